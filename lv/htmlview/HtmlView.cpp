@@ -11,6 +11,7 @@
 #include "groundwork/DebugHelper.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/htmlview/PictureReference.h"
+#include "lv/htmlview/RotatedTextEditPopup.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
@@ -36,6 +38,7 @@ constexpr const char16_t* kScheme = u"zid";
 // No borders and no scroll bars of the browser's own (the view scrolls the page itself);
 // Enter in editable content makes a DIV.
 constexpr DWORD kHostFlags = 0x20010C;
+constexpr std::uint32_t kAutoScrollInterval = 125;  // ms
 
 // The view activated last: its provider is the one the class object answers with between
 // the loads of other views.
@@ -76,6 +79,8 @@ THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, 
   m_cfRichText = RegisterClipboardFormat(u"Rich Text Format");
   m_cfSession = RegisterClipboardFormat(u"Corvanta Session Clipboard Format 3");
   ReadPageContentSize();
+  BridgeEngineClipboard();
+  m_clipboardListener = Clipboard().AddChangeListener([this] { RefreshClipboardTable(); });
   OnCreate = [this](TObject*) { OnFormCreate(); };
   OnClose = [this](TObject*, TCloseAction&) { OnFormClose(); };
 }
@@ -108,6 +113,14 @@ void THtmlView::CreateComponents() {
   pnlBrowser->SetBevelOuter(bvNone);
   pnlBrowser->SetAlign(alClient);
   pnlBrowser->SetParent(pnlWorkspace);
+  for (TWinControl* control :
+       std::initializer_list<TWinControl*>{pnlWorkspace, pnlScrollBars, scbHorz, scbVert, pnlBrowser})
+    control->OnEnter = [this](TObject* sender) { OnBrowserFocus(sender); };
+  tmrAutoScroll = new TTimer(this);
+  tmrAutoScroll->SetName(u"tmrAutoScroll");
+  tmrAutoScroll->SetEnabled(false);
+  tmrAutoScroll->SetInterval(kAutoScrollInterval);
+  tmrAutoScroll->OnTimer = [this](TObject*) { AutoScrollStep(); };
   wbBrowser = new TCppWebBrowser(this);
   wbBrowser->SetName(u"wbBrowser");
   wbBrowser->SetParent(pnlBrowser);
@@ -186,6 +199,10 @@ void THtmlView::OnFormCreate() {
 }
 
 THtmlView::~THtmlView() {
+  m_closing = true;
+  Clipboard().RemoveChangeListener(m_clipboardListener);
+  delete m_rotatedTextPopup;
+  m_rotatedTextPopup = nullptr;
   // Late calls of the class object, the designers and the behaviours find no view.
   if (g_activeView == this) {
     g_activeView = nullptr;
@@ -224,6 +241,7 @@ void THtmlView::HandProviderToClassObject(IPageProtocolProvider* provider) {
 }
 
 void THtmlView::OnActivate() {
+  RefreshClipboardTable();
   if (m_provider) {
     g_activeView = this;
     HandProviderToClassObject(m_provider.get());
@@ -294,6 +312,7 @@ bool THtmlView::ProvideProtocolData(const std::u16string& url, const std::u16str
 int THtmlView::OnBehaviorCreated(IUnknown* behavior) {
   if (auto painter = webtext::QueryAs<IPagePainter>(behavior, IID_IPagePainter)) {
     m_pagePainter = painter;
+    UpdatePagePainter();
     return 0;
   }
   if (auto table = webtext::QueryAs<ITablePainter>(behavior, IID_ITablePainter))

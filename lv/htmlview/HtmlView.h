@@ -15,22 +15,31 @@
 // from designers or the class object find no view. User-interface thread only.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "lv/htmlview/HtmlViewSinks.h"
+#include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Types.h"
+#include "webtext/io/HtmlRendering.h"
 
 class CDocHostUIHandlerImpl;
+class CStyle;
+class TRotatedTextEditPopup;
 namespace vcl {
 class TApplicationEvents;
 class TCppWebBrowser;
 class TPanel;
 class TPrintDialog;
 class TScrollBar;
+class TBitmap;
+class TNxDatePopup;
+class TTimer;
 }  // namespace vcl
 
 // The view's edit state that the page load follows.
@@ -107,6 +116,23 @@ class THtmlView : public TBaseView {
   virtual void FocusControl(IHTMLElement* element) {}
   virtual void DoElementTextChanged(IHTMLElement* element) {}
   virtual bool CommitControlValue() { return true; }
+  // The pop-up editors' hooks: the value the rotated-text editor starts with, its begin
+  // and end, and the commit of an edited value (false rejects it; the message, when
+  // filled, is shown beside the field).
+  virtual std::u16string GetRotatedTextValue(IHTMLElement* element) { return {}; }
+  virtual void DoRotatedTextEditBegin(IHTMLElement* element) {}
+  virtual void DoRotatedTextEditEnd() {}
+  virtual bool CommitControlValue(IHTMLElement* element, const std::u16string& text, std::u16string& message) {
+    return true;
+  }
+  // Hooks of paste and insertion: whether the view takes the page of pasted HTML, the
+  // render flags of copy (bit 0: a picture of the selection, not of the whole page), and
+  // what follows a paste or an insertion of HTML.
+  virtual bool CanPasteHtml(const std::u16string& page) { return true; }
+  virtual int GetRenderFlags() { return 0; }
+  virtual void DoAfterPaste() {}
+  virtual void DoAfterInsertHtml() {}
+  bool IsDesignMode() const { return m_designMode; }
 
   // The page protocol's request (answered: true, with the data and its binary flag set).
   // The base serves the pictures of rich-text fields: domain "picture", item the picture
@@ -124,8 +150,12 @@ class THtmlView : public TBaseView {
   virtual bool OnShowAllLabels() { return m_showAllLabels; }
   virtual void OnQuickFillClick(IDispatch* element) {}
   virtual void OnQuickFillHasItems(IDispatch* element, VARIANT_BOOL* hasItems) {}
-  virtual void OnDatePickerClick(IHTMLElement* element) {}
-  virtual void OnRotatedTextClick(IHTMLElement* element, IRotatedTextBehavior* behavior) {}
+  // The date field's icon opens the date pop-up under the field (above it near the
+  // bottom); a second click on the same field closes it.
+  virtual void OnDatePickerClick(IHTMLElement* element);
+  // A double click on a rotated-text field of a fill-out page that is not locked opens its
+  // editor beside the field once the click has been handled.
+  virtual void OnRotatedTextClick(IHTMLElement* element, IRotatedTextBehavior* behavior);
 
   // The left edge of the browser control in its panel (negative while scrolled right).
   int BrowserLeft() const;
@@ -162,6 +192,100 @@ class THtmlView : public TBaseView {
   // Width and height in screen pixels of the printable area of the document's page.
   std::pair<int, int> PageContentSize() const { return m_pageContent; }
 
+  // Selection, scrolling and edit commands. A command takes its id from the sender's Tag;
+  // every one of them does nothing without a document.
+  // The selected element and text range (either out pointer may be null); null for none.
+  void QuerySelection(IHTMLElement** element, IHTMLTxtRange** range);
+  // Controls, pictures or table cells are selected, or a text range that is not empty.
+  bool HasSelection();
+  bool WriteSelectionToStream(std::string& out, TSelectionHead head);
+  bool GetActiveElement(IHTMLElement** element);
+  // x: how far the browser is moved left in its panel; y: the body's scrollTop.
+  vcl::TPoint GetScrollPosition();
+  void ScrollTo(int x, int y);
+  // Horizontally only: the element comes inside the view with a margin of up to 20 pixels.
+  void ScrollElementIntoView(IHTMLElement* element);
+  void ExecuteEditCommand(vcl::TObject* sender);
+  void FormatSelection(vcl::TObject* sender);
+  void ShowFormatDialog(vcl::TObject* sender);
+  // kApplyNamed: the style named in the style box; kManage: the style manager dialog.
+  enum class EStyleRequest { kApplyNamed, kManage };
+  void ApplyStyle(vcl::TObject* sender, EStyleRequest request);
+  void ShowHtmlSource();
+  // Only with a page painter: flips the page-break switch and hands it over.
+  void ToggleShowPageBreaks();
+  // Hands the page painter the printed page's size and the page-break switch.
+  void UpdatePagePainter();
+  bool ShowPageBreaks() const { return m_showPageBreaks; }
+  bool ListRepaintPending() const { return m_listRepaint; }
+  bool MouseCaptured() const { return m_mouseCaptured; }
+  std::pair<int, int> AutoScrollSteps() const { return {m_autoScrollX, m_autoScrollY}; }
+  // Runs AutoScrollStep while the left button is held near an edge of the page.
+  vcl::TTimer* tmrAutoScroll = nullptr;
+  // Hooks of the edit commands.
+  // Copy: HTML, text and a picture (of the selected cells, of the selection with render
+  // flag bit 0, else of the whole page), and in design mode the private HTML format.
+  virtual void CopySelection();
+  // Paste by the page's mode: HTML, then text, then a bitmap, then a metafile in design
+  // pages and rich-text fields; only text into a plain field of a fill-out page.
+  virtual void Paste();
+  virtual void DoAfterCut() {}
+
+  // Pop-up editors.
+  static constexpr int kDatePopupWidth = 151, kDatePopupHeight = 163;
+  static constexpr int kRotatedEditorWidth = 200, kRotatedEditorHeight = 50;
+  void OnDatePickerInput(const std::u16string& text);
+  void OnDatePickerDeactivate();
+  void OpenRotatedTextEditor();
+  void CloseRotatedTextEditor();
+  // Finishes the rotated-text edit (kDrop: the text is not committed); the editor closes
+  // from a posted message. Whether the value was accepted.
+  enum class ECommit { kDrop, kCommit };
+  enum class EShowMessage { kNo, kYes };
+  bool CommitRotatedTextEdit(ECommit commit, EShowMessage showMessage);
+  // Hands the rich-text field around the selection to StoreElementValue (fill-out only).
+  void StoreRichTextValue(bool flag);
+  vcl::TNxDatePopup* DatePopup() const { return m_datePopup; }
+  IHTMLElement* DateElement() const { return m_dateElement.get(); }
+  TRotatedTextEditPopup* RotatedTextPopup() const { return m_rotatedTextPopup; }
+
+  // The view's own messages, always posted: 4125 runs the view command of its WPARAM, 4327
+  // sets the tab-as-escape switch (WPARAM 1: on).
+  static constexpr UINT kViewCommandMessage = 4125;
+  static constexpr UINT kTabAsEscapeMessage = 4327;
+  enum EViewCommand : WPARAM { kFocusPage = 1, kOpenRotatedText = 2, kCloseRotatedText = 3 };
+  void WndProc(vcl::TMessage& message) override;
+  void PostViewCommand(EViewCommand command);
+  // The OnEnter of the view's panels and bars: the page takes the focus.
+  void OnBrowserFocus(vcl::TObject* sender);
+  // Whether the clipboard's text reads as a table (several rows or cells); refreshed on
+  // every clipboard change and activation.
+  void RefreshClipboardTable();
+  bool ClipboardHoldsTable() const { return m_clipboardTable; }
+  bool TabAsEscape() const { return m_tabAsEscape; }
+
+  // Copy and paste by format. Pictures pasted into a page become storages of the view's
+  // document shown through "zid://picture/".
+  enum class EBlanks { kCollapse, kKeep };
+  enum class ELineBreaks { kBlank, kBreak };
+  enum class EDashes { kKeep, kEscape };
+  // True when the view accepted the HTML (also when it had no place to go).
+  bool PasteHtml();
+  bool PasteText(EBlanks blanks, ELineBreaks lineBreaks, EDashes dashes);
+  bool PasteBitmap();
+  bool PasteMetafile();
+  // EInvalidGraphic when the file is no picture.
+  void InsertPictureFile(const std::u16string& path);
+  void InsertPicture(std::string_view bytes);
+  // Into the selected text range; without one, in place of the selected element when
+  // replace is kYes.
+  void InsertHtmlAtSelection(const std::u16string& html, EReplaceControl replace);
+  // The new storage's name, or empty when nothing was stored.
+  virtual std::u16string StorePastedImage(std::string_view bytes);
+  enum class ERenderScope { kPage, kSelection };
+  // The caller owns the picture; null when nothing could be drawn.
+  virtual std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope);
+
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
   ITableSelector* TableSelector() const { return m_tableSelector.get(); }
@@ -190,6 +314,7 @@ class THtmlView : public TBaseView {
 
  private:
   class CProviderScope;
+  class CRichTextBracket;
   void CreateComponents();
   void CreateDesigners();
   void CreateSinks();
@@ -201,6 +326,7 @@ class THtmlView : public TBaseView {
   int CurrentBodyZoom(IHTMLDocument2* document);
   int FitZoom(int setting, IHTMLElement2* body, int current);
   bool ScrollCaretIntoView();
+  bool SelectionExtent(int& x, int& width);
   bool IsScrollOutOfSync();
   void ReleaseDesigners();
   // Page load.
@@ -212,6 +338,30 @@ class THtmlView : public TBaseView {
   void OnBodyEvent(int eventId, IDispatch* element, VARIANT* result);
   void OnDragEvent(int eventId, IDispatch* element, VARIANT* result);
   void OnResizeEvent(int eventId, IDispatch* element, VARIANT* result);
+  // The drag auto-scroll, run before the mouse hooks.
+  void OnLeftButtonDown();
+  void OnLeftButtonUp();
+  void OnMouseMoveScroll();
+  void CutSelection(IHTMLDocument2* document);
+  void DeleteSelectedCells(IHTMLDocument2* document);
+  // Format commands.
+  void ApplyFormatChange(CStyle& change, int sides, DWORD listCommand);
+  void SetStyleInUndoUnit(CStyle& style, int sides);
+  void NoteListControlSelected();
+  void ShowStyleManager(IHTMLDocument2* document);
+  // Copy and paste.
+  static void BridgeEngineClipboard();
+  int RenderWidth();
+  std::unique_ptr<vcl::TBitmap> CopySelectedCells(IHTMLDocument2* document, std::u16string& groupedText);
+  std::unique_ptr<vcl::TBitmap> CopyThroughBrowser(IHTMLDocument2* document);
+  void WriteCopiedFormats(const vcl::TBitmap* picture, const std::u16string& groupedText, const std::string& text,
+                          const std::string& html, const std::string& privateHtml);
+  platform::ComPtr<IHTMLElement> PasteTarget();
+  void StorePastedPictures(IHTMLDocument2* document);
+  // Pop-ups: the page's visible origin and a field's rectangle relative to it.
+  vcl::TRect VisibleRect(IHTMLElement* element);
+  void CreateDatePopup();
+  void RunViewCommand(WPARAM command);
 
   UINT m_cfHtml = 0;
   UINT m_cfPrivateHtml = 0;
@@ -245,5 +395,16 @@ class THtmlView : public TBaseView {
   bool m_caretMoved = false;
   int m_autoScrollX = 0;
   int m_autoScrollY = 0;
+  bool m_mouseCaptured = false;
+  bool m_closing = false;                    // the form is closing: resizing is ignored
+  vcl::TNxDatePopup* m_datePopup = nullptr;  // owned by the form; made on first use
+  platform::ComPtr<IHTMLElement> m_dateElement;
+  TRotatedTextEditPopup* m_rotatedTextPopup = nullptr;  // owned; null while closed
+  platform::ComPtr<IHTMLElement> m_rotatedTextElement;
+  platform::ComPtr<IRotatedTextBehavior> m_rotatedTextBehavior;
+  int m_clipboardListener = 0;
+  bool m_clipboardTable = false;
+  bool m_tabAsEscape = true;
+  bool m_showPageBreaks = false;
   bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
 };

@@ -20,6 +20,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlStyle.h"
 #include "groundwork/StringUtil.h"
+#include "lv/htmlview/DocumentData.h"
 #include "lv/htmlview/PictureReference.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
@@ -208,4 +209,8 @@ void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char1
     xmlSetProp(field, reinterpret_cast<const xmlChar*>("style"),
                reinterpret_cast<const xmlChar*>(platform::ToUtf8(styleText).c_str()));
   }
+}
+
+int GetDocumentData(CDocument* document, const char16_t* key, void* buffer, int size) {
+  return CDataSourceAdapter(document).GetData(key, buffer, size);
 }

@@ -184,6 +184,7 @@ void THtmlView::OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& h
 }
 
 void THtmlView::OnFormResize() {
+  if (m_closing) return;
   if (m_zoomSetting == kZoomFitWidth || m_zoomSetting == kZoomFitPage)
     SetZoom(m_zoomSetting);
   else
@@ -256,13 +257,27 @@ void THtmlView::EnsureCaretVisible() {
   m_caretMoved = false;
 }
 
-// Horizontally only: the caret comes 10 pixels inside the view.
+// The caret's x with no width, or a selected element's x and width; false with neither.
+bool THtmlView::SelectionExtent(int& x, int& width) {
+  IHTMLElement* element = nullptr;
+  IHTMLTxtRange* range = nullptr;
+  QuerySelection(&element, &range);
+  auto heldElement = ComPtr<IHTMLElement>::Adopt(element);
+  auto heldRange = ComPtr<IHTMLTxtRange>::Adopt(range);
+  int y = 0, height = 0;
+  if (range) return GetCaretPosition(Document().get(), &x, &y);
+  if (!element) return false;
+  GetElementPosition(element, &x, &y);
+  return SUCCEEDED(GetElementSize(element, &width, &height));
+}
+
+// Horizontally only: the caret, or the selected element's right end, comes 10 pixels
+// inside the view.
 bool THtmlView::ScrollCaretIntoView() {
-  int x = 0, y = 0;
-  if (!GetCaretPosition(Document().get(), &x, &y)) return false;
+  int x = 0, width = 0;
+  if (!SelectionExtent(x, width)) return false;
   const int view = GetViewWidth();
   const int left = wbBrowser->Left();
-  const int width = 0;
   int target = left;
   if (x + width >= view - left - kCaretMargin)
     target = view - x - width - kCaretMargin;
@@ -321,6 +336,7 @@ void THtmlView::ReadPageContentSize() {
 
 void THtmlView::OnPageSetupNotify(CPageSetup*, int, std::intptr_t) {
   ReadPageContentSize();
+  UpdatePagePainter();
   wbBrowser->SetWidth(static_cast<int>(m_pageContent.first * m_zoomPercent * 0.01));
   UpdateScrollBars(true);
 }

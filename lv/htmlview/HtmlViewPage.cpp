@@ -145,9 +145,9 @@ void THtmlView::OnBodyEvent(int eventId, IDispatch*, VARIANT*) {
   switch (eventId) {
     case kClick: return DoClick();
     case kDblClick: return DoDblClick();
-    case kMouseDown: return DoMouseDown();
-    case kMouseMove: return DoMouseMove();
-    case kMouseUp: return DoMouseUp();
+    case kMouseDown: OnLeftButtonDown(); return DoMouseDown();
+    case kMouseMove: OnMouseMoveScroll(); return DoMouseMove();
+    case kMouseUp: OnLeftButtonUp(); return DoMouseUp();
     case kKeyUp: return DoKeyUp();
     case kKeyDown: return DoKeyDown();
     case kKeyPress: return DoKeyPress();
@@ -187,6 +187,7 @@ void THtmlView::OnResizeEvent(int eventId, IDispatch* element, VARIANT* result) 
 // The function objects listen to the window's "onunload": the unload is dispatched there,
 // where a page that goes away dispatches it too.
 void THtmlView::OnFormClose() {
+  m_closing = true;
   auto document = Document();
   auto* node = document ? html::NodeFromInterface(document.get()) : nullptr;
   if (!node || node->Type() != html::NodeType::Document) return;

@@ -65,6 +65,12 @@ TRecordingHtmlView* HtmlViewTest::Open(const std::string& name, CDocument* docum
   return view;
 }
 
+void HtmlViewTest::ShowPage(THtmlView* view, const std::string& html) {
+  view->Show();
+  view->Navigate(u"about:blank");
+  EXPECT_TRUE(view->LoadDocumentFromStream(html));
+}
+
 std::u16string HtmlViewTest::BodyText(THtmlView* view) {
   auto document = view->Document();
   IHTMLElement* body = nullptr;

@@ -104,6 +104,8 @@ class HtmlViewTest : public vcltest::VclTest {
 
   TRecordingHtmlView* Open(const std::string& name, CDocument* document = nullptr);
   static std::u16string BodyText(THtmlView* view);
+  // Shows the view and loads the page into it.
+  static void ShowPage(THtmlView* view, const std::string& html);
   // The element of the view's page with that id, or null.
   static platform::ComPtr<IHTMLElement> ById(THtmlView* view, const char16_t* id);
   // Fires the DOM event at the element (as a page script's fireEvent); true when cancelled.

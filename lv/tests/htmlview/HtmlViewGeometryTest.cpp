@@ -3,6 +3,7 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlStyle.h"
 
 namespace {
@@ -134,6 +135,31 @@ TEST_F(HtmlViewGeometryTest, TheIdleCheckResizesOnlyOnChangeAndNeverWhileSuspend
   view->EnableScrollSync();  // never below 0
   view->OnUpdateCommands();
   EXPECT_EQ(view->wbBrowser->Width(), 4000);
+}
+
+TEST_F(HtmlViewGeometryTest, ASelectedElementsRightEndIsKeptInsideTheView) {
+  TRecordingHtmlView* view = Open("A");
+  view->SetPageMode(EHtmlPageMode::kDesign);
+  view->Show();
+  view->Navigate(u"about:blank");
+  ASSERT_TRUE(view->LoadDocumentFromStream(
+      "<html><body style=\"margin:0\"><div style=\"position:relative;width:3000px;height:100px\">"
+      "<img id=\"far\" style=\"position:absolute;left:2000px;top:0;width:100px;height:20px\"></div></body></html>"));
+  view->UpdateScrollBars(true);
+  SelectControl(ById(view, u"far").get());
+  view->SetCaretMoved();
+  view->EnsureCaretVisible();
+  EXPECT_EQ(view->BrowserLeft(), view->GetViewWidth() - 2000 - 100 - 10);
+}
+
+TEST_F(HtmlViewGeometryTest, AClosingViewIgnoresResizing) {
+  TRecordingHtmlView* view = ShowPage(3000, 400);
+  view->SetZoom(THtmlView::kZoomFitWidth);
+  const int zoom = view->ZoomPercent();
+  view->OnFormClose();
+  view->SetBounds(0, 0, 1200, 400);
+  view->OnFormResize();
+  EXPECT_EQ(view->ZoomPercent(), zoom) << "no new fit while closing";
 }
 
 }  // namespace
