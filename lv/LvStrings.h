@@ -256,6 +256,9 @@ enum LvStringId : unsigned int {
   IDS_LAST_PHASE = 1304,           // %s the phase's caption
   IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
   IDS_SORT_BY = 2770,              // a grid column's header hint; %s its caption
+  // The project tree's clipboard.
+  IDS_PASTE_COPY_OF = 9210,  // %s the name a pasted phase or tool would have taken
+  IDS_PASTE_TITLE = 9211,    // the import summary of a paste
 };
 
 // The text of the id, empty when the table has none.
