@@ -275,3 +275,14 @@ TEST_F(RoadmapClipboard, UnreadableRoadmapsPasteNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoadmapClipboard, PicturesTheCutNodesDimmed) {
+  Select({u"Current Process", u"Causes"});
+  Run(&TProjectManager::OnCutToolClick);
+  Tree().Select(Node(u"Measure"));
+  EXPECT_FALSE(vcltest::SaveScreenshot(*tree, "project_tree_cut.png").empty());
+}
+
+}  // namespace
