@@ -274,6 +274,14 @@ enum LvStringId : unsigned int {
   IDS_TH_SELECT_PROJECT_CHILD = 9310,      // %s twice, the node's text in quotes
   IDS_HTMLVIEW_TODAY = 9800,       // the date pop-up's button that picks today
   IDS_HTMLVIEW_NONE = 9801,        // the date pop-up's button that empties the field
+  // The project tree's clipboard.
+  IDS_PASTE_COPY_OF = 9210,  // %s the name a pasted phase or tool would have taken
+  IDS_PASTE_TITLE = 9211,    // the import summary of a paste
+  // The coach window's Save.
+  IDS_COACH_SAVE_NAME = 9212,
+  IDS_COACH_SAVE_FILTER = 9213,
+  IDS_COACH_SAVE_TITLE = 9214,
+  IDS_COACH_NOT_ARCHIVED = 9215,  // a linked page could not be archived
 };
 
 // The text of the id, empty when the table has none.

@@ -57,12 +57,6 @@ constexpr NewToolCategory kNewToolCategories[] = {
     {u"miNewPresentation", u"Presentation"},
 };
 
-template <class Service>
-Service* AvailableService(const GUID& guid) {
-  auto* service = servicehub::FindService<Service>(guid);
-  return service && service->IsAvailable() ? service : nullptr;
-}
-
 // Stamps a new document with the session's user and the current time.
 void StampNewDocument(CDocument* document) {
   auto* session = AvailableService<ISessionService>(servicehub::kSessionServiceGuid);

@@ -130,9 +130,9 @@ void TProjectManager::CreatePopupMenu() {
   miOpenCoach = AddItem(this, root, u"miOpenCoach", u"Open Co&ach");
   miEditCoach = AddItem(this, root, u"miEditCoach", u"Edit Coac&h");
   AddSeparator(this, root);
-  miCut = AddItem(this, root, u"miCut", u"Cu&t");
-  miCopy = AddItem(this, root, u"miCopy", u"&Copy");
-  miPaste = AddItem(this, root, u"miPaste", u"&Paste");
+  miCut = AddItem(this, root, u"miCut", u"Cu&t", click(&TProjectManager::OnCutToolClick));
+  miCopy = AddItem(this, root, u"miCopy", u"&Copy", click(&TProjectManager::OnCopyToolClick));
+  miPaste = AddItem(this, root, u"miPaste", u"&Paste", click(&TProjectManager::OnPasteToolClick));
   AddSeparator(this, root);
   miDelete = AddItem(this, root, u"miDelete", u"&Delete", click(&TProjectManager::OnDeleteToolClick));
   miRename = AddItem(this, root, u"miRename", u"&Rename", click(&TProjectManager::OnRenameToolClick));
@@ -196,15 +196,17 @@ void TProjectManager::OnFormIdle(TObject*) {
     if (auto bytes = clipboard.GetBuffer(m_cfType))
       typeText = platform::FromUtf8(std::string(bytes->begin(), bytes->end()));
   }
-  if (!clipboard.HasFormat(m_cfRoadmap) && !m_pCutNodes.empty()) m_pCutNodes.clear();
+  if (!clipboard.HasFormat(m_cfRoadmap) && !m_pCutNodes.empty()) ClearCutState();
   TTreeNode* node = GetSelectedNode();
   CNodeData* data = NodeDataOf(node);
   m_bNoPopup = data == nullptr;
   NodeMenuFlags flags = ComputeMenuFlags(node, data);
   // A related document may be pasted where the clipboard holds one.
   const std::u16string relatedClass = platform::FromUtf8(CRelatedDocument::GetClassGuidString());
-  flags.relatedTest =
-      flags.relatedTest && groundwork::StringsEqual(typeText.c_str(), relatedClass.c_str(), /*caseSensitive=*/false);
+  const bool relatedOnClipboard =
+      m_pCutNodes.empty() ? groundwork::StringsEqual(typeText.c_str(), relatedClass.c_str(), /*caseSensitive=*/false)
+                          : CutHoldsRelatedDocument();
+  flags.relatedTest = flags.relatedTest && relatedOnClipboard;
   ApplyMenuFlags(flags, node, data);
 }
 

@@ -17,17 +17,25 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "lv/viewbase/EventSinks.h"
 #include "platform/base/Com.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "servicehub/ServiceBroker.h"
 
 class CCustomHelp;
+class CPersistStorage;
+class CXmlStorage2;
+class IProjectService;
+class IViewService;
 class CDocument;
 class CCustomCatalogItem;
 class CPhase;
+using LVDSelection = std::map<std::u16string, std::set<std::u16string>>;
 class CProjectDocument;
 class TBaseView;
 class TFormIdle;
@@ -42,6 +50,7 @@ class TImageList;
 class TMenuItem;
 class TPanel;
 class TTBXPopupMenu;
+class TCustomTreeView;
 class TTreeNode;
 class TTreeView;
 }  // namespace vcl
@@ -206,6 +215,24 @@ class TProjectManager : public vcl::TFrame {
   // editor has closed (posted as message 4125 to the frame).
   void ShowNodeMessage(unsigned stringId, vcl::TPoint at);
 
+  // Cut, copy and paste of phases and tools (RoadmapClipboard.cpp). A cut marks the nodes
+  // and moves them at the next paste in this process; a paste from elsewhere inserts
+  // copies under free names.
+  void OnCutToolClick(vcl::TObject* sender);
+  void OnCopyToolClick(vcl::TObject* sender);
+  void OnPasteToolClick(vcl::TObject* sender);
+  // Unmarks the cut nodes, and empties the clipboard when it holds a roadmap.
+  void ClearCutState();
+  std::vector<CNodeData*> CollectSelection() const;
+  void CopySelection();
+  // The roadmap text of the entries: phases, or the documents of tools; `related` tells
+  // whether a related document was written.
+  std::string WriteRoadmap(const std::vector<CNodeData*>& entries, bool& related);
+  bool IsOwnClipboard() const;
+  bool CutHoldsRelatedDocument() const;
+  void MoveCutNodes(const std::vector<vcl::TTreeNode*>& nodes, vcl::TTreeNode* target);
+  const std::vector<vcl::TTreeNode*>& CutNodes() const { return m_pCutNodes; }
+
   // Mouse, keys and drag and drop (TreeInput.cpp).
   void OnTreeKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
   void OnTreeKeyPress(vcl::TObject* sender, char16_t& key);
@@ -213,6 +240,9 @@ class TProjectManager : public vcl::TFrame {
   void OnTreeNodeExpanding(vcl::TObject* sender, vcl::TTreeNode* node, bool& allow);
   void OnTreeNodeCollapsing(vcl::TObject* sender, vcl::TTreeNode* node, bool& allow);
   void OnTreeContextPopup(vcl::TObject* sender, vcl::TPoint at, bool& handled);
+  // Nodes marked as cut are drawn dimmed.
+  void OnTreeCustomDrawItem(vcl::TCustomTreeView* sender, vcl::TTreeNode* node, vcl::TCustomDrawState state,
+                            bool& defaultDraw);
   void OnFormResize(vcl::TObject* sender);
   void OnTreeStartDrag(vcl::TObject* sender, vcl::TDragObject*& dragObject);
   void OnTreeDragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state, bool& accept);
@@ -287,6 +317,15 @@ class TProjectManager : public vcl::TFrame {
   unsigned RenameNode(vcl::TTreeNode* node, CNodeData* data, const std::u16string& caption);
   unsigned RenameCategory(CNodeData* data, const std::u16string& caption);
   void ConnectTreeInput();
+  void WriteDocument(CNodeData* entry, CXmlStorage2& storage, LVDSelection& selection, bool& related);
+  // False when nothing could be pasted at all (no service, no roadmap, no package).
+  bool PasteFromClipboard(vcl::TTreeNode* target);
+  void ImportDefinitions(std::string definitions, IProjectService* projects);
+  // False when the object could not be loaded.
+  bool PasteObject(CPersistStorage& storage, vcl::TTreeNode* target, IProjectService* projects, IViewService* views);
+  bool PastePhase(CPersistStorage& storage, vcl::TTreeNode* target, IViewService* views);
+  // The tool's name, or "Copy of" it as often as another document of the project has it.
+  std::u16string FreeToolName(const CDocument* tool) const;
   bool AcceptsDrop(vcl::TTreeNode* target, vcl::TTreeNode* selected);
   vcl::TTreeNode* DropTarget(int x, int y, vcl::TTreeNode* selected) const;
   void DropOnEmptySpace(const std::vector<vcl::TTreeNode*>& moved);
@@ -336,6 +375,13 @@ class TProjectManager : public vcl::TFrame {
   std::vector<CNodeData*> m_Templates;       // owned; the group's own data first
   std::map<std::u16string, int> m_IconCache;
 };
+
+// The registered service of the id when it is available, else null.
+template <class Service>
+Service* AvailableService(const GUID& guid) {
+  auto* service = servicehub::FindService<Service>(guid);
+  return service && service->IsAvailable() ? service : nullptr;
+}
 
 // The message a refused rename posts to the frame (wParam the string id, lParam the point).
 inline constexpr UINT WM_SHOW_NODE_MESSAGE = 4125;

@@ -1,7 +1,16 @@
-// The project tree's pictures of related documents.
+// The project tree's drawing: cut nodes dimmed, and the pictures of related documents.
+
+#include <algorithm>
 
 #include "lv/projecttree/ProjectMgr.h"
 #include "platform/base/Ascii.h"
+#include "platform/vcl/ComCtrls.h"
+
+void TProjectManager::OnTreeCustomDrawItem(vcl::TCustomTreeView* sender, vcl::TTreeNode* node, vcl::TCustomDrawState,
+                                           bool&) {
+  if (std::find(m_pCutNodes.begin(), m_pCutNodes.end(), node) != m_pCutNodes.end())
+    sender->Canvas().Font().SetColor(vcl::clGrayText);
+}
 
 int TProjectManager::GetLinkImageIndex(const std::u16string& link) {
   const int fallback = m_nToolImageBase + tiRelatedDocument;

@@ -71,6 +71,9 @@ void TProjectManager::ConnectTreeInput() {
     OnTreeDragOver(s, source, x, y, state, accept);
   };
   tree->OnDragDrop = [this](TObject* s, TObject* source, int x, int y) { OnTreeDragDrop(s, source, x, y); };
+  tree->OnCustomDrawItem = [this](TCustomTreeView* s, TTreeNode* n, TCustomDrawState state, bool& defaultDraw) {
+    OnTreeCustomDrawItem(s, n, state, defaultDraw);
+  };
   OnResize = [this](TObject* s) { OnFormResize(s); };
 }
 

@@ -31,6 +31,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/HtmlPictures.h"
 #include "presenters/application/ConfigurationService.h"
 #include "presenters/commands/Command.h"
 #include "servicehub/IProjectService.h"
@@ -38,6 +39,7 @@
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 #include "webtext/io/MhtCreator.h"
+#include "webtext/io/SharedUtil.h"
 
 using namespace vcl;
 using platform::ComPtr;
@@ -297,6 +299,7 @@ void TCoachViewer::CreateToolbar() {
     tbCoach->Items()->Add(item);
     this->*row.field = item;
   }
+  tbiSave->OnClick = [this](TObject* sender) { OnSaveClick(sender); };
   tbCoach->SetCurrentDock(tbDock);  // docked once its items are there, so that it is sized for them
 }
 
@@ -372,17 +375,24 @@ std::u16string TCoachViewer::ResolveLocation(const std::u16string& location, con
   return programFolder + location;
 }
 
-// Unpacks the stored copy of the page into the temporary folder; the page's path.
-std::u16string TCoachViewer::WriteStoredPage() {
-  const std::u16string folder = TemporaryFolder();
-  CDataStorage* storage = m_pCoach->GetStorage();
-  if (folder.empty() || !storage) return {};
-  const std::u16string file = MakeUniqueFileName(folder + NowStamp() + LoadLvString(IDS_STORED_PAGE_EXTENSION));
+// The stored copy of the page: a web archive; empty without one.
+std::string TCoachViewer::StoredArchive() const {
+  CDataStorage* storage = m_pCoach ? m_pCoach->GetStorage() : nullptr;
+  if (!storage) return {};
   int32_t count = 0;
   storage->GetBinary(nullptr, &count);
   std::string bytes(static_cast<size_t>(count) + 1, '\0');
   if (!storage->GetBinary(reinterpret_cast<unsigned char*>(bytes.data()), &count)) return {};
   bytes.resize(static_cast<size_t>(count));
+  return bytes;
+}
+
+// Unpacks the stored copy of the page into the temporary folder; the page's path.
+std::u16string TCoachViewer::WriteStoredPage() {
+  const std::u16string folder = TemporaryFolder();
+  if (folder.empty() || !m_pCoach->GetStorage()) return {};
+  const std::u16string file = MakeUniqueFileName(folder + NowStamp() + LoadLvString(IDS_STORED_PAGE_EXTENSION));
+  const std::string bytes = StoredArchive();
   CMhtDecoder decoder;
   decoder.Init(file.c_str(), bytes);
   return decoder.PagePath().empty() ? file : decoder.PagePath();
@@ -505,4 +515,77 @@ void ShowCoachWindow(CCustomHelp* coach, const std::u16string& key, presenters::
     window->Show();
   else
     delete window;
+}
+
+// ---- Save ----
+
+void TCoachViewer::OnSaveClick(TObject*) {
+  dlgSaveAs->FileName = LoadLvString(IDS_COACH_SAVE_NAME);
+  dlgSaveAs->Filter = LoadLvString(IDS_COACH_SAVE_FILTER);
+  dlgSaveAs->FilterIndex = kSaveWebPage;
+  dlgSaveAs->Title = LoadLvString(IDS_COACH_SAVE_TITLE);
+  Corvanta::FILESAVEOPTIONS options;
+  InitFileDialog(*dlgSaveAs, &options);
+  if (dlgSaveAs->Execute()) {
+    Corvanta::TAutoCursor wait;
+    StoreFileDialogFolder(*dlgSaveAs);
+    if (dlgSaveAs->FilterIndex == kSaveWebPage)
+      SaveWebPage(wbBrowser->LocationURL(), dlgSaveAs->FileName);
+    else
+      SavePicture(static_cast<ECoachSaveKind>(dlgSaveAs->FilterIndex), dlgSaveAs->FileName);
+  }
+  FreeFileDialogEvents(*dlgSaveAs);
+}
+
+void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16string& fileName) {
+  if (m_pCoach && m_pCoach->GetInternalStorage()) {
+    CMhtDecoder decoder;
+    decoder.Init(EnsureFileExtension(fileName, u".htm,.html").c_str(), StoredArchive());
+    return;
+  }
+  const std::u16string lower = platform::AsciiLower(address);
+  // Both web schemes are archived with what the page refers to; the archive writer fetches
+  // either.
+  if (lower.starts_with(u"http:") || lower.starts_with(u"https:")) {
+    if (!ArchiveWebPage(address, fileName))
+      ShowMessageBox(LoadLvString(IDS_COACH_NOT_ARCHIVED), mtInformation, MsgDlgSet({mbOK}));
+    return;
+  }
+  // A page file is copied as it is; a failed copy says nothing.
+  std::error_code ignored;
+  std::filesystem::copy_file(platform::ToUtf8(groundwork::HttpUrlToPath(address)), platform::ToUtf8(fileName),
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+}
+
+bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {
+  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
+  presenters::IProductNameProvider* names = m_pDialogViewModel ? m_pDialogViewModel->GetProductNameProvider() : nullptr;
+  const char16_t* sender = names ? names->GetProductName() : u"";
+  const bool archived =
+      SUCCEEDED(creator->Init(address.c_str(), sender, CMhtCreator::kWriteBaseLocation)) && SUCCEEDED(creator->Run());
+  if (archived) {
+    CMhtDecoder decoder;
+    decoder.Init(fileName.c_str(), creator->Get_Mht());
+  }
+  creator->Term();
+  return archived;
+}
+
+void TCoachViewer::SavePicture(ECoachSaveKind kind, const std::u16string& fileName) {
+  std::unique_ptr<TBitmap> page = HtmlToBitmap(wbBrowser, -1);
+  if (!page) return;
+  switch (kind) {
+    case kSaveJpeg: {
+      TJPEGImage jpeg;
+      jpeg.Assign(*page);
+      return Corvanta::WideImageSaveToFile(jpeg, EnsureFileExtension(fileName, u".jpg,.jpeg"));
+    }
+    case kSavePng: {
+      TPNGObject png;
+      png.Assign(*page);
+      return Corvanta::WideImageSaveToFile(png, EnsureFileExtension(fileName, u".png"));
+    }
+    case kSaveBitmap: return Corvanta::WideImageSaveToFile(*page, EnsureFileExtension(fileName, u".bmp"));
+    case kSaveWebPage: return;
+  }
 }

@@ -81,6 +81,9 @@ class CCoachViewerHelper : public CDispatchImpl<CCoachViewerHelper> {
 using StatisticsHelpOpener = std::function<bool(int context)>;
 void SetStatisticsHelpOpener(StatisticsHelpOpener opener);
 
+// The kinds of the coach's Save dialog, by filter index.
+enum ECoachSaveKind : int { kSaveWebPage = 1, kSaveJpeg = 2, kSavePng = 3, kSaveBitmap = 4 };
+
 class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
  public:
   explicit TCoachViewer(vcl::TComponent* owner);
@@ -102,6 +105,14 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   // The context number of a "clv:numerion/" address: its leading digits, 0 without any.
   static int HelpContext(std::u16string_view text);
 
+  // Save (Ctrl+S): the page as a web page or as a picture, as the Save dialog chooses.
+  void OnSaveClick(vcl::TObject* sender);
+  // The web page kind of Save for the browser's address: the stored copy when the coach
+  // keeps one; a web address (http or https) archived with what it refers to, message
+  // IDS_COACH_NOT_ARCHIVED and nothing written when that fails; else a page file copied.
+  void SaveWebPage(const std::u16string& address, const std::u16string& fileName);
+  void SavePicture(ECoachSaveKind kind, const std::u16string& fileName);
+
   vcl::TCppWebBrowser* wbBrowser = nullptr;
   vcl::TTBXDock* tbDock = nullptr;
   vcl::TTBXToolbar* tbCoach = nullptr;
@@ -120,6 +131,8 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   void SavePlacement();
   void OpenPage();
   std::u16string WriteStoredPage();
+  std::string StoredArchive() const;
+  bool ArchiveWebPage(const std::u16string& address, const std::u16string& fileName);
   void OnBeforeNavigate(const std::u16string& url, VARIANT_BOOL* cancel);
   void OpenStatisticsHelp(std::u16string_view context);
   void OnDocumentComplete();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,10 +16,13 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/HttpTestServer.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -48,6 +52,17 @@ class CoachWindow : public VclTest {
     std::ofstream(folder + name) << "<html><head><title>Guide</title></head><body>" << body << "</body></html>";
     coach.SetTitle(u"Guide");
     coach.SetLocation(platform::FromUtf8(folder + name).c_str());
+  }
+  // A coach that keeps a copy of its page, an archive of the body; its link leads nowhere.
+  void StorePage(const std::string& body) {
+    const std::string archive =
+        "From: <Saved by x>\nContent-Type: multipart/related;boundary=\"boundary-example\";type=\"text/html\"\n\n"
+        "--boundary-example\nContent-Type: text/html\n\n<HTML><BODY>" +
+        body + "</BODY></HTML>\n\n\n--boundary-example--\n";
+    coach.SetTitle(u"Guide");
+    coach.SetLocation(u"http://unreachable.invalid/coach.htm");
+    coach.GetStorage()->SetBinary(reinterpret_cast<const unsigned char*>(archive.data()),
+                                  static_cast<int32_t>(archive.size()));
   }
   TCoachViewer* Open(const std::u16string& key = u"{key}") {
     ShowCoachWindow(&coach, key);
@@ -174,13 +189,7 @@ TEST_F(CoachWindow, APageThatCannotBeFoundShowsTheMissingPage) {
 }
 
 TEST_F(CoachWindow, AStoredCopyIsShownFromTheTemporaryFolderAndRemovedOnClose) {
-  const std::string archive =
-      "MIME-Version: 1.0\nContent-Type: multipart/related;boundary=\"b1\";type=\"text/html\"\n\n"
-      "--b1\nContent-Type: text/html\n\n<html><body><p id='stored'>Stored</p></body></html>\n\n--b1--\n";
-  coach.SetTitle(u"Guide");
-  coach.SetLocation(u"http://unreachable.invalid/coach.htm");
-  coach.GetStorage()->SetBinary(reinterpret_cast<const unsigned char*>(archive.data()),
-                                static_cast<int32_t>(archive.size()));
+  StorePage("<P id='stored'>Stored</P>");
   TCoachViewer* viewer = Open();
   const std::u16string shown = viewer->wbBrowser->LocationURL();
   EXPECT_NE(shown.find(TCoachViewer::TemporaryFolder()), std::u16string::npos) << platform::ToUtf8(shown);
@@ -235,3 +244,60 @@ TEST_F(CoachWindow, PictureOfTheWindow) {
 }
 
 }  // namespace
+
+// Save, web page kind: a linked page at a web address of either scheme is archived, and an
+// archive that cannot be made says so and writes nothing.
+TEST_F(CoachWindow, SavingALinkedPageArchivesHttpAndHttpsOrSaysWhyNot) {
+  lvtest::HttpTestServer server;
+  server.SetHandler([](const lvtest::HttpTestServer::Request&) {
+    return lvtest::HttpTestServer::Reply::Ok("<html><body><p>Served steps</p></body></html>");
+  });
+  WritePage("guide.htm", "<p>Steps</p>");
+  TCoachViewer* viewer = Open();
+  const std::u16string saved = platform::FromUtf8(folder + "saved.htm");
+  viewer->SaveWebPage(platform::FromUtf8(server.Url("/coach.htm")), saved);
+  EXPECT_NE(lvtest::ReadAll(saved).find("Served steps"), std::string::npos);
+
+  for (const char16_t* address : {u"https://127.0.0.1:1/coach.htm", u"HTTP://127.0.0.1:1/coach.htm"}) {
+    const std::u16string target = platform::FromUtf8(folder + "unsaved.htm");
+    std::u16string shown;
+    ExpectModal(u"TMessageForm", [&shown](TCustomForm& form) {
+      shown = Find<TLabel>(form, u"Message").Caption();
+      form.SetModalResult(mrOk);
+    });
+    viewer->SaveWebPage(address, target);
+    EXPECT_NE(shown.find(u"cannot be saved"), std::u16string::npos) << platform::ToUtf8(address);
+    EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(target))) << platform::ToUtf8(address);
+  }
+}
+
+// Save through its dialog: a stored page under the name "notes" becomes notes.htm; the
+// page as pictures gets each kind's extension, and the PNG passes an outside check.
+TEST_F(CoachWindow, SaveWritesTheStoredPageOrAPictureUnderTheKindsExtension) {
+  StorePage("<P>Stored steps</P>");
+  TCoachViewer* viewer = Open();
+  const struct {
+    int kind;
+    const char* name;
+    const char* written;
+  } cases[] = {{kSaveWebPage, "notes", "notes.htm"},
+               {kSaveJpeg, "pic", "pic.jpg"},
+               {kSavePng, "pic", "pic.png"},
+               {kSaveBitmap, "pic.bmp", "pic.bmp"}};
+  for (const auto& c : cases) {
+    std::u16string title;
+    ExpectDialog(u"dlgSaveAs", [&](TComponent& component) {
+      auto& dialog = static_cast<TSaveDialog&>(component);
+      title = dialog.Title;
+      dialog.FilterIndex = c.kind;
+      dialog.FileName = platform::FromUtf8(folder + c.name);
+      return true;
+    });
+    viewer->OnSaveClick(nullptr);
+    EXPECT_EQ(title, u"Save Coach As");
+    EXPECT_TRUE(std::filesystem::exists(folder + c.written)) << c.written;
+  }
+  EXPECT_NE(lvtest::ReadAll(folder + "notes.htm").find("Stored steps"), std::string::npos)
+      << lvtest::ReadAll(folder + "notes.htm");
+  EXPECT_EQ(std::system(("pngcheck -q " + folder + "pic.png >/dev/null").c_str()), 0);
+}
