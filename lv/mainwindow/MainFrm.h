@@ -48,6 +48,9 @@ class IApplicationViewModel;
 }  // namespace presenters
 class IRegistryService;
 class IViewService;
+class CMainToolbars;
+enum class EInactiveToolbars;
+enum class EScreenMode;
 class TPaneManager;
 class TProjectManager;
 class TSplash;
@@ -142,6 +145,15 @@ class TMainForm : public vcl::TTntForm,
   bool IsToolbarDocked(EViewToolbarType kind) const;
   // Shows or hides the kind's toolbar; nothing for a kind without one.
   void SetToolbarVisible(EViewToolbarType kind, bool visible);
+
+  // ---- Toolbars (Toolbars.cpp, ToolbarStates.cpp) ----
+  // The items, boxes and states of the Standard and tool toolbars.
+  CMainToolbars* Toolbars() const { return m_pToolbars.get(); }
+  // Called by the options dialog once the settings are written: with kHide only the
+  // active tool's toolbars show.
+  void ApplyToolbarVisibility(EInactiveToolbars inactive);
+  // The slide view's full-screen command (the view is not used).
+  void SetFullScreenMode(TBaseView* view, EScreenMode mode);
 
   // The action of the command table with the name ("actFormatBold"), or null.
   vcl::TAction* CommandAction(std::u16string_view name) const;
@@ -360,6 +372,7 @@ class TMainForm : public vcl::TTntForm,
   std::vector<std::u16string> m_recentFiles;
   // By kind, from vtBrainstorm at index 0.
   std::array<vcl::TTBXToolbar*, vtFormatting> m_toolbars{};
+  std::unique_ptr<CMainToolbars> m_pToolbars;
 };
 
 // The main window of the process while one exists (set by its construction, cleared by
