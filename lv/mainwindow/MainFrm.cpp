@@ -158,6 +158,7 @@ void TMainForm::CreateProgramParts() {
   aeMain = new TApplicationEvents(this);
   aeMain->SetName(u"aeMain");
   aeMain->OnIdle = [this](TObject* s, bool& done) { OnAppIdle(s, done); };
+  aeMain->OnMessage = [this](TMsg& message, bool& handled) { OnAppMessage(message, handled); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
   OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
 }

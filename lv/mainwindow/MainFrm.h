@@ -170,6 +170,9 @@ class TMainForm : public vcl::TTntForm,
   bool SaveProjectFromWindow(presenters::ESaveKind kind);
 
   void Dispatch(vcl::TMessage& message) override;
+  // Keys (MainFrmKeys.cpp): the shortcut test and the application's key hook.
+  bool IsShortCut(vcl::TMsg& message) override;
+  void OnAppMessage(vcl::TMsg& message, bool& handled);
 
   // ---- IDependencyResolver ----
   bool Resolve(const GUID& iid, void** out) override;
