@@ -170,6 +170,13 @@ class TMainForm : public vcl::TTntForm,
   bool SaveProjectFromWindow(presenters::ESaveKind kind);
 
   void Dispatch(vcl::TMessage& message) override;
+  // Window menu and import (WindowMenu.cpp).
+  void OnLoadWindowMenu(vcl::TObject* sender);
+  void OnWindowListClick(vcl::TObject* sender);
+  void OnMoreWindowsClick(vcl::TObject* sender);
+  void OnFileImportExecute(vcl::TObject* sender);
+  // Every open view hears of the change; the project is marked modified.
+  void BroadcastGlobalDataNotify(int hint, const char16_t* name);
   // Keys (MainFrmKeys.cpp): the shortcut test and the application's key hook.
   bool IsShortCut(vcl::TMsg& message) override;
   void OnAppMessage(vcl::TMsg& message, bool& handled);
@@ -281,6 +288,10 @@ class TMainForm : public vcl::TTntForm,
   vcl::TTBXSubmenuItem *miFile = nullptr, *miEdit = nullptr, *miView = nullptr, *miWindow = nullptr;
   vcl::TTBXSubmenuItem *miTools = nullptr, *miHelp = nullptr;
   vcl::TMenuItem* miGettingStarted = nullptr;
+  // The Window menu's list of views and File > Import (WindowMenu.cpp).
+  std::array<vcl::TMenuItem*, 9> miWindowList{};
+  vcl::TMenuItem* miMoreWindows = nullptr;
+  vcl::TAction* actFileImport = nullptr;
 
  private:
   class CProjectEvents;
@@ -327,6 +338,11 @@ class TMainForm : public vcl::TTntForm,
   void OnEditCommandExecute(int id, vcl::TObject* sender);
   void OnPropertiesExecute(vcl::TObject* sender);
   bool IsFocusInProjectTree() const;
+
+  // Window menu and import (WindowMenu.cpp).
+  void CreateWindowMenu();
+  void ShowChildWindow(int position);
+  void OpenImportedPage(const std::u16string& path);
 
   // Menu commands (MainMenu.cpp).
   bool ActiveViewMayBeLeft();
