@@ -157,7 +157,10 @@ void TNewViewDialog::BuildTop() {
   lvTemplates->SetAlign(alClient);
   lvTemplates->SetReadOnly(true);
   lvTemplates->SetHideSelection(false);
-  lvTemplates->AddColumn()->SetCaption(u"Template");
+  // The only column spans the list, so that neither its caption nor a name is cut.
+  TListColumn* name = lvTemplates->AddColumn();
+  name->SetCaption(u"Template");
+  name->SetAutoSize(true);
   lvTemplates->SetLargeImages(FLargeImages.get());
   lvTemplates->SetSmallImages(FSmallImages.get());
   lvTemplates->SetOverlay(1, 2);

@@ -11,6 +11,7 @@
 
 #include "core/ballots/ConsensusDocument.h"
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/processmap/FlowActivity.h"
 #include "core/slides/SlideDocument.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ToolbarGlyphs.h"
@@ -318,6 +319,24 @@ TEST_F(Toolbars, FullScreenHidesTheFrameButThePresentationToolbarAndLeavingResto
   EXPECT_FALSE(main->tlbExport->Visible()) << "hidden before, hidden after";
   EXPECT_EQ(view->WindowState(), wsNormal);
   delete view;
+}
+
+TEST_F(Toolbars, Pictures) {
+  main->Show();
+  CBrainstormDocument brainstorm;
+  CFlowDocument flow;
+  for (auto [document, file] : {std::pair<CDocument*, const char*>{&brainstorm, "main-window-brainstorm.png"},
+                                {&flow, "main-window-process-map.png"}}) {
+    auto* view = New<TDocumentView>(main, document);
+    view->SetCaption(u"Causes");
+    view->Show();
+    main->ApplyToolbarVisibility(EInactiveToolbars::kHide);
+    view->SetBounds(main->ClientToScreen({240, 140}).X, main->ClientToScreen({240, 140}).Y, 400, 300);
+    main->tbxDockMain->ArrangeToolbars();
+    Application->ProcessMessages();
+    EXPECT_FALSE(SaveScreenshot(*main, file).empty());
+    delete view;
+  }
 }
 
 }  // namespace
