@@ -224,6 +224,8 @@ CMainToolbars::CMainToolbars(TMainForm& window) : m_window(window) {
   BuildInsertGroups();
   BuildSlides();
   WireBoxes();
+  // A bare frame has none of the program's commands for the Standard toolbar to show.
+  if (!window.IsProgram()) tlbStandard->SetVisible(false);
   tlbStandard->OnVisibleChanged = [this](TObject*) { OnStandardToolbarVisibleChanged(); };
   OnStandardToolbarVisibleChanged();
 }
