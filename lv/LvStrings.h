@@ -197,6 +197,9 @@ enum LvStringId : unsigned int {
   IDS_RELATED_DOCUMENTS_OPEN = 9113,
   IDS_SAVING_RECOVERY_FILE = 9114,
   IDS_RESTART_FOR_REGION = 9115,
+  IDS_IMPORT_TITLE = 9116,
+  IDS_IMPORT_FILTER = 9117,
+  IDS_IMPORT_VDX_ONLY = 9118,
   // Tools > Options, the related document and the wizard viewer (lv/dialogs/).
   IDS_NOT_VALID_FOLDER = 9400,  // %s the folder as typed
   IDS_RELATED_CANNOT_STORE = 9401,

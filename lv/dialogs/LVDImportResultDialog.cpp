@@ -1,5 +1,7 @@
 #include "lv/dialogs/LVDImportResultDialog.h"
 
+#include <algorithm>
+
 #include "groundwork/Format.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
@@ -57,6 +59,7 @@ TLVDImportResultDialog::TLVDImportResultDialog(TComponent* AOwner, const CImport
   Fill(alreadyIn, summary, IImportLVDEventSink::irExisting);
   Layout();
   if (!fail.label->Caption().empty()) Widen(kFailureWidening);
+  FitHeadings();
   SetConstraints({Width(), Constraints().MinHeight, 0, Constraints().MaxHeight});
   FInitialWidth = Width();
   FFailNameWidth = fail.list->Column(0)->Width();
@@ -137,6 +140,16 @@ void TLVDImportResultDialog::Layout() {
   SetConstraints({Constraints().MinWidth, 0, 0, 0});
   SetHeight(height);
   SetConstraints({Constraints().MinWidth, height, 0, height});
+}
+
+// The headings' panels span the widened window, and a heading longer than that widens it
+// further: the panel would cut it.
+void TLVDImportResultDialog::FitHeadings() {
+  int widest = 0;
+  for (const TSection* section : {&success, &fail, &alreadyIn})
+    widest = std::max(widest, section->label->Left() + section->label->Width() + kMargin);
+  if (widest > ClientWidth()) Widen(widest - ClientWidth());
+  Layout();
 }
 
 void TLVDImportResultDialog::Widen(int pixels) {

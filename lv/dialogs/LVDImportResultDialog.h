@@ -55,6 +55,7 @@ class TLVDImportResultDialog : public vcl::TForm {
   void Fill(TSection& section, const CImportLVDSummary& summary, IImportLVDEventSink::EImportResult result);
   void Layout();
   void Widen(int pixels);
+  void FitHeadings();
 
   int FInitialWidth = 0;
   int FFailNameWidth = 0, FFailReasonWidth = 0, FSuccessWidth = 0, FAlreadyInWidth = 0;

@@ -51,7 +51,10 @@ TTemplateListBand MakeTemplateListBand(TForm* form, int width, int top, TImageLi
   band.templates->SetAlign(alClient);
   band.templates->SetReadOnly(true);
   band.templates->SetHideSelection(false);
-  band.templates->AddColumn()->SetCaption(u"Template");
+  // The only column spans the list, so that neither its caption nor a name is cut.
+  TListColumn* name = band.templates->AddColumn();
+  name->SetCaption(u"Template");
+  name->SetAutoSize(true);
   band.templates->SetLargeImages(&large);
   band.templates->SetSmallImages(&small);
   return band;

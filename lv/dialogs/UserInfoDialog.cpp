@@ -42,8 +42,10 @@ TUserInfoDialog::TUserInfoDialog(TComponent* AOwner, EUserInfoCancel cancel) : T
   BuildDetails();
   BuildButtons();
   LoadDetails();
+  // Without Cancel, OK takes its place: a disabled Cancel left showing would cover it.
   if (cancel == EUserInfoCancel::Forbidden) {
     btnCancel->SetEnabled(false);
+    btnCancel->SetVisible(false);
     btnOk->SetLeft(btnCancel->Left());
   }
   OnDetailsClick(btnDetails);  // collapsed, from the expanded state

@@ -8,6 +8,7 @@
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/mainwindow/Splash.h"
+#include "lv/mainwindow/Toolbars.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/services/ServiceInterfaces.h"
 #include "lv/services/ServiceRegistration.h"
@@ -112,6 +113,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   tbxDockMain = MakeDock(this, u"tbxDockMain", dpTop);
   if (IsProgram()) CreateProgramParts();
   CreateToolbars();
+  m_pToolbars = std::make_unique<CMainToolbars>(*this);
   tmrInitApp = new TTimer(this);
   tmrInitApp->SetName(u"tmrInitApp");
   tmrInitApp->SetEnabled(false);
@@ -156,6 +158,7 @@ void TMainForm::CreateProgramParts() {
   aeMain = new TApplicationEvents(this);
   aeMain->SetName(u"aeMain");
   aeMain->OnIdle = [this](TObject* s, bool& done) { OnAppIdle(s, done); };
+  aeMain->OnMessage = [this](TMsg& message, bool& handled) { OnAppMessage(message, handled); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
   OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
 }
@@ -236,7 +239,10 @@ void TMainForm::FormShow(TObject*) {
     splash->Close();
     delete splash;
   }
-  if (IsProgram()) RestorePlacement();
+  if (IsProgram()) {
+    RestorePlacement();
+    m_pToolbars->LoadToolbarPositions();
+  }
   tmrInitApp->SetEnabled(true);
 }
 
@@ -247,6 +253,7 @@ void TMainForm::OnInitApp(TObject*) {
   if (IsProgram()) {
     SetAsideOldProjectTemplate();
     HideInactiveToolbars();
+    m_pToolbars->FillFontLists(EFontSizes::kShort);
   }
   ReleaseStartupMutex();
   m_bStarted = true;
@@ -272,8 +279,10 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
 }
 
 void TMainForm::FormClose(TObject*, TCloseAction&) {
+  m_pToolbars->SetFullScreenMode(EScreenMode::kNormal);
   CloseAllChildren();
   SavePlacement();
+  m_pToolbars->SaveToolbarPositions();
   auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid);
   if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
 }
@@ -283,6 +292,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 // workgroup templates after the options changed their folder.
 void TMainForm::OnAppIdle(TObject*, bool&) {
   FollowActiveView();
+  m_pToolbars->UpdateBoxes();
   if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
   if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
   if (m_bWorkgroupSyncRequested) SyncWorkgroupTemplates();
@@ -303,6 +313,7 @@ void TMainForm::FollowActiveView() {
   if (open) m_pActiveView->Deactivate();
   m_pActiveView = view;
   if (view) view->Activate();
+  m_pToolbars->RefreshStyleList();
 }
 
 bool TMainForm::IsModalFormOpen() const {

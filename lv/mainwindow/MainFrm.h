@@ -48,6 +48,9 @@ class IApplicationViewModel;
 }  // namespace presenters
 class IRegistryService;
 class IViewService;
+class CMainToolbars;
+enum class EInactiveToolbars;
+enum class EScreenMode;
 class TPaneManager;
 class TProjectManager;
 class TSplash;
@@ -143,6 +146,15 @@ class TMainForm : public vcl::TTntForm,
   // Shows or hides the kind's toolbar; nothing for a kind without one.
   void SetToolbarVisible(EViewToolbarType kind, bool visible);
 
+  // ---- Toolbars (Toolbars.cpp, ToolbarStates.cpp) ----
+  // The items, boxes and states of the Standard and tool toolbars.
+  CMainToolbars* Toolbars() const { return m_pToolbars.get(); }
+  // Called by the options dialog once the settings are written: with kHide only the
+  // active tool's toolbars show.
+  void ApplyToolbarVisibility(EInactiveToolbars inactive);
+  // The slide view's full-screen command (the view is not used).
+  void SetFullScreenMode(TBaseView* view, EScreenMode mode);
+
   // The action of the command table with the name ("actFormatBold"), or null.
   vcl::TAction* CommandAction(std::u16string_view name) const;
 
@@ -158,6 +170,16 @@ class TMainForm : public vcl::TTntForm,
   bool SaveProjectFromWindow(presenters::ESaveKind kind);
 
   void Dispatch(vcl::TMessage& message) override;
+  // Window menu and import (WindowMenu.cpp).
+  void OnLoadWindowMenu(vcl::TObject* sender);
+  void OnWindowListClick(vcl::TObject* sender);
+  void OnMoreWindowsClick(vcl::TObject* sender);
+  void OnFileImportExecute(vcl::TObject* sender);
+  // Every open view hears of the change; the project is marked modified.
+  void BroadcastGlobalDataNotify(int hint, const char16_t* name);
+  // Keys (MainFrmKeys.cpp): the shortcut test and the application's key hook.
+  bool IsShortCut(vcl::TMsg& message) override;
+  void OnAppMessage(vcl::TMsg& message, bool& handled);
 
   // ---- IDependencyResolver ----
   bool Resolve(const GUID& iid, void** out) override;
@@ -266,6 +288,10 @@ class TMainForm : public vcl::TTntForm,
   vcl::TTBXSubmenuItem *miFile = nullptr, *miEdit = nullptr, *miView = nullptr, *miWindow = nullptr;
   vcl::TTBXSubmenuItem *miTools = nullptr, *miHelp = nullptr;
   vcl::TMenuItem* miGettingStarted = nullptr;
+  // The Window menu's list of views and File > Import (WindowMenu.cpp).
+  std::array<vcl::TMenuItem*, 9> miWindowList{};
+  vcl::TMenuItem* miMoreWindows = nullptr;
+  vcl::TAction* actFileImport = nullptr;
 
  private:
   class CProjectEvents;
@@ -312,6 +338,11 @@ class TMainForm : public vcl::TTntForm,
   void OnEditCommandExecute(int id, vcl::TObject* sender);
   void OnPropertiesExecute(vcl::TObject* sender);
   bool IsFocusInProjectTree() const;
+
+  // Window menu and import (WindowMenu.cpp).
+  void CreateWindowMenu();
+  void ShowChildWindow(int position);
+  void OpenImportedPage(const std::u16string& path);
 
   // Menu commands (MainMenu.cpp).
   bool ActiveViewMayBeLeft();
@@ -360,6 +391,7 @@ class TMainForm : public vcl::TTntForm,
   std::vector<std::u16string> m_recentFiles;
   // By kind, from vtBrainstorm at index 0.
   std::array<vcl::TTBXToolbar*, vtFormatting> m_toolbars{};
+  std::unique_ptr<CMainToolbars> m_pToolbars;
 };
 
 // The main window of the process while one exists (set by its construction, cleared by

@@ -7,6 +7,7 @@
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/mainwindow/Toolbars.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
@@ -28,7 +29,7 @@ void TMainForm::Dispatch(TMessage& message) {
       if (m_bBusy) return;  // no minimising or closing while a long action runs
       break;
     case WM_VIEW_CLOSED: OnViewClosed(reinterpret_cast<TBaseView*>(message.LParam)); return;
-    case kRefreshStyleListMessage: return;  // the Quick Format box comes with the toolbars
+    case kRefreshStyleListMessage: return m_pToolbars->RefreshStyleList();
     case kIdlePassMessage: {
       bool done = true;
       OnAppIdle(this, done);

@@ -96,6 +96,7 @@ void TMainForm::CreateMainMenu() {
   AddSeparator(this, miFile);
   AddActionItem(this, miFile, u"miFileExit", actFileExit);
   CreateCommandMenus();
+  CreateWindowMenu();
   miTools = AddSubmenu(this, tlbMainMenu, u"miTools", u"&Tools");
   AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);
   AddSeparator(this, miTools);

@@ -87,12 +87,14 @@ TFileInUseDialog::TFileInUseDialog(TComponent* owner) : TTntForm(owner) {
   lblCustomMsg = PlaceCaptioned<TLabel>(this, this, u"lblCustomMsg", u"", {12, 10, 365, 29});
   lblCustomMsg->SetWordWrap(true);
   lblCustomMsg->SetAutoSize(false);
+  lblCustomMsg->SetBounds(12, 10, 365, 29);  // sizing to the caption made it one long line
   lblCustomMsg->SetVisible(false);
   lblReadOnlyMsg = PlaceCaptioned<TLabel>(
       this, this, u"lblReadOnlyMsg",
       u"Click 'Read Only' to open file as read-only.  You will not be able to overwrite the file. ", {12, 42, 365, 26});
   lblReadOnlyMsg->SetWordWrap(true);
   lblReadOnlyMsg->SetAutoSize(false);
+  lblReadOnlyMsg->SetBounds(12, 42, 365, 26);
   btnReadOnly = lvdialog::PlaceButton(*this, u"btnReadOnly", u"&Read Only", mrOk, {222, 70, 75, 25});
   btnReadOnly->SetDefault(true);
   btnCancel = lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {304, 70, 75, 25});

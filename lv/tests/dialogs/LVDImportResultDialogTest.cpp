@@ -83,10 +83,13 @@ TEST_F(LVDImportResultDialogTest, OnlyFailuresShowTheFailureSectionWidenedWithIt
   EXPECT_FALSE(dialog.success.header->Visible());
   EXPECT_TRUE(dialog.fail.header->Visible());
   EXPECT_FALSE(dialog.alreadyIn.header->Visible());
-  EXPECT_EQ(dialog.ClientWidth(), TLVDImportResultDialog::kClientWidth + TLVDImportResultDialog::kFailureWidening);
+  // Widened for the reasons, and further when the heading needs it to show whole.
+  const int widening = dialog.ClientWidth() - TLVDImportResultDialog::kClientWidth;
+  EXPECT_GE(widening, TLVDImportResultDialog::kFailureWidening);
+  EXPECT_LE(dialog.fail.label->Left() + dialog.fail.label->Width(), dialog.fail.header->Width());
   EXPECT_EQ(dialog.Constraints().MinWidth, dialog.Width());
-  EXPECT_EQ(dialog.fail.list->Column(1)->Width(), 245 + 80);
-  EXPECT_EQ(dialog.success.list->Column(0)->Width(), 345 + 80);
+  EXPECT_EQ(dialog.fail.list->Column(1)->Width(), 245 + widening);
+  EXPECT_EQ(dialog.success.list->Column(0)->Width(), 345 + widening);
   ASSERT_EQ(dialog.fail.list->Items().Count(), 1);
   EXPECT_EQ(dialog.fail.list->Items().Item(0)->Caption(), u"Risk");
   EXPECT_EQ(dialog.fail.list->Items().Item(0)->SubItems().Strings(0),
@@ -132,11 +135,12 @@ TEST_F(LVDImportResultDialogTest, ExpandingTheFailuresWidensTheWindowTo600) {
   dialog.Show();
   dialog.SetWidth(dialog.Constraints().MinWidth);
   const int initial = dialog.Width();
+  const int reasons = dialog.fail.list->Column(1)->Width();  // widened with the window
   ASSERT_LT(initial, 600);
   Click(*dialog.fail.plus);
   EXPECT_EQ(dialog.Width(), 600);
   EXPECT_EQ(dialog.fail.list->Column(0)->Width(), 100 + (600 - initial) / 2);
-  EXPECT_EQ(dialog.fail.list->Column(1)->Width(), 245 + 80 + (600 - initial) / 2);
+  EXPECT_EQ(dialog.fail.list->Column(1)->Width(), reasons + (600 - initial) / 2);
   EXPECT_FALSE(SaveScreenshot(dialog, "import-summary-failures.png").empty());
 }
 

@@ -239,6 +239,7 @@ TEST_F(NewViewDialogTest, Picture) {
   AddTemplate(u"installed/", u"Ballot.lvt", "Ballot", "");
   AddTemplate(u"installed/", u"Brainstorm.lvt", "Brainstorm", "");
   auto dialog = Open();
+  EXPECT_EQ(dialog->lvTemplates->Column(0)->Width(), dialog->lvTemplates->ClientWidth()) << "the column spans the list";
   EXPECT_FALSE(SaveScreenshot(*dialog, "new-view-list.png").empty());
   Click(*dialog->btnLargeIcons);
   EXPECT_FALSE(SaveScreenshot(*dialog, "new-view-icons.png").empty());

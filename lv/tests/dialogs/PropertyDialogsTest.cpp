@@ -153,8 +153,10 @@ TEST_F(PropertyDialogsTest, AnEmptyNameIsRefusedWithABalloonAndNothingStored) {
 TEST_F(PropertyDialogsTest, WithoutCancelOnlyEscapeInTheAddressLeaves) {
   TUserInfoDialog dialog(Application, EUserInfoCancel::Forbidden);
   EXPECT_FALSE(dialog.btnCancel->Enabled());
+  EXPECT_FALSE(dialog.btnCancel->Visible()) << "it would hide OK, which takes its place";
   EXPECT_EQ(dialog.btnOk->Left(), dialog.btnCancel->Left());
   dialog.Show();
+  EXPECT_FALSE(SaveScreenshot(dialog, "user-info-without-cancel.png").empty());
   Click(*dialog.btnDetails);
   PhysicalKey(*dialog.mleAddress, VK_ESCAPE);
   EXPECT_EQ(dialog.ModalResult(), mrCancel);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/catalog/ImportLVDSummary.h"
+#include "lv/dialogs/LVDImportResultDialog.h"
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -36,6 +37,8 @@ TEST_F(MainWindowDialogs, AFileInUseIsOpenedReadOnlyOnlyByTheReadOnlyButton) {
     EXPECT_NE(dialog.lblFileLocked->Caption().find(u"'Plan.lvp'"), std::u16string::npos);
     EXPECT_EQ(dialog.lblFileLocked->Caption().find(u"/docs/"), std::u16string::npos);
     EXPECT_NE(dialog.lblOpenedBy->Caption().find(u"Ann Lee"), std::u16string::npos);
+    EXPECT_LE(dialog.lblReadOnlyMsg->Left() + dialog.lblReadOnlyMsg->Width(), dialog.ClientWidth())
+        << "the advice wraps inside the dialog";
     SaveScreenshot(form, "main-window-file-in-use.png");
     form.SetModalResult(mrOk);
   });
@@ -103,6 +106,9 @@ TEST_F(MainWindowDialogs, TheImportSummaryShowsForADefinitionsFileOrAConflict) {
     EXPECT_EQ(PendingScripts(), 0) << (row.path ? platform::ToUtf8(row.path) : "no path");
   }
   ExpectModal(u"TLVDImportResultDialog", [](TCustomForm& form) {
+    auto& dialog = static_cast<TLVDImportResultDialog&>(form);
+    EXPECT_LE(dialog.fail.label->Left() + dialog.fail.label->Width(), dialog.fail.header->Width())
+        << "the heading is not cut";
     SaveScreenshot(form, "main-window-import-summary.png");
     form.SetModalResult(mrOk);
   });

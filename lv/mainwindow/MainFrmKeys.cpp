@@ -1,0 +1,58 @@
+// The main window's keys: the application's key hook (the active view's own MDI keys and
+// the help key) and the window's shortcut test, which leaves the clipboard keys to the edit
+// box that has the focus and never takes keys typed into another top-level window.
+
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/RichEdit.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolWin.h"
+
+using namespace vcl;
+
+namespace {
+
+TShortCut MessageShortCut(const TMsg& message) {
+  const TShiftState shift = (message.message == WM_SYSKEYDOWN ? static_cast<TShiftState>(ssAlt) : 0u) |
+                            static_cast<TShiftState>(message.lParam);
+  return ShortCut(static_cast<WORD>(message.wParam), shift);
+}
+
+bool IsClipboardKey(TShortCut key) {
+  return key == ShortCut(u'C', ssCtrl) || key == ShortCut(u'V', ssCtrl) || key == ShortCut(u'X', ssCtrl) ||
+         key == ShortCut(VK_DELETE, 0);
+}
+
+}  // namespace
+
+void TMainForm::OnAppMessage(TMsg& message, bool& handled) {
+  if (message.message != WM_KEYDOWN) return;
+  auto* view = dynamic_cast<TBaseView*>(ActiveMDIChild());
+  if (!view || view->WindowState() == wsMinimized) return;
+  const TShortCut key = MessageShortCut(message);
+  if (key == ShortCut(VK_TAB, ssCtrl) || key == ShortCut(VK_F4, ssCtrl)) {
+    handled = view->IsShortCut(message);
+    return;
+  }
+  if (static_cast<WORD>(message.wParam) == VK_F1 && !(message.lParam & ssCtrl)) {
+    TCustomForm* active = Screen->ActiveForm();
+    if (!active || active->HelpContext() <= 0) return;
+    handled = true;
+    Application->HelpContext(active->HelpContext());
+  }
+}
+
+bool TMainForm::IsShortCut(TMsg& message) {
+  const TShortCut key = MessageShortCut(message);
+  const bool clipboardKey = IsClipboardKey(key);
+  const bool selectAllKey = key == ShortCut(u'A', ssCtrl);
+  // Keys typed into a dialog or another window of the program are that window's.
+  TCustomForm* active = Screen->ActiveForm();
+  if (active && active != this && active->FormStyle() != fsMDIChild) return false;
+  TWinControl* focused = Screen->ActiveControl();
+  if (dynamic_cast<TCustomRichEdit*>(focused) && (clipboardKey || selectAllKey)) return false;
+  if (dynamic_cast<TCustomEdit*>(focused) && clipboardKey) return false;
+  if (TTntForm::IsShortCut(message)) return true;
+  return tlbMainMenu && tlbMainMenu->HandleShortCut(key);
+}

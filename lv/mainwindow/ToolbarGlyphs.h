@@ -1,0 +1,30 @@
+#pragma once
+// The pictures of the main window's toolbar buttons, drawn with the canvas so that they
+// show wherever the window paints (offscreen too). One image list per window; a glyph's
+// number is its index there.
+
+namespace vcl {
+class TComponent;
+class TImageList;
+}  // namespace vcl
+
+// clang-format off
+enum EToolbarGlyph : int {
+  glOpen, glSave, glPrint, glCut, glCopy, glPaste, glUndo, glRedo, glPanWindow, glAutoPan,
+  glBold, glItalic, glUnderline, glAlignLeft, glAlignCenter, glAlignRight, glNumbers, glBullets,
+  glIndentDecrease, glIndentIncrease, glFontColor, glLineColor, glFillColor, glBorder, glPainter,
+  glSelect, glMultiInsert, glProcess, glDecision, glTerminator, glConnector, glDocument, glData,
+  glStorage, glDelay, glDisplay, glDiskStorage, glTransport, glAlternate,
+  glLineStraight, glLineRightAngle, glLineStraightArrow, glLineRightAngleArrow, glLineStraightArrows,
+  glLineRightAngleArrows, glTextBox, glDepartment, glPhase, glGrid, glIdea, glAffinity,
+  glFirst, glPrevious, glNext, glLast, glFullScreen, glNewSlide, glPicture, glFreehand, glOval,
+  glRectangle, glWord, glPowerPoint, glDesign, glFillOut, glCheck, glOption, glList, glDropDown,
+  glDate, glBarChart, glPareto, glScatter, glGantt, glFormula, glRichEdit, glOptionalSection,
+  glNumeric, glHyperlink, glLayoutTable, glDataTable, glMetrics, glMilestones, glVariables,
+  glTimeline, glInventory, glFactory, glTruck, glKanban, glKaizen, glOperator, glInformation,
+  glGlyphCount
+};
+// clang-format on
+
+// A new image list owned by `owner` holding every glyph, 16 by 16.
+vcl::TImageList* MakeToolbarImages(vcl::TComponent* owner);

@@ -1,0 +1,95 @@
+// The main window's keys: a view's shortcuts run through the window's actions, except the
+// clipboard keys inside an edit box (and select-all inside a rich edit), which the box
+// keeps, and keys typed into another window, which are never the main window's.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/brainstorm/BrainstormDocument.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/RichEdit.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class TKeyedView : public TBaseView {
+ public:
+  TKeyedView(TComponent* owner, CDocument* document, std::vector<std::string>& log)
+      : TBaseView(owner, document), log(log) {}
+  void RegisterCommands() override {
+    CEventHandler& router = CEventHandler::Instance();
+    router.RegisterHandler(this, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
+    router.RegisterHandler(this, 118, [this](TObject*) { log.push_back("select all"); });
+    router.RegisterHandler(this, 128, [this](TObject*) { log.push_back("bold"); });
+  }
+  std::vector<std::string>& log;
+};
+
+class MainWindowKeys : public ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    ProgramWindowTest::SetUp();
+    main->Show();
+    view = New<TKeyedView>(main, &document, log);
+    view->Show();
+    edit = new TEdit(view);
+    edit->SetParent(view);
+    edit->SetText(u"words");
+    rich = new TRichEdit(view);
+    rich->SetParent(view);
+    rich->SetTop(40);
+    button = new TButton(view);
+    button->SetParent(view);
+    button->SetTop(80);
+    main->Perform(kIdlePassMessage, 0, 0);  // the view becomes the active one
+  }
+  CBrainstormDocument document;
+  std::vector<std::string> log;
+  TKeyedView* view = nullptr;
+  TEdit* edit = nullptr;
+  TRichEdit* rich = nullptr;
+  TButton* button = nullptr;
+};
+
+TEST_F(MainWindowKeys, ClipboardKeysStayInTheEditBoxOtherShortcutsReachTheView) {
+  struct Row {
+    TWinControl* focus;
+    WORD key;
+    std::vector<std::string> log;
+  };
+  const Row rows[] = {
+      {button, u'C', {"copy"}}, {edit, u'C', {}}, {edit, u'A', {"select all"}},
+      {edit, u'B', {"bold"}},   {rich, u'A', {}}, {rich, u'V', {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(row.key)));
+    log.clear();
+    main->SetActiveControl(nullptr);  // the frame's focus leaves the project tree
+    row.focus->SetFocus();
+    PressKey(row.key, ssCtrl);
+    EXPECT_EQ(log, row.log);
+  }
+}
+
+TEST_F(MainWindowKeys, KeysOfAnotherWindowAreNotTheMainWindowsShortcuts) {
+  auto* other = New<TForm>(Application);
+  auto* box = new TEdit(other);
+  box->SetParent(other);
+  other->Show();
+  box->SetFocus();
+  PressKey(u'B', ssCtrl);
+  EXPECT_TRUE(log.empty());
+  delete other;
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The Window menu's list of open views, the More Windows dialog and File > Import.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/brainstorm/BrainstormDocument.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/MoreWindowsDlg.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class TListedView : public TBaseView {
+ public:
+  TListedView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {}
+};
+
+class WindowMenu : public ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    ProgramWindowTest::SetUp();
+    main->Show();
+  }
+  void OpenViews(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto* view = New<TListedView>(main, &document);
+      view->SetCaption(i == 0 ? std::u16string(u"R&D Causes") : u"View " + platform::FromUtf8(std::to_string(i)));
+      view->Show();
+      views.push_back(view);
+    }
+    main->Perform(kIdlePassMessage, 0, 0);
+  }
+  CBrainstormDocument document;
+  std::vector<TListedView*> views;
+};
+
+TEST_F(WindowMenu, ListsNineViewsAndOffersTheRestInTheDialog) {
+  OpenViews(9);
+  main->miWindow->DoPopup();
+  EXPECT_FALSE(main->miMoreWindows->Visible()) << "nine fit";
+  for (TMenuItem* item : main->miWindowList) EXPECT_TRUE(item->Visible());
+  // Child windows come in their z-order: the first view opened is the last child.
+  EXPECT_EQ(main->miWindowList[8]->Caption(), u"&9: R&&D Causes");
+  EXPECT_EQ(main->miWindowList[8]->DisplayCaption(), u"9: R&D Causes");
+
+  OpenViews(1);
+  main->miWindow->DoPopup();
+  EXPECT_TRUE(main->miMoreWindows->Visible());
+  int checked = 0;
+  for (TMenuItem* item : main->miWindowList) checked += item->Checked();
+  EXPECT_LE(checked, 1);
+
+  TCustomForm* third = main->MDIChildren(2);
+  int rows = 0;
+  ExpectModal(u"MoreWindowsDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TMoreWindowsDialog&>(form);
+    rows = dialog.lvWindows->Items().Count();
+    dialog.lvWindows->SetItemIndex(2);
+    form.SetModalResult(mrOk);
+  });
+  main->miMoreWindows->Click();
+  EXPECT_EQ(rows, 10);
+  EXPECT_EQ(main->ActiveMDIChild(), third);
+
+  main->miWindow->DoPopup();
+  TCustomForm* fifth = main->MDIChildren(4);
+  main->miWindowList[4]->Click();
+  EXPECT_EQ(main->ActiveMDIChild(), fifth);
+}
+
+TEST_F(WindowMenu, AClosedViewTakesItsItemAway) {
+  OpenViews(3);
+  delete views.back();
+  main->miWindow->DoPopup();
+  EXPECT_TRUE(main->miWindowList[1]->Visible());
+  EXPECT_FALSE(main->miWindowList[2]->Visible());
+}
+
+TEST_F(WindowMenu, TheDialogWithoutASelectionGivesNoWindow) {
+  std::unique_ptr<TMoreWindowsDialog> dialog(New<TMoreWindowsDialog>(main));
+  dialog->SetWindowList({u"One", u"Two"});
+  EXPECT_EQ(dialog->GetSelectedWindow(), -1);
+  dialog->Show();
+  EXPECT_FALSE(SaveScreenshot(*dialog, "more-windows.png").empty());
+}
+
+// The drawing's extension is compared without letter case; another file type is refused
+// with a message; the converted page files are gone afterwards.
+TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
+  const std::filesystem::path dir = lvtest::FreshFolder("import");
+  const std::filesystem::path drawing = dir / "CHART.VDX";
+  std::filesystem::copy_file(std::string(LV_SOURCE_DIR) + "groundwork/tests/data/visio-chart.vdx", drawing);
+  const std::filesystem::path other = dir / "chart.txt";
+  std::filesystem::copy_file(drawing, other);
+  for (const std::filesystem::path& chosen : {other, drawing}) {
+    ExpectDialog(u"dlgOpen", [&](TComponent& dialog) {
+      static_cast<TOpenDialog&>(dialog).FileName = platform::FromUtf8(chosen.string());
+      return true;
+    });
+    if (chosen == other) ExpectModalResult(u"TMessageForm", mrOk);
+    main->actFileImport->Execute();
+    EXPECT_EQ(PendingScripts(), 0);
+  }
+  EXPECT_FALSE(main->IsBusy());
+}
+
+}  // namespace
