@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "groundwork/XPathUtil.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
 namespace {
@@ -16,6 +19,7 @@ using formviewtest::TextOf;
 using formviewtest::TitleOf;
 using formviewtest::Walk;
 using formviewtest::Xml;
+using platform::ComPtr;
 using Paths = CHtmlSetFormulaResult::EPaths;
 
 struct PathCase {
@@ -184,6 +188,49 @@ TEST(FormatDateForDisplay, UserLocaleOnlyForTheLocaleFormats) {
     EXPECT_EQ(TextOf(page, u"D"), c.shown);
   }
   EXPECT_EQ(FormatDateForDisplay(nullptr, u"2009-07-06"), u"");
+}
+
+}  // namespace
+
+namespace {
+
+// Every path written into the page, evaluated by xmllint on the same data XML, selects the
+// value that its control shows.
+TEST(CHtmlSetFormulaResult, XmllintFindsWhatEachControlShows) {
+  if (!lvtest::HaveTool("xmllint")) return lvtest::ReportMissingTool("xmllint");
+  const std::string data =
+      "<Form><Field id=\"it's\">apostrophe</Field><Field id='q\"&apos;'>both quotes</Field>"
+      "<DataTable id='T]/x'><Header><Row><Field id='H'>head</Field></Row></Header><Body>"
+      "<Row><Field id='B'>r1</Field><Field id='B'>r1c2</Field></Row>"
+      "<Row><Field id='B'>r2</Field><Field id='B'>r2c2</Field></Row></Body></DataTable></Form>";
+  Page page(
+      "<span id=\"it's\" clv:control=formula></span><span id='q\"&apos;' clv:control=formula></span>"
+      "<table id='T]/x' clv:datatable=table><thead clv:datatable=header><tr><td><span id=H clv:control=formula>"
+      "</span></td></tr></thead><tbody clv:datatable=body>"
+      "<tr clv:repeatrowindex=1><td><span id=B clv:control=formula></span></td>"
+      "<td clv:repeatcolindex=2><span id=B clv:control=formula></span></td></tr>"
+      "<tr clv:repeatrowindex=2><td><span id=B clv:control=formula></span></td>"
+      "<td clv:repeatcolindex=2><span id=B clv:control=formula></span></td></tr></tbody></table>");
+  auto xml = Xml(data);
+  CHtmlSetFormulaResult results(xml.get(), Paths::kKeepStored);
+  Walk(page, results);
+  const std::string file = lvtest::Scratch("formula-data.xml");
+  std::ofstream(file) << data;
+  CHtmlElemFindByAttribute formulas(u"clv:control", u"formula", /*stopAtFirst=*/false);
+  Walk(page, formulas);
+  ASSERT_EQ(formulas.GetNumberOfElements(), 7);
+  for (int i = 0; i < formulas.GetNumberOfElements(); ++i) {
+    IHTMLElement* found = nullptr;
+    formulas.GetElement(&found, i);
+    auto control = ComPtr<IHTMLElement>::Adopt(found);
+    std::u16string shown;
+    GetHTMLNodeText(control.get(), shown);
+    const std::string path = formviewtest::N(GetHTMLNodeAttributeText(control.get(), u"clv:formula-xpath-to-data"));
+    const std::string selected = lvtest::RunTool("xmllint --xpath " + lvtest::ShellQuoted("string(" + path + ")") +
+                                                 " " + lvtest::ShellQuoted(file));
+    EXPECT_FALSE(shown.empty()) << path;
+    EXPECT_EQ(selected, formviewtest::N(shown) + "\n") << path;
+  }
 }
 
 }  // namespace
