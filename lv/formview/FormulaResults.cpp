@@ -8,6 +8,7 @@
 #include "groundwork/DateUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/base/WinTypes.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -57,7 +58,7 @@ bool TakeLiteral(std::string_view& rest) {
 bool TakeNumber(std::string_view& rest, bool allowMinus) {
   if (allowMinus) Take(rest, "-");
   size_t digits = 0;
-  while (digits < rest.size() && digits < 10 && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  while (digits < rest.size() && digits < 10 && platform::IsAsciiDigit(rest[digits])) ++digits;
   if (digits == 0) return false;
   rest.remove_prefix(digits);
   return true;

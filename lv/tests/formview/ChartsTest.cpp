@@ -74,9 +74,9 @@ TEST_F(ChartsTest, ChangedChartsAreWrittenOnceAndTheirViewerIsRaisedWithoutFocus
   Run(page, Mode::kFillOut, &viewers);
   const std::string hash = AttrOf(page, u"G1", u"clv:graph-hash");
   EXPECT_EQ(hash.size(), 32u);
-  const std::string drawn = N(webtexttest::Outer(page.ById(u"G1").get()));
+  const std::string drawn = N(formviewtest::Outer(page.ById(u"G1").get()));
   EXPECT_NE(drawn.find("Defects"), std::string::npos);
-  EXPECT_EQ(N(webtexttest::Outer(viewer.ById(u"G1").get())), drawn);
+  EXPECT_EQ(N(formviewtest::Outer(viewer.ById(u"G1").get())), drawn);
   EXPECT_EQ(viewers.calls, "raise G1;show G1;");  // never "activate": the form keeps the focus
 
   // Nothing changed: nothing is written, no viewer is touched.
@@ -85,23 +85,23 @@ TEST_F(ChartsTest, ChangedChartsAreWrittenOnceAndTheirViewerIsRaisedWithoutFocus
   Run(page, Mode::kFillOut, &viewers);
   EXPECT_EQ(AttrOf(page, u"G1", u"clv:graph-hash"), hash);
   EXPECT_EQ(viewers.calls, "");
-  EXPECT_EQ(N(webtexttest::Outer(viewer.ById(u"G1").get())), drawn);
+  EXPECT_EQ(N(formviewtest::Outer(viewer.ById(u"G1").get())), drawn);
 }
 
 TEST_F(ChartsTest, BlankChartsAreDrawnAlsoInDesignModeAndUnderAnUnchangedHash) {
   Page page(ChartPage("B", kBlank) + ChartPage("D", StoredBar()));
-  const std::string stored = N(webtexttest::Outer(page.ById(u"D").get()));
+  const std::string stored = N(formviewtest::Outer(page.ById(u"D").get()));
   Run(page, Mode::kDesign, nullptr);
   EXPECT_NE(AttrOf(page, u"B", u"clv:graph-hash"), "<absent>");
-  EXPECT_EQ(N(webtexttest::Outer(page.ById(u"D").get())), stored);  // drawn charts stay in design mode
+  EXPECT_EQ(N(formviewtest::Outer(page.ById(u"D").get())), stored);  // drawn charts stay in design mode
 
   // Blank again under the hash of what it will be drawn as: it is drawn all the same.
   const std::string hash = AttrOf(page, u"B", u"clv:graph-hash");
-  const std::u16string drawn = webtexttest::Outer(page.ById(u"B").get());
+  const std::u16string drawn = formviewtest::Outer(page.ById(u"B").get());
   page.ById(u"B")->put_innerHTML(ATL::CComBSTR(W(kBlank).c_str()));
   Run(page, Mode::kDesign, nullptr);
   EXPECT_EQ(AttrOf(page, u"B", u"clv:graph-hash"), hash);
-  EXPECT_EQ(webtexttest::Outer(page.ById(u"B").get()), drawn);
+  EXPECT_EQ(formviewtest::Outer(page.ById(u"B").get()), drawn);
 }
 
 TEST(FixGraphXml, NamespaceDeclarationsOfTheBrowserAreDropped) {

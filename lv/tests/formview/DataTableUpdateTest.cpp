@@ -47,7 +47,7 @@ struct Table {
       auto element = webtext::QueryAs<IHTMLElement>(ComPtr<IHTMLTableRow>::Adopt(row).get(), IID_IHTMLElement);
       std::u16string text;
       GetHTMLNodeText(element.get(), text);
-      rows += (i ? " " : "") + N(webtexttest::AttrOrAbsent(element.get(), u"clv:repeatrowindex")) + ":" + N(text);
+      rows += (i ? " " : "") + N(GetHTMLNodeAttributeText(element.get(), u"clv:repeatrowindex")) + ":" + N(text);
     }
     return rows;
   }
@@ -75,7 +75,7 @@ TEST(CUpdateDataTable, InsertedRowsCopyTheTemplateAndRenumber) {
   table.update.InsertRows(3, Place::kBefore, 2, added, Merged::kLeave);
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(table.Rows(), "1:v11 2:v22 3:v33 4:v44 5:v44 6:v44 7:v55 8:v66");
-  EXPECT_NE(N(webtexttest::Outer(added[0])).find("min-height"), std::string::npos);
+  EXPECT_NE(N(formviewtest::Outer(added[0])).find("min-height"), std::string::npos);
   Release(added);
 
   table.update.InsertRows(7, Place::kAfter, 1, added, Merged::kLeave);  // after the last: appended
@@ -224,7 +224,7 @@ TEST(CUpdateDataTable, CopiedOptionButtonsAndCheckBoxesGetNewIds) {
   std::vector<IHTMLElement*> rows;
   table.update.InsertRows(0, Place::kAfter, 1, rows, Merged::kLeave);
   ASSERT_EQ(rows.size(), 1u);
-  const std::string copy = N(webtexttest::Outer(rows[0]));
+  const std::string copy = N(formviewtest::Outer(rows[0]));
   EXPECT_EQ(copy.find("OB1"), std::string::npos) << copy;  // id and group name renewed
   EXPECT_EQ(copy.find("\"c1\""), std::string::npos) << copy;
   CHtmlElemFindByTagName inputs(u"INPUT", false);

@@ -9,7 +9,6 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/document/PropertyMap.h"
 #include "core/globaldata/DataStore.h"
-#include "core/tests/DataTestDoubles.h"
 #include "lv/formview/DataTableUpdate.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/MergedCells.h"
@@ -70,11 +69,10 @@ TEST_F(HtmlViewTest, PictureOfAFormPageAfterTheVisitors) {
   IterateHtmlDoc(page.get(), &grouping);
 
   CDataStore store;
-  auto* catalog = new CTestCatalogItem(u"project");
-  catalog->flags[IF_COLLECTIONTYPE] = u"2";
+  auto* catalog = new formviewtest::TestCatalogItem(u"project", formviewtest::TestCatalogItem::EItems::kSingle);
   catalog->AddProperty(u"owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
   store.GetCatalogItems()->Add(catalog);
-  CTestDataItem item(u"project");
+  formviewtest::TestDataItem item(u"project", GUID_NULL);
   store.GetDataItems()->Add(&item);
   item.Lock(u"owner", u"f1", u"Charter form");
   CHtmlUpdateSETDATALockStatus locks(&store, CHtmlUpdateSETDATALockStatus::kFirstOfType,

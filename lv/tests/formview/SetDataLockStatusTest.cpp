@@ -5,7 +5,6 @@
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/globaldata/DataStore.h"
-#include "core/tests/DataTestDoubles.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/formview/SetDataLockStatus.h"
 #include "lv/tests/formview/FormViewTestKit.h"
@@ -15,6 +14,8 @@ namespace {
 using formviewtest::AttrOf;
 using formviewtest::N;
 using formviewtest::Page;
+using formviewtest::TestCatalogItem;
+using formviewtest::TestDataItem;
 using formviewtest::TitleOf;
 using formviewtest::Walk;
 using Lookup = CHtmlUpdateSETDATALockStatus;
@@ -24,9 +25,8 @@ constexpr GUID kFirst{0x11111111, 0x1111, 0x4111, {0x81, 0x11, 0x11, 0x11, 0x11,
 constexpr GUID kNobody{0x33333333, 0x3333, 0x4333, {0x83, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33}};
 constexpr GUID kSecond{0x22222222, 0x2222, 0x4222, {0x82, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22}};
 
-CTestCatalogItem* Catalog(const char16_t* type, const char16_t* collectionType) {
-  auto* catalog = new CTestCatalogItem(type);
-  catalog->flags[IF_COLLECTIONTYPE] = collectionType;
+TestCatalogItem* Catalog(const char16_t* type, TestCatalogItem::EItems items) {
+  auto* catalog = new TestCatalogItem(type, items);
   catalog->AddProperty(u"text", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
   catalog->AddProperty(u"when", DATAFORMAT_STRING, CONTROLTYPE_DATE);
   catalog->AddProperty(u"pick", DATAFORMAT_INT, CONTROLTYPE_LIST);
@@ -39,9 +39,9 @@ CTestCatalogItem* Catalog(const char16_t* type, const char16_t* collectionType) 
 class SetDataLockStatusTest : public ::testing::Test {
  protected:
   SetDataLockStatusTest() {
-    store.GetCatalogItems()->Add(Catalog(u"thing", u"2"));
-    store.GetCatalogItems()->Add(Catalog(u"many", u"1"));
-    for (CTestDataItem* item : {&first, &second, &many}) store.GetDataItems()->Add(item);
+    store.GetCatalogItems()->Add(Catalog(u"thing", TestCatalogItem::EItems::kSingle));
+    store.GetCatalogItems()->Add(Catalog(u"many", TestCatalogItem::EItems::kCollection));
+    for (TestDataItem* item : {&first, &second, &many}) store.GetDataItems()->Add(item);
     first.Lock(u"text", u"f1", u"Charter form");
     first.Lock(u"when", u"f1", u"");
     first.Lock(u"pick", u"f1", u"Charter form");
@@ -49,7 +49,7 @@ class SetDataLockStatusTest : public ::testing::Test {
     many.Lock(u"text", u"f1", u"Charter form");
   }
   ~SetDataLockStatusTest() override {
-    for (CTestDataItem* item : {&first, &second, &many}) store.GetDataItems()->Remove(item);
+    for (TestDataItem* item : {&first, &second, &many}) store.GetDataItems()->Remove(item);
   }
 
   static std::string Control(const char* id, const char* path, const GUID* item, const char* extra = "") {
@@ -62,9 +62,9 @@ class SetDataLockStatusTest : public ::testing::Test {
   }
 
   CDataStore store;
-  CTestDataItem first{u"thing", kFirst};
-  CTestDataItem second{u"thing", kSecond};
-  CTestDataItem many{u"many", GUID_NULL};
+  TestDataItem first{u"thing", kFirst};
+  TestDataItem second{u"thing", kSecond};
+  TestDataItem many{u"many", GUID_NULL};
 };
 
 TEST_F(SetDataLockStatusTest, ByDataIdMarksOnlyLockedSingleValues) {
@@ -94,7 +94,7 @@ TEST_F(SetDataLockStatusTest, FirstOfTypeDecidesAndGoneLocksUnmark) {
   Lookup locked(&store, Lookup::kFirstOfType, Background::kPaint);
   Walk(page, locked);
   EXPECT_EQ(Locked(page, u"A"), "true");  // the first item of the type, whatever the id
-  EXPECT_NE(N(webtexttest::Outer(page.ById(u"A").get())).find("#c0c0c0"), std::string::npos);
+  EXPECT_NE(N(formviewtest::Outer(page.ById(u"A").get())).find("#c0c0c0"), std::string::npos);
 
   first.Unlock(u"text");
   SetHTMLNodeAttribute(page.ById(u"B").get(), u"clv:datashared-to-locked-field", u"yes");
@@ -104,7 +104,7 @@ TEST_F(SetDataLockStatusTest, FirstOfTypeDecidesAndGoneLocksUnmark) {
   EXPECT_EQ(Locked(page, u"A"), "<absent>");
   EXPECT_EQ(TitleOf(page, u"A"), "");
   EXPECT_EQ(AttrOf(page, u"A", u"contenteditable"), "true");
-  EXPECT_NE(N(webtexttest::Outer(page.ById(u"A").get())).find("#ffffff"), std::string::npos);
+  EXPECT_NE(N(formviewtest::Outer(page.ById(u"A").get())).find("#ffffff"), std::string::npos);
   // Only a mark that read "true" is removed with its tooltip.
   EXPECT_EQ(Locked(page, u"B"), "yes");
   EXPECT_EQ(TitleOf(page, u"B"), "own");
@@ -119,10 +119,10 @@ TEST_F(SetDataLockStatusTest, NoStoreOrUnknownModeChangesNothing) {
   };
   for (Run run : {Run{nullptr, Lookup::kByDataId}, Run{&store, 7}}) {
     Page page(markup);
-    const std::u16string before = webtexttest::Outer(page.ById(u"L1").get());
+    const std::u16string before = formviewtest::Outer(page.ById(u"L1").get());
     Lookup visitor(run.store, run.mode, Background::kPaint);
     Walk(page, visitor);
-    EXPECT_EQ(webtexttest::Outer(page.ById(u"L1").get()), before);
+    EXPECT_EQ(formviewtest::Outer(page.ById(u"L1").get()), before);
   }
 }
 
