@@ -256,6 +256,20 @@ enum LvStringId : unsigned int {
   IDS_LAST_PHASE = 1304,           // %s the phase's caption
   IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
   IDS_SORT_BY = 2770,              // a grid column's header hint; %s its caption
+  // The form view's name checks (lv/formview/), by kind: control, chart, data table.
+  IDS_CONTROL_NAME_BLANK = 10100,
+  IDS_CONTROL_NAME_CHARACTER = 10101,  // %s the character
+  IDS_CONTROL_NAME_DIGIT = 10102,
+  IDS_CONTROL_NAME_EXISTS = 10103,  // %s the name
+  IDS_GRAPH_NAME_BLANK = 10104,
+  IDS_GRAPH_NAME_CHARACTER = 10105,
+  IDS_GRAPH_NAME_DIGIT = 10106,
+  IDS_GRAPH_NAME_EXISTS = 10107,
+  IDS_DATATABLE_NAME_BLANK = 10108,
+  IDS_DATATABLE_NAME_CHARACTER = 10109,
+  IDS_DATATABLE_NAME_DIGIT = 10110,
+  IDS_DATATABLE_NAME_EXISTS = 10111,
+  IDS_NAME_SPACE_CHARACTER = 10112,  // how a forbidden space is shown
 };
 
 // The text of the id, empty when the table has none.
