@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "groundwork/XPathUtil.h"
 #include "lv/formview/ControlValues.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
 namespace {
@@ -173,6 +175,30 @@ TEST(OptionGroupMarkup, PlainItemsGiveTheUsualMarkup) {
       "<label for=\"a\">One</label><br>"
       "<input id=\"b\" type=\"radio\" name=\"G\" value=\"2\"  clv:control=\"optionbutton\"/> "
       "<label for=\"b\">Two</label>");
+}
+
+}  // namespace
+
+namespace {
+
+// html5lib reads the rebuilt group as the same items, the values with their quotes.
+TEST(LoadControlValue, Html5libReadsTheRebuiltGroupsItems) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
+    return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  Page page("<span id=O1 clv:control=optiongroup clv:datasrc='/activity/owner'></span>");
+  auto data =
+      Xml("<Form><Field id='O1' dataform='list'><Item value='say \"hi\"'>it&apos;s &lt;mine&gt;</Item>"
+          "<Item value=\"a'b&amp;c\">plain</Item></Field></Form>");
+  LoadControlValue(page.ById(u"O1").get(), data.get(), 0, nullptr, nullptr);
+  const std::string file = lvtest::Scratch("group.html");
+  std::ofstream(file) << "<!DOCTYPE html><p>" << N(formviewtest::Outer(page.ById(u"O1").get())) << "</p>";
+  const std::string read = lvtest::RunTool(
+      "/usr/bin/python3 -c 'import sys, html5lib; d = html5lib.parse(open(sys.argv[1]).read(), "
+      "namespaceHTMLElements=False); "
+      "print(\"|\".join(i.get(\"value\") + \"=\" + \"\".join(l.itertext()) for i, l in zip(d.iter(\"input\"), "
+      "d.iter(\"label\"))))' " +
+      lvtest::ShellQuoted(file));
+  EXPECT_EQ(read, "say \"hi\"=it's <mine>|a'b&c=plain\n");
 }
 
 }  // namespace
