@@ -270,6 +270,9 @@ enum LvStringId : unsigned int {
   IDS_DATATABLE_NAME_DIGIT = 10110,
   IDS_DATATABLE_NAME_EXISTS = 10111,
   IDS_NAME_SPACE_CHARACTER = 10112,  // how a forbidden space is shown
+  // A control's shared data source that the project cannot serve.
+  IDS_DATASRC_FIELD_MISSING = 10113,
+  IDS_DATASRC_FIELD_CHANGED = 10114,
 };
 
 // The text of the id, empty when the table has none.
