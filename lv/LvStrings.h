@@ -285,6 +285,23 @@ enum LvStringId : unsigned int {
   IDS_COACH_SAVE_FILTER = 9213,
   IDS_COACH_SAVE_TITLE = 9214,
   IDS_COACH_NOT_ARCHIVED = 9215,  // a linked page could not be archived
+  // The form view's name checks (lv/formview/), by kind: control, chart, data table.
+  IDS_CONTROL_NAME_BLANK = 10100,
+  IDS_CONTROL_NAME_CHARACTER = 10101,  // %s the character
+  IDS_CONTROL_NAME_DIGIT = 10102,
+  IDS_CONTROL_NAME_EXISTS = 10103,  // %s the name
+  IDS_GRAPH_NAME_BLANK = 10104,
+  IDS_GRAPH_NAME_CHARACTER = 10105,
+  IDS_GRAPH_NAME_DIGIT = 10106,
+  IDS_GRAPH_NAME_EXISTS = 10107,
+  IDS_DATATABLE_NAME_BLANK = 10108,
+  IDS_DATATABLE_NAME_CHARACTER = 10109,
+  IDS_DATATABLE_NAME_DIGIT = 10110,
+  IDS_DATATABLE_NAME_EXISTS = 10111,
+  IDS_NAME_SPACE_CHARACTER = 10112,  // how a forbidden space is shown
+  // A control's shared data source that the project cannot serve.
+  IDS_DATASRC_FIELD_MISSING = 10113,
+  IDS_DATASRC_FIELD_CHANGED = 10114,
 };
 
 // The text of the id, empty when the table has none.
