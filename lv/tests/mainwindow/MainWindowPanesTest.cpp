@@ -1,0 +1,119 @@
+// The program's main window with its Getting Started pane, and the help requests of the
+// application answered by the edition's help (opened through the desktop's opener, which
+// a fake launcher stands in for).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "groundwork/ResourceUtil.h"
+#include "lv/mainwindow/HelpRequests.h"
+#include "lv/mainwindow/HomePane.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/mainwindow/TaskPaneService.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "platform/base/Launch.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/DragInput.h"
+#include "platform/vcl/ToolWin.h"
+#include "presenters/application/InterfaceIds.h"
+#include "presenters/application/UICallbacks.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+// The addresses handed to the desktop's opener.
+class OpenedAddresses {
+ public:
+  OpenedAddresses() {
+    m_previous = platform::SetLauncherForTesting([this](const std::vector<std::string>& argv) {
+      if (argv.size() >= 2) addresses.push_back(argv[1]);
+      return true;
+    });
+  }
+  ~OpenedAddresses() { platform::SetLauncherForTesting(m_previous); }
+  std::vector<std::string> addresses;
+
+ private:
+  platform::Launcher m_previous;
+};
+
+class MainWindowPanes : public ProgramWindowTest {
+ protected:
+  // Started as a user who has given a name already.
+  void Start() {
+    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+    ASSERT_NE(settings, nullptr);
+    settings->SetString(u"\\User", u"Name", u"Ann Lee");
+    main->Show();
+    Advance(300);
+    ASSERT_TRUE(main->IsStarted());
+  }
+  ITaskPaneService* Panes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+  static std::string HelpPage(const std::string& rest) {
+    return "file://" + platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "help/" + rest;
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowPanes, TheHomePaneIsOfferedAtStartAndAnswersTheRecentFilesCallback) {
+  Start();
+  ASSERT_NE(Panes(), nullptr);
+  EXPECT_EQ(Panes()->FindPaneByGuid(kHomePaneGuid), main->GetHomePane());
+  void* callback = nullptr;
+  ASSERT_TRUE(main->Resolve(presenters::IID_IMainTaskPaneUpdateRecentFilesCallback, &callback));
+  EXPECT_EQ(callback, static_cast<presenters::IMainTaskPaneUpdateRecentFilesCallback*>(main->GetHomePane()));
+  Panes()->UpdatePane(main->GetHomePane(), tpuShowWithPanel);
+  EXPECT_EQ(main->GetPaneManager()->Title(), u"Getting Started");
+  EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane());
+  SaveScreenshot(*main, "main-window-home-pane.png");
+}
+
+TEST_F(MainWindowPanes, HelpRequestsOpenTheDesktopHelpAndNoSystemHelp) {
+  Start();
+  OpenedAddresses opened;
+  EXPECT_TRUE(Application->HelpContext(999));
+  EXPECT_TRUE(Application->HelpContext(1000));
+  EXPECT_TRUE(Application->HelpCommand(hrContents, 0));
+  const std::u16string topic = u"Process maps";
+  EXPECT_TRUE(Application->HelpCommand(hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())));
+  EXPECT_TRUE(Application->HelpCommand(hrFinder, 0));
+  EXPECT_EQ(opened.addresses, (std::vector<std::string>{
+                                  HelpPage("index.htm"), HelpPage("index.htm#context-1000"), HelpPage("contents.htm"),
+                                  HelpPage("index.htm#topic-Process%20maps"), HelpPage("index.htm")}));
+}
+
+TEST_F(MainWindowPanes, HelpWithCtrlHeldDoesNothingAndLaterRequestsWork) {
+  Start();
+  OpenedAddresses opened;
+  {
+    drag::EventShiftScope ctrl(ssCtrl);
+    EXPECT_TRUE(Application->HelpContext(1000));  // handled: no system help either
+  }
+  EXPECT_TRUE(opened.addresses.empty());
+  Application->HelpContext(1000);
+  EXPECT_EQ(opened.addresses, std::vector<std::string>{HelpPage("index.htm#context-1000")});
+}
+
+TEST(HelpRequests, TheServerHelpHasOnlyItsHomeAndContexts) {
+  OpenedAddresses opened;
+  auto help = MakeHelpProvider(presenters::skuTessarin);
+  ASSERT_TRUE(help);
+  const std::u16string topic = u"Index";
+  struct Row {
+    WORD command;
+    std::intptr_t data;
+  };
+  for (const Row& row : {Row{hrContext, 999}, Row{hrContext, 1000}, Row{hrContents, 0}, Row{hrQuit, 0},
+                         Row{hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())}, Row{hrFinder, 0}})
+    AnswerHelpRequest(*help, row.command, row.data);
+  const std::string home = platform::ToUtf8(kWebHelpAddress);
+  EXPECT_EQ(opened.addresses, (std::vector<std::string>{home, home + "context/1000", home}));
+  EXPECT_FALSE(MakeHelpProvider(presenters::skuUnknown));
+}
