@@ -260,6 +260,10 @@ enum LvStringId : unsigned int {
   IDS_FLOW_ADD_COACH = 9900,
   IDS_FLOW_ADD_COACH_BLURB = 9901,
   IDS_FLOW_VIEW_COACH_BLURB = 9902,
+  // The sign-in and feedback dialogs (lv/dialogs/).
+  IDS_SIGN_IN_TO = 9160,  // %s the dashboard's address
+  IDS_FEEDBACK_SENT = 9161,
+  IDS_FEEDBACK_FAILED = 9162,  // %s the e-mail address, %s the failing step and its value ("6:500")
 };
 
 // The text of the id, empty when the table has none.

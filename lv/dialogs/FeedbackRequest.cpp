@@ -43,6 +43,8 @@ std::string FormEncode(std::string_view bytes) {
   return encoded;
 }
 
+bool MayFollowRedirect(std::string_view from, std::string_view to) { return !IsHttps(from) || IsHttps(to); }
+
 std::string FeedbackBody(const FeedbackFacts& facts, const FeedbackFields& fields) {
   auto text = [](const std::u16string& value) { return FormEncode(platform::ToUtf8(value)); };
   return "build=" + FormEncode(facts.build) + "&screen=" + FormEncode(facts.screen) +
@@ -64,7 +66,7 @@ FeedbackOutcome PostFeedback(const std::string& address, const std::string& body
     if (response.error != 0) return {FailedStep(response.error), response.error};
     if (response.status == 200) return {};
     const bool follow = IsRedirect(response.status) && !response.location.empty() &&
-                        redirects < kMaxFeedbackRedirects && !(IsHttps(target) && !IsHttps(response.location));
+                        redirects < kMaxFeedbackRedirects && MayFollowRedirect(target, response.location);
     if (!follow) return {EFeedbackStep::kUnexpectedReply, response.status};
     target = response.location;
   }

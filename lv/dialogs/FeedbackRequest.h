@@ -51,4 +51,7 @@ struct FeedbackOutcome {
   int value = 0;
 };
 
+// Whether a redirect from `from` to `to` may be followed: never from https to another scheme.
+bool MayFollowRedirect(std::string_view from, std::string_view to);
+
 FeedbackOutcome PostFeedback(const std::string& address, const std::string& body);
