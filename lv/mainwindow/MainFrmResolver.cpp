@@ -6,6 +6,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -18,7 +19,6 @@
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/RecentFilesViewModel.h"
 #include "presenters/commands/Command.h"
-#include "lv/mainwindow/HomePane.h"
 #include "presenters/tools/GettingStartedTaskPaneViewModel.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -92,8 +92,7 @@ bool TMainForm::Resolve(const GUID& iid, void** out) {
   if (iid == IID_IMainTaskPaneUpdateRecentFilesCallback)
     return Answer<IMainTaskPaneUpdateRecentFilesCallback>(m_pHomePane.get(), out);
   if (iid == IID_IShowWebpageCallback)
-    return m_pHomePane ? Answer<IShowWebpageCallback>(m_pHomePane.get(), out)
-                       : Answer<IShowWebpageCallback>(this, out);
+    return m_pHomePane ? Answer<IShowWebpageCallback>(m_pHomePane.get(), out) : Answer<IShowWebpageCallback>(this, out);
   if (iid == IID_ITessarinApplicationSettings)
     return Answer<ITessarinApplicationSettings>(GetTessarinApplicationSettings(), out);
   if (iid == IID_IDashboardUrlProvider) return Answer<IDashboardUrlProvider>(GetTessarinApplicationSettings(), out);

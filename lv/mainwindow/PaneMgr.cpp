@@ -89,11 +89,15 @@ constexpr char16_t kShowHowLink[] = u"clv:showhow/";
 constexpr DWORD kPaneHostFlags = 13;  // a dialog, no 3-D border, no scroll bars
 constexpr WORD kHelpContextCommand = 1, kHelpTopicCommand = 258;
 
-TSpeedButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, TAlign align) {
+// A bar button with a short caption; the hint names it. `left` orders the buttons of one side.
+TSpeedButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, const char16_t* hint,
+                            TAlign align, int left = 0) {
   auto* button = new TSpeedButton(parent);
   button->SetName(name);
   button->SetCaption(caption);
-  button->SetHint(caption);
+  button->SetHint(hint);
+  button->SetShowHint(true);
+  button->SetLeft(left);
   button->SetWidth(kButtonWidth);
   button->SetAlign(align);
   button->SetParent(parent);
@@ -188,17 +192,15 @@ void TPaneManager::CreateBar() {
   pnlTitle->SetHeight(kTitleHeight);
   pnlTitle->SetAlign(TAlign::alTop);
   pnlTitle->SetParent(this);
-  btnBack = MakeBarButton(pnlTitle, u"btnBack", u"Back", TAlign::alLeft);
+  btnBack = MakeBarButton(pnlTitle, u"btnBack", u"<", u"Back", TAlign::alLeft, 0);
   btnBack->OnClick = [this](TObject*) { QueueStep(tmrBackNavigation, m_pendingBack); };
-  btnHome = MakeBarButton(pnlTitle, u"btnHome", u"Home", TAlign::alLeft);
-  btnHome->SetLeft(kButtonWidth);
+  btnHome = MakeBarButton(pnlTitle, u"btnHome", u"\u2302", u"Home", TAlign::alLeft, kButtonWidth);
   btnHome->OnClick = [this](TObject*) { OnHomeClick(); };
-  btnForward = MakeBarButton(pnlTitle, u"btnForward", u"Forward", TAlign::alLeft);
-  btnForward->SetLeft(2 * kButtonWidth);
+  btnForward = MakeBarButton(pnlTitle, u"btnForward", u">", u"Forward", TAlign::alLeft, 2 * kButtonWidth);
   btnForward->OnClick = [this](TObject*) { QueueStep(tmrForwardNavigation, m_pendingForward); };
-  btnClose = MakeBarButton(pnlTitle, u"btnClose", u"Close", TAlign::alRight);
+  btnClose = MakeBarButton(pnlTitle, u"btnClose", u"\u00D7", u"Close", TAlign::alRight);
   btnClose->OnClick = [this](TObject*) { OnCloseClick(); };
-  btnPanes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", TAlign::alClient);
+  btnPanes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", u"Task Panes", TAlign::alClient);
   pmPanes = new TPopupMenu(this);
   pmPanes->SetName(u"pmPanes");
   btnPanes->SetPopupMenu(pmPanes);
