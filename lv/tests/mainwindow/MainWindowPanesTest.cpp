@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/document/CustomHelp.h"
+#include "core/document/Document.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/TaskPaneService.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/viewbase/BaseView.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/DragInput.h"
@@ -116,4 +121,74 @@ TEST(HelpRequests, TheServerHelpHasOnlyItsHomeAndContexts) {
   const std::string home = platform::ToUtf8(kWebHelpAddress);
   EXPECT_EQ(opened.addresses, (std::vector<std::string>{home, home + "context/1000", home}));
   EXPECT_FALSE(MakeHelpProvider(presenters::skuUnknown));
+}
+
+namespace {
+
+// A document with coach content, as the tools that offer it make it.
+class CCoachedDocument : public CDocument {
+ public:
+  CCoachedDocument() { SetCustomHelp(new CCustomHelp()); }
+  ~CCoachedDocument() override {
+    delete GetCustomHelp();
+    SetCustomHelp(nullptr);
+  }
+};
+
+class TCoachedView : public TBaseView {
+ public:
+  TCoachedView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {}
+  bool OnCanLeave() override { return mayLeave; }
+  bool mayLeave = true;
+};
+
+// The coach pane, as the views offer it: only its id matters here.
+class CoachPane : public ITaskPane, public CDispatchImpl<CoachPane> {
+ public:
+  bool SupportsService(const GUID&, int) override { return false; }
+  void OnAdded() override {}
+  void OnRemoved() override {}
+  void GetInfo(TaskPaneInfo* info) override {
+    *info = TaskPaneInfo{};
+    std::u16string_view title = u"Coach";
+    std::copy(title.begin(), title.end(), info->title);
+    info->flags = tpfPageIsHtml;
+    info->paneId = kCoachPaneGuid;
+  }
+  void GetElementEvents(const char16_t*, int*) override {}
+  void GetPage(char* page) override { std::strcpy(page, "<p>coach</p>"); }
+  void OnDocumentComplete(IHTMLDocument2*) override {}
+  void SaveState(const char*) override {}
+  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
+  void GetContextMenu(const char16_t*, char*) override {}
+  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  bool CanLeave() override { return true; }
+  void IsDatePickerElement(const char16_t*, int*) override {}
+  static const CDispatchEntry<CoachPane>* DispatchTable() {
+    static const CDispatchEntry<CoachPane> kTable[] = {DispEnd<CoachPane>()};
+    return kTable;
+  }
+};
+
+}  // namespace
+
+// The message comes after a tool was opened: the idle pass first makes the new view the
+// active one, so the coach shown is the new view's.
+TEST_F(MainWindowPanes, TheCoachMessageShowsTheNewlyActiveViewsCoachInTheTaskPane) {
+  Start();
+  CoachPane coach;
+  Panes()->AddPane(&coach, false);
+  main->pnlDockRight->SetVisible(false);
+  CCoachedDocument document;
+  auto* view = New<TCoachedView>(main, &document);
+  view->Show();
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(Panes()->GetActivePane(), &coach);
+  EXPECT_TRUE(main->pnlDockRight->Visible());
+  Panes()->UpdatePane(main->GetHomePane(), tpuShow);
+  view->mayLeave = false;
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane()) << "a view that refuses to be left keeps the pane";
+  Panes()->RemovePane(&coach);
+  delete view;
 }
