@@ -5,7 +5,7 @@
 
 #include "core/document/LinkOpener.h"
 #include "groundwork/ResourceUtil.h"
-#include "lv/mainwindow/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -97,7 +97,7 @@ void CHomeTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
 
 void CHomeTaskPane::UpdateRecentFiles() {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-  if (panes && panes->GetActivePane() == this) panes->UpdatePane(this, tpuRefresh);
+  if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 
 void CHomeTaskPane::ShowWebpage(const char16_t* address) {

@@ -9,9 +9,9 @@
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/MainFrm.h"
-#include "lv/mainwindow/TaskPaneService.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CoachViewer.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SystemFacts.h"
@@ -40,7 +40,7 @@ void TMainForm::AddHomePane() {
 void TMainForm::BindHomePane() { m_pHomePane->SetViewModel(m_pAppViewModel->GetGettingStartedViewModel()); }
 
 void TMainForm::ShowHomePane() {
-  if (auto* panes = TaskPanes()) panes->UpdatePane(m_pHomePane.get(), tpuShow);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_pHomePane.get(), spShow);
 }
 
 // The pane is the host's page object while shown: it leaves the host before it goes.
@@ -77,6 +77,5 @@ void TMainForm::ShowActiveViewCoach() {
     return;
   }
   auto* panes = TaskPanes();
-  if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr)
-    panes->UpdatePane(pane, tpuShowWithPanel);
+  if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spOpenDock);
 }

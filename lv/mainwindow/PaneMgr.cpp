@@ -7,10 +7,10 @@
 
 #include "groundwork/ResourceUtil.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
-#include "lv/mainwindow/TaskPaneService.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/services/TaskPaneManager.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Buttons.h"
@@ -57,22 +57,19 @@ class CTaskPaneHostEntry : public CTaskPaneInfo {
 class CTaskPaneServiceHelper : public ITaskPaneService {
  public:
   explicit CTaskPaneServiceHelper(TPaneManager* host) : m_host(host) {}
-  virtual ~CTaskPaneServiceHelper() = default;
+  ~CTaskPaneServiceHelper() override = default;
   void Detach() { m_host = nullptr; }
 
   bool IsAvailable() override { return true; }
-  void AddPane(ITaskPane* pane, bool activate) override {
-    if (m_host && pane) m_host->AddPane(pane, activate);
+  void AddPane(ITaskPane* pane, bool show) override {
+    if (m_host && pane) m_host->AddPane(pane, show);
   }
   void RemovePane(ITaskPane* pane) override {
     if (m_host) m_host->RemovePane(pane);
   }
-  ITaskPane* FindPaneByCaption(const char16_t* caption) override {
-    return m_host && caption ? m_host->FindPaneByCaption(caption) : nullptr;
-  }
-  ITaskPane* FindPaneByGuid(GUID paneId) override { return m_host ? m_host->FindPaneByGuid(paneId) : nullptr; }
+  ITaskPane* FindPaneByGuid(const GUID& paneId) override { return m_host ? m_host->FindPaneByGuid(paneId) : nullptr; }
   ITaskPane* GetActivePane() override { return m_host ? m_host->GetActivePane() : nullptr; }
-  void UpdatePane(ITaskPane* pane, int flags) override {
+  void ShowPane(ITaskPane* pane, int flags) override {
     if (m_host) m_host->UpdatePane(pane, flags);
   }
 
@@ -337,14 +334,14 @@ ITaskPane* TPaneManager::ShownPane() const { return m_shown ? m_shown->Pane() : 
 void TPaneManager::UpdatePane(ITaskPane* pane, int flags) {
   CTaskPaneHostEntry* entry = EntryOf(pane);
   if (!entry) return;
-  bool show = (flags & (tpuShow | tpuShowWithPanel)) != 0;
-  if ((flags & tpuShowIfOtherKind) && (!m_shown || m_shown->kind != entry->kind)) show = true;
-  if (flags & tpuRefresh) {
+  bool show = (flags & (spShow | spOpenDock)) != 0;
+  if ((flags & spOtherKindOnly) && (!m_shown || m_shown->kind != entry->kind)) show = true;
+  if (flags & spReload) {
     entry->Refresh();
     RebuildPanesMenu();
     if (entry == m_shown) show = true;
   }
-  if (flags & tpuShowWithPanel) SetPanelVisible(true);
+  if (flags & spOpenDock) SetPanelVisible(true);
   if (show) ShowPane(entry, EHistory::kRecord);
 }
 

@@ -53,12 +53,13 @@ class TPaneManager : public vcl::TFrame {
   // Shows a blank page without a title.
   void ClearPage();
 
-  // ---- The task-pane service (also reached through the broker) ----
+  // ---- The task-pane service (also reached through the broker; ShowPane there is UpdatePane) ----
   void AddPane(ITaskPane* pane, bool activate);
   void RemovePane(ITaskPane* pane);
   ITaskPane* FindPaneByCaption(const char16_t* caption) const;
   ITaskPane* FindPaneByGuid(const GUID& paneId) const;
   ITaskPane* GetActivePane() const;
+  // EShowPaneFlags.
   void UpdatePane(ITaskPane* pane, int flags);
 
   // The pane on show (whether or not the panel is visible), or null.

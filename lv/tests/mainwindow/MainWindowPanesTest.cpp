@@ -15,9 +15,9 @@
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
-#include "lv/mainwindow/TaskPaneService.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/DragInput.h"
@@ -74,7 +74,7 @@ TEST_F(MainWindowPanes, TheHomePaneIsOfferedAtStartAndAnswersTheRecentFilesCallb
   void* callback = nullptr;
   ASSERT_TRUE(main->Resolve(presenters::IID_IMainTaskPaneUpdateRecentFilesCallback, &callback));
   EXPECT_EQ(callback, static_cast<presenters::IMainTaskPaneUpdateRecentFilesCallback*>(main->GetHomePane()));
-  Panes()->UpdatePane(main->GetHomePane(), tpuShowWithPanel);
+  Panes()->ShowPane(main->GetHomePane(), spOpenDock);
   EXPECT_EQ(main->GetPaneManager()->Title(), u"Getting Started");
   EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane());
   SaveScreenshot(*main, "main-window-home-pane.png");
@@ -185,7 +185,7 @@ TEST_F(MainWindowPanes, TheCoachMessageShowsTheNewlyActiveViewsCoachInTheTaskPan
   main->Perform(kIdlePassMessage, 0, 0);
   EXPECT_EQ(Panes()->GetActivePane(), &coach);
   EXPECT_TRUE(main->pnlDockRight->Visible());
-  Panes()->UpdatePane(main->GetHomePane(), tpuShow);
+  Panes()->ShowPane(main->GetHomePane(), spShow);
   view->mayLeave = false;
   main->Perform(kIdlePassMessage, 0, 0);
   EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane()) << "a view that refuses to be left keeps the pane";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lv/mainwindow/PaneMgr.h"
-#include "lv/mainwindow/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
@@ -127,9 +127,10 @@ class TaskPaneHost : public VclTest {
 
 TEST_F(TaskPaneHost, RegistersItselfAsTheServiceForItsLife) {
   ASSERT_NE(Service(), nullptr);
-  Service()->AddPane(&home, /*activate=*/true);
-  EXPECT_EQ(Service()->FindPaneByCaption(u"Home"), &home);
-  EXPECT_EQ(Service()->FindPaneByCaption(u"home"), nullptr);  // the caption matches exactly
+  Service()->AddPane(&home, /*show=*/true);
+  EXPECT_EQ(Service()->FindPaneByGuid(home.paneId), &home);
+  EXPECT_EQ(host->FindPaneByCaption(u"Home"), &home);
+  EXPECT_EQ(host->FindPaneByCaption(u"home"), nullptr);  // the caption matches exactly
   delete host;
   EXPECT_EQ(Service(), nullptr);
 }
@@ -153,8 +154,8 @@ TEST_F(TaskPaneHost, RemovingTheShownPaneFallsBackToViewThenHomeThenHidesThePane
   host->AddPane(&home, true);
   host->AddPane(&view, true);
   host->AddPane(&third, false);
-  host->UpdatePane(&home, tpuShow);
-  host->UpdatePane(&third, tpuShow);
+  host->UpdatePane(&home, spShow);
+  host->UpdatePane(&third, spShow);
   EXPECT_EQ(host->BackCount(), 1);
   host->RemovePane(&home);  // its history entry goes with it
   EXPECT_EQ(host->BackCount(), 0);
@@ -171,7 +172,7 @@ TEST_F(TaskPaneHost, QuickBackClicksAddUpToOneMoveShownOnce) {
   FakePane* panes[] = {&Make(u"A", 0), &Make(u"B", 0), &Make(u"C", 0), &Make(u"D", 0)};
   for (FakePane* pane : panes) {
     host->AddPane(pane, false);
-    host->UpdatePane(pane, tpuShow);
+    host->UpdatePane(pane, spShow);
   }
   ASSERT_EQ(host->BackCount(), 3);
   const int pagesBefore = panes[0]->pages;
@@ -194,8 +195,8 @@ TEST_F(TaskPaneHost, AnUnlistedPaneIsShownButNeverListedOrRecorded) {
   FakePane& hidden = Make(u"Hidden", 0, tpfPageIsHtml | tpfUnlisted);
   host->AddPane(&home, true);
   host->AddPane(&hidden, false);
-  host->UpdatePane(&hidden, tpuShow);
-  host->UpdatePane(&home, tpuShow);
+  host->UpdatePane(&hidden, spShow);
+  host->UpdatePane(&home, spShow);
   EXPECT_EQ(host->ShownPane(), &home);
   EXPECT_EQ(host->BackCount(), 0);
   EXPECT_EQ(MenuCaptions(), (std::vector<std::u16string>{u"Home", u"-"}));
@@ -204,9 +205,9 @@ TEST_F(TaskPaneHost, AnUnlistedPaneIsShownButNeverListedOrRecorded) {
 TEST_F(TaskPaneHost, APaneThatRefusesToBeLeftKeepsTheHostOnIt) {
   host->AddPane(&home, true);
   host->AddPane(&view, false);
-  host->UpdatePane(&home, tpuShow);
+  host->UpdatePane(&home, spShow);
   home.mayLeave = false;
-  host->UpdatePane(&view, tpuShow);
+  host->UpdatePane(&view, spShow);
   host->pmPanes->Items()->Items(1)->Click();
   EXPECT_EQ(host->ShownPane(), &home);
   EXPECT_EQ(host->btnPanes->Caption(), u"Home");
@@ -217,20 +218,20 @@ TEST_F(TaskPaneHost, APaneThatRefusesToBeLeftKeepsTheHostOnIt) {
 TEST_F(TaskPaneHost, FlagsDecideWhenUpdatePaneShows) {
   host->AddPane(&home, true);
   host->AddPane(&view, false);
-  host->UpdatePane(&view, tpuShowIfOtherKind);  // nothing shown yet
+  host->UpdatePane(&view, spOtherKindOnly);  // nothing shown yet
   EXPECT_EQ(host->ShownPane(), &view);
   FakePane& sameKind = Make(u"Same", 1);
   host->AddPane(&sameKind, false);
-  host->UpdatePane(&sameKind, tpuShowIfOtherKind);
+  host->UpdatePane(&sameKind, spOtherKindOnly);
   EXPECT_EQ(host->ShownPane(), &view);
   view.title = u"Renamed";
   const int pages = view.pages;
-  host->UpdatePane(&view, tpuRefresh);  // the shown pane is read again and reloaded
+  host->UpdatePane(&view, spReload);  // the shown pane is read again and reloaded
   EXPECT_EQ(view.pages, pages + 1);
   EXPECT_EQ(host->Title(), u"Renamed");
   panel->SetVisible(false);
   EXPECT_EQ(host->GetActivePane(), nullptr);
-  host->UpdatePane(&home, tpuShowWithPanel);
+  host->UpdatePane(&home, spOpenDock);
   EXPECT_TRUE(panel->Visible());
   EXPECT_EQ(host->GetActivePane(), &home);
 }
@@ -241,10 +242,10 @@ TEST_F(TaskPaneHost, PageTextsStayUtf8BothWaysAndTheHtmlRootIsReplaced) {
       Make(u"Accents", 0, tpfPageIsHtml, "<p id=\"t\">Café – 東京 €</p><img id=\"i\" src=\"<%HTML_ROOT%>logo.png\">");
   host->AddPane(&accents, true);
   host->AddPane(&home, false);
-  host->UpdatePane(&accents, tpuShow);
+  host->UpdatePane(&accents, spShow);
   EXPECT_EQ(accents.completed, 1);
   EXPECT_NE(BodyText().find(u"Café – 東京 €"), std::u16string::npos);
-  host->UpdatePane(&home, tpuShow);
+  host->UpdatePane(&home, spShow);
   EXPECT_NE(accents.saved.find("Café – 東京 €"), std::string::npos) << accents.saved;
   EXPECT_NE(accents.saved.find("res://lv/HTML/logo.png"), std::string::npos) << accents.saved;
 }
@@ -262,7 +263,7 @@ TEST_F(TaskPaneHost, HelpLinksBecomeHelpRequestsAndNeverNavigate) {
     return true;
   };
   host->AddPane(&home, true);
-  host->UpdatePane(&home, tpuShow);
+  host->UpdatePane(&home, spShow);
   const std::u16string location = host->wbHelp->LocationURL();
   for (const char16_t* link : {u"clv:showhelp/42", u"clv:showhelp/Index", u"clv:showhelp/-1", u"clv:showhelp/"})
     host->wbHelp->Navigate(std::u16string_view(link));
@@ -277,7 +278,7 @@ TEST_F(TaskPaneHost, HelpLinksBecomeHelpRequestsAndNeverNavigate) {
 TEST_F(TaskPaneHost, ElementEventsReachThePaneOncePerClick) {
   FakePane& clicks = Make(u"Clicks", 0, tpfPageIsHtml, "<button id=\"go\">Go</button><button id=\"no\">No</button>");
   host->AddPane(&clicks, true);
-  host->UpdatePane(&clicks, tpuShow);
+  host->UpdatePane(&clicks, spShow);
   host->wbHelp->Browser().Click(Element(u"go").get());
   host->wbHelp->Browser().Click(Element(u"no").get());
   EXPECT_EQ(clicks.events, (std::vector<int>{kDispIdClick}));
