@@ -302,6 +302,10 @@ enum LvStringId : unsigned int {
   // A control's shared data source that the project cannot serve.
   IDS_DATASRC_FIELD_MISSING = 10113,
   IDS_DATASRC_FIELD_CHANGED = 10114,
+  // The sign-in and feedback dialogs (lv/dialogs/).
+  IDS_SIGN_IN_TO = 9160,  // %s the dashboard's address
+  IDS_FEEDBACK_SENT = 9161,
+  IDS_FEEDBACK_FAILED = 9162,  // %s the e-mail address, %s the failing step and its value ("6:500")
 };
 
 // The text of the id, empty when the table has none.

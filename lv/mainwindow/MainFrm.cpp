@@ -5,6 +5,8 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/HelpRequests.h"
+#include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/mainwindow/Splash.h"
@@ -129,6 +131,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   m_pPaneManager = new TPaneManager(this);
   m_pPaneManager->SetParent(pnlDockRight);
   m_pPaneManager->SetAlign(TAlign::alClient);
+  CreateHomePane();
   m_pRecentFilesHost = std::make_unique<presenters::CRecentFilesUIHost>();
   m_pRecentFilesHost->AddCallback(this);
 }
@@ -251,6 +254,7 @@ void TMainForm::OnInitApp(TObject*) {
   if (m_bBusy) return;
   CBusyHelper busy;
   if (IsProgram()) {
+    AddHomePane();
     SetAsideOldProjectTemplate();
     HideInactiveToolbars();
     m_pToolbars->FillFontLists(EFontSizes::kShort);
@@ -258,6 +262,7 @@ void TMainForm::OnInitApp(TObject*) {
   ReleaseStartupMutex();
   m_bStarted = true;
   if (!IsProgram()) return;
+  CreateHelpProvider();
   BindApplicationViewModel();
   // Without a view model (the sign-in was left) the program ends.
   if (!m_pAppViewModel) {
@@ -283,6 +288,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   CloseAllChildren();
   SavePlacement();
   m_pToolbars->SaveToolbarPositions();
+  RemoveHomePane();
   auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid);
   if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
 }
@@ -344,6 +350,7 @@ TMainForm::~TMainForm() {
   // The views go first, while the documents and services they use are still there.
   while (MDIChildCount() > 0) delete MDIChildren(MDIChildCount() - 1);
   RemoveCommandTable();
+  RemoveHomePane();
   OnCloseQuery = nullptr;
   OnClose = nullptr;
   m_pRecentFilesHost.reset();

@@ -12,6 +12,7 @@
 // User-interface thread only.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ class CRecentFilesUIHost;
 class CTessarinApplicationSettings;
 class IApplicationViewModel;
 }  // namespace presenters
+class CHomeTaskPane;
+class IHelpProvider;
 class IRegistryService;
 class IViewService;
 class CMainToolbars;
@@ -134,6 +137,7 @@ class TMainForm : public vcl::TTntForm,
 
   TProjectManager* GetProjectManager() const { return m_pProjectManager; }
   TPaneManager* GetPaneManager() const { return m_pPaneManager; }
+  CHomeTaskPane* GetHomePane() const { return m_pHomePane.get(); }
   // Null until the start-up timer has bound it.
   presenters::IApplicationViewModel* GetApplicationViewModel() const { return m_pAppViewModel.get(); }
   // The server edition's settings, made on first request (in either edition).
@@ -327,6 +331,16 @@ class TMainForm : public vcl::TTntForm,
   bool ResolveService(const GUID& iid, void** out);
   void RunStartupCommands();
 
+  // The home pane, help requests and the coach (MainFrmPanes.cpp).
+  void CreateHomePane();
+  void AddHomePane();
+  void BindHomePane();
+  void ShowHomePane();
+  void RemoveHomePane();
+  void CreateHelpProvider();
+  bool OnAppHelp(WORD command, std::intptr_t data, bool& callHelp);
+  void ShowActiveViewCoach();
+
   // Messages (MainFrmMessages.cpp).
   void OnSettingChange(const vcl::TMessage& message);
   void OnViewClosed(TBaseView* view);
@@ -384,6 +398,9 @@ class TMainForm : public vcl::TTntForm,
   TProjectManager* m_pProjectManager = nullptr;  // owned by the form
   TPaneManager* m_pPaneManager = nullptr;        // owned by the form
   std::unique_ptr<CProjectEvents> m_pProjectEvents;
+  std::unique_ptr<CHomeTaskPane> m_pHomePane;  // removed from the host before it goes
+  std::unique_ptr<IHelpProvider> m_pHelp;      // the edition's, made at start-up
+  bool m_bInHelp = false;                      // one help request is being answered
   std::unique_ptr<presenters::CRecentFilesUIHost> m_pRecentFilesHost;
   std::unique_ptr<presenters::CTessarinApplicationSettings> m_pServerSettings;
   // Destroyed before the services are unregistered.

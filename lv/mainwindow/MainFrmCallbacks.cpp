@@ -204,11 +204,9 @@ bool TMainForm::CanCloseAllViews() {
 bool TMainForm::ShowTessarinNewTemplateDialog(CTessarinNewTemplateDialogState*) { return false; }
 bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState*) { return false; }
 bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState*) { return false; }
-bool TMainForm::ShowSignInDialog(CDashboardAuthenticationViewModel*) { return false; }
 void TMainForm::ShowInstallTemplatesDialog() {}
 void TMainForm::ShowHome() {}
 void TMainForm::ShowContents() {}
-void TMainForm::ShowFeedback() {}
 void TMainForm::CheckForUpdates() {}
 void TMainForm::UpdateProjectManager(ProjectManagerState*) {}
 void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel*) {}

@@ -213,6 +213,7 @@ bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
 void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
   m_pProjectManager->SetProject(project);
   m_pPaneManager->ResetNavigationButtons();
+  ShowHomePane();
   if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());
 }
 

@@ -33,6 +33,7 @@ void TMainForm::Dispatch(TMessage& message) {
     case kIdlePassMessage: {
       bool done = true;
       OnAppIdle(this, done);
+      ShowActiveViewCoach();
       return;
     }
     case kOpenOptionsMessage:

@@ -6,6 +6,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -87,10 +88,11 @@ bool AnswerService(const GUID& guid, void** out) {
 bool TMainForm::Resolve(const GUID& iid, void** out) {
   *out = nullptr;
   if (iid == IID_IRecentFilesUICallback) return Answer<IRecentFilesUICallback>(m_pRecentFilesHost.get(), out);
-  // The home pane answers these two once it is there; until then the window opens web pages
-  // itself and no pane lists the recent files.
-  if (iid == IID_IMainTaskPaneUpdateRecentFilesCallback) return false;
-  if (iid == IID_IShowWebpageCallback) return Answer<IShowWebpageCallback>(this, out);
+  // The home pane answers these two; the frame alone has none and opens web pages itself.
+  if (iid == IID_IMainTaskPaneUpdateRecentFilesCallback)
+    return Answer<IMainTaskPaneUpdateRecentFilesCallback>(m_pHomePane.get(), out);
+  if (iid == IID_IShowWebpageCallback)
+    return m_pHomePane ? Answer<IShowWebpageCallback>(m_pHomePane.get(), out) : Answer<IShowWebpageCallback>(this, out);
   if (iid == IID_ITessarinApplicationSettings)
     return Answer<ITessarinApplicationSettings>(GetTessarinApplicationSettings(), out);
   if (iid == IID_IDashboardUrlProvider) return Answer<IDashboardUrlProvider>(GetTessarinApplicationSettings(), out);
@@ -121,6 +123,7 @@ void TMainForm::BindApplicationViewModel() {
   if (!configuration) return;
   m_pAppViewModel.reset(configuration->CreateApplicationViewModel());
   if (!m_pAppViewModel) return;
+  BindHomePane();
   if (auto* recent = dynamic_cast<IRecentFilesUICallback*>(m_pAppViewModel->GetGettingStartedViewModel()))
     m_pRecentFilesHost->AddCallback(recent);
   // The spelling options open Tools > Options with the view model's dialogs.

@@ -1,59 +1,582 @@
 #include "lv/mainwindow/PaneMgr.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "groundwork/ResourceUtil.h"
+#include "lv/htmlview/HtmlFunctionObject.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/services/TaskPaneManager.h"
+#include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
-#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Timers.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlStreams.h"
 
 using namespace vcl;
+
+// One pane the host knows, with its info as the pane last filled it.
+class CTaskPaneHostEntry : public CTaskPaneInfo {
+ public:
+  explicit CTaskPaneHostEntry(ITaskPane* pane) : m_pane(pane) { Refresh(); }
+  void Refresh() {
+    TaskPaneInfo info{};
+    m_pane->GetInfo(&info);
+    info.title[std::size(info.title) - 1] = 0;
+    title = info.title;
+    kind = info.kind;
+    flags = info.flags;
+    paneId = info.paneId;
+  }
+  ITaskPane* Pane() const { return m_pane; }
+  bool IsHidden() const { return (flags & tpfUnlisted) != 0; }
+  bool SameAs(const CTaskPaneHostEntry* other) const {
+    return other && other->m_pane == m_pane && platform::EqualsNoCaseAscii(other->title, title);
+  }
+
+  std::u16string title;
+  int kind = 0;
+  int flags = 0;
+  GUID paneId{};
+
+ private:
+  ITaskPane* m_pane;  // not owned
+};
+
+// The registered service: forwards to the host while there is one.
+class CTaskPaneServiceHelper : public ITaskPaneService {
+ public:
+  explicit CTaskPaneServiceHelper(TPaneManager* host) : m_host(host) {}
+  ~CTaskPaneServiceHelper() override = default;
+  void Detach() { m_host = nullptr; }
+
+  bool IsAvailable() override { return true; }
+  void AddPane(ITaskPane* pane, bool show) override {
+    if (m_host && pane) m_host->AddPane(pane, show);
+  }
+  void RemovePane(ITaskPane* pane) override {
+    if (m_host) m_host->RemovePane(pane);
+  }
+  ITaskPane* FindPaneByGuid(const GUID& paneId) override { return m_host ? m_host->FindPaneByGuid(paneId) : nullptr; }
+  ITaskPane* GetActivePane() override { return m_host ? m_host->GetActivePane() : nullptr; }
+  void ShowPane(ITaskPane* pane, int flags) override {
+    if (m_host) m_host->UpdatePane(pane, flags);
+  }
+
+ private:
+  TPaneManager* m_host;  // not owned
+};
 
 namespace {
 
 constexpr int kTitleHeight = 24;
 constexpr int kButtonWidth = 22;
+constexpr char16_t kShowHelpLink[] = u"clv:showhelp/";
+constexpr char16_t kShowHowLink[] = u"clv:showhow/";
+constexpr DWORD kPaneHostFlags = 13;  // a dialog, no 3-D border, no scroll bars
+constexpr WORD kHelpContextCommand = 1, kHelpTopicCommand = 258;
 
-TSpeedButton* MakeNavigationButton(TPanel* parent, const char16_t* name, const char16_t* caption, int slot) {
+// A bar button with a short caption; the hint names it. `left` orders the buttons of one side.
+TSpeedButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, const char16_t* hint,
+                            TAlign align, int left = 0) {
   auto* button = new TSpeedButton(parent);
-  button->SetLeft(slot * kButtonWidth);
   button->SetName(name);
   button->SetCaption(caption);
+  button->SetHint(hint);
+  button->SetShowHint(true);
+  button->SetLeft(left);
   button->SetWidth(kButtonWidth);
-  button->SetAlign(TAlign::alLeft);
-  button->SetEnabled(false);
+  button->SetAlign(align);
   button->SetParent(parent);
   return button;
 }
 
+std::u16string VariantText(const VARIANT* value) {
+  if (!value || value->vt != VT_BSTR || !value->bstrVal) return {};
+  return std::u16string(value->bstrVal, platform::SysStringLen(value->bstrVal));
+}
+
+// The page a pane writes into a zeroed buffer, up to its first zero byte.
+std::string PageOf(ITaskPane& pane) {
+  std::string buffer(kTaskPaneBufferBytes, '\0');
+  pane.GetPage(buffer.data());
+  buffer[kTaskPaneBufferBytes - 1] = '\0';
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+std::u16string ReplaceAll(std::u16string text, std::u16string_view from, std::u16string_view to) {
+  for (std::size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A help reference of a "clv:showhelp/" link: a whole number other than -1 is a help
+// context, other text a help topic.
+std::optional<int> WholeNumber(std::u16string_view text) {
+  const std::size_t digits = text.starts_with(u'-') ? 1 : 0;
+  if (text.size() <= digits || text.size() > 9 + digits) return std::nullopt;
+  int value = 0;
+  for (char16_t c : text.substr(digits)) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return digits ? -value : value;
+}
+
+void RequestHelp(const std::u16string& reference) {
+  if (reference.empty() || !Application) return;
+  if (const std::optional<int> context = WholeNumber(reference)) {
+    if (*context != -1) Application->HelpCommand(kHelpContextCommand, *context);
+    return;
+  }
+  Application->HelpCommand(kHelpTopicCommand, reinterpret_cast<std::intptr_t>(reference.c_str()));
+}
+
+struct TEventRow {
+  int bit;
+  const char16_t* name;
+  DISPID dispId;
+};
+constexpr TEventRow kElementEvents[] = {
+    {teClick, u"onclick", kDispIdClick},    {teKeyDown, u"onkeydown", kDispIdKeyDown},
+    {teKeyUp, u"onkeyup", kDispIdKeyUp},    {teKeyPress, u"onkeypress", kDispIdKeyPress},
+    {teChange, u"onchange", kDispIdChange},
+};
+
+bool TakesChangeEvents(IHTMLElement* element) {
+  const std::u16string tag = platform::AsciiLower(webtext::TagName(element));
+  return tag == u"input" || tag == u"textarea";
+}
+
 }  // namespace
 
-TPaneManager::TPaneManager(TComponent* owner) : TFrame(owner) {
+TPaneManager::TPaneManager(TComponent* owner) : TFrame(owner), m_panes(std::make_unique<CTaskPaneManager>()) {
   SetName(u"PaneManager");
+  CreateBar();
+  CreateBrowser();
+  m_service = new CServiceObject<CTaskPaneServiceHelper>(this);
+  m_service->AddRef();
+  if (GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, m_service)) m_service->AddRef();
+}
+
+TPaneManager::~TPaneManager() {
+  if (GetServiceBroker()->QueryService(servicehub::kTaskPaneServiceGuid) == m_service)
+    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+  m_service->Detach();
+  m_service->Release();
+  m_hostHandler->SetExternal(nullptr);
+  wbHelp->Browser().SetExternal(nullptr);
+  delete wbHelp;
+  wbHelp = nullptr;
+  m_hostHandler->Release();
+}
+
+void TPaneManager::CreateBar() {
   pnlTitle = new TPanel(this);
   pnlTitle->SetName(u"pnlTitle");
   pnlTitle->SetCaption(u"");
   pnlTitle->SetHeight(kTitleHeight);
   pnlTitle->SetAlign(TAlign::alTop);
   pnlTitle->SetParent(this);
-  btnBack = MakeNavigationButton(pnlTitle, u"btnBack", u"<", 0);
-  btnForward = MakeNavigationButton(pnlTitle, u"btnForward", u">", 1);
-  lblTitle = new TLabel(this);
-  lblTitle->SetName(u"lblTitle");
-  lblTitle->SetCaption(u"");
-  lblTitle->SetAlign(TAlign::alClient);
-  lblTitle->SetParent(pnlTitle);
+  btnBack = MakeBarButton(pnlTitle, u"btnBack", u"<", u"Back", TAlign::alLeft, 0);
+  btnBack->OnClick = [this](TObject*) { QueueStep(tmrBackNavigation, m_pendingBack); };
+  btnHome = MakeBarButton(pnlTitle, u"btnHome", u"\u2302", u"Home", TAlign::alLeft, kButtonWidth);
+  btnHome->OnClick = [this](TObject*) { OnHomeClick(); };
+  btnForward = MakeBarButton(pnlTitle, u"btnForward", u">", u"Forward", TAlign::alLeft, 2 * kButtonWidth);
+  btnForward->OnClick = [this](TObject*) { QueueStep(tmrForwardNavigation, m_pendingForward); };
+  btnClose = MakeBarButton(pnlTitle, u"btnClose", u"\u00D7", u"Close", TAlign::alRight);
+  btnClose->OnClick = [this](TObject*) { OnCloseClick(); };
+  btnPanes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", u"Task Panes", TAlign::alClient);
+  pmPanes = new TPopupMenu(this);
+  pmPanes->SetName(u"pmPanes");
+  btnPanes->SetPopupMenu(pmPanes);
+  btnPanes->OnClick = [this](TObject*) {
+    const TPoint at = btnPanes->ClientToScreen(TPoint{0, btnPanes->Height()});
+    pmPanes->Popup(at.X, at.Y);
+  };
+  auto makeTimer = [this](const char16_t* name) {
+    auto* timer = new TTimer(this);
+    timer->SetName(name);
+    timer->SetEnabled(false);
+    timer->SetInterval(kBackForwardDelay);
+    return timer;
+  };
+  tmrBackNavigation = makeTimer(u"tmrBackNavigation");
+  tmrBackNavigation->OnTimer = [this](TObject*) {
+    OnNavigationTimer(tmrBackNavigation, m_pendingBack, m_back, m_forward);
+  };
+  tmrForwardNavigation = makeTimer(u"tmrForwardNavigation");
+  tmrForwardNavigation->OnTimer = [this](TObject*) {
+    OnNavigationTimer(tmrForwardNavigation, m_pendingForward, m_forward, m_back);
+  };
+  UpdateNavigationButtons();
+}
+
+void TPaneManager::CreateBrowser() {
   pnlPage = new TPanel(this);
   pnlPage->SetName(u"pnlPage");
   pnlPage->SetCaption(u"");
   pnlPage->SetAlign(TAlign::alClient);
   pnlPage->SetParent(this);
+  wbHelp = new TCppWebBrowser(this);
+  wbHelp->SetName(u"wbHelp");
+  wbHelp->SetAlign(TAlign::alClient);
+  wbHelp->SetParent(pnlPage);
+  m_hostHandler = new CDocHostUIHandlerImpl(wbHelp);
+  m_hostHandler->AddRef();
+  m_hostHandler->SetHostFlags(kPaneHostFlags);
+  wbHelp->Browser().SetHostHandler(m_hostHandler);
+  wbHelp->Browser().AllowFolder(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)), /*trusted=*/true);
+  wbHelp->OnBeforeNavigate2 = [this](TObject*, IDispatch*, const VARIANT* url, const VARIANT*, const VARIANT*,
+                                     const VARIANT*, const VARIANT*,
+                                     VARIANT_BOOL* cancel) { OnHelpBeforeNavigate(VariantText(url), cancel); };
+  wbHelp->OnDocumentComplete = [this](TObject*, IDispatch* browser, const VARIANT* url) {
+    OnHelpDocumentComplete(browser, VariantText(url));
+  };
 }
 
-std::u16string TPaneManager::Title() const { return lblTitle->Caption(); }
-
-void TPaneManager::SetTitle(const std::u16string& title) { lblTitle->SetCaption(title); }
+std::u16string TPaneManager::Title() const { return m_shown ? m_shown->title : std::u16string(); }
 
 void TPaneManager::ResetNavigationButtons() {
   btnBack->SetEnabled(false);
   btnForward->SetEnabled(false);
 }
 
-void TPaneManager::ClearPage() { SetTitle(u""); }
+// The page goes with its external object, the pane, which may be freed next.
+void TPaneManager::DropPage() {
+  m_hostHandler->SetExternal(nullptr);
+  wbHelp->Browser().SetExternal(nullptr);
+  ClearPage();
+}
+
+void TPaneManager::ClearPage() {
+  m_navigating = true;
+  wbHelp->Navigate(u"about:blank");
+}
+
+IHTMLDocument2* TPaneManager::PageDocument() const { return static_cast<IHTMLDocument2*>(wbHelp->Document()); }
+
+// ---- The collection ----------------------------------------------------------------------
+
+CTaskPaneHostEntry* TPaneManager::EntryOf(ITaskPane* pane) const {
+  if (!pane) return nullptr;
+  return static_cast<CTaskPaneHostEntry*>(m_panes->GetPanes()->Find(
+      [pane](const CTaskPaneInfo* info) { return static_cast<const CTaskPaneHostEntry*>(info)->Pane() == pane; }));
+}
+
+void TPaneManager::AddPane(ITaskPane* pane, bool activate) {
+  if (!pane) return;
+  CTaskPaneHostEntry* entry = EntryOf(pane);
+  if (!entry) {
+    pane->OnAdded();
+    entry = new CTaskPaneHostEntry(pane);
+    m_panes->GetPanes()->Add(entry);
+    RebuildPanesMenu();
+  }
+  if (!activate) return;
+  if (!m_home)
+    m_home = entry;
+  else if (!m_viewPane)
+    m_viewPane = entry;
+  else
+    return;
+  ClearHistory();
+}
+
+void TPaneManager::RemovePane(ITaskPane* pane) {
+  CTaskPaneHostEntry* entry = EntryOf(pane);
+  if (!entry) return;
+  DropFromHistory(entry);
+  if (m_viewPane == entry) m_viewPane = nullptr;
+  if (m_home == entry) m_home = nullptr;
+  if (m_shown == entry) {
+    m_shown = nullptr;
+    if (CTaskPaneHostEntry* next = m_viewPane ? m_viewPane : m_home) {
+      ShowPane(next, EHistory::kSkip);
+    } else {
+      SetPanelVisible(false);
+      btnPanes->SetCaption(u"Task Panes");
+      DropPage();
+    }
+  }
+  pane->OnRemoved();
+  m_panes->GetPanes()->Remove(entry);
+  RebuildPanesMenu();
+}
+
+ITaskPane* TPaneManager::FindPaneByCaption(const char16_t* caption) const {
+  auto* entry = m_panes->GetPanes()->Find(
+      [caption](const CTaskPaneInfo* info) { return static_cast<const CTaskPaneHostEntry*>(info)->title == caption; });
+  return entry ? static_cast<CTaskPaneHostEntry*>(entry)->Pane() : nullptr;
+}
+
+ITaskPane* TPaneManager::FindPaneByGuid(const GUID& paneId) const {
+  auto* entry = m_panes->GetPanes()->Find(
+      [&paneId](const CTaskPaneInfo* info) { return static_cast<const CTaskPaneHostEntry*>(info)->paneId == paneId; });
+  return entry ? static_cast<CTaskPaneHostEntry*>(entry)->Pane() : nullptr;
+}
+
+ITaskPane* TPaneManager::GetActivePane() const { return m_shown && IsPanelVisible() ? m_shown->Pane() : nullptr; }
+
+ITaskPane* TPaneManager::ShownPane() const { return m_shown ? m_shown->Pane() : nullptr; }
+
+void TPaneManager::UpdatePane(ITaskPane* pane, int flags) {
+  CTaskPaneHostEntry* entry = EntryOf(pane);
+  if (!entry) return;
+  bool show = (flags & (spShow | spOpenDock)) != 0;
+  if ((flags & spOtherKindOnly) && (!m_shown || m_shown->kind != entry->kind)) show = true;
+  if (flags & spReload) {
+    entry->Refresh();
+    RebuildPanesMenu();
+    if (entry == m_shown) show = true;
+  }
+  if (flags & spOpenDock) SetPanelVisible(true);
+  if (show) ShowPane(entry, EHistory::kRecord);
+}
+
+// ---- Showing a pane ----------------------------------------------------------------------
+
+void TPaneManager::ShowPane(CTaskPaneHostEntry* entry, EHistory history) {
+  TWinControl* focused = Screen ? Screen->ActiveControl() : nullptr;
+  if (!entry || !LeaveShownPane(entry)) return;
+  if (m_shown && history == EHistory::kRecord && !entry->SameAs(m_shown)) PushHistory(m_shown);
+  btnPanes->SetCaption(entry->title);
+  m_shown = entry;
+  if (!m_back.empty() && m_back.back()->SameAs(entry)) m_back.pop_back();
+  UpdateNavigationButtons();
+  CheckMenuItemOf(entry);
+  LoadPage(*entry);
+  if (focused && Screen->ActiveControl() != focused && focused->CanFocus()) focused->SetFocus();
+}
+
+// False when the shown pane refuses to be left for another pane; otherwise it gets its
+// page's HTML (UTF-8) to keep.
+bool TPaneManager::LeaveShownPane(CTaskPaneHostEntry* next) {
+  if (!m_shown) return true;
+  if (next->Pane() != m_shown->Pane() && !m_shown->Pane()->CanLeave()) return false;
+  std::string html;
+  if (IHTMLDocument2* document = PageDocument()) {
+    platform::ComPtr<IHTMLElement> root;
+    if (auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3)) {
+      IHTMLElement* element = nullptr;
+      if (SUCCEEDED(document3->get_documentElement(&element)) && element) {
+        root = platform::ComPtr<IHTMLElement>::Adopt(element);
+        ATL::CComBSTR outer;
+        root->get_outerHTML(&outer.m_str);
+        html = platform::ToUtf8(webtext::BstrText(outer));
+      }
+    }
+  }
+  m_shown->Pane()->SaveState(html.c_str());
+  return true;
+}
+
+void TPaneManager::LoadPage(CTaskPaneHostEntry& entry) {
+  const std::string page = PageOf(*entry.Pane());
+  if (!(entry.flags & tpfPageIsHtml)) {
+    m_navigating = true;
+    NavigatePane(platform::FromUtf8(page));
+    return;
+  }
+  const std::u16string html = ReplaceAll(platform::FromUtf8(page), kHtmlRootPlaceholder, kHtmlRootAddress);
+  m_navigating = true;
+  m_pageLoaded = false;
+  wbHelp->Browser().Load(platform::ToUtf8(html), u"about:blank", /*trusted=*/true);
+}
+
+// A page that did not load gets one more attempt through a blank page.
+void TPaneManager::NavigatePane(const std::u16string& url) {
+  m_pageLoaded = false;
+  NavigateAndWait(wbHelp, url.c_str(), nullptr);
+  if (m_pageLoaded) return;
+  NavigateAndWait(wbHelp, u"about:blank", nullptr);
+  m_navigating = true;
+  NavigateAndWait(wbHelp, url.c_str(), nullptr);
+}
+
+// ---- The panes menu ----------------------------------------------------------------------
+
+// Kinds 0 and 1 above the separator, kind 2 below it, each in collection order; other
+// kinds go first.
+void TPaneManager::RebuildPanesMenu() {
+  pmPanes->Items()->Clear();
+  auto* separator = new TMenuItem(pmPanes);
+  separator->SetCaption(u"-");
+  pmPanes->Items()->Add(separator);
+  int upper = 0, lower = 0;
+  CTaskPaneInfos* panes = m_panes->GetPanes();
+  for (int i = 0; i < panes->GetCount(); ++i) {
+    auto* entry = static_cast<CTaskPaneHostEntry*>(panes->GetAt(i));
+    if (entry->IsHidden()) continue;
+    auto* item = new TMenuItem(pmPanes);
+    item->SetCaption(EscapeMenuAmpersands(entry->title));
+    item->SetRadioItem(true);
+    item->SetGroupIndex(1);
+    item->SetTag(reinterpret_cast<std::intptr_t>(entry));
+    item->SetChecked(entry == m_shown);
+    item->OnClick = [this, item](TObject*) {
+      item->SetChecked(true);
+      ShowPane(reinterpret_cast<CTaskPaneHostEntry*>(item->Tag()), EHistory::kRecord);
+    };
+    int at = 0;
+    if (entry->kind == 0 || entry->kind == 1)
+      at = upper++;
+    else if (entry->kind == 2)
+      at = upper + lower++ + 1;
+    pmPanes->Items()->Insert(at, item);
+  }
+}
+
+void TPaneManager::CheckMenuItemOf(const CTaskPaneHostEntry* entry) {
+  for (int i = 0; i < pmPanes->Items()->Count(); ++i) {
+    TMenuItem* item = pmPanes->Items()->Items(i);
+    if (item->Tag() == reinterpret_cast<std::intptr_t>(entry)) item->SetChecked(true);
+  }
+}
+
+void TPaneManager::SetPanelVisible(bool visible) {
+  if (auto* panel = dynamic_cast<TTBXDockablePanel*>(Parent())) panel->SetVisible(visible);
+}
+
+bool TPaneManager::IsPanelVisible() const {
+  auto* panel = dynamic_cast<TTBXDockablePanel*>(Parent());
+  return !panel || panel->Visible();
+}
+
+// ---- History -----------------------------------------------------------------------------
+
+void TPaneManager::PushHistory(CTaskPaneHostEntry* entry) {
+  if (entry->IsHidden() || (!m_back.empty() && m_back.back()->SameAs(entry))) return;
+  m_back.push_back(entry);
+  m_forward.clear();
+  UpdateNavigationButtons();
+}
+
+void TPaneManager::ClearHistory() {
+  m_back.clear();
+  m_forward.clear();
+  UpdateNavigationButtons();
+}
+
+void TPaneManager::DropFromHistory(const CTaskPaneHostEntry* entry) {
+  std::erase(m_back, entry);
+  std::erase(m_forward, entry);
+  UpdateNavigationButtons();
+}
+
+void TPaneManager::UpdateNavigationButtons() {
+  btnBack->SetEnabled(!m_back.empty());
+  btnForward->SetEnabled(!m_forward.empty());
+}
+
+void TPaneManager::QueueStep(TTimer* timer, int& pending) {
+  ++pending;
+  timer->SetEnabled(false);
+  timer->SetEnabled(true);
+}
+
+// The steps queued during the delay, shown once at the end; the panes stepped over are
+// not recorded on the other list.
+void TPaneManager::OnNavigationTimer(TTimer* timer, int& pending, std::vector<CTaskPaneHostEntry*>& from,
+                                     std::vector<CTaskPaneHostEntry*>& to) {
+  timer->SetEnabled(false);
+  CTaskPaneHostEntry* target = nullptr;
+  CTaskPaneHostEntry* current = m_shown;
+  for (; pending > 0; --pending) {
+    if (from.empty()) continue;
+    target = from.back();
+    from.pop_back();
+    if (current && !current->IsHidden()) to.push_back(current);
+    current = nullptr;
+  }
+  if (target) ShowPane(target, EHistory::kSkip);
+  UpdateNavigationButtons();
+}
+
+void TPaneManager::OnHomeClick() {
+  if (m_viewPane) {
+    ShowPane(m_viewPane, EHistory::kRecord);
+    return;
+  }
+  ClearHistory();
+  ShowPane(m_home, EHistory::kSkip);
+}
+
+void TPaneManager::OnCloseClick() {
+  if (GetActivePane() && m_shown->Pane()->CanLeave()) SetPanelVisible(false);
+}
+
+// ---- The browser -------------------------------------------------------------------------
+
+void TPaneManager::OnHelpBeforeNavigate(const std::u16string& url, VARIANT_BOOL* cancel) {
+  if (m_navigating) {
+    m_navigating = false;
+    return;
+  }
+  if (url.find(kShowHowLink) != std::u16string::npos) return;
+  const std::size_t at = url.find(kShowHelpLink);
+  if (at == std::u16string::npos) return;
+  *cancel = VARIANT_TRUE;
+  RequestHelp(url.substr(at + std::size(kShowHelpLink) - 1));
+}
+
+void TPaneManager::OnHelpDocumentComplete(IDispatch* browser, const std::u16string& url) {
+  if (url.empty() || !webtext::SameObject(browser, wbHelp->ControlInterface())) return;
+  m_hostHandler->AttachToDocument();
+  m_navigating = false;
+  if (m_shown) HookPaneElements(wbHelp->Document());
+  m_pageLoaded = true;
+}
+
+// The pane is the page's external object, hears the document, and gets the element events
+// it asks for.
+void TPaneManager::HookPaneElements(IDispatch* document) {
+  auto* external = dynamic_cast<IDispatch*>(m_shown->Pane());
+  m_hostHandler->SetExternal(external);
+  wbHelp->Browser().SetExternal(external);
+  auto document2 = webtext::QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
+  if (!document2) return;
+  m_shown->Pane()->OnDocumentComplete(document2.get());
+  IHTMLElementCollection* all = nullptr;
+  if (FAILED(document2->get_all(&all)) || !all) return;
+  auto held = platform::ComPtr<IHTMLElementCollection>::Adopt(all);
+  for (LONG i = 0, n = webtext::CollectionLength(all); i < n; ++i) {
+    auto element = webtext::QueryAs<IHTMLElement>(webtext::CollectionItem(all, i).get(), IID_IHTMLElement);
+    if (!element) continue;
+    ATL::CComBSTR id;
+    element->get_id(&id.m_str);
+    if (!id.m_str || !*id.m_str) continue;
+    int events = 0;
+    m_shown->Pane()->GetElementEvents(id.m_str, &events);
+    for (const TEventRow& row : kElementEvents) {
+      if (!(events & row.bit) || (row.bit == teChange && !TakesChangeEvents(element.get()))) continue;
+      CHtmlFunctionObject<TPaneManager>::Attach(this, &TPaneManager::OnElementEvent, row.dispId, element.get(),
+                                                document, row.name);
+    }
+  }
+}
+
+void TPaneManager::OnElementEvent(int dispId, IDispatch* element, VARIANT*) {
+  IHTMLDocument2* document = PageDocument();
+  if (!m_shown || !document) return;
+  IHTMLWindow2* window = nullptr;
+  IHTMLEventObj* event = nullptr;
+  if (SUCCEEDED(document->get_parentWindow(&window)) && window) {
+    window->get_event(&event);
+    window->Release();
+  }
+  auto heldEvent = platform::ComPtr<IHTMLEventObj>::Adopt(event);
+  auto target = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
+  m_shown->Pane()->OnElementEvent(dispId, target.get(), event, document);
+}

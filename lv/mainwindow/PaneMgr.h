@@ -1,35 +1,127 @@
 #pragma once
 // The task-pane host: the frame in the main window's right dock that shows one task pane at
-// a time under a title bar with back and forward buttons. This is the frame the main window
-// lays out; the panes themselves (the home pane, the coach pane, the views' panes) are added
-// through the task-pane service, which fills the page area. User-interface thread only.
+// a time in its browser, under a bar with the "Task Panes" menu button (captioned with the
+// shown pane's title), back, home, forward and close. It keeps every pane offered to it (the
+// CTaskPaneManager collection owns one entry per pane; the panes are not owned), a history
+// for back and forward, and registers itself as the task-pane service for its life.
+//
+// Pages are a location or HTML text (tpfPageIsHtml); texts cross the pane contract as UTF-8
+// both ways. Page links "clv:showhelp/<context or topic>" become help requests of the
+// application and never navigate. Back and forward wait kBackForwardDelay ms so that quick
+// clicks add up to one move. A pane that refuses to be left keeps the host on it.
+// User-interface thread only.
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "lv/viewbase/TaskPane.h"
 #include "platform/vcl/Forms.h"
 
 namespace vcl {
-class TLabel;
 class TPanel;
+class TPopupMenu;
 class TSpeedButton;
+class TTimer;
+class TCppWebBrowser;
 }  // namespace vcl
+class CDocHostUIHandlerImpl;
+class CTaskPaneManager;
+class CTaskPaneHostEntry;
+class CTaskPaneServiceHelper;
+struct IHTMLDocument2;
+struct IHTMLElement;
+
+// The delay of the back and forward buttons.
+inline constexpr int kBackForwardDelay = 350;
+// What stands for the program's own HTML resources in an HTML page of a pane.
+inline constexpr char16_t kHtmlRootPlaceholder[] = u"<%HTML_ROOT%>";
+inline constexpr char16_t kHtmlRootAddress[] = u"res://lv/HTML/";
+
+// Whether a move records the pane it leaves in the history.
+enum class EHistory { kSkip, kRecord };
 
 class TPaneManager : public vcl::TFrame {
  public:
   explicit TPaneManager(vcl::TComponent* owner);
+  ~TPaneManager() override;
 
   // The title of the pane on show; empty while the page is blank.
   std::u16string Title() const;
-  void SetTitle(const std::u16string& title);
   // Back and forward go disabled (a project has just opened).
   void ResetNavigationButtons();
   // Shows a blank page without a title.
   void ClearPage();
 
+  // ---- The task-pane service (also reached through the broker; ShowPane there is UpdatePane) ----
+  void AddPane(ITaskPane* pane, bool activate);
+  void RemovePane(ITaskPane* pane);
+  ITaskPane* FindPaneByCaption(const char16_t* caption) const;
+  ITaskPane* FindPaneByGuid(const GUID& paneId) const;
+  ITaskPane* GetActivePane() const;
+  // EShowPaneFlags.
+  void UpdatePane(ITaskPane* pane, int flags);
+
+  // The pane on show (whether or not the panel is visible), or null.
+  ITaskPane* ShownPane() const;
+  int BackCount() const { return static_cast<int>(m_back.size()); }
+  int ForwardCount() const { return static_cast<int>(m_forward.size()); }
+
   // Form components, owned by the frame.
   vcl::TPanel* pnlTitle = nullptr;
-  vcl::TLabel* lblTitle = nullptr;
+  vcl::TSpeedButton* btnPanes = nullptr;  // opens pmPanes; caption: the shown pane's title
   vcl::TSpeedButton* btnBack = nullptr;
+  vcl::TSpeedButton* btnHome = nullptr;
   vcl::TSpeedButton* btnForward = nullptr;
+  vcl::TSpeedButton* btnClose = nullptr;
   vcl::TPanel* pnlPage = nullptr;
+  vcl::TCppWebBrowser* wbHelp = nullptr;
+  vcl::TPopupMenu* pmPanes = nullptr;  // one radio item per listed pane, the entry as tag
+  vcl::TTimer* tmrBackNavigation = nullptr;
+  vcl::TTimer* tmrForwardNavigation = nullptr;
+
+ private:
+  void CreateBar();
+  IHTMLDocument2* PageDocument() const;
+  void DropPage();
+  void CreateBrowser();
+  CTaskPaneHostEntry* EntryOf(ITaskPane* pane) const;
+  void ShowPane(CTaskPaneHostEntry* entry, EHistory history);
+  bool LeaveShownPane(CTaskPaneHostEntry* next);
+  void LoadPage(CTaskPaneHostEntry& entry);
+  void NavigatePane(const std::u16string& url);
+  void RebuildPanesMenu();
+  void CheckMenuItemOf(const CTaskPaneHostEntry* entry);
+  void SetPanelVisible(bool visible);
+  bool IsPanelVisible() const;
+
+  // History.
+  void PushHistory(CTaskPaneHostEntry* entry);
+  void ClearHistory();
+  void DropFromHistory(const CTaskPaneHostEntry* entry);
+  void UpdateNavigationButtons();
+  void OnNavigationTimer(vcl::TTimer* timer, int& pending, std::vector<CTaskPaneHostEntry*>& from,
+                         std::vector<CTaskPaneHostEntry*>& to);
+  void QueueStep(vcl::TTimer* timer, int& pending);
+  void OnHomeClick();
+  void OnCloseClick();
+
+  // The browser.
+  void OnHelpBeforeNavigate(const std::u16string& url, VARIANT_BOOL* cancel);
+  void OnHelpDocumentComplete(IDispatch* browser, const std::u16string& url);
+  void HookPaneElements(IDispatch* document);
+  void OnElementEvent(int dispId, IDispatch* element, VARIANT* result);
+
+  std::unique_ptr<CTaskPaneManager> m_panes;       // owns the entries
+  CTaskPaneServiceHelper* m_service = nullptr;     // one reference held; the broker holds another
+  CDocHostUIHandlerImpl* m_hostHandler = nullptr;  // one reference held
+  CTaskPaneHostEntry* m_shown = nullptr;
+  CTaskPaneHostEntry* m_home = nullptr;
+  CTaskPaneHostEntry* m_viewPane = nullptr;
+  std::vector<CTaskPaneHostEntry*> m_back;
+  std::vector<CTaskPaneHostEntry*> m_forward;
+  int m_pendingBack = 0;
+  int m_pendingForward = 0;
+  bool m_navigating = true;  // the next navigation is the host's own and passes unchecked
+  bool m_pageLoaded = false;
 };

@@ -1,0 +1,194 @@
+// The program's main window with its Getting Started pane, and the help requests of the
+// application answered by the edition's help (opened through the desktop's opener, which
+// a fake launcher stands in for).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/document/CustomHelp.h"
+#include "core/document/Document.h"
+#include "groundwork/ResourceUtil.h"
+#include "lv/mainwindow/HelpRequests.h"
+#include "lv/mainwindow/HomePane.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/base/Launch.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/DragInput.h"
+#include "platform/vcl/ToolWin.h"
+#include "presenters/application/InterfaceIds.h"
+#include "presenters/application/UICallbacks.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+// The addresses handed to the desktop's opener.
+class OpenedAddresses {
+ public:
+  OpenedAddresses() {
+    m_previous = platform::SetLauncherForTesting([this](const std::vector<std::string>& argv) {
+      if (argv.size() >= 2) addresses.push_back(argv[1]);
+      return true;
+    });
+  }
+  ~OpenedAddresses() { platform::SetLauncherForTesting(m_previous); }
+  std::vector<std::string> addresses;
+
+ private:
+  platform::Launcher m_previous;
+};
+
+class MainWindowPanes : public ProgramWindowTest {
+ protected:
+  // Started as a user who has given a name already.
+  void Start() {
+    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+    ASSERT_NE(settings, nullptr);
+    settings->SetString(u"\\User", u"Name", u"Ann Lee");
+    main->Show();
+    Advance(300);
+    ASSERT_TRUE(main->IsStarted());
+  }
+  ITaskPaneService* Panes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+  static std::string HelpPage(const std::string& rest) {
+    return "file://" + platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "help/" + rest;
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowPanes, TheHomePaneIsOfferedAtStartAndAnswersTheRecentFilesCallback) {
+  Start();
+  ASSERT_NE(Panes(), nullptr);
+  EXPECT_EQ(Panes()->FindPaneByGuid(kHomePaneGuid), main->GetHomePane());
+  void* callback = nullptr;
+  ASSERT_TRUE(main->Resolve(presenters::IID_IMainTaskPaneUpdateRecentFilesCallback, &callback));
+  EXPECT_EQ(callback, static_cast<presenters::IMainTaskPaneUpdateRecentFilesCallback*>(main->GetHomePane()));
+  Panes()->ShowPane(main->GetHomePane(), spOpenDock);
+  EXPECT_EQ(main->GetPaneManager()->Title(), u"Getting Started");
+  EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane());
+  SaveScreenshot(*main, "main-window-home-pane.png");
+}
+
+TEST_F(MainWindowPanes, HelpRequestsOpenTheDesktopHelpAndNoSystemHelp) {
+  Start();
+  OpenedAddresses opened;
+  EXPECT_TRUE(Application->HelpContext(999));
+  EXPECT_TRUE(Application->HelpContext(1000));
+  EXPECT_TRUE(Application->HelpCommand(hrContents, 0));
+  const std::u16string topic = u"Process maps";
+  EXPECT_TRUE(Application->HelpCommand(hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())));
+  EXPECT_TRUE(Application->HelpCommand(hrFinder, 0));
+  EXPECT_EQ(opened.addresses, (std::vector<std::string>{
+                                  HelpPage("index.htm"), HelpPage("index.htm#context-1000"), HelpPage("contents.htm"),
+                                  HelpPage("index.htm#topic-Process%20maps"), HelpPage("index.htm")}));
+}
+
+TEST_F(MainWindowPanes, HelpWithCtrlHeldDoesNothingAndLaterRequestsWork) {
+  Start();
+  OpenedAddresses opened;
+  {
+    drag::EventShiftScope ctrl(ssCtrl);
+    EXPECT_TRUE(Application->HelpContext(1000));  // handled: no system help either
+  }
+  EXPECT_TRUE(opened.addresses.empty());
+  Application->HelpContext(1000);
+  EXPECT_EQ(opened.addresses, std::vector<std::string>{HelpPage("index.htm#context-1000")});
+}
+
+TEST(HelpRequests, TheServerHelpHasOnlyItsHomeAndContexts) {
+  OpenedAddresses opened;
+  auto help = MakeHelpProvider(presenters::skuTessarin);
+  ASSERT_TRUE(help);
+  const std::u16string topic = u"Index";
+  struct Row {
+    WORD command;
+    std::intptr_t data;
+  };
+  for (const Row& row : {Row{hrContext, 999}, Row{hrContext, 1000}, Row{hrContents, 0}, Row{hrQuit, 0},
+                         Row{hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())}, Row{hrFinder, 0}})
+    AnswerHelpRequest(*help, row.command, row.data);
+  const std::string home = platform::ToUtf8(kWebHelpAddress);
+  EXPECT_EQ(opened.addresses, (std::vector<std::string>{home, home + "context/1000", home}));
+  EXPECT_FALSE(MakeHelpProvider(presenters::skuUnknown));
+}
+
+namespace {
+
+// A document with coach content, as the tools that offer it make it.
+class CCoachedDocument : public CDocument {
+ public:
+  CCoachedDocument() { SetCustomHelp(new CCustomHelp()); }
+  ~CCoachedDocument() override {
+    delete GetCustomHelp();
+    SetCustomHelp(nullptr);
+  }
+};
+
+class TCoachedView : public TBaseView {
+ public:
+  TCoachedView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {}
+  bool OnCanLeave() override { return mayLeave; }
+  bool mayLeave = true;
+};
+
+// The coach pane, as the views offer it: only its id matters here.
+class CoachPane : public ITaskPane, public CDispatchImpl<CoachPane> {
+ public:
+  bool SupportsService(const GUID&, int) override { return false; }
+  void OnAdded() override {}
+  void OnRemoved() override {}
+  void GetInfo(TaskPaneInfo* info) override {
+    *info = TaskPaneInfo{};
+    std::u16string_view title = u"Coach";
+    std::copy(title.begin(), title.end(), info->title);
+    info->flags = tpfPageIsHtml;
+    info->paneId = kCoachPaneGuid;
+  }
+  void GetElementEvents(const char16_t*, int*) override {}
+  void GetPage(char* page) override { std::strcpy(page, "<p>coach</p>"); }
+  void OnDocumentComplete(IHTMLDocument2*) override {}
+  void SaveState(const char*) override {}
+  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
+  void GetContextMenu(const char16_t*, char*) override {}
+  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  bool CanLeave() override { return true; }
+  void IsDatePickerElement(const char16_t*, int*) override {}
+  static const CDispatchEntry<CoachPane>* DispatchTable() {
+    static const CDispatchEntry<CoachPane> kTable[] = {DispEnd<CoachPane>()};
+    return kTable;
+  }
+};
+
+}  // namespace
+
+// The message comes after a tool was opened: the idle pass first makes the new view the
+// active one, so the coach shown is the new view's.
+TEST_F(MainWindowPanes, TheCoachMessageShowsTheNewlyActiveViewsCoachInTheTaskPane) {
+  Start();
+  CoachPane coach;
+  Panes()->AddPane(&coach, false);
+  main->pnlDockRight->SetVisible(false);
+  CCoachedDocument document;
+  auto* view = New<TCoachedView>(main, &document);
+  view->Show();
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(Panes()->GetActivePane(), &coach);
+  EXPECT_TRUE(main->pnlDockRight->Visible());
+  Panes()->ShowPane(main->GetHomePane(), spShow);
+  view->mayLeave = false;
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane()) << "a view that refuses to be left keeps the pane";
+  Panes()->RemovePane(&coach);
+  delete view;
+}

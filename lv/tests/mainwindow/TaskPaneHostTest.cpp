@@ -1,0 +1,285 @@
+// The task-pane host: the pane collection and its home and view panes, showing and leaving
+// panes, the menu, the back and forward history with its delay, the service object, help
+// links, element events and the texts that cross the pane contract.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlQuery.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+// A pane with an HTML page of its own that counts what the host asks of it.
+class FakePane : public ITaskPane, public CDispatchImpl<FakePane> {
+ public:
+  FakePane(std::u16string title, int kind, int flags = tpfPageIsHtml, std::string html = "<p>page</p>")
+      : title(std::move(title)), kind(kind), flags(flags), html(std::move(html)) {}
+  bool SupportsService(const GUID&, int) override { return false; }
+  void OnAdded() override { ++added; }
+  void OnRemoved() override { ++removed; }
+  void GetInfo(TaskPaneInfo* info) override {
+    *info = TaskPaneInfo{};
+    std::copy(title.begin(), title.end(), info->title);
+    info->kind = kind;
+    info->flags = flags;
+    info->paneId = paneId;
+  }
+  void GetElementEvents(const char16_t* id, int* bits) override {
+    if (std::u16string(id) == u"go") *bits = teClick;
+  }
+  void GetPage(char* page) override {
+    ++pages;
+    std::memcpy(page, html.data(), html.size());
+  }
+  void OnDocumentComplete(IHTMLDocument2*) override { ++completed; }
+  void SaveState(const char* outer) override { saved = outer; }
+  void OnElementEvent(int dispId, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override { events.push_back(dispId); }
+  void GetContextMenu(const char16_t*, char*) override {}
+  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  bool CanLeave() override { return mayLeave; }
+  void IsDatePickerElement(const char16_t*, int*) override {}
+  static const CDispatchEntry<FakePane>* DispatchTable() {
+    static const CDispatchEntry<FakePane> kTable[] = {DispEnd<FakePane>()};
+    return kTable;
+  }
+
+  std::u16string title;
+  int kind, flags;
+  std::string html;
+  GUID paneId{};
+  bool mayLeave = true;
+  int added = 0, removed = 0, pages = 0, completed = 0;
+  std::string saved;
+  std::vector<int> events;
+};
+
+class TaskPaneHost : public VclTest {
+ protected:
+  void SetUp() override {
+    form = New<TForm>(Application);
+    dock = new TTBXDock(form);
+    dock->SetPosition(dpRight);
+    dock->SetParent(form);
+    panel = new TTBXDockablePanel(form);
+    panel->SetCurrentDock(dock);
+    host = new TPaneManager(form);
+    host->SetParent(panel);
+    host->SetAlign(TAlign::alClient);
+    form->Show();
+  }
+  void TearDown() override {
+    Application->OnHelp = nullptr;
+    VclTest::TearDown();
+  }
+  ITaskPaneService* Service() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+  std::vector<std::u16string> MenuCaptions() {
+    std::vector<std::u16string> captions;
+    for (int i = 0; i < host->pmPanes->Items()->Count(); ++i)
+      captions.push_back(host->pmPanes->Items()->Items(i)->Caption());
+    return captions;
+  }
+  platform::ComPtr<IHTMLElement> Element(const char16_t* id) {
+    auto document = webtext::QueryAs<IHTMLDocument3>(host->wbHelp->Document(), IID_IHTMLDocument3);
+    IHTMLElement* element = nullptr;
+    if (document) document->getElementById(ATL::CComBSTR(id), &element);
+    return platform::ComPtr<IHTMLElement>::Adopt(element);
+  }
+  std::u16string BodyText() {
+    IHTMLElement* body = nullptr;
+    static_cast<IHTMLDocument2*>(host->wbHelp->Document())->get_body(&body);
+    auto held = platform::ComPtr<IHTMLElement>::Adopt(body);
+    ATL::CComBSTR text;
+    body->get_innerText(&text.m_str);
+    return webtext::BstrText(text);
+  }
+  // A pane that lives as long as the host.
+  FakePane& Make(std::u16string title, int kind, int flags = tpfPageIsHtml, std::string html = "<p>page</p>") {
+    return extra.emplace_back(std::move(title), kind, flags, std::move(html));
+  }
+  std::deque<FakePane> extra;
+  TForm* form = nullptr;
+  TTBXDock* dock = nullptr;
+  TTBXDockablePanel* panel = nullptr;
+  TPaneManager* host = nullptr;
+  FakePane home{u"Home", 0}, view{u"View", 1}, third{u"Third", 2};
+};
+
+}  // namespace
+
+TEST_F(TaskPaneHost, RegistersItselfAsTheServiceForItsLife) {
+  ASSERT_NE(Service(), nullptr);
+  Service()->AddPane(&home, /*show=*/true);
+  EXPECT_EQ(Service()->FindPaneByGuid(home.paneId), &home);
+  EXPECT_EQ(host->FindPaneByCaption(u"Home"), &home);
+  EXPECT_EQ(host->FindPaneByCaption(u"home"), nullptr);  // the caption matches exactly
+  delete host;
+  EXPECT_EQ(Service(), nullptr);
+}
+
+TEST_F(TaskPaneHost, AddsAPaneOnceAndMakesTheFirstTwoActivatedOnesHomeAndView) {
+  host->AddPane(&home, true);
+  host->AddPane(&home, false);
+  host->AddPane(&view, true);
+  host->AddPane(&third, true);
+  EXPECT_EQ(home.added, 1);
+  EXPECT_EQ(host->ShownPane(), nullptr);  // adding shows nothing
+  Click(*host->btnHome);
+  EXPECT_EQ(host->ShownPane(), &view);  // the view pane is home while it is set
+  host->RemovePane(&view);
+  Click(*host->btnHome);
+  EXPECT_EQ(host->ShownPane(), &home);
+  EXPECT_EQ(MenuCaptions(), (std::vector<std::u16string>{u"Home", u"-", u"Third"}));
+}
+
+TEST_F(TaskPaneHost, RemovingTheShownPaneFallsBackToViewThenHomeThenHidesThePanel) {
+  host->AddPane(&home, true);
+  host->AddPane(&view, true);
+  host->AddPane(&third, false);
+  host->UpdatePane(&home, spShow);
+  host->UpdatePane(&third, spShow);
+  EXPECT_EQ(host->BackCount(), 1);
+  host->RemovePane(&home);  // its history entry goes with it
+  EXPECT_EQ(host->BackCount(), 0);
+  EXPECT_FALSE(host->btnBack->Enabled());
+  host->RemovePane(&third);
+  EXPECT_EQ(host->ShownPane(), &view);
+  host->RemovePane(&view);
+  EXPECT_EQ(host->ShownPane(), nullptr);
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_EQ(view.removed, 1);
+}
+
+TEST_F(TaskPaneHost, QuickBackClicksAddUpToOneMoveShownOnce) {
+  FakePane* panes[] = {&Make(u"A", 0), &Make(u"B", 0), &Make(u"C", 0), &Make(u"D", 0)};
+  for (FakePane* pane : panes) {
+    host->AddPane(pane, false);
+    host->UpdatePane(pane, spShow);
+  }
+  ASSERT_EQ(host->BackCount(), 3);
+  const int pagesBefore = panes[0]->pages;
+  for (int i = 0; i < 3; ++i) {
+    Click(*host->btnBack);
+    Advance(kBackForwardDelay - 100);
+  }
+  EXPECT_EQ(host->ShownPane(), panes[3]);  // nothing moved while clicks kept coming
+  Advance(100);
+  EXPECT_EQ(host->ShownPane(), panes[0]);
+  EXPECT_EQ(panes[0]->pages, pagesBefore + 1);
+  EXPECT_EQ(host->BackCount(), 0);
+  EXPECT_TRUE(host->btnForward->Enabled());
+  Click(*host->btnForward);
+  Advance(kBackForwardDelay);
+  EXPECT_EQ(host->ShownPane(), panes[3]);
+}
+
+TEST_F(TaskPaneHost, AnUnlistedPaneIsShownButNeverListedOrRecorded) {
+  FakePane& hidden = Make(u"Hidden", 0, tpfPageIsHtml | tpfUnlisted);
+  host->AddPane(&home, true);
+  host->AddPane(&hidden, false);
+  host->UpdatePane(&hidden, spShow);
+  host->UpdatePane(&home, spShow);
+  EXPECT_EQ(host->ShownPane(), &home);
+  EXPECT_EQ(host->BackCount(), 0);
+  EXPECT_EQ(MenuCaptions(), (std::vector<std::u16string>{u"Home", u"-"}));
+}
+
+TEST_F(TaskPaneHost, APaneThatRefusesToBeLeftKeepsTheHostOnIt) {
+  host->AddPane(&home, true);
+  host->AddPane(&view, false);
+  host->UpdatePane(&home, spShow);
+  home.mayLeave = false;
+  host->UpdatePane(&view, spShow);
+  host->pmPanes->Items()->Items(1)->Click();
+  EXPECT_EQ(host->ShownPane(), &home);
+  EXPECT_EQ(host->btnPanes->Caption(), u"Home");
+  host->pmPanes->Items()->Items(0)->Click();  // the same pane is never asked
+  EXPECT_EQ(host->ShownPane(), &home);
+}
+
+TEST_F(TaskPaneHost, FlagsDecideWhenUpdatePaneShows) {
+  host->AddPane(&home, true);
+  host->AddPane(&view, false);
+  host->UpdatePane(&view, spOtherKindOnly);  // nothing shown yet
+  EXPECT_EQ(host->ShownPane(), &view);
+  FakePane& sameKind = Make(u"Same", 1);
+  host->AddPane(&sameKind, false);
+  host->UpdatePane(&sameKind, spOtherKindOnly);
+  EXPECT_EQ(host->ShownPane(), &view);
+  view.title = u"Renamed";
+  const int pages = view.pages;
+  host->UpdatePane(&view, spReload);  // the shown pane is read again and reloaded
+  EXPECT_EQ(view.pages, pages + 1);
+  EXPECT_EQ(host->Title(), u"Renamed");
+  panel->SetVisible(false);
+  EXPECT_EQ(host->GetActivePane(), nullptr);
+  host->UpdatePane(&home, spOpenDock);
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(host->GetActivePane(), &home);
+}
+
+// Texts cross the pane contract as UTF-8: the page in, and the page the pane keeps out.
+TEST_F(TaskPaneHost, PageTextsStayUtf8BothWaysAndTheHtmlRootIsReplaced) {
+  FakePane& accents =
+      Make(u"Accents", 0, tpfPageIsHtml, "<p id=\"t\">Café – 東京 €</p><img id=\"i\" src=\"<%HTML_ROOT%>logo.png\">");
+  host->AddPane(&accents, true);
+  host->AddPane(&home, false);
+  host->UpdatePane(&accents, spShow);
+  EXPECT_EQ(accents.completed, 1);
+  EXPECT_NE(BodyText().find(u"Café – 東京 €"), std::u16string::npos);
+  host->UpdatePane(&home, spShow);
+  EXPECT_NE(accents.saved.find("Café – 東京 €"), std::string::npos) << accents.saved;
+  EXPECT_NE(accents.saved.find("res://lv/HTML/logo.png"), std::string::npos) << accents.saved;
+}
+
+TEST_F(TaskPaneHost, HelpLinksBecomeHelpRequestsAndNeverNavigate) {
+  struct Request {
+    WORD command;
+    std::u16string data;
+  };
+  std::vector<Request> requests;
+  Application->OnHelp = [&](WORD command, std::intptr_t data, bool& callHelp) {
+    callHelp = false;
+    requests.push_back(
+        {command, command == 258 ? reinterpret_cast<const char16_t*>(data) : platform::FromUtf8(std::to_string(data))});
+    return true;
+  };
+  host->AddPane(&home, true);
+  host->UpdatePane(&home, spShow);
+  const std::u16string location = host->wbHelp->LocationURL();
+  for (const char16_t* link : {u"clv:showhelp/42", u"clv:showhelp/Index", u"clv:showhelp/-1", u"clv:showhelp/"})
+    host->wbHelp->Navigate(std::u16string_view(link));
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].command, 1);
+  EXPECT_EQ(requests[0].data, u"42");
+  EXPECT_EQ(requests[1].command, 258);
+  EXPECT_EQ(requests[1].data, u"Index");
+  EXPECT_EQ(host->wbHelp->LocationURL(), location);
+}
+
+TEST_F(TaskPaneHost, ElementEventsReachThePaneOncePerClick) {
+  FakePane& clicks = Make(u"Clicks", 0, tpfPageIsHtml, "<button id=\"go\">Go</button><button id=\"no\">No</button>");
+  host->AddPane(&clicks, true);
+  host->UpdatePane(&clicks, spShow);
+  host->wbHelp->Browser().Click(Element(u"go").get());
+  host->wbHelp->Browser().Click(Element(u"no").get());
+  EXPECT_EQ(clicks.events, (std::vector<int>{kDispIdClick}));
+}
