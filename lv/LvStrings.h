@@ -256,6 +256,17 @@ enum LvStringId : unsigned int {
   IDS_LAST_PHASE = 1304,           // %s the phase's caption
   IDS_PHASE_NOT_EMPTY = 1305,      // %s the phase's caption
   IDS_SORT_BY = 2770,              // a grid column's header hint; %s its caption
+  // The data display dialog and the process map's data display.
+  IDS_DD_CYCLE_TIME_WITH_UNITS = 9510,
+  IDS_DD_APPLY_ALL = 9511,
+  IDS_DD_APPLY_PROCESS = 9512,
+  IDS_DD_APPLY_DECISION = 9513,
+  IDS_DD_APPLY_ALL_VSM = 9514,
+  IDS_DD_APPLY_INVENTORY = 9515,
+  IDS_DD_CHOICE_SELECTED = 9516,
+  IDS_DD_CHOICE_PROCESS = 9517,
+  IDS_DD_CHOICE_DECISION = 9518,
+  IDS_DD_CHOICE_ALL = 9519,
 };
 
 // The text of the id, empty when the table has none.

@@ -37,6 +37,7 @@ class CDataItem;
 class CFlowActivity;
 class CFlowDocument;
 class CFormatPainterHelper;
+class IDataDisplayRows;
 class TFlowDataGraphics;
 class TFlowNode;
 class TFlowPhase;
@@ -323,6 +324,22 @@ class TFlowView : public TDiagramView {
   void OnShowDataLabelsClick(vcl::TObject* sender);
   TVariableIndex IndexVariables();
   using TDiagramView::OnSubjectNotify;
+
+  // The data display dialog over the current shape and the selection; one undo step on OK.
+  void OnManageDataDisplayClick(vcl::TObject* sender);
+  void ApplyDataDisplayToSelection(IDataDisplayRows& rows);
+
+  // Shape commands on the selection, each one undo step (FlowViewShapeCommands.cpp).
+  enum class EShapeTurn { kRotateLeft, kRotateRight, kFlipHorizontal, kFlipVertical };
+  void TurnSelectedNodes(EShapeTurn turn);
+  void OnShapeRotateLeftClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kRotateLeft); }
+  void OnShapeRotateRightClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kRotateRight); }
+  void OnShapeFlipHorizontalClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kFlipHorizontal); }
+  void OnShapeFlipVerticalClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kFlipVertical); }
+  void OnRerouteConnectorClick(vcl::TObject* sender);
+  // The sender's tag: 1 centre, 2 begin, 3 end; 1 centre, 2 left/top, 3 stretch, 4 remove.
+  void OnPositionLabelClick(vcl::TObject* sender);
+  void OnFormatPictureLayoutClick(vcl::TObject* sender);
 
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
   static constexpr GUID kFlowViewTypeId = {
