@@ -341,6 +341,14 @@ class TFlowView : public TDiagramView {
   void OnPositionLabelClick(vcl::TObject* sender);
   void OnFormatPictureLayoutClick(vcl::TObject* sender);
 
+  // The format dialogs (FlowViewFormatDialogs.cpp). OnFormatClick's sender tag chooses the
+  // page shown first; a dialog closed without OK, or with nothing set, records no step.
+  static constexpr int kFormatText = 1, kFormatLines = 2, kFormatFill = 3;
+  void OnFormatClick(vcl::TObject* sender);
+  void OnFormatDefaultsClick(vcl::TObject* sender);
+  void OnFormatStylesClick(vcl::TObject* sender);
+  std::unique_ptr<CStyle> CurrentItemStyle();
+
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
   static constexpr GUID kFlowViewTypeId = {
       0x0E8D3697, 0xA6E8, 0x467E, {0x91, 0x3E, 0x48, 0xFA, 0x72, 0xCC, 0xC5, 0x96}};
