@@ -267,6 +267,10 @@ enum LvStringId : unsigned int {
   IDS_DD_CHOICE_PROCESS = 9517,
   IDS_DD_CHOICE_DECISION = 9518,
   IDS_DD_CHOICE_ALL = 9519,
+  // Insert > Picture of the process map.
+  IDS_FLOW_PICTURE_UNREADABLE = 9520,
+  IDS_FLOW_PICTURE_FILTER = 9521,
+  IDS_FLOW_PICTURE_INSERT = 9522,
 };
 
 // The text of the id, empty when the table has none.

@@ -349,6 +349,12 @@ class TFlowView : public TDiagramView {
   void OnFormatStylesClick(vcl::TObject* sender);
   std::unique_ptr<CStyle> CurrentItemStyle();
 
+  // Insert > Picture (FlowViewPicture.cpp): one undo step once a file is chosen. The file
+  // goes into the selected node, else into a new picture shape; a file too large or not
+  // a picture is refused with a message. False when it was refused.
+  void OnInsertPicture(vcl::TObject* sender);
+  bool InsertPictureFile(const std::u16string& path);
+
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
   static constexpr GUID kFlowViewTypeId = {
       0x0E8D3697, 0xA6E8, 0x467E, {0x91, 0x3E, 0x48, 0xFA, 0x72, 0xCC, 0xC5, 0x96}};
