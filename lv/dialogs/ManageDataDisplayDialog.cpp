@@ -163,6 +163,7 @@ void TManageDataDisplayDialog::BuildControls() {
   fcFlow = MakeControl<TFlowChart>(this, this, u"fcFlow", left, 32, width - 17,
                                    kClientHeight - kBottomHeight - kButtonsHeight - 32);
   fcFlow->SetAnchors(akLeft | akTop | akRight | akBottom);
+  fcFlow->SetShowAnnotations(true);
   fcFlow->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     OnPreviewMouseDown(s, b, sh, x, y);
   };
@@ -192,6 +193,8 @@ void TManageDataDisplayDialog::BuildApplyGroup() {
       MakeLabel(this, this, u"lblDefaultType", u"View the current default display settings for:", 8, top + 24);
   cbDefaultType = MakeControl<TComboBox>(this, this, u"cbDefaultType", 8, top + 44, kTreeWidth, 21);
   cbDefaultType->SetStyle(csDropDownList);
+  for (TControl* control : std::initializer_list<TControl*>{lblData, lblLocation, lblDefaultType, cbDefaultType})
+    control->SetAnchors(akLeft | akBottom);
   cbDefaultType->OnChange = [this](TObject* s) { OnDefaultTypeChange(s); };
   gbApply = MakeControl<TGroupBox>(this, this, u"gbApply", left, top + 24, kClientWidth - left - 8, kBottomHeight - 32);
   gbApply->SetCaption(u"Apply the new default display settings to");

@@ -190,15 +190,12 @@ void TManageDataDisplayDialog::OnPreviewDraw(TFlowChart* chart, TCustomDrawStage
   gfx::Graphics graphics(*chart->GetCanvas()->Handle());
   graphics.SetPageUnit(gfx::Unit::Pixel);
   if (TFlowAnnotationList* list = m_previewShape->GetAnnotationListByPosition(m_dropPosition)) {
-    const TRect bounds = list->GetBoundsRect();
-    const int y = std::clamp(point.Y, bounds.Top, bounds.Bottom);
-    const gfx::Pen pen(gfx::Color(255, 255, 0, 0), 2.0f * static_cast<float>(TwipsPerPixelY()));
-    graphics.DrawLine(pen, static_cast<float>(bounds.Left), static_cast<float>(y), static_cast<float>(bounds.Right),
-                      static_cast<float>(y));
-  } else if (TFlowAnnotation* row = point.HitTestAnnotation(m_previewShape)) {
-    const TRect r = row->GetBoundsRect();
-    graphics.FillRectangle(gfx::SolidBrush(gfx::Color(60, 0, 120, 215)), static_cast<float>(r.Left),
-                           static_cast<float>(r.Top), static_cast<float>(r.Width()), static_cast<float>(r.Height()));
+    const TPoint page = PagePoint(m_mouse.X, m_mouse.Y);
+    const bool inside =
+        page.X >= 0 && page.Y >= 0 && page.X <= fcFlow->ZoomedPageX() && page.Y <= fcFlow->ZoomedPageY();
+    if (inside) point.DrawInsertionLine(&graphics, list);
+  } else {
+    point.DrawAnnotationHighlight(&graphics, point.HitTestAnnotation(m_previewShape));
   }
 }
 

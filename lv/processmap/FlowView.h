@@ -32,6 +32,7 @@
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "platform/vcl/ComCtrls.h"
 
 class CDataItem;
 class CFlowActivity;
@@ -354,6 +355,15 @@ class TFlowView : public TDiagramView {
   // a picture is refused with a message. False when it was refused.
   void OnInsertPicture(vcl::TObject* sender);
   bool InsertPictureFile(const std::u16string& path);
+
+  // The lane insertion guide (FlowViewLaneGuide.cpp): the line, in page twips, that the
+  // chart's custom drawing shows for the mouse at the client point; none unless a
+  // department or phase waits for the mouse release.
+  struct TGuideLine {
+    vcl::TPoint from, to;
+  };
+  std::optional<TGuideLine> LaneGuideLine(vcl::TPoint client) const;
+  void OnFlowCustomDraw(TFlowChart* sender, vcl::TCustomDrawStage stage);
 
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
   static constexpr GUID kFlowViewTypeId = {
