@@ -29,6 +29,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/FlowItem.h"
+#include "lv/processmap/FlowPaneLink.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
@@ -365,6 +366,18 @@ class TFlowView : public TDiagramView {
   std::optional<TGuideLine> LaneGuideLine(vcl::TPoint client) const;
   void OnFlowCustomDraw(TFlowChart* sender, vcl::TCustomDrawStage stage);
 
+  // The task panes' messages (FlowViewPanes.cpp). Each command-state pass tells the data
+  // panes the single selected shape's activity, or none with "Select a single shape";
+  // a delete tells them none at once, the variable pane too.
+  void AddDataPane(IFlowDataPane* pane, EPaneKind kind);
+  void RemoveDataPane(IFlowDataPane* pane);
+  void SetLayoutPane(IFlowLayoutPane* pane) { m_layoutPane = pane; }
+  // The activity of the one selected item when it is a shape; none otherwise.
+  CFlowActivity* SingleActivity();
+  // kVariablePane reaches the variable pane as well as the data panes.
+  void TellDataPanes(CDataItem* item, bool refresh, EPaneKind kinds);
+  void TellPanesOfSelection(int nodes, bool laneSelected);
+
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
   static constexpr GUID kFlowViewTypeId = {
       0x0E8D3697, 0xA6E8, 0x467E, {0x91, 0x3E, 0x48, 0xFA, 0x72, 0xCC, 0xC5, 0x96}};
@@ -462,6 +475,13 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
+  // The task panes told of the selection; not owned.
+  struct TDataPaneEntry {
+    IFlowDataPane* pane;
+    EPaneKind kind;
+  };
+  std::vector<TDataPaneEntry> m_dataPanes;
+  IFlowLayoutPane* m_layoutPane = nullptr;
 };
 
 // The view factory's constructor of process-map views: null for any other document.
