@@ -183,27 +183,14 @@ class DataDisplayViewTest : public FlowViewTest {
     dialog.AddListItem(u"activity", u"units", apRight);
     dialog.AddListItem(u"activity", u"cost", apBelow);
   }
-  // The steps on the undo stack, which are all undone and redone to count them.
-  int UndoDepth() {
-    int steps = 0;
-    while (view->UndoRedo().Undo()) ++steps;
-    while (view->UndoRedo().Redo()) {
-    }
-    return steps;
-  }
-  void Select(std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
-    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
-  }
 
   TFlowView* view = nullptr;
   TFlowShape *process = nullptr, *otherProcess = nullptr, *decision = nullptr;
 };
 
 TEST_F(DataDisplayViewTest, TheSelectionAndTheProcessDefaultTakeTheArrangementInOneStep) {
-  Select({process});
-  const int before = UndoDepth();
+  Select(view, {process});
+  const int before = UndoDepth(view);
   Manage([](TManageDataDisplayDialog& dialog) {
     EXPECT_EQ(dialog.GetDefaultType(), ddtSelectedShapes);
     EXPECT_EQ(dialog.cbDefaultType->Items().Count(), 4);
@@ -219,7 +206,7 @@ TEST_F(DataDisplayViewTest, TheSelectionAndTheProcessDefaultTakeTheArrangementIn
   EXPECT_EQ(Value(u"\\Defaults\\Display\\Process\\Bottom"), u"activity:cost");
   EXPECT_EQ(Value(u"\\Defaults\\Display\\Process\\Top"), u"<missing>") << "an empty side stores no key";
   ASSERT_EQ(decision->DataGraphics().Count(), 1) << "decision shapes keep theirs";
-  EXPECT_EQ(UndoDepth(), before + 1);
+  EXPECT_EQ(UndoDepth(view), before + 1);
 
   view->OnEditUndo(nullptr);
   TFlowItems& nodes = view->fcFlow->Nodes();
@@ -231,7 +218,7 @@ TEST_F(DataDisplayViewTest, TheSelectionAndTheProcessDefaultTakeTheArrangementIn
 
 TEST_F(DataDisplayViewTest, CancelChangesNothingAndWithoutAShapeTheDefaultsAreOffered) {
   view->SetDefaultDataDisplay(u"All", u"Left", u"activity:cost");
-  const int before = UndoDepth();
+  const int before = UndoDepth(view);
   Manage(
       [](TManageDataDisplayDialog& dialog) {
         EXPECT_EQ(dialog.cbDefaultType->Items().Count(), 3) << "no selected-shapes choice";
@@ -241,7 +228,7 @@ TEST_F(DataDisplayViewTest, CancelChangesNothingAndWithoutAShapeTheDefaultsAreOf
         dialog.OnRemoveAllClick(nullptr);
       },
       vcl::mrCancel);
-  EXPECT_EQ(UndoDepth(), before);
+  EXPECT_EQ(UndoDepth(view), before);
   EXPECT_EQ(Value(u"\\Defaults\\Display\\All\\Left"), u"activity:cost");
 
   // OK with the emptied lists removes the key.
@@ -257,7 +244,7 @@ TEST_F(DataDisplayViewTest, ASelectedGroupPassesTheArrangementToItsOwnShapesOnly
   view->fcFlow->Items().Add(outer);
   outer->Members().Add(process);
   outer->Members().Add(inner);
-  Select({outer});
+  Select(view, {outer});
   ASSERT_EQ(view->fcFlow->SelectedItem(), outer);
   view->fcFlow->Selection().Add(process);
   view->fcFlow->SetCurrentItem(process);

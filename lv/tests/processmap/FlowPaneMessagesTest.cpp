@@ -43,8 +43,7 @@ class FlowPaneMessagesTest : public FlowViewTest {
     FlowViewTest::TearDown();
   }
   void Select(std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
+    FlowViewTest::Select(view, items);
     data.calls.clear(), variable.calls.clear();
     view->OnUpdateCommands();
   }

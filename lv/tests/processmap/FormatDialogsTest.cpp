@@ -23,18 +23,6 @@ class FormatDialogsTest : public FlowViewTest {
     shape = AddShape(view, ntRectangle, "Cut");
     other = AddShape(view, ntDiamond, "OK?", 4320);
   }
-  void Select(std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
-    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
-  }
-  int UndoDepth() {
-    int steps = 0;
-    while (view->UndoRedo().Undo()) ++steps;
-    while (view->UndoRedo().Redo()) {
-    }
-    return steps;
-  }
   // Runs the format command of the tag; the script answers the dialog.
   void Format(int tag, const std::function<void(TStylePropertyDialog&)>& script) {
     vcltest::ExpectModal(u"StylePropertyDialog",
@@ -57,16 +45,16 @@ class FormatDialogsTest : public FlowViewTest {
 TEST_F(FormatDialogsTest, TheTagChoosesThePageAndOnlyAnOkWithChangesRecordsAStep) {
   auto* link = new TFlowLink(view->fcFlow, ltLine, shape, hfRight, other, hfLeft, /*withCaption=*/false);
   view->fcFlow->Items().Add(link);
-  Select({shape, link});
-  const int before = UndoDepth();
+  Select(view, {shape, link});
+  const int before = UndoDepth(view);
   Format(TFlowView::kFormatLines, [](TStylePropertyDialog& dialog) {
     EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsBorder);
     EXPECT_TRUE(dialog.pnlConnector->Visible()) << "a connector in the selection keeps its part";
     dialog.SetModalResult(vcl::mrCancel);
   });
-  EXPECT_EQ(UndoDepth(), before);
+  EXPECT_EQ(UndoDepth(view), before);
 
-  Select({shape, other});
+  Select(view, {shape, other});
   Format(TFlowView::kFormatText, [](TStylePropertyDialog& dialog) {
     EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsFont);
     EXPECT_FALSE(dialog.pnlConnector->Visible());
@@ -75,7 +63,7 @@ TEST_F(FormatDialogsTest, TheTagChoosesThePageAndOnlyAnOkWithChangesRecordsAStep
   });
   EXPECT_EQ(FontSize(shape), 30);
   EXPECT_EQ(FontSize(other), 30);
-  EXPECT_EQ(UndoDepth(), before + 1);
+  EXPECT_EQ(UndoDepth(view), before + 1);
 
   view->fcFlow->SetReadOnly(true);
   view->OnFormatClick(nullptr);  // no dialog is expected
@@ -83,12 +71,12 @@ TEST_F(FormatDialogsTest, TheTagChoosesThePageAndOnlyAnOkWithChangesRecordsAStep
 }
 
 TEST_F(FormatDialogsTest, EachQuickFormatApplyIsOneStepAndDefaultsAreReadAgainOnOk) {
-  Select({shape});
+  Select(view, {shape});
   auto* mine = new CStyle();
   mine->SetName(u"Mine");
   mine->SetFontSize(30);
   ASSERT_TRUE(map.GetStyles()->Add(mine));
-  const int before = UndoDepth();
+  const int before = UndoDepth(view);
   vcltest::ExpectModal(u"StyleManagerDialog", [&](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TStyleManagerDialog&>(form);
     dialog.OnApply(&dialog, mine);
@@ -97,7 +85,7 @@ TEST_F(FormatDialogsTest, EachQuickFormatApplyIsOneStepAndDefaultsAreReadAgainOn
     dialog.SetModalResult(vcl::mrCancel);
   });
   view->OnFormatStylesClick(nullptr);
-  EXPECT_EQ(UndoDepth(), before + 2) << "a press without a style records nothing";
+  EXPECT_EQ(UndoDepth(view), before + 2) << "a press without a style records nothing";
   EXPECT_EQ(FontSize(shape), 30);
 
   // The defaults dialog: on OK the view takes the kind's style the document now names.

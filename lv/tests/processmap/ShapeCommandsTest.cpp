@@ -16,11 +16,6 @@ class ShapeCommandsTest : public FlowViewTest {
     shape = AddShape(view, ntRectangle, "Cut");
     other = AddShape(view, ntDiamond, "OK?", 4320);
   }
-  void Select(std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
-    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
-  }
   TFlowLink* Link(TLinkType type, bool withCaption = false) {
     auto* link = new TFlowLink(view->fcFlow, type, shape, hfRight, other, hfLeft, withCaption);
     view->fcFlow->Items().Add(link);
@@ -39,7 +34,7 @@ class ShapeCommandsTest : public FlowViewTest {
 };
 
 TEST_F(ShapeCommandsTest, RotatingAndFlippingTurnEverySelectedNodeAndUndoInOneStep) {
-  Select({shape, other});
+  Select(view, {shape, other});
   view->OnShapeRotateRightClick(nullptr);
   EXPECT_EQ(shape->ShapeAngle(), 270);
   EXPECT_EQ(other->ShapeAngle(), 270);
@@ -69,7 +64,7 @@ TEST_F(ShapeCommandsTest, RerouteTouchesOnlyTweakedRightAngleConnectors) {
   TFlowLink* straight = Link(ltLine);
   TFlowLink* routed = Link(ltOrthogonal);
   TFlowLink* tweaked = Link(ltOrthogonalTweaked);
-  Select({straight, routed, tweaked});
+  Select(view, {straight, routed, tweaked});
   view->OnRerouteConnectorClick(nullptr);
   EXPECT_EQ(straight->Type(), ltLine);
   EXPECT_EQ(routed->Type(), ltOrthogonal);
@@ -84,7 +79,7 @@ TEST_F(ShapeCommandsTest, RerouteTouchesOnlyTweakedRightAngleConnectors) {
 TEST_F(ShapeCommandsTest, LabelPositionAndPictureLayoutFollowTheMenuTag) {
   TFlowLink* link = Link(ltLine, /*withCaption=*/true);
   ASSERT_NE(link->GetTextNode(), nullptr);
-  Select({link});
+  Select(view, {link});
   Tagged(&TFlowView::OnPositionLabelClick, 3);
   EXPECT_EQ(link->GetTextNode()->Position(), tpEnd);
   Tagged(&TFlowView::OnPositionLabelClick, 9);
@@ -95,7 +90,7 @@ TEST_F(ShapeCommandsTest, LabelPositionAndPictureLayoutFollowTheMenuTag) {
   vcl::TPicture picture;
   picture.SetGraphic(&bitmap);
   shape->SetPicture(picture);
-  Select({shape});
+  Select(view, {shape});
   Tagged(&TFlowView::OnFormatPictureLayoutClick, 1);
   EXPECT_EQ(shape->PictureMode(), pmCustomPercent);
   EXPECT_EQ(shape->PictureX(), 50);
