@@ -68,9 +68,9 @@ TEST_F(FlowLaneGuideTest, TheGuideKeepsToTheNearerLaneEdgeAndOnlyWhileALaneWaits
 
 // The pictures of this file are looked at by a person; each test checks that it was made.
 TEST_F(FlowLaneGuideTest, PicturesOfTurnedAndPictureShapesTheGuideAndTheDialogs) {
-  TFlowShape* rotated = AddShape(view, ntTriangleRight, "Rotated", 1440, 1440);
+  TFlowShape* rotated = AddShape(view, ntDelay, "Rotated", 1440, 1440);
   rotated->RotateShape(/*clockwise=*/false);
-  TFlowShape* flipped = AddShape(view, ntTriangleRight, "Flipped", 4320, 1440);
+  TFlowShape* flipped = AddShape(view, ntDelay, "Flipped", 4320, 1440);
   flipped->FlipShape(/*horizontal=*/true);
   vcl::TBitmap bitmap;
   bitmap.SetSize(40, 30);
@@ -81,12 +81,14 @@ TEST_F(FlowLaneGuideTest, PicturesOfTurnedAndPictureShapesTheGuideAndTheDialogs)
   vcl::TPicture picture;
   picture.SetGraphic(&bitmap);
   view->fcFlow->InsertPicture(8000, 2000, &picture);
+  vcl::Application->ProcessMessages();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "processmap_turned_and_picture.png").empty());
   view->OnInsertDepartment(nullptr);
   ReleaseAt(3000, 5000);
   view->OnInsertDepartment(nullptr);
   vcltest::MouseMove(*view->fcFlow, Client(3000, 5300));
   vcl::Application->ProcessMessages();
-  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "processmap_turned_picture_guide.png").empty());
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "processmap_lane_guide.png").empty());
   view->OnSelectMode(nullptr);
 
   TManageDataDisplayDialog dialog(main, ddkProcessMap, project.GetDataStore());
