@@ -306,6 +306,21 @@ enum LvStringId : unsigned int {
   IDS_SIGN_IN_TO = 9160,  // %s the dashboard's address
   IDS_FEEDBACK_SENT = 9161,
   IDS_FEEDBACK_FAILED = 9162,  // %s the e-mail address, %s the failing step and its value ("6:500")
+  // The data display dialog and the process map's data display.
+  IDS_DD_CYCLE_TIME_WITH_UNITS = 9510,
+  IDS_DD_APPLY_ALL = 9511,
+  IDS_DD_APPLY_PROCESS = 9512,
+  IDS_DD_APPLY_DECISION = 9513,
+  IDS_DD_APPLY_ALL_VSM = 9514,
+  IDS_DD_APPLY_INVENTORY = 9515,
+  IDS_DD_CHOICE_SELECTED = 9516,
+  IDS_DD_CHOICE_PROCESS = 9517,
+  IDS_DD_CHOICE_DECISION = 9518,
+  IDS_DD_CHOICE_ALL = 9519,
+  // Insert > Picture of the process map.
+  IDS_FLOW_PICTURE_UNREADABLE = 9520,
+  IDS_FLOW_PICTURE_FILTER = 9521,
+  IDS_FLOW_PICTURE_INSERT = 9522,
 };
 
 // The text of the id, empty when the table has none.

@@ -1,11 +1,16 @@
 #include "lv/processmap/Datagraphicsutil.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "groundwork/StringUtil.h"
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/diagram/FlowShape.h"
+#include "platform/gfx/Brush.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/Pen.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Forms.h"
 
 namespace {
 
@@ -132,4 +137,33 @@ TFlowAnnotation* CAnnotationDragDropHelper::HitTestAnnotation(TFlowShape* shape)
     if (TFlowAnnotationList* list = shape->GetAnnotationListByPosition(position))
       if (TFlowAnnotation* hit = list->HitTest(TPoint(X, Y))) return hit;
   return nullptr;
+}
+
+int CAnnotationDragDropHelper::InsertionY(TFlowAnnotationList* list) const {
+  const TRect bounds = list->GetBoundsRect();
+  if (Y < bounds.Top) return bounds.Top;
+  if (Y > bounds.Bottom) return bounds.Bottom;
+  TFlowAnnotation* hit = list->HitTest(TPoint(bounds.Left, Y));
+  if (!hit) return bounds.Top;
+  const TRect row = hit->GetBoundsRect();
+  return Y < row.Top + row.Height() / 2 ? row.Top : row.Bottom;
+}
+
+float FeedbackPenWidth() { return static_cast<float>(2 * 1440 / std::max(1, vcl::Screen->PixelsPerInch())); }
+
+void CAnnotationDragDropHelper::DrawInsertionLine(gfx::Graphics* graphics, TFlowAnnotationList* list) const {
+  if (!graphics || !list) return;
+  const TRect bounds = list->GetBoundsRect();
+  const auto y = static_cast<float>(InsertionY(list));
+  graphics->DrawLine(gfx::Pen(gfx::Color(255, 200, 0, 0), FeedbackPenWidth()), static_cast<float>(bounds.Left), y,
+                     static_cast<float>(bounds.Right), y);
+}
+
+void CAnnotationDragDropHelper::DrawAnnotationHighlight(gfx::Graphics* graphics, TFlowAnnotation* annotation) const {
+  if (!graphics || !annotation) return;
+  const TRect r = annotation->GetBoundsRect();
+  const gfx::RectF rect{static_cast<float>(r.Left), static_cast<float>(r.Top), static_cast<float>(r.Width()),
+                        static_cast<float>(r.Height())};
+  graphics->FillRectangle(gfx::SolidBrush(gfx::Color(100, 229, 224, 254)), rect);
+  graphics->DrawRectangle(gfx::Pen(gfx::Color(255, 183, 0, 0), FeedbackPenWidth()), rect);
 }

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace gfx {
+class Graphics;
+}
 class TFlowAnnotation;
 class TFlowAnnotationList;
 class TFlowDataGraphics;
@@ -54,6 +57,9 @@ std::u16string GetDataGraphicsDefaultText(IDataDisplayRows* dialog, int placemen
 // The first graphic of that key and placement, or -1.
 int FindDataGraphic(TFlowDataGraphics* graphics, const std::u16string& key, int placement);
 
+// The width of the feedback lines: two pixels of the screen in twips (30 at 96 dpi).
+float FeedbackPenWidth();
+
 // A point of a drag over the preview chart, in page twips (Y less the vertical scroll).
 class CAnnotationDragDropHelper {
  public:
@@ -69,6 +75,13 @@ class CAnnotationDragDropHelper {
   int GetDropPosition(TFlowShape* shape) const;
   // The row under the point in the lists on the left, top, right and bottom, in that order.
   TFlowAnnotation* HitTestAnnotation(TFlowShape* shape) const;
+  // Where a drop would go: the list's top or bottom outside it, else the nearer edge of
+  // the row under the point (the top when none is).
+  int InsertionY(TFlowAnnotationList* list) const;
+  // The feedback on the chart's canvas, in twips: a red line two device pixels wide across
+  // the list at the insertion point, and a row filled and framed. Nothing without both.
+  void DrawInsertionLine(gfx::Graphics* graphics, TFlowAnnotationList* list) const;
+  void DrawAnnotationHighlight(gfx::Graphics* graphics, TFlowAnnotation* annotation) const;
 
   int X = -1;
   int Y = -1;

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "lv/processmap/FlowPaneLink.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -73,7 +74,7 @@ class CFlowTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowTaskPan
   presenters::IProcessMapTasksTaskPaneViewModel* m_viewModel = nullptr;  // not owned
 };
 
-class CFlowLayoutTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowLayoutTaskPane> {
+class CFlowLayoutTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowLayoutTaskPane>, public IFlowLayoutPane {
  public:
   explicit CFlowLayoutTaskPane(TFlowView* view) : CFlowCommandPane(view) {}
   void GetInfo(TaskPaneInfo* info) override;
@@ -84,6 +85,7 @@ class CFlowLayoutTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowL
   // Which of the page's commands are available: runs "enableAlign" and "enableSpacing"
   // while a page is loaded.
   void UpdateCommands(bool alignEnabled, bool spacingEnabled);
+  void SetArrangeable(bool canAlign, bool canSpace) override { UpdateCommands(canAlign, canSpace); }
 
   // The script methods: a TAlignOption, a TSpaceOption.
   void alignLayout(int kind);

@@ -127,6 +127,9 @@ void TFlowView::BindChartEvents() {
   };
   fcFlow->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyDown(sender, key, shift); };
   fcFlow->OnKeyUp = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyUp(sender, key, shift); };
+  fcFlow->OnAdvancedCustomDraw = [this](TFlowChart* sender, TCustomDrawStage stage) {
+    OnFlowCustomDraw(sender, stage);
+  };
 }
 
 void TFlowView::RegisterCommands() {

@@ -29,9 +29,11 @@
 #include "core/globaldata/DataStore.h"
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/FlowItem.h"
+#include "lv/processmap/FlowPaneLink.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "platform/vcl/ComCtrls.h"
 
 class CDataItem;
 class CFlowActivity;
@@ -43,6 +45,7 @@ class CProcessDataPane;
 class ITaskPane;
 class CFlowDocument;
 class CFormatPainterHelper;
+class IDataDisplayRows;
 class TFlowDataGraphics;
 class TFlowNode;
 class TFlowPhase;
@@ -332,6 +335,57 @@ class TFlowView : public TDiagramView {
   TVariableIndex IndexVariables();
   using TDiagramView::OnSubjectNotify;
 
+  // The data display dialog over the current shape and the selection; one undo step on OK.
+  void OnManageDataDisplayClick(vcl::TObject* sender);
+  void ApplyDataDisplayToSelection(IDataDisplayRows& rows);
+
+  // Shape commands on the selection, each one undo step (FlowViewShapeCommands.cpp).
+  enum class EShapeTurn { kRotateLeft, kRotateRight, kFlipHorizontal, kFlipVertical };
+  void TurnSelectedNodes(EShapeTurn turn);
+  void OnShapeRotateLeftClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kRotateLeft); }
+  void OnShapeRotateRightClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kRotateRight); }
+  void OnShapeFlipHorizontalClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kFlipHorizontal); }
+  void OnShapeFlipVerticalClick(vcl::TObject*) { TurnSelectedNodes(EShapeTurn::kFlipVertical); }
+  void OnRerouteConnectorClick(vcl::TObject* sender);
+  // The sender's tag: 1 centre, 2 begin, 3 end; 1 centre, 2 left/top, 3 stretch, 4 remove.
+  void OnPositionLabelClick(vcl::TObject* sender);
+  void OnFormatPictureLayoutClick(vcl::TObject* sender);
+
+  // The format dialogs (FlowViewFormatDialogs.cpp). OnFormatClick's sender tag chooses the
+  // page shown first; a dialog closed without OK, or with nothing set, records no step.
+  static constexpr int kFormatText = 1, kFormatLines = 2, kFormatFill = 3;
+  void OnFormatClick(vcl::TObject* sender);
+  void OnFormatDefaultsClick(vcl::TObject* sender);
+  void OnFormatStylesClick(vcl::TObject* sender);
+  std::unique_ptr<CStyle> CurrentItemStyle();
+
+  // Insert > Picture (FlowViewPicture.cpp): one undo step once a file is chosen. The file
+  // goes into the selected node, else into a new picture shape; a file too large or not
+  // a picture is refused with a message. False when it was refused.
+  void OnInsertPicture(vcl::TObject* sender);
+  bool InsertPictureFile(const std::u16string& path);
+
+  // The lane insertion guide (FlowViewLaneGuide.cpp): the line, in page twips, that the
+  // chart's custom drawing shows for the mouse at the client point; none unless a
+  // department or phase waits for the mouse release.
+  struct TGuideLine {
+    vcl::TPoint from, to;
+  };
+  std::optional<TGuideLine> LaneGuideLine(vcl::TPoint client) const;
+  void OnFlowCustomDraw(TFlowChart* sender, vcl::TCustomDrawStage stage);
+
+  // The task panes' messages (FlowViewPanes.cpp). Each command-state pass tells the data
+  // panes the single selected shape's activity, or none with "Select a single shape";
+  // a delete tells them none at once, the variable pane too.
+  void AddDataPane(IFlowDataPane* pane, EPaneKind kind);
+  void RemoveDataPane(IFlowDataPane* pane);
+  void SetLayoutPane(IFlowLayoutPane* pane) { m_layoutPane = pane; }
+  // The activity of the one selected item when it is a shape; none otherwise.
+  CFlowActivity* SingleActivity();
+  // kVariablePane reaches the variable pane as well as the data panes.
+  void TellDataPanes(CDataItem* item, bool refresh, EPaneKind kinds);
+  void TellPanesOfSelection(int nodes, bool laneSelected);
+
   // {0E8D3697-A6E8-467E-913E-48FA72CCC596}
   static constexpr GUID kFlowViewTypeId = {
       0x0E8D3697, 0xA6E8, 0x467E, {0x91, 0x3E, 0x48, 0xFA, 0x72, 0xCC, 0xC5, 0x96}};
@@ -443,14 +497,19 @@ class TFlowView : public TDiagramView {
   void CreatePanes();
   void AddPanesToHost();
   void RemovePanesFromHost();
-  // The data panes follow the single selected shape; the Layout pane the command states.
-  void UpdatePaneStates();
   std::unique_ptr<CFlowTaskPane> FTasksPane;
   std::unique_ptr<CProcessDataPane> FProcessDataPane;
   std::unique_ptr<CLeanDataPane> FLeanDataPane;
   std::unique_ptr<CFlowLayoutTaskPane> FLayoutPane;
   std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
   ITaskPane* FActivePane = nullptr;  // not owned
+  // The task panes told of the selection; not owned.
+  struct TDataPaneEntry {
+    IFlowDataPane* pane;
+    EPaneKind kind;
+  };
+  std::vector<TDataPaneEntry> m_dataPanes;
+  IFlowLayoutPane* m_layoutPane = nullptr;
 };
 
 // The view factory's constructor of process-map views: null for any other document.

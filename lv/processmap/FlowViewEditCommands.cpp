@@ -36,13 +36,17 @@ struct TCommandFacts {
   bool editing = false;
   bool anyItem = false;
   bool departments = false;
+  bool lane = false;  // a department or phase is selected
 };
 
 TCommandFacts ReadFacts(TFlowChart& chart) {
   TCommandFacts facts;
   facts.selected = chart.Selection().GetCount();
   facts.nodes = chart.Selection().GetHasNodes();
-  for (TFlowItem* item : TFlowView::SelectedItems(chart)) facts.group = facts.group || item->IsGroup();
+  for (TFlowItem* item : TFlowView::SelectedItems(chart)) {
+    facts.group = facts.group || item->IsGroup();
+    facts.lane = facts.lane || TFlowView::IsLane(item);
+  }
   facts.editing = chart.IsEditing();
   facts.anyItem = chart.Items().GetCount() > 0;
   facts.departments = chart.CrossFunction().Departments().GetCount() > 0;
@@ -92,6 +96,7 @@ bool IsFormatCommand(int command) {
 void TFlowView::OnUpdateCommands() {
   TDiagramView::OnUpdateCommands();
   const TCommandFacts facts = ReadFacts(*fcFlow);
+  TellPanesOfSelection(facts.nodes, facts.lane);
   UpdateEditCommandStates(facts.editing, facts.anyItem);
   UpdateFormatCommandStates(facts.selected > 0, facts.nodes == 1 && !facts.group && !facts.editing);
   UpdateInsertCommandStates(facts.editing, facts.departments);
@@ -99,7 +104,6 @@ void TFlowView::OnUpdateCommands() {
   router.EnableCommand(kCmdPanWindow, facts.anyItem);
   router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);
   router.CheckCommand(kCmdGrid, fcFlow->Grid().Visible());
-  UpdatePaneStates();
 }
 
 void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
@@ -184,6 +188,7 @@ void TFlowView::OnEditDelete(TObject*) {
       ShowMessageBox(LoadLvString(IDS_FLOW_DELETE_VARIABLES), mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
     return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  TellDataPanes(nullptr, /*refresh=*/true, EPaneKind::kVariablePane);
   fcFlow->DeleteSelection();
   RefreshPanWindow();
 }

@@ -1,5 +1,8 @@
 // The process-map view's task panes: made with the view, put into the task-pane host on
-// activation and taken out on deactivation, and kept in step with the selection.
+// activation and taken out on deactivation, and told of the selection: the data item of the
+// single selected shape for the data panes, and the arrangement the selection allows for the
+// layout pane.
+#include <algorithm>
 
 #include "core/processmap/FlowActivity.h"
 #include "lv/LvStrings.h"
@@ -25,6 +28,9 @@ void TFlowView::CreatePanes() {
   FLayoutPane = std::make_unique<CFlowLayoutTaskPane>(this);
   FInsertPane = std::make_unique<CFlowInsertTaskPane>(this);
   FActivePane = nullptr;
+  AddDataPane(FProcessDataPane.get(), EPaneKind::kDataPane);
+  AddDataPane(FLeanDataPane.get(), EPaneKind::kDataPane);
+  SetLayoutPane(FLayoutPane.get());
 }
 
 void TFlowView::AddPanesToHost() {
@@ -61,18 +67,28 @@ bool TFlowView::OnCanLeave() {
   return !shown || shown->CanLeave();
 }
 
-void TFlowView::UpdatePaneStates() {
-  const int selected = fcFlow->Selection().GetCount();
-  auto* shape = selected == 1 ? dynamic_cast<TFlowShape*>(fcFlow->SelectedItem()) : nullptr;
-  auto* activity = shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
-  const std::u16string message = activity ? u"" : LoadLvString(IDS_FLOW_SELECT_SINGLE_SHAPE);
-  FProcessDataPane->SetCurrentItem(activity, message, false);
-  FLeanDataPane->SetCurrentItem(activity, message, false);
-  int nodes = 0;
-  bool lanes = false;
-  for (TFlowItem* item : SelectedItems(*fcFlow)) {
-    nodes += dynamic_cast<TFlowNode*>(item) != nullptr;
-    lanes = lanes || IsLane(item);
-  }
-  FLayoutPane->UpdateCommands(nodes >= 2 && !lanes, nodes >= 3 && !lanes);
+void TFlowView::AddDataPane(IFlowDataPane* pane, EPaneKind kind) {
+  if (pane) m_dataPanes.push_back({pane, kind});
+}
+
+void TFlowView::RemoveDataPane(IFlowDataPane* pane) {
+  std::erase_if(m_dataPanes, [pane](const TDataPaneEntry& entry) { return entry.pane == pane; });
+}
+
+CFlowActivity* TFlowView::SingleActivity() {
+  if (fcFlow->Selection().GetCount() != 1) return nullptr;
+  auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Selection().GetItem(0));
+  return shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
+}
+
+void TFlowView::TellDataPanes(CDataItem* item, bool refresh, EPaneKind kinds) {
+  const std::u16string message = item ? std::u16string() : LoadLvString(IDS_FLOW_SELECT_SINGLE_SHAPE);
+  for (const TDataPaneEntry& entry : std::vector<TDataPaneEntry>(m_dataPanes))
+    if (entry.kind == EPaneKind::kDataPane || kinds == EPaneKind::kVariablePane)
+      entry.pane->ShowDataItem(item, message, refresh);
+}
+
+void TFlowView::TellPanesOfSelection(int nodes, bool laneSelected) {
+  TellDataPanes(SingleActivity(), /*refresh=*/false, EPaneKind::kDataPane);
+  if (m_layoutPane) m_layoutPane->SetArrangeable(nodes >= 2 && !laneSelected, nodes >= 3 && !laneSelected);
 }

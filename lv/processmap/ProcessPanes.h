@@ -17,6 +17,7 @@
 
 #include <string>
 
+#include "lv/processmap/FlowPaneLink.h"
 #include "platform/base/Com.h"
 #include "platform/base/ComPtr.h"
 
@@ -58,7 +59,7 @@ enum EProcessDataTab : int { pdtXVariables = 0, pdtYVariables = 1, pdtProcessDat
 // Posted to the process data view's window: selects the tab of the first parameter.
 inline constexpr UINT kSelectProcessDataTabMessage = 4127;
 
-class CCommonProcessPanes {
+class CCommonProcessPanes : public IFlowDataPane {
  public:
   // Takes the data store of the view's process map once; null for another document.
   explicit CCommonProcessPanes(TFlowView* view);
@@ -69,7 +70,7 @@ class CCommonProcessPanes {
   virtual void OnCurrentItemChanged() {}
   // May change one field's shown text or read-only state before it goes to the page.
   virtual void AdjustFieldValue(const std::u16string& name, std::u16string& value, bool& disabled) {}
-  virtual ~CCommonProcessPanes() = default;
+  ~CCommonProcessPanes() override = default;
   // SetCurrentItem while no page is loaded.
   virtual void ReloadPage() {}
 
@@ -80,6 +81,9 @@ class CCommonProcessPanes {
   // The item to show, or null with the message to show instead. Without `force`, the same
   // item and message refresh nothing (a message left standing disables the comments box).
   void SetCurrentItem(CDataItem* item, const std::u16string& message, bool force);
+  void ShowDataItem(CDataItem* item, const std::u16string& message, bool refresh) override {
+    SetCurrentItem(item, message, refresh);
+  }
   // Fills the field of the name and every read-only one; all fields for an empty name.
   void RefreshFields(const std::u16string& name);
   void UpdateErrorMessage();

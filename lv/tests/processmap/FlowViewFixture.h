@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/document/DataStorage.h"
@@ -50,6 +51,20 @@ class FlowViewTest : public vcltest::VclTest {
     view->fcFlow->Items().Add(shape);
     shape->SetText(text);
     return shape;
+  }
+  // The items become the chart's selection, the first of them the current item.
+  static void Select(TFlowView* view, std::initializer_list<TFlowItem*> items) {
+    view->fcFlow->Selection().Clear();
+    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
+    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
+  }
+  // The steps on the undo stack, which are all undone and redone again to count them.
+  static int UndoDepth(TFlowView* view) {
+    int steps = 0;
+    while (view->UndoRedo().Undo()) ++steps;
+    while (view->UndoRedo().Redo()) {
+    }
+    return steps;
   }
   static CFlowActivity* ActivityOf(TFlowItem* item) { return static_cast<CFlowActivity*>(item->Data); }
   int Activities() { return map.GetActivities()->GetCount(); }

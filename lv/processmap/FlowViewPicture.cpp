@@ -1,0 +1,52 @@
+// The process map's Insert > Picture: a picture file into the selected node, or into a
+// new picture shape. The file is outside input and is read through the bounded reader.
+#include <memory>
+
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/processmap/FlowPicture.h"
+#include "lv/processmap/FlowView.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/Dialogs.h"
+
+using namespace vcl;
+
+void TFlowView::OnInsertPicture(TObject*) {
+  auto dialog = std::make_unique<TOpenDialog>(this);
+  dialog->SetName(u"dlgOpenPicture");
+  dialog->Title = u"Insert Picture";
+  dialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
+  InitFileDialog(*dialog, nullptr);
+  dialog->Filter = LoadLvString(IDS_FLOW_PICTURE_FILTER);
+  dialog->SetButtonText(GetFileDialogButtonId(fdbOk), LoadLvString(IDS_FLOW_PICTURE_INSERT));
+  if (dialog->Execute()) {
+    TCursorGuard busy;
+    StoreFileDialogFolder(*dialog);
+    PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+    InsertPictureFile(dialog->FileName);
+  }
+  FreeFileDialogEvents(*dialog);
+  RefreshPanWindow();
+}
+
+bool TFlowView::InsertPictureFile(const std::u16string& path) {
+  TPicture picture;
+  if (ReadPictureFile(path, picture) != EPictureRead::kRead) {
+    ShowMessageBox(LoadLvString(IDS_FLOW_PICTURE_UNREADABLE), mtError, MsgDlgSet({mbOK}));
+    return false;
+  }
+  if (TFlowNode* node = fcFlow->GetSelectedNode()) {
+    node->SetPicture(picture);
+    return true;
+  }
+  SetCurrentStyle(FShapeStyle);
+  if (TFlowShape* shape = fcFlow->InsertPicture(-1, -1, &picture)) {
+    shape->SetPictureMode(pmCustomPercent);
+    shape->SetPictureX(50);
+    shape->SetPictureY(50);
+  }
+  return true;
+}
