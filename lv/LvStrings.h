@@ -260,6 +260,10 @@ enum LvStringId : unsigned int {
   IDS_FLOW_ADD_COACH = 9900,
   IDS_FLOW_ADD_COACH_BLURB = 9901,
   IDS_FLOW_VIEW_COACH_BLURB = 9902,
+  // The process map's Variables pane.
+  IDS_FLOW_NO_VARIABLE = 9903,
+  IDS_FLOW_VARIABLES_NOT_MOVED = 9904,
+  IDS_FLOW_VARIABLES_NOT_COPIED = 9905,
 };
 
 // The text of the id, empty when the table has none.

@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
+#include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"

@@ -40,6 +40,7 @@ class CFlowLayoutTaskPane;
 class CFlowTaskPane;
 class CLeanDataPane;
 class CProcessDataPane;
+class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
 class CFormatPainterHelper;
@@ -345,6 +346,7 @@ class TFlowView : public TDiagramView {
   CLeanDataPane& LeanDataPane() { return *FLeanDataPane; }
   CFlowLayoutTaskPane& LayoutPane() { return *FLayoutPane; }
   CFlowInsertTaskPane& InsertPane() { return *FInsertPane; }
+  CVariableListsPane& VariablesPane() { return *FVariablesPane; }
 
  protected:
   void Dispatch(vcl::TMessage& message) override;
@@ -450,6 +452,7 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CLeanDataPane> FLeanDataPane;
   std::unique_ptr<CFlowLayoutTaskPane> FLayoutPane;
   std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
+  std::unique_ptr<CVariableListsPane> FVariablesPane;
   ITaskPane* FActivePane = nullptr;  // not owned
 };
 
