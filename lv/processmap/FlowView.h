@@ -320,6 +320,15 @@ class TFlowView : public TDiagramView {
   // The Process Data pane with the focus in its comments.
   void OnInsertComments(vcl::TObject* sender);
   void OnInsertProcessData(vcl::TObject* sender);
+
+  // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
+  // The activities of the copied shapes go beside the diagram under FActivityFormat.
+  enum class ECopiedItems { kSelection, kAllItems };
+  unsigned ActivityFormat() const { return FActivityFormat; }
+  std::string WriteActivityClipboardText(ECopiedItems items);
+  // Recreates the clipboard's activities and variables, then pastes the diagram, whose new
+  // shapes take them in order; activities no pasted shape took are removed again.
+  void PasteActivityData();
   static constexpr UINT kReselectMessage = 4125;
 
   bool ItemHasVariables(TFlowItem* item);
