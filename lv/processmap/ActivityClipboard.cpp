@@ -1,9 +1,10 @@
 #include "lv/processmap/ActivityClipboard.h"
 
+#include <array>
 #include <memory>
+#include <unordered_map>
 
 #include "core/catalog/CatalogItem.h"
-#include "core/globaldata/DataFilters.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/RuntimeManager.h"
@@ -82,6 +83,22 @@ void ReadVariable(CXmlStorage2& storage, const std::string& type, CDataStore* st
   owner.variables.push_back(added);
 }
 
+// The variables of each type by the activity they belong to, in store order: one walk over
+// the data, not one per copied activity.
+using TVariablesByActivity = std::unordered_map<std::u16string, std::vector<CDataItem*>>;
+std::array<TVariablesByActivity, 2> VariablesByActivity(CDataStore& store) {
+  std::array<TVariablesByActivity, 2> byActivity;
+  CDataItems* items = store.GetDataItems();
+  for (int i = 0; i < items->GetCount(); ++i) {
+    CDataItem* item = items->GetAt(i);
+    const char16_t* type = item->GetItemType();
+    for (size_t t = 0; t < std::size(kVariableTypes); ++t)
+      if (type && std::u16string_view(type) == kVariableTypes[t])
+        byActivity[t][item->GetProperty(u"activity", CDataItem::paoListValue)].push_back(item);
+  }
+  return byActivity;
+}
+
 }  // namespace
 
 std::string WriteActivityClipboardText(CFlowDocument& document, const std::vector<CFlowActivity*>& activities) {
@@ -90,16 +107,14 @@ std::string WriteActivityClipboardText(CFlowDocument& document, const std::vecto
   {
     const CActivityFragmentPass pass(document, CActivityFragmentPass::EReading::kNo);
     CDataStore* store = document.GetDataStore();
+    const std::array<TVariablesByActivity, 2> byActivity =
+        store ? VariablesByActivity(*store) : std::array<TVariablesByActivity, 2>{};
     for (CFlowActivity* activity : activities) {
       activity->Save(&storage);
-      if (!store) continue;
       const std::u16string guid = GuidText(*activity);
-      for (const char16_t* type : kVariableTypes) {
-        const CFilterByPropertyValue attached(type, u"activity", guid.c_str(), true);
-        CDataItems* items = store->GetDataItems();
-        for (int i = 0; i < items->GetCount(); ++i)
-          if (attached.IsValid(items->GetAt(i))) items->GetAt(i)->Save(&storage);
-      }
+      for (const TVariablesByActivity& variables : byActivity)
+        if (auto found = variables.find(guid); found != variables.end())
+          for (CDataItem* variable : found->second) variable->Save(&storage);
     }
   }
   const char* text = storage.SaveToText();
