@@ -321,6 +321,10 @@ enum LvStringId : unsigned int {
   IDS_FLOW_PICTURE_UNREADABLE = 9520,
   IDS_FLOW_PICTURE_FILTER = 9521,
   IDS_FLOW_PICTURE_INSERT = 9522,
+  // The process map's Variables pane.
+  IDS_FLOW_NO_VARIABLE = 9903,
+  IDS_FLOW_VARIABLES_NOT_MOVED = 9904,
+  IDS_FLOW_VARIABLES_NOT_COPIED = 9905,
 };
 
 // The text of the id, empty when the table has none.

@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
+#include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"
@@ -125,7 +126,14 @@ void TFlowView::BindChartEvents() {
   fcFlow->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
     OnFlowMouseUp(sender, button, shift, x, y);
   };
-  fcFlow->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyDown(sender, key, shift); };
+  fcFlow->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) {
+    OnFlowDeleteKey(key);
+    OnFlowKeyDown(sender, key, shift);
+  };
+  fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
+    OnFlowHint(x, y, item, hint);
+  };
+  fcFlow->OnDblClick = [this](TObject*) { OnFlowDblClk(); };
   fcFlow->OnKeyUp = [this](TObject* sender, WORD& key, TShiftState shift) { OnFlowKeyUp(sender, key, shift); };
   fcFlow->OnAdvancedCustomDraw = [this](TFlowChart* sender, TCustomDrawStage stage) {
     OnFlowCustomDraw(sender, stage);

@@ -42,6 +42,7 @@ class CFlowLayoutTaskPane;
 class CFlowTaskPane;
 class CLeanDataPane;
 class CProcessDataPane;
+class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
 class CFormatPainterHelper;
@@ -289,6 +290,48 @@ class TFlowView : public TDiagramView {
   // A deselection the shown pane refuses is taken back once the chart's event is over.
   void OnSelectItem(TFlowChart* sender, TFlowItem* item, bool selected);
   void OnAfterCancelSelect();
+
+  // ---- Find, replace, spelling and printing (FlowViewSinks.cpp) ------------------------
+  // Find and spelling walk the node texts with a TFlowWordIterator, the context the
+  // services hold between the begin and end calls.
+  bool SupportsService(const GUID& service, int mode) override;
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool replaceAll,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  void BeginPrint() override;
+  // Whether the page count is for the print dialog (always of the whole diagram) or for
+  // the job (of the selection when the job prints it).
+  enum class EPrintCount { kForDialog, kForJob };
+  // Hands the page setup and the header and footer fields to the chart; the page count.
+  int PreparePrintSettings(const PRINTJOBINFO& settings, EPrintCount count);
+  // The tooltips and double clicks of a shape's comment and hyperlink icons.
+  void OnFlowHint(int x, int y, TFlowItem* item, std::u16string& hint);
+  void OnFlowDblClk();
+  // Delete on an editable chart deletes the selection and goes no further.
+  void OnFlowDeleteKey(WORD& key);
+  void OnEditTextClick(vcl::TObject* sender);
+  // The Process Data pane with the focus in its comments.
+  void OnInsertComments(vcl::TObject* sender);
+  void OnInsertProcessData(vcl::TObject* sender);
+
+  // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
+  // The activities of the copied shapes go beside the diagram under FActivityFormat.
+  enum class ECopiedItems { kSelection, kAllItems };
+  unsigned ActivityFormat() const { return FActivityFormat; }
+  std::string WriteActivityClipboardText(ECopiedItems items);
+  // Recreates the clipboard's activities and variables, then pastes the diagram, whose new
+  // shapes take them in order; activities no pasted shape took are removed again.
+  void PasteActivityData();
   static constexpr UINT kReselectMessage = 4125;
 
   bool ItemHasVariables(TFlowItem* item);
@@ -399,6 +442,7 @@ class TFlowView : public TDiagramView {
   CLeanDataPane& LeanDataPane() { return *FLeanDataPane; }
   CFlowLayoutTaskPane& LayoutPane() { return *FLayoutPane; }
   CFlowInsertTaskPane& InsertPane() { return *FInsertPane; }
+  CVariableListsPane& VariablesPane() { return *FVariablesPane; }
 
  protected:
   void Dispatch(vcl::TMessage& message) override;
@@ -502,6 +546,7 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CLeanDataPane> FLeanDataPane;
   std::unique_ptr<CFlowLayoutTaskPane> FLayoutPane;
   std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
+  std::unique_ptr<CVariableListsPane> FVariablesPane;
   ITaskPane* FActivePane = nullptr;  // not owned
   // The task panes told of the selection; not owned.
   struct TDataPaneEntry {

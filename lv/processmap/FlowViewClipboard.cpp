@@ -75,6 +75,9 @@ void TFlowView::OnEditCopy(TObject*) {
   const bool selection = fcFlow->Selection().GetCount() > 0;
   Clipboard().Open();
   fcFlow->CopyToClipboard(selection ? TFlowChart::TCopyScope::kSelection : TFlowChart::TCopyScope::kWholeDiagram);
+  const std::string activities =
+      WriteActivityClipboardText(selection ? ECopiedItems::kSelection : ECopiedItems::kAllItems);
+  Clipboard().SetBuffer(FActivityFormat, std::vector<std::uint8_t>(activities.begin(), activities.end()));
   Clipboard().Close();
   for (TFlowItem* item : added) item->SetSelected(false);
 }
@@ -152,7 +155,7 @@ void TFlowView::PasteAs(int kind) {
       ShowPastedItem();
       break;
     case pkActivities:
-      // The activities travel with their own format, read by the activity paste.
+      PasteActivityData();
       ShowPastedItem();
       break;
     default: break;

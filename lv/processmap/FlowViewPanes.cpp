@@ -11,6 +11,7 @@
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/processmap/ProcessDataPanes.h"
+#include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "servicehub/ServiceGuids.h"
@@ -27,9 +28,11 @@ void TFlowView::CreatePanes() {
   FLeanDataPane = std::make_unique<CLeanDataPane>(this);
   FLayoutPane = std::make_unique<CFlowLayoutTaskPane>(this);
   FInsertPane = std::make_unique<CFlowInsertTaskPane>(this);
+  FVariablesPane = std::make_unique<CVariableListsPane>(this);
   FActivePane = nullptr;
   AddDataPane(FProcessDataPane.get(), EPaneKind::kDataPane);
   AddDataPane(FLeanDataPane.get(), EPaneKind::kDataPane);
+  AddDataPane(FVariablesPane.get(), EPaneKind::kDataPane);
   SetLayoutPane(FLayoutPane.get());
 }
 
@@ -40,12 +43,16 @@ void TFlowView::AddPanesToHost() {
   for (ITaskPane* pane : {static_cast<ITaskPane*>(FProcessDataPane.get()), static_cast<ITaskPane*>(FLeanDataPane.get()),
                           static_cast<ITaskPane*>(FInsertPane.get()), static_cast<ITaskPane*>(FLayoutPane.get())})
     panes->AddPane(pane, /*show=*/false);
+  // The host's OnAdded and OnRemoved of the Variables pane bring its Variable pane along.
+  panes->AddPane(FVariablesPane.get(), /*show=*/false);
   if (FViewModel) {
     FTasksPane->SetViewModel(FViewModel->GetTasksTaskPaneViewModel());
     FProcessDataPane->SetViewModel(FViewModel->GetProcessTaskPaneViewModel());
     FLeanDataPane->SetViewModel(FViewModel->GetLeanTaskPaneViewModel());
     FInsertPane->SetViewModel(FViewModel->GetInsertTaskPaneViewModel());
     FLayoutPane->SetViewModel(FViewModel->GetLayoutTaskPaneViewModel());
+    FVariablesPane->SetViewModel(FViewModel->GetVariableListTaskPaneViewModel());
+    FVariablesPane->SetVariablePaneViewModel(FViewModel->GetVariableTaskPaneViewModel());
   }
   if (!FActivePane) FActivePane = FTasksPane.get();
   panes->ShowPane(FActivePane, spOtherKindOnly);
@@ -59,6 +66,7 @@ void TFlowView::RemovePanesFromHost() {
                           static_cast<ITaskPane*>(FLeanDataPane.get()), static_cast<ITaskPane*>(FInsertPane.get()),
                           static_cast<ITaskPane*>(FLayoutPane.get())})
     panes->RemovePane(pane);
+  panes->RemovePane(FVariablesPane.get());
 }
 
 bool TFlowView::OnCanLeave() {

@@ -112,6 +112,8 @@ class CCommonProcessPanes : public IFlowDataPane {
  protected:
   TFlowView* View() const { return m_view; }
   CDataStore* DataStore() const { return m_dataStore; }
+  // Drops the current item without refreshing anything (it is gone or about to go).
+  void ForgetCurrentItem() { m_currentItem = nullptr; }
   // The page's element of the id, or null (also without a page).
   platform::ComPtr<IHTMLElement> FindElement(const std::u16string& id) const;
   // Calls the page function with up to three arguments; false without a page or function.

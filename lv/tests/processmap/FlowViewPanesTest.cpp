@@ -7,6 +7,7 @@
 
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
+#include "lv/processmap/VariablePanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -44,12 +45,13 @@ TEST_F(FlowViewPanesTest, TheTasksPaneComesFirstAndTheLastPaneShownComesBack) {
                                 {&view->ProcessDataPane(), false},
                                 {lean, false},
                                 {&view->InsertPane(), false},
-                                {&view->LayoutPane(), false}}));
+                                {&view->LayoutPane(), false},
+                                {&view->VariablesPane(), false}}));
   EXPECT_EQ(host->showing, std::vector<ITaskPane*>{tasks});
   EXPECT_EQ(host->shown, std::vector<int>{spOtherKindOnly});
   host->active = lean;
   view->Deactivate();
-  EXPECT_EQ(host->removed.size(), 5u);
+  EXPECT_EQ(host->removed.size(), 6u);
   host->active = nullptr;
   view->Activate();
   EXPECT_EQ(host->showing.back(), lean);
@@ -63,9 +65,11 @@ TEST_F(FlowViewPanesTest, TheDataPanesFollowTheSingleSelectedShape) {
   view->OnUpdateCommands();
   EXPECT_EQ(view->ProcessDataPane().CurrentItem(), ActivityOf(a));
   EXPECT_EQ(view->LeanDataPane().Message(), u"");
+  EXPECT_EQ(view->VariablesPane().CurrentItem(), ActivityOf(a));
   view->fcFlow->Selection().Add(b);
   view->OnUpdateCommands();
   EXPECT_EQ(view->LeanDataPane().CurrentItem(), nullptr);
+  EXPECT_EQ(view->VariablesPane().CurrentItem(), nullptr);
   EXPECT_EQ(view->ProcessDataPane().Message(), u"Select a single shape to enter data.");
 }
 
