@@ -151,6 +151,12 @@ TFlowShape* AddIdeaNode(TFlowChart& chart, CIdea* idea, TFlowShape* parentNode) 
   TFlowShape* node = AddShape(chart, ntRectangle, TRect(0, 0, kDefaultIdeaWidth, kIdeaNodeHeight), idea->GetCaption());
   node->Tag = idea->GetTag();
   node->ID = GuidText(idea->GetPersistID());
+  // The text fits the node, which only grows sideways and stays where the layout puts it.
+  node->SetAutoFitText(true);
+  node->SetAutoFitOverrideDefaults(true);
+  node->SizeableX = true, node->SizeableY = false, node->Moveable = false;
+  node->SetTextPaddingX(72);
+  node->SetTextPaddingY(0);
   node->SetProperty(kPriorityProperty, platform::ToUtf8(groundwork::BaseIntToStr(idea->GetPriority(), 10)));
   if (!parentNode) return node;
   node->SetProperty(kParentProperty, platform::ToUtf8(groundwork::BaseIntToStr(idea->GetParent()->GetTag(), 10)));

@@ -116,6 +116,7 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   EXPECT_EQ(lvtest::DiagramShapeTexts(main->ActiveMDIChild()),
             (Texts{u"Order received", u"Check stock", u"In stock?", u"Pick and pack", u"Shipped"}));
   EXPECT_EQ(lvtest::DiagramLinkCount(main->ActiveMDIChild()), 4);
+  Application->ProcessMessages();
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-process-map.png").empty());
   tree->OpenNode(tree->RoadmapNode()->Item(2)->Item(0));  // the brainstorm of Analyze
   ASSERT_EQ(main->MDIChildCount(), 2);
@@ -126,6 +127,7 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   for (const char16_t* text : {u"Why are orders late?", u"People", u"Process", u"Equipment", u"Scanner outages"})
     EXPECT_NE(std::find(causes.begin(), causes.end(), text), causes.end()) << platform::ToUtf8(text);
   EXPECT_EQ(lvtest::DiagramLinkCount(main->ActiveMDIChild()), 9) << "each idea hangs from its parent";
+  Application->ProcessMessages();
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-brainstorm.png").empty());
 }
 
