@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "lv/viewbase/PaneGuids.h"
 #include "platform/base/Com.h"
 #include "presenters/application/Edition.h"
 
@@ -23,8 +24,6 @@ enum EHelpRequest : WORD {
 };
 // Context ids below this one show the help's home page.
 inline constexpr int kFirstTopicContext = 1000;
-// The task pane that shows a tool's coach: {5AD4DCCA-614A-421A-9386-8B726B74ABE7}.
-inline constexpr GUID kCoachPaneGuid = {0x5AD4DCCA, 0x614A, 0x421A, {0x93, 0x86, 0x8B, 0x72, 0x6B, 0x74, 0xAB, 0xE7}};
 // The web help of the server edition.
 inline constexpr char16_t kWebHelpAddress[] = u"https://help.lumivane.app/server/";
 

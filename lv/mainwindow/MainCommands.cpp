@@ -199,10 +199,23 @@ void TMainForm::CreateCommandMenus() {
 }
 
 // Outside the project tree the active view serves the command; inside it the tree's own
-// commands do, once they are there (the tree offers properties so far).
+// clipboard commands do (it has no delete of its own here).
 void TMainForm::OnEditCommandExecute(int id, TObject* sender) {
-  if (IsFocusInProjectTree()) return;
-  CEventHandler::Instance().Execute(id, sender);
+  if (!IsFocusInProjectTree()) {
+    CEventHandler::Instance().Execute(id, sender);
+    return;
+  }
+  if (id == kCutCommand) m_pProjectManager->OnCutToolClick(sender);
+  if (id == kCopyCommand) m_pProjectManager->OnCopyToolClick(sender);
+  if (id == kPasteCommand) m_pProjectManager->OnPasteToolClick(sender);
+}
+
+// While the tree has the focus its own menu items say what the clipboard commands can do.
+void TMainForm::UpdateTreeClipboardCommands() {
+  if (!IsFocusInProjectTree()) return;
+  CommandAction(u"actEditCut")->SetEnabled(m_pProjectManager->miCut->Enabled());
+  CommandAction(u"actEditCopy")->SetEnabled(m_pProjectManager->miCopy->Enabled());
+  CommandAction(u"actEditPaste")->SetEnabled(m_pProjectManager->miPaste->Enabled());
 }
 
 // The window's end takes its actions out of the router; the views have gone before.
@@ -216,8 +229,10 @@ void TMainForm::OnPropertiesExecute(TObject* sender) {
     CEventHandler::Instance().Execute(kPropertiesCommand, sender);
 }
 
+// The control that has the keyboard focus, not the frame's own active control: that one
+// stays on the tree while a view's control holds the focus.
 bool TMainForm::IsFocusInProjectTree() const {
-  const TWinControl* focused = ActiveControl();
+  const TWinControl* focused = Screen->ActiveControl();
   for (; focused && m_pProjectManager; focused = focused->Parent())
     if (focused == m_pProjectManager) return true;
   return false;

@@ -293,12 +293,14 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
 }
 
-// One idle pass: the active view, the auto-save that was asked for, the pending view
-// updates (once asked for, every pass runs them; none when nothing is queued) and the
-// workgroup templates after the options changed their folder.
+// One idle pass: the active view, the clipboard commands while the project tree has the
+// focus, the auto-save that was asked for, the pending view updates (once asked for, every
+// pass runs them; none when nothing is queued) and the workgroup templates after the
+// options changed their folder.
 void TMainForm::OnAppIdle(TObject*, bool&) {
   FollowActiveView();
   m_pToolbars->UpdateBoxes();
+  UpdateTreeClipboardCommands();
   if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
   if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
   if (m_bWorkgroupSyncRequested) SyncWorkgroupTemplates();

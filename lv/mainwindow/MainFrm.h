@@ -47,6 +47,7 @@ class CRecentFilesUIHost;
 class CTessarinApplicationSettings;
 class IApplicationViewModel;
 }  // namespace presenters
+class CCustomHelp;
 class CHomeTaskPane;
 class IHelpProvider;
 class IRegistryService;
@@ -296,6 +297,7 @@ class TMainForm : public vcl::TTntForm,
   std::array<vcl::TMenuItem*, 9> miWindowList{};
   vcl::TMenuItem* miMoreWindows = nullptr;
   vcl::TAction* actFileImport = nullptr;
+  vcl::TAction* actViewCoach = nullptr;
 
  private:
   class CProjectEvents;
@@ -340,6 +342,11 @@ class TMainForm : public vcl::TTntForm,
   void CreateHelpProvider();
   bool OnAppHelp(WORD command, std::intptr_t data, bool& callHelp);
   void ShowActiveViewCoach();
+  // View > Coach: the coach of the project tree's selected item, opened when it is on (or
+  // when there is none, which the tree then offers to add), else edited.
+  void OnViewMenuCoachExecute(vcl::TObject* sender);
+  void OnViewCoachUpdate();
+  CCustomHelp* SelectedItemCoach() const;
 
   // Messages (MainFrmMessages.cpp).
   void OnSettingChange(const vcl::TMessage& message);
@@ -352,6 +359,7 @@ class TMainForm : public vcl::TTntForm,
   void OnEditCommandExecute(int id, vcl::TObject* sender);
   void OnPropertiesExecute(vcl::TObject* sender);
   bool IsFocusInProjectTree() const;
+  void UpdateTreeClipboardCommands();
 
   // Window menu and import (WindowMenu.cpp).
   void CreateWindowMenu();

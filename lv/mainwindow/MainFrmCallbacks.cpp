@@ -9,6 +9,7 @@
 
 #include "core/document/LinkOpener.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
@@ -201,7 +202,6 @@ bool TMainForm::CanCloseAllViews() {
 
 // The windows of these callbacks are not part of the program yet: each answers as a
 // window closed without a choice.
-bool TMainForm::ShowTessarinNewTemplateDialog(CTessarinNewTemplateDialogState*) { return false; }
 bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState*) { return false; }
 bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState*) { return false; }
 void TMainForm::ShowInstallTemplatesDialog() {}
@@ -210,6 +210,12 @@ void TMainForm::ShowContents() {}
 void TMainForm::CheckForUpdates() {}
 void TMainForm::UpdateProjectManager(ProjectManagerState*) {}
 void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel*) {}
+
+bool TMainForm::ShowTessarinNewTemplateDialog(CTessarinNewTemplateDialogState* state) {
+  if (!state) return false;
+  std::unique_ptr<TTessarinNewTemplateDialog> dialog(New<TTessarinNewTemplateDialog>(this, state));
+  return dialog->ShowModal() == mrOk;
+}
 
 void TMainForm::ShowAboutDialog() {
   IDialogFactory* factory = m_pAppViewModel ? m_pAppViewModel->GetDialogFactory() : nullptr;

@@ -13,6 +13,7 @@
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
+#include "lv/mainwindow/Toolbars.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/MessageDialogs.h"
 #include "platform/base/Ascii.h"
@@ -88,6 +89,9 @@ void TMainForm::OnToolsOptionsExecute(TObject*) {
   if (!viewModel) return;
   std::unique_ptr<TOptionsDialog> dialog(New<TOptionsDialog>(Application, viewModel));
   dialog->Setup(m_pProjectService ? m_pProjectService->GetProjectDoc() : nullptr, TOptionsDialog::kGeneralPage);
+  dialog->OnHideInactiveToolbars = [this](bool hide) {
+    ApplyToolbarVisibility(hide ? EInactiveToolbars::kHide : EInactiveToolbars::kShow);
+  };
   if (dialog->ShowModal() != mrOk) return;
   for (int i = 0; i < MDIChildCount(); ++i)
     if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) view->ApplyOptions();

@@ -5,15 +5,19 @@
 
 #include "core/document/CustomHelp.h"
 #include "core/document/Document.h"
+#include "core/project/Phase.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/AutoReset.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/SystemFacts.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "servicehub/ServiceGuids.h"
@@ -79,3 +83,21 @@ void TMainForm::ShowActiveViewCoach() {
   auto* panes = TaskPanes();
   if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spOpenDock);
 }
+
+CCustomHelp* TMainForm::SelectedItemCoach() const {
+  CNodeData* data = m_pProjectManager ? m_pProjectManager->GetSelectedData() : nullptr;
+  if (!data) return nullptr;
+  if (data->m_nType == ntPhase) return data->m_pPhase ? data->m_pPhase->GetCustomHelp() : nullptr;
+  return data->m_pDoc ? data->m_pDoc->GetCustomHelp() : nullptr;
+}
+
+void TMainForm::OnViewMenuCoachExecute(TObject*) {
+  if (!ActiveViewMayBeLeft() || !m_pProjectManager) return;
+  CCustomHelp* coach = SelectedItemCoach();
+  if (!coach || coach->IsEnabled())
+    m_pProjectManager->miOpenCoach->Click();
+  else
+    m_pProjectManager->miEditCoach->Click();
+}
+
+void TMainForm::OnViewCoachUpdate() { actViewCoach->SetEnabled(SelectedItemCoach() != nullptr); }

@@ -1,5 +1,5 @@
 // The main window's menu bar and the commands it runs: File (open, save, save as, exit),
-// Edit and View > Zoom (over the command table, MainCommands.cpp),
+// Edit and View > Zoom (over the command table, MainCommands.cpp), View > Coach,
 // Tools (install templates, options) and Help, each an action of aclMain. The menu bar is the first row of the top
 // dock.
 
@@ -28,6 +28,7 @@ constexpr ActionRow kActions[] = {
     {&TMainForm::actFileSave,            u"actFileSave",            u"&Save",                u"Ctrl+S"},
     {&TMainForm::actFileSaveAs,          u"actFileSaveAs",          u"Save &As...",          u""},
     {&TMainForm::actFileExit,            u"actFileExit",            u"E&xit",                u""},
+    {&TMainForm::actViewCoach,           u"actViewCoach",           u"&Coach",               u""},
     {&TMainForm::actToolsInstall,        u"actToolsInstall",        u"&Install Templates...", u""},
     {&TMainForm::actToolsOptions,        u"actToolsOptions",        u"&Options...",          u""},
     {&TMainForm::actHelpFeedback,        u"actHelpFeedback",        u"Send &Feedback...",    u""},
@@ -71,6 +72,9 @@ void TMainForm::CreateMainMenu() {
   actFileSaveAs->OnExecute = [this](TObject* s) { OnFileSaveAsExecute(s); };
   actFileExit->OnExecute = [this](TObject* s) { OnFileExitExecute(s); };
   actToolsOptions->OnExecute = [this](TObject* s) { OnToolsOptionsExecute(s); };
+  actViewCoach->SetHint(u"Coach");
+  actViewCoach->OnExecute = [this](TObject* s) { OnViewMenuCoachExecute(s); };
+  actViewCoach->OnUpdate = [this](TObject*) { OnViewCoachUpdate(); };
   auto runCommand = [this](presenters::ICommand* (presenters::IApplicationViewModel::*command)()) {
     return [this, command](TObject*) {
       if (m_pAppViewModel) RunViewModelCommand((m_pAppViewModel.get()->*command)());
@@ -96,6 +100,7 @@ void TMainForm::CreateMainMenu() {
   AddSeparator(this, miFile);
   AddActionItem(this, miFile, u"miFileExit", actFileExit);
   CreateCommandMenus();
+  AddActionItem(this, miView, u"miViewCoach", actViewCoach);
   CreateWindowMenu();
   miTools = AddSubmenu(this, tlbMainMenu, u"miTools", u"&Tools");
   AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);

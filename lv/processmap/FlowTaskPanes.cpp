@@ -12,6 +12,7 @@
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -23,9 +24,6 @@
 using platform::ComPtr;
 
 namespace {
-
-// {5AD4DCCA-614A-421A-9386-8B726B74ABE7}
-constexpr GUID kFlowCoachPaneId = {0x5AD4DCCA, 0x614A, 0x421A, {0x93, 0x86, 0x8B, 0x72, 0x6B, 0x74, 0xAB, 0xE7}};
 
 void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16string& html) {
   IHTMLElement* element = nullptr;
@@ -120,7 +118,7 @@ void CFlowTaskPane::showCoach() {
   if (!coach || !coach->IsEnabled()) return;
   if (!coach->GetSeparateWindow()) {
     auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-    if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kFlowCoachPaneId) : nullptr) panes->ShowPane(pane, spShow);
+    if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spShow);
     return;
   }
   const std::u16string key = groundwork::GUIDToString(View()->GetDocument()->GetPersistID(), false);

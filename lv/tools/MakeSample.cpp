@@ -5,10 +5,13 @@
 //   lv_make_sample <output path>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/brainstorm/Idea.h"
+#include "core/document/DataStorage.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
@@ -16,8 +19,16 @@
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/brainstormview/BrainstormView.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowShape.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
@@ -56,14 +67,130 @@ void AddTask(CProjectDocument& project, const char16_t* subject) {
   project.GetTaskDoc()->GetTasks()->Add(task);
 }
 
+// The drawings: each is built with the diagram control the views use and stored as its
+// diagram XML, bound to the document the way the views bind it (a shape's tag is its
+// activity's or idea's tag, its ID their GUID text).
+std::u16string GuidText(const GUID& guid) { return groundwork::GUIDToString(guid, /*withoutBraces=*/true); }
+
+TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, const char16_t* text) {
+  auto* shape = new TFlowShape(&chart, type, bounds);
+  chart.Items().Add(shape);
+  shape->SetText(platform::ToUtf8(text));
+  return shape;
+}
+
+void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
+  chart.Items().Add(new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false));
+}
+
+void StoreDrawing(TFlowChart& chart, CDataStorage* storage) {
+  std::string xml;
+  chart.Items().SaveToXml(xml, /*reset=*/true);
+  storage->SetUTF8(xml.c_str());
+}
+
+struct SStep {
+  TNodeType type;
+  const char16_t* caption;
+};
+// clang-format off
+constexpr SStep kSteps[] = {
+    {ntRoundRect, u"Order received"},
+    {ntRectangle, u"Check stock"},
+    {ntDiamond,   u"In stock?"},
+    {ntRectangle, u"Pick and pack"},
+    {ntRoundRect, u"Shipped"},
+};
+// clang-format on
+constexpr int kStepWidth = 1440;  // twips: an inch
+constexpr int kStepHeight = 720;
+constexpr int kStepGap = 720;
+
+// The process map: a row of steps, each joined to the next.
+void DrawProcess(CFlowDocument& map) {
+  TFlowChart chart(nullptr);
+  TFlowShape* previous = nullptr;
+  int left = kStepGap;
+  for (const SStep& step : kSteps) {
+    auto* activity = new CFlowActivity(&map);
+    activity->SetCaption(step.caption);
+    map.GetActivities()->Add(activity);
+    TFlowShape* shape =
+        AddShape(chart, step.type, TRect(left, 1440, left + kStepWidth, 1440 + kStepHeight), step.caption);
+    shape->Tag = activity->GetTag();
+    shape->ID = GuidText(activity->GetPersistID());
+    if (previous) Connect(chart, ltLine, previous, shape);
+    previous = shape;
+    left += kStepWidth + kStepGap;
+  }
+  StoreDrawing(chart, map.GetData());
+}
+
+struct SCause {
+  const char16_t* category;
+  const char16_t* ideas[2];
+};
+// clang-format off
+constexpr SCause kCauses[] = {
+    {u"People",    {u"New staff untrained", u"Shift hand-over gaps"}},
+    {u"Process",   {u"Orders keyed twice", u"No stock check at entry"}},
+    {u"Equipment", {u"Scanner outages", u"Slow label printer"}},
+};
+// clang-format on
+
+CIdea* AddIdea(CBrainstormDocument& doc, CIdea* parent, CIdea::EIdeaTypes type, const char16_t* caption) {
+  auto* idea = new CIdea(&doc);
+  idea->SetType(type);
+  idea->SetCaption(caption);
+  if (parent) parent->GetSubIdeas()->Add(idea);
+  return idea;
+}
+
+// An idea's node as the brainstorm view stores it; the view lays the nodes out on opening.
+TFlowShape* AddIdeaNode(TFlowChart& chart, CIdea* idea, TFlowShape* parentNode) {
+  TFlowShape* node = AddShape(chart, ntRectangle, TRect(0, 0, kDefaultIdeaWidth, kIdeaNodeHeight), idea->GetCaption());
+  node->Tag = idea->GetTag();
+  node->ID = GuidText(idea->GetPersistID());
+  // The text fits the node, which only grows sideways and stays where the layout puts it.
+  node->SetAutoFitText(true);
+  node->SetAutoFitOverrideDefaults(true);
+  node->SizeableX = true, node->SizeableY = false, node->Moveable = false;
+  node->SetTextPaddingX(72);
+  node->SetTextPaddingY(0);
+  node->SetProperty(kPriorityProperty, platform::ToUtf8(groundwork::BaseIntToStr(idea->GetPriority(), 10)));
+  if (!parentNode) return node;
+  node->SetProperty(kParentProperty, platform::ToUtf8(groundwork::BaseIntToStr(idea->GetParent()->GetTag(), 10)));
+  Connect(chart, ltOrthogonal, parentNode, node);
+  return node;
+}
+
+// The brainstorm: a fishbone with the question at its head and three bones of causes.
+void DrawCauses(CBrainstormDocument& brainstorm) {
+  brainstorm.SetType(btFishbone);
+  TFlowChart chart(nullptr);
+  CIdea* question = AddIdea(brainstorm, nullptr, CIdea::itCentralQuestion, u"Why are orders late?");
+  TFlowShape* head = AddIdeaNode(chart, question, nullptr);
+  for (const SCause& cause : kCauses) {
+    CIdea* category = AddIdea(brainstorm, question, CIdea::itAffinity, cause.category);
+    TFlowShape* bone = AddIdeaNode(chart, category, head);
+    for (const char16_t* text : cause.ideas)
+      AddIdeaNode(chart, AddIdea(brainstorm, category, CIdea::itIdea, text), bone);
+  }
+  StoreDrawing(chart, brainstorm.GetData());
+}
+
 void Fill(CProjectService& service, CProjectDocument& project) {
   project.SetName(u"Demo");
   project.GetPhases()->RemoveAll();
   CPhase* define = AddPhase(project, u"Define");
   AddPhase(project, u"Measure");
   CPhase* analyze = AddPhase(project, u"Analyze");
-  AddTool(service, *define, new CFlowDocument(&project), u"Current Process");
-  AddTool(service, *analyze, new CBrainstormDocument(&project), u"Causes");
+  auto* map = new CFlowDocument(&project);
+  AddTool(service, *define, map, u"Current Process");
+  DrawProcess(*map);
+  auto* causes = new CBrainstormDocument(&project);
+  AddTool(service, *analyze, causes, u"Causes");
+  DrawCauses(*causes);
   AddMember(project, u"Ann Lee");
   AddMember(project, u"Ben Ode");
   AddTask(project, u"Map the process");
@@ -108,5 +235,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: lv_make_sample <output path>\n");
     return 2;
   }
+  // The drawings are made by the diagram control, which needs the toolkit but no screen.
+  setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/1);
+  vcl::Application->Initialize();
   return Make(argv[1]);
 }

@@ -19,9 +19,13 @@ enum EShowPaneFlags : int {
 
 class ITaskPaneService : public IBaseService {
  public:
-  // With `show`, the pane is also queued as the one to show next.
+  // Adds the pane to the Panes menu (a pane added before is not added twice); nothing is
+  // shown yet. With `show`, the pane becomes the home pane when there is none, else the
+  // view's pane when there is none; with both taken it is only added.
   virtual void AddPane(ITaskPane* pane, bool show) = 0;
-  // When the pane was on show, the queued or the first pane is shown instead.
+  // Takes the pane out of the menu and of the history back and forward. When it was on
+  // show, the view's pane, else the home pane, is shown at once; with neither left the
+  // dock hides.
   virtual void RemovePane(ITaskPane* pane) = 0;
   // The added pane whose GetInfo gives the GUID; null for none.
   virtual ITaskPane* FindPaneByGuid(const GUID& paneId) = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/brainstorm/BrainstormDocument.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
@@ -19,6 +20,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -115,6 +117,42 @@ TEST_F(MainWindowCommands, WithTheFocusInTheProjectTreeCopyLeavesTheViewAlone) {
   main->SetActiveControl(main->GetProjectManager()->tvProject);
   Action(u"actEditCopy").Execute();
   EXPECT_TRUE(log.empty());
+}
+
+class TEditingView : public TBaseView {
+ public:
+  TEditingView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {
+    edit = New<TEdit>(this);
+    edit->SetParent(this);
+  }
+  TEdit* edit = nullptr;
+};
+
+// The frame's own active control stays on the tree when a view's control takes the focus:
+// the commands follow the control that has the focus. While the tree has it, its own menu
+// items say which clipboard commands can run.
+TEST_F(MainWindowCommands, TheClipboardCommandsFollowTheKeyboardFocus) {
+  main->Show();
+  TProjectManager* tree = main->GetProjectManager();
+  tree->tvProject->SetFocus();
+  tree->miCut->SetEnabled(true);
+  tree->miCopy->SetEnabled(false);
+  tree->miPaste->SetEnabled(true);
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_TRUE(Action(u"actEditCut").Enabled());
+  EXPECT_FALSE(Action(u"actEditCopy").Enabled());
+  EXPECT_TRUE(Action(u"actEditPaste").Enabled());
+
+  CBrainstormDocument document;
+  auto* view = New<TEditingView>(main, &document);
+  view->Show();
+  view->edit->SetFocus();
+  router.RegisterHandler(view, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
+  router.SetActiveView(view);
+  ClickItem(*main, u"miEditCopy");
+  EXPECT_EQ(log, std::vector<std::string>{"copy"});
+  router.SetActiveView(nullptr);
+  delete view;
 }
 
 // The window's own messages: the last view closing resets the actions; only the "intl"

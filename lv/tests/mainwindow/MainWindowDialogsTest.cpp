@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/catalog/ImportLVDSummary.h"
+#include "dashlink/Proxies.h"
+#include "dashlink/TemplateResponse.h"
 #include "lv/dialogs/LVDImportResultDialog.h"
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -17,9 +19,12 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/application/UICallbacks.h"
 #include "presenters/dialogs/MessageBoxStates.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
 #include "protohandler/PageProtocolTlb.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 #include "webtext/dom/DesignerTlb.h"
 
 using namespace vcl;
@@ -28,6 +33,16 @@ using namespace vcltest;
 namespace {
 
 using MainWindowDialogs = ProgramWindowTest;
+
+// A repository that answers every request with an empty reply.
+class CNoTemplates : public ITemplateProxy {
+ public:
+  ITemplateResponse* GetTemplates(const char16_t*, const char16_t*) override { return new CTemplateResponse(); }
+};
+
+struct CFixedScreen : presenters::IScreenInfoProvider {
+  double GetPixelsPerInch() override { return 96; }
+};
 
 // "Read Only" is the dialog's OK; the file's name without its folder, and an own message
 // and caption replace the dialog's.
@@ -130,6 +145,23 @@ TEST_F(MainWindowDialogs, TheNewDialogAnswersItsResultAndNothingWhileBusy) {
     CBusyHelper busy;
     EXPECT_FALSE(main->ShowNewToolDialog(&state)) << "no dialog while busy";
   }
+  EXPECT_EQ(PendingScripts(), 0);
+}
+
+// The server edition's New dialog opens over the main window; with no repository to ask it
+// lists nothing, and closing it chooses nothing.
+TEST_F(MainWindowDialogs, TheServerNewDialogOpensOverTheWindowAndAnswersItsResult) {
+  CNoTemplates proxy;
+  CFixedScreen screen;
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  presenters::CTessarinNewTemplateDialogState state(u"https://dashboard.invalid/", u"Project", &proxy, settings,
+                                                    &screen);
+  ExpectModal(u"TTessarinNewTemplateDialog", [this](TCustomForm& form) {
+    EXPECT_EQ(form.Owner(), main);
+    form.SetModalResult(mrCancel);
+  });
+  EXPECT_FALSE(main->ShowTessarinNewTemplateDialog(&state));
+  EXPECT_FALSE(main->ShowTessarinNewTemplateDialog(nullptr));
   EXPECT_EQ(PendingScripts(), 0);
 }
 

@@ -15,12 +15,16 @@
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DragInput.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/UICallbacks.h"
@@ -50,15 +54,6 @@ class OpenedAddresses {
 
 class MainWindowPanes : public ProgramWindowTest {
  protected:
-  // Started as a user who has given a name already.
-  void Start() {
-    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-    ASSERT_NE(settings, nullptr);
-    settings->SetString(u"\\User", u"Name", u"Ann Lee");
-    main->Show();
-    Advance(300);
-    ASSERT_TRUE(main->IsStarted());
-  }
   ITaskPaneService* Panes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
   static std::string HelpPage(const std::string& rest) {
     return "file://" + platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "help/" + rest;
@@ -191,4 +186,32 @@ TEST_F(MainWindowPanes, TheCoachMessageShowsTheNewlyActiveViewsCoachInTheTaskPan
   EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane()) << "a view that refuses to be left keeps the pane";
   Panes()->RemovePane(&coach);
   delete view;
+}
+
+// View > Coach follows the project tree's selected item: off without a coach; with one,
+// a coach that is on opens and one without its page is edited.
+TEST_F(MainWindowPanes, ViewCoachOpensOrEditsTheSelectedItemsCoach) {
+  main->Show();
+  TProjectManager* tree = main->GetProjectManager();
+  std::vector<std::string> clicks;
+  tree->miOpenCoach->OnClick = [&clicks](TObject*) { clicks.push_back("open"); };
+  tree->miEditCoach->OnClick = [&clicks](TObject*) { clicks.push_back("edit"); };
+  CDocument plain;
+  CCoachedDocument coached;
+  TTreeNode *plainNode = nullptr, *coachedNode = nullptr;
+  tree->AddFixedNode(u"Plain", nullptr, EFixedNodePlace::kLast, plainNode, GUID_NULL, &plain, ntTool, 0, 0);
+  tree->AddFixedNode(u"Coached", nullptr, EFixedNodePlace::kLast, coachedNode, GUID_NULL, &coached, ntTool, 0, 0);
+
+  tree->tvProject->SetSelected(plainNode);
+  main->actViewCoach->Update();
+  EXPECT_FALSE(main->actViewCoach->Enabled());
+  tree->tvProject->SetSelected(coachedNode);
+  main->actViewCoach->Update();
+  EXPECT_TRUE(main->actViewCoach->Enabled());
+  ClickItem(*main, u"miViewCoach");
+  coached.GetCustomHelp()->SetTitle(u"Coach");
+  coached.GetCustomHelp()->SetLocation(u"https://example.org/coach.htm");
+  ClickItem(*main, u"miViewCoach");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open"}));
+  tree->ClearProject();
 }

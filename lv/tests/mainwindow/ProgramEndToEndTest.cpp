@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/tests/mainwindow/DiagramContents.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -35,6 +37,8 @@ using namespace vcl;
 using namespace vcltest;
 
 namespace {
+
+using Texts = std::vector<std::u16string>;
 
 std::vector<std::u16string> ChildTexts(TTreeNode* node) {
   std::vector<std::u16string> texts;
@@ -100,18 +104,30 @@ TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-demo.png").empty());
 }
 
-// Opening the process map and the brainstorm opens their views; the window's end frees it before the services
-// and the project it shows.
+// Opening the process map and the brainstorm opens their views, which show the sample's
+// steps and causes; the window's end frees them before the services and the project.
 TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   Start();
   TProjectManager* tree = main->GetProjectManager();
   tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
   ASSERT_EQ(main->MDIChildCount(), 1);
   EXPECT_EQ(main->MDIChildren(0)->Caption(), u"Current Process");
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(lvtest::DiagramShapeTexts(main->ActiveMDIChild()),
+            (Texts{u"Order received", u"Check stock", u"In stock?", u"Pick and pack", u"Shipped"}));
+  EXPECT_EQ(lvtest::DiagramLinkCount(main->ActiveMDIChild()), 4);
+  Application->ProcessMessages();
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-process-map.png").empty());
   tree->OpenNode(tree->RoadmapNode()->Item(2)->Item(0));  // the brainstorm of Analyze
   ASSERT_EQ(main->MDIChildCount(), 2);
   EXPECT_EQ(main->ActiveMDIChild()->Caption(), u"Causes");
+  main->Perform(kIdlePassMessage, 0, 0);
+  const Texts causes = lvtest::DiagramShapeTexts(main->ActiveMDIChild());
+  EXPECT_EQ(causes.size(), 10u);
+  for (const char16_t* text : {u"Why are orders late?", u"People", u"Process", u"Equipment", u"Scanner outages"})
+    EXPECT_NE(std::find(causes.begin(), causes.end(), text), causes.end()) << platform::ToUtf8(text);
+  EXPECT_EQ(lvtest::DiagramLinkCount(main->ActiveMDIChild()), 9) << "each idea hangs from its parent";
+  Application->ProcessMessages();
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-brainstorm.png").empty());
 }
 

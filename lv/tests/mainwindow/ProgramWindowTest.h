@@ -2,10 +2,14 @@
 // A fixture with the program's main window, made without a splash and not started: its
 // services, menus and command table are there, no view model is bound yet.
 
+#include <gtest/gtest.h>
+
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 
 class ProgramWindowTest : public vcltest::VclTest {
  protected:
@@ -19,6 +23,15 @@ class ProgramWindowTest : public vcltest::VclTest {
     SetProgramCommandLine(u"");
     vcl::Application->SetMainForm(nullptr);
     vcltest::VclTest::TearDown();
+  }
+  // Shows the window and runs its start-up timer, as a user who has given a name already.
+  void Start() {
+    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+    ASSERT_NE(settings, nullptr);
+    settings->SetString(u"\\User", u"Name", u"Ann Lee");
+    main->Show();
+    vcltest::Advance(300);
+    ASSERT_TRUE(main->IsStarted());
   }
   TMainForm* main = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/slides/SlideDocument.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ToolbarGlyphs.h"
 #include "lv/mainwindow/Toolbars.h"
@@ -24,6 +25,7 @@
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StatusBar.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/RegistryService.h"
@@ -337,6 +339,27 @@ TEST_F(Toolbars, Pictures) {
     EXPECT_FALSE(SaveScreenshot(*main, file).empty());
     delete view;
   }
+}
+
+// Tools > Options: turning "Hide inactive toolbars" off shows every toolbar at once, and
+// turning it on again hides those the active view has no use for.
+TEST_F(Toolbars, TheOptionsDialogsToolbarChoiceTakesEffectOnOk) {
+  Start();
+  const auto answer = [](bool hide) {
+    return [hide](TCustomForm& form) {
+      auto& dialog = dynamic_cast<TOptionsDialog&>(form);
+      dialog.xbHideInactiveToolbars->SetChecked(hide);
+      dialog.btnOk->Click();
+    };
+  };
+  ExpectModal(u"TOptionsDialog", answer(false));
+  main->actToolsOptions->Execute();
+  for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind)
+    EXPECT_TRUE(main->GetToolbar(static_cast<EViewToolbarType>(kind))->Visible()) << "kind " << kind;
+  ExpectModal(u"TOptionsDialog", answer(true));
+  main->actToolsOptions->Execute();
+  EXPECT_FALSE(main->GetToolbar(vtBrainstorm)->Visible()) << "no view is active";
+  EXPECT_EQ(PendingScripts(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The program opening a project from its command line to its first idle pass: the main
+// window made as the program makes it, its start-up timer run on the test clock, the
+// project of 100 and 200 phases (20 process maps each) loaded, shown in the project tree
+// and the pane host, then one idle pass. The baseline does the reading alone with outside
+// libraries: minizip opens the same package and libxml2 parses every entry. Read the
+// growth per doubling of the phases (at most 2.2) and the ratio to the baseline.
+
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <minizip/unzip.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchScratch.h"
+#include "core/model/RuntimeManager.h"
+#include "core/model/XmlStorage2.h"
+#include "core/processmap/FlowActivity.h"
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/ProgramEntry.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/application/CommandLineParser.h"
+#include "servicehub/ProjectServiceInternal.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+#include "upgrade/Upgrade.h"
+
+namespace {
+
+constexpr int kToolsPerPhase = 20;
+constexpr std::uint32_t kStartupTimerMs = 300;
+
+bench::CScratchFolder& Scratch() {
+  static bench::CScratchFolder folder;
+  return folder;
+}
+
+// A private home for the program's settings and recent files, the offscreen platform and
+// the test clock, once for the run.
+void EnsureProgramEnvironment() {
+  static const bool ready = [] {
+    const std::string home = Scratch().path + "home";
+    setenv("HOME", home.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+      setenv(name, (home + "/" + name).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    vcl::Application->Initialize();
+    vcltest::InstallTestEnvironment();
+    return true;
+  }();
+  (void)ready;
+}
+
+std::string WriteProject(int phases) {
+  static std::map<int, std::string> written;
+  if (auto found = written.find(phases); found != written.end()) return found->second;
+  // Stamped with this build's format, as the project service stamps what it saves.
+  const std::string format = platform::ToUtf8(Upgrade::GetLatestFormat());
+  CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, format.c_str());
+  CProjectDocument project;
+  project.SetName(u"Benchmark");
+  project.GetPhases()->RemoveAll();
+  for (int p = 0; p < phases; ++p) {
+    auto* phase = new CPhase();
+    phase->SetName((u"Phase " + platform::FromUtf8(std::to_string(p))).c_str());
+    project.GetPhases()->Add(phase);
+    for (int t = 0; t < kToolsPerPhase; ++t) {
+      auto* map = new CFlowDocument(&project);
+      map->SetName((u"Map " + platform::FromUtf8(std::to_string(p * kToolsPerPhase + t))).c_str());
+      project.GetDocs()->Add(map);
+      phase->GetDocs()->Add(map);
+    }
+  }
+  const std::string path = Scratch().path + "phases-" + std::to_string(phases) + ".lvp";
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  project.Save(&storage);
+  storage.SaveToArchive(path.c_str());
+  return written[phases] = path;
+}
+
+// The name the first project asks for is there already.
+void GiveUserName() {
+  if (auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid))
+    settings->SetString(u"\\User", u"Name", u"Ann Lee");
+}
+
+void BM_ProgramOpensProjectToFirstIdle(benchmark::State& state) {
+  EnsureProgramEnvironment();
+  const std::string path = WriteProject(static_cast<int>(state.range(0)));
+  SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
+  for (auto _ : state) {
+    auto* main = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
+    vcl::Application->SetMainForm(main);
+    GiveUserName();
+    main->Show();
+    vcltest::Advance(kStartupTimerMs);
+    main->Perform(kIdlePassMessage, 0, 0);
+    if (!main->IsStarted()) state.SkipWithError("the window did not start");
+    state.PauseTiming();
+    main->Close();  // as File > Exit: the project closes and its lock goes
+    delete main;
+    vcl::Application->SetMainForm(nullptr);
+    state.ResumeTiming();
+  }
+  SetProgramCommandLine(u"");
+}
+BENCHMARK(BM_ProgramOpensProjectToFirstIdle)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The baseline: every entry of the same package unzipped and parsed as XML.
+void BM_UnzipAndParseSamePackage(benchmark::State& state) {
+  const std::string path = WriteProject(static_cast<int>(state.range(0)));
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    unzFile zip = unzOpen(path.c_str());
+    int parsed = 0;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
+      unz_file_info info{};
+      unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0);
+      buffer.resize(info.uncompressed_size);
+      unzOpenCurrentFile(zip);
+      const int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+      unzCloseCurrentFile(zip);
+      if (xmlDocPtr doc = xmlReadMemory(buffer.data(), read, nullptr, nullptr, XML_PARSE_NONET)) {
+        ++parsed;
+        xmlFreeDoc(doc);
+      }
+    }
+    unzClose(zip);
+    benchmark::DoNotOptimize(parsed);
+  }
+}
+BENCHMARK(BM_UnzipAndParseSamePackage)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+}  // namespace
