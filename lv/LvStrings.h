@@ -321,6 +321,9 @@ enum LvStringId : unsigned int {
   IDS_FLOW_PICTURE_UNREADABLE = 9520,
   IDS_FLOW_PICTURE_FILTER = 9521,
   IDS_FLOW_PICTURE_INSERT = 9522,
+  // The process map's context menu: its hyperlink item without and with a link.
+  IDS_FLOW_HYPERLINK_ITEM = 9523,
+  IDS_FLOW_EDIT_HYPERLINK_ITEM = 9524,
 };
 
 // The text of the id, empty when the table has none.
