@@ -68,6 +68,8 @@ constexpr TShapeRow kShapes[] = {
 using V = TFlowView;
 constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
 
+// Edit Text and the shape data, comments and hyperlink items have no click handler yet:
+// their states are set all the same.
 // clang-format off
 constexpr TFlowView::TMenuRow kMainRows[] = {
     {0, u"miInsert", u"&Insert"},
