@@ -119,16 +119,15 @@ void TToolHyperlinkDialog::BuildImages() {
 }
 
 CNodeData* TToolHyperlinkDialog::NewRecord(int kind, const GUID& viewClass, CDocument* document, std::u16string name) {
-  auto record = std::make_unique<CNodeData>();
-  record->m_nType = kind;
-  record->m_guidView = viewClass;
-  record->m_pDoc = document;
-  record->m_strName = std::move(name);
-  FNodeData.push_back(std::move(record));
-  return FNodeData.back().get();
+  CNodeData& record = FNodeData.emplace_back();
+  record.m_nType = kind;
+  record.m_guidView = viewClass;
+  record.m_pDoc = document;
+  record.m_strName = std::move(name);
+  return &record;
 }
 
-TTreeNode* TToolHyperlinkDialog::AddNode(TTreeNode* parent, const std::u16string& text, CNodeData* record, int image) {
+TTreeNode* TToolHyperlinkDialog::AddNode(TTreeNode* parent, std::u16string_view text, CNodeData* record, int image) {
   TTreeNode* node = tvTools->Items().AddChildObject(parent, text, record);
   if (image >= 0) SetImages(node, image);
   return node;
@@ -149,9 +148,9 @@ void TToolHyperlinkDialog::Setup(CHyperlink* hyperlink, int mode, int helpContex
   AddProjectNodes(state);
   AddManagementNodes(state);
   AddRoadMap();
-  tvTools->Items().EndUpdate();
-  for (TTreeNode* node : {FProjectNode, FManagementNode, FRoadMapNode})
+  for (TTreeNode* node : {FProjectNode, FManagementNode})
     if (node) node->Expand(/*recurse=*/true);
+  tvTools->Items().EndUpdate();
   tvTools->Select(FProjectNode);
 }
 
@@ -250,15 +249,19 @@ void TToolHyperlinkDialog::AddRoadMap() {
       if ((FMode & thmNoSlideTools) && view == CLSID_TSlideView) continue;
       AddDocumentNode(node, NewRecord(ntTool, view, tool));
     }
+    // Opened as it is made: a walk over every tool afterwards would visit each node again.
+    node->Expand(/*recurse=*/false);
   }
+  FRoadMapNode->Expand(/*recurse=*/false);
 }
 
 void TToolHyperlinkDialog::AddDocumentNode(TTreeNode* parent, CNodeData* record) {
   const bool category = record->m_nType == ntCustomData || record->m_nType == ntCustomGrid;
   const char16_t* name = category ? u"" : record->m_pDoc->GetName();
-  std::u16string text = name && *name ? std::u16string(name) : record->m_strName;
-  if (text.empty()) text = LoadLvString(IDS_UNTITLED);
-  AddNode(parent, text, record, DocumentImage(*record));
+  // The document's own name goes straight into the node: no copy on the way.
+  std::u16string_view text = name && *name ? std::u16string_view(name) : std::u16string_view(record->m_strName);
+  const std::u16string untitled = text.empty() ? LoadLvString(IDS_UNTITLED) : std::u16string();
+  AddNode(parent, text.empty() ? untitled : text, record, DocumentImage(*record));
 }
 
 int TToolHyperlinkDialog::DocumentImage(const CNodeData& record) const {

@@ -9,8 +9,10 @@
 // refuses every choice. Without the view service tools are listed with the null view
 // class and can still be chosen. User-interface thread only.
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lv/projecttree/ProjectMgr.h"
@@ -75,7 +77,7 @@ class TToolHyperlinkDialog : public vcl::TForm {
   struct TFixedRow;
   void BuildImages();
   CNodeData* NewRecord(int kind, const GUID& viewClass, CDocument* document, std::u16string name = {});
-  vcl::TTreeNode* AddNode(vcl::TTreeNode* parent, const std::u16string& text, CNodeData* record, int image);
+  vcl::TTreeNode* AddNode(vcl::TTreeNode* parent, std::u16string_view text, CNodeData* record, int image);
   void AddProjectNodes(const presenters::ProjectManagerState& state);
   void AddManagementNodes(const presenters::ProjectManagerState& state);
   void AddProcessMapChildren(vcl::TTreeNode* parent, CDocument* dataDocument);
@@ -93,7 +95,8 @@ class TToolHyperlinkDialog : public vcl::TForm {
   CHyperlink* FHyperlink = nullptr;      // not owned
   int FMode = 0;
   bool FProjectSelectable = true;
-  std::vector<std::unique_ptr<CNodeData>> FNodeData;
+  // A deque keeps every record in place as more are added, a few to each block.
+  std::deque<CNodeData> FNodeData;
   CNodeData* FSelection = nullptr;  // one of FNodeData
   std::unique_ptr<vcl::TImageList> FImages;
   int FToolkitBase = 0;  // index of toolkit image 0

@@ -78,6 +78,7 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   BindChartEvents();
   BindSelectionEvent();
   CreatePanes();
+  CreateMenus();
 }
 
 TFlowView::~TFlowView() {
@@ -163,6 +164,7 @@ void TFlowView::RegisterCommands() {
   bind(kCmdZoom, &TFlowView::OnZoomEvent);
   bind(kCmdAutoPan, &TFlowView::OnAutoPanClick);
   bind(kCmdGrid, &TFlowView::OnViewGridClick);
+  bind(kCmdPanWindow, &TFlowView::OnBirdsEyeViewClick);
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id :
        {kCmdQuickStyle, kCmdFontName, kCmdFontSize, kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignRight,

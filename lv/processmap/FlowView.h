@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,12 @@ class TFlowPhase;
 struct TFlowDataGraphic;
 class CStyle;
 class TFlowShape;
+namespace vcl {
+class TAction;
+class TMenuItem;
+class TTBItemContainer;
+class TTBXPopupMenu;
+}  // namespace vcl
 namespace presenters {
 class IProcessMapViewModel;
 class IToolViewModelFactory;
@@ -444,6 +451,21 @@ class TFlowView : public TDiagramView {
   CFlowInsertTaskPane& InsertPane() { return *FInsertPane; }
   CVariableListsPane& VariablesPane() { return *FVariablesPane; }
 
+  // ---- Menus (FlowViewMenus.cpp) -------------------------------------------------------
+  // The items the main window merges ("main": Insert, Format and Actions; "view": the View
+  // items, names compared without case) and the diagram's context menu, which runs a
+  // command-state pass before it opens. Each pass sets their states from the selection.
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  vcl::TMenuItem* MenuItem(std::u16string_view name) const;
+  // Stores the diagram before the pan window opens on it.
+  void OnBirdsEyeViewClick(vcl::TObject* sender);
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBXPopupMenu* pmView = nullptr;
+  vcl::TAction* actBirdsEyeView = nullptr;
+  // One row of the menu tables (FlowViewMenus.cpp).
+  struct TMenuRow;
+
  protected:
   void Dispatch(vcl::TMessage& message) override;
 
@@ -555,6 +577,20 @@ class TFlowView : public TDiagramView {
   };
   std::vector<TDataPaneEntry> m_dataPanes;
   IFlowLayoutPane* m_layoutPane = nullptr;
+
+  // ---- Menus ---------------------------------------------------------------------------
+  void CreateMenus();
+  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
+  vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const std::u16string& name, const char16_t* caption, int tag,
+                              void (TFlowView::*handler)(vcl::TObject*));
+  void UpdateMenuStates();
+  void UpdateInsertMenuStates(bool editing, bool departments);
+  void UpdateEditMenuStates(bool editing, bool textEditable);
+  void UpdatePopupMenuStates(bool singleNode, bool connector, bool reroutable);
+  void EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled);
+  void EnableSubmenuItems(const char16_t* submenu, bool enabled);
+  // The items by name, owned by the view as components.
+  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;
 };
 
 // The view factory's constructor of process-map views: null for any other document.

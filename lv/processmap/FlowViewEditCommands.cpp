@@ -100,6 +100,7 @@ void TFlowView::OnUpdateCommands() {
   UpdateEditCommandStates(facts.editing, facts.anyItem);
   UpdateFormatCommandStates(facts.selected > 0, facts.nodes == 1 && !facts.group && !facts.editing);
   UpdateInsertCommandStates(facts.editing, facts.departments);
+  UpdateMenuStates();
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(kCmdPanWindow, facts.anyItem);
   router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);

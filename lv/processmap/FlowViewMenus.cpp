@@ -1,0 +1,388 @@
+// The process-map view's menus: the Insert, Format and Actions items and the View items
+// that the main window merges into its menus, and the diagram's context menu. Their items
+// are built from one table; every command-state pass sets them from the selection.
+#include <span>
+#include <string_view>
+
+#include "core/document/Hyperlink.h"
+#include "core/processmap/FlowActivity.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowDataGraphics.h"
+#include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/FlowSettings.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+
+using namespace vcl;
+
+namespace {
+// How a row of the menu table is made: a plain item, one that starts hidden, or a submenu
+// that holds the thirteen shapes of Insert > Shape.
+enum class ERowKind { kItem, kHidden, kShapes };
+}  // namespace
+
+// One item of a menu, depth first: its depth under the menu's root, name, caption, Tag,
+// click handler (none for a submenu and for an item bound to an action) and shortcut.
+struct TFlowView::TMenuRow {
+  int depth;
+  const char16_t* name;
+  const char16_t* caption;
+  int tag = 0;
+  void (TFlowView::*handler)(TObject*) = nullptr;
+  TShortCut shortCut = 0;
+  ERowKind kind = ERowKind::kItem;
+};
+
+namespace {
+
+// The shapes of Insert > Shape and Actions > Change Shape, in menu order.
+struct TShapeRow {
+  const char16_t* suffix;
+  const char16_t* caption;
+  TNodeType type;
+};
+constexpr TShapeRow kShapes[] = {
+    {u"Start", u"&Start", ntTerminator},
+    {u"End", u"&End", ntHexagon},
+    {u"Process", u"&Process", ntRectangle},
+    {u"Decision", u"&Decision", ntDiamond},
+    {u"Transport", u"&Transport", ntArrowRight},
+    {u"Storage", u"St&orage", ntTriangleBottom},
+    {u"Delay", u"De&lay", ntDelay},
+    {u"Data", u"D&ata", ntData},
+    {u"Display", u"D&isplay", ntDisplay},
+    {u"Document", u"Do&cument", ntDocument},
+    {u"DiskStorage", u"Dis&k Storage", ntStorage},
+    {u"Alternate", u"Alte&rnate Process", ntRoundRect},
+    {u"Connector", u"Co&nnection", ntEllipse},
+};
+
+using V = TFlowView;
+constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
+
+// Edit Text and the shape data, comments and hyperlink items have no click handler yet:
+// their states are set all the same.
+// clang-format off
+constexpr TFlowView::TMenuRow kMainRows[] = {
+    {0, u"miInsert", u"&Insert"},
+    {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
+    {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
+    {1, u"miInsertShape", u"Shap&e", 0, &V::OnShapeMode, 0, ERowKind::kShapes},
+    {1, u"miInsertConnector", u"&Connector"},
+    {2, u"miInsertConnectorOrthogonalArrow", u"&Right Angle Arrow", 11, &V::OnLinkMode},
+    {2, u"miInsertConnectorOrthogonalArrows", u"R&ight Angle Double-Arrow", 21, &V::OnLinkMode},
+    {2, u"miInsertConnectorOrthogonal", u"Right &Angle", 1, &V::OnLinkMode},
+    {2, u"miInsertConnectorStraightArrow", u"&Straight Arrow", 10, &V::OnLinkMode},
+    {2, u"miInsertConnectorStraightArrows", u"S&traight Double-Arrow", 20, &V::OnLinkMode},
+    {2, u"miInsertConnectorStraight", u"Strai&ght", 0, &V::OnLinkMode},
+    {1, u"miInsertText", u"&Text Box", 0, &V::OnTextMode},
+    {1, u"miInsertDept", u"Depa&rtment...", 0, &V::OnInsertDepartment},
+    {1, u"miInsertPhase", u"Ph&ase...", 0, &V::OnInsertPhase},
+    {1, u"miInsertProcessData", u"Shape &Data..."},
+    {1, u"miInsertComments", u"C&omments..."},
+    {1, u"miInsertPicture", u"&Picture...", 0, &V::OnInsertPicture},
+    {1, u"miInsertHyperlink", u"&Hyperlink", 0, nullptr, kCtrlK},
+    {0, u"miFormat", u"F&ormat"},
+    {1, u"miFormatText", u"&Text...", V::kFormatText, &V::OnFormatClick},
+    {1, u"miFormatLines", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
+    {1, u"miFormatFill", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
+    {1, u"miFormatPainter", u"Format &Painter", V::kCmdFormatPainter, &V::OnFormatPainterEvent},
+    {1, u"miFormatPictureLayout", u"P&icture Layout"},
+    {2, u"miFormatPictureLayoutCenter", u"&Center", 1, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, &V::OnFormatPictureLayoutClick},
+    {1, u"miFormatStyle", u"&Quick Format...", 0, &V::OnFormatStylesClick},
+    {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
+    {0, u"miActions", u"&Actions"},
+    {1, u"miShapeSnapToGrid", u"S&nap to Grid", 0, &V::OnSnapToGridClick},
+    {1, u"miShapeOrder", u"&Order"},
+    {2, u"miShapeBringToFront", u"Bring to &Front", 0, &V::OnBringToFrontClick},
+    {2, u"miShapeSendToBack", u"Send to &Back", 0, &V::OnSendToBackClick},
+    {2, u"miShapeBringForward", u"Bring F&orward", 0, &V::OnBringForwardClick},
+    {2, u"miShapeSendBackward", u"Send B&ackward", 0, &V::OnSendBackwardClick},
+    {1, u"miShapeGrouping", u"&Grouping"},
+    {2, u"miShapeGroup", u"&Group", 0, &V::OnGroupClick},
+    {2, u"miShapeUngroup", u"&Ungroup", 0, &V::OnUngroupClick},
+    {1, u"miShapeAlign", u"&Align"},
+    {2, u"miShapeAlignLeft", u"&Left", static_cast<int>(TAlignOption::kLeft), &V::OnAlignEvent},
+    {2, u"miShapeAlignCenter", u"&Center", static_cast<int>(TAlignOption::kCentre), &V::OnAlignEvent},
+    {2, u"miShapeAlignRight", u"&Right", static_cast<int>(TAlignOption::kRight), &V::OnAlignEvent},
+    {2, u"miShapeAlignTop", u"&Top", static_cast<int>(TAlignOption::kTop), &V::OnAlignEvent},
+    {2, u"miShapeAlignMiddle", u"&Middle", static_cast<int>(TAlignOption::kMiddle), &V::OnAlignEvent},
+    {2, u"miShapeAlignBottom", u"&Bottom", static_cast<int>(TAlignOption::kBottom), &V::OnAlignEvent},
+    {1, u"miShapeSpacing", u"&Space Evenly"},
+    {2, u"miShapeSpacingAcrossCenters", u"&Across on Centers", static_cast<int>(TSpaceOption::kCentresAcross), &V::OnSpacingEvent, 0, ERowKind::kHidden},
+    {2, u"miShapeSpacingDownCenters", u"&Down on Centers", static_cast<int>(TSpaceOption::kCentresDown), &V::OnSpacingEvent, 0, ERowKind::kHidden},
+    {2, u"miShapeSpacingAcrossEdges", u"A&cross on Edges", static_cast<int>(TSpaceOption::kGapsAcross), &V::OnSpacingEvent},
+    {2, u"miShapeSpacingDownEdges", u"D&own on Edges", static_cast<int>(TSpaceOption::kGapsDown), &V::OnSpacingEvent},
+    {1, u"miShapeSize", u"&Make Same Size"},
+    {2, u"miShapeSizeWidth", u"&Width", static_cast<int>(TSizeOption::kWidth), &V::OnSizeEvent},
+    {2, u"miShapeSizeHeight", u"&Height", static_cast<int>(TSizeOption::kHeight), &V::OnSizeEvent},
+    {2, u"miShapeSizeBoth", u"&Both", static_cast<int>(TSizeOption::kBoth), &V::OnSizeEvent},
+    {2, u"miShapeSizeFitToText", u"&Fit to Text (Both)", V::kFitSameSize, &V::OnFitToTextClick},
+    {1, u"miShapeFitToText", u"&Fit to Text"},
+    {2, u"miShapeFitToTextHeight", u"&Height", V::kFitHeight, &V::OnFitToTextClick},
+    {2, u"miShapeFitToTextBoth", u"&Both", V::kFitBoth, &V::OnFitToTextClick},
+    {1, u"miShapeRotate", u"&Rotate"},
+    {2, u"miShapeRotateLeft", u"Rotate &Left", 0, &V::OnShapeRotateLeftClick},
+    {2, u"miShapeRotateRight", u"Rotate &Right", 0, &V::OnShapeRotateRightClick},
+    {2, u"miShapeRotateText", u"Rotate &Text", 0, &V::OnRotateTextClick},
+    {2, u"miShapeFlipHorizontal", u"Flip &Horizontal", 0, &V::OnShapeFlipHorizontalClick},
+    {2, u"miShapeFlipVertical", u"Flip &Vertical", 0, &V::OnShapeFlipVerticalClick},
+    {1, u"miShapeChange", u"&Change Shape", 0, &V::OnShapeChange, 0, ERowKind::kShapes},
+    {1, u"miShapeRerouteConnector", u"R&eroute Connector", 0, &V::OnRerouteConnectorClick},
+};
+
+constexpr TFlowView::TMenuRow kViewRows[] = {
+    {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},
+    {0, u"miViewRuler", u"&Ruler", 0, &V::OnViewRulerClick},
+    {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnViewPageBreakClick},
+    {0, u"miViewBirdsEyeView", u""},
+    {0, u"miViewIcons", u"&Icons"},
+    {1, u"miViewIconsComments", u"&Comments", 0, &V::OnViewCommentIconsClick},
+    {1, u"miViewIconsHyperlink", u"&Hyperlink", 0, &V::OnViewHyperlinkIconsClick},
+    {0, u"miViewProcessData", u"Shap&e Data"},
+    {1, u"miViewProcessDataShow", u"&Show on Map", 0, &V::OnViewProcessDataShowClick},
+    {1, u"miViewProcessDataManage", u"&Manage Data Display...", 0, &V::OnManageDataDisplayClick},
+};
+
+constexpr TFlowView::TMenuRow kPopupRows[] = {
+    {0, u"miCut", u"Cu&t", 0, &V::OnEditCut},
+    {0, u"miCopy", u"&Copy", 0, &V::OnEditCopy},
+    {0, u"miPaste", u"&Paste", 0, &V::OnEditPaste},
+    {0, u"miDelete", u"&Delete", 0, &V::OnEditDelete},
+    {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAll},
+    {0, u"miEditText", u"Edit Te&xt"},
+    {0, u"miProcessData", u"&Insert Shape Data"},
+    {0, u"miManageDataDisplay2", u"Manage Data Display...", 0, &V::OnManageDataDisplayClick},
+    {0, u"miShowDataLabels", u"Sho&w Data Labels", 0, &V::OnShowDataLabelsClick},
+    {0, u"miFormat1", u"&Format"},
+    {1, u"miFormatText1", u"&Text...", V::kFormatText, &V::OnFormatClick},
+    {1, u"miFormatLines1", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
+    {1, u"miFormatFill1", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
+    {0, u"miRerouteConnector", u"R&eroute Connector", 0, &V::OnRerouteConnectorClick},
+    {0, u"miPositionLabel", u"Po&sition Label"},
+    {1, u"miPositionLabelCenter", u"&Center", 1, &V::OnPositionLabelClick},
+    {1, u"miPositionLabelBegin", u"&Begin", 2, &V::OnPositionLabelClick},
+    {1, u"miPositionLabelEnd", u"&End", 3, &V::OnPositionLabelClick},
+    {0, u"miDiagramHyperlink", u"&Hyperlink..."},
+    {0, u"miDiagramOpenHyperlink", u"&Open Hyperlink"},
+    {0, u"miDiagramRemoveHyperlink", u"Delete H&yperlink"},
+    {0, u"miPanWindow", u""},
+};
+// clang-format on
+
+// What the menu states follow, read from the chart once per pass.
+struct TMenuFacts {
+  int selected = 0;
+  int nodes = 0;
+  bool shape = false;
+  bool picture = false;
+  bool group = false;
+  bool lane = false;
+  bool connector = false;
+  bool reroutable = false;
+  bool editing = false;
+  bool departments = false;
+};
+
+TMenuFacts ReadMenuFacts(TFlowChart& chart) {
+  TMenuFacts facts;
+  facts.selected = chart.Selection().GetCount();
+  facts.nodes = chart.Selection().GetHasNodes();
+  for (TFlowItem* item : TFlowView::SelectedItems(chart)) {
+    auto* shape = dynamic_cast<TFlowShape*>(item);
+    auto* link = dynamic_cast<TFlowLink*>(item);
+    facts.shape = facts.shape || shape;
+    facts.picture = facts.picture || (shape && shape->Picture().Graphic() && !shape->Picture().Graphic()->Empty());
+    facts.group = facts.group || item->IsGroup();
+    facts.lane = facts.lane || TFlowView::IsLane(item);
+    facts.connector = facts.connector || link;
+    facts.reroutable = facts.reroutable || (link && link->Type() == ltOrthogonalTweaked);
+  }
+  facts.editing = chart.IsEditing();
+  facts.departments = chart.CrossFunction().Departments().GetCount() > 0;
+  return facts;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+void TFlowView::CreateMenus() {
+  tbiMain = new TTBItemContainer(this);
+  tbiMain->SetName(u"tbiMain");
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  pmView = new TTBXPopupMenu(this);
+  pmView->SetName(u"pmView");
+  AddMenuRows(*tbiMain->Items(), kMainRows);
+  AddMenuRows(*tbiView->Items(), kViewRows);
+  AddMenuRows(*pmView->Items(), kPopupRows);
+
+  auto* actions = new TActionList(this);
+  actions->SetName(u"aclView");
+  actBirdsEyeView = new TAction(actions);
+  actBirdsEyeView->SetName(u"actBirdsEyeView");
+  actBirdsEyeView->SetActionList(actions);
+  actBirdsEyeView->SetCategory(u"View");
+  actBirdsEyeView->SetCaption(u"Pa&n Window");
+  actBirdsEyeView->SetHint(u"Pan Window");
+  actBirdsEyeView->OnExecute = [this](TObject* sender) { OnBirdsEyeViewClick(sender); };
+  MenuItem(u"miViewBirdsEyeView")->SetAction(actBirdsEyeView);
+  MenuItem(u"miPanWindow")->SetAction(actBirdsEyeView);
+
+  // The context menu shows the states of the selection it opens on.
+  pmView->OnPopup = [this](TObject*) { OnUpdateCommands(); };
+  fcFlow->SetPopupMenu(pmView);
+}
+
+void TFlowView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {
+  // The item last made at each depth: a row's parent is the one a level up.
+  TMenuItem* parents[4] = {&root};
+  for (const TMenuRow& row : rows) {
+    const bool shapes = row.kind == ERowKind::kShapes;
+    // A shape submenu's handler goes to each of its shapes.
+    TMenuItem* item = AddMenuItem(*parents[row.depth], row.name, row.caption, row.tag, shapes ? nullptr : row.handler);
+    item->SetShortCut(row.shortCut);
+    item->SetVisible(row.kind != ERowKind::kHidden);
+    if (shapes)
+      for (const TShapeRow& shape : kShapes)
+        AddMenuItem(*item, std::u16string(row.name) + shape.suffix, shape.caption, shape.type, row.handler);
+    if (row.depth + 1 < static_cast<int>(std::size(parents))) parents[row.depth + 1] = item;
+  }
+}
+
+TMenuItem* TFlowView::AddMenuItem(TMenuItem& parent, const std::u16string& name, const char16_t* caption, int tag,
+                                  void (TFlowView::*handler)(TObject*)) {
+  auto* item = new TMenuItem(this);
+  item->SetName(name);
+  item->SetCaption(caption);
+  item->SetTag(tag);
+  if (handler) item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+  parent.Add(item);
+  m_menuItems[name] = item;
+  return item;
+}
+
+TMenuItem* TFlowView::MenuItem(std::u16string_view name) const {
+  const auto found = m_menuItems.find(std::u16string(name));
+  return found == m_menuItems.end() ? nullptr : found->second;
+}
+
+TComponent* TFlowView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+void TFlowView::OnBirdsEyeViewClick(TObject*) {
+  if (!GetPanWindow()) StoreDiagram();
+  TogglePanWindow();
+  if (GetPanWindow()) OnUpdateCommands();
+}
+
+// ---------------------------------------------------------------------------------------
+// States
+
+void TFlowView::EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled) {
+  for (const char16_t* name : names) MenuItem(name)->SetEnabled(enabled);
+}
+
+void TFlowView::UpdateMenuStates() {
+  const TMenuFacts facts = ReadMenuFacts(*fcFlow);
+  const bool editing = facts.editing, freeSelection = !editing && !facts.lane;
+  auto check = [this](const char16_t* name, bool checked) { MenuItem(name)->SetChecked(checked); };
+  check(u"miViewRuler", FRulerVisible);
+  check(u"miViewPageBreaks", fcFlow->PageBreaks().Visible());
+  check(u"miViewShowGrid", fcFlow->Grid().Visible());
+  check(u"miViewIconsComments", FShowCommentIcons);
+  check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
+  check(u"miViewProcessDataShow", fcFlow->ShowDataGraphics());
+  check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
+  EnableMenuItems(
+      {u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
+      facts.selected >= 1);
+  EnableMenuItems({u"miFormatStyle"}, !editing);
+  const bool painter = FFormatPainter->IsActive();
+  EnableMenuItems({u"miFormatPainter"}, painter || (facts.nodes == 1 && !facts.group && !editing));
+  check(u"miFormatPainter", painter);
+  EnableSubmenuItems(u"miFormatPictureLayout", facts.picture && !editing);
+  EnableSubmenuItems(u"miShapeOrder", freeSelection && facts.selected >= 1);
+  EnableMenuItems({u"miShapeGroup"}, freeSelection && facts.selected >= 2 && fcFlow->GetCanGroup());
+  EnableMenuItems({u"miShapeUngroup"}, freeSelection && facts.group);
+  // Align, make same size and fit to text (both) line up two nodes or more; spacing needs
+  // three.
+  EnableSubmenuItems(u"miShapeAlign", freeSelection && facts.nodes >= 2);
+  EnableSubmenuItems(u"miShapeSize", freeSelection && facts.nodes >= 2);
+  EnableSubmenuItems(u"miShapeSpacing", freeSelection && facts.nodes >= 3);
+  EnableSubmenuItems(u"miShapeFitToText", freeSelection && facts.nodes >= 1);
+  EnableMenuItems({u"miShapeRerouteConnector"}, facts.reroutable);
+  UpdateInsertMenuStates(editing, facts.departments);
+  const bool shapeCommands = facts.shape && freeSelection;
+  EnableSubmenuItems(u"miShapeChange", facts.group || shapeCommands);
+  EnableSubmenuItems(u"miShapeRotate", shapeCommands);
+  EnableMenuItems({u"miShapeRotateText"}, !editing && facts.selected >= 1);
+  UpdateEditMenuStates(editing, facts.selected == 1 && !facts.group);
+  UpdatePopupMenuStates(facts.nodes == 1 && !facts.group && !editing, facts.connector, facts.reroutable);
+  actBirdsEyeView->SetEnabled(fcFlow->Items().GetCount() > 0);
+  actBirdsEyeView->SetChecked(GetPanWindow() != nullptr);
+}
+
+void TFlowView::EnableSubmenuItems(const char16_t* submenu, bool enabled) {
+  TMenuItem* parent = MenuItem(submenu);
+  for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
+}
+
+void TFlowView::UpdateInsertMenuStates(bool editing, bool departments) {
+  MenuItem(u"miInsertSelect")->SetChecked(fcFlow->Mode() == mmSelect);
+  MenuItem(u"miInsertLock")->SetChecked(FMultiInsert);
+  EnableSubmenuItems(u"miInsertShape", !editing);
+  EnableSubmenuItems(u"miInsertConnector", !editing);
+  EnableMenuItems({u"miInsertDept", u"miInsertText", u"miInsertPicture"}, !editing);
+  EnableMenuItems({u"miInsertPhase"}, !editing && departments);
+  EnableMenuItems({u"miInsertProcessData", u"miProcessData"}, SingleActivity() != nullptr);
+}
+
+void TFlowView::UpdateEditMenuStates(bool editing, bool textEditable) {
+  const bool editorSelection = editing && fcFlow->Editor().SelLength() > 0;
+  TClipboard& clipboard = Clipboard();
+  const bool clipboardText = clipboard.HasFormat(CF_UNICODETEXT) || clipboard.HasFormat(FRichTextFormat);
+  EnableMenuItems({u"miCut"}, editing ? editorSelection : fcFlow->GetCanCutCopy());
+  EnableMenuItems({u"miCopy"}, editing ? editorSelection : fcFlow->Items().GetCount() > 0);
+  const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
+  MenuItem(u"miCopy")->SetCaption(LoadLvString(nothingSelected ? IDS_FLOW_COPY_PROCESS_MAP : IDS_FLOW_COPY));
+  EnableMenuItems({u"miPaste"}, clipboardText || (!editing && fcFlow->GetCanPaste()));
+  EnableMenuItems({u"miDelete"}, editing ? editorSelection : fcFlow->GetCanDelete());
+  EnableMenuItems({u"miEditText"}, textEditable);
+  MenuItem(u"miEditText")->SetCaption(LoadLvString(editing ? IDS_FLOW_EXIT_EDIT_TEXT : IDS_FLOW_EDIT_TEXT));
+}
+
+void TFlowView::UpdatePopupMenuStates(bool singleNode, bool connector, bool reroutable) {
+  auto* current = dynamic_cast<TFlowShape*>(fcFlow->SelectedItem());
+  TMenuItem* labels = MenuItem(u"miShowDataLabels");
+  labels->SetVisible(current != nullptr);
+  if (current) labels->SetChecked(!current->DataGraphics().HideLabel);
+  MenuItem(u"miRerouteConnector")->SetVisible(reroutable);
+  MenuItem(u"miPositionLabel")->SetVisible(connector);
+  // Hyperlinks need one shape, not in a group, while no text is being edited.
+  CFlowActivity* activity = singleNode ? SingleActivity() : nullptr;
+  const bool linkable = activity != nullptr;
+  const bool hasLink = linkable && activity->GetHyperlink() && activity->GetHyperlink()->IsEnabled();
+  EnableMenuItems({u"miInsertHyperlink", u"miDiagramHyperlink", u"miDiagramOpenHyperlink", u"miDiagramRemoveHyperlink"},
+                  linkable);
+  MenuItem(u"miDiagramHyperlink")
+      ->SetCaption(LoadLvString(hasLink ? IDS_FLOW_EDIT_HYPERLINK_ITEM : IDS_FLOW_HYPERLINK_ITEM));
+  MenuItem(u"miDiagramOpenHyperlink")->SetVisible(hasLink);
+  MenuItem(u"miDiagramRemoveHyperlink")->SetVisible(hasLink);
+}
