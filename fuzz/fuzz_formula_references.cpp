@@ -9,17 +9,14 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/formview/FormulaReferences.h"
-#include "platform/base/Collator.h"
 #include "platform/base/Utf.h"
 
 namespace {
 
-std::u16string Upper(std::u16string text) {
-  platform::CharUpperBuff(text.data(), text.size());
-  return text;
-}
+std::u16string Upper(const std::u16string& text) { return groundwork::ToUpper(text.c_str()); }
 
 void CheckRename(const std::u16string& formula) {
   const std::u16string fresh = u"QQZZ9";

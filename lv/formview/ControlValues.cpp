@@ -9,6 +9,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/formview/ElementMarkup.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/MergedCells.h"
 #include "lv/formview/PageCleanUp.h"
@@ -50,12 +51,6 @@ std::u16string NodeText(IHTMLElement* element) {
   std::u16string text;
   GetHTMLNodeText(element, text);
   return text;
-}
-
-std::u16string InnerHtml(IHTMLElement* element) {
-  ATL::CComBSTR html;
-  element->get_innerHTML(&html.m_str);
-  return Text(html);
 }
 
 // The value that a control of the page holds, with its code in the data XML.

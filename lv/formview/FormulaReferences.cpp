@@ -15,7 +15,6 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/formview/DataTableUpdate.h"
 #include "lv/formview/NameValidation.h"
-#include "platform/base/Collator.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlType.h"
 
@@ -24,15 +23,7 @@ namespace {
 constexpr std::u16string_view kSetData = u"SETDATA";
 constexpr size_t kFirstArgument = kSetData.size() + 1;  // just after "SETDATA("
 
-std::u16string Upper(std::u16string text) {
-  platform::CharUpperBuff(text.data(), text.size());
-  return text;
-}
-
-std::u16string Lower(std::u16string text) {
-  platform::CharLowerBuff(text.data(), text.size());
-  return text;
-}
+std::u16string Upper(const std::u16string& text) { return groundwork::ToUpper(text.c_str()); }
 
 bool IsSetDataFormula(const std::u16string& formula) {
   return formula.size() >= kSetData.size() && Upper(formula.substr(0, kSetData.size())) == kSetData;
@@ -126,7 +117,7 @@ void CGlobalDataAccessedFromFormula::Rebuild(_xmlDoc* formXml) {
     BreakUpFormula(formula.c_str(), expression, target);
     if (!target.empty()) m_paths.insert(target);
     std::vector<std::u16string> calls;
-    regex_tokenize(Lower(expression).c_str(), uR"(getdata\(\s*"/[a-z_]+/[a-z_]+"\s*\))", calls);
+    regex_tokenize(groundwork::ToLower(expression.c_str()).c_str(), uR"(getdata\(\s*"/[a-z_]+/[a-z_]+"\s*\))", calls);
     for (const std::u16string& call : calls) {
       const size_t open = call.find(u'"');
       const size_t close = call.find(u'"', open + 1);

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "groundwork/EncodingUtil.h"
+#include "lv/formview/ElementMarkup.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Com.h"
 #include "platform/base/ComBSTR.h"
@@ -20,18 +21,6 @@ std::u16string UpperTag(IHTMLElement* element) { return platform::AsciiUpper(web
 
 bool IsFormattingTag(const std::u16string& tag) {
   return tag == u"FONT" || tag == u"STRONG" || tag == u"EM" || tag == u"U" || tag == u"STRIKE";
-}
-
-std::u16string OuterHtml(IHTMLElement* element) {
-  ATL::CComBSTR html;
-  element->get_outerHTML(&html.m_str);
-  return html.m_str ? std::u16string(html.m_str, html.Length()) : std::u16string();
-}
-
-std::u16string InnerHtml(IHTMLElement* element) {
-  ATL::CComBSTR html;
-  element->get_innerHTML(&html.m_str);
-  return html.m_str ? std::u16string(html.m_str, html.Length()) : std::u16string();
 }
 
 ComPtr<IHTMLElement> Enclosing(IHTMLElement* element, const char16_t* tag) {
