@@ -5,6 +5,10 @@
 //   XML alone (the aim is at most 3 times the baseline).
 // - BM_MergeEqualCells/1000, /2000, /4000: grouping two columns (runs of 4 and of 2 rows)
 //   of a data table; the aim is a growth of at most 2.3 per doubling of the rows.
+// - BM_PushFormUndo/<KiB>/<held>: one fill-out undo record of a data XML of 512, 1024 and
+//   2048 KiB pushed onto a history that already holds 1 or 30 records (evicting the oldest
+//   once over its bounds); compared with BM_PushFormUndoBaseline, copying the same text
+//   into a string. The time per record should follow the size only, not the records held.
 
 #include <benchmark/benchmark.h>
 #include <libxml/xpath.h>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "groundwork/XmlUtil.h"
+#include "lv/formview/FormUndo.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/MergedCells.h"
 #include "platform/base/ComPtr.h"
@@ -113,5 +118,36 @@ void BM_MergeEqualCells(benchmark::State& state) {
   state.SetComplexityN(rows);
 }
 BENCHMARK(BM_MergeEqualCells)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Two data XML texts of the size, differing at their start, so that no push repeats the
+// top record.
+std::vector<std::string> UndoTexts(int64_t kibibytes) {
+  const size_t size = static_cast<size_t>(kibibytes) << 10;
+  return {"<Form a='1'>" + std::string(size, 'x') + "</Form>", "<Form a='2'>" + std::string(size, 'x') + "</Form>"};
+}
+
+void BM_PushFormUndo(benchmark::State& state) {
+  const std::vector<std::string> texts = UndoTexts(state.range(0));
+  CFormUndoHistory history;
+  for (int64_t i = 0; i < state.range(1); ++i)
+    PushFormUndo(history, nullptr, CFormUndoRedo::kWholeForm, texts[static_cast<size_t>(i % 2)].c_str(), nullptr);
+  size_t next = static_cast<size_t>(state.range(1));
+  for (auto _ : state) {
+    PushFormUndo(history, nullptr, CFormUndoRedo::kWholeForm, texts[next++ % 2].c_str(), nullptr);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(texts[0].size()));
+}
+BENCHMARK(BM_PushFormUndo)->ArgsProduct({{512, 1024, 2048}, {1, 30}})->Unit(benchmark::kMicrosecond);
+
+void BM_PushFormUndoBaseline(benchmark::State& state) {
+  const std::vector<std::string> texts = UndoTexts(state.range(0));
+  size_t next = 0;
+  for (auto _ : state) {
+    std::string copy(texts[next++ % 2].c_str());
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(texts[0].size()));
+}
+BENCHMARK(BM_PushFormUndoBaseline)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

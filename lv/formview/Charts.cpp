@@ -8,6 +8,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "lv/formview/ElementMarkup.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -24,12 +25,6 @@ std::u16string IdOf(IHTMLElement* element) {
   ATL::CComBSTR id;
   element->get_id(&id.m_str);
   return Text(id);
-}
-
-std::u16string OuterHtml(IHTMLElement* element) {
-  ATL::CComBSTR html;
-  element->get_outerHTML(&html.m_str);
-  return Text(html);
 }
 
 }  // namespace

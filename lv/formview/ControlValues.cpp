@@ -9,8 +9,11 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/formview/ElementMarkup.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/MergedCells.h"
+#include "lv/formview/PageCleanUp.h"
+#include "lv/htmlview/RotatedTextHeight.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/base/WinTypes.h"
@@ -48,12 +51,6 @@ std::u16string NodeText(IHTMLElement* element) {
   std::u16string text;
   GetHTMLNodeText(element, text);
   return text;
-}
-
-std::u16string InnerHtml(IHTMLElement* element) {
-  ATL::CComBSTR html;
-  element->get_innerHTML(&html.m_str);
-  return Text(html);
 }
 
 // The value that a control of the page holds, with its code in the data XML.
@@ -309,6 +306,7 @@ void LoadByKind(IHTMLElement* element, const std::u16string& kind, const StoredV
   } else if (kind == u"rotatedtext" && !skipText) {
     SetHTMLNodeAttribute(element, u"clv:value", platform::FromUtf8(value.stored).c_str());
     SetHTMLNodeAttribute(element, u"clv:display-value", value.shown.c_str());
+    if (!(value.flags & kLoadKeepRotatedCells)) ResetRotatedTextHeightInTable(element);
     if (rotatedTextSet) *rotatedTextSet = true;
   } else if (kind == u"richtext" && !(value.flags & kLoadKeepRichText)) {
     if (InnerHtml(element) != value.shown) element->put_innerHTML(ATL::CComBSTR(value.shown.c_str()));
@@ -345,19 +343,4 @@ void LoadControlValue(IHTMLElement* element, _xmlDoc* dataXml, int flags, bool* 
                                          : validation.StorageToUser(stored.c_str());
   LoadByKind(element, kind, value, rotatedTextSet, optionGroupRebuilt);
   SetHTMLNodeAttribute(element, u"clv:disabled", disabled ? u"true" : u"false");
-}
-
-bool CHtmlElemRemoveFontBgColor::OnElementFound(IHTMLElement* element) {
-  if (webtext::TagName(element) != u"FONT") return true;
-  IHTMLStyle* style = nullptr;
-  if (FAILED(element->get_style(&style)) || !style) return true;
-  auto held = ComPtr<IHTMLStyle>::Adopt(style);
-  webtext::ScopedVariant colour;
-  held->get_backgroundColor(&colour.v);
-  const bool transparent = colour.v.vt == VT_BSTR && colour.v.bstrVal &&
-                           std::u16string(colour.v.bstrVal, platform::SysStringLen(colour.v.bstrVal)) == u"transparent";
-  if (transparent) return true;
-  webtext::ScopedVariant clear(u"transparent");
-  held->put_backgroundColor(clear.v);
-  return true;
 }

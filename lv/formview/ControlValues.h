@@ -26,12 +26,12 @@ bool StoreControlValue(IHTMLElement* element, CFormXMLDataUpdate& update, EMerge
 
 // Flags of LoadControlValue.
 enum ELoadFlags : int {
-  kLoadDisplayForm = 1,    // values and dates in display form
-  kLoadCaretAtEnd = 2,     // the caret after the text of a text, date or rich-text control
-  kLoadNumbersOnly = 16,   // text controls of data type "text" stay as they are
-  kLoadKeepLists = 32,     // lists, drop-downs, option groups and check boxes stay
-  kLoadKeepRichText = 64,  // rich-text controls stay
-  kLoadKeepRotatedCells = 128,
+  kLoadDisplayForm = 1,         // values and dates in display form
+  kLoadCaretAtEnd = 2,          // the caret after the text of a text, date or rich-text control
+  kLoadNumbersOnly = 16,        // text controls of data type "text" stay as they are
+  kLoadKeepLists = 32,          // lists, drop-downs, option groups and check boxes stay
+  kLoadKeepRichText = 64,       // rich-text controls stay
+  kLoadKeepRotatedCells = 128,  // rotated texts change, the heights of their table's cells stay
 };
 // The out flags may be null; they are only ever set to true. An option group rebuilt from
 // its items needs its event handlers attached again.
@@ -48,10 +48,3 @@ struct OptionItem {
 enum class EOptionLayout { kFlow, kStack };
 std::u16string OptionGroupMarkup(const std::u16string& group, const std::vector<OptionItem>& items,
                                  EOptionLayout layout, const std::vector<std::u16string>& buttonIds);
-
-// Gives every FONT element of a walk a transparent background.
-class CHtmlElemRemoveFontBgColor : public CHtmlElemAccess {
- public:
-  CHtmlElemRemoveFontBgColor() { m_TagNames = {u"FONT"}; }
-  bool OnElementFound(IHTMLElement* element) override;
-};

@@ -5,6 +5,7 @@
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "lv/formview/ElementMarkup.h"
 #include "lv/formview/MergedCells.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -60,12 +61,6 @@ std::vector<ComPtr<IHTMLElement>> Below(IHTMLElement* start, const char16_t* nam
   CHtmlElemFindByAttribute find(name, value, /*stopAtFirst=*/false);
   IterateHtmlDocDown(start, &find);
   return Found(find);
-}
-
-std::u16string InnerHtml(IHTMLElement* element) {
-  ATL::CComBSTR html;
-  element->get_innerHTML(&html.m_str);
-  return BstrText(html);
 }
 
 void ReplaceAll(std::u16string& text, const std::u16string& from, const std::u16string& to) {

@@ -9,11 +9,6 @@ namespace {
 
 constexpr char16_t kIdeographicSpace = u'\u3000';
 
-bool IsAllowed(char16_t c) {
-  if (c == kIdeographicSpace) return false;
-  return c > 0x7F || platform::IsAsciiDigit(c) || platform::IsAsciiLetter(c) || c == u'_';
-}
-
 struct NameMessages {
   unsigned int blank, character, digit, exists;
 };
@@ -33,12 +28,17 @@ std::u16string Upper(std::u16string text) {
 
 }  // namespace
 
+bool IsNameCharacter(char16_t c) {
+  if (c == kIdeographicSpace) return false;
+  return c > 0x7F || platform::IsAsciiDigit(c) || platform::IsAsciiLetter(c) || c == u'_';
+}
+
 ENameCheck CheckControlNameCharacters(const char16_t* name, int& position) {
   position = 0;
   const std::u16string_view text = name ? name : u"";
   if (text.empty()) return ENameCheck::kEmpty;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (IsAllowed(text[i])) continue;
+    if (IsNameCharacter(text[i])) continue;
     position = static_cast<int>(i);
     return ENameCheck::kForbiddenCharacter;
   }

@@ -6,6 +6,10 @@
 #include <set>
 #include <string>
 
+// A letter, digit or "_" of ASCII, or any character above U+007F but the ideographic space:
+// the characters of names, and of the identifiers that formulas use to name controls.
+bool IsNameCharacter(char16_t c);
+
 enum class ENameCheck : int { kAcceptable = 0, kEmpty = 1, kForbiddenCharacter = 2, kStartsWithDigit = 3 };
 // `position` is the index of the first forbidden character, 0 for the other answers.
 ENameCheck CheckControlNameCharacters(const char16_t* name, int& position);

@@ -19,6 +19,8 @@
 
 namespace {
 
+using platform::ComPtr;
+
 constexpr const char* kPage =
     "<html><body style=\"margin:8px;font-family:Arial;font-size:10pt\">"
     "<h3>Changeover trial</h3>"
@@ -84,8 +86,21 @@ TEST_F(HtmlViewTest, PictureOfAFormPageAfterTheVisitors) {
   map.SetValue((std::u16string(kOptSectionStateKey) + u"notes").c_str(), u"expanded");
   CHtmlElemOptSectState sections(CHtmlElemOptSectState::kApply, &map);
   IterateHtmlDoc(page.get(), &sections);
+  // The size pass measures the page, so the page is laid out first.
+  view->UpdateScrollBars(true);
   CHtmlElemOptSectSize size;
   IterateHtmlDoc(page.get(), &size);
+  IHTMLElement* body = nullptr;
+  page->get_body(&body);
+  LONG pageWidth = 0;
+  webtext::QueryAs<IHTMLElement2>(ComPtr<IHTMLElement>::Adopt(body).get(), IID_IHTMLElement2)
+      ->get_scrollWidth(&pageWidth);
+  EXPECT_GT(pageWidth, 400) << "measured on the laid-out page";
+  IHTMLStyle* style = nullptr;
+  ById(view, u"notes")->get_style(&style);
+  webtext::ScopedVariant width;
+  ComPtr<IHTMLStyle>::Adopt(style)->get_width(&width.v);
+  EXPECT_EQ(formviewtest::N(width.v.bstrVal), std::to_string((pageWidth - 40) * 6 / 10) + "px");
 
   EXPECT_EQ(formviewtest::N(BodyText(view)).find("?"), std::string::npos);
   view->UpdateScrollBars(true);

@@ -1,0 +1,60 @@
+#pragma once
+// Conditional formats of the text, formula and rotated-text controls of a form page. The
+// list lives in the control's own attributes ("clv:cond-format-count", "clv:cond-format-1"
+// ... and the default format), so it travels with the form's markup. In fill-out mode one
+// pass over the page evaluates each control's conditions once per control name, applies
+// the first that holds and puts the control's own look back when none holds any more; that
+// look is captured into the default format on first sight. The count comes from the page,
+// so reading stops at the first missing format and never goes past kMaxCondFormats.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "webtext/dom/HtmlWalkers.h"
+
+class CFormCondFormatCore;
+class CFormCondFormatProxy;
+class CFormDocument;
+class IFormulaValues;
+
+inline constexpr int kMaxCondFormats = 1000;
+
+// True when "clv:cond-format-count" is present and not empty.
+bool ReadCondFormats(IHTMLElement* element, CFormCondFormatProxy* proxy);
+void ParseCondFormat(const std::u16string& text, CFormCondFormatCore& format);
+void ReadDefaultCondFormat(IHTMLElement* element, CFormCondFormatCore& format);
+
+class CHtmlElemCondFormat : public CHtmlElemAccess {
+ public:
+  // The form is borrowed; without one no condition holds.
+  explicit CHtmlElemCondFormat(CFormDocument* form);
+  ~CHtmlElemCondFormat() override;
+  CHtmlElemCondFormat(const CHtmlElemCondFormat&) = delete;
+  CHtmlElemCondFormat& operator=(const CHtmlElemCondFormat&) = delete;
+  bool OnElementFound(IHTMLElement* element) override;
+  // Whether any element visited had conditional formats.
+  bool FoundCondFormats() const { return m_found; }
+
+ private:
+  struct Place {
+    int row = 0;
+    int column = 0;
+    int count = 0;
+    platform::ComPtr<IHTMLElement> cell;
+  };
+  enum class ETarget { kElement, kCellBackground };
+
+  CFormCondFormatProxy* GetProxy(IHTMLElement* element);
+  Place FindPlace(IHTMLElement* element, const std::u16string& controlName);
+  int GetRepeatColCount(const std::u16string& controlName, const std::u16string& tableId);
+  int Evaluate(const std::u16string& controlName, CFormCondFormatProxy* proxy, const Place& place);
+  static void ApplyFormat(IHTMLElement* element, const CFormCondFormatCore& format, ETarget target);
+  static void CaptureDefaultFormat(IHTMLElement* element);
+
+  CFormDocument* m_form;
+  std::map<std::u16string, std::unique_ptr<CFormCondFormatProxy>> m_proxies;  // by element id
+  std::map<std::u16string, IFormulaValues*> m_values;                         // by control name, held
+  std::map<std::u16string, int> m_repeatColCounts;                            // by control name
+  bool m_found = false;
+};
