@@ -68,8 +68,7 @@ constexpr TShapeRow kShapes[] = {
 using V = TFlowView;
 constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
 
-// Edit Text and the shape data, comments and hyperlink items have no click handler yet:
-// their states are set all the same.
+// The hyperlink items have no click handler yet: their states are set all the same.
 // clang-format off
 constexpr TFlowView::TMenuRow kMainRows[] = {
     {0, u"miInsert", u"&Insert"},
@@ -86,8 +85,8 @@ constexpr TFlowView::TMenuRow kMainRows[] = {
     {1, u"miInsertText", u"&Text Box", 0, &V::OnTextMode},
     {1, u"miInsertDept", u"Depa&rtment...", 0, &V::OnInsertDepartment},
     {1, u"miInsertPhase", u"Ph&ase...", 0, &V::OnInsertPhase},
-    {1, u"miInsertProcessData", u"Shape &Data..."},
-    {1, u"miInsertComments", u"C&omments..."},
+    {1, u"miInsertProcessData", u"Shape &Data...", 0, &V::OnInsertProcessData},
+    {1, u"miInsertComments", u"C&omments...", 0, &V::OnInsertComments},
     {1, u"miInsertPicture", u"&Picture...", 0, &V::OnInsertPicture},
     {1, u"miInsertHyperlink", u"&Hyperlink", 0, nullptr, kCtrlK},
     {0, u"miFormat", u"F&ormat"},
@@ -161,8 +160,8 @@ constexpr TFlowView::TMenuRow kPopupRows[] = {
     {0, u"miPaste", u"&Paste", 0, &V::OnEditPaste},
     {0, u"miDelete", u"&Delete", 0, &V::OnEditDelete},
     {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAll},
-    {0, u"miEditText", u"Edit Te&xt"},
-    {0, u"miProcessData", u"&Insert Shape Data"},
+    {0, u"miEditText", u"Edit Te&xt", 0, &V::OnEditTextClick},
+    {0, u"miProcessData", u"&Insert Shape Data", 0, &V::OnInsertProcessData},
     {0, u"miManageDataDisplay2", u"Manage Data Display...", 0, &V::OnManageDataDisplayClick},
     {0, u"miShowDataLabels", u"Sho&w Data Labels", 0, &V::OnShowDataLabelsClick},
     {0, u"miFormat1", u"&Format"},

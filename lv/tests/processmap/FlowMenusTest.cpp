@@ -240,6 +240,13 @@ TEST_F(FlowMenusTest, ClicksReachTheViewAndTheContainersAreFoundByName) {
   vcltest::ClickItem(*view, u"miShapeChangeStart");
   EXPECT_EQ(a->Type(), ntTerminator) << "Start is the terminator shape";
   EXPECT_EQ(GetShapeCode(a), 1);
+
+  // Edit Text starts and ends the text editor of the selected shape.
+  view->OnUpdateCommands();
+  vcltest::ClickItem(*view, u"miEditText");
+  EXPECT_TRUE(view->fcFlow->IsEditing());
+  vcltest::ClickItem(*view, u"miEditText");
+  EXPECT_FALSE(view->fcFlow->IsEditing());
 }
 
 TEST_F(FlowMenusTest, TheContextMenuTakesTheSelectionItOpensOn) {
