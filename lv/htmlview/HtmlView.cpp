@@ -12,6 +12,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "lv/htmlview/PictureReference.h"
 #include "lv/htmlview/RotatedTextEditPopup.h"
+#include "lv/services/PageProducer.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -67,6 +68,7 @@ class THtmlView::CProviderScope {
 THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {
   SetDefaultCaption(u"HtmlView");
   CreateComponents();
+  m_pageProducer = std::make_unique<CBitmapPageProducer>(this);
   m_hostHandler = new CDocHostUIHandlerImpl(wbBrowser);
   m_hostHandler->AddRef();
   m_hostHandler->SetHostFlags(kHostFlags);
