@@ -140,6 +140,7 @@ void THtmlView::CreateComponents() {
   };
   aeHtml = new TApplicationEvents(this);
   aeHtml->SetName(u"aeHtml");
+  aeHtml->OnMessage = [this](TMsg& msg, bool& handled) { OnApplicationMessage(msg, handled); };
   dlgPrint = new TPrintDialog(this);
   dlgPrint->SetName(u"dlgPrint");
   for (TScrollBar* bar : {scbHorz, scbVert})

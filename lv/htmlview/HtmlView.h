@@ -260,6 +260,16 @@ class THtmlView : public TBaseView {
   enum EViewCommand : WPARAM { kFocusPage = 1, kOpenRotatedText = 2, kCloseRotatedText = 3 };
   void WndProc(vcl::TMessage& message) override;
   void PostViewCommand(EViewCommand command);
+  // The OnMessage of aeHtml: changes or drops the key and mouse messages bound for the
+  // page before the browser sees them (Enter as Tab in fill-out fields, Tab as Escape in
+  // design pages, the main form's shortcuts and never the browser's own undo and redo
+  // keys, right clicks that keep a cell selection, pop-ups closed by clicks and the wheel).
+  // Messages for windows outside the view are left alone.
+  void OnApplicationMessage(vcl::TMsg& msg, bool& handled);
+  // How the last Tab left a design page: 1 forward, 2 backward, 0 not yet.
+  int TabOutDirection() const { return m_tabOutDirection; }
+  bool CaretMoved() const { return m_caretMoved; }
+
   // The OnEnter of the view's panels and bars: the page takes the focus.
   void OnBrowserFocus(vcl::TObject* sender);
   // Whether the clipboard's text reads as a table (several rows or cells); refreshed on
@@ -400,6 +410,12 @@ class THtmlView : public TBaseView {
   vcl::TRect VisibleRect(IHTMLElement* element);
   void CreateDatePopup();
   void RunViewCommand(WPARAM command);
+  // The message filter's steps.
+  bool IsInView(vcl::HWND window) const;
+  void FilterEnter(vcl::TMsg& msg, bool& handled);
+  void FilterPageKeys(vcl::TMsg& msg, bool& handled);
+  void RepeatArrowKeyUp(WPARAM key);
+  void KeepCellSelection(LPARAM point);
   // Printing.
   std::unique_ptr<vcl::TBitmap> RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range);
   void SetPrintFields(const PRINTJOBINFO& settings);
@@ -449,5 +465,7 @@ class THtmlView : public TBaseView {
   bool m_showPageBreaks = false;
   bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
   bool m_findSpellIdle = true;
+  bool m_enterAsTab = false;  // the key-down of Enter went on as Tab: so does its key-up
+  int m_tabOutDirection = 0;
   std::unique_ptr<CBitmapPageProducer> m_pageProducer;
 };

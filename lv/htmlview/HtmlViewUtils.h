@@ -37,6 +37,16 @@ class ComOut {
   T* m_raw = nullptr;
 };
 
+// Releases the references a selection list holds.
+template <class T>
+struct TReleasedList {
+  std::vector<T*> items;
+  ~TReleasedList() {
+    for (T* item : items)
+      if (item) item->Release();
+  }
+};
+
 // True when one of the control's lock attributes ("clv:read-only", "clv:disabled",
 // "clv:invalid-datasrc", "clv:datashared-to-locked-field") is exactly "true"; false for null.
 bool IsControlReadOnly(IHTMLElement* element);
