@@ -12,6 +12,7 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/viewbase/EventSinks.h"
 #include "platform/gfx/Image.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/webctl/HtmlPictures.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -186,6 +187,35 @@ TEST_F(HtmlViewTest, ChartsOfThePrintedPageBecomePicturesLessTheirFrame) {
     EXPECT_NE(html.find(u"width=\"98px\""), std::u16string::npos);
   }
   EXPECT_FALSE(gfx::Bitmap::Load(platform::ToUtf8(files[0])));
+}
+
+// The first printed page of a small page (text, a table, a date field, a chart drawn as a
+// picture), for a person to look at.
+TEST_F(HtmlViewTest, PictureOfAPrintedPage) {
+  TRecordingHtmlView* view = Open("A");
+  ShowPage(view,
+           "<html><body style=\"font-family:Arial;font-size:10pt\"><h2>Line 3 changeover</h2>"
+           "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\"><tr><th>Step</th><th>Before</th><th>After</th></tr>"
+           "<tr><td>Remove dies</td><td>14</td><td>6</td></tr><tr><td>Clean</td><td>9</td><td>7</td></tr></table>"
+           "<p>Trial date: <input clv:control=\"date\" value=\"12/03/2026\" style=\"width:120px\"></p>"
+           "<div clv:control=\"pagebreak\" style=\"height:2px;background:#ccc\"></div><p>Second page.</p>"
+           "</body></html>");
+  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Form", 0);
+  PRINTPAGEINFO query = LetterPaper();
+  view->GetPageCount(&query, &settings);
+  ASSERT_GE(query.nPages, 2);
+  const gfx::Rect page = view->PageProducer()->PlacementOf(1).destination;
+  auto* form = vcl::New<vcl::TForm>(vcl::Application);
+  form->SetBounds(0, 0, page.right + 40, page.bottom + 40);
+  auto* image = new vcl::TImage(form);
+  image->SetParent(form);
+  image->SetBounds(0, 0, page.right + 20, page.bottom + 20);
+  vcl::TBitmap sheet;
+  sheet.SetSize(page.right + 20, page.bottom + 20);
+  view->PrintPage(&sheet.Canvas(), 1);
+  image->Picture().Assign(sheet);
+  form->Show();
+  EXPECT_NE(vcltest::SaveScreenshot(*form, "htmlview-printed-page.png"), "");
 }
 
 }  // namespace
