@@ -13,8 +13,11 @@
 #include "lv/viewbase/EventSinks.h"
 #include "platform/gfx/Image.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/webctl/HtmlPictures.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlWalkers.h"
 
 namespace {
@@ -187,6 +190,37 @@ TEST_F(HtmlViewTest, ChartsOfThePrintedPageBecomePicturesLessTheirFrame) {
     EXPECT_NE(html.find(u"width=\"98px\""), std::u16string::npos);
   }
   EXPECT_FALSE(gfx::Bitmap::Load(platform::ToUtf8(files[0])));
+}
+
+// The pages the view counted, printed into a PDF file, as pdfinfo counts them.
+TEST_F(HtmlViewTest, APdfOfThePrintedPagesHoldsThePagesCounted) {
+  vcltest::FakePrintSystem printers;
+  vcltest::FakePrinterSpec office;
+  office.name = u"Office";
+  const std::string pdf = lvtest::FreshPath("htmlview-pages.pdf");
+  office.pdfPath = pdf;
+  printers.Add(office);
+  vcl::SetPrintSystem(&printers);
+  TRecordingHtmlView* view = Open("A");
+  ShowPage(view,
+           "<html><body><div style=\"height:2500px\">first</div>"
+           "<div clv:control=\"pagebreak\" style=\"height:4px\"></div><p>last</p></body></html>");
+  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Form", 0);
+  PRINTPAGEINFO query = LetterPaper();
+  view->GetPageCount(&query, &settings);
+  ASSERT_GE(query.nPages, 2);
+  vcl::TPrinter& printer = vcl::Printer();
+  printer.BeginDoc();
+  for (int page = 1; page <= query.nPages; ++page) {
+    if (page > 1) printer.NewPage();
+    view->PrintPage(&printer.Canvas(), page);
+  }
+  printer.EndDoc();
+  vcl::SetPrintSystem(nullptr);
+  const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
+  const std::size_t at = info.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(at + 6)), query.nPages) << info;
 }
 
 // The first printed page of a small page (text, a table, a date field, a chart drawn as a
