@@ -332,6 +332,10 @@ class THtmlView : public TBaseView {
   virtual void FindPageBreaks(std::vector<int>& breaks);
   CBitmapPageProducer* PageProducer() const { return m_pageProducer.get(); }
 
+  // A new memory stream at its start holding the view's selection as HTML (kSelection) or
+  // its whole page; the caller owns it. Empty for a view without a page.
+  static platform::ComPtr<IStream> CreateDocumentStream(THtmlView* view, ERenderScope kind);
+
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
   ITableSelector* TableSelector() const { return m_tableSelector.get(); }

@@ -7,6 +7,7 @@
 #include "lv/htmlview/PastedPictures.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "platform/base/Http.h"
+#include "platform/base/Stream.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
 #include "testkit/TestFiles.h"
@@ -72,6 +73,23 @@ TEST_F(HtmlViewClipboardTest, CopyWritesThePrivateFormatInDesignModeOnly) {
     EXPECT_EQ(vcl::Clipboard().HasFormat(lvHtml), mode == EHtmlPageMode::kDesign);
     EXPECT_NE(vcl::Clipboard().AsText().find(u"copied words"), std::u16string::npos);
   }
+}
+
+TEST_F(HtmlViewClipboardTest, DocumentStreamsHoldTheSelectionOrTheWholePageFromTheirStart) {
+  TRecordingHtmlView* view = ShowPage("<p id=\"p\">chosen</p><p>other</p>", EHtmlPageMode::kDesign);
+  Select(view, u"p");
+  for (auto kind : {THtmlView::ERenderScope::kSelection, THtmlView::ERenderScope::kPage}) {
+    platform::ComPtr<IStream> stream = THtmlView::CreateDocumentStream(view, kind);
+    ASSERT_TRUE(stream);
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadRest(stream.get(), bytes, 1 << 20));
+    EXPECT_NE(bytes.find("chosen"), std::string::npos);
+    EXPECT_EQ(bytes.find("other") == std::string::npos, kind == THtmlView::ERenderScope::kSelection) << bytes;
+  }
+  std::string empty;
+  EXPECT_TRUE(
+      platform::ReadRest(THtmlView::CreateDocumentStream(nullptr, THtmlView::ERenderScope::kPage).get(), empty, 16));
+  EXPECT_TRUE(empty.empty());
 }
 
 // An outside reader finds the copied fragment by the header's byte offsets and parses it
