@@ -81,7 +81,6 @@ THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, 
   m_cfRichText = RegisterClipboardFormat(u"Rich Text Format");
   m_cfSession = RegisterClipboardFormat(u"Corvanta Session Clipboard Format 3");
   ReadPageContentSize();
-  BridgeEngineClipboard();
   m_clipboardListener = Clipboard().AddChangeListener([this] { RefreshClipboardTable(); });
   OnCreate = [this](TObject*) { OnFormCreate(); };
   OnClose = [this](TObject*, TCloseAction&) { OnFormClose(); };

@@ -402,7 +402,6 @@ class THtmlView : public TBaseView {
   void NoteListControlSelected();
   void ShowStyleManager(IHTMLDocument2* document);
   // Copy and paste.
-  static void BridgeEngineClipboard();
   int RenderWidth();
   std::unique_ptr<vcl::TBitmap> CopySelectedCells(IHTMLDocument2* document, std::u16string& groupedText);
   std::unique_ptr<vcl::TBitmap> CopyThroughBrowser(IHTMLDocument2* document);
