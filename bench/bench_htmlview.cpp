@@ -1,7 +1,9 @@
 // Opening a 1,000-row form page in an HTML view (the stream load, the DOM wiring, the
 // designers bound to the page and the behaviours the factory attaches to every field)
-// against html::browser::HtmlBrowser::Load of the same markup alone, the outside baseline;
-// the same stream load in a bare browser control shows the control's own share.
+// against html::browser::HtmlBrowser::Load of the same markup laid out as a shown page is
+// (the control's page layout at the control's size), the outside baseline that does the
+// same work; the parse alone (no layout) and the same stream load in a bare browser control
+// show the parser's and the control's own shares.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
 #include "protohandler/PageProtocolTlb.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -81,8 +84,31 @@ void LoadAlone(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(browser.Load(page, u"about:blank", false));
 }
 
+// The baseline: the browser lays the page out as the control does for a shown page; the
+// layout is made when geometry is first asked for, so the body's scroll height is read.
+void LoadLaidOut(benchmark::State& state) {
+  Bind();
+  const std::string page = FormPage(static_cast<int>(state.range(0)));
+  html::browser::HtmlBrowser browser;
+  browser.SetLayoutFactory([](html::Document& doc, int width, int height, html::browser::PictureReader pictures) {
+    return std::make_unique<vcl::PageLayout>(doc, width, height, std::move(pictures));
+  });
+  browser.SetViewSize(800, 600);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(browser.Load(page, u"about:blank", false));
+    IHTMLElement* body = nullptr;
+    browser.Document()->get_body(&body);
+    auto body2 = webtext::QueryAs<IHTMLElement2>(body, IID_IHTMLElement2);
+    LONG height = 0;
+    if (body2) body2->get_scrollHeight(&height);
+    if (body) body->Release();
+    benchmark::DoNotOptimize(height);
+  }
+}
+
 BENCHMARK(OpenInView)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadInControl)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAlone)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadLaidOut)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "lv/htmlview/PictureReference.h"
 #include "lv/htmlview/RotatedTextEditPopup.h"
+#include "lv/services/PageProducer.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -67,6 +68,7 @@ class THtmlView::CProviderScope {
 THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {
   SetDefaultCaption(u"HtmlView");
   CreateComponents();
+  m_pageProducer = std::make_unique<CBitmapPageProducer>(this);
   m_hostHandler = new CDocHostUIHandlerImpl(wbBrowser);
   m_hostHandler->AddRef();
   m_hostHandler->SetHostFlags(kHostFlags);
@@ -79,7 +81,6 @@ THtmlView::THtmlView(TComponent* owner, CDocument* document) : TBaseView(owner, 
   m_cfRichText = RegisterClipboardFormat(u"Rich Text Format");
   m_cfSession = RegisterClipboardFormat(u"Corvanta Session Clipboard Format 3");
   ReadPageContentSize();
-  BridgeEngineClipboard();
   m_clipboardListener = Clipboard().AddChangeListener([this] { RefreshClipboardTable(); });
   OnCreate = [this](TObject*) { OnFormCreate(); };
   OnClose = [this](TObject*, TCloseAction&) { OnFormClose(); };
@@ -138,6 +139,7 @@ void THtmlView::CreateComponents() {
   };
   aeHtml = new TApplicationEvents(this);
   aeHtml->SetName(u"aeHtml");
+  aeHtml->OnMessage = [this](TMsg& msg, bool& handled) { OnApplicationMessage(msg, handled); };
   dlgPrint = new TPrintDialog(this);
   dlgPrint->SetName(u"dlgPrint");
   for (TScrollBar* bar : {scbHorz, scbVert})

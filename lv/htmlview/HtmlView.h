@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "lv/htmlview/HtmlViewSinks.h"
 #include "lv/htmlview/HtmlViewUtils.h"
@@ -28,8 +29,11 @@
 #include "platform/vcl/Types.h"
 #include "webtext/io/HtmlRendering.h"
 
+class CBitmapPageProducer;
 class CDocHostUIHandlerImpl;
 class CStyle;
+class IFindReplaceHelperEvents;
+class ISpellCheckHelperEvents;
 class TRotatedTextEditPopup;
 namespace vcl {
 class TApplicationEvents;
@@ -256,6 +260,16 @@ class THtmlView : public TBaseView {
   enum EViewCommand : WPARAM { kFocusPage = 1, kOpenRotatedText = 2, kCloseRotatedText = 3 };
   void WndProc(vcl::TMessage& message) override;
   void PostViewCommand(EViewCommand command);
+  // The OnMessage of aeHtml: changes or drops the key and mouse messages bound for the
+  // page before the browser sees them (Enter as Tab in fill-out fields, Tab as Escape in
+  // design pages, the main form's shortcuts and never the browser's own undo and redo
+  // keys, right clicks that keep a cell selection, pop-ups closed by clicks and the wheel).
+  // Messages for windows outside the view are left alone.
+  void OnApplicationMessage(vcl::TMsg& msg, bool& handled);
+  // How the last Tab left a design page: 1 forward, 2 backward, 0 not yet.
+  int TabOutDirection() const { return m_tabOutDirection; }
+  bool CaretMoved() const { return m_caretMoved; }
+
   // The OnEnter of the view's panels and bars: the page takes the focus.
   void OnBrowserFocus(vcl::TObject* sender);
   // Whether the clipboard's text reads as a table (several rows or cells); refreshed on
@@ -286,6 +300,42 @@ class THtmlView : public TBaseView {
   // The caller owns the picture; null when nothing could be drawn.
   virtual std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope);
 
+  // Find, spell check and printing. A find or spell-check context is the engine the
+  // begin operation made; the end operation deletes it. The find-and-spell idle flag is
+  // false from a begin to its end.
+  bool SupportsService(const GUID& service, int mode) override;
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool flag,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  void EndPrint() override;
+  bool FindSpellIdle() const { return m_findSpellIdle; }
+  // The engines' event objects of derived views (null: none); the engine does not own them.
+  virtual IFindReplaceHelperEvents* CreateFindReplaceEvents() { return nullptr; }
+  virtual ISpellCheckHelperEvents* CreateSpellCheckEvents() { return nullptr; }
+
+  // Renders the page (or, with render flag bit 0 and a selection range, the selection) and
+  // hands it to the page producer with the page breaks; writes the page count, 0 when no
+  // picture could be drawn (the page is too large, or there is no page).
+  enum class ESelectionRange { kHonour, kIgnore };
+  virtual void PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, ESelectionRange range);
+  // The vertical middles of the page-break elements in page pixels, in document order.
+  virtual void FindPageBreaks(std::vector<int>& breaks);
+  CBitmapPageProducer* PageProducer() const { return m_pageProducer.get(); }
+
+  // A new memory stream at its start holding the view's selection as HTML (kSelection) or
+  // its whole page; the caller owns it. Empty for a view without a page.
+  static platform::ComPtr<IStream> CreateDocumentStream(THtmlView* view, ERenderScope kind);
+
   // What the designers and the protocol are bound to, for derived views and tests.
   ITableDesigner* TableDesigner() const { return m_tableDesigner.get(); }
   ITableSelector* TableSelector() const { return m_tableSelector.get(); }
@@ -306,6 +356,8 @@ class THtmlView : public TBaseView {
   void OnNewWindow(IDispatch** newWindow, VARIANT_BOOL* cancel);
 
  protected:
+  // The "tool=" value of printed pages: the view's title for the view class.
+  virtual std::u16string PrintTitle(const GUID& viewClass);
   void SetPageMode(EHtmlPageMode mode) { m_designMode = mode == EHtmlPageMode::kDesign; }
   void SetShowZeroBorders(bool show) { m_showZeroBorders = show; }
   void SetShowAllLabels(bool show) { m_showAllLabels = show; }
@@ -350,7 +402,6 @@ class THtmlView : public TBaseView {
   void NoteListControlSelected();
   void ShowStyleManager(IHTMLDocument2* document);
   // Copy and paste.
-  static void BridgeEngineClipboard();
   int RenderWidth();
   std::unique_ptr<vcl::TBitmap> CopySelectedCells(IHTMLDocument2* document, std::u16string& groupedText);
   std::unique_ptr<vcl::TBitmap> CopyThroughBrowser(IHTMLDocument2* document);
@@ -362,6 +413,15 @@ class THtmlView : public TBaseView {
   vcl::TRect VisibleRect(IHTMLElement* element);
   void CreateDatePopup();
   void RunViewCommand(WPARAM command);
+  // The message filter's steps.
+  bool IsInView(vcl::HWND window) const;
+  void FilterEnter(vcl::TMsg& msg, bool& handled);
+  void FilterPageKeys(vcl::TMsg& msg, bool& handled);
+  void RepeatArrowKeyUp(WPARAM key);
+  void KeepCellSelection(LPARAM point);
+  // Printing.
+  std::unique_ptr<vcl::TBitmap> RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range);
+  void SetPrintFields(const PRINTJOBINFO& settings);
 
   UINT m_cfHtml = 0;
   UINT m_cfPrivateHtml = 0;
@@ -407,4 +467,8 @@ class THtmlView : public TBaseView {
   bool m_tabAsEscape = true;
   bool m_showPageBreaks = false;
   bool m_listRepaint = false;  // the page draws its own list controls: nothing to repaint
+  bool m_findSpellIdle = true;
+  bool m_enterAsTab = false;  // the key-down of Enter went on as Tab: so does its key-up
+  int m_tabOutDirection = 0;
+  std::unique_ptr<CBitmapPageProducer> m_pageProducer;
 };

@@ -18,7 +18,6 @@
 #include "lv/htmlview/PastedPictures.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
-#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
@@ -61,30 +60,6 @@ class TCopyDataSource : public IDataSource {
   CDocument* m_document;  // not owned; may be null
 };
 
-// The editing engine's copy, cut and paste go through the program's clipboard.
-class TClipboardBridge final : public html::ClipboardAdapter {
- public:
-  void Write(const std::string& htmlFormat, const std::u16string& text) override {
-    vcl::TClipboard& clipboard = vcl::Clipboard();
-    clipboard.Open();
-    clipboard.Clear();
-    clipboard.SetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"), Bytes(htmlFormat));
-    clipboard.SetAsText(text);
-    clipboard.Close();
-  }
-  bool ReadHtml(std::string& htmlFormat) override {
-    auto block = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
-    if (!block) return false;
-    htmlFormat.assign(block->begin(), block->end());
-    return true;
-  }
-  bool ReadText(std::u16string& text) override {
-    if (!vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT)) return false;
-    text = vcl::Clipboard().AsText();
-    return true;
-  }
-};
-
 void RemoveImages(const std::vector<IHTMLImgElement*>& images) {
   for (IHTMLImgElement* image : images)
     if (auto element = webtext::QueryAs<IHTMLElement>(image, IID_IHTMLElement))
@@ -92,11 +67,6 @@ void RemoveImages(const std::vector<IHTMLImgElement*>& images) {
 }
 
 }  // namespace
-
-void THtmlView::BridgeEngineClipboard() {
-  static TClipboardBridge bridge;
-  html::SetClipboard(&bridge);
-}
 
 // Copy.
 

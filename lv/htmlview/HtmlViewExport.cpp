@@ -21,8 +21,10 @@
 #include "groundwork/HtmlStyle.h"
 #include "groundwork/StringUtil.h"
 #include "lv/htmlview/DocumentData.h"
+#include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/PictureReference.h"
 #include "platform/base/Folders.h"
+#include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
@@ -213,4 +215,13 @@ void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char1
 
 int GetDocumentData(CDocument* document, const char16_t* key, void* buffer, int size) {
   return CDataSourceAdapter(document).GetData(key, buffer, size);
+}
+
+platform::ComPtr<IStream> THtmlView::CreateDocumentStream(THtmlView* view, ERenderScope kind) {
+  std::string html;
+  if (view && kind == ERenderScope::kSelection)
+    view->WriteSelectionToStream(html, TSelectionHead::kWithHead);
+  else if (view)
+    view->SaveDocumentToStream(html, false);
+  return platform::ComPtr<IStream>::Adopt(platform::CreateMemoryStream(std::move(html)));
 }

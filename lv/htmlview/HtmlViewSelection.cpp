@@ -48,16 +48,6 @@ constexpr int kEdgeStep = 10;    // pixels per auto-scroll step
 constexpr int kScrollIntoViewMargin = 20;
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Releases the references a selection list holds.
-template <class T>
-struct TReleasedList {
-  std::vector<T*> items;
-  ~TReleasedList() {
-    for (T* item : items)
-      if (item) item->Release();
-  }
-};
-
 bool AnySelected(IDispatch* document, IHtmlSelectionFilter&& filter) {
   TReleasedList<IHTMLElement> elements;
   GetSelectedElements(document, elements.items, &filter);

@@ -21,6 +21,32 @@ class CDataStore;
 class THtmlView;
 struct IBehaviorFactory;
 
+// An out argument that lands in a ComPtr, taking over the reference the callee gave:
+// `GetThing(ComOut(thing))`; the pointer is filled once the call's full expression ends.
+template <class T>
+class ComOut {
+ public:
+  explicit ComOut(platform::ComPtr<T>& target) : m_target(target) {}
+  ~ComOut() { m_target = platform::ComPtr<T>::Adopt(m_raw); }
+  ComOut(const ComOut&) = delete;
+  ComOut& operator=(const ComOut&) = delete;
+  operator T**() { return &m_raw; }  // NOLINT: stands where the out pointer goes
+
+ private:
+  platform::ComPtr<T>& m_target;
+  T* m_raw = nullptr;
+};
+
+// Releases the references a selection list holds.
+template <class T>
+struct TReleasedList {
+  std::vector<T*> items;
+  ~TReleasedList() {
+    for (T* item : items)
+      if (item) item->Release();
+  }
+};
+
 // True when one of the control's lock attributes ("clv:read-only", "clv:disabled",
 // "clv:invalid-datasrc", "clv:datashared-to-locked-field") is exactly "true"; false for null.
 bool IsControlReadOnly(IHTMLElement* element);

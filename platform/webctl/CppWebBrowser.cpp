@@ -16,6 +16,7 @@
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/EngineClipboard.h"
 #include "platform/webctl/PageLayout.h"
 
 namespace vcl {
@@ -59,6 +60,7 @@ VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
 TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     : TWinControl(AOwner), m_browser(std::make_unique<html::browser::HtmlBrowser>()) {
   SetTabStop(true);
+  InstallEngineClipboard();
   m_browser->SetViewSize(ClientWidth(), ClientHeight());
   m_browser->SetLayoutFactory([](html::Document& doc, int width, int height, html::browser::PictureReader pictures) {
     return std::make_unique<PageLayout>(doc, width, height, std::move(pictures));

@@ -7,8 +7,10 @@
 #include "lv/htmlview/PastedPictures.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "platform/base/Http.h"
+#include "platform/base/Stream.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
+#include "testkit/TestFiles.h"
 #include "webtext/io/HtmlClipboard.h"
 #include "webtext/io/HtmlUtil.h"
 
@@ -71,6 +73,47 @@ TEST_F(HtmlViewClipboardTest, CopyWritesThePrivateFormatInDesignModeOnly) {
     EXPECT_EQ(vcl::Clipboard().HasFormat(lvHtml), mode == EHtmlPageMode::kDesign);
     EXPECT_NE(vcl::Clipboard().AsText().find(u"copied words"), std::u16string::npos);
   }
+}
+
+TEST_F(HtmlViewClipboardTest, DocumentStreamsHoldTheSelectionOrTheWholePageFromTheirStart) {
+  TRecordingHtmlView* view = ShowPage("<p id=\"p\">chosen</p><p>other</p>", EHtmlPageMode::kDesign);
+  Select(view, u"p");
+  for (auto kind : {THtmlView::ERenderScope::kSelection, THtmlView::ERenderScope::kPage}) {
+    platform::ComPtr<IStream> stream = THtmlView::CreateDocumentStream(view, kind);
+    ASSERT_TRUE(stream);
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadRest(stream.get(), bytes, 1 << 20));
+    EXPECT_NE(bytes.find("chosen"), std::string::npos);
+    EXPECT_EQ(bytes.find("other") == std::string::npos, kind == THtmlView::ERenderScope::kSelection) << bytes;
+  }
+  std::string empty;
+  EXPECT_TRUE(
+      platform::ReadRest(THtmlView::CreateDocumentStream(nullptr, THtmlView::ERenderScope::kPage).get(), empty, 16));
+  EXPECT_TRUE(empty.empty());
+}
+
+// An outside reader finds the copied fragment by the header's byte offsets and parses it
+// as HTML.
+TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
+  // The system's interpreter, which has the distribution's html5lib.
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string python = "/usr/bin/python3";
+  TRecordingHtmlView* view = ShowPage("<p id=\"p\">copied <b>bold</b> words</p>", EHtmlPageMode::kDesign);
+  Select(view, u"p");
+  view->CopySelection();
+  const auto block = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
+  ASSERT_TRUE(block);
+  const std::string blockFile = WriteFile("block.bin", std::string(block->begin(), block->end()));
+  const std::string program = WriteFile("fragment.py",
+                                        "import re, sys, html5lib\n"
+                                        "data = open(sys.argv[1], 'rb').read()\n"
+                                        "start = int(re.search(rb'StartFragment:(\\d+)', data).group(1))\n"
+                                        "end = int(re.search(rb'EndFragment:(\\d+)', data).group(1))\n"
+                                        "parser = html5lib.HTMLParser(strict=False, namespaceHTMLElements=False)\n"
+                                        "fragment = parser.parseFragment(data[start:end].decode('utf-8'))\n"
+                                        "print(len(parser.errors), [e.tag for e in fragment.iter()][1:])\n"
+                                        "print(' '.join(''.join(fragment.itertext()).split()))\n");
+  EXPECT_EQ(lvtest::RunTool(python + " " + program + " " + blockFile), "0 ['p', 'b']\ncopied bold words\n");
 }
 
 TEST_F(HtmlViewClipboardTest, AFillOutFieldTakesOnlyTextWithItsLineBreaksAsBlanks) {
