@@ -75,6 +75,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
       ReleaseCaptureFromIE(Handle());
   };
   input.changed = [this] { Invalidate(); };
+  input.painterHit = [this](int x, int y) { return PainterElementAt(x, y); };
   m_scriptTimer = new TTimer(this);
   m_scriptTimer->SetEnabled(false);
   m_scriptTimer->OnTimer = [this](TObject*) { RunScriptTimers(); };
@@ -150,6 +151,7 @@ TCppWebBrowser::~TCppWebBrowser() {
   m_paint.reset();
   m_browser->Input().captureMouse = nullptr;
   m_browser->Input().changed = nullptr;
+  m_browser->Input().painterHit = nullptr;
   m_browser.reset();
 }
 

@@ -149,6 +149,8 @@ class TCppWebBrowser : public TWinControl {
   void ScrollPage(TMessage& Message);
   void PaintPageBars(gfx::Surface& surface);
   void PaintPreedit(gfx::Surface& surface);
+  // The element of the painter that hits the point (view pixels), or null.
+  html::Element* PainterElementAt(int X, int Y);
   void ArmScriptTimer();
   void RunScriptTimers();
   void CloseWindow();

@@ -70,6 +70,9 @@ Element* EditController::ElementAt(int x, int y) {
   double z = Zoom();
   Element* e = nullptr;
   if (ILayoutProvider* layout = LayoutProviderOf(*m_doc)) e = layout->ElementFromPoint(LONG(x / z), LONG(y / z));
+  if (Element* claimed = painterHit ? painterHit(x, y) : nullptr;
+      claimed && &claimed->OwnerDocument() == m_doc.get() && claimed != e && !claimed->Contains(e))
+    return claimed;
   return e ? e : m_doc->Body();
 }
 

@@ -141,6 +141,10 @@ class EditController {
   std::function<void(bool capture)> captureMouse;
   // The page changed in a way the view must show (caret, selection, content).
   std::function<void()> changed;
+  // The element of the painter that claims a point of the view, or null: the control
+  // hit-tests the painters it drew. A point in a painter's area outside its element's box
+  // (the room it expands into) belongs to that element: mouse events there go to it.
+  std::function<Element*(int x, int y)> painterHit;
   // Ends the run of typing, if one is open.
   void EndTypingRun();
   // The browser shows another page (or none): the gestures of the old one end.

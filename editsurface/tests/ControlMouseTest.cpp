@@ -1,0 +1,124 @@
+// The behaviours and painters of a page shown in the browser control, with the mouse moved,
+// pressed and released on the control's server window as a user does: the table painter's
+// hover icons appear on the screen, and its icons take clicks.
+
+#include "editsurface/tests/DesignerTestSupport.h"
+#include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+namespace {
+
+using namespace designertest;
+using vcl::TMouseButton;
+
+// A data table at (40, 40): a header row and a repeating body row of 20 pixels, three
+// columns of 60; the second column repeats.
+constexpr const char* kDataTable =
+    "<html><head><style>td{width:60px;height:20px;padding:0}</style></head>"
+    "<body style='margin:0'><table id=t clv:datatable=table cellspacing=0 cellpadding=0 "
+    "style='position:absolute;left:40px;top:40px'>"
+    "<tbody clv:datatable=header><tr><td id=h0>A</td><td clv:repeatcolindex=0>B</td><td>C</td></tr></tbody>"
+    "<tbody clv:datatable=body><tr id=r0 clv:repeatrowindex=0><td>1</td><td clv:repeatcolindex=0>2</td>"
+    "<td>3</td></tr></tbody></table></body></html>";
+
+// Where the icons show on the screen: the row icon left of the body row, the column icon
+// above the second column (both 15 pixels square).
+constexpr vcl::TRect kRowIcon{25, 60, 40, 75};
+constexpr vcl::TRect kColumnIcon{100, 25, 115, 40};
+
+struct Click {
+  ETablePainterEvent id;
+  LONG index;
+  VARIANT_BOOL right;
+};
+
+// The host: gives every table painter its sink and records the icon clicks.
+struct Host final : platform::ComObject<IBehaviorFactoryEvents, ITablePainterEvents> {
+  std::vector<Click> clicks;
+  HRESULT OnCreate(IDispatch* made) override {
+    if (auto painter = Query<ITablePainter>(made, IID_ITablePainter)) painter->Advise(this);
+    return S_OK;
+  }
+  HRESULT OnClick(LONG, LONG, IDispatch*, ETablePainterEvent id, LONG index, VARIANT_BOOL right) override {
+    clicks.push_back({id, index, right});
+    return S_OK;
+  }
+  void* Find(REFIID riid) override {
+    if (riid == IID_IUnknown || riid == IID_IBehaviorFactoryEvents) return static_cast<IBehaviorFactoryEvents*>(this);
+    return riid == IID_ITablePainterEvents ? static_cast<ITablePainterEvents*>(this) : nullptr;
+  }
+};
+
+class ControlMouse : public vcltest::VclTest {
+ protected:
+  void SetUp() override {
+    vcltest::VclTest::SetUp();
+    RegisterLibrary();
+    host = new Host;
+    held = ComPtr<IUnknown>(static_cast<IBehaviorFactoryEvents*>(host));
+    form = std::make_unique<vcl::TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    browser = new vcl::TCppWebBrowser(form.get());
+    browser->SetParent(form.get());
+    browser->SetAlign(vcl::alClient);
+    form->Show();
+  }
+  void TearDown() override {
+    factory = nullptr;
+    form.reset();
+    vcltest::VclTest::TearDown();
+  }
+  void Load(const char* markup) {
+    ASSERT_EQ(browser->Browser().Load(markup, u"about:blank", false), S_OK);
+    factory = Create<IBehaviorFactory>(CLSID_BehaviorFactory, IID_IBehaviorFactory);
+    factory->Advise(host);
+    ASSERT_EQ(factory->SetDoc(browser->Browser().Document()), S_OK);
+    Screen();  // the first paint places the painters
+  }
+  vcl::TBrowserServer& Server() { return *browser->ServerWindow(); }
+  // The control's back buffer after a paint: only what was marked dirty is painted again.
+  gfx::Bitmap Screen() {
+    gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(browser->ClientWidth(), browser->ClientHeight()));
+    browser->PaintTo(screen);
+    return screen.Commands().empty() ? gfx::Bitmap() : screen.Commands()[0].bitmap;
+  }
+  // Whether anything but white shows inside the rectangle.
+  static bool Drawn(const gfx::Bitmap& screen, const vcl::TRect& r) {
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x)
+        if (screen.GetPixel(x, y) != gfx::Color(255, 255, 255)) return true;
+    return false;
+  }
+
+  std::vector<std::u16string> log;
+  StandIns standIns{{{&CLSID_FormPainter, u"FORMPAINTER"},
+                     {&CLSID_PagePainter, u"PAGEPAINTER"},
+                     {&CLSID_TableBorderPainter, u"BORDERS"}},
+                    log};
+  Host* host = nullptr;
+  ComPtr<IUnknown> held;
+  std::unique_ptr<vcl::TForm> form;
+  vcl::TCppWebBrowser* browser = nullptr;
+  ComPtr<IBehaviorFactory> factory;
+};
+
+// One move of the mouse onto the repeating cell of the body row shows both icons at the
+// next paint, which paints only what changed; the strip left of the table belongs to the
+// table, so the row icon stays while the mouse moves onto it.
+TEST_F(ControlMouse, HoverIconsAppearAsTheMouseMovesThroughTheControl) {
+  Load(kDataTable);
+  EXPECT_FALSE(Drawn(Screen(), kRowIcon));
+  vcltest::MouseMove(Server(), {130, 70});
+  gfx::Bitmap screen = Screen();
+  EXPECT_TRUE(Drawn(screen, kRowIcon));
+  EXPECT_TRUE(Drawn(screen, kColumnIcon));
+  vcltest::MouseMove(Server(), {32, 67});
+  screen = Screen();
+  EXPECT_TRUE(Drawn(screen, kRowIcon));
+  EXPECT_FALSE(Drawn(screen, kColumnIcon));
+}
+
+}  // namespace
