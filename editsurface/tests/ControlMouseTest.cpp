@@ -4,6 +4,7 @@
 
 #include "editsurface/tests/DesignerTestSupport.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/EditController.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -35,19 +36,27 @@ struct Click {
   VARIANT_BOOL right;
 };
 
-// The host: gives every table painter its sink and records the icon clicks.
-struct Host final : platform::ComObject<IBehaviorFactoryEvents, ITablePainterEvents> {
+// The host: gives every table painter and rotated text its sink, and records the icon
+// clicks and the rotated texts double-clicked.
+struct Host final : platform::ComObject<IBehaviorFactoryEvents, ITablePainterEvents, IRotatedTextEvents> {
   std::vector<Click> clicks;
+  std::vector<std::u16string> rotated;
   HRESULT OnCreate(IDispatch* made) override {
     if (auto painter = Query<ITablePainter>(made, IID_ITablePainter)) painter->Advise(this);
+    if (auto text = Query<IRotatedTextBehavior>(made, IID_IRotatedTextBehavior)) text->Advise(this);
     return S_OK;
   }
   HRESULT OnClick(LONG, LONG, IDispatch*, ETablePainterEvent id, LONG index, VARIANT_BOOL right) override {
     clicks.push_back({id, index, right});
     return S_OK;
   }
+  HRESULT OnClick(IDispatch* element, IDispatch*) override {
+    rotated.push_back(Label(Query<IHTMLElement>(element, IID_IHTMLElement).get()));
+    return S_OK;
+  }
   void* Find(REFIID riid) override {
     if (riid == IID_IUnknown || riid == IID_IBehaviorFactoryEvents) return static_cast<IBehaviorFactoryEvents*>(this);
+    if (riid == IID_IRotatedTextEvents) return static_cast<IRotatedTextEvents*>(this);
     return riid == IID_ITablePainterEvents ? static_cast<ITablePainterEvents*>(this) : nullptr;
   }
 };
@@ -119,6 +128,48 @@ TEST_F(ControlMouse, HoverIconsAppearAsTheMouseMovesThroughTheControl) {
   screen = Screen();
   EXPECT_TRUE(Drawn(screen, kRowIcon));
   EXPECT_FALSE(Drawn(screen, kColumnIcon));
+}
+
+// A left and a right click on the row icon reach the host as the icon's click and its
+// context-menu click; the mouse leaving the table takes the icons away, and so does the
+// mouse leaving the control.
+TEST_F(ControlMouse, IconClicksAndMouseOutComeFromTheMouse) {
+  Load(kDataTable);
+  vcltest::MouseMove(Server(), {130, 70});
+  vcltest::MouseMove(Server(), {32, 67});
+  vcltest::MouseDown(Server(), {32, 67});
+  vcltest::MouseUp(Server(), {32, 67});
+  vcltest::MouseDown(Server(), {32, 67}, TMouseButton::mbRight);
+  vcltest::MouseUp(Server(), {32, 67}, TMouseButton::mbRight);
+  ASSERT_EQ(host->clicks.size(), 2u);
+  EXPECT_EQ(host->clicks[0].id, tpeRowIconClick);
+  EXPECT_EQ(host->clicks[0].index, 0);
+  EXPECT_EQ(host->clicks[0].right, VARIANT_FALSE);
+  EXPECT_EQ(host->clicks[1].id, tpeRowIconClick);
+  EXPECT_EQ(host->clicks[1].right, VARIANT_TRUE);
+  vcltest::MouseMove(Server(), {300, 250});
+  EXPECT_FALSE(Drawn(Screen(), kRowIcon));
+  vcltest::MouseMove(Server(), {130, 70});
+  EXPECT_TRUE(Drawn(Screen(), kRowIcon));
+  Server().MouseLeave();
+  EXPECT_FALSE(Drawn(Screen(), kRowIcon));
+}
+
+// A page whose "oncontextmenu" cancels shows no menu of the host.
+TEST_F(ControlMouse, ContextMenuCancelledByThePage) {
+  ASSERT_EQ(browser->Browser().Load("<body oncontextmenu='return false'>x</body>", u"about:blank", true), S_OK);
+  EXPECT_FALSE(browser->Browser().Input().ContextMenu(20, 10));
+  ASSERT_EQ(browser->Browser().Load("<body>x</body>", u"about:blank", true), S_OK);
+  EXPECT_TRUE(browser->Browser().Input().ContextMenu(20, 10));
+}
+
+// A double click on turned text, as Qt delivers it, reaches the host.
+TEST_F(ControlMouse, DoubleClickOnRotatedTextComesFromTheMouse) {
+  Load(
+      "<body style='margin:0'><div id=r clv:control=rotatedtext clv:display-value=v "
+      "style='width:40px;height:120px'>x</div></body>");
+  vcltest::PhysicalDoubleClick(Server(), {20, 60});
+  EXPECT_EQ(host->rotated, (std::vector<std::u16string>{u"r"}));
 }
 
 }  // namespace

@@ -137,11 +137,13 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     if (OnWindowClosing) OnWindowClosing(this, VARIANT_FALSE, &cancel);
     if (cancel == VARIANT_FALSE) PostMessage(Handle(), kCloseWindowMessage, 0, 0);
   };
-  // A right click asks the host handler; the browser of this engine has no menu of its own.
+  // A right click asks the host handler, unless the page's "oncontextmenu" cancelled it;
+  // the browser of this engine has no menu of its own.
   OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
+    handled = true;
+    if (m_browser->Document() && !m_browser->Input().ContextMenu(at.X, at.Y)) return;
     TPoint screen = ClientToScreen(at);
     m_browser->ContextMenu(POINT{screen.X, screen.Y});
-    handled = true;
   };
 }
 
