@@ -2,6 +2,10 @@
 // pressed and released on the control's server window as a user does: the table painter's
 // hover icons appear on the screen, and its icons take clicks.
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "editsurface/TableResizeGuide.h"
 #include "editsurface/tests/DesignerTestSupport.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/EditController.h"
@@ -170,6 +174,46 @@ TEST_F(ControlMouse, DoubleClickOnRotatedTextComesFromTheMouse) {
       "style='width:40px;height:120px'>x</div></body>");
   vcltest::PhysicalDoubleClick(Server(), {20, 60});
   EXPECT_EQ(host->rotated, (std::vector<std::u16string>{u"r"}));
+}
+
+// Pictures for a person to look at, kept when LV_PICTURES_DIR is set: the data table with
+// the mouse over its repeating cell, and a table on a page with a body margin while a
+// column border is dragged (the guide at the border).
+TEST_F(ControlMouse, PicturesForALook) {
+  const char* folder = std::getenv("LV_PICTURES_DIR");
+  if (!folder) GTEST_SKIP() << "LV_PICTURES_DIR is not set";
+  std::filesystem::create_directories(folder);
+  const auto keep = [&](const char* name) {
+    const std::string path = vcltest::SaveScreenshot(*form, name);
+    ASSERT_FALSE(path.empty());
+    std::filesystem::copy_file(path, std::string(folder) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  };
+  Load(kDataTable);
+  vcltest::MouseMove(Server(), {130, 70});
+  keep("table_hover_icons.png");
+
+  // The real page and border painters in place of the stand-ins.
+  for (const CLSID* clsid : {&CLSID_PagePainter, &CLSID_TableBorderPainter}) platform::RevokeClassObject(*clsid);
+  RegisterLibrary();
+  ASSERT_EQ(browser->Browser().Load("<body style='margin:20px;height:200px'><table id=t cellspacing=0 cellpadding=0>"
+                                    "<tr><td style='width:100px;height:30px'>a</td><td style='width:100px'>b</td>"
+                                    "</tr><tr><td style='height:30px'>c</td><td>d</td></tr></table></body>",
+                                    u"about:blank", false),
+            S_OK);
+  browser->Browser().Document()->put_designMode(ATL::CComBSTR(u"On"));
+  auto designer = Create<ITableDesigner>(CLSID_TableDesigner, IID_ITableDesigner);
+  ASSERT_EQ(designer->SetDoc(browser->Browser().Document(), LONG(browser->Handle())), S_OK);
+  factory = Create<IBehaviorFactory>(CLSID_BehaviorFactory, IID_IBehaviorFactory);
+  ASSERT_EQ(factory->SetDoc(browser->Browser().Document()), S_OK);
+  const int border = 20 + 98;
+  Server().MouseMove(0, border, 35);
+  Server().MouseDown(TMouseButton::mbLeft, vcl::ssLeft, border, 35);
+  Server().MouseMove(vcl::ssLeft, border + 30, 35);
+  EXPECT_TRUE(editsurface::TableResizeGuide::Current().vertical);
+  browser->Invalidate();
+  keep("margin_resize_guide.png");
+  Server().MouseUp(TMouseButton::mbLeft, 0, border + 30, 35);
 }
 
 }  // namespace
