@@ -4,7 +4,9 @@
 // the ratio is reported as "x_plain", aim at most 1.5). And the table painter's hover: 1,000
 // mouse moves inside one row against 1,000 moves that cross rows; the first costs no DOM
 // search per move ("searches_per_move") and the ratio of the two times is reported as
-// "x_crossing" (aim below 0.2).
+// "x_crossing" (aim below 0.2). The same moves once more through the page's input route, as
+// the browser control gives them: the painters hit-tested, the element under the mouse
+// found and the event routed.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include "editsurface/TablePainter.h"
 #include "platform/base/ComActivation.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/browser/EditController.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/html/layout/FixedMetricsLayout.h"
 #include "platform/html/layout/PagePainter.h"
@@ -145,5 +148,35 @@ void BM_HoverInsideOneRow(benchmark::State& state) {
   state.counters["crossing_searches_per_move"] = crossingSearches / 1000.0;
 }
 BENCHMARK(BM_HoverInsideOneRow)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 moves through the input route, the painters hit-tested as the control
+// does before each event.
+double RoutedMoves(Shown& page, editsurface::TTablePainterImpl& painter, bool crossing, int& searches) {
+  const int before = painter.Searches();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000; ++i)
+    page.browser.Input().MouseMove(30 + i % 50, crossing ? (i % 25) * 20 + 10 : 10 + i % 8);
+  searches = painter.Searches() - before;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_HoverThroughTheInputRoute(benchmark::State& state) {
+  Setup();
+  Shown page(true);
+  page.Paint();  // places the painters for their hit tests
+  page.browser.Input().painterHit = [&](int x, int y) -> html::Element* {
+    html::layout::PainterHit hit;
+    return page.painter->HitTest(x, y, hit) ? hit.element : nullptr;
+  };
+  editsurface::TTablePainterImpl* painter = page.TablePainter();
+  int searches = 0, crossingSearches = 0;
+  for (auto _ : state) RoutedMoves(page, *painter, /*crossing=*/false, searches);
+  const double inside = RoutedMoves(page, *painter, false, searches);
+  const double crossing = RoutedMoves(page, *painter, true, crossingSearches);
+  state.counters["x_crossing"] = inside / crossing;
+  state.counters["searches_per_move"] = searches / 1000.0;
+  state.counters["crossing_searches_per_move"] = crossingSearches / 1000.0;
+}
+BENCHMARK(BM_HoverThroughTheInputRoute)->Unit(benchmark::kMillisecond);
 
 }  // namespace

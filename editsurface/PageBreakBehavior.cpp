@@ -152,6 +152,7 @@ HRESULT TPagePainterImpl::Init(IElementBehaviorSite* site) {
   if (!site || FAILED(site->GetElement(&element))) element = nullptr;
   auto held = platform::ComPtr<IHTMLElement>::Adopt(element);
   auto document = DocumentOf(held.get());
+  m_element = held;
   m_document = webtext::QueryAs<IHTMLDocument2>(document.get(), IID_IHTMLDocument2);
   m_designMode = document && IsInDesignMode(document.get());
   return S_OK;
@@ -166,7 +167,7 @@ HRESULT TPagePainterImpl::GetPainterInfo(HTML_PAINTER_INFO* info) {
   return FillPainterInfo(info, HTMLPAINTER_TRANSPARENT, HTMLPAINT_ZORDER_ABOVE_CONTENT);
 }
 
-void TPagePainterImpl::RebuildBreaks(int width, int height) {
+void TPagePainterImpl::RebuildBreaks(int width, int height, int elementTop) {
   m_vertical.clear();
   m_horizontal.clear();
   // A page narrower or lower than a pixel has no breaks in that direction.
@@ -179,6 +180,7 @@ void TPagePainterImpl::RebuildBreaks(int width, int height) {
     IterateHtmlDoc(m_document.get(), &finder);
     forced = finder.GetPageBreaks();
   }
+  for (int& at : forced) at -= elementTop;
   // Each break lies below the one before (a forced break strictly, the page height at
   // least a pixel), so the walk ends at the element's height.
   long long previous = 0;
@@ -193,7 +195,8 @@ void TPagePainterImpl::RebuildBreaks(int width, int height) {
 }
 
 void TPagePainterImpl::DrawBreaks(gfx::DeviceContext& dc, const RECT& bounds) {
-  RebuildBreaks(bounds.right - bounds.left, bounds.bottom - bounds.top);
+  RebuildBreaks(bounds.right - bounds.left, bounds.bottom - bounds.top,
+                bounds.top - PageOrigin(m_element.get(), bounds).y);
   for (const PageBreak& b : m_vertical) {
     if (m_designMode && b.forced) continue;
     dc.MoveToEx(bounds.left + b.offset, bounds.top);
@@ -210,13 +213,14 @@ void TPagePainterImpl::DrawResizeGuide(gfx::DeviceContext& dc, const RECT& bound
   const TableResizeGuide& guide = TableResizeGuide::Current();
   if (!m_document || guide.window == 0) return;
   if (vcl::GetBrowserDocWindowHandle(GetBrowserHWND(m_document.get())) != guide.window) return;
+  const POINT origin = PageOrigin(m_element.get(), bounds);
   if (guide.vertical) {
-    dc.MoveToEx(bounds.left + guide.x, bounds.top);
-    dc.LineTo(bounds.left + guide.x, bounds.bottom);
+    dc.MoveToEx(origin.x + guide.x, bounds.top);
+    dc.LineTo(origin.x + guide.x, bounds.bottom);
   }
   if (guide.horizontal) {
-    dc.MoveToEx(bounds.left, bounds.top + guide.y);
-    dc.LineTo(bounds.right, bounds.top + guide.y);
+    dc.MoveToEx(bounds.left, origin.y + guide.y);
+    dc.LineTo(bounds.right, origin.y + guide.y);
   }
 }
 

@@ -111,13 +111,15 @@ class TPagePainterImpl final
 
  private:
   void* Find(REFIID riid) override;
-  void RebuildBreaks(int width, int height);
+  // `elementTop` is the painted element's page position: forced breaks are found by theirs.
+  void RebuildBreaks(int width, int height, int elementTop);
   void DrawBreaks(gfx::DeviceContext& dc, const RECT& bounds);
   void DrawResizeGuide(gfx::DeviceContext& dc, const RECT& bounds);
 
   platform::ComPtr<IElementBehaviorSite> m_site;
   platform::ComPtr<IHTMLPaintSite> m_paintSite;
   platform::ComPtr<IHTMLDocument2> m_document;
+  platform::ComPtr<IHTMLElement> m_element;
   VARIANT_BOOL m_showBreaks = VARIANT_FALSE;
   int m_pageWidth = 100, m_pageHeight = 100;  // screen pixels
   int m_lineStyle = 2;                        // PS_DOT

@@ -4,6 +4,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace editsurface {
 
@@ -22,6 +23,12 @@ platform::ComPtr<IDispatch> DocumentOf(IHTMLElement* element) {
 bool ElementInDesignMode(IHTMLElement* element) {
   auto document = DocumentOf(element);
   return document && IsInDesignMode(document.get());
+}
+
+POINT PageOrigin(IHTMLElement* painted, const RECT& bounds) {
+  int x = 0, y = 0;
+  GetElementPosition(painted, &x, &y);
+  return POINT{bounds.left - x, bounds.top - y};
 }
 
 void InvalidateAll(IHTMLPaintSite* site) {

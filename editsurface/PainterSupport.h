@@ -32,6 +32,10 @@ void InvalidateAll(IHTMLPaintSite* site);
 // The attribute's value, empty when absent.
 std::u16string Attribute(IHTMLElement* element, const char16_t* name);
 
+// Where the page's corner lies in a painter's coordinates: the corner of the bounds it
+// paints its element in, less the element's page position (GetElementPosition).
+POINT PageOrigin(IHTMLElement* painted, const RECT& bounds);
+
 // Whether the point lies in the rectangle, its right and bottom edges outside.
 inline bool InHalfOpen(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;

@@ -14,15 +14,6 @@ namespace editsurface {
 
 namespace {
 
-// Where the page's origin lies in the paint's coordinates: the offsets summed up to the
-// body count the body's own offset once more than the layout does, so the painted
-// element's sum is taken off twice from its bounds' corner.
-POINT PageOrigin(IHTMLElement* painted, const RECT& bounds) {
-  int x = 0, y = 0;
-  GetElementPositionOnBody(painted, &x, &y);
-  return POINT{bounds.left - 2 * x, bounds.top - 2 * y};
-}
-
 // An element's box in the paint's coordinates.
 gfx::RectF PageBox(IHTMLElement* element, POINT origin) {
   int x = 0, y = 0, width = 0, height = 0;

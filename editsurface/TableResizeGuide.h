@@ -10,7 +10,7 @@ namespace editsurface {
 struct TableResizeGuide {
   bool vertical = false;    // a column border is dragged: a vertical line at x
   bool horizontal = false;  // a row border is dragged: a horizontal line at y
-  int x = 0;                // page coordinates (from the body's top-left corner)
+  int x = 0;                // page coordinates (GetElementPosition's)
   int y = 0;
   vcl::HWND window = 0;  // the document window the guide belongs to; no other draws it
 

@@ -13,8 +13,8 @@ using editsurface::PageBreak;
 using editsurface::TPagePainterImpl;
 
 // A page 1000 pixels high; each number is the middle of a 20-pixel page-break element.
-std::string BrokenPage(const std::vector<int>& breaks) {
-  std::string body = "<body style='margin:0'>";
+std::string BrokenPage(const std::vector<int>& breaks, int margin = 0) {
+  std::string body = "<body style='margin:" + std::to_string(margin) + "px'>";
   int at = 0;
   for (int middle : breaks) {
     body += "<div style='height:" + std::to_string(middle - 10 - at) + "px'></div>";
@@ -86,6 +86,18 @@ TEST_F(PageBreaks, BreakListsWithForcedBreaks) {
       EXPECT_EQ(lines, expected) << "design " << design;
     }
   }
+}
+
+// With a margin around the body the lines are counted from the body's top, the forced
+// one at its element's middle as laid out (20 + 150).
+TEST_F(PageBreaks, ForcedBreakWithTheBodysMargin) {
+  LaidOutPage page(BrokenPage({150}, 20), /*design=*/false, 440, 1040);
+  TPagePainterImpl* painter = PagePainterOf(page);
+  ASSERT_TRUE(painter);
+  SetPage(painter, 150, 300);
+  painter->SetShowBreaks(VARIANT_TRUE);
+  EXPECT_EQ(Lines(page.Paint()), (std::vector<double>{170, 470, 770}));
+  EXPECT_EQ(painter->HorizontalBreaks(), (std::vector<PageBreak>{{150, true}, {450, false}, {750, false}}));
 }
 
 // The page size is kept in pixels: 8.5 inches at 96 dpi are 816. Lines show only while

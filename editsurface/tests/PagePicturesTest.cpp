@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "editsurface/tests/DesignerTestSupport.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -182,11 +183,18 @@ TEST_F(PagePictures, DesignPage) {
 TEST_F(PagePictures, FillOutPage) {
   vcl::TForm form(nullptr);
   Show(form, /*design=*/false);
+  // A first paint places the painters, as the screen has shown the page before the mouse
+  // moves over it.
+  gfx::RecordingSurface shown(gfx::DeviceInfo::Plain(browser->ClientWidth(), browser->ClientHeight()));
+  browser->PaintTo(shown);
   Hover(u"name");
   const html::LayoutRect s = Box(u"open");
   browser->ServerWindow()->MouseMove(0, s.left + 100, s.top + 30);
   Hover(u"r0");
-  Hover(u"r0");  // the control hit-tests after routing the move: the second move finds the row
+  // The mouse can be over one of them only: the control and the section it left are
+  // shown hovered too.
+  html::FireElementEvent(*Doc().FindById(u"name"), static_cast<DISPID>(0x80010008));
+  html::FireElementEvent(*Doc().FindById(u"open"), -606);
   Picture(form, "editsurface-fill-out-page.png");
 }
 

@@ -217,4 +217,27 @@ TEST_F(TableDesigner, ThePagePainterDrawsTheGuide) {
   EXPECT_EQ(greyDots(), 0);
 }
 
+// With a margin around the body the borders are found where they are laid out, the guide
+// record holds the page position of the border and the page painter draws it there.
+TEST_F(TableDesigner, BordersAndTheGuideWithTheBodysMargin) {
+  std::string margined = kTable;
+  margined.replace(margined.find("margin:0"), 8, "margin:20px");
+  Load(margined.c_str());
+  auto factory = Create<IBehaviorFactory>(CLSID_BehaviorFactory, IID_IBehaviorFactory);
+  factory->SetDoc(browser->Browser().Document());
+  Move(118, 35);
+  EXPECT_EQ(Server().Cursor(), editsurface::kColumnResizeCursor);
+  Down(118, 35);
+  Move(138, 35);
+  EXPECT_EQ(TableResizeGuide::Current().x, 120);
+  gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(600, 400));
+  browser->PaintTo(screen);
+  const gfx::Bitmap& page = screen.Commands().at(0).bitmap;
+  int dots = 0;
+  for (int y = 20; y < 80; ++y) dots += page.GetPixel(120, y) == gfx::Color(128, 128, 128);
+  EXPECT_GT(dots, 10);
+  Up(138, 35);
+  EXPECT_EQ(Widths(), (std::vector<int>{120, 80, 100}));
+}
+
 }  // namespace

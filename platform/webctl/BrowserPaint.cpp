@@ -2,10 +2,12 @@
 // caret's blink on the timer clock and the cursor under the mouse.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/Diagnostics.h"
 #include "platform/base/TextMetrics.h"
 #include "platform/gfx/QtSurface.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ScrollBars.h"
@@ -50,13 +52,26 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
       double z = page->Layout().Zoom();
       // The painter's part, else the element with room for painters' expansions.
       constexpr int kRoom = 32;
-      gfx::RectD area =
-          r ? gfx::RectD{box.left * z + r->left, box.top * z + r->top, box.left * z + r->right, box.top * z + r->bottom}
-            : gfx::RectD{box.left * z - kRoom, box.top * z - kRoom, (box.left + box.width) * z + kRoom,
-                         (box.top + box.height) * z + kRoom};
-      Add(area);
+      if (r)
+        AddPainterPart(e, box.left * z, box.top * z, *r);
+      else
+        Add({box.left * z - kRoom, box.top * z - kRoom, (box.left + box.width) * z + kRoom,
+             (box.top + box.height) * z + kRoom});
     }
     owner.Invalidate();
+  }
+  // A painter's rectangle is in its own coordinates, which start where its area does: the
+  // element's corner less what the painter expands by. The part is marked for each painter
+  // of the element, as the site does not say whose it is.
+  void AddPainterPart(html::Element& e, double left, double top, const RECT& r) {
+    std::vector<IHTMLPainter*> painters = html::PaintersOf(e);
+    if (painters.empty()) painters.push_back(nullptr);
+    for (IHTMLPainter* painter : painters) {
+      HTML_PAINTER_INFO info{};
+      if (!painter || FAILED(painter->GetPainterInfo(&info))) info = HTML_PAINTER_INFO{};
+      const double x = left - info.rcExpand.left, y = top - info.rcExpand.top;
+      Add({x + r.left, y + r.top, x + r.right, y + r.bottom});
+    }
   }
   void Add(const gfx::RectD& area) {
     if (area.IsEmpty()) return;
@@ -299,6 +314,13 @@ std::optional<TRect> TCppWebBrowser::PageCaretRect() {
   if (!bar) return std::nullopt;
   return TRect{ScaleFromPixels(bar->left), ScaleFromPixels(bar->top), ScaleFromPixels(bar->right),
                ScaleFromPixels(bar->bottom)};
+}
+
+html::Element* TCppWebBrowser::PainterElementAt(int X, int Y) {
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  html::layout::PainterHit hit;
+  return page && page->Painter().HitTest(X, Y, hit) ? hit.element : nullptr;
 }
 
 TCursor TCppWebBrowser::CursorAt(int X, int Y) {

@@ -213,6 +213,11 @@ void TBrowserServer::MouseMove(TShiftState Shift, int X, int Y) {
   SetCursor(cursor.Chosen() ? *cursor.Chosen() : m_browser.CursorAt(X, Y));
 }
 
+void TBrowserServer::MouseLeave() {
+  TWinControl::MouseLeave();
+  m_browser.Browser().Input().MouseLeave();
+}
+
 bool TBrowserServer::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
   WPARAM keys = ((Shift & ssShift) ? MK_SHIFT : 0) | ((Shift & ssCtrl) ? MK_CONTROL : 0);
   WPARAM w = WPARAM((std::uint32_t(std::uint16_t(std::int16_t(WheelDelta))) << 16) | keys);

@@ -57,6 +57,8 @@ class TBrowserServer : public TWinControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // The page hears the mouse leave what it was over.
+  void MouseLeave() override;
   // The wheel passes the hook (WM_MOUSEWHEEL), then scrolls the page.
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   // Drags of the program's own windows (the drag manager) carry the data the control's

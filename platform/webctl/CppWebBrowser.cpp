@@ -77,6 +77,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
       ReleaseCaptureFromIE(Handle());
   };
   input.changed = [this] { Invalidate(); };
+  input.painterHit = [this](int x, int y) { return PainterElementAt(x, y); };
   m_scriptTimer = new TTimer(this);
   m_scriptTimer->SetEnabled(false);
   m_scriptTimer->OnTimer = [this](TObject*) { RunScriptTimers(); };
@@ -138,11 +139,13 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     if (OnWindowClosing) OnWindowClosing(this, VARIANT_FALSE, &cancel);
     if (cancel == VARIANT_FALSE) PostMessage(Handle(), kCloseWindowMessage, 0, 0);
   };
-  // A right click asks the host handler; the browser of this engine has no menu of its own.
+  // A right click asks the host handler, unless the page's "oncontextmenu" cancelled it;
+  // the browser of this engine has no menu of its own.
   OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
+    handled = true;
+    if (m_browser->Document() && !m_browser->Input().ContextMenu(at.X, at.Y)) return;
     TPoint screen = ClientToScreen(at);
     m_browser->ContextMenu(POINT{screen.X, screen.Y});
-    handled = true;
   };
 }
 
@@ -152,6 +155,7 @@ TCppWebBrowser::~TCppWebBrowser() {
   m_paint.reset();
   m_browser->Input().captureMouse = nullptr;
   m_browser->Input().changed = nullptr;
+  m_browser->Input().painterHit = nullptr;
   m_browser.reset();
 }
 

@@ -10,8 +10,9 @@
 // address as a VT_BSTR variant.
 //
 // Keys reach the browser through the host handler's TranslateAccelerator (HtmlBrowser::Key);
-// a right click asks the host handler's ShowContextMenu (OnContextPopup is the control's
-// route to it and should be left alone). Page timers run on the timer clock. When a page
+// a right click routes "oncontextmenu" at its point, then, unless the page cancelled it,
+// asks the host handler's ShowContextMenu (OnContextPopup is the control's route to both
+// and should be left alone). Page timers run on the timer clock. When a page
 // script closes its window, the control hides, drops the page (its "onunload" runs) and
 // its windowed parents hear WM_PARENTNOTIFY with WM_DESTROY in the low word of WPARAM and
 // the control's handle in LPARAM, posted, so they act once the script has ended. A link that
@@ -149,6 +150,8 @@ class TCppWebBrowser : public TWinControl {
   void ScrollPage(TMessage& Message);
   void PaintPageBars(gfx::Surface& surface);
   void PaintPreedit(gfx::Surface& surface);
+  // The element of the painter that hits the point (view pixels), or null.
+  html::Element* PainterElementAt(int X, int Y);
   void ArmScriptTimer();
   void RunScriptTimers();
   void CloseWindow();

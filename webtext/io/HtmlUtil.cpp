@@ -13,9 +13,12 @@ using platform::ComPtr;
 
 void GetElementPositionOnBody(IHTMLElement* element, int* x, int* y) {
   if (!x || !y) return;
-  // Offset parents form a chain to the body; the bound stops a chain that would not end.
+  // Offset parents form a chain to the body. The offsets of an element whose offset parent
+  // is the body are page positions already, so the body's own offset counts only when it
+  // is the element asked about. The bound stops a chain that would not end.
   ComPtr<IHTMLElement> current(element);
   for (int step = 0; current && step < 100000; ++step) {
+    if (step > 0 && platform::EqualsNoCaseAscii(webtext::TagName(current.get()), u"BODY")) break;
     LONG left = 0, top = 0;
     if (SUCCEEDED(current->get_offsetLeft(&left)) && SUCCEEDED(current->get_offsetTop(&top))) {
       *x += left;

@@ -13,8 +13,9 @@
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/webctl/BrowserWindows.h"
 
-// Adds the element's page position (its offsets and those of every offset parent) to *x and
-// *y. An element whose offsets cannot be read adds nothing; the walk goes on to its parent.
+// Adds the element's page position (its offsets and those of every offset parent below the
+// body, whose children's offsets already count from the page's corner) to *x and *y. An
+// element whose offsets cannot be read adds nothing; the walk goes on to its parent.
 void GetElementPositionOnBody(IHTMLElement* element, int* x, int* y);
 // The page position, from 0.
 void GetElementPosition(IHTMLElement* element, int* x, int* y);

@@ -23,6 +23,23 @@ using detail::EditOf;
 using platform::ComPtr;
 using namespace editing;
 
+namespace {
+
+// The mouse events that reach the behaviours of the elements on an event's path.
+bool HeardByBehaviors(DISPID id) {
+  switch (id) {
+    case DISPID_EVMETH_ONMOUSEDOWN:
+    case DISPID_EVMETH_ONMOUSEMOVE:
+    case DISPID_EVMETH_ONMOUSEUP:
+    case DISPID_EVMETH_ONCLICK:
+    case DISPID_EVMETH_ONDBLCLICK:
+    case DISPID_EVMETH_ONCONTEXTMENU: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 // ---- State of gestures ----
 
 EditController::EditController(HtmlBrowser& browser) : m_browser(browser) {}
@@ -49,6 +66,7 @@ Document* EditController::Doc() {
     m_pageDrag.reset();
     m_outside.reset();
     m_openList = nullptr;
+    m_hover = nullptr;
     m_downTarget = nullptr;
     m_buttonDown = m_selecting = false;
     Capture(false);
@@ -70,6 +88,9 @@ Element* EditController::ElementAt(int x, int y) {
   double z = Zoom();
   Element* e = nullptr;
   if (ILayoutProvider* layout = LayoutProviderOf(*m_doc)) e = layout->ElementFromPoint(LONG(x / z), LONG(y / z));
+  if (Element* claimed = painterHit ? painterHit(x, y) : nullptr;
+      claimed && &claimed->OwnerDocument() == m_doc.get() && claimed != e && !claimed->Contains(e))
+    return claimed;
   return e ? e : m_doc->Body();
 }
 
@@ -132,7 +153,7 @@ bool EditController::Route(Node& target, DISPID id, const EventInfo& info, const
   bool proceed = DispatchEvent(target, info, &raw);
   ComPtr<IHTMLEventObj> ev = ComPtr<IHTMLEventObj>::Adopt(raw);
   if (cancelled) *cancelled = !proceed;
-  if (id == DISPID_EVMETH_ONMOUSEDOWN || id == DISPID_EVMETH_ONMOUSEMOVE || id == DISPID_EVMETH_ONMOUSEUP)
+  if (HeardByBehaviors(id))
     for (const auto& n : path)
       if (Element* e = As<Element>(n.get())) FireElementEvent(*e, id);
   std::vector<ComPtr<IHTMLEditDesigner>> designers;

@@ -11,7 +11,10 @@
 //      element or the one holding the caret), bubbling to the document: attachEvent
 //      handlers, property and inline handlers; a returnValue of false cancels the
 //      editor's default action. Behaviours that advised an element on the path hear
-//      mouse down, move and up by Invoke with -605, -606 and -607;
+//      mouse down, move and up by Invoke with -605, -606 and -607, the click (-600), the
+//      double click (-601) and the context menu (1023); before a move, those of the
+//      elements the mouse left hear mouse out (0x80010009) and those it entered mouse
+//      over (0x80010008), an element and its ancestors counting as one;
 //   4. the edit designers in the order they were added, PreHandleEvent with the event's
 //      dispatch id and the event object the handlers saw: S_OK consumes the event from
 //      the editor (later designers are not asked);
@@ -53,6 +56,9 @@ constexpr DISPID DISPID_EVMETH_ONKEYUP = -604;
 constexpr DISPID DISPID_EVMETH_ONMOUSEDOWN = -605;
 constexpr DISPID DISPID_EVMETH_ONMOUSEMOVE = -606;
 constexpr DISPID DISPID_EVMETH_ONMOUSEUP = -607;
+constexpr DISPID DISPID_EVMETH_ONMOUSEOVER = static_cast<DISPID>(0x80010008);
+constexpr DISPID DISPID_EVMETH_ONMOUSEOUT = static_cast<DISPID>(0x80010009);
+constexpr DISPID DISPID_EVMETH_ONCONTEXTMENU = 1023;
 
 // The modifier keys held with an input event.
 enum InputModifier : unsigned { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
@@ -94,6 +100,11 @@ class EditController {
   void DoubleClick(int x, int y, unsigned modifiers = 0);
   // A click: down and up at the point.
   void Click(int x, int y, unsigned modifiers = 0);
+  // The context menu asked for at the point (a right click): "oncontextmenu" takes the
+  // route. False when a handler cancelled it, so that no menu shows.
+  bool ContextMenu(int x, int y, unsigned modifiers = 0);
+  // The mouse left the view: the elements it was over hear mouse out.
+  void MouseLeave();
   // A turn of the wheel (120 to a notch, positive away from the user) scrolls the page by
   // kWheelStep pixels a notch; false when the page did not move.
   bool Wheel(int delta, unsigned modifiers = 0);
@@ -141,6 +152,10 @@ class EditController {
   std::function<void(bool capture)> captureMouse;
   // The page changed in a way the view must show (caret, selection, content).
   std::function<void()> changed;
+  // The element of the painter that claims a point of the view, or null: the control
+  // hit-tests the painters it drew. A point in a painter's area outside its element's box
+  // (the room it expands into) belongs to that element: mouse events there go to it.
+  std::function<Element*(int x, int y)> painterHit;
   // Ends the run of typing, if one is open.
   void EndTypingRun();
   // The browser shows another page (or none): the gestures of the old one end.
@@ -182,6 +197,8 @@ class EditController {
   void EditorMouseDown(Element* target, int x, int y, unsigned modifiers);
   void EditorMouseMove(int x, int y, unsigned modifiers);
   void EditorMouseUp(int x, int y, unsigned modifiers);
+  // Mouse out and over for the elements left and entered when the mouse is over `now`.
+  void HoverTo(Element* now);
   bool ControlSelectable(Element& e);
   bool ResizeHandleAt(Element& e, int x, int y, int& hEdge, int& vEdge);
   // "ondragleave"/"ondragenter" when the element under the mouse changed, then
@@ -212,6 +229,7 @@ class EditController {
   std::shared_ptr<PageDrag> m_pageDrag;
   std::shared_ptr<OutsideDrag> m_outside;
   Ref<Element> m_openList;
+  Ref<Element> m_hover;  // the element the mouse is over, as its behaviours last heard
 };
 
 }  // namespace html::browser

@@ -153,12 +153,45 @@ void EditController::MouseMove(int x, int y, unsigned modifiers) {
   Ref<Document> keep(m_doc);
   Ref<Element> target(ElementAt(x, y));
   if (!target) return;
+  HoverTo(target.get());
+  if (Doc() != keep.get()) return;
   Route(*target, DISPID_EVMETH_ONMOUSEMOVE,
         MouseInfo(u"onmousemove", target.get(), x, y, m_buttonDown ? kLeftButton : 0, modifiers), [&] {
           if (!m_buttonDown) return false;
           EditorMouseMove(x, y, modifiers);
           return true;
         });
+}
+
+void EditController::HoverTo(Element* now) {
+  Ref<Element> was = m_hover;
+  if (was.get() == now) return;
+  m_hover = now;
+  // The elements left, innermost first, then those entered, outermost first; an element
+  // that holds both the old and the new one hears neither. Kept, as behaviours may change
+  // the page while they hear.
+  std::vector<Ref<Element>> left, entered;
+  for (Element* e = was.get(); e; e = e->ParentElement())
+    if (!now || (e != now && !e->Contains(now))) left.emplace_back(e);
+  for (Element* e = now; e; e = e->ParentElement())
+    if (!was || (e != was.get() && !e->Contains(was.get()))) entered.emplace(entered.begin(), e);
+  for (const auto& e : left) FireElementEvent(*e, DISPID_EVMETH_ONMOUSEOUT);
+  for (const auto& e : entered) FireElementEvent(*e, DISPID_EVMETH_ONMOUSEOVER);
+}
+
+void EditController::MouseLeave() {
+  if (Doc()) HoverTo(nullptr);
+}
+
+bool EditController::ContextMenu(int x, int y, unsigned modifiers) {
+  if (!Doc()) return true;
+  Ref<Document> keep(m_doc);
+  Ref<Element> target(ElementAt(x, y));
+  if (!target) return true;
+  bool cancelled = false;
+  Route(*target, DISPID_EVMETH_ONCONTEXTMENU, MouseInfo(u"oncontextmenu", target.get(), x, y, kRightButton, modifiers),
+        nullptr, &cancelled);
+  return !cancelled;
 }
 
 void EditController::EditorMouseMove(int x, int y, unsigned modifiers) {

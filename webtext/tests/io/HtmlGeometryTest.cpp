@@ -34,6 +34,25 @@ constexpr std::string_view kTallPage =
     "<div id=inner style='width:40px;height:10px'></div></td></tr></table>"
     "<div style='height:3000px'></div></body>";
 
+// The body's margin counts once, as the layout places the element: for an element in the
+// body, in a table and the body itself.
+TEST(HtmlGeometryTest, TheBodysMarginCountsOnce) {
+  ShownPage page(
+      "<body id=b style='margin:12px 0 0 20px'><div id=a style='height:10px'></div>"
+      "<table cellspacing=0 cellpadding=0><tr><td><div id=c style='width:5px;height:5px'></div></td></tr></table>"
+      "</body>");
+  struct Case {
+    const char16_t* id;
+    int x, y;
+  };
+  for (const Case& c : {Case{u"a", 20, 12}, Case{u"c", 20, 22}, Case{u"b", 20, 12}}) {
+    int x = 0, y = 0;
+    GetElementPosition(page.ById(c.id).get(), &x, &y);
+    EXPECT_EQ(x, c.x) << platform::ToUtf8(c.id);
+    EXPECT_EQ(y, c.y) << platform::ToUtf8(c.id);
+  }
+}
+
 TEST(HtmlGeometryTest, PositionsAddTheOffsetParentsAndTheScroll) {
   ShownPage page(kTallPage);
   ComPtr<IHTMLElement> inner = page.ById(u"inner");
