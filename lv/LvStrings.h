@@ -275,8 +275,8 @@ enum LvStringId : unsigned int {
   IDS_TH_NOT_A_TOOL = 9308,                // %s the node's text in quotes
   IDS_TH_SELECT_PROCESS_MAP_CHILD = 9309,  // %s the node's text in quotes
   IDS_TH_SELECT_PROJECT_CHILD = 9310,      // %s twice, the node's text in quotes
-  IDS_HTMLVIEW_TODAY = 9800,       // the date pop-up's button that picks today
-  IDS_HTMLVIEW_NONE = 9801,        // the date pop-up's button that empties the field
+  IDS_HTMLVIEW_TODAY = 9800,               // the date pop-up's button that picks today
+  IDS_HTMLVIEW_NONE = 9801,                // the date pop-up's button that empties the field
   // The project tree's clipboard.
   IDS_PASTE_COPY_OF = 9210,  // %s the name a pasted phase or tool would have taken
   IDS_PASTE_TITLE = 9211,    // the import summary of a paste
@@ -321,6 +321,19 @@ enum LvStringId : unsigned int {
   IDS_FLOW_PICTURE_UNREADABLE = 9520,
   IDS_FLOW_PICTURE_FILTER = 9521,
   IDS_FLOW_PICTURE_INSERT = 9522,
+  // The coach page and its dialog.
+  IDS_COACH_NOT_A_PAGE = 9216,  // the coach page is not a web page or HTML file
+  IDS_COACH_KIND_PROJECT = 9217,
+  IDS_COACH_KIND_PHASE = 9218,
+  IDS_COACH_KIND_TOOL = 9219,
+  IDS_COACH_KIND_TEMPLATE = 9220,
+  IDS_COACH_ADD_CAPTION = 9221,
+  IDS_COACH_EDIT_CAPTION = 9222,
+  IDS_COACH_FILE_MISSING = 9223,  // %s the typed location
+  IDS_COACH_OPEN_FILTER = 9224,
+  IDS_COACH_OPEN_TITLE = 9225,
+  IDS_COACH_OPEN_BUTTON = 9226,
+  IDS_COACH_ENTER_TITLE = 9227,
 };
 
 // The text of the id, empty when the table has none.

@@ -310,8 +310,7 @@ TCoachViewer::~TCoachViewer() {
   m_pHostHandler->SetExternal(nullptr);
   m_pHostHandler->Release();
   m_pHelper.reset();
-  const std::u16string folder = TemporaryFolder();
-  if (!folder.empty()) DeleteFilesOlderThan(folder + u"*", 0, /*recursive=*/true);
+  EmptyCoachTemporaryFolder();
   m_pDialogViewModel.reset();
 }
 
@@ -376,8 +375,8 @@ std::u16string TCoachViewer::ResolveLocation(const std::u16string& location, con
 }
 
 // The stored copy of the page: a web archive; empty without one.
-std::string TCoachViewer::StoredArchive() const {
-  CDataStorage* storage = m_pCoach ? m_pCoach->GetStorage() : nullptr;
+std::string StoredCoachArchive(const CCustomHelp* coach) {
+  CDataStorage* storage = coach ? coach->GetStorage() : nullptr;
   if (!storage) return {};
   int32_t count = 0;
   storage->GetBinary(nullptr, &count);
@@ -387,31 +386,46 @@ std::string TCoachViewer::StoredArchive() const {
   return bytes;
 }
 
+namespace {
+
 // Unpacks the stored copy of the page into the temporary folder; the page's path.
-std::u16string TCoachViewer::WriteStoredPage() {
-  const std::u16string folder = TemporaryFolder();
-  if (folder.empty() || !m_pCoach->GetStorage()) return {};
+std::u16string WriteStoredPage(const CCustomHelp& coach) {
+  const std::u16string folder = TCoachViewer::TemporaryFolder();
+  if (folder.empty() || !coach.GetStorage()) return {};
   const std::u16string file = MakeUniqueFileName(folder + NowStamp() + LoadLvString(IDS_STORED_PAGE_EXTENSION));
-  const std::string bytes = StoredArchive();
   CMhtDecoder decoder;
-  decoder.Init(file.c_str(), bytes);
+  decoder.Init(file.c_str(), StoredCoachArchive(&coach));
   return decoder.PagePath().empty() ? file : decoder.PagePath();
+}
+
+std::u16string NotFoundPage() {
+  return platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + u"panes/coach_404.htm";
+}
+
+}  // namespace
+
+void EmptyCoachTemporaryFolder() {
+  const std::u16string folder = TCoachViewer::TemporaryFolder();
+  if (!folder.empty()) DeleteFilesOlderThan(folder + u"*", 0, /*recursive=*/true);
+}
+
+std::u16string CoachPagePlace(const CCustomHelp& coach) {
+  std::u16string place = TCoachViewer::ResolveLocation(coach.GetLocation(), ProgramFolder());
+  if (coach.GetInternalStorage()) place = WriteStoredPage(coach);
+  if (!place.empty() &&
+      (FileExists(place) || (platform::AsciiLower(place).starts_with(u"http") && IsUrlReachable(place))))
+    return place;
+  return NotFoundPage();
 }
 
 void TCoachViewer::OpenPage() {
   if (!m_pCoach) return;
-  std::u16string place = ResolveLocation(m_pCoach->GetLocation(), ProgramFolder());
-  if (m_pCoach->GetInternalStorage()) place = WriteStoredPage();
-  std::u16string address;
+  const std::u16string place = CoachPagePlace(*m_pCoach);
   // An existing page file may be shown from its folder (without scripts).
   if (FileExists(place))
     wbBrowser->Browser().AllowFolder(std::filesystem::path(platform::ToUtf8(place)).parent_path().string(),
                                      /*trusted=*/false);
-  if (!place.empty() &&
-      (FileExists(place) || (platform::AsciiLower(place).starts_with(u"http") && IsUrlReachable(place))))
-    address = groundwork::HttpEncodeUrl(place);
-  else
-    address = platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + u"panes/coach_404.htm";
+  std::u16string address = place == NotFoundPage() ? place : groundwork::HttpEncodeUrl(place);
   if (!address.starts_with(u"http") && !address.starts_with(u"file:")) address = u"file://" + address;
   wbBrowser->Navigate(address, /*flags=*/2);
 }
@@ -540,7 +554,7 @@ void TCoachViewer::OnSaveClick(TObject*) {
 void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16string& fileName) {
   if (m_pCoach && m_pCoach->GetInternalStorage()) {
     CMhtDecoder decoder;
-    decoder.Init(EnsureFileExtension(fileName, u".htm,.html").c_str(), StoredArchive());
+    decoder.Init(EnsureFileExtension(fileName, u".htm,.html").c_str(), StoredCoachArchive(m_pCoach));
     return;
   }
   const std::u16string lower = platform::AsciiLower(address);
@@ -558,15 +572,19 @@ void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16stri
 }
 
 bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {
-  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
   presenters::IProductNameProvider* names = m_pDialogViewModel ? m_pDialogViewModel->GetProductNameProvider() : nullptr;
-  const char16_t* sender = names ? names->GetProductName() : u"";
-  const bool archived =
-      SUCCEEDED(creator->Init(address.c_str(), sender, CMhtCreator::kWriteBaseLocation)) && SUCCEEDED(creator->Run());
-  if (archived) {
-    CMhtDecoder decoder;
-    decoder.Init(fileName.c_str(), creator->Get_Mht());
-  }
+  std::string archive;
+  if (!ArchiveCoachPage(address, names ? names->GetProductName() : u"", &archive)) return false;
+  CMhtDecoder decoder;
+  decoder.Init(fileName.c_str(), archive);
+  return true;
+}
+
+bool ArchiveCoachPage(const std::u16string& address, const std::u16string& sender, std::string* archive) {
+  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
+  const bool archived = SUCCEEDED(creator->Init(address.c_str(), sender.c_str(), CMhtCreator::kWriteBaseLocation)) &&
+                        SUCCEEDED(creator->Run());
+  if (archived) *archive = creator->Get_Mht();
   creator->Term();
   return archived;
 }
