@@ -11,6 +11,7 @@
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/CustomTaskPane.h"
+#include "lv/viewbase/UIModule.h"
 
 using namespace vcl;
 using namespace projecttree_test;
@@ -140,6 +141,13 @@ TEST_F(TreeCoach, TheActiveViewsNodeIsSelectedAloneAndAViewsDocumentIsDeletedAft
   vcltest::ExpectModal(u"TMessageForm", [](TCustomForm& form) { form.SetModalResult(mrYes); });
   tree->DeleteViewDocument(view);
   EXPECT_EQ(Children(Node(u"Define")), Captions{u"Causes"});
+}
+
+TEST_F(TreeCoach, PicturesTheCoachMarks) {
+  vcl::New<TUIModule>(Application);
+  Enable(define->GetCustomHelp());
+  Enable(causes->GetCustomHelp());
+  EXPECT_FALSE(vcltest::SaveScreenshot(*tree, "project_tree_coach.png").empty());
 }
 
 }  // namespace
