@@ -107,9 +107,7 @@ void TProjectManager::CreateComponents() {
   SetDragMode(TDragMode::dmAutomatic);
   imlItemImages = New<TImageList>(this);
   imlStateImages = New<TImageList>(this);
-  // The pictures come from the user-interface module; until it fills the list the item
-  // images keep their places, so the toolkit images start after them.
-  m_nToolImageBase = std::max<int>(kItemImageCount, imlItemImages->Count());
+  FillItemImages();
   pnlPages = New<TPanel>(this);
   pnlPages->SetName(u"pnlPages");
   pnlPages->SetParent(this);

@@ -325,6 +325,8 @@ class TProjectManager : public vcl::TFrame {
  private:
   void CreateComponents();
   void CreatePopupMenu();
+  // The item images, then the toolkit images from m_nToolImageBase on (TreeDrawing.cpp).
+  void FillItemImages();
   void AddFixedNodes();
   void AddPhaseNodes();
   void AddRelatedDocumentNodes();

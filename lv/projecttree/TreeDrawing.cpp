@@ -17,6 +17,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "lv/dialogs/RelatedDialog.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/ToolbarGlyphs.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CoachPage.h"
@@ -84,6 +85,33 @@ ECoachKind CoachKindOf(const CNodeData* data) {
 
 std::u16string CoachKey(const GUID& id) { return groundwork::GUIDToString(id, /*withoutBraces=*/false); }
 
+// The pictures of the item images and of the toolkit images, by their index among them,
+// drawn as the toolbar pictures are; glGlyphCount leaves an unused place clear.
+// clang-format off
+constexpr EToolbarGlyph kItemGlyphs[kItemImageCount] = {
+    glGlyphCount, glOpen, glDate, glDepartment, glGantt, glDataTable,
+    glMetrics, glOpen, glBarChart, glList, glGrid, glDocument,
+};
+constexpr EToolbarGlyph kToolkitGlyphs[] = {
+    glKaizen, glProcess, glFillOut, glGlyphCount, glIdea, glPhase,
+    glDocument, glCheck, glNewSlide, glGlyphCount, glGlyphCount, glFactory,
+};
+// clang-format on
+
+template <std::size_t N>
+void AddGlyphs(TImageList& list, const TImageList& glyphs, const EToolbarGlyph (&table)[N]) {
+  constexpr TColor kMask = clFuchsia;
+  TBitmap picture;
+  picture.SetSize(list.Width(), list.Height());
+  for (EToolbarGlyph glyph : table) {
+    picture.Canvas().Brush().SetStyle(bsSolid);
+    picture.Canvas().Brush().SetColor(kMask);
+    picture.Canvas().FillRect(Rect(0, 0, list.Width(), list.Height()));
+    if (glyph != glGlyphCount) glyphs.Draw(picture.Canvas(), 0, 0, glyph);
+    list.AddMasked(&picture, kMask);
+  }
+}
+
 }  // namespace
 
 CCustomHelp* CoachOfNode(const CNodeData* data) {
@@ -93,6 +121,14 @@ CCustomHelp* CoachOfNode(const CNodeData* data) {
 }
 
 // ---- Drawing ----------------------------------------------------------------------------
+
+void TProjectManager::FillItemImages() {
+  const std::unique_ptr<TImageList> glyphs(MakeToolbarImages(nullptr));
+  imlItemImages->Clear();
+  AddGlyphs(*imlItemImages, *glyphs, kItemGlyphs);
+  m_nToolImageBase = imlItemImages->Count();
+  AddGlyphs(*imlItemImages, *glyphs, kToolkitGlyphs);
+}
 
 void TProjectManager::OnTreeCustomDrawItem(TCustomTreeView* sender, TTreeNode* node, TCustomDrawState, bool&) {
   if (std::find(m_pCutNodes.begin(), m_pCutNodes.end(), node) != m_pCutNodes.end())

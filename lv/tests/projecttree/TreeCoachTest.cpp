@@ -12,6 +12,8 @@
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/UIModule.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ImgList.h"
 
 using namespace vcl;
 using namespace projecttree_test;
@@ -141,6 +143,21 @@ TEST_F(TreeCoach, TheActiveViewsNodeIsSelectedAloneAndAViewsDocumentIsDeletedAft
   vcltest::ExpectModal(u"TMessageForm", [](TCustomForm& form) { form.SetModalResult(mrYes); });
   tree->DeleteViewDocument(view);
   EXPECT_EQ(Children(Node(u"Define")), Captions{u"Causes"});
+}
+
+// Every node that stands for something shows a picture wherever the program runs.
+TEST_F(TreeCoach, NodesShowTheirPictures) {
+  EXPECT_EQ(tree->GetToolImageBase(), kItemImageCount);
+  for (const char16_t* caption : {u"Reduce Wait Times", u"Management", u"Team Members", u"Define", u"Causes",
+                                  u"Current Process", u"Related Documents"}) {
+    const int index = Node(caption)->ImageIndex();
+    ASSERT_GE(index, 0) << platform::ToUtf8(caption);
+    const gfx::Bitmap image = tree->imlItemImages->Image(index);
+    bool painted = false;
+    for (int y = 0; y < image.Height() && !painted; ++y)
+      for (int x = 0; x < image.Width() && !painted; ++x) painted = image.GetPixel(x, y).GetA() != 0;
+    EXPECT_TRUE(painted) << platform::ToUtf8(caption);
+  }
 }
 
 TEST_F(TreeCoach, PicturesTheCoachMarks) {
