@@ -1,6 +1,7 @@
 #include "lv/viewbase/CoachViewer.h"
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -29,6 +30,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
@@ -38,6 +40,8 @@
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
+#include "webtext/io/HtmlClipboard.h"
+#include "webtext/io/HtmlRendering.h"
 #include "webtext/io/MhtCreator.h"
 #include "webtext/io/SharedUtil.h"
 
@@ -300,6 +304,8 @@ void TCoachViewer::CreateToolbar() {
     this->*row.field = item;
   }
   tbiSave->OnClick = [this](TObject* sender) { OnSaveClick(sender); };
+  tbiPrint->OnClick = [this](TObject* sender) { OnPrintClick(sender); };
+  tbiCopy->OnClick = [this](TObject* sender) { OnCopyClick(sender); };
   tbCoach->SetCurrentDock(tbDock);  // docked once its items are there, so that it is sized for them
 }
 
@@ -606,4 +612,62 @@ void TCoachViewer::SavePicture(ECoachSaveKind kind, const std::u16string& fileNa
     case kSaveBitmap: return Corvanta::WideImageSaveToFile(*page, EnsureFileExtension(fileName, u".bmp"));
     case kSaveWebPage: return;
   }
+}
+
+// ---- Print and copy ----
+
+void TCoachViewer::OnPrintClick(TObject*) {
+  Corvanta::TAutoCursor wait;
+  PrintHtmlPages(*wbBrowser, Printer(), PageBreakPositions(*wbBrowser));
+}
+
+namespace {
+
+constexpr int kSelectionPictureWidth = 640;
+
+// The page's markup: its document element's outer HTML, in UTF-8.
+std::string PageHtml(IHTMLDocument2* document) {
+  void* answer = nullptr;
+  if (!document || FAILED(document->QueryInterface(IID_IHTMLDocument3, &answer)) || !answer) return {};
+  auto document3 = ComPtr<IHTMLDocument3>::Adopt(static_cast<IHTMLDocument3*>(answer));
+  IHTMLElement* root = nullptr;
+  if (FAILED(document3->get_documentElement(&root)) || !root) return {};
+  auto held = ComPtr<IHTMLElement>::Adopt(root);
+  BSTR html = nullptr;
+  if (FAILED(root->get_outerHTML(&html)) || !html) return {};
+  std::string text = platform::ToUtf8(std::u16string_view(html, platform::SysStringLen(html)));
+  platform::SysFreeString(html);
+  return text;
+}
+
+}  // namespace
+
+// The selection, or the whole page without a selection, as HTML, text and a picture.
+void TCoachViewer::OnCopyClick(TObject*) {
+  Corvanta::TAutoCursor wait;
+  auto* document = static_cast<IHTMLDocument2*>(wbBrowser->Document());
+  if (!document) return;
+  std::string html;
+  std::unique_ptr<TBitmap> picture;
+  if (SaveSelectionToStream(document, html, TSelectionHead::kWithHead)) {
+    picture = HtmlToBitmap(html, kSelectionPictureWidth);
+  } else {
+    html = PageHtml(document);
+    picture = HtmlToBitmap(wbBrowser, -1);
+  }
+  std::string stream = HtmlRemoveScript(html);
+  std::u16string text;
+  // The stream comes back as UTF-16 code units ending in one NUL.
+  if (HtmlToText(stream, TTextSource::kStream) && stream.size() >= 2) {
+    text.resize(stream.size() / 2 - 1);
+    std::memcpy(text.data(), stream.data(), text.size() * sizeof(char16_t));
+  }
+  const std::string block = MakeHtmlFormatBlock(html, 0, 0);
+  TClipboard& clipboard = Clipboard();
+  clipboard.Open();
+  clipboard.Clear();
+  if (picture) clipboard.Assign(*picture);
+  clipboard.SetBuffer(m_cfHtml, std::vector<std::uint8_t>(block.begin(), block.end()));
+  clipboard.SetAsText(text);
+  clipboard.Close();
 }

@@ -112,6 +112,10 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   // IDS_COACH_NOT_ARCHIVED and nothing written when that fails; else a page file copied.
   void SaveWebPage(const std::u16string& address, const std::u16string& fileName);
   void SavePicture(ECoachSaveKind kind, const std::u16string& fileName);
+  // Print (Ctrl+P): the page at once, on the default printer, cut at its page breaks.
+  void OnPrintClick(vcl::TObject* sender);
+  // Copy (Ctrl+C): the selection, or the whole page, as "HTML Format", text and a picture.
+  void OnCopyClick(vcl::TObject* sender);
 
   vcl::TCppWebBrowser* wbBrowser = nullptr;
   vcl::TTBXDock* tbDock = nullptr;
