@@ -328,6 +328,19 @@ enum LvStringId : unsigned int {
   // The process map's context menu: its hyperlink item without and with a link.
   IDS_FLOW_HYPERLINK_ITEM = 9523,
   IDS_FLOW_EDIT_HYPERLINK_ITEM = 9524,
+  // The coach page and its dialog.
+  IDS_COACH_NOT_A_PAGE = 9216,  // the coach page is not a web page or HTML file
+  IDS_COACH_KIND_PROJECT = 9217,
+  IDS_COACH_KIND_PHASE = 9218,
+  IDS_COACH_KIND_TOOL = 9219,
+  IDS_COACH_KIND_TEMPLATE = 9220,
+  IDS_COACH_ADD_CAPTION = 9221,
+  IDS_COACH_EDIT_CAPTION = 9222,
+  IDS_COACH_FILE_MISSING = 9223,  // %s the typed location
+  IDS_COACH_OPEN_FILTER = 9224,
+  IDS_COACH_OPEN_TITLE = 9225,
+  IDS_COACH_OPEN_BUTTON = 9226,
+  IDS_COACH_ENTER_TITLE = 9227,
 };
 
 // The text of the id, empty when the table has none.

@@ -74,12 +74,6 @@ std::u16string Trimmed(const std::u16string& text) {
   return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
 }
 
-CCustomHelp* CoachOf(const CNodeData* data) {
-  if (!data) return nullptr;
-  if (data->m_nType == ntPhase) return data->m_pPhase ? data->m_pPhase->GetCustomHelp() : nullptr;
-  return data->m_pDoc ? data->m_pDoc->GetCustomHelp() : nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -127,8 +121,8 @@ void TProjectManager::CreatePopupMenu() {
   miOpen = AddItem(this, root, u"miOpen", u"&Open", click(&TProjectManager::OnOpenToolClick));
   miClose = AddItem(this, root, u"miClose", u"Clos&e", click(&TProjectManager::OnCloseToolClick));
   AddSeparator(this, root);
-  miOpenCoach = AddItem(this, root, u"miOpenCoach", u"Open Co&ach");
-  miEditCoach = AddItem(this, root, u"miEditCoach", u"Edit Coac&h");
+  miOpenCoach = AddItem(this, root, u"miOpenCoach", u"Open Co&ach", click(&TProjectManager::OnOpenCoachClick));
+  miEditCoach = AddItem(this, root, u"miEditCoach", u"Edit Coac&h", click(&TProjectManager::OnEditCoachClick));
   AddSeparator(this, root);
   miCut = AddItem(this, root, u"miCut", u"Cu&t", click(&TProjectManager::OnCutToolClick));
   miCopy = AddItem(this, root, u"miCopy", u"&Copy", click(&TProjectManager::OnCopyToolClick));
@@ -137,7 +131,7 @@ void TProjectManager::CreatePopupMenu() {
   miDelete = AddItem(this, root, u"miDelete", u"&Delete", click(&TProjectManager::OnDeleteToolClick));
   miRename = AddItem(this, root, u"miRename", u"&Rename", click(&TProjectManager::OnRenameToolClick));
   AddSeparator(this, root);
-  miEditLink = AddItem(this, root, u"miEditLink", u"Edit Settin&gs...");
+  miEditLink = AddItem(this, root, u"miEditLink", u"Edit Settin&gs...", click(&TProjectManager::OnEditLinkClick));
   miProperties = AddItem(this, root, u"miProperties", u"Propertie&s", click(&TProjectManager::OnPropertiesClick));
 }
 
@@ -234,7 +228,7 @@ void TProjectManager::ApplyMenuFlags(NodeMenuFlags f, TTreeNode* node, CNodeData
   miEditLink->SetVisible(link);
   miEditLink->SetEnabled(link);
   miNew->SetVisible(open && f.newItems);
-  CCustomHelp* coach = f.coach ? CoachOf(data) : nullptr;
+  CCustomHelp* coach = f.coach ? CoachOfNode(data) : nullptr;
   const bool coachOn = coach && coach->IsEnabled();
   miOpenCoach->SetVisible(f.coach);
   miEditCoach->SetVisible(f.coach);

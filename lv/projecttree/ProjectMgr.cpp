@@ -19,6 +19,7 @@
 #include "lv/diagram/FormIdle.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -90,6 +91,7 @@ TProjectManager::TProjectManager(TComponent* owner)
 }
 
 TProjectManager::~TProjectManager() {
+  RemoveProjectCoachPane();
   // The observers go first, so that no document tells a frame that is half gone.
   m_pDocObserver.reset();
   m_pHelpObserver.reset();
@@ -105,9 +107,7 @@ void TProjectManager::CreateComponents() {
   SetDragMode(TDragMode::dmAutomatic);
   imlItemImages = New<TImageList>(this);
   imlStateImages = New<TImageList>(this);
-  // The pictures come from the user-interface module; until it fills the list the item
-  // images keep their places, so the toolkit images start after them.
-  m_nToolImageBase = std::max<int>(kItemImageCount, imlItemImages->Count());
+  FillItemImages();
   pnlPages = New<TPanel>(this);
   pnlPages->SetName(u"pnlPages");
   pnlPages->SetParent(this);
@@ -297,6 +297,7 @@ void TProjectManager::InsertFixedNode(const std::u16string& caption, TTreeNode* 
 }
 
 void TProjectManager::ClearProject() {
+  RemoveProjectCoachPane();
   m_pProject = nullptr;
   m_pCutNodes.clear();
   tvProject->Items().Clear();

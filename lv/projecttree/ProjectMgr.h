@@ -28,6 +28,7 @@
 #include "servicehub/ServiceBroker.h"
 
 class CCustomHelp;
+class CCustomTaskPane;
 class CPersistStorage;
 class CXmlStorage2;
 class IProjectService;
@@ -88,6 +89,9 @@ struct CNodeData {
 
 // The node data of a tree node of the frame, or null (for none and for the Management group).
 CNodeData* NodeDataOf(const vcl::TTreeNode* node);
+
+// The coach content of a node: its phase's for a phase, else its document's; null for none.
+CCustomHelp* CoachOfNode(const CNodeData* data);
 
 // Item images of the frame's image list, by absolute index; the toolkit images follow
 // from m_nToolImageBase on.
@@ -257,6 +261,27 @@ class TProjectManager : public vcl::TFrame {
   void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CCustomHelp* subject, int hint, std::intptr_t data);
 
+  // Coach marks, and the coach and link commands (TreeDrawing.cpp). The project node shows
+  // no expand button while the tree is not scrolled sideways.
+  void OnTreeAdvancedCustomDrawItem(vcl::TCustomTreeView* sender, vcl::TTreeNode* node, vcl::TCustomDrawState state,
+                                    vcl::TCustomDrawStage stage, bool& paintImages, bool& defaultDraw);
+  void PaintProjectCoachMark();
+  // Opens the selection's coach: in a coach window, in the coach pane, or with its tool.
+  void OnOpenCoachClick(vcl::TObject* sender);
+  void OnEditCoachClick(vcl::TObject* sender);
+  // The settings of a related document; its picture follows a changed link.
+  void OnEditLinkClick(vcl::TObject* sender);
+  // Shows the project's coach in the coach pane of the task-pane service.
+  void ShowProjectCoachPane();
+  CCustomTaskPane* ProjectCoachPane() const { return m_pProjectCoachPane.get(); }
+
+  // For the main window: the selection's coach content (null for the project's own views
+  // but the project node); selecting the node of the active view; deleting the document
+  // of a view after the usual question.
+  CCustomHelp* GetSelectedCoachContent();
+  void SelectViewNode(vcl::TCustomForm* form);
+  void DeleteViewDocument(TBaseView* view);
+
   // The item image of a related document's link: the picture of its file type, cached by
   // extension; the related-document image when the type has none.
   int GetLinkImageIndex(const std::u16string& link);
@@ -280,6 +305,7 @@ class TProjectManager : public vcl::TFrame {
   vcl::TPanel* pnlPages = nullptr;
   vcl::TTreeView* tvProject = nullptr;
   TFormIdle* fiIdle = nullptr;
+  vcl::TApplicationEvents* aeEvents = nullptr;
   vcl::TTBXPopupMenu* pmManager = nullptr;
   vcl::TImageList* imlItemImages = nullptr;
   vcl::TImageList* imlStateImages = nullptr;
@@ -299,6 +325,8 @@ class TProjectManager : public vcl::TFrame {
  private:
   void CreateComponents();
   void CreatePopupMenu();
+  // The item images, then the toolkit images from m_nToolImageBase on (TreeDrawing.cpp).
+  void FillItemImages();
   void AddFixedNodes();
   void AddPhaseNodes();
   void AddRelatedDocumentNodes();
@@ -354,6 +382,10 @@ class TProjectManager : public vcl::TFrame {
   void DeleteCategory(const std::u16string& typeName);
   void ApplyMenuFlags(NodeMenuFlags flags, vcl::TTreeNode* node, CNodeData* data);
   NodeMenuFlags ComputeMenuFlags(vcl::TTreeNode* node, CNodeData* data);
+  void OpenCoachAtRow(int y);
+  void OpenDocumentCoach(vcl::TTreeNode* node, CDocument* document);
+  void OpenPhaseCoach(CPhase* phase);
+  void RemoveProjectCoachPane();
 
   CProjectDocument* m_pProject = nullptr;
   presenters::CProjectManagerViewModel* m_pViewModel = nullptr;
@@ -374,6 +406,7 @@ class TProjectManager : public vcl::TFrame {
   std::vector<CNodeData*> m_Nodes;           // owned
   std::vector<CNodeData*> m_Templates;       // owned; the group's own data first
   std::map<std::u16string, int> m_IconCache;
+  std::unique_ptr<CCustomTaskPane> m_pProjectCoachPane;  // added to the task-pane service while shown
 };
 
 // The registered service of the id when it is available, else null.
@@ -382,6 +415,9 @@ Service* AvailableService(const GUID& guid) {
   auto* service = servicehub::FindService<Service>(guid);
   return service && service->IsAvailable() ? service : nullptr;
 }
+
+// The column of the coach marks at the tree's left edge, in pixels.
+inline constexpr int kCoachColumnWidth = 16;
 
 // The message a refused rename posts to the frame (wParam the string id, lParam the point).
 inline constexpr UINT WM_SHOW_NODE_MESSAGE = 4125;

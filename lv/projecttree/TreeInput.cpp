@@ -74,13 +74,23 @@ void TProjectManager::ConnectTreeInput() {
   tree->OnCustomDrawItem = [this](TCustomTreeView* s, TTreeNode* n, TCustomDrawState state, bool& defaultDraw) {
     OnTreeCustomDrawItem(s, n, state, defaultDraw);
   };
+  tree->OnAdvancedCustomDrawItem = [this](TCustomTreeView* s, TTreeNode* n, TCustomDrawState state,
+                                          TCustomDrawStage stage, bool& images, bool& defaultDraw) {
+    OnTreeAdvancedCustomDrawItem(s, n, state, stage, images, defaultDraw);
+  };
   OnResize = [this](TObject* s) { OnFormResize(s); };
+  // Escape anywhere in the program cancels a drag of the tree's nodes.
+  aeEvents = New<TApplicationEvents>(this);
+  aeEvents->OnMessage = [](TMsg& message, bool&) {
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && IsDragging()) CancelDrag();
+  };
 }
 
 // ---- Keys and mouse ---------------------------------------------------------------------
 
 void TProjectManager::OnTreeKeyDown(TObject*, WORD& key, TShiftState) {
   if (tvProject->IsEditing()) return;
+  if (key == VK_ESCAPE) ClearCutState();
   if (key == kKeyF2) OnRenameToolClick(tvProject);
   if (key == VK_DELETE) OnDeleteToolClick(tvProject);
 }
@@ -96,6 +106,7 @@ void TProjectManager::OnTreeMouseDown(TObject*, TMouseButton button, TShiftState
   m_bCanExpand = false;
   if (button == TMouseButton::mbLeft && (shift & ssDouble) && (tvProject->GetHitTestInfoAt(x, y) & htOnItem))
     OpenNode(tvProject->GetNodeAt(x, y));
+  if (button == TMouseButton::mbLeft && (shift & ssDouble) && x >= 0 && x <= kCoachColumnWidth) OpenCoachAtRow(y);
   if (button == TMouseButton::mbRight) {
     TTreeNode* node = tvProject->GetNodeAt(x, y);
     if (!node && m_pRoadmapNode) {
@@ -108,6 +119,24 @@ void TProjectManager::OnTreeMouseDown(TObject*, TMouseButton button, TShiftState
     }
   }
   tvProject->Invalidate();
+}
+
+// A double click in the column of the coach marks opens the coach of the row's node.
+void TProjectManager::OpenCoachAtRow(int y) {
+  TTreeNode* node = nullptr;
+  for (TTreeNode* n = tvProject->TopItem(); n && !node; n = n->GetNextVisible()) {
+    const TRect row = n->DisplayRect(false);
+    if (y >= row.Top && y < row.Bottom) node = n;
+  }
+  CNodeData* data = NodeDataOf(node);
+  if (!data) return;
+  tvProject->Select(node);
+  const bool hasCoach =
+      (data->m_pPhase && data->m_pPhase->GetCustomHelp()) || (data->m_pDoc && data->m_pDoc->GetCustomHelp());
+  if (hasCoach)
+    OnOpenCoachClick(tvProject);
+  else if (data->m_pDoc && data->m_pDoc == m_pProject)
+    ShowProjectCoachPane();
 }
 
 namespace {

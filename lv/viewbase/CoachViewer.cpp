@@ -1,6 +1,7 @@
 #include "lv/viewbase/CoachViewer.h"
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -29,6 +30,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
@@ -38,6 +40,8 @@
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
+#include "webtext/io/HtmlClipboard.h"
+#include "webtext/io/HtmlRendering.h"
 #include "webtext/io/MhtCreator.h"
 #include "webtext/io/SharedUtil.h"
 
@@ -300,6 +304,8 @@ void TCoachViewer::CreateToolbar() {
     this->*row.field = item;
   }
   tbiSave->OnClick = [this](TObject* sender) { OnSaveClick(sender); };
+  tbiPrint->OnClick = [this](TObject* sender) { OnPrintClick(sender); };
+  tbiCopy->OnClick = [this](TObject* sender) { OnCopyClick(sender); };
   tbCoach->SetCurrentDock(tbDock);  // docked once its items are there, so that it is sized for them
 }
 
@@ -310,8 +316,7 @@ TCoachViewer::~TCoachViewer() {
   m_pHostHandler->SetExternal(nullptr);
   m_pHostHandler->Release();
   m_pHelper.reset();
-  const std::u16string folder = TemporaryFolder();
-  if (!folder.empty()) DeleteFilesOlderThan(folder + u"*", 0, /*recursive=*/true);
+  EmptyCoachTemporaryFolder();
   m_pDialogViewModel.reset();
 }
 
@@ -376,8 +381,8 @@ std::u16string TCoachViewer::ResolveLocation(const std::u16string& location, con
 }
 
 // The stored copy of the page: a web archive; empty without one.
-std::string TCoachViewer::StoredArchive() const {
-  CDataStorage* storage = m_pCoach ? m_pCoach->GetStorage() : nullptr;
+std::string StoredCoachArchive(const CCustomHelp* coach) {
+  CDataStorage* storage = coach ? coach->GetStorage() : nullptr;
   if (!storage) return {};
   int32_t count = 0;
   storage->GetBinary(nullptr, &count);
@@ -387,31 +392,46 @@ std::string TCoachViewer::StoredArchive() const {
   return bytes;
 }
 
+namespace {
+
 // Unpacks the stored copy of the page into the temporary folder; the page's path.
-std::u16string TCoachViewer::WriteStoredPage() {
-  const std::u16string folder = TemporaryFolder();
-  if (folder.empty() || !m_pCoach->GetStorage()) return {};
+std::u16string WriteStoredPage(const CCustomHelp& coach) {
+  const std::u16string folder = TCoachViewer::TemporaryFolder();
+  if (folder.empty() || !coach.GetStorage()) return {};
   const std::u16string file = MakeUniqueFileName(folder + NowStamp() + LoadLvString(IDS_STORED_PAGE_EXTENSION));
-  const std::string bytes = StoredArchive();
   CMhtDecoder decoder;
-  decoder.Init(file.c_str(), bytes);
+  decoder.Init(file.c_str(), StoredCoachArchive(&coach));
   return decoder.PagePath().empty() ? file : decoder.PagePath();
+}
+
+std::u16string NotFoundPage() {
+  return platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + u"panes/coach_404.htm";
+}
+
+}  // namespace
+
+void EmptyCoachTemporaryFolder() {
+  const std::u16string folder = TCoachViewer::TemporaryFolder();
+  if (!folder.empty()) DeleteFilesOlderThan(folder + u"*", 0, /*recursive=*/true);
+}
+
+std::u16string CoachPagePlace(const CCustomHelp& coach) {
+  std::u16string place = TCoachViewer::ResolveLocation(coach.GetLocation(), ProgramFolder());
+  if (coach.GetInternalStorage()) place = WriteStoredPage(coach);
+  if (!place.empty() &&
+      (FileExists(place) || (platform::AsciiLower(place).starts_with(u"http") && IsUrlReachable(place))))
+    return place;
+  return NotFoundPage();
 }
 
 void TCoachViewer::OpenPage() {
   if (!m_pCoach) return;
-  std::u16string place = ResolveLocation(m_pCoach->GetLocation(), ProgramFolder());
-  if (m_pCoach->GetInternalStorage()) place = WriteStoredPage();
-  std::u16string address;
+  const std::u16string place = CoachPagePlace(*m_pCoach);
   // An existing page file may be shown from its folder (without scripts).
   if (FileExists(place))
     wbBrowser->Browser().AllowFolder(std::filesystem::path(platform::ToUtf8(place)).parent_path().string(),
                                      /*trusted=*/false);
-  if (!place.empty() &&
-      (FileExists(place) || (platform::AsciiLower(place).starts_with(u"http") && IsUrlReachable(place))))
-    address = groundwork::HttpEncodeUrl(place);
-  else
-    address = platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + u"panes/coach_404.htm";
+  std::u16string address = place == NotFoundPage() ? place : groundwork::HttpEncodeUrl(place);
   if (!address.starts_with(u"http") && !address.starts_with(u"file:")) address = u"file://" + address;
   wbBrowser->Navigate(address, /*flags=*/2);
 }
@@ -540,7 +560,7 @@ void TCoachViewer::OnSaveClick(TObject*) {
 void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16string& fileName) {
   if (m_pCoach && m_pCoach->GetInternalStorage()) {
     CMhtDecoder decoder;
-    decoder.Init(EnsureFileExtension(fileName, u".htm,.html").c_str(), StoredArchive());
+    decoder.Init(EnsureFileExtension(fileName, u".htm,.html").c_str(), StoredCoachArchive(m_pCoach));
     return;
   }
   const std::u16string lower = platform::AsciiLower(address);
@@ -558,15 +578,19 @@ void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16stri
 }
 
 bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {
-  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
   presenters::IProductNameProvider* names = m_pDialogViewModel ? m_pDialogViewModel->GetProductNameProvider() : nullptr;
-  const char16_t* sender = names ? names->GetProductName() : u"";
-  const bool archived =
-      SUCCEEDED(creator->Init(address.c_str(), sender, CMhtCreator::kWriteBaseLocation)) && SUCCEEDED(creator->Run());
-  if (archived) {
-    CMhtDecoder decoder;
-    decoder.Init(fileName.c_str(), creator->Get_Mht());
-  }
+  std::string archive;
+  if (!ArchiveCoachPage(address, names ? names->GetProductName() : u"", &archive)) return false;
+  CMhtDecoder decoder;
+  decoder.Init(fileName.c_str(), archive);
+  return true;
+}
+
+bool ArchiveCoachPage(const std::u16string& address, const std::u16string& sender, std::string* archive) {
+  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
+  const bool archived = SUCCEEDED(creator->Init(address.c_str(), sender.c_str(), CMhtCreator::kWriteBaseLocation)) &&
+                        SUCCEEDED(creator->Run());
+  if (archived) *archive = creator->Get_Mht();
   creator->Term();
   return archived;
 }
@@ -588,4 +612,62 @@ void TCoachViewer::SavePicture(ECoachSaveKind kind, const std::u16string& fileNa
     case kSaveBitmap: return Corvanta::WideImageSaveToFile(*page, EnsureFileExtension(fileName, u".bmp"));
     case kSaveWebPage: return;
   }
+}
+
+// ---- Print and copy ----
+
+void TCoachViewer::OnPrintClick(TObject*) {
+  Corvanta::TAutoCursor wait;
+  PrintHtmlPages(*wbBrowser, Printer(), PageBreakPositions(*wbBrowser));
+}
+
+namespace {
+
+constexpr int kSelectionPictureWidth = 640;
+
+// The page's markup: its document element's outer HTML, in UTF-8.
+std::string PageHtml(IHTMLDocument2* document) {
+  void* answer = nullptr;
+  if (!document || FAILED(document->QueryInterface(IID_IHTMLDocument3, &answer)) || !answer) return {};
+  auto document3 = ComPtr<IHTMLDocument3>::Adopt(static_cast<IHTMLDocument3*>(answer));
+  IHTMLElement* root = nullptr;
+  if (FAILED(document3->get_documentElement(&root)) || !root) return {};
+  auto held = ComPtr<IHTMLElement>::Adopt(root);
+  BSTR html = nullptr;
+  if (FAILED(root->get_outerHTML(&html)) || !html) return {};
+  std::string text = platform::ToUtf8(std::u16string_view(html, platform::SysStringLen(html)));
+  platform::SysFreeString(html);
+  return text;
+}
+
+}  // namespace
+
+// The selection, or the whole page without a selection, as HTML, text and a picture.
+void TCoachViewer::OnCopyClick(TObject*) {
+  Corvanta::TAutoCursor wait;
+  auto* document = static_cast<IHTMLDocument2*>(wbBrowser->Document());
+  if (!document) return;
+  std::string html;
+  std::unique_ptr<TBitmap> picture;
+  if (SaveSelectionToStream(document, html, TSelectionHead::kWithHead)) {
+    picture = HtmlToBitmap(html, kSelectionPictureWidth);
+  } else {
+    html = PageHtml(document);
+    picture = HtmlToBitmap(wbBrowser, -1);
+  }
+  std::string stream = HtmlRemoveScript(html);
+  std::u16string text;
+  // The stream comes back as UTF-16 code units ending in one NUL.
+  if (HtmlToText(stream, TTextSource::kStream) && stream.size() >= 2) {
+    text.resize(stream.size() / 2 - 1);
+    std::memcpy(text.data(), stream.data(), text.size() * sizeof(char16_t));
+  }
+  const std::string block = MakeHtmlFormatBlock(html, 0, 0);
+  TClipboard& clipboard = Clipboard();
+  clipboard.Open();
+  clipboard.Clear();
+  if (picture) clipboard.Assign(*picture);
+  clipboard.SetBuffer(m_cfHtml, std::vector<std::uint8_t>(block.begin(), block.end()));
+  clipboard.SetAsText(text);
+  clipboard.Close();
 }

@@ -112,6 +112,10 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   // IDS_COACH_NOT_ARCHIVED and nothing written when that fails; else a page file copied.
   void SaveWebPage(const std::u16string& address, const std::u16string& fileName);
   void SavePicture(ECoachSaveKind kind, const std::u16string& fileName);
+  // Print (Ctrl+P): the page at once, on the default printer, cut at its page breaks.
+  void OnPrintClick(vcl::TObject* sender);
+  // Copy (Ctrl+C): the selection, or the whole page, as "HTML Format", text and a picture.
+  void OnCopyClick(vcl::TObject* sender);
 
   vcl::TCppWebBrowser* wbBrowser = nullptr;
   vcl::TTBXDock* tbDock = nullptr;
@@ -130,8 +134,6 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   void RestorePlacement();
   void SavePlacement();
   void OpenPage();
-  std::u16string WriteStoredPage();
-  std::string StoredArchive() const;
   bool ArchiveWebPage(const std::u16string& address, const std::u16string& fileName);
   void OnBeforeNavigate(const std::u16string& url, VARIANT_BOOL* cancel);
   void OpenStatisticsHelp(std::u16string_view context);
@@ -146,6 +148,19 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   std::unique_ptr<presenters::IGenericDialogViewModel> m_pDialogViewModel;
   presenters::IPhaseCoachViewModel* m_pPhaseViewModel = nullptr;  // not owned
 };
+
+// Where the coach's page is shown from: its stored copy unpacked into the temporary folder,
+// else its location (relative to the program's folder); the locale's coach_404 page when
+// that is neither an existing file nor a reachable web address.
+std::u16string CoachPagePlace(const CCustomHelp& coach);
+// Archives the page at the address with what it refers to, as a single-file web archive
+// naming the sender; false when the page cannot be fetched or archived.
+bool ArchiveCoachPage(const std::u16string& address, const std::u16string& sender, std::string* archive);
+// Deletes every file and folder of the temporary folder of coach pages, also those that
+// other parts put there.
+void EmptyCoachTemporaryFolder();
+// The stored copy of the coach's page, a web archive; empty without one.
+std::string StoredCoachArchive(const CCustomHelp* coach);
 
 // Opens the coach window of the key, or brings the open one to the front. The phase view
 // model is given for the coach of a phase only.

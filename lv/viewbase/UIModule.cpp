@@ -1,5 +1,8 @@
 #include "lv/viewbase/UIModule.h"
 
+#include <memory>
+
+#include "lv/mainwindow/ToolbarGlyphs.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
@@ -77,11 +80,58 @@ void MakeLists(TUIModule& module, TImageList* TUIModule::*const (&fields)[N], co
   }
 }
 
+// The standard images the program's toolbars and marks use, by index, drawn as the main
+// window's toolbar pictures are; an index without a picture of its own stays clear.
+struct StandardImage {
+  int index;
+  EToolbarGlyph glyph;
+};
+constexpr StandardImage kStandardImages[] = {
+    {1, glOpen}, {2, glSave}, {3, glPrint}, {5, glCut}, {6, glCopy}, {7, glPaste}, {8, glUndo}, {9, glRedo},
+};
+constexpr int kStandardImageCount = 17;
+constexpr int kCoachImage = 16;  // the coach mark, the image of Edit Coach
+constexpr TColor kImageMask = clFuchsia;
+
+void ClearImage(TBitmap& picture) {
+  picture.Canvas().Brush().SetStyle(bsSolid);
+  picture.Canvas().Brush().SetColor(kImageMask);
+  picture.Canvas().FillRect(Rect(0, 0, picture.Width(), picture.Height()));
+}
+
+// A blue disc with a white question mark.
+void PaintCoachImage(TCanvas& canvas) {
+  canvas.Pen().SetColor(0x803000);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(0xD08030);
+  canvas.Ellipse(1, 1, 15, 15);
+  canvas.Font().SetName(u"DejaVu Sans");
+  canvas.Font().SetHeight(-11);
+  canvas.Font().SetStyle(fsBold);
+  canvas.Font().SetColor(clWhite);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.TextOut((16 - canvas.TextWidth(u"?")) / 2, (16 - canvas.TextHeight(u"?")) / 2, u"?");
+}
+
+void FillStandardImages(TImageList& standard) {
+  const std::unique_ptr<TImageList> glyphs(MakeToolbarImages(nullptr));
+  TBitmap picture;
+  picture.SetSize(standard.Width(), standard.Height());
+  for (int index = 0; index < kStandardImageCount; ++index) {
+    ClearImage(picture);
+    for (const StandardImage& image : kStandardImages)
+      if (image.index == index) glyphs->Draw(picture.Canvas(), 0, 0, image.glyph);
+    if (index == kCoachImage) PaintCoachImage(picture.Canvas());
+    standard.AddMasked(&picture, kImageMask);
+  }
+}
+
 }  // namespace
 
 TUIModule::TUIModule(TComponent* owner) : TDataModule(owner) {
   SetName(u"UIModule");
   MakeLists(*this, kImageLists, kImageListNames);
+  FillStandardImages(*imlStandard);
   tbxColorSet = new TTBXColorSet(this);
   tbxColorSet->SetName(u"tbxColorSet");
   tbxColorSet->SetColCount(kColorColumns);

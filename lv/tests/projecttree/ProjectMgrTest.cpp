@@ -176,6 +176,7 @@ TEST_F(ProjectTree, ClearingTheProjectEmptiesTheTreeAndKeepsTemplates) {
   EXPECT_TRUE(tree->GetNodes().empty());
   EXPECT_EQ(Tree().Items().TopCount(), 1);
   EXPECT_EQ(Children(tree->OpenTemplatesNode()), (Captions{u"Template"}));
+  delete main;  // the tree and the template's view go before the template they show
 }
 
 TEST_F(ProjectTree, PicturesTheSampleRoadmap) {

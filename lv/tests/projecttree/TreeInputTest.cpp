@@ -3,6 +3,7 @@
 
 #include "core/document/RelatedDocument.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/SystemFacts.h"
 
@@ -142,6 +143,18 @@ TEST_F(TreeInput, EnterOpensTheSelectedToolAndF2StartsRenaming) {
   ASSERT_EQ(views->views.size(), 1u);
   PressKey(kF2);
   EXPECT_TRUE(Tree().IsEditing());
+}
+
+TEST_F(TreeInput, EscapeUnmarksTheCutNodes) {
+  TMemoryClipboardStore store;
+  IClipboardStore* previous = SetClipboardStore(&store);
+  ClickNode(Tree(), *Node(u"Causes"));
+  tree->OnFormIdle(nullptr);
+  tree->OnCutToolClick(nullptr);
+  ASSERT_EQ(tree->CutNodes().size(), 1u);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(tree->CutNodes().empty());
+  SetClipboardStore(previous);
 }
 
 }  // namespace

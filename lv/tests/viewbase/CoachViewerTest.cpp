@@ -16,8 +16,11 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/RegistryStore.h"
@@ -300,4 +303,31 @@ TEST_F(CoachWindow, SaveWritesTheStoredPageOrAPictureUnderTheKindsExtension) {
   EXPECT_NE(lvtest::ReadAll(folder + "notes.htm").find("Stored steps"), std::string::npos)
       << lvtest::ReadAll(folder + "notes.htm");
   EXPECT_EQ(std::system(("pngcheck -q " + folder + "pic.png >/dev/null").c_str()), 0);
+}
+
+// Copy without a selection: the whole page as "HTML Format", as text and as a picture;
+// Print: the page on the default printer, whose PDF holds its text.
+TEST_F(CoachWindow, CopyPutsTheWholePageOnTheClipboardAndPrintPrintsIt) {
+  TMemoryClipboardStore store;
+  IClipboardStore* previous = SetClipboardStore(&store);
+  WritePage("guide.htm", "<p>Agree the charter</p>");
+  TCoachViewer* viewer = Open();
+  viewer->tbiCopy->Click();
+  const UINT html = RegisterClipboardFormat(u"HTML Format");
+  ASSERT_TRUE(Clipboard().HasFormat(html));
+  const auto block = Clipboard().GetBuffer(html);
+  EXPECT_NE(std::string(block->begin(), block->end()).find("Agree the charter"), std::string::npos);
+  EXPECT_NE(Clipboard().AsText().find(u"Agree the charter"), std::u16string::npos);
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
+  SetClipboardStore(previous);
+
+  FakePrinterSpec spec;
+  spec.name = u"Pdf";
+  spec.pdfPath = lvtest::Scratch("coach.pdf");
+  FakePrintSystem system;
+  system.Add(spec);
+  IPrintSystem* before = SetPrintSystem(&system);
+  viewer->tbiPrint->Click();
+  SetPrintSystem(before);
+  EXPECT_NE(lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -").find("Agree the charter"), std::string::npos);
 }

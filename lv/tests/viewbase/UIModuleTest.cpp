@@ -52,6 +52,21 @@ TEST_F(UIModuleTest, HoldsEveryImageListAndTheColourSetByName) {
   EXPECT_EQ(UIModule, nullptr);
 }
 
+// The coach window's Save, Print and Copy and the tree's coach mark have pictures wherever
+// the program runs; an index without a picture of its own is clear.
+TEST_F(UIModuleTest, TheStandardImagesArePaintedAndTheOthersClear) {
+  ASSERT_EQ(module->imlStandard->Count(), 17);
+  auto painted = [this](int index) {
+    const gfx::Bitmap image = module->imlStandard->Image(index);
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x)
+        if (image.GetPixel(x, y).GetA() != 0) return true;
+    return false;
+  };
+  for (int index : {2, 3, 6, 16}) EXPECT_TRUE(painted(index)) << index;
+  EXPECT_FALSE(painted(0));
+}
+
 TEST_F(UIModuleTest, TheColourSetNamesItsCellsAndAnswersNoneOutside) {
   EXPECT_EQ(Name(0, 0), u"Black");
   EXPECT_EQ(Color(0, 0), clBlack);
