@@ -526,4 +526,8 @@ void TProjectManager::OnSubjectNotify(CDocument* subject, int hint, std::intptr_
   entry->m_pView->SetCaption(templateEntry ? name + u" (Template)" : name);
 }
 
-void TProjectManager::OnSubjectNotify(CCustomHelp*, int, std::intptr_t) { tvProject->Repaint(); }
+// A coach that changes repaints its mark later: a coach going away is part of freeing its
+// phase or document, whose nodes must not be painted meanwhile.
+void TProjectManager::OnSubjectNotify(CCustomHelp*, int hint, std::intptr_t) {
+  if (hint != kNotifyDestroying) tvProject->Invalidate();
+}
