@@ -90,9 +90,46 @@ int base64::decode_base64_char(unsigned int c) { return c < 256 ? kValues.values
 
 int base64::decoded_length(int count) { return count; }
 
-bool base64::decode(const char* text, int count, unsigned char* out, int* size) {
-  if (!text || !size || count < 0) return false;
-  const auto* in = reinterpret_cast<const unsigned char*>(text);
+namespace {
+
+// The value of a text unit: a byte as itself, a UTF-16 unit beyond one byte as no alphabet
+// character.
+inline int ValueOf(const int8_t* values, char c) { return values[static_cast<unsigned char>(c)]; }
+inline int ValueOf(const int8_t* values, char16_t c) { return c < 256 ? values[c] : -1; }
+inline unsigned ByteOf(char c) { return static_cast<unsigned char>(c); }
+inline unsigned ByteOf(char16_t c) { return c; }
+
+// The values of the four places of a group, already shifted; kNotInAlphabet marks any
+// character outside the alphabet, so one OR of four lookups decodes a whole group.
+constexpr uint32_t kNotInAlphabet = 0x80000000u;
+struct CGroupTables {
+  std::array<std::array<uint32_t, 256>, 4> places{};
+  constexpr CGroupTables() {
+    for (int place = 0; place < 4; ++place)
+      for (int c = 0; c < 256; ++c) {
+        const int v = kValues.values[static_cast<std::size_t>(c)];
+        places[static_cast<std::size_t>(place)][static_cast<std::size_t>(c)] =
+            v < 0 ? kNotInAlphabet : static_cast<uint32_t>(v) << (18 - 6 * place);
+      }
+  }
+};
+constexpr CGroupTables kGroups;
+
+// The 24 bits of four units, or a value with kNotInAlphabet.
+template <class Unit>
+inline uint32_t GroupBits(const Unit* in) {
+  const unsigned a = ByteOf(in[0]), b = ByteOf(in[1]), c = ByteOf(in[2]), d = ByteOf(in[3]);
+  if constexpr (sizeof(Unit) > 1) {
+    if ((a | b | c | d) > 255) return kNotInAlphabet;
+  }
+  const auto& t = kGroups.places;
+  return t[0][a] | t[1][b] | t[2][c] | t[3][d];
+}
+
+// Both widths of text decode here.
+template <class Unit>
+bool DecodeUnits(const Unit* in, int count, unsigned char* out, int* size) {
+  if (!in || !size || count < 0) return false;
   const int8_t* values = kValues.values.data();
   bool countingOnly = out == nullptr;
   const int capacity = countingOnly ? 0 : *size;
@@ -100,23 +137,21 @@ bool base64::decode(const char* text, int count, unsigned char* out, int* size) 
   int i = 0;
   while (i < count) {
     // Four alphabet characters in a row: the common case, written at once.
-    if (!countingOnly && count - i >= 4 && capacity - written >= 3) {
-      const int a = values[in[i]], b = values[in[i + 1]], c = values[in[i + 2]], d = values[in[i + 3]];
-      if ((a | b | c | d) >= 0) {
-        const uint32_t bits = (uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d);
-        out[written] = static_cast<unsigned char>(bits >> 16);
-        out[written + 1] = static_cast<unsigned char>(bits >> 8);
-        out[written + 2] = static_cast<unsigned char>(bits);
-        written += 3;
-        i += 4;
-        continue;
-      }
+    while (!countingOnly && count - i >= 4 && capacity - written >= 3) {
+      const uint32_t bits = GroupBits(in + i);
+      if (bits & kNotInAlphabet) break;
+      out[written] = static_cast<unsigned char>(bits >> 16);
+      out[written + 1] = static_cast<unsigned char>(bits >> 8);
+      out[written + 2] = static_cast<unsigned char>(bits);
+      written += 3;
+      i += 4;
     }
+    if (i >= count) break;
     // Otherwise gather the next (up to) four alphabet characters, skipping all others.
     uint32_t bits = 0;
     int valid = 0;
     while (valid < 4 && i < count) {
-      const int v = values[in[i++]];
+      const int v = ValueOf(values, in[i++]);
       if (v >= 0) {
         bits = (bits << 6) | static_cast<uint32_t>(v);
         ++valid;
@@ -133,4 +168,14 @@ bool base64::decode(const char* text, int count, unsigned char* out, int* size) 
   }
   *size = written;
   return !countingOnly;
+}
+
+}  // namespace
+
+bool base64::decode(const char* text, int count, unsigned char* out, int* size) {
+  return DecodeUnits(text, count, out, size);
+}
+
+bool base64::decode(const char16_t* text, int count, unsigned char* out, int* size) {
+  return DecodeUnits(text, count, out, size);
 }

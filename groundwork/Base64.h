@@ -29,4 +29,6 @@ class base64 {
   // buffer size and receives the number of bytes decoded. With a null output or too small
   // a buffer the whole input is still counted and the result is false.
   bool decode(const char* text, int count, unsigned char* out, int* size);
+  // The same over UTF-16 text; every unit beyond one byte is outside the alphabet.
+  bool decode(const char16_t* text, int count, unsigned char* out, int* size);
 };

@@ -100,15 +100,21 @@ void TPageProtocolImpl::AskProvider() {
   ATL::CComBSTR data(platform::FromUtf8(m_pageData).c_str());
   m_provider->GetData(url, protocol, domain, item, &m_binary, &data.m_str);
   const std::u16string_view answer(data.m_str ? data.m_str : u"", data.Length());
-  if (m_binary != VARIANT_TRUE) {
+  if (m_binary == VARIANT_TRUE)
+    DecodeAnswer(answer);
+  else
     m_pageData = platform::ToUtf8(answer);
-    return;
-  }
-  // Base64 text: every unit beyond ASCII is outside the alphabet and skipped like any other.
-  m_pageData.resize(answer.size());
-  char* narrow = m_pageData.data();
-  const char16_t* wide = answer.data();
-  for (size_t i = 0, n = answer.size(); i < n; ++i) narrow[i] = static_cast<char>(wide[i] < 0x80 ? wide[i] : u' ');
+}
+
+// Base64 text, decoded straight from the provider's string: every unit beyond ASCII is
+// outside the alphabet and skipped like any other.
+void TPageProtocolImpl::DecodeAnswer(std::u16string_view answer) {
+  base64 codec;
+  const int count = static_cast<int>(answer.size());
+  int size = codec.decoded_length(count);
+  m_decoded.reset(new unsigned char[static_cast<size_t>(size) + 1]);  // not cleared: every byte served is written
+  codec.decode(answer.data(), count, m_decoded.get(), &size);
+  m_decodedLength = static_cast<uint32_t>(size);
 }
 
 void TPageProtocolImpl::PrepareAnswer() {
@@ -119,12 +125,7 @@ void TPageProtocolImpl::PrepareAnswer() {
     m_readPointer = reinterpret_cast<const unsigned char*>(m_pageData.data());
     return;
   }
-  base64 codec;
-  const int count = static_cast<int>(m_pageData.size());
-  int size = codec.decoded_length(count);
-  m_decoded.reset(new unsigned char[static_cast<size_t>(size) + 1]);  // not cleared: every byte served is written
-  codec.decode(m_pageData.data(), count, m_decoded.get(), &size);
-  m_totalLength = static_cast<uint32_t>(size);
+  m_totalLength = m_decodedLength;
   m_readPointer = m_decoded.get();
 }
 

@@ -74,12 +74,14 @@ class TPageProtocolImpl final
  private:
   void* Find(REFIID riid) override;
   void AskProvider();
+  void DecodeAnswer(std::u16string_view answer);
   void PrepareAnswer();
 
   PageUrl m_url;
   VARIANT_BOOL m_binary = VARIANT_FALSE;
-  std::string m_pageData{kNoDataPage};  // UTF-8
-  std::unique_ptr<unsigned char[]> m_decoded;
+  std::string m_pageData{kNoDataPage};         // UTF-8
+  std::unique_ptr<unsigned char[]> m_decoded;  // the binary answer
+  uint32_t m_decodedLength = 0;
   const unsigned char* m_readPointer = nullptr;
   uint32_t m_totalLength = 0;
   uint32_t m_readPosition = 0;

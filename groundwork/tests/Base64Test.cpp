@@ -152,6 +152,39 @@ TEST(Base64, DecodeSkipsOtherCharacters) {
   EXPECT_EQ(codec.decode_base64_char(0x141), -1);
 }
 
+// UTF-16 text decodes as its narrow twin, and a unit beyond one byte is skipped even when
+// its low byte is an alphabet character ("\u0141" ends in 'A', "\u2B2F" in '/').
+TEST(Base64, WideTextDecodesAsNarrowText) {
+  const struct {
+    std::u16string text;
+    std::string bytes;
+  } cases[] = {
+      {u"Zm9vYmFy", "foobar"},           {u"Zm9v\r\nYm Fy", "foobar"},
+      {u"Zm9v\u0141Yg\u2B2F==", "foob"}, {u"\u0141\u0141\u0141\u0141Zm9v", "foo"},
+      {u"Zm9vYmFyZ", "foobar"},          {u"", ""},
+  };
+  base64 codec;
+  for (const auto& c : cases) {
+    std::string out(c.text.size() + 1, '\0');
+    int size = static_cast<int>(out.size());
+    EXPECT_TRUE(codec.decode(c.text.data(), static_cast<int>(c.text.size()),
+                             reinterpret_cast<unsigned char*>(out.data()), &size));
+    out.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(out, c.bytes);
+  }
+  // A long text crosses from the fast groups to the gathering path and back.
+  const std::string bytes(3000, '\x5a');
+  const std::string narrow = Encode(bytes);
+  EXPECT_EQ(Decode(narrow), bytes);
+  const std::u16string wide(narrow.begin(), narrow.end());
+  std::string out(wide.size(), '\0');
+  int size = static_cast<int>(out.size());
+  EXPECT_TRUE(
+      codec.decode(wide.data(), static_cast<int>(wide.size()), reinterpret_cast<unsigned char*>(out.data()), &size));
+  out.resize(static_cast<std::size_t>(size));
+  EXPECT_EQ(out, bytes);
+}
+
 TEST(Base64, DecodeCountsWhenOutputIsMissingOrSmall) {
   base64 codec;
   const std::string text = "Zm9v\r\nYmFy";
@@ -164,6 +197,6 @@ TEST(Base64, DecodeCountsWhenOutputIsMissingOrSmall) {
   EXPECT_EQ(size, 6);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "foo") << "groups that fitted were written";
   EXPECT_EQ(out[3], 0) << "nothing after the first group that did not fit";
-  EXPECT_FALSE(codec.decode(nullptr, 4, out, &size));
+  EXPECT_FALSE(codec.decode(static_cast<const char*>(nullptr), 4, out, &size));
   EXPECT_FALSE(codec.decode(text.data(), 4, out, nullptr));
 }

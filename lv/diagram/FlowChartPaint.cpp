@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
@@ -140,15 +141,21 @@ void TFlowChart::RenderView(gfx::Surface& target) {
 }
 
 void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible) {
-  for (int layer = -2; layer <= 0; ++layer) {
-    for (int i = 0; i < m_items->GetCount(); ++i) {
-      TFlowItem* item = m_items->GetItem(i);
-      if (item->Layer() != layer || (selectedOnly && !item->GetSelected())) continue;
-      if (visible && !Meets(PaintExtent(*item), *visible)) continue;
+  // One walk sorts what is drawn into the layers -2, -1 and 0 (others are never drawn),
+  // each kept in the items' order.
+  std::array<std::vector<TFlowItem*>, 3> layers;
+  for (int i = 0; i < m_items->GetCount(); ++i) {
+    TFlowItem* item = m_items->GetItem(i);
+    const int layer = item->Layer();
+    if (layer < -2 || layer > 0 || (selectedOnly && !item->GetSelected())) continue;
+    if (visible && !Meets(PaintExtent(*item), *visible)) continue;
+    layers[static_cast<size_t>(layer + 2)].push_back(item);
+  }
+  for (const std::vector<TFlowItem*>& items : layers)
+    for (TFlowItem* item : items) {
       item->Draw(&canvas, dmShadow);
       item->Draw(&canvas, dmNormal);
     }
-  }
 }
 
 void TFlowChart::DrawGrid(vcl::TCanvas& canvas) {

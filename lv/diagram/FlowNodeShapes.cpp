@@ -177,6 +177,17 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
       curved = true;
       break;
     }
+    // A triangle's text keeps an eighth off each side next to the apex and off the apex
+    // end; a mirror that moves the apex moves that eighth with it.
+    case ntTriangleTop:
+      points = {{L + W / 2, T}, {R, B}, {L, B}};
+      text.Left += W / 8;
+      text.Right -= text.Width() / 8;
+      if (acrossHeight)
+        text.Bottom -= H / 8;
+      else
+        text.Top += H / 8;
+      break;
     case ntTriangleBottom:
       points = {{L + W / 2, B}, {R, T}, {L, T}};
       text.Left += W / 8;
@@ -185,6 +196,24 @@ bool TFlowNode::UpdateFlowchartPolygon(const TRect& box, double angle, TPoint ce
         text.Top += H / 8;
       else
         text.Bottom -= H / 8;
+      break;
+    case ntTriangleLeft:
+      points = {{L, T + H / 2}, {R, T}, {R, B}};
+      text.Top += H / 8;
+      text.Bottom -= (text.Bottom - text.Top) / 8;
+      if (alongWidth)
+        text.Right -= W / 8;
+      else
+        text.Left += W / 8;
+      break;
+    case ntTriangleRight:
+      points = {{R, T + H / 2}, {L, B}, {L, T}};
+      text.Top += H / 8;
+      text.Bottom -= (text.Bottom - text.Top) / 8;
+      if (alongWidth)
+        text.Left += W / 8;
+      else
+        text.Right -= W / 8;
       break;
     case ntDiamond: points = {{L, T + H / 2}, {L + W / 2, T}, {R, T + H / 2}, {L + W / 2, B}}; break;
     case ntPentagon:

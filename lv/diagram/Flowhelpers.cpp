@@ -20,6 +20,7 @@
 #include "platform/vcl/RichEdit.h"
 
 void TPolygon::SetPoints(const TPoint* points, int count) {
+  m_boundsKnown = false;
   if (!points || count <= 0) {
     m_points.clear();
     return;
@@ -28,6 +29,7 @@ void TPolygon::SetPoints(const TPoint* points, int count) {
 }
 
 void TPolygon::Offset(int dx, int dy) {
+  m_boundsKnown = false;
   for (TPoint& p : m_points) {
     p.X += dx;
     p.Y += dy;
@@ -132,17 +134,21 @@ void FlipPath(gfx::GraphicsPath* path, TPoint centre, bool vertical, bool horizo
   path->Transform(m);
 }
 
-TRect GetPolygonBounds(const TPolygon& polygon) {
+const TRect& TPolygon::Bounds() const {
+  if (m_boundsKnown) return m_bounds;
   TRect r{INT_MAX, INT_MAX, 0, 0};
-  for (int i = 0; i < polygon.Count(); ++i) {
-    const TPoint& p = polygon[i];
+  for (const TPoint& p : m_points) {
     r.Left = std::min(r.Left, p.X);
     r.Top = std::min(r.Top, p.Y);
     r.Right = std::max(r.Right, p.X);
     r.Bottom = std::max(r.Bottom, p.Y);
   }
-  return r;
+  m_bounds = r;
+  m_boundsKnown = true;
+  return m_bounds;
 }
+
+TRect GetPolygonBounds(const TPolygon& polygon) { return polygon.Bounds(); }
 
 bool IsPointInPolygon(const TPolygon& polygon, TPoint point) {
   const int n = polygon.Count();

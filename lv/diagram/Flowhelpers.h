@@ -37,11 +37,20 @@ class TPolygon {
 
   int Count() const { return static_cast<int>(m_points.size()); }
   const TPoint* Points() const { return m_points.data(); }
-  TPoint* Points() { return m_points.data(); }
+  // For changing the points in place: the bounds are found again afterwards.
+  TPoint* Points() {
+    m_boundsKnown = false;
+    return m_points.data();
+  }
   const TPoint& operator[](int i) const { return m_points[static_cast<size_t>(i)]; }
+  // The smallest rectangle holding every point, {INT_MAX, INT_MAX, 0, 0} for none; found
+  // once per change of the points, since every repaint asks for it.
+  const TRect& Bounds() const;
 
  private:
   std::vector<TPoint> m_points;
+  mutable TRect m_bounds;
+  mutable bool m_boundsKnown = false;
 };
 
 // True when the point lies within the tolerance of the segment from a to b; a segment of

@@ -10,10 +10,12 @@ namespace {
 constexpr double kDeviceFlatness = 0.25;
 
 Figures PointFigures(const PointF* points, int count, bool closed) {
-  Figure figure;
+  Figures figures(1);
+  Figure& figure = figures.front();
   figure.closed = closed;
+  figure.points.reserve(static_cast<size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) figure.points.push_back({points[i].X, points[i].Y});
-  return {figure};
+  return figures;
 }
 
 GraphicsPath RectanglePath(const RectF& r) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <optional>
 
 #include "platform/base/SafeFiles.h"
 #include "platform/gfx/FileOutput.h"
@@ -160,17 +161,7 @@ class QtPainterBackend {
   void Text(const TextRun& run, const DrawContext& context) {
     if (run.font.emSize <= 0) return;
     Begin(context);
-    QFont font(ToQString(run.font.resolved));
-    font.setPixelSize(static_cast<int>(kTextReferencePixels));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    // No ligatures, as GDI's and GDI+'s text has none: "fi" stays two letters, so a PDF
-    // or a print of the page is found by its words. Scripts that need shaping keep it.
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    font.setBold(run.font.style & FontStyleBold);
-    font.setItalic(run.font.style & FontStyleItalic);
-    font.setUnderline(run.font.style & FontStyleUnderline);
-    font.setStrikeOut(run.font.style & FontStyleStrikeout);
+    const QFont& font = ReferenceQFont(run.font);
     double scale = run.font.emSize / kTextReferencePixels;
     QTransform t = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(run.origin.x, run.origin.y) *
                    ToQTransform(context.toDevice);
@@ -201,7 +192,31 @@ class QtPainterBackend {
   }
 
  private:
+  // The font of a family and style at the reference size, made once: a new QFont each
+  // time would look its face up again on every run.
+  const QFont& ReferenceQFont(const TextFont& run) {
+    if (m_font && m_fontFamily == run.resolved && m_fontStyle == run.style) return *m_font;
+    QFont font(ToQString(run.resolved));
+    font.setPixelSize(static_cast<int>(kTextReferencePixels));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    // No ligatures, as GDI's and GDI+'s text has none: "fi" stays two letters, so a PDF
+    // or a print of the page is found by its words. Scripts that need shaping keep it.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    font.setBold(run.style & FontStyleBold);
+    font.setItalic(run.style & FontStyleItalic);
+    font.setUnderline(run.style & FontStyleUnderline);
+    font.setStrikeOut(run.style & FontStyleStrikeout);
+    m_font = std::move(font);
+    m_fontFamily = run.resolved;
+    m_fontStyle = run.style;
+    return *m_font;
+  }
+
   QPainter& m_painter;
+  std::optional<QFont> m_font;  // the last run's
+  std::u16string m_fontFamily;
+  int m_fontStyle = 0;
 };
 
 QtSurface::QtSurface() = default;

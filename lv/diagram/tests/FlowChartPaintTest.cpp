@@ -240,6 +240,42 @@ TEST_F(ChartPaint, CullingKeepsEveryPixel) {
   }
 }
 
+// Each triangle is filled and outlined: its centre has the fill, the corner its apex
+// points away from stays white, and the pen runs along its base.
+TEST_F(ChartPaint, TrianglesDrawTheirOutlineAndFill) {
+  struct TCase {
+    TNodeType type;
+    TPoint empty;  // a corner of the box outside the triangle
+    TPoint base;   // a point on the base, the side opposite the apex
+  };
+  const TCase cases[] = {
+      {ntTriangleTop, {1500, 1500}, {2160, 2870}},
+      {ntTriangleBottom, {1500, 2820}, {2160, 1450}},
+      {ntTriangleLeft, {1500, 1500}, {2870, 2160}},
+      {ntTriangleRight, {2820, 1500}, {1450, 2160}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    chart->Items().Clear();
+    TFlowShape* shape = Shape(c.type, {1440, 1440, 2880, 2880});
+    shape->GetBackground().SetColor(kFillColor);
+    shape->GetShadow().SetVisible(false);
+    shape->SetText("Stock");
+    const gfx::Bitmap picture = Render();
+    Save(picture, "triangle_" + std::to_string(c.type));
+    const TPoint centre = Client({2160, 2160}), empty = Client(c.empty), base = Client(c.base);
+    EXPECT_EQ(picture.GetPixel(centre.X + 12, centre.Y + 12).GetValue(), kFill.GetValue());
+    EXPECT_EQ(picture.GetPixel(empty.X, empty.Y).GetValue(), gfx::Color(255, 255, 255).GetValue());
+    int darkest = 3 * 255;
+    for (int d = -1; d <= 1; ++d) {
+      const bool across = c.type == ntTriangleTop || c.type == ntTriangleBottom;
+      const gfx::Color at = picture.GetPixel(base.X + (across ? 0 : d), base.Y + (across ? d : 0));
+      darkest = std::min(darkest, at.GetR() + at.GetG() + at.GetB());
+    }
+    EXPECT_LT(darkest, 3 * 100);  // dark: the pen
+  }
+}
+
 // Steps of nothing or less from a file: the grid and the page breaks draw nothing and the
 // snaps leave the point; nothing loops.
 TEST_F(ChartPaint, StepsOfNothingDrawAndSnapNothing) {

@@ -51,7 +51,10 @@ TEST_F(NodeShapes, StraightOutlinesAndTheirTextAreas) {
   const TCase cases[] = {
       {ntRectangle, {1440, 900}, {{0, 0}, {1440, 0}, {1440, 900}, {0, 900}}, {0, 0, 1440, 900}},
       {ntDiamond, {1440, 900}, {{0, 450}, {720, 0}, {1440, 450}, {720, 900}}, {0, 0, 1440, 900}},
+      {ntTriangleTop, {1440, 900}, {{720, 0}, {1440, 900}, {0, 900}}, {180, 112, 1283, 900}},
       {ntTriangleBottom, {1440, 900}, {{720, 900}, {1440, 0}, {0, 0}}, {180, 0, 1283, 788}},
+      {ntTriangleLeft, {1440, 900}, {{0, 450}, {1440, 0}, {1440, 900}}, {180, 112, 1440, 802}},
+      {ntTriangleRight, {1440, 900}, {{1440, 450}, {0, 900}, {0, 0}}, {0, 112, 1260, 802}},
       {ntPentagon, {1440, 900}, {{0, 300}, {720, 0}, {1440, 300}, {1080, 900}, {360, 900}}, {180, 0, 1260, 900}},
       {ntHexagon,
        {1440, 900},
@@ -175,6 +178,8 @@ TEST_F(NodeShapes, MirroredShapesMoveTheirTextToTheOtherSide) {
       {ntStorage, false, false, {0, 218, 1440, 810}},  {ntStorage, false, true, {0, 90, 1440, 682}},
       {ntDisplay, false, false, {216, 0, 1344, 900}},  {ntDisplay, true, false, {96, 0, 1224, 900}},
       {ntTriangleBottom, false, true, {180, 112, 1283, 900}}, {ntArrowRight, true, false, {240, 225, 1440, 675}},
+      {ntTriangleTop, false, true, {180, 0, 1283, 788}},      {ntTriangleLeft, true, false, {0, 112, 1260, 802}},
+      {ntTriangleRight, true, false, {180, 112, 1440, 802}},
       // clang-format on
       {ntArrowRight, false, true, {0, 225, 1200, 675}},  // a top-bottom mirror keeps the arrow pointing right
   };
@@ -250,7 +255,7 @@ TEST_F(NodeShapes, EveryTypeTurnsAndMirrorsAsOnePicture) {
 }
 
 TEST_F(NodeShapes, TypesWithoutAnOutlineShowAndHitNothing) {
-  for (TNodeType type : {ntNone, ntTriangleTop, ntTriangleLeft, ntTriangleRight, ntPreparation}) {
+  for (TNodeType type : {ntNone, ntPreparation}) {
     auto node = Node(type, {0, 0, 1440, 900});
     EXPECT_EQ(node->Polygon().Count(), 0) << type;
     EXPECT_EQ(node->HitTest({400, 300}), 0) << type;
