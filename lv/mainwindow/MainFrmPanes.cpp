@@ -38,7 +38,7 @@ void TMainForm::CreateHomePane() {
 }
 
 void TMainForm::AddHomePane() {
-  if (auto* panes = TaskPanes()) panes->AddPane(m_pHomePane.get(), /*activate=*/true);
+  if (auto* panes = TaskPanes()) panes->AddPane(m_pHomePane.get(), /*show=*/true);
 }
 
 void TMainForm::BindHomePane() { m_pHomePane->SetViewModel(m_pAppViewModel->GetGettingStartedViewModel()); }
