@@ -275,8 +275,8 @@ enum LvStringId : unsigned int {
   IDS_TH_NOT_A_TOOL = 9308,                // %s the node's text in quotes
   IDS_TH_SELECT_PROCESS_MAP_CHILD = 9309,  // %s the node's text in quotes
   IDS_TH_SELECT_PROJECT_CHILD = 9310,      // %s twice, the node's text in quotes
-  IDS_HTMLVIEW_TODAY = 9800,       // the date pop-up's button that picks today
-  IDS_HTMLVIEW_NONE = 9801,        // the date pop-up's button that empties the field
+  IDS_HTMLVIEW_TODAY = 9800,               // the date pop-up's button that picks today
+  IDS_HTMLVIEW_NONE = 9801,                // the date pop-up's button that empties the field
   // The project tree's clipboard.
   IDS_PASTE_COPY_OF = 9210,  // %s the name a pasted phase or tool would have taken
   IDS_PASTE_TITLE = 9211,    // the import summary of a paste
@@ -325,6 +325,9 @@ enum LvStringId : unsigned int {
   IDS_FLOW_NO_VARIABLE = 9903,
   IDS_FLOW_VARIABLES_NOT_MOVED = 9904,
   IDS_FLOW_VARIABLES_NOT_COPIED = 9905,
+  // The hyperlink dialog.
+  IDS_HYPERLINK_NEED_DISPLAY = 9906,
+  IDS_HYPERLINK_CONFIRM_MISSING = 9907,
 };
 
 // The text of the id, empty when the table has none.

@@ -75,6 +75,7 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TFlowView>>();
   FDataItemObserver->SetOwner(this);
   AttachDataObservers();
+  AttachHyperlinkObservers();
   BindChartEvents();
   BindSelectionEvent();
   CreatePanes();
@@ -83,6 +84,8 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
 TFlowView::~TFlowView() {
   // The observers go before the chart, which frees the shapes the activities stand behind.
   FActivityObserver.reset();
+  FDocumentObserver.reset();
+  FDocumentsObserver.reset();
   FDataItemObserver.reset();
   FDataItemsObserver.reset();
   if (fcFlow) {

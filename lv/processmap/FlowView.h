@@ -26,6 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/document/Document.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/FlowItem.h"
@@ -324,6 +325,23 @@ class TFlowView : public TDiagramView {
   void OnInsertComments(vcl::TObject* sender);
   void OnInsertProcessData(vcl::TObject* sender);
 
+  // ---- Shape hyperlinks (FlowViewHyperlinks.cpp) ---------------------------------------
+  // Insert or edit, open and delete the link of the selected shape's activity.
+  void OnInsertHyperlinkClick(vcl::TObject* sender);
+  void OnOpenHyperlinkClick(vcl::TObject* sender);
+  void OnRemoveHyperlinkClick(vcl::TObject* sender);
+  // Repairs every shape's link against the project: a gone target clears it, a renamed
+  // tool or category renames it. Runs on load, before the shapes are bound.
+  void ValidateShapeHyperlinks();
+  // The project's documents: one added is watched; one renamed renames the tool links to
+  // it, one going clears them.
+  void OnDocumentsNotify(int hint, CDocument* document);
+  void OnDocumentNotify(CDocument* document, int hint);
+  void OnSubjectNotify(CDocuments* subject, int hint, std::intptr_t data) {
+    OnDocumentsNotify(hint, reinterpret_cast<CDocument*>(data));
+  }
+  void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t) { OnDocumentNotify(subject, hint); }
+
   // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
   // The activities of the copied shapes go beside the diagram under FActivityFormat.
   enum class ECopiedItems { kSelection, kAllItems };
@@ -534,6 +552,14 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
+
+  // ---- Shape hyperlinks ----------------------------------------------------------------
+  void AttachHyperlinkObservers();
+  void RenameToolLinks(CDocument& document);
+  // Clears the tool links whose target is no longer in the project, or is `going`.
+  void ClearLinksToMissingTools(CDocument* going);
+  std::unique_ptr<CObserverHelper<CDocuments, TFlowView>> FDocumentsObserver;
+  std::unique_ptr<CObserverHelper<CDocument, TFlowView>> FDocumentObserver;
 
   // ---- Task panes ----------------------------------------------------------------------
   // Made with the view; in the host while the view is active. The pane shown when the view
