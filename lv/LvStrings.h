@@ -325,9 +325,11 @@ enum LvStringId : unsigned int {
   IDS_FLOW_NO_VARIABLE = 9903,
   IDS_FLOW_VARIABLES_NOT_MOVED = 9904,
   IDS_FLOW_VARIABLES_NOT_COPIED = 9905,
-  // The hyperlink dialog.
+  // The hyperlink dialog and the process map's export.
   IDS_HYPERLINK_NEED_DISPLAY = 9906,
   IDS_HYPERLINK_CONFIRM_MISSING = 9907,
+  IDS_FLOW_SAVING_FILE = 9908,  // %s the document's name
+  IDS_FLOW_MHT_SAVE_FAILED = 9909,
 };
 
 // The text of the id, empty when the table has none.

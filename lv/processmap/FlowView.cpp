@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/processmap/FlowTaskPanes.h"
+#include "lv/processmap/FlowViewExport.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/EventHandler.h"

@@ -46,6 +46,7 @@ class CProcessDataPane;
 class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
+class CFlowSaveAs;
 class CFormatPainterHelper;
 class IDataDisplayRows;
 class TFlowDataGraphics;
@@ -342,6 +343,23 @@ class TFlowView : public TDiagramView {
   }
   void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t) { OnDocumentNotify(subject, hint); }
 
+  // ---- Export and save-as (FlowViewExport.cpp) -----------------------------------------
+  // The save-as callbacks and their resolver, made on first use.
+  CFlowSaveAs& SaveAs();
+  // Stores the diagram and writes the map alone (".lvf" or ".lvt") through the project
+  // service, with the custom fields of activities and tools.
+  void SaveToolFile(const std::u16string& path);
+  void OnFileExport(vcl::TObject* sender);
+  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
+  // One picture of the diagram (or the selection), "flowchart"; the page that shows it.
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
+  // The whole diagram as a metafile, for slides; false without a picture.
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  // The running edition's product name from the view model; empty without one.
+  std::u16string ProductName() const;
+
   // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
   // The activities of the copied shapes go beside the diagram under FActivityFormat.
   enum class ECopiedItems { kSelection, kAllItems };
@@ -552,6 +570,8 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
+
+  std::unique_ptr<CFlowSaveAs> FSaveAs;
 
   // ---- Shape hyperlinks ----------------------------------------------------------------
   void AttachHyperlinkObservers();
