@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "core/document/PageSetup.h"
 #include "lv/processmap/FlowViewExport.h"
+#include "lv/services/PrintService.h"
 #include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/testkit/FakePrinter.h"
 #include "presenters/application/InterfaceIds.h"
 
 namespace {
@@ -177,6 +180,34 @@ TEST_F(FlowExport, the_slide_picture_is_the_whole_map_and_needs_a_picture) {
   EXPECT_TRUE(view->RenderToPicture(&picture, &state));
   EXPECT_NE(dynamic_cast<vcl::TMetafile*>(picture.Graphic()), nullptr);
   EXPECT_GT(picture.Width(), 0);
+}
+
+// The header names the tool and the footer the date of the job, both filled in when the
+// print settings are prepared; a reader of the PDF finds them.
+TEST_F(FlowExport, printing_to_pdf_puts_the_tool_name_and_date_into_header_and_footer) {
+  const std::string pdf = folder + "map.pdf";
+  vcltest::FakePrintSystem printers;
+  vcltest::FakePrinterSpec office;
+  office.name = u"Office";
+  office.pdfPath = pdf;
+  printers.Add(office);
+  vcl::SetPrintSystem(&printers);
+  CPageSetup& setup = *flow->GetPageSetup();
+  setup.SetTopMargin(1440);
+  setup.SetBottomMargin(1440);
+  setup.SetHeaderMargin(360);
+  setup.SetFooterMargin(360);
+  setup.SetHeader(u"&[c]Tool: &[tool]");
+  setup.SetFooter(u"&[l]Printed &[date]");
+  CServiceObject<CPrintService> print;
+  print.SetPrintSource(static_cast<IPrintEvents*>(view->GetEventSink(IID_IPrintEvents)));
+  print.Print(/*showDialog=*/false);
+  vcl::SetPrintSystem(nullptr);
+  const std::string text = lvtest::RunTool("pdftotext " + Q(pdf) + " -");
+  EXPECT_NE(text.find("Tool: Flow"), std::string::npos) << text;
+  const std::size_t printed = text.find("Printed ");
+  ASSERT_NE(printed, std::string::npos) << text;
+  EXPECT_LT(text.find_first_of("0123456789", printed), text.find('\n', printed)) << "the date is filled in: " << text;
 }
 
 }  // namespace
