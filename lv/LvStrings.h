@@ -341,6 +341,11 @@ enum LvStringId : unsigned int {
   IDS_COACH_OPEN_TITLE = 9225,
   IDS_COACH_OPEN_BUTTON = 9226,
   IDS_COACH_ENTER_TITLE = 9227,
+  // The hyperlink dialog and the process map's export.
+  IDS_HYPERLINK_NEED_DISPLAY = 9906,
+  IDS_HYPERLINK_CONFIRM_MISSING = 9907,
+  IDS_FLOW_SAVING_FILE = 9908,  // %s the document's name
+  IDS_FLOW_MHT_SAVE_FAILED = 9909,
 };
 
 // The text of the id, empty when the table has none.

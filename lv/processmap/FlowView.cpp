@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/processmap/FlowTaskPanes.h"
+#include "lv/processmap/FlowViewExport.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/EventHandler.h"
@@ -75,6 +76,7 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TFlowView>>();
   FDataItemObserver->SetOwner(this);
   AttachDataObservers();
+  AttachHyperlinkObservers();
   BindChartEvents();
   BindSelectionEvent();
   CreatePanes();
@@ -84,6 +86,8 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
 TFlowView::~TFlowView() {
   // The observers go before the chart, which frees the shapes the activities stand behind.
   FActivityObserver.reset();
+  FDocumentObserver.reset();
+  FDocumentsObserver.reset();
   FDataItemObserver.reset();
   FDataItemsObserver.reset();
   if (fcFlow) {

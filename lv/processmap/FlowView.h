@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/document/Document.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/FlowItem.h"
@@ -46,6 +47,7 @@ class CProcessDataPane;
 class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
+class CFlowSaveAs;
 class CFormatPainterHelper;
 class IDataDisplayRows;
 class TFlowDataGraphics;
@@ -331,6 +333,40 @@ class TFlowView : public TDiagramView {
   void OnInsertComments(vcl::TObject* sender);
   void OnInsertProcessData(vcl::TObject* sender);
 
+  // ---- Shape hyperlinks (FlowViewHyperlinks.cpp) ---------------------------------------
+  // Insert or edit, open and delete the link of the selected shape's activity.
+  void OnInsertHyperlinkClick(vcl::TObject* sender);
+  void OnOpenHyperlinkClick(vcl::TObject* sender);
+  void OnRemoveHyperlinkClick(vcl::TObject* sender);
+  // Repairs every shape's link against the project: a gone target clears it, a renamed
+  // tool or category renames it. Runs on load, before the shapes are bound.
+  void ValidateShapeHyperlinks();
+  // The project's documents: one added is watched; one renamed renames the tool links to
+  // it, one going clears them.
+  void OnDocumentsNotify(int hint, CDocument* document);
+  void OnDocumentNotify(CDocument* document, int hint);
+  void OnSubjectNotify(CDocuments* subject, int hint, std::intptr_t data) {
+    OnDocumentsNotify(hint, reinterpret_cast<CDocument*>(data));
+  }
+  void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t) { OnDocumentNotify(subject, hint); }
+
+  // ---- Export and save-as (FlowViewExport.cpp) -----------------------------------------
+  // The save-as callbacks and their resolver, made on first use.
+  CFlowSaveAs& SaveAs();
+  // Stores the diagram and writes the map alone (".lvf" or ".lvt") through the project
+  // service, with the custom fields of activities and tools.
+  void SaveToolFile(const std::u16string& path);
+  void OnFileExport(vcl::TObject* sender);
+  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
+  // One picture of the diagram (or the selection), "flowchart"; the page that shows it.
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
+  // The whole diagram as a metafile, for slides; false without a picture.
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  // The running edition's product name from the view model; empty without one.
+  std::u16string ProductName() const;
+
   // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
   // The activities of the copied shapes go beside the diagram under FActivityFormat.
   enum class ECopiedItems { kSelection, kAllItems };
@@ -556,6 +592,16 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
+
+  std::unique_ptr<CFlowSaveAs> FSaveAs;
+
+  // ---- Shape hyperlinks ----------------------------------------------------------------
+  void AttachHyperlinkObservers();
+  void RenameToolLinks(CDocument& document);
+  // Clears the tool links whose target is no longer in the project, or is `going`.
+  void ClearLinksToMissingTools(CDocument* going);
+  std::unique_ptr<CObserverHelper<CDocuments, TFlowView>> FDocumentsObserver;
+  std::unique_ptr<CObserverHelper<CDocument, TFlowView>> FDocumentObserver;
 
   // ---- Task panes ----------------------------------------------------------------------
   // Made with the view; in the host while the view is active. The pane shown when the view

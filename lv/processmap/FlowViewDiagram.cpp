@@ -62,6 +62,7 @@ void TFlowView::LoadDiagram() {
       fcFlow->SetReadOnly(true);
       ShowMessageBox(LoadLvString(IDS_DIAGRAM_DAMAGED), mtError, MsgDlgSet({mbOK}));
     } else {
+      ValidateShapeHyperlinks();
       BindShapesToActivities(EBindDirection::kFromActivities);
     }
   }

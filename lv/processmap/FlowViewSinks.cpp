@@ -225,7 +225,9 @@ void TFlowView::OnFlowDblClk() {
   fcFlow->ClientToPage(point);
   auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().GetItemAtPoint(point, kAnyItem));
   if (!shape) return;
-  if (shape->GetMarkerIndexAtPoint(point) == kCommentIcon) OnInsertComments(nullptr);
+  const int icon = shape->GetMarkerIndexAtPoint(point);
+  if (icon == kCommentIcon) OnInsertComments(nullptr);
+  if (icon == kHyperlinkIcon) OnOpenHyperlinkClick(nullptr);
 }
 
 void TFlowView::OnFlowDeleteKey(WORD& key) {

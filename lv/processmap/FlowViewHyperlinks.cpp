@@ -1,0 +1,184 @@
+// The process-map view: the hyperlinks of shapes. The link lives in the shape's activity;
+// the shape keeps a copy of its display text and address and shows the hyperlink icon.
+// Tool links follow their target: a renamed tool renames the link, a removed one clears it.
+#include <memory>
+
+#include "core/document/Hyperlink.h"
+#include "core/processmap/FlowActivity.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/EncodingUtil.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/startpage/HyperlinkDialog.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ViewService.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kHyperlinkMarker = 1;
+constexpr int kNoIcon = -1;
+
+// The answers of ValidateHyperlinks that need a repair.
+constexpr int kLinkTargetGone = 1, kLinkToolRenamed = 2, kLinkHintChanged = 3;
+
+// Whether a cleared link keeps the name of the tool it pointed at.
+enum class EToolName { kKeep, kClear };
+
+void ClearLink(CHyperlink& link, EToolName toolName) {
+  link.SetType(CHyperlink::htExternal);
+  link.SetDisplay(u"");
+  link.SetLink(u"");
+  link.SetToolViewGuid(GUID{});
+  link.SetToolViewHint(u"");
+  if (toolName == EToolName::kClear) link.SetToolName(u"");
+}
+
+void HideShapeLink(TFlowShape& shape) {
+  shape.SetMarkerIndex(kHyperlinkMarker, kNoIcon);
+  shape.Hyperlink().SetLabel(u"");
+  shape.Hyperlink().SetHRef(u"");
+}
+
+CProjectDocument* ServiceProject() {
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+}
+
+CFlowActivity* ActivityOfNode(TFlowNode* node) {
+  auto* shape = dynamic_cast<TFlowShape*>(node);
+  return shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
+}
+
+// The tool link of a shape's activity; null for shapes without one.
+CHyperlink* ToolLinkOf(TFlowItem* item) {
+  auto* shape = dynamic_cast<TFlowShape*>(item);
+  auto* activity = shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
+  CHyperlink* link = activity ? activity->GetHyperlink() : nullptr;
+  return link && link->GetType() == CHyperlink::htInternal ? link : nullptr;
+}
+
+}  // namespace
+
+void TFlowView::OnInsertHyperlinkClick(TObject*) {
+  if (fcFlow->Selection().GetCount() != 1) return;
+  auto* shape = dynamic_cast<TFlowShape*>(fcFlow->GetSelectedNode());
+  CFlowActivity* activity = ActivityOfNode(shape);
+  if (!activity || !activity->GetHyperlink()) return;
+  CHyperlink& link = *activity->GetHyperlink();
+  std::unique_ptr<THyperlinkDialog> dialog(New<THyperlinkDialog>(this));
+  dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kDisplay);
+  if (dialog->ShowModal() == mrOk) {
+    PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+    const bool icon = *link.GetLink() && FShowHyperlinkIcons;
+    shape->SetMarkerIndex(kHyperlinkMarker, icon ? kHyperlinkMarker : kNoIcon);
+    shape->Hyperlink().SetLabel(link.GetDisplay());
+    shape->Hyperlink().SetHRef(link.GetLink());
+  }
+  dialog.reset();
+  RefreshPanWindow();
+}
+
+void TFlowView::OnOpenHyperlinkClick(TObject*) {
+  CFlowActivity* activity = ActivityOfNode(fcFlow->GetSelectedNode());
+  if (!activity || !activity->GetHyperlink()) return;
+  auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+  if (views && views->IsAvailable()) views->FollowHyperlink(*activity->GetHyperlink());
+}
+
+void TFlowView::OnRemoveHyperlinkClick(TObject*) {
+  TFlowNode* node = fcFlow->GetSelectedNode();
+  CFlowActivity* activity = ActivityOfNode(node);
+  if (!activity) return;
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  if (!activity->GetHyperlink()) return;
+  ClearLink(*activity->GetHyperlink(), EToolName::kKeep);
+  if (auto* shape = dynamic_cast<TFlowShape*>(node)) HideShapeLink(*shape);
+  RefreshPanWindow();
+}
+
+// Runs before the shapes are bound, so the activity is found through the shape's GUID.
+void TFlowView::ValidateShapeHyperlinks() {
+  CProjectDocument* project = ServiceProject();
+  if (!project || !FFlowDocument) return;
+  CFlowActivities* activities = FFlowDocument->GetActivities();
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    if (!shape) continue;
+    const GUID id = groundwork::StringToGUID(shape->ID.c_str());
+    CFlowActivity* activity =
+        activities->Find([&id](CFlowActivity* candidate) { return candidate->GetPersistID() == id; });
+    CHyperlink* link = activity ? activity->GetHyperlink() : nullptr;
+    if (!link) continue;
+    const std::u16string view = groundwork::GUIDToString(link->GetToolViewGuid(), /*withoutBraces=*/false);
+    std::u16string result;
+    switch (ValidateHyperlinks(link->GetLink(), link->GetToolName(), view.c_str(), link->GetToolViewHint(), project,
+                               result)) {
+      case kLinkTargetGone:
+        ClearLink(*link, EToolName::kKeep);
+        HideShapeLink(*shape);
+        break;
+      case kLinkToolRenamed: link->SetToolName(result.c_str()); break;
+      case kLinkHintChanged: link->SetToolViewHint(result.c_str()); break;
+      default: continue;
+    }
+    RefreshPanWindow();
+  }
+}
+
+void TFlowView::AttachHyperlinkObservers() {
+  FDocumentsObserver = std::make_unique<CObserverHelper<CDocuments, TFlowView>>();
+  FDocumentsObserver->SetOwner(this);
+  FDocumentObserver = std::make_unique<CObserverHelper<CDocument, TFlowView>>();
+  FDocumentObserver->SetOwner(this);
+  CProjectDocument* project = ServiceProject();
+  CDocuments* docs = project ? project->GetDocs() : nullptr;
+  if (!docs) return;
+  docs->Attach(FDocumentsObserver.get());
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(docs->GetCount()); ++i)
+    if (CDocument* document = docs->GetAt(i)) document->CSubject<CDocument>::Attach(FDocumentObserver.get());
+}
+
+void TFlowView::OnDocumentsNotify(int hint, CDocument* document) {
+  if (hint == kHintAdded && document) document->CSubject<CDocument>::Attach(FDocumentObserver.get());
+}
+
+void TFlowView::OnDocumentNotify(CDocument* document, int hint) {
+  if (!document) return;
+  if (hint == kPropertyChangedHint) return RenameToolLinks(*document);
+  if (hint != kDestroyingHint) return;
+  document->CSubject<CDocument>::Detach(FDocumentObserver.get());
+  ClearLinksToMissingTools(document);
+}
+
+void TFlowView::RenameToolLinks(CDocument& document) {
+  const GUID id = document.GetPersistID();
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    CHyperlink* link = ToolLinkOf(items.GetItem(i));
+    if (!link || groundwork::StringToGUID(link->GetLink()) != id) continue;
+    link->SetToolName(document.GetName());
+    RefreshPanWindow();
+  }
+}
+
+// The going document is still in the project while it notifies: it counts as missing.
+void TFlowView::ClearLinksToMissingTools(CDocument* going) {
+  CProjectDocument* project = ServiceProject();
+  if (!project) return;
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    CHyperlink* link = ToolLinkOf(items.GetItem(i));
+    if (!link) continue;
+    CDocument* target = project->FindDocument(groundwork::StringToGUID(link->GetLink()));
+    if (target && target != going) continue;
+    ClearLink(*link, EToolName::kKeep);
+    HideShapeLink(static_cast<TFlowShape&>(*items.GetItem(i)));
+    RefreshPanWindow();
+  }
+}

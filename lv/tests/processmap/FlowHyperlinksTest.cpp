@@ -1,0 +1,177 @@
+// The hyperlinks of process-map shapes: inserted through the hyperlink dialog, opened,
+// deleted, and kept valid as the project's tools are renamed or removed, also while the
+// map was closed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/document/Hyperlink.h"
+#include "groundwork/EncodingUtil.h"
+#include "lv/startpage/HyperlinkDialog.h"
+#include "lv/tests/processmap/FlowProjectFixture.h"
+#include "lv/viewbase/BalloonHint.h"
+
+namespace {
+
+constexpr int kHyperlinkMarker = 1;
+
+class FlowHyperlinks : public FlowProjectTest {
+ protected:
+  // The dialog opened by the insert command gets the two fields and the button.
+  void Insert(TFlowView* view, const std::u16string& display, const std::u16string& address,
+              vcl::TModalResult button = vcl::mrOk) {
+    vcltest::ExpectModal(u"HyperlinkDialog", [=](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<THyperlinkDialog&>(form);
+      dialog.ebDisplay->SetText(display);
+      dialog.ebLink->SetText(address);
+      if (button == vcl::mrOk)
+        dialog.OnOkClick(dialog.btnOk);
+      else
+        dialog.SetModalResult(button);
+    });
+    view->OnInsertHyperlinkClick(nullptr);
+  }
+  std::u16string ToolId() const { return groundwork::GUIDToString(tool->GetPersistID(), /*withoutBraces=*/false); }
+};
+
+TEST_F(FlowHyperlinks, a_tool_named_in_any_case_becomes_a_tool_link_with_its_icon_and_one_undo_step) {
+  TFlowView* view = Open(flow);
+  TFlowShape* shape = AddShape(view, ntRectangle, "Step");
+  Select(view, {shape});
+  const int before = UndoDepth(view);
+  Insert(view, u"See charter", u"cHARTER");
+  const CHyperlink& link = *ActivityOf(shape)->GetHyperlink();
+  EXPECT_EQ(link.GetType(), CHyperlink::htInternal);
+  EXPECT_EQ(std::u16string(link.GetLink()), ToolId());
+  EXPECT_EQ(std::u16string(link.GetToolName()), u"Charter");
+  EXPECT_EQ(shape->GetMarkerIndex(kHyperlinkMarker), kHyperlinkMarker);
+  EXPECT_EQ(shape->Hyperlink().Label(), u"See charter");
+  EXPECT_EQ(shape->Hyperlink().HRef(), ToolId());
+  EXPECT_EQ(UndoDepth(view), before + 1);
+}
+
+TEST_F(FlowHyperlinks, with_icons_off_a_confirmed_link_sets_label_and_address_but_no_icon) {
+  TFlowView* view = Open(flow);
+  TFlowShape* shape = AddShape(view, ntRectangle, "Step");
+  Select(view, {shape});
+  view->OnViewHyperlinkIconsClick(nullptr);
+  ASSERT_FALSE(view->ShowHyperlinkIcons());
+  Insert(view, u"Site", u"https://example.org/a");
+  EXPECT_EQ(shape->GetMarkerIndex(kHyperlinkMarker), -1);
+  EXPECT_EQ(shape->Hyperlink().HRef(), u"https://example.org/a");
+  EXPECT_EQ(ActivityOf(shape)->GetHyperlink()->GetType(), CHyperlink::htExternal);
+}
+
+TEST_F(FlowHyperlinks, cancelling_after_a_clear_puts_the_link_back_and_records_nothing) {
+  TFlowView* view = Open(flow);
+  TFlowShape* shape = AddShape(view, ntRectangle, "Step");
+  Select(view, {shape});
+  Insert(view, u"Site", u"https://example.org/a");
+  const int before = UndoDepth(view);
+  vcltest::ExpectModal(u"HyperlinkDialog", [](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<THyperlinkDialog&>(form);
+    dialog.OnClearClick(dialog.btnClear);
+    dialog.SetModalResult(vcl::mrCancel);
+  });
+  view->OnInsertHyperlinkClick(nullptr);
+  EXPECT_EQ(std::u16string(ActivityOf(shape)->GetHyperlink()->GetLink()), u"https://example.org/a");
+  EXPECT_EQ(std::u16string(ActivityOf(shape)->GetHyperlink()->GetDisplay()), u"Site");
+  EXPECT_EQ(shape->GetMarkerIndex(kHyperlinkMarker), kHyperlinkMarker);
+  EXPECT_EQ(UndoDepth(view), before);
+}
+
+TEST_F(FlowHyperlinks, commands_without_a_single_shape_do_nothing) {
+  TFlowView* view = Open(flow);
+  TFlowShape* a = AddShape(view, ntRectangle, "A");
+  TFlowShape* b = AddShape(view, ntRectangle, "B", 4320);
+  Select(view, {a, b});
+  view->OnInsertHyperlinkClick(nullptr);  // an unexpected dialog would fail the test
+  Select(view, {});
+  view->OnOpenHyperlinkClick(nullptr);
+  view->OnRemoveHyperlinkClick(nullptr);
+  EXPECT_TRUE(views.followed.empty());
+}
+
+TEST_F(FlowHyperlinks, delete_keeps_the_tool_name_and_hides_the_link_and_open_follows_it) {
+  TFlowView* view = Open(flow);
+  TFlowShape* shape = AddShape(view, ntRectangle, "Step");
+  Select(view, {shape});
+  Insert(view, u"See charter", u"Charter");
+  view->OnOpenHyperlinkClick(nullptr);
+  EXPECT_EQ(views.followed, std::vector<std::u16string>{ToolId()});
+  view->OnRemoveHyperlinkClick(nullptr);
+  const CHyperlink& link = *ActivityOf(shape)->GetHyperlink();
+  EXPECT_EQ(link.GetType(), CHyperlink::htExternal);
+  EXPECT_EQ(std::u16string(link.GetLink()), u"");
+  EXPECT_EQ(std::u16string(link.GetDisplay()), u"");
+  EXPECT_EQ(link.GetToolViewGuid(), GUID{});
+  EXPECT_EQ(std::u16string(link.GetToolName()), u"Charter");
+  EXPECT_EQ(shape->GetMarkerIndex(kHyperlinkMarker), -1);
+  EXPECT_EQ(shape->Hyperlink().HRef(), u"");
+}
+
+TEST_F(FlowHyperlinks, renaming_a_tool_renames_its_links_and_removing_it_clears_them) {
+  TFlowView* view = Open(flow);
+  TFlowShape* first = AddShape(view, ntRectangle, "A");
+  TFlowShape* second = AddShape(view, ntRectangle, "B", 4320);
+  TFlowShape* web = AddShape(view, ntRectangle, "C", 7200);
+  for (TFlowShape* shape : {first, second}) {
+    Select(view, {shape});
+    Insert(view, u"See charter", u"Charter");
+  }
+  Select(view, {web});
+  Insert(view, u"Site", u"https://example.org/a");
+  tool->SetName(u"Project Charter");
+  for (TFlowShape* shape : {first, second})
+    EXPECT_EQ(std::u16string(ActivityOf(shape)->GetHyperlink()->GetToolName()), u"Project Charter");
+  linked->GetDocs()->Remove(tool);
+  tool = nullptr;
+  for (TFlowShape* shape : {first, second}) {
+    EXPECT_EQ(std::u16string(ActivityOf(shape)->GetHyperlink()->GetLink()), u"");
+    EXPECT_EQ(shape->GetMarkerIndex(kHyperlinkMarker), -1);
+  }
+  EXPECT_EQ(std::u16string(ActivityOf(web)->GetHyperlink()->GetLink()), u"https://example.org/a")
+      << "links to pages do not depend on tools";
+}
+
+// The map is closed while its tool is renamed and another one removed; the load repairs
+// both links before the shapes are bound.
+TEST_F(FlowHyperlinks, loading_repairs_links_whose_tool_was_renamed_or_removed_while_closed) {
+  auto* gone = new CFlowDocument();
+  gone->SetName(u"Gone");
+  linked->GetDocs()->Add(gone);
+  linked->GetProjectDocs()->Add(gone);
+  TFlowView* view = Open(flow);
+  TFlowShape* renamed = AddShape(view, ntRectangle, "A");
+  TFlowShape* removed = AddShape(view, ntRectangle, "B", 4320);
+  Select(view, {renamed});
+  Insert(view, u"See charter", u"Charter");
+  Select(view, {removed});
+  Insert(view, u"See gone", u"Gone");
+  CFlowActivity* renamedActivity = ActivityOf(renamed);
+  CFlowActivity* removedActivity = ActivityOf(removed);
+  view->StoreDiagram();
+  delete view;
+  tool->SetName(u"Project Charter");
+  linked->GetDocs()->Remove(gone);
+
+  view = Open(flow);
+  EXPECT_EQ(std::u16string(renamedActivity->GetHyperlink()->GetToolName()), u"Project Charter");
+  EXPECT_EQ(std::u16string(removedActivity->GetHyperlink()->GetLink()), u"");
+  TFlowShape* reloaded = dynamic_cast<TFlowShape*>(view->fcFlow->Items().FindByData(removedActivity));
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_EQ(reloaded->GetMarkerIndex(kHyperlinkMarker), -1);
+  EXPECT_EQ(reloaded->Hyperlink().HRef(), u"");
+}
+
+TEST_F(FlowHyperlinks, screenshot_of_a_map_with_a_linked_shape) {
+  TFlowView* view = Open(flow);
+  TFlowShape* shape = AddShape(view, ntRectangle, "Step");
+  AddShape(view, ntRectangle, "Next", 4320);
+  Select(view, {shape});
+  Insert(view, u"Site", u"https://example.org/a");
+  vcltest::SaveScreenshot(*view, "map_with_hyperlink.png");
+}
+
+}  // namespace
