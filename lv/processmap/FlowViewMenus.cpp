@@ -68,7 +68,6 @@ constexpr TShapeRow kShapes[] = {
 using V = TFlowView;
 constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
 
-// The hyperlink items have no click handler yet: their states are set all the same.
 // clang-format off
 constexpr TFlowView::TMenuRow kMainRows[] = {
     {0, u"miInsert", u"&Insert"},
@@ -88,7 +87,7 @@ constexpr TFlowView::TMenuRow kMainRows[] = {
     {1, u"miInsertProcessData", u"Shape &Data...", 0, &V::OnInsertProcessData},
     {1, u"miInsertComments", u"C&omments...", 0, &V::OnInsertComments},
     {1, u"miInsertPicture", u"&Picture...", 0, &V::OnInsertPicture},
-    {1, u"miInsertHyperlink", u"&Hyperlink", 0, nullptr, kCtrlK},
+    {1, u"miInsertHyperlink", u"&Hyperlink", 0, &V::OnInsertHyperlinkClick, kCtrlK},
     {0, u"miFormat", u"F&ormat"},
     {1, u"miFormatText", u"&Text...", V::kFormatText, &V::OnFormatClick},
     {1, u"miFormatLines", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
@@ -173,9 +172,9 @@ constexpr TFlowView::TMenuRow kPopupRows[] = {
     {1, u"miPositionLabelCenter", u"&Center", 1, &V::OnPositionLabelClick},
     {1, u"miPositionLabelBegin", u"&Begin", 2, &V::OnPositionLabelClick},
     {1, u"miPositionLabelEnd", u"&End", 3, &V::OnPositionLabelClick},
-    {0, u"miDiagramHyperlink", u"&Hyperlink..."},
-    {0, u"miDiagramOpenHyperlink", u"&Open Hyperlink"},
-    {0, u"miDiagramRemoveHyperlink", u"Delete H&yperlink"},
+    {0, u"miDiagramHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick},
+    {0, u"miDiagramOpenHyperlink", u"&Open Hyperlink", 0, &V::OnOpenHyperlinkClick},
+    {0, u"miDiagramRemoveHyperlink", u"Delete H&yperlink", 0, &V::OnRemoveHyperlinkClick},
     {0, u"miPanWindow", u""},
 };
 // clang-format on
