@@ -8,6 +8,7 @@
 
 #include "groundwork/ProfileUtil.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComActivation.h"
 #include "platform/base/NamedMutex.h"
@@ -63,11 +64,14 @@ int RunWindow() {
   BindInprocServers();
   vcl::Application->Initialize();
   vcl::InstallQuitRequestHandler(CloseMainForm);
+  // The shared pictures and colours come first: the window and its views take them.
+  auto* module = vcl::New<TUIModule>(vcl::Application);
   auto* form = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
   vcl::Application->SetMainForm(form);
   vcl::Application->Run();
   vcl::RemoveQuitRequestHandler();
   delete form;
+  delete module;
   return 0;
 }
 

@@ -126,12 +126,47 @@ void FillStandardImages(TImageList& standard) {
   }
 }
 
+// A yellow note with three lines of writing: the comment mark of diagram shapes.
+void PaintCommentImage(TCanvas& canvas) {
+  canvas.Pen().SetColor(0x2070A0);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(0x80F0FF);
+  canvas.Rectangle(2, 2, 14, 14);
+  canvas.Pen().SetColor(0x606060);
+  for (int y : {5, 8, 11}) {
+    canvas.MoveTo(4, y);
+    canvas.LineTo(12, y);
+  }
+}
+
+// Two blue chain links: the hyperlink mark of diagram shapes.
+void PaintHyperlinkImage(TCanvas& canvas) {
+  canvas.Pen().SetColor(0xB05010);
+  canvas.Pen().SetWidth(2);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.RoundRect(1, 5, 10, 11, 5, 5);
+  canvas.RoundRect(6, 5, 15, 11, 5, 5);
+  canvas.Pen().SetWidth(1);
+}
+
+// The diagram control's marks by index: 0 the comment, 1 the hyperlink.
+void FillMarkerImages(TImageList& markers) {
+  TBitmap picture;
+  picture.SetSize(markers.Width(), markers.Height());
+  for (void (*paint)(TCanvas&) : {PaintCommentImage, PaintHyperlinkImage}) {
+    ClearImage(picture);
+    paint(picture.Canvas());
+    markers.AddMasked(&picture, kImageMask);
+  }
+}
+
 }  // namespace
 
 TUIModule::TUIModule(TComponent* owner) : TDataModule(owner) {
   SetName(u"UIModule");
   MakeLists(*this, kImageLists, kImageListNames);
   FillStandardImages(*imlStandard);
+  FillMarkerImages(*imlInsert);
   tbxColorSet = new TTBXColorSet(this);
   tbxColorSet->SetName(u"tbxColorSet");
   tbxColorSet->SetColCount(kColorColumns);

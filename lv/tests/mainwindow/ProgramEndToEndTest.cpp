@@ -21,6 +21,7 @@
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/DiagramContents.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -58,6 +59,7 @@ class ProgramEndToEnd : public VclTest {
   }
   void TearDown() override {
     delete main;
+    delete module;
     SetProgramCommandLine(u"");
     Application->SetMainForm(nullptr);
     VclTest::TearDown();
@@ -65,6 +67,7 @@ class ProgramEndToEnd : public VclTest {
   // Starts the window as the program does and lets the start-up timer run. The first
   // project opened asks for the user's name, which the user gives.
   void Start() {
+    module = New<TUIModule>(Application);  // as the program makes it first
     main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
     Application->SetMainForm(main);
     auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
@@ -86,6 +89,7 @@ class ProgramEndToEnd : public VclTest {
 
   std::string sample, project, copy;
   TMainForm* main = nullptr;
+  TUIModule* module = nullptr;
 };
 
 TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost) {

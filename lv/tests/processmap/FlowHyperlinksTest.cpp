@@ -3,6 +3,7 @@
 // map was closed.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/UIModule.h"
 
 namespace {
 
@@ -166,12 +168,14 @@ TEST_F(FlowHyperlinks, loading_repairs_links_whose_tool_was_renamed_or_removed_w
 }
 
 TEST_F(FlowHyperlinks, screenshot_of_a_map_with_a_linked_shape) {
+  const std::unique_ptr<TUIModule> module(vcl::New<TUIModule>(vcl::Application));  // the marks' pictures
   TFlowView* view = Open(flow);
   TFlowShape* shape = AddShape(view, ntRectangle, "Step");
   AddShape(view, ntRectangle, "Next", 4320);
   Select(view, {shape});
   Insert(view, u"Site", u"https://example.org/a");
   vcltest::SaveScreenshot(*view, "map_with_hyperlink.png");
+  delete view;  // before the pictures it shows
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ TEST_F(UIModuleTest, TheStandardImagesArePaintedAndTheOthersClear) {
   EXPECT_FALSE(painted(0));
 }
 
+// The diagram control's marks: 0 the comment, 1 the hyperlink, both painted.
+TEST_F(UIModuleTest, TheDiagramMarksArePainted) {
+  ASSERT_EQ(module->imlInsert->Count(), 2);
+  for (int index : {0, 1}) {
+    const gfx::Bitmap image = module->imlInsert->Image(index);
+    int opaque = 0;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) opaque += image.GetPixel(x, y).GetA() != 0;
+    EXPECT_GT(opaque, 20) << index;
+  }
+}
+
 TEST_F(UIModuleTest, TheColourSetNamesItsCellsAndAnswersNoneOutside) {
   EXPECT_EQ(Name(0, 0), u"Black");
   EXPECT_EQ(Color(0, 0), clBlack);
