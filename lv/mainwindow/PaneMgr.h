@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lv/viewbase/TaskPane.h"
+#include "platform/base/ComPtr.h"
 #include "platform/vcl/Forms.h"
 
 namespace vcl {
@@ -76,7 +77,9 @@ class TPaneManager : public vcl::TFrame {
   vcl::TSpeedButton* btnClose = nullptr;
   vcl::TPanel* pnlPage = nullptr;
   vcl::TCppWebBrowser* wbHelp = nullptr;
-  vcl::TPopupMenu* pmPanes = nullptr;  // one radio item per listed pane, the entry as tag
+  vcl::TPopupMenu* pmPanes = nullptr;            // one radio item per listed pane, the entry as tag
+  vcl::TPopupMenu* pmPaneContext = nullptr;      // the shown pane's own menu, rebuilt on each right click
+  vcl::TPopupMenu* pmStandardContext = nullptr;  // Cut, Copy, Paste, Delete, Select All of a text field
   vcl::TTimer* tmrBackNavigation = nullptr;
   vcl::TTimer* tmrForwardNavigation = nullptr;
 
@@ -112,6 +115,13 @@ class TPaneManager : public vcl::TFrame {
   void HookPaneElements(IDispatch* document);
   void OnElementEvent(int dispId, IDispatch* element, VARIANT* result);
 
+  // Context menus.
+  void CreateContextMenus();
+  void OnPageContextMenu(int dispId, IDispatch* element, VARIANT* result);
+  bool PopupPaneContextMenu(const std::u16string& id, vcl::TPoint at);
+  void OnStandardContextPopup();
+  void OnStandardContextClick(int command);
+
   std::unique_ptr<CTaskPaneManager> m_panes;       // owns the entries
   CTaskPaneServiceHelper* m_service = nullptr;     // one reference held; the broker holds another
   CDocHostUIHandlerImpl* m_hostHandler = nullptr;  // one reference held
@@ -124,4 +134,5 @@ class TPaneManager : public vcl::TFrame {
   int m_pendingForward = 0;
   bool m_navigating = true;  // the next navigation is the host's own and passes unchecked
   bool m_pageLoaded = false;
+  platform::ComPtr<IHTMLElement> m_contextElement;  // under the last right click
 };
