@@ -277,10 +277,19 @@ void TPaneManager::CreateBrowser() {
   pnlPage->SetCaption(u"");
   pnlPage->SetAlign(TAlign::alClient);
   pnlPage->SetParent(this);
+  psContent = new TScrollBox(this);
+  psContent->SetName(u"psContent");
+  psContent->SetBorderStyle(TBorderStyle::bsNone);
+  psContent->HorzScrollBar().Visible = false;
+  psContent->SetAlign(TAlign::alClient);
+  psContent->SetParent(pnlPage);
+  psContent->OnResize = [this](TObject*) { OnContentResize(); };
   wbHelp = new TCppWebBrowser(this);
   wbHelp->SetName(u"wbHelp");
-  wbHelp->SetAlign(TAlign::alClient);
-  wbHelp->SetParent(pnlPage);
+  wbHelp->SetParent(psContent);
+  aeEvents = new TApplicationEvents(this);
+  aeEvents->SetName(u"aeEvents");
+  aeEvents->OnIdle = [this](TObject*, bool&) { FitBrowserHeight(); };
   m_hostHandler = new CDocHostUIHandlerImpl(wbHelp);
   m_hostHandler->AddRef();
   m_hostHandler->SetHostFlags(kPaneHostFlags);
@@ -584,7 +593,38 @@ void TPaneManager::OnHelpDocumentComplete(IDispatch* browser, const std::u16stri
   m_hostHandler->AttachToDocument();
   m_navigating = false;
   if (m_shown) HookPaneElements(wbHelp->Document());
+  wbHelp->SetTop(0);
+  psContent->SetVertPosition(0);
+  FitBrowserHeight();
   m_pageLoaded = true;
+}
+
+// The browser is as tall as its page, at least as tall as the scroller, and as wide as it.
+void TPaneManager::FitBrowserHeight() {
+  int pageHeight = 0;
+  if (IHTMLDocument2* document = PageDocument()) {
+    IHTMLElement* body = nullptr;
+    if (SUCCEEDED(document->get_body(&body)) && body) {
+      auto held = platform::ComPtr<IHTMLElement>::Adopt(body);
+      LONG height = 0;
+      if (auto body2 = webtext::QueryAs<IHTMLElement2>(body, IID_IHTMLElement2)) body2->get_scrollHeight(&height);
+      pageHeight = int(height);
+    }
+  }
+  const int height = std::max(psContent->ClientHeight(), pageHeight);
+  if (wbHelp->Height() != height) wbHelp->SetHeight(height);
+  // The scroller's bar may have come or gone with the new height.
+  if (wbHelp->Width() != psContent->ClientWidth()) wbHelp->SetWidth(psContent->ClientWidth());
+  if (psContent->VertScrollBar().Position == 0 && wbHelp->Top() != 0) wbHelp->SetTop(0);
+}
+
+// A taller scroller shows more of the page above, not blank space below.
+void TPaneManager::OnContentResize() {
+  const int gained = psContent->ClientHeight() - m_lastScrollerHeight;
+  m_lastScrollerHeight = psContent->ClientHeight();
+  if (gained > 0 && psContent->VertScrollBar().Position > 0)
+    psContent->SetVertPosition(std::max(0, psContent->VertScrollBar().Position - gained));
+  FitBrowserHeight();
 }
 
 // The pane is the page's external object, hears the document, and gets the element events

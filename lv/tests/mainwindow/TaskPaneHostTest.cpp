@@ -16,6 +16,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -45,6 +46,7 @@ class FakePane : public ITaskPane, public CDispatchImpl<FakePane> {
   }
   void GetElementEvents(const char16_t* id, int* bits) override {
     if (std::u16string(id) == u"go") *bits = teClick;
+    if (std::u16string(id) == u"field") *bits = teKeyDown;
   }
   void GetPage(char* page) override {
     ++pages;
@@ -354,4 +356,37 @@ TEST_F(TaskPaneHost, ATextFieldWithoutAPaneMenuGetsTheEditCommands) {
   EXPECT_FALSE(host->pmStandardContext->Items()->Find(u"miStandardCut")->Enabled()) << "nothing is selected";
   RightClickOn(*host, Element(u"plain").get());  // a popup here would find no expectation
   EXPECT_TRUE(pane.commands.empty());
+}
+
+// A page taller than the pane makes the browser as tall as the page, scrolled by the
+// scroller; a short page fills the scroller, and a new page starts at the top.
+TEST_F(TaskPaneHost, TheBrowserIsAsTallAsItsPageAndTheScrollerScrollsIt) {
+  form->SetHeight(400);
+  FakePane& tall = Make(u"Tall", 0, tpfPageIsHtml, "<div style=\"height:2000px\">tall</div>");
+  FakePane& small = Make(u"Short", 0, tpfPageIsHtml, "<p>short</p>");
+  host->AddPane(&tall, true);
+  host->AddPane(&small, true);
+  host->UpdatePane(&tall, spShow);
+  EXPECT_GE(host->wbHelp->Height(), 2000);
+  EXPECT_EQ(host->wbHelp->Width(), host->psContent->ClientWidth());
+  host->psContent->SetVertPosition(500);
+  EXPECT_GT(host->psContent->VertScrollBar().Position, 0) << "the scroller scrolls the page";
+  host->UpdatePane(&small, spShow);
+  EXPECT_EQ(host->psContent->VertScrollBar().Position, 0);
+  EXPECT_EQ(host->wbHelp->Height(), host->psContent->ClientHeight());
+  EXPECT_EQ(host->wbHelp->Top(), 0);
+}
+
+// Enter in a field of the page reaches the page's key handler, and so the pane: the
+// browser control hands every key of its own to the page.
+TEST_F(TaskPaneHost, EnterInAFieldReachesThePage) {
+  FakePane& pane = Make(u"Keys", 0, tpfPageIsHtml, "<input id=\"field\" type=\"text\">");
+  host->AddPane(&pane, true);
+  host->UpdatePane(&pane, spShow);
+  host->wbHelp->SetFocus();
+  webtext::QueryAs<IHTMLElement2>(Element(u"field").get(), IID_IHTMLElement2)->focus();
+  pane.events.clear();
+  PressKey(VK_RETURN);
+  EXPECT_EQ(pane.events, (std::vector<int>{kDispIdKeyDown}));
+  EXPECT_EQ(Screen->ActiveControl(), host->wbHelp);
 }
