@@ -330,8 +330,13 @@ TEST_F(TaskPaneHost, ARightClickShowsThePanesOwnMenuForTheElementUnderIt) {
       "<MenuItem id=\"3\" caption=\"Delete Row\" enabled=\"true\"/></Menu>";
   host->AddPane(&pane, true);
   host->UpdatePane(&pane, spShow);
-  ExpectPopup(u"pmPaneContext", u"");
+  std::string picture;
+  ExpectDialog(u"pmPaneContext", [this, &picture](TComponent&) {
+    picture = SaveScreenshot(*form, "task-pane-context-menu.png");
+    return false;
+  });
   RightClickOn(*host, Element(u"item").get());
+  EXPECT_FALSE(picture.empty());
   ASSERT_EQ(Captions(*host->pmPaneContext), (std::vector<std::u16string>{u"Cut", u"-", u"Paste", u"Delete Row"}));
   TMenuItem* items = host->pmPaneContext->Items();
   EXPECT_FALSE(items->Items(2)->Enabled());
