@@ -129,6 +129,9 @@ class TMainForm : public vcl::TTntForm,
   // Raised by the project tree while it opens a node.
   void SetOpeningNode(bool opening) { m_bOpeningNode = opening; }
   bool IsOpeningNode() const { return m_bOpeningNode; }
+  // The project tree's coach pane with the document's coach, when that coach is on and
+  // not meant for a window of its own; nothing without the task-pane service.
+  void ShowCoachPane(CDocument* document);
   // The splash window until the main window shows; null otherwise.
   TSplash* GetSplash() const { return m_pSplash; }
   // Whether the start-up timer has run.
@@ -346,7 +349,6 @@ class TMainForm : public vcl::TTntForm,
   // when there is none, which the tree then offers to add), else edited.
   void OnViewMenuCoachExecute(vcl::TObject* sender);
   void OnViewCoachUpdate();
-  CCustomHelp* SelectedItemCoach() const;
 
   // Messages (MainFrmMessages.cpp).
   void OnSettingChange(const vcl::TMessage& message);

@@ -162,7 +162,15 @@ bool TMainForm::OpenView(const GUID& viewClass, CDocument* document, TBaseView**
   return made;
 }
 
-bool TMainForm::DeleteViewDocument(TBaseView*) { return false; }
+// The tree asks first; the document went when its node is gone.
+bool TMainForm::DeleteViewDocument(TBaseView* view) {
+  if (!view || !m_pProjectManager) return false;
+  const CDocument* document = view->GetDocument();
+  TTreeView* tree = m_pProjectManager->tvProject;
+  if (!TProjectManager::FindNodeByDocument(tree, document)) return false;
+  m_pProjectManager->DeleteViewDocument(view);
+  return !TProjectManager::FindNodeByDocument(tree, document);
+}
 
 void TMainForm::SetStatusText(const std::u16string& text, int kind) {
   ClearStatusText();

@@ -84,20 +84,21 @@ void TMainForm::ShowActiveViewCoach() {
   if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spOpenDock);
 }
 
-CCustomHelp* TMainForm::SelectedItemCoach() const {
-  CNodeData* data = m_pProjectManager ? m_pProjectManager->GetSelectedData() : nullptr;
-  if (!data) return nullptr;
-  if (data->m_nType == ntPhase) return data->m_pPhase ? data->m_pPhase->GetCustomHelp() : nullptr;
-  return data->m_pDoc ? data->m_pDoc->GetCustomHelp() : nullptr;
+void TMainForm::ShowCoachPane(CDocument* document) {
+  CCustomHelp* coach = document ? document->GetCustomHelp() : nullptr;
+  if (!TaskPanes() || !coach || !coach->IsEnabled() || coach->GetSeparateWindow() || !m_pProjectManager) return;
+  m_pProjectManager->ShowProjectCoachPane();
 }
 
 void TMainForm::OnViewMenuCoachExecute(TObject*) {
   if (!ActiveViewMayBeLeft() || !m_pProjectManager) return;
-  CCustomHelp* coach = SelectedItemCoach();
+  CCustomHelp* coach = m_pProjectManager->GetSelectedCoachContent();
   if (!coach || coach->IsEnabled())
     m_pProjectManager->miOpenCoach->Click();
   else
     m_pProjectManager->miEditCoach->Click();
 }
 
-void TMainForm::OnViewCoachUpdate() { actViewCoach->SetEnabled(SelectedItemCoach() != nullptr); }
+void TMainForm::OnViewCoachUpdate() {
+  actViewCoach->SetEnabled(m_pProjectManager && m_pProjectManager->GetSelectedCoachContent());
+}

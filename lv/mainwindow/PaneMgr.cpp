@@ -11,10 +11,13 @@
 #include "lv/services/TaskPaneManager.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/ToolWin.h"
@@ -22,6 +25,7 @@
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
+#include "webtext/io/HtmlUtil.h"
 
 using namespace vcl;
 
@@ -106,13 +110,18 @@ std::u16string VariantText(const VARIANT* value) {
   return std::u16string(value->bstrVal, platform::SysStringLen(value->bstrVal));
 }
 
-// The page a pane writes into a zeroed buffer, up to its first zero byte.
-std::string PageOf(ITaskPane& pane) {
+// What a pane writes into a zeroed buffer, up to its first zero byte.
+template <class Fill>
+std::string PaneText(Fill fill) {
   std::string buffer(kTaskPaneBufferBytes, '\0');
-  pane.GetPage(buffer.data());
+  fill(buffer.data());
   buffer[kTaskPaneBufferBytes - 1] = '\0';
   buffer.resize(std::strlen(buffer.c_str()));
   return buffer;
+}
+
+std::string PageOf(ITaskPane& pane) {
+  return PaneText([&pane](char* buffer) { pane.GetPage(buffer); });
 }
 
 std::u16string ReplaceAll(std::u16string text, std::u16string_view from, std::u16string_view to) {
@@ -143,6 +152,44 @@ void RequestHelp(const std::u16string& reference) {
   Application->HelpCommand(kHelpTopicCommand, reinterpret_cast<std::intptr_t>(reference.c_str()));
 }
 
+constexpr DISPID kDispIdContextMenu = 1023;
+// Pictures of the standard image list for the pane's own items.
+constexpr int kCutImage = 5, kCopyImage = 6, kPasteImage = 7, kDeleteImage = 8, kSelectAllImage = 18;
+
+// The edit commands of a text field's menu, by tag.
+struct TStandardCommand {
+  int tag;
+  const char16_t* name;
+  const char16_t* caption;
+  DWORD command;
+  int image;
+};
+constexpr TStandardCommand kStandardCommands[] = {
+    {1, u"miStandardCut", u"Cu&t", IDM_CUT, kCutImage},
+    {2, u"miStandardCopy", u"&Copy", IDM_COPY, kCopyImage},
+    {3, u"miStandardPaste", u"&Paste", IDM_PASTE, kPasteImage},
+    {4, u"miStandardDelete", u"&Delete", IDM_DELETE, kDeleteImage},
+    {5, u"miStandardSelectAll", u"Select &All", IDM_SELECTALL, kSelectAllImage},
+};
+
+// The picture of an item of a pane's own menu: cut, copy and paste by id, a delete by its
+// caption.
+int PaneItemImage(int id, const std::u16string& caption) {
+  if (id >= 0 && id <= 2) return kCutImage + id;
+  return caption.find(u"Delete") != std::u16string::npos ? kDeleteImage : -1;
+}
+
+// The event the page's window is handling now, or null.
+platform::ComPtr<IHTMLEventObj> CurrentEvent(IHTMLDocument2* document) {
+  IHTMLWindow2* window = nullptr;
+  IHTMLEventObj* event = nullptr;
+  if (SUCCEEDED(document->get_parentWindow(&window)) && window) {
+    window->get_event(&event);
+    window->Release();
+  }
+  return platform::ComPtr<IHTMLEventObj>::Adopt(event);
+}
+
 struct TEventRow {
   int bit;
   const char16_t* name;
@@ -165,6 +212,7 @@ TPaneManager::TPaneManager(TComponent* owner) : TFrame(owner), m_panes(std::make
   SetName(u"PaneManager");
   CreateBar();
   CreateBrowser();
+  CreateContextMenus();
   m_service = new CServiceObject<CTaskPaneServiceHelper>(this);
   m_service->AddRef();
   if (GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, m_service)) m_service->AddRef();
@@ -229,10 +277,19 @@ void TPaneManager::CreateBrowser() {
   pnlPage->SetCaption(u"");
   pnlPage->SetAlign(TAlign::alClient);
   pnlPage->SetParent(this);
+  psContent = new TScrollBox(this);
+  psContent->SetName(u"psContent");
+  psContent->SetBorderStyle(TBorderStyle::bsNone);
+  psContent->HorzScrollBar().Visible = false;
+  psContent->SetAlign(TAlign::alClient);
+  psContent->SetParent(pnlPage);
+  psContent->OnResize = [this](TObject*) { OnContentResize(); };
   wbHelp = new TCppWebBrowser(this);
   wbHelp->SetName(u"wbHelp");
-  wbHelp->SetAlign(TAlign::alClient);
-  wbHelp->SetParent(pnlPage);
+  wbHelp->SetParent(psContent);
+  aeEvents = new TApplicationEvents(this);
+  aeEvents->SetName(u"aeEvents");
+  aeEvents->OnIdle = [this](TObject*, bool&) { FitBrowserHeight(); };
   m_hostHandler = new CDocHostUIHandlerImpl(wbHelp);
   m_hostHandler->AddRef();
   m_hostHandler->SetHostFlags(kPaneHostFlags);
@@ -536,7 +593,38 @@ void TPaneManager::OnHelpDocumentComplete(IDispatch* browser, const std::u16stri
   m_hostHandler->AttachToDocument();
   m_navigating = false;
   if (m_shown) HookPaneElements(wbHelp->Document());
+  wbHelp->SetTop(0);
+  psContent->SetVertPosition(0);
+  FitBrowserHeight();
   m_pageLoaded = true;
+}
+
+// The browser is as tall as its page, at least as tall as the scroller, and as wide as it.
+void TPaneManager::FitBrowserHeight() {
+  int pageHeight = 0;
+  if (IHTMLDocument2* document = PageDocument()) {
+    IHTMLElement* body = nullptr;
+    if (SUCCEEDED(document->get_body(&body)) && body) {
+      auto held = platform::ComPtr<IHTMLElement>::Adopt(body);
+      LONG height = 0;
+      if (auto body2 = webtext::QueryAs<IHTMLElement2>(body, IID_IHTMLElement2)) body2->get_scrollHeight(&height);
+      pageHeight = int(height);
+    }
+  }
+  const int height = std::max(psContent->ClientHeight(), pageHeight);
+  if (wbHelp->Height() != height) wbHelp->SetHeight(height);
+  // The scroller's bar may have come or gone with the new height.
+  if (wbHelp->Width() != psContent->ClientWidth()) wbHelp->SetWidth(psContent->ClientWidth());
+  if (psContent->VertScrollBar().Position == 0 && wbHelp->Top() != 0) wbHelp->SetTop(0);
+}
+
+// A taller scroller shows more of the page above, not blank space below.
+void TPaneManager::OnContentResize() {
+  const int gained = psContent->ClientHeight() - m_lastScrollerHeight;
+  m_lastScrollerHeight = psContent->ClientHeight();
+  if (gained > 0 && psContent->VertScrollBar().Position > 0)
+    psContent->SetVertPosition(std::max(0, psContent->VertScrollBar().Position - gained));
+  FitBrowserHeight();
 }
 
 // The pane is the page's external object, hears the document, and gets the element events
@@ -548,6 +636,12 @@ void TPaneManager::HookPaneElements(IDispatch* document) {
   auto document2 = webtext::QueryAs<IHTMLDocument2>(document, IID_IHTMLDocument2);
   if (!document2) return;
   m_shown->Pane()->OnDocumentComplete(document2.get());
+  IHTMLElement* body = nullptr;
+  if (SUCCEEDED(document2->get_body(&body)) && body) {
+    auto heldBody = platform::ComPtr<IHTMLElement>::Adopt(body);
+    CHtmlFunctionObject<TPaneManager>::Attach(this, &TPaneManager::OnPageContextMenu, kDispIdContextMenu, body,
+                                              document, u"oncontextmenu");
+  }
   IHTMLElementCollection* all = nullptr;
   if (FAILED(document2->get_all(&all)) || !all) return;
   auto held = platform::ComPtr<IHTMLElementCollection>::Adopt(all);
@@ -570,13 +664,109 @@ void TPaneManager::HookPaneElements(IDispatch* document) {
 void TPaneManager::OnElementEvent(int dispId, IDispatch* element, VARIANT*) {
   IHTMLDocument2* document = PageDocument();
   if (!m_shown || !document) return;
-  IHTMLWindow2* window = nullptr;
-  IHTMLEventObj* event = nullptr;
-  if (SUCCEEDED(document->get_parentWindow(&window)) && window) {
-    window->get_event(&event);
-    window->Release();
-  }
-  auto heldEvent = platform::ComPtr<IHTMLEventObj>::Adopt(event);
+  auto heldEvent = CurrentEvent(document);
+  IHTMLEventObj* event = heldEvent.get();
   auto target = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
   m_shown->Pane()->OnElementEvent(dispId, target.get(), event, document);
+}
+
+// ---- Context menus -----------------------------------------------------------------------
+
+void TPaneManager::CreateContextMenus() {
+  pmPaneContext = new TPopupMenu(this);
+  pmPaneContext->SetName(u"pmPaneContext");
+  pmStandardContext = new TPopupMenu(this);
+  pmStandardContext->SetName(u"pmStandardContext");
+  pmStandardContext->OnPopup = [this](TObject*) { OnStandardContextPopup(); };
+  for (const TStandardCommand& row : kStandardCommands) {
+    if (row.tag == 5) {
+      auto* separator = new TMenuItem(pmStandardContext);
+      separator->SetCaption(u"-");
+      pmStandardContext->Items()->Add(separator);
+    }
+    auto* item = new TMenuItem(pmStandardContext);
+    item->SetName(row.name);
+    item->SetCaption(row.caption);
+    item->SetTag(row.tag);
+    item->SetImageIndex(row.image);
+    item->OnClick = [this, tag = row.tag](TObject*) { OnStandardContextClick(tag); };
+    pmStandardContext->Items()->Add(item);
+  }
+  if (UIModule) {
+    pmPaneContext->SetImages(UIModule->imlStandard);
+    pmStandardContext->SetImages(UIModule->imlStandard);
+  }
+}
+
+// The pane's own menu for the element under the mouse; without one, a text field gets the
+// edit commands. The page's own menu never shows.
+void TPaneManager::OnPageContextMenu(int, IDispatch*, VARIANT*) {
+  IHTMLDocument2* document = PageDocument();
+  if (!m_shown || !document) return;
+  auto heldEvent = CurrentEvent(document);
+  IHTMLEventObj* event = heldEvent.get();
+  if (!event) return;
+  LONG x = 0, y = 0;
+  event->get_clientX(&x);
+  event->get_clientY(&y);
+  IHTMLElement* element = nullptr;
+  document->elementFromPoint(x, y, &element);
+  m_contextElement = platform::ComPtr<IHTMLElement>::Adopt(element);
+  ATL::CComBSTR id;
+  if (element) element->get_id(&id.m_str);
+  const TPoint at = wbHelp->ClientToScreen(TPoint{int(x), int(y)});
+  VARIANT cancel{};
+  cancel.vt = VT_BOOL;
+  cancel.boolVal = VARIANT_FALSE;
+  event->put_returnValue(cancel);
+  if (PopupPaneContextMenu(webtext::BstrText(id), at)) return;
+  const int type = element ? GetHTMLControlType(element) : 0;
+  if (type == kHtmlTextInput || type == kHtmlTextArea) pmStandardContext->Popup(at.X, at.Y);
+}
+
+// False when the pane has no menu for the element.
+bool TPaneManager::PopupPaneContextMenu(const std::u16string& id, TPoint at) {
+  const std::string buffer = PaneText([this, &id](char* text) { m_shown->Pane()->GetContextMenu(id.c_str(), text); });
+  pmPaneContext->Items()->Clear();
+  if (buffer.empty()) return false;
+  CTaskPaneMenuHelper menu;
+  menu.LoadXml(platform::FromUtf8(buffer));
+  menu.EnumItems(
+      [this, &id](int itemId, const std::u16string& caption, bool enabled, std::intptr_t) {
+        auto* item = new TMenuItem(pmPaneContext);
+        const int count = pmPaneContext->Items()->Count();
+        if (platform::EqualsNoCaseAscii(caption, u"Separator")) {
+          item->SetCaption(u"-");
+        } else {
+          item->SetName(u"miPaneContext" + platform::FromUtf8(std::to_string(itemId)));
+          item->SetCaption(caption);
+          item->SetTag(itemId);
+          item->SetEnabled(enabled);
+          item->SetImageIndex(PaneItemImage(itemId, caption));
+          item->OnClick = [this, id, itemId](TObject*) {
+            if (m_shown) m_shown->Pane()->OnContextMenuCommand(id.c_str(), m_contextElement.get(), itemId);
+          };
+        }
+        pmPaneContext->Items()->Insert(std::clamp(itemId, 0, count), item);
+      },
+      0);
+  pmPaneContext->Popup(at.X, at.Y);
+  return true;
+}
+
+// Each edit command is usable exactly when the page enables it.
+void TPaneManager::OnStandardContextPopup() {
+  auto commands = webtext::QueryAs<IOleCommandTarget>(PageDocument(), IID_IOleCommandTarget);
+  for (const TStandardCommand& row : kStandardCommands) {
+    OLECMD state{row.command, 0};
+    if (commands) commands->QueryStatus(&CGID_MSHTML, 1, &state, nullptr);
+    if (TMenuItem* item = pmStandardContext->Items()->Find(row.name)) item->SetEnabled(state.cmdf & OLECMDF_ENABLED);
+  }
+}
+
+void TPaneManager::OnStandardContextClick(int tag) {
+  auto commands = webtext::QueryAs<IOleCommandTarget>(PageDocument(), IID_IOleCommandTarget);
+  if (!commands) return;
+  for (const TStandardCommand& row : kStandardCommands)
+    if (row.tag == tag) commands->Exec(&CGID_MSHTML, row.command, OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr);
 }

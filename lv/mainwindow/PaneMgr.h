@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "lv/viewbase/TaskPane.h"
+#include "platform/base/ComPtr.h"
 #include "platform/vcl/Forms.h"
 
 namespace vcl {
 class TPanel;
 class TPopupMenu;
+class TScrollBox;
+class TApplicationEvents;
 class TSpeedButton;
 class TTimer;
 class TCppWebBrowser;
@@ -75,10 +78,14 @@ class TPaneManager : public vcl::TFrame {
   vcl::TSpeedButton* btnForward = nullptr;
   vcl::TSpeedButton* btnClose = nullptr;
   vcl::TPanel* pnlPage = nullptr;
+  vcl::TScrollBox* psContent = nullptr;  // scrolls the browser, which is as tall as its page
   vcl::TCppWebBrowser* wbHelp = nullptr;
-  vcl::TPopupMenu* pmPanes = nullptr;  // one radio item per listed pane, the entry as tag
+  vcl::TPopupMenu* pmPanes = nullptr;            // one radio item per listed pane, the entry as tag
+  vcl::TPopupMenu* pmPaneContext = nullptr;      // the shown pane's own menu, rebuilt on each right click
+  vcl::TPopupMenu* pmStandardContext = nullptr;  // Cut, Copy, Paste, Delete, Select All of a text field
   vcl::TTimer* tmrBackNavigation = nullptr;
   vcl::TTimer* tmrForwardNavigation = nullptr;
+  vcl::TApplicationEvents* aeEvents = nullptr;
 
  private:
   void CreateBar();
@@ -112,6 +119,17 @@ class TPaneManager : public vcl::TFrame {
   void HookPaneElements(IDispatch* document);
   void OnElementEvent(int dispId, IDispatch* element, VARIANT* result);
 
+  // Sizing: the page never shows a scroll bar of its own; the scroller scrolls the browser.
+  void FitBrowserHeight();
+  void OnContentResize();
+
+  // Context menus.
+  void CreateContextMenus();
+  void OnPageContextMenu(int dispId, IDispatch* element, VARIANT* result);
+  bool PopupPaneContextMenu(const std::u16string& id, vcl::TPoint at);
+  void OnStandardContextPopup();
+  void OnStandardContextClick(int command);
+
   std::unique_ptr<CTaskPaneManager> m_panes;       // owns the entries
   CTaskPaneServiceHelper* m_service = nullptr;     // one reference held; the broker holds another
   CDocHostUIHandlerImpl* m_hostHandler = nullptr;  // one reference held
@@ -124,4 +142,6 @@ class TPaneManager : public vcl::TFrame {
   int m_pendingForward = 0;
   bool m_navigating = true;  // the next navigation is the host's own and passes unchecked
   bool m_pageLoaded = false;
+  int m_lastScrollerHeight = 0;
+  platform::ComPtr<IHTMLElement> m_contextElement;  // under the last right click
 };

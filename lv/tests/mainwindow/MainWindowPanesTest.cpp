@@ -11,6 +11,7 @@
 
 #include "core/document/CustomHelp.h"
 #include "core/document/Document.h"
+#include "core/project/ProjectDocument.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
@@ -18,6 +19,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
@@ -213,5 +215,81 @@ TEST_F(MainWindowPanes, ViewCoachOpensOrEditsTheSelectedItemsCoach) {
   coached.GetCustomHelp()->SetLocation(u"https://example.org/coach.htm");
   ClickItem(*main, u"miViewCoach");
   EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open"}));
+  tree->ClearProject();
+}
+
+// The tree's project coach pane comes up for a coach that is on and meant for the pane;
+// one that is off, or opens in a window of its own, shows nothing.
+TEST_F(MainWindowPanes, ShowCoachPaneShowsTheTreesCoachPaneForACoachMeantForThePane) {
+  Start();
+  CProjectDocument project;
+  TProjectManager* tree = main->GetProjectManager();
+  tree->SetProject(&project);
+  CCustomHelp* coach = project.GetCustomHelp();
+  struct Row {
+    const char* what;
+    const char16_t* location;
+    bool separate;
+    bool shown;
+  } const rows[] = {
+      {"off", u"", false, false},
+      {"in its own window", u"https://example.org/coach.htm", true, false},
+      {"in the pane", u"https://example.org/coach.htm", false, true},
+  };
+  for (const Row& row : rows) {
+    coach->SetTitle(u"Guide");
+    coach->SetLocation(row.location);
+    coach->SetSeparateWindow(row.separate);
+    main->pnlDockRight->SetVisible(false);
+    main->ShowCoachPane(&project);
+    ITaskPane* active = Panes()->GetActivePane();
+    EXPECT_EQ(active != nullptr && active == static_cast<ITaskPane*>(tree->ProjectCoachPane()), row.shown) << row.what;
+  }
+  main->ShowCoachPane(nullptr);
+  tree->ClearProject();
+}
+
+// Project Today shows the project but has no coach of its own: View > Coach stays off
+// there while it is on for the project node.
+TEST_F(MainWindowPanes, ViewCoachIsOffOnTheProjectsOwnViewsButTheProjectNode) {
+  main->Show();
+  CProjectDocument project;
+  TProjectManager* tree = main->GetProjectManager();
+  tree->SetProject(&project);
+  TTreeNode* today = nullptr;
+  for (TTreeNode* node = tree->tvProject->Items().GetFirstNode(); node && !today; node = node->GetNext())
+    if (const CNodeData* data = NodeDataOf(node); data && data->m_nType == ntProjectToday) today = node;
+  ASSERT_NE(today, nullptr);
+  tree->tvProject->SetSelected(tree->ProjectNode());
+  main->actViewCoach->Update();
+  EXPECT_TRUE(main->actViewCoach->Enabled());
+  tree->tvProject->SetSelected(today);
+  main->actViewCoach->Update();
+  EXPECT_FALSE(main->actViewCoach->Enabled());
+  tree->ClearProject();
+}
+
+// A view that becomes active selects its node once; a click back into the tree then
+// stays where it went.
+TEST_F(MainWindowPanes, TheIdlePassSelectsTheNewlyActiveViewsNodeOnce) {
+  main->Show();
+  TProjectManager* tree = main->GetProjectManager();
+  CCoachedDocument first, second;
+  TTreeNode *firstNode = nullptr, *secondNode = nullptr;
+  tree->AddFixedNode(u"First", nullptr, EFixedNodePlace::kLast, firstNode, GUID_NULL, &first, ntTool, 0, 0);
+  tree->AddFixedNode(u"Second", nullptr, EFixedNodePlace::kLast, secondNode, GUID_NULL, &second, ntTool, 0, 0);
+  auto* view = New<TCoachedView>(main, &second);
+  NodeDataOf(secondNode)->m_pView = view;
+  tree->tvProject->SetSelected(firstNode);
+  view->Show();
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_TRUE(secondNode->Selected());
+  EXPECT_FALSE(firstNode->Selected());
+  tree->tvProject->SetSelected(firstNode);
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_TRUE(firstNode->Selected()) << "the same active view selects nothing again";
+  EXPECT_FALSE(main->DeleteViewDocument(nullptr));
+  NodeDataOf(secondNode)->m_pView = nullptr;
+  delete view;
   tree->ClearProject();
 }

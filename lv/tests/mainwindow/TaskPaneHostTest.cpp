@@ -16,6 +16,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -45,6 +46,7 @@ class FakePane : public ITaskPane, public CDispatchImpl<FakePane> {
   }
   void GetElementEvents(const char16_t* id, int* bits) override {
     if (std::u16string(id) == u"go") *bits = teClick;
+    if (std::u16string(id) == u"field") *bits = teKeyDown;
   }
   void GetPage(char* page) override {
     ++pages;
@@ -53,8 +55,12 @@ class FakePane : public ITaskPane, public CDispatchImpl<FakePane> {
   void OnDocumentComplete(IHTMLDocument2*) override { ++completed; }
   void SaveState(const char* outer) override { saved = outer; }
   void OnElementEvent(int dispId, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override { events.push_back(dispId); }
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  void GetContextMenu(const char16_t* id, char* text) override {
+    if (std::u16string(id) == menuFor) std::memcpy(text, menu.data(), menu.size());
+  }
+  void OnContextMenuCommand(const char16_t* id, IHTMLElement*, int command) override {
+    commands.push_back(platform::ToUtf8(id) + ":" + std::to_string(command));
+  }
   bool CanLeave() override { return mayLeave; }
   void IsDatePickerElement(const char16_t*, int*) override {}
   static const CDispatchEntry<FakePane>* DispatchTable() {
@@ -70,6 +76,9 @@ class FakePane : public ITaskPane, public CDispatchImpl<FakePane> {
   int added = 0, removed = 0, pages = 0, completed = 0;
   std::string saved;
   std::vector<int> events;
+  std::u16string menuFor;  // the element id that has the menu
+  std::string menu;
+  std::vector<std::string> commands;
 };
 
 class TaskPaneHost : public VclTest {
@@ -282,4 +291,107 @@ TEST_F(TaskPaneHost, ElementEventsReachThePaneOncePerClick) {
   host->wbHelp->Browser().Click(Element(u"go").get());
   host->wbHelp->Browser().Click(Element(u"no").get());
   EXPECT_EQ(clicks.events, (std::vector<int>{kDispIdClick}));
+}
+
+namespace {
+
+// A right click on the element of that id: pressed and released inside it.
+void RightClickOn(TPaneManager& host, IHTMLElement* element) {
+  LONG left = 0, top = 0;
+  element->get_offsetLeft(&left);
+  element->get_offsetTop(&top);
+  const TPoint at{int(left) + 3, int(top) + 3};
+  MouseDown(*host.wbHelp, at, TMouseButton::mbRight);
+  MouseUp(*host.wbHelp, at, TMouseButton::mbRight);
+}
+
+std::vector<std::u16string> Captions(TPopupMenu& menu) {
+  std::vector<std::u16string> captions;
+  for (int i = 0; i < menu.Items()->Count(); ++i) captions.push_back(menu.Items()->Items(i)->Caption());
+  return captions;
+}
+
+constexpr char kFieldsPage[] =
+    "<div id=\"item\" style=\"height:30px\">Item</div><input id=\"name\" type=\"text\" value=\"Ann\">"
+    "<p id=\"plain\">plain</p>";
+
+}  // namespace
+
+// The pane's menu for the element under the click, each item at its id, a separator by
+// its caption, the picture from the id or a "Delete" caption; the choice reaches the pane
+// with the element's id.
+TEST_F(TaskPaneHost, ARightClickShowsThePanesOwnMenuForTheElementUnderIt) {
+  FakePane& pane = Make(u"Menu", 0, tpfPageIsHtml, kFieldsPage);
+  pane.menuFor = u"item";
+  pane.menu =
+      "<Menu><MenuItem id=\"0\" caption=\"Cut\" enabled=\"true\"/>"
+      "<MenuItem id=\"2\" caption=\"Paste\" enabled=\"false\"/>"
+      "<MenuItem id=\"1\" caption=\"separator\" enabled=\"true\"/>"
+      "<MenuItem id=\"3\" caption=\"Delete Row\" enabled=\"true\"/></Menu>";
+  host->AddPane(&pane, true);
+  host->UpdatePane(&pane, spShow);
+  std::string picture;
+  ExpectDialog(u"pmPaneContext", [this, &picture](TComponent&) {
+    picture = SaveScreenshot(*form, "task-pane-context-menu.png");
+    return false;
+  });
+  RightClickOn(*host, Element(u"item").get());
+  EXPECT_FALSE(picture.empty());
+  ASSERT_EQ(Captions(*host->pmPaneContext), (std::vector<std::u16string>{u"Cut", u"-", u"Paste", u"Delete Row"}));
+  TMenuItem* items = host->pmPaneContext->Items();
+  EXPECT_FALSE(items->Items(2)->Enabled());
+  EXPECT_EQ(items->Items(0)->ImageIndex(), 5);
+  EXPECT_EQ(items->Items(3)->ImageIndex(), 8);
+  ExpectPopup(u"pmPaneContext", u"miPaneContext3");
+  RightClickOn(*host, Element(u"item").get());
+  EXPECT_EQ(pane.commands, std::vector<std::string>{"item:3"});
+}
+
+// Without a menu of the pane, a text field gets the edit commands, usable as the page
+// allows them; other elements get no menu at all.
+TEST_F(TaskPaneHost, ATextFieldWithoutAPaneMenuGetsTheEditCommands) {
+  FakePane& pane = Make(u"Fields", 0, tpfPageIsHtml, kFieldsPage);
+  host->AddPane(&pane, true);
+  host->UpdatePane(&pane, spShow);
+  ExpectPopup(u"pmStandardContext", u"");
+  RightClickOn(*host, Element(u"name").get());
+  EXPECT_EQ(Captions(*host->pmStandardContext),
+            (std::vector<std::u16string>{u"Cu&t", u"&Copy", u"&Paste", u"&Delete", u"-", u"Select &All"}));
+  EXPECT_TRUE(host->pmStandardContext->Items()->Find(u"miStandardSelectAll")->Enabled());
+  EXPECT_FALSE(host->pmStandardContext->Items()->Find(u"miStandardCut")->Enabled()) << "nothing is selected";
+  RightClickOn(*host, Element(u"plain").get());  // a popup here would find no expectation
+  EXPECT_TRUE(pane.commands.empty());
+}
+
+// A page taller than the pane makes the browser as tall as the page, scrolled by the
+// scroller; a short page fills the scroller, and a new page starts at the top.
+TEST_F(TaskPaneHost, TheBrowserIsAsTallAsItsPageAndTheScrollerScrollsIt) {
+  form->SetHeight(400);
+  FakePane& tall = Make(u"Tall", 0, tpfPageIsHtml, "<div style=\"height:2000px\">tall</div>");
+  FakePane& small = Make(u"Short", 0, tpfPageIsHtml, "<p>short</p>");
+  host->AddPane(&tall, true);
+  host->AddPane(&small, true);
+  host->UpdatePane(&tall, spShow);
+  EXPECT_GE(host->wbHelp->Height(), 2000);
+  EXPECT_EQ(host->wbHelp->Width(), host->psContent->ClientWidth());
+  host->psContent->SetVertPosition(500);
+  EXPECT_GT(host->psContent->VertScrollBar().Position, 0) << "the scroller scrolls the page";
+  host->UpdatePane(&small, spShow);
+  EXPECT_EQ(host->psContent->VertScrollBar().Position, 0);
+  EXPECT_EQ(host->wbHelp->Height(), host->psContent->ClientHeight());
+  EXPECT_EQ(host->wbHelp->Top(), 0);
+}
+
+// Enter in a field of the page reaches the page's key handler, and so the pane: the
+// browser control hands every key of its own to the page.
+TEST_F(TaskPaneHost, EnterInAFieldReachesThePage) {
+  FakePane& pane = Make(u"Keys", 0, tpfPageIsHtml, "<input id=\"field\" type=\"text\">");
+  host->AddPane(&pane, true);
+  host->UpdatePane(&pane, spShow);
+  host->wbHelp->SetFocus();
+  webtext::QueryAs<IHTMLElement2>(Element(u"field").get(), IID_IHTMLElement2)->focus();
+  pane.events.clear();
+  PressKey(VK_RETURN);
+  EXPECT_EQ(pane.events, (std::vector<int>{kDispIdKeyDown}));
+  EXPECT_EQ(Screen->ActiveControl(), host->wbHelp);
 }
