@@ -6,7 +6,6 @@
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FlowShape.h"
-#include "platform/base/Ascii.h"
 #include "platform/vcl/Forms.h"
 
 using namespace vcl;
