@@ -192,6 +192,8 @@ TEST_F(IdeaClipboardTest, TabbedTextBecomesOneIdeaPerCellInOrder) {
   EXPECT_EQ(Children(training), (std::vector<std::u16string>{u"Manuals", u"a", u"b", u"c"}));
   EXPECT_EQ(LastChild(training)->GetType(), CIdea::itIdea);
   EXPECT_NE(Node(LastChild(training)), nullptr);
+  view->OnEditUndo();
+  EXPECT_EQ(Children(brainstorm.GetIdea(u"Training")), (std::vector<std::u16string>{u"Manuals"})) << "one undo step";
 }
 
 TEST_F(IdeaClipboardTest, RichTextBecomesAFormattedNodeWhoseIdeaHoldsThePlainText) {
