@@ -5,6 +5,7 @@
 
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
@@ -45,13 +46,13 @@ int LevelIndex(const CIdea& idea) {
 }
 
 bool ClipboardHasIdeas() {
-  static const UINT ideas = RegisterClipboardFormat(u"LV Idea Format");
-  static const UINT styles = RegisterClipboardFormat(u"LV Idea Styles Format");
+  static const UINT ideas = RegisterClipboardFormat(kIdeaFormatName);
+  static const UINT styles = RegisterClipboardFormat(kIdeaStylesFormatName);
   return IsClipboardFormatAvailable(ideas) && IsClipboardFormatAvailable(styles);
 }
 
 bool ClipboardHasText() {
-  static const UINT rtf = RegisterClipboardFormat(u"Rich Text Format");
+  static const UINT rtf = RegisterClipboardFormat(kRichTextFormatName);
   return IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(rtf);
 }
 

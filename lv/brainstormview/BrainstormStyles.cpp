@@ -4,8 +4,8 @@
 #include "core/document/PropertyMap.h"
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FlowShape.h"
-#include "platform/base/Ascii.h"
 #include "platform/vcl/Forms.h"
 
 using namespace vcl;
@@ -65,13 +65,7 @@ CStyle* TBrainstormView::FindStyleByName(const std::u16string& name) const {
 }
 
 CStyle* TBrainstormView::FindStyleByDescription(CStyle* style) const {
-  if (!m_doc || !style) return nullptr;
-  const std::u16string description = style->GetDescription();
-  CStyles& styles = *m_doc->GetStyles();
-  for (int i = 0; i < styles.GetCount(); ++i)
-    if (platform::EqualsNoCaseAscii(std::u16string_view(styles.GetAt(i)->GetDescription()), description))
-      return styles.GetAt(i);
-  return nullptr;
+  return m_doc && style ? ::FindStyleByDescription(*m_doc, *style) : nullptr;
 }
 
 // The document's collection takes the style and the main window's style lists follow.

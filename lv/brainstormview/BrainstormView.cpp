@@ -3,6 +3,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
@@ -10,6 +11,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/AutoReset.h"
+#include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
@@ -22,6 +24,9 @@ namespace {
 enum : int {
   kUndoCommand = 111,
   kRedoCommand = 112,
+  kCopyCommand = 113,
+  kCutCommand = 114,
+  kPasteCommand = 115,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
   kPanWindowCommand = 159,
@@ -81,7 +86,7 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcTreeLayout->SetLinkType(ltOrthogonal);
   fcFishBoneLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
   fcTreeLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
-  fcFlow->SetFlowFormat("LV Idea Format");
+  fcFlow->SetFlowFormat(platform::ToUtf8(kIdeaFormatName));
   fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
   fcFlow->OnEditing = [this](TFlowChart*, TFlowItem* item, bool& allow) { OnDiagramEditing(item, allow); };
   fcFlow->OnEdited = [this](TFlowChart*, TFlowItem* item, std::u16string& text) { OnDiagramEdited(item, text); };
@@ -133,6 +138,9 @@ void TBrainstormView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, kUndoCommand, [this](TObject*) { OnEditUndo(); });
   router.RegisterHandler(this, kRedoCommand, [this](TObject*) { OnEditRedo(); });
+  router.RegisterHandler(this, kCopyCommand, [this](TObject*) { OnClickIdeaCopy(); });
+  router.RegisterHandler(this, kCutCommand, [this](TObject*) { OnClickIdeaCut(); });
+  router.RegisterHandler(this, kPasteCommand, [this](TObject*) { OnClickIdeaPaste(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });

@@ -182,6 +182,12 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnInsertCentralQuestionClick();
   void OnEditSelectAllClick();
   void OnDiagramSwitchSidesClick();
+  // The idea clipboard: cut and copy take the selected branches (nothing selected: the
+  // central question's tree); paste hangs copied ideas, or one idea per text, under the
+  // selected node. During an in-place edit they act on the edited text.
+  void OnClickIdeaCut();
+  void OnClickIdeaCopy();
+  void OnClickIdeaPaste();
   // Cut sets it around its delete: no question about sub-levels.
   void SetDeletingWithoutPrompt() { m_deletingWithoutPrompt = true; }
   bool CanDeleteSelection() const;
@@ -254,6 +260,13 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void UnassignIdeaNode(TFlowShape* node, int answer);
   void InsertAndEdit(TFlowShape* parent, CIdea* idea);
   TFlowNode* NodeAt(vcl::TPoint point) const;
+  std::vector<CIdea*> CopiedRootIdeas() const;
+  void CopyBranchPictures();
+  void PasteIntoEditor();
+  TFlowShape* PasteTextIdea(TFlowNode* target, const std::u16string& caption);
+  void PasteIdeas();
+  void PasteRichText();
+  void PasteTextCells();
   std::vector<CIdea*> DraggedIdeas() const;
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
   void SetNewNodeWidth(TFlowShape* node);
