@@ -118,7 +118,10 @@ std::u16string PaneSectionKey(const std::u16string& pane, const std::u16string& 
 }
 
 void RestoreSectionState(IDispatch* document, TFlowView& view, const std::u16string& pane, const std::u16string& base) {
-  const std::u16string value = view.GetPaneSectionState(PaneSectionKey(pane, base + u"_section"));
+  RestoreSectionState(document, view.GetPaneSectionState(PaneSectionKey(pane, base + u"_section")), base);
+}
+
+void RestoreSectionState(IDispatch* document, const std::u16string& value, const std::u16string& base) {
   if (platform::EqualsNoCaseAscii(std::u16string_view(value), std::u16string_view(u"block")) || !document) return;
   IHTMLElement* section = nullptr;
   if (FindElementByID(base + u"_section", document, &section) && section) {

@@ -28,6 +28,9 @@ void WriteCustomFieldRow(const std::u16string& property, CCatalogItem& catalog, 
 // the pane is not "block", and shows the plus icon at "<base>_toggle".
 void RestoreSectionState(IDispatch* document, TFlowView& view, const std::u16string& pane, const std::u16string& base);
 
+// The same with the stored state given.
+void RestoreSectionState(IDispatch* document, const std::u16string& state, const std::u16string& base);
+
 // The key under which a pane's section state is stored.
 std::u16string PaneSectionKey(const std::u16string& pane, const std::u16string& section);
 

@@ -89,7 +89,7 @@ void WriteFlowPanePage(char* buffer, const char* page) {
   buffer[length] = 0;
 }
 
-CCommonProcessPanes::CCommonProcessPanes(TFlowView* view) : m_view(view) {
+CCommonProcessPanes::CCommonProcessPanes(TFlowView* view) : m_view(view), m_dialogOwner(view) {
   if (auto* map = view ? dynamic_cast<CFlowDocument*>(view->GetDocument()) : nullptr) m_dataStore = map->GetDataStore();
 }
 
@@ -298,23 +298,32 @@ void CCommonProcessPanes::OpenDataStore(int tab) {
   if (dataView) vcl::PostMessage(dataView->Handle(), kSelectProcessDataTabMessage, tab, 0);
 }
 
+CCommonProcessPanes::EFieldDialog CCommonProcessPanes::RunTypeFieldDialog(const char16_t* type,
+                                                                          const char16_t* category,
+                                                                          const std::u16string& name) {
+  std::unique_ptr<TNewFieldDialog> dialog(vcl::New<TNewFieldDialog>(m_dialogOwner));
+  dialog->Setup(type, category, name.c_str(), ftmAll);
+  return dialog->ShowModal() == vcl::mrOk ? EFieldDialog::kAccepted : EFieldDialog::kCancelled;
+}
+
 void CCommonProcessPanes::RunFieldDialog(const std::u16string& category, const std::u16string& name, bool& accepted) {
-  std::unique_ptr<TNewFieldDialog> dialog(vcl::New<TNewFieldDialog>(m_view));
   const bool ofVariables = category.find(u"var") != std::u16string::npos;
-  if (ofVariables)
-    dialog->Setup(category.c_str(), u"", name.c_str(), ftmAll);
-  else
-    dialog->Setup(u"activity", category.c_str(), name.c_str(), ftmAll);
-  accepted = dialog->ShowModal() == vcl::mrOk;
+  const EFieldDialog result = ofVariables ? RunTypeFieldDialog(category.c_str(), u"", name)
+                                          : RunTypeFieldDialog(u"activity", category.c_str(), name);
+  accepted = result == EFieldDialog::kAccepted;
+}
+
+void CCommonProcessPanes::ExpandCustomSection() {
+  if (!m_document) return;
+  if (ComPtr<IHTMLElement> section = FindElement(u"custom_data_section")) SetElementDisplay(section.get(), u"block");
+  if (ComPtr<IHTMLElement> toggle = FindElement(u"custom_data_toggle"))
+    toggle->put_innerHTML(ATL::CComBSTR(u"<img src='images/minus16.gif'>"));
 }
 
 void CCommonProcessPanes::AddData(const std::u16string& category) {
   bool accepted = false;
   RunFieldDialog(category, u"", accepted);
-  if (!accepted || !m_document) return;
-  if (ComPtr<IHTMLElement> section = FindElement(u"custom_data_section")) SetElementDisplay(section.get(), u"block");
-  if (ComPtr<IHTMLElement> toggle = FindElement(u"custom_data_toggle"))
-    toggle->put_innerHTML(ATL::CComBSTR(u"<img src='images/minus16.gif'>"));
+  if (accepted) ExpandCustomSection();
 }
 
 void CCommonProcessPanes::EditData(const std::u16string& category, const std::u16string& name) {
@@ -322,4 +331,18 @@ void CCommonProcessPanes::EditData(const std::u16string& category, const std::u1
   bool accepted = false;
   RunFieldDialog(category, name, accepted);
   if (accepted) RefreshFields(u"");
+}
+
+CCommonProcessPanes::EFieldDialog CCommonProcessPanes::AddTypeField(const char16_t* catalogType) {
+  const EFieldDialog result = RunTypeFieldDialog(catalogType, u"", u"");
+  if (result == EFieldDialog::kAccepted) ExpandCustomSection();
+  return result;
+}
+
+CCommonProcessPanes::EFieldDialog CCommonProcessPanes::EditTypeField(const char16_t* catalogType,
+                                                                     const std::u16string& name) {
+  platform::AutoReset<bool> editing(m_editingField, true);
+  const EFieldDialog result = RunTypeFieldDialog(catalogType, u"", name);
+  if (result == EFieldDialog::kAccepted) RefreshFields(u"");
+  return result;
 }

@@ -26,6 +26,9 @@ class CDataItem;
 class CDataStore;
 class TFlowView;
 struct IHTMLElement;
+namespace vcl {
+class TComponent;
+}
 
 // The pane identifiers of the process map's panes.
 // {CCFBEA65-E985-4152-85C5-8C90F17A3AD0}
@@ -63,6 +66,9 @@ class CCommonProcessPanes : public IFlowDataPane {
  public:
   // Takes the data store of the view's process map once; null for another document.
   explicit CCommonProcessPanes(TFlowView* view);
+  // For the panes of another view: `owner` owns the field dialog, `store` gives the
+  // catalog (neither owned); View() is null.
+  CCommonProcessPanes(vcl::TComponent* owner, CDataStore* store) : m_dialogOwner(owner), m_dataStore(store) {}
 
   // The item type whose catalog item gives the fields; null for none.
   virtual const char16_t* GetItemType() { return nullptr; }
@@ -103,6 +109,10 @@ class CCommonProcessPanes : public IFlowDataPane {
   // ("xvariable", "yvariable") the text names.
   void AddData(const std::u16string& category);
   void EditData(const std::u16string& category, const std::u16string& name);
+  // The same for the fields of a catalog type (custom fields of that type, no category).
+  enum class EFieldDialog { kAccepted, kCancelled };
+  EFieldDialog AddTypeField(const char16_t* catalogType);
+  EFieldDialog EditTypeField(const char16_t* catalogType, const std::u16string& name);
 
   CDataItem* CurrentItem() const { return m_currentItem; }
   const std::u16string& Message() const { return m_message; }
@@ -129,8 +139,12 @@ class CCommonProcessPanes : public IFlowDataPane {
   std::u16string ToStoredForm(const std::u16string& text, int dataFormat) const;
   // Sets the dialog up for the category or variable type, for a new field or the named one.
   void RunFieldDialog(const std::u16string& category, const std::u16string& name, bool& accepted);
+  EFieldDialog RunTypeFieldDialog(const char16_t* type, const char16_t* category, const std::u16string& name);
+  // Shows the custom data section unfolded.
+  void ExpandCustomSection();
 
-  TFlowView* m_view;                   // not owned
+  TFlowView* m_view = nullptr;         // not owned
+  vcl::TComponent* m_dialogOwner;      // not owned
   IDispatch* m_document = nullptr;     // the loaded page; no reference held
   CDataStore* m_dataStore = nullptr;   // not owned
   CDataItem* m_currentItem = nullptr;  // not owned

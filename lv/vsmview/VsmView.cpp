@@ -12,6 +12,8 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmTimeline.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
@@ -73,6 +75,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   InitDefaultStyles();
   FCurrentStyle = FStyles[kShapeStyle];
   FFormatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
+  FShapeDataPane = std::make_unique<CVsmShapeDataTaskPane>(this);
   FActivityObserver = std::make_unique<CObserverHelper<CVsmActivity, TVsmView>>();
   FActivityObserver->SetOwner(this);
   FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TVsmView>>();
@@ -187,12 +190,30 @@ void TVsmView::OnActivate() {
   TDiagramView::OnActivate();
   CEventHandler::Instance().SetCaption(kCmdSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
   CEventHandler::Instance().SetCaption(kCmdSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
+  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
+    panes->AddPane(FShapeDataPane.get(), /*show=*/false);
 }
 
 void TVsmView::OnDeactivate() {
   TDiagramView::OnDeactivate();
   OnSelectMode(nullptr);
   FFormatPainter->SetActive(false);
+  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
+    panes->RemovePane(FShapeDataPane.get());
+}
+
+bool TVsmView::OnCanLeave() {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  ITaskPane* shown = panes ? panes->GetActivePane() : nullptr;
+  return !shown || shown->CanLeave();
+}
+
+void TVsmView::OnUpdateCommands() {
+  TDiagramView::OnUpdateCommands();
+  TFlowShape* shape =
+      fcFlow->Selection().GetCount() == 1 ? dynamic_cast<TFlowShape*>(fcFlow->Selection().GetItem(0)) : nullptr;
+  auto* activity = shape ? static_cast<CVsmActivity*>(shape->Data) : nullptr;
+  FShapeDataPane->SetActivity(activity, activity ? u"" : kSelectSingleShape, /*force=*/false);
 }
 
 void TVsmView::OnCommitEdits(ECommitEdits commit) {

@@ -39,6 +39,7 @@ class CVsmActivity;
 class CVsmDocument;
 class CVsmMapData;
 class CFormatPainterHelper;
+class CVsmShapeDataTaskPane;
 class CStyle;
 class TFlowShape;
 namespace presenters {
@@ -67,6 +68,10 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnCommitEdits(ECommitEdits commit) override;
   void OnApplyOptions() override;
   bool OnCanClose() override { return OnCanLeave(); }
+  // The pane on show may keep the user on it (a refused value).
+  bool OnCanLeave() override;
+  // Tells the Shape Data pane the single selected shape's activity, or why there is none.
+  void OnUpdateCommands() override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
@@ -160,6 +165,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   // The activities a paste queued for the next shapes added (not owned).
   std::vector<CVsmActivity*>& PendingActivities() { return FPendingActivities; }
   CVsmDocument* VsmDocument() const { return FVsmDocument; }
+  CVsmShapeDataTaskPane* ShapeDataPane() const { return FShapeDataPane.get(); }
   bool ShowCommentIcons() const { return FShowCommentIcons; }
   bool ShowHyperlinkIcons() const { return FShowHyperlinkIcons; }
   bool MultiInsert() const { return FMultiInsert; }
@@ -210,6 +216,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   int FConnectorKind = 0;
   int FSavedNodeType = 0;  // a TNodeType
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
+  std::unique_ptr<CVsmShapeDataTaskPane> FShapeDataPane;
   std::unique_ptr<CObserverHelper<CVsmActivity, TVsmView>> FActivityObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
