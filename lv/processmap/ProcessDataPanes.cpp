@@ -155,7 +155,7 @@ bool CActivityDataPane::CanLeave() {
     ATL::CComBSTR raw;
     input->get_value(&raw.m_str);
     std::u16string value = webtext::BstrText(raw);
-    if (IsPercent(property)) value = Scaled(value, 0.01);
+    if (IsPercent(property)) value = PercentToFraction(value);
     result = SetDataProperty(property, value) && result;
   }
   return result;

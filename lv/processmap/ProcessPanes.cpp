@@ -346,3 +346,9 @@ CCommonProcessPanes::EFieldDialog CCommonProcessPanes::EditTypeField(const char1
   if (result == EFieldDialog::kAccepted) RefreshFields(u"");
   return result;
 }
+
+std::u16string PercentToFraction(const std::u16string& typed) {
+  if (typed.empty() || !groundwork::IsNumber(typed.c_str(), groundwork::eUserFormat)) return typed;
+  return groundwork::DoubleToStr(groundwork::StrToDouble(typed.c_str(), groundwork::eUserFormat, 0) * 0.01,
+                                 groundwork::eUserFormat);
+}

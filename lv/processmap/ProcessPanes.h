@@ -62,6 +62,10 @@ enum EProcessDataTab : int { pdtXVariables = 0, pdtYVariables = 1, pdtProcessDat
 // Posted to the process data view's window: selects the tab of the first parameter.
 inline constexpr UINT kSelectProcessDataTabMessage = 4127;
 
+// A typed percentage as the fraction to commit, both in the user's number form; an empty
+// text stays empty, and a text that is no number is passed on for the catalog to refuse.
+std::u16string PercentToFraction(const std::u16string& typed);
+
 class CCommonProcessPanes : public IFlowDataPane {
  public:
   // Takes the data store of the view's process map once; null for another document.

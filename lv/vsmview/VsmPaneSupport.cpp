@@ -30,11 +30,6 @@ void StoreSectionState(CDocument* document, const std::u16string& pane, const st
     map->SetValue(PaneSectionKey(pane, sectionId).c_str(), display.c_str());
 }
 
-std::u16string PercentToFraction(const std::u16string& typed) {
-  if (typed.empty() || !groundwork::IsNumber(typed.c_str(), groundwork::eUserFormat)) return typed;
-  return groundwork::DoubleToStr(ParseUserNumber(typed) * 0.01, groundwork::eUserFormat);
-}
-
 double ParseUserNumber(const std::u16string& text) {
   return text.empty() ? 0 : groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
 }

@@ -20,10 +20,6 @@ void ApplySectionState(IDispatch* page, CDocument* document, const std::u16strin
 void StoreSectionState(CDocument* document, const std::u16string& pane, const std::u16string& sectionId,
                        const std::u16string& display);
 
-// A typed percentage as the fraction to commit, both in the user's number form; an empty
-// text stays empty, and a text that is no number is passed on for the catalog to refuse.
-std::u16string PercentToFraction(const std::u16string& typed);
-
 // The number in the user's form; 0 for an empty text.
 double ParseUserNumber(const std::u16string& text);
 

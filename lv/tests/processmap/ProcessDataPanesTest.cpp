@@ -10,6 +10,7 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/processmap/CustomFieldRows.h"
 #include "lv/processmap/ProcessDataPanes.h"
@@ -119,6 +120,10 @@ TEST_F(ProcessDataPanesTest, PercentagesShowAsPerCentAndAreStoredAsFractionsOnLe
   EXPECT_EQ(activity->GetProperty(u"scrap"), u"0.07");
   EXPECT_EQ(activity->GetProperty(u"rework"), u"");
   EXPECT_EQ(activity->GetProperty(u"dpmo"), u"120");
+  // A percentage typed with decimals, in the user's own form.
+  Type(u"scrap", groundwork::DoubleToStr(30.5, groundwork::eUserFormat).c_str());
+  EXPECT_TRUE(pane.CanLeave());
+  EXPECT_DOUBLE_EQ(groundwork::StrToDouble(activity->GetProperty(u"scrap").c_str(), groundwork::eRawFormat, 0), 0.305);
 }
 
 TEST_F(ProcessDataPanesTest, ARefusedValueKeepsThePaneAndEveryFieldIsStillCommitted) {
