@@ -93,17 +93,12 @@ TEST_F(HtmlViewClipboardTest, DocumentStreamsHoldTheSelectionOrTheWholePageFromT
 }
 
 // An outside reader finds the copied fragment by the header's byte offsets and parses it
-// as HTML.
+// as HTML. A view that renders selections copies the selection alone; one that does not
+// copies the whole page and leaves nothing selected.
 TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
   // The system's interpreter, which has the distribution's html5lib.
   if (!lvtest::RequireTool("python3")) return;
   const std::string python = "/usr/bin/python3";
-  TRecordingHtmlView* view = ShowPage("<p id=\"p\">copied <b>bold</b> words</p>", EHtmlPageMode::kDesign);
-  Select(view, u"p");
-  view->CopySelection();
-  const auto block = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
-  ASSERT_TRUE(block);
-  const std::string blockFile = WriteFile("block.bin", std::string(block->begin(), block->end()));
   const std::string program = WriteFile("fragment.py",
                                         "import re, sys, html5lib\n"
                                         "data = open(sys.argv[1], 'rb').read()\n"
@@ -113,7 +108,31 @@ TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
                                         "fragment = parser.parseFragment(data[start:end].decode('utf-8'))\n"
                                         "print(len(parser.errors), [e.tag for e in fragment.iter()][1:])\n"
                                         "print(' '.join(''.join(fragment.itertext()).split()))\n");
-  EXPECT_EQ(lvtest::RunTool(python + " " + program + " " + blockFile), "0 ['p', 'b']\ncopied bold words\n");
+  struct Case {
+    const char* what;
+    int renderFlags;
+    std::string body;
+    std::string parsed;
+  };
+  const Case cases[] = {
+      {"the page", 0, "<p id=\"p\">copied <b>bold</b> words</p>", "0 ['p', 'b']\ncopied bold words\n"},
+      {"the page of two paragraphs", 0, "<p id=\"p\">chosen</p><p>after</p>", "0 ['p', 'p']\nchosenafter\n"},
+      {"the first of two paragraphs", 1, "<p id=\"p\">chosen</p><p>after</p>", "0 []\nchosen\n"},
+      {"bold words of a paragraph", 1, "<p id=\"p\">copied <b>bold</b> words</p><p>after</p>",
+       "0 ['b']\ncopied bold words\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    TRecordingHtmlView* view = ShowPage(test.body, EHtmlPageMode::kDesign);
+    view->renderFlags = test.renderFlags;
+    Select(view, u"p");
+    view->CopySelection();
+    const auto block = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
+    ASSERT_TRUE(block);
+    const std::string blockFile = WriteFile("block.bin", std::string(block->begin(), block->end()));
+    EXPECT_EQ(lvtest::RunTool(python + " " + program + " " + blockFile), test.parsed);
+    EXPECT_EQ(view->HasSelection(), test.renderFlags == 1);
+  }
 }
 
 TEST_F(HtmlViewClipboardTest, AFillOutFieldTakesOnlyTextWithItsLineBreaksAsBlanks) {

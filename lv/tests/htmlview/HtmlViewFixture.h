@@ -65,6 +65,7 @@ class TRecordingHtmlView : public THtmlView {
   std::vector<std::string> log;
   bool allowDrag = false;
   bool cancelResize = false;
+  int renderFlags = 0;
 
   bool ProvideProtocolData(const std::u16string& url, const std::u16string& protocol, const std::u16string& domain,
                            const std::u16string& item, VARIANT_BOOL& isBinary, std::string& data) override {
@@ -73,6 +74,7 @@ class TRecordingHtmlView : public THtmlView {
     log.push_back("asked");
     return true;
   }
+  int GetRenderFlags() override { return renderFlags; }
   void DoDocumentComplete() override { log.push_back("complete"); }
   void DoNavigationComplete() override { log.push_back("navigated"); }
   void DoClick() override { log.push_back("click"); }

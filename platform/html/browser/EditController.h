@@ -197,8 +197,9 @@ class EditController {
   void EditorMouseDown(Element* target, int x, int y, unsigned modifiers);
   void EditorMouseMove(int x, int y, unsigned modifiers);
   void EditorMouseUp(int x, int y, unsigned modifiers);
-  // Mouse out and over for the elements left and entered when the mouse is over `now`.
-  void HoverTo(Element* now);
+  // Mouse out and over for the elements left and entered when the mouse is over `now`
+  // (at the last point moved to).
+  void HoverTo(Element* now, unsigned modifiers);
   bool ControlSelectable(Element& e);
   bool ResizeHandleAt(Element& e, int x, int y, int& hEdge, int& vEdge);
   // "ondragleave"/"ondragenter" when the element under the mouse changed, then
@@ -229,7 +230,8 @@ class EditController {
   std::shared_ptr<PageDrag> m_pageDrag;
   std::shared_ptr<OutsideDrag> m_outside;
   Ref<Element> m_openList;
-  Ref<Element> m_hover;  // the element the mouse is over, as its behaviours last heard
+  Ref<Element> m_hover;          // the element the mouse is over, as its behaviours last heard
+  int m_moveX = 0, m_moveY = 0;  // where the mouse last moved
 };
 
 }  // namespace html::browser

@@ -153,7 +153,9 @@ void EditController::MouseMove(int x, int y, unsigned modifiers) {
   Ref<Document> keep(m_doc);
   Ref<Element> target(ElementAt(x, y));
   if (!target) return;
-  HoverTo(target.get());
+  m_moveX = x;
+  m_moveY = y;
+  HoverTo(target.get(), modifiers);
   if (Doc() != keep.get()) return;
   Route(*target, DISPID_EVMETH_ONMOUSEMOVE,
         MouseInfo(u"onmousemove", target.get(), x, y, m_buttonDown ? kLeftButton : 0, modifiers), [&] {
@@ -163,10 +165,12 @@ void EditController::MouseMove(int x, int y, unsigned modifiers) {
         });
 }
 
-void EditController::HoverTo(Element* now) {
+void EditController::HoverTo(Element* now, unsigned modifiers) {
   Ref<Element> was = m_hover;
   if (was.get() == now) return;
   m_hover = now;
+  Ref<Element> keepNow(now);
+  Ref<Document> keepDoc(m_doc);
   // The elements left, innermost first, then those entered, outermost first; an element
   // that holds both the old and the new one hears neither. Kept, as behaviours may change
   // the page while they hear.
@@ -175,12 +179,26 @@ void EditController::HoverTo(Element* now) {
     if (!now || (e != now && !e->Contains(now))) left.emplace_back(e);
   for (Element* e = now; e; e = e->ParentElement())
     if (!was || (e != was.get() && !e->Contains(was.get()))) entered.emplace(entered.begin(), e);
+  // The page hears "onmouseout" at the element left and "onmouseover" at the one entered,
+  // each bubbling to the document, with both elements named; then the behaviours hear.
+  const int button = m_buttonDown ? kLeftButton : 0;
+  if (was) {
+    EventInfo out = MouseInfo(u"onmouseout", was.get(), m_moveX, m_moveY, button, modifiers);
+    out.fromElement = was.get();
+    out.toElement = now;
+    Fire(*was, out);
+  }
   for (const auto& e : left) FireElementEvent(*e, DISPID_EVMETH_ONMOUSEOUT);
+  if (!now) return;
+  EventInfo over = MouseInfo(u"onmouseover", now, m_moveX, m_moveY, button, modifiers);
+  over.fromElement = was.get();
+  over.toElement = now;
+  Fire(*now, over);
   for (const auto& e : entered) FireElementEvent(*e, DISPID_EVMETH_ONMOUSEOVER);
 }
 
 void EditController::MouseLeave() {
-  if (Doc()) HoverTo(nullptr);
+  if (Doc()) HoverTo(nullptr, 0);
 }
 
 bool EditController::ContextMenu(int x, int y, unsigned modifiers) {

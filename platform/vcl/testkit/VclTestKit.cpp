@@ -452,6 +452,18 @@ void PhysicalDrag(TControl& control, TPoint from, TPoint to, int steps) {
   QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, Pixels(to));
 }
 
+void PhysicalMove(TControl& control, TPoint at) {
+  QWidget* w = peer::WidgetOf(control);
+  const QPointF p(Pixels(at));
+  QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+void PhysicalLeave(TControl& control) {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(peer::WidgetOf(control), &leave);
+}
+
 void PhysicalDoubleClick(TControl& control, TPoint at, TShiftState shift) {
   QWidget* w = peer::WidgetOf(control);
   Qt::KeyboardModifiers m = peer::QtFromShift(shift);

@@ -167,6 +167,10 @@ void PhysicalClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shif
 // The left button pressed at `from`, the mouse moved in `steps` to `to` and released
 // there, as Qt's test events give it (all points of `control`).
 void PhysicalDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int steps = 4);
+// The mouse moved to `at` with no button down, and the mouse leaving the control, as Qt
+// delivers them.
+void PhysicalMove(vcl::TControl& control, vcl::TPoint at);
+void PhysicalLeave(vcl::TControl& control);
 // A double click as Qt's test events give it: press, release, the second press as a
 // double click, release.
 void PhysicalDoubleClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);

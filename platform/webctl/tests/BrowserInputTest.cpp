@@ -145,6 +145,38 @@ TEST_F(BrowserInput, PhysicalInputMatchesTheInjectionApi) {
   EXPECT_EQ(injected.Selected(), "jkl");
 }
 
+// The mouse moving over the page and leaving it: the page's own handlers (inline, on the
+// document) hear "onmouseout" at the element left and "onmouseover" at the one entered,
+// both bubbling, with the elements on either side named.
+TEST_F(BrowserInput, MouseOverAndOutReachThePagesHandlers) {
+  Shown s(
+      "<body><p id=a onmouseover=\"note('inline')\">first</p><p id=b>second <b id=c>bold</b></p><script>"
+      "var log = ''; function id(e) { return e ? e.id : '-'; }"
+      "function note(what) { var e = window.event;"
+      "  log += what + ' ' + e.type + ' ' + id(e.srcElement) + ' ' + id(e.fromElement) + '>' + id(e.toElement) + ';';"
+      "  document.title = log; }"
+      "document.onmouseover = function() { note('page'); };"
+      "document.attachEvent('onmouseout', function() { note('page'); });</script></body>");
+  auto heard = [&s] {
+    BSTR title = nullptr;
+    s.b->Browser().Document()->get_title(&title);
+    std::string text = title ? platform::ToUtf8(title) : "";
+    platform::SysFreeString(title);
+    return text;
+  };
+  PhysicalMove(s.Server(), s.At(u"a", 2));
+  PhysicalMove(s.Server(), s.At(u"a", 3));  // still over the same element: nothing
+  EXPECT_EQ(heard(), "inline mouseover a ->a;page mouseover a ->a;");
+  PhysicalMove(s.Server(), s.At(u"c", 1));
+  PhysicalMove(s.Server(), s.At(u"b", 2));
+  PhysicalLeave(s.Server());
+  EXPECT_EQ(heard(),
+            "inline mouseover a ->a;page mouseover a ->a;"
+            "page mouseout a a>c;page mouseover c a>c;"
+            "page mouseout c c>b;page mouseover b c>b;"
+            "page mouseout b b>-;");
+}
+
 // HTML dropped from another program, as a browser gives it (text/html), goes in as pasted
 // HTML does: scripts and handlers are left out. Files give their names only.
 TEST_F(BrowserInput, DropsFromOtherPrograms) {
