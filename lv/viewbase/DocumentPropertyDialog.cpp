@@ -339,8 +339,8 @@ void TDocumentPropertyDialog::CompareDates(int field) {
     ShowBalloonHintForControl(LoadLvString(kRefusals[field]), bkError, picker);
     return;
   }
-  // A start later accepted only while its end is empty: an ordered pair keeps the value
-  // the dialog last accepted, so that a refused end cannot leave a start behind.
+  // A start becomes the accepted one only while its end is empty; an ordered start
+  // leaves the last accepted start as it was.
   if (isStart && bothSet) return;
   FAcceptedDates[field] = WholeDay(picker);
   if (field == dfCompletion) {
