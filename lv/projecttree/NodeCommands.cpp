@@ -18,12 +18,14 @@
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/TemplatePropertyDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/DocumentNameLookup.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -406,9 +408,34 @@ void TProjectManager::Dispatch(TMessage& Message) {
 
 void TProjectManager::OnPropertiesClick(TObject*) {
   CNodeData* data = GetSelectedData();
-  if (!data || data->m_nType != ntProject) return;
-  // The project node shows the project-data view; the property dialogs of tools and
-  // templates are opened here once they exist.
+  if (!data) return;
+  TWinControl* focused = Screen->ActiveControl();
+  if (data->m_nType == ntProject)
+    ShowProjectProperties(data);
+  else if (data->m_pDoc)
+    ShowDocumentProperties(GetSelectedNode(), data);
+  if (focused && focused->CanFocus()) focused->SetFocus();
+}
+
+void TProjectManager::ShowDocumentProperties(TTreeNode* node, CNodeData* data) {
+  if (data->m_nType == ntTemplate) {
+    TTemplatePropertyDialog dialog(this);
+    dialog.Setup(nullptr, data->m_pDoc, TTemplatePropertyDialog::kGeneralPage, EPropertyEditing::Editable);
+    dialog.ShowModal();
+    return;
+  }
+  bool underRoadmap = false;
+  for (TTreeNode* parent = node ? node->Parent() : nullptr; parent && !underRoadmap; parent = parent->Parent())
+    underRoadmap = parent == m_pRoadmapNode;
+  TDocumentPropertyDialog dialog(this);
+  dialog.SetDocument(data->m_pDoc, TDocumentPropertyDialog::spGeneral,
+                     underRoadmap ? EToolFields::Shown : EToolFields::Hidden, EDocumentEditing::Editable);
+  dialog.ShowModal();
+}
+
+// The project node shows the project-data view, which becomes the open view of the
+// Financial Data node too.
+void TProjectManager::ShowProjectProperties(CNodeData* data) {
   IViewService* views = AvailableViewService();
   if (!views) return;
   const GUID viewClass = CLSID_TProjectView;

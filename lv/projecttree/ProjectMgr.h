@@ -324,6 +324,9 @@ class TProjectManager : public vcl::TFrame {
 
  private:
   void CreateComponents();
+  // The property dialog of a tool or template node, and the project-data view.
+  void ShowDocumentProperties(vcl::TTreeNode* node, CNodeData* data);
+  void ShowProjectProperties(CNodeData* data);
   void CreatePopupMenu();
   // The item images, then the toolkit images from m_nToolImageBase on (TreeDrawing.cpp).
   void FillItemImages();

@@ -7,6 +7,7 @@
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/DocumentNameLookup.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 
@@ -181,4 +182,18 @@ TEST_F(NodeCommands, TheProjectNodeOpensItsDataViewOnlyWithASectionOn) {
   tree->OpenNode(tree->CustomCategoriesNode());
   tree->OpenNode(Node(u"Financial Data"));
   EXPECT_EQ(views->shown.back(), kFinancialSection);
+}
+
+TEST_F(NodeCommands, AToolsPropertiesOpenTheToolPropertiesDialogWithItsToolFields) {
+  bool scheduleShown = false;
+  vcltest::ExpectModal(u"DocumentPropertyDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TDocumentPropertyDialog&>(form);
+    scheduleShown = dialog.tsSchedule->TabVisible();
+    dialog.ebName->SetText(u"Root Causes");
+    vcltest::Click(*dialog.btnOk);
+  });
+  Tree().Select(Node(u"Causes"));
+  tree->OnPropertiesClick(nullptr);
+  EXPECT_TRUE(scheduleShown) << "the tool lies under Roadmap";
+  EXPECT_EQ(causes->GetName(), std::u16string(u"Root Causes"));
 }
