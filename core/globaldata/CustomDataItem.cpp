@@ -10,6 +10,7 @@
 #include "core/catalog/CustomDefChange.h"
 #include "core/globaldata/Filter.h"
 #include "core/globaldata/RichTextData.h"
+#include "core/model/IdentityEvents.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/MathUtil.h"
@@ -70,7 +71,7 @@ CCustomDataItem::CCustomDataItem(const char16_t* type)
 
 void CCustomDataItem::SetItemType(const char16_t* type) {
   m_type = OrEmpty(type);
-  CPersistBase::IdentityMayHaveChanged();
+  IdentityOfObjectMayHaveChanged(dynamic_cast<const void*>(this));
 }
 
 CCustomDataItem::~CCustomDataItem() {

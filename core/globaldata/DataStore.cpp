@@ -1,9 +1,11 @@
 #include "core/globaldata/DataStore.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "core/globaldata/DataFilters.h"
+#include "core/model/IdentityEvents.h"
 #include "core/model/PersistBase.h"
 
 CDataStore::CDataStore()
@@ -126,6 +128,8 @@ void CDataStore::Index(CDataItem* item) {
   keys.guid = item->GetGUID();
   const char16_t* type = item->GetItemType();
   keys.type = type ? type : u"";
+  keys.object = dynamic_cast<const void*>(item);
+  m_byObject[keys.object] = item;
   if (!(keys.guid == GUID_NULL)) m_byGuid.Add(keys.guid, item);
   m_byType[keys.type].members.emplace_back(keys.order, item);
 }
@@ -152,11 +156,13 @@ void CDataStore::Unindex(const CDataItem* item) {
       ofType.gaps = 0;
     }
   }
+  m_byObject.erase(keys.object);
   m_indexed.erase(entry);
 }
 
 void CDataStore::RebuildIndex() {
   m_indexed.clear();
+  m_byObject.clear();
   m_byGuid.Clear();
   m_byType.clear();
   m_nextOrder = 0;
@@ -167,6 +173,10 @@ void CDataStore::RebuildIndex() {
 bool CDataStore::IndexIsCurrent() {
   const uint64_t now = CPersistBase::GetIdentityGeneration();
   if (m_indexGeneration == now) return true;
+  if (ChangedMembersAnswerAsIndexed()) {
+    m_indexGeneration = now;
+    return true;
+  }
   if (m_lookupGeneration != now) {
     // Changes came since the last lookup and may still be coming: this one walks.
     m_lookupGeneration = now;
@@ -174,6 +184,19 @@ bool CDataStore::IndexIsCurrent() {
   }
   RebuildIndex();
   m_indexGeneration = now;
+  return true;
+}
+
+bool CDataStore::ChangedMembersAnswerAsIndexed() {
+  std::span<const void* const> changed;
+  if (!GetIdentityEventsSince(m_indexGeneration, changed)) return false;
+  for (const void* object : changed) {
+    const auto member = m_byObject.find(object);
+    if (member == m_byObject.end()) continue;  // not ours, or gone
+    const CIndexed& keys = m_indexed.find(member->second)->second;
+    const char16_t* type = member->second->GetItemType();
+    if (!(member->second->GetGUID() == keys.guid) || keys.type != (type ? type : u"")) return false;
+  }
   return true;
 }
 

@@ -10,9 +10,12 @@
 // It also indexes its data items by GUID and by type, so that finding one by GUID costs
 // constant time and listing those of a type time in the answer. What an item answers for
 // its GUID and type is read when it joins; an object read from a storage or given a type
-// afresh may answer otherwise later (see CPersistBase::GetIdentityGeneration), and the
-// index is then built again before it is used. While such changes come in between
-// lookups (a load under way), lookups walk the collection as they would without it.
+// afresh may answer otherwise later (see CPersistBase::GetIdentityGeneration). Before a
+// lookup the store asks again only the members named by the events since the last one,
+// so objects read before they join (a paste) cost nothing. When a member answers
+// otherwise, or the events are not known one by one, the index is built again before it
+// is used; while such changes come in between lookups (a load under way), lookups walk the
+// collection as they would without it.
 
 #include <cstdint>
 #include <map>
@@ -78,6 +81,7 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
     uint64_t order = 0;
     GUID guid{};
     std::u16string type;
+    const void* object = nullptr;  // the item's most-derived address, its name in events
   };
   void Index(CDataItem* item);
   void Unindex(const CDataItem* item);
@@ -85,9 +89,13 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   // Whether the index answers for the collection now; builds it again when it may not and
   // no changes came since the last lookup.
   bool IndexIsCurrent();
+  // Whether the members named by the events since the index was last current answer as
+  // they did when they joined.
+  bool ChangedMembersAnswerAsIndexed();
   bool IsDestroyed(const CDataItem* item) const;
 
   std::unordered_map<const CDataItem*, CIndexed> m_indexed;
+  std::unordered_map<const void*, CDataItem*> m_byObject;
   // The members with one GUID in collection order: almost always one, held in the table.
   CGuidTable<CDataItem> m_byGuid;
   // The members of one type by their number, in collection order. A member that leaves

@@ -6,6 +6,7 @@
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
 #include "core/globaldata/AttachedDataItemPersist.h"
+#include "core/model/IdentityEvents.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
@@ -51,7 +52,7 @@ void CDocumentDataItem::Init(CDocument* document, const char16_t* itemType) {
   m_pDocument = document;
   if (document) document->CSubject<CDocument>::Attach(static_cast<CObserver<CDocument>*>(this));
   m_strItemType = itemType ? itemType : u"";
-  CPersistBase::IdentityMayHaveChanged();
+  IdentityOfObjectMayHaveChanged(dynamic_cast<const void*>(this));
 }
 
 void CDocumentDataItem::Connect() {

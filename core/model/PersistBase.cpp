@@ -1,6 +1,9 @@
 #include "core/model/PersistBase.h"
 
 #include <random>
+#include <vector>
+
+#include "core/model/IdentityEvents.h"
 
 namespace {
 
@@ -14,9 +17,27 @@ ULONG& NextSerialNumber() {
   return next;
 }
 
-uint64_t& IdentityGeneration() {
-  static uint64_t generation = 0;
-  return generation;
+// The recent identity events: events[i] is the object of generation first + i + 1, null
+// for an unknown one. Full, it starts again, and what came before is no longer known.
+struct CIdentityLog {
+  uint64_t generation = 0;
+  uint64_t first = 0;
+  std::vector<const void*> events;
+};
+
+CIdentityLog& IdentityLog() {
+  static CIdentityLog log;
+  return log;
+}
+
+void LogIdentityEvent(const void* object) {
+  CIdentityLog& log = IdentityLog();
+  if (log.events.size() == kIdentityEventsKept) {
+    log.events.clear();
+    log.first = log.generation;
+  }
+  log.events.push_back(object);
+  ++log.generation;
 }
 
 ULONG TakeSerialNumber() {
@@ -33,6 +54,22 @@ CPersistBase::CPersistBase(const CPersistBase&) : m_serialNumber(TakeSerialNumbe
 
 void CPersistBase::ResetSerialNumbers(ULONG next) { NextSerialNumber() = next; }
 
-uint64_t CPersistBase::GetIdentityGeneration() { return IdentityGeneration(); }
+uint64_t CPersistBase::GetIdentityGeneration() { return IdentityLog().generation; }
 
-void CPersistBase::IdentityMayHaveChanged() { ++IdentityGeneration(); }
+void CPersistBase::IdentityMayHaveChanged() { LogIdentityEvent(nullptr); }
+
+void IdentityOfObjectMayHaveChanged(const void* object) { LogIdentityEvent(object); }
+
+void NameIdentityEventOfRead(const void* object) {
+  std::vector<const void*>& events = IdentityLog().events;
+  if (!events.empty() && events.back() == nullptr) events.back() = object;
+}
+
+bool GetIdentityEventsSince(uint64_t since, std::span<const void* const>& objects) {
+  const CIdentityLog& log = IdentityLog();
+  if (since < log.first || since > log.generation) return false;
+  objects = std::span<const void* const>(log.events).subspan(since - log.first);
+  for (const void* object : objects)
+    if (object == nullptr) return false;
+  return true;
+}

@@ -1,5 +1,6 @@
 #include "core/model/RuntimeManager.h"
 
+#include "core/model/IdentityEvents.h"
 #include "core/model/ObjectCollection.h"
 #include "core/model/PersistBase.h"
 #include "core/model/PersistStorage.h"
@@ -230,6 +231,7 @@ bool CRuntimeManager::AdoptObject(CPersistBase* object) {
 }
 
 CRuntimeManager::CReading::CReading(const CPersistBase* object) : m_object(dynamic_cast<const void*>(object)) {
+  NameIdentityEventOfRead(m_object);
   ++Instance().m_reading[m_object];
 }
 

@@ -77,9 +77,8 @@ std::u16string CheckVariable(CCatalogItem& catalog, CDataStore* store, CDataItem
   }
   if (groundwork::Trim(name.c_str()).empty()) return u"Name is required.";
   if (!store) return {};
-  CDataTypeFilter filter(item->GetItemType());
-  CObjectIterator<CDataItem, CDataItems, CDataTypeFilter> it(store->GetDataItems(), &filter);
-  for (CDataItem* other = it.First(); other; other = it.Next()) {
+  // The variables of the type from the store's index, not a walk over all its data.
+  for (CDataItem* other : store->GetDataItemsOfType(item->GetItemType())) {
     if (other == item) continue;
     const std::u16string otherName = other->GetProperty(u"name");
     if (otherName.empty() || groundwork::ToLower(otherName.c_str()) != name) continue;

@@ -9,6 +9,7 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
+#include "core/model/IdentityEvents.h"
 #include "core/model/PersistBase.h"
 
 // Keeps every key written (or only the keys listed, when some are); counts the writes.
@@ -21,9 +22,13 @@ class CTestDataItem : public CDataItem {
   const char16_t* GetItemType() const override { return m_type.c_str(); }
   GUID GetGUID() const override { return m_guid; }
   // As a load does: the item answers another GUID from now on.
-  void Reload(GUID guid) {
+  enum class EEvent { kUnknownObject, kThisObject };
+  void Reload(GUID guid, EEvent event = EEvent::kUnknownObject) {
     m_guid = guid;
-    CPersistBase::IdentityMayHaveChanged();
+    if (event == EEvent::kThisObject)
+      IdentityOfObjectMayHaveChanged(dynamic_cast<const void*>(this));
+    else
+      CPersistBase::IdentityMayHaveChanged();
   }
 
   void Put(const std::u16string& key, const std::u16string& value) { m_values[key] = value; }

@@ -105,6 +105,46 @@ TEST(DataStoreTest, ItemDestroyedDuringAReadLeavesWhenTheReadEnds) {
   EXPECT_EQ(store.GetDataItems()->GetCount(), 0);
 }
 
+// Events that name their object: the index answers for members read again or retyped,
+// for objects read outside the store, for members gone, and after more events than are
+// kept.
+TEST(DataStoreTest, IndexFollowsEventsNamingTheirObjects) {
+  const GUID a = Guid(u"{00000000-0000-4000-8000-00000000000A}");
+  const GUID b = Guid(u"{00000000-0000-4000-8000-00000000000B}");
+  const GUID c = Guid(u"{00000000-0000-4000-8000-00000000000C}");
+  CDataStore store;
+  CTestDataItem first(u"thing", a), second(u"thing", b), outside(u"thing", c);
+  store.GetDataItems()->Add(&first);
+  store.GetDataItems()->Add(&second);
+  ASSERT_EQ(store.FindDataItem(a), &first);
+
+  // Read outside the store: nothing of the store changes.
+  outside.Reload(a, CTestDataItem::EEvent::kThisObject);
+  EXPECT_EQ(store.FindDataItem(a), &first);
+  EXPECT_EQ(store.FindDataItem(c), nullptr);
+
+  // A member read again answers for its new GUID only; the first in collection order wins.
+  second.Reload(a, CTestDataItem::EEvent::kThisObject);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(store.FindDataItem(b), nullptr);
+    EXPECT_EQ(store.FindDataItem(a), &first);
+    EXPECT_EQ(store.FindDataItemOfType(a, u"thing"), &first);
+  }
+  first.Reload(c, CTestDataItem::EEvent::kThisObject);
+  EXPECT_EQ(store.FindDataItem(a), &second);
+  EXPECT_EQ(store.FindDataItem(c), &first);
+
+  // A member gone, then more events than are kept, then a member read again.
+  store.GetDataItems()->Remove(&second);
+  EXPECT_EQ(store.FindDataItem(a), nullptr);
+  for (std::size_t i = 0; i <= kIdentityEventsKept; ++i) outside.Reload(c, CTestDataItem::EEvent::kThisObject);
+  first.Reload(b, CTestDataItem::EEvent::kThisObject);
+  EXPECT_EQ(store.FindDataItem(b), &first);
+  EXPECT_EQ(store.FindDataItem(c), nullptr);
+  EXPECT_EQ(store.GetDataItemsOfType(u"thing"), std::vector<CDataItem*>{&first});
+  store.GetDataItems()->RemoveAll();
+}
+
 TEST(DataStoreTest, ItemDestroyedDuringAReadIsNotTouchedByTheStoresEnd) {
   auto* store = new CDataStore();
   auto* doomed = new CTestDataItem();
