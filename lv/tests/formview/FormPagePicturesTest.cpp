@@ -106,11 +106,6 @@ TEST_F(HtmlViewTest, PictureOfAFormPageAfterTheVisitors) {
   view->UpdateScrollBars(true);
   const std::string shot = vcltest::SaveScreenshot(*view, "formview-page.png");
   ASSERT_NE(shot, "");
-  const std::filesystem::path pictures = std::filesystem::path(LV_SOURCE_DIR) / "pictures";
-  std::error_code ignored;
-  std::filesystem::create_directories(pictures, ignored);
-  std::filesystem::copy_file(shot, pictures / "formview-page.png", std::filesystem::copy_options::overwrite_existing,
-                             ignored);
 }
 
 }  // namespace

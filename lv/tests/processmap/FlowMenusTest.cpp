@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,7 +79,9 @@ class FlowMenusTest : public FlowViewTest {
       case EItem::kChecked: EXPECT_TRUE(item.Checked()) << where; break;
       case EItem::kUnchecked: EXPECT_FALSE(item.Checked()) << where; break;
     }
-    if (expected.caption) EXPECT_EQ(lvtest::Utf8(item.Caption()), lvtest::Utf8(expected.caption)) << where;
+    if (expected.caption) {
+      EXPECT_EQ(lvtest::Utf8(item.Caption()), lvtest::Utf8(expected.caption)) << where;
+    }
   }
 
   TFlowView* view = nullptr;
@@ -265,7 +268,10 @@ TEST_F(FlowMenusTest, TheContextMenuTakesTheSelectionItOpensOn) {
 TEST_F(FlowMenusTest, PictureOfTheContextMenuOnASelectedShape) {
   Select(view, {linked});
   view->OnUpdateCommands();
-  const std::string mapPath = vcltest::SaveScreenshot(*main, "processmap-context-menu-map.png");
+  // Each locale's run has its own file: the runs go side by side and this one reads it back.
+  const char* locale = std::getenv("LV_LOCALE");
+  const std::string suffix = locale ? std::string("-") + locale : std::string();
+  const std::string mapPath = vcltest::SaveScreenshot(*main, "processmap-context-menu-map" + suffix + ".png");
   ASSERT_NE(mapPath, "");
   QImage menuImage;
   QTimer::singleShot(50, [&menuImage] {
@@ -276,14 +282,14 @@ TEST_F(FlowMenusTest, PictureOfTheContextMenuOnASelectedShape) {
   });
   vcl::peer::RunPopupMenu(*view->pmView, vcl::TPoint{0, 0});
   ASSERT_FALSE(menuImage.isNull());
-  QImage picture(mapPath.c_str());
+  QImage picture(QString::fromStdString(mapPath));
+  ASSERT_FALSE(picture.isNull());
   {
     QPainter painter(&picture);
     painter.drawImage(QPoint(4320 / 15 + 60, 4320 / 15 + 30), menuImage);
   }
-  const std::filesystem::path folder = std::filesystem::path(LV_SOURCE_DIR) / "pictures";
-  std::filesystem::create_directories(folder);
-  EXPECT_TRUE(picture.save(QString::fromStdString((folder / "processmap-context-menu.png").string())));
+  const std::filesystem::path folder = std::filesystem::path(mapPath).parent_path();
+  EXPECT_TRUE(picture.save(QString::fromStdString((folder / ("processmap-context-menu" + suffix + ".png")).string())));
 }
 
 }  // namespace
