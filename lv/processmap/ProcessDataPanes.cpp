@@ -40,13 +40,6 @@ const TActivityPaneKind kLeanDataPaneKind = {
 
 namespace {
 
-// The raw number times the factor, in the raw form; an empty text stays empty.
-std::u16string Scaled(const std::u16string& raw, double factor) {
-  if (raw.empty()) return raw;
-  return groundwork::DoubleToStr(groundwork::StrToDouble(raw.c_str(), groundwork::eRawFormat, 0) * factor,
-                                 groundwork::eRawFormat);
-}
-
 constexpr char16_t kCustomTableStart[] =
     u"<TABLE style=\"table-layout: fixed;\"><COLGROUP><COL width=\"82px\" /><COL width=\"*\" /></COLGROUP>";
 
@@ -93,7 +86,7 @@ void CActivityDataPane::ReloadPage() {
 }
 
 void CActivityDataPane::AdjustFieldValue(const std::u16string& name, std::u16string& value, bool&) {
-  if (IsPercent(name)) value = Scaled(value, 100);
+  if (IsPercent(name)) value = FractionToPercent(value);
 }
 
 // ---- Page loaded -----------------------------------------------------------------------

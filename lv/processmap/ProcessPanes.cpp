@@ -191,7 +191,7 @@ void CCommonProcessPanes::FillField(CCatalogItem& catalog, const std::u16string&
     disabled = LeadingFlag(catalog, property, PF_READONLY) != 0;
     if (control == CONTROLTYPE_FORMULA && value.empty()) {
       title = m_currentItem->GetProperty(property.c_str(), CDataItem::paoFormulaMessage);
-      if (!title.empty()) value = u"*";
+      if (!title.empty()) value.assign(1, u'*');
     }
   } else {
     value = groundwork::ConvertHtmlToPlainText(Flag(catalog, property, PF_DEFAULT).c_str(), true);
@@ -351,4 +351,10 @@ std::u16string PercentToFraction(const std::u16string& typed) {
   if (typed.empty() || !groundwork::IsNumber(typed.c_str(), groundwork::eUserFormat)) return typed;
   return groundwork::DoubleToStr(groundwork::StrToDouble(typed.c_str(), groundwork::eUserFormat, 0) * 0.01,
                                  groundwork::eUserFormat);
+}
+
+std::u16string FractionToPercent(const std::u16string& raw) {
+  if (raw.empty()) return raw;
+  return groundwork::DoubleToStr(groundwork::StrToDouble(raw.c_str(), groundwork::eRawFormat, 0) * 100,
+                                 groundwork::eRawFormat);
 }

@@ -65,6 +65,9 @@ inline constexpr UINT kSelectProcessDataTabMessage = 4127;
 // A typed percentage as the fraction to commit, both in the user's number form; an empty
 // text stays empty, and a text that is no number is passed on for the catalog to refuse.
 std::u16string PercentToFraction(const std::u16string& typed);
+// A stored fraction as the percentage a field shows, both in the raw number form; an empty
+// text stays empty.
+std::u16string FractionToPercent(const std::u16string& raw);
 
 class CCommonProcessPanes : public IFlowDataPane {
  public:

@@ -219,9 +219,7 @@ void CVsmShapeDataTaskPane::BuildCustomDataSection(IHTMLDocument2* document) {
 // ---- Values ----------------------------------------------------------------------------
 
 void CVsmShapeDataTaskPane::AdjustFieldValue(const std::u16string& name, std::u16string& value, bool&) {
-  if (!IsPercentField(name) || value.empty()) return;
-  value = groundwork::DoubleToStr(groundwork::StrToDouble(value.c_str(), groundwork::eRawFormat, 0) * 100,
-                                  groundwork::eRawFormat);
+  if (IsPercentField(name)) value = FractionToPercent(value);
 }
 
 void CVsmShapeDataTaskPane::RefreshUnits() {
