@@ -94,7 +94,8 @@ TEST_F(HtmlViewClipboardTest, DocumentStreamsHoldTheSelectionOrTheWholePageFromT
 
 // An outside reader finds the copied fragment by the header's byte offsets and parses it
 // as HTML. A view that renders selections copies the selection alone; one that does not
-// copies the whole page and leaves nothing selected.
+// copies the whole page and leaves nothing selected, in a design page as in a fill-out
+// page, which has no editable area.
 TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
   // The system's interpreter, which has the distribution's html5lib.
   if (!lvtest::RequireTool("python3")) return;
@@ -121,17 +122,19 @@ TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
       {"bold words of a paragraph", 1, "<p id=\"p\">copied <b>bold</b> words</p><p>after</p>",
        "0 ['b']\ncopied bold words\n"},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.what);
-    TRecordingHtmlView* view = ShowPage(test.body, EHtmlPageMode::kDesign);
-    view->renderFlags = test.renderFlags;
-    Select(view, u"p");
-    view->CopySelection();
-    const auto block = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
-    ASSERT_TRUE(block);
-    const std::string blockFile = WriteFile("block.bin", std::string(block->begin(), block->end()));
-    EXPECT_EQ(lvtest::RunTool(python + " " + program + " " + blockFile), test.parsed);
-    EXPECT_EQ(view->HasSelection(), test.renderFlags == 1);
+  for (EHtmlPageMode mode : {EHtmlPageMode::kDesign, EHtmlPageMode::kFillOut}) {
+    for (const Case& test : cases) {
+      SCOPED_TRACE(std::string(mode == EHtmlPageMode::kDesign ? "design: " : "fill-out: ") + test.what);
+      TRecordingHtmlView* view = ShowPage(test.body, mode);
+      view->renderFlags = test.renderFlags;
+      Select(view, u"p");
+      view->CopySelection();
+      const auto block = vcl::Clipboard().GetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"));
+      ASSERT_TRUE(block);
+      const std::string blockFile = WriteFile("block.bin", std::string(block->begin(), block->end()));
+      EXPECT_EQ(lvtest::RunTool(python + " " + program + " " + blockFile), test.parsed);
+      EXPECT_EQ(view->HasSelection(), test.renderFlags == 1);
+    }
   }
 }
 
