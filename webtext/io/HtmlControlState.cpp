@@ -250,8 +250,10 @@ void SetOptSectionState(IHTMLElement* section, TOptSection state) {
     SetStyleText(style.get(), &IHTMLStyle::put_height,
                  GetHTMLNodeAttributeText(section, u"clv:optsection-height") + u"px");
   }
+  // A shown section is a box in the line that keeps its own width and height: "inline"
+  // would drop the percent width the section is given.
   const bool hidden = GetHTMLNodeAttributeText(section, u"clv:opt-section-hidden") == u"true";
-  style->put_display(ATL::CComBSTR(hidden ? u"none" : u"inline"));
+  style->put_display(ATL::CComBSTR(hidden ? u"none" : u"inline-block"));
 }
 
 void ToggleOptSectionState(IHTMLElement* section) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/html/script/ScriptEngine.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/io/HtmlControlState.h"
@@ -141,7 +142,7 @@ TEST(HtmlControlStateTest, SectionsCollapseToTwentyPixelsAndComeBack) {
   EXPECT_EQ(Display(body.get()), u"none");
   EXPECT_EQ(Height(section.get()), u"20px");
   EXPECT_EQ(AttrOrAbsent(section.get(), u"clv:optsection-height"), u"138");
-  EXPECT_EQ(Display(section.get()), u"inline");
+  EXPECT_EQ(Display(section.get()), u"inline-block");
   EXPECT_TRUE(IsOptSectionCollapsed(section.get()));
   ToggleOptSectionState(section.get());
   EXPECT_EQ(Height(section.get()), u"138px");
@@ -158,6 +159,32 @@ TEST(HtmlControlStateTest, SectionsCollapseToTwentyPixelsAndComeBack) {
 }
 
 // A height no int holds is kept as the largest int, not cut into nonsense.
+// A shown section is a box of its own width beside the page's flow: one of 60 percent is
+// laid out narrower than one of the whole width, open or closed, as the page stored it
+// ("display:inline" from the section's markup) and after its state is put back.
+TEST(HtmlControlStateTest, AShownSectionIsLaidOutAtItsPercentWidth) {
+  Page page(
+      "<body style='margin:0'>"
+      "<div id=part clv:control=optionalsection style='padding:5px; display:inline; width:60%; height:80px'>"
+      "<div clv:control=optionalsectionbody style='display:block; height:100%'>part</div></div><br>"
+      "<div id=whole clv:control=optionalsection style='padding:5px; display:inline; width:100%; height:80px'>"
+      "<div clv:control=optionalsectionbody style='display:block; height:100%'>whole</div></div></body>");
+  html::Document& doc = *static_cast<html::Document*>(html::NodeFromInterface(page.doc.get()));
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600));
+  html::LitehtmlLayout layout(doc, surface, 800, 600);
+  auto width = [&](const char16_t* id) {
+    LONG w = 0;
+    page.ById(id)->get_offsetWidth(&w);
+    return w;
+  };
+  for (TOptSection state : {TOptSection::kExpand, TOptSection::kCollapse, TOptSection::kExpand}) {
+    SCOPED_TRACE(state == TOptSection::kCollapse ? "closed" : "open");
+    for (const char16_t* id : {u"part", u"whole"}) SetOptSectionState(page.ById(id).get(), state);
+    EXPECT_NEAR(width(u"whole"), 800, 12);
+    EXPECT_NEAR(width(u"part"), 0.6 * 800 + 10, 12);
+  }
+}
+
 TEST(HtmlControlStateTest, HugeSectionHeightIsHeldToTheIntRange) {
   Page page(kSections);
   auto big = page.ById(u"big");
