@@ -167,12 +167,16 @@ HRESULT QueryNode(Node& node, REFIID riid, void** object) {
   }
   if (slot == kSlotCount) return E_NOINTERFACE;
   Binding& b = BindingOf(node);
-  auto& t = b.tearOffs[slot];
-  if (!t) t.reset(MakeTearOff(slot, node));
+  auto made = std::find_if(b.tearOffs.begin(), b.tearOffs.end(), [slot](const auto& t) { return t.first == slot; });
+  IDispatch* tearOff = made != b.tearOffs.end() ? made->second.get() : nullptr;
+  if (!tearOff) {
+    tearOff = MakeTearOff(slot, node);
+    if (tearOff) b.tearOffs.emplace_back(slot, tearOff);
+  }
   node.AddRef();
   // Every tear-off derives from its one interface alone, so the IDispatch address is the
   // interface's address.
-  *object = t.get();
+  *object = tearOff;
   return S_OK;
 }
 

@@ -4,13 +4,13 @@
 // node has one identity), free-standing COM objects with their own count (collections,
 // styles, the window, event objects), and conversions between BSTR, VARIANT and UTF-16.
 
-#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/ComObject.h"
@@ -136,7 +136,10 @@ struct Listener {
 class Binding : public NodeExtension {
  public:
   ~Binding() override;
-  std::array<std::unique_ptr<IDispatch>, kSlotCount> tearOffs;
+  // The tear-offs made so far, in the order they were first asked for. A node is asked for
+  // a few of its interfaces, and every node that a walk reaches gets a binding, so the
+  // binding holds only those rather than a place for each slot.
+  std::vector<std::pair<Slot, std::unique_ptr<IDispatch>>> tearOffs;
   std::vector<Listener> listeners;
   std::vector<Listener> windowListeners;                  // the document's window
   std::map<std::u16string, IDispatch*> propertyHandlers;  // onclick = handler
