@@ -95,7 +95,7 @@ TEST_F(HtmlViewClipboardTest, DocumentStreamsHoldTheSelectionOrTheWholePageFromT
 // An outside reader finds the copied fragment by the header's byte offsets and parses it
 // as HTML. A view that renders selections copies the selection alone; one that does not
 // copies the whole page and leaves nothing selected, in a design page as in a fill-out
-// page, which has no editable area.
+// page, which has no editable area. Either way a picture goes with it.
 TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
   // The system's interpreter, which has the distribution's html5lib.
   if (!lvtest::RequireTool("python3")) return;
@@ -134,6 +134,7 @@ TEST_F(HtmlViewClipboardTest, TheCopiedHtmlBlockReadsByItsOffsetsAsAFragment) {
       const std::string blockFile = WriteFile("block.bin", std::string(block->begin(), block->end()));
       EXPECT_EQ(lvtest::RunTool(python + " " + program + " " + blockFile), test.parsed);
       EXPECT_EQ(view->HasSelection(), test.renderFlags == 1);
+      EXPECT_TRUE(vcl::Clipboard().HasFormat(vcl::CF_BITMAP));  // the selection's picture or the window's
     }
   }
 }
