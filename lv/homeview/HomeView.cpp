@@ -177,7 +177,15 @@ void THomeView::OnTimerExpired() {
 }
 
 void THomeView::OnRefresh() {
+  m_refreshPending = !m_refreshAllowed;
   if (m_refreshAllowed) FillStartPage();
+}
+
+void THomeView::SetRefreshAllowed(bool allowed) {
+  m_refreshAllowed = allowed;
+  if (!allowed || !m_refreshPending) return;
+  m_refreshPending = false;
+  RestartTimer();
 }
 
 void THomeView::OnInitialize() {

@@ -26,6 +26,7 @@
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/homeview/StartPage.h"
+#include "lv/homeview/StartPageLinks.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/TaskPane.h"
 
@@ -77,6 +78,11 @@ class THomeView : public THtmlView {
   void OnRefresh() override;
   void GetViewTypeId(GUID& viewType) override;
   void DoDocumentComplete() override;
+  void DoBeforeNavigate(const std::u16string& url, bool& cancel) override { HandleStartPageLink(url, cancel); }
+
+  // Runs the command of a start page link and cancels its navigation; any other address
+  // is left to the browser.
+  void HandleStartPageLink(const std::u16string& url, bool& cancel);
 
   void ReadStartPageSettings();
   void LoadStartPage();
@@ -87,8 +93,9 @@ class THomeView : public THtmlView {
   // The page's toggle folded a section: its state is kept in the settings store.
   void ToggleSection(const std::u16string& toggleId, bool collapsed);
 
-  // A link's handling keeps the page as it is until it ends.
-  void SetRefreshAllowed(bool allowed) { m_refreshAllowed = allowed; }
+  // A link's handling keeps the page as it is until it ends; a refresh due meanwhile
+  // follows a second after the handling ended.
+  void SetRefreshAllowed(bool allowed);
   const SStartPageSettings& Settings() const { return m_settings; }
   CStartPageBuilder& Builder() { return m_builder; }
   // The file of the page the layout setting chooses.
@@ -99,6 +106,12 @@ class THomeView : public THtmlView {
 
  private:
   void RestartTimer();
+  void RunLink(EStartPageLink link, const std::u16string& url);
+  // The tool that a tool or property link names on the current page, or null.
+  CDocument* LinkedDocument(EStartPageLink link, const std::u16string& url) const;
+  void OpenProjectView(EStartPageLink link);
+  void ShowDocumentProperties(const std::u16string& url);
+  void NewBallot();
   void WatchProject();
   void WatchTask(CTask* task);
   void WatchPhase(CPhase* phase);
@@ -113,6 +126,7 @@ class THomeView : public THtmlView {
   CHomeViewHelper m_helper{this};
   std::u16string m_userName;
   bool m_refreshAllowed = true;
+  bool m_refreshPending = false;
   bool m_pageLoaded = false;
 
   // Declared last: they detach before the members above go.
