@@ -9,8 +9,10 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "presenters/commands/Command.h"
 #include "presenters/tools/HomeViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/RegistryService.h"
@@ -35,15 +37,6 @@ std::u16string CurrentUserName() {
   auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
   const char16_t* name = session && session->IsAvailable() ? session->GetName() : nullptr;
   return name ? name : u"";
-}
-
-// Replaces the content of the page's element of that id; false when the page lacks it.
-bool SetElementHtml(IHTMLDocument2* document, const char16_t* id, const std::u16string& html) {
-  auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
-  IHTMLElement* found = nullptr;
-  if (!document3 || FAILED(document3->getElementById(ATL::CComBSTR(id), &found)) || !found) return false;
-  auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
-  return SUCCEEDED(element->put_innerHTML(ATL::CComBSTR(html.c_str())));
 }
 
 }  // namespace
@@ -104,6 +97,7 @@ THomeView::THomeView(TComponent* owner, presenters::IToolViewModelFactory* facto
   tTimer->SetEnabled(false);
   tTimer->SetInterval(kRefreshDelayMs);
   tTimer->OnTimer = [this](TObject*) { OnTimerExpired(); };
+  CreateToolsMenu();
   WatchProject();
 }
 
@@ -190,6 +184,10 @@ void THomeView::SetRefreshAllowed(bool allowed) {
 
 void THomeView::OnInitialize() {
   if (m_factory) m_viewModel.reset(m_factory->CreateHomeViewModel());
+  // The user-defined tools are offered only where their template exists.
+  presenters::ICommand* newTool = m_viewModel ? m_viewModel->GetNewCommand() : nullptr;
+  presenters::CNewTemplateCommandArgs userDefined(presenters::kUserDefinedTemplateType);
+  miNewUserDefinedTool->SetVisible(newTool && newTool->IsAvailable(&userDefined));
   m_userName = CurrentUserName();
   m_builder.SetUser(m_userName);
   ReadStartPageSettings();
@@ -215,27 +213,37 @@ void THomeView::DoDocumentComplete() {
   m_pageLoaded = true;
 }
 
+platform::ComPtr<IHTMLElement> THomeView::PageElement(const char16_t* id) const {
+  auto document3 = webtext::QueryAs<IHTMLDocument3>(Document().get(), IID_IHTMLDocument3);
+  IHTMLElement* found = nullptr;
+  if (!document3 || FAILED(document3->getElementById(ATL::CComBSTR(id), &found)) || !found) return {};
+  return platform::ComPtr<IHTMLElement>::Adopt(found);
+}
+
+// Replaces the content of the page's element of that id; nothing when the page lacks it.
+void THomeView::SetSectionHtml(const char16_t* id, const std::u16string& html) {
+  if (auto element = PageElement(id)) element->put_innerHTML(ATL::CComBSTR(html.c_str()));
+}
+
 void THomeView::FillStartPage() {
   if (!wbBrowser || wbBrowser->LocationURL() == kBlankPage) return;
   auto document = Document();
   if (!document) return;
   std::u16string today;
   FormatDate(groundwork::GetCurrentDate(), u"dddddd", today);
-  SetElementHtml(document.get(), u"today-content", today);
+  SetSectionHtml(u"today-content", today);
   m_builder.SetToday(groundwork::GetCurrentDate());
-  if (m_settings.tasks.shown) SetElementHtml(document.get(), u"tasks-content", m_builder.BuildTasksSection());
-  if (m_settings.tools.shown) SetElementHtml(document.get(), u"status-content", m_builder.BuildStatusSection());
+  if (m_settings.tasks.shown) SetSectionHtml(u"tasks-content", m_builder.BuildTasksSection());
+  if (m_settings.tools.shown) SetSectionHtml(u"status-content", m_builder.BuildStatusSection());
   if (m_settings.welcome.shown && m_viewModel) {
     const auto state =
         m_settings.welcome.collapsed ? presenters::EWelcomeSection::kCollapsed : presenters::EWelcomeSection::kExpanded;
     const char16_t* welcome = m_viewModel->GetWelcomeHtml(state);
-    SetElementHtml(document.get(), u"welcome-content", welcome ? welcome : u"");
+    SetSectionHtml(u"welcome-content", welcome ? welcome : u"");
   }
-  if (m_settings.variables.shown)
-    SetElementHtml(document.get(), u"variables-content", m_builder.BuildVariablesSection());
-  if (m_settings.ballots.shown) SetElementHtml(document.get(), u"ballots-content", m_builder.BuildBallotsSection());
-  if (m_settings.financial.shown)
-    SetElementHtml(document.get(), u"financial-content", m_builder.BuildFinancialSection());
+  if (m_settings.variables.shown) SetSectionHtml(u"variables-content", m_builder.BuildVariablesSection());
+  if (m_settings.ballots.shown) SetSectionHtml(u"ballots-content", m_builder.BuildBallotsSection());
+  if (m_settings.financial.shown) SetSectionHtml(u"financial-content", m_builder.BuildFinancialSection());
   HtmlExecScript(document.get(), u"setupBehaviors", nullptr);
   UpdateScrollBars(/*force=*/true);
 }

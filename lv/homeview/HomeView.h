@@ -35,8 +35,10 @@ class IHomeViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
+class TMenuItem;
+class TPopupMenu;
 class TTimer;
-}
+}  // namespace vcl
 
 class THomeView;
 
@@ -73,6 +75,19 @@ class THomeView : public THtmlView {
   ~THomeView() override;
 
   vcl::TTimer* tTimer = nullptr;
+  // The add-a-tool menu of the "Add a Tool" link; each item's tag indexes kNewTools.
+  vcl::TPopupMenu* pmTools = nullptr;
+  vcl::TMenuItem* miNewUserDefinedTool = nullptr;
+
+  // The items of the add-a-tool menu: the name of each item, its caption and the template
+  // that the new-tool command receives; an empty template is a separator.
+  struct SNewTool {
+    const char16_t* name;
+    const char16_t* caption;
+    const char16_t* templateName;
+  };
+  static const std::vector<SNewTool>& NewTools();
+  void OnNewToolClick(vcl::TObject* sender);
 
   void OnInitialize() override;
   void OnRefresh() override;
@@ -106,6 +121,11 @@ class THomeView : public THtmlView {
 
  private:
   void RestartTimer();
+  // The page's element of that id, or null.
+  platform::ComPtr<IHTMLElement> PageElement(const char16_t* id) const;
+  void SetSectionHtml(const char16_t* id, const std::u16string& html);
+  void CreateToolsMenu();
+  void PopupToolsMenu();
   void RunLink(EStartPageLink link, const std::u16string& url);
   // The tool that a tool or property link names on the current page, or null.
   CDocument* LinkedDocument(EStartPageLink link, const std::u16string& url) const;

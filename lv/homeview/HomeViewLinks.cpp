@@ -5,11 +5,13 @@
 #include "lv/homeview/HomeView.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "presenters/commands/Command.h"
 #include "presenters/tools/HomeViewModel.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
+#include "webtext/io/HtmlUtil.h"
 
 using namespace vcl;
 
@@ -67,7 +69,8 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
       return;
     case EStartPageLink::kShowHow:
     case EStartPageLink::kGettingStarted: OpenWebAddress(ConfiguredWebPage(link)); return;
-    default:  // the task dialog, the customize dialog and the add-a-tool menu are not built yet
+    case EStartPageLink::kAddTool: return PopupToolsMenu();
+    default:  // the task dialog and the customize dialog are not built yet
       return;
   }
 }
@@ -95,6 +98,17 @@ void THomeView::ShowDocumentProperties(const std::u16string& url) {
   TDocumentPropertyDialog dialog(this);
   dialog.SetDocument(document, StartPageLinkPage(url), EToolFields::Shown, EDocumentEditing::Editable);
   dialog.ShowModal();
+}
+
+// The menu opens below the "Add a Tool" link, at its left edge.
+void THomeView::PopupToolsMenu() {
+  auto element = PageElement(u"AddTool");
+  if (!element) return;
+  int x = 0, y = 0;
+  GetElementPositionOnScreen(element.get(), &x, &y);
+  LONG height = 0;
+  element->get_offsetHeight(&height);
+  pmTools->Popup(x, y + static_cast<int>(height));
 }
 
 void THomeView::NewBallot() {

@@ -14,6 +14,10 @@
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Menus.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/HomeViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
 
 namespace {
 
@@ -155,6 +159,105 @@ TEST_F(StartPageLinkViewTest, APropertyLinkOpensTheToolsPropertiesOnItsPageAndHo
   EXPECT_EQ(shownPage, TDocumentPropertyDialog::spSchedule);
   vcltest::Advance(THomeView::kRefreshDelayMs);
   EXPECT_NE(Section(view, u"status-content").find(u"Raj"), std::u16string::npos);
+  delete view;
+}
+
+}  // namespace
+
+namespace {
+
+// A new-tool command that records the templates it was run with.
+class CRecordingNewCommand final : public presenters::ICommand {
+ public:
+  void Execute(presenters::ICommandArg* arg) override {
+    if (auto* args = dynamic_cast<presenters::CNewTemplateCommandArgs*>(arg)) run.push_back(args->GetTemplateType());
+  }
+  bool IsEnabled(presenters::ICommandArg*) override { return true; }
+  bool IsAvailable(presenters::ICommandArg*) override { return userDefinedAvailable; }
+  const char16_t* GetCaption() override { return u""; }
+  std::vector<std::u16string> run;
+  bool userDefinedAvailable = false;
+};
+
+class CRecordingHomeViewModel final : public presenters::IHomeViewModel {
+ public:
+  explicit CRecordingHomeViewModel(CRecordingNewCommand& command) : m_command(command) {}
+  const char16_t* GetWelcomeHtml(presenters::EWelcomeSection) override { return u"<b id='welcome'>Welcome</b>"; }
+  presenters::ICustomizeHomepageDialogViewModel* CreateCustomizeHomepageDialogViewModel() override { return nullptr; }
+  presenters::ICommand* GetNewCommand() override { return &m_command; }
+  const char16_t* GetProductName() override { return u"Lumivane"; }
+
+ private:
+  CRecordingNewCommand& m_command;
+};
+
+// Only the home view model is asked for.
+class CHomeOnlyFactory final : public presenters::IToolViewModelFactory {
+ public:
+  explicit CHomeOnlyFactory(CRecordingNewCommand& command) : m_command(command) {}
+  presenters::IBallotViewModel* CreateBallotViewModel() override { return nullptr; }
+  presenters::IBrainstormViewModel* CreateBrainstormViewModel() override { return nullptr; }
+  presenters::CFormViewModel* CreateFormViewModel() override { return nullptr; }
+  presenters::IHomeViewModel* CreateHomeViewModel() override { return new CRecordingHomeViewModel(m_command); }
+  presenters::IMultiValueDataViewModel* CreateMultiValueDataViewModel(presenters::IDependencyResolver*) override {
+    return nullptr;
+  }
+  presenters::IMultiValueDataViewModel* CreateSingleValueDataViewModel(presenters::IDependencyResolver*) override {
+    return nullptr;
+  }
+  presenters::IMultiValueDataViewModel* CreateProjectDataViewModel(presenters::IDependencyResolver*) override {
+    return nullptr;
+  }
+  presenters::IPresentationViewModel* CreatePresentationViewModel() override { return nullptr; }
+  presenters::IProcessMapDataViewModel* CreateProcessMapDataViewModel(presenters::IDependencyResolver*) override {
+    return nullptr;
+  }
+  presenters::IProcessMapViewModel* CreateProcessMapViewModel() override { return nullptr; }
+  presenters::ITasksViewModel* CreateTasksViewModel(presenters::IDependencyResolver*) override { return nullptr; }
+  presenters::ITeamViewModel* CreateTeamViewModel(presenters::IDependencyResolver*) override { return nullptr; }
+  presenters::IValueStreamMapViewModel* CreateValueStreamMapViewModel() override { return nullptr; }
+  presenters::IYMetricsViewModel* CreateYMetricsViewModel() override { return nullptr; }
+  presenters::IDependencyResolver* GetDependencyResolver() override { return nullptr; }
+
+ private:
+  CRecordingNewCommand& m_command;
+};
+
+class StartPageToolsMenuTest : public HomeViewTest {
+ protected:
+  THomeView* OpenWithViewModel() {
+    auto* view = static_cast<THomeView*>(CreateHomeView(vcl::Application, &factory, &project));
+    view->SetBounds(0, 0, 800, 600);
+    view->Show();
+    view->OnInitialize();
+    return view;
+  }
+  CRecordingNewCommand command;
+  CHomeOnlyFactory factory{command};
+};
+
+TEST_F(StartPageToolsMenuTest, AddAToolOffersTheToolsAndMakesTheChosenOne) {
+  THomeView* view = OpenWithViewModel();
+  EXPECT_TRUE(Shows(view, u"welcome-content", u"Welcome"));
+  std::vector<std::u16string> captions;
+  for (vcl::TMenuItem* item : view->pmTools->Items()->ShownItems()) captions.push_back(item->Caption());
+  EXPECT_EQ(captions, (std::vector<std::u16string>{u"Process &Map...", u"&Value Stream Map...", u"-", u"&Form...",
+                                                   u"&Analysis Capture...", u"-", u"&Idea Map...", u"Fi&shbone...",
+                                                   u"&CT Tree...", u"-", u"&Ballot...", u"-", u"&Presentation...",
+                                                   u"-"}));  // no user-defined template here
+  vcltest::ExpectPopup(u"pmTools", u"miNewFishbone");
+  bool cancel = false;
+  view->HandleStartPageLink(u"add:", cancel);
+  EXPECT_TRUE(cancel);
+  view->HandleStartPageLink(u"consensusview:", cancel);
+  EXPECT_EQ(command.run, (std::vector<std::u16string>{u"Brainstorm\\Fishbone", u"Ballot"}));
+  delete view;
+}
+
+TEST_F(StartPageToolsMenuTest, TheUserDefinedToolShowsWhereItsTemplateExists) {
+  command.userDefinedAvailable = true;
+  THomeView* view = OpenWithViewModel();
+  EXPECT_TRUE(view->miNewUserDefinedTool->Visible());
   delete view;
 }
 
