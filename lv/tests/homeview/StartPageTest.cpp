@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -280,15 +278,10 @@ TEST_F(StartPageTest, CashFlowRowsAreLeftOutByDefaultInBothForms) {
 class StartPageSettingsTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
-    store = new CServiceObject<CRegistryService>();
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, store);
     store->OpenSettings(platform::FromUtf8(lvtest::FreshFolder("start-page") + "settings.xml").c_str());
   }
-  void TearDown() override {
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    VclTest::TearDown();
-  }
-  CRegistryService* store = nullptr;
+  std::unique_ptr<CServiceObject<CRegistryService>> owned = std::make_unique<CServiceObject<CRegistryService>>();
+  CRegistryService* store = owned.get();
 };
 
 TEST_F(StartPageSettingsTest, AnEmptyStoreGivesTheDefaultsAndNoStoreHidesEverything) {
