@@ -21,6 +21,7 @@
 #include "core/survey/SurveyDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
+#include "groundwork/NumberUtil.h"
 #include "lv/homeview/StartPage.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -269,7 +270,9 @@ TEST_F(StartPageTest, CashFlowRowsAreLeftOutByDefaultInBothForms) {
     EXPECT_FALSE(Has(html, u"Cash Flow")) << style;
     EXPECT_TRUE(Has(html, u"Hard Savings")) << style;
     EXPECT_FALSE(Has(html, u"Soft Savings")) << style;
-    EXPECT_TRUE(Has(html, u"1,235")) << style << platform::ToUtf8(html);
+    // Rounded and grouped in the user's number format ("1,235", "1.235").
+    const std::u16string money = u">" + groundwork::FormatNumber(1235, 0, false, true) + u"</td>";
+    EXPECT_TRUE(Has(html, money.c_str())) << style << platform::ToUtf8(html);
     EXPECT_EQ(Has(html, u"width=\"90%\""), style != 0) << style;  // the two-column form for any style but 0
   }
 }
