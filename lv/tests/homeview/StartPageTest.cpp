@@ -13,6 +13,7 @@
 #include "core/document/DocumentSchedule.h"
 #include "core/document/PropertyMap.h"
 #include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataItemsOfType.h"
 #include "core/globaldata/DataStore.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
@@ -29,6 +30,7 @@
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
+#include "webtext/tests/OutsideTools.h"
 
 namespace {
 
@@ -275,6 +277,40 @@ TEST_F(StartPageTest, CashFlowRowsAreLeftOutByDefaultInBothForms) {
     EXPECT_TRUE(Has(html, money.c_str())) << style << platform::ToUtf8(html);
     EXPECT_EQ(Has(html, u"width=\"90%\""), style != 0) << style;  // the two-column form for any style but 0
   }
+}
+
+// An outside parser reads every section of a project whose texts hold markup characters:
+// each text shows as typed, once, and no row or cell is lost to a stray bracket.
+TEST_F(StartPageTest, AnOutsideParserShowsMarkupCharactersAsTypedInEverySection) {
+  if (!webtexttest::HaveHtml5lib()) return;
+  project.GetPropertyMap()->SetValue(u"\\View\\Tasks", u"1");
+  AddTask(u"Fix <valve> & \"seal\"", kToday + 1, -2, u"O'Neil & Co");
+  AddTool<CDocument>(u"Map <as-is> & 'to-be'", kToday + 3, u"<Ann>");
+  auto* ballot = AddTool<CConsensusDocument>(u"Vote \"A&B\"", 0);
+  if (ballot->GetSections()->GetCount() == 0) ballot->GetSections()->Add(new CSection(ballot));
+  ballot->GetSections()->GetAt(0)->SetCaption(u"Pick <one>");
+  AddVariable(u"xvariable", u"Speed <rpm> & feed", u"1");
+  settings.financial.shown = settings.financial.estimatedHard = true;
+  std::vector<std::string> pages;
+  for (const std::u16string& section :
+       {builder.BuildTasksSection(), builder.BuildStatusSection(), builder.BuildBallotsSection(),
+        builder.BuildVariablesSection(), builder.BuildFinancialSection()})
+    pages.push_back("<!DOCTYPE html><html><body>" + platform::ToUtf8(section) + "</body></html>");
+  auto result = webtexttest::RunHtml5lib("homeview/page_texts.py", pages);
+  ASSERT_EQ(result.status, 0) << result.output;
+  // Dashes are written as minus signs, as everywhere the program escapes page text.
+  const std::vector<std::string> shown = {
+      "Fix <valve> & \"seal\"", "O'Neil & Co", "Map <as\u2212is> & 'to\u2212be'", "<Ann>", "Vote \"A&B\"",
+  };
+  for (const std::string& text : shown) EXPECT_NE(result.output.find(text), std::string::npos) << text;
+  if (GetDataItemsOfType(project.GetDataStore(), u"xvariable").size() == 1) {
+    EXPECT_NE(result.output.find("Speed <rpm> & feed"), std::string::npos);
+  }
+  for (const char* escaped : {"&amp;", "&lt;", "&gt;", "&quot;"})
+    EXPECT_EQ(result.output.find(escaped), std::string::npos) << escaped << "\n" << result.output;
+  // The tasks section whole: heading, header, task and closing rows; the heading's two
+  // cells, the task's six and the closing one; the heading, subject and footer links.
+  EXPECT_NE(result.output.find("counts a=3 tr=4 td=9"), std::string::npos) << result.output;
 }
 
 // Reads the settings back from a store the way the customize dialog leaves them.
