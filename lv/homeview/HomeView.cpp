@@ -5,6 +5,7 @@
 #include "groundwork/DateUtil.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/ComBSTR.h"
@@ -89,7 +90,7 @@ THomeView::THomeView(TComponent* owner, presenters::IToolViewModelFactory* facto
       m_respondentObserver([this](CRespondent*, int, std::intptr_t) { RestartTimer(); }),
       m_financialObserver([this](CProjectFinancial*, int, std::intptr_t) { RestartTimer(); }) {
   SetName(u"HomeView");
-  SetCaption(u"Project Today");
+  SetCaption(LoadLvString(IDS_HOME_CAPTION));
   wbBrowser->Browser().SetExternal(&m_helper);
   // The start pages are our own: their scripts fold the sections.
   wbBrowser->Browser().AllowFolder(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)), /*trusted=*/true);
@@ -98,6 +99,7 @@ THomeView::THomeView(TComponent* owner, presenters::IToolViewModelFactory* facto
   tTimer->SetInterval(kRefreshDelayMs);
   tTimer->OnTimer = [this](TObject*) { OnTimerExpired(); };
   CreateToolsMenu();
+  CreateViewMenu();
   WatchProject();
 }
 

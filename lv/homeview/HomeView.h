@@ -75,6 +75,10 @@ class THomeView : public THtmlView {
   ~THomeView() override;
 
   vcl::TTimer* tTimer = nullptr;
+  // The browser's menu: copy and select all, tagged with their command ids, and customize.
+  vcl::TPopupMenu* pmView = nullptr;
+  vcl::TMenuItem* miCopy = nullptr;
+  vcl::TMenuItem* miSelectAll = nullptr;
   // The add-a-tool menu of the "Add a Tool" link; each item's tag indexes kNewTools.
   vcl::TPopupMenu* pmTools = nullptr;
   vcl::TMenuItem* miNewUserDefinedTool = nullptr;
@@ -89,7 +93,17 @@ class THomeView : public THtmlView {
   static const std::vector<SNewTool>& NewTools();
   void OnNewToolClick(vcl::TObject* sender);
 
+  // The command ids the view serves.
+  enum EHomeCommand : int { kSaveToolAs = 107, kUndo = 111, kRedo = 112, kCopy = 113, kSelectAll = 118 };
+
   void OnInitialize() override;
+  void OnActivate() override;
+  void OnUpdateCommands() override;
+  void RegisterCommands() override;
+  bool SupportsService(const GUID& service, int mode) override;
+  int GetRenderFlags() override { return 1; }
+  // Runs the sender's tag (kCopy or kSelectAll) as an edit command of the page.
+  void OnEditEvent(vcl::TObject* sender) { ExecuteEditCommand(sender); }
   void OnRefresh() override;
   void GetViewTypeId(GUID& viewType) override;
   void DoDocumentComplete() override;
@@ -125,6 +139,7 @@ class THomeView : public THtmlView {
   platform::ComPtr<IHTMLElement> PageElement(const char16_t* id) const;
   void SetSectionHtml(const char16_t* id, const std::u16string& html);
   void CreateToolsMenu();
+  void CreateViewMenu();
   void PopupToolsMenu();
   void RunLink(EStartPageLink link, const std::u16string& url);
   // The tool that a tool or property link names on the current page, or null.

@@ -14,6 +14,7 @@
 #include "lv/homeview/HomeView.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
@@ -126,6 +127,40 @@ TEST_F(HomeViewTest, TheSampleProjectsStartPageAsAPicture) {
     delete view;
   }
   GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeViewTest, TheCopyCaptionTellsWhetherTheSelectionOrThePageIsCopied) {
+  AddTask(u"Order parts");
+  THomeView* view = OpenHome(project);
+  EXPECT_EQ(view->Caption(), u"Project Today");
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Project Today");
+  view->OnEditEvent(view->miSelectAll);
+  EXPECT_TRUE(view->HasSelection());
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy");
+  delete view;
+}
+
+TEST_F(HomeViewTest, ThePageOffersFindAndPrintButNoSpellCheckOrReplace) {
+  THomeView* view = OpenHome(project);
+  struct Case {
+    GUID service;
+    int mode;
+    bool supported;
+  };
+  const Case cases[] = {{servicehub::kFindReplaceServiceGuid, 0, true},
+                        {servicehub::kFindReplaceServiceGuid, 1, false},
+                        {servicehub::kPrintServiceGuid, 0, true},
+                        {servicehub::kSpellCheckServiceGuid, 0, false},
+                        {servicehub::kRegistryServiceGuid, 0, false}};
+  for (const Case& c : cases) EXPECT_EQ(view->SupportsService(c.service, c.mode), c.supported) << c.mode;
+  EXPECT_EQ(view->GetRenderFlags(), 1);
+  delete view;
 }
 
 }  // namespace
