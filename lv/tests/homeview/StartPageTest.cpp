@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,6 @@
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
-#include "webtext/tests/OutsideTools.h"
 
 namespace {
 
@@ -282,7 +282,10 @@ TEST_F(StartPageTest, CashFlowRowsAreLeftOutByDefaultInBothForms) {
 // An outside parser reads every section of a project whose texts hold markup characters:
 // each text shows as typed, once, and no row or cell is lost to a stray bracket.
 TEST_F(StartPageTest, AnOutsideParserShowsMarkupCharactersAsTypedInEverySection) {
-  if (!webtexttest::HaveHtml5lib()) return;
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0) {
+    lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+    return;
+  }
   project.GetPropertyMap()->SetValue(u"\\View\\Tasks", u"1");
   AddTask(u"Fix <valve> & \"seal\"", kToday + 1, -2, u"O'Neil & Co");
   AddTool<CDocument>(u"Map <as-is> & 'to-be'", kToday + 3, u"<Ann>");
@@ -291,12 +294,18 @@ TEST_F(StartPageTest, AnOutsideParserShowsMarkupCharactersAsTypedInEverySection)
   ballot->GetSections()->GetAt(0)->SetCaption(u"Pick <one>");
   AddVariable(u"xvariable", u"Speed <rpm> & feed", u"1");
   settings.financial.shown = settings.financial.estimatedHard = true;
-  std::vector<std::string> pages;
+  const std::string folder = lvtest::FreshFolder("start-page-sections");
+  std::string command = "/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("homeview/page_texts.py"));
+  int page = 0;
   for (const std::u16string& section :
        {builder.BuildTasksSection(), builder.BuildStatusSection(), builder.BuildBallotsSection(),
-        builder.BuildVariablesSection(), builder.BuildFinancialSection()})
-    pages.push_back("<!DOCTYPE html><html><body>" + platform::ToUtf8(section) + "</body></html>");
-  auto result = webtexttest::RunHtml5lib("homeview/page_texts.py", pages);
+        builder.BuildVariablesSection(), builder.BuildFinancialSection()}) {
+    const std::string path = folder + std::to_string(page++) + ".html";
+    std::ofstream(path, std::ios::binary)
+        << "<!DOCTYPE html><html><body>" << platform::ToUtf8(section) << "</body></html>";
+    command += " " + lvtest::ShellQuoted(path);
+  }
+  const lvtest::CommandResult result = lvtest::RunCommand(command);
   ASSERT_EQ(result.status, 0) << result.output;
   // Dashes are written as minus signs, as everywhere the program escapes page text.
   const std::vector<std::string> shown = {
