@@ -358,6 +358,11 @@ enum LvStringId : unsigned int {
   IDS_COMPLETION_BEFORE_ACTUAL_START = 9237,
   IDS_ACTUAL_START_AFTER_COMPLETION = 9238,
   IDS_ENTER_VALID_TOOL_NAME = 9239,
+  // The "Project Today" view (lv/homeview/).
+  IDS_HOME_CAPTION = 10400,
+  IDS_HOME_SAVE_AS_COMMAND = 10401,
+  IDS_HOME_COPY_SELECTION = 10402,
+  IDS_HOME_COPY_PAGE = 10403,
 };
 
 // The text of the id, empty when the table has none.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/homeview/HomeView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -31,7 +32,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TConsensusView, tiBallot},
       {CLSID_TTeamView, -1},
       {CLSID_TTaskView, -1},
-      {CLSID_THomeView, -1},
+      {CLSID_THomeView, -1, CreateHomeView},
       {CLSID_TProcessView, -1},
       {CLSID_TMetricsView, -1},
       {CLSID_TSlideView, tiPresentation},

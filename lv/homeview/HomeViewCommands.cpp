@@ -1,0 +1,56 @@
+// The home view's commands: copy and select all of the page, whose copy caption tells
+// whether a selection or the whole page is copied, and the save command's caption.
+#include "lv/LvStrings.h"
+#include "lv/homeview/HomeView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+
+void THomeView::CreateViewMenu() {
+  pmView = New<TPopupMenu>(this);
+  pmView->SetName(u"pmView");
+  auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
+    auto* item = New<TMenuItem>(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->SetTag(tag);
+    pmView->Items()->Add(item);
+    return item;
+  };
+  miCopy = add(u"miCopy", LoadLvString(IDS_HOME_COPY_PAGE), kCopy);
+  miSelectAll = add(u"miSelectAll", u"Select &All", kSelectAll);
+  miCopy->OnClick = miSelectAll->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
+  wbBrowser->SetPopupMenu(pmView);
+}
+
+void THomeView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
+  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
+}
+
+void THomeView::OnActivate() {
+  THtmlView::OnActivate();
+  CEventHandler::Instance().SetCaption(kSaveToolAs, LoadLvString(IDS_HOME_SAVE_AS_COMMAND));
+}
+
+void THomeView::OnUpdateCommands() {
+  const std::u16string copy = LoadLvString(HasSelection() ? IDS_HOME_COPY_SELECTION : IDS_HOME_COPY_PAGE);
+  CEventHandler& router = CEventHandler::Instance();
+  // Nothing made on the page can be undone yet.
+  router.EnableCommand(kUndo, false);
+  router.EnableCommand(kRedo, false);
+  router.EnableCommand(kCopy, true);
+  router.SetCaption(kCopy, copy);
+  miCopy->SetCaption(copy);
+  THtmlView::OnUpdateCommands();
+}
+
+// Finding text and printing are the page's; the page is not spell-checked.
+bool THomeView::SupportsService(const GUID& service, int mode) {
+  if (service == servicehub::kFindReplaceServiceGuid) return mode == 0;
+  return service == servicehub::kPrintServiceGuid;
+}

@@ -1,0 +1,119 @@
+// The commands behind the start page's links.
+#include "core/globaldata/DataDocument.h"
+#include "core/tasks/TaskDocument.h"
+#include "lv/ViewGuids.h"
+#include "lv/homeview/HomeView.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/HomeViewModel.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ViewService.h"
+#include "webtext/io/HtmlUtil.h"
+
+using namespace vcl;
+
+namespace {
+
+IViewService* AvailableViewService() {
+  auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+  return views && views->IsAvailable() ? views : nullptr;
+}
+
+CProjectDocument* OpenProject() {
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+}
+
+// Keeps the page as it is while a link's command runs; refreshes asked for meanwhile
+// wait for the timer.
+class CRefreshHold {
+ public:
+  explicit CRefreshHold(THomeView& view) : m_view(view) { m_view.SetRefreshAllowed(false); }
+  ~CRefreshHold() { m_view.SetRefreshAllowed(true); }
+  CRefreshHold(const CRefreshHold&) = delete;
+  CRefreshHold& operator=(const CRefreshHold&) = delete;
+
+ private:
+  THomeView& m_view;
+};
+
+}  // namespace
+
+void THomeView::HandleStartPageLink(const std::u16string& url, bool& cancel) {
+  const EStartPageLink link = ClassifyStartPageLink(url);
+  if (link == EStartPageLink::kNone) return;
+  cancel = true;
+  CRefreshHold hold(*this);
+  RunLink(link, url);
+}
+
+void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
+  switch (link) {
+    case EStartPageLink::kTool: {
+      CDocument* tool = LinkedDocument(link, url);
+      if (IViewService* views = AvailableViewService(); views && tool) views->OpenView(tool, GUID_NULL, u"");
+      return;
+    }
+    case EStartPageLink::kProperty: return ShowDocumentProperties(url);
+    case EStartPageLink::kTaskView:
+    case EStartPageLink::kVariableStore:
+    case EStartPageLink::kFinancialView:
+    case EStartPageLink::kProjectView: return OpenProjectView(link);
+    case EStartPageLink::kNewBallot: return NewBallot();
+    case EStartPageLink::kHelp:
+      if (Application)
+        Application->HelpCommand(HELP_CONTEXT, static_cast<std::intptr_t>(StartPageLinkNumber(link, url)));
+      return;
+    case EStartPageLink::kShowHow:
+    case EStartPageLink::kGettingStarted: OpenWebAddress(ConfiguredWebPage(link)); return;
+    case EStartPageLink::kAddTool: return PopupToolsMenu();
+    default:  // the task dialog and the customize dialog are not built yet
+      return;
+  }
+}
+
+CDocument* THomeView::LinkedDocument(EStartPageLink link, const std::u16string& url) const {
+  const std::int64_t id = StartPageLinkNumber(link, url);
+  return id < 0 ? nullptr : m_builder.DocumentOfLink(static_cast<std::uint32_t>(id));
+}
+
+void THomeView::OpenProjectView(EStartPageLink link) {
+  IViewService* views = AvailableViewService();
+  CProjectDocument* project = OpenProject();
+  if (!views || !project) return;
+  switch (link) {
+    case EStartPageLink::kTaskView: views->OpenView(project->GetTaskDoc(), GUID_NULL, u""); return;
+    case EStartPageLink::kVariableStore: views->OpenView(project->GetDataDoc(), GUID_NULL, u""); return;
+    case EStartPageLink::kFinancialView: views->OpenView(project, CLSID_TProjectView, u"financial"); return;
+    default: views->OpenView(project, CLSID_TProjectView, u"project"); return;
+  }
+}
+
+void THomeView::ShowDocumentProperties(const std::u16string& url) {
+  CDocument* document = LinkedDocument(EStartPageLink::kProperty, url);
+  if (!document) return;
+  TDocumentPropertyDialog dialog(this);
+  dialog.SetDocument(document, StartPageLinkPage(url), EToolFields::Shown, EDocumentEditing::Editable);
+  dialog.ShowModal();
+}
+
+// The menu opens below the "Add a Tool" link, at its left edge.
+void THomeView::PopupToolsMenu() {
+  auto element = PageElement(u"AddTool");
+  if (!element) return;
+  int x = 0, y = 0;
+  GetElementPositionOnScreen(element.get(), &x, &y);
+  LONG height = 0;
+  element->get_offsetHeight(&height);
+  pmTools->Popup(x, y + static_cast<int>(height));
+}
+
+void THomeView::NewBallot() {
+  presenters::ICommand* command = m_viewModel ? m_viewModel->GetNewCommand() : nullptr;
+  if (!command) return;
+  presenters::CNewTemplateCommandArgs args(u"Ballot");
+  command->Execute(&args);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The HTML of the start page's sections, built from the open project and the user's start
+// page settings. Each builder returns one section's text; the page's own elements receive
+// them (THomeView::FillStartPage). Links carry the serial number of their task or tool,
+// looked up in the table that the last build made: an identifier is only valid while the
+// page that carries it shows.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "lv/homeview/StartPageSettings.h"
+
+class CDocument;
+class CDocumentSchedule;
+class CProjectDocument;
+class CProjectFinancial;
+class CTask;
+
+// "Not Started" for -2 ... "Closed" for -15, "None" for any other code.
+const char16_t* StatusText(int status);
+
+// What the task and tool filters read of one listed item.
+struct SScheduledItem {
+  const char16_t* assignedTo;
+  int status;
+  double dueDate;  // 0: none
+};
+
+// The rule that lists a task or a tool: "mine" keeps only the user's items, completed
+// ones only when asked, and with the limit on, unfinished ones due within the window.
+bool IncludeItem(const SItemFilterSettings& filter, const SScheduledItem& item, const std::u16string& user,
+                 double today);
+
+class CStartPageBuilder {
+ public:
+  // Borrows the project and the settings for the builder's life.
+  CStartPageBuilder(CProjectDocument& project, const SStartPageSettings& settings);
+
+  void SetUser(std::u16string user) { m_user = std::move(user); }
+  // The day that decides what is overdue and what falls into a due window (no time part).
+  void SetToday(double today) { m_today = today; }
+
+  bool IncludeTask(const CTask& task) const;
+  bool IncludeTool(CDocument& document) const;
+
+  // Each build of the tasks or status section starts its part of the link table afresh.
+  std::u16string BuildTasksSection();
+  std::u16string BuildStatusSection();
+  std::u16string BuildVariablesSection() const;
+  std::u16string BuildBallotsSection();
+  std::u16string BuildFinancialSection() const;
+
+  // The task or the tool that a link's identifier names on the current page, or null.
+  CTask* TaskOfLink(std::uint32_t id) const;
+  CDocument* DocumentOfLink(std::uint32_t id) const;
+
+  static constexpr size_t kSectionCapacity = 10240;
+  static constexpr size_t kStatusCapacity = 51200;
+  static constexpr size_t kStatusRowCapacity = 512;
+
+ private:
+  bool ViewLink(const char16_t* key) const;
+  bool TwoColumns() const { return m_settings.style != 0; }
+  std::u16string TaskRow(CTask& task, bool link);
+  std::u16string BuildStatusRow(CDocument& document, bool isProject);
+  std::u16string FinancialTwoColumns(const CProjectFinancial& figures) const;
+  std::u16string FinancialOneColumn(const CProjectFinancial& figures) const;
+  std::uint32_t NoteDocument(CDocument& document);
+
+  CProjectDocument& m_project;
+  const SStartPageSettings& m_settings;
+  std::u16string m_user;
+  double m_today = 0;
+  std::unordered_map<std::uint32_t, CTask*> m_taskLinks;
+  std::unordered_map<std::uint32_t, CDocument*> m_documentLinks;
+};

@@ -1,0 +1,157 @@
+// The section builders of the start page: tasks, status, variables, ballots and the
+// financial figures. The markup is the page's contract with its stylesheet and script.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/ballots/ConsensusDocument.h"
+#include "core/document/DocumentSchedule.h"
+#include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataItemsOfType.h"
+#include "core/project/ProjectDocument.h"
+#include "core/project/ProjectFinancial.h"
+#include "core/survey/Respondent.h"
+#include "core/survey/SurveyDocument.h"
+#include "core/tasks/Task.h"
+#include "core/tasks/TaskDocument.h"
+#include "lv/homeview/StartPage.h"
+#include "lv/homeview/StartPageText.h"
+
+using namespace startpage;
+
+namespace {
+
+std::vector<CTask*> ListedTasks(CProjectDocument& project, const CStartPageBuilder& builder) {
+  std::vector<CTask*> tasks;
+  CTaskDocument* document = project.GetTaskDoc();
+  CTasks* all = document ? document->GetTasks() : nullptr;
+  for (int32_t i = 0; all && i < all->GetCount(); ++i)
+    if (CTask* task = all->GetAt(static_cast<uint32_t>(i)); task && builder.IncludeTask(*task)) tasks.push_back(task);
+  std::stable_sort(tasks.begin(), tasks.end(),
+                   [](CTask* a, CTask* b) { return DueOrder(a->GetDueDate()) < DueOrder(b->GetDueDate()); });
+  return tasks;
+}
+
+std::u16string DateHeaders(bool planned, const char16_t* completion) {
+  return planned ? std::u16string(u"<th nowrap>Planned start date</th><th nowrap>Due date</th>")
+                 : std::u16string(u"<th nowrap>Actual start date</th><th nowrap>") + completion + u"</th>";
+}
+
+constexpr const char16_t* kTrailingHeaders =
+    u"<th nowrap>% Complete</th><th nowrap>Status</th><th nowrap>Assigned to</th></tr>";
+
+double ScheduleDue(CDocument* document) {
+  const CDocumentSchedule* schedule = document->GetSchedule();
+  return schedule ? DueOrder(schedule->GetEndDate()) : kNoDueDateOrder;
+}
+
+}  // namespace
+
+std::u16string CStartPageBuilder::BuildTasksSection() {
+  m_taskLinks.clear();
+  const SItemFilterSettings& settings = m_settings.tasks;
+  const bool link = ViewLink(u"\\View\\Tasks");
+  std::u16string html;
+  html.reserve(kSectionCapacity);
+  html +=
+      u"<div style='border: 1px solid silver; border-collapse: collapse; margin-bottom:10px'>"
+      u"<table cellspacing='0' width='100%'>";
+  html +=
+      u"<tr><td style='font-family: Tahoma' align='left' valign='middle' class='table_heading' height='18'>"
+      u"<img src='images/tasks16.gif'/>&nbsp;<a ";
+  if (link) html += u"href='taskview:' ";
+  html += u"class='table_heading_link'>Tasks &raquo;</a></td>";
+  html += ToggleCell(u"task", settings.collapsed);
+  html += u"</table>";
+  html += u"<table id='task_content' cellspacing='2' width='100%'";
+  html += CollapseText(settings.collapsed, EQuote::kSingle);
+  html += u">";
+  const std::vector<CTask*> tasks = ListedTasks(m_project, *this);
+  if (!tasks.empty())
+    html += u"<tr valign='top'><th nowrap>Subject</th>" + DateHeaders(settings.plannedDates, u"Completion date") +
+            kTrailingHeaders;
+  for (CTask* task : tasks) html += TaskRow(*task, link);
+  html += u"<tr valign='top'><td colspan='6'>";
+  if (tasks.empty()) html += link ? u"No tasks assigned to you - " : u"No tasks assigned to you.";
+  if (link) html += u"<A href='taskview:'><b>Manage Tasks</b></a>";
+  html += u"</td></tr></table></div>";
+  return html;
+}
+
+std::u16string CStartPageBuilder::TaskRow(CTask& task, bool link) {
+  const bool overdue = Overdue(task.GetDueDate(), task.GetFinished(), m_today);
+  const std::uint32_t id = task.GetSerialNumber();
+  m_taskLinks[id] = &task;
+  std::u16string row = overdue ? u"<tr valign='top' class='overdue'>" : u"<tr valign='top'>";
+  row += u"<td nowrap><A ";
+  if (link) row += u"href='task:" + Count(id) + u"' ";
+  if (overdue)
+    row += u"class='overdue'";
+  else if (!link)
+    row += u"style='color:black'";
+  row += u">" + Escaped(task.GetSubject()) + u"</a>";
+  const bool planned = m_settings.tasks.plannedDates;
+  row += u"<td nowrap>" + DateText(planned ? task.GetStartDate() : task.GetActualStartDate());
+  row += u"<td nowrap>" + DateText(planned ? task.GetDueDate() : task.GetCompletionDate());
+  row += u"<td nowrap>" + PercentText(task.GetPercentComplete());
+  row += std::u16string(u"<td nowrap>") + StatusText(task.GetStatus());
+  row += u"<td nowrap>" + EscapedOrNone(task.GetAssignedTo()) + u"</td></tr>";
+  return row;
+}
+
+std::u16string CStartPageBuilder::BuildStatusSection() {
+  m_documentLinks.clear();
+  const SToolsSectionSettings& settings = m_settings.tools;
+  std::u16string html;
+  html.reserve(kStatusCapacity);
+  html += kFrameOpen;
+  html += PlainHeading(u"images/status.gif", u"Status", u"status", settings.collapsed);
+  html += u"</table><table id='status_content' cellspacing='2' width='100%'";
+  html += CollapseText(settings.collapsed, EQuote::kSingle);
+  html += u"><tr valign='top'><th nowrap>Project</th>" + DateHeaders(settings.plannedDates, u"Completion Date") +
+          kTrailingHeaders;
+  html += BuildStatusRow(m_project, /*isProject=*/true);
+  // The separator row as the page has always carried it, closing tags crossed.
+  html += u"<tr><td colspan=\"6\"><hr noshade size=\"1\"/></tr></td>";
+  std::vector<CDocument*> tools;
+  for (CDocument* document : PhaseDocuments(m_project))
+    if (document && IncludeTool(*document)) tools.push_back(document);
+  if (settings.order == EToolOrder::kDueDate)
+    std::stable_sort(tools.begin(), tools.end(),
+                     [](CDocument* a, CDocument* b) { return ScheduleDue(a) < ScheduleDue(b); });
+  if (!tools.empty()) html += u"<tr valign='top'><th nowrap colspan='6'>Tools</th>";
+  for (CDocument* tool : tools) html += BuildStatusRow(*tool, /*isProject=*/false);
+  html += u"<tr valign='top'><td colspan='6'>";
+  if (tools.empty()) html += u"No tools assigned to you - ";
+  html += u"<A id='AddTool' href='add:'><b>Add a Tool</b></a></td></tr></table></div>";
+  return html;
+}
+
+std::u16string CStartPageBuilder::BuildStatusRow(CDocument& document, bool isProject) {
+  const CDocumentSchedule* schedule = document.GetSchedule();
+  const bool overdue = schedule && Overdue(schedule->GetEndDate(), schedule->GetFinished(), m_today);
+  const bool projectLink = isProject && ViewLink(u"\\View\\ProjectData");
+  const std::u16string id = isProject ? u"" : Count(NoteDocument(document));
+  auto anchor = [&](const char16_t* scheme, char16_t digit) {
+    std::u16string a = u"<a ";
+    if (isProject && projectLink) a += u"href='projectview:'";
+    if (isProject && !projectLink && !overdue) a += u"style='color:black'";
+    if (!isProject) a += std::u16string(u"href='") + scheme + u":" + digit + u":" + id + u"' ";
+    if (overdue) a += u"class='overdue'";
+    return a + u">";
+  };
+  const bool planned = m_settings.tools.plannedDates;
+  std::u16string row;
+  row.reserve(kStatusRowCapacity);
+  row += overdue ? u"<tr valign='top' class='overdue'>" : u"<tr valign='top'>";
+  row += u"<td>" + anchor(u"tool", u'0') + Escaped(document.GetName()) + u"</a></td>";
+  if (!schedule) return row + u"<td colspan='5'></td></tr>";
+  row += u"<td nowrap>" + anchor(u"property", u'2') +
+         DateText(planned ? schedule->GetStartDate() : schedule->GetActualStartDate()) + u"</a></td>";
+  row += u"<td nowrap>" + anchor(u"property", u'2') +
+         DateText(planned ? schedule->GetEndDate() : schedule->GetCompletionDate()) + u"</a></td>";
+  row += u"<td nowrap>" + anchor(u"property", u'2') + PercentText(schedule->GetPercentComplete()) + u"</a></td>";
+  row += u"<td nowrap>" + anchor(u"property", u'2') + StatusText(schedule->GetStatus()) + u"</a></td>";
+  row += u"<td>" + anchor(u"property", u'0') + EscapedOrNone(schedule->GetAssigned()) + u"</a></td></tr>";
+  return row;
+}

@@ -1,0 +1,166 @@
+// The "Project Today" view over a project: the page of the chosen layout filled with the
+// sections, one rebuild a second after a burst of changes (on the virtual clock), new
+// tasks observed, and the page's section toggles kept in the settings store.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/document/DocumentSchedule.h"
+#include "core/project/Phase.h"
+#include "core/tasks/Task.h"
+#include "core/tasks/TaskDocument.h"
+#include "groundwork/ResourceUtil.h"
+#include "lv/homeview/HomeView.h"
+#include "lv/tests/homeview/HomeViewFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Timers.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/io/HtmlControlState.h"
+
+namespace {
+
+TEST_F(HomeViewTest, TheLayoutSettingChoosesThePageAndEverySectionIsFilled) {
+  AddTask(u"Measure <cycle> & \"wait\"");
+  struct Case {
+    double style;
+    const char16_t* page;
+  };
+  for (const Case& c : {Case{0, u"views/startpage_1col.htm"}, Case{1, u"views/startpage_2col.htm"},
+                        Case{2, u"views/startpage_1col.htm"}}) {
+    store->SetNumeric(u"General\\StartPage", u"Style", c.style);
+    THomeView* view = OpenHome(project);
+    EXPECT_EQ(view->StartPagePath(), groundwork::GetLocaleResourcePath(true) + c.page);
+    EXPECT_TRUE(view->IsPageLoaded());
+    // The subject's markup characters show as typed, once.
+    EXPECT_TRUE(Shows(view, u"tasks-content", u"Measure <cycle> & \"wait\""))
+        << platform::ToUtf8(Section(view, u"tasks-content"));
+    EXPECT_TRUE(Shows(view, u"status-content", u"Add a Tool"));
+    EXPECT_TRUE(Shows(view, u"variables-content", u"0 X variables"));
+    EXPECT_TRUE(Shows(view, u"ballots-content", u"No ballots assigned to you"));
+    EXPECT_TRUE(Shows(view, u"financial-content", u"Tracking Period"));
+    EXPECT_FALSE(Section(view, u"today-content").empty());
+    delete view;
+  }
+}
+
+TEST_F(HomeViewTest, ABurstOfChangesRebuildsThePageOnceASecondAfterTheLast) {
+  CTask* task = AddTask(u"First");
+  THomeView* view = OpenHome(project);
+  ASSERT_TRUE(Shows(view, u"tasks-content", u"First"));
+  for (int i = 0; i < 10; ++i) {
+    task->SetSubject(platform::FromUtf8("Edit " + std::to_string(i)).c_str());
+    vcltest::Advance(90);
+  }
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"First"));  // still the old page
+  vcltest::Advance(THomeView::kRefreshDelayMs - 90 - 1);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"First"));
+  vcltest::Advance(1);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Edit 9"));
+  EXPECT_FALSE(view->tTimer->Enabled());
+  delete view;
+}
+
+TEST_F(HomeViewTest, ANewTaskAndANewToolAreWatchedFromThenOn) {
+  THomeView* view = OpenHome(project);
+  CTask* task = AddTask(u"Added");
+  auto* phase = new CPhase();
+  project.GetPhases()->Add(phase);
+  auto* tool = new CDocument();
+  tool->SetName(u"Charter");
+  phase->GetDocs()->Add(tool);
+  vcltest::Advance(THomeView::kRefreshDelayMs);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Added"));
+  EXPECT_TRUE(Shows(view, u"status-content", u"Charter"));
+  task->SetSubject(u"Renamed");
+  tool->GetSchedule()->SetAssigned(u"Ann");
+  vcltest::Advance(THomeView::kRefreshDelayMs);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Renamed"));
+  EXPECT_TRUE(Shows(view, u"status-content", u"Ann"));
+  delete view;
+}
+
+TEST_F(HomeViewTest, ARefreshWaitsWhileALinkIsBeingHandled) {
+  CTask* task = AddTask(u"Before");
+  THomeView* view = OpenHome(project);
+  view->SetRefreshAllowed(false);
+  task->SetSubject(u"After");
+  vcltest::Advance(THomeView::kRefreshDelayMs);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Before"));
+  view->SetRefreshAllowed(true);
+  task->SetSubject(u"After all");
+  vcltest::Advance(THomeView::kRefreshDelayMs);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"After all"));
+  delete view;
+}
+
+TEST_F(HomeViewTest, ThePageToggleFoldsTheSectionAndKeepsItsStateInTheStore) {
+  THomeView* view = OpenHome(project);
+  auto document = view->Document();
+  webtext::ScopedVariant result, code(u"toggle_part(document.getElementById('task')); 1");
+  ASSERT_TRUE(HtmlExecScript(document.get(), u"eval", &result.v, &code.v));
+  EXPECT_TRUE(store->GetBool(u"General\\StartPage\\Tasks", u"Collapsed", false));
+  EXPECT_TRUE(view->Settings().tasks.collapsed);
+  EXPECT_EQ(Section(view, u"task"), u"\u25bc");  // the page draws the fold as a down arrow
+  ASSERT_TRUE(HtmlExecScript(document.get(), u"eval", &result.v, &code.v));
+  EXPECT_FALSE(store->GetBool(u"General\\StartPage\\Tasks", u"Collapsed", true));
+  EXPECT_FALSE(view->Settings().tasks.collapsed);
+  delete view;
+}
+
+TEST_F(HomeViewTest, TheSampleProjectsStartPageAsAPicture) {
+  const std::u16string sample = groundwork::GetLocaleResourcePath(true) + u"samples/Demo.lvp";
+  auto* service = new CServiceObject<CProjectService>();
+  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+  service->SetViewer(true);
+  CDocument* document = nullptr;
+  ASSERT_EQ(service->OpenFile(sample.c_str(), &document), ocRead);
+  auto* demo = dynamic_cast<CProjectDocument*>(document);
+  ASSERT_NE(demo, nullptr);
+  for (double style : {0.0, 1.0}) {
+    store->SetNumeric(u"General\\StartPage", u"Style", style);
+    THomeView* view = OpenHome(*demo);
+    EXPECT_TRUE(Shows(view, u"status-content", u"Current Process"));
+    EXPECT_FALSE(vcltest::SaveScreenshot(*view, style == 0 ? "home_view_1col.png" : "home_view_2col.png").empty());
+    delete view;
+  }
+  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeViewTest, TheCopyCaptionTellsWhetherTheSelectionOrThePageIsCopied) {
+  AddTask(u"Order parts");
+  THomeView* view = OpenHome(project);
+  EXPECT_EQ(view->Caption(), u"Project Today");
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Project Today");
+  view->OnEditEvent(view->miSelectAll);
+  EXPECT_TRUE(view->HasSelection());
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy");
+  delete view;
+}
+
+TEST_F(HomeViewTest, ThePageOffersFindAndPrintButNoSpellCheckOrReplace) {
+  THomeView* view = OpenHome(project);
+  struct Case {
+    GUID service;
+    int mode;
+    bool supported;
+  };
+  const Case cases[] = {{servicehub::kFindReplaceServiceGuid, 0, true},
+                        {servicehub::kFindReplaceServiceGuid, 1, false},
+                        {servicehub::kPrintServiceGuid, 0, true},
+                        {servicehub::kSpellCheckServiceGuid, 0, false},
+                        {servicehub::kRegistryServiceGuid, 0, false}};
+  for (const Case& c : cases) EXPECT_EQ(view->SupportsService(c.service, c.mode), c.supported) << c.mode;
+  EXPECT_EQ(view->GetRenderFlags(), 1);
+  delete view;
+}
+
+}  // namespace
