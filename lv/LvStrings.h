@@ -358,6 +358,22 @@ enum LvStringId : unsigned int {
   IDS_COMPLETION_BEFORE_ACTUAL_START = 9237,
   IDS_ACTUAL_START_AFTER_COMPLETION = 9238,
   IDS_ENTER_VALID_TOOL_NAME = 9239,
+  // The form-control dialogs: the data-sharing panel's hints.
+  IDS_DATASRC_HINT_INTERSECTION = 10200,
+  IDS_DATASRC_HINT_TABLE_FIRST = 10201,
+  IDS_DATASRC_HINT_MISSING = 10202,
+  // The formula editor's function catalogue: "All", the categories, and each function's
+  // display name and description at its number above the two bases.
+  IDS_FUNC_CATEGORY_ALL = 14401,
+  IDS_FUNC_CATEGORY_MATH = 14402,
+  IDS_FUNC_CATEGORY_LOGICAL = 14403,
+  IDS_FUNC_CATEGORY_TEXT = 14404,
+  IDS_FUNC_CATEGORY_DATE = 14405,
+  IDS_FUNC_CATEGORY_MISC = 14406,
+  IDS_FUNC_CATEGORY_STATISTICS = 14407,
+  IDS_FUNC_CATEGORY_FINANCIAL = 14408,
+  IDS_FUNC_NAME_BASE = 14200,
+  IDS_FUNC_DESC_BASE = 14300,
 };
 
 // The text of the id, empty when the table has none.
