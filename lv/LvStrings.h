@@ -362,6 +362,8 @@ enum LvStringId : unsigned int {
   IDS_DATASRC_HINT_INTERSECTION = 10200,
   IDS_DATASRC_HINT_TABLE_FIRST = 10201,
   IDS_DATASRC_HINT_MISSING = 10202,
+  // The formula editor.
+  IDS_SELECT_DATA_SOURCE = 10203,
   // The formula editor's function catalogue: "All", the categories, and each function's
   // display name and description at its number above the two bases.
   IDS_FUNC_CATEGORY_ALL = 14401,
