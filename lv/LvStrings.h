@@ -364,6 +364,9 @@ enum LvStringId : unsigned int {
   IDS_DATASRC_HINT_MISSING = 10202,
   // The formula editor.
   IDS_SELECT_DATA_SOURCE = 10203,
+  // The conditional format dialog.
+  IDS_COND_PLACEHOLDER = 10204,
+  IDS_COND_ENTER_CONDITION = 10205,
   // The formula editor's function catalogue: "All", the categories, and each function's
   // display name and description at its number above the two bases.
   IDS_FUNC_CATEGORY_ALL = 14401,
