@@ -14,6 +14,7 @@
 #include "lv/formdialogs/FormulaDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
+#include "lv/tests/formdialogs/ModalRun.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -35,11 +36,7 @@ class ConditionalFormatDialogTest : public lvtest::DataDialogTest {
   }
   // Shows the dialog, runs the script (Cancel unless it set a result); the modal result.
   int Show(const std::function<void(TConditionalFormatDialog&)>& script) {
-    vcltest::ExpectModal(u"ConditionalFormatDialog", [&](TCustomForm&) {
-      script(*dialog);
-      if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-    });
-    return dialog->ShowModal();
+    return formdialogtest::ShowWithScript<TConditionalFormatDialog>(u"ConditionalFormatDialog", *dialog, script);
   }
   static std::vector<std::u16string> Rows(TConditionalFormatDialog& d) {
     std::vector<std::u16string> rows;

@@ -19,6 +19,7 @@
 #include "lv/formdialogs/FormulaVariables.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
+#include "lv/tests/formdialogs/ModalRun.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -54,11 +55,7 @@ class FormulaDialogTest : public lvtest::DataDialogTest {
   // Shows the editor, runs the script while it shows (Cancel unless it set a result) and
   // returns the modal result.
   int Show(const std::function<void(TFormulaDialog&)>& script) {
-    vcltest::ExpectModal(u"FormulaDialog", [&](TCustomForm&) {
-      script(*dialog);
-      if (dialog->ModalResult() == mrNone) dialog->SetModalResult(mrCancel);
-    });
-    return dialog->ShowModal();
+    return formdialogtest::ShowWithScript<TFormulaDialog>(u"FormulaDialog", *dialog, script);
   }
   static std::vector<std::u16string> Functions(TFormulaDialog& d) {
     std::vector<std::u16string> shown;
