@@ -16,6 +16,8 @@
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "lv/tests/formdialogs/ModalRun.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace {
 
@@ -173,6 +175,23 @@ TEST_F(ConditionalFormatDialogTest, TheFormulaButtonEditsTheConditionInTheEditor
     EXPECT_EQ(d.ebCondition->Text(), u"Total > 200");
     EXPECT_EQ(Rows(d)[0], u"Total > 200");
   });
+}
+
+// The desktop edition shows Help in both dialogs and lets F1 through; without the
+// configuration service Help is hidden and a help request goes on as it came.
+TEST_F(ConditionalFormatDialogTest, HelpShowsOnlyWhereTheEditionOffersIt) {
+  lvtest::CDesktopHelpConfiguration configuration;
+  for (bool desktop : {false, true}) {
+    if (desktop) GetServiceBroker()->RegisterService(servicehub::kConfigurationServiceGuid, &configuration);
+    Make(EOverwriteOption::kHidden);
+    TFormulaDialog editor(Application, nullptr, nullptr, kFormControlFormula);
+    EXPECT_EQ(dialog->btnHelp->Visible(), desktop);
+    EXPECT_EQ(editor.btnHelp->Visible(), desktop);
+    bool call = true;
+    EXPECT_FALSE(editor.CancelHelp(0, 0, call));
+    EXPECT_TRUE(call);
+  }
+  GetServiceBroker()->UnregisterService(servicehub::kConfigurationServiceGuid);
 }
 
 TEST_F(ConditionalFormatDialogTest, PictureWithTwoRules) {
