@@ -91,6 +91,7 @@ TFormulaDialog::TFormulaDialog(TComponent* AOwner, IFormulaValidatorHost* host, 
   BuildButtons();
   SetConstraints({kMinWidth, kMinHeight, 0, 0});
   CResizeDialog(this).Resize(kMinWidth, kMinHeight, Screen->PixelsPerInch() / 96.0);
+  FunctionCatalogue();  // filled once per process, by the first editor
   for (unsigned int id : FunctionCategoryIds()) cbCategory->Items().Add(LoadLvString(id));
   cbCategory->SetItemIndex(0);
   if (FMode == kFormControlFormula || FMode == kGlobalDataFormula) {
