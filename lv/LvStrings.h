@@ -363,6 +363,27 @@ enum LvStringId : unsigned int {
   IDS_HOME_SAVE_AS_COMMAND = 10401,
   IDS_HOME_COPY_SELECTION = 10402,
   IDS_HOME_COPY_PAGE = 10403,
+  // The form-control dialogs: the data-sharing panel's hints.
+  IDS_DATASRC_HINT_INTERSECTION = 10200,
+  IDS_DATASRC_HINT_TABLE_FIRST = 10201,
+  IDS_DATASRC_HINT_MISSING = 10202,
+  // The formula editor.
+  IDS_SELECT_DATA_SOURCE = 10203,
+  // The conditional format dialog.
+  IDS_COND_PLACEHOLDER = 10204,
+  IDS_COND_ENTER_CONDITION = 10205,
+  // The formula editor's function catalogue: "All", the categories, and each function's
+  // display name and description at its number above the two bases.
+  IDS_FUNC_CATEGORY_ALL = 14401,
+  IDS_FUNC_CATEGORY_MATH = 14402,
+  IDS_FUNC_CATEGORY_LOGICAL = 14403,
+  IDS_FUNC_CATEGORY_TEXT = 14404,
+  IDS_FUNC_CATEGORY_DATE = 14405,
+  IDS_FUNC_CATEGORY_MISC = 14406,
+  IDS_FUNC_CATEGORY_STATISTICS = 14407,
+  IDS_FUNC_CATEGORY_FINANCIAL = 14408,
+  IDS_FUNC_NAME_BASE = 14200,
+  IDS_FUNC_DESC_BASE = 14300,
 };
 
 // The text of the id, empty when the table has none.

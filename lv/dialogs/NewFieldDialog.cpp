@@ -1,10 +1,12 @@
 #include "lv/dialogs/NewFieldDialog.h"
 
 #include <array>
+#include <memory>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/catalog/CustomDefChange.h"
 #include "core/formulas/FormulaText.h"
+#include "core/formulas/FormulaValidation.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/DateUtil.h"
@@ -12,6 +14,8 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/formdialogs/FormulaDialog.h"
+#include "lv/formdialogs/FormulaVariables.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/SystemFacts.h"
@@ -491,8 +495,15 @@ void TNewFieldDialog::OnMemoKeyDown(TObject*, WORD& Key, TShiftState) {
   if (Key == VK_ESCAPE) SetModalResult(mrCancel);
 }
 
-// The formula editor is its own dialog, built with the form-control dialogs.
-void TNewFieldDialog::OnFormulaClick(TObject*) {}
+// The formula editor lists the global data's fields, the field's own category first.
+void TNewFieldDialog::OnFormulaClick(TObject*) {
+  CDataStore* store = FindProjectData().store;
+  CGlobalDataVariablesProvider variables(store, FCatalogType);
+  CGlobalDataFormulaValidatorHost host(store);
+  const auto editor = std::make_unique<TFormulaDialog>(Application, &host, &variables, kGlobalDataFormula);
+  editor->SetFormula(mmFormula->Text());
+  if (editor->ShowModal() == mrOk) mmFormula->SetText(editor->GetFormula());
+}
 
 void TNewFieldDialog::OnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
 

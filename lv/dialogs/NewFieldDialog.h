@@ -11,8 +11,8 @@
 // data document, data store or catalog item, OK and Delete close without writing.
 //
 // The List type's panel (its grid of display names, values and the default mark) is in
-// NewFieldListValues.cpp. The Formula type's button leaves the formula editor to its own
-// dialog (OnFormulaClick opens nothing yet); a formula's variables are shown by their
+// NewFieldListValues.cpp. The Formula type's button opens the formula editor over the
+// global data, which fills the memo on OK; a formula's variables are shown by their
 // names and stored as data-source paths (CGlobalDataVariablesProvider).
 // User-interface thread only.
 

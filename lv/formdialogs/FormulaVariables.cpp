@@ -2,11 +2,33 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
+#include "core/forms/FormDoc.h"
+#include "core/forms/FormDocUtil.h"
 #include "core/formulas/FormulaText.h"
 #include "core/formulas/FormulaValidation.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+
+namespace {
+
+// Integer, decimal, text and date fields; every data form.
+constexpr int kOfferedDataTypes = 15;
+constexpr int kEveryDataForm = 0xFFFF;
+
+}  // namespace
+
+CFormCtrlVariablesProvider::CFormCtrlVariablesProvider(CFormDocument* form, const std::u16string& editedName,
+                                                       const std::u16string& outputName)
+    : m_form(form), m_editedName(editedName), m_outputName(outputName) {}
+
+void CFormCtrlVariablesProvider::GetVariables(const std::u16string&, std::vector<Variable>& variables) {
+  if (!m_form || !m_form->GetNoDataXmlDoc()) return;
+  std::set<std::u16string> names;
+  GetFieldNames(m_form->GetNoDataXmlDoc(), names, kOfferedDataTypes, kEveryDataForm);
+  for (const std::u16string& name : names)
+    if (name != m_editedName) variables.emplace_back(name, name);
+}
 
 CGlobalDataVariablesProvider::CGlobalDataVariablesProvider(CDataStore* dataStore, const std::u16string& currentItemType)
     : m_currentItemType(currentItemType) {

@@ -3,6 +3,9 @@
 // store formulas: the variables grouped by category, the text each one inserts, and the
 // conversion between the references the user reads and those the formula stores.
 //
+// The form's provider offers the form's fields but rich text, by their bare names, which
+// stand as they are in the formula; the control being edited is left out.
+//
 // The global data's provider offers the properties of the project's catalog items. A
 // stored reference is the property's data-source path in brackets, "[/type/name]"; the
 // user reads "[Item / Property]", or "[Property]" for a property of the item being edited.
@@ -13,6 +16,7 @@
 #include <vector>
 
 class CDataStore;
+class CFormDocument;
 
 class IFormulaDlgVariableProvider {
  public:
@@ -30,6 +34,26 @@ class IFormulaDlgVariableProvider {
   virtual std::u16string DisplayToFormula(const char16_t* text) = 0;
   virtual std::u16string FormulaToDisplay(const char16_t* text) = 0;
   virtual ~IFormulaDlgVariableProvider() = default;
+};
+
+class CFormCtrlVariablesProvider : public IFormulaDlgVariableProvider {
+ public:
+  // `form` is borrowed and may be null (nothing offered); the edited name is skipped as
+  // written, letter case included.
+  CFormCtrlVariablesProvider(CFormDocument* form, const std::u16string& editedName, const std::u16string& outputName);
+
+  std::u16string GetOutputName() override { return m_outputName; }
+  void GetCategories(std::vector<std::u16string>&) override {}
+  // The names in code-unit order, each its own caption and inserted text.
+  void GetVariables(const std::u16string& category, std::vector<Variable>& variables) override;
+  bool IsCurrentCategory(const std::u16string&) override { return false; }
+  std::u16string DisplayToFormula(const char16_t* text) override { return text ? text : u""; }
+  std::u16string FormulaToDisplay(const char16_t* text) override { return text ? text : u""; }
+
+ private:
+  CFormDocument* m_form;  // not owned
+  std::u16string m_editedName;
+  std::u16string m_outputName;
 };
 
 class CGlobalDataVariablesProvider : public IFormulaDlgVariableProvider {

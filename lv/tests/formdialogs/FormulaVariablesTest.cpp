@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/catalog/CatalogProperty.h"
+#include "core/forms/FormDoc.h"
+#include "groundwork/ClvNamespace.h"
 #include "lv/formdialogs/FormulaVariables.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
@@ -74,6 +76,35 @@ TEST_F(FormulaVariablesTest, WithoutAStoreOrATypeNothingIsOfferedOrConverted) {
     EXPECT_EQ(variables.DisplayToFormula(u"[Cost]"), u"[Cost]");
     EXPECT_EQ(variables.FormulaToDisplay(cost.c_str()), cost);
   }
+}
+
+TEST_F(FormulaVariablesTest, TheFormOffersItsFieldsButRichTextAndTheEditedControlByBareName) {
+  auto* form = new CFormDocument();
+  project->GetDocs()->Add(form);
+  const std::string html =
+      std::string("<html xmlns:clv=\"") + groundwork::kClvNamespaceURI +
+      "\"><body>"
+      "<span clv:control=\"text\" id=\"c\" clv:controlname=\"Cost\" clv:datatype=\"decimal\"></span>"
+      "<span clv:control=\"richtext\" id=\"n\" clv:controlname=\"Notes\"></span>"
+      "<span clv:control=\"date\" id=\"d\" clv:controlname=\"Due\"></span>"
+      "<span clv:control=\"formula\" id=\"t\" clv:controlname=\"Total\" clv:datatype=\"decimal\">"
+      "</span><span clv:control=\"text\" id=\"u\" clv:controlname=\"total\" "
+      "clv:datatype=\"text\"></span></body></html>";
+  form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
+  CFormCtrlVariablesProvider variables(form, u"Total", u"Total");
+  std::vector<std::u16string> categories;
+  variables.GetCategories(categories);
+  EXPECT_TRUE(categories.empty());
+  Variables offered;
+  variables.GetVariables(u"", offered);
+  EXPECT_EQ(offered, (Variables{{u"Cost", u"Cost"}, {u"Due", u"Due"}, {u"total", u"total"}}));
+  EXPECT_EQ(variables.GetOutputName(), u"Total");
+  EXPECT_FALSE(variables.IsCurrentCategory(u""));
+  EXPECT_EQ(variables.DisplayToFormula(u"Cost * 2"), u"Cost * 2");
+  EXPECT_EQ(variables.FormulaToDisplay(nullptr), u"");
+  offered.clear();
+  CFormCtrlVariablesProvider(nullptr, u"", u"").GetVariables(u"", offered);
+  EXPECT_TRUE(offered.empty());
 }
 
 }  // namespace
