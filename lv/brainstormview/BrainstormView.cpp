@@ -3,6 +3,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
@@ -94,6 +95,7 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
     if (OnDiagramKeyDown(key)) key = 0;
   };
   ToggleItemChangedEvents();
+  CreatePanes();
   SetDefaultCaption(u"Brainstorm View");
   InitDefaultStyles();
   if (m_doc) SetHelpContext(BrainstormHelpContext(m_doc->GetType()));

@@ -29,6 +29,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBrainstormListTaskPane;
 class TFishBoneLayout;
 class TFlowLink;
 class TFlowNode;
@@ -111,6 +112,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool GetViewToolbar(EViewToolbarType& kind) override;
   void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
   void OnDiagramInit() override;
+  // The panes go into the task-pane host while the view is active.
+  void OnActivate() override;
+  void OnDeactivate() override;
   void ApplyStyle(CStyle* style, TFlowItem* item) override;
 
   // The document's name and kind providers by their interface ids; false and null for any
@@ -228,6 +232,19 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
   void ClearDropTarget();
   TFlowNode* DropHighlight() const { return m_dropHighlight; }
+  // A drag the list pane started drops the pane's ideas, in the order the pane gave them.
+  void SetListDragActive(bool active) { m_listDragActive = active; }
+  bool ListDragActive() const { return m_listDragActive; }
+  void AddListDragIdea(CIdea* idea) { m_listDragIdeas.push_back(idea); }
+  void ClearListDragIdeas() { m_listDragIdeas.clear(); }
+  // The end of a drag: after a list drop the pane takes the moved rows out, otherwise it
+  // gets its diagram selection back; then the list drag is over.
+  void OnDiagramEndDrag();
+
+  // The list pane's rows on the clipboard: their captions as lines of text, their styles
+  // and the ideas in the view's own formats.
+  void CopyIdeasToClipboard(const std::vector<CIdea*>& ideas);
+  CBrainstormListTaskPane* ListPane() const { return m_listPane.get(); }
 
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
@@ -267,7 +284,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void PasteIdeas();
   void PasteRichText();
   void PasteTextCells();
-  std::vector<CIdea*> DraggedIdeas() const;
+  std::vector<CIdea*> DraggedIdeas();
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
   void SetNewNodeWidth(TFlowShape* node);
   void RestoreAutomaticSize(TFlowShape* node);
@@ -275,6 +292,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
+  void CreatePanes();
   TFlowShape* MakeIdeaShape(CIdea* idea);
   TFlowLink* MakeTreeConnector();
   // The type an idea takes under a parent of the type, by the rule of new nodes.
@@ -292,6 +310,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   CBrainstormDocument* m_doc;  // not owned
   std::unique_ptr<TUndoManager> m_undo;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
+  std::unique_ptr<CBrainstormListTaskPane> m_listPane;
+  std::vector<CIdea*> m_listDragIdeas;  // the document's
+  bool m_listDragActive = false;
+  bool m_listDropDone = false;
   TBrainstormOptions m_options;
   bool m_optionsRead = false;
   bool m_layoutRunning = false;
