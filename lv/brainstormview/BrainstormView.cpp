@@ -11,6 +11,8 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatCommands.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
@@ -94,8 +96,14 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (OnDiagramKeyDown(key)) key = 0;
   };
+  fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+    TPoint point(x, y);
+    fcFlow->ClientToPage(point);
+    PaintFormatOnto(NodeAt(point));
+  };
   ToggleItemChangedEvents();
   CreatePanes();
+  m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   SetDefaultCaption(u"Brainstorm View");
   InitDefaultStyles();
   if (m_doc) SetHelpContext(BrainstormHelpContext(m_doc->GetType()));
@@ -107,6 +115,7 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnItemRemoved = nullptr;
   fcFlow->OnEditing = nullptr;
   fcFlow->OnEdited = nullptr;
+  fcFlow->OnMouseUp = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();
@@ -148,6 +157,11 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
   router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
   router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
+  // The router's sender carries no command id: each format id is bound with its own.
+  for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
+                 fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
+    router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
+  router.RegisterHandler(this, fcFormatPainter, [this](TObject*) { OnFormatPainterEvent(); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

@@ -30,6 +30,7 @@
 #include "presenters/application/DependencyResolver.h"
 
 class CBrainstormListTaskPane;
+class CFormatPainterHelper;
 class TFishBoneLayout;
 class TFlowLink;
 class TFlowNode;
@@ -202,6 +203,19 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // True when the key is the view's (Enter, Insert, Delete, F2): the chart never sees it.
   bool OnDiagramKeyDown(WORD key);
 
+  // Formatting: a formatting command of the main window (EFormatCommand) on the selected
+  // nodes, the format painter (on with the focused node's look, applied on mouse up to the
+  // node under the pointer), and the Text (1), Lines (2) and Fill (3) dialog, Quick Format
+  // and Defaults. Each change is one undo step.
+  void OnFormatEvent(int command);
+  void OnFormatPainterEvent();
+  void PaintFormatOnto(TFlowNode* node);
+  void OnFormatClick(int tag);
+  void OnFormatStyleClick();
+  void ApplyQuickStyle(CStyle* style);
+  void OnFormatDefaultsClick();
+  CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
+
   // Expanding and collapsing: a collapsed node stays visible, its descendants are hidden.
   void ExpandNode(TFlowShape* node, ENestedCollapses nested);
   void CollapseNode(TFlowShape* node);
@@ -293,6 +307,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
   void CreatePanes();
+  void RefitWidth(TFlowShape* node);
+  std::unique_ptr<CStyle> FocusedItemStyle();
+  void ApplyNamedStyle(TFlowShape* node, const std::u16string& name);
+  void FormatNode(TFlowShape* node, int command);
   TFlowShape* MakeIdeaShape(CIdea* idea);
   TFlowLink* MakeTreeConnector();
   // The type an idea takes under a parent of the type, by the rule of new nodes.
@@ -311,6 +329,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   std::unique_ptr<TUndoManager> m_undo;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
   std::unique_ptr<CBrainstormListTaskPane> m_listPane;
+  std::unique_ptr<CFormatPainterHelper> m_formatPainter;
   std::vector<CIdea*> m_listDragIdeas;  // the document's
   bool m_listDragActive = false;
   bool m_listDropDone = false;
