@@ -358,6 +358,13 @@ enum LvStringId : unsigned int {
   IDS_COMPLETION_BEFORE_ACTUAL_START = 9237,
   IDS_ACTUAL_START_AFTER_COMPLETION = 9238,
   IDS_ENTER_VALID_TOOL_NAME = 9239,
+  // The brainstorm view's panes and markers: the priority names of hints (0 to 5).
+  IDS_BS_PRIORITY_NONE = 9734,
+  IDS_BS_PRIORITY_HIGHEST = 9735,
+  IDS_BS_PRIORITY_HIGH = 9736,
+  IDS_BS_PRIORITY_MEDIUM = 9737,
+  IDS_BS_PRIORITY_LOW = 9738,
+  IDS_BS_PRIORITY_LOWEST = 9739,
 };
 
 // The text of the id, empty when the table has none.

@@ -96,6 +96,9 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (OnDiagramKeyDown(key)) key = 0;
   };
+  fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
+    OnDisplayHint(x, y, item, hint);
+  };
   fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
     TPoint point(x, y);
     fcFlow->ClientToPage(point);
@@ -116,6 +119,7 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnEditing = nullptr;
   fcFlow->OnEdited = nullptr;
   fcFlow->OnMouseUp = nullptr;
+  fcFlow->OnHint = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();

@@ -88,6 +88,11 @@ struct TBrainstormOptions {
 
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// What RefreshIdeaMarkers does to the node's expansion first.
+enum class EMarkerState { kCollapse, kExpand, kLeave };
+// The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
+std::u16string PriorityName(int priority);
+
 // The view factory's constructor of the brainstorm view.
 TBaseView* NewBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
 // The help context of the view for a kind: 190, 180, 170; 0 for any other value.
@@ -202,6 +207,17 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnDiagramEdited(TFlowItem* item, std::u16string& text);
   // True when the key is the view's (Enter, Insert, Delete, F2): the chart never sees it.
   bool OnDiagramKeyDown(WORD key);
+
+  // Markers: priority (images 4 to 8 for priorities 1 to 5), comments and hyperlink, each
+  // shown while its switch of the options is on; hints over them; the properties pane's
+  // edits, each one undo step that refreshes the node and its markers.
+  void RefreshIdeaMarkers(TFlowNode* node, const CIdea* idea, EMarkerState state);
+  void RefreshAllIdeaMarkers();
+  void OnViewIconsPriorityClick();
+  void OnViewIconsCommentsClick();
+  void OnDisplayHint(int x, int y, TFlowItem* item, std::u16string& hint);
+  void SetIdeaComments(CIdea* idea, const std::u16string& text);
+  void SetIdeaPriority(CIdea* idea, int priority);
 
   // Formatting: a formatting command of the main window (EFormatCommand) on the selected
   // nodes, the format painter (on with the focused node's look, applied on mouse up to the
