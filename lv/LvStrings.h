@@ -365,6 +365,8 @@ enum LvStringId : unsigned int {
   IDS_BS_PRIORITY_MEDIUM = 9737,
   IDS_BS_PRIORITY_LOW = 9738,
   IDS_BS_PRIORITY_LOWEST = 9739,
+  // The Comments/Priority pane while no single idea is selected.
+  IDS_BS_SELECT_SINGLE_SHAPE = 9740,
 };
 
 // The text of the id, empty when the table has none.

@@ -4,6 +4,7 @@
 #include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
+#include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
@@ -120,6 +121,7 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnEdited = nullptr;
   fcFlow->OnMouseUp = nullptr;
   fcFlow->OnHint = nullptr;
+  fcFlow->OnItemSelected = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();

@@ -30,6 +30,9 @@
 #include "presenters/application/DependencyResolver.h"
 
 class CBrainstormListTaskPane;
+class CBrainstormPropertiesTaskPane;
+template <class View>
+class CBrainstormPropertiesTaskPaneEventsHelper;
 class CFormatPainterHelper;
 class TFishBoneLayout;
 class TFlowLink;
@@ -275,6 +278,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // and the ideas in the view's own formats.
   void CopyIdeasToClipboard(const std::vector<CIdea*>& ideas);
   CBrainstormListTaskPane* ListPane() const { return m_listPane.get(); }
+  CBrainstormPropertiesTaskPane* PropertiesPane() const { return m_propertiesPane.get(); }
+  // The properties pane follows the selection 250 ms after its last change.
+  void DoUpdatePropertiesTaskPane();
+  vcl::TTimer* tSelectionUpdateTimer;
 
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
@@ -323,6 +330,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
   void CreatePanes();
+  void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
   std::unique_ptr<CStyle> FocusedItemStyle();
   void ApplyNamedStyle(TFlowShape* node, const std::u16string& name);
@@ -345,6 +353,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   std::unique_ptr<TUndoManager> m_undo;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
   std::unique_ptr<CBrainstormListTaskPane> m_listPane;
+  std::unique_ptr<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>> m_propertiesEvents;
+  std::unique_ptr<CBrainstormPropertiesTaskPane> m_propertiesPane;
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
   std::vector<CIdea*> m_listDragIdeas;  // the document's
   bool m_listDragActive = false;
