@@ -66,6 +66,18 @@ std::u16string ElementValue(IHTMLElement* element) {
 
 }  // namespace
 
+void FillPaneHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel) {
+  IHTMLElement* help = nullptr;
+  if (!viewModel || !viewModel->GetHelpText() || !FindElementByID(u"help_text", document, &help) || !help) return;
+  auto held = ComPtr<IHTMLElement>::Adopt(help);
+  held->put_innerHTML(ATL::CComBSTR(viewModel->GetHelpText()));
+}
+
+void RunPaneHelp(presenters::IHelpTaskPane* viewModel) {
+  if (viewModel)
+    vcl::Application->HelpCommand(static_cast<WORD>(viewModel->GetHelpCommand()), viewModel->GetHelpContext());
+}
+
 std::u16string IdeaRowId(const CIdea& idea) {
   return std::u16string(kRowPrefix) + platform::FromUtf8(std::to_string(idea.GetSerialNumber()));
 }
@@ -121,11 +133,7 @@ void CBrainstormListTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "bra
 void CBrainstormListTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
   ListIdeas();
-  IHTMLElement* help = nullptr;
-  if (m_helpViewModel && m_helpViewModel->GetHelpText() && FindElementByID(u"help_text", document, &help) && help) {
-    auto held = ComPtr<IHTMLElement>::Adopt(help);
-    held->put_innerHTML(ATL::CComBSTR(m_helpViewModel->GetHelpText()));
-  }
+  FillPaneHelpText(document, m_helpViewModel);
   RunPageFunction(u"FocusEditLine");
 }
 
@@ -342,11 +350,7 @@ void CBrainstormListTaskPane::CopyIdeas() {
   m_copyList.clear();
 }
 
-void CBrainstormListTaskPane::showHelp() {
-  if (m_helpViewModel)
-    vcl::Application->HelpCommand(static_cast<WORD>(m_helpViewModel->GetHelpCommand()),
-                                  m_helpViewModel->GetHelpContext());
-}
+void CBrainstormListTaskPane::showHelp() { RunPaneHelp(m_helpViewModel); }
 
 bool CBrainstormListTaskPane::IsIdeaInEditMode() { return m_view && m_view->fcFlow->IsEditing(); }
 

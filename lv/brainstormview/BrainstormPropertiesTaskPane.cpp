@@ -3,14 +3,11 @@
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/processmap/ProcessPanes.h"
-#include "platform/vcl/Forms.h"
-#include "presenters/tools/TaskPaneViewModel.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
-
-using platform::ComPtr;
 
 CBrainstormPropertiesTaskPane::~CBrainstormPropertiesTaskPane() { Watch(nullptr); }
 
@@ -34,11 +31,7 @@ void CBrainstormPropertiesTaskPane::GetPage(char* page) { WriteFlowPanePage(page
 void CBrainstormPropertiesTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
   ShowIdea();
-  IHTMLElement* help = nullptr;
-  if (m_helpViewModel && m_helpViewModel->GetHelpText() && FindElementByID(u"help_text", document, &help) && help) {
-    auto held = ComPtr<IHTMLElement>::Adopt(help);
-    held->put_innerHTML(ATL::CComBSTR(m_helpViewModel->GetHelpText()));
-  }
+  FillPaneHelpText(document, m_helpViewModel);
 }
 
 void CBrainstormPropertiesTaskPane::SaveState(const char*) {
@@ -87,8 +80,4 @@ void CBrainstormPropertiesTaskPane::setComments(const std::u16string& text) {
   if (m_idea && m_events) m_events->OnCommentsChanged(m_idea, text);
 }
 
-void CBrainstormPropertiesTaskPane::showHelp() {
-  if (m_helpViewModel)
-    vcl::Application->HelpCommand(static_cast<WORD>(m_helpViewModel->GetHelpCommand()),
-                                  m_helpViewModel->GetHelpContext());
-}
+void CBrainstormPropertiesTaskPane::showHelp() { RunPaneHelp(m_helpViewModel); }
