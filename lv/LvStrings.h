@@ -384,6 +384,15 @@ enum LvStringId : unsigned int {
   IDS_FUNC_CATEGORY_FINANCIAL = 14408,
   IDS_FUNC_NAME_BASE = 14200,
   IDS_FUNC_DESC_BASE = 14300,
+  // The brainstorm view's panes and markers: the priority names of hints (0 to 5).
+  IDS_BS_PRIORITY_NONE = 9734,
+  IDS_BS_PRIORITY_HIGHEST = 9735,
+  IDS_BS_PRIORITY_HIGH = 9736,
+  IDS_BS_PRIORITY_MEDIUM = 9737,
+  IDS_BS_PRIORITY_LOW = 9738,
+  IDS_BS_PRIORITY_LOWEST = 9739,
+  // The Comments/Priority pane while no single idea is selected.
+  IDS_BS_SELECT_SINGLE_SHAPE = 9740,
 };
 
 // The text of the id, empty when the table has none.

@@ -224,3 +224,18 @@ void TBrainstormView::OnClickIdeaPaste() {
     PasteTextCells();
   RefreshPanWindow();
 }
+
+void TBrainstormView::CopyIdeasToClipboard(const std::vector<CIdea*>& ideas) {
+  std::u16string text;
+  for (const CIdea* idea : ideas) {
+    if (!text.empty()) text += u"\r\n";
+    text += idea->GetCaption();
+  }
+  Clipboard().Open();
+  if (!text.empty()) Clipboard().SetAsText(text);
+  if (m_doc) {
+    PlaceText(IdeaStylesFormat(), WriteIdeaListStylesFormat(ideas));
+    PlaceText(IdeaFormat(), WriteIdeaListFormat(*m_doc, ideas));
+  }
+  Clipboard().Close();
+}

@@ -68,6 +68,7 @@ void TBrainstormView::UpdateNodeFromIdea(TFlowShape* node, CIdea* idea) {
   node->SetComments(idea->GetComments());
   node->Hyperlink().SetLabel(idea->GetHyperlink()->GetDisplay());
   node->Hyperlink().SetHRef(idea->GetHyperlink()->GetLink());
+  RefreshIdeaMarkers(node, idea, EMarkerState::kLeave);
 }
 
 void TBrainstormView::UpdateIdeaFromNode(TFlowShape* node, CIdea* idea) {

@@ -3,6 +3,8 @@
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormListTaskPane.h"
+#include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
@@ -10,6 +12,8 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatCommands.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 #include "presenters/application/InterfaceIds.h"
@@ -93,7 +97,17 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
     if (OnDiagramKeyDown(key)) key = 0;
   };
+  fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
+    OnDisplayHint(x, y, item, hint);
+  };
+  fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
+    TPoint point(x, y);
+    fcFlow->ClientToPage(point);
+    PaintFormatOnto(NodeAt(point));
+  };
   ToggleItemChangedEvents();
+  CreatePanes();
+  m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   SetDefaultCaption(u"Brainstorm View");
   InitDefaultStyles();
   if (m_doc) SetHelpContext(BrainstormHelpContext(m_doc->GetType()));
@@ -105,6 +119,9 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnItemRemoved = nullptr;
   fcFlow->OnEditing = nullptr;
   fcFlow->OnEdited = nullptr;
+  fcFlow->OnMouseUp = nullptr;
+  fcFlow->OnHint = nullptr;
+  fcFlow->OnItemSelected = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();
@@ -146,6 +163,11 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
   router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
   router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
+  // The router's sender carries no command id: each format id is bound with its own.
+  for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
+                 fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
+    router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
+  router.RegisterHandler(this, fcFormatPainter, [this](TObject*) { OnFormatPainterEvent(); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

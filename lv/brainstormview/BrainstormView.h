@@ -29,6 +29,11 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBrainstormListTaskPane;
+class CBrainstormPropertiesTaskPane;
+template <class View>
+class CBrainstormPropertiesTaskPaneEventsHelper;
+class CFormatPainterHelper;
 class TFishBoneLayout;
 class TFlowLink;
 class TFlowNode;
@@ -86,6 +91,11 @@ struct TBrainstormOptions {
 
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// What RefreshIdeaMarkers does to the node's expansion first.
+enum class EMarkerState { kCollapse, kExpand, kLeave };
+// The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
+std::u16string PriorityName(int priority);
+
 // The view factory's constructor of the brainstorm view.
 TBaseView* NewBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
 // The help context of the view for a kind: 190, 180, 170; 0 for any other value.
@@ -111,6 +121,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool GetViewToolbar(EViewToolbarType& kind) override;
   void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
   void OnDiagramInit() override;
+  // The panes go into the task-pane host while the view is active.
+  void OnActivate() override;
+  void OnDeactivate() override;
   void ApplyStyle(CStyle* style, TFlowItem* item) override;
 
   // The document's name and kind providers by their interface ids; false and null for any
@@ -198,6 +211,30 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // True when the key is the view's (Enter, Insert, Delete, F2): the chart never sees it.
   bool OnDiagramKeyDown(WORD key);
 
+  // Markers: priority (images 4 to 8 for priorities 1 to 5), comments and hyperlink, each
+  // shown while its switch of the options is on; hints over them; the properties pane's
+  // edits, each one undo step that refreshes the node and its markers.
+  void RefreshIdeaMarkers(TFlowNode* node, const CIdea* idea, EMarkerState state);
+  void RefreshAllIdeaMarkers();
+  void OnViewIconsPriorityClick();
+  void OnViewIconsCommentsClick();
+  void OnDisplayHint(int x, int y, TFlowItem* item, std::u16string& hint);
+  void SetIdeaComments(CIdea* idea, const std::u16string& text);
+  void SetIdeaPriority(CIdea* idea, int priority);
+
+  // Formatting: a formatting command of the main window (EFormatCommand) on the selected
+  // nodes, the format painter (on with the focused node's look, applied on mouse up to the
+  // node under the pointer), and the Text (1), Lines (2) and Fill (3) dialog, Quick Format
+  // and Defaults. Each change is one undo step.
+  void OnFormatEvent(int command);
+  void OnFormatPainterEvent();
+  void PaintFormatOnto(TFlowNode* node);
+  void OnFormatClick(int tag);
+  void OnFormatStyleClick();
+  void ApplyQuickStyle(CStyle* style);
+  void OnFormatDefaultsClick();
+  CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
+
   // Expanding and collapsing: a collapsed node stays visible, its descendants are hidden.
   void ExpandNode(TFlowShape* node, ENestedCollapses nested);
   void CollapseNode(TFlowShape* node);
@@ -228,6 +265,23 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
   void ClearDropTarget();
   TFlowNode* DropHighlight() const { return m_dropHighlight; }
+  // A drag the list pane started drops the pane's ideas, in the order the pane gave them.
+  void SetListDragActive(bool active) { m_listDragActive = active; }
+  bool ListDragActive() const { return m_listDragActive; }
+  void AddListDragIdea(CIdea* idea) { m_listDragIdeas.push_back(idea); }
+  void ClearListDragIdeas() { m_listDragIdeas.clear(); }
+  // The end of a drag: after a list drop the pane takes the moved rows out, otherwise it
+  // gets its diagram selection back; then the list drag is over.
+  void OnDiagramEndDrag();
+
+  // The list pane's rows on the clipboard: their captions as lines of text, their styles
+  // and the ideas in the view's own formats.
+  void CopyIdeasToClipboard(const std::vector<CIdea*>& ideas);
+  CBrainstormListTaskPane* ListPane() const { return m_listPane.get(); }
+  CBrainstormPropertiesTaskPane* PropertiesPane() const { return m_propertiesPane.get(); }
+  // The properties pane follows the selection 250 ms after its last change.
+  void DoUpdatePropertiesTaskPane();
+  vcl::TTimer* tSelectionUpdateTimer;
 
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
@@ -267,7 +321,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void PasteIdeas();
   void PasteRichText();
   void PasteTextCells();
-  std::vector<CIdea*> DraggedIdeas() const;
+  std::vector<CIdea*> DraggedIdeas();
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
   void SetNewNodeWidth(TFlowShape* node);
   void RestoreAutomaticSize(TFlowShape* node);
@@ -275,6 +329,12 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
+  void CreatePanes();
+  void RestartSelectionTimer();
+  void RefitWidth(TFlowShape* node);
+  std::unique_ptr<CStyle> FocusedItemStyle();
+  void ApplyNamedStyle(TFlowShape* node, const std::u16string& name);
+  void FormatNode(TFlowShape* node, int command);
   TFlowShape* MakeIdeaShape(CIdea* idea);
   TFlowLink* MakeTreeConnector();
   // The type an idea takes under a parent of the type, by the rule of new nodes.
@@ -292,6 +352,13 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   CBrainstormDocument* m_doc;  // not owned
   std::unique_ptr<TUndoManager> m_undo;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
+  std::unique_ptr<CBrainstormListTaskPane> m_listPane;
+  std::unique_ptr<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>> m_propertiesEvents;
+  std::unique_ptr<CBrainstormPropertiesTaskPane> m_propertiesPane;
+  std::unique_ptr<CFormatPainterHelper> m_formatPainter;
+  std::vector<CIdea*> m_listDragIdeas;  // the document's
+  bool m_listDragActive = false;
+  bool m_listDropDone = false;
   TBrainstormOptions m_options;
   bool m_optionsRead = false;
   bool m_layoutRunning = false;

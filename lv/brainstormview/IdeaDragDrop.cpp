@@ -128,7 +128,11 @@ bool TBrainstormView::RefusesDrop(TFlowNode* hovered, TPoint point) const {
 }
 
 // The ideas of the selected nodes that have no selected ancestor, in tree order.
-std::vector<CIdea*> TBrainstormView::DraggedIdeas() const {
+std::vector<CIdea*> TBrainstormView::DraggedIdeas() {
+  if (m_listDragActive) {
+    m_listDropDone = true;
+    return m_listDragIdeas;
+  }
   std::vector<CIdea*> ideas;
   std::vector<CIdea*> pending;
   if (CIdea* cq = m_doc ? m_doc->GetCQ() : nullptr) pending.push_back(cq);

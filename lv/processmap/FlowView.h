@@ -542,8 +542,6 @@ class TFlowView : public TDiagramView {
   bool SelectionHasVariables();
   void ApplyQuickStyle(const std::u16string& name);
   void FormatItem(TFlowItem* item, int command);
-  void SetFormatAttribute(CStyle& style, int command);
-  static void ToggleNumbering(CStyle& style, int wanted);
   void WriteToggledState(const char16_t* key, bool value);
   void UpdateActivityMarkers();
   void StartLaneInsert(int mode, CStyle* style);

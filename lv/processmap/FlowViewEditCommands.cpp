@@ -16,6 +16,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
@@ -81,11 +82,6 @@ TSelectionFormat ReadSelectionFormat(const CStyle& style) {
   format.italic = same(CStyle::mskItalic) && style.GetItalic();
   format.underline = same(CStyle::mskUnderline) && style.GetUnderline();
   return format;
-}
-
-bool IsFormatCommand(int command) {
-  return (command >= TFlowView::kCmdQuickStyle && command <= TFlowView::kCmdAlignCentre) ||
-         (command >= TFlowView::kCmdNumberedList && command <= TFlowView::kCmdFillColour);
 }
 
 }  // namespace
@@ -255,35 +251,9 @@ void TFlowView::FormatItem(TFlowItem* item, int command) {
   style->AssignName();
   ReadStyle(item, style.get());
   style->ClearMask();
-  SetFormatAttribute(*style, command);
+  SetFormatAttribute(*style, command, ENumberingAlign::kLeft);
   // The document keeps a new style, or the item takes an equal one it already has.
   if (ApplyStyleToItem(style.get(), item)) style.release();
-}
-
-void TFlowView::SetFormatAttribute(CStyle& style, int command) {
-  const CEventHandler& router = CEventHandler::Instance();
-  switch (command) {
-    case kCmdFontName: return style.SetFontName(router.GetText(kCmdFontName).c_str());
-    case kCmdFontSize: return style.SetFontSize(router.GetValue(kCmdFontSize));
-    case kCmdBold: return style.SetBold(!style.GetBold());
-    case kCmdItalic: return style.SetItalic(!style.GetItalic());
-    case kCmdUnderline: return style.SetUnderline(!style.GetUnderline());
-    case kCmdAlignLeft: return style.SetTextAlign(CStyle::txaLeft);
-    case kCmdAlignRight: return style.SetTextAlign(CStyle::txaRight);
-    case kCmdAlignCentre: return style.SetTextAlign(CStyle::txaCenter);
-    case kCmdNumberedList: return ToggleNumbering(style, CStyle::numNumbers);
-    case kCmdBulletedList: return ToggleNumbering(style, CStyle::numBullets);
-    case kCmdFontColour: return style.SetColor(static_cast<COLORREF>(router.GetValue(kCmdFontColour)));
-    case kCmdLineColour: return style.SetBorderColor(static_cast<COLORREF>(router.GetValue(kCmdLineColour)));
-    case kCmdFillColour: return style.SetBackgroundColor(static_cast<COLORREF>(router.GetValue(kCmdFillColour)));
-    default: return;
-  }
-}
-
-void TFlowView::ToggleNumbering(CStyle& style, int wanted) {
-  if (style.GetNumbering() == wanted) return style.SetNumbering(CStyle::numNone);
-  style.SetTextAlign(CStyle::txaLeft);
-  style.SetNumbering(static_cast<CStyle::CNumbering>(wanted));
 }
 
 // ---------------------------------------------------------------------------------------

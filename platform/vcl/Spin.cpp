@@ -53,7 +53,8 @@ std::u16string TSpinEdit::FormatValue(double v) const {
 double TSpinEdit::Value() const { return Checked(Typed().value_or(m_min)); }
 
 std::optional<double> TSpinEdit::Typed() const {
-  // Our own reading: an optional sign, digits and one decimal separator of the user.
+  // Our own reading: an optional sign, digits and one decimal separator of the user; the
+  // suffix and anything else after them end the number.
   const std::u16string& text = Text();
   char16_t sep = DecimalSeparator();
   size_t i = 0;
@@ -80,12 +81,18 @@ std::optional<double> TSpinEdit::Typed() const {
   return negative ? -v : v;
 }
 
-void TSpinEdit::SetValue(double v) { SetText(FormatValue(Checked(v))); }
+void TSpinEdit::SetValue(double v) { SetText(ShownText(Checked(v))); }
+
+void TSpinEdit::SetSuffix(const std::u16string& suffix) {
+  const double v = Value();
+  m_suffix = suffix;
+  SetValue(v);
+}
 
 void TSpinEdit::UserSpin(bool up) {
   if (ReadOnly()) return;
   double next = Checked(Value() + (up ? m_increment : -m_increment));
-  std::u16string text = FormatValue(next);
+  std::u16string text = ShownText(next);
   UserSetText(text, static_cast<int>(text.size()));
 }
 
@@ -114,7 +121,7 @@ void TSpinEdit::DoExit() {
     TCustomEdit::DoExit();
     return;
   }
-  std::u16string text = FormatValue(Value());
+  std::u16string text = ShownText(Value());
   if (text != Text()) UserSetText(text, 0);
   TCustomEdit::DoExit();
 }

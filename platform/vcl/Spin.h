@@ -29,8 +29,12 @@ class TSpinEdit : public TCustomEdit {
   void SetPrecision(int digits);
   bool EditorEnabled() const { return m_editorEnabled; }
   void SetEditorEnabled(bool v) { m_editorEnabled = v; }
-  // The value as the text shows it, with the user's decimal separator.
+  // The value as the text shows it, with the user's decimal separator (no suffix).
   std::u16string FormatValue(double v) const;
+  // A unit shown after the number (" cm"); reading the text back ignores it. Setting it
+  // writes the text again.
+  const std::u16string& Suffix() const { return m_suffix; }
+  void SetSuffix(const std::u16string& suffix);
 
   // The user pressed the up (true) or down button, or the arrow key: the value steps by
   // the increment.
@@ -52,6 +56,8 @@ class TSpinEdit : public TCustomEdit {
   std::optional<double> Typed() const;
   bool OutOfRange(double v) const { return m_max > m_min && (v < m_min || v > m_max); }
   char16_t DecimalSeparator() const;
+  std::u16string ShownText(double v) const { return FormatValue(v) + m_suffix; }
+  std::u16string m_suffix;
   double m_min = 0, m_max = 0, m_increment = 1;
   int m_precision = 0;
   bool m_editorEnabled = true;

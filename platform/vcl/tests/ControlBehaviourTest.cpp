@@ -333,6 +333,35 @@ TEST_F(Controls, SpinEditsStepAndKeepTheirRange) {
   EXPECT_NEAR(margin->Value(), 0.01, 1e-9);
 }
 
+TEST_F(Controls, ASpinEditSuffixIsShownAfterTheNumberAndIgnoredOnReading) {
+  auto* width = Make<TSpinEdit>(u"seWidth");
+  width->SetPrecision(2);
+  width->SetMax(22);
+  width->SetIncrement(0.25);
+  width->SetValue(1.5);
+  const std::u16string sep = width->FormatValue(0.5).substr(1, 1);  // the user's separator
+  struct Case {
+    const char16_t* suffix;
+    double value;
+  } cases[] = {{u" in", 1.5}, {u" cm", 3.81}, {u" mm", 38.1}, {u" tw", 2160}, {u"", 2}};
+  for (const Case& c : cases) {
+    width->SetSuffix(c.suffix);
+    width->SetValue(c.value);
+    EXPECT_EQ(width->Text(), width->FormatValue(std::min(c.value, 22.0)) + c.suffix);
+    EXPECT_NEAR(width->Value(), std::min(c.value, 22.0), 1e-9) << lvtest::Utf8(c.suffix);
+  }
+  width->SetSuffix(u" cm");
+  EXPECT_EQ(width->Text(), u"2" + sep + u"00 cm") << "a new suffix rewrites the text";
+  Spin(*width, 2);
+  EXPECT_EQ(width->Text(), u"2" + sep + u"50 cm");
+  width->SelectAll();
+  TypeText(*width, u"4" + sep + u"5");
+  Make<TEdit>(u"ebNext");
+  PressKey(VK_TAB);  // leaving writes the value with its suffix
+  EXPECT_EQ(width->Text(), u"4" + sep + u"50 cm");
+  EXPECT_NEAR(width->Value(), 4.5, 1e-9);
+}
+
 TEST_F(Controls, SpinEditRangeErrorReplacesTheSilentCorrection) {
   auto* spin = Make<TSpinEdit>(u"seZoomPercent");
   spin->SetMin(10);

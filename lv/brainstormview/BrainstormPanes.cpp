@@ -1,0 +1,83 @@
+// The brainstorm view's task panes: made with the view, put into the task-pane host on
+// activation and taken out on deactivation; the end of a drag the list pane began.
+
+#include <string>
+
+#include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormListTaskPane.h"
+#include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
+#include "lv/brainstormview/BrainstormView.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/vcl/Timers.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "servicehub/ServiceGuids.h"
+
+namespace {
+
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
+constexpr std::uint32_t kSelectionUpdateMs = 250;
+
+}  // namespace
+
+void TBrainstormView::CreatePanes() {
+  m_listPane = std::make_unique<CBrainstormListTaskPane>(this);
+  m_propertiesEvents = std::make_unique<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>>();
+  m_propertiesEvents->SetView(this);
+  m_propertiesPane = std::make_unique<CBrainstormPropertiesTaskPane>(m_propertiesEvents.get());
+  if (m_viewModel) {
+    m_listPane->SetHelpViewModel(m_viewModel->GetListTaskPaneViewModel());
+    m_propertiesPane->SetHelpViewModel(m_viewModel->GetPropertiesTaskPaneViewModel());
+  }
+  tSelectionUpdateTimer = vcl::New<vcl::TTimer>(this);
+  tSelectionUpdateTimer->SetEnabled(false);
+  tSelectionUpdateTimer->SetInterval(kSelectionUpdateMs);
+  tSelectionUpdateTimer->OnTimer = [this](vcl::TObject*) { DoUpdatePropertiesTaskPane(); };
+  fcFlow->OnItemSelected = [this](TFlowChart*, TFlowItem*, bool) { RestartSelectionTimer(); };
+}
+
+void TBrainstormView::RestartSelectionTimer() {
+  tSelectionUpdateTimer->SetEnabled(false);
+  tSelectionUpdateTimer->SetEnabled(true);
+}
+
+void TBrainstormView::DoUpdatePropertiesTaskPane() {
+  tSelectionUpdateTimer->SetEnabled(false);
+  TFlowItems& selection = fcFlow->Selection();
+  auto* node = selection.GetCount() == 1 ? dynamic_cast<TFlowShape*>(selection.GetItem(0)) : nullptr;
+  if (auto* idea = node ? static_cast<CIdea*>(node->Data) : nullptr)
+    m_propertiesPane->SetIdea(idea, u"");
+  else
+    m_propertiesPane->SetIdea(nullptr, LoadLvString(IDS_BS_SELECT_SINGLE_SHAPE));
+}
+
+void TBrainstormView::OnActivate() {
+  TDiagramView::OnActivate();
+  ITaskPaneService* panes = TaskPanes();
+  if (!panes) return;
+  panes->AddPane(m_listPane.get(), /*show=*/false);
+  panes->AddPane(m_propertiesPane.get(), /*show=*/false);
+}
+
+void TBrainstormView::OnDeactivate() {
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->RemovePane(m_listPane.get());
+    panes->RemovePane(m_propertiesPane.get());
+  }
+  TDiagramView::OnDeactivate();
+}
+
+void TBrainstormView::OnDiagramEndDrag() {
+  ClearDropTarget();
+  if (!m_listDragActive) return;
+  if (m_listDropDone)
+    m_listPane->DeleteMovedIdeas();
+  else
+    m_listPane->ResetSelection();
+  m_listDropDone = false;
+  m_listDragIdeas.clear();
+  m_listDragActive = false;
+  m_listPane->EndDragCleanup();
+}
