@@ -1,19 +1,27 @@
 #include "lv/formview/FormView.h"
 
+#include <libxml/xmlsave.h>
+
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/Base64.h"
+#include "groundwork/XmlUtil.h"
 #include "lv/ViewGuids.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "lv/formview/FormulaResults.h"
+#include "lv/formview/MergedCells.h"
 #include "lv/formview/PageStore.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlModes.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlUndoRedo.h"
 
@@ -36,6 +44,25 @@ std::string EncodeBase64(const std::string& bytes) {
   return out;
 }
 
+// The form's page as the browser reads it. The page is rendered as XML, where an empty
+// control is written "<span/>"; read as HTML, that would open a span around the rest of the
+// page. Written again as XHTML, an empty element keeps its end tag and one that has none in
+// HTML ("<br />") its short form. A page that does not parse is served as it is.
+std::string PageForBrowser(const std::string& page) {
+  const size_t start = page.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  groundwork::XmlDocHandle parsed(ParseXML(page.c_str() + start, static_cast<int>(page.size() - start)));
+  xmlBufferPtr buffer = parsed ? xmlBufferCreate() : nullptr;
+  if (!buffer) return page;
+  if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_DECL)) {
+    xmlSaveDoc(save, parsed.get());
+    xmlSaveClose(save);
+  }
+  std::string text = page.substr(0, start);
+  text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return text;
+}
+
 }  // namespace
 
 TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory)
@@ -49,7 +76,10 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
   tSharedDataTimer->SetEnabled(false);
   tFillOutUpdateTimer = vcl::New<vcl::TTimer>(this);
   tFillOutUpdateTimer->SetEnabled(false);
-  tFillOutUpdateTimer->SetInterval(1);
+  tFillOutUpdateTimer->SetInterval(kFirstUpdateInterval);
+  pmQuickFill = vcl::New<vcl::TPopupMenu>(this);
+  pmQuickFill->SetName(u"pmQuickFill");
+  tFillOutUpdateTimer->OnTimer = [this](vcl::TObject* sender) { OnFillOutTimerExpired(sender); };
 }
 
 TFormView::~TFormView() = default;
@@ -73,7 +103,17 @@ void TFormView::OnDeactivate() {
 
 void TFormView::OnCommitEdits(ECommitEdits) { StoreDesignEdits(ERebuildData::kYes); }
 
-bool TFormView::OnCanLeave() { return true; }
+// The control being edited must hold a value that may be stored.
+bool TFormView::OnCanLeave() { return IsDesignMode() || ValidateElementValue(EditedElement().get()); }
+
+// The selected element, else the parent of the selected text; a selection outside the
+// controls (a caret not yet placed) leaves the focused control.
+ComPtr<IHTMLElement> TFormView::EditedElement() const {
+  auto document = Document();
+  ComPtr<IHTMLElement> element = document ? GetSelectedElementOrParent(document.get()) : ComPtr<IHTMLElement>();
+  if (element && !GetHTMLNodeAttributeText(element.get(), u"clv:control").empty()) return element;
+  return ActiveElement();
+}
 
 void TFormView::ReadStoredMode(EHtmlPageMode& mode) {
   CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
@@ -95,7 +135,10 @@ void TFormView::WriteStoredMode() {
 bool TFormView::SwitchDesignFillout(EHtmlPageMode mode, ESwitch force) {
   if (mode == PageMode() && force == ESwitch::kIfChanged) return false;
   if (mode != PageMode() && !IsDesignMode() && !OnCanLeave()) return false;
-  if (mode == EHtmlPageMode::kDesign && !IsDesignMode()) LeaveFillOut();
+  if (mode == EHtmlPageMode::kDesign && !IsDesignMode()) {
+    SaveActiveElementValue();
+    LeaveFillOut();
+  }
   auto document = Document();
   if (!document) {
     WriteStoredMode();
@@ -145,7 +188,7 @@ void TFormView::ReloadFormPage() {
   if (!m_formDoc) return;
   std::string page;
   m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
-  LoadDocumentFromStream(page);
+  LoadDocumentFromStream(PageForBrowser(page));
 }
 
 void TFormView::NotifyDocumentEvent(int event) {
@@ -167,18 +210,27 @@ void TFormView::DoDocumentComplete() {
                                          CHtmlElemValidateDataSrcPath::EMode::kMark);
     IterateHtmlDoc(document.get(), &sources);
     changed = sources.WasChanged();
+    m_condFormatState = 0;  // a new page: not yet known to have conditional formats
     if (!IsDesignMode()) PrepareFillOutPage(document.get());
     CHtmlApplyCtrlDataFormat formats;
     IterateHtmlDoc(document.get(), &formats);
     m_focusFirstControl = !IsDesignMode();
   }
   if (changed) InvalidateDocumentRect(nullptr);
-  m_condFormatState = 0;
 }
 
 void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
   CHtmlElemEnableCLVControls enable;
   IterateHtmlDoc(document, &enable);
+  AttachControlEvents(nullptr);
+  RecalculateFormulas(/*rebuildPaths=*/true);
+  UpdateCharts();
+  ApplyConditionalFormats();
+  if (m_columnGrouping) {
+    CHtmlApplyColGrouping grouping(m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr,
+                                   CHtmlApplyColGrouping::EGrouping::kApply);
+    IterateHtmlDoc(document, &grouping);
+  }
 }
 
 // ---- The page protocol ---------------------------------------------------------------
@@ -190,7 +242,7 @@ bool TFormView::ProvideProtocolData(const std::u16string& url, const std::u16str
   if (domain == u"form") {
     std::string page;
     if (m_formDoc) m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
-    data = EncodeBase64(page);
+    data = EncodeBase64(PageForBrowser(page));
     isBinary = VARIANT_TRUE;
     return true;
   }

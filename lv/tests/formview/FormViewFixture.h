@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/document/PropertyMap.h"
 #include "core/forms/FormDoc.h"
 #include "core/tests/forms/FormDocKit.h"
 #include "groundwork/XmlUtil.h"

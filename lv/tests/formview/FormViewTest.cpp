@@ -152,9 +152,32 @@ TEST_F(FormViewTest, ThePageProtocolServesTheFormTheBlankPageAndStorages) {
   ASSERT_TRUE(view->ProvideProtocolData(u"zid://form/", u"zid", u"form", u"", binary, data));
   EXPECT_EQ(binary, VARIANT_TRUE);
   EXPECT_EQ(data.find_first_of("\r\n"), std::string::npos);
-  std::string page;
-  form->GetData(/*noData=*/false, page);
-  EXPECT_EQ(Decode(data), page);
+  const std::string page = Decode(data);
+  EXPECT_EQ(page.compare(0, 3, "\xEF\xBB\xBF"), 0);
+  EXPECT_NE(page.find("clv:controlname=\"Owner\""), std::string::npos);
+  EXPECT_EQ(page.find("<span clv:control=\"formula\" id=\"R1\" clv:controlname=\"RowSum\" clv:formula=\"1\"/>"),
+            std::string::npos);
+}
+
+// Empty controls are rendered as "<span/>"; each must end where it starts, in both modes.
+TEST_F(FormViewTest, AnEmptyControlLeavesThePageAfterItInPlace) {
+  constexpr char kEmpty[] =
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><head><title>E</title></head><body>"
+      "<span clv:control=\"text\" id=\"E1\" clv:controlname=\"First\"></span><br>"
+      "<p id=\"after\">after</p></body></html>";
+  for (const char16_t* mode : {u"0", u"-1"}) {
+    TFormView* view = OpenForm(kEmpty, mode);
+    ComPtr<IHTMLElement> after = ById(view, u"after");
+    ASSERT_TRUE(after) << groundwork::ToUtf8(mode);
+    IHTMLElement* parent = nullptr;
+    after->get_parentElement(&parent);
+    ASSERT_TRUE(parent);
+    ATL::CComBSTR tag;
+    parent->get_tagName(&tag.m_str);
+    parent->Release();
+    EXPECT_EQ(std::u16string(tag.m_str, tag.Length()), u"BODY") << groundwork::ToUtf8(mode);
+    delete view;
+  }
 }
 
 }  // namespace
