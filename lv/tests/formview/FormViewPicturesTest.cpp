@@ -12,7 +12,8 @@ TEST_F(FormViewTest, PicturesOfAFormInBothModes) {
     const char* file;
   };
   for (const Case& c : {Case{u"-1", "formview-design.png"}, Case{u"0", "formview-fillout.png"}}) {
-    TFormView* view = OpenForm(formtest::kFormHtml, c.stored);
+    TFormView* view = OpenForm(formviewtest::kFormHtml, c.stored);
+    view->UpdateScrollBars(true);
     EXPECT_NE(vcltest::SaveScreenshot(*view, c.file), "");
     delete view;
   }

@@ -66,7 +66,7 @@ TEST_F(FormViewTest, TheStoredModeIsEnteredOnOpening) {
   };
   for (const Case& c : {Case{u"-1", EHtmlPageMode::kDesign}, Case{u"0", EHtmlPageMode::kFillOut},
                         Case{u"garbage", EHtmlPageMode::kFillOut}}) {
-    TFormView* view = OpenForm(formtest::kFormHtml, c.stored);
+    TFormView* view = OpenForm(formviewtest::kFormHtml, c.stored);
     EXPECT_EQ(view->PageMode(), c.mode) << groundwork::ToUtf8(c.stored);
     EXPECT_EQ(DesignModeOf(view), c.mode == EHtmlPageMode::kDesign ? "On" : "Off");
     delete view;
@@ -84,7 +84,7 @@ TEST_F(FormViewTest, ASwitchToTheCurrentModeHappensOnlyWhenForced) {
 }
 
 TEST_F(FormViewTest, DesignEditsReachTheFillOutPageAndTheStoredModeFollows) {
-  TFormView* view = OpenForm(formtest::kFormHtml, u"0");
+  TFormView* view = OpenForm(formviewtest::kFormHtml, u"0");
   ASSERT_TRUE(view->SwitchDesignFillout(EHtmlPageMode::kDesign, TFormView::ESwitch::kIfChanged));
   EXPECT_EQ(DesignModeOf(view), "On");
   EXPECT_EQ(std::u16string(form->GetPropertyMap()->FindValue(kFormDesignModeKey)), u"-1");
@@ -101,7 +101,7 @@ TEST_F(FormViewTest, DesignEditsReachTheFillOutPageAndTheStoredModeFollows) {
 }
 
 TEST_F(FormViewTest, ThePageAsksTheViewToStoreItsDesignEdits) {
-  TFormView* view = OpenForm(formtest::kFormHtml, u"-1");
+  TFormView* view = OpenForm(formviewtest::kFormHtml, u"-1");
   SetHTMLNodeAttribute(ById(view, u"A1").get(), u"clv:controlname", u"Stored");
   view->NotifyDocumentEvent(1);
   std::string page;

@@ -61,7 +61,7 @@ TEST_F(FormViewTest, TheFirstRequestRunsAtOnceUnlessATableWasQueuedFirst) {
 }
 
 TEST_F(FormViewTest, ARequestInDesignModeOnlyStopsTheTimer) {
-  TFormView* view = OpenForm(formtest::kFormHtml, u"-1");
+  TFormView* view = OpenForm(formviewtest::kFormHtml, u"-1");
   const int runs = view->FillOutRunCount();
   view->ScheduleFillOutUpdate(Paths::kYes, nullptr, Run::kLater);
   EXPECT_TRUE(view->tFillOutUpdateTimer->Enabled());

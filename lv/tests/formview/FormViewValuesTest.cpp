@@ -1,6 +1,7 @@
 // Values typed into a fill-out page: validation and its messages, storing into the data
 // XML and global data, one undo record a change, and the fill-out update that follows.
 
+#include <fstream>
 #include <string>
 
 #include "core/globaldata/CustomDataItem.h"
@@ -15,6 +16,7 @@
 #include "platform/html/browser/EditController.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
 
 namespace {
@@ -201,6 +203,39 @@ TEST_F(FormViewValuesTest, ARefusedValueKeepsTheViewInFillOutMode) {
   Type(u"N1", u"7");
   EXPECT_TRUE(view->SwitchDesignFillout(EHtmlPageMode::kDesign, TFormView::ESwitch::kIfChanged));
   EXPECT_EQ(Stored("N1"), "7");  // the edited control was stored on the way out
+}
+
+}  // namespace
+
+namespace {
+
+std::string Canonical(const std::string& xml, const std::string& name) {
+  const std::string path = lvtest::FreshPath("formview/" + name + ".xml");
+  std::ofstream(path) << xml;
+  return lvtest::RunTool("xmllint --c14n " + lvtest::ShellQuoted(path));
+}
+
+TEST_F(FormViewValuesTest, UndoAndRedoOfATypedValue) {
+  Type(u"N1", u"3");
+  PressEnter();
+  Type(u"N1", u"5");
+  PressEnter();
+  vcltest::Advance(TFormView::kSlowUpdateInterval);  // the update after the pause
+  const std::string beforeUndo = DataXml();
+  view->UndoOrRedo(TFormView::EUndoStep::kUndo);
+  EXPECT_EQ(Stored("N1"), "3");
+  EXPECT_EQ(TextOf(u"N1"), "3");
+  EXPECT_TRUE(view->UndoHistory().CanRedo());
+  view->UndoOrRedo(TFormView::EUndoStep::kRedo);
+  EXPECT_EQ(TextOf(u"N1"), "5");
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(Canonical(DataXml(), "redone"), Canonical(beforeUndo, "before"));
+  }
+
+  view->UndoOrRedo(TFormView::EUndoStep::kUndo);
+  Type(u"N1", u"8");
+  PressEnter();
+  EXPECT_FALSE(view->UndoHistory().CanRedo());  // a change after an undo empties redo
 }
 
 }  // namespace
