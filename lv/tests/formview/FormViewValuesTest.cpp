@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/globaldata/CustomDataItem.h"
+#include "core/model/XmlStorage2.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/Format.h"
@@ -236,6 +237,36 @@ TEST_F(FormViewValuesTest, UndoAndRedoOfATypedValue) {
   Type(u"N1", u"8");
   PressEnter();
   EXPECT_FALSE(view->UndoHistory().CanRedo());  // a change after an undo empties redo
+}
+
+}  // namespace
+
+namespace {
+
+// The form as the project file stores it: its data-XML storage holds the typed values in
+// storage form, read back by xmllint.
+TEST_F(FormViewValuesTest, TypedValuesAreStoredInStorageForm) {
+  if (!lvtest::RequireTool("xmllint")) return;
+  std::u16string typedDate;
+  groundwork::ConvertDateToStr(46093.0, u"ddddd", typedDate, LOCALE_USER_DEFAULT);  // 2026-03-12
+  Type(u"T1", typedDate.c_str());
+  PressEnter();
+  Type(u"N1", u"42");
+  PressEnter();
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  form->Save(&storage);
+  const std::string folder = lvtest::FreshFolder("formview-saved");
+  std::ofstream(folder + "Contents.xml") << storage.SaveToText();
+  const std::string dataXml = lvtest::RunTool("xmllint --xpath \"string(//Storage[Name='data-xml']/Data)\" " +
+                                              lvtest::ShellQuoted(folder + "Contents.xml"));
+  std::ofstream(folder + "data.xml") << dataXml;
+  const auto field = [&](const char* id) {
+    return lvtest::RunTool("xmllint --xpath \"string(//Field[@id='" + std::string(id) + "'])\" " +
+                           lvtest::ShellQuoted(folder + "data.xml"));
+  };
+  EXPECT_EQ(field("T1"), "2026-03-12\n");
+  EXPECT_EQ(field("N1"), "42\n");
 }
 
 }  // namespace
