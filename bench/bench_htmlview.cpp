@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/HtmlViewBench.h"
 #include "bench/OffscreenApp.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/htmlview/HtmlView.h"
@@ -37,15 +38,7 @@ std::string FormPage(int rows) {
 
 // The program binds the page protocol and the designer's behaviour factory; the table
 // designers, not served yet, are asserted once per view and answered "go on".
-void Bind() {
-  bench::StartOffscreenApp();
-  static bool bound = false;
-  if (bound) return;
-  bound = true;
-  platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
-  platform::RegisterInprocServer(CLSID_PageProtocol, "libprotohandler.so");
-  platform::RegisterInprocServer(CLSID_BehaviorFactory, "libeditsurface.so");
-}
+void Bind() { bench::BindHtmlViewClasses(); }
 
 void OpenInView(benchmark::State& state) {
   Bind();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/formview/FormView.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
@@ -27,7 +28,7 @@ struct ViewRow {
 std::array<ViewRow, 14>& Rows() {
   static std::array<ViewRow, 14> rows{{
       {CLSID_TFlowView, tiProcessMap, CreateFlowView},
-      {CLSID_TFormView, tiForm},
+      {CLSID_TFormView, tiForm, CreateFormView},
       {CLSID_TBrainstormView, tiBrainstorm, &NewBrainstormView},
       {CLSID_TConsensusView, tiBallot},
       {CLSID_TTeamView, -1},

@@ -1,0 +1,265 @@
+#include "lv/formview/FormView.h"
+
+#include <libxml/xmlsave.h>
+
+#include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
+#include "core/forms/FormDoc.h"
+#include "core/forms/FormSharedData.h"
+#include "core/globaldata/GlobalDataMonitor.h"
+#include "groundwork/Base64.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/ViewGuids.h"
+#include "lv/formview/DataSourceChecks.h"
+#include "lv/formview/FormulaResults.h"
+#include "lv/formview/MergedCells.h"
+#include "lv/formview/PageStore.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Timers.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlControlModes.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlSelection.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlUndoRedo.h"
+
+using platform::ComPtr;
+
+namespace {
+
+constexpr int kFormViewHelpContext = 150;
+
+std::string EncodeBase64(const std::string& bytes) {
+  base64 encoder;
+  const int count = static_cast<int>(bytes.size());
+  int size = encoder.encoded_length(count, base64::no_line_breaks);
+  if (size < 0) return {};
+  std::string out(static_cast<size_t>(size), '\0');
+  if (!encoder.encode(reinterpret_cast<const unsigned char*>(bytes.data()), count, out.data(), &size,
+                      base64::no_line_breaks))
+    return {};
+  out.resize(static_cast<size_t>(size));
+  return out;
+}
+
+// The form's page as the browser reads it. The page is rendered as XML, where an empty
+// control is written "<span/>"; read as HTML, that would open a span around the rest of the
+// page. Written again as XHTML, an empty element keeps its end tag and one that has none in
+// HTML ("<br />") its short form. A page that does not parse is served as it is.
+std::string PageForBrowser(const std::string& page) {
+  const size_t start = page.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  groundwork::XmlDocHandle parsed(ParseXML(page.c_str() + start, static_cast<int>(page.size() - start)));
+  xmlBufferPtr buffer = parsed ? xmlBufferCreate() : nullptr;
+  if (!buffer) return page;
+  if (xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_DECL)) {
+    xmlSaveDoc(save, parsed.get());
+    xmlSaveClose(save);
+  }
+  std::string text = page.substr(0, start);
+  text.append(reinterpret_cast<const char*>(xmlBufferContent(buffer)), static_cast<size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return text;
+}
+
+}  // namespace
+
+TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory)
+    : THtmlView(owner, document),
+      m_formDoc(dynamic_cast<CFormDocument*>(document)),
+      m_factory(factory),
+      m_undo(std::make_unique<CFormUndoHistory>()) {
+  SetHelpContext(kFormViewHelpContext);
+  SetCaption(u"Form View");
+  tSharedDataTimer = vcl::New<vcl::TTimer>(this);
+  tSharedDataTimer->SetEnabled(false);
+  tFillOutUpdateTimer = vcl::New<vcl::TTimer>(this);
+  tFillOutUpdateTimer->SetEnabled(false);
+  tFillOutUpdateTimer->SetInterval(kFirstUpdateInterval);
+  pmQuickFill = vcl::New<vcl::TPopupMenu>(this);
+  pmQuickFill->SetName(u"pmQuickFill");
+  tFillOutUpdateTimer->OnTimer = [this](vcl::TObject* sender) { OnFillOutTimerExpired(sender); };
+}
+
+TFormView::~TFormView() = default;
+
+void TFormView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TFormView; }
+
+void TFormView::OnInitialize() {
+  THtmlView::OnInitialize();
+  EHtmlPageMode mode = EHtmlPageMode::kFillOut;
+  ReadStoredMode(mode);
+  m_skipDocumentComplete = true;
+  Navigate(u"zid://blank/");
+  m_skipDocumentComplete = false;
+  SwitchDesignFillout(mode, ESwitch::kForce);
+}
+
+void TFormView::OnDeactivate() {
+  StoreDesignEdits(ERebuildData::kYes);
+  THtmlView::OnDeactivate();
+}
+
+void TFormView::OnCommitEdits(ECommitEdits) { StoreDesignEdits(ERebuildData::kYes); }
+
+// The control being edited must hold a value that may be stored.
+bool TFormView::OnCanLeave() { return IsDesignMode() || ValidateElementValue(EditedElement().get()); }
+
+// The selected element, else the parent of the selected text; a selection outside the
+// controls (a caret not yet placed) leaves the focused control.
+ComPtr<IHTMLElement> TFormView::EditedElement() const {
+  auto document = Document();
+  ComPtr<IHTMLElement> element = document ? GetSelectedElementOrParent(document.get()) : ComPtr<IHTMLElement>();
+  if (element && !GetHTMLNodeAttributeText(element.get(), u"clv:control").empty()) return element;
+  return ActiveElement();
+}
+
+void TFormView::ReadStoredMode(EHtmlPageMode& mode) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  const char16_t* stored = map ? map->FindValue(kFormDesignModeKey) : nullptr;
+  if (!stored) return;
+  const std::u16string text(stored);
+  if (text == u"-1" || text == u"1") mode = EHtmlPageMode::kDesign;
+  if (text == u"0") mode = EHtmlPageMode::kFillOut;
+}
+
+void TFormView::WriteStoredMode() {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (map && map->Contains(kFormDesignModeKey, /*partial=*/false))
+    map->SetValue(kFormDesignModeKey, IsDesignMode() ? u"-1" : u"0");
+}
+
+// ---- Modes ---------------------------------------------------------------------------
+
+bool TFormView::SwitchDesignFillout(EHtmlPageMode mode, ESwitch force) {
+  if (mode == PageMode() && force == ESwitch::kIfChanged) return false;
+  if (mode != PageMode() && !IsDesignMode() && !OnCanLeave()) return false;
+  if (mode == EHtmlPageMode::kDesign && !IsDesignMode()) {
+    SaveActiveElementValue();
+    LeaveFillOut();
+  }
+  auto document = Document();
+  if (!document) {
+    WriteStoredMode();
+    return false;
+  }
+  if (mode == EHtmlPageMode::kDesign) {
+    document->put_designMode(ATL::CComBSTR(u"On"));
+    if (m_formDoc) m_formDoc->UnlockDataItems();
+  } else {
+    StoreDesignEdits(ERebuildData::kYes);
+    CDataStore* store = m_formDoc ? m_formDoc->GetDataStore() : nullptr;
+    if (store) ExecuteSharedData(m_formDoc->GetDataXmlDoc(), store);
+    document->put_designMode(ATL::CComBSTR(u"Off"));
+    m_undo->Clear();
+  }
+  SetPageMode(mode);
+  if (m_formDoc) CGlobalDataMonitor::Instance().Update(m_formDoc, /*autoUpdate=*/!IsDesignMode());
+  ReloadFormPage();
+  WriteStoredMode();
+  return true;
+}
+
+// What leaving fill-out mode keeps of the page: the rotated-text edit in progress goes.
+void TFormView::LeaveFillOut() {
+  if (RotatedTextPopup()) CommitRotatedTextEdit(ECommit::kDrop, EShowMessage::kNo);
+}
+
+void TFormView::StoreDesignEdits(ERebuildData rebuild) {
+  auto document = Document();
+  if (!IsDesignMode() || !document || !m_formDoc) return;
+  CHtmlUndoRedo unit(document.get(), CHtmlUndoRedo::kSkipUndoTitle);
+  CTidyWorkAround tidy;
+  tidy.SetMode(CTidyWorkAround::kFillPlaceholders);
+  IterateHtmlDoc(document.get(), &tidy);
+  std::string page;
+  SaveDocumentToStream(page, /*terminate=*/false);
+  CHtmlSaveOffGraphContents graphs;
+  IterateHtmlDoc(document.get(), &graphs);
+  std::string graphXml;
+  GetGraphsXml(graphXml, graphs);
+  if (!page.empty()) m_formDoc->SetData(page.c_str(), graphXml.c_str(), rebuild == ERebuildData::kYes);
+  tidy.SetMode(CTidyWorkAround::kRemovePlaceholders);
+  IterateHtmlDoc(document.get(), &tidy);
+}
+
+void TFormView::ReloadFormPage() {
+  if (!m_formDoc) return;
+  std::string page;
+  m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
+  LoadDocumentFromStream(PageForBrowser(page));
+}
+
+void TFormView::NotifyDocumentEvent(int event) {
+  if (event == 2) StoreDesignEdits(ERebuildData::kYes);
+}
+
+// ---- The loaded page -----------------------------------------------------------------
+
+void TFormView::DoDocumentComplete() {
+  vcl::TCursorGuard busy;
+  if (m_skipDocumentComplete) {
+    m_skipDocumentComplete = false;
+    return;
+  }
+  auto document = Document();
+  bool changed = false;
+  if (document) {
+    CHtmlElemValidateDataSrcPath sources(GetDocument() ? GetDocument()->GetDataStore() : nullptr,
+                                         CHtmlElemValidateDataSrcPath::EMode::kMark);
+    IterateHtmlDoc(document.get(), &sources);
+    changed = sources.WasChanged();
+    m_condFormatState = 0;  // a new page: not yet known to have conditional formats
+    if (!IsDesignMode()) PrepareFillOutPage(document.get());
+    CHtmlApplyCtrlDataFormat formats;
+    IterateHtmlDoc(document.get(), &formats);
+    m_focusFirstControl = !IsDesignMode();
+  }
+  if (changed) InvalidateDocumentRect(nullptr);
+}
+
+void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
+  CHtmlElemEnableCLVControls enable;
+  IterateHtmlDoc(document, &enable);
+  AttachControlEvents(nullptr);
+  RecalculateFormulas(/*rebuildPaths=*/true);
+  UpdateCharts();
+  ApplyConditionalFormats();
+  if (m_columnGrouping) {
+    CHtmlApplyColGrouping grouping(m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr,
+                                   CHtmlApplyColGrouping::EGrouping::kApply);
+    IterateHtmlDoc(document, &grouping);
+  }
+}
+
+// ---- The page protocol ---------------------------------------------------------------
+
+bool TFormView::ProvideProtocolData(const std::u16string& url, const std::u16string& protocol,
+                                    const std::u16string& domain, const std::u16string& item, VARIANT_BOOL& isBinary,
+                                    std::string& data) {
+  if (THtmlView::ProvideProtocolData(url, protocol, domain, item, isBinary, data)) return true;
+  if (domain == u"form") {
+    std::string page;
+    if (m_formDoc) m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
+    data = EncodeBase64(PageForBrowser(page));
+    isBinary = VARIANT_TRUE;
+    return true;
+  }
+  if (domain == u"blank") {
+    data = kBlankFormPage;
+    isBinary = VARIANT_FALSE;
+    return true;
+  }
+  if (item.empty()) return false;
+  CDataStorages* storages = GetDocument() ? GetDocument()->GetStorages() : nullptr;
+  CDataStorage* storage = storages ? storages->FindStorage(item.c_str()) : nullptr;
+  data = storage && storage->GetData() ? storage->GetData() : "";
+  isBinary = storage && storage->GetType() == CDataStorage::ftBinary ? VARIANT_TRUE : VARIANT_FALSE;
+  return true;
+}
+
+TBaseView* CreateFormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  if (!dynamic_cast<CFormDocument*>(document)) return nullptr;
+  return vcl::New<TFormView>(owner, document, factory);
+}

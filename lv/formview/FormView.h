@@ -1,0 +1,175 @@
+#pragma once
+// The form view: the tool view of a form document (CFormDocument). It shows the form as an
+// HTML page in the browser of THtmlView and works in one of two modes. In design mode the
+// page is the form's template, edited in place, and written back into the document when
+// the view leaves design mode, is deactivated or the page asks for it. In fill-out mode the
+// page is generated from the form's stylesheet and data XML; the values typed are kept in
+// the data XML, recorded for undo and followed by a refresh of formulas, charts and
+// conditional formats. Every switch reloads the page through the "zid" protocol, which the
+// view answers with the form page, a blank page or one of the form's storages.
+//
+// The mode is kept in the document's property map under "\View\DesignMode" (-1 design, 0
+// fill-out); a form without the key opens in fill-out mode. User-interface thread only.
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lv/formview/FormUndo.h"
+#include "lv/htmlview/HtmlView.h"
+
+class CFormDocument;
+namespace presenters {
+class IToolViewModelFactory;
+}  // namespace presenters
+namespace vcl {
+class TPopupMenu;
+class TTimer;
+}  // namespace vcl
+
+inline constexpr const char16_t* kFormDesignModeKey = u"\\View\\DesignMode";
+// The page the view answers for the "zid" domain "blank".
+inline constexpr const char* kBlankFormPage = "<html><data></data></html>";
+
+class TFormView : public THtmlView {
+ public:
+  TFormView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
+  ~TFormView() override;
+
+  // Timers of the fill-out update and of shared data changed elsewhere.
+  vcl::TTimer* tFillOutUpdateTimer = nullptr;
+  vcl::TTimer* tSharedDataTimer = nullptr;
+
+  // TBaseView.
+  void OnInitialize() override;
+  void OnDeactivate() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  bool OnCanClose() override { return OnCanLeave(); }
+  bool OnCanLeave() override;
+  void GetViewTypeId(GUID& viewType) override;
+
+  // THtmlView.
+  void DoDocumentComplete() override;
+  void NotifyDocumentEvent(int event) override;
+  bool ProvideProtocolData(const std::u16string& url, const std::u16string& protocol, const std::u16string& domain,
+                           const std::u16string& item, VARIANT_BOOL& isBinary, std::string& data) override;
+
+  // Modes. Whether the switch asked for may be skipped when the view is in that mode.
+  enum class ESwitch { kIfChanged, kForce };
+  // True when the mode was entered (also again, with kForce); false when nothing changed
+  // or the control being edited refused to be left.
+  bool SwitchDesignFillout(EHtmlPageMode mode, ESwitch force);
+  // Writes a design page into the document (rebuilding the data XML when asked); nothing
+  // in fill-out mode or without a page.
+  enum class ERebuildData { kNo, kYes };
+  void StoreDesignEdits(ERebuildData rebuild);
+  // Loads the page of the current mode from the document.
+  void ReloadFormPage();
+
+  // Fill-out values. A value is validated before it is stored; a refused one is reported in
+  // a balloon beside the control, which keeps the focus.
+  bool ValidateElementValue(IHTMLElement* element);
+  enum class EReformat { kNo, kYes };
+  // True when the value was stored; a refused value is shown as stored again.
+  bool CommitElementValue(IHTMLElement* element, EReformat reformat);
+  void ReformatElementValue(IHTMLElement* element);
+  void RedisplayElementValue(IHTMLElement* element);
+  void StoreActiveRichText();
+  void DoBeforeNavigate(const std::u16string& url, bool& cancel) override;
+  void StoreElementValue(IHTMLElement* element, bool flag) override;
+
+  // Storing. SaveControlValue writes the control's value into the data XML as one undo
+  // step, passes it on to the global data item the control is bound to and schedules the
+  // fill-out update; true when the data changed. A control that shows a locked property
+  // (or whose bound property is locked) keeps the stored value and writes nothing.
+  bool SaveControlValue(IHTMLElement* element);
+  void SaveActiveElementValue();
+  void WriteControlValueToGlobalData(IHTMLElement* element);
+  // The value in storage form, or false with the error to show.
+  bool GetControlStorageValue(IHTMLElement* element, std::u16string& value, std::u16string& error);
+  void ReloadControl(IHTMLElement* element);
+
+  // Undo and redo: in fill-out mode the form's own history, in design mode the page's.
+  enum class EUndoStep { kUndo, kRedo };
+  void UndoOrRedo(EUndoStep step);
+
+  // Pop-up editors: the rotated-text value and the commit of an edited value, refused
+  // (with its message) when the catalog type or the control's data type rejects it.
+  using THtmlView::CommitControlValue;
+  std::u16string GetRotatedTextValue(IHTMLElement* element) override;
+  bool CommitControlValue(IHTMLElement* element, const std::u16string& text, std::u16string& message) override;
+
+  // Quick fill. Nothing is offered or written for a locked control.
+  void OnQuickFillHasItems(IDispatch* element, VARIANT_BOOL* hasItems) override;
+  void OnQuickFillClick(IDispatch* element) override;
+  void OnQuickFillPopupClick(vcl::TObject* sender);
+  vcl::TPopupMenu* pmQuickFill = nullptr;
+
+  // The control events of a fill-out page, bound by the event attacher.
+  void OnControlChange();
+  void OnControlFocus();
+  void OnControlBlur();
+  void OnControlKeyUp();
+
+  // The fill-out update: requests gather the work and restart the timer, so that one run
+  // follows a quiet period; a run recomputes the formulas, lock marks, conditional formats,
+  // charts and the merged cells of the queued tables. The first interval is 1 ms; a queued
+  // table makes it 2000 ms, and each run sets it by how long it took. A run that waited
+  // 2000 ms shows the busy cursor.
+  static constexpr unsigned kFirstUpdateInterval = 1;
+  static constexpr unsigned kQuickUpdateInterval = 100;
+  static constexpr unsigned kSlowUpdateInterval = 2000;
+  static constexpr unsigned kSlowRunMs = 500;
+  static unsigned NextUpdateInterval(unsigned elapsedMs) {
+    return elapsedMs > kSlowRunMs ? kSlowUpdateInterval : kQuickUpdateInterval;
+  }
+  enum class ERebuildPaths { kNo, kYes };
+  enum class ERun { kLater, kNow };
+  void ScheduleFillOutUpdate(ERebuildPaths rebuild, IDispatch* table, ERun run);
+  void OnFillOutTimerExpired(vcl::TObject* sender);
+  int FillOutRunCount() const { return m_fillOutRuns; }
+  bool WasBusyDuringLastRun() const { return m_lastRunBusy; }
+  void SetColumnGrouping(bool on) { m_columnGrouping = on; }
+
+  // The refresh passes of the fill-out page.
+  void RecalculateFormulas(bool rebuildPaths);
+  void RefreshSetDataLockStatus();
+  void UpdateCharts();
+  void ApplyConditionalFormats();
+
+  CFormDocument* FormDocument() const { return m_formDoc; }
+  CFormUndoHistory& UndoHistory() { return *m_undo; }
+
+ private:
+  void ReadStoredMode(EHtmlPageMode& mode);
+  void WriteStoredMode();
+  void PrepareFillOutPage(IHTMLDocument2* document);
+  void LeaveFillOut();
+  platform::ComPtr<IHTMLElement> ActiveElement() const;
+  platform::ComPtr<IHTMLElement> EditedElement() const;
+  platform::ComPtr<IHTMLElement> EventSource() const;
+  bool IsBoundPropertyLocked(IHTMLElement* element);
+  void ShowValueError(IHTMLElement* element, const std::u16string& message);
+  void AttachControlEvents(IHTMLElement* element);
+  void QueueTable(IDispatch* table);
+  void RestartRunningUpdate();
+  void RunFillOutUpdate();
+  void ShowRestoredRecord(const CFormUndoRedo& record);
+
+  platform::ComPtr<IHTMLElement> m_quickFillTarget;
+  CFormDocument* m_formDoc = nullptr;                      // not owned; null for a document of another kind
+  presenters::IToolViewModelFactory* m_factory = nullptr;  // not owned
+  std::unique_ptr<CFormUndoHistory> m_undo;
+  bool m_skipDocumentComplete = false;
+  bool m_focusFirstControl = false;
+  int m_condFormatState = 0;  // 0 unknown, 1 the page has conditional formats, 2 none
+  bool m_columnGrouping = false;
+  // The pending work of the next fill-out update.
+  bool m_rebuildFormulaPaths = false;
+  std::vector<platform::ComPtr<IDispatch>> m_queuedTables;
+  int m_fillOutRuns = 0;
+  bool m_lastRunBusy = false;
+};
+
+TBaseView* CreateFormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

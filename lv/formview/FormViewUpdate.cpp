@@ -1,0 +1,121 @@
+// The fill-out update of the form view: one combined refresh of the page after a quiet
+// period, and the page passes it runs.
+
+#include <optional>
+
+#include "core/forms/FormDoc.h"
+#include "core/formulas/FormFormulaRun.h"
+#include "lv/formview/AttachEvents.h"
+#include "lv/formview/Charts.h"
+#include "lv/formview/CondFormats.h"
+#include "lv/formview/FormView.h"
+#include "lv/formview/FormulaResults.h"
+#include "lv/formview/MergedCells.h"
+#include "lv/formview/SetDataLockStatus.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/vcl/Cursors.h"
+#include "platform/vcl/Timers.h"
+#include "webtext/dom/HtmlQuery.h"
+
+using platform::ComPtr;
+
+void TFormView::ScheduleFillOutUpdate(ERebuildPaths rebuild, IDispatch* table, ERun run) {
+  if (rebuild == ERebuildPaths::kYes) m_rebuildFormulaPaths = true;
+  if (table) {
+    QueueTable(table);
+    if (tFillOutUpdateTimer->Interval() == kFirstUpdateInterval) tFillOutUpdateTimer->SetInterval(kSlowUpdateInterval);
+  }
+  if (run == ERun::kLater) {
+    tFillOutUpdateTimer->SetEnabled(false);
+    tFillOutUpdateTimer->SetEnabled(true);
+    return;
+  }
+  if (!IsDesignMode()) RunFillOutUpdate();
+  tFillOutUpdateTimer->SetEnabled(false);
+}
+
+void TFormView::OnFillOutTimerExpired(vcl::TObject*) { ScheduleFillOutUpdate(ERebuildPaths::kNo, nullptr, ERun::kNow); }
+
+void TFormView::QueueTable(IDispatch* table) {
+  for (const ComPtr<IDispatch>& queued : m_queuedTables)
+    if (queued.get() == table) return;
+  m_queuedTables.emplace_back(table);
+}
+
+void TFormView::RestartRunningUpdate() {
+  if (!tFillOutUpdateTimer->Enabled()) return;
+  tFillOutUpdateTimer->SetEnabled(false);
+  tFillOutUpdateTimer->SetEnabled(true);
+}
+
+void TFormView::RunFillOutUpdate() {
+  m_lastRunBusy = tFillOutUpdateTimer->Interval() == kSlowUpdateInterval;
+  std::optional<vcl::TCursorGuard> busy;
+  if (m_lastRunBusy) busy.emplace();
+  const uint32_t start = platform::TimeGetTime();
+  RecalculateFormulas(m_rebuildFormulaPaths);
+  ApplyConditionalFormats();
+  UpdateCharts();
+  _xmlDoc* data = m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr;
+  if (m_columnGrouping) {
+    for (const ComPtr<IDispatch>& queued : m_queuedTables)
+      if (auto table = webtext::QueryAs<IHTMLTable>(queued.get(), IID_IHTMLTable)) MergeEqualCells(table.get(), data);
+  }
+  m_rebuildFormulaPaths = false;
+  m_queuedTables.clear();
+  const unsigned interval = NextUpdateInterval(platform::TimeGetTime() - start);
+  if (tFillOutUpdateTimer->Interval() != interval) tFillOutUpdateTimer->SetInterval(interval);
+  ++m_fillOutRuns;
+}
+
+// ---- The page passes ------------------------------------------------------------------
+
+void TFormView::RecalculateFormulas(bool rebuildPaths) {
+  if (!m_formDoc) return;
+  m_formDoc->VerifyLockState();
+  ExecuteFormula(m_formDoc);
+  auto document = Document();
+  if (!document) return;
+  CHtmlSetFormulaResult results(m_formDoc->GetDataXmlDoc(), rebuildPaths ? CHtmlSetFormulaResult::EPaths::kRebuild
+                                                                         : CHtmlSetFormulaResult::EPaths::kKeepStored);
+  IterateHtmlDoc(document.get(), &results);
+  RefreshSetDataLockStatus();
+}
+
+void TFormView::RefreshSetDataLockStatus() {
+  auto document = Document();
+  if (!document || !m_formDoc) return;
+  CHtmlUpdateSETDATALockStatus locks(m_formDoc->GetDataStore(), CHtmlUpdateSETDATALockStatus::kByDataId,
+                                     CHtmlUpdateSETDATALockStatus::EBackground::kLeave);
+  IterateHtmlDoc(document.get(), &locks);
+}
+
+void TFormView::UpdateCharts() {
+  auto document = Document();
+  if (!document || !m_formDoc) return;
+  CHtmlUpdateGraphs graphs(m_formDoc->GetDataXmlDoc(),
+                           IsDesignMode() ? CHtmlUpdateGraphs::EMode::kDesign : CHtmlUpdateGraphs::EMode::kFillOut);
+  CNoGraphViewers viewers;
+  graphs.SetGraphManager(&viewers);
+  IterateHtmlDoc(document.get(), &graphs);
+  graphs.ApplyGraphUpdates();
+}
+
+// The page is walked until it is known to have no conditional format; a new page is walked
+// again.
+void TFormView::ApplyConditionalFormats() {
+  auto document = Document();
+  if (!document || m_condFormatState == 2) return;
+  CHtmlElemCondFormat formats(m_formDoc);
+  IterateHtmlDoc(document.get(), &formats);
+  m_condFormatState = formats.FoundCondFormats() ? 1 : 2;
+}
+
+void TFormView::AttachControlEvents(IHTMLElement* element) {
+  CHtmlAttachEventHandler2<TFormView> events(this, &TFormView::OnControlChange, &TFormView::OnControlFocus,
+                                             &TFormView::OnControlBlur, &TFormView::OnControlKeyUp);
+  if (element)
+    IterateHtmlDocDown(element, &events);
+  else if (auto document = Document())
+    IterateHtmlDoc(document.get(), &events);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The form view over a real form of a project, opened as the program opens it: made by
+// the view factory's constructor, shown and initialised, with the page protocol and the
+// behaviour factory of the HTML view tests.
+
+#include <string>
+
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/document/PropertyMap.h"
+#include "core/forms/FormDoc.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/formview/FormView.h"
+#include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "platform/vcl/Forms.h"
+
+namespace formviewtest {
+
+// A text box bound to /risk/owner, a decimal formula, rotated text, an editable region, a
+// drop-down and a data table of a key, an integer and a formula column.
+inline constexpr const char kFormHtml[] =
+    "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><head><title>Risk</title></head><body>"
+    "<p>Braces {x} and }</p>"
+    "<span clv:control=\"text\" id=\"A1\" clv:controlname=\"Owner\" clv:datatype=\"text\" "
+    "clv:datasrc=\"/risk/owner\">x</span>"
+    "<span clv:control=\"formula\" id=\"A2\" clv:controlname=\"Total\" clv:formula=\"1.23456\" "
+    "clv:datatype=\"decimal\" clv:format=\"type:number;dec-place:2;\"></span>"
+    "<span clv:control=\"rotatedtext\" id=\"A3\" clv:controlname=\"Side\" value=\"turned\"></span>"
+    "<div contenteditable=\"true\" id=\"A4\">edit me</div>"
+    "<select clv:control=\"dropdown\" id=\"A5\" clv:controlname=\"Pick\"><option value=\"a\">A</option>"
+    "<option value=\"b\" selected>B</option></select>"
+    "<table clv:datatable=\"table\" id=\"D1\" clv:controlname=\"Rows\">"
+    "<tbody clv:datatable=\"body\"><tr clv:repeatrowindex=\"1\">"
+    "<td><span clv:control=\"text\" id=\"K1\" clv:controlname=\"Key\">k</span></td>"
+    "<td><span clv:control=\"text\" id=\"V1\" clv:controlname=\"Val\" clv:datatype=\"integer\">v</span></td>"
+    "<td><span clv:control=\"formula\" id=\"R1\" clv:controlname=\"RowSum\" clv:formula=\"1\"></span></td>"
+    "</tr></tbody></table></body></html>";
+
+// A project with the category "risk" (many records of "owner" and "cost"); forms added to
+// it register with the global data monitor.
+class FormProject {
+ public:
+  FormProject() {
+    auto* risk = new CCustomCatalogItem();
+    risk->SetItemFlag(IF_TYPE, u"risk");
+    risk->SetItemFlag(IF_UINAME, u"risk");
+    risk->SetItemFlag(IF_COLLECTIONTYPE, u"1");
+    for (const auto& [name, format] : {std::pair{u"owner", DATAFORMAT_STRING}, std::pair{u"cost", DATAFORMAT_FLOAT}})
+      risk->CreateProperty(name, name, name, format, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(risk);
+  }
+  CCustomDataItem* AddRecord(const char16_t* type, const char16_t* property, const char16_t* value) {
+    auto* item = new CCustomDataItem(type);
+    for (const char16_t* field : {u"owner", u"cost"}) item->AddCustomDataProperty(field, u"");
+    project.GetDataDoc()->GetCustomDataItems()->Add(item);
+    item->SetProperty(property, value);
+    return item;
+  }
+  CFormDocument* AddForm(const char* html) {
+    auto* form = new CFormDocument();
+    form->SetData(html, nullptr, /*rebuild=*/true);
+    project.GetDocs()->Add(form);
+    return form;
+  }
+
+  CProjectDocument project;
+};
+
+}  // namespace formviewtest
+
+class FormViewTest : public HtmlViewTest {
+ protected:
+  // A form made from the markup in the project and a view of it, initialised. With a
+  // stored mode the property map holds "\View\DesignMode" before the view opens.
+  TFormView* OpenForm(const char* html = formviewtest::kFormHtml, const char16_t* storedMode = nullptr) {
+    form = forms.AddForm(html);
+    if (storedMode) form->GetPropertyMap()->SetValue(kFormDesignModeKey, storedMode);
+    auto* made = CreateFormView(vcl::Application, nullptr, form);
+    auto* view = static_cast<TFormView*>(made);
+    view->SetBounds(0, 0, 700, 500);
+    view->Show();
+    view->InitView();
+    return view;
+  }
+  std::string DataXml() const { return form && form->GetDataXmlDoc() ? GetXML(form->GetDataXmlDoc()) : ""; }
+
+  formviewtest::FormProject forms;
+  CFormDocument* form = nullptr;
+};
