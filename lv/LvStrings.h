@@ -358,6 +358,11 @@ enum LvStringId : unsigned int {
   IDS_COMPLETION_BEFORE_ACTUAL_START = 9237,
   IDS_ACTUAL_START_AFTER_COMPLETION = 9238,
   IDS_ENTER_VALID_TOOL_NAME = 9239,
+  // The project tree's customisation panel.
+  IDS_CUSTOMIZE_TREE_INFO = 9240,
+  IDS_CUSTOMIZE_PROJECT = 9241,
+  IDS_CUSTOMIZE_MANAGEMENT = 9242,
+  IDS_CUSTOMIZE_TAB_SUFFIX = 9243,
 };
 
 // The text of the id, empty when the table has none.
