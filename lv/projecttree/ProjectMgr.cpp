@@ -32,13 +32,12 @@ using namespace vcl;
 
 CNodeData* NodeDataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
 
-namespace {
-
-// The view service when it is registered and available, else null.
-IViewService* AvailableViewService() {
+IViewService* TProjectManager::AvailableViewService() {
   auto* service = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   return service && service->IsAvailable() ? service : nullptr;
 }
+
+namespace {
 
 std::u16string NameOrUntitled(const char16_t* name) {
   return name && *name ? std::u16string(name) : LoadLvString(IDS_UNTITLED);

@@ -38,6 +38,7 @@ class CCustomCatalogItem;
 class CPhase;
 using LVDSelection = std::map<std::u16string, std::set<std::u16string>>;
 class CProjectDocument;
+class CPropertyMap;
 class TBaseView;
 class TFormIdle;
 namespace presenters {
@@ -271,6 +272,12 @@ class TProjectManager : public vcl::TFrame {
   void OnEditCoachClick(vcl::TObject* sender);
   // The settings of a related document; its picture follows a changed link.
   void OnEditLinkClick(vcl::TObject* sender);
+  // Desktop layout (DesktopLayout.cpp): the tree's expansion and the open tool windows,
+  // kept in the project's property map under "\Desktop\". The main window stores it before
+  // each save the user asks for and restores it once the tree is built for an opened project.
+  void StoreDesktopLayout();
+  void RestoreDesktopLayout();
+
   // Shows the project's coach in the coach pane of the task-pane service.
   void ShowProjectCoachPane();
   CCustomTaskPane* ProjectCoachPane() const { return m_pProjectCoachPane.get(); }
@@ -389,6 +396,10 @@ class TProjectManager : public vcl::TFrame {
   void OpenDocumentCoach(vcl::TTreeNode* node, CDocument* document);
   void OpenPhaseCoach(CPhase* phase);
   void RemoveProjectCoachPane();
+  // The view service when it is registered and available, else null.
+  static IViewService* AvailableViewService();
+  // The tree's expansion from a stored layout, or the default one without it.
+  void RestoreTreeExpansion(const CPropertyMap& map);
 
   CProjectDocument* m_pProject = nullptr;
   presenters::CProjectManagerViewModel* m_pViewModel = nullptr;
