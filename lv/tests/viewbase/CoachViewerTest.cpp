@@ -22,6 +22,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
@@ -330,4 +331,39 @@ TEST_F(CoachWindow, CopyPutsTheWholePageOnTheClipboardAndPrintPrintsIt) {
   viewer->tbiPrint->Click();
   SetPrintSystem(before);
   EXPECT_NE(lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -").find("Agree the charter"), std::string::npos);
+}
+
+// Ctrl with C, P or S inside the page runs the window's own Copy, Print and Save; other
+// keys go on to the page.
+TEST_F(CoachWindow, TheCoachShortcutsWorkWhileThePageHasTheFocus) {
+  TMemoryClipboardStore store;
+  IClipboardStore* previous = SetClipboardStore(&store);
+  WritePage("keys.htm", "<p>Map the process</p>");
+  TCoachViewer* viewer = Open();
+  TBrowserServer& page = *viewer->wbBrowser->ServerWindow();
+  page.SetFocus();
+  ASSERT_TRUE(page.Focused());
+
+  PhysicalKey(page, 'C', ssCtrl);
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP)) << "the window's copy puts a picture beside the page";
+  EXPECT_NE(Clipboard().AsText().find(u"Map the process"), std::u16string::npos);
+
+  FakePrinterSpec spec;
+  spec.name = u"Pdf";
+  spec.pdfPath = lvtest::Scratch("coach-keys.pdf");
+  FakePrintSystem system;
+  system.Add(spec);
+  IPrintSystem* before = SetPrintSystem(&system);
+  PhysicalKey(page, 'P', ssCtrl);
+  SetPrintSystem(before);
+  EXPECT_NE(lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -").find("Map the process"), std::string::npos);
+
+  bool asked = false;
+  ExpectDialog(u"TSaveDialog", [&](TComponent&) {
+    asked = true;
+    return false;
+  });
+  PhysicalKey(page, 'S', ssCtrl);
+  EXPECT_TRUE(asked) << "Ctrl+S offers the save dialog";
+  SetClipboardStore(previous);
 }
