@@ -15,6 +15,7 @@
 // tools null (their nodes get no image and open nothing); a node of a document-backed type
 // without a document is a programming error and asserted. User-interface thread only.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -86,6 +87,11 @@ struct CNodeData {
   TBaseView* m_pView = nullptr;  // the node's open view; not owned
   CPhase* m_pPhase = nullptr;    // of a phase node; not owned
   std::u16string m_strName;      // caption of a fixed node; type name of a category
+
+  // Records come from a free list of their own, as a tree of thousands of nodes is
+  // rebuilt whole; user-interface thread only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record, std::size_t size);
 };
 
 // The node data of a tree node of the frame, or null (for none and for the Management group).
