@@ -199,6 +199,7 @@ void TProjectManager::OnFormIdle(TObject*) {
                           : CutHoldsRelatedDocument();
   flags.relatedTest = flags.relatedTest && relatedOnClipboard;
   ApplyMenuFlags(flags, node, data);
+  PaintProjectCoachMark();
 }
 
 void TProjectManager::ApplyMenuFlags(NodeMenuFlags f, TTreeNode* node, CNodeData* data) {
