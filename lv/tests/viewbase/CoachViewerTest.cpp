@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/document/CustomHelp.h"
@@ -93,6 +94,18 @@ class CoachWindow : public VclTest {
     std::u16string text = display ? std::u16string(display, platform::SysStringLen(display)) : u"";
     platform::SysFreeString(display);
     return text;
+  }
+  // The text of what `print` printed on the default printer, a PDF file of that name.
+  static std::string PrintedText(const std::string& pdfName, const std::function<void()>& print) {
+    FakePrinterSpec spec;
+    spec.name = u"Pdf";
+    spec.pdfPath = lvtest::Scratch(pdfName);
+    FakePrintSystem system;
+    system.Add(spec);
+    IPrintSystem* before = SetPrintSystem(&system);
+    print();
+    SetPrintSystem(before);
+    return lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -");
   }
   void Navigate(TCoachViewer* viewer, const char16_t* url) {
     viewer->wbBrowser->Navigate(std::u16string_view(url));
@@ -322,15 +335,7 @@ TEST_F(CoachWindow, CopyPutsTheWholePageOnTheClipboardAndPrintPrintsIt) {
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
   SetClipboardStore(previous);
 
-  FakePrinterSpec spec;
-  spec.name = u"Pdf";
-  spec.pdfPath = lvtest::Scratch("coach.pdf");
-  FakePrintSystem system;
-  system.Add(spec);
-  IPrintSystem* before = SetPrintSystem(&system);
-  viewer->tbiPrint->Click();
-  SetPrintSystem(before);
-  EXPECT_NE(lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -").find("Agree the charter"), std::string::npos);
+  EXPECT_NE(PrintedText("coach.pdf", [&] { viewer->tbiPrint->Click(); }).find("Agree the charter"), std::string::npos);
 }
 
 // Ctrl with C, P or S inside the page runs the window's own Copy, Print and Save; other
@@ -348,15 +353,8 @@ TEST_F(CoachWindow, TheCoachShortcutsWorkWhileThePageHasTheFocus) {
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP)) << "the window's copy puts a picture beside the page";
   EXPECT_NE(Clipboard().AsText().find(u"Map the process"), std::u16string::npos);
 
-  FakePrinterSpec spec;
-  spec.name = u"Pdf";
-  spec.pdfPath = lvtest::Scratch("coach-keys.pdf");
-  FakePrintSystem system;
-  system.Add(spec);
-  IPrintSystem* before = SetPrintSystem(&system);
-  PhysicalKey(page, 'P', ssCtrl);
-  SetPrintSystem(before);
-  EXPECT_NE(lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -").find("Map the process"), std::string::npos);
+  EXPECT_NE(PrintedText("coach-keys.pdf", [&] { PhysicalKey(page, 'P', ssCtrl); }).find("Map the process"),
+            std::string::npos);
 
   bool asked = false;
   ExpectDialog(u"TSaveDialog", [&](TComponent&) {
