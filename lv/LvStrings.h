@@ -393,6 +393,11 @@ enum LvStringId : unsigned int {
   IDS_BS_PRIORITY_LOWEST = 9739,
   // The Comments/Priority pane while no single idea is selected.
   IDS_BS_SELECT_SINGLE_SHAPE = 9740,
+  // The project tree's customisation panel.
+  IDS_CUSTOMIZE_TREE_INFO = 9240,
+  IDS_CUSTOMIZE_PROJECT = 9241,
+  IDS_CUSTOMIZE_MANAGEMENT = 9242,
+  IDS_CUSTOMIZE_TAB_SUFFIX = 9243,
 };
 
 // The text of the id, empty when the table has none.

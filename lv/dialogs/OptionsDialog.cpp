@@ -301,7 +301,7 @@ void TOptionsDialog::Setup(CProjectDocument* project, int page) {
   if (page >= 0 && page < pcPages->PageCount()) pcPages->SetActivePageIndex(page);
   if (TTabSheet* active = pcPages->ActivePage()) SetHelpContext(active->HelpContext());
   if (presenters::ProjectManagerState* state = m_viewModel ? m_viewModel->GetProjectManagerState() : nullptr)
-    pnlCustomizeProjectManager->SetState(*state);
+    pnlCustomizeProjectManager->LoadState(*state);
 }
 
 void TOptionsDialog::OnFormShow(TObject*) {
@@ -351,8 +351,8 @@ void TOptionsDialog::OnOkClick(TObject*) {
     RefuseField(*left);
     return;
   }
-  if (presenters::ProjectManagerState* state = m_viewModel ? m_viewModel->GetProjectManagerState() : nullptr) {
-    pnlCustomizeProjectManager->GetState(*state);
+  if (m_viewModel && m_viewModel->GetProjectManagerState()) {
+    pnlCustomizeProjectManager->SaveState();
     m_viewModel->Commit();
   }
   if (m_project)

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "lv/dialogs/CustomizeProjectManagerPanel.h"
+#include "lv/viewbase/CustomizeTreePanel.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

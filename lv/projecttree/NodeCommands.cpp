@@ -46,11 +46,6 @@ struct NodeMenuFlags {
 
 namespace {
 
-IViewService* AvailableViewService() {
-  auto* service = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
-  return service && service->IsAvailable() ? service : nullptr;
-}
-
 // The tool documents that the New submenu offers more of.
 bool IsToolkitDocument(CDocument* document) {
   return dynamic_cast<CFlowDocument*>(document) || dynamic_cast<CFormDocument*>(document) ||
@@ -204,6 +199,7 @@ void TProjectManager::OnFormIdle(TObject*) {
                           : CutHoldsRelatedDocument();
   flags.relatedTest = flags.relatedTest && relatedOnClipboard;
   ApplyMenuFlags(flags, node, data);
+  PaintProjectCoachMark();
 }
 
 void TProjectManager::ApplyMenuFlags(NodeMenuFlags f, TTreeNode* node, CNodeData* data) {

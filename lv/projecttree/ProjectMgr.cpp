@@ -30,15 +30,36 @@
 
 using namespace vcl;
 
+namespace {
+// Freed records kept for the next ones: never more than the most records alive at once.
+std::vector<void*>& SpareNodeData() {
+  static std::vector<void*> spares;
+  return spares;
+}
+}  // namespace
+
+void* CNodeData::operator new(std::size_t size) {
+  std::vector<void*>& spares = SpareNodeData();
+  if (size != sizeof(CNodeData) || spares.empty()) return ::operator new(size);
+  void* record = spares.back();
+  spares.pop_back();
+  return record;
+}
+
+void CNodeData::operator delete(void* record, std::size_t size) {
+  if (!record) return;
+  if (size != sizeof(CNodeData)) return ::operator delete(record);
+  SpareNodeData().push_back(record);
+}
+
 CNodeData* NodeDataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
 
-namespace {
-
-// The view service when it is registered and available, else null.
-IViewService* AvailableViewService() {
+IViewService* TProjectManager::AvailableViewService() {
   auto* service = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   return service && service->IsAvailable() ? service : nullptr;
 }
+
+namespace {
 
 std::u16string NameOrUntitled(const char16_t* name) {
   return name && *name ? std::u16string(name) : LoadLvString(IDS_UNTITLED);

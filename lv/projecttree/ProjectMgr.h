@@ -15,6 +15,7 @@
 // tools null (their nodes get no image and open nothing); a node of a document-backed type
 // without a document is a programming error and asserted. User-interface thread only.
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -38,6 +39,7 @@ class CCustomCatalogItem;
 class CPhase;
 using LVDSelection = std::map<std::u16string, std::set<std::u16string>>;
 class CProjectDocument;
+class CPropertyMap;
 class TBaseView;
 class TFormIdle;
 namespace presenters {
@@ -85,6 +87,11 @@ struct CNodeData {
   TBaseView* m_pView = nullptr;  // the node's open view; not owned
   CPhase* m_pPhase = nullptr;    // of a phase node; not owned
   std::u16string m_strName;      // caption of a fixed node; type name of a category
+
+  // Records come from a free list of their own, as a tree of thousands of nodes is
+  // rebuilt whole; user-interface thread only.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record, std::size_t size);
 };
 
 // The node data of a tree node of the frame, or null (for none and for the Management group).
@@ -271,6 +278,12 @@ class TProjectManager : public vcl::TFrame {
   void OnEditCoachClick(vcl::TObject* sender);
   // The settings of a related document; its picture follows a changed link.
   void OnEditLinkClick(vcl::TObject* sender);
+  // Desktop layout (DesktopLayout.cpp): the tree's expansion and the open tool windows,
+  // kept in the project's property map under "\Desktop\". The main window stores it before
+  // each save the user asks for and restores it once the tree is built for an opened project.
+  void StoreDesktopLayout();
+  void RestoreDesktopLayout();
+
   // Shows the project's coach in the coach pane of the task-pane service.
   void ShowProjectCoachPane();
   CCustomTaskPane* ProjectCoachPane() const { return m_pProjectCoachPane.get(); }
@@ -389,6 +402,10 @@ class TProjectManager : public vcl::TFrame {
   void OpenDocumentCoach(vcl::TTreeNode* node, CDocument* document);
   void OpenPhaseCoach(CPhase* phase);
   void RemoveProjectCoachPane();
+  // The view service when it is registered and available, else null.
+  static IViewService* AvailableViewService();
+  // The tree's expansion from a stored layout, or the default one without it.
+  void RestoreTreeExpansion(const CPropertyMap& map);
 
   CProjectDocument* m_pProject = nullptr;
   presenters::CProjectManagerViewModel* m_pViewModel = nullptr;

@@ -163,9 +163,12 @@ int TProjectManager::GetLinkImageIndex(const std::u16string& link) {
   if (dot == std::u16string::npos || (slash != std::u16string::npos && dot < slash)) return fallback;
   const std::u16string extension = platform::AsciiLower(std::u16string_view(name).substr(dot));
   if (auto it = m_IconCache.find(extension); it != m_IconCache.end()) return it->second;
-  // The file type's own picture joins the item images once the desktop's icons are
-  // reachable from the image lists; until then the related-document image stands in.
-  return fallback;
+  // The file type's picture joins the item images once; a type the icon theme draws no
+  // picture for keeps the related-document image.
+  const int added = AddFileTypeIcon(*imlItemImages, name);
+  const int image = added >= 0 ? added : fallback;
+  m_IconCache.emplace(extension, image);
+  return image;
 }
 
 // ---- Coach commands ---------------------------------------------------------------------

@@ -93,8 +93,15 @@ bool FindViewClass(const GUID& viewClass, ViewConstructor& construct, ViewFollow
 bool IsFactoryViewClass(const GUID& viewClass) { return FindRow(viewClass) != nullptr; }
 
 int ToolImageOf(const GUID& viewClass) {
+  // A tree build asks for the same few classes over and over, and a row's image never
+  // changes: the last answer is kept (the null class has none). User-interface thread only.
+  static GUID lastClass = GUID_NULL;
+  static int lastImage = -1;
+  if (viewClass == lastClass) return lastImage;
   const ViewRow* row = FindRow(viewClass);
-  return row ? row->toolImage : -1;
+  lastClass = viewClass;
+  lastImage = row ? row->toolImage : -1;
+  return lastImage;
 }
 
 bool TProjectManager::CreateView(CDocument* document, TBaseView*& view, const std::u16string& hint,

@@ -32,6 +32,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
 #include "presenters/application/ConfigurationService.h"
@@ -307,6 +308,39 @@ void TCoachViewer::CreateToolbar() {
   tbiPrint->OnClick = [this](TObject* sender) { OnPrintClick(sender); };
   tbiCopy->OnClick = [this](TObject* sender) { OnCopyClick(sender); };
   tbCoach->SetCurrentDock(tbDock);  // docked once its items are there, so that it is sized for them
+  OnShortCut = [this](TMsg& message, bool& handled) { IsCoachShortCut(message, handled); };
+  aeCoach = new TApplicationEvents(this);
+  aeCoach->SetName(u"aeCoach");
+  aeCoach->OnMessage = [this](TMsg& message, bool& handled) { aeCoachMessage(message, handled); };
+}
+
+void TCoachViewer::IsCoachShortCut(TMsg& message, bool& handled) {
+  // The key pipeline gives the shift state of a key message in lParam.
+  if (!(static_cast<TShiftState>(message.lParam) & ssCtrl)) return;
+  TMenuItem* item = nullptr;
+  switch (message.wParam) {
+    case 'C': item = tbiCopy; break;
+    case 'S': item = tbiSave; break;
+    case 'P': item = tbiPrint; break;
+    default: handled = false; return;
+  }
+  handled = true;
+  item->Click();  // may show a modal dialog; the window stays
+}
+
+void TCoachViewer::aeCoachMessage(TMsg& message, bool& handled) {
+  if (message.message != vcl::WM_KEYDOWN || !IsPageWindow(message.hwnd)) return;
+  bool taken = false;
+  IsCoachShortCut(message, taken);
+  if (taken) handled = true;
+}
+
+bool TCoachViewer::IsPageWindow(HWND window) const {
+  TBrowserServer* server = wbBrowser ? wbBrowser->ServerWindow() : nullptr;
+  if (!server || !window) return false;
+  if (window == server->Handle() || (server->Parent() && window == server->Parent()->Handle())) return true;
+  TWinControl* control = FindControl(window);
+  return control && control->Parent() == server;
 }
 
 TCoachViewer::~TCoachViewer() {

@@ -116,12 +116,19 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   void OnPrintClick(vcl::TObject* sender);
   // Copy (Ctrl+C): the selection, or the whole page, as "HTML Format", text and a picture.
   void OnCopyClick(vcl::TObject* sender);
+  // The toolbar's shortcuts: with Ctrl held, C copies, S saves and P prints, and the key
+  // counts as handled; another key with Ctrl is not; without Ctrl nothing changes.
+  void IsCoachShortCut(vcl::TMsg& message, bool& handled);
+  // Key-downs for the page's inner windows meet the toolbar's shortcuts before the page
+  // sees them; a shortcut taken goes no further.
+  void aeCoachMessage(vcl::TMsg& message, bool& handled);
 
   vcl::TCppWebBrowser* wbBrowser = nullptr;
   vcl::TTBXDock* tbDock = nullptr;
   vcl::TTBXToolbar* tbCoach = nullptr;
   vcl::TMenuItem *tbiSave = nullptr, *tbiPrint = nullptr, *tbiCopy = nullptr;
   vcl::TSaveDialog* dlgSaveAs = nullptr;
+  vcl::TApplicationEvents* aeCoach = nullptr;
 
  protected:
   void WndProc(vcl::TMessage& message) override;
@@ -139,6 +146,8 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   void OpenStatisticsHelp(std::u16string_view context);
   void OnDocumentComplete();
   void ShowPrimaryContent();
+  // Whether the window is the page's document view, its server or a child of the server.
+  bool IsPageWindow(vcl::HWND window) const;
 
   CDocHostUIHandlerImpl* m_pHostHandler = nullptr;  // one reference held
   CCustomHelp* m_pCoach = nullptr;                  // not owned

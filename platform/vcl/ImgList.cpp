@@ -1,6 +1,7 @@
 #include "platform/vcl/ImgList.h"
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/vcl/PeerGraphics.h"
 
 namespace vcl {
 
@@ -105,6 +106,28 @@ void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabl
   if (index < 0 || index >= Count() || !canvas.Handle()) return;
   gfx::Bitmap image = enabled ? m_images[index] : GreyedImage(m_images[index]);
   canvas.Handle()->StretchBlt({x, y, x + m_width, y + m_height}, image, {0, 0, m_width, m_height});
+}
+
+namespace {
+TThemeIconLookup& ThemeIconsForTesting() {
+  static TThemeIconLookup lookup;
+  return lookup;
+}
+}  // namespace
+
+void SetThemeIconsForTesting(TThemeIconLookup lookup) { ThemeIconsForTesting() = std::move(lookup); }
+
+int AddFileTypeIcon(TCustomImageList& list, std::u16string_view fileName) {
+  const int size = list.Height();
+  for (const std::u16string& name : peer::FileTypeIconNames(fileName)) {
+    const TThemeIconLookup& lookup = ThemeIconsForTesting();
+    const gfx::Bitmap icon = lookup ? lookup(name, size) : peer::ThemeIcon(name, size);
+    if (icon.IsNull()) continue;
+    TIcon picture;
+    picture.SetImageFrom(icon);
+    return list.AddIcon(&picture);
+  }
+  return -1;
 }
 
 }  // namespace vcl

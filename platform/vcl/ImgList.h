@@ -1,6 +1,8 @@
 #pragma once
 // Image lists: pictures of one size, drawn by index, enabled or greyed.
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/vcl/Graphics.h"
@@ -50,6 +52,16 @@ class TImageList : public TCustomImageList {
  public:
   explicit TImageList(TComponent* AOwner) : TCustomImageList(AOwner) {}
 };
+
+// Adds the small icon of the file type that the file name's extension gives, as the
+// desktop's icon theme draws it (the type's own icon, else its family's generic one),
+// scaled to the list's size. The new index, or -1 when the theme has neither icon or the
+// extension names no known type.
+int AddFileTypeIcon(TCustomImageList& list, std::u16string_view fileName);
+// Test seam: the icon theme replaced by a lookup of icon names (a null picture for a name
+// it has no icon for); an empty function restores the theme.
+using TThemeIconLookup = std::function<gfx::Bitmap(std::u16string_view iconName, int size)>;
+void SetThemeIconsForTesting(TThemeIconLookup lookup);
 
 // The images of a drag: one of them follows the cursor, its hot spot under the cursor,
 // in a window of its own above the program's windows.

@@ -3,6 +3,8 @@
 // Qt. Internal to platform/vcl: implemented in QtGraphics.cpp.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/Image.h"
@@ -16,6 +18,12 @@ bool PictureSize(const std::vector<std::uint8_t>& bytes, int& width, int& height
 // A system icon of the platform theme at 16 by 16 (101 warning, 103 error, 104
 // information, 102 question); null for another number.
 gfx::Bitmap SystemIcon(int id);
+// The icon-theme names of the file type that a file name's extension gives: the type's
+// own icon, then its family's generic one; none when the extension names no known type.
+std::vector<std::u16string> FileTypeIconNames(std::u16string_view fileName);
+// The icon of that name in the desktop's icon theme at `size` pixels square; null when the
+// theme has none.
+gfx::Bitmap ThemeIcon(std::u16string_view iconName, int size);
 // The mouse position in screen pixels.
 TPoint CursorPos();
 // Whether a mouse button or modifier key (a virtual key) is held now.

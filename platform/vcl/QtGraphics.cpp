@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIcon>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPolygon>
@@ -45,6 +46,27 @@ gfx::Bitmap SystemIcon(int id) {
   QImage image = QApplication::style()->standardIcon(which).pixmap(16, 16).toImage();
   if (image.isNull()) return {};
   if (image.size() != QSize(16, 16)) image = image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return gfx::FromQImage(image);
+}
+
+std::vector<std::u16string> FileTypeIconNames(std::u16string_view fileName) {
+  const QString name = QString::fromUtf16(fileName.data(), static_cast<qsizetype>(fileName.size()));
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+  if (!type.isValid() || type.isDefault()) return {};
+  std::vector<std::u16string> names;
+  for (const QString& icon : {type.iconName(), type.genericIconName()})
+    if (!icon.isEmpty()) names.emplace_back(reinterpret_cast<const char16_t*>(icon.utf16()), icon.size());
+  return names;
+}
+
+gfx::Bitmap ThemeIcon(std::u16string_view iconName, int size) {
+  EnsureApplication();
+  const QString name = QString::fromUtf16(iconName.data(), static_cast<qsizetype>(iconName.size()));
+  if (!QIcon::hasThemeIcon(name)) return {};
+  QImage image = QIcon::fromTheme(name).pixmap(size, size).toImage();
+  if (image.isNull()) return {};
+  if (image.size() != QSize(size, size))
+    image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   return gfx::FromQImage(image);
 }
 

@@ -97,8 +97,9 @@ TEST_F(OptionsDialogTest, OkWritesEveryRowOfTheSettingsTableAsPythonReadsIt) {
   EXPECT_TRUE(dialog->xbHideInactiveToolbars->Checked());
   EXPECT_EQ(dialog->ebPersonalLibrary->Text(), TOptionsDialog::DefaultPersonalFolder());
   EXPECT_EQ(dialog->seAutoSaveTime->Text(), u"10");
-  EXPECT_EQ(dialog->cbDictionary->Text(), u"en_US");                      // "american.adm" as hunspell names it
-  EXPECT_TRUE(dialog->pnlCustomizeProjectManager->clbItems->Checked(6));  // Tasks
+  EXPECT_EQ(dialog->cbDictionary->Text(), u"en_US");  // "american.adm" as hunspell names it
+  EXPECT_EQ(TCustomizeProjectManagerTreePanel::StateOf(*dialog->pnlCustomizeProjectManager->ItemNode(8)),
+            csChecked);  // Tasks
 
   dialog->ebName->SetText(u"Ann Lee");
   dialog->xbSaveDesktop->SetChecked(true);

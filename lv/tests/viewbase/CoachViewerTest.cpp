@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/document/CustomHelp.h"
@@ -22,6 +23,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
@@ -92,6 +94,18 @@ class CoachWindow : public VclTest {
     std::u16string text = display ? std::u16string(display, platform::SysStringLen(display)) : u"";
     platform::SysFreeString(display);
     return text;
+  }
+  // The text of what `print` printed on the default printer, a PDF file of that name.
+  static std::string PrintedText(const std::string& pdfName, const std::function<void()>& print) {
+    FakePrinterSpec spec;
+    spec.name = u"Pdf";
+    spec.pdfPath = lvtest::Scratch(pdfName);
+    FakePrintSystem system;
+    system.Add(spec);
+    IPrintSystem* before = SetPrintSystem(&system);
+    print();
+    SetPrintSystem(before);
+    return lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -");
   }
   void Navigate(TCoachViewer* viewer, const char16_t* url) {
     viewer->wbBrowser->Navigate(std::u16string_view(url));
@@ -321,13 +335,33 @@ TEST_F(CoachWindow, CopyPutsTheWholePageOnTheClipboardAndPrintPrintsIt) {
   EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
   SetClipboardStore(previous);
 
-  FakePrinterSpec spec;
-  spec.name = u"Pdf";
-  spec.pdfPath = lvtest::Scratch("coach.pdf");
-  FakePrintSystem system;
-  system.Add(spec);
-  IPrintSystem* before = SetPrintSystem(&system);
-  viewer->tbiPrint->Click();
-  SetPrintSystem(before);
-  EXPECT_NE(lvtest::RunTool("pdftotext '" + spec.pdfPath + "' -").find("Agree the charter"), std::string::npos);
+  EXPECT_NE(PrintedText("coach.pdf", [&] { viewer->tbiPrint->Click(); }).find("Agree the charter"), std::string::npos);
+}
+
+// Ctrl with C, P or S inside the page runs the window's own Copy, Print and Save; other
+// keys go on to the page.
+TEST_F(CoachWindow, TheCoachShortcutsWorkWhileThePageHasTheFocus) {
+  TMemoryClipboardStore store;
+  IClipboardStore* previous = SetClipboardStore(&store);
+  WritePage("keys.htm", "<p>Map the process</p>");
+  TCoachViewer* viewer = Open();
+  TBrowserServer& page = *viewer->wbBrowser->ServerWindow();
+  page.SetFocus();
+  ASSERT_TRUE(page.Focused());
+
+  PhysicalKey(page, 'C', ssCtrl);
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP)) << "the window's copy puts a picture beside the page";
+  EXPECT_NE(Clipboard().AsText().find(u"Map the process"), std::u16string::npos);
+
+  EXPECT_NE(PrintedText("coach-keys.pdf", [&] { PhysicalKey(page, 'P', ssCtrl); }).find("Map the process"),
+            std::string::npos);
+
+  bool asked = false;
+  ExpectDialog(u"TSaveDialog", [&](TComponent&) {
+    asked = true;
+    return false;
+  });
+  PhysicalKey(page, 'S', ssCtrl);
+  EXPECT_TRUE(asked) << "Ctrl+S offers the save dialog";
+  SetClipboardStore(previous);
 }
