@@ -17,6 +17,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/SelectionFormat.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -56,31 +57,6 @@ TCommandFacts ReadFacts(TFlowChart& chart) {
 bool HasClipboardText(unsigned richTextFormat) {
   TClipboard& clipboard = Clipboard();
   return clipboard.HasFormat(CF_UNICODETEXT) || clipboard.HasFormat(richTextFormat);
-}
-
-// The selection's shared text formats; a mixed attribute reads as its "mixed" value.
-struct TSelectionFormat {
-  int fontSize = -1;
-  std::u16string fontName;
-  int alignment = 3;
-  int numbering = 3;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-};
-
-TSelectionFormat ReadSelectionFormat(const CStyle& style) {
-  const uint32_t mixed = style.GetOverlayMask();
-  auto same = [mixed](uint32_t bit) { return (mixed & bit) == 0; };
-  TSelectionFormat format;
-  if (same(CStyle::mskFontSize)) format.fontSize = style.GetFontSize();
-  if (same(CStyle::mskFontName)) format.fontName = style.GetFontName();
-  if (same(CStyle::mskTextAlign)) format.alignment = style.GetTextAlign();
-  if (same(CStyle::mskNumbering)) format.numbering = style.GetNumbering();
-  format.bold = same(CStyle::mskBold) && style.GetBold();
-  format.italic = same(CStyle::mskItalic) && style.GetItalic();
-  format.underline = same(CStyle::mskUnderline) && style.GetUnderline();
-  return format;
 }
 
 bool IsFormatCommand(int command) {

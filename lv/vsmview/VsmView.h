@@ -33,6 +33,7 @@
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "lv/vsmview/VsmCommands.h"
 
 class CDataItem;
 class CVsmActivity;
@@ -50,6 +51,9 @@ class IValueStreamMapViewModel;
 // The view-state keys of the timeline and the data box, besides those of the diagram views.
 inline constexpr const char16_t* kViewTimelineKey = u"\\View\\Timeline";
 inline constexpr const char16_t* kViewDemandAndTaktTimeKey = u"\\View\\DemandAndTaktTime";
+
+// The clipboard format of the activities of copied shapes, beside the diagram's.
+inline constexpr const char16_t* kVsmActivityClipboardFormat = u"LV VsmActivity Format";
 
 // The kind code an activity keeps of its shape: the node type less 20 for the value
 // stream kinds 21 to 38, 0 for the inventory, any other kind and null.
@@ -70,8 +74,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   bool OnCanClose() override { return OnCanLeave(); }
   // The pane on show may keep the user on it (a refused value).
   bool OnCanLeave() override;
-  // Tells the Shape Data pane the single selected shape's activity, or why there is none.
+  // Sets every command state from the selection, and tells the Shape Data pane the single
+  // selected shape's activity, or why there is none.
   void OnUpdateCommands() override;
+  // The states of the menu items that follow the selection, as of the last update.
+  const TVsmMenuStates& MenuStates() const { return FMenuStates; }
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
@@ -116,7 +123,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnEditDelete(vcl::TObject* sender);
+  void OnEditSelectAll(vcl::TObject* sender);
   void OnZoomEvent(vcl::TObject* sender);
+  void OnViewGridClick(vcl::TObject* sender);
+  void OnAutoPanClick(vcl::TObject* sender);
+  void OnFormatPainterEvent(vcl::TObject* sender);
 
   // Insert modes. The sender's tag (an action: its component's) is the node type or the
   // connector kind.
@@ -181,6 +192,10 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
 
  private:
   void BindChartEvents();
+  bool CanPaste(const TVsmSelectionFacts& facts) const;
+  void UpdateEditStates(const TVsmSelectionFacts& facts);
+  void UpdateFormatStates(const TVsmSelectionFacts& facts);
+  void UpdateModeStates(const TVsmSelectionFacts& facts);
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void RestoreViewValue(const char16_t* key, bool& state);
@@ -221,6 +236,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+  unsigned FRichTextFormat = 0;
+  unsigned FActivityFormat = 0;
+  TVsmMenuStates FMenuStates;
 };
 
 // The style of the document for the kind: the one the property map names under
