@@ -530,7 +530,6 @@ class TFlowView : public TDiagramView {
   void PasteText(int kind);
   void PasteRichText();
   void InsertTextShapes(const std::vector<std::vector<std::u16string>>& rows);
-  void PasteIntoEditor();
   void ShowPastedItem();
   void BindChartEvents();
   void BindSelectionEvent();

@@ -88,6 +88,9 @@ void TVsmView::RegisterCommands() {
   auto bind = [this](int id, void (TVsmView::*handler)(TObject*)) {
     CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
   };
+  bind(kVsmCmdCut, &TVsmView::OnEditCut);
+  bind(kVsmCmdCopy, &TVsmView::OnEditCopy);
+  bind(kVsmCmdPaste, &TVsmView::OnEditPaste);
   bind(kVsmCmdDelete, &TVsmView::OnEditDelete);
   bind(kVsmCmdUndo, &TVsmView::OnEditUndo);
   bind(kVsmCmdRedo, &TVsmView::OnEditRedo);

@@ -55,6 +55,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   fcFlow->OnScrollChanged = nullptr;
   fcFlow->OnZoomChanged = nullptr;
   fcFlow->NodeType = ntVsmProcess;
+  fcFlow->SetFlowFormat(kVsmDiagramClipboardFormat);
   fcFlow->SetPageX(kPageWidth);
   fcFlow->SetPageY(kPageHeight);
   fcFlow->SetVsmDataUpdater(this);

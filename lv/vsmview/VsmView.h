@@ -54,6 +54,7 @@ inline constexpr const char16_t* kViewDemandAndTaktTimeKey = u"\\View\\DemandAnd
 
 // The clipboard format of the activities of copied shapes, beside the diagram's.
 inline constexpr const char16_t* kVsmActivityClipboardFormat = u"LV VsmActivity Format";
+inline constexpr const char* kVsmDiagramClipboardFormat = "Vsm Format";
 
 // The kind code an activity keeps of its shape: the node type less 20 for the value
 // stream kinds 21 to 38, 0 for the inventory, any other kind and null.
@@ -123,6 +124,24 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnEditDelete(vcl::TObject* sender);
+
+  // Clipboard. While a text is edited in place the commands work on the editor's text.
+  void OnEditCut(vcl::TObject* sender);
+  // Puts the activities of the copied shapes first, then the diagram; the selected items,
+  // or the whole map when nothing is selected.
+  void OnEditCopy(vcl::TObject* sender);
+  void OnEditPaste(vcl::TObject* sender);
+  enum class ECopiedItems { kSelection, kAllItems };
+  // The activity text of the shapes among the copied items (without its NUL).
+  std::string WriteActivityFragment(ECopiedItems items);
+  // The kinds of clipboard text a paste reads.
+  static constexpr int kPastePlainText = 13, kPasteRichText = 18, kPasteTable = 19, kPasteActivities = 21;
+  void PasteText(int kind);
+  // The activities and the diagram beside them, as one undo step; activities no pasted
+  // shape took leave the map again.
+  void PasteActivities();
+  // One Process shape with the text, its centre offset from the view's centre, selected.
+  void AddTextShape(const std::string& utf8, int x, int y);
   void OnEditSelectAll(vcl::TObject* sender);
   void OnZoomEvent(vcl::TObject* sender);
   void OnViewGridClick(vcl::TObject* sender);
@@ -196,6 +215,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void UpdateEditStates(const TVsmSelectionFacts& facts);
   void UpdateFormatStates(const TVsmSelectionFacts& facts);
   void UpdateModeStates(const TVsmSelectionFacts& facts);
+  void PasteRichText();
+  // With one item selected: an editable node takes the first text, a connector's label
+  // the second; true when one item is selected (nothing is added then).
+  bool PasteIntoSelectedItem(const std::string& nodeText, const std::string& labelText);
+  void DropUnboundPendingActivities();
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void RestoreViewValue(const char16_t* key, bool& state);

@@ -15,6 +15,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/vsmview/VsmView.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 // A shape added as the user's insertion adds it.
@@ -32,6 +33,7 @@ class VsmViewTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
     CEventHandler::Instance().ClearForTesting();
+    previousClipboard = vcl::SetClipboardStore(&clipboard);
     main = vcl::New<TMainForm>(vcl::Application);
     vcl::Application->SetMainForm(main);
     main->SetBounds(0, 0, 1000, 760);
@@ -40,11 +42,12 @@ class VsmViewTest : public vcltest::VclTest {
   }
   void TearDown() override {
     VclTest::TearDown();
+    vcl::SetClipboardStore(previousClipboard);
     CEventHandler::Instance().ClearForTesting();
   }
-  // An active view of the map.
-  TVsmView* Open() {
-    auto* view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, &map));
+  // An active view of the map (or of another one).
+  TVsmView* Open(CVsmDocument* document = nullptr) {
+    auto* view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, document ? document : &map));
     view->SetBounds(0, 0, 960, 680);
     view->Show();
     view->Activate();
@@ -67,6 +70,9 @@ class VsmViewTest : public vcltest::VclTest {
   }
   void Run(int command) { CEventHandler::Instance().Execute(command, main); }
 
+  // The clipboard of the tests, which also stands for other programs.
+  vcl::TMemoryClipboardStore clipboard;
+  vcl::IClipboardStore* previousClipboard = nullptr;
   TMainForm* main = nullptr;
   CProjectDocument project;
   CVsmDocument map;
