@@ -3,6 +3,7 @@
 // lets the diagram paste bind them to its shapes in order. Text and RTF of other programs
 // become Process shapes.
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -161,10 +162,12 @@ void TVsmView::PasteActivities() {
     FPendingActivities.push_back(activity);
   }
   fcFlow->PasteFromClipboard();
-  for (CVsmActivity* activity : pasted) {
-    auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
-    if (shape) PruneShapeProperties(shape, activity);
-  }
+  // One walk over the items finds the shapes the pasted activities went to.
+  const std::unordered_set<const void*> read(pasted.begin(), pasted.end());
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i)
+    if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i)); shape && read.contains(shape->Data))
+      PruneShapeProperties(shape, static_cast<CVsmActivity*>(shape->Data));
   DropUnboundPendingActivities();
 }
 

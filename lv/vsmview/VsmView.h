@@ -249,6 +249,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   bool FTimelineShown = true;
   bool FDataBoxShown = false;
   std::vector<CVsmActivity*> FPendingActivities;  // not owned
+  CVsmActivity* FBindingActivity = nullptr;       // not owned; while a shape is bound to it
   // Not owned: the document's styles.
   CStyle* FCurrentStyle = nullptr;
   std::array<CStyle*, kItemStyleCount> FStyles{};

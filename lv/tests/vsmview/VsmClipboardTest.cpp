@@ -112,6 +112,18 @@ TEST_F(VsmClipboardTest, OneShapePastedInItsOwnMapIsACopyOneGridStepAwayAndOneUn
   EXPECT_EQ(Activities(), 1);
 }
 
+TEST_F(VsmClipboardTest, PastingTheWholeMapIsOneUndoStep) {
+  TVsmView* view = Open();
+  for (int i = 0; i < 3; ++i) ActivityOf(AddShape(view, ntVsmProcess, "Step", 1440 + 2880 * i))->SetCycleTime(u"7");
+  Select(view, {});
+  view->OnEditCopy(nullptr);
+  view->OnEditPaste(nullptr);
+  ASSERT_EQ(Shapes(view).size(), 6u);
+  Run(kUndo);
+  EXPECT_EQ(Shapes(view).size(), 3u) << "one step takes the whole paste back";
+  EXPECT_EQ(Activities(), 3);
+}
+
 TEST_F(VsmClipboardTest, TheActivityBlockIsXmlWithOneActivityPerCopiedShape) {
   if (!lvtest::RequireTool("xmllint")) return;
   TVsmView* view = Open();
