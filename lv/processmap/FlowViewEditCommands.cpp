@@ -15,6 +15,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/SelectionFormat.h"
@@ -57,11 +58,6 @@ TCommandFacts ReadFacts(TFlowChart& chart) {
 bool HasClipboardText(unsigned richTextFormat) {
   TClipboard& clipboard = Clipboard();
   return clipboard.HasFormat(CF_UNICODETEXT) || clipboard.HasFormat(richTextFormat);
-}
-
-bool IsFormatCommand(int command) {
-  return (command >= TFlowView::kCmdQuickStyle && command <= TFlowView::kCmdAlignCentre) ||
-         (command >= TFlowView::kCmdNumberedList && command <= TFlowView::kCmdFillColour);
 }
 
 }  // namespace
@@ -208,58 +204,8 @@ void TFlowView::OnFormatEvent(TObject* sender) {
 void TFlowView::FormatSelection(int command) {
   if (fcFlow->ReadOnly() || !IsFormatCommand(command)) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  if (command == kCmdQuickStyle)
-    ApplyQuickStyle(CEventHandler::Instance().GetText(kCmdQuickStyle));
-  else
-    for (TFlowItem* item : SelectedItems(*fcFlow)) FormatItem(item, command);
+  FormatSelectedItems(*this, command);
   RefreshPanWindow();
-}
-
-void TFlowView::ApplyQuickStyle(const std::u16string& name) {
-  CStyles* styles = GetDocument() ? GetDocument()->GetStyles() : nullptr;
-  CStyle* style = styles ? styles->Find(CStyleFindByName(name.c_str())) : nullptr;
-  if (!style) return;
-  for (TFlowItem* item : SelectedItems(*fcFlow)) {
-    style->SetMask(CStyle::mskAll);
-    ApplyStyle(style, item);
-    style->ClearMask();
-  }
-}
-
-void TFlowView::FormatItem(TFlowItem* item, int command) {
-  auto style = std::make_unique<CStyle>();
-  style->AssignName();
-  ReadStyle(item, style.get());
-  style->ClearMask();
-  SetFormatAttribute(*style, command);
-  // The document keeps a new style, or the item takes an equal one it already has.
-  if (ApplyStyleToItem(style.get(), item)) style.release();
-}
-
-void TFlowView::SetFormatAttribute(CStyle& style, int command) {
-  const CEventHandler& router = CEventHandler::Instance();
-  switch (command) {
-    case kCmdFontName: return style.SetFontName(router.GetText(kCmdFontName).c_str());
-    case kCmdFontSize: return style.SetFontSize(router.GetValue(kCmdFontSize));
-    case kCmdBold: return style.SetBold(!style.GetBold());
-    case kCmdItalic: return style.SetItalic(!style.GetItalic());
-    case kCmdUnderline: return style.SetUnderline(!style.GetUnderline());
-    case kCmdAlignLeft: return style.SetTextAlign(CStyle::txaLeft);
-    case kCmdAlignRight: return style.SetTextAlign(CStyle::txaRight);
-    case kCmdAlignCentre: return style.SetTextAlign(CStyle::txaCenter);
-    case kCmdNumberedList: return ToggleNumbering(style, CStyle::numNumbers);
-    case kCmdBulletedList: return ToggleNumbering(style, CStyle::numBullets);
-    case kCmdFontColour: return style.SetColor(static_cast<COLORREF>(router.GetValue(kCmdFontColour)));
-    case kCmdLineColour: return style.SetBorderColor(static_cast<COLORREF>(router.GetValue(kCmdLineColour)));
-    case kCmdFillColour: return style.SetBackgroundColor(static_cast<COLORREF>(router.GetValue(kCmdFillColour)));
-    default: return;
-  }
-}
-
-void TFlowView::ToggleNumbering(CStyle& style, int wanted) {
-  if (style.GetNumbering() == wanted) return style.SetNumbering(CStyle::numNone);
-  style.SetTextAlign(CStyle::txaLeft);
-  style.SetNumbering(static_cast<CStyle::CNumbering>(wanted));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -105,6 +105,9 @@ void TVsmView::RegisterCommands() {
   bind(kVsmCmdTextMode, &TVsmView::OnTextMode);
   bind(kVsmCmdFormatPainter, &TVsmView::OnFormatPainterEvent);
   bind(kVsmCmdAutoPan, &TVsmView::OnAutoPanClick);
+  // The router's sender carries no command id: each format id is bound with its own.
+  for (int id : kFormatCommands)
+    CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
 }
 
 void TVsmView::OnUpdateCommands() {

@@ -148,6 +148,19 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnAutoPanClick(vcl::TObject* sender);
   void OnFormatPainterEvent(vcl::TObject* sender);
 
+  // Formatting. The sender's tag is the command id (125 to 133, 137 to 142); each command
+  // is one undo step, and nothing happens on a read-only diagram.
+  void OnFormatEvent(vcl::TObject* sender);
+  void FormatSelection(int command);
+  // The format dialog; the sender's tag chooses the page shown first. A dialog closed
+  // without OK, or with nothing set, records no step.
+  static constexpr int kFormatText = 1, kFormatLines = 2, kFormatFill = 3;
+  void OnFormatClick(vcl::TObject* sender);
+  void OnFormatStylesClick(vcl::TObject* sender);
+  // The quick-format dialog's apply: the whole style on every selected item, one step.
+  void ApplyQuickStyle(CStyle* style);
+  void OnFormatDefaultsClick(vcl::TObject* sender);
+
   // Insert modes. The sender's tag (an action: its component's) is the node type or the
   // connector kind.
   void OnShapeMode(vcl::TObject* sender);

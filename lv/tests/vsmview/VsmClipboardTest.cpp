@@ -244,4 +244,22 @@ TEST_F(VsmClipboardTest, AnInPlaceEditKeepsCutAndPasteToItsText) {
   EXPECT_EQ(shape->GetPlainText(), u"Spot weld");
 }
 
+TEST_F(VsmClipboardTest, Picture) {
+  TVsmView* view = Open();
+  TFlowShape* cut = AddShape(view, ntVsmProcess, "Cut", 1440, 1440);
+  TFlowShape* weld = AddShape(view, ntVsmProcess, "Weld", 5760, 1440);
+  AddShape(view, ntVsmInventory, "Coils", 3600, 1440);
+  ActivityOf(cut)->SetCycleTime(u"45");
+  ActivityOf(weld)->SetCycleTime(u"30");
+  Select(view, {cut, weld});
+  view->OnUpdateCommands();
+  vcl::Application->ProcessMessages();
+  EXPECT_NE(vcltest::SaveScreenshot(*main, "vsm-selection.png"), "");
+  view->OnEditCopy(nullptr);
+  view->OnEditPaste(nullptr);
+  view->OnUpdateCommands();
+  vcl::Application->ProcessMessages();
+  EXPECT_NE(vcltest::SaveScreenshot(*main, "vsm-after-paste.png"), "");
+}
+
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// The format commands of the main window's toolbar as the diagram views carry them out on
+// their selection: each selected item gets a fresh style made from its own look with the
+// one attribute the command sets, and the style goes through the document's shared style
+// list (an equal style already held is taken instead). Bold, italic and underline toggle
+// each item from its own state, so a mixed selection stays mixed; a list command switches
+// the list off where the item has it, else on with the text left-aligned. The values come
+// from the command router. No undo step is taken here: the caller records one.
+
+#include <memory>
+#include <string>
+
+class CStyle;
+class TDiagramView;
+
+// The toolbar's format command ids.
+enum EFormatCommand : int {
+  kFormatQuickStyle = 125,
+  kFormatFontName = 126,
+  kFormatFontSize = 127,
+  kFormatBold = 128,
+  kFormatItalic = 129,
+  kFormatUnderline = 130,
+  kFormatAlignLeft = 131,
+  kFormatAlignRight = 132,
+  kFormatAlignCentre = 133,
+  kFormatNumberedList = 137,
+  kFormatBulletedList = 138,
+  kFormatFontColour = 139,
+  kFormatLineColour = 140,
+  kFormatFillColour = 141,
+};
+
+// 125 to 133 and 137 to 141.
+bool IsFormatCommand(int command);
+
+// Sets the command's attribute on every selected item; the quick style (125) applies the
+// document's style named by the router's text, and nothing when there is none.
+void FormatSelectedItems(TDiagramView& view, int command);
+
+// A freshly named style with the focused item's look; null without a selection.
+std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view);
