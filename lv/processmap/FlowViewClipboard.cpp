@@ -219,14 +219,5 @@ void TFlowView::InsertTextShapes(const std::vector<std::vector<std::u16string>>&
 void TFlowView::InsertTextShape(const std::string& utf8, int dx, int dy) {
   auto* shape = new TFlowShape(fcFlow, ntRectangle, TRect());
   fcFlow->Items().Add(shape);
-  shape->BeginUpdate();
-  shape->ResetDefaultSize();
-  const TPoint size = shape->GetDefaultSize();
-  shape->SetWidth(size.X);
-  shape->SetHeight(size.Y);
-  shape->SetLeft(fcFlow->ViewWidth() / 2 + dx - size.X / 2);
-  shape->SetTop(fcFlow->ViewHeight() / 2 + dy - size.Y / 2);
-  shape->SetText(utf8);
-  shape->EndUpdate();
-  fcFlow->SetSelected(shape);
+  PlaceTextShape(*fcFlow, *shape, utf8, dx, dy);
 }

@@ -18,7 +18,6 @@
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
-#include "lv/viewbase/SelectionFormat.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 
@@ -99,32 +98,8 @@ void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
 }
 
 void TFlowView::UpdateFormatCommandStates(bool anySelected, bool painterAllowed) {
+  ::UpdateFormatCommandStates(*this, anySelected);
   CEventHandler& router = CEventHandler::Instance();
-  CStyle current;
-  current.SetColor(CStyle::clDefault);
-  current.SetBorderColor(CStyle::clDefault);
-  current.SetBackgroundColor(CStyle::clDefault);
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &current);
-  CStyle selection;
-  GetSelectionStyle(&selection);
-  const TSelectionFormat format = ReadSelectionFormat(selection);
-  for (int id :
-       {kCmdQuickStyle, kCmdFontName, kCmdFontSize, kCmdFontColour, kCmdLineColour, kCmdFillColour, kCmdBold,
-        kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignRight, kCmdAlignCentre, kCmdNumberedList, kCmdBulletedList})
-    router.EnableCommand(id, anySelected);
-  router.SetText(kCmdFontName, format.fontName);
-  router.SetValue(kCmdFontSize, format.fontSize);
-  router.SetValue(kCmdFontColour, static_cast<int>(current.GetColor()));
-  router.SetValue(kCmdLineColour, static_cast<int>(current.GetBorderColor()));
-  router.SetValue(kCmdFillColour, static_cast<int>(current.GetBackgroundColor()));
-  router.CheckCommand(kCmdBold, format.bold);
-  router.CheckCommand(kCmdItalic, format.italic);
-  router.CheckCommand(kCmdUnderline, format.underline);
-  router.CheckCommand(kCmdAlignLeft, format.alignment == CStyle::txaLeft);
-  router.CheckCommand(kCmdAlignRight, format.alignment == CStyle::txaRight);
-  router.CheckCommand(kCmdAlignCentre, format.alignment == CStyle::txaCenter);
-  router.CheckCommand(kCmdNumberedList, format.numbering == CStyle::numNumbers);
-  router.CheckCommand(kCmdBulletedList, format.numbering == CStyle::numBullets);
   router.EnableCommand(kCmdFormatPainter, FFormatPainter->IsActive() || painterAllowed);
   router.CheckCommand(kCmdFormatPainter, FFormatPainter->IsActive());
 }

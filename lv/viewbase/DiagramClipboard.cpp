@@ -2,6 +2,7 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
@@ -24,4 +25,17 @@ void PasteIntoEditor(TFlowChart& chart, unsigned richTextFormat) {
   } else if (clipboard.HasFormat(vcl::CF_UNICODETEXT)) {
     chart.Editor().SetSelText(clipboard.AsText());
   }
+}
+
+void PlaceTextShape(TFlowChart& chart, TFlowShape& shape, const std::string& utf8, int x, int y) {
+  shape.BeginUpdate();
+  shape.ResetDefaultSize();
+  const vcl::TPoint size = shape.GetDefaultSize();
+  shape.SetWidth(size.X);
+  shape.SetHeight(size.Y);
+  shape.SetLeft(chart.ViewWidth() / 2 + x - size.X / 2);
+  shape.SetTop(chart.ViewHeight() / 2 + y - size.Y / 2);
+  shape.SetText(utf8);
+  shape.EndUpdate();
+  chart.SetSelected(&shape);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class TFlowChart;
+class TFlowShape;
 
 using TClipboardRows = std::vector<std::vector<std::u16string>>;
 
@@ -18,3 +19,7 @@ bool IsClipboardTable(const TClipboardRows& rows);
 // Puts the clipboard's RTF block (read as UTF-8), else its text, in place of the editor's
 // selected text; nothing without either.
 void PasteIntoEditor(TFlowChart& chart, unsigned richTextFormat);
+
+// Gives a shape just added to the chart its default size, its centre offset by x, y twips
+// from the centre of the chart's client area, and the text (UTF-8); then selects it.
+void PlaceTextShape(TFlowChart& chart, TFlowShape& shape, const std::string& utf8, int x, int y);

@@ -5,6 +5,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/SelectionFormat.h"
 
 namespace {
 
@@ -78,4 +79,31 @@ std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view) {
   style->AssignName();
   if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, style.get());
   return style;
+}
+
+void UpdateFormatCommandStates(TDiagramView& view, bool anySelected) {
+  CEventHandler& router = CEventHandler::Instance();
+  CStyle focused;
+  focused.SetColor(CStyle::clDefault);
+  focused.SetBorderColor(CStyle::clDefault);
+  focused.SetBackgroundColor(CStyle::clDefault);
+  if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, &focused);
+  CStyle merged;
+  view.GetSelectionStyle(&merged);
+  const TSelectionFormat format = ReadSelectionFormat(merged);
+  for (int id = kFormatQuickStyle; id <= kFormatFillColour; ++id)
+    if (IsFormatCommand(id)) router.EnableCommand(id, anySelected);
+  router.SetText(kFormatFontName, format.fontName);
+  router.SetValue(kFormatFontSize, format.fontSize);
+  router.SetValue(kFormatFontColour, static_cast<int>(focused.GetColor()));
+  router.SetValue(kFormatLineColour, static_cast<int>(focused.GetBorderColor()));
+  router.SetValue(kFormatFillColour, static_cast<int>(focused.GetBackgroundColor()));
+  router.CheckCommand(kFormatBold, format.bold);
+  router.CheckCommand(kFormatItalic, format.italic);
+  router.CheckCommand(kFormatUnderline, format.underline);
+  router.CheckCommand(kFormatAlignLeft, format.alignment == CStyle::txaLeft);
+  router.CheckCommand(kFormatAlignRight, format.alignment == CStyle::txaRight);
+  router.CheckCommand(kFormatAlignCentre, format.alignment == CStyle::txaCenter);
+  router.CheckCommand(kFormatNumberedList, format.numbering == CStyle::numNumbers);
+  router.CheckCommand(kFormatBulletedList, format.numbering == CStyle::numBullets);
 }

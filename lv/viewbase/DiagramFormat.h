@@ -38,5 +38,11 @@ bool IsFormatCommand(int command);
 // document's style named by the router's text, and nothing when there is none.
 void FormatSelectedItems(TDiagramView& view, int command);
 
+// The router's states of the format commands: enabled with a selection; the font name and
+// size, bold, italic, underline, alignment and lists from the selection's merged style (a
+// mixed attribute shows unchecked, empty or -1); the colours of the focused item's look
+// (clDefault without one). The format painter's state is the view's own.
+void UpdateFormatCommandStates(TDiagramView& view, bool anySelected);
+
 // A freshly named style with the focused item's look; null without a selection.
 std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view);

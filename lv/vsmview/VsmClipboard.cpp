@@ -136,16 +136,7 @@ void TVsmView::AddTextShape(const std::string& utf8, int x, int y) {
   auto* shape = new TFlowShape(fcFlow, ntVsmProcess, TRect());
   FCurrentStyle = FStyles[kProcessStyle];
   fcFlow->Items().Add(shape);
-  shape->BeginUpdate();
-  shape->ResetDefaultSize();
-  const TPoint size = shape->GetDefaultSize();
-  shape->SetWidth(size.X);
-  shape->SetHeight(size.Y);
-  shape->SetLeft(fcFlow->ViewWidth() / 2 + x - size.X / 2);
-  shape->SetTop(fcFlow->ViewHeight() / 2 + y - size.Y / 2);
-  shape->SetText(utf8);
-  shape->EndUpdate();
-  fcFlow->SetSelected(shape);
+  PlaceTextShape(*fcFlow, *shape, utf8, x, y);
 }
 
 void TVsmView::PasteActivities() {

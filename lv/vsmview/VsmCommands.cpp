@@ -10,9 +10,9 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
-#include "lv/viewbase/SelectionFormat.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/Clipbrd.h"
@@ -149,29 +149,8 @@ void TVsmView::UpdateEditStates(const TVsmSelectionFacts& facts) {
 }
 
 void TVsmView::UpdateFormatStates(const TVsmSelectionFacts& facts) {
+  UpdateFormatCommandStates(*this, facts.selected > 0);
   CEventHandler& router = CEventHandler::Instance();
-  CStyle focused;
-  focused.SetColor(CStyle::clDefault);
-  focused.SetBorderColor(CStyle::clDefault);
-  focused.SetBackgroundColor(CStyle::clDefault);
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &focused);
-  CStyle merged;
-  GetSelectionStyle(&merged);
-  const TSelectionFormat format = ReadSelectionFormat(merged);
-  for (int id : kFormatCommands) router.EnableCommand(id, facts.selected > 0);
-  router.SetText(kVsmCmdFontName, format.fontName);
-  router.SetValue(kVsmCmdFontSize, format.fontSize);
-  router.SetValue(kVsmCmdFontColour, static_cast<int>(focused.GetColor()));
-  router.SetValue(kVsmCmdLineColour, static_cast<int>(focused.GetBorderColor()));
-  router.SetValue(kVsmCmdFillColour, static_cast<int>(focused.GetBackgroundColor()));
-  router.CheckCommand(kVsmCmdBold, format.bold);
-  router.CheckCommand(kVsmCmdItalic, format.italic);
-  router.CheckCommand(kVsmCmdUnderline, format.underline);
-  router.CheckCommand(kVsmCmdAlignLeft, format.alignment == CStyle::txaLeft);
-  router.CheckCommand(kVsmCmdAlignRight, format.alignment == CStyle::txaRight);
-  router.CheckCommand(kVsmCmdAlignCentre, format.alignment == CStyle::txaCenter);
-  router.CheckCommand(kVsmCmdNumberedList, format.numbering == CStyle::numNumbers);
-  router.CheckCommand(kVsmCmdBulletedList, format.numbering == CStyle::numBullets);
   const bool painter = FFormatPainter->IsActive();
   router.EnableCommand(kVsmCmdFormatPainter, painter || (facts.nodes == 1 && !facts.editing));
   router.CheckCommand(kVsmCmdFormatPainter, painter);
