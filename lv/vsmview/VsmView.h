@@ -161,6 +161,33 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void ApplyQuickStyle(CStyle* style);
   void OnFormatDefaultsClick(vcl::TObject* sender);
 
+  // Arrangement of the selection. Each command but the snap is one undo step; the sender's
+  // tag is the option (align: TAlignOption, spacing: TSpaceOption, size: TSizeOption, fit
+  // to text: EFitToText, change shape: the node type).
+  void OnSnapToGrid(vcl::TObject* sender);
+  void OnBringToFront(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
+  void OnSendToBack(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
+  void OnBringForward(vcl::TObject*) { Restack(&TFlowItem::BringForward); }
+  void OnSendBackward(vcl::TObject*) { Restack(&TFlowItem::SendBackward); }
+  // Needs two selected items.
+  void OnGroupClick(vcl::TObject* sender);
+  void OnUngroupClick(vcl::TObject* sender);
+  void OnAlignEvent(vcl::TObject* sender) { AlignSelection(TagOfSender(sender)); }
+  // Aligns the selected nodes to the control's selected node.
+  void AlignSelection(int kind);
+  void OnSpacingEvent(vcl::TObject* sender) { SpaceSelection(TagOfSender(sender)); }
+  // Needs three selected items.
+  void SpaceSelection(int kind);
+  void OnSizeEvent(vcl::TObject* sender);
+  void OnFitToText(vcl::TObject* sender);
+  void OnRotateLeft(vcl::TObject* sender);
+  void OnRotateRight(vcl::TObject* sender);
+  void OnFlipVertical(vcl::TObject* sender);
+  void OnFlipHorizontal(vcl::TObject* sender);
+  void OnRotateText(vcl::TObject* sender);
+  // Every selected node takes the node type; shapes pass the kind on to their activities.
+  void OnChangeShape(vcl::TObject* sender);
+
   // Insert modes. The sender's tag (an action: its component's) is the node type or the
   // connector kind.
   void OnShapeMode(vcl::TObject* sender);
@@ -233,6 +260,10 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   // the second; true when one item is selected (nothing is added then).
   bool PasteIntoSelectedItem(const std::string& nodeText, const std::string& labelText);
   void DropUnboundPendingActivities();
+  void Restack(void (TFlowItem::*operation)());
+  enum class ETurn { kRotateLeft, kRotateRight, kFlipVertical, kFlipHorizontal };
+  void TurnSelectedNodes(ETurn turn);
+  static int TagOfSender(vcl::TObject* sender);
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void RestoreViewValue(const char16_t* key, bool& state);
