@@ -147,26 +147,12 @@ bool TFlowView::SelectionHasVariables() {
   return false;
 }
 
-void TFlowView::OnEditSelectAll(TObject*) {
-  if (fcFlow->IsEditing())
-    fcFlow->Editor().SelectAll();
-  else
-    fcFlow->SelectAll(TFlowChart::TSelectScope::kEveryItem);
-}
+void TFlowView::OnEditSelectAll(TObject*) { SelectAllItemsOrText(*this); }
 
 void TFlowView::OnFormatPainterEvent(TObject*) {
-  if (fcFlow->ReadOnly()) return;
-  if (FFormatPainter->IsActive()) {
-    FFormatPainter->SetActive(false);
-    return;
-  }
-  FFormatPainter->SetActive(true);
-  CStyle& style = FFormatPainter->Style();
-  style.AssignName();
-  style.ClearMask();
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &style);
-  style.SetMask(CStyle::mskAll);
-  RefreshPanWindow();
+  const bool wasActive = FFormatPainter->IsActive();
+  ToggleFormatPainter(*this, *FFormatPainter);
+  if (!wasActive && FFormatPainter->IsActive()) RefreshPanWindow();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,11 +1,18 @@
 #include "lv/viewbase/DiagramFormat.h"
 
+#include <string>
+#include <vector>
+
 #include "core/document/Document.h"
 #include "core/document/Style.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/dialogs/StyleDefaultsDialog.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/SelectionFormat.h"
+#include "platform/vcl/Classes.h"
 
 namespace {
 
@@ -106,4 +113,34 @@ void UpdateFormatCommandStates(TDiagramView& view, bool anySelected) {
   router.CheckCommand(kFormatAlignCentre, format.alignment == CStyle::txaCenter);
   router.CheckCommand(kFormatNumberedList, format.numbering == CStyle::numNumbers);
   router.CheckCommand(kFormatBulletedList, format.numbering == CStyle::numBullets);
+}
+
+void ToggleFormatPainter(TDiagramView& view, CFormatPainterHelper& painter) {
+  if (view.Flow()->ReadOnly()) return;
+  if (painter.IsActive()) return painter.SetActive(false);
+  painter.SetActive(true);
+  CStyle& style = painter.Style();
+  style.AssignName();
+  style.ClearMask();
+  if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, &style);
+  style.SetMask(CStyle::mskAll);
+}
+
+void SelectAllItemsOrText(TDiagramView& view) {
+  TFlowChart& chart = *view.Flow();
+  if (chart.IsEditing())
+    chart.Editor().SelectAll();
+  else
+    chart.SelectAll(TFlowChart::TSelectScope::kEveryItem);
+}
+
+bool RunStyleDefaultsDialog(TDiagramView& view, const char16_t* kindsCommaText) {
+  vcl::TStringList list;
+  list.SetCommaText(kindsCommaText);
+  std::vector<std::u16string> kinds;
+  for (int i = 0; i < list.Count(); ++i) kinds.push_back(list.Strings(i));
+  const std::unique_ptr<CStyle> style = FocusedItemStyle(view);
+  auto dialog = std::make_unique<TStyleDefaultsDialog>(&view);
+  dialog->Setup(view.GetDocument(), &kinds, style.get(), &view);
+  return dialog->ShowModal() == vcl::mrOk;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CFormatPainterHelper;
 class CStyle;
 class TDiagramView;
 
@@ -43,6 +44,17 @@ void FormatSelectedItems(TDiagramView& view, int command);
 // mixed attribute shows unchecked, empty or -1); the colours of the focused item's look
 // (clDefault without one). The format painter's state is the view's own.
 void UpdateFormatCommandStates(TDiagramView& view, bool anySelected);
+
+// Switches the painter off when it is on; else on, with the focused item's whole look.
+// Nothing on a read-only diagram.
+void ToggleFormatPainter(TDiagramView& view, CFormatPainterHelper& painter);
+
+// While a text is edited in place its whole text, else every item of the chart.
+void SelectAllItemsOrText(TDiagramView& view);
+
+// The defaults dialog over the item kinds of the comma text, with the focused item's look
+// to offer; true when it ended with OK (the view then reads its default styles again).
+bool RunStyleDefaultsDialog(TDiagramView& view, const char16_t* kindsCommaText);
 
 // A freshly named style with the focused item's look; null without a selection.
 std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view);

@@ -173,12 +173,7 @@ void TVsmView::UpdateModeStates(const TVsmSelectionFacts& facts) {
 // ---------------------------------------------------------------------------------------
 // The small commands
 
-void TVsmView::OnEditSelectAll(TObject*) {
-  if (fcFlow->IsEditing())
-    fcFlow->Editor().SelectAll();
-  else
-    fcFlow->SelectAll(TFlowChart::TSelectScope::kEveryItem);
-}
+void TVsmView::OnEditSelectAll(TObject*) { SelectAllItemsOrText(*this); }
 
 void TVsmView::OnViewGridClick(TObject*) {
   fcFlow->Grid().SetVisible(!fcFlow->Grid().Visible());
@@ -187,16 +182,4 @@ void TVsmView::OnViewGridClick(TObject*) {
 
 void TVsmView::OnAutoPanClick(TObject*) { fcFlow->SetMode(fcFlow->Mode() == mmAutoPan ? mmSelect : mmAutoPan); }
 
-void TVsmView::OnFormatPainterEvent(TObject*) {
-  if (fcFlow->ReadOnly()) return;
-  if (FFormatPainter->IsActive()) {
-    FFormatPainter->SetActive(false);
-    return;
-  }
-  FFormatPainter->SetActive(true);
-  CStyle& style = FFormatPainter->Style();
-  style.AssignName();
-  style.ClearMask();
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &style);
-  style.SetMask(CStyle::mskAll);
-}
+void TVsmView::OnFormatPainterEvent(TObject*) { ToggleFormatPainter(*this, *FFormatPainter); }

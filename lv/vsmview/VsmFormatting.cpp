@@ -8,12 +8,10 @@
 #include "core/document/Style.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
-#include "lv/dialogs/StyleDefaultsDialog.h"
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/vsmview/VsmView.h"
-#include "platform/vcl/Classes.h"
 
 using namespace vcl;
 
@@ -101,13 +99,6 @@ void TVsmView::ApplyQuickStyle(CStyle* style) {
 }
 
 void TVsmView::OnFormatDefaultsClick(TObject*) {
-  TStringList list;
-  list.SetCommaText(kDefaultKinds);
-  std::vector<std::u16string> kinds;
-  for (int i = 0; i < list.Count(); ++i) kinds.push_back(list.Strings(i));
-  const std::unique_ptr<CStyle> style = FocusedItemStyle(*this);
-  auto dialog = std::make_unique<TStyleDefaultsDialog>(this);
-  dialog->Setup(GetDocument(), &kinds, style.get(), this);
-  if (dialog->ShowModal() == mrOk) InitDefaultStyles();
+  if (RunStyleDefaultsDialog(*this, kDefaultKinds)) InitDefaultStyles();
   RefreshPanWindow();
 }
