@@ -22,22 +22,10 @@ class VsmArrangeTest : public VsmViewTest {
     c = AddShape(view, ntVsmProcess, "Paint", 12000, 3000);
     c->SetWidth(2880);
   }
-  void Select(std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
-    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
-  }
   void Tagged(void (TVsmView::*handler)(vcl::TObject*), int tag) {
     vcl::TComponent item(nullptr);
     item.SetTag(tag);
     (view->*handler)(&item);
-  }
-  int Depth() {
-    int steps = 0;
-    while (view->UndoRedo().Undo()) ++steps;
-    while (view->UndoRedo().Redo()) {
-    }
-    return steps;
   }
 
   TVsmView* view = nullptr;
@@ -88,9 +76,9 @@ TEST_F(VsmArrangeTest, EachCommandNeedsItsSelectionAndIsOneStep) {
     view->fcFlow->Selection().Clear();
     for (TFlowItem* item : row.selection) view->fcFlow->Selection().Add(item);
     view->fcFlow->SetCurrentItem(row.selection.front());
-    const int before = Depth();
+    const int before = UndoDepth(view);
     row.command();
-    EXPECT_EQ(Depth(), before + row.steps) << row.what;
+    EXPECT_EQ(UndoDepth(view), before + row.steps) << row.what;
     EXPECT_TRUE(row.effect()) << row.what;
   }
 }
@@ -99,33 +87,33 @@ TEST_F(VsmArrangeTest, RotatingAConnectorsTextRotatesItsLabelInOneStep) {
   auto* link = new TFlowLink(view->fcFlow, ltLine, a, hfRight, b, hfLeft, /*withCaption=*/true);
   view->fcFlow->Items().Add(link);
   ASSERT_NE(link->GetTextNode(), nullptr);
-  Select({link, c});
-  const int before = Depth();
+  Select(view, {link, c});
+  const int before = UndoDepth(view);
   view->OnRotateText(nullptr);
   EXPECT_EQ(link->GetTextNode()->TextAngle(), ta90);
   EXPECT_EQ(c->TextAngle(), ta90);
-  EXPECT_EQ(Depth(), before + 1);
+  EXPECT_EQ(UndoDepth(view), before + 1);
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
   EXPECT_EQ(view->fcFlow->Selection().GetCount(), 2) << "the same items stay selected";
 }
 
 TEST_F(VsmArrangeTest, ChangingAProcessIntoAnInventoryChangesItsActivitysKind) {
-  Select({a});
-  const int before = Depth();
+  Select(view, {a});
+  const int before = UndoDepth(view);
   Tagged(&TVsmView::OnChangeShape, ntVsmInventory);
   EXPECT_EQ(a->Type(), ntVsmInventory);
   EXPECT_EQ(ActivityOf(a)->GetShape(), 0);
-  EXPECT_EQ(Depth(), before + 1);
+  EXPECT_EQ(UndoDepth(view), before + 1);
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
 }
 
 TEST_F(VsmArrangeTest, SnapToGridIsStoredAndTakesNoStep) {
   const bool snap = view->fcFlow->Grid().Snap();
-  const int before = Depth();
+  const int before = UndoDepth(view);
   view->OnSnapToGrid(nullptr);
   EXPECT_EQ(view->fcFlow->Grid().Snap(), !snap);
   EXPECT_EQ(Value(kViewSnapToGridKey), snap ? u"0" : u"-1");
-  EXPECT_EQ(Depth(), before);
+  EXPECT_EQ(UndoDepth(view), before);
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ class VsmClipboardTest : public VsmViewTest {
     VsmViewTest::SetUp();
     other.SetParent(&project);
   }
-  static void Select(TVsmView* view, std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
-    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
-  }
   // The activity block as copied, without its closing NUL.
   std::string ActivityBlock() {
     const auto block = clipboard.Data(kActivityMime, vcl::kMaxClipboardBlock);

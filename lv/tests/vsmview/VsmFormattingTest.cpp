@@ -27,24 +27,10 @@ class VsmFormattingTest : public VsmViewTest {
     a = AddShape(view, ntVsmProcess, "Cut");
     b = AddShape(view, ntVsmProcess, "Weld", 4320);
   }
-  void Select(std::initializer_list<TFlowItem*> items) {
-    view->fcFlow->Selection().Clear();
-    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
-    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
-  }
   std::unique_ptr<CStyle> Look(TFlowItem* item) {
     auto style = std::make_unique<CStyle>();
     view->ReadStyle(item, style.get());
     return style;
-  }
-  // The undo steps recorded, counted by moving the stacks' entries and back (nothing is
-  // applied).
-  int Depth() {
-    int steps = 0;
-    while (view->UndoRedo().Undo()) ++steps;
-    while (view->UndoRedo().Redo()) {
-    }
-    return steps;
   }
   int Styles() { return map.GetStyles()->GetCount(); }
 
@@ -54,15 +40,15 @@ class VsmFormattingTest : public VsmViewTest {
 };
 
 TEST_F(VsmFormattingTest, BoldTogglesEachItemFromItsOwnStateInOneStep) {
-  Select({a});
+  Select(view, {a});
   Run(kVsmCmdBold);
   ASSERT_TRUE(Look(a)->GetBold());
-  const int before = Depth();
-  Select({a, b});
+  const int before = UndoDepth(view);
+  Select(view, {a, b});
   Run(kVsmCmdBold);
   EXPECT_FALSE(Look(a)->GetBold());
   EXPECT_TRUE(Look(b)->GetBold());
-  EXPECT_EQ(Depth(), before + 1);
+  EXPECT_EQ(UndoDepth(view), before + 1);
 }
 
 TEST_F(VsmFormattingTest, EachCommandSetsItsAttributeOnEverySelectedItem) {
@@ -93,7 +79,7 @@ TEST_F(VsmFormattingTest, EachCommandSetsItsAttributeOnEverySelectedItem) {
     action->SetActionList(list);
     router.AddItem(id, action, cmKeepExecute);
   }
-  Select({a, b});
+  Select(view, {a, b});
   for (const Case& row : cases) {
     row.value();
     Run(row.command);
@@ -111,21 +97,21 @@ TEST_F(VsmFormattingTest, OneLookOnManyItemsAddsOneStyle) {
 }
 
 TEST_F(VsmFormattingTest, AnUnknownStyleChangesNothingAndAReadOnlyMapTakesNoStep) {
-  Select({a});
+  Select(view, {a});
   CEventHandler::Instance().SetText(kVsmCmdQuickStyle, u"No such style");
   const std::u16string before = Look(a)->GetDescription();
   Run(kVsmCmdQuickStyle);
   EXPECT_EQ(std::u16string(Look(a)->GetDescription()), before);
-  const int depth = Depth();
+  const int depth = UndoDepth(view);
   view->fcFlow->SetReadOnly(true);
   Run(kVsmCmdBold);
   EXPECT_FALSE(Look(a)->GetBold());
-  EXPECT_EQ(Depth(), depth);
+  EXPECT_EQ(UndoDepth(view), depth);
 }
 
 TEST_F(VsmFormattingTest, TheFormatDialogAppliesItsChangesInOneStepOnOkOnly) {
-  Select({a, b});
-  const int before = Depth();
+  Select(view, {a, b});
+  const int before = UndoDepth(view);
   auto format = [&](int tag, const std::function<void(TStylePropertyDialog&)>& script) {
     vcltest::ExpectModal(u"StylePropertyDialog",
                          [&](vcl::TCustomForm& form) { script(static_cast<TStylePropertyDialog&>(form)); });
@@ -137,7 +123,7 @@ TEST_F(VsmFormattingTest, TheFormatDialogAppliesItsChangesInOneStepOnOkOnly) {
     EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsBackground);
     dialog.SetModalResult(vcl::mrCancel);
   });
-  EXPECT_EQ(Depth(), before);
+  EXPECT_EQ(UndoDepth(view), before);
   format(TVsmView::kFormatText, [](TStylePropertyDialog& dialog) {
     EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsFont);
     dialog.fpFont->ebSize->SetText(u"30");
@@ -145,16 +131,16 @@ TEST_F(VsmFormattingTest, TheFormatDialogAppliesItsChangesInOneStepOnOkOnly) {
   });
   EXPECT_EQ(Look(a)->GetFontSize(), 30);
   EXPECT_EQ(Look(b)->GetFontSize(), 30);
-  EXPECT_EQ(Depth(), before + 1);
+  EXPECT_EQ(UndoDepth(view), before + 1);
 }
 
 TEST_F(VsmFormattingTest, QuickFormatsAreOneStepEachAndDefaultsAreReadAgainOnOk) {
-  Select({a});
+  Select(view, {a});
   auto* mine = new CStyle();
   mine->SetName(u"Mine");
   mine->SetFontSize(30);
   ASSERT_TRUE(map.GetStyles()->Add(mine));
-  const int before = Depth();
+  const int before = UndoDepth(view);
   vcltest::ExpectModal(u"StyleManagerDialog", [&](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TStyleManagerDialog&>(form);
     dialog.OnApply(&dialog, mine);
@@ -162,7 +148,7 @@ TEST_F(VsmFormattingTest, QuickFormatsAreOneStepEachAndDefaultsAreReadAgainOnOk)
     dialog.SetModalResult(vcl::mrCancel);
   });
   view->OnFormatStylesClick(nullptr);
-  EXPECT_EQ(Depth(), before + 1) << "a press without a style records nothing";
+  EXPECT_EQ(UndoDepth(view), before + 1) << "a press without a style records nothing";
   EXPECT_EQ(Look(a)->GetFontSize(), 30);
 
   map.GetPropertyMap()->SetValue(u"\\Defaults\\Process", mine->GetName());

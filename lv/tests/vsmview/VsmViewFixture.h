@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/document/DataStorage.h"
@@ -57,6 +58,21 @@ class VsmViewTest : public vcltest::VclTest {
   static TFlowShape* AddShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
                               int top = 1440) {
     return AddVsmShape(view, type, text, left, top);
+  }
+  // The items become the chart's selection, the first of them the current item.
+  static void Select(TVsmView* view, std::initializer_list<TFlowItem*> items) {
+    view->fcFlow->Selection().Clear();
+    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
+    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
+  }
+  // The undo steps recorded, counted by moving the stacks' entries and back (nothing is
+  // applied).
+  static int UndoDepth(TVsmView* view) {
+    int steps = 0;
+    while (view->UndoRedo().Undo()) ++steps;
+    while (view->UndoRedo().Redo()) {
+    }
+    return steps;
   }
   static CVsmActivity* ActivityOf(TFlowItem* item) { return static_cast<CVsmActivity*>(item->Data); }
   int Activities() { return map.GetActivities()->GetCount(); }
