@@ -9,10 +9,12 @@
 
 #include "core/vsm/VsmActivity.h"
 #include "core/vsm/VsmDocument.h"
+#include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/dialogs/PasteSpecialDialog.h"
 #include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/vsmview/VsmActivityFragment.h"
@@ -77,6 +79,30 @@ void TVsmView::OnEditPaste(TObject*) {
     PasteText(kPasteRichText);
   else if (fcFlow->GetCanPaste())
     fcFlow->PasteFromClipboard();
+  RefreshPanWindow();
+}
+
+void TVsmView::OnEditPasteSpecial(TObject*) {
+  struct TChoice {
+    int kind;
+    unsigned text;
+  };
+  std::vector<TChoice> choices;
+  TClipboard& clipboard = Clipboard();
+  clipboard.Open();
+  if (clipboard.HasFormat(FActivityFormat)) choices.push_back({kPasteActivities, IDS_VSM_PASTE_SHAPES_WITH_DATA});
+  if (clipboard.HasFormat(CF_UNICODETEXT))
+    choices.push_back(IsClipboardTable(ReadClipboardRows()) ? TChoice{kPasteTable, IDS_PASTE_TABLE}
+                                                            : TChoice{kPastePlainText, IDS_PASTE_TEXT});
+  if (clipboard.HasFormat(FRichTextFormat)) choices.push_back({kPasteRichText, IDS_PASTE_RICH_TEXT});
+  clipboard.Close();
+  auto dialog = std::unique_ptr<TPasteSpecialDialog>(New<TPasteSpecialDialog>(this));
+  for (size_t i = 0; i < choices.size(); ++i)
+    dialog->AddFormat(choices[i].kind, LoadLvString(choices[i].text),
+                      i == 0 ? EFormatSelection::Select : EFormatSelection::Keep);
+  if (dialog->ShowModal() != mrOk) return;
+  FCurrentStyle = FStyles[kShapeStyle];
+  PasteText(dialog->GetSelectedFormat());
   RefreshPanWindow();
 }
 

@@ -91,6 +91,7 @@ void TVsmView::RegisterCommands() {
   bind(kVsmCmdCut, &TVsmView::OnEditCut);
   bind(kVsmCmdCopy, &TVsmView::OnEditCopy);
   bind(kVsmCmdPaste, &TVsmView::OnEditPaste);
+  bind(kVsmCmdPasteSpecial, &TVsmView::OnEditPasteSpecial);
   bind(kVsmCmdDelete, &TVsmView::OnEditDelete);
   bind(kVsmCmdUndo, &TVsmView::OnEditUndo);
   bind(kVsmCmdRedo, &TVsmView::OnEditRedo);

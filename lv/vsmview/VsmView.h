@@ -131,6 +131,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   // or the whole map when nothing is selected.
   void OnEditCopy(vcl::TObject* sender);
   void OnEditPaste(vcl::TObject* sender);
+  // Offers the clipboard's activities, text (or table) and RTF, the first present chosen.
+  void OnEditPasteSpecial(vcl::TObject* sender);
   enum class ECopiedItems { kSelection, kAllItems };
   // The activity text of the shapes among the copied items (without its NUL).
   std::string WriteActivityFragment(ECopiedItems items);

@@ -11,6 +11,7 @@
 #include "core/vsm/VsmActivity.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
+#include "lv/dialogs/PasteSpecialDialog.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/vsmview/VsmActivityFragment.h"
 #include "platform/base/Utf.h"
@@ -237,6 +238,32 @@ TEST_F(VsmClipboardTest, AnInPlaceEditKeepsCutAndPasteToItsText) {
   view->fcFlow->EndEdit();
   EXPECT_EQ(Shapes(view).size(), 1u);
   EXPECT_EQ(shape->GetPlainText(), u"Spot weld");
+}
+
+TEST_F(VsmClipboardTest, PasteSpecialOffersWhatTheClipboardHoldsTheFirstChosen) {
+  TVsmView* view = Open();
+  // Answers the dialog: its entries and the one chosen, then OK.
+  auto expect = [&](std::vector<std::u16string> entries, int chosen) {
+    vcltest::ExpectModal(u"PasteSpecialDialog", [=](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TPasteSpecialDialog&>(form);
+      std::vector<std::u16string> shown;
+      for (int i = 0; i < dialog.lbFormats->Items().Count(); ++i) shown.push_back(dialog.lbFormats->Items().Strings(i));
+      EXPECT_EQ(shown, entries);
+      EXPECT_EQ(dialog.GetSelectedFormat(), chosen);
+      dialog.SetModalResult(vcl::mrOk);
+    });
+    Run(kVsmCmdPasteSpecial);
+  };
+  SetText("Drill");
+  expect({u"Unformatted Unicode Text"}, TVsmView::kPastePlainText);
+  ASSERT_EQ(Shapes(view).size(), 1u);
+  EXPECT_EQ(Shapes(view)[0]->GetPlainText(), u"Drill");
+  Select(view, {Shapes(view)[0]});
+  view->OnEditCopy(nullptr);
+  Select(view, {});
+  expect({u"Lumivane Value Stream Map Shape"}, TVsmView::kPasteActivities);
+  EXPECT_EQ(Shapes(view).size(), 2u);
+  EXPECT_EQ(Activities(), 2);
 }
 
 TEST_F(VsmClipboardTest, Picture) {
