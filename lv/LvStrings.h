@@ -235,6 +235,8 @@ enum LvStringId : unsigned int {
   IDS_SAVE_VSM_AS = 10000,
   IDS_SAVE_VSM_AS_TEMPLATE = 10001,
   IDS_VSM_DIAGRAM_DAMAGED = 10002,  // the stored diagram of a value stream map does not read
+  IDS_VSM_COPY_MAP = 10003,
+  IDS_VSM_PASTE_SHAPES_WITH_DATA = 10004,
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,

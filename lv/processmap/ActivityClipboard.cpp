@@ -12,68 +12,21 @@
 #include "core/processmap/FlowActivity.h"
 #include "core/processmap/ProcessVariables.h"
 #include "groundwork/EncodingUtil.h"
-#include "platform/base/Ascii.h"
+#include "lv/viewbase/FragmentPass.h"
 
 namespace {
 
 constexpr const char16_t* kVariableTypes[] = {u"xvariable", u"yvariable"};
 
-// The runtime manager's fragment pass over the map: a reference to the map is written as
-// identity 0, and on reading identity 0 is the target map. Cleared on leaving.
-class CActivityFragmentPass {
- public:
-  enum class EReading { kNo, kYes };
-  CActivityFragmentPass(CFlowDocument& document, EReading reading) {
-    CRuntimeManager& manager = CRuntimeManager::Instance();
-    manager.IsFragment(/*fragment=*/true, kPersistFlagKeepMarkedMembers);
-    CDocument* map = &document;
-    const ULONG key = CRuntimeManager::GetRunningKey(map);
-    manager.SetRunningObjectAlias(key, 0);
-    if (reading == EReading::kYes) manager.SetRunningObject(key, map);
-  }
-  ~CActivityFragmentPass() {
-    CRuntimeManager& manager = CRuntimeManager::Instance();
-    manager.ClearRunningObjects();
-    manager.IsFragment(/*fragment=*/false, kPersistFlagKeepMarkedMembers);
-  }
-  CActivityFragmentPass(const CActivityFragmentPass&) = delete;
-  CActivityFragmentPass& operator=(const CActivityFragmentPass&) = delete;
-};
-
 std::u16string GuidText(const CFlowActivity& activity) { return groundwork::GUIDToString(activity.GetGUID(), false); }
-
-bool IsClass(const std::string& type, const char* classGuid) {
-  return platform::EqualsNoCaseAscii(std::string_view(type), std::string_view(classGuid));
-}
-
-// Moves the storage's cursor past the object element without making anything of it.
-void SkipObject(CXmlStorage2& storage, const std::string& type) {
-  storage.ReadObjectBegin(type.c_str(), 0);
-  storage.ReadObjectEnd();
-}
-
-// The object at the storage's cursor, of the class read, made and read; null (the cursor
-// past it) when the class makes no T.
-template <class T>
-std::unique_ptr<T> ReadObject(CXmlStorage2& storage, const std::string& type) {
-  std::unique_ptr<CPersistBase> made(CRuntimeManager::Instance().Create(type.c_str()));
-  auto* object = dynamic_cast<T*>(made.get());
-  if (!object) {
-    SkipObject(storage, type);
-    return nullptr;
-  }
-  made.release();
-  object->Load(&storage);
-  return std::unique_ptr<T>(object);
-}
 
 // Reads the variable at the cursor and gives it to its catalog item for the activity.
 void ReadVariable(CXmlStorage2& storage, const std::string& type, CDataStore* store, TPastedActivity& owner) {
   std::unique_ptr<CDataItem> variable;
-  if (IsClass(type, CProcessInput::GetClassGuidString()))
-    variable = ReadObject<CProcessInput>(storage, type);
+  if (IsFragmentClass(type, CProcessInput::GetClassGuidString()))
+    variable = ReadFragmentObject<CProcessInput>(storage, type);
   else
-    variable = ReadObject<CProcessOutput>(storage, type);
+    variable = ReadFragmentObject<CProcessOutput>(storage, type);
   CCatalogItem* catalog =
       variable && store && variable->GetItemType() ? store->GetCatalogItemByType(variable->GetItemType()) : nullptr;
   if (!catalog) return;  // the variable goes with the pointer
@@ -105,7 +58,7 @@ std::string WriteActivityClipboardText(CFlowDocument& document, const std::vecto
   CXmlStorage2 storage;
   storage.NewDoc();
   {
-    const CActivityFragmentPass pass(document, CActivityFragmentPass::EReading::kNo);
+    const CFragmentPass pass(document, CFragmentPass::EReading::kNo);
     CDataStore* store = document.GetDataStore();
     const std::array<TVariablesByActivity, 2> byActivity =
         store ? VariablesByActivity(*store) : std::array<TVariablesByActivity, 2>{};
@@ -125,21 +78,21 @@ std::vector<TPastedActivity> ReadActivityClipboardText(const std::string& text, 
   std::vector<TPastedActivity> pasted;
   CXmlStorage2 storage;
   if (text.empty() || !storage.LoadFromText(text.c_str())) return pasted;
-  const CActivityFragmentPass pass(document, CActivityFragmentPass::EReading::kYes);
+  const CFragmentPass pass(document, CFragmentPass::EReading::kYes);
   CDataStore* store = document.GetDataStore();
   while (storage.NextToken() == 2) {
     const std::string type = CRuntimeManager::Instance().ReadType(&storage);
-    if (IsClass(type, CFlowActivity::GetClassGuidString())) {
-      std::unique_ptr<CFlowActivity> activity = ReadObject<CFlowActivity>(storage, type);
+    if (IsFragmentClass(type, CFlowActivity::GetClassGuidString())) {
+      std::unique_ptr<CFlowActivity> activity = ReadFragmentObject<CFlowActivity>(storage, type);
       if (!activity) continue;
       activity->SetDocument(&document);
       pasted.push_back({activity.get(), {}});
       document.GetActivities()->Add(activity.release());
-    } else if (!pasted.empty() && (IsClass(type, CProcessInput::GetClassGuidString()) ||
-                                   IsClass(type, CProcessOutput::GetClassGuidString()))) {
+    } else if (!pasted.empty() && (IsFragmentClass(type, CProcessInput::GetClassGuidString()) ||
+                                   IsFragmentClass(type, CProcessOutput::GetClassGuidString()))) {
       ReadVariable(storage, type, store, pasted.back());
     } else {
-      SkipObject(storage, type);
+      SkipFragmentObject(storage, type);
     }
   }
   return pasted;

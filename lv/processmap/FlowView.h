@@ -443,7 +443,6 @@ class TFlowView : public TDiagramView {
   void OnFormatClick(vcl::TObject* sender);
   void OnFormatDefaultsClick(vcl::TObject* sender);
   void OnFormatStylesClick(vcl::TObject* sender);
-  std::unique_ptr<CStyle> CurrentItemStyle();
 
   // Insert > Picture (FlowViewPicture.cpp): one undo step once a file is chosen. The file
   // goes into the selected node, else into a new picture shape; a file too large or not
@@ -530,7 +529,6 @@ class TFlowView : public TDiagramView {
   void PasteText(int kind);
   void PasteRichText();
   void InsertTextShapes(const std::vector<std::vector<std::u16string>>& rows);
-  void PasteIntoEditor();
   void ShowPastedItem();
   void BindChartEvents();
   void BindSelectionEvent();
@@ -540,8 +538,6 @@ class TFlowView : public TDiagramView {
   void UpdateFormatCommandStates(bool anySelected, bool painterAllowed);
   void UpdateInsertCommandStates(bool editing, bool departments);
   bool SelectionHasVariables();
-  void ApplyQuickStyle(const std::u16string& name);
-  void FormatItem(TFlowItem* item, int command);
   void WriteToggledState(const char16_t* key, bool value);
   void UpdateActivityMarkers();
   void StartLaneInsert(int mode, CStyle* style);

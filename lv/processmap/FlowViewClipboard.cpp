@@ -9,6 +9,7 @@
 #include "lv/dialogs/PasteSpecialDialog.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
@@ -41,17 +42,6 @@ std::vector<TFlowItem*> SelectDepartmentShapes(TFlowChart& chart) {
   return added;
 }
 
-// More than one cell: more than one row, or a first row of more than one cell.
-bool IsTable(const std::vector<std::vector<std::u16string>>& rows) {
-  return rows.size() > 1 || (!rows.empty() && rows.front().size() > 1);
-}
-
-std::vector<std::vector<std::u16string>> ClipboardRows() {
-  std::vector<std::vector<std::u16string>> rows;
-  ReadClipboardTable(rows, /*trimCells=*/false);
-  return rows;
-}
-
 }  // namespace
 
 void TFlowView::OnEditCut(TObject* sender) {
@@ -82,20 +72,9 @@ void TFlowView::OnEditCopy(TObject*) {
   for (TFlowItem* item : added) item->SetSelected(false);
 }
 
-void TFlowView::PasteIntoEditor() {
-  TClipboard& clipboard = Clipboard();
-  if (clipboard.HasFormat(FRichTextFormat)) {
-    const auto block = clipboard.GetBuffer(FRichTextFormat);
-    if (block)
-      fcFlow->Editor().SetSelText(platform::FromUtf8({reinterpret_cast<const char*>(block->data()), block->size()}));
-  } else if (clipboard.HasFormat(CF_UNICODETEXT)) {
-    fcFlow->Editor().SetSelText(clipboard.AsText());
-  }
-}
-
 void TFlowView::OnEditPaste(TObject*) {
   if (fcFlow->IsEditing()) {
-    PasteIntoEditor();
+    PasteIntoEditor(*fcFlow, FRichTextFormat);
     return;
   }
   FCurrentStyle = FShapeStyle;
@@ -104,7 +83,7 @@ void TFlowView::OnEditPaste(TObject*) {
   if (clipboard.HasFormat(FActivityFormat))
     PasteAs(pkActivities);
   else if (clipboard.HasFormat(CF_UNICODETEXT))
-    PasteAs(IsTable(ClipboardRows()) ? pkTable : pkText);
+    PasteAs(IsClipboardTable(ReadClipboardRows()) ? pkTable : pkText);
   else if (clipboard.HasFormat(FRichTextFormat))
     PasteAs(pkRichText);
   else if (clipboard.HasFormat(CF_ENHMETAFILE))
@@ -124,8 +103,8 @@ void TFlowView::OnEditPasteSpecial(TObject*) {
   std::vector<TPasteChoice> choices;
   if (clipboard.HasFormat(FActivityFormat)) choices.push_back({pkActivities, IDS_PASTE_SHAPES_WITH_DATA});
   if (clipboard.HasFormat(CF_UNICODETEXT))
-    choices.push_back(IsTable(ClipboardRows()) ? TPasteChoice{pkTable, IDS_PASTE_TABLE}
-                                               : TPasteChoice{pkText, IDS_PASTE_TEXT});
+    choices.push_back(IsClipboardTable(ReadClipboardRows()) ? TPasteChoice{pkTable, IDS_PASTE_TABLE}
+                                                            : TPasteChoice{pkText, IDS_PASTE_TEXT});
   if (clipboard.HasFormat(FRichTextFormat)) choices.push_back({pkRichText, IDS_PASTE_RICH_TEXT});
   if (clipboard.HasFormat(CF_ENHMETAFILE)) choices.push_back({pkEnhancedMetafile, IDS_PASTE_ENHANCED_METAFILE});
   if (clipboard.HasFormat(CF_METAFILEPICT)) choices.push_back({pkMetafile, IDS_PASTE_METAFILE});
@@ -210,7 +189,7 @@ void TFlowView::PasteText(int kind) {
   if (kind == pkText)
     InsertTextShape(platform::ToUtf8(text), 0, 0);
   else
-    InsertTextShapes(ClipboardRows());
+    InsertTextShapes(ReadClipboardRows());
 }
 
 void TFlowView::PasteRichText() {
@@ -240,14 +219,5 @@ void TFlowView::InsertTextShapes(const std::vector<std::vector<std::u16string>>&
 void TFlowView::InsertTextShape(const std::string& utf8, int dx, int dy) {
   auto* shape = new TFlowShape(fcFlow, ntRectangle, TRect());
   fcFlow->Items().Add(shape);
-  shape->BeginUpdate();
-  shape->ResetDefaultSize();
-  const TPoint size = shape->GetDefaultSize();
-  shape->SetWidth(size.X);
-  shape->SetHeight(size.Y);
-  shape->SetLeft(fcFlow->ViewWidth() / 2 + dx - size.X / 2);
-  shape->SetTop(fcFlow->ViewHeight() / 2 + dy - size.Y / 2);
-  shape->SetText(utf8);
-  shape->EndUpdate();
-  fcFlow->SetSelected(shape);
+  PlaceTextShape(*fcFlow, *shape, utf8, dx, dy);
 }

@@ -16,6 +16,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/DragObjects.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramArrange.h"
 
 using namespace vcl;
 
@@ -56,23 +57,8 @@ void TFlowView::OnUngroupClick(TObject*) {
 
 void TFlowView::OnRotateTextClick(TObject*) {
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  // The whole command is one step: the edits it ends record nothing, and the count is
-  // back where it was when the command is done.
-  const TUndoSuspension quiet(*FUndoRedo);
-  const std::vector<TFlowItem*> items = SelectedItems(*fcFlow);
-  for (TFlowItem* item : items) {
-    auto* node = dynamic_cast<TFlowNode*>(item);
-    if (auto* link = dynamic_cast<TFlowLink*>(item); !node && link) node = link->GetTextNode();
-    if (!node) continue;
-    node->RotateText();
-    node->EditText();
-    if (!fcFlow->IsEditing()) continue;
-    // The end of the edit resumes once; this suspension is what it takes back.
-    FUndoRedo->Suspend();
-    fcFlow->EndEdit();
-  }
-  fcFlow->Selection().Clear();
-  for (TFlowItem* item : items) fcFlow->Selection().Add(item);
+  // The whole command is one step: the edits it ends record nothing.
+  RotateSelectedTexts(*fcFlow, *FUndoRedo);
   RefreshPanWindow();
 }
 
@@ -80,22 +66,9 @@ void TFlowView::OnFitToTextClick(TObject* sender) {
   auto* component = dynamic_cast<TComponent*>(sender);
   if (!component || fcFlow->Selection().GetCount() == 0) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  const std::intptr_t tag = component->Tag();
-  int width = 0, height = 0;
-  std::vector<TFlowNode*> nodes;
-  for (TFlowItem* item : SelectedItems(*fcFlow))
-    if (auto* node = dynamic_cast<TFlowNode*>(item)) {
-      node->FitToText(tag == kFitHeight ? TFitExtent::kHeightOnly : TFitExtent::kWidthAndHeight);
-      width = std::max(width, node->GetWidth());
-      height = std::max(height, node->GetHeight());
-      nodes.push_back(node);
-    }
-  if (tag != kFitSameSize) return;
-  for (TFlowNode* node : nodes) {
-    node->SetHeight(height);
-    node->SetWidth(width);
-  }
-  RefreshPanWindow();
+  const int tag = static_cast<int>(component->Tag());
+  FitSelectedToText(*fcFlow, tag);
+  if (tag == kFitSameSize) RefreshPanWindow();
 }
 
 void TFlowView::SpaceSelection(int option) {

@@ -15,8 +15,8 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
-#include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
@@ -59,31 +59,6 @@ bool HasClipboardText(unsigned richTextFormat) {
   return clipboard.HasFormat(CF_UNICODETEXT) || clipboard.HasFormat(richTextFormat);
 }
 
-// The selection's shared text formats; a mixed attribute reads as its "mixed" value.
-struct TSelectionFormat {
-  int fontSize = -1;
-  std::u16string fontName;
-  int alignment = 3;
-  int numbering = 3;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-};
-
-TSelectionFormat ReadSelectionFormat(const CStyle& style) {
-  const uint32_t mixed = style.GetOverlayMask();
-  auto same = [mixed](uint32_t bit) { return (mixed & bit) == 0; };
-  TSelectionFormat format;
-  if (same(CStyle::mskFontSize)) format.fontSize = style.GetFontSize();
-  if (same(CStyle::mskFontName)) format.fontName = style.GetFontName();
-  if (same(CStyle::mskTextAlign)) format.alignment = style.GetTextAlign();
-  if (same(CStyle::mskNumbering)) format.numbering = style.GetNumbering();
-  format.bold = same(CStyle::mskBold) && style.GetBold();
-  format.italic = same(CStyle::mskItalic) && style.GetItalic();
-  format.underline = same(CStyle::mskUnderline) && style.GetUnderline();
-  return format;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -123,32 +98,8 @@ void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
 }
 
 void TFlowView::UpdateFormatCommandStates(bool anySelected, bool painterAllowed) {
+  ::UpdateFormatCommandStates(*this, anySelected);
   CEventHandler& router = CEventHandler::Instance();
-  CStyle current;
-  current.SetColor(CStyle::clDefault);
-  current.SetBorderColor(CStyle::clDefault);
-  current.SetBackgroundColor(CStyle::clDefault);
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &current);
-  CStyle selection;
-  GetSelectionStyle(&selection);
-  const TSelectionFormat format = ReadSelectionFormat(selection);
-  for (int id :
-       {kCmdQuickStyle, kCmdFontName, kCmdFontSize, kCmdFontColour, kCmdLineColour, kCmdFillColour, kCmdBold,
-        kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignRight, kCmdAlignCentre, kCmdNumberedList, kCmdBulletedList})
-    router.EnableCommand(id, anySelected);
-  router.SetText(kCmdFontName, format.fontName);
-  router.SetValue(kCmdFontSize, format.fontSize);
-  router.SetValue(kCmdFontColour, static_cast<int>(current.GetColor()));
-  router.SetValue(kCmdLineColour, static_cast<int>(current.GetBorderColor()));
-  router.SetValue(kCmdFillColour, static_cast<int>(current.GetBackgroundColor()));
-  router.CheckCommand(kCmdBold, format.bold);
-  router.CheckCommand(kCmdItalic, format.italic);
-  router.CheckCommand(kCmdUnderline, format.underline);
-  router.CheckCommand(kCmdAlignLeft, format.alignment == CStyle::txaLeft);
-  router.CheckCommand(kCmdAlignRight, format.alignment == CStyle::txaRight);
-  router.CheckCommand(kCmdAlignCentre, format.alignment == CStyle::txaCenter);
-  router.CheckCommand(kCmdNumberedList, format.numbering == CStyle::numNumbers);
-  router.CheckCommand(kCmdBulletedList, format.numbering == CStyle::numBullets);
   router.EnableCommand(kCmdFormatPainter, FFormatPainter->IsActive() || painterAllowed);
   router.CheckCommand(kCmdFormatPainter, FFormatPainter->IsActive());
 }
@@ -196,26 +147,12 @@ bool TFlowView::SelectionHasVariables() {
   return false;
 }
 
-void TFlowView::OnEditSelectAll(TObject*) {
-  if (fcFlow->IsEditing())
-    fcFlow->Editor().SelectAll();
-  else
-    fcFlow->SelectAll(TFlowChart::TSelectScope::kEveryItem);
-}
+void TFlowView::OnEditSelectAll(TObject*) { SelectAllItemsOrText(*this); }
 
 void TFlowView::OnFormatPainterEvent(TObject*) {
-  if (fcFlow->ReadOnly()) return;
-  if (FFormatPainter->IsActive()) {
-    FFormatPainter->SetActive(false);
-    return;
-  }
-  FFormatPainter->SetActive(true);
-  CStyle& style = FFormatPainter->Style();
-  style.AssignName();
-  style.ClearMask();
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, &style);
-  style.SetMask(CStyle::mskAll);
-  RefreshPanWindow();
+  const bool wasActive = FFormatPainter->IsActive();
+  ToggleFormatPainter(*this, *FFormatPainter);
+  if (!wasActive && FFormatPainter->IsActive()) RefreshPanWindow();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -228,32 +165,8 @@ void TFlowView::OnFormatEvent(TObject* sender) {
 void TFlowView::FormatSelection(int command) {
   if (fcFlow->ReadOnly() || !IsFormatCommand(command)) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  if (command == kCmdQuickStyle)
-    ApplyQuickStyle(CEventHandler::Instance().GetText(kCmdQuickStyle));
-  else
-    for (TFlowItem* item : SelectedItems(*fcFlow)) FormatItem(item, command);
+  FormatSelectedItems(*this, command);
   RefreshPanWindow();
-}
-
-void TFlowView::ApplyQuickStyle(const std::u16string& name) {
-  CStyles* styles = GetDocument() ? GetDocument()->GetStyles() : nullptr;
-  CStyle* style = styles ? styles->Find(CStyleFindByName(name.c_str())) : nullptr;
-  if (!style) return;
-  for (TFlowItem* item : SelectedItems(*fcFlow)) {
-    style->SetMask(CStyle::mskAll);
-    ApplyStyle(style, item);
-    style->ClearMask();
-  }
-}
-
-void TFlowView::FormatItem(TFlowItem* item, int command) {
-  auto style = std::make_unique<CStyle>();
-  style->AssignName();
-  ReadStyle(item, style.get());
-  style->ClearMask();
-  SetFormatAttribute(*style, command, ENumberingAlign::kLeft);
-  // The document keeps a new style, or the item takes an equal one it already has.
-  if (ApplyStyleToItem(style.get(), item)) style.release();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,11 +6,10 @@
 
 #include "core/document/Style.h"
 #include "lv/diagram/FlowChart.h"
-#include "lv/dialogs/StyleDefaultsDialog.h"
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/processmap/FlowView.h"
-#include "platform/vcl/Classes.h"
+#include "lv/viewbase/DiagramFormat.h"
 
 using namespace vcl;
 
@@ -33,15 +32,6 @@ int FirstFormatPage(int tag) {
 
 }  // namespace
 
-// A new, freshly named style with the current item's look; none without a selection.
-std::unique_ptr<CStyle> TFlowView::CurrentItemStyle() {
-  if (fcFlow->Selection().GetCount() == 0) return nullptr;
-  auto style = std::make_unique<CStyle>();
-  style->AssignName();
-  if (TFlowItem* item = fcFlow->SelectedItem()) ReadStyle(item, style.get());
-  return style;
-}
-
 void TFlowView::OnFormatClick(TObject* sender) {
   if (fcFlow->ReadOnly()) return;
   auto* component = dynamic_cast<TComponent*>(sender);
@@ -62,19 +52,12 @@ void TFlowView::OnFormatClick(TObject* sender) {
 }
 
 void TFlowView::OnFormatDefaultsClick(TObject*) {
-  TStringList list;
-  list.SetCommaText(kDefaultKinds);
-  std::vector<std::u16string> kinds;
-  for (int i = 0; i < list.Count(); ++i) kinds.push_back(list.Strings(i));
-  const std::unique_ptr<CStyle> style = CurrentItemStyle();
-  auto dialog = std::make_unique<TStyleDefaultsDialog>(this);
-  dialog->Setup(GetDocument(), &kinds, style.get(), this);
-  if (dialog->ShowModal() == mrOk) InitDefaultStyles();
+  if (RunStyleDefaultsDialog(*this, kDefaultKinds)) InitDefaultStyles();
   RefreshPanWindow();
 }
 
 void TFlowView::OnFormatStylesClick(TObject*) {
-  const std::unique_ptr<CStyle> style = CurrentItemStyle();
+  const std::unique_ptr<CStyle> style = FocusedItemStyle(*this);
   auto dialog = std::make_unique<TStyleManagerDialog>(this);
   dialog->Setup(GetDocument(), style ? EStyleApply::kEnabled : EStyleApply::kDisabled, style.get());
   dialog->OnApply = [this](TStyleManagerDialog*, CStyle* chosen) { OnQuickFormatApply(chosen); };

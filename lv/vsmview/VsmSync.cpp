@@ -21,6 +21,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/vsmview/VsmView.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 
 using namespace vcl;
@@ -255,6 +256,8 @@ void TVsmView::BindAddedShape(TFlowShape* shape) {
   const bool pending = !FPendingActivities.empty();
   CVsmActivity* activity = pending ? FPendingActivities.front() : NewActivity();
   if (!activity) return;
+  // The activity's notifications during the binding are answered once, at its end.
+  const platform::AutoReset binding(FBindingActivity, activity);
   if (pending) {
     activity->SetSequenceID(groundwork::BaseIntToStr(activity->GetTag(), 10).c_str());
     const bool link = *activity->GetHyperlink()->GetLink() && FShowHyperlinkIcons;
@@ -318,7 +321,7 @@ void TVsmView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) { FUndoRedo
 
 void TVsmView::OnSubjectNotify(CVsmActivity* activity, int hint, std::intptr_t) {
   // A going activity has nothing left to copy (its shape is on its way out too).
-  if (hint == kNotifyDestroying || !FVsmDocument) return;
+  if (hint == kNotifyDestroying || !FVsmDocument || activity == FBindingActivity) return;
   auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
   if (!shape) return;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
@@ -328,7 +331,7 @@ void TVsmView::OnSubjectNotify(CVsmActivity* activity, int hint, std::intptr_t) 
 void TVsmView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
   if (hint == kNotifyDestroying || !FVsmDocument) return;
   auto* activity = dynamic_cast<CVsmActivity*>(item);
-  if (!activity || std::u16string_view(item->GetItemType()) != u"vsmshapedata") return;
+  if (!activity || activity == FBindingActivity || std::u16string_view(item->GetItemType()) != u"vsmshapedata") return;
   if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) ShapeFromActivity(shape, activity);
   if (hint == kNotifyChanged && data) fcFlow->Invalidate();
 }

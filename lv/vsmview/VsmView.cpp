@@ -13,8 +13,10 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/vsmview/VsmCommands.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmTimeline.h"
+#include "platform/vcl/Clipbrd.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/RegistryService.h"
@@ -23,22 +25,6 @@
 using namespace vcl;
 
 namespace {
-
-// The command ids the view serves.
-enum : int {
-  kCmdSaveToolAs = 107,
-  kCmdSaveAsTemplate = 110,
-  kCmdUndo = 111,
-  kCmdRedo = 112,
-  kCmdDelete = 117,
-  kCmdZoom = 150,
-  kCmdZoomPercent = 151,
-  kCmdShapeMode = 197,
-  kCmdLinkMode = 198,
-  kCmdTextMode = 199,
-  kCmdSelectMode = 200,
-  kCmdMultiInsert = 201,
-};
 
 // The zoom command's range, and its two fitting values.
 constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
@@ -69,12 +55,15 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   fcFlow->OnScrollChanged = nullptr;
   fcFlow->OnZoomChanged = nullptr;
   fcFlow->NodeType = ntVsmProcess;
+  fcFlow->SetFlowFormat(kVsmDiagramClipboardFormat);
   fcFlow->SetPageX(kPageWidth);
   fcFlow->SetPageY(kPageHeight);
   fcFlow->SetVsmDataUpdater(this);
   InitDefaultStyles();
   FCurrentStyle = FStyles[kShapeStyle];
   FFormatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
+  FRichTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
+  FActivityFormat = RegisterClipboardFormat(kVsmActivityClipboardFormat);
   FShapeDataPane = std::make_unique<CVsmShapeDataTaskPane>(this);
   FActivityObserver = std::make_unique<CObserverHelper<CVsmActivity, TVsmView>>();
   FActivityObserver->SetOwner(this);
@@ -116,21 +105,6 @@ void TVsmView::BindChartEvents() {
   fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
     OnItemResizeEnd(sender, item, handle);
   };
-}
-
-void TVsmView::RegisterCommands() {
-  auto bind = [this](int id, void (TVsmView::*handler)(TObject*)) {
-    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
-  };
-  bind(kCmdUndo, &TVsmView::OnEditUndo);
-  bind(kCmdRedo, &TVsmView::OnEditRedo);
-  bind(kCmdDelete, &TVsmView::OnEditDelete);
-  bind(kCmdZoom, &TVsmView::OnZoomEvent);
-  bind(kCmdShapeMode, &TVsmView::OnShapeMode);
-  bind(kCmdLinkMode, &TVsmView::OnLinkMode);
-  bind(kCmdTextMode, &TVsmView::OnTextMode);
-  bind(kCmdSelectMode, &TVsmView::OnSelectMode);
-  bind(kCmdMultiInsert, &TVsmView::OnLockMode);
 }
 
 void TVsmView::OnInitialize() {
@@ -188,8 +162,8 @@ void TVsmView::OnUninitialize() {
 
 void TVsmView::OnActivate() {
   TDiagramView::OnActivate();
-  CEventHandler::Instance().SetCaption(kCmdSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
-  CEventHandler::Instance().SetCaption(kCmdSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
+  CEventHandler::Instance().SetCaption(kVsmCmdSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
+  CEventHandler::Instance().SetCaption(kVsmCmdSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
   if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
     panes->AddPane(FShapeDataPane.get(), /*show=*/false);
 }
@@ -206,14 +180,6 @@ bool TVsmView::OnCanLeave() {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
   ITaskPane* shown = panes ? panes->GetActivePane() : nullptr;
   return !shown || shown->CanLeave();
-}
-
-void TVsmView::OnUpdateCommands() {
-  TDiagramView::OnUpdateCommands();
-  TFlowShape* shape =
-      fcFlow->Selection().GetCount() == 1 ? dynamic_cast<TFlowShape*>(fcFlow->Selection().GetItem(0)) : nullptr;
-  auto* activity = shape ? static_cast<CVsmActivity*>(shape->Data) : nullptr;
-  FShapeDataPane->SetActivity(activity, activity ? u"" : kSelectSingleShape, /*force=*/false);
 }
 
 void TVsmView::OnCommitEdits(ECommitEdits commit) {
@@ -245,9 +211,9 @@ void TVsmView::RefreshPanWindow() {
 }
 
 void TVsmView::OnZoomEvent(TObject*) {
-  const int zoom = CEventHandler::Instance().GetValue(kCmdZoom);
+  const int zoom = CEventHandler::Instance().GetValue(kVsmCmdZoom);
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) SetZoom(zoom);
-  CEventHandler::Instance().SetValue(kCmdZoomPercent, fcFlow->GetZoom());
+  CEventHandler::Instance().SetValue(kVsmCmdZoomPercent, fcFlow->GetZoom());
 }
 
 void TVsmView::UpdateTimeline(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories,

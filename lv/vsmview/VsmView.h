@@ -33,6 +33,7 @@
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "lv/vsmview/VsmCommands.h"
 
 class CDataItem;
 class CVsmActivity;
@@ -50,6 +51,10 @@ class IValueStreamMapViewModel;
 // The view-state keys of the timeline and the data box, besides those of the diagram views.
 inline constexpr const char16_t* kViewTimelineKey = u"\\View\\Timeline";
 inline constexpr const char16_t* kViewDemandAndTaktTimeKey = u"\\View\\DemandAndTaktTime";
+
+// The clipboard format of the activities of copied shapes, beside the diagram's.
+inline constexpr const char16_t* kVsmActivityClipboardFormat = u"LV VsmActivity Format";
+inline constexpr const char* kVsmDiagramClipboardFormat = "Vsm Format";
 
 // The kind code an activity keeps of its shape: the node type less 20 for the value
 // stream kinds 21 to 38, 0 for the inventory, any other kind and null.
@@ -70,8 +75,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   bool OnCanClose() override { return OnCanLeave(); }
   // The pane on show may keep the user on it (a refused value).
   bool OnCanLeave() override;
-  // Tells the Shape Data pane the single selected shape's activity, or why there is none.
+  // Sets every command state from the selection, and tells the Shape Data pane the single
+  // selected shape's activity, or why there is none.
   void OnUpdateCommands() override;
+  // The states of the menu items that follow the selection, as of the last update.
+  const TVsmMenuStates& MenuStates() const { return FMenuStates; }
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
@@ -116,7 +124,71 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnEditDelete(vcl::TObject* sender);
+
+  // Clipboard. While a text is edited in place the commands work on the editor's text.
+  void OnEditCut(vcl::TObject* sender);
+  // Puts the activities of the copied shapes first, then the diagram; the selected items,
+  // or the whole map when nothing is selected.
+  void OnEditCopy(vcl::TObject* sender);
+  void OnEditPaste(vcl::TObject* sender);
+  // Offers the clipboard's activities, text (or table) and RTF, the first present chosen.
+  void OnEditPasteSpecial(vcl::TObject* sender);
+  enum class ECopiedItems { kSelection, kAllItems };
+  // The activity text of the shapes among the copied items (without its NUL).
+  std::string WriteActivityFragment(ECopiedItems items);
+  // The kinds of clipboard text a paste reads.
+  static constexpr int kPastePlainText = 13, kPasteRichText = 18, kPasteTable = 19, kPasteActivities = 21;
+  void PasteText(int kind);
+  // The activities and the diagram beside them, as one undo step; activities no pasted
+  // shape took leave the map again.
+  void PasteActivities();
+  // One Process shape with the text, its centre offset from the view's centre, selected.
+  void AddTextShape(const std::string& utf8, int x, int y);
+  void OnEditSelectAll(vcl::TObject* sender);
   void OnZoomEvent(vcl::TObject* sender);
+  void OnViewGridClick(vcl::TObject* sender);
+  void OnAutoPanClick(vcl::TObject* sender);
+  void OnFormatPainterEvent(vcl::TObject* sender);
+
+  // Formatting. The sender's tag is the command id (125 to 133, 137 to 142); each command
+  // is one undo step, and nothing happens on a read-only diagram.
+  void OnFormatEvent(vcl::TObject* sender);
+  void FormatSelection(int command);
+  // The format dialog; the sender's tag chooses the page shown first. A dialog closed
+  // without OK, or with nothing set, records no step.
+  static constexpr int kFormatText = 1, kFormatLines = 2, kFormatFill = 3;
+  void OnFormatClick(vcl::TObject* sender);
+  void OnFormatStylesClick(vcl::TObject* sender);
+  // The quick-format dialog's apply: the whole style on every selected item, one step.
+  void ApplyQuickStyle(CStyle* style);
+  void OnFormatDefaultsClick(vcl::TObject* sender);
+
+  // Arrangement of the selection. Each command but the snap is one undo step; the sender's
+  // tag is the option (align: TAlignOption, spacing: TSpaceOption, size: TSizeOption, fit
+  // to text: EFitToText, change shape: the node type).
+  void OnSnapToGrid(vcl::TObject* sender);
+  void OnBringToFront(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
+  void OnSendToBack(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
+  void OnBringForward(vcl::TObject*) { Restack(&TFlowItem::BringForward); }
+  void OnSendBackward(vcl::TObject*) { Restack(&TFlowItem::SendBackward); }
+  // Needs two selected items.
+  void OnGroupClick(vcl::TObject* sender);
+  void OnUngroupClick(vcl::TObject* sender);
+  void OnAlignEvent(vcl::TObject* sender) { AlignSelection(TagOfSender(sender)); }
+  // Aligns the selected nodes to the control's selected node.
+  void AlignSelection(int kind);
+  void OnSpacingEvent(vcl::TObject* sender) { SpaceSelection(TagOfSender(sender)); }
+  // Needs three selected items.
+  void SpaceSelection(int kind);
+  void OnSizeEvent(vcl::TObject* sender);
+  void OnFitToText(vcl::TObject* sender);
+  void OnRotateLeft(vcl::TObject* sender);
+  void OnRotateRight(vcl::TObject* sender);
+  void OnFlipVertical(vcl::TObject* sender);
+  void OnFlipHorizontal(vcl::TObject* sender);
+  void OnRotateText(vcl::TObject* sender);
+  // Every selected node takes the node type; shapes pass the kind on to their activities.
+  void OnChangeShape(vcl::TObject* sender);
 
   // Insert modes. The sender's tag (an action: its component's) is the node type or the
   // connector kind.
@@ -181,6 +253,19 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
 
  private:
   void BindChartEvents();
+  bool CanPaste(const TVsmSelectionFacts& facts) const;
+  void UpdateEditStates(const TVsmSelectionFacts& facts);
+  void UpdateFormatStates(const TVsmSelectionFacts& facts);
+  void UpdateModeStates(const TVsmSelectionFacts& facts);
+  void PasteRichText();
+  // With one item selected: an editable node takes the first text, a connector's label
+  // the second; true when one item is selected (nothing is added then).
+  bool PasteIntoSelectedItem(const std::string& nodeText, const std::string& labelText);
+  void DropUnboundPendingActivities();
+  void Restack(void (TFlowItem::*operation)());
+  enum class ETurn { kRotateLeft, kRotateRight, kFlipVertical, kFlipHorizontal };
+  void TurnSelectedNodes(ETurn turn);
+  static int TagOfSender(vcl::TObject* sender);
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void RestoreViewValue(const char16_t* key, bool& state);
@@ -210,6 +295,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   bool FTimelineShown = true;
   bool FDataBoxShown = false;
   std::vector<CVsmActivity*> FPendingActivities;  // not owned
+  CVsmActivity* FBindingActivity = nullptr;       // not owned; while a shape is bound to it
   // Not owned: the document's styles.
   CStyle* FCurrentStyle = nullptr;
   std::array<CStyle*, kItemStyleCount> FStyles{};
@@ -221,6 +307,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+  unsigned FRichTextFormat = 0;
+  unsigned FActivityFormat = 0;
+  TVsmMenuStates FMenuStates;
 };
 
 // The style of the document for the kind: the one the property map names under

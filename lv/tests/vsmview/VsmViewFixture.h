@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/document/DataStorage.h"
@@ -15,6 +16,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/vsmview/VsmView.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 // A shape added as the user's insertion adds it.
@@ -32,6 +34,7 @@ class VsmViewTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
     CEventHandler::Instance().ClearForTesting();
+    previousClipboard = vcl::SetClipboardStore(&clipboard);
     main = vcl::New<TMainForm>(vcl::Application);
     vcl::Application->SetMainForm(main);
     main->SetBounds(0, 0, 1000, 760);
@@ -40,11 +43,12 @@ class VsmViewTest : public vcltest::VclTest {
   }
   void TearDown() override {
     VclTest::TearDown();
+    vcl::SetClipboardStore(previousClipboard);
     CEventHandler::Instance().ClearForTesting();
   }
-  // An active view of the map.
-  TVsmView* Open() {
-    auto* view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, &map));
+  // An active view of the map (or of another one).
+  TVsmView* Open(CVsmDocument* document = nullptr) {
+    auto* view = static_cast<TVsmView*>(CreateVsmView(main, nullptr, document ? document : &map));
     view->SetBounds(0, 0, 960, 680);
     view->Show();
     view->Activate();
@@ -54,6 +58,21 @@ class VsmViewTest : public vcltest::VclTest {
   static TFlowShape* AddShape(TVsmView* view, TNodeType type, const std::string& text, int left = 1440,
                               int top = 1440) {
     return AddVsmShape(view, type, text, left, top);
+  }
+  // The items become the chart's selection, the first of them the current item.
+  static void Select(TVsmView* view, std::initializer_list<TFlowItem*> items) {
+    view->fcFlow->Selection().Clear();
+    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
+    view->fcFlow->SetCurrentItem(items.size() ? *items.begin() : nullptr);
+  }
+  // The undo steps recorded, counted by moving the stacks' entries and back (nothing is
+  // applied).
+  static int UndoDepth(TVsmView* view) {
+    int steps = 0;
+    while (view->UndoRedo().Undo()) ++steps;
+    while (view->UndoRedo().Redo()) {
+    }
+    return steps;
   }
   static CVsmActivity* ActivityOf(TFlowItem* item) { return static_cast<CVsmActivity*>(item->Data); }
   int Activities() { return map.GetActivities()->GetCount(); }
@@ -67,6 +86,9 @@ class VsmViewTest : public vcltest::VclTest {
   }
   void Run(int command) { CEventHandler::Instance().Execute(command, main); }
 
+  // The clipboard of the tests, which also stands for other programs.
+  vcl::TMemoryClipboardStore clipboard;
+  vcl::IClipboardStore* previousClipboard = nullptr;
   TMainForm* main = nullptr;
   CProjectDocument project;
   CVsmDocument map;
