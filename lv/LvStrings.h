@@ -358,6 +358,12 @@ enum LvStringId : unsigned int {
   IDS_COMPLETION_BEFORE_ACTUAL_START = 9237,
   IDS_ACTUAL_START_AFTER_COMPLETION = 9238,
   IDS_ENTER_VALID_TOOL_NAME = 9239,
+  // The custom data views (lv/customdata/).
+  IDS_GRID_SAVE_TOOL_AS = 10300,  // %s the category's name, its ampersands doubled
+  IDS_GRID_ADD_ROW = 10301,
+  IDS_GRID_ADD_COLUMN = 10302,
+  IDS_GRID_EDIT_COLUMN = 10303,
+  IDS_GRID_DELETE_COLUMN = 10304,
 };
 
 // The text of the id, empty when the table has none.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/customdata/CustomGridView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -37,7 +38,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TSlideView, tiPresentation},
       {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},
       {CLSID_TProjectView, -1},
-      {CLSID_TCustomGridView, -1},
+      {CLSID_TCustomGridView, -1, CreateCustomGridView, SetCustomGridCategory},
       {CLSID_TCustomDataView, -1},
   }};
   return rows;
