@@ -364,6 +364,7 @@ enum LvStringId : unsigned int {
   IDS_GRID_ADD_COLUMN = 10302,
   IDS_GRID_EDIT_COLUMN = 10303,
   IDS_GRID_DELETE_COLUMN = 10304,
+  IDS_GRID_DELETE_FIELD_QUESTION = 10305,  // %s the field, the category, the field again
 };
 
 // The text of the id, empty when the table has none.

@@ -85,6 +85,7 @@ void TCustomGridView::BuildForm() {
     result = groundwork::CompareStringA(a.AsString().c_str(), b.AsString().c_str());
   };
   gvGrid->OnContextPopup = [this](TObject*, TPoint at, bool& handled) { handled = ShowHeaderMenu(at); };
+  BindGridEvents();
   pmHeaderMenu = new TPopupMenu(this);
   pmHeaderMenu->SetName(u"pmHeaderMenu");
   BuildGridMenu();
@@ -113,17 +114,19 @@ void TCustomGridView::BuildGridMenu() {
   struct Row {
     const char16_t* name;
     const char16_t* caption;
+    void (TCustomGridView::*handler)();
   };
-  static constexpr Row kRows[] = {{u"miCut", u"Cu&t"},
-                                  {u"miCopy", u"&Copy"},
-                                  {u"miPaste", u"&Paste"},
-                                  {u"miEditOptionsSeparator", u"-"},
-                                  {u"miSelectAll", u"Select &All"},
-                                  {u"miDelete", u"&Delete"}};
+  static constexpr Row kRows[] = {{u"miCut", u"Cu&t", &TCustomGridView::OnEditCutClick},
+                                  {u"miCopy", u"&Copy", &TCustomGridView::OnEditCopyClick},
+                                  {u"miPaste", u"&Paste", &TCustomGridView::OnEditPasteClick},
+                                  {u"miEditOptionsSeparator", u"-", nullptr},
+                                  {u"miSelectAll", u"Select &All", &TCustomGridView::OnEditSelectAllClick},
+                                  {u"miDelete", u"&Delete", &TCustomGridView::OnEditDeleteClick}};
   for (const Row& row : kRows) {
     auto* item = new TMenuItem(this);
     item->SetName(row.name);
     item->SetCaption(row.caption);
+    if (row.handler) item->OnClick = [this, handler = row.handler](TObject*) { (this->*handler)(); };
     pmGrid->Items()->Add(item);
   }
   gvGrid->SetPopupMenu(pmGrid);
@@ -336,8 +339,10 @@ void TCustomGridView::OnCommitEdits(ECommitEdits commit) {
 
 // ---- Menus ----
 
-void TCustomGridView::AddHeaderMenuItem(unsigned int caption, int image, int tag, void (TCustomGridView::*handler)()) {
+void TCustomGridView::AddHeaderMenuItem(const char16_t* name, unsigned int caption, int image, int tag,
+                                        void (TCustomGridView::*handler)()) {
   auto* item = new TMenuItem(this);
+  item->SetName(name);
   item->SetCaption(LoadLvString(caption));
   item->SetImageIndex(image);
   item->SetTag(tag);
@@ -364,9 +369,11 @@ void TCustomGridView::BuildColumnMenus() {
   separator->SetCaption(u"-");
   separator->SetTag(count + kMenuTagPastColumns);
   header->Add(separator);
-  AddHeaderMenuItem(IDS_GRID_ADD_COLUMN, kAddColumnImage, count + kMenuTagPastColumns, &TCustomGridView::OnNewField);
-  AddHeaderMenuItem(IDS_GRID_EDIT_COLUMN, -1, kFieldColumnTag, &TCustomGridView::OnEditField);
-  AddHeaderMenuItem(IDS_GRID_DELETE_COLUMN, kDeleteColumnImage, kFieldColumnTag, &TCustomGridView::OnDeleteField);
+  AddHeaderMenuItem(u"miAddColumn", IDS_GRID_ADD_COLUMN, kAddColumnImage, count + kMenuTagPastColumns,
+                    &TCustomGridView::OnNewField);
+  AddHeaderMenuItem(u"miEditColumn", IDS_GRID_EDIT_COLUMN, -1, kFieldColumnTag, &TCustomGridView::OnEditField);
+  AddHeaderMenuItem(u"miDeleteColumn", IDS_GRID_DELETE_COLUMN, kDeleteColumnImage, kFieldColumnTag,
+                    &TCustomGridView::OnDeleteField);
 }
 
 void TCustomGridView::OnToggleColumn(int column) {
@@ -391,6 +398,7 @@ bool TCustomGridView::ShowHeaderMenu(TPoint clientPoint) {
 }
 
 void TCustomGridView::OnUpdateCommands() {
+  UpdateEditCommands();
   const int count = gvGrid->Columns().Count();
   TMenuItem* header = pmHeaderMenu->Items();
   for (int i = 0; i < header->Count(); ++i) {

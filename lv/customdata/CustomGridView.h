@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/globaldata/DataStore.h"
 #include "lv/customdata/GridUndo.h"
@@ -28,6 +29,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CCatalogItem;
+class CCustomCatalogItem;
 class CDataDocument;
 class CDataItem;
 class CDataStore;
@@ -74,6 +76,24 @@ class TCustomGridView : public TBaseView {
   bool ShowHeaderMenu(vcl::TPoint clientPoint);
   void OnToggleColumn(int column);
 
+  // Editing (CustomGridEdit.cpp).
+  void OnEditUndoClick();
+  void OnEditRedoClick();
+  void OnEditDeleteClick();
+  void OnEditSelectAllClick();
+  void OnEditCopyClick();
+  void OnEditCutClick();
+  void OnEditPasteClick();
+  void OnNewField();
+  void OnEditField();
+  void OnDeleteField();
+  void PushItemChange(CDataItem* item);
+  void BeginFieldEdit();
+  void CommitFieldEdit();
+  void CancelFieldEdit();
+  void DoUndo(CCustomGridChangeUndoRedo* entry);
+  void DoRedo(CCustomGridChangeUndoRedo* entry);
+
   vcl::TNextGrid* Grid() const { return gvGrid; }
   vcl::TPopupMenu* HeaderMenu() const { return pmHeaderMenu; }
   vcl::TMenuItem* ColumnsMenu() const { return miShowColumns; }
@@ -84,6 +104,7 @@ class TCustomGridView : public TBaseView {
   void OnActivate() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
+  void RegisterCommands() override;
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void GetViewTypeId(GUID& viewType) override;
   bool IsViewOf(CDocument* document, const GUID& viewType, const char16_t* name) override;
@@ -109,10 +130,29 @@ class TCustomGridView : public TBaseView {
   void AddColumnsOf(const std::vector<std::u16string>& newKeys);
   void ApplyFieldChanges();
   void RebuildMaps();
-  void AddHeaderMenuItem(unsigned int caption, int image, int tag, void (TCustomGridView::*handler)());
-  void OnNewField() {}
-  void OnEditField() {}
-  void OnDeleteField() {}
+  void AddHeaderMenuItem(const char16_t* name, unsigned int caption, int image, int tag,
+                         void (TCustomGridView::*handler)());
+  void BindGridEvents();
+  void UpdateEditCommands();
+  void OnEditAccept(int column, int row, std::u16string& value, bool& accept);
+  void OnGridChange(int column, int row);
+  void OnInputAccept(bool& accept);
+  void OnInputAdded();
+  bool CheckValue(CDataItem* item, const std::u16string& field, int column, std::u16string& text,
+                  std::u16string& value);
+  bool IsInputRowNew();
+  std::u16string StoredText(const std::u16string& field, int column, const std::u16string& text);
+  std::vector<CDataItem*> SelectedItems();
+  void PushGroup(std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members);
+  void RunFieldDialog(const std::u16string& propertyType, const std::u16string& field);
+  enum class EUndoDirection { kUndo, kRedo };
+  void ApplyHistory(EUndoDirection direction);
+  void Restore(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
+  void RemoveRestored(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
+  void Recreate(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
+  void RestoreChanged(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
+  void RestoreCategory(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
+  CCustomCatalogItem* Category() const;
 
   // The form's parts; owned by the form.
   vcl::TNextGrid* gvGrid = nullptr;
@@ -139,6 +179,16 @@ class TCustomGridView : public TBaseView {
   int m_headerColumn = -1;
   int m_inputCaptionColumn = 0;
   bool m_refreshing = false;
+  bool m_suppressRowRefresh = false;
+  // The field edit between BeginFieldEdit and its commit or cancel.
+  struct CPendingFieldEdit {
+    std::unique_ptr<CCustomGridChangeUndoRedo> catalogEntry;
+    std::unique_ptr<CCustomGridChangeUndoRedo> opening;
+    std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> itemEntries;
+  };
+  std::unique_ptr<CPendingFieldEdit> m_fieldEdit;
+  std::u16string m_inputMessage;
+  vcl::TPoint m_inputMessageAt{};
   bool m_firstUpdate = false;
 };
 

@@ -13,6 +13,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tests/CustomCategoryKit.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -23,45 +24,7 @@ using namespace vcl;
 
 namespace {
 
-// A project with the category "_part" ("Parts & Bits"): a text field "_name", a list
-// "_size" (Small, Large) and an integer "_count"; two parts.
-struct CustomGridViewTest : ::testing::Test {
-  void SetUp() override {
-    category = MakeCategory(u"_part");
-    category->SetItemFlag(IF_UINAME, u"Parts & Bits");
-    AddField(category, u"_name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
-    AddField(category, u"_size", DATAFORMAT_STRING, CONTROLTYPE_LIST);
-    category->SetPropertyFlag(u"_size", PF_LISTVALUES,
-                              CCustomCatalogItem::MakeListValuesString({{u"Small", u"s"}, {u"Large", u"l"}}).c_str());
-    AddField(category, u"_count", DATAFORMAT_INT, CONTROLTYPE_SINGLE);
-    Doc()->GetCustomCatalogItems()->Add(category);
-    AddPart(u"bolt", u"1");
-    AddPart(u"nut", u"0");
-  }
-  void TearDown() override {
-    delete view;
-    CEventHandler::Instance().ClearForTesting();
-  }
-  CDataDocument* Doc() { return project.GetDataDoc(); }
-  CDataItem* AddPart(const char16_t* name, const char16_t* size) {
-    CDataItem* part = category->CreateNewItem();
-    part->SetProperty(u"_name", name);
-    part->SetProperty(u"_size", size);
-    category->AddItemToCollection(part);
-    return part;
-  }
-  TCustomGridView* Open(const char16_t* type = u"_part") {
-    view = New<TCustomGridView>(nullptr, nullptr, Doc());
-    view->SetCategory(type);
-    return view;
-  }
-  TNextGrid& Grid() { return *view->Grid(); }
-  CDataItem* RowItem(int row) { return static_cast<CDataItem*>(Grid().Cell(0, row).ObjectReference()); }
-
-  CProjectDocument project;
-  CCustomCatalogItem* category = nullptr;
-  TCustomGridView* view = nullptr;
-};
+using CustomGridViewTest = lvtest::CustomGridFixture;
 
 TEST_F(CustomGridViewTest, ShowsAColumnPerFieldAndARowPerItem) {
   Open();
