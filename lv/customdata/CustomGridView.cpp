@@ -160,7 +160,7 @@ void TCustomGridView::SetCategory(const std::u16string& type) {
   BuildColumnMenus();
   if (m_dataStore) {
     m_dataStore->GetDataItems()->Attach(m_collectionObserver.get());
-    for (CDataItem* item : m_dataStore->GetDataItemsOfType(type.c_str())) AddItemRow(item);
+    AddItemRows(m_dataStore->GetDataItemsOfType(type.c_str()));
   }
   if (m_catalogItem) {
     CaptionSaveCommand();
@@ -253,6 +253,21 @@ void TCustomGridView::AddItemRow(CDataItem* item) {
   const int row = gvGrid->RowCount() - 1;
   gvGrid->Cell(0, row).SetObjectReference(item);
   UpdateRow(row, item);
+}
+
+// The rows are made in one step: the grid grows once, not once per item.
+void TCustomGridView::AddItemRows(const std::vector<CDataItem*>& items) {
+  platform::AutoReset<TNxCellEvent> quiet(gvGrid->OnChange, nullptr);
+  const int first = gvGrid->RowCount();
+  gvGrid->BeginUpdate();
+  gvGrid->AddRow(static_cast<int>(items.size()));
+  for (size_t i = 0; i < items.size(); ++i) {
+    const int row = first + static_cast<int>(i);
+    items[i]->Attach(m_itemObserver.get());
+    gvGrid->Cell(0, row).SetObjectReference(items[i]);
+    UpdateRow(row, items[i]);
+  }
+  gvGrid->EndUpdate();
 }
 
 void TCustomGridView::OnItemsChanged(int hint, CDataItem* item) {

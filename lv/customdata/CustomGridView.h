@@ -68,6 +68,7 @@ class TCustomGridView : public TBaseView {
 
   void UpdateRow(int row, CDataItem* item);
   void AddItemRow(CDataItem* item);
+  void AddItemRows(const std::vector<CDataItem*>& items);
   void OnItemsChanged(int hint, CDataItem* item);
   void OnItemChanged(CDataItem* item, int hint);
   void SaveColumnState();
