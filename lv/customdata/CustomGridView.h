@@ -72,6 +72,10 @@ class TCustomGridView : public TBaseView {
   void OnItemsChanged(int hint, CDataItem* item);
   void OnItemChanged(CDataItem* item, int hint);
   void SaveColumnState();
+  // The page of the grid (UTF-8 with its byte-order mark); selected rows only writes no
+  // table while no row is selected.
+  enum class EGridRows { kAll, kSelected };
+  std::string BuildGridHtml(EGridRows rows) const;
   void BuildColumnMenus();
   // The header's context menu at a client point of the grid; true when it opened.
   bool ShowHeaderMenu(vcl::TPoint clientPoint);
@@ -134,6 +138,8 @@ class TCustomGridView : public TBaseView {
   void AddHeaderMenuItem(const char16_t* name, unsigned int caption, int image, int tag,
                          void (TCustomGridView::*handler)());
   void BindGridEvents();
+  std::vector<int> ExportedColumns() const;
+  void AppendGridTable(std::string& html, EGridRows rows) const;
   void UpdateEditCommands();
   void OnEditAccept(int column, int row, std::u16string& value, bool& accept);
   void OnGridChange(int column, int row);
