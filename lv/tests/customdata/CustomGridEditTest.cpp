@@ -25,6 +25,9 @@ using namespace vcl;
 
 namespace {
 
+using lvtest::AddField;
+using lvtest::MakeCategory;
+
 struct CustomGridEditTest : lvtest::CustomGridFixture {
   void TearDown() override {
     CloseBalloons();

@@ -1,20 +1,34 @@
 #pragma once
-// The fixture of the custom grid view's tests: a project with one category of parts and
-// two items, and the view opened on it.
+// The fixture of the custom data tests: builders of categories, and a project with one
+// category of parts and two items with the grid view opened on it.
 
 #include <gtest/gtest.h>
 
 #include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
-#include "core/tests/CustomCategoryKit.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvtest {
+
+// A category of many records whose type is also its display name.
+inline CCustomCatalogItem* MakeCategory(const char16_t* type) {
+  auto* category = new CCustomCatalogItem();
+  category->SetItemFlag(IF_TYPE, type);
+  category->SetItemFlag(IF_UINAME, type);
+  category->SetItemFlag(IF_COLLECTIONTYPE, u"1");
+  return category;
+}
+
+// A field whose display names are its name, without bounds or default.
+inline void AddField(CCatalogItem* category, const char16_t* name, int dataFormat, int controlType) {
+  category->CreateProperty(name, name, name, dataFormat, controlType, u"", u"", u"", u"", u"");
+}
 
 // A project with the category "_part" ("Parts & Bits"): a text field "_name", a list
 // "_size" (Small, Large) and an integer "_count"; two parts.

@@ -11,7 +11,6 @@
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
-#include "core/tests/CustomCategoryKit.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/viewbase/EventHandler.h"
@@ -25,6 +24,7 @@ using namespace vcl;
 namespace {
 
 using CustomGridViewTest = lvtest::CustomGridFixture;
+using lvtest::AddField;
 
 TEST_F(CustomGridViewTest, ShowsAColumnPerFieldAndARowPerItem) {
   Open();

@@ -10,11 +10,14 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/project/ProjectDocument.h"
-#include "core/tests/CustomCategoryKit.h"
 #include "lv/customdata/GridUndo.h"
+#include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
 namespace {
+
+using lvtest::AddField;
+using lvtest::MakeCategory;
 
 // A project with the category "_part" (one text field "_name") and one part "bolt".
 struct GridUndoTest : ::testing::Test {
