@@ -48,16 +48,8 @@ constexpr char16_t kFailedNumber[] = u"ABC";  // stands for a number that did no
 constexpr char16_t kFailedDate[] = u"A";      // makes the category record its date message
 constexpr WORD kCtrlV = 22;
 
-int IntFlag(CCatalogItem* category, const std::u16string& field, int flag) {
-  return groundwork::BaseStrToInt(category->GetPropertyFlag(field.c_str(), flag, nullptr).c_str(), 0);
-}
-
 CDataItem* RowItem(TNextGrid* grid, int row) {
   return row >= 0 && row < grid->RowCount() ? static_cast<CDataItem*>(grid->Cell(0, row).ObjectReference()) : nullptr;
-}
-
-std::unique_ptr<CCustomGridChangeUndoRedo> Marker() {
-  return std::make_unique<CCustomGridChangeUndoRedo>(ukGroup, nullptr);
 }
 
 // A number typed in the user's form in its raw form; "ABC" when it does not convert.
@@ -129,7 +121,7 @@ void TCustomGridView::UpdateEditCommands() {
 // shows, `value` what is checked and stored. False with the category's message kept.
 bool TCustomGridView::CheckValue(CDataItem* item, const std::u16string& field, int, std::u16string& text,
                                  std::u16string& value) {
-  const int control = IntFlag(m_catalogItem, field, PF_CONTROLTYPE);
+  const int control = FieldFlag(field, PF_CONTROLTYPE);
   if (control == CONTROLTYPE_DATE) {
     std::u16string converted;
     if (groundwork::ConvertDateFormat(value.c_str(), converted, u"ddddd", kUserLocale)) text = converted;
@@ -137,7 +129,7 @@ bool TCustomGridView::CheckValue(CDataItem* item, const std::u16string& field, i
   }
   // A list cell keeps the entry's name; the commit stores its index.
   if (control == CONTROLTYPE_LIST) return true;
-  const int format = IntFlag(m_catalogItem, field, PF_DATAFORMAT);
+  const int format = FieldFlag(field, PF_DATAFORMAT);
   if (value.empty() || (format != DATAFORMAT_INT && format != DATAFORMAT_FLOAT)) return true;
   bool converted = false;
   const std::u16string raw = RawNumber(value, converted);
@@ -167,7 +159,7 @@ void TCustomGridView::OnEditAccept(int column, int row, std::u16string& value, b
 // The cell's text in the field's stored form.
 std::u16string TCustomGridView::StoredText(const std::u16string& field, int, const std::u16string& text) {
   std::u16string stored = text;
-  switch (IntFlag(m_catalogItem, field, PF_CONTROLTYPE)) {
+  switch (FieldFlag(field, PF_CONTROLTYPE)) {
     case CONTROLTYPE_DATE: {
       double date = 0;
       groundwork::ConvertStrToDate(text.c_str(), &date, kUserLocale);
@@ -179,7 +171,7 @@ std::u16string TCustomGridView::StoredText(const std::u16string& field, int, con
       break;
     default: break;
   }
-  const int format = IntFlag(m_catalogItem, field, PF_DATAFORMAT);
+  const int format = FieldFlag(field, PF_DATAFORMAT);
   if (format == DATAFORMAT_INT || format == DATAFORMAT_FLOAT) {
     std::u16string raw;
     if (groundwork::UserToRaw(stored.c_str(), raw)) stored = raw;
@@ -202,7 +194,7 @@ void TCustomGridView::OnGridChange(int column, int row) {
   }
   const std::u16string field = m_columnFields[column];
   if (!item || field.empty()) return;
-  if (IntFlag(m_catalogItem, field, PF_CONTROLTYPE) != CONTROLTYPE_FORMULA)
+  if (FieldFlag(field, PF_CONTROLTYPE) != CONTROLTYPE_FORMULA)
     item->SetProperty(field.c_str(), StoredText(field, column, gvGrid->Cells(column, row)).c_str());
   item->Attach(m_itemObserver.get());
 }
@@ -220,7 +212,7 @@ void TCustomGridView::OnInputAccept(bool& accept) {
     if (value.empty() || field.empty()) continue;
     std::u16string text = value;
     bool valid = true;
-    if (IntFlag(m_catalogItem, field, PF_CONTROLTYPE) == CONTROLTYPE_DATE) {
+    if (FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_DATE) {
       double date = 0;
       valid = groundwork::ConvertDateFormat(value.c_str(), text, u"ddddd", kUserLocale) &&
               groundwork::ConvertStrToDate(text.c_str(), &date, kUserLocale);
@@ -254,7 +246,7 @@ bool TCustomGridView::IsInputRowNew() {
     const std::u16string input = col->InputValue();
     // The column shows the default as it stands (a list its entry for an empty default).
     if (input.empty() || input == col->DefaultValue()) continue;
-    if (IntFlag(m_catalogItem, field, PF_CONTROLTYPE) == CONTROLTYPE_FORMULA) continue;
+    if (FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_FORMULA) continue;
     if (StoredText(field, column, input) != fallback) return true;
   }
   return false;
@@ -288,8 +280,8 @@ std::vector<CDataItem*> TCustomGridView::SelectedItems() {
 // Pushes the members between two markers that count them.
 void TCustomGridView::PushGroup(std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members) {
   const auto count = static_cast<int32_t>(members.size());
-  auto opening = Marker();
-  auto closing = Marker();
+  auto opening = CCustomGridChangeUndoRedo::NewMarker();
+  auto closing = CCustomGridChangeUndoRedo::NewMarker();
   opening->SetCount(count);
   closing->SetCount(count);
   m_undo->Add(opening.release());

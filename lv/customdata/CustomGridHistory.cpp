@@ -25,10 +25,6 @@ namespace {
 constexpr int kUndo = 111;
 constexpr int kRedo = 112;
 
-std::unique_ptr<CCustomGridChangeUndoRedo> Marker() {
-  return std::make_unique<CCustomGridChangeUndoRedo>(ukGroup, nullptr);
-}
-
 }  // namespace
 
 // ---- Applying the history ----
@@ -143,7 +139,7 @@ void TCustomGridView::BeginFieldEdit() {
   m_fieldEdit = std::make_unique<CPendingFieldEdit>();
   CCatalogUndoItem catalog(category);
   m_fieldEdit->catalogEntry = std::make_unique<CCustomGridChangeUndoRedo>(ukChanged, &catalog);
-  m_fieldEdit->opening = Marker();
+  m_fieldEdit->opening = CCustomGridChangeUndoRedo::NewMarker();
   for (int row = 0; row < gvGrid->RowCount(); ++row) {
     auto* item = static_cast<CDataItem*>(gvGrid->Cell(0, row).ObjectReference());
     if (!item) continue;
@@ -159,7 +155,7 @@ void TCustomGridView::CommitFieldEdit() {
   const auto count = static_cast<int32_t>(edit->itemEntries.size() + 2);
   const bool noFieldLeft = m_catalogItem && m_catalogItem->GetPropertyList().empty();
   auto twin = edit->catalogEntry->MakeTwin();
-  auto closing = Marker();
+  auto closing = CCustomGridChangeUndoRedo::NewMarker();
   edit->opening->SetCount(count);
   closing->SetCount(count);
   m_undo->Add(edit->opening.release());

@@ -36,10 +36,6 @@ constexpr int kMenuTagPastColumns = 10;
 constexpr int kItemAdded = 2;
 constexpr int kItemRemoved = 3;
 
-int IntFlag(CCatalogItem* category, const std::u16string& field, int flag) {
-  return groundwork::BaseStrToInt(category->GetPropertyFlag(field.c_str(), flag, nullptr).c_str(), 0);
-}
-
 // The field name of a definition string: its text before the first ",".
 std::u16string FieldOfKey(const std::u16string& key) { return key.substr(0, key.find(u',')); }
 
@@ -172,6 +168,10 @@ void TCustomGridView::SetCategory(const std::u16string& type) {
   m_firstUpdate = true;
 }
 
+int TCustomGridView::FieldFlag(const std::u16string& field, int flag) const {
+  return groundwork::BaseStrToInt(m_catalogItem->GetPropertyFlag(field.c_str(), flag, nullptr).c_str(), 0);
+}
+
 std::u16string TCustomGridView::GetCategoryName() const {
   return m_catalogItem ? m_catalogItem->GetItemFlag(IF_TYPE) : std::u16string();
 }
@@ -215,14 +215,13 @@ int TCustomGridView::FindColumn(const std::u16string& field) const {
 std::u16string TCustomGridView::CellText(CDataItem* item, const std::u16string& field, std::u16string& hint) {
   hint.clear();
   const std::u16string value = item->GetProperty(field.c_str());
-  switch (IntFlag(m_catalogItem, field, PF_CONTROLTYPE)) {
+  switch (FieldFlag(field, PF_CONTROLTYPE)) {
     case CONTROLTYPE_LIST:
       return m_catalogItem->ListIndexToName(field.c_str(), groundwork::BaseStrToInt(value.c_str(), 0));
     case CONTROLTYPE_FORMULA: {
       std::u16string text = value;
       std::u16string user;
-      if (IntFlag(m_catalogItem, field, PF_DATAFORMAT) == DATAFORMAT_FLOAT &&
-          groundwork::RawToUser(value.c_str(), user))
+      if (FieldFlag(field, PF_DATAFORMAT) == DATAFORMAT_FLOAT && groundwork::RawToUser(value.c_str(), user))
         text = user;
       hint = item->GetProperty(field.c_str(), CDataItem::paoFormulaMessage);
       if (!hint.empty()) text += u"*";

@@ -160,6 +160,8 @@ class TCustomGridView : public TBaseView {
   void RestoreChanged(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
   void RestoreCategory(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
   CCustomCatalogItem* Category() const;
+  // A property flag of the field as a number (0 when it is not one).
+  int FieldFlag(const std::u16string& field, int flag) const;
 
   // The form's parts; owned by the form.
   vcl::TNextGrid* gvGrid = nullptr;

@@ -156,6 +156,10 @@ class CCustomGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
   CCustomGridChangeUndoRedo(int32_t kind, CBaseUndoItem* payload)
       : CPersistUndoRedo(kind, payload), m_catalogChange(dynamic_cast<CCatalogUndoItem*>(payload) != nullptr) {}
   bool IsCatalogChange() const { return m_catalogChange; }
+  // A marker that opens or closes a group.
+  static std::unique_ptr<CCustomGridChangeUndoRedo> NewMarker() {
+    return std::make_unique<CCustomGridChangeUndoRedo>(ukGroup, nullptr);
+  }
   // The entry's second position in a group: its own element on the stacks, the same state.
   std::unique_ptr<CCustomGridChangeUndoRedo> MakeTwin() const {
     auto twin = std::make_unique<CCustomGridChangeUndoRedo>(GetType(), nullptr);
