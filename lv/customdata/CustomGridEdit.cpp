@@ -92,11 +92,24 @@ void TCustomGridView::BindGridEvents() {
   gvGrid->OnChange = [this](TObject*, int column, int row) { OnGridChange(column, row); };
   gvGrid->OnInputAccept = [this](TObject*, bool& accept) { OnInputAccept(accept); };
   gvGrid->OnInputAdded = [this](TObject*) { OnInputAdded(); };
-  gvGrid->OnCellEditorKeyPress = [this](TObject*, char16_t& key) {
-    if (key != kCtrlV || !gvGrid->Editing()) return;
-    key = 0;
-    OnEditPasteClick();
-  };
+  gvGrid->OnCellEditorKeyPress = [this](TObject*, char16_t& key) { OnGridCellEditorKeyPress(key); };
+}
+
+// Number fields take only what a number may hold; Ctrl+V pastes into the editor.
+void TCustomGridView::OnGridCellEditorKeyPress(char16_t& key) {
+  const std::u16string field = m_columnFields[gvGrid->EditingColumn()];
+  auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor());
+  const int format = m_catalogItem && !field.empty() ? FieldFlag(field, PF_DATAFORMAT) : 0;
+  if (editor && (format == DATAFORMAT_INT || format == DATAFORMAT_FLOAT)) {
+    const std::u16string minimum = m_catalogItem->GetPropertyFlag(field.c_str(), PF_MIN, nullptr);
+    const bool noNegatives =
+        !minimum.empty() && groundwork::StrToDouble(minimum.c_str(), groundwork::eRawFormat, 1) == 0;
+    IsNumericKeyAllowed(key, editor->Text(), editor->SelStart(), editor->SelStart() + editor->SelLength(),
+                        /*noDecimals=*/format == DATAFORMAT_INT, noNegatives);
+  }
+  if (key != kCtrlV || !gvGrid->Editing()) return;
+  key = 0;
+  OnEditPasteClick();
 }
 
 void TCustomGridView::UpdateEditCommands() {

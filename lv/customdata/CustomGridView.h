@@ -145,6 +145,7 @@ class TCustomGridView : public TBaseView {
   void OnGridChange(int column, int row);
   void OnInputAccept(bool& accept);
   void OnInputAdded();
+  void OnGridCellEditorKeyPress(char16_t& key);
   bool CheckValue(CDataItem* item, const std::u16string& field, int column, std::u16string& text,
                   std::u16string& value);
   bool IsInputRowNew();

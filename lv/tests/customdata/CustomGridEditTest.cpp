@@ -14,6 +14,7 @@
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "lv/customdata/GridClipboard.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
@@ -251,6 +252,42 @@ TEST_F(CustomGridEditTest, DeletingTheLastFieldIsUndoneWithTheItemsInOneStep) {
   view->OnEditUndoClick();
   view->OnGlobalDataNotify(0, nullptr);
   EXPECT_EQ(single->GetPropertyList().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomGridEditTest, NumberCellsTakeOnlyTheKeysOfTheirNumbers) {
+  AddField(category, u"_weight", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE);
+  AddField(category, u"_stock", DATAFORMAT_INT, CONTROLTYPE_SINGLE);
+  category->SetPropertyFlag(u"_stock", PF_MIN, u"0");
+  // Typed: a minus, 1, the user's decimal separator, 5 and a letter.
+  std::u16string user;
+  ASSERT_TRUE(groundwork::RawToUser(u"1.5", user));
+  const std::u16string typed = u"-" + user + u"x";
+  struct Case {
+    const char16_t* field;
+    std::u16string shown;
+  };
+  const Case cases[] = {
+      {u"_name", typed},
+      {u"_count", u"-15"},
+      {u"_weight", u"-" + user},
+      {u"_stock", u"15"},  // a minimum of 0 takes no minus sign
+  };
+  Open();
+  view->SetBounds(0, 0, 640, 240);
+  view->Show();
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Grid().EditCell(view->FindColumn(c.field), 0));
+    auto* editor = dynamic_cast<TCustomEdit*>(Grid().InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->SetText(u"");
+    vcltest::TypeText(*editor, typed);
+    EXPECT_EQ(editor->Text(), c.shown) << lvtest::Utf8(c.field);
+    Grid().EndEditing();
+  }
 }
 
 }  // namespace
