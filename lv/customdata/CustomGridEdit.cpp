@@ -28,6 +28,8 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
+#include "webtext/io/HtmlConvert.h"
+#include "webtext/io/HtmlRendering.h"
 
 using namespace vcl;
 
@@ -336,10 +338,20 @@ void TCustomGridView::OnEditCopyClick() {
   const std::vector<CDataItem*> items = SelectedItems();
   if (items.empty()) return;
   const std::string xml = WriteGridItems(m_dataDocument, items);
+  const std::string html = BuildGridHtml(EGridRows::kSelected);
+  std::string converted;
+  CHtmlConvertForCopy(CHtmlConvertForCopy::cmControlsToText, &html, nullptr).Convert(converted);
+  std::string text = html;
+  std::u16string plain;
+  if (HtmlToText(text, TTextSource::kStream))
+    plain.assign(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2);
+  while (!plain.empty() && plain.back() == u'\0') plain.pop_back();
   TClipboard& clipboard = Clipboard();
   clipboard.Open();
   clipboard.Clear();
-  clipboard.SetAsText(gvGrid->CopyText(/*selectedOnly=*/true));
+  clipboard.SetBuffer(RegisterClipboardFormat(u"HTML Format"),
+                      std::vector<std::uint8_t>(converted.begin(), converted.end()));
+  clipboard.SetAsText(plain);
   if (m_clipboardFormatId) clipboard.SetBuffer(m_clipboardFormatId, std::vector<std::uint8_t>(xml.begin(), xml.end()));
   clipboard.Close();
 }

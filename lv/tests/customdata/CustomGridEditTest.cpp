@@ -161,7 +161,11 @@ TEST_F(CustomGridEditTest, PastedItemsGetNewGuidsAndMatchingDataIds) {
   Grid().SelectCell(1, 0);
   Grid().SelectCell(1, 1, ssCtrl);
   view->OnEditCopyClick();
-  EXPECT_NE(Clipboard().AsText().find(u"bolt"), std::u16string::npos);
+  // The text is the page's: the header and both rows.
+  const std::u16string text = Clipboard().AsText();
+  for (const char16_t* part : {u"_name", u"bolt", u"nut", u"Large"})
+    EXPECT_NE(text.find(part), std::u16string::npos) << lvtest::Utf8(part);
+  EXPECT_TRUE(Clipboard().HasFormat(RegisterClipboardFormat(u"HTML Format")));
   view->OnEditPasteClick();
   ASSERT_EQ(Grid().RowCount(), 4);
   for (int row : {2, 3}) {
