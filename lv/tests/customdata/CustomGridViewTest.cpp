@@ -11,7 +11,9 @@
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
+#include "lv/ViewGuids.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
@@ -183,6 +185,24 @@ TEST_F(CustomGridViewTest, PictureOfTheGridWithItsInputRow) {
   view->SetBounds(0, 0, 640, 240);
   view->Show();
   vcltest::SaveScreenshot(*view, "custom_grid.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CustomGridViewTest, TheViewFactoryMakesTheViewForItsCategory) {
+  ViewConstructor construct = nullptr;
+  ViewFollowUp followUp = nullptr;
+  ASSERT_TRUE(FindViewClass(CLSID_TCustomGridView, construct, followUp));
+  ASSERT_NE(followUp, nullptr);
+  view = static_cast<TCustomGridView*>(construct(nullptr, nullptr, Doc()));
+  followUp(view, u"_part", &project);
+  EXPECT_EQ(view->GetCategoryName(), u"_part");
+  EXPECT_EQ(Grid().RowCount(), 2);
+  GUID type = GUID_NULL;
+  view->GetViewTypeId(type);
+  EXPECT_EQ(type, CLSID_TCustomGridView);
 }
 
 }  // namespace
