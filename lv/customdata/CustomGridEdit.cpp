@@ -43,7 +43,6 @@ enum ECommand : int {
   kPaste = 115,
   kDelete = 117,
   kSelectAll = 118,
-  kSaveToolAs = 107,
 };
 constexpr LCID kUserLocale = 1024;
 constexpr char16_t kFailedNumber[] = u"ABC";  // stands for a number that did not convert
@@ -84,7 +83,6 @@ void TCustomGridView::RegisterCommands() {
   router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
   router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
   router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, kSaveToolAs, [](TObject*) {});
 }
 
 void TCustomGridView::BindGridEvents() {
