@@ -400,6 +400,13 @@ enum LvStringId : unsigned int {
   IDS_CUSTOMIZE_PROJECT = 9241,
   IDS_CUSTOMIZE_MANAGEMENT = 9242,
   IDS_CUSTOMIZE_TAB_SUFFIX = 9243,
+  // The custom data views (lv/customdata/).
+  IDS_GRID_SAVE_TOOL_AS = 10300,  // %s the category's name, its ampersands doubled
+  IDS_GRID_ADD_ROW = 10301,
+  IDS_GRID_ADD_COLUMN = 10302,
+  IDS_GRID_EDIT_COLUMN = 10303,
+  IDS_GRID_DELETE_COLUMN = 10304,
+  IDS_GRID_DELETE_FIELD_QUESTION = 10305,  // %s the field, the category, the field again
 };
 
 // The text of the id, empty when the table has none.

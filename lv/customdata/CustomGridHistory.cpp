@@ -1,0 +1,206 @@
+// The custom grid view's undo history: applying entries and groups in both directions,
+// and the group that a field edit leaves.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataItem.h"
+#include "lv/LvStrings.h"
+#include "lv/customdata/CustomGridView.h"
+#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/NxGrid.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kUndo = 111;
+constexpr int kRedo = 112;
+
+}  // namespace
+
+// ---- Applying the history ----
+
+void TCustomGridView::OnEditUndoClick() {
+  if (gvGrid->Editing()) {
+    gvGrid->ApplyEditing();
+    gvGrid->EndEditing();
+  }
+  ApplyHistory(EUndoDirection::kUndo);
+}
+
+void TCustomGridView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
+
+// A group is applied whole: its first member, when it is the catalog entry of a field
+// edit, only says that rows are not refreshed one by one; the other position of that
+// entry is applied after the items.
+void TCustomGridView::ApplyHistory(EUndoDirection direction) {
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kUndo, false);
+  router.EnableCommand(kRedo, false);
+  auto pop = [&] { return direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo(); };
+  CCustomGridChangeUndoRedo* entry = pop();
+  if (entry && entry->GetType() == ukGroup) {
+    const int32_t count = entry->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+      CCustomGridChangeUndoRedo* member = pop();
+      if (!member) break;
+      if (i == 0 && member->IsCatalogChange()) {
+        m_suppressRowRefresh = true;
+        continue;
+      }
+      Restore(member, direction);
+    }
+    pop();
+  } else if (entry) {
+    Restore(entry, direction);
+  }
+  m_suppressRowRefresh = false;
+  router.EnableCommand(kUndo, m_undo->CanUndo());
+  router.EnableCommand(kRedo, m_undo->CanRedo());
+}
+
+void TCustomGridView::DoUndo(CCustomGridChangeUndoRedo* entry) { Restore(entry, EUndoDirection::kUndo); }
+void TCustomGridView::DoRedo(CCustomGridChangeUndoRedo* entry) { Restore(entry, EUndoDirection::kRedo); }
+
+void TCustomGridView::Restore(CCustomGridChangeUndoRedo* entry, EUndoDirection direction) {
+  if (!entry || !m_dataStore) return;
+  const bool inputSelected = gvGrid->InputSelected();
+  const bool undo = direction == EUndoDirection::kUndo;
+  if (entry->IsCatalogChange()) {
+    RestoreCategory(entry, direction);
+  } else if (entry->GetType() == ukChanged) {
+    RestoreChanged(entry, direction);
+  } else if ((entry->GetType() == ukAdded) == undo) {
+    RemoveRestored(entry, direction);
+  } else {
+    Recreate(entry, direction);
+  }
+  gvGrid->SetInputSelected(inputSelected);
+}
+
+void TCustomGridView::RestoreCategory(CCustomGridChangeUndoRedo* entry, EUndoDirection direction) {
+  CCustomCatalogItem* category = Category();
+  if (!category || !m_dataDocument) return;
+  CCatalogUndoItem payload(category);
+  direction == EUndoDirection::kUndo ? entry->Undo(&payload) : entry->Redo(&payload);
+  m_dataDocument->UpdateCustomDataItems(nullptr);
+}
+
+void TCustomGridView::RestoreChanged(CCustomGridChangeUndoRedo* entry, EUndoDirection direction) {
+  CDataItem* item = m_dataStore->FindDataItem(entry->GetObjectId());
+  if (!item) return;
+  CDataUndoItem payload(item);
+  direction == EUndoDirection::kUndo ? entry->Undo(&payload) : entry->Redo(&payload);
+  auto* record = dynamic_cast<CCustomDataItem*>(item);
+  if (!m_suppressRowRefresh && record && Category()) {
+    record->UpdateDataProperties(Category(), nullptr);
+    m_dataDocument->CSubject<CDocument>::Notify(m_dataDocument, 0, 0);
+  }
+  item->Notify(item, 0, 0);
+  if (!gvGrid->InputSelected()) SelectGridRowByObject(gvGrid, 0, item);
+}
+
+void TCustomGridView::RemoveRestored(CCustomGridChangeUndoRedo* entry, EUndoDirection direction) {
+  auto* record = dynamic_cast<CCustomDataItem*>(m_dataStore->FindDataItem(entry->GetObjectId()));
+  if (!record || !m_dataDocument) return;
+  CDataUndoItem payload(record);
+  direction == EUndoDirection::kUndo ? entry->Undo(&payload) : entry->Redo(&payload);
+  m_dataDocument->GetCustomDataItems()->Remove(record);
+}
+
+// A new item of the category takes back the entry's GUID and values.
+void TCustomGridView::Recreate(CCustomGridChangeUndoRedo* entry, EUndoDirection direction) {
+  if (!m_catalogItem) return;
+  CDataItem* item = m_catalogItem->CreateNewItem();
+  CDataUndoItem payload(item);
+  direction == EUndoDirection::kUndo ? entry->Undo(&payload) : entry->Redo(&payload);
+  m_catalogItem->AddItemToCollection(item);
+  auto* record = dynamic_cast<CCustomDataItem*>(item);
+  if (!m_suppressRowRefresh && record && Category()) {
+    record->UpdateDataProperties(Category(), nullptr);
+    m_dataDocument->CSubject<CDocument>::Notify(m_dataDocument, 0, 0);
+  }
+}
+
+// ---- Field edits ----
+
+void TCustomGridView::BeginFieldEdit() {
+  CCustomCatalogItem* category = Category();
+  if (!category) return;
+  m_fieldEdit = std::make_unique<CPendingFieldEdit>();
+  CCatalogUndoItem catalog(category);
+  m_fieldEdit->catalogEntry = std::make_unique<CCustomGridChangeUndoRedo>(ukChanged, &catalog);
+  m_fieldEdit->opening = CCustomGridChangeUndoRedo::NewMarker();
+  for (int row = 0; row < gvGrid->RowCount(); ++row) {
+    auto* item = static_cast<CDataItem*>(gvGrid->Cell(0, row).ObjectReference());
+    if (!item) continue;
+    CDataUndoItem payload(item);
+    m_fieldEdit->itemEntries.push_back(std::make_unique<CCustomGridChangeUndoRedo>(ukChanged, &payload));
+  }
+}
+
+// Opening marker, catalog entry, items, the catalog entry's twin, closing marker.
+void TCustomGridView::CommitFieldEdit() {
+  if (!m_fieldEdit) return;
+  std::unique_ptr<CPendingFieldEdit> edit = std::move(m_fieldEdit);
+  const auto count = static_cast<int32_t>(edit->itemEntries.size() + 2);
+  const bool noFieldLeft = m_catalogItem && m_catalogItem->GetPropertyList().empty();
+  auto twin = edit->catalogEntry->MakeTwin();
+  auto closing = CCustomGridChangeUndoRedo::NewMarker();
+  edit->opening->SetCount(count);
+  closing->SetCount(count);
+  m_undo->Add(edit->opening.release());
+  m_undo->Add(edit->catalogEntry.release());
+  for (auto& item : edit->itemEntries) {
+    if (noFieldLeft) item->SetType(ukDeleted);
+    m_undo->Add(item.release());
+  }
+  m_undo->Add(twin.release());
+  m_undo->Add(closing.release());
+}
+
+void TCustomGridView::CancelFieldEdit() { m_fieldEdit.reset(); }
+
+void TCustomGridView::RunFieldDialog(const std::u16string& propertyType, const std::u16string& field) {
+  if (!m_catalogItem) return;
+  BeginFieldEdit();
+  std::unique_ptr<TNewFieldDialog> dialog(New<TNewFieldDialog>(this));
+  dialog->Setup(GetCategoryName().c_str(), propertyType.c_str(), field.c_str(), ftmAll);
+  if (dialog->ShowModal() == mrOk)
+    CommitFieldEdit();
+  else
+    CancelFieldEdit();
+}
+
+void TCustomGridView::OnNewField() { RunFieldDialog(u"", u""); }
+
+void TCustomGridView::OnEditField() {
+  const int header = std::exchange(m_headerColumn, -1);
+  const std::u16string field = header > 0 ? m_columnFields[header] : std::u16string();
+  if (field.empty()) return;
+  RunFieldDialog(m_catalogItem->GetPropertyFlag(field.c_str(), PF_TYPE, nullptr), field);
+}
+
+void TCustomGridView::OnDeleteField() {
+  const int header = std::exchange(m_headerColumn, -1);
+  const std::u16string field = header > 0 ? m_columnFields[header] : std::u16string();
+  CCustomCatalogItem* category = Category();
+  if (field.empty() || !category || !m_dataDocument) return;
+  const std::u16string caption = category->GetPropertyFlag(field.c_str(), PF_UINAME, nullptr);
+  const std::u16string question =
+      FormatStringResource(IDS_GRID_DELETE_FIELD_QUESTION, {caption, GetCategoryUIName(), caption});
+  if (ShowMessageBox(question, mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes) return;
+  BeginFieldEdit();
+  category->DeleteProperty(field.c_str());
+  m_dataDocument->UpdateCustomDataItems(nullptr);
+  CommitFieldEdit();
+}
