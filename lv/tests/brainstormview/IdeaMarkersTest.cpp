@@ -57,7 +57,9 @@ TEST_F(IdeaMarkersTest, ThePriorityMarkerShowsPrioritiesOneToFive) {
   for (const Case& c : cases) {
     view->SetIdeaPriority(idea, c.priority);
     EXPECT_EQ(Marker(0), c.image) << c.priority;
-    if (c.image >= 0) EXPECT_EQ(Hint(0), c.hint) << c.priority;
+    if (c.image >= 0) {
+      EXPECT_EQ(Hint(0), c.hint) << c.priority;
+    }
   }
   // Priority 0 has no marker to point at: its hint comes from the name table.
   EXPECT_EQ(PriorityName(0), u"0 - None");

@@ -173,7 +173,9 @@ TEST_F(OptionsDialogTest, FieldExitsRefuseWhatNamesNoFolderAndAnEmptyName) {
     const std::string what = lvtest::Utf8(c.text) + (c.toCancel ? " to Cancel" : "");
     EXPECT_EQ(Balloons().size(), c.refused ? 1u : 0u) << what;
     EXPECT_EQ(dialog->ModalResult(), c.refused ? mrNone : mrOk) << what;
-    if (c.refused) EXPECT_EQ(dialog->ActiveControl(), dialog->ebInitialDirectory) << what;
+    if (c.refused) {
+      EXPECT_EQ(dialog->ActiveControl(), dialog->ebInitialDirectory) << what;
+    }
   }
   CloseBalloons();
   CFakeOptionsViewModel model(false);

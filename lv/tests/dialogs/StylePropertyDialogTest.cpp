@@ -167,7 +167,9 @@ TEST_F(StylePropertyDialogTest, IndentsFollowTheDisplayUnitAndSpacingsArePoints)
       EXPECT_EQ(d.lblIndentUnits[0]->Caption(), c.suffix);
       EXPECT_EQ(d.seSpacingAfter->Value(), 1);  // 30 twips: 1 pt
     });
-    if (c.unit != 0) EXPECT_EQ(style.GetIndentLeft(), 567);  // inches show two decimals only
+    if (c.unit != 0) {  // inches show two decimals only
+      EXPECT_EQ(style.GetIndentLeft(), 567);
+    }
     EXPECT_EQ(style.GetSpacingAfter(), 20);
   }
 }

@@ -99,8 +99,12 @@ TEST_F(FlowExport, each_picture_gets_its_extension_and_passes_a_reader) {
     (view->SaveAs().*c.save)(platform::FromUtf8(folder + c.given).c_str(), satAll);
     const std::string file = folder + c.written;
     ASSERT_TRUE(std::filesystem::exists(file));
-    if (c.check) EXPECT_EQ(Run(c.check + Q(file)), 0);
-    if (c.framed) EXPECT_TRUE(c.framed(lvtest::ReadAll(file)));
+    if (c.check) {
+      EXPECT_EQ(Run(c.check + Q(file)), 0);
+    }
+    if (c.framed) {
+      EXPECT_TRUE(c.framed(lvtest::ReadAll(file)));
+    }
   }
 }
 
