@@ -98,14 +98,17 @@ void TFlowChart::Paint() {
   gfx::DeviceContext* dc = Canvas().Handle();
   if (!dc) return;
   if (!m_useCached || !m_paintBitmap) {
-    // The client area: the scroll bars paint beside it.
+    // The client area: the scroll bars paint beside it. A buffer of the same size is
+    // painted again, as the view's background covers all of it first.
     const gfx::DeviceInfo& info = dc->GetSurface().Info();
-    m_paintBitmap = std::make_unique<gfx::ImageSurface>(std::max(1, ClientWidth()), std::max(1, ClientHeight()),
-                                                        GdiColor(Color()), std::max(1, info.dpiX));
+    const int width = std::max(1, ClientWidth()), height = std::max(1, ClientHeight()), dpi = std::max(1, info.dpiX);
+    const gfx::DeviceInfo* kept = m_paintBitmap ? &m_paintBitmap->Info() : nullptr;
+    if (!kept || kept->width != width || kept->height != height || kept->dpiX != dpi)
+      m_paintBitmap = std::make_unique<gfx::ImageSurface>(width, height, GdiColor(Color()), dpi);
     RenderView(*m_paintBitmap);
   }
   gfx::Graphics graphics(*dc);
-  graphics.DrawImage(m_paintBitmap->ToBitmap(),
+  graphics.DrawImage(*m_paintBitmap,
                      gfx::RectF{0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight())});
 }
 

@@ -338,11 +338,13 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
   }
   m_trackingStart = point;
   NormalizeRect(r);
+  // The text picture does not depend on where the node is: a move keeps it.
+  const int layoutWidth = LayoutWidth();
   StoreBounds(r.Left, r.Top, r.Width(), r.Bottom - r.Top);
   if (m_minWidth > 0 && m_width < m_minWidth) m_width = m_minWidth;
   if (m_minHeight > 0 && m_height < m_minHeight) m_height = m_minHeight;
   UpdatePolygon();
-  RenderText();
+  if (LayoutWidth() != layoutWidth) RenderText();
   if (Group()) Group()->UpdateBounds();
   UpdateLinks();
   m_defaultWidth = m_width;

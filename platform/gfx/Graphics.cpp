@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/QtSurface.h"
+
 namespace gfx {
 
 namespace {
@@ -42,6 +44,15 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
     }
   }
   return lines;
+}
+
+ImageDraw PlacedImage(const RectF& source, const RectF& destination, InterpolationMode mode) {
+  ImageDraw draw;
+  draw.source = {source.X, source.Y, source.GetRight(), source.GetBottom()};
+  draw.destination = {destination.X, destination.Y, destination.GetRight(), destination.GetBottom()};
+  draw.interpolation =
+      mode == InterpolationMode::NearestNeighbor ? Interpolation::NearestNeighbor : Interpolation::Bilinear;
+  return draw;
 }
 
 }  // namespace
@@ -183,12 +194,19 @@ void Graphics::DrawImage(const Bitmap& bitmap, const RectF& destination) {
 
 void Graphics::DrawImage(const Bitmap& bitmap, const RectF& destination, const RectF& source) {
   if (bitmap.IsNull() || source.IsEmptyArea() || destination.Width == 0 || destination.Height == 0) return;
-  ImageDraw draw;
-  draw.source = {source.X, source.Y, source.GetRight(), source.GetBottom()};
-  draw.destination = {destination.X, destination.Y, destination.GetRight(), destination.GetBottom()};
-  draw.interpolation = m_state.interpolation == InterpolationMode::NearestNeighbor ? Interpolation::NearestNeighbor
-                                                                                   : Interpolation::Bilinear;
-  m_surface.Image(bitmap, draw, Context());
+  m_surface.Image(bitmap, PlacedImage(source, destination, m_state.interpolation), Context());
+}
+
+void Graphics::DrawImage(const ImageSurface& picture, const RectF& destination) {
+  const DeviceInfo& info = picture.Info();
+  auto* target = dynamic_cast<QtSurface*>(&m_surface);
+  if (!target) {
+    DrawImage(picture.ToBitmap(), destination);
+    return;
+  }
+  const RectF source{0, 0, static_cast<float>(info.width), static_cast<float>(info.height)};
+  if (source.IsEmptyArea() || destination.Width == 0 || destination.Height == 0) return;
+  target->Image(picture, PlacedImage(source, destination, m_state.interpolation), Context());
 }
 
 void Graphics::DrawImage(const RecordingSurface& picture, const RectF& destination) {

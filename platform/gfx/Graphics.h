@@ -14,6 +14,8 @@
 
 namespace gfx {
 
+class ImageSurface;
+
 enum class SmoothingMode { Default = 0, HighSpeed = 1, HighQuality = 2, None = 3, AntiAlias = 4 };
 enum class InterpolationMode {
   Default = 0,
@@ -102,6 +104,9 @@ class Graphics {
   void DrawImage(const Bitmap& bitmap, const RectF& destination, const RectF& source);
   // A recorded picture (a metafile): its device's area scaled into the rectangle.
   void DrawImage(const RecordingSurface& picture, const RectF& destination);
+  // A picture in memory, whole; drawn without copying its pixels where the target is
+  // painted by Qt too.
+  void DrawImage(const ImageSurface& picture, const RectF& destination);
 
   // Strings: lines break at line feeds and, within a layout rectangle of positive width
   // and without StringFormatFlagsNoWrap, at spaces; lines are placed by the format's

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "platform/base/SafeFiles.h"
 #include "platform/gfx/FileOutput.h"
@@ -61,13 +63,19 @@ QImage HatchTexture(const FillStyle& style) {
 }  // namespace
 
 // Paints every call on one painter; each call sets the clip in device pixels first and
-// then its own transform.
+// then its own transform. Every call sets all the state it draws with (clip, transform,
+// hints, pen, brush, font), so nothing is saved and restored around a call; the painter's
+// state from before the backend is restored when the backend goes.
 class QtPainterBackend {
  public:
-  explicit QtPainterBackend(QPainter& painter) : m_painter(painter) {}
+  explicit QtPainterBackend(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+  ~QtPainterBackend() {
+    if (m_painter.isActive()) m_painter.restore();
+  }
+  QtPainterBackend(const QtPainterBackend&) = delete;
+  QtPainterBackend& operator=(const QtPainterBackend&) = delete;
 
   void Begin(const DrawContext& context) {
-    m_painter.save();
     m_painter.resetTransform();
     if (context.clip)
       m_painter.setClipRect(
@@ -77,19 +85,22 @@ class QtPainterBackend {
     m_painter.setTransform(ToQTransform(context.toDevice));
     m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
     m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   }
-  void End() { m_painter.restore(); }
+  void End() {}
 
   // Lets the style paint the element on the painter, at the device scale of the mapping
   // (an axis-aligned one; others take the picture path).
   bool Element(const ElementInfo& element, const QtElementPainter& painter, const DrawContext& context) {
     const auto& e = context.toDevice.Elements();
     if (e[1] != 0 || e[2] != 0 || e[0] <= 0 || e[3] <= 0) return false;
+    // The style may leave any state behind: its painting is bracketed.
+    m_painter.save();
     Begin(context);
     PointD origin = context.toDevice.Map({element.rect.left, element.rect.top});
     m_painter.setTransform(QTransform::fromTranslate(origin.x, origin.y).scale(e[0], e[3]));
     painter.Paint(m_painter, element, QRectF(0, 0, element.rect.Width(), element.rect.Height()));
-    End();
+    m_painter.restore();
     return true;
   }
 
@@ -97,7 +108,7 @@ class QtPainterBackend {
     Begin(context);
     QBrush brush(ToQColor(style.color));
     if (style.type == BrushType::Hatch) {
-      brush = QBrush(HatchTexture(style));
+      brush = QBrush(CachedHatchTexture(style));
       // Patterns stay in device pixels, anchored at the device origin.
       brush.setTransform(m_painter.transform().inverted());
     }
@@ -173,7 +184,10 @@ class QtPainterBackend {
   }
 
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
-    QImage image = ToQImage(bitmap);
+    Image(ToQImage(bitmap), draw, context);
+  }
+
+  void Image(QImage image, const ImageDraw& draw, const DrawContext& context) {
     if (draw.transparent) {
       QRgb key = ToQColor(*draw.transparent).rgb() & 0xFFFFFF;
       for (int y = 0; y < image.height(); ++y) {
@@ -192,6 +206,17 @@ class QtPainterBackend {
   }
 
  private:
+  // The texture of a hatch, made once for its pattern, colours and scale: a texture made
+  // anew for each fill would also be uploaded anew by the raster engine.
+  const QImage& CachedHatchTexture(const FillStyle& style) {
+    const HatchKey key{static_cast<int>(style.hatch), style.color.GetValue(), style.background.GetValue(),
+                       style.hatchScale};
+    auto found = m_hatches.find(key);
+    if (found != m_hatches.end()) return found->second;
+    if (m_hatches.size() >= kMaxCachedHatches) m_hatches.clear();
+    return m_hatches.emplace(key, HatchTexture(style)).first->second;
+  }
+
   // The font of a family and style at the reference size, made once: a new QFont each
   // time would look its face up again on every run.
   const QFont& ReferenceQFont(const TextFont& run) {
@@ -213,7 +238,12 @@ class QtPainterBackend {
     return *m_font;
   }
 
+  using HatchKey = std::tuple<int, uint32_t, uint32_t, int>;
+  // Hatch textures kept at most; past that the cache starts again.
+  static constexpr size_t kMaxCachedHatches = 64;
+
   QPainter& m_painter;
+  std::map<HatchKey, QImage> m_hatches;
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;
   int m_fontStyle = 0;
@@ -287,6 +317,10 @@ bool ImageSurface::Save(const std::string& path, ImageFormat format, int quality
 }
 
 QImage& ImageQImage(ImageSurface& surface) { return surface.GetImpl().image; }
+
+void QtSurface::Image(const ImageSurface& picture, const ImageDraw& draw, const DrawContext& context) {
+  if (m_backend) m_backend->Image(picture.GetImpl().image, draw, context);
+}
 
 // PDF files.
 

@@ -14,6 +14,7 @@
 namespace gfx {
 
 class QtPainterBackend;
+class ImageSurface;
 
 // The common part: forwards drawing to the painter of the derived surface.
 class QtSurface : public Surface {
@@ -24,6 +25,8 @@ class QtSurface : public Surface {
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) override;
   void Text(const TextRun& run, const DrawContext& context) override;
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) override;
+  // Draws a picture in memory as it stands, without a copy of its pixels.
+  void Image(const ImageSurface& picture, const ImageDraw& draw, const DrawContext& context);
   void Element(const ElementInfo& element, const ElementPainter& painter, const DrawContext& context) override;
   // False when the surface could not be opened (a file that cannot be written, an
   // unknown printer); drawing on it then does nothing.

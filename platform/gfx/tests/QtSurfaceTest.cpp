@@ -129,6 +129,56 @@ TEST(QtSurfaceTest, WidgetBackBufferAndOpenPainters) {
   EXPECT_EQ(FromQImage(ToQImage(buffer.ToBitmap())), buffer.ToBitmap());
 }
 
+// One surface keeps textures of its hatches: each fill shows its own pattern and colours.
+TEST(QtSurfaceTest, HatchesOnOneSurfaceKeepTheirOwnPatternAndColours) {
+  struct Case {
+    HatchStyle style;
+    Color fore, back;
+  };
+  const Case cases[] = {
+      {HatchStyle::Cross, Color(255, 200, 0, 0), Color(255, 0, 200, 0)},
+      {HatchStyle::Cross, Color(255, 0, 0, 200), Color(255, 0, 200, 0)},
+      {HatchStyle::Cross, Color(255, 0, 0, 200), Color(255, 200, 200, 0)},
+      {HatchStyle::Horizontal, Color(255, 0, 0, 200), Color(255, 200, 200, 0)},
+      {HatchStyle::Cross, Color(255, 200, 0, 0), Color(255, 0, 200, 0)},
+  };
+  ImageSurface image(16 * std::size(cases), 16);
+  Graphics g(image);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    g.FillRectangle(HatchBrush(cases[i].style, cases[i].fore, cases[i].back), RectF{16.0f * i, 0, 16, 16});
+  const Bitmap b = image.ToBitmap();
+  for (size_t i = 0; i < std::size(cases); ++i)
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const int at = static_cast<int>(16 * i) + x;
+        ASSERT_EQ(b.GetPixel(at, y), HatchPixel(cases[i].style, at, y) ? cases[i].fore : cases[i].back)
+            << "fill " << i << " at " << x << "," << y;
+      }
+}
+
+// A picture in memory drawn on a caller's painter: its pixels arrive, and the painter's
+// own state is back as it was once the surface goes.
+TEST(QtSurfaceTest, PicturesInMemoryDrawOnOpenPaintersAndLeaveTheirState) {
+  ImageSurface buffer(30, 30, Color(255, 0, 0, 255));
+  Graphics(buffer).FillRectangle(SolidBrush(Color(255, 255, 0, 0)), 0, 0, 10, 10);
+  QImage screen(30, 30, QImage::Format_ARGB32);
+  screen.fill(Qt::white);
+  QPainter painter(&screen);
+  painter.setPen(QPen(Qt::green, 3));
+  painter.translate(2, 3);
+  {
+    PainterSurface surface(painter, DeviceInfo::Plain(30, 30));
+    Graphics g(surface);
+    g.FillRectangle(SolidBrush(Color(255, 0, 255, 0)), 0, 0, 30, 30);
+    g.DrawImage(buffer, RectF{0, 0, 30, 30});
+  }
+  EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+  EXPECT_EQ(painter.transform(), QTransform::fromTranslate(2, 3));
+  painter.end();
+  EXPECT_EQ(screen.pixelColor(5, 5), QColor(255, 0, 0));
+  EXPECT_EQ(screen.pixelColor(20, 20), QColor(0, 0, 255));
+}
+
 TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
   if (!lvtest::RequireTool("pdftotext")) return;
   std::string path = lvtest::HomeDir() + "text.pdf";
