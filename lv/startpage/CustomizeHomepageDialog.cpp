@@ -119,8 +119,8 @@ void TCustomizeHomepageDialog::BuildStatusPage() {
   xbCompletedTools = MakeBox(this, page, u"xbCompletedTools", u"Co&mpleted tools", kIndent, 80);
   xbUncompletedTools =
       MakeBox(this, page, u"xbUncompletedTools", u"Uncompleted tools &with due date in:", kIndent, 104);
-  xbUncompletedTools->SetWidth(215);
-  cbWeeksForTools = MakeList(this, page, u"cbWeeksForTools", 238, 102, 82);
+  xbUncompletedTools->SetWidth(226);
+  cbWeeksForTools = MakeList(this, page, u"cbWeeksForTools", 248, 102, 74);
   FillWeeks(*cbWeeksForTools);
   xbNoToolDueDate = MakeBox(this, page, u"xbNoToolDueDate", u"&Include tools with no due date", 2 * kIndent, 128);
   lblSortForTools = MakeLabel(this, page, u"lblSortForTools", u"So&rt by:", kIndent, 160);
@@ -169,8 +169,8 @@ void TCustomizeHomepageDialog::BuildTasksPage() {
   xbCompletedTasks = MakeBox(this, page, u"xbCompletedTasks", u"Co&mpleted tasks", kIndent, 80);
   xbUncompletedTasks =
       MakeBox(this, page, u"xbUncompletedTasks", u"&Uncompleted tasks with due date in:", kIndent, 104);
-  xbUncompletedTasks->SetWidth(215);
-  cbWeeksForTasks = MakeList(this, page, u"cbWeeksForTasks", 238, 102, 82);
+  xbUncompletedTasks->SetWidth(226);
+  cbWeeksForTasks = MakeList(this, page, u"cbWeeksForTasks", 248, 102, 74);
   FillWeeks(*cbWeeksForTasks);
   xbNoTasksDueDate = MakeBox(this, page, u"xbNoTasksDueDate", u"Include tasks with &no due date", 2 * kIndent, 128);
   TPanel* dates = MakeRadioGroup(this, page, u"pnlTaskDates", 160);
