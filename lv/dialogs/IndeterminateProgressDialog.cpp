@@ -25,6 +25,7 @@ TIndeterminateProgressDialog::TIndeterminateProgressDialog(TComponent* AOwner,
   tmrUpdateTimer->SetName(u"tmrUpdateTimer");
   tmrUpdateTimer->SetInterval(kTickMs);
   tmrUpdateTimer->OnTimer = [this](TObject* s) { OnTimer(s); };
+  OnCloseQuery = [this](TObject*, bool& canClose) { canClose = m_ended; };
 }
 
 // The picture holds the bar strip itself: five blocks in the selection colour.
@@ -51,6 +52,7 @@ void TIndeterminateProgressDialog::SetMessage(const char16_t* message) {
 void TIndeterminateProgressDialog::SetTitle(const char16_t* title) { SetCaption(title ? title : u""); }
 
 void TIndeterminateProgressDialog::Close() {
+  m_ended = true;
   tmrUpdateTimer->SetEnabled(false);
   SetModalResult(mrOk);
 }

@@ -3,7 +3,8 @@
 // line of text and a bar that runs from the left edge to the right and starts again,
 // while a long server operation runs. Every 5 ms its timer moves the bar and asks the
 // view model whether the operation has ended; the view model then closes the dialog
-// with OK. It has no buttons and no close box: only the view model ends it.
+// with OK. It has no buttons, and closing the window by other means is refused: only the
+// view model ends it.
 //
 // The view model is borrowed; the main window owns it and frees the dialog after
 // ShowModal. User-interface thread only.
@@ -50,4 +51,5 @@ class TIndeterminateProgressDialog : public vcl::TForm, public presenters::IInde
 
   presenters::IIndeterminateProgressDialogViewModel* m_viewModel;  // not owned
   std::int64_t m_position = 0;
+  bool m_ended = false;  // the view model closed the dialog
 };

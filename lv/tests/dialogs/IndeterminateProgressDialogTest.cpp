@@ -60,6 +60,22 @@ TEST_F(IndeterminateProgressDialogTest, TheBarEntersAtTheLeftAndWrapsAfterTheBox
   EXPECT_EQ(TIndeterminateProgressDialog::BarLeft(40, 0, 0), 0) << "no room: no division by zero";
 }
 
+TEST_F(IndeterminateProgressDialogTest, OnlyTheViewModelMayCloseIt) {
+  CCountedOperation operation;
+  operation.completeAt = 2;
+  presenters::CIndeterminateProgressDialogState state(&operation, u"Uploading", u"Plan.lvp");
+  presenters::CIndeterminateProgressDialogViewModel viewModel(&state);
+  TIndeterminateProgressDialog dialog(Application, &viewModel);
+  dialog.Show();
+  EXPECT_FALSE(dialog.CloseQuery()) << "the operation still runs";
+  Advance(TIndeterminateProgressDialog::kTickMs);
+  EXPECT_FALSE(dialog.CloseQuery());
+  Advance(TIndeterminateProgressDialog::kTickMs);
+  EXPECT_EQ(dialog.ModalResult(), mrOk);
+  EXPECT_TRUE(dialog.CloseQuery());
+  dialog.Hide();
+}
+
 TEST_F(IndeterminateProgressDialogTest, Screenshot) {
   CCountedOperation operation;
   operation.completeAt = 1000;
