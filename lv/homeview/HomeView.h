@@ -147,6 +147,9 @@ class THomeView : public THtmlView {
   void OpenProjectView(EStartPageLink link);
   void ShowDocumentProperties(const std::u16string& url);
   void NewBallot();
+  // The "Customize Project Today" dialog; on OK the settings are read again and the
+  // page is loaded anew (its layout may have changed).
+  void ShowCustomizeDialog();
   void WatchProject();
   void WatchTask(CTask* task);
   void WatchPhase(CPhase* phase);

@@ -1,14 +1,19 @@
 // The commands behind the start page's links.
+#include <memory>
+
 #include "core/globaldata/DataDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/ViewGuids.h"
 #include "lv/homeview/HomeView.h"
+#include "lv/startpage/CustomizeHomepageDialog.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "presenters/commands/Command.h"
+#include "presenters/dialogs/CustomizeHomepageDialogViewModel.h"
 #include "presenters/tools/HomeViewModel.h"
 #include "servicehub/IProjectService.h"
+#include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 #include "webtext/io/HtmlUtil.h"
@@ -70,7 +75,8 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
     case EStartPageLink::kShowHow:
     case EStartPageLink::kGettingStarted: OpenWebAddress(ConfiguredWebPage(link)); return;
     case EStartPageLink::kAddTool: return PopupToolsMenu();
-    default:  // the task dialog and the customize dialog are not built yet
+    case EStartPageLink::kCustomize: return ShowCustomizeDialog();
+    default:  // the task dialog is not built yet
       return;
   }
 }
@@ -116,4 +122,14 @@ void THomeView::NewBallot() {
   if (!command) return;
   presenters::CNewTemplateCommandArgs args(u"Ballot");
   command->Execute(&args);
+}
+
+void THomeView::ShowCustomizeDialog() {
+  std::unique_ptr<presenters::ICustomizeHomepageDialogViewModel> viewModel(
+      m_viewModel ? m_viewModel->CreateCustomizeHomepageDialogViewModel() : nullptr);
+  TCustomizeHomepageDialog dialog(this);
+  dialog.Setup(GetServiceBroker(), viewModel.get());
+  if (dialog.ShowModal() != mrOk) return;
+  ReadStartPageSettings();
+  LoadStartPage();
 }

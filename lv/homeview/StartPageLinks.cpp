@@ -66,15 +66,20 @@ int StartPageLinkPage(std::u16string_view address) {
   return address[kDigit] - u'0';
 }
 
-std::u16string ConfiguredWebPage(EStartPageLink link) {
+std::u16string ConfiguredLink(const char16_t* name) {
   const std::u16string ini = platform::FromUtf8(platform::ExecutableDir() + "lvan.ini");
-  return groundwork::ReadProfileString(ini, u"Links",
-                                       link == EStartPageLink::kShowHow ? u"ShowHow" : u"GettingStarted");
+  return groundwork::ReadProfileString(ini, u"Links", name);
+}
+
+std::u16string ConfiguredWebPage(EStartPageLink link) {
+  return ConfiguredLink(link == EStartPageLink::kShowHow ? u"ShowHow" : u"GettingStarted");
+}
+
+bool IsHttpAddress(const std::u16string& address) {
+  const std::string url = platform::ToUtf8(address);
+  return platform::StartsWithNoCaseAscii(url, "http://") || platform::StartsWithNoCaseAscii(url, "https://");
 }
 
 bool OpenWebAddress(const std::u16string& address) {
-  const std::string url = platform::ToUtf8(address);
-  if (!platform::StartsWithNoCaseAscii(url, "http://") && !platform::StartsWithNoCaseAscii(url, "https://"))
-    return false;
-  return platform::LaunchDetached({"xdg-open", url});
+  return IsHttpAddress(address) && platform::LaunchDetached({"xdg-open", platform::ToUtf8(address)});
 }

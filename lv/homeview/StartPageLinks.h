@@ -37,6 +37,11 @@ int StartPageLinkPage(std::u16string_view address);
 // The configured addresses of the two web pages: "ShowHow" and "GettingStarted" of the
 // section "Links" of "lvan.ini" beside the program.
 std::u16string ConfiguredWebPage(EStartPageLink link);
+// Any value of that section ("ProductPage": the product's web page); empty without one.
+std::u16string ConfiguredLink(const char16_t* name);
+
+// Whether the text begins with "http://" or "https://" in any letter case.
+bool IsHttpAddress(const std::u16string& address);
 
 // Hands an http or https address, as one argument, to the desktop's opener; any other
 // address (a file, a program, a shell command) opens nothing. True when it was handed on.

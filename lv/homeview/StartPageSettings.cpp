@@ -86,24 +86,12 @@ SFinancialSectionSettings ReadFinancial(IRegistryService& store) {
   return out;
 }
 
-// Brackets the reads so that the store answers from one consistent state.
-class CUpdateScope {
- public:
-  explicit CUpdateScope(IRegistryService& store) : m_store(store) { m_store.BeginUpdate(); }
-  ~CUpdateScope() { m_store.EndUpdate(); }
-  CUpdateScope(const CUpdateScope&) = delete;
-  CUpdateScope& operator=(const CUpdateScope&) = delete;
-
- private:
-  IRegistryService& m_store;
-};
-
 }  // namespace
 
 SStartPageSettings ReadStartPageSettings(IRegistryService* store) {
   SStartPageSettings settings;
   if (!store) return settings;
-  CUpdateScope scope(*store);
+  CSettingsUpdateScope scope(*store);
   settings.style = static_cast<int>(std::trunc(store->GetNumeric(kStartPageKey, u"Style", 0)));
   settings.welcome = CSectionReader(*store, u"Welcome").Section(u"ShowWelcome");
   settings.financial = ReadFinancial(*store);
@@ -135,3 +123,6 @@ bool StoreSectionCollapsed(IRegistryService* store, std::u16string_view toggleId
   if (!store || section.empty()) return false;
   return store->SetBool(Key(section).c_str(), u"Collapsed", collapsed);
 }
+
+CSettingsUpdateScope::CSettingsUpdateScope(IRegistryService& store) : m_store(store) { m_store.BeginUpdate(); }
+CSettingsUpdateScope::~CSettingsUpdateScope() { m_store.EndUpdate(); }

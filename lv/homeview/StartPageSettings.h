@@ -55,6 +55,19 @@ struct SStartPageSettings {
 
 inline constexpr const char16_t* kStartPageKey = u"General\\StartPage";
 
+// Brackets reads or writes of the store, so that it answers from one consistent state and
+// writes them as one change.
+class CSettingsUpdateScope {
+ public:
+  explicit CSettingsUpdateScope(IRegistryService& store);
+  ~CSettingsUpdateScope();
+  CSettingsUpdateScope(const CSettingsUpdateScope&) = delete;
+  CSettingsUpdateScope& operator=(const CSettingsUpdateScope&) = delete;
+
+ private:
+  IRegistryService& m_store;
+};
+
 // Reads every record; a null store leaves `settings` zeroed.
 SStartPageSettings ReadStartPageSettings(IRegistryService* store);
 

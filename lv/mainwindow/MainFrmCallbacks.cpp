@@ -9,6 +9,7 @@
 
 #include "core/document/LinkOpener.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/IndeterminateProgressDialog.h"
 #include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -209,7 +210,13 @@ void TMainForm::ShowHome() {}
 void TMainForm::ShowContents() {}
 void TMainForm::CheckForUpdates() {}
 void TMainForm::UpdateProjectManager(ProjectManagerState*) {}
-void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel*) {}
+
+// The view model closes the dialog when its operation has ended.
+void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel* viewModel) {
+  if (!viewModel) return;
+  TIndeterminateProgressDialog dialog(this, viewModel);
+  dialog.ShowModal();
+}
 
 bool TMainForm::ShowTessarinNewTemplateDialog(CTessarinNewTemplateDialogState* state) {
   if (!state) return false;

@@ -7,16 +7,20 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/dialogs/InstructionsDialog.h"
 #include "lv/dialogs/ToolHyperlinkDialog.h"
+#include "lv/homeview/StartPageLinks.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/LocaleCalendar.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -79,8 +83,9 @@ THyperlinkDialog::THyperlinkDialog(TComponent* AOwner) : TForm(AOwner) {
   ebLink = MakeControl<TEdit>(this, this, u"ebLink", 12, 80, 396, 21);
   lblDisplay->SetFocusControl(ebDisplay);
   lblLink->SetFocusControl(ebLink);
-  btnFile = MakeButton(this, this, u"btnFile", u"&File...", 12, 108, mrNone);
-  btnTool = MakeButton(this, this, u"btnTool", u"Project &Tool...", 93, 108, mrNone);
+  btnWebPage = MakeButton(this, this, u"btnWebPage", u"&Web Page...", 12, 108, mrNone);
+  btnFile = MakeButton(this, this, u"btnFile", u"&File...", 93, 108, mrNone);
+  btnTool = MakeButton(this, this, u"btnTool", u"Project &Tool...", 174, 108, mrNone);
   btnTool->SetWidth(100);
   btnClear = MakeButton(this, this, u"btnClear", u"&Clear Hyperlink", 298, 108, mrNone);
   btnClear->SetWidth(110);
@@ -88,7 +93,10 @@ THyperlinkDialog::THyperlinkDialog(TComponent* AOwner) : TForm(AOwner) {
   btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", 247, 138, mrCancel, EButtonRole::Cancel);
   btnHelp = MakeButton(this, this, u"btnHelp", u"Help", 328, 138, mrNone);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
+  btnWebPage->OnClick = [this](TObject* s) { OnWebPageClick(s); };
   btnFile->OnClick = [this](TObject* s) { OnFileClick(s); };
+  aeEvents = new TApplicationEvents(this);
+  aeEvents->OnActivate = [this](TObject* s) { OnAppActivate(s); };
   btnTool->OnClick = [this](TObject* s) { OnToolClick(s); };
   btnClear->OnClick = [this](TObject* s) { OnClearClick(s); };
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
@@ -231,6 +239,24 @@ void THyperlinkDialog::OnFileClick(TObject*) {
   StoreFileDialogFolder(*dialog);
   ebLink->SetText(dialog->FileName);
   SuggestDisplayName(dialog->FileName);
+}
+
+void THyperlinkDialog::OnWebPageClick(TObject*) {
+  TInstructionsDialog instructions(this);
+  instructions.SetInstructionKind(EInstructionKind::kHyperlink);
+  if (instructions.Execute() != mrOk) return;
+  instructions.SaveDontShow();
+  const std::u16string typed = ebLink->Text();
+  FAwaitingWebPage = OpenWebAddress(IsHttpAddress(typed) ? typed : ConfiguredLink(u"ProductPage"));
+}
+
+void THyperlinkDialog::OnAppActivate(TObject*) {
+  if (!FAwaitingWebPage || !FEditable) return;
+  FAwaitingWebPage = false;
+  const std::u16string copied = groundwork::Trim(Clipboard().AsText().c_str());
+  if (!IsHttpAddress(copied)) return;
+  ebLink->SetText(copied);
+  SuggestDisplayName(copied);
 }
 
 void THyperlinkDialog::OnToolClick(TObject*) {

@@ -5,6 +5,11 @@
 // new link; Cancel, or closing otherwise, writes back the six values it had when it was
 // set.
 //
+// "Web Page..." shows the hyperlink instructions, then opens the desktop's browser: at the
+// link field when it holds an http(s) address, else at the configured product page. The
+// next time the program is activated an http(s) address on the clipboard goes into the
+// link field and is offered as display name.
+//
 // Without a record, or given one read-only, every field is read-only, OK is hidden and
 // Cancel reads "Close". Without the project service tools are not recognised: a tool name
 // is then a target that does not exist, for which the user is asked to confirm.
@@ -43,14 +48,20 @@ class THyperlinkDialog : public vcl::TForm {
   vcl::TEdit* ebDisplay;
   vcl::TLabel* lblLink;
   vcl::TEdit* ebLink;
+  vcl::TButton* btnWebPage;
   vcl::TButton* btnFile;
   vcl::TButton* btnTool;
   vcl::TButton* btnClear;
   vcl::TButton* btnOk;
   vcl::TButton* btnCancel;
   vcl::TButton* btnHelp;
+  vcl::TApplicationEvents* aeEvents;
 
   void OnOkClick(vcl::TObject* sender);
+  void OnWebPageClick(vcl::TObject* sender);
+  // Once after each browser start: the address the user copied there.
+  void OnAppActivate(vcl::TObject* sender);
+  bool IsAwaitingWebPage() const { return FAwaitingWebPage; }
   void OnFileClick(vcl::TObject* sender);
   void OnToolClick(vcl::TObject* sender);
   void OnClearClick(vcl::TObject* sender);
@@ -81,6 +92,7 @@ class THyperlinkDialog : public vcl::TForm {
   bool FEditable = false;
   EHyperlinkFocus FFocus = EHyperlinkFocus::kDisplay;
   bool FAccepted = false;
+  bool FAwaitingWebPage = false;
   TSaved FSaved;
 };
 

@@ -10,6 +10,7 @@
 #include "core/project/Phase.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/homeview/StartPageLinks.h"
+#include "lv/startpage/CustomizeHomepageDialog.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Launch.h"
@@ -159,6 +160,30 @@ TEST_F(StartPageLinkViewTest, APropertyLinkOpensTheToolsPropertiesOnItsPageAndHo
   EXPECT_EQ(shownPage, TDocumentPropertyDialog::spSchedule);
   vcltest::Advance(THomeView::kRefreshDelayMs);
   EXPECT_NE(Section(view, u"status-content").find(u"Raj"), std::u16string::npos);
+  delete view;
+}
+
+// OK rereads the settings and loads the page again; Cancel changes nothing.
+TEST_F(StartPageLinkViewTest, TheCustomizeLinkOpensTheDialogAndOkLoadsThePageItChose) {
+  THomeView* view = OpenHome(project);
+  ASSERT_NE(Section(view, u"ballots-content"), u"<missing>");
+  const auto customize = [&](vcl::TModalResult result) {
+    vcltest::ExpectModal(u"CustomizeHomepageDialog", [&](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TCustomizeHomepageDialog&>(form);
+      dialog.cbStyle->SetItemIndex(1);
+      dialog.xbDisplayConsensus->SetChecked(false);
+      vcltest::Click(result == vcl::mrOk ? *dialog.btnOk : *dialog.btnCancel);
+    });
+    bool cancel = false;
+    view->HandleStartPageLink(u"customize:", cancel);
+    EXPECT_TRUE(cancel);
+  };
+  customize(vcl::mrCancel);
+  EXPECT_EQ(view->Settings().style, 0);
+  customize(vcl::mrOk);
+  EXPECT_EQ(view->Settings().style, 1);
+  EXPECT_FALSE(view->Settings().ballots.shown);
+  EXPECT_NE(view->wbBrowser->LocationURL().find(u"startpage_2col.htm"), std::u16string::npos);
   delete view;
 }
 

@@ -5,13 +5,20 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/document/Hyperlink.h"
+#include "lv/dialogs/InstructionsDialog.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -124,6 +131,95 @@ TEST_F(HyperlinkDialog, closing_without_ok_gives_back_the_record_also_after_a_cl
   EXPECT_EQ(std::u16string(link.GetDisplay()), u"Old");
   EXPECT_EQ(std::u16string(link.GetToolName()), u"Charter");
   EXPECT_EQ(std::u16string(link.GetToolViewHint()), u"project");
+}
+
+// The view class and hint of a tool link are two of the six values given back.
+TEST_F(HyperlinkDialog, cancel_after_a_clear_gives_back_the_tool_view_class_too) {
+  const GUID view{0x12345678, 0x1234, 0x5678, {1, 2, 3, 4, 5, 6, 7, 8}};
+  link.SetType(CHyperlink::htInternal);
+  link.SetToolName(u"Charter");
+  link.SetToolViewGuid(view);
+  link.SetToolViewHint(u"financial");
+  dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kDisplay);
+  dialog->OnClearClick(dialog->btnClear);
+  EXPECT_EQ(link.GetToolViewGuid(), GUID{});
+  dialog->Show();
+  dialog->Close();
+  EXPECT_EQ(link.GetToolViewGuid(), view);
+  EXPECT_EQ(std::u16string(link.GetToolViewHint()), u"financial");
+}
+
+class HyperlinkWebPage : public HyperlinkDialog {
+ protected:
+  void SetUp() override {
+    HyperlinkDialog::SetUp();
+    settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("startpage/web-settings.xml")).c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    previous = platform::SetLauncherForTesting([this](const std::vector<std::string>& argv) {
+      launched.push_back(argv);
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::SetLauncherForTesting(std::move(previous));
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+    HyperlinkDialog::TearDown();
+  }
+  CRegistryService* settings = nullptr;
+  std::vector<std::vector<std::string>> launched;
+  platform::Launcher previous;
+};
+
+TEST_F(HyperlinkWebPage, go_opens_the_typed_web_address_and_the_next_activation_takes_the_copied_one) {
+  dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kAddress);
+  dialog->ebDisplay->SetText(u"");
+  dialog->ebLink->SetText(u"https://start.example/");
+  bool instructionsShown = false;
+  vcltest::ExpectModal(u"InstructionsDialog", [&](vcl::TCustomForm& form) {
+    auto& instructions = static_cast<TInstructionsDialog&>(form);
+    instructionsShown = true;
+    EXPECT_EQ(instructions.Kind(), EInstructionKind::kHyperlink);
+    instructions.xbDontShow->SetChecked(true);
+    form.SetModalResult(vcl::mrOk);
+  });
+  dialog->OnWebPageClick(dialog->btnWebPage);
+  EXPECT_TRUE(instructionsShown);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://start.example/"}));
+  EXPECT_TRUE(dialog->IsAwaitingWebPage());
+  EXPECT_TRUE(settings->GetBool(u"General\\DontShow", u"Hyperlink", false));
+
+  vcl::Clipboard().SetAsText(u"  https://copied.example/docs/guide.htm \n");
+  dialog->OnAppActivate(nullptr);
+  EXPECT_EQ(dialog->ebLink->Text(), u"https://copied.example/docs/guide.htm");
+  EXPECT_EQ(dialog->ebDisplay->Text(), u"guide.htm");
+  EXPECT_FALSE(dialog->IsAwaitingWebPage());
+
+  // Once per start; and the instructions are not shown again.
+  vcl::Clipboard().SetAsText(u"https://later.example/");
+  dialog->OnAppActivate(nullptr);
+  EXPECT_EQ(dialog->ebLink->Text(), u"https://copied.example/docs/guide.htm");
+  dialog->OnWebPageClick(dialog->btnWebPage);
+  EXPECT_EQ(launched.size(), 2u);
+}
+
+TEST_F(HyperlinkWebPage, cancelled_instructions_or_copied_text_that_is_no_web_address_change_nothing) {
+  dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kAddress);
+  vcltest::ExpectModalResult(u"InstructionsDialog", vcl::mrCancel);
+  dialog->OnWebPageClick(dialog->btnWebPage);
+  EXPECT_TRUE(launched.empty());
+  EXPECT_FALSE(dialog->IsAwaitingWebPage());
+
+  settings->SetBool(u"General\\DontShow", u"Hyperlink", true);  // Go at once
+  dialog->OnWebPageClick(dialog->btnWebPage);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0][1], "https://old.example/");
+  for (const char16_t* copied : {u"file:///etc/passwd", u"rm -rf /", u""}) {
+    vcl::Clipboard().SetAsText(copied);
+    dialog->OnAppActivate(nullptr);
+    EXPECT_EQ(dialog->ebLink->Text(), u"https://old.example/");
+  }
 }
 
 TEST_F(HyperlinkDialog, a_read_only_record_hides_ok_and_offers_close) {
