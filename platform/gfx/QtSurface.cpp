@@ -64,18 +64,24 @@ QImage HatchTexture(const FillStyle& style) {
 
 // Paints every call on one painter; each call sets the clip in device pixels first and
 // then its own transform. Every call sets all the state it draws with (clip, transform,
-// hints, pen, brush, font), so nothing is saved and restored around a call; the painter's
-// state from before the backend is restored when the backend goes.
+// hints, pen, brush, font). On a painter of the surface's own nothing else draws between
+// calls, so nothing is saved and restored around a call, only once for the backend's life;
+// a caller's painter may be drawn on between our calls and relies on its state, so there
+// each call is bracketed.
 class QtPainterBackend {
  public:
-  explicit QtPainterBackend(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+  enum class EOwner { kSurface, kCaller };
+  QtPainterBackend(QPainter& painter, EOwner owner) : m_painter(painter), m_bracketCalls(owner == EOwner::kCaller) {
+    if (!m_bracketCalls) m_painter.save();
+  }
   ~QtPainterBackend() {
-    if (m_painter.isActive()) m_painter.restore();
+    if (!m_bracketCalls && m_painter.isActive()) m_painter.restore();
   }
   QtPainterBackend(const QtPainterBackend&) = delete;
   QtPainterBackend& operator=(const QtPainterBackend&) = delete;
 
   void Begin(const DrawContext& context) {
+    if (m_bracketCalls) m_painter.save();
     m_painter.resetTransform();
     if (context.clip)
       m_painter.setClipRect(
@@ -87,7 +93,9 @@ class QtPainterBackend {
     m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   }
-  void End() {}
+  void End() {
+    if (m_bracketCalls) m_painter.restore();
+  }
 
   // Lets the style paint the element on the painter, at the device scale of the mapping
   // (an axis-aligned one; others take the picture path).
@@ -100,6 +108,7 @@ class QtPainterBackend {
     PointD origin = context.toDevice.Map({element.rect.left, element.rect.top});
     m_painter.setTransform(QTransform::fromTranslate(origin.x, origin.y).scale(e[0], e[3]));
     painter.Paint(m_painter, element, QRectF(0, 0, element.rect.Width(), element.rect.Height()));
+    End();
     m_painter.restore();
     return true;
   }
@@ -243,6 +252,7 @@ class QtPainterBackend {
   static constexpr size_t kMaxCachedHatches = 64;
 
   QPainter& m_painter;
+  const bool m_bracketCalls;
   std::map<HatchKey, QImage> m_hatches;
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;
@@ -302,7 +312,8 @@ ImageSurface::ImageSurface(int width, int height, Color background, int dpi) : m
   m_impl->image.setDotsPerMeterX(dotsPerMeter);
   m_impl->image.setDotsPerMeterY(dotsPerMeter);
   m_impl->image.fill(ToQColor(background));
-  if (m_impl->painter.begin(&m_impl->image)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
+  if (m_impl->painter.begin(&m_impl->image))
+    m_backend = std::make_unique<QtPainterBackend>(m_impl->painter, QtPainterBackend::EOwner::kSurface);
 }
 
 ImageSurface::~ImageSurface() {
@@ -359,7 +370,8 @@ PdfSurface::PdfSurface(const PdfSetup& setup) : m_impl(std::make_unique<Impl>(se
       QPageSize(QSizeF(setup.pageWidthMm, setup.pageHeightMm), QPageSize::Millimeter), QPageLayout::Portrait,
       QMarginsF(setup.marginMm, setup.marginMm, setup.marginMm, setup.marginMm), QPageLayout::Millimeter));
   m_info = PagedInfo(writer.pageLayout(), setup.dpi);
-  if (m_impl->painter.begin(&writer)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
+  if (m_impl->painter.begin(&writer))
+    m_backend = std::make_unique<QtPainterBackend>(m_impl->painter, QtPainterBackend::EOwner::kSurface);
 }
 
 PdfSurface::~PdfSurface() { Finish(); }
@@ -451,7 +463,8 @@ PrinterSurface::PrinterSurface(const PrinterSetup& setup) : m_impl(std::make_uni
   Configure(printer, setup);
   if (!printer.isValid()) return;
   m_info = PagedInfo(printer.pageLayout(), printer.resolution());
-  if (m_impl->painter.begin(&printer)) m_backend = std::make_unique<QtPainterBackend>(m_impl->painter);
+  if (m_impl->painter.begin(&printer))
+    m_backend = std::make_unique<QtPainterBackend>(m_impl->painter, QtPainterBackend::EOwner::kSurface);
 }
 
 PrinterSurface::~PrinterSurface() { Finish(); }
@@ -477,7 +490,7 @@ bool PrinterSurface::Finish() {
 
 PainterSurface::PainterSurface(QPainter& painter, const DeviceInfo& info) {
   m_info = info;
-  if (painter.isActive()) m_backend = std::make_unique<QtPainterBackend>(painter);
+  if (painter.isActive()) m_backend = std::make_unique<QtPainterBackend>(painter, QtPainterBackend::EOwner::kCaller);
 }
 
 PainterSurface::~PainterSurface() = default;
