@@ -126,6 +126,9 @@ void FillStandardImages(TImageList& standard) {
   }
 }
 
+constexpr int kFirstPriorityImage = 4;
+constexpr int kLastPriorityImage = 8;
+
 // A yellow note with three lines of writing: the comment mark of diagram shapes.
 void PaintCommentImage(TCanvas& canvas) {
   canvas.Pen().SetColor(0x2070A0);
@@ -149,13 +152,32 @@ void PaintHyperlinkImage(TCanvas& canvas) {
   canvas.Pen().SetWidth(1);
 }
 
-// The diagram control's marks by index: 0 the comment, 1 the hyperlink.
+// A disc with the priority's digit, red for the highest (1) through to grey for the lowest (5).
+void PaintPriorityImage(TCanvas& canvas, int priority) {
+  static constexpr TColor kDiscColours[] = {0x1C1CD8, 0x1C7CF0, 0x10A8E0, 0xB07820, 0x909090};
+  canvas.Pen().SetColor(0x404040);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(kDiscColours[priority - 1]);
+  canvas.Ellipse(1, 1, 15, 15);
+  const std::u16string digit(1, static_cast<char16_t>(u'0' + priority));
+  canvas.Font().SetName(u"DejaVu Sans");
+  canvas.Font().SetHeight(-10);
+  canvas.Font().SetStyle(fsBold);
+  canvas.Font().SetColor(clWhite);
+  canvas.Brush().SetStyle(bsClear);
+  canvas.TextOut((16 - canvas.TextWidth(digit)) / 2, (16 - canvas.TextHeight(digit)) / 2, digit);
+}
+
+// The diagram control's marks by index: 0 the comment, 1 the hyperlink, 2 and 3 empty, 4 to 8
+// the priorities 1 to 5 of brainstorm ideas.
 void FillMarkerImages(TImageList& markers) {
   TBitmap picture;
   picture.SetSize(markers.Width(), markers.Height());
-  for (void (*paint)(TCanvas&) : {PaintCommentImage, PaintHyperlinkImage}) {
+  for (int index = 0; index <= kLastPriorityImage; ++index) {
     ClearImage(picture);
-    paint(picture.Canvas());
+    if (index == 0) PaintCommentImage(picture.Canvas());
+    if (index == 1) PaintHyperlinkImage(picture.Canvas());
+    if (index >= kFirstPriorityImage) PaintPriorityImage(picture.Canvas(), index - kFirstPriorityImage + 1);
     markers.AddMasked(&picture, kImageMask);
   }
 }

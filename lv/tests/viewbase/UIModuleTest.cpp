@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -67,16 +68,25 @@ TEST_F(UIModuleTest, TheStandardImagesArePaintedAndTheOthersClear) {
   EXPECT_FALSE(painted(0));
 }
 
-// The diagram control's marks: 0 the comment, 1 the hyperlink, both painted.
+// The diagram control's marks: 0 the comment, 1 the hyperlink, 4 to 8 the priorities 1 to 5,
+// each painted and each priority in a colour of its own; 2 and 3 stay empty.
 TEST_F(UIModuleTest, TheDiagramMarksArePainted) {
-  ASSERT_EQ(module->imlInsert->Count(), 2);
-  for (int index : {0, 1}) {
+  ASSERT_EQ(module->imlInsert->Count(), 9);
+  auto opaque = [&](int index) {
     const gfx::Bitmap image = module->imlInsert->Image(index);
-    int opaque = 0;
+    int count = 0;
     for (int y = 0; y < image.Height(); ++y)
-      for (int x = 0; x < image.Width(); ++x) opaque += image.GetPixel(x, y).GetA() != 0;
-    EXPECT_GT(opaque, 20) << index;
+      for (int x = 0; x < image.Width(); ++x) count += image.GetPixel(x, y).GetA() != 0;
+    return count;
+  };
+  for (int index : {0, 1, 4, 5, 6, 7, 8}) EXPECT_GT(opaque(index), 20) << index;
+  for (int index : {2, 3}) EXPECT_EQ(opaque(index), 0) << index;
+  std::set<COLORREF> centres;
+  for (int index = 4; index <= 8; ++index) {
+    const auto centre = module->imlInsert->Image(index).GetPixel(3, 8);
+    centres.insert(centre.ToCOLORREF());
   }
+  EXPECT_EQ(centres.size(), 5u);
 }
 
 TEST_F(UIModuleTest, TheColourSetNamesItsCellsAndAnswersNoneOutside) {
