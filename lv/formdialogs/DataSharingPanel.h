@@ -5,6 +5,7 @@
 // context), "Read only" and a hint. The panel keeps the data-source path; its state
 // follows DecideDataSharing. User-interface thread only.
 
+#include <functional>
 #include <string>
 
 #include "lv/formdialogs/FormDialogFrame.h"
@@ -28,6 +29,10 @@ class TDataSharingPanel {
   void SetPath(const std::u16string& path);
   // Shows the chosen panel and applies the hint, button and read-only rule.
   void Update();
+
+  // Runs after the shared data dialog closed with OK, with the new path, before the
+  // update step (the list box takes its data type from the property here).
+  std::function<void(const std::u16string& path)> OnSourceChosen;
 
   vcl::TComboBox* cbDataSharing;
   vcl::TPanel* pnlNoSharing;
