@@ -54,11 +54,7 @@ TCheckBoxPropertiesDialog::TCheckBoxPropertiesDialog(TComponent* AOwner) : TForm
   SetClientWidth(kClientWidth);
   SetClientHeight(kClientHeight);
   BuildControls();
-  FStyle.SetBorderTop(false);
-  FStyle.SetBorderBottom(false);
-  FStyle.SetBorderLeft(false);
-  FStyle.SetBorderRight(false);
-  FStyle.SetMask(CStyle::mskBorderTop | CStyle::mskBorderBottom | CStyle::mskBorderLeft | CStyle::mskBorderRight);
+  SetNoBorders(FStyle);
   SetHelpContext(kHelpContext);
   OnShow = [this](TObject* s) { OnShowDlg(s); };
 }

@@ -48,6 +48,14 @@ CControlElementBasics ReadControlElement(IHTMLElement* element, CStyle& style, E
   return basics;
 }
 
+void SetNoBorders(CStyle& style) {
+  style.SetBorderTop(false);
+  style.SetBorderBottom(false);
+  style.SetBorderLeft(false);
+  style.SetBorderRight(false);
+  style.SetMask(CStyle::mskBorderTop | CStyle::mskBorderBottom | CStyle::mskBorderLeft | CStyle::mskBorderRight);
+}
+
 void ReplaceElementMarkup(IHTMLElement* element, const std::u16string& html) {
   if (element) element->put_outerHTML(ATL::CComBSTR(html.c_str()));
 }

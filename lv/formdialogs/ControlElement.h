@@ -20,5 +20,9 @@ enum class EStyleParts { kFontBackgroundBorder, kWithParagraph };
 // Reads the basics and fills `style` from the inline style; a null element gives nothing.
 CControlElementBasics ReadControlElement(IHTMLElement* element, CStyle& style, EStyleParts parts);
 
+// The style a new control starts from: no border on any side, the four sides marked so
+// that the markup says so.
+void SetNoBorders(CStyle& style);
+
 // Replaces the element in its page by the markup; a null element does nothing.
 void ReplaceElementMarkup(IHTMLElement* element, const std::u16string& html);

@@ -62,11 +62,7 @@ TFormulaPropertiesDialog::TFormulaPropertiesDialog(TComponent* AOwner) : TForm(A
   BuildGeneral();
   BuildFormatting();
   BuildButtons();
-  FStyle.SetBorderTop(false);
-  FStyle.SetBorderBottom(false);
-  FStyle.SetBorderLeft(false);
-  FStyle.SetBorderRight(false);
-  FStyle.SetMask(CStyle::mskBorderTop | CStyle::mskBorderBottom | CStyle::mskBorderLeft | CStyle::mskBorderRight);
+  SetNoBorders(FStyle);
   cbFormat->SetItemIndex(kNumber);
   FillCurrencies();
   pcPages->SetActivePage(tsGeneral);

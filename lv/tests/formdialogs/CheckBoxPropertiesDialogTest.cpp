@@ -4,21 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "core/forms/FormDoc.h"
-#include "groundwork/ClvNamespace.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
-#include "lv/tests/formdialogs/ModalRun.h"
+#include "lv/tests/formdialogs/ControlDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "webtext/dom/HtmlAttributes.h"
 
 namespace {
 
@@ -32,38 +27,7 @@ using Dialog = TCheckBoxPropertiesDialog;
 // A number in the user's form ("2.5" or "2,5").
 std::u16string User(double value) { return groundwork::DoubleToStr(value, groundwork::eUserFormat); }
 
-class CheckBoxPropertiesDialogTest : public lvtest::DataDialogTest {
- protected:
-  void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
-    form = new CFormDocument();
-    project->GetDocs()->Add(form);
-    const std::string html = std::string("<html xmlns:clv=\"") + groundwork::kClvNamespaceURI +
-                             "\"><body><span clv:control=\"text\" id=\"c\" clv:controlname=\"Cost\"></span>"
-                             "</body></html>";
-    form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
-  }
-  void TearDown() override {
-    dialog.reset();
-    lvtest::DataDialogTest::TearDown();
-  }
-  Dialog& Make() {
-    dialog.reset();
-    dialog = std::make_unique<Dialog>(Application);
-    dialog->SetFormDocument(form);
-    return *dialog;
-  }
-  int Show(const std::function<void(Dialog&)>& script) {
-    return formdialogtest::ShowWithScript<Dialog>(u"CheckBoxPropertiesDialog", *dialog, script);
-  }
-  static std::u16string Attribute(IHTMLElement* element, const char16_t* name) {
-    std::u16string value;
-    GetHTMLNodeAttribute(element, name, value);
-    return value;
-  }
-  CFormDocument* form = nullptr;
-  std::unique_ptr<Dialog> dialog;
-};
+using CheckBoxPropertiesDialogTest = formdialogtest::ControlDialogTest<Dialog>;
 
 TEST_F(CheckBoxPropertiesDialogTest, AStoredCheckBoxOpensAsSavedAndOkWritesItBack) {
   const struct {

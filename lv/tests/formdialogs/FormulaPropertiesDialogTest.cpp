@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "core/forms/FormDoc.h"
 #include "core/formulas/FormulaText.h"
-#include "groundwork/ClvNamespace.h"
 #include "lv/LvStrings.h"
 #include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/formdialogs/FormulaDialog.h"
@@ -18,12 +14,11 @@
 #include "lv/formview/ElementMarkup.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
-#include "lv/tests/formdialogs/ModalRun.h"
+#include "lv/tests/formdialogs/ControlDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
-#include "webtext/dom/HtmlAttributes.h"
 
 namespace {
 
@@ -35,38 +30,7 @@ using vcltest::Click;
 using Map = CHtmlElementProperties;
 using Dialog = TFormulaPropertiesDialog;
 
-class FormulaPropertiesDialogTest : public lvtest::DataDialogTest {
- protected:
-  void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
-    form = new CFormDocument();
-    project->GetDocs()->Add(form);
-    const std::string html = std::string("<html xmlns:clv=\"") + groundwork::kClvNamespaceURI +
-                             "\"><body><span clv:control=\"text\" id=\"c\" clv:controlname=\"Cost\"></span>"
-                             "<span clv:control=\"text\" id=\"q\" clv:controlname=\"Qty\"></span></body></html>";
-    form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
-  }
-  void TearDown() override {
-    dialog.reset();
-    lvtest::DataDialogTest::TearDown();
-  }
-  Dialog& Make() {
-    dialog.reset();
-    dialog = std::make_unique<Dialog>(Application);
-    dialog->SetFormDocument(form);
-    return *dialog;
-  }
-  int Show(const std::function<void(Dialog&)>& script) {
-    return formdialogtest::ShowWithScript<Dialog>(u"FormulaPropertiesDialog", *dialog, script);
-  }
-  static std::u16string Attribute(IHTMLElement* element, const char16_t* name) {
-    std::u16string value;
-    GetHTMLNodeAttribute(element, name, value);
-    return value;
-  }
-  CFormDocument* form = nullptr;
-  std::unique_ptr<Dialog> dialog;
-};
+using FormulaPropertiesDialogTest = formdialogtest::ControlDialogTest<Dialog>;
 
 TEST_F(FormulaPropertiesDialogTest, AStoredControlOpensAsSavedAndOkWritesItBack) {
   const struct {
