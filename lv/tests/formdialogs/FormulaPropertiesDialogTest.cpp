@@ -6,8 +6,10 @@
 #include <ctime>
 #include <string>
 
+#include "core/catalog/CatalogProperty.h"
 #include "core/formulas/FormulaText.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/formdialogs/FormulaDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
@@ -232,6 +234,32 @@ TEST_F(FormulaPropertiesDialogTest, BothPagesPictured) {
     Choose(*d.cbFormat, u"Currency");
     lvtest::Picture(d, "formula_properties_formatting.png");
   });
+}
+
+TEST_F(FormulaPropertiesDialogTest, SelectTargetStoresTheChosenPropertyAndShowsItsName) {
+  CCustomCatalogItem* risk = AddCategory(u"_risk", u"Risk");
+  AddFields(risk, {{u"_cost", u"Cost", DATAFORMAT_FLOAT}});
+  Map context;  // a repeating row of a table bound to the risks: only their fields
+  Map::SetProperty(context, u"repeatrowindex", u"true");
+  Map::SetProperty(context, u"datasrc-row", u"/_risk");
+  Make().SetInsertionContext(&context);
+  std::u16string caption;
+  vcltest::ExpectModal(u"SharedDataDialog", [&](TCustomForm& shown) {
+    auto& shared = dynamic_cast<TSharedDataDialog&>(shown);
+    caption = shared.Caption();
+    for (TTreeNode* node = shared.tvSharedData->Items().GetFirstNode(); node; node = node->GetNext())
+      if (node->Text() == u"Cost") shared.tvSharedData->SetSelected(node);
+    Click(*shared.btnOk);
+  });
+  Show([](Dialog& d) {
+    Click(*d.btnSelectField);
+    EXPECT_EQ(d.ebTargetField->Text(), u"Risk / Cost");
+    EXPECT_TRUE(d.btnClearTargetField->Enabled());
+    EXPECT_NE(d.GetHtml().find(u"SETDATA("), std::u16string::npos);
+    Click(*d.btnClearTargetField);
+    EXPECT_EQ(d.Target(), u"");
+  });
+  EXPECT_EQ(caption, LoadLvString(IDS_FORMULA_SELECT_TARGET));
 }
 
 }  // namespace
