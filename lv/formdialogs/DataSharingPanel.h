@@ -24,6 +24,11 @@ class TDataSharingPanel {
   TDataSharingPanel(vcl::TComponent* owner, vcl::TWinControl* parent, int top, int width,
                     CHtmlElementProperties* context, CDataStore* store);
 
+  // The context map and the store once the dialog has them (both borrowed, may be null).
+  void SetSources(CHtmlElementProperties* context, CDataStore* store) {
+    m_context = context;
+    m_store = store;
+  }
   const std::u16string& Path() const { return m_path; }
   // Sets the path and chooses "Apply data sharing" exactly when it is not empty.
   void SetPath(const std::u16string& path);

@@ -114,3 +114,13 @@ std::optional<EFormCtrlDataType> DataTypeForDataSrc(const std::u16string& path, 
   const std::optional<int> format = PropertyFlag(path, store, PF_DATAFORMAT);
   return format ? DataTypeForDataFormat(*format) : std::nullopt;
 }
+
+vcl::TTabSheet* MakeDialogPage(vcl::TComponent* owner, vcl::TPageControl* pages, const char16_t* name,
+                               const char16_t* caption, int helpContext) {
+  auto* page = new vcl::TTabSheet(owner);
+  page->SetName(name);
+  page->SetCaption(caption);
+  page->SetPageControl(pages);
+  page->SetHelpContext(helpContext);
+  return page;
+}

@@ -67,3 +67,7 @@ std::optional<EFormCtrlDataType> DataTypeForDataFormat(int dataFormat);
 // The same for the property a data-source path names; nothing when the store, the item
 // type or the property is unknown.
 std::optional<EFormCtrlDataType> DataTypeForDataSrc(const std::u16string& path, CDataStore* store);
+
+// A page of the dialog's page control with its name, caption and help context.
+vcl::TTabSheet* MakeDialogPage(vcl::TComponent* owner, vcl::TPageControl* pages, const char16_t* name,
+                               const char16_t* caption, int helpContext);

@@ -80,11 +80,7 @@ TFormulaPropertiesDialog::~TFormulaPropertiesDialog() {
 }
 
 void TFormulaPropertiesDialog::BuildGeneral() {
-  tsGeneral = new TTabSheet(this);
-  tsGeneral->SetName(u"tsGeneral");
-  tsGeneral->SetCaption(u"General");
-  tsGeneral->SetPageControl(pcPages);
-  tsGeneral->SetHelpContext(kGeneralHelpContext);
+  tsGeneral = MakeDialogPage(this, pcPages, u"tsGeneral", u"General", kGeneralHelpContext);
   MakeLabel(this, tsGeneral, u"lblName", u"&Name:", 8, 12)
       ->SetFocusControl(ebName = MakeControl<TEdit>(this, tsGeneral, u"ebName", kFieldLeft, 8, 200, 21));
   ebName->SetMaxLength(kNameLimit);
@@ -122,11 +118,7 @@ void TFormulaPropertiesDialog::BuildGeneral() {
 }
 
 void TFormulaPropertiesDialog::BuildFormatting() {
-  tsFormatting = new TTabSheet(this);
-  tsFormatting->SetName(u"tsFormatting");
-  tsFormatting->SetCaption(u"Formatting");
-  tsFormatting->SetPageControl(pcPages);
-  tsFormatting->SetHelpContext(kFormattingHelpContext);
+  tsFormatting = MakeDialogPage(this, pcPages, u"tsFormatting", u"Formatting", kFormattingHelpContext);
   TLabel* label = nullptr;
   const auto list = [this, &label](const char16_t* name, const char16_t* labelName, const char16_t* caption, int top,
                                    std::initializer_list<const char16_t*> items) {

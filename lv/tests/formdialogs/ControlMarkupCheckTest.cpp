@@ -12,6 +12,7 @@
 
 #include "core/formulas/FormulaText.h"
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
+#include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "platform/base/Utf.h"
@@ -111,6 +112,20 @@ TEST_F(ControlMarkupCheckTest, TheCheckBoxReadsBackWithNameLabelAndValuesAsTyped
   EXPECT_EQ(control.attributes.at("clv:value-unchecked"), "no'");
   EXPECT_EQ(control.attributes.at("text"), "Say \"hi\" & <bye>") << platform::ToUtf8(html);
   EXPECT_EQ(pages[0][1].attributes.at("clv:control"), "checkbutton");
+}
+
+TEST_F(ControlMarkupCheckTest, TheDateControlReadsBackWithItsQuotedFormat) {
+  if (!HaveHtml5lib()) return;
+  TDatePickerPropertiesDialog dialog(vcl::Application);
+  dialog.ebName->SetText(u"Due");
+  dialog.lbDateFormat->SetItemIndex(5);
+  const std::u16string html = dialog.GetHtml();
+  const auto pages = Parse({html});
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(pages[0].size(), 1u) << platform::ToUtf8(html);
+  EXPECT_EQ(pages[0][0].attributes.at("clv:control"), "date");
+  EXPECT_EQ(pages[0][0].attributes.at("clv:controlname"), "Due");
+  EXPECT_EQ(pages[0][0].attributes.at("clv:date-format"), "ddd','MMMM dd','yyyy") << platform::ToUtf8(html);
 }
 
 }  // namespace
