@@ -84,5 +84,6 @@ void TDataSharingPanel::OnDataSourceClick() {
   const bool wasDisabled = !xbReadOnly->Enabled();
   const CDataSharingState state = DecideDataSharing(nullptr, m_path, m_store);
   if (FindCatalogItemForDataSrc(m_path) && !state.readOnlyForced && wasDisabled) xbReadOnly->SetChecked(false);
+  if (OnSourceChosen) OnSourceChosen(m_path);
   Update();
 }

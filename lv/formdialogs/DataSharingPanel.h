@@ -5,6 +5,7 @@
 // context), "Read only" and a hint. The panel keeps the data-source path; its state
 // follows DecideDataSharing. User-interface thread only.
 
+#include <functional>
 #include <string>
 
 #include "lv/formdialogs/FormDialogFrame.h"
@@ -23,11 +24,20 @@ class TDataSharingPanel {
   TDataSharingPanel(vcl::TComponent* owner, vcl::TWinControl* parent, int top, int width,
                     CHtmlElementProperties* context, CDataStore* store);
 
+  // The context map and the store once the dialog has them (both borrowed, may be null).
+  void SetSources(CHtmlElementProperties* context, CDataStore* store) {
+    m_context = context;
+    m_store = store;
+  }
   const std::u16string& Path() const { return m_path; }
   // Sets the path and chooses "Apply data sharing" exactly when it is not empty.
   void SetPath(const std::u16string& path);
   // Shows the chosen panel and applies the hint, button and read-only rule.
   void Update();
+
+  // Runs after the shared data dialog closed with OK, with the new path, before the
+  // update step (the list box takes its data type from the property here).
+  std::function<void(const std::u16string& path)> OnSourceChosen;
 
   vcl::TComboBox* cbDataSharing;
   vcl::TPanel* pnlNoSharing;

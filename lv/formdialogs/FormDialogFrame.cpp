@@ -28,12 +28,19 @@ EDataSrcHint DataTableHint(const Map* map) {
   return EDataSrcHint::kNone;
 }
 
+// The flag of the property the path names; nothing for an unknown store, item or property
+// (which read as empty).
+std::optional<int> PropertyFlag(const std::u16string& path, CDataStore* store, int flag) {
+  CCatalogItem* item = store ? store->GetCatalogItemByType(GetDataItemFromDataSrc(path.c_str()).c_str()) : nullptr;
+  if (!item) return std::nullopt;
+  const std::u16string text = item->GetPropertyFlag(GetDataPropFromDataSrc(path.c_str()).c_str(), flag, nullptr);
+  if (text.empty()) return std::nullopt;
+  return groundwork::BaseStrToInt(text.c_str(), 0);
+}
+
 // Whether the store marks the path's property read-only; an unknown one is writable.
 bool IsReadOnlyProperty(const std::u16string& path, CDataStore* store) {
-  CCatalogItem* item = store ? store->GetCatalogItemByType(GetDataItemFromDataSrc(path.c_str()).c_str()) : nullptr;
-  if (!item) return false;
-  const std::u16string flag = item->GetPropertyFlag(GetDataPropFromDataSrc(path.c_str()).c_str(), PF_READONLY, nullptr);
-  return groundwork::BaseStrToInt(flag.c_str(), 0) != 0;
+  return PropertyFlag(path, store, PF_READONLY).value_or(0) != 0;
 }
 
 }  // namespace
@@ -80,4 +87,40 @@ void ShowDialogProblem(vcl::TPageControl* pages, vcl::TTabSheet* page, vcl::TWin
                        const std::u16string& text) {
   if (pages && page) pages->SetActivePage(page);
   ShowBalloonHintForControl(text, 0, control);
+}
+
+vcl::TWinControl* DialogOwnerWindow(const vcl::TCustomForm& dialog) {
+  if (dialog.Parent()) return nullptr;
+  if (auto* owner = dynamic_cast<vcl::TWinControl*>(dialog.Owner())) return owner;
+  vcl::TCustomForm* active = vcl::Screen ? vcl::Screen->ActiveForm() : nullptr;
+  return active == &dialog ? nullptr : active;
+}
+
+void TakeActivePageHelpContext(vcl::TCustomForm& dialog, const vcl::TPageControl& pages) {
+  if (const vcl::TTabSheet* page = pages.ActivePage()) dialog.SetHelpContext(page->HelpContext());
+}
+
+std::optional<EFormCtrlDataType> DataTypeForDataFormat(int dataFormat) {
+  switch (dataFormat) {
+    case DATAFORMAT_INT: return eCtrlDataTypeInteger;
+    case DATAFORMAT_FLOAT: return eCtrlDataTypeDecimal;
+    case DATAFORMAT_STRING:
+    case DATAFORMAT_DATE: return eCtrlDataTypeText;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<EFormCtrlDataType> DataTypeForDataSrc(const std::u16string& path, CDataStore* store) {
+  const std::optional<int> format = PropertyFlag(path, store, PF_DATAFORMAT);
+  return format ? DataTypeForDataFormat(*format) : std::nullopt;
+}
+
+vcl::TTabSheet* MakeDialogPage(vcl::TComponent* owner, vcl::TPageControl* pages, const char16_t* name,
+                               const char16_t* caption, int helpContext) {
+  auto* page = new vcl::TTabSheet(owner);
+  page->SetName(name);
+  page->SetCaption(caption);
+  page->SetPageControl(pages);
+  page->SetHelpContext(helpContext);
+  return page;
 }

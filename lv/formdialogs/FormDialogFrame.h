@@ -4,11 +4,14 @@
 // of an edited control name against the names of the form, and the way an OK handler
 // shows a problem. User-interface thread only.
 
+#include <optional>
 #include <set>
 #include <string>
 
+#include "core/forms/FormCtrlMarkup.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 
 class CDataStore;
 class CFormDocument;
@@ -49,3 +52,22 @@ bool CheckEditedControlName(const std::u16string& edited, const std::u16string& 
 // shows the text as a warning balloon at the control, which takes the focus.
 void ShowDialogProblem(vcl::TPageControl* pages, vcl::TTabSheet* page, vcl::TWinControl* control,
                        const std::u16string& text);
+
+// The window that owns a form dialog: none (the default owner) while the dialog has a
+// parent control; otherwise the owner component when that is a windowed control, else
+// the screen's active form other than the dialog; null when there is neither.
+vcl::TWinControl* DialogOwnerWindow(const vcl::TCustomForm& dialog);
+
+// The dialog's help context becomes the active page's, so F1 and the Help button agree.
+void TakeActivePageHelpContext(vcl::TCustomForm& dialog, const vcl::TPageControl& pages);
+
+// The data type a list box takes from the DataFormat flag of its bound property: 1 an
+// integer, 2 a decimal, 3 or 5 text; nothing for any other value.
+std::optional<EFormCtrlDataType> DataTypeForDataFormat(int dataFormat);
+// The same for the property a data-source path names; nothing when the store, the item
+// type or the property is unknown.
+std::optional<EFormCtrlDataType> DataTypeForDataSrc(const std::u16string& path, CDataStore* store);
+
+// A page of the dialog's page control with its name, caption and help context.
+vcl::TTabSheet* MakeDialogPage(vcl::TComponent* owner, vcl::TPageControl* pages, const char16_t* name,
+                               const char16_t* caption, int helpContext);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/catalog/CatalogProperty.h"
@@ -73,6 +74,8 @@ TEST_F(DataSharingPanelTest, DataSourceTakesThePathTheSharedDataDialogWroteIntoT
   TDataSharingPanel panel(&form, &form, 8, 380, &context, &Store());
   form.Show();
   vcltest::Choose(*panel.cbDataSharing, u"Apply data sharing");
+  std::optional<EFormCtrlDataType> listBoxType;
+  panel.OnSourceChosen = [&](const std::u16string& path) { listBoxType = DataTypeForDataSrc(path, &Store()); };
   vcltest::ExpectModal(u"SharedDataDialog", [](TCustomForm& shown) {
     auto& shared = dynamic_cast<TSharedDataDialog&>(shown);
     for (TTreeNode* node = shared.tvSharedData->Items().GetFirstNode(); node; node = node->GetNext())
@@ -83,6 +86,7 @@ TEST_F(DataSharingPanelTest, DataSourceTakesThePathTheSharedDataDialogWroteIntoT
   EXPECT_EQ(panel.Path(), cost);
   EXPECT_EQ(panel.ebSourceName->Text(), u"Risk / Cost");
   EXPECT_TRUE(panel.xbReadOnly->Enabled());
+  EXPECT_EQ(listBoxType, eCtrlDataTypeDecimal);
 }
 
 }  // namespace

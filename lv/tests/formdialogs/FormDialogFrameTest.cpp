@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/catalog/CatalogProperty.h"
@@ -24,7 +25,12 @@ class FormDialogFrameTest : public lvtest::DataDialogTest {
   void SetUp() override {
     lvtest::DataDialogTest::SetUp();
     risk = AddCategory(u"_risk", u"Risk");
-    AddFields(risk, {{u"_cost", u"Cost"}, {.key = u"_id", .name = u"Code", .readOnly = u"1"}});
+    AddFields(risk, {{u"_cost", u"Cost"},
+                     {.key = u"_id", .name = u"Code", .readOnly = u"1"},
+                     {.key = u"_count", .name = u"Count", .format = DATAFORMAT_INT},
+                     {.key = u"_rate", .name = u"Rate", .format = DATAFORMAT_FLOAT},
+                     {.key = u"_due", .name = u"Due", .format = DATAFORMAT_DATE},
+                     {.key = u"_owner", .name = u"Owner", .format = DATAFORMAT_GUID}});
     cost = u"/_risk/" + risk->GetPropertyFlag(u"_cost", PF_NAME, nullptr);
     code = u"/_risk/" + risk->GetPropertyFlag(u"_id", PF_NAME, nullptr);
   }
@@ -130,6 +136,61 @@ TEST_F(FormDialogFrameTest, AProblemOpensItsPageAndShowsABalloonAtTheControl) {
   ShowDialogProblem(pages, general, name, u"Control name cannot be blank.");
   EXPECT_EQ(pages->ActivePage(), general);
   EXPECT_EQ(Balloons(), std::vector<std::u16string>{u"Control name cannot be blank."});
+}
+
+TEST_F(FormDialogFrameTest, AListBoxTakesItsDataTypeFromTheChosenPropertysFormat) {
+  const auto path = [&](const char16_t* key) { return u"/_risk/" + risk->GetPropertyFlag(key, PF_NAME, nullptr); };
+  const struct {
+    std::u16string path;
+    std::optional<EFormCtrlDataType> type;
+  } cases[] = {
+      {path(u"_count"), eCtrlDataTypeInteger},
+      {path(u"_rate"), eCtrlDataTypeDecimal},
+      {path(u"_cost"), eCtrlDataTypeText},
+      {path(u"_due"), eCtrlDataTypeText},
+      {path(u"_owner"), std::nullopt},
+      {u"/_risk/_gone", std::nullopt},
+      {u"/_gone/_x", std::nullopt},
+      {u"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DataTypeForDataSrc(c.path, &Store()), c.type) << lvtest::Utf8(c.path);
+  EXPECT_EQ(DataTypeForDataSrc(cost, nullptr), std::nullopt);
+  EXPECT_EQ(DataTypeForDataFormat(0), std::nullopt);
+}
+
+TEST_F(FormDialogFrameTest, TheActivePageGivesTheDialogsHelpContext) {
+  vcl::TForm dialog(nullptr);
+  auto* pages = new vcl::TPageControl(&dialog);
+  pages->SetParent(&dialog);
+  for (int context : {2137, 2136, 2160}) {
+    auto* page = new vcl::TTabSheet(&dialog);
+    page->SetPageControl(pages);
+    page->SetHelpContext(context);
+  }
+  pages->SetActivePageIndex(2);
+  TakeActivePageHelpContext(dialog, *pages);
+  EXPECT_EQ(dialog.HelpContext(), 2160);
+  pages->SetActivePageIndex(1);
+  TakeActivePageHelpContext(dialog, *pages);
+  EXPECT_EQ(dialog.HelpContext(), 2136);
+}
+
+TEST_F(FormDialogFrameTest, TheOwnerWindowIsTheWindowedOwnerElseTheActiveForm) {
+  vcl::TForm main(nullptr);
+  main.Show();
+  ASSERT_EQ(vcl::Screen->ActiveForm(), &main);
+  vcl::TForm windowedOwner(nullptr);
+  vcl::TComponent plainOwner(nullptr);
+  vcl::TForm ownedByForm(&windowedOwner);
+  vcl::TForm ownedByComponent(&plainOwner);
+  vcl::TForm parented(&windowedOwner);
+  parented.SetParent(&main);
+  EXPECT_EQ(DialogOwnerWindow(ownedByForm), &windowedOwner);
+  EXPECT_EQ(DialogOwnerWindow(ownedByComponent), &main);
+  EXPECT_EQ(DialogOwnerWindow(parented), nullptr);
+  ownedByComponent.Show();
+  ASSERT_EQ(vcl::Screen->ActiveForm(), &ownedByComponent);
+  EXPECT_EQ(DialogOwnerWindow(ownedByComponent), nullptr);
 }
 
 }  // namespace
