@@ -16,6 +16,8 @@
 // stored text again only after the user changed the diagram. A document that is not a
 // brainstorm document gives a view without a document. User-interface thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@
 #include "presenters/application/DependencyResolver.h"
 
 class CBrainstormListTaskPane;
+class CCatalogItem;
+class CHyperlink;
+template <class Subject, class Owner>
+class CObserverHelper;
 class CBrainstormPropertiesTaskPane;
 template <class View>
 class CBrainstormPropertiesTaskPaneEventsHelper;
@@ -221,6 +227,34 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnDisplayHint(int x, int y, TFlowItem* item, std::u16string& hint);
   void SetIdeaComments(CIdea* idea, const std::u16string& text);
   void SetIdeaPriority(CIdea* idea, int priority);
+  // Double click: on empty diagram space a new affinity; on a node's priority or comment
+  // marker the properties pane, on its hyperlink marker the link is followed; on a node
+  // elsewhere, or on a connector's expand marker, nothing.
+  void OnDiagramDblClick();
+  void OnMarkerDblClick(TFlowNode* node, vcl::TPoint point);
+  // The connector whose begin (kConnectorBegin) or end (kConnectorEnd) marker lies at the
+  // page point, counted only where the layout shows it; null for none.
+  TFlowLink* FindConnectorMarkerAt(vcl::TPoint point, int& part) const;
+  // Insert > Comments and Insert > Priority: the properties pane, where both are edited.
+  void OnInsertPropertiesClick();
+  void OnDisplayBrainstormListClick();
+
+  // Variables from ideas (EVariableKind): the selected idea nodes, in selection order,
+  // become unmapped variables after the instruction dialog; a name the catalog refuses
+  // drops its node without a message. Imported variables become unassigned ideas.
+  void OnActionsVariablesClick(int tag);
+  void OnDiagramMakeXVariablesClick() { MakeVariables(0); }
+  void OnDiagramMakeYVariablesClick() { MakeVariables(1); }
+  void MakeVariables(int kind);
+  void ImportVariables(int kind);
+
+  // Tool links of ideas follow the project: a renamed tool or category renames them, a
+  // removed one clears them (IdeaToolLinks.cpp).
+  void OnSubjectNotify(CObjectCollection<CCatalogItem>* items, int hint, std::intptr_t data);
+  void OnSubjectNotify(CCatalogItem* item, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocuments* documents, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocument* document, int hint, std::intptr_t data);
+  using TDiagramView::OnSubjectNotify;
 
   // Formatting: a formatting command of the main window (EFormatCommand) on the selected
   // nodes, the format painter (on with the focused node's look, applied on mouse up to the
@@ -348,6 +382,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void AdoptStyle(CStyle* style);
   void ApplyUndoRecord(CSimpleUndoRedo* record);
   void TellUnreadableDiagram();
+  void AttachToolObservers();
+  void MakeVariable(int kind, const CIdea& idea);
+  void ClearToolLinks(const std::function<bool(const CHyperlink&)>& gone);
+  void RenameToolLinks(const std::function<void(CHyperlink&)>& rename);
 
   CBrainstormDocument* m_doc;  // not owned
   std::unique_ptr<TUndoManager> m_undo;
@@ -356,6 +394,12 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   std::unique_ptr<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>> m_propertiesEvents;
   std::unique_ptr<CBrainstormPropertiesTaskPane> m_propertiesPane;
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
+  using TCatalogItems = CObjectCollection<CCatalogItem>;
+  using TDocuments = CDocuments;
+  std::unique_ptr<CObserverHelper<TCatalogItems, TBrainstormView>> m_catalogItemsObserver;
+  std::unique_ptr<CObserverHelper<CCatalogItem, TBrainstormView>> m_catalogItemObserver;
+  std::unique_ptr<CObserverHelper<TDocuments, TBrainstormView>> m_documentsObserver;
+  std::unique_ptr<CObserverHelper<CDocument, TBrainstormView>> m_documentObserver;
   std::vector<CIdea*> m_listDragIdeas;  // the document's
   bool m_listDragActive = false;
   bool m_listDropDone = false;
