@@ -393,6 +393,11 @@ enum LvStringId : unsigned int {
   IDS_BS_PRIORITY_LOWEST = 9739,
   // The Comments/Priority pane while no single idea is selected.
   IDS_BS_SELECT_SINGLE_SHAPE = 9740,
+  // The Make Variables dialog: captions and title lines of X and Y variables.
+  IDS_BS_MAKE_X_VARIABLES = 9741,
+  IDS_BS_MAKE_Y_VARIABLES = 9742,
+  IDS_BS_MAKING_X_VARIABLES = 9743,
+  IDS_BS_MAKING_Y_VARIABLES = 9744,
 };
 
 // The text of the id, empty when the table has none.
