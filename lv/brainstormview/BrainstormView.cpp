@@ -3,6 +3,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/IdeaClipboard.h"

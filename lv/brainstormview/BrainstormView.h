@@ -31,6 +31,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBrainTaskPane;
 class CBrainstormListTaskPane;
 class CCatalogItem;
 class CHyperlink;
@@ -238,6 +239,13 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // Insert > Comments and Insert > Priority: the properties pane, where both are edited.
   void OnInsertPropertiesClick();
   void OnDisplayBrainstormListClick();
+  // The list pane, or the tasks pane while the list pane is on show.
+  void OnViewBrainstormListClick();
+  // The tool properties dialog on its General or its Coach page.
+  void ShowGeneralProperties();
+  void ShowCoachProperties();
+  // Format > Layout: the diagram is laid out again.
+  void OnFormatLayoutClick();
 
   // Variables from ideas (EVariableKind): the selected idea nodes, in selection order,
   // become unmapped variables after the instruction dialog; a name the catalog refuses
@@ -313,6 +321,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void CopyIdeasToClipboard(const std::vector<CIdea*>& ideas);
   CBrainstormListTaskPane* ListPane() const { return m_listPane.get(); }
   CBrainstormPropertiesTaskPane* PropertiesPane() const { return m_propertiesPane.get(); }
+  CBrainTaskPane* TasksPane() const { return m_tasksPane.get(); }
   // The properties pane follows the selection 250 ms after its last change.
   void DoUpdatePropertiesTaskPane();
   vcl::TTimer* tSelectionUpdateTimer;
@@ -384,12 +393,14 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void TellUnreadableDiagram();
   void AttachToolObservers();
   void MakeVariable(int kind, const CIdea& idea);
+  void ShowPropertiesDialog(int startPage);
   void ClearToolLinks(const std::function<bool(const CHyperlink&)>& gone);
   void RenameToolLinks(const std::function<void(CHyperlink&)>& rename);
 
   CBrainstormDocument* m_doc;  // not owned
   std::unique_ptr<TUndoManager> m_undo;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
+  std::unique_ptr<CBrainTaskPane> m_tasksPane;
   std::unique_ptr<CBrainstormListTaskPane> m_listPane;
   std::unique_ptr<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>> m_propertiesEvents;
   std::unique_ptr<CBrainstormPropertiesTaskPane> m_propertiesPane;
