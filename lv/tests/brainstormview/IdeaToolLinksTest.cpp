@@ -17,6 +17,7 @@
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
 
@@ -156,3 +157,19 @@ TEST_F(IdeaToolLinksTest, ACategoryRenamedOrRetypedRenamesItsLinksAndOneRemovedC
 }
 
 }  // namespace
+
+// The markers as the program draws them, with the program's own marker images.
+class IdeaMarkerPictureTest : public BrainstormProjectTest {};
+
+TEST_F(IdeaMarkerPictureTest, ScreenshotOfIdeasWithTheirMarkers) {
+  idea->SetPriority(CIdea::ipHigh);
+  idea->SetComments(u"Shift changes");
+  idea->GetHyperlink()->SetDisplay(u"Charter");
+  idea->GetHyperlink()->SetLink(u"https://example.org/charter");
+  CIdea* second = Idea(u"Methods", cq, CIdea::itAffinity);
+  second->SetPriority(CIdea::ipLowest);
+  view->AddIdeaNode(Node(cq), second, EPlace::kAfter, nullptr);
+  view->RefreshAllIdeaMarkers();
+  view->LayoutDiagram();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "brainstorm-markers.png").empty());
+}
