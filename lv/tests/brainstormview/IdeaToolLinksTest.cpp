@@ -14,6 +14,7 @@
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/tests/brainstormview/BrainstormProjectFixture.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"
@@ -169,7 +170,11 @@ TEST_F(IdeaMarkerPictureTest, ScreenshotOfIdeasWithTheirMarkers) {
   CIdea* second = Idea(u"Methods", cq, CIdea::itAffinity);
   second->SetPriority(CIdea::ipLowest);
   view->AddIdeaNode(Node(cq), second, EPlace::kAfter, nullptr);
+  // The program's shared module holds the marker images the chart shows.
+  auto* module = vcl::New<TUIModule>(vcl::Application);
+  view->fcFlow->SetImages(module->imlInsert);
   view->RefreshAllIdeaMarkers();
   view->LayoutDiagram();
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "brainstorm-markers.png").empty());
+  view->fcFlow->SetImages(nullptr);
 }
