@@ -103,6 +103,9 @@ enum class EMarkerState { kCollapse, kExpand, kLeave };
 // The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
 std::u16string PriorityName(int priority);
 
+// Empties a link record: an external link without display, target, tool or view.
+void ClearIdeaLink(CHyperlink& link);
+
 // The view factory's constructor of the brainstorm view.
 TBaseView* NewBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
 // The help context of the view for a kind: 190, 180, 170; 0 for any other value.
@@ -255,6 +258,13 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnDiagramMakeYVariablesClick() { MakeVariables(1); }
   void MakeVariables(int kind);
   void ImportVariables(int kind);
+
+  // Hyperlinks of ideas: edited in the hyperlink dialog (one undo step, also when it is
+  // cancelled), followed through the view service, deleted, and their markers switched.
+  void OnInsertHyperlinkClick();
+  void OnOpenHyperlinkClick();
+  void OnRemoveHyperlinkClick();
+  void OnViewIconsHyperlinkClick();
 
   // Tool links of ideas follow the project: a renamed tool or category renames them, a
   // removed one clears them (IdeaToolLinks.cpp).

@@ -33,16 +33,16 @@ CHyperlink* ToolLinkOf(TFlowItem* item) {
   return link && link->GetType() == CHyperlink::htInternal ? link : nullptr;
 }
 
-void ClearLink(CHyperlink& link) {
+}  // namespace
+
+void ClearIdeaLink(CHyperlink& link) {
   link.SetType(CHyperlink::htExternal);
   link.SetDisplay(u"");
   link.SetLink(u"");
   link.SetToolName(u"");
-  link.SetToolViewHint(u"");
   link.SetToolViewGuid(GUID{});
+  link.SetToolViewHint(u"");
 }
-
-}  // namespace
 
 void TBrainstormView::AttachToolObservers() {
   m_catalogItemsObserver = std::make_unique<CObserverHelper<TCatalogItems, TBrainstormView>>();
@@ -72,7 +72,7 @@ void TBrainstormView::ClearToolLinks(const std::function<bool(const CHyperlink&)
   for (int i = 0; i < items.GetCount(); ++i) {
     CHyperlink* link = ToolLinkOf(items.GetItem(i));
     if (!link || !gone(*link)) continue;
-    ClearLink(*link);
+    ClearIdeaLink(*link);
     auto* node = static_cast<TFlowShape*>(items.GetItem(i));
     node->Hyperlink().SetLabel(u"");
     node->Hyperlink().SetHRef(u"");

@@ -12,6 +12,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
+#include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/brainstormview/BrainstormProjectFixture.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
@@ -157,8 +158,6 @@ TEST_F(IdeaToolLinksTest, ACategoryRenamedOrRetypedRenamesItsLinksAndOneRemovedC
   EXPECT_EQ(Node(idea)->GetMarkerIndex(kHyperlinkMarker), -1);
 }
 
-}  // namespace
-
 // The markers as the program draws them, with the program's own marker images.
 class IdeaMarkerPictureTest : public BrainstormProjectTest {};
 
@@ -178,3 +177,64 @@ TEST_F(IdeaMarkerPictureTest, ScreenshotOfIdeasWithTheirMarkers) {
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "brainstorm-markers.png").empty());
   view->fcFlow->SetImages(nullptr);
 }
+
+class IdeaHyperlinksTest : public IdeaToolLinksTest {
+ protected:
+  void Select(std::vector<CIdea*> ideas) {
+    view->fcFlow->Selection().Clear();
+    for (CIdea* each : ideas) view->fcFlow->Selection().Add(Node(each));
+  }
+  void Insert(const std::u16string& display, const std::u16string& address, vcl::TModalResult button) {
+    vcltest::ExpectModal(u"HyperlinkDialog", [=](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<THyperlinkDialog&>(form);
+      dialog.ebDisplay->SetText(display);
+      dialog.ebLink->SetText(address);
+      if (button == vcl::mrOk)
+        dialog.OnOkClick(dialog.btnOk);
+      else
+        dialog.SetModalResult(button);
+    });
+    view->OnInsertHyperlinkClick();
+  }
+};
+
+TEST_F(IdeaHyperlinksTest, TheDialogSetsTheLinkAndCancelStillLeavesOneUndoStep) {
+  CIdea* other = Idea(u"Methods", cq, CIdea::itAffinity);
+  view->AddIdeaNode(Node(cq), other, EPlace::kAfter, nullptr);
+  Select({idea, other});
+  view->OnInsertHyperlinkClick();
+  EXPECT_FALSE(view->UndoManager().CanUndo()) << "two shapes: nothing, not even a snapshot";
+  Select({idea});
+  Insert(u"Site", u"https://example.org/a", vcl::mrOk);
+  EXPECT_EQ(LinkText(idea), u"https://example.org/a");
+  EXPECT_EQ(Node(idea)->Hyperlink().Label(), u"Site");
+  EXPECT_EQ(Node(idea)->Hyperlink().HRef(), u"https://example.org/a");
+  EXPECT_GE(Node(idea)->GetMarkerIndex(kHyperlinkMarker), 0);
+  view->OnEditUndo();
+  Select({other});
+  Insert(u"x", u"https://example.org/b", vcl::mrCancel);
+  EXPECT_TRUE(view->UndoManager().CanUndo());
+  EXPECT_EQ(LinkText(other), u"");
+  view->OnOpenHyperlinkClick();
+  EXPECT_EQ(views.followed, (std::vector<std::u16string>{u""})) << "the view service decides about an empty link";
+}
+
+TEST_F(IdeaHyperlinksTest, DeletingKeepsTheCommentMarkerAndTheSwitchRoundTrips) {
+  idea->SetComments(u"Why");
+  idea->GetHyperlink()->SetDisplay(u"Site");
+  idea->GetHyperlink()->SetLink(u"https://example.org/a");
+  view->RefreshAllIdeaMarkers();
+  Select({idea});
+  view->OnRemoveHyperlinkClick();
+  EXPECT_EQ(LinkText(idea), u"");
+  EXPECT_EQ(Node(idea)->GetMarkerIndex(kHyperlinkMarker), -1);
+  EXPECT_GE(Node(idea)->GetMarkerIndex(kCommentsMarker), 0);
+  EXPECT_EQ(Node(idea)->Hyperlink().Label(), u"");
+  const std::u16string before = Key(u"\\View\\HyperlinkIcons");
+  view->OnViewIconsHyperlinkClick();
+  EXPECT_NE(Key(u"\\View\\HyperlinkIcons"), before);
+  view->OnViewIconsHyperlinkClick();
+  EXPECT_EQ(Key(u"\\View\\HyperlinkIcons"), before);
+}
+
+}  // namespace
