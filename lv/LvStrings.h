@@ -421,6 +421,15 @@ enum LvStringId : unsigned int {
   IDS_GRID_EDIT_COLUMN = 10303,
   IDS_GRID_DELETE_COLUMN = 10304,
   IDS_GRID_DELETE_FIELD_QUESTION = 10305,  // %s the field, the category, the field again
+  // The Make Variables dialog: captions and title lines of X and Y variables.
+  IDS_BS_MAKE_X_VARIABLES = 9741,
+  IDS_BS_MAKE_Y_VARIABLES = 9742,
+  IDS_BS_MAKING_X_VARIABLES = 9743,
+  IDS_BS_MAKING_Y_VARIABLES = 9744,
+  // The kinds of brainstorm diagrams in the tasks pane's title.
+  IDS_BS_KIND_CT_TREE = 9745,
+  IDS_BS_KIND_IDEA_MAP = 9746,
+  IDS_BS_KIND_FISHBONE = 9747,
 };
 
 // The text of the id, empty when the table has none.

@@ -7,6 +7,7 @@
 #include "core/brainstorm/BrainstormDocument.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/brainstormview/IdeaClipboard.h"
+#include "lv/brainstormview/IdeaVariables.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -254,10 +255,13 @@ void CBrainstormListTaskPane::RunRowCommand(const std::u16string& rowId, IHTMLEl
 }
 
 void CBrainstormListTaskPane::RunListAreaCommand(int command) {
-  if (command == lmPaste)
-    PasteIntoList();
-  else if (command == lmSelectAll)
-    RunPageFunction(u"SelectAll");
+  switch (command) {
+    case lmPaste: PasteIntoList(); break;
+    case lmSelectAll: RunPageFunction(u"SelectAll"); break;
+    case lmImportX: m_view->ImportVariables(vkX); break;
+    case lmImportY: m_view->ImportVariables(vkY); break;
+    default: break;
+  }
 }
 
 void CBrainstormListTaskPane::PasteIntoList() {

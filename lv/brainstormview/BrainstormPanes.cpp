@@ -4,11 +4,13 @@
 #include <string>
 
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/tools/ToolViewModel.h"
@@ -23,11 +25,13 @@ constexpr std::uint32_t kSelectionUpdateMs = 250;
 }  // namespace
 
 void TBrainstormView::CreatePanes() {
+  m_tasksPane = std::make_unique<CBrainTaskPane>(this);
   m_listPane = std::make_unique<CBrainstormListTaskPane>(this);
   m_propertiesEvents = std::make_unique<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>>();
   m_propertiesEvents->SetView(this);
   m_propertiesPane = std::make_unique<CBrainstormPropertiesTaskPane>(m_propertiesEvents.get());
   if (m_viewModel) {
+    m_tasksPane->SetHelpViewModel(m_viewModel->GetBrainTaskPaneViewModel());
     m_listPane->SetHelpViewModel(m_viewModel->GetListTaskPaneViewModel());
     m_propertiesPane->SetHelpViewModel(m_viewModel->GetPropertiesTaskPaneViewModel());
   }
@@ -57,12 +61,14 @@ void TBrainstormView::OnActivate() {
   TDiagramView::OnActivate();
   ITaskPaneService* panes = TaskPanes();
   if (!panes) return;
+  panes->AddPane(m_tasksPane.get(), /*show=*/true);
   panes->AddPane(m_listPane.get(), /*show=*/false);
   panes->AddPane(m_propertiesPane.get(), /*show=*/false);
 }
 
 void TBrainstormView::OnDeactivate() {
   if (ITaskPaneService* panes = TaskPanes()) {
+    panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_listPane.get());
     panes->RemovePane(m_propertiesPane.get());
   }
@@ -81,3 +87,24 @@ void TBrainstormView::OnDiagramEndDrag() {
   m_listDragActive = false;
   m_listPane->EndDragCleanup();
 }
+
+void TBrainstormView::OnViewBrainstormListClick() {
+  ITaskPaneService* panes = TaskPanes();
+  if (!panes) return;
+  const bool listShown = panes->GetActivePane() == m_listPane.get();
+  panes->ShowPane(listShown ? static_cast<ITaskPane*>(m_tasksPane.get()) : m_listPane.get(), spOpenDock);
+}
+
+void TBrainstormView::ShowPropertiesDialog(int startPage) {
+  if (!m_doc) return;
+  TDocumentPropertyDialog dialog(this);
+  dialog.SetDocument(m_doc, startPage, EToolFields::Shown,
+                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
+  dialog.ShowModal();
+}
+
+void TBrainstormView::ShowGeneralProperties() { ShowPropertiesDialog(TDocumentPropertyDialog::spGeneral); }
+
+void TBrainstormView::ShowCoachProperties() { ShowPropertiesDialog(TDocumentPropertyDialog::spCoach); }
+
+void TBrainstormView::OnFormatLayoutClick() { LayoutDiagram(); }

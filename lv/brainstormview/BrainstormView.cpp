@@ -3,6 +3,7 @@
 #include "core/document/DataStorage.h"
 #include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/IdeaClipboard.h"
@@ -12,6 +13,7 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/AutoReset.h"
@@ -100,6 +102,7 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
     OnDisplayHint(x, y, item, hint);
   };
+  fcFlow->OnDblClick = [this](TObject*) { OnDiagramDblClick(); };
   fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
     TPoint point(x, y);
     fcFlow->ClientToPage(point);
@@ -120,6 +123,7 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnEditing = nullptr;
   fcFlow->OnEdited = nullptr;
   fcFlow->OnMouseUp = nullptr;
+  fcFlow->OnDblClick = nullptr;
   fcFlow->OnHint = nullptr;
   fcFlow->OnItemSelected = nullptr;
   fcFlow->SetFlowLayout(nullptr);
@@ -130,6 +134,7 @@ TBrainstormView::~TBrainstormView() {
 void TBrainstormView::OnInitialize() {
   TDiagramView::OnInitialize();
   if (m_viewModel) m_viewModel->AddDependencyResolver(this);
+  AttachToolObservers();
 }
 
 void TBrainstormView::OnUninitialize() {

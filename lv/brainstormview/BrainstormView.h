@@ -16,6 +16,8 @@
 // stored text again only after the user changed the diagram. A document that is not a
 // brainstorm document gives a view without a document. User-interface thread only.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +31,12 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBrainTaskPane;
 class CBrainstormListTaskPane;
+class CCatalogItem;
+class CHyperlink;
+template <class Subject, class Owner>
+class CObserverHelper;
 class CBrainstormPropertiesTaskPane;
 template <class View>
 class CBrainstormPropertiesTaskPaneEventsHelper;
@@ -95,6 +102,9 @@ std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
 enum class EMarkerState { kCollapse, kExpand, kLeave };
 // The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
 std::u16string PriorityName(int priority);
+
+// Empties a link record: an external link without display, target, tool or view.
+void ClearIdeaLink(CHyperlink& link);
 
 // The view factory's constructor of the brainstorm view.
 TBaseView* NewBrainstormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
@@ -221,6 +231,48 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnDisplayHint(int x, int y, TFlowItem* item, std::u16string& hint);
   void SetIdeaComments(CIdea* idea, const std::u16string& text);
   void SetIdeaPriority(CIdea* idea, int priority);
+  // Double click: on empty diagram space a new affinity; on a node's priority or comment
+  // marker the properties pane, on its hyperlink marker the link is followed; on a node
+  // elsewhere, or on a connector's expand marker, nothing.
+  void OnDiagramDblClick();
+  void OnMarkerDblClick(TFlowNode* node, vcl::TPoint point);
+  // The connector whose begin (kConnectorBegin) or end (kConnectorEnd) marker lies at the
+  // page point, counted only where the layout shows it; null for none.
+  TFlowLink* FindConnectorMarkerAt(vcl::TPoint point, int& part) const;
+  // Insert > Comments and Insert > Priority: the properties pane, where both are edited.
+  void OnInsertPropertiesClick();
+  void OnDisplayBrainstormListClick();
+  // The list pane, or the tasks pane while the list pane is on show.
+  void OnViewBrainstormListClick();
+  // The tool properties dialog on its General or its Coach page.
+  void ShowGeneralProperties();
+  void ShowCoachProperties();
+  // Format > Layout: the diagram is laid out again.
+  void OnFormatLayoutClick();
+
+  // Variables from ideas (EVariableKind): the selected idea nodes, in selection order,
+  // become unmapped variables after the instruction dialog; a name the catalog refuses
+  // drops its node without a message. Imported variables become unassigned ideas.
+  void OnActionsVariablesClick(int tag);
+  void OnDiagramMakeXVariablesClick() { MakeVariables(0); }
+  void OnDiagramMakeYVariablesClick() { MakeVariables(1); }
+  void MakeVariables(int kind);
+  void ImportVariables(int kind);
+
+  // Hyperlinks of ideas: edited in the hyperlink dialog (one undo step, also when it is
+  // cancelled), followed through the view service, deleted, and their markers switched.
+  void OnInsertHyperlinkClick();
+  void OnOpenHyperlinkClick();
+  void OnRemoveHyperlinkClick();
+  void OnViewIconsHyperlinkClick();
+
+  // Tool links of ideas follow the project: a renamed tool or category renames them, a
+  // removed one clears them (IdeaToolLinks.cpp).
+  void OnSubjectNotify(CObjectCollection<CCatalogItem>* items, int hint, std::intptr_t data);
+  void OnSubjectNotify(CCatalogItem* item, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocuments* documents, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocument* document, int hint, std::intptr_t data);
+  using TDiagramView::OnSubjectNotify;
 
   // Formatting: a formatting command of the main window (EFormatCommand) on the selected
   // nodes, the format painter (on with the focused node's look, applied on mouse up to the
@@ -279,6 +331,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void CopyIdeasToClipboard(const std::vector<CIdea*>& ideas);
   CBrainstormListTaskPane* ListPane() const { return m_listPane.get(); }
   CBrainstormPropertiesTaskPane* PropertiesPane() const { return m_propertiesPane.get(); }
+  CBrainTaskPane* TasksPane() const { return m_tasksPane.get(); }
   // The properties pane follows the selection 250 ms after its last change.
   void DoUpdatePropertiesTaskPane();
   vcl::TTimer* tSelectionUpdateTimer;
@@ -348,14 +401,26 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void AdoptStyle(CStyle* style);
   void ApplyUndoRecord(CSimpleUndoRedo* record);
   void TellUnreadableDiagram();
+  void AttachToolObservers();
+  void MakeVariable(int kind, const CIdea& idea);
+  void ShowPropertiesDialog(int startPage);
+  void ClearToolLinks(const std::function<bool(const CHyperlink&)>& gone);
+  void RenameToolLinks(const std::function<void(CHyperlink&)>& rename);
 
   CBrainstormDocument* m_doc;  // not owned
   std::unique_ptr<TUndoManager> m_undo;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
+  std::unique_ptr<CBrainTaskPane> m_tasksPane;
   std::unique_ptr<CBrainstormListTaskPane> m_listPane;
   std::unique_ptr<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>> m_propertiesEvents;
   std::unique_ptr<CBrainstormPropertiesTaskPane> m_propertiesPane;
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
+  using TCatalogItems = CObjectCollection<CCatalogItem>;
+  using TDocuments = CDocuments;
+  std::unique_ptr<CObserverHelper<TCatalogItems, TBrainstormView>> m_catalogItemsObserver;
+  std::unique_ptr<CObserverHelper<CCatalogItem, TBrainstormView>> m_catalogItemObserver;
+  std::unique_ptr<CObserverHelper<TDocuments, TBrainstormView>> m_documentsObserver;
+  std::unique_ptr<CObserverHelper<CDocument, TBrainstormView>> m_documentObserver;
   std::vector<CIdea*> m_listDragIdeas;  // the document's
   bool m_listDragActive = false;
   bool m_listDropDone = false;

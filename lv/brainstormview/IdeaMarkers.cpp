@@ -7,9 +7,18 @@
 #include "core/document/Hyperlink.h"
 #include "core/document/PropertyMap.h"
 #include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormListTaskPane.h"
+#include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/vcl/Controls.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ViewService.h"
+
+using vcl::TPoint;
 
 namespace {
 
@@ -19,6 +28,14 @@ constexpr int kCommentsImage = 0, kHyperlinkImage = 1, kFirstPriorityImage = 4;
 constexpr int kLowestPriority = 5;
 
 const char16_t* Switch(bool on) { return on ? u"1" : u"0"; }
+
+// What a connector's HitTest answers for a handle, its begin and its end.
+constexpr int kHitHandle = 2, kHitBegin = 5, kHitEnd = 6;
+
+void ShowPane(ITaskPane* pane) {
+  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
+    panes->ShowPane(pane, spOpenDock);
+}
 
 }  // namespace
 
@@ -95,3 +112,51 @@ void TBrainstormView::SetIdeaPriority(CIdea* idea, int priority) {
   UpdateNodeFromIdea(node, idea);
   RefreshPanWindow();
 }
+
+void TBrainstormView::OnDiagramDblClick() {
+  if (!IsInitialised()) return;
+  TPoint point = fcFlow->ScreenToClient(vcl::input::LastMousePos());
+  fcFlow->ClientToPage(point);
+  if (TFlowNode* node = NodeAt(point)) return OnMarkerDblClick(node, point);
+  int part = 0;
+  if (!FindConnectorMarkerAt(point, part)) OnInsertAffinityClick();
+}
+
+void TBrainstormView::OnMarkerDblClick(TFlowNode* node, TPoint point) {
+  auto* shape = dynamic_cast<TFlowShape*>(node);
+  const CIdea* idea = shape ? static_cast<const CIdea*>(shape->Data) : nullptr;
+  if (!idea) return;
+  switch (node->GetMarkerIndexAtPoint(point)) {
+    case imPriority:
+    case imComments: ShowPane(m_propertiesPane.get()); break;
+    case imHyperlink: {
+      auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+      if (views && views->IsAvailable() && idea->GetHyperlink()) views->FollowHyperlink(*idea->GetHyperlink());
+      break;
+    }
+    default: break;
+  }
+}
+
+TFlowLink* TBrainstormView::FindConnectorMarkerAt(TPoint point, int& part) const {
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* link = dynamic_cast<TFlowLink*>(items.GetItem(i));
+    if (!link) continue;
+    link->UpdatePoints();
+    int hit = link->HitTest(point);
+    if (hit == kHitHandle) hit = link->HandleTest(point) == hfEnd ? kHitEnd : kHitBegin;
+    if (hit != kHitBegin && hit != kHitEnd) continue;
+    const bool shown = m_options.layoutType == blFishbone ? link->GetVisible()
+                       : m_options.layoutType == blTree   ? link->GetBeginNode() && link->GetBeginNode()->GetVisible()
+                                                          : false;
+    if (!shown) continue;
+    part = hit;
+    return link;
+  }
+  return nullptr;
+}
+
+void TBrainstormView::OnInsertPropertiesClick() { ShowPane(m_propertiesPane.get()); }
+
+void TBrainstormView::OnDisplayBrainstormListClick() { ShowPane(m_listPane.get()); }

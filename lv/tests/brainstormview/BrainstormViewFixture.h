@@ -31,7 +31,7 @@ class BrainstormViewTest : public DiagramViewTest {
     DiagramViewTest::TearDown();
   }
   TBrainstormView* MakeBrainstormView(CDocument* doc = nullptr) {
-    auto* view = vcl::New<TBrainstormView>(main, nullptr, doc ? doc : &brainstorm);
+    auto* view = vcl::New<TBrainstormView>(main, nullptr, doc ? doc : shown);
     view->SetBounds(0, 0, 900, 600);
     view->Show();
     view->Activate();
@@ -39,16 +39,19 @@ class BrainstormViewTest : public DiagramViewTest {
   }
   // A new idea of the document under the parent (none: a root).
   CIdea* Idea(const char16_t* caption, CIdea* parent = nullptr, CIdea::EIdeaTypes type = CIdea::itIdea) {
-    auto* idea = new CIdea(&brainstorm);
+    auto* idea = new CIdea(shown);
     idea->SetCaption(caption);
     idea->SetType(type);
     if (parent) parent->GetSubIdeas()->Add(idea);
     return idea;
   }
   std::u16string Key(const char16_t* key) {
-    const char16_t* value = brainstorm.GetPropertyMap()->FindValue(key);
+    const char16_t* value = shown->GetPropertyMap()->FindValue(key);
     return value ? value : u"<missing>";
   }
   CRegistryService* settings = nullptr;
   CBrainstormDocument brainstorm;
+  // The document the views show and the ideas join: `brainstorm` unless a fixture puts
+  // one into a project.
+  CBrainstormDocument* shown = &brainstorm;
 };
