@@ -407,6 +407,8 @@ enum LvStringId : unsigned int {
   IDS_GRID_EDIT_COLUMN = 10303,
   IDS_GRID_DELETE_COLUMN = 10304,
   IDS_GRID_DELETE_FIELD_QUESTION = 10305,  // %s the field, the category, the field again
+  // The form view's status line.
+  IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow
 };
 
 // The text of the id, empty when the table has none.
