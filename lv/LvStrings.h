@@ -430,6 +430,8 @@ enum LvStringId : unsigned int {
   IDS_BS_KIND_CT_TREE = 9745,
   IDS_BS_KIND_IDEA_MAP = 9746,
   IDS_BS_KIND_FISHBONE = 9747,
+  // The form view's status line.
+  IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow
 };
 
 // The text of the id, empty when the table has none.

@@ -25,16 +25,25 @@ class IGraphViewers {
   virtual void RaiseViewer(const std::u16string& id) = 0;
   // Brings the viewer to the front and gives it the focus: for commands that open it.
   virtual void ActivateViewer(const std::u16string& id) = 0;
+  // Hides the viewer; kAllViewers hides every one (they come back with ShowViewer).
+  virtual void HideViewer(const std::u16string& id) = 0;
+  // Destroys every viewer window.
+  virtual void CloseViewers() = 0;
 };
 
+// The id that names every viewer in ShowViewer and HideViewer.
+inline constexpr const char16_t* kAllViewers = u"*";
+
 // No viewer windows: what a view without chart windows hands over.
-class CNoGraphViewers final : public IGraphViewers {
+class CNoGraphViewers : public IGraphViewers {
  public:
   bool HasViewer(const std::u16string&) override { return false; }
   IHTMLDocument3* GetViewerPage(const std::u16string&) override { return nullptr; }
   void ShowViewer(const std::u16string&) override {}
   void RaiseViewer(const std::u16string&) override {}
   void ActivateViewer(const std::u16string&) override {}
+  void HideViewer(const std::u16string&) override {}
+  void CloseViewers() override {}
 };
 
 // Chart markup taken from the browser as well-formed XML (empty when it cannot be repaired).

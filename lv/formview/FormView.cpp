@@ -18,6 +18,8 @@
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlModes.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -74,20 +76,35 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
   SetCaption(u"Form View");
   tSharedDataTimer = vcl::New<vcl::TTimer>(this);
   tSharedDataTimer->SetEnabled(false);
+  tSharedDataTimer->OnTimer = [this](vcl::TObject* sender) { OnSharedDataTimerExpired(sender); };
   tFillOutUpdateTimer = vcl::New<vcl::TTimer>(this);
   tFillOutUpdateTimer->SetEnabled(false);
   tFillOutUpdateTimer->SetInterval(kFirstUpdateInterval);
   pmQuickFill = vcl::New<vcl::TPopupMenu>(this);
   pmQuickFill->SetName(u"pmQuickFill");
   tFillOutUpdateTimer->OnTimer = [this](vcl::TObject* sender) { OnFillOutTimerExpired(sender); };
+  if (m_factory) m_viewModel.reset(m_factory->CreateFormViewModel());
+  m_tableKeyboard = std::make_unique<CHtmlTableKeyboardHandler<TFormView>>(this);
+  CreateObservers();
 }
 
-TFormView::~TFormView() = default;
+// The observers go before the view model, which may still hold the view as a resolver.
+TFormView::~TFormView() {
+  m_tableKeyboard.reset();
+  m_monitorObserver.reset();
+  m_customCatalogObserver.reset();
+  m_catalogItemObserver.reset();
+  m_documentsObserver.reset();
+  m_documentObserver.reset();
+  m_dataDocumentObserver.reset();
+  m_viewModel.reset();
+}
 
 void TFormView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TFormView; }
 
 void TFormView::OnInitialize() {
   THtmlView::OnInitialize();
+  if (m_viewModel) m_viewModel->AddDependencyResolver(this);
   EHtmlPageMode mode = EHtmlPageMode::kFillOut;
   ReadStoredMode(mode);
   m_skipDocumentComplete = true;
@@ -96,9 +113,16 @@ void TFormView::OnInitialize() {
   SwitchDesignFillout(mode, ESwitch::kForce);
 }
 
+void TFormView::OnActivate() {
+  THtmlView::OnActivate();
+  m_graphViewers->ShowViewer(kAllViewers);
+}
+
 void TFormView::OnDeactivate() {
   StoreDesignEdits(ERebuildData::kYes);
+  UpdateDataSourceIndicator(nullptr, EFocus::kLost);
   THtmlView::OnDeactivate();
+  m_graphViewers->HideViewer(kAllViewers);
 }
 
 void TFormView::OnCommitEdits(ECommitEdits) { StoreDesignEdits(ERebuildData::kYes); }
@@ -133,10 +157,12 @@ void TFormView::WriteStoredMode() {
 // ---- Modes ---------------------------------------------------------------------------
 
 bool TFormView::SwitchDesignFillout(EHtmlPageMode mode, ESwitch force) {
+  if (!IsDesignMode()) m_graphViewers->CloseViewers();
   if (mode == PageMode() && force == ESwitch::kIfChanged) return false;
   if (mode != PageMode() && !IsDesignMode() && !OnCanLeave()) return false;
   if (mode == EHtmlPageMode::kDesign && !IsDesignMode()) {
     SaveActiveElementValue();
+    UpdateDataSourceIndicator(nullptr, EFocus::kLost);
     LeaveFillOut();
   }
   auto document = Document();
@@ -153,11 +179,13 @@ bool TFormView::SwitchDesignFillout(EHtmlPageMode mode, ESwitch force) {
     if (store) ExecuteSharedData(m_formDoc->GetDataXmlDoc(), store);
     document->put_designMode(ATL::CComBSTR(u"Off"));
     m_undo->Clear();
+    if (m_formDoc) m_formulaGlobals.Rebuild(m_formDoc->GetNoDataXmlDoc());
   }
   SetPageMode(mode);
   if (m_formDoc) CGlobalDataMonitor::Instance().Update(m_formDoc, /*autoUpdate=*/!IsDesignMode());
   ReloadFormPage();
   WriteStoredMode();
+  if (m_viewModel) m_viewModel->SetFormMode(IsDesignMode() ? presenters::fmDesign : presenters::fmFillOut);
   return true;
 }
 
@@ -223,6 +251,7 @@ void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
   CHtmlElemEnableCLVControls enable;
   IterateHtmlDoc(document, &enable);
   AttachControlEvents(nullptr);
+  AttachTableKeyboard(nullptr);
   RecalculateFormulas(/*rebuildPaths=*/true);
   UpdateCharts();
   ApplyConditionalFormats();

@@ -11,16 +11,30 @@
 // The mode is kept in the document's property map under "\View\DesignMode" (-1 design, 0
 // fill-out); a form without the key opens in fill-out mode. User-interface thread only.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/document/Document.h"
+#include "lv/formview/Charts.h"
+#include "lv/formview/DataItemUpdateInfo.h"
 #include "lv/formview/FormUndo.h"
+#include "lv/formview/FormulaReferences.h"
+#include "lv/formview/SharedData.h"
+#include "lv/htmlview/HtmlTableKeyboard.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/viewbase/EventSinks.h"
+#include "presenters/application/DependencyResolver.h"
 
+class CCatalogItem;
+class CDataDocument;
 class CFormDocument;
+class CGlobalDataMonitor;
 namespace presenters {
+class CFormViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
@@ -32,7 +46,10 @@ inline constexpr const char16_t* kFormDesignModeKey = u"\\View\\DesignMode";
 // The page the view answers for the "zid" domain "blank".
 inline constexpr const char* kBlankFormPage = "<html><data></data></html>";
 
-class TFormView : public THtmlView {
+class TFormView : public THtmlView,
+                  public presenters::IDependencyResolver,
+                  public IDataTableAction,
+                  public ISharedDataRefresh {
  public:
   TFormView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
   ~TFormView() override;
@@ -43,6 +60,7 @@ class TFormView : public THtmlView {
 
   // TBaseView.
   void OnInitialize() override;
+  void OnActivate() override;
   void OnDeactivate() override;
   void OnCommitEdits(ECommitEdits commit) override;
   bool OnCanClose() override { return OnCanLeave(); }
@@ -138,10 +156,68 @@ class TFormView : public THtmlView {
   void UpdateCharts();
   void ApplyConditionalFormats();
 
+  // Names of new controls, data tables and charts: the prefix ("Control", "DataTable",
+  // "Graph") and the first number not taken in any letter case in the form; a design page
+  // is stored first so that its names count. A control id is a new GUID without braces.
+  std::u16string NewControlName() override;
+  std::u16string NewDataTableName() override;
+  virtual std::u16string NewGraphName();
+  std::u16string NewControlID() override;
+
+  // The chart viewer windows of the form's charts: shown while the view is active, hidden
+  // while it is not, closed when the view leaves fill-out mode.
+  void SetGraphViewers(std::unique_ptr<IGraphViewers> viewers) { m_graphViewers = std::move(viewers); }
+
   CFormDocument* FormDocument() const { return m_formDoc; }
   CFormUndoHistory& UndoHistory() { return *m_undo; }
+  presenters::CFormViewModel* ViewModel() const { return m_viewModel.get(); }
+
+  // IDataTableAction, asked by the keyboard in the page's data tables: the caret goes to
+  // the first or last control of a grid row; adding and deleting rows from the keyboard
+  // come with the table commands and do nothing yet.
+  void AddRow(IDispatch* table, int dataRow) override;
+  void DeleteRow(IDispatch* table, int dataRow) override;
+  void Redraw(IDispatch* table, int index) override;
+  void FocusRowStart(IDispatch* table, int tableRow) override;
+  void FocusRowEnd(IDispatch* table, int tableRow) override;
+
+  // IDependencyResolver: the form document's name provider; the save-as parts come with
+  // the save commands.
+  bool Resolve(const GUID& iid, void** out) override;
+
+  // The six observers. The global data monitor's changes of data items are collected for
+  // the shared-data refresh; the project's catalog items, documents and data document are
+  // observed so that members added later are observed too.
+  void OnSubjectNotify(CGlobalDataMonitor* monitor, int hint, std::intptr_t data);
+  void OnSubjectNotify(CCustomCatalogItems* items, int hint, std::intptr_t data);
+  void OnSubjectNotify(CCatalogItem* item, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocuments* documents, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocument* document, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDataDocument* document, int hint, std::intptr_t data);
+  // The changed items waiting for the shared-data timer, and whether a change of an item's
+  // membership asks the next command update for a fill-out update.
+  const CDataItemUpdateSet& ChangedItems() const { return m_changedItems; }
+  bool IsUpdatePending() const { return m_updatePending; }
+
+  // Shared data: the timer's expiry takes the current shared values into the data XML and
+  // refreshes the data tables and controls that depend on the changed items (never the
+  // control being edited), then schedules a fill-out update when anything changed or a
+  // formula reads a changed item.
+  void OnSharedDataTimerExpired(vcl::TObject* sender);
+  void RefreshDataTable(IHTMLElement* table) override;
+  void RefreshBoundControl(IHTMLElement* control) override;
+  // Reset Form: empties the form's data as one undo step and takes the shared values again.
+  void OnClearFormClick();
+  // The status line's data-source hint for a control that gained or lost the focus (or
+  // none, which clears it).
+  enum class EFocus { kGained, kLost };
+  void UpdateDataSourceIndicator(IHTMLElement* element, EFocus focus);
 
  private:
+  enum class ENameKind { kControl, kDataTable, kGraph };
+  std::u16string NewName(const char16_t* prefix, ENameKind kind);
+  void CreateObservers();
+  void AttachProjectObservers();
   void ReadStoredMode(EHtmlPageMode& mode);
   void WriteStoredMode();
   void PrepareFillOutPage(IHTMLDocument2* document);
@@ -152,6 +228,8 @@ class TFormView : public THtmlView {
   bool IsBoundPropertyLocked(IHTMLElement* element);
   void ShowValueError(IHTMLElement* element, const std::u16string& message);
   void AttachControlEvents(IHTMLElement* element);
+  // The table keyboard over the whole page (null) or below one new element.
+  void AttachTableKeyboard(IHTMLElement* element);
   void QueueTable(IDispatch* table);
   void RestartRunningUpdate();
   void RunFillOutUpdate();
@@ -161,6 +239,20 @@ class TFormView : public THtmlView {
   CFormDocument* m_formDoc = nullptr;                      // not owned; null for a document of another kind
   presenters::IToolViewModelFactory* m_factory = nullptr;  // not owned
   std::unique_ptr<CFormUndoHistory> m_undo;
+  std::unique_ptr<presenters::CFormViewModel> m_viewModel;
+  std::unique_ptr<IGraphViewers> m_graphViewers = std::make_unique<CNoGraphViewers>();
+  std::unique_ptr<CHtmlTableKeyboardHandler<TFormView>> m_tableKeyboard;
+  // Destroying an observer detaches it from its subjects.
+  std::unique_ptr<CObserverHelper<CGlobalDataMonitor, TFormView>> m_monitorObserver;
+  std::unique_ptr<CObserverHelper<CCustomCatalogItems, TFormView>> m_customCatalogObserver;
+  std::unique_ptr<CObserverHelper<CCatalogItem, TFormView>> m_catalogItemObserver;
+  std::unique_ptr<CObserverHelper<CDocuments, TFormView>> m_documentsObserver;
+  std::unique_ptr<CObserverHelper<CDocument, TFormView>> m_documentObserver;
+  std::unique_ptr<CObserverHelper<CDataDocument, TFormView>> m_dataDocumentObserver;
+  CDataItemUpdateSet m_changedItems;
+  bool m_updatePending = false;
+  bool m_sharedDataBusy = false;
+  CGlobalDataAccessedFromFormula m_formulaGlobals;
   bool m_skipDocumentComplete = false;
   bool m_focusFirstControl = false;
   int m_condFormatState = 0;  // 0 unknown, 1 the page has conditional formats, 2 none

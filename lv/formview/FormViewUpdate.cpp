@@ -95,8 +95,7 @@ void TFormView::UpdateCharts() {
   if (!document || !m_formDoc) return;
   CHtmlUpdateGraphs graphs(m_formDoc->GetDataXmlDoc(),
                            IsDesignMode() ? CHtmlUpdateGraphs::EMode::kDesign : CHtmlUpdateGraphs::EMode::kFillOut);
-  CNoGraphViewers viewers;
-  graphs.SetGraphManager(&viewers);
+  graphs.SetGraphManager(m_graphViewers.get());
   IterateHtmlDoc(document.get(), &graphs);
   graphs.ApplyGraphUpdates();
 }

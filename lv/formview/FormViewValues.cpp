@@ -348,6 +348,7 @@ void TFormView::OnControlFocus() {
   const std::u16string kind = Kind(source.get());
   if (kind.empty()) return;
   ScrollElementIntoView(source.get());
+  UpdateDataSourceIndicator(source.get(), EFocus::kGained);
   if (!IsListKind(kind)) {
     SetHTMLNodeAttribute(source.get(), u"clv:has-focus", u"true");
     if (kind != u"richtext") RedisplayElementValue(source.get());
@@ -364,6 +365,7 @@ void TFormView::OnControlBlur() {
   if (IsDesignMode() || !m_formDoc || !source) return;
   const std::u16string kind = Kind(source.get());
   if (kind.empty() || GetHTMLNodeAttributeText(source.get(), u"clv:disabled") == u"true") return;
+  UpdateDataSourceIndicator(source.get(), EFocus::kLost);
   if (!IsListKind(kind)) {
     CommitElementValue(source.get(), EReformat::kYes);
     SetHTMLNodeAttribute(source.get(), u"clv:has-focus", u"false");

@@ -30,6 +30,8 @@ class FakeViewers final : public IGraphViewers {
   void ShowViewer(const std::u16string& id) override { calls += "show " + N(id) + ";"; }
   void RaiseViewer(const std::u16string& id) override { calls += "raise " + N(id) + ";"; }
   void ActivateViewer(const std::u16string& id) override { calls += "activate " + N(id) + ";"; }
+  void HideViewer(const std::u16string& id) override { calls += "hide " + N(id) + ";"; }
+  void CloseViewers() override { calls += "close;"; }
   std::string calls;
 
  private:

@@ -77,7 +77,7 @@ class FormViewTest : public HtmlViewTest {
   TFormView* OpenForm(const char* html = formviewtest::kFormHtml, const char16_t* storedMode = nullptr) {
     form = forms.AddForm(html);
     if (storedMode) form->GetPropertyMap()->SetValue(kFormDesignModeKey, storedMode);
-    auto* made = CreateFormView(vcl::Application, nullptr, form);
+    auto* made = CreateFormView(vcl::Application, factory, form);
     auto* view = static_cast<TFormView*>(made);
     view->SetBounds(0, 0, 700, 500);
     view->Show();
@@ -88,4 +88,5 @@ class FormViewTest : public HtmlViewTest {
 
   formviewtest::FormProject forms;
   CFormDocument* form = nullptr;
+  presenters::IToolViewModelFactory* factory = nullptr;  // the view model's, when set
 };

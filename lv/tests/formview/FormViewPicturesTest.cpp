@@ -19,4 +19,11 @@ TEST_F(FormViewTest, PicturesOfAFormInBothModes) {
   }
 }
 
+TEST_F(FormViewTest, PictureOfAFormAfterResetForm) {
+  TFormView* view = OpenForm();
+  view->OnClearFormClick();
+  view->UpdateScrollBars(true);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "formview-reset.png"), "");
+}
+
 }  // namespace
