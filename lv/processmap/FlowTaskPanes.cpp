@@ -132,12 +132,7 @@ void CFlowLayoutTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
 
 void CFlowLayoutTaskPane::UpdateCommands(bool alignEnabled, bool spacingEnabled) {
   if (!m_document) return;
-  webtext::ScopedVariant align, spacing;
-  align.v.vt = spacing.v.vt = VT_BOOL;
-  align.v.boolVal = alignEnabled ? VARIANT_TRUE : VARIANT_FALSE;
-  spacing.v.boolVal = spacingEnabled ? VARIANT_TRUE : VARIANT_FALSE;
-  HtmlExecScript(m_document.get(), u"enableAlign", nullptr, &align.v);
-  HtmlExecScript(m_document.get(), u"enableSpacing", nullptr, &spacing.v);
+  EnableLayoutPage(m_document.get(), alignEnabled, spacingEnabled);
 }
 
 void CFlowLayoutTaskPane::alignLayout(int kind) { View()->AlignToSelectedNode(kind); }

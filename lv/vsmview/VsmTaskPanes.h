@@ -31,27 +31,36 @@ inline constexpr GUID kVsmLayoutPaneId = {0x4A679C9B, 0x32A8, 0x43A1, {0xB8, 0xF
 // "layout"; compared exactly), else the null GUID.
 const GUID& VsmPaneOfName(const std::u16string& name);
 
-class CVsmMainTaskPane : public ITaskPane, public CDispatchImpl<CVsmMainTaskPane> {
+// What the three panes share: no service, nothing hooked, never refusing to be left.
+class CVsmCommandPane : public ITaskPane {
  public:
-  explicit CVsmMainTaskPane(TVsmView* view) : m_view(view) {}
-
-  // ITaskPane.
   bool SupportsService(const GUID&, int) override { return false; }
   void OnAdded() override {}
   void OnRemoved() override {}
-  void GetInfo(TaskPaneInfo* info) override;
   void GetElementEvents(const char16_t*, int*) override {}
-  void GetPage(char* page) override;
-  // Fills the coach link ("Add a Coach", or the coach's title) and the help link.
-  void OnDocumentComplete(IHTMLDocument2* document) override;
   void SaveState(const char*) override {}
   void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
   void GetContextMenu(const char16_t*, char*) override {}
   void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
   bool CanLeave() override { return true; }
   void IsDatePickerElement(const char16_t*, int*) override {}
-
   void SetHelpViewModel(presenters::IHelpTaskPane* help) { m_help = help; }
+
+ protected:
+  explicit CVsmCommandPane(TVsmView* view) : m_view(view) {}
+  ~CVsmCommandPane() = default;
+
+  TVsmView* m_view;                             // not owned
+  presenters::IHelpTaskPane* m_help = nullptr;  // not owned
+};
+
+class CVsmMainTaskPane : public CVsmCommandPane, public CDispatchImpl<CVsmMainTaskPane> {
+ public:
+  explicit CVsmMainTaskPane(TVsmView* view) : CVsmCommandPane(view) {}
+  void GetInfo(TaskPaneInfo* info) override;
+  void GetPage(char* page) override;
+  // Fills the coach link ("Add a Coach", or the coach's title) and the help link.
+  void OnDocumentComplete(IHTMLDocument2* document) override;
 
   // The script methods.
   void showProperties();
@@ -61,38 +70,21 @@ class CVsmMainTaskPane : public ITaskPane, public CDispatchImpl<CVsmMainTaskPane
   void showHelp();
   void changePane(const std::u16string& name);
   static const CDispatchEntry<CVsmMainTaskPane>* DispatchTable();
-
- private:
-  TVsmView* m_view;                             // not owned
-  presenters::IHelpTaskPane* m_help = nullptr;  // not owned
 };
 
 // "Insert Shapes & Connectors": the page sets the view's insertion mode and is told which
 // tool is current. It keeps the page document from the first load on, unreferenced: the
 // host frees it.
-class CVsmInsertShapeTaskPane : public ITaskPane, public CDispatchImpl<CVsmInsertShapeTaskPane> {
+class CVsmInsertShapeTaskPane : public CVsmCommandPane, public CDispatchImpl<CVsmInsertShapeTaskPane> {
  public:
-  explicit CVsmInsertShapeTaskPane(TVsmView* view) : m_view(view) {}
-
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
+  explicit CVsmInsertShapeTaskPane(TVsmView* view) : CVsmCommandPane(view) {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   // Folds the sections as stored and fills the help link.
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
   // Shows the page again while this pane is the host's active pane.
   virtual void Reload();
 
-  void SetHelpViewModel(presenters::IHelpTaskPane* help) { m_help = help; }
   // The current insertion tool's code: a node type, kTextBoxTool, or a connector kind.
   void SetSelected(int code);
   void ClearSelected();
@@ -107,35 +99,20 @@ class CVsmInsertShapeTaskPane : public ITaskPane, public CDispatchImpl<CVsmInser
   static constexpr int kTextBoxTool = -1;
 
  private:
-  TVsmView* m_view;                             // not owned
-  presenters::IHelpTaskPane* m_help = nullptr;  // not owned
-  IHTMLDocument2* m_document = nullptr;         // not owned: the host's page
+  IHTMLDocument2* m_document = nullptr;  // not owned: the host's page
 };
 
 // "Layout": aligns and spaces the selected shapes, its commands enabled by the selection's
 // size. It holds the page document from its load until the host leaves the page.
-class CVsmLayoutTaskPane : public ITaskPane, public CDispatchImpl<CVsmLayoutTaskPane> {
+class CVsmLayoutTaskPane : public CVsmCommandPane, public CDispatchImpl<CVsmLayoutTaskPane> {
  public:
-  explicit CVsmLayoutTaskPane(TVsmView* view) : m_view(view) {}
-
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
+  explicit CVsmLayoutTaskPane(TVsmView* view) : CVsmCommandPane(view) {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
   void SaveState(const char*) override { m_document.Reset(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
   // Runs "enableAlign" and "enableSpacing" while a page is loaded.
   virtual void EnableLayoutCommands(bool alignEnabled, bool spacingEnabled);
-
-  void SetHelpViewModel(presenters::IHelpTaskPane* help) { m_help = help; }
 
   // The script methods: a TAlignOption, a TSpaceOption.
   void alignLayout(int kind);
@@ -144,7 +121,5 @@ class CVsmLayoutTaskPane : public ITaskPane, public CDispatchImpl<CVsmLayoutTask
   static const CDispatchEntry<CVsmLayoutTaskPane>* DispatchTable();
 
  private:
-  TVsmView* m_view;                             // not owned
-  presenters::IHelpTaskPane* m_help = nullptr;  // not owned
   platform::ComPtr<IHTMLDocument2> m_document;  // while a page is loaded
 };
