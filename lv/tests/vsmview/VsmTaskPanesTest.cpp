@@ -16,6 +16,7 @@
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmTaskPanes.h"
 #include "platform/html/browser/HtmlBrowser.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -235,6 +236,30 @@ TEST_F(VsmTaskPanesTest, AFoldedInsertSectionStaysFoldedOnTheNextLoad) {
   ASSERT_NE(Show(insert), "");
   EXPECT_EQ(Eval(u"document.getElementById('connectors_section').style.display"), "none");
   EXPECT_EQ(Eval(u"document.getElementById('shapes_section').style.display"), "");
+}
+
+// The map with the tasks pane, and with the insert pane marking the current tool, beside it.
+TEST_F(VsmTaskPanesTest, Pictures) {
+  auto* web = new vcl::TCppWebBrowser(main);
+  web->SetParent(main);
+  web->SetAlign(vcl::alRight);
+  web->SetWidth(300);
+  view->SetBounds(0, 0, 660, 680);
+  AddShape(view, ntVsmSupplierOrCustomer, "Steel Co.", 1440, 720);
+  AddShape(view, ntVsmProcess, "Stamping", 1440, 2880);
+  AddShape(view, ntVsmInventory, "Coils", 4320, 2880);
+  AddShape(view, ntVsmProcess, "Welding", 7200, 2880);
+  panetest::ShowPage(web->Browser(), *tasks, *tasks);
+  vcl::Application->ProcessMessages();
+  EXPECT_NE(vcltest::SaveScreenshot(*main, "vsm-pane-tasks.png"), "");
+  CVsmInsertShapeTaskPane& insert = *view->InsertShapePane();
+  panetest::ShowPage(web->Browser(), insert, insert);
+  view->SetShapeMode(ntVsmKaizenBurst);
+  view->OnUpdateCommands();
+  vcl::Application->ProcessMessages();
+  EXPECT_NE(vcltest::SaveScreenshot(*main, "vsm-pane-insertshape.png"), "");
+  web->Browser().SetExternal(nullptr);
+  web->Browser().Close();
 }
 
 }  // namespace
