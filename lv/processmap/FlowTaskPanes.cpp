@@ -10,10 +10,10 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/processmap/ProcessPanes.h"
-#include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ToolCoach.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "servicehub/ServiceGuids.h"
@@ -45,11 +45,6 @@ const GUID& PaneOfName(const std::u16string& name) {
   for (const Entry& entry : kPanes)
     if (name == entry.name) return *entry.id;
   return GUID_NULL;
-}
-
-CCustomHelp* CoachOf(TFlowView* view) {
-  auto* map = view ? dynamic_cast<CFlowDocument*>(view->GetDocument()) : nullptr;
-  return map ? map->GetCustomHelp() : nullptr;
 }
 
 }  // namespace
@@ -92,14 +87,7 @@ void CFlowTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_ta
 
 void CFlowTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   if (!webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3)) return;
-  std::u16string text = LoadLvString(IDS_FLOW_ADD_COACH);
-  std::u16string blurb = LoadLvString(IDS_FLOW_ADD_COACH_BLURB);
-  if (CCustomHelp* coach = CoachOf(View()); coach && coach->IsEnabled()) {
-    // The title is the document's: text, not markup.
-    const char16_t* title = coach->GetTitle();
-    text = u"Coach (" + groundwork::HtmlEscape(title, /*spaces=*/false, /*lineBreaks=*/false, /*dashes=*/false) + u")";
-    blurb = LoadLvString(IDS_FLOW_VIEW_COACH_BLURB);
-  }
+  const TCoachLink coach = CoachLinkOf(View() ? View()->GetDocument() : nullptr);
   if (m_viewModel) {
     FillHelpText(document, m_viewModel, u"help_text");
     if (!m_viewModel->IsVisioHelpVisible()) {
@@ -107,31 +95,14 @@ void CFlowTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
       HtmlExecScript(document, u"hideElement", nullptr, &id.v);
     }
   }
-  SetInnerHtml(document, u"coach_text", text);
-  SetInnerHtml(document, u"coach_blurb", blurb);
+  SetInnerHtml(document, u"coach_text", coach.text);
+  SetInnerHtml(document, u"coach_blurb", coach.blurb);
 }
 
 void CFlowTaskPane::showProperties() { CEventHandler::Instance().Execute(kPropertiesCommand, View()); }
 
 void CFlowTaskPane::showCoach() {
-  CCustomHelp* coach = CoachOf(View());
-  if (!coach || !coach->IsEnabled()) return;
-  if (!coach->GetSeparateWindow()) {
-    auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-    if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spShow);
-    return;
-  }
-  const std::u16string key = groundwork::GUIDToString(View()->GetDocument()->GetPersistID(), false);
-  CCoachManager& coaches = CCoachManager::Instance();
-  if (coaches.IsOpen(key)) {
-    coaches.BringToFront(key);
-    return;
-  }
-  auto* window = vcl::New<TCoachViewer>(vcl::Application);
-  if (window->Initialize(coach, key))
-    window->Show();
-  else
-    delete window;
+  if (View() && View()->GetDocument()) OpenToolCoach(*View()->GetDocument());
 }
 
 void CFlowTaskPane::showHelp() { RunHelp(m_viewModel); }
@@ -161,12 +132,7 @@ void CFlowLayoutTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
 
 void CFlowLayoutTaskPane::UpdateCommands(bool alignEnabled, bool spacingEnabled) {
   if (!m_document) return;
-  webtext::ScopedVariant align, spacing;
-  align.v.vt = spacing.v.vt = VT_BOOL;
-  align.v.boolVal = alignEnabled ? VARIANT_TRUE : VARIANT_FALSE;
-  spacing.v.boolVal = spacingEnabled ? VARIANT_TRUE : VARIANT_FALSE;
-  HtmlExecScript(m_document.get(), u"enableAlign", nullptr, &align.v);
-  HtmlExecScript(m_document.get(), u"enableSpacing", nullptr, &spacing.v);
+  EnableLayoutPage(m_document.get(), alignEnabled, spacingEnabled);
 }
 
 void CFlowLayoutTaskPane::alignLayout(int kind) { View()->AlignToSelectedNode(kind); }

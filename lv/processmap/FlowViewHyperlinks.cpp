@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/startpage/HyperlinkDialog.h"
+#include "lv/viewbase/ShapeHyperlink.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -20,29 +21,8 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kHyperlinkMarker = 1;
-constexpr int kNoIcon = -1;
-
 // The answers of ValidateHyperlinks that need a repair.
 constexpr int kLinkTargetGone = 1, kLinkToolRenamed = 2, kLinkHintChanged = 3;
-
-// Whether a cleared link keeps the name of the tool it pointed at.
-enum class EToolName { kKeep, kClear };
-
-void ClearLink(CHyperlink& link, EToolName toolName) {
-  link.SetType(CHyperlink::htExternal);
-  link.SetDisplay(u"");
-  link.SetLink(u"");
-  link.SetToolViewGuid(GUID{});
-  link.SetToolViewHint(u"");
-  if (toolName == EToolName::kClear) link.SetToolName(u"");
-}
-
-void HideShapeLink(TFlowShape& shape) {
-  shape.SetMarkerIndex(kHyperlinkMarker, kNoIcon);
-  shape.Hyperlink().SetLabel(u"");
-  shape.Hyperlink().SetHRef(u"");
-}
 
 CProjectDocument* ServiceProject() {
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
@@ -74,10 +54,7 @@ void TFlowView::OnInsertHyperlinkClick(TObject*) {
   dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kDisplay);
   if (dialog->ShowModal() == mrOk) {
     PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-    const bool icon = *link.GetLink() && FShowHyperlinkIcons;
-    shape->SetMarkerIndex(kHyperlinkMarker, icon ? kHyperlinkMarker : kNoIcon);
-    shape->Hyperlink().SetLabel(link.GetDisplay());
-    shape->Hyperlink().SetHRef(link.GetLink());
+    ShowShapeHyperlink(*shape, link, FShowHyperlinkIcons ? EHyperlinkIcons::kShown : EHyperlinkIcons::kHidden);
   }
   dialog.reset();
   RefreshPanWindow();
@@ -96,8 +73,8 @@ void TFlowView::OnRemoveHyperlinkClick(TObject*) {
   if (!activity) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   if (!activity->GetHyperlink()) return;
-  ClearLink(*activity->GetHyperlink(), EToolName::kKeep);
-  if (auto* shape = dynamic_cast<TFlowShape*>(node)) HideShapeLink(*shape);
+  ClearHyperlink(*activity->GetHyperlink());
+  if (auto* shape = dynamic_cast<TFlowShape*>(node)) HideShapeHyperlink(*shape);
   RefreshPanWindow();
 }
 
@@ -120,8 +97,8 @@ void TFlowView::ValidateShapeHyperlinks() {
     switch (ValidateHyperlinks(link->GetLink(), link->GetToolName(), view.c_str(), link->GetToolViewHint(), project,
                                result)) {
       case kLinkTargetGone:
-        ClearLink(*link, EToolName::kKeep);
-        HideShapeLink(*shape);
+        ClearHyperlink(*link);
+        HideShapeHyperlink(*shape);
         break;
       case kLinkToolRenamed: link->SetToolName(result.c_str()); break;
       case kLinkHintChanged: link->SetToolViewHint(result.c_str()); break;
@@ -177,8 +154,8 @@ void TFlowView::ClearLinksToMissingTools(CDocument* going) {
     if (!link) continue;
     CDocument* target = project->FindDocument(groundwork::StringToGUID(link->GetLink()));
     if (target && target != going) continue;
-    ClearLink(*link, EToolName::kKeep);
-    HideShapeLink(static_cast<TFlowShape&>(*items.GetItem(i)));
+    ClearHyperlink(*link);
+    HideShapeHyperlink(static_cast<TFlowShape&>(*items.GetItem(i)));
     RefreshPanWindow();
   }
 }

@@ -89,6 +89,15 @@ void WriteFlowPanePage(char* buffer, const char* page) {
   buffer[length] = 0;
 }
 
+void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabled) {
+  webtext::ScopedVariant align, spacing;
+  align.v.vt = spacing.v.vt = VT_BOOL;
+  align.v.boolVal = alignEnabled ? VARIANT_TRUE : VARIANT_FALSE;
+  spacing.v.boolVal = spacingEnabled ? VARIANT_TRUE : VARIANT_FALSE;
+  HtmlExecScript(page, u"enableAlign", nullptr, &align.v);
+  HtmlExecScript(page, u"enableSpacing", nullptr, &spacing.v);
+}
+
 CCommonProcessPanes::CCommonProcessPanes(TFlowView* view) : m_view(view), m_dialogOwner(view) {
   if (auto* map = view ? dynamic_cast<CFlowDocument*>(view->GetDocument()) : nullptr) m_dataStore = map->GetDataStore();
 }

@@ -25,6 +25,7 @@ class CCatalogItem;
 class CDataItem;
 class CDataStore;
 class TFlowView;
+struct IHTMLDocument2;
 struct IHTMLElement;
 namespace vcl {
 class TComponent;
@@ -55,6 +56,8 @@ void FillFlowPaneInfo(TaskPaneInfo* info, const char16_t* title, const GUID& pan
 // The page's location into the host's buffer: the locale folder as it is (a lowered folder
 // finds no page on a case-sensitive file system), "panes/" and the page's file name.
 void WriteFlowPanePage(char* buffer, const char* page);
+// The layout page's commands: runs its "enableAlign" and "enableSpacing" with the states.
+void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabled);
 
 // The tabs of the process data view that the panes open it on.
 enum EProcessDataTab : int { pdtXVariables = 0, pdtYVariables = 1, pdtProcessData = 2, pdtLeanData = 3 };

@@ -14,6 +14,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
+#include "lv/vsmview/VsmTaskPanes.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/Clipbrd.h"
 
@@ -106,6 +107,7 @@ void TVsmView::RegisterCommands() {
   bind(kVsmCmdTextMode, &TVsmView::OnTextMode);
   bind(kVsmCmdFormatPainter, &TVsmView::OnFormatPainterEvent);
   bind(kVsmCmdAutoPan, &TVsmView::OnAutoPanClick);
+  bind(kVsmCmdProperties, &TVsmView::OnEditProperties);
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : kFormatCommands)
     CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
@@ -118,6 +120,7 @@ void TVsmView::OnUpdateCommands() {
   UpdateEditStates(facts);
   UpdateFormatStates(facts);
   UpdateModeStates(facts);
+  UpdatePaneStates(facts);
   // The shape data pane's target: the single selected shape's activity.
   TFlowNode* node = facts.selected == 1 && facts.nodes == 1 && facts.shape ? fcFlow->GetSelectedNode() : nullptr;
   auto* activity = node ? static_cast<CVsmActivity*>(node->Data) : nullptr;
@@ -169,6 +172,16 @@ void TVsmView::UpdateModeStates(const TVsmSelectionFacts& facts) {
   router.CheckCommand(kVsmCmdSelectMode, mode == mmSelect);
   router.EnableCommand(kVsmCmdMultiInsert, true);
   router.CheckCommand(kVsmCmdMultiInsert, FMultiInsert);
+}
+
+void TVsmView::UpdatePaneStates(const TVsmSelectionFacts& facts) {
+  FLayoutPane->EnableLayoutCommands(facts.nodes > 1, facts.nodes > 2);
+  switch (fcFlow->Mode()) {
+    case mmShape: FInsertShapePane->SetSelected(fcFlow->NodeType); return;
+    case mmText: FInsertShapePane->SetSelected(CVsmInsertShapeTaskPane::kTextBoxTool); return;
+    case mmLink: FInsertShapePane->SetSelected(FConnectorKind); return;
+    default: FInsertShapePane->ClearSelected();
+  }
 }
 
 // ---------------------------------------------------------------------------------------

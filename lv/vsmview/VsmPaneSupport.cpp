@@ -38,9 +38,13 @@ void ShowPaneHelp(presenters::IHelpTaskPane* help) {
   if (help) vcl::Application->HelpCommand(static_cast<WORD>(help->GetHelpCommand()), help->GetHelpContext());
 }
 
-void FillHelpText(IDispatch* page, presenters::IHelpTaskPane* help) {
+void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html) {
   IHTMLElement* found = nullptr;
-  if (!help || !page || !FindElementByID(u"helptext", page, &found) || !found) return;
+  if (!page || !FindElementByID(id, page, &found) || !found) return;
   auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
-  element->put_innerHTML(ATL::CComBSTR(help->GetHelpText()));
+  element->put_innerHTML(ATL::CComBSTR(html.c_str()));
+}
+
+void FillHelpText(IDispatch* page, presenters::IHelpTaskPane* help) {
+  if (help && help->GetHelpText()) SetElementHtml(page, u"helptext", help->GetHelpText());
 }

@@ -29,9 +29,6 @@ using namespace vcl;
 namespace {
 
 constexpr const char* kSnapshotTag = "diagram";
-constexpr int kCommentMarker = 0;
-constexpr int kHyperlinkMarker = 1;
-constexpr int kNoIcon = -1;
 // The extra height of a text box over its font, twips.
 constexpr int kTextBoxPadding = 40;
 constexpr int kFirstCodedKind = ntVsmSupplierOrCustomer, kLastCodedKind = ntVsmGoSeeScheduling;
@@ -164,7 +161,7 @@ void TVsmView::ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity) {
   shape->Hyperlink().SetLabel(link->GetDisplay());
   shape->Hyperlink().SetHRef(link->GetLink());
   const bool icon = !shape->Comments().empty() && FShowCommentIcons;
-  shape->SetMarkerIndex(kCommentMarker, icon ? kCommentMarker : kNoIcon);
+  shape->SetMarkerIndex(kVsmCommentMarker, icon ? kVsmCommentMarker : kVsmNoIcon);
   CCatalogItem* catalog = CatalogOf(FVsmDocument, activity);
   if (!catalog) return;
   for (const std::u16string& name : catalog->GetPropertyList())
@@ -261,7 +258,7 @@ void TVsmView::BindAddedShape(TFlowShape* shape) {
   if (pending) {
     activity->SetSequenceID(groundwork::BaseIntToStr(activity->GetTag(), 10).c_str());
     const bool link = *activity->GetHyperlink()->GetLink() && FShowHyperlinkIcons;
-    shape->SetMarkerIndex(kHyperlinkMarker, link ? kHyperlinkMarker : kNoIcon);
+    shape->SetMarkerIndex(kVsmHyperlinkMarker, link ? kVsmHyperlinkMarker : kVsmNoIcon);
   }
   shape->Data = activity;
   shape->Tag = activity->GetTag();

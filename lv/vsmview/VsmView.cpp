@@ -3,6 +3,8 @@
 // hookup.
 #include "lv/vsmview/VsmView.h"
 
+#include <algorithm>
+
 #include "core/catalog/CatalogItem.h"
 #include "core/document/PropertyMap.h"
 #include "core/globaldata/DataStore.h"
@@ -15,8 +17,10 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/vsmview/VsmCommands.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
+#include "lv/vsmview/VsmTaskPanes.h"
 #include "lv/vsmview/VsmTimeline.h"
 #include "platform/vcl/Clipbrd.h"
+#include "presenters/tools/TaskPaneViewModel.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/RegistryService.h"
@@ -65,6 +69,9 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   FRichTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
   FActivityFormat = RegisterClipboardFormat(kVsmActivityClipboardFormat);
   FShapeDataPane = std::make_unique<CVsmShapeDataTaskPane>(this);
+  FTasksPane = std::make_unique<CVsmMainTaskPane>(this);
+  FInsertShapePane = std::make_unique<CVsmInsertShapeTaskPane>(this);
+  FLayoutPane = std::make_unique<CVsmLayoutTaskPane>(this);
   FActivityObserver = std::make_unique<CObserverHelper<CVsmActivity, TVsmView>>();
   FActivityObserver->SetOwner(this);
   FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TVsmView>>();
@@ -87,6 +94,9 @@ TVsmView::~TVsmView() {
     fcFlow->OnEdited = nullptr;
     fcFlow->OnItemResizeStart = nullptr;
     fcFlow->OnItemResizeEnd = nullptr;
+    fcFlow->OnItemSelected = nullptr;
+    fcFlow->OnHint = nullptr;
+    fcFlow->OnDblClick = nullptr;
   }
 }
 
@@ -105,12 +115,23 @@ void TVsmView::BindChartEvents() {
   fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
     OnItemResizeEnd(sender, item, handle);
   };
+  BindSelectionEvent();
+  fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
+    OnVsmHint(item, TPoint(x, y), hint);
+  };
+  fcFlow->OnDblClick = [this](TObject*) { OnFlowDblClick(); };
 }
 
 void TVsmView::OnInitialize() {
   TDiagramView::OnInitialize();
   LoadDiagramFromDocument();
   ReadViewState();
+  if (FViewModel) {
+    FTasksPane->SetHelpViewModel(FViewModel->GetTasksTaskPaneViewModel());
+    FShapeDataPane->SetHelpViewModel(FViewModel->GetShapeDataTaskPaneViewModel());
+    FInsertShapePane->SetHelpViewModel(FViewModel->GetInsertTaskPaneViewModel());
+    FLayoutPane->SetHelpViewModel(FViewModel->GetLayoutTaskPaneViewModel());
+  }
   if (FVsmDocument) FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Attach(FMapDataObserver.get());
 }
 
@@ -164,16 +185,30 @@ void TVsmView::OnActivate() {
   TDiagramView::OnActivate();
   CEventHandler::Instance().SetCaption(kVsmCmdSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
   CEventHandler::Instance().SetCaption(kVsmCmdSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->AddPane(FShapeDataPane.get(), /*show=*/false);
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (!panes) return;
+  panes->AddPane(FTasksPane.get(), /*show=*/true);
+  for (ITaskPane* pane : SecondaryPanes()) panes->AddPane(pane, /*show=*/false);
+  if (!FActivePane) FActivePane = FTasksPane.get();
+  panes->ShowPane(FActivePane, spOtherKindOnly);
 }
 
 void TVsmView::OnDeactivate() {
   TDiagramView::OnDeactivate();
   OnSelectMode(nullptr);
   FFormatPainter->SetActive(false);
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->RemovePane(FShapeDataPane.get());
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (!panes) return;
+  // Only a pane of this view is shown again: another one may be gone by then.
+  ITaskPane* shown = panes->GetActivePane();
+  const std::array<ITaskPane*, 3> own = SecondaryPanes();
+  if (shown == FTasksPane.get() || std::find(own.begin(), own.end(), shown) != own.end()) FActivePane = shown;
+  panes->RemovePane(FTasksPane.get());
+  for (ITaskPane* pane : own) panes->RemovePane(pane);
+}
+
+std::array<ITaskPane*, 3> TVsmView::SecondaryPanes() const {
+  return {FShapeDataPane.get(), FInsertShapePane.get(), FLayoutPane.get()};
 }
 
 bool TVsmView::OnCanLeave() {

@@ -23,7 +23,9 @@
 // User-interface thread only.
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/ShapeHyperlink.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "lv/vsmview/VsmCommands.h"
 
@@ -41,6 +44,10 @@ class CVsmDocument;
 class CVsmMapData;
 class CFormatPainterHelper;
 class CVsmShapeDataTaskPane;
+class CVsmMainTaskPane;
+class CVsmInsertShapeTaskPane;
+class CVsmLayoutTaskPane;
+class ITaskPane;
 class CStyle;
 class TFlowShape;
 namespace presenters {
@@ -55,6 +62,9 @@ inline constexpr const char16_t* kViewDemandAndTaktTimeKey = u"\\View\\DemandAnd
 // The clipboard format of the activities of copied shapes, beside the diagram's.
 inline constexpr const char16_t* kVsmActivityClipboardFormat = u"LV VsmActivity Format";
 inline constexpr const char* kVsmDiagramClipboardFormat = "Vsm Format";
+
+// The marker slots of a shape's icons, and the image index that hides one.
+inline constexpr int kVsmCommentMarker = 0, kVsmHyperlinkMarker = kShapeHyperlinkMarker, kVsmNoIcon = -1;
 
 // The kind code an activity keeps of its shape: the node type less 20 for the value
 // stream kinds 21 to 38, 0 for the inventory, any other kind and null.
@@ -83,6 +93,24 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
+
+  // Find, replace, spelling and printing over the node texts (lv/viewbase/DiagramSearchPrint.h);
+  // each replacement is one undo step, a Replace All of the spell check too.
+  bool SupportsService(const GUID& service, int mode) override;
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool replaceAll,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  void BeginPrint() override;
 
   // The timeline's and the data box's texts (IFlowVsmDataUpdater), asked on every paint.
   void UpdateTimeline(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories,
@@ -149,6 +177,47 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnViewGridClick(vcl::TObject* sender);
   void OnAutoPanClick(vcl::TObject* sender);
   void OnFormatPainterEvent(vcl::TObject* sender);
+
+  // Selection, comments and the display toggles.
+  // An item that lost its selection while the shown pane refuses to be left is selected
+  // again, once the message kReselectMessage arrives.
+  void OnItemSelected(TFlowChart* sender, TFlowItem* item, bool selected);
+  void OnAfterCancelSelect();
+  // Focuses the first field of the view's pane that the host shows.
+  void OnTaskPaneFocus();
+  void OnViewCommentIconsClick(vcl::TObject* sender);
+  // The hint over a shape's comments or hyperlink icon, while the icons are shown.
+  void OnVsmHint(TFlowItem* item, TPoint point, std::u16string& hint);
+  // A double click on a shape's comments icon opens its comments in the Shape Data pane, on
+  // its hyperlink icon the link.
+  void OnFlowDblClick();
+  void OnInsertComments(vcl::TObject* sender);
+  void OnViewShapeDataShowClick(vcl::TObject* sender);
+  // The focused shape's label switch, flipped, for every selected shape.
+  void OnShowDataLabelsClick(vcl::TObject* sender);
+  void OnEditProperties(vcl::TObject*) { ShowToolProperties(); }
+  void ShowToolProperties() { ShowPropertyDialog(kGeneralPage); }
+  void ShowToolCoachProperties() { ShowPropertyDialog(kCoachPage); }
+  // The pages of the tool properties dialog the view opens.
+  static constexpr int kGeneralPage = 0, kCoachPage = 3;
+  void SetViewProperty(const std::u16string& key, const std::u16string& value);
+  // The stored CSS display of a pane section, "block" when none is stored.
+  std::u16string GetPaneSectionDisplay(const std::u16string& key);
+  // The stored data display defaults of the value stream kinds, and the Shape Data pane's
+  // fields under "\Defaults\Display\TaskPane\Bottom".
+  void GetDataDisplayDefaults(std::map<std::u16string, std::u16string>& defaults);
+  static constexpr UINT kReselectMessage = 4125;
+
+  // Hyperlinks of shapes (kept by their activities) and the simple view toggles.
+  // One selected shape with an activity: the hyperlink dialog, one undo step.
+  void OnInsertHyperlinkClick(vcl::TObject* sender);
+  void OnOpenHyperlinkClick(vcl::TObject* sender);
+  void OnRemoveHyperlinkClick(vcl::TObject* sender);
+  void OnViewHyperlinkIconsClick(vcl::TObject* sender);
+  // The sender's tag: 1 centre, 2 begin, 3 end.
+  void OnPositionLabelClick(vcl::TObject* sender);
+  void OnViewRulerClick(vcl::TObject* sender);
+  void OnViewPageBreakClick(vcl::TObject* sender);
 
   // Formatting. The sender's tag is the command id (125 to 133, 137 to 142); each command
   // is one undo step, and nothing happens on a read-only diagram.
@@ -238,6 +307,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   std::vector<CVsmActivity*>& PendingActivities() { return FPendingActivities; }
   CVsmDocument* VsmDocument() const { return FVsmDocument; }
   CVsmShapeDataTaskPane* ShapeDataPane() const { return FShapeDataPane.get(); }
+  CVsmMainTaskPane* TasksPane() const { return FTasksPane.get(); }
+  CVsmInsertShapeTaskPane* InsertShapePane() const { return FInsertShapePane.get(); }
+  CVsmLayoutTaskPane* LayoutPane() const { return FLayoutPane.get(); }
   bool ShowCommentIcons() const { return FShowCommentIcons; }
   bool ShowHyperlinkIcons() const { return FShowHyperlinkIcons; }
   bool MultiInsert() const { return FMultiInsert; }
@@ -257,6 +329,10 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void UpdateEditStates(const TVsmSelectionFacts& facts);
   void UpdateFormatStates(const TVsmSelectionFacts& facts);
   void UpdateModeStates(const TVsmSelectionFacts& facts);
+  // The insert pane's current tool and the layout pane's commands.
+  void UpdatePaneStates(const TVsmSelectionFacts& facts);
+  // The view's panes but the tasks pane, in the order the host takes them.
+  std::array<ITaskPane*, 3> SecondaryPanes() const;
   void PasteRichText();
   // With one item selected: an editable node takes the first text, a connector's label
   // the second; true when one item is selected (nothing is added then).
@@ -266,6 +342,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   enum class ETurn { kRotateLeft, kRotateRight, kFlipVertical, kFlipHorizontal };
   void TurnSelectedNodes(ETurn turn);
   static int TagOfSender(vcl::TObject* sender);
+  void BindSelectionEvent();
+  void ShowPropertyDialog(int page);
+  void Dispatch(vcl::TMessage& message) override;
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void RestoreViewValue(const char16_t* key, bool& state);
@@ -296,6 +375,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   bool FDataBoxShown = false;
   std::vector<CVsmActivity*> FPendingActivities;  // not owned
   CVsmActivity* FBindingActivity = nullptr;       // not owned; while a shape is bound to it
+  // The id of the item to select again; an id, since the item may go before the message.
+  std::optional<int> FPendingSelection;
   // Not owned: the document's styles.
   CStyle* FCurrentStyle = nullptr;
   std::array<CStyle*, kItemStyleCount> FStyles{};
@@ -303,6 +384,10 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   int FSavedNodeType = 0;  // a TNodeType
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   std::unique_ptr<CVsmShapeDataTaskPane> FShapeDataPane;
+  std::unique_ptr<CVsmMainTaskPane> FTasksPane;
+  std::unique_ptr<CVsmInsertShapeTaskPane> FInsertShapePane;
+  std::unique_ptr<CVsmLayoutTaskPane> FLayoutPane;
+  ITaskPane* FActivePane = nullptr;  // not owned: the pane shown when the view last left
   std::unique_ptr<CObserverHelper<CVsmActivity, TVsmView>> FActivityObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;

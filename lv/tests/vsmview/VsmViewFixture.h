@@ -17,6 +17,8 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 // A shape added as the user's insertion adds it.
@@ -74,6 +76,15 @@ class VsmViewTest : public vcltest::VclTest {
     }
     return steps;
   }
+  // The chart gets an icon strip (the comments and hyperlink icons), so that markers have
+  // their places on a shape.
+  void GiveIcons(TVsmView* view) {
+    icons.SetWidth(16);
+    icons.SetHeight(16);
+    iconStrip.SetSize(32, 16);
+    icons.Add(&iconStrip, nullptr);
+    view->fcFlow->SetImages(&icons);
+  }
   static CVsmActivity* ActivityOf(TFlowItem* item) { return static_cast<CVsmActivity*>(item->Data); }
   int Activities() { return map.GetActivities()->GetCount(); }
   std::string Stored() {
@@ -90,6 +101,8 @@ class VsmViewTest : public vcltest::VclTest {
   vcl::TMemoryClipboardStore clipboard;
   vcl::IClipboardStore* previousClipboard = nullptr;
   TMainForm* main = nullptr;
+  vcl::TCustomImageList icons{nullptr};
+  vcl::TBitmap iconStrip;
   CProjectDocument project;
   CVsmDocument map;
 };

@@ -1,0 +1,31 @@
+#include "lv/viewbase/ShapeHyperlink.h"
+
+#include "core/document/Hyperlink.h"
+#include "lv/diagram/FlowShape.h"
+
+namespace {
+
+constexpr int kNoIcon = -1;
+
+}  // namespace
+
+void ShowShapeHyperlink(TFlowShape& shape, const CHyperlink& link, EHyperlinkIcons icons) {
+  const bool icon = *link.GetLink() && icons == EHyperlinkIcons::kShown;
+  shape.SetMarkerIndex(kShapeHyperlinkMarker, icon ? kShapeHyperlinkMarker : kNoIcon);
+  shape.Hyperlink().SetLabel(link.GetDisplay());
+  shape.Hyperlink().SetHRef(link.GetLink());
+}
+
+void HideShapeHyperlink(TFlowShape& shape) {
+  shape.SetMarkerIndex(kShapeHyperlinkMarker, kNoIcon);
+  shape.Hyperlink().SetLabel(u"");
+  shape.Hyperlink().SetHRef(u"");
+}
+
+void ClearHyperlink(CHyperlink& link) {
+  link.SetType(CHyperlink::htExternal);
+  link.SetDisplay(u"");
+  link.SetLink(u"");
+  link.SetToolViewGuid(GUID{});
+  link.SetToolViewHint(u"");
+}
