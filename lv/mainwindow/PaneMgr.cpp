@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "groundwork/ResourceUtil.h"
+#include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/services/TaskPaneManager.h"
@@ -16,6 +18,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
@@ -206,6 +209,31 @@ bool TakesChangeEvents(IHTMLElement* element) {
   return tag == u"input" || tag == u"textarea";
 }
 
+// The page's input element of that id, or null.
+platform::ComPtr<IHTMLInputElement> InputById(IHTMLDocument2* document, const std::u16string& id) {
+  auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
+  IHTMLElement* element = nullptr;
+  if (document3) document3->getElementById(ATL::CComBSTR(id.c_str()), &element);
+  auto held = platform::ComPtr<IHTMLElement>::Adopt(element);
+  return webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
+}
+
+bool IsReadOnly(IHTMLInputElement* field) {
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  field->get_readOnly(&readOnly);
+  return readOnly != VARIANT_FALSE;
+}
+
+// The field's date in the user's format; today when it is empty or no date.
+double FieldDate(IHTMLInputElement* field) {
+  ATL::CComBSTR value;
+  field->get_value(&value.m_str);
+  const std::u16string text = groundwork::Trim(webtext::BstrText(value).c_str());
+  double date = 0;
+  if (text.empty() || !TryParseDate(text.c_str(), date)) date = TodayDate();
+  return date;
+}
+
 }  // namespace
 
 TPaneManager::TPaneManager(TComponent* owner) : TFrame(owner), m_panes(std::make_unique<CTaskPaneManager>()) {
@@ -312,6 +340,7 @@ void TPaneManager::ResetNavigationButtons() {
 
 // The page goes with its external object, the pane, which may be freed next.
 void TPaneManager::DropPage() {
+  CloseDatePopup();
   m_hostHandler->SetExternal(nullptr);
   wbHelp->Browser().SetExternal(nullptr);
   ClearPage();
@@ -440,6 +469,7 @@ bool TPaneManager::LeaveShownPane(CTaskPaneHostEntry* next) {
 }
 
 void TPaneManager::LoadPage(CTaskPaneHostEntry& entry) {
+  CloseDatePopup();
   const std::string page = PageOf(*entry.Pane());
   if (!(entry.flags & tpfPageIsHtml)) {
     m_navigating = true;
@@ -628,7 +658,7 @@ void TPaneManager::OnContentResize() {
 }
 
 // The pane is the page's external object, hears the document, and gets the element events
-// it asks for.
+// it asks for; its date pictures open the date popup.
 void TPaneManager::HookPaneElements(IDispatch* document) {
   auto* external = dynamic_cast<IDispatch*>(m_shown->Pane());
   m_hostHandler->SetExternal(external);
@@ -651,8 +681,12 @@ void TPaneManager::HookPaneElements(IDispatch* document) {
     ATL::CComBSTR id;
     element->get_id(&id.m_str);
     if (!id.m_str || !*id.m_str) continue;
-    int events = 0;
+    int events = 0, datePicker = 0;
     m_shown->Pane()->GetElementEvents(id.m_str, &events);
+    m_shown->Pane()->IsDatePickerElement(id.m_str, &datePicker);
+    if (datePicker & kDatePickerElement)
+      CHtmlFunctionObject<TPaneManager>::Attach(this, &TPaneManager::OnDatePickerClick, kDispIdClick, element.get(),
+                                                document, u"onclick");
     for (const TEventRow& row : kElementEvents) {
       if (!(events & row.bit) || (row.bit == teChange && !TakesChangeEvents(element.get()))) continue;
       CHtmlFunctionObject<TPaneManager>::Attach(this, &TPaneManager::OnElementEvent, row.dispId, element.get(),
@@ -668,6 +702,77 @@ void TPaneManager::OnElementEvent(int dispId, IDispatch* element, VARIANT*) {
   IHTMLEventObj* event = heldEvent.get();
   auto target = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
   m_shown->Pane()->OnElementEvent(dispId, target.get(), event, document);
+}
+
+// ---- The date popup ----------------------------------------------------------------------
+
+// A picture "dateimage<id>" aims the popup at the field <id>; any other element opens it
+// for the field last aimed at. Only a field that may be edited gets it.
+void TPaneManager::OnDatePickerClick(int, IDispatch* element, VARIANT*) {
+  IHTMLDocument2* document = PageDocument();
+  auto clicked = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
+  if (!m_shown || !document || !clicked) return;
+  ATL::CComBSTR id;
+  clicked->get_id(&id.m_str);
+  const std::u16string clickedId = webtext::BstrText(id);
+  if (clickedId.starts_with(kDateImagePrefix))
+    m_dateTarget = InputById(document, clickedId.substr(std::size(kDateImagePrefix) - 1));
+  if (!m_dateTarget || IsReadOnly(m_dateTarget.get())) return;
+  if (!m_datePopup) CreateDatePopup();
+  m_datePopup->SetDate(FieldDate(m_dateTarget.get()));
+  // The calendar may be wider than a narrow pane: it stands on the window, inside it.
+  TWinControl* window = GetParentForm(this) ? static_cast<TWinControl*>(GetParentForm(this)) : this;
+  if (m_datePopup->Parent() != window) m_datePopup->SetParent(window);
+  TPoint at = window->ScreenToClient(ClientToScreen(DatePopupPlace(clicked.get())));
+  at.X = std::max(0, std::min(at.X, window->ClientWidth() - kPaneDatePopupWidth));
+  m_datePopup->Popup(at.X, at.Y);
+  m_datePopup->BringToFront();
+}
+
+// Below the clicked element's parent (the field's cell), in the frame's client units; it
+// ends at the page's right edge when it would pass it, and opens above the cell when it
+// would pass the bottom and the page has room above.
+TPoint TPaneManager::DatePopupPlace(IHTMLElement* clicked) const {
+  IHTMLElement* parent = nullptr;
+  clicked->get_parentElement(&parent);
+  auto held = platform::ComPtr<IHTMLElement>::Adopt(parent);
+  gfx::Rect box;
+  GetElementPositionOnClient(parent ? parent : clicked, &box);
+  const TPoint topLeft = ScreenToClient(wbHelp->ClientToScreen(TPoint{box.left, box.top}));
+  const TRect cell = Bounds(topLeft.X, topLeft.Y, box.Width(), box.Height());
+  const TRect page = pnlPage->BoundsRect();
+  TPoint at{cell.Left, cell.Bottom};
+  if (page.Width() > kPaneDatePopupWidth && page.Right - cell.Left < kPaneDatePopupWidth)
+    at.X = page.Right - kPaneDatePopupWidth;
+  if (page.Bottom < cell.Bottom + kPaneDatePopupHeight && cell.Top - kPaneDatePopupHeight >= page.Top)
+    at.Y = cell.Top - kPaneDatePopupHeight;
+  return at;
+}
+
+void TPaneManager::CreateDatePopup() {
+  m_datePopup = new TNxDatePopup(this);
+  m_datePopup->SetName(u"dpPaneDate");
+  m_datePopup->SetWidth(kPaneDatePopupWidth);
+  m_datePopup->SetHeight(kPaneDatePopupHeight);
+  m_datePopup->SetTodayCaption(LoadLvString(IDS_HTMLVIEW_TODAY));
+  m_datePopup->SetNoneCaption(LoadLvString(IDS_HTMLVIEW_NONE));
+  m_datePopup->OnInput = [this](TObject*, const std::u16string& text) { OnDatePopupInput(text); };
+  m_datePopup->OnDeactivate = [this](TObject*) { m_dateTarget.Reset(); };
+}
+
+// The date's text (empty for None) goes into the field, which takes the focus.
+void TPaneManager::OnDatePopupInput(const std::u16string& text) {
+  if (m_dateTarget) {
+    m_dateTarget->put_value(ATL::CComBSTR(text.c_str()));
+    if (auto field = webtext::QueryAs<IHTMLElement2>(m_dateTarget.get(), IID_IHTMLElement2)) field->focus();
+  }
+  m_datePopup->ClosePopup();
+}
+
+// A new page has fields of its own.
+void TPaneManager::CloseDatePopup() {
+  m_dateTarget.Reset();
+  if (m_datePopup && m_datePopup->Opened()) m_datePopup->ClosePopup();
 }
 
 // ---- Context menus -----------------------------------------------------------------------
