@@ -22,6 +22,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -88,15 +89,82 @@ namespace {
 
 constexpr int kTitleHeight = 24;
 constexpr int kButtonWidth = 22;
+constexpr int kCaptionMargin = 4;
 constexpr char16_t kShowHelpLink[] = u"clv:showhelp/";
 constexpr char16_t kShowHowLink[] = u"clv:showhow/";
 constexpr DWORD kPaneHostFlags = 13;  // a dialog, no 3-D border, no scroll bars
 constexpr WORD kHelpContextCommand = 1, kHelpTopicCommand = 258;
 
+// A button of the pane bar, drawn by the style as a toolbar's button: raised under the
+// mouse, sunk while the left button holds it, and checked while it is down or its menu
+// hangs below it. A caption kept at the left ends in an ellipsis where it does not fit.
+class TPaneBarButton final : public TSpeedButton {
+ public:
+  enum class ECaption { kCentred, kLeft };
+  TPaneBarButton(TComponent* owner, ECaption caption) : TSpeedButton(owner), m_caption(caption) { SetFlat(true); }
+  void SetDropped(bool dropped) {
+    m_dropped = dropped;
+    Invalidate();
+  }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    if (button == TMouseButton::mbLeft) SetHeld(true);
+    TSpeedButton::MouseDown(button, shift, x, y);
+  }
+  // Let go before the click, which may open a menu.
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    if (button == TMouseButton::mbLeft) SetHeld(false);
+    TSpeedButton::MouseUp(button, shift, x, y);
+  }
+  void Paint() override;
+
+ private:
+  void SetHeld(bool held) {
+    m_held = held;
+    Invalidate();
+  }
+  TThemedState State() const;
+  ECaption m_caption;
+  bool m_held = false;
+  bool m_dropped = false;
+};
+
+TThemedState TPaneBarButton::State() const {
+  TThemedState state = ThemeStateOf(*this);
+  if (!Enabled()) return state;
+  if (MouseInControl()) state |= tsHot;
+  if (m_held) state |= tsPressed;
+  if (m_dropped || Down()) state |= tsChecked;
+  return state;
+}
+
+// The text cut at its end, with an ellipsis, to fit `width`.
+std::u16string FittedText(TCanvas& canvas, std::u16string text, int width) {
+  if (canvas.TextWidth(text) <= width) return text;
+  while (!text.empty() && canvas.TextWidth(text + u"\u2026") > width) text.pop_back();
+  return text + u"\u2026";
+}
+
+void TPaneBarButton::Paint() {
+  TCanvas& c = ControlCanvas();
+  const TRect r = Rect(0, 0, Width(), Height());
+  c.Brush().SetColor(Parent() ? Parent()->Color() : clBtnFace);
+  c.FillRect(r);
+  const TThemedState state = State();
+  StyleServices().DrawElement(c, teToolButton, state, r);
+  const int sunk = state & (tsPressed | tsChecked) ? 1 : 0;
+  const std::u16string text = FittedText(c, StripHotkey(Caption()), Width() - 2 * kCaptionMargin);
+  const TPoint extent = c.TextExtent(text);
+  const int x = m_caption == ECaption::kLeft ? kCaptionMargin : (Width() - extent.X) / 2;
+  c.Brush().SetStyle(bsClear);
+  if (!Enabled()) c.Font().SetColor(clGrayText);
+  c.TextOut(x + sunk, (Height() - extent.Y) / 2 + sunk, text);
+}
+
 // A bar button with a short caption; the hint names it. `left` orders the buttons of one side.
-TSpeedButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, const char16_t* hint,
-                            TAlign align, int left = 0) {
-  auto* button = new TSpeedButton(parent);
+TPaneBarButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, const char16_t* hint,
+                              TAlign align, int left = 0,
+                              TPaneBarButton::ECaption place = TPaneBarButton::ECaption::kCentred) {
+  auto* button = new TPaneBarButton(parent, place);
   button->SetName(name);
   button->SetCaption(caption);
   button->SetHint(hint);
@@ -273,14 +341,19 @@ void TPaneManager::CreateBar() {
   btnForward->OnClick = [this](TObject*) { QueueStep(tmrForwardNavigation, m_pendingForward); };
   btnClose = MakeBarButton(pnlTitle, u"btnClose", u"\u00D7", u"Close", TAlign::alRight);
   btnClose->OnClick = [this](TObject*) { OnCloseClick(); };
-  btnPanes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", u"Task Panes", TAlign::alClient);
+  auto* panes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", u"Task Panes", TAlign::alClient, 0,
+                              TPaneBarButton::ECaption::kLeft);
+  btnPanes = panes;
   pmPanes = new TPopupMenu(this);
   pmPanes->SetName(u"pmPanes");
   btnPanes->SetPopupMenu(pmPanes);
-  btnPanes->OnClick = [this](TObject*) {
+  btnPanes->OnClick = [this, panes](TObject*) {
     const TPoint at = btnPanes->ClientToScreen(TPoint{0, btnPanes->Height()});
+    panes->SetDropped(true);
     pmPanes->Popup(at.X, at.Y);
+    panes->SetDropped(false);
   };
+  for (TSpeedButton* bold : {btnPanes, btnClose}) bold->Font().SetStyle(fsBold);
   auto makeTimer = [this](const char16_t* name) {
     auto* timer = new TTimer(this);
     timer->SetName(name);

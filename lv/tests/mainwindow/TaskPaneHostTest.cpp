@@ -15,11 +15,13 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -547,4 +549,76 @@ TEST_F(TaskPaneHost, TheCalendarStaysInsideThePage) {
   TNxDatePopup* popup = host->DatePopup();
   EXPECT_EQ(popup->Parent(), form);
   EXPECT_EQ(popup->Left() + popup->Width(), form->ClientWidth());
+}
+
+namespace {
+
+// The themed element a bar button draws: its kind and state.
+gfx::ElementInfo BarButtonLook(TControl& button) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(button.Width(), button.Height(), 96, 96));
+  button.PaintTo(surface);
+  const std::vector<gfx::ElementInfo> elements = surface.Elements();
+  return elements.empty() ? gfx::ElementInfo{} : elements.front();
+}
+
+// The texts a control draws.
+std::vector<std::u16string> DrawnTexts(TControl& control) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(control.Width(), control.Height(), 96, 96));
+  control.PaintTo(surface);
+  std::vector<std::u16string> texts;
+  for (const auto& command : surface.Commands())
+    if (command.kind == gfx::CommandKind::Text) texts.push_back(command.text.text);
+  return texts;
+}
+
+}  // namespace
+
+// The bar's buttons are the style's tool buttons: flat at rest, hot under the mouse,
+// pressed while held, checked while the Task Panes menu hangs below its button; a
+// disabled one is never hot.
+TEST_F(TaskPaneHost, TheBarButtonsAreDrawnAsToolButtonsInEachState) {
+  host->AddPane(&home, true);
+  host->AddPane(&view, false);
+  host->UpdatePane(&home, spShow);
+  host->UpdatePane(&view, spShow);
+  TSpeedButton* back = host->btnBack;
+  EXPECT_EQ(BarButtonLook(*back).kind, int(teToolButton));
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsNormal));
+  back->MouseEnter();
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsHot));
+  MouseDown(*back, TPoint{3, 3});
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsHot | tsPressed));
+  MouseUp(*back, TPoint{3, 3});
+  back->MouseLeave();
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsNormal));
+  TSpeedButton* forward = host->btnForward;
+  forward->MouseEnter();
+  EXPECT_EQ(BarButtonLook(*forward).state, int(tsDisabled)) << "nothing to go forward to";
+  unsigned dropped = 0;
+  ExpectDialog(u"pmPanes", [this, &dropped](TComponent&) {
+    dropped = BarButtonLook(*host->btnPanes).state;
+    return false;
+  });
+  host->btnPanes->MouseEnter();
+  Click(*host->btnPanes);
+  EXPECT_EQ(dropped & tsChecked, unsigned(tsChecked));
+  EXPECT_EQ(BarButtonLook(*host->btnPanes).state, int(tsHot));
+}
+
+// The Task Panes button and the close button are bold; the title stands at the left and
+// ends in an ellipsis when the bar is too narrow for it.
+TEST_F(TaskPaneHost, TheTitleStandsLeftInBoldAndEndsInAnEllipsisWhereItDoesNotFit) {
+  FakePane& longTitle = Make(u"A title far too long for the narrow bar of the pane", 0);
+  host->AddPane(&longTitle, true);
+  host->UpdatePane(&longTitle, spShow);
+  EXPECT_TRUE(host->btnPanes->Font().Style() & fsBold);
+  EXPECT_TRUE(host->btnClose->Font().Style() & fsBold);
+  EXPECT_FALSE(host->btnBack->Font().Style() & fsBold);
+  const std::vector<std::u16string> texts = DrawnTexts(*host->btnPanes);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0].ends_with(u"\u2026")) << platform::ToUtf8(texts[0]);
+  EXPECT_TRUE(longTitle.title.starts_with(texts[0].substr(0, texts[0].size() - 1)));
+  longTitle.title = u"Short";
+  host->UpdatePane(&longTitle, spReload);
+  EXPECT_EQ(DrawnTexts(*host->btnPanes), std::vector<std::u16string>{u"Short"});
 }
