@@ -232,6 +232,16 @@ TEST_F(MainWindowPanes, ViewCoachOpensOrEditsTheSelectedItemsCoach) {
   coached.GetCustomHelp()->SetLocation(u"https://example.org/coach.htm");
   ClickItem(*main, u"miViewCoach");
   EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open"}));
+  // The Standard toolbar's Coach button is the same command.
+  auto* button = dynamic_cast<TTBXItem*>(main->FindComponent(u"tbiViewCoach"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Action(), main->actViewCoach);
+  EXPECT_EQ(button->Hint(), u"Coach");
+  ClickItem(*main, u"tbiViewCoach");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open", "open"}));
+  tree->tvProject->SetSelected(plainNode);
+  main->actViewCoach->Update();
+  EXPECT_FALSE(button->Enabled());
   tree->ClearProject();
 }
 
