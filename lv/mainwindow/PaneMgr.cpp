@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "groundwork/ResourceUtil.h"
+#include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/services/TaskPaneManager.h"
@@ -16,9 +18,11 @@
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -85,15 +89,82 @@ namespace {
 
 constexpr int kTitleHeight = 24;
 constexpr int kButtonWidth = 22;
+constexpr int kCaptionMargin = 4;
 constexpr char16_t kShowHelpLink[] = u"clv:showhelp/";
 constexpr char16_t kShowHowLink[] = u"clv:showhow/";
 constexpr DWORD kPaneHostFlags = 13;  // a dialog, no 3-D border, no scroll bars
 constexpr WORD kHelpContextCommand = 1, kHelpTopicCommand = 258;
 
+// A button of the pane bar, drawn by the style as a toolbar's button: raised under the
+// mouse, sunk while the left button holds it, and checked while it is down or its menu
+// hangs below it. A caption kept at the left ends in an ellipsis where it does not fit.
+class TPaneBarButton final : public TSpeedButton {
+ public:
+  enum class ECaption { kCentred, kLeft };
+  TPaneBarButton(TComponent* owner, ECaption caption) : TSpeedButton(owner), m_caption(caption) { SetFlat(true); }
+  void SetDropped(bool dropped) {
+    m_dropped = dropped;
+    Invalidate();
+  }
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
+    if (button == TMouseButton::mbLeft) SetHeld(true);
+    TSpeedButton::MouseDown(button, shift, x, y);
+  }
+  // Let go before the click, which may open a menu.
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override {
+    if (button == TMouseButton::mbLeft) SetHeld(false);
+    TSpeedButton::MouseUp(button, shift, x, y);
+  }
+  void Paint() override;
+
+ private:
+  void SetHeld(bool held) {
+    m_held = held;
+    Invalidate();
+  }
+  TThemedState State() const;
+  ECaption m_caption;
+  bool m_held = false;
+  bool m_dropped = false;
+};
+
+TThemedState TPaneBarButton::State() const {
+  TThemedState state = ThemeStateOf(*this);
+  if (!Enabled()) return state;
+  if (MouseInControl()) state |= tsHot;
+  if (m_held) state |= tsPressed;
+  if (m_dropped || Down()) state |= tsChecked;
+  return state;
+}
+
+// The text cut at its end, with an ellipsis, to fit `width`.
+std::u16string FittedText(TCanvas& canvas, std::u16string text, int width) {
+  if (canvas.TextWidth(text) <= width) return text;
+  while (!text.empty() && canvas.TextWidth(text + u"\u2026") > width) text.pop_back();
+  return text + u"\u2026";
+}
+
+void TPaneBarButton::Paint() {
+  TCanvas& c = ControlCanvas();
+  const TRect r = Rect(0, 0, Width(), Height());
+  c.Brush().SetColor(Parent() ? Parent()->Color() : clBtnFace);
+  c.FillRect(r);
+  const TThemedState state = State();
+  StyleServices().DrawElement(c, teToolButton, state, r);
+  const int sunk = state & (tsPressed | tsChecked) ? 1 : 0;
+  const std::u16string text = FittedText(c, StripHotkey(Caption()), Width() - 2 * kCaptionMargin);
+  const TPoint extent = c.TextExtent(text);
+  const int x = m_caption == ECaption::kLeft ? kCaptionMargin : (Width() - extent.X) / 2;
+  c.Brush().SetStyle(bsClear);
+  if (!Enabled()) c.Font().SetColor(clGrayText);
+  c.TextOut(x + sunk, (Height() - extent.Y) / 2 + sunk, text);
+}
+
 // A bar button with a short caption; the hint names it. `left` orders the buttons of one side.
-TSpeedButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, const char16_t* hint,
-                            TAlign align, int left = 0) {
-  auto* button = new TSpeedButton(parent);
+TPaneBarButton* MakeBarButton(TPanel* parent, const char16_t* name, const char16_t* caption, const char16_t* hint,
+                              TAlign align, int left = 0,
+                              TPaneBarButton::ECaption place = TPaneBarButton::ECaption::kCentred) {
+  auto* button = new TPaneBarButton(parent, place);
   button->SetName(name);
   button->SetCaption(caption);
   button->SetHint(hint);
@@ -206,6 +277,31 @@ bool TakesChangeEvents(IHTMLElement* element) {
   return tag == u"input" || tag == u"textarea";
 }
 
+// The page's input element of that id, or null.
+platform::ComPtr<IHTMLInputElement> InputById(IHTMLDocument2* document, const std::u16string& id) {
+  auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
+  IHTMLElement* element = nullptr;
+  if (document3) document3->getElementById(ATL::CComBSTR(id.c_str()), &element);
+  auto held = platform::ComPtr<IHTMLElement>::Adopt(element);
+  return webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
+}
+
+bool IsReadOnly(IHTMLInputElement* field) {
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  field->get_readOnly(&readOnly);
+  return readOnly != VARIANT_FALSE;
+}
+
+// The field's date in the user's format; today when it is empty or no date.
+double FieldDate(IHTMLInputElement* field) {
+  ATL::CComBSTR value;
+  field->get_value(&value.m_str);
+  const std::u16string text = groundwork::Trim(webtext::BstrText(value).c_str());
+  double date = 0;
+  if (text.empty() || !TryParseDate(text.c_str(), date)) date = TodayDate();
+  return date;
+}
+
 }  // namespace
 
 TPaneManager::TPaneManager(TComponent* owner) : TFrame(owner), m_panes(std::make_unique<CTaskPaneManager>()) {
@@ -245,14 +341,19 @@ void TPaneManager::CreateBar() {
   btnForward->OnClick = [this](TObject*) { QueueStep(tmrForwardNavigation, m_pendingForward); };
   btnClose = MakeBarButton(pnlTitle, u"btnClose", u"\u00D7", u"Close", TAlign::alRight);
   btnClose->OnClick = [this](TObject*) { OnCloseClick(); };
-  btnPanes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", u"Task Panes", TAlign::alClient);
+  auto* panes = MakeBarButton(pnlTitle, u"btnPanes", u"Task Panes", u"Task Panes", TAlign::alClient, 0,
+                              TPaneBarButton::ECaption::kLeft);
+  btnPanes = panes;
   pmPanes = new TPopupMenu(this);
   pmPanes->SetName(u"pmPanes");
   btnPanes->SetPopupMenu(pmPanes);
-  btnPanes->OnClick = [this](TObject*) {
+  btnPanes->OnClick = [this, panes](TObject*) {
     const TPoint at = btnPanes->ClientToScreen(TPoint{0, btnPanes->Height()});
+    panes->SetDropped(true);
     pmPanes->Popup(at.X, at.Y);
+    panes->SetDropped(false);
   };
+  for (TSpeedButton* bold : {btnPanes, btnClose}) bold->Font().SetStyle(fsBold);
   auto makeTimer = [this](const char16_t* name) {
     auto* timer = new TTimer(this);
     timer->SetName(name);
@@ -312,6 +413,7 @@ void TPaneManager::ResetNavigationButtons() {
 
 // The page goes with its external object, the pane, which may be freed next.
 void TPaneManager::DropPage() {
+  CloseDatePopup();
   m_hostHandler->SetExternal(nullptr);
   wbHelp->Browser().SetExternal(nullptr);
   ClearPage();
@@ -440,6 +542,7 @@ bool TPaneManager::LeaveShownPane(CTaskPaneHostEntry* next) {
 }
 
 void TPaneManager::LoadPage(CTaskPaneHostEntry& entry) {
+  CloseDatePopup();
   const std::string page = PageOf(*entry.Pane());
   if (!(entry.flags & tpfPageIsHtml)) {
     m_navigating = true;
@@ -628,7 +731,7 @@ void TPaneManager::OnContentResize() {
 }
 
 // The pane is the page's external object, hears the document, and gets the element events
-// it asks for.
+// it asks for; its date pictures open the date popup.
 void TPaneManager::HookPaneElements(IDispatch* document) {
   auto* external = dynamic_cast<IDispatch*>(m_shown->Pane());
   m_hostHandler->SetExternal(external);
@@ -651,8 +754,12 @@ void TPaneManager::HookPaneElements(IDispatch* document) {
     ATL::CComBSTR id;
     element->get_id(&id.m_str);
     if (!id.m_str || !*id.m_str) continue;
-    int events = 0;
+    int events = 0, datePicker = 0;
     m_shown->Pane()->GetElementEvents(id.m_str, &events);
+    m_shown->Pane()->IsDatePickerElement(id.m_str, &datePicker);
+    if (datePicker & kDatePickerElement)
+      CHtmlFunctionObject<TPaneManager>::Attach(this, &TPaneManager::OnDatePickerClick, kDispIdClick, element.get(),
+                                                document, u"onclick");
     for (const TEventRow& row : kElementEvents) {
       if (!(events & row.bit) || (row.bit == teChange && !TakesChangeEvents(element.get()))) continue;
       CHtmlFunctionObject<TPaneManager>::Attach(this, &TPaneManager::OnElementEvent, row.dispId, element.get(),
@@ -668,6 +775,77 @@ void TPaneManager::OnElementEvent(int dispId, IDispatch* element, VARIANT*) {
   IHTMLEventObj* event = heldEvent.get();
   auto target = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
   m_shown->Pane()->OnElementEvent(dispId, target.get(), event, document);
+}
+
+// ---- The date popup ----------------------------------------------------------------------
+
+// A picture "dateimage<id>" aims the popup at the field <id>; any other element opens it
+// for the field last aimed at. Only a field that may be edited gets it.
+void TPaneManager::OnDatePickerClick(int, IDispatch* element, VARIANT*) {
+  IHTMLDocument2* document = PageDocument();
+  auto clicked = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
+  if (!m_shown || !document || !clicked) return;
+  ATL::CComBSTR id;
+  clicked->get_id(&id.m_str);
+  const std::u16string clickedId = webtext::BstrText(id);
+  if (clickedId.starts_with(kDateImagePrefix))
+    m_dateTarget = InputById(document, clickedId.substr(std::size(kDateImagePrefix) - 1));
+  if (!m_dateTarget || IsReadOnly(m_dateTarget.get())) return;
+  if (!m_datePopup) CreateDatePopup();
+  m_datePopup->SetDate(FieldDate(m_dateTarget.get()));
+  // The calendar may be wider than a narrow pane: it stands on the window, inside it.
+  TWinControl* window = GetParentForm(this) ? static_cast<TWinControl*>(GetParentForm(this)) : this;
+  if (m_datePopup->Parent() != window) m_datePopup->SetParent(window);
+  TPoint at = window->ScreenToClient(ClientToScreen(DatePopupPlace(clicked.get())));
+  at.X = std::max(0, std::min(at.X, window->ClientWidth() - kPaneDatePopupWidth));
+  m_datePopup->Popup(at.X, at.Y);
+  m_datePopup->BringToFront();
+}
+
+// Below the clicked element's parent (the field's cell), in the frame's client units; it
+// ends at the page's right edge when it would pass it, and opens above the cell when it
+// would pass the bottom and the page has room above.
+TPoint TPaneManager::DatePopupPlace(IHTMLElement* clicked) const {
+  IHTMLElement* parent = nullptr;
+  clicked->get_parentElement(&parent);
+  auto held = platform::ComPtr<IHTMLElement>::Adopt(parent);
+  gfx::Rect box;
+  GetElementPositionOnClient(parent ? parent : clicked, &box);
+  const TPoint topLeft = ScreenToClient(wbHelp->ClientToScreen(TPoint{box.left, box.top}));
+  const TRect cell = Bounds(topLeft.X, topLeft.Y, box.Width(), box.Height());
+  const TRect page = pnlPage->BoundsRect();
+  TPoint at{cell.Left, cell.Bottom};
+  if (page.Width() > kPaneDatePopupWidth && page.Right - cell.Left < kPaneDatePopupWidth)
+    at.X = page.Right - kPaneDatePopupWidth;
+  if (page.Bottom < cell.Bottom + kPaneDatePopupHeight && cell.Top - kPaneDatePopupHeight >= page.Top)
+    at.Y = cell.Top - kPaneDatePopupHeight;
+  return at;
+}
+
+void TPaneManager::CreateDatePopup() {
+  m_datePopup = new TNxDatePopup(this);
+  m_datePopup->SetName(u"dpPaneDate");
+  m_datePopup->SetWidth(kPaneDatePopupWidth);
+  m_datePopup->SetHeight(kPaneDatePopupHeight);
+  m_datePopup->SetTodayCaption(LoadLvString(IDS_HTMLVIEW_TODAY));
+  m_datePopup->SetNoneCaption(LoadLvString(IDS_HTMLVIEW_NONE));
+  m_datePopup->OnInput = [this](TObject*, const std::u16string& text) { OnDatePopupInput(text); };
+  m_datePopup->OnDeactivate = [this](TObject*) { m_dateTarget.Reset(); };
+}
+
+// The date's text (empty for None) goes into the field, which takes the focus.
+void TPaneManager::OnDatePopupInput(const std::u16string& text) {
+  if (m_dateTarget) {
+    m_dateTarget->put_value(ATL::CComBSTR(text.c_str()));
+    if (auto field = webtext::QueryAs<IHTMLElement2>(m_dateTarget.get(), IID_IHTMLElement2)) field->focus();
+  }
+  m_datePopup->ClosePopup();
+}
+
+// A new page has fields of its own.
+void TPaneManager::CloseDatePopup() {
+  m_dateTarget.Reset();
+  if (m_datePopup && m_datePopup->Opened()) m_datePopup->ClosePopup();
 }
 
 // ---- Context menus -----------------------------------------------------------------------

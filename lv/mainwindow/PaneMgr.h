@@ -27,6 +27,7 @@ class TApplicationEvents;
 class TSpeedButton;
 class TTimer;
 class TCppWebBrowser;
+class TNxDatePopup;
 }  // namespace vcl
 class CDocHostUIHandlerImpl;
 class CTaskPaneManager;
@@ -34,12 +35,18 @@ class CTaskPaneHostEntry;
 class CTaskPaneServiceHelper;
 struct IHTMLDocument2;
 struct IHTMLElement;
+struct IHTMLInputElement;
 
 // The delay of the back and forward buttons.
 inline constexpr int kBackForwardDelay = 350;
 // What stands for the program's own HTML resources in an HTML page of a pane.
 inline constexpr char16_t kHtmlRootPlaceholder[] = u"<%HTML_ROOT%>";
 inline constexpr char16_t kHtmlRootAddress[] = u"res://lv/HTML/";
+
+// The calendar that a page's date field opens, and the prefix of the id of the picture that
+// opens it: "dateimageDue" opens it for the field "Due".
+inline constexpr int kPaneDatePopupWidth = 151, kPaneDatePopupHeight = 163;
+inline constexpr char16_t kDateImagePrefix[] = u"dateimage";
 
 // Whether a move records the pane it leaves in the history.
 enum class EHistory { kSkip, kRecord };
@@ -69,6 +76,8 @@ class TPaneManager : public vcl::TFrame {
   ITaskPane* ShownPane() const;
   int BackCount() const { return static_cast<int>(m_back.size()); }
   int ForwardCount() const { return static_cast<int>(m_forward.size()); }
+  // The calendar of the date fields, made on first use (null before).
+  vcl::TNxDatePopup* DatePopup() const { return m_datePopup; }
 
   // Form components, owned by the frame.
   vcl::TPanel* pnlTitle = nullptr;
@@ -123,6 +132,14 @@ class TPaneManager : public vcl::TFrame {
   void FitBrowserHeight();
   void OnContentResize();
 
+  // The date popup: a page's date picture opens it under the picture's cell, at the date of
+  // its field; the date chosen goes into the field. Read-only fields get none.
+  void OnDatePickerClick(int dispId, IDispatch* element, VARIANT* result);
+  vcl::TPoint DatePopupPlace(IHTMLElement* clicked) const;
+  void CreateDatePopup();
+  void OnDatePopupInput(const std::u16string& text);
+  void CloseDatePopup();
+
   // Context menus.
   void CreateContextMenus();
   void OnPageContextMenu(int dispId, IDispatch* element, VARIANT* result);
@@ -143,5 +160,7 @@ class TPaneManager : public vcl::TFrame {
   bool m_navigating = true;  // the next navigation is the host's own and passes unchecked
   bool m_pageLoaded = false;
   int m_lastScrollerHeight = 0;
-  platform::ComPtr<IHTMLElement> m_contextElement;  // under the last right click
+  platform::ComPtr<IHTMLElement> m_contextElement;   // under the last right click
+  vcl::TNxDatePopup* m_datePopup = nullptr;          // owned by the frame; made on first use
+  platform::ComPtr<IHTMLInputElement> m_dateTarget;  // the field the date popup writes to
 };

@@ -277,6 +277,16 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
       c.Rectangle(1, 2, 8, 5);
       c.Rectangle(5, 7, 12, 10);
       return c.Rectangle(9, 12, 15, 15);
+    case glCoach:  // a question in a speech bubble
+      Shape(c, {{1, 2}, {14, 2}, {14, 11}, {7, 11}, {4, 14}, {4, 11}, {1, 11}});
+      Pen(c, kAccent, 2);
+      c.MoveTo(5, 5);
+      c.LineTo(6, 4);
+      c.LineTo(9, 4);
+      c.LineTo(10, 5);
+      c.LineTo(8, 7);
+      c.LineTo(8, 8);
+      return Line(c, 8, 9, 8, 10);
     default: return;
   }
 }

@@ -22,6 +22,7 @@ enum EToolbarGlyph : int {
   glDate, glBarChart, glPareto, glScatter, glGantt, glFormula, glRichEdit, glOptionalSection,
   glNumeric, glHyperlink, glLayoutTable, glDataTable, glMetrics, glMilestones, glVariables,
   glTimeline, glInventory, glFactory, glTruck, glKanban, glKaizen, glOperator, glInformation,
+  glCoach,
   glGlyphCount
 };
 // clang-format on

@@ -295,7 +295,9 @@ void CMainToolbars::BuildStandard() {
   AddButtons(m_window, tlbStandard->Items(), kStandardButtons);
   cbZoom = MakeCombo(tlbStandard, u"cbZoom", 72);
   const ButtonRow pan[] = {{u"tbiBirdsEye", u"actViewBirdsEye", glPanWindow},
-                           {u"tbiAutoPan", u"actSlidesAutoPan", glAutoPan}};
+                           {u"tbiAutoPan", u"actSlidesAutoPan", glAutoPan},
+                           kSeparator,
+                           {u"tbiViewCoach", u"actViewCoach", glCoach}};
   AddButtons(m_window, tlbStandard->Items(), pan);
 }
 

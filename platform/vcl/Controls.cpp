@@ -567,7 +567,7 @@ bool TWinControl::CanFocus() const {
 
 bool TWinControl::Focused() const {
   TCustomForm* form = GetParentForm(this);
-  return form && form->ActiveControl() == this && form->Active();
+  return form && form->Active() && Screen->ActiveControl() == this;
 }
 
 void TWinControl::SetFocus() {

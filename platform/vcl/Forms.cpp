@@ -239,7 +239,8 @@ void TCustomForm::Activate() {
     SetActiveControl(remembered);
   }
   if (!m_activeControl) SelectNext(true);
-  if (m_activeControl) peer::SetFocus(*m_activeControl->Peer());
+  // A frame gives the focus back where it was: to its own control or to its child's.
+  if (TWinControl* focus = FocusedControl()) peer::SetFocus(*focus->Peer());
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
@@ -247,6 +248,7 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
   // The latest request wins: an OnExit or OnEnter handler that asks for another control
   // (the one that is leaving, say) ends the change under way.
   m_focusTarget = control;
+  if (Visible()) NoteFocusPlaced(control);
   if (control == m_activeControl) return;
   if (!Visible()) {
     // A hidden form only remembers it; the control is entered when the form shows.
@@ -270,6 +272,19 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
     if (m_focusTarget != control) return;
   }
   if (control && Visible()) peer::SetFocus(*control->Peer());
+}
+
+void TCustomForm::NoteFocusPlaced(TWinControl* control) {
+  if (TCustomForm* frame = MDIFrame())
+    frame->m_focusInFrame = false;
+  else if (m_formStyle == fsMDIForm)
+    m_focusInFrame = control != nullptr;
+}
+
+TWinControl* TCustomForm::FocusedControl() const {
+  if (m_formStyle == fsMDIForm && !m_focusInFrame)
+    if (TCustomForm* child = ActiveMDIChild(); child && child->ActiveControl()) return child->ActiveControl();
+  return m_activeControl;
 }
 
 bool TCustomForm::SelectNext(bool forward) {
@@ -480,6 +495,7 @@ void TCustomForm::MDIChildActivated(TCustomForm* child) {
     m_mdiChildren.insert(m_mdiChildren.begin(), child);
   else
     std::rotate(m_mdiChildren.begin(), it, it + 1);
+  m_focusInFrame = false;
   if (previous == child) return;
   if (previous && previous->m_windowState == wsMaximized) ChangeMDIChildState(child, wsMaximized);
   peer::Raise(*child->Peer());
@@ -684,12 +700,7 @@ TRect TScreen::DesktopRect() const {
   return r;
 }
 
-TWinControl* TScreen::ActiveControl() const {
-  if (!m_activeForm) return nullptr;
-  if (TCustomForm* child = m_activeForm->ActiveMDIChild(); child && child->ActiveControl())
-    return child->ActiveControl();
-  return m_activeForm->ActiveControl();
-}
+TWinControl* TScreen::ActiveControl() const { return m_activeForm ? m_activeForm->FocusedControl() : nullptr; }
 
 TCustomForm* TScreen::Forms(int index) const {
   if (index < 0 || index >= FormCount()) throw EListError(u"List index out of bounds");
@@ -1115,7 +1126,10 @@ void KeyUp(TWinControl& control, WORD key, TShiftState shift) {
 void FocusIn(TWinControl& control) {
   TCustomForm* form = GetParentForm(&control);
   if (!form || form == &control) return;
-  if (form->ActiveControl() != &control) form->SetActiveControl(&control);
+  if (form->ActiveControl() != &control)
+    form->SetActiveControl(&control);
+  else
+    form->NoteFocusPlaced(&control);  // back from another level of an MDI frame
 }
 
 bool TabKey(TWinControl& control, bool forward) {

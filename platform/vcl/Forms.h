@@ -95,6 +95,14 @@ class TCustomForm : public TWinControl {
   void Release();
 
   TWinControl* ActiveControl() const { return m_activeControl; }
+  // The control of this window that has the keyboard focus. An MDI frame and its active
+  // child each keep an active control; the focus is the frame's own while it was last put
+  // into one of the frame's controls, and the child's once the child or one of its
+  // controls took it. Other forms answer ActiveControl.
+  TWinControl* FocusedControl() const;
+  // Internal: notes at an MDI frame whether the focus went to the frame's own controls or
+  // to a child's (the window system's focus may come back to a control that is active).
+  void NoteFocusPlaced(TWinControl* control);
   // Focuses `control`, firing OnExit and OnEnter from the old control up and down to the
   // new one. A hidden form only remembers the control and enters it when it shows.
   void SetActiveControl(TWinControl* control);
@@ -225,6 +233,8 @@ class TCustomForm : public TWinControl {
   TWinControl* m_activeControl = nullptr;
   TWinControl* m_focusTarget = nullptr;
   bool m_enterOnShow = false;
+  // Of an MDI frame: the focus was last put into one of its own controls, not a child's.
+  bool m_focusInFrame = false;
   TPosition m_position = poDesigned;
   TFormBorderStyle m_borderStyle = bsSizeable;
   TWindowState m_windowState = wsNormal;

@@ -129,8 +129,9 @@ class TEditingView : public TBaseView {
 };
 
 // The frame's own active control stays on the tree when a view's control takes the focus:
-// the commands follow the control that has the focus. While the tree has it, its own menu
-// items say which clipboard commands can run.
+// the commands follow the control that has the focus, and a click back into the tree gives
+// it the focus again. While the tree has it, its own menu items say which clipboard
+// commands can run.
 TEST_F(MainWindowCommands, TheClipboardCommandsFollowTheKeyboardFocus) {
   main->Show();
   TProjectManager* tree = main->GetProjectManager();
@@ -150,6 +151,13 @@ TEST_F(MainWindowCommands, TheClipboardCommandsFollowTheKeyboardFocus) {
   router.RegisterHandler(view, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
   router.SetActiveView(view);
   ClickItem(*main, u"miEditCopy");
+  EXPECT_EQ(log, std::vector<std::string>{"copy"});
+  // A click back into the tree while the view keeps its focused field: the tree's again.
+  Click(*tree->tvProject);
+  EXPECT_EQ(view->ActiveControl(), view->edit);
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_FALSE(Action(u"actEditCopy").Enabled()) << "the tree's Copy item is off";
+  Action(u"actEditCopy").Execute();
   EXPECT_EQ(log, std::vector<std::string>{"copy"});
   router.SetActiveView(nullptr);
   delete view;

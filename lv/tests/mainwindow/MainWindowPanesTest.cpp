@@ -24,6 +24,7 @@
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Menus.h"
@@ -75,6 +76,22 @@ TEST_F(MainWindowPanes, TheHomePaneIsOfferedAtStartAndAnswersTheRecentFilesCallb
   EXPECT_EQ(main->GetPaneManager()->Title(), u"Getting Started");
   EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane());
   SaveScreenshot(*main, "main-window-home-pane.png");
+}
+
+// The pane bar as the user sees it: Home hot under the mouse, the Task Panes button
+// checked while its menu hangs open below it.
+TEST_F(MainWindowPanes, ThePaneBarShowsAHotButtonAndTheOpenMenusButtonChecked) {
+  Start();
+  Panes()->ShowPane(main->GetHomePane(), spOpenDock);
+  TPaneManager* host = main->GetPaneManager();
+  host->btnHome->MouseEnter();
+  std::string picture;
+  ExpectDialog(u"pmPanes", [this, &picture](TComponent&) {
+    picture = SaveScreenshot(*main, "main-window-pane-bar.png");
+    return false;
+  });
+  Click(*host->btnPanes);
+  EXPECT_FALSE(picture.empty());
 }
 
 TEST_F(MainWindowPanes, HelpRequestsOpenTheDesktopHelpAndNoSystemHelp) {
@@ -215,6 +232,16 @@ TEST_F(MainWindowPanes, ViewCoachOpensOrEditsTheSelectedItemsCoach) {
   coached.GetCustomHelp()->SetLocation(u"https://example.org/coach.htm");
   ClickItem(*main, u"miViewCoach");
   EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open"}));
+  // The Standard toolbar's Coach button is the same command.
+  auto* button = dynamic_cast<TTBXItem*>(main->FindComponent(u"tbiViewCoach"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Action(), main->actViewCoach);
+  EXPECT_EQ(button->Hint(), u"Coach");
+  ClickItem(*main, u"tbiViewCoach");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"edit", "open", "open"}));
+  tree->tvProject->SetSelected(plainNode);
+  main->actViewCoach->Update();
+  EXPECT_FALSE(button->Enabled());
   tree->ClearProject();
 }
 

@@ -10,19 +10,24 @@
 #include <vector>
 
 #include "lv/mainwindow/PaneMgr.h"
+#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Themes.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlUtil.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -62,7 +67,9 @@ class FakePane : public ITaskPane, public CDispatchImpl<FakePane> {
     commands.push_back(platform::ToUtf8(id) + ":" + std::to_string(command));
   }
   bool CanLeave() override { return mayLeave; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
+  void IsDatePickerElement(const char16_t* id, int* bits) override {
+    if (std::u16string_view(id).starts_with(u"dateimage")) *bits |= kDatePickerElement;
+  }
   static const CDispatchEntry<FakePane>* DispatchTable() {
     static const CDispatchEntry<FakePane> kTable[] = {DispEnd<FakePane>()};
     return kTable;
@@ -111,6 +118,18 @@ class TaskPaneHost : public VclTest {
     IHTMLElement* element = nullptr;
     if (document) document->getElementById(ATL::CComBSTR(id), &element);
     return platform::ComPtr<IHTMLElement>::Adopt(element);
+  }
+  // The picture's cell of a date field page, in the frame's client units.
+  TRect CellInHost() {
+    gfx::Rect box;
+    GetElementPosition(Element(u"cell").get(), &box);
+    const TPoint at = host->ScreenToClient(host->wbHelp->ClientToScreen(TPoint{box.left, box.top}));
+    return Bounds(at.X, at.Y, box.Width(), box.Height());
+  }
+  // The date popup's corner in the frame's client units (it stands on the window).
+  TPoint PopupInHost() {
+    TNxDatePopup* popup = host->DatePopup();
+    return host->ScreenToClient(popup->Parent()->ClientToScreen(TPoint{popup->Left(), popup->Top()}));
   }
   std::u16string BodyText() {
     IHTMLElement* body = nullptr;
@@ -394,4 +413,212 @@ TEST_F(TaskPaneHost, EnterInAFieldReachesThePage) {
   PressKey(VK_RETURN);
   EXPECT_EQ(pane.events, (std::vector<int>{kDispIdKeyDown}));
   EXPECT_EQ(Screen->ActiveControl(), host->wbHelp);
+}
+
+namespace {
+
+// A date field above its picture's cell; `lead` is the space left of the cell, `above` the
+// space over the field.
+std::string DateFieldPage(const std::string& value, int lead = 20, int above = 0,
+                          const std::string& fieldAttributes = "") {
+  return "<div style=\"height:" + std::to_string(above) + "px\"></div><input id=\"Due\" type=\"text\" value=\"" +
+         value + "\" " + fieldAttributes + "><div id=\"cell\" style=\"margin-left:" + std::to_string(lead) +
+         "px;width:20px;height:20px\"><img id=\"dateimageDue\" style=\"width:16px;height:16px\"></div>"
+         "<p id=\"other\">other</p>";
+}
+
+std::u16string FieldValue(IHTMLElement* field) {
+  ATL::CComBSTR value;
+  webtext::QueryAs<IHTMLInputElement>(field, IID_IHTMLInputElement)->get_value(&value.m_str);
+  return webtext::BstrText(value);
+}
+
+}  // namespace
+
+// The picture "dateimageDue" opens the calendar under its cell at the date of the field
+// "Due"; a day chosen there, Today and None write the field, focus it and close.
+TEST_F(TaskPaneHost, ADatePictureOpensTheCalendarAndTheChosenDateGoesIntoItsField) {
+  form->SetBounds(0, 0, 640, 500);
+  panel->SetDockedWidth(260);
+  const double date = 46000;  // 9 December 2025
+  FakePane& pane = Make(u"Dates", 0, tpfPageIsHtml, DateFieldPage(platform::ToUtf8(ShortDateText(date))));
+  host->AddPane(&pane, true);
+  host->UpdatePane(&pane, spShow);
+  EXPECT_EQ(host->DatePopup(), nullptr) << "made on first use";
+  host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+  TNxDatePopup* popup = host->DatePopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->Opened());
+  EXPECT_EQ(popup->Date(), date);
+  EXPECT_EQ(popup->Width(), kPaneDatePopupWidth);
+  EXPECT_EQ(popup->TodayCaption(), u"Today");
+  EXPECT_EQ(popup->NoneCaption(), u"None");
+  const TRect cell = CellInHost();
+  EXPECT_EQ(PopupInHost(), (TPoint{cell.Left, cell.Bottom}));
+  popup->UserChooseDate(date + 3);
+  EXPECT_EQ(FieldValue(Element(u"Due").get()), ShortDateText(date + 3));
+  EXPECT_FALSE(popup->Opened());
+  host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+  EXPECT_EQ(popup->Date(), date + 3);
+  popup->UserNone();
+  EXPECT_EQ(FieldValue(Element(u"Due").get()), u"");
+  host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+  std::string picture = SaveScreenshot(*form, "task-pane-date-popup.png");
+  EXPECT_FALSE(picture.empty());
+  popup->UserToday();
+  EXPECT_EQ(FieldValue(Element(u"Due").get()), ShortDateText(TodayDate()));
+}
+
+// The calendar starts at the field's date, read trimmed in the user's format, else today.
+TEST_F(TaskPaneHost, TheCalendarStartsAtTheFieldsDateOrToday) {
+  const double date = 45000;
+  const struct {
+    std::u16string value;
+    double start;
+  } cases[] = {
+      {u"", TodayDate()},
+      {u"no date", TodayDate()},
+      {ShortDateText(date), date},
+      {u"  " + ShortDateText(date) + u" ", date},
+  };
+  for (const auto& c : cases) {
+    FakePane& pane = Make(u"Start", 0, tpfPageIsHtml, DateFieldPage(platform::ToUtf8(c.value)));
+    host->AddPane(&pane, false);
+    host->UpdatePane(&pane, spShow);
+    host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+    ASSERT_NE(host->DatePopup(), nullptr);
+    EXPECT_TRUE(host->DatePopup()->Opened()) << platform::ToUtf8(c.value);
+    EXPECT_EQ(host->DatePopup()->Date(), c.start) << platform::ToUtf8(c.value);
+  }
+}
+
+// A read-only field gets no calendar; a new page closes an open one.
+TEST_F(TaskPaneHost, AReadOnlyFieldGetsNoCalendarAndANewPageClosesIt) {
+  FakePane& fixed = Make(u"Fixed", 0, tpfPageIsHtml, DateFieldPage("", 20, 0, "readonly"));
+  FakePane& open = Make(u"Open", 0, tpfPageIsHtml, DateFieldPage(""));
+  host->AddPane(&fixed, true);
+  host->AddPane(&open, false);
+  host->UpdatePane(&fixed, spShow);
+  host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+  EXPECT_TRUE(host->DatePopup() == nullptr || !host->DatePopup()->Opened());
+  host->UpdatePane(&open, spShow);
+  host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+  ASSERT_NE(host->DatePopup(), nullptr);
+  EXPECT_TRUE(host->DatePopup()->Opened());
+  host->UpdatePane(&fixed, spShow);
+  EXPECT_FALSE(host->DatePopup()->Opened());
+  host->DatePopup()->UserToday();  // the old page's field is gone
+  EXPECT_EQ(FieldValue(Element(u"Due").get()), u"");
+}
+
+// Near the page's right edge the calendar ends there; near its bottom it opens above the
+// cell; a pane narrower than the calendar keeps it inside the window.
+TEST_F(TaskPaneHost, TheCalendarStaysInsideThePage) {
+  form->SetBounds(0, 0, 640, 400);
+  panel->SetDockedWidth(260);
+  FakePane& pane = Make(u"Edges", 0, tpfPageIsHtml, DateFieldPage(""));
+  host->AddPane(&pane, true);
+  host->UpdatePane(&pane, spShow);
+  const int pageWidth = host->pnlPage->Width();
+  const struct {
+    int lead, above;
+    bool atRightEdge, aboveCell;
+  } cases[] = {
+      {10, 0, false, false},
+      {pageWidth - 60, 0, true, false},
+      {10, host->pnlPage->Height() - 60, false, true},
+  };
+  for (const auto& c : cases) {
+    pane.html = DateFieldPage("", c.lead, c.above);
+    host->UpdatePane(&pane, spReload);
+    host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+    TNxDatePopup* popup = host->DatePopup();
+    ASSERT_NE(popup, nullptr);
+    const TRect cell = CellInHost();
+    const TPoint at = PopupInHost();
+    EXPECT_EQ(at.X + popup->Width() == host->pnlPage->BoundsRect().Right, c.atRightEdge) << c.lead;
+    EXPECT_EQ(at.X == cell.Left, !c.atRightEdge) << c.lead;
+    EXPECT_EQ(at.Y == cell.Top - kPaneDatePopupHeight, c.aboveCell) << c.above;
+    EXPECT_EQ(at.Y == cell.Bottom, !c.aboveCell) << c.above;
+    popup->UserNone();
+  }
+  // A pane narrower than the calendar: it ends at the window's right edge.
+  panel->SetDockedWidth(120);
+  host->UpdatePane(&pane, spReload);
+  host->wbHelp->Browser().Click(Element(u"dateimageDue").get());
+  TNxDatePopup* popup = host->DatePopup();
+  EXPECT_EQ(popup->Parent(), form);
+  EXPECT_EQ(popup->Left() + popup->Width(), form->ClientWidth());
+}
+
+namespace {
+
+// The themed element a bar button draws: its kind and state.
+gfx::ElementInfo BarButtonLook(TControl& button) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(button.Width(), button.Height(), 96, 96));
+  button.PaintTo(surface);
+  const std::vector<gfx::ElementInfo> elements = surface.Elements();
+  return elements.empty() ? gfx::ElementInfo{} : elements.front();
+}
+
+// The texts a control draws.
+std::vector<std::u16string> DrawnTexts(TControl& control) {
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(control.Width(), control.Height(), 96, 96));
+  control.PaintTo(surface);
+  std::vector<std::u16string> texts;
+  for (const auto& command : surface.Commands())
+    if (command.kind == gfx::CommandKind::Text) texts.push_back(command.text.text);
+  return texts;
+}
+
+}  // namespace
+
+// The bar's buttons are the style's tool buttons: flat at rest, hot under the mouse,
+// pressed while held, checked while the Task Panes menu hangs below its button; a
+// disabled one is never hot.
+TEST_F(TaskPaneHost, TheBarButtonsAreDrawnAsToolButtonsInEachState) {
+  host->AddPane(&home, true);
+  host->AddPane(&view, false);
+  host->UpdatePane(&home, spShow);
+  host->UpdatePane(&view, spShow);
+  TSpeedButton* back = host->btnBack;
+  EXPECT_EQ(BarButtonLook(*back).kind, int(teToolButton));
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsNormal));
+  back->MouseEnter();
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsHot));
+  MouseDown(*back, TPoint{3, 3});
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsHot | tsPressed));
+  MouseUp(*back, TPoint{3, 3});
+  back->MouseLeave();
+  EXPECT_EQ(BarButtonLook(*back).state, int(tsNormal));
+  TSpeedButton* forward = host->btnForward;
+  forward->MouseEnter();
+  EXPECT_EQ(BarButtonLook(*forward).state, int(tsDisabled)) << "nothing to go forward to";
+  unsigned dropped = 0;
+  ExpectDialog(u"pmPanes", [this, &dropped](TComponent&) {
+    dropped = BarButtonLook(*host->btnPanes).state;
+    return false;
+  });
+  host->btnPanes->MouseEnter();
+  Click(*host->btnPanes);
+  EXPECT_EQ(dropped & tsChecked, unsigned(tsChecked));
+  EXPECT_EQ(BarButtonLook(*host->btnPanes).state, int(tsHot));
+}
+
+// The Task Panes button and the close button are bold; the title stands at the left and
+// ends in an ellipsis when the bar is too narrow for it.
+TEST_F(TaskPaneHost, TheTitleStandsLeftInBoldAndEndsInAnEllipsisWhereItDoesNotFit) {
+  FakePane& longTitle = Make(u"A title far too long for the narrow bar of the pane", 0);
+  host->AddPane(&longTitle, true);
+  host->UpdatePane(&longTitle, spShow);
+  EXPECT_TRUE(host->btnPanes->Font().Style() & fsBold);
+  EXPECT_TRUE(host->btnClose->Font().Style() & fsBold);
+  EXPECT_FALSE(host->btnBack->Font().Style() & fsBold);
+  const std::vector<std::u16string> texts = DrawnTexts(*host->btnPanes);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0].ends_with(u"\u2026")) << platform::ToUtf8(texts[0]);
+  EXPECT_TRUE(longTitle.title.starts_with(texts[0].substr(0, texts[0].size() - 1)));
+  longTitle.title = u"Short";
+  host->UpdatePane(&longTitle, spReload);
+  EXPECT_EQ(DrawnTexts(*host->btnPanes), std::vector<std::u16string>{u"Short"});
 }

@@ -13,6 +13,7 @@
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/StdActns.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
@@ -387,4 +388,49 @@ TEST_F(MdiFrame, ChildrenOutliveTheirFrameShownOrHidden) {
   EXPECT_EQ(shown->FormStyle(), fsNormal);
   delete hidden;  // touched freed windows before
   delete shown;
+}
+
+// A click back into the frame's own control while the active child keeps a focused control
+// of its own: the frame's control has the focus, whether the test kit's click or the
+// window system's focus put it there; a click into the child, or another child coming
+// up, takes it back.
+TEST_F(MdiFrame, AClickIntoTheFramesOwnControlTakesTheFocusFromTheActiveChild) {
+  auto* side = new TEdit(frame);
+  side->SetAlign(TAlign::alLeft);
+  side->SetParent(frame);
+  TForm* view = Child(u"View");
+  auto* field = new TEdit(view);
+  field->SetParent(view);
+  using ClickKind = void (*)(TControl&);
+  const struct {
+    const char* what;
+    ClickKind click;
+  } kinds[] = {
+      {"the test kit's click", [](TControl& c) { Click(c); }},
+      {"the window system's click",
+       [](TControl& c) {
+         PhysicalClick(c, TPoint{3, 3});
+       }},
+  };
+  for (const auto& kind : kinds) {
+    kind.click(*field);
+    EXPECT_EQ(Screen->ActiveControl(), field) << kind.what;
+    kind.click(*side);
+    EXPECT_EQ(Screen->ActiveControl(), side) << kind.what;
+    EXPECT_EQ(frame->FocusedControl(), side) << kind.what;
+    EXPECT_TRUE(side->Focused()) << kind.what;
+    EXPECT_FALSE(field->Focused()) << kind.what << ": the view keeps its active control, not the focus";
+    EXPECT_EQ(view->ActiveControl(), field) << kind.what;
+  }
+  Click(*field);
+  Click(*side);
+  TForm* other = Child(u"Other");
+  auto* otherField = new TEdit(other);
+  otherField->SetParent(other);
+  Click(*otherField);
+  EXPECT_EQ(Screen->ActiveControl(), otherField);
+  Click(*side);
+  frame->Next();  // Ctrl+Tab brings the first view up with its control
+  EXPECT_EQ(Screen->ActiveControl(), field);
+  EXPECT_TRUE(field->Focused());
 }
