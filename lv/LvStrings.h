@@ -388,6 +388,14 @@ enum LvStringId : unsigned int {
   // The conditional format dialog.
   IDS_COND_PLACEHOLDER = 10204,
   IDS_COND_ENTER_CONDITION = 10205,
+  // The formula properties dialog.
+  IDS_FORMULA_PREVIEW = 10206,
+  IDS_FORMULA_PROPS_BLANK = 10207,
+  IDS_FORMULA_SELECT_TARGET = 10208,
+  // The date picker properties dialog.
+  IDS_DATE_INVALID_DEFAULT = 10209,
+  IDS_DATE_NEEDS_SOURCE = 10210,
+  IDS_DATE_FORMAT_HINT = 10211,
   // The formula editor's function catalogue: "All", the categories, and each function's
   // display name and description at its number above the two bases.
   IDS_FUNC_CATEGORY_ALL = 14401,

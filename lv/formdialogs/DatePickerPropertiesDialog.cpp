@@ -11,7 +11,6 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ControlElement.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "webtext/dom/HtmlAttributes.h"
 

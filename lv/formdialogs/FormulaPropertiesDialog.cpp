@@ -20,7 +20,6 @@
 #include "lv/formdialogs/ConditionalFormatDialog.h"
 #include "lv/formdialogs/ControlElement.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/formdialogs/FormulaDialog.h"
 #include "lv/formdialogs/FormulaVariables.h"
 #include "lv/formview/CondFormats.h"

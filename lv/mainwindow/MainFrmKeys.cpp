@@ -1,9 +1,10 @@
-// The main window's keys: the application's key hook (the active view's own MDI keys and
-// the help key) and the window's shortcut test, which leaves the clipboard keys to the edit
-// box that has the focus and never takes keys typed into another top-level window.
+// The main window's keys: the application's key hook (the active view's own MDI keys, the
+// help key and the slide show's full-screen key) and the window's shortcut test, which leaves the clipboard keys to the
+// edit box that has the focus and never takes keys typed into another top-level window.
 
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/FullScreenView.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
@@ -40,7 +41,14 @@ void TMainForm::OnAppMessage(TMsg& message, bool& handled) {
     if (!active || active->HelpContext() <= 0) return;
     handled = true;
     Application->HelpContext(active->HelpContext());
+    return;
   }
+  // F5 starts or ends a slide show's full screen; the key goes on to the view as well. A
+  // view inside the main window counts as the active form when the main window is.
+  if (static_cast<WORD>(message.wParam) != VK_F5) return;
+  TCustomForm* active = Screen->ActiveForm();
+  if (active == this) active = view;
+  if (auto* slides = dynamic_cast<IFullScreenView*>(active)) slides->OnFullScreenClick(this);
 }
 
 bool TMainForm::IsShortCut(TMsg& message) {

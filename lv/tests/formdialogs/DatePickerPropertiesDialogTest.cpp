@@ -11,7 +11,6 @@
 #include "groundwork/DateUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
-#include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "lv/tests/formdialogs/ControlDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"

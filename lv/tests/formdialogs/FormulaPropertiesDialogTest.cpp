@@ -10,7 +10,6 @@
 #include "core/formulas/FormulaText.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/SharedDataDialog.h"
-#include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/formdialogs/FormulaDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formview/ElementMarkup.h"

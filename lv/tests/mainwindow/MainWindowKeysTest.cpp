@@ -12,6 +12,7 @@
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FullScreenView.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
@@ -33,6 +34,13 @@ class TKeyedView : public TBaseView {
     router.RegisterHandler(this, 128, [this](TObject*) { log.push_back("bold"); });
   }
   std::vector<std::string>& log;
+};
+
+// A view with a full-screen command, as the slide view has.
+class TShowView : public TKeyedView, public IFullScreenView {
+ public:
+  using TKeyedView::TKeyedView;
+  void OnFullScreenClick(TObject*) override { log.push_back("full screen"); }
 };
 
 class MainWindowKeys : public ProgramWindowTest {
@@ -90,6 +98,19 @@ TEST_F(MainWindowKeys, KeysOfAnotherWindowAreNotTheMainWindowsShortcuts) {
   PressKey(u'B', ssCtrl);
   EXPECT_TRUE(log.empty());
   delete other;
+}
+
+// F5 reaches the active view when it has a full-screen command, and only such a view.
+TEST_F(MainWindowKeys, F5RunsTheFullScreenCommandOfASlideShowOnly) {
+  button->SetFocus();
+  PressKey(VK_F5, 0);
+  EXPECT_TRUE(log.empty());
+  auto* show = New<TShowView>(main, &document, log);
+  show->Show();
+  main->Perform(kIdlePassMessage, 0, 0);
+  ASSERT_EQ(main->ActiveMDIChild(), show);
+  PressKey(VK_F5, 0);
+  EXPECT_EQ(log, std::vector<std::string>{"full screen"});
 }
 
 }  // namespace
