@@ -88,6 +88,8 @@ TFlowView::~TFlowView() {
   FActivityObserver.reset();
   FDocumentObserver.reset();
   FDocumentsObserver.reset();
+  FCatalogItemObserver.reset();
+  FCustomCatalogItemsObserver.reset();
   FDataItemObserver.reset();
   FDataItemsObserver.reset();
   if (fcFlow) {

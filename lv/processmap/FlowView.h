@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/SimpleUndoRedo.h"
@@ -37,6 +38,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "platform/vcl/ComCtrls.h"
 
+class CCustomDefChange;
 class CDataItem;
 class CFlowActivity;
 class CFlowInsertTaskPane;
@@ -47,6 +49,7 @@ class CProcessDataPane;
 class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
+class CProjectDocument;
 class CFlowSaveAs;
 class CFormatPainterHelper;
 class IDataDisplayRows;
@@ -349,6 +352,17 @@ class TFlowView : public TDiagramView {
     OnDocumentsNotify(hint, reinterpret_cast<CDocument*>(data));
   }
   void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t) { OnDocumentNotify(subject, hint); }
+  // The project's custom categories: one added is watched, one removed clears the tool
+  // links that show it. A category's new code or display name, or a field's new name, is
+  // followed by the links and data graphics that name it.
+  void OnCustomCategoriesNotify(int hint, CCustomCatalogItem* category);
+  void OnCategoryNotify(CCatalogItem* category, int hint, const CCustomDefChange* change);
+  void OnSubjectNotify(CCustomCatalogItems*, int hint, std::intptr_t data) {
+    OnCustomCategoriesNotify(hint, reinterpret_cast<CCustomCatalogItem*>(data));
+  }
+  void OnSubjectNotify(CCatalogItem* subject, int hint, std::intptr_t data) {
+    OnCategoryNotify(subject, hint, reinterpret_cast<const CCustomDefChange*>(data));
+  }
 
   // ---- Export and save-as (FlowViewExport.cpp) -----------------------------------------
   // The save-as callbacks and their resolver, made on first use.
@@ -594,6 +608,11 @@ class TFlowView : public TDiagramView {
   void RenameToolLinks(CDocument& document);
   // Clears the tool links whose target is no longer in the project, or is `going`.
   void ClearLinksToMissingTools(CDocument* going);
+  void AttachCategoryObservers(CProjectDocument* project);
+  void RenameCategoryField(const std::u16string& code, const CCustomDefChange& change);
+  void FollowCategoryNames(CCatalogItem& category, const std::u16string& oldCode);
+  std::unique_ptr<CObserverHelper<CCustomCatalogItems, TFlowView>> FCustomCatalogItemsObserver;
+  std::unique_ptr<CObserverHelper<CCatalogItem, TFlowView>> FCatalogItemObserver;
   std::unique_ptr<CObserverHelper<CDocuments, TFlowView>> FDocumentsObserver;
   std::unique_ptr<CObserverHelper<CDocument, TFlowView>> FDocumentObserver;
 
