@@ -7,11 +7,9 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/CoachViewer.h"
-#include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Forms.h"
@@ -111,11 +109,11 @@ void CFlowTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   SetInnerHtml(document, u"coach_blurb", blurb);
 }
 
-void CFlowTaskPane::showProperties() { CEventHandler::Instance().Execute(kPropertiesCommand, View()); }
+void CFlowTaskPane::showProperties() { View()->ShowDocumentProperties(); }
 
 void CFlowTaskPane::showCoach() {
   CCustomHelp* coach = CoachOf(View());
-  if (!coach || !coach->IsEnabled()) return;
+  if (!coach || !coach->IsEnabled()) return View()->ShowDocumentPropertiesPage3();
   if (!coach->GetSeparateWindow()) {
     auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
     if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spShow);

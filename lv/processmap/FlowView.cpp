@@ -166,6 +166,7 @@ void TFlowView::RegisterCommands() {
   bind(kCmdDepartment, &TFlowView::OnInsertDepartment);
   bind(kCmdPhase, &TFlowView::OnInsertPhase);
   bind(kCmdSelectAll, &TFlowView::OnEditSelectAll);
+  bind(kCmdProperties, &TFlowView::OnEditProperties);
   bind(kCmdFormatPainter, &TFlowView::OnFormatPainterEvent);
   bind(kCmdZoom, &TFlowView::OnZoomEvent);
   bind(kCmdAutoPan, &TFlowView::OnAutoPanClick);

@@ -143,6 +143,7 @@ class TFlowView : public TDiagramView {
     kCmdPasteSpecial = 116,
     kCmdDelete = 117,
     kCmdSelectAll = 118,
+    kCmdProperties = 121,
     kCmdQuickStyle = 125,
     kCmdFontName = 126,
     kCmdFontSize = 127,
@@ -335,6 +336,11 @@ class TFlowView : public TDiagramView {
   // The Process Data pane with the focus in its comments.
   void OnInsertComments(vcl::TObject* sender);
   void OnInsertProcessData(vcl::TObject* sender);
+  // The tool properties dialog of the view's document, modally, on its page "General",
+  // respectively "Coach" (where a tool without a coach gets one).
+  void ShowDocumentProperties();
+  void ShowDocumentPropertiesPage3();
+  void OnEditProperties(vcl::TObject*) { ShowDocumentProperties(); }
 
   // ---- Shape hyperlinks (FlowViewHyperlinks.cpp) ---------------------------------------
   // Insert or edit, open and delete the link of the selected shape's activity.
