@@ -14,6 +14,7 @@
 #include "lv/processmap/FlowViewExport.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"

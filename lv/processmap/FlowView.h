@@ -39,6 +39,8 @@
 #include "platform/vcl/ComCtrls.h"
 
 class CCustomDefChange;
+class CCustomHelp;
+class CCustomTaskPane;
 class CDataItem;
 class CFlowActivity;
 class CFlowInsertTaskPane;
@@ -500,6 +502,7 @@ class TFlowView : public TDiagramView {
 
   // ---- Task panes ----------------------------------------------------------------------
   CFlowTaskPane& TasksPane() { return *FTasksPane; }
+  CCustomTaskPane& CoachPane() { return *FCoachPane; }
   CProcessDataPane& ProcessDataPane() { return *FProcessDataPane; }
   CLeanDataPane& LeanDataPane() { return *FLeanDataPane; }
   CFlowLayoutTaskPane& LayoutPane() { return *FLayoutPane; }
@@ -634,6 +637,10 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFlowLayoutTaskPane> FLayoutPane;
   std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
   std::unique_ptr<CVariableListsPane> FVariablesPane;
+  // The coach of the document, while it is enabled and not shown in a window of its own.
+  std::unique_ptr<CCustomTaskPane> FCoachPane;
+  bool m_coachPaneAdded = false;  // the host holds FCoachPane
+  CCustomHelp* PaneCoach();
   ITaskPane* FActivePane = nullptr;  // not owned
   // The task panes told of the selection; not owned.
   struct TDataPaneEntry {
