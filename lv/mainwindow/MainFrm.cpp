@@ -351,7 +351,10 @@ void TMainForm::ServeAutoSave() {
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
   if (!IsProgram()) return;
-  // The views go first, while the documents and services they use are still there.
+  // The views go first, while the documents and services they use are still there. The
+  // active one is deactivated first, so its task panes leave the host before they are
+  // freed with it (the host would show one of them when the home pane goes).
+  if (auto* active = dynamic_cast<TBaseView*>(ActiveMDIChild())) active->Deactivate();
   while (MDIChildCount() > 0) delete MDIChildren(MDIChildCount() - 1);
   RemoveCommandTable();
   RemoveHomePane();

@@ -7,10 +7,8 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/processmap/ProcessPanes.h"
-#include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ToolCoach.h"
@@ -99,10 +97,12 @@ void CFlowTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   SetInnerHtml(document, u"coach_blurb", coach.blurb);
 }
 
-void CFlowTaskPane::showProperties() { CEventHandler::Instance().Execute(kPropertiesCommand, View()); }
+void CFlowTaskPane::showProperties() { View()->ShowDocumentProperties(); }
 
 void CFlowTaskPane::showCoach() {
-  if (View() && View()->GetDocument()) OpenToolCoach(*View()->GetDocument());
+  if (!View() || !View()->GetDocument()) return;
+  // Without a coach to open, its page of the tool's properties is where one is added.
+  if (OpenToolCoach(*View()->GetDocument()) == ECoachOpened::kNoCoach) View()->ShowDocumentPropertiesPage3();
 }
 
 void CFlowTaskPane::showHelp() { RunHelp(m_viewModel); }

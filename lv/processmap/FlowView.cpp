@@ -14,6 +14,7 @@
 #include "lv/processmap/FlowViewExport.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"
@@ -88,6 +89,8 @@ TFlowView::~TFlowView() {
   FActivityObserver.reset();
   FDocumentObserver.reset();
   FDocumentsObserver.reset();
+  FCatalogItemObserver.reset();
+  FCustomCatalogItemsObserver.reset();
   FDataItemObserver.reset();
   FDataItemsObserver.reset();
   if (fcFlow) {
@@ -164,6 +167,7 @@ void TFlowView::RegisterCommands() {
   bind(kCmdDepartment, &TFlowView::OnInsertDepartment);
   bind(kCmdPhase, &TFlowView::OnInsertPhase);
   bind(kCmdSelectAll, &TFlowView::OnEditSelectAll);
+  bind(kCmdProperties, &TFlowView::OnEditProperties);
   bind(kCmdFormatPainter, &TFlowView::OnFormatPainterEvent);
   bind(kCmdZoom, &TFlowView::OnZoomEvent);
   bind(kCmdAutoPan, &TFlowView::OnAutoPanClick);

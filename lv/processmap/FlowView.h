@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/SimpleUndoRedo.h"
@@ -37,6 +38,9 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "platform/vcl/ComCtrls.h"
 
+class CCustomDefChange;
+class CCustomHelp;
+class CCustomTaskPane;
 class CDataItem;
 class CFlowActivity;
 class CFlowInsertTaskPane;
@@ -47,6 +51,7 @@ class CProcessDataPane;
 class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
+class CProjectDocument;
 class CFlowSaveAs;
 class CFormatPainterHelper;
 class IDataDisplayRows;
@@ -140,6 +145,7 @@ class TFlowView : public TDiagramView {
     kCmdPasteSpecial = 116,
     kCmdDelete = 117,
     kCmdSelectAll = 118,
+    kCmdProperties = 121,
     kCmdQuickStyle = 125,
     kCmdFontName = 126,
     kCmdFontSize = 127,
@@ -332,6 +338,11 @@ class TFlowView : public TDiagramView {
   // The Process Data pane with the focus in its comments.
   void OnInsertComments(vcl::TObject* sender);
   void OnInsertProcessData(vcl::TObject* sender);
+  // The tool properties dialog of the view's document, modally, on its page "General",
+  // respectively "Coach" (where a tool without a coach gets one).
+  void ShowDocumentProperties();
+  void ShowDocumentPropertiesPage3();
+  void OnEditProperties(vcl::TObject*) { ShowDocumentProperties(); }
 
   // ---- Shape hyperlinks (FlowViewHyperlinks.cpp) ---------------------------------------
   // Insert or edit, open and delete the link of the selected shape's activity.
@@ -349,6 +360,17 @@ class TFlowView : public TDiagramView {
     OnDocumentsNotify(hint, reinterpret_cast<CDocument*>(data));
   }
   void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t) { OnDocumentNotify(subject, hint); }
+  // The project's custom categories: one added is watched, one removed clears the tool
+  // links that show it. A category's new code or display name, or a field's new name, is
+  // followed by the links and data graphics that name it.
+  void OnCustomCategoriesNotify(int hint, CCustomCatalogItem* category);
+  void OnCategoryNotify(CCatalogItem* category, int hint, const CCustomDefChange* change);
+  void OnSubjectNotify(CCustomCatalogItems*, int hint, std::intptr_t data) {
+    OnCustomCategoriesNotify(hint, reinterpret_cast<CCustomCatalogItem*>(data));
+  }
+  void OnSubjectNotify(CCatalogItem* subject, int hint, std::intptr_t data) {
+    OnCategoryNotify(subject, hint, reinterpret_cast<const CCustomDefChange*>(data));
+  }
 
   // ---- Export and save-as (FlowViewExport.cpp) -----------------------------------------
   // The save-as callbacks and their resolver, made on first use.
@@ -480,6 +502,7 @@ class TFlowView : public TDiagramView {
 
   // ---- Task panes ----------------------------------------------------------------------
   CFlowTaskPane& TasksPane() { return *FTasksPane; }
+  CCustomTaskPane& CoachPane() { return *FCoachPane; }
   CProcessDataPane& ProcessDataPane() { return *FProcessDataPane; }
   CLeanDataPane& LeanDataPane() { return *FLeanDataPane; }
   CFlowLayoutTaskPane& LayoutPane() { return *FLayoutPane; }
@@ -594,6 +617,11 @@ class TFlowView : public TDiagramView {
   void RenameToolLinks(CDocument& document);
   // Clears the tool links whose target is no longer in the project, or is `going`.
   void ClearLinksToMissingTools(CDocument* going);
+  void AttachCategoryObservers(CProjectDocument* project);
+  void RenameCategoryField(const std::u16string& code, const CCustomDefChange& change);
+  void FollowCategoryNames(CCatalogItem& category, const std::u16string& oldCode);
+  std::unique_ptr<CObserverHelper<CCustomCatalogItems, TFlowView>> FCustomCatalogItemsObserver;
+  std::unique_ptr<CObserverHelper<CCatalogItem, TFlowView>> FCatalogItemObserver;
   std::unique_ptr<CObserverHelper<CDocuments, TFlowView>> FDocumentsObserver;
   std::unique_ptr<CObserverHelper<CDocument, TFlowView>> FDocumentObserver;
 
@@ -609,6 +637,10 @@ class TFlowView : public TDiagramView {
   std::unique_ptr<CFlowLayoutTaskPane> FLayoutPane;
   std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
   std::unique_ptr<CVariableListsPane> FVariablesPane;
+  // The coach of the document, while it is enabled and not shown in a window of its own.
+  std::unique_ptr<CCustomTaskPane> FCoachPane;
+  bool m_coachPaneAdded = false;  // the host holds FCoachPane
+  CCustomHelp* PaneCoach();
   ITaskPane* FActivePane = nullptr;  // not owned
   // The task panes told of the selection; not owned.
   struct TDataPaneEntry {

@@ -76,6 +76,7 @@ void TFlowView::OnUpdateCommands() {
   router.EnableCommand(kCmdPanWindow, facts.anyItem);
   router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);
   router.CheckCommand(kCmdGrid, fcFlow->Grid().Visible());
+  router.EnableCommand(kCmdProperties, IsEditable());
 }
 
 void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {

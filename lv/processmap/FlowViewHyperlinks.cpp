@@ -3,7 +3,10 @@
 // Tool links follow their target: a renamed tool renames the link, a removed one clears it.
 #include <memory>
 
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/catalog/CustomDefChange.h"
 #include "core/document/Hyperlink.h"
+#include "core/globaldata/DataDocument.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
@@ -40,6 +43,11 @@ CHyperlink* ToolLinkOf(TFlowItem* item) {
   auto* activity = shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
   CHyperlink* link = activity ? activity->GetHyperlink() : nullptr;
   return link && link->GetType() == CHyperlink::htInternal ? link : nullptr;
+}
+
+CFlowActivity* ActivityWithId(CFlowDocument* document, const std::u16string& text) {
+  const GUID id = groundwork::StringToGUID(text.c_str());
+  return document->GetActivities()->Find([&id](CFlowActivity* candidate) { return candidate->GetPersistID() == id; });
 }
 
 }  // namespace
@@ -82,14 +90,11 @@ void TFlowView::OnRemoveHyperlinkClick(TObject*) {
 void TFlowView::ValidateShapeHyperlinks() {
   CProjectDocument* project = ServiceProject();
   if (!project || !FFlowDocument) return;
-  CFlowActivities* activities = FFlowDocument->GetActivities();
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i) {
     auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
     if (!shape) continue;
-    const GUID id = groundwork::StringToGUID(shape->ID.c_str());
-    CFlowActivity* activity =
-        activities->Find([&id](CFlowActivity* candidate) { return candidate->GetPersistID() == id; });
+    CFlowActivity* activity = ActivityWithId(FFlowDocument, shape->ID);
     CHyperlink* link = activity ? activity->GetHyperlink() : nullptr;
     if (!link) continue;
     const std::u16string view = groundwork::GUIDToString(link->GetToolViewGuid(), /*withoutBraces=*/false);
@@ -114,6 +119,7 @@ void TFlowView::AttachHyperlinkObservers() {
   FDocumentObserver = std::make_unique<CObserverHelper<CDocument, TFlowView>>();
   FDocumentObserver->SetOwner(this);
   CProjectDocument* project = ServiceProject();
+  AttachCategoryObservers(project);
   CDocuments* docs = project ? project->GetDocs() : nullptr;
   if (!docs) return;
   docs->Attach(FDocumentsObserver.get());
@@ -156,6 +162,79 @@ void TFlowView::ClearLinksToMissingTools(CDocument* going) {
     if (target && target != going) continue;
     ClearHyperlink(*link);
     HideShapeHyperlink(static_cast<TFlowShape&>(*items.GetItem(i)));
+    RefreshPanWindow();
+  }
+}
+
+void TFlowView::AttachCategoryObservers(CProjectDocument* project) {
+  FCustomCatalogItemsObserver = std::make_unique<CObserverHelper<CCustomCatalogItems, TFlowView>>();
+  FCustomCatalogItemsObserver->SetOwner(this);
+  FCatalogItemObserver = std::make_unique<CObserverHelper<CCatalogItem, TFlowView>>();
+  FCatalogItemObserver->SetOwner(this);
+  CDataDocument* data = project ? project->GetDataDoc() : nullptr;
+  CCustomCatalogItems* categories = data ? data->GetCustomCatalogItems() : nullptr;
+  if (!categories) return;
+  categories->Attach(FCustomCatalogItemsObserver.get());
+  for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(categories->GetCount()); ++i)
+    if (CCustomCatalogItem* category = categories->GetAt(i))
+      category->CSubject<CCatalogItem>::Attach(FCatalogItemObserver.get());
+}
+
+void TFlowView::OnCustomCategoriesNotify(int hint, CCustomCatalogItem* category) {
+  if (!category) return;
+  if (hint == kHintAdded) return category->CSubject<CCatalogItem>::Attach(FCatalogItemObserver.get());
+  if (hint != kHintRemoved) return;
+  const std::u16string code = category->GetItemFlag(IF_TYPE);
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    CHyperlink* link = ToolLinkOf(items.GetItem(i));
+    if (!link || code != link->GetToolViewHint()) continue;
+    ClearHyperlink(*link);
+    link->SetToolName(u"");
+    HideShapeHyperlink(static_cast<TFlowShape&>(*items.GetItem(i)));
+    RefreshPanWindow();
+  }
+  category->CSubject<CCatalogItem>::Detach(FCatalogItemObserver.get());
+}
+
+void TFlowView::OnCategoryNotify(CCatalogItem* category, int hint, const CCustomDefChange* change) {
+  if (!category || !change) return;
+  const CCustomDefChange::EChangeType type = change->GetChangeType();
+  if (hint == kNotifyPropertyChanged && type == CCustomDefChange::ctPropertyNameChanged)
+    return RenameCategoryField(category->GetItemFlag(IF_TYPE), *change);
+  if (hint != kPropertyChangedHint) return;
+  if (type == CCustomDefChange::ctItemTypeChanged) return FollowCategoryNames(*category, change->GetOldValue());
+  if (type == CCustomDefChange::ctItemUINameChanged) FollowCategoryNames(*category, u"");
+}
+
+// A field of the category got a new name: the data graphics that show it follow, and the
+// shapes of activities take the field's values again.
+void TFlowView::RenameCategoryField(const std::u16string& code, const CCustomDefChange& change) {
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    if (!shape) continue;
+    if (code == u"activity" && FFlowDocument) UpdateShapeFromActivity(shape, ActivityWithId(FFlowDocument, shape->ID));
+    ReplaceDataGraphicField(shape, code, change.GetNewValue(), change.GetOldValue());
+  }
+}
+
+// Tool links that show the category take its display name; those that named its old code
+// name (empty: none) take the new one.
+void TFlowView::FollowCategoryNames(CCatalogItem& category, const std::u16string& oldCode) {
+  const std::u16string code = category.GetItemFlag(IF_TYPE);
+  const std::u16string display = category.GetItemFlag(IF_UINAME);
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    CHyperlink* link = ToolLinkOf(items.GetItem(i));
+    if (!link) continue;
+    const std::u16string hint = link->GetToolViewHint();
+    if (hint == code)
+      link->SetToolName(display.c_str());
+    else if (!oldCode.empty() && hint == oldCode)
+      link->SetToolViewHint(code.c_str());
+    else
+      continue;
     RefreshPanWindow();
   }
 }

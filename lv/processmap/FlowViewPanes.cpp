@@ -4,6 +4,7 @@
 // layout pane.
 #include <algorithm>
 
+#include "core/document/CustomHelp.h"
 #include "core/processmap/FlowActivity.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
@@ -12,6 +13,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "servicehub/ServiceGuids.h"
@@ -29,6 +31,7 @@ void TFlowView::CreatePanes() {
   FLayoutPane = std::make_unique<CFlowLayoutTaskPane>(this);
   FInsertPane = std::make_unique<CFlowInsertTaskPane>(this);
   FVariablesPane = std::make_unique<CVariableListsPane>(this);
+  FCoachPane = std::make_unique<CCustomTaskPane>();
   FActivePane = nullptr;
   AddDataPane(FProcessDataPane.get(), EPaneKind::kDataPane);
   AddDataPane(FLeanDataPane.get(), EPaneKind::kDataPane);
@@ -45,6 +48,11 @@ void TFlowView::AddPanesToHost() {
     panes->AddPane(pane, /*show=*/false);
   // The host's OnAdded and OnRemoved of the Variables pane bring its Variable pane along.
   panes->AddPane(FVariablesPane.get(), /*show=*/false);
+  if (CCustomHelp* coach = PaneCoach()) {
+    FCoachPane->SetCustomHelp(coach, kToolCoachPaneGuid);
+    panes->AddPane(FCoachPane.get(), /*show=*/false);
+    m_coachPaneAdded = true;
+  }
   if (FViewModel) {
     FTasksPane->SetViewModel(FViewModel->GetTasksTaskPaneViewModel());
     FProcessDataPane->SetViewModel(FViewModel->GetProcessTaskPaneViewModel());
@@ -67,6 +75,15 @@ void TFlowView::RemovePanesFromHost() {
                           static_cast<ITaskPane*>(FLayoutPane.get())})
     panes->RemovePane(pane);
   panes->RemovePane(FVariablesPane.get());
+  // The coach may have been switched meanwhile: the pane goes when the host took it.
+  if (m_coachPaneAdded) panes->RemovePane(FCoachPane.get());
+  m_coachPaneAdded = false;
+}
+
+CCustomHelp* TFlowView::PaneCoach() {
+  CDocument* document = GetDocument();
+  CCustomHelp* coach = document ? document->GetCustomHelp() : nullptr;
+  return coach && coach->IsEnabled() && !coach->GetSeparateWindow() ? coach : nullptr;
 }
 
 bool TFlowView::OnCanLeave() {

@@ -21,6 +21,7 @@
 #include "lv/processmap/VariablePanes.h"
 #include "lv/services/PrintJobInfo.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/SystemFacts.h"
@@ -150,3 +151,22 @@ void TFlowView::OnInsertComments(vcl::TObject*) {
 void TFlowView::OnInsertProcessData(vcl::TObject*) {
   if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(FVariablesPane.get(), spOpenDock);
 }
+
+// ---- The tool properties ---------------------------------------------------------------
+
+namespace {
+
+void ShowToolProperties(TFlowView& view, TDocumentPropertyDialog::EStartPage page) {
+  CDocument* document = view.GetDocument();
+  if (!document) return;
+  TDocumentPropertyDialog dialog(&view);
+  dialog.SetDocument(document, page, EToolFields::Shown,
+                     view.IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
+  dialog.ShowModal();
+}
+
+}  // namespace
+
+void TFlowView::ShowDocumentProperties() { ShowToolProperties(*this, TDocumentPropertyDialog::spGeneral); }
+
+void TFlowView::ShowDocumentPropertiesPage3() { ShowToolProperties(*this, TDocumentPropertyDialog::spCoach); }

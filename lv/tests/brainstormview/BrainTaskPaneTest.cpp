@@ -90,7 +90,9 @@ TEST_F(BrainTaskPaneTest, TheVariableStoreLinkNeedsTheProcessMapSwitchAndAnAbsen
   for (const Case& c : cases) {
     properties.Remove(kProcessMapKey, /*partial=*/false);
     if (c.value) properties.SetValue(kProcessMapKey, c.value);
-    if (!c.value) EXPECT_ANY_THROW(properties.GetValue(kProcessMapKey)) << "the strict read of an absent key";
+    if (!c.value) {
+      EXPECT_ANY_THROW(properties.GetValue(kProcessMapKey)) << "the strict read of an absent key";
+    }
     EXPECT_NO_THROW(Show());
     EXPECT_EQ(StoreLinkDisplay(), c.display) << (c.value ? platform::ToUtf8(c.value) : "absent");
   }

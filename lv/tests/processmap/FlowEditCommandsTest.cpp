@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Types.h"
 
@@ -24,8 +25,9 @@ class FlowEditCommandsTest : public FlowViewTest {
   void SetUp() override {
     FlowViewTest::SetUp();
     list = new vcl::TActionList(vcl::Application);
-    for (int id : {V::kCmdCopy, V::kCmdCut, V::kCmdDelete, V::kCmdPaste, V::kCmdBold, V::kCmdFormatPainter,
-                   V::kCmdShape, V::kCmdPhase, V::kCmdDepartment, V::kCmdZoom, V::kCmdZoomValue, V::kCmdUndo})
+    for (int id :
+         {V::kCmdCopy, V::kCmdCut, V::kCmdDelete, V::kCmdPaste, V::kCmdBold, V::kCmdFormatPainter, V::kCmdShape,
+          V::kCmdPhase, V::kCmdDepartment, V::kCmdZoom, V::kCmdZoomValue, V::kCmdUndo, V::kCmdProperties})
       actions[id] = MakeAction(id);
     view = Open();
   }
@@ -215,6 +217,23 @@ TEST_F(FlowEditCommandsTest, ToggledViewStatesAreWrittenOnlyWhileTheDocumentIsBo
   view->OnViewCommentIconsClick(nullptr);
   EXPECT_EQ(Value(kViewCommentsKey), before) << "detached: no key";
   EXPECT_EQ(shape->GetMarkerIndex(0), view->ShowCommentIcons() ? 0 : -1) << "the icons still follow";
+}
+
+TEST_F(FlowEditCommandsTest, PropertiesOpensTheToolPropertiesOfTheMapOnTheirFirstPage) {
+  view->OnUpdateCommands();
+  EXPECT_TRUE(Enabled(V::kCmdProperties));
+  int shownPage = -1;
+  std::u16string shownName;
+  vcltest::ExpectModal(u"DocumentPropertyDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TDocumentPropertyDialog&>(form);
+    shownPage = dialog.pcPages->ActivePageIndex();
+    shownName = dialog.ebName->Text();
+    form.SetModalResult(vcl::mrCancel);
+  });
+  CEventHandler::Instance().Execute(V::kCmdProperties,
+                                    actions.at(V::kCmdProperties));  // as the main window passes it on
+  EXPECT_EQ(shownPage, TDocumentPropertyDialog::spGeneral);
+  EXPECT_EQ(shownName, std::u16string(map.GetName()));
 }
 
 }  // namespace

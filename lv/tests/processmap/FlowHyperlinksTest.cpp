@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Hyperlink.h"
+#include "core/globaldata/DataDocument.h"
 #include "groundwork/EncodingUtil.h"
+#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -165,6 +169,100 @@ TEST_F(FlowHyperlinks, loading_repairs_links_whose_tool_was_renamed_or_removed_w
   ASSERT_NE(reloaded, nullptr);
   EXPECT_EQ(reloaded->GetMarkerIndex(kHyperlinkMarker), -1);
   EXPECT_EQ(reloaded->Hyperlink().HRef(), u"");
+}
+
+// Tool links that show a custom data category of the tool, beside a link to a page.
+class FlowCategoryLinks : public FlowHyperlinks {
+ protected:
+  void SetUp() override {
+    FlowHyperlinks::SetUp();
+    category = AddCategory(u"risks", u"Risks");
+    view = Open(flow);
+    for (int i = 0; i < 3; ++i) {
+      shapes[i] = AddShape(view, ntRectangle, "Step", 1440 + 2880 * i);
+      Select(view, {shapes[i]});
+      Insert(view, u"Link", i == 2 ? u"https://example.org/a" : u"Charter");
+    }
+    Link(0).SetToolViewHint(u"risks");
+    Link(1).SetToolViewHint(u"other");
+  }
+  CCustomCatalogItem* AddCategory(const char16_t* code, const char16_t* display) {
+    auto* added = new CCustomCatalogItem();
+    added->SetItemFlag(IF_TYPE, code);
+    added->SetItemFlag(IF_UINAME, display);
+    linked->GetDataDoc()->GetCustomCatalogItems()->Add(added);
+    return added;
+  }
+  CHyperlink& Link(int i) { return *ActivityOf(shapes[i])->GetHyperlink(); }
+  std::u16string Hint(int i) { return Link(i).GetToolViewHint(); }
+  std::u16string ToolName(int i) { return Link(i).GetToolName(); }
+
+  CCustomCatalogItem* category = nullptr;
+  TFlowView* view = nullptr;
+  TFlowShape* shapes[3] = {};
+};
+
+TEST_F(FlowCategoryLinks, removing_a_category_clears_the_links_that_show_it_with_their_tool_name) {
+  linked->GetDataDoc()->GetCustomCatalogItems()->Remove(category);
+  category = nullptr;
+  EXPECT_EQ(std::u16string(Link(0).GetLink()), u"");
+  EXPECT_EQ(ToolName(0), u"");
+  EXPECT_EQ(Hint(0), u"");
+  EXPECT_EQ(shapes[0]->GetMarkerIndex(kHyperlinkMarker), -1);
+  EXPECT_EQ(shapes[0]->Hyperlink().HRef(), u"");
+  EXPECT_EQ(std::u16string(Link(1).GetLink()), ToolId()) << "a link that shows another category stays";
+  EXPECT_EQ(ToolName(1), u"Charter");
+  EXPECT_EQ(std::u16string(Link(2).GetLink()), u"https://example.org/a");
+}
+
+TEST_F(FlowCategoryLinks, a_new_code_or_display_name_is_followed_by_the_links_that_name_the_category) {
+  struct Case {
+    const char* what;
+    const char16_t* hint0;  // the first link's view hint before the change
+    int flag;
+    const char16_t* value;
+    const char16_t* hintAfter;
+    const char16_t* toolNameAfter;
+  };
+  const Case cases[] = {
+      {"the display name becomes the tool name", u"risks", IF_UINAME, u"Open risks", u"risks", u"Open risks"},
+      {"a link naming the old code takes the new one", u"risks", IF_TYPE, u"hazards", u"hazards", u"Charter"},
+      {"a link already naming the new code takes the display name", u"hazards2", IF_TYPE, u"hazards2", u"hazards2",
+       u"Risks"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    category->SetItemFlag(IF_TYPE, u"risks");
+    category->SetItemFlag(IF_UINAME, u"Risks");
+    Link(0).SetToolViewHint(c.hint0);
+    Link(0).SetToolName(u"Charter");
+    category->SetItemFlag(c.flag, c.value);
+    EXPECT_EQ(Hint(0), c.hintAfter);
+    EXPECT_EQ(ToolName(0), c.toolNameAfter);
+    EXPECT_EQ(Hint(1), u"other");
+    EXPECT_EQ(ToolName(1), u"Charter");
+  }
+}
+
+TEST_F(FlowCategoryLinks, a_category_added_while_the_map_is_open_is_watched_too) {
+  CCustomCatalogItem* added = AddCategory(u"audits", u"Audits");
+  Link(1).SetToolViewHint(u"audits");
+  added->SetItemFlag(IF_UINAME, u"Site audits");
+  EXPECT_EQ(ToolName(1), u"Site audits");
+  linked->GetDataDoc()->GetCustomCatalogItems()->Remove(added);
+  EXPECT_EQ(std::u16string(Link(1).GetLink()), u"");
+  EXPECT_EQ(std::u16string(Link(0).GetLink()), ToolId());
+}
+
+TEST_F(FlowCategoryLinks, a_renamed_activity_field_is_renamed_in_activity_graphics_only) {
+  CCustomCatalogItem* fields = AddCategory(u"activity", u"Activity");
+  fields->CreateProperty(u"owner", u"Owner", u"Owner", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  shapes[0]->DataGraphics().Clear();
+  shapes[0]->DataGraphics().Add(MakeDataGraphic(u"activity", u"owner", 3));
+  shapes[0]->DataGraphics().Add(MakeDataGraphic(u"process", u"owner", 1));
+  fields->SetPropertyFlag(u"owner", PF_NAME, u"lead");
+  EXPECT_EQ(shapes[0]->DataGraphics().Item(0).Tag, u"lead");
+  EXPECT_EQ(shapes[0]->DataGraphics().Item(1).Tag, u"owner");
 }
 
 TEST_F(FlowHyperlinks, screenshot_of_a_map_with_a_linked_shape) {

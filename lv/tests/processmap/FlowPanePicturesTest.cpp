@@ -4,11 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "core/document/CustomHelp.h"
+#include "lv/diagram/FlowChart.h"
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/CustomTaskPane.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -66,6 +72,31 @@ TEST_F(FlowPanePicturesTest, EachPaneBesideTheMap) {
   process.SaveState("");
   browser->Browser().SetExternal(nullptr);
   browser->Browser().Close();
+}
+
+// The program's pictures module gives the map's chart the pictures of the shapes' comment
+// and hyperlink marks; the coach pane shows the tool's coach beside the map.
+TEST_F(FlowPanePicturesTest, TheMapShowsTheMarksOfItsShapesAndTheCoachPaneBesideIt) {
+  const std::unique_ptr<TUIModule> module(vcl::New<TUIModule>(vcl::Application));
+  delete view;  // made before the pictures module
+  view = Open();
+  view->SetBounds(0, 0, 580, 600);
+  EXPECT_EQ(view->fcFlow->Images(), static_cast<vcl::TCustomImageList*>(module->imlInsert));
+  TFlowShape* marked = AddShape(view, ntRectangle, "Drill holes");
+  AddShape(view, ntDiamond, "Fits?", 1440, 3600);
+  ActivityOf(marked)->SetComments(u"Check the jig first.", /*rich=*/false);
+  marked->SetMarkerIndex(1, 1);
+  const std::string page = lvtest::FreshPath("processmap/coach/steps.htm");
+  lvtest::WriteAll(page, "<html><body><h2>Drilling coach</h2><p>Clamp the part, then drill.</p></body></html>");
+  CCustomHelp* coach = map.GetCustomHelp();
+  coach->SetTitle(u"Drilling coach");
+  coach->SetLocation(platform::FromUtf8(page).c_str());
+  CCustomTaskPane pane;
+  pane.SetCustomHelp(coach, kToolCoachPaneGuid);
+  EXPECT_NE(Picture(pane, pane, "processmap-marks-and-coach-pane.png"), "");
+  browser->Browser().SetExternal(nullptr);
+  browser->Browser().Close();
+  delete view;  // before the pictures it shows
 }
 
 }  // namespace

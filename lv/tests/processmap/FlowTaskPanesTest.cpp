@@ -13,6 +13,7 @@
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -95,6 +96,32 @@ TEST_F(FlowTaskPanesTest, TheCoachLinkOffersACoachOrShowsTheCoachTitleAsText) {
   EXPECT_EQ(Text(u"coach_blurb"), "View coach information associated with the tool.");
   // Without a view model the Visio help stays.
   EXPECT_EQ(Eval(u"document.getElementById('visio_help').style.display"), "");
+}
+
+// "showProperties" opens the tool properties; "showCoach" without a coach to show (none,
+// or one without its location) opens them on the page where the user adds one.
+TEST_F(FlowTaskPanesTest, PropertiesAndACoachStillToAddOpenTheToolPropertiesOnTheirPage) {
+  struct Case {
+    const char16_t* call;
+    const char16_t* coachTitle;
+    int page;
+  } cases[] = {
+      {u"showProperties", u"", TDocumentPropertyDialog::spGeneral},
+      {u"showCoach", u"", TDocumentPropertyDialog::spCoach},
+      {u"showCoach", u"Title without a location", TDocumentPropertyDialog::spCoach},
+  };
+  Show(*tasks);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.call));
+    map.GetCustomHelp()->SetTitle(c.coachTitle);
+    int shownPage = -1;
+    vcltest::ExpectModal(u"DocumentPropertyDialog", [&](vcl::TCustomForm& form) {
+      shownPage = static_cast<TDocumentPropertyDialog&>(form).pcPages->ActivePageIndex();
+      form.SetModalResult(vcl::mrCancel);
+    });
+    Eval(u"String(window.external." + std::u16string(c.call) + u"())");
+    EXPECT_EQ(shownPage, c.page);
+  }
 }
 
 TEST_F(FlowTaskPanesTest, ChangePaneComparesTheNamesExactly) {

@@ -1,16 +1,19 @@
 // The view's task panes in the host: added on activation, the last one shown coming back,
 // removed on deactivation, asked before the view is left, and following the selection.
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/document/CustomHelp.h"
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -55,6 +58,41 @@ TEST_F(FlowViewPanesTest, TheTasksPaneComesFirstAndTheLastPaneShownComesBack) {
   host->active = nullptr;
   view->Activate();
   EXPECT_EQ(host->showing.back(), lean);
+}
+
+// The coach pane joins the view's panes only for an enabled coach that is not shown in a
+// window of its own, and leaves with them even when the coach changed meanwhile.
+TEST_F(FlowViewPanesTest, AnEnabledCoachOutsideAWindowOfItsOwnComesAndGoesWithThePanes) {
+  struct Case {
+    const char* what;
+    const char16_t* location;
+    bool separateWindow;
+    bool added;
+  } cases[] = {
+      {"no coach", u"", false, false},
+      {"a coach in the pane", u"https://example.org/coach.htm", false, true},
+      {"a coach in its own window", u"https://example.org/coach.htm", true, false},
+  };
+  CCustomHelp* coach = map.GetCustomHelp();
+  coach->SetTitle(u"Coach");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    coach->SetLocation(c.location);
+    coach->SetSeparateWindow(c.separateWindow);
+    host->added.clear();
+    host->removed.clear();
+    TFlowView* view = Open();
+    ITaskPane* pane = &view->CoachPane();
+    const auto added = std::count(host->added.begin(), host->added.end(), std::make_pair(pane, false));
+    EXPECT_EQ(added, c.added ? 1 : 0);
+    if (c.added) {
+      EXPECT_EQ(view->CoachPane().CustomHelp(), coach);
+    }
+    coach->SetLocation(u"");  // switched off while the view is active
+    view->Deactivate();
+    EXPECT_EQ(std::count(host->removed.begin(), host->removed.end(), pane), c.added ? 1 : 0);
+    delete view;
+  }
 }
 
 TEST_F(FlowViewPanesTest, TheDataPanesFollowTheSingleSelectedShape) {

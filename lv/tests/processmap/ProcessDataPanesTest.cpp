@@ -126,6 +126,22 @@ TEST_F(ProcessDataPanesTest, PercentagesShowAsPerCentAndAreStoredAsFractionsOnLe
   EXPECT_DOUBLE_EQ(groundwork::StrToDouble(activity->GetProperty(u"scrap").c_str(), groundwork::eRawFormat, 0), 0.305);
 }
 
+// Under de-DE a stored 0.305 shows as "30,5", in both panes' per-cent fields.
+TEST_F(ProcessDataPanesTest, APercentageShowsInTheUsersNumberForm) {
+  const std::string due = platform::ToUtf8(groundwork::DoubleToStr(30.5, groundwork::eUserFormat));
+  struct Case {
+    CActivityDataPane* pane;
+    const char16_t* field;
+  } cases[] = {{process.get(), u"scrap"}, {process.get(), u"rework"}, {lean.get(), u"vapct"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.field));
+    activity->SetProperty(c.field, u"0.305");
+    c.pane->SetCurrentItem(activity, u"", false);
+    Show(*c.pane);
+    EXPECT_EQ(Value(c.field), due);
+  }
+}
+
 TEST_F(ProcessDataPanesTest, ARefusedValueKeepsThePaneAndEveryFieldIsStillCommitted) {
   CProcessDataPane& pane = *process;
   pane.SetCurrentItem(activity, u"", false);
