@@ -64,10 +64,12 @@ inline void ClearWithoutUnbinding(TFlowChart& chart) {
 // The fixture of that many shapes, made again only when the count changes.
 template <class Fixture>
 Fixture& FixtureOfSize(int count) {
-  static std::unique_ptr<Fixture> fixture;
+  // Kept to the end of the process: freed at exit, a view's fixture would outlive the
+  // toolkit's application object, made later than this and so gone first.
+  static auto* const fixture = new std::unique_ptr<Fixture>;
   static int made = 0;
-  if (made != count) fixture.reset(), fixture = std::make_unique<Fixture>(count), made = count;
-  return *fixture;
+  if (made != count) fixture->reset(), *fixture = std::make_unique<Fixture>(count), made = count;
+  return **fixture;
 }
 
 }  // namespace bench
