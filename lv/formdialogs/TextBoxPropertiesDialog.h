@@ -125,5 +125,5 @@ class TTextBoxPropertiesDialog : public vcl::TForm {
   CFormCondFormatProxy FCondFormats;
   ERepeatingRow FRepeatingRow = ERepeatingRow::kNo;
   ETableCell FTableCell = ETableCell::kNo;
-  std::vector<LCID> FCurrencyLcids;
+  CCurrencyChoice FCurrencies;
 };

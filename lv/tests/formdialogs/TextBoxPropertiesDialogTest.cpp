@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/catalog/CatalogProperty.h"
+#include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/formdialogs/FormDialogStrings.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
@@ -242,7 +243,7 @@ TEST_F(TextBoxPropertiesDialogTest, QuickFillStoredSettingReadsAndWritesBack) {
 
 TEST_F(TextBoxPropertiesDialogTest, QuickFillOkChecks) {
   std::u16string semicolon = LoadLvString(IDS_QUICKFILL_NOT_ALLOWED);
-  semicolon.replace(semicolon.find(u"%s"), 2, u";");
+  groundwork::StringReplace(semicolon, u"%s", u";");
   const struct {
     const char* attributes;
     const char16_t* list;
