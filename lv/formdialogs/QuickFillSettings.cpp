@@ -127,28 +127,36 @@ CFormTextBoxProxy::EQuickFillOption TQuickFillPage::Option() const {
                                                                   : CFormTextBoxProxy::eQuickFillNone;
 }
 
-// The leading word decides; the rest after its ":" is the path or the items.
-void TQuickFillPage::Read(const std::u16string& stored, EFormCtrlDataType type) {
-  if (m_options.empty()) SetOptions(nullptr);
+CQuickFillSetting ParseQuickFillSetting(const std::u16string& stored) {
+  CQuickFillSetting setting;
   const size_t colon = stored.find(u':');
   const std::u16string word = stored.substr(0, colon);
   const std::u16string rest = colon == std::u16string::npos ? u"" : stored.substr(colon + 1);
-  EOption option = CFormTextBoxProxy::eQuickFillNone;
-  if (word == u"column") option = CFormTextBoxProxy::eQuickFillColumn;
+  if (word == u"column") setting.option = CFormTextBoxProxy::eQuickFillColumn;
   if (word == u"source") {
-    option = CFormTextBoxProxy::eQuickFillSource;
-    m_path = rest;
+    setting.option = CFormTextBoxProxy::eQuickFillSource;
+    setting.path = rest;
   }
   if (word == u"custom") {
-    option = CFormTextBoxProxy::eQuickFillCustom;
-    std::u16string text;
+    setting.option = CFormTextBoxProxy::eQuickFillCustom;
     for (size_t start = 0, end; start < rest.size(); start = end + 1) {
       end = std::min(rest.find(kItemEnd, start), rest.size());
-      text += Converted(rest.substr(start, end - start), type, /*toUser=*/true) + u"\r";
+      setting.items.push_back(rest.substr(start, end - start));
     }
+  }
+  return setting;
+}
+
+void TQuickFillPage::Read(const std::u16string& stored, EFormCtrlDataType type) {
+  if (m_options.empty()) SetOptions(nullptr);
+  const CQuickFillSetting setting = ParseQuickFillSetting(stored);
+  if (setting.option == CFormTextBoxProxy::eQuickFillSource) m_path = setting.path;
+  if (setting.option == CFormTextBoxProxy::eQuickFillCustom) {
+    std::u16string text;
+    for (const std::u16string& item : setting.items) text += Converted(item, type, /*toUser=*/true) + u"\r";
     mmQuickFillCustomList->SetText(text);
   }
-  const auto found = std::find(m_options.begin(), m_options.end(), option);
+  const auto found = std::find(m_options.begin(), m_options.end(), setting.option);
   cbQuickFill->SetItemIndex(found == m_options.end() ? 0 : static_cast<int>(found - m_options.begin()));
 }
 

@@ -4,6 +4,7 @@
 // a custom list), the custom list's own editing, the check on OK and the stored form in
 // "clv:quick-fill". User-interface thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@
 class CDataStore;
 class CFormCtrlDataValidation;
 class TFormIdle;
+
+// A stored "clv:quick-fill" read by its leading word: "column", "source" with the path
+// after its ":", "custom" with the items between ";" after its ":"; anything else is none.
+struct CQuickFillSetting {
+  CFormTextBoxProxy::EQuickFillOption option = CFormTextBoxProxy::eQuickFillNone;
+  std::u16string path;
+  std::vector<std::u16string> items;
+};
+CQuickFillSetting ParseQuickFillSetting(const std::u16string& stored);
 
 class TQuickFillPage {
  public:
