@@ -396,6 +396,15 @@ enum LvStringId : unsigned int {
   IDS_DATE_INVALID_DEFAULT = 10209,
   IDS_DATE_NEEDS_SOURCE = 10210,
   IDS_DATE_FORMAT_HINT = 10211,
+  // The text box properties dialog and its quick fill.
+  IDS_TEXTBOX_MAX_BELOW_MIN = 10212,
+  IDS_QUICKFILL_NONE = 10214,
+  IDS_QUICKFILL_COLUMN = 10215,
+  IDS_QUICKFILL_SOURCE = 10216,
+  IDS_QUICKFILL_CUSTOM = 10217,
+  IDS_QUICKFILL_NEEDS_SOURCE = 10218,
+  IDS_QUICKFILL_NEEDS_LIST = 10219,
+  IDS_QUICKFILL_NOT_ALLOWED = 10220,
   // The formula editor's function catalogue: "All", the categories, and each function's
   // display name and description at its number above the two bases.
   IDS_FUNC_CATEGORY_ALL = 14401,

@@ -1,5 +1,7 @@
 #include "lv/formdialogs/FormDialogFrame.h"
 
+#include <algorithm>
+
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
 #include "core/forms/DataSrcNames.h"
@@ -7,11 +9,13 @@
 #include "core/forms/FormDocUtil.h"
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/DataStore.h"
+#include "groundwork/CurrencyUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/formview/NameValidation.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/base/Locale.h"
 
 namespace {
 
@@ -123,4 +127,32 @@ vcl::TTabSheet* MakeDialogPage(vcl::TComponent* owner, vcl::TPageControl* pages,
   page->SetPageControl(pages);
   page->SetHelpContext(helpContext);
   return page;
+}
+
+void CCurrencyChoice::Fill(vcl::TComboBox& box, EText text) {
+  std::vector<groundwork::CCurrencyInfo> currencies;
+  groundwork::CreateCurrencyList(currencies);
+  std::vector<std::pair<std::u16string, LCID>> entries;
+  for (const groundwork::CCurrencyInfo& info : currencies)
+    entries.emplace_back(text == EText::kSymbolFirst ? info.currencySymbol + u" " + info.languageName
+                                                     : info.languageName + u" " + info.currencySymbol,
+                         info.lcid);
+  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  box.Items().Clear();
+  m_lcids.clear();
+  for (const auto& [shown, lcid] : entries) {
+    box.Items().Add(shown);
+    m_lcids.push_back(lcid);
+  }
+  Select(box, platform::GetUserDefaultLCID());
+}
+
+void CCurrencyChoice::Select(vcl::TComboBox& box, LCID lcid) const {
+  const auto found = std::find(m_lcids.begin(), m_lcids.end(), lcid);
+  if (found != m_lcids.end()) box.SetItemIndex(static_cast<int>(found - m_lcids.begin()));
+}
+
+LCID CCurrencyChoice::Selected(const vcl::TComboBox& box) const {
+  const int index = box.ItemIndex();
+  return index >= 0 && index < static_cast<int>(m_lcids.size()) ? m_lcids[index] : 0;
 }

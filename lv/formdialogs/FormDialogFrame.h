@@ -7,11 +7,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/forms/FormCtrlMarkup.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "platform/base/WinTypes.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 
 class CDataStore;
 class CFormDocument;
@@ -71,3 +74,18 @@ std::optional<EFormCtrlDataType> DataTypeForDataSrc(const std::u16string& path, 
 // A page of the dialog's page control with its name, caption and help context.
 vcl::TTabSheet* MakeDialogPage(vcl::TComponent* owner, vcl::TPageControl* pages, const char16_t* name,
                                const char16_t* caption, int helpContext);
+
+// The currency choice of the number formats: one item per entry of the system currency
+// list, sorted by the text shown, carrying the entry's locale; the user's own is chosen.
+class CCurrencyChoice {
+ public:
+  enum class EText { kSymbolFirst, kNameFirst };
+  void Fill(vcl::TComboBox& box, EText text);
+  // The first item of the locale; none leaves the choice as it is.
+  void Select(vcl::TComboBox& box, LCID lcid) const;
+  // The chosen item's locale; 0 for none.
+  LCID Selected(const vcl::TComboBox& box) const;
+
+ private:
+  std::vector<LCID> m_lcids;  // by item of the box
+};

@@ -167,31 +167,13 @@ void TFormulaPropertiesDialog::BuildButtons() {
       MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
 }
 
-// Sorted by the text shown; the user's own locale is chosen.
 void TFormulaPropertiesDialog::FillCurrencies() {
-  std::vector<groundwork::CCurrencyInfo> currencies;
-  groundwork::CreateCurrencyList(currencies);
-  std::vector<std::pair<std::u16string, LCID>> entries;
-  for (const groundwork::CCurrencyInfo& info : currencies)
-    entries.emplace_back(info.currencySymbol + u" " + info.languageName, info.lcid);
-  std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [text, lcid] : entries) {
-    cbCurrencySymbol->Items().Add(text);
-    FCurrencyLcids.push_back(lcid);
-  }
-  SelectCurrency(platform::GetUserDefaultLCID());
+  FCurrencies.Fill(*cbCurrencySymbol, CCurrencyChoice::EText::kSymbolFirst);
 }
 
-// The first entry of the LCID; none leaves the choice as it is.
-void TFormulaPropertiesDialog::SelectCurrency(LCID lcid) {
-  const auto found = std::find(FCurrencyLcids.begin(), FCurrencyLcids.end(), lcid);
-  if (found != FCurrencyLcids.end()) cbCurrencySymbol->SetItemIndex(static_cast<int>(found - FCurrencyLcids.begin()));
-}
+void TFormulaPropertiesDialog::SelectCurrency(LCID lcid) { FCurrencies.Select(*cbCurrencySymbol, lcid); }
 
-LCID TFormulaPropertiesDialog::SelectedCurrency() const {
-  const int index = cbCurrencySymbol->ItemIndex();
-  return index >= 0 && index < static_cast<int>(FCurrencyLcids.size()) ? FCurrencyLcids[index] : 0;
-}
+LCID TFormulaPropertiesDialog::SelectedCurrency() const { return FCurrencies.Selected(*cbCurrencySymbol); }
 
 void TFormulaPropertiesDialog::SetControlName(const std::u16string& name) { ebName->SetText(name); }
 

@@ -10,6 +10,7 @@
 
 #include "core/document/Style.h"
 #include "core/forms/FormCondFormatProxy.h"
+#include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/Buttons.h"
@@ -116,5 +117,5 @@ class TFormulaPropertiesDialog : public vcl::TForm {
   std::u16string FTarget;
   bool FTargetAllowed = false;
   std::u16string FRepeatItemType;
-  std::vector<LCID> FCurrencyLcids;  // by item of cbCurrencySymbol
+  CCurrencyChoice FCurrencies;
 };

@@ -14,6 +14,7 @@
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
+#include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "platform/base/Utf.h"
 #include "testkit/TestFiles.h"
@@ -126,6 +127,38 @@ TEST_F(ControlMarkupCheckTest, TheDateControlReadsBackWithItsQuotedFormat) {
   EXPECT_EQ(pages[0][0].attributes.at("clv:control"), "date");
   EXPECT_EQ(pages[0][0].attributes.at("clv:controlname"), "Due");
   EXPECT_EQ(pages[0][0].attributes.at("clv:date-format"), "ddd','MMMM dd','yyyy") << platform::ToUtf8(html);
+}
+
+// Plain and rotated: a rotated text keeps its value and display text in attributes, a
+// plain one shows the display text as content; the custom list is stored unescaped.
+TEST_F(ControlMarkupCheckTest, TheTextBoxReadsBackPlainAndRotated) {
+  if (!HaveHtml5lib()) return;
+  const char16_t* value = u"Say \"hi\" & <bye> 'q'";
+  std::vector<std::u16string> markups;
+  for (bool rotate : {false, true}) {
+    TTextBoxPropertiesDialog dialog(vcl::Application);
+    dialog.ebName->SetText(u"Note");
+    dialog.ebDefaultValue->SetText(value);
+    dialog.xbRotateText->SetChecked(rotate);
+    dialog.quickFill->cbQuickFill->SetItemIndex(2);  // the custom list, outside a repeating row
+    dialog.quickFill->mmQuickFillCustomList->SetText(u"a&b\r<c>\r\"d\"\r");
+    markups.push_back(dialog.GetHtml());
+  }
+  const auto pages = Parse(markups);
+  ASSERT_EQ(pages.size(), 2u);
+  for (size_t i = 0; i < pages.size(); ++i) {
+    ASSERT_EQ(pages[i].size(), 1u) << platform::ToUtf8(markups[i]);
+    const ParsedControl& control = pages[i][0];
+    EXPECT_EQ(control.tag, "span");
+    EXPECT_EQ(control.attributes.at("clv:control"), i == 0 ? "text" : "rotatedtext");
+    EXPECT_EQ(control.attributes.at("clv:controlname"), "Note");
+    EXPECT_EQ(control.attributes.at("clv:datatype"), "text");
+    EXPECT_EQ(control.attributes.at("clv:default-value"), platform::ToUtf8(value)) << platform::ToUtf8(markups[i]);
+    EXPECT_EQ(control.attributes.at("clv:quick-fill"), "custom:a&b;<c>;\"d\";");
+  }
+  EXPECT_EQ(pages[0][0].attributes.at("text"), platform::ToUtf8(value)) << platform::ToUtf8(markups[0]);
+  EXPECT_EQ(pages[1][0].attributes.at("clv:display-value"), platform::ToUtf8(value)) << platform::ToUtf8(markups[1]);
+  EXPECT_EQ(pages[1][0].attributes.at("text"), "");
 }
 
 }  // namespace

@@ -155,7 +155,9 @@ TEST_F(FormulaPropertiesDialogTest, TheFormatDecidesTheSettingsThatApplyAndThePr
       const std::u16string caption = d.lblPreview->Caption();
       EXPECT_EQ(caption.substr(0, label.size()), label);
       EXPECT_EQ(caption.size() > label.size(), c.preview) << c.format;
-      if (c.preview && c.format == Dialog::kDate) EXPECT_NE(caption.find(year), std::u16string::npos) << "today";
+      if (c.preview && c.format == Dialog::kDate) {
+        EXPECT_NE(caption.find(year), std::u16string::npos) << "today";
+      }
     }
   });
 }
@@ -183,12 +185,16 @@ TEST_F(FormulaPropertiesDialogTest, OkRefusesABadNameOrFormulaAtItsField) {
       d.ebName->SetText(c.name);
       d.mleFormula->SetText(c.formula);
       Click(*d.btnOk);
-      if (!c.accepted) EXPECT_EQ(d.pcPages->ActivePage(), d.tsGeneral) << lvtest::Utf8(c.name);
+      if (!c.accepted) {
+        EXPECT_EQ(d.pcPages->ActivePage(), d.tsGeneral) << lvtest::Utf8(c.name);
+      }
     });
     EXPECT_EQ(result, c.accepted ? mrOk : mrCancel) << lvtest::Utf8(c.name) << " " << lvtest::Utf8(c.formula);
     EXPECT_EQ(Balloons().empty(), c.accepted)
         << lvtest::Utf8(c.name) << " " << (Balloons().empty() ? "" : lvtest::Utf8(Balloons()[0]));
-    if (*c.message) EXPECT_EQ(Balloons(), std::vector<std::u16string>{c.message});
+    if (*c.message) {
+      EXPECT_EQ(Balloons(), std::vector<std::u16string>{c.message});
+    }
   }
 }
 
