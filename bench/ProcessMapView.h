@@ -1,6 +1,7 @@
 #pragma once
-// An active process-map view over a project with one map, on the offscreen platform, for
-// the benchmarks of the view; and a fixture made once per map size.
+// An active diagram view over a project with one document, on the offscreen platform, for
+// the benchmarks of the views (the process map's with its grid of shapes); and the
+// in-memory clipboard of the clipboard benchmarks.
 
 #include <cstdlib>
 #include <memory>
@@ -11,13 +12,29 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/FlowView.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerApi.h"
 
 namespace bench {
 
-struct TProcessMapView {
-  TProcessMapView() {
+// An in-memory clipboard for the whole run: it outlives the clipboard's own teardown at
+// exit, so it is never freed.
+inline void UseMemoryClipboard() {
+  static vcl::IClipboardStore* const clipboard = [] {
+    auto* memory = new vcl::TMemoryClipboardStore();
+    vcl::SetClipboardStore(memory);
+    return memory;
+  }();
+  (void)clipboard;
+}
+
+// An active view of `Document` made by `create`, in an offscreen MDI main window, over a
+// project holding that one document.
+template <class View, class Document,
+          TBaseView* (*create)(vcl::TComponent*, presenters::IToolViewModelFactory*, CDocument*)>
+struct TOpenDiagramView {
+  TOpenDiagramView() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     vcl::peer::EnsureApplication();
     main = std::make_unique<vcl::TForm>(nullptr);
@@ -25,12 +42,19 @@ struct TProcessMapView {
     vcl::Application->SetMainForm(main.get());
     main->Show();
     map.SetParent(&project);
-    view = static_cast<TFlowView*>(CreateFlowView(main.get(), nullptr, &map));
+    view = static_cast<View*>(create(main.get(), nullptr, &map));
     view->Show();
     view->Activate();
   }
-  ~TProcessMapView() { vcl::Application->SetMainForm(nullptr); }
+  ~TOpenDiagramView() { vcl::Application->SetMainForm(nullptr); }
 
+  CProjectDocument project;
+  Document map;
+  std::unique_ptr<vcl::TForm> main;
+  View* view = nullptr;  // owned by the main form
+};
+
+struct TProcessMapView : TOpenDiagramView<TFlowView, CFlowDocument, CreateFlowView> {
   // The i-th shape of a map laid out 100 to a row, bound to a fresh activity.
   TFlowShape* AddGridShape(int i) {
     const int x = (i % 100) * 1500, y = (i / 100) * 1000;
@@ -39,11 +63,6 @@ struct TProcessMapView {
     shape->SetText("Step");
     return shape;
   }
-
-  CProjectDocument project;
-  CFlowDocument map;
-  std::unique_ptr<vcl::TForm> main;
-  TFlowView* view = nullptr;  // owned by the main form
 };
 
 }  // namespace bench

@@ -26,14 +26,7 @@ constexpr int kShapes = 1000;
 
 struct TClipboardFixture : bench::TProcessMapView {
   explicit TClipboardFixture(int count) {
-    // An in-memory clipboard for the whole run: it outlives the clipboard's own teardown
-    // at exit, so it is never freed.
-    static vcl::IClipboardStore* const clipboard = [] {
-      auto* memory = new vcl::TMemoryClipboardStore();
-      vcl::SetClipboardStore(memory);
-      return memory;
-    }();
-    (void)clipboard;
+    bench::UseMemoryClipboard();
     const TUndoSuspension quiet(view->UndoRedo());
     CDataStore* store = map.GetDataStore();
     for (int i = 0; i < count; ++i) {

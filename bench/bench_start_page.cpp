@@ -8,22 +8,18 @@
 #include <string>
 
 #include "bench/BenchScratch.h"
-#include "bench/OffscreenApp.h"
+#include "bench/HtmlViewBench.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/homeview/HomeView.h"
-#include "platform/base/ComActivation.h"
-#include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
-#include "protohandler/PageProtocolTlb.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
-#include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
 
@@ -34,13 +30,10 @@ constexpr double kToday = 46000;
 
 // Every section shows, as in a fresh settings store.
 void Bind() {
-  bench::StartOffscreenApp();
+  bench::BindHtmlViewClasses();
   static bool bound = false;
   if (bound) return;
   bound = true;
-  platform::SetMessageBoxHandler([](std::u16string_view, std::u16string_view, UINT) { return IDNO; });
-  platform::RegisterInprocServer(CLSID_PageProtocol, "libprotohandler.so");
-  platform::RegisterInprocServer(CLSID_BehaviorFactory, "libeditsurface.so");
   static bench::CScratchFolder scratch;
   auto* store = new CServiceObject<CRegistryService>();
   store->OpenSettings(platform::FromUtf8(scratch.path + "settings.xml").c_str());

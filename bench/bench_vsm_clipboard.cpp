@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/DiagramBench.h"
+#include "bench/ProcessMapView.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/project/ProjectDocument.h"
@@ -30,25 +31,9 @@ constexpr int kShapeWidth = 1200, kStep = 1500;
 
 // A map of `count` process shapes with their activities in an open view, on an in-memory
 // clipboard.
-struct TClipboardFixture {
+struct TClipboardFixture : bench::TOpenDiagramView<TVsmView, CVsmDocument, CreateVsmView> {
   explicit TClipboardFixture(int count) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::peer::EnsureApplication();
-    // The clipboard outlives the clipboard's own teardown at exit: never freed.
-    static vcl::IClipboardStore* const clipboard = [] {
-      auto* memory = new vcl::TMemoryClipboardStore();
-      vcl::SetClipboardStore(memory);
-      return memory;
-    }();
-    (void)clipboard;
-    main = std::make_unique<vcl::TForm>(nullptr);
-    main->SetFormStyle(vcl::TFormStyle::fsMDIForm);
-    vcl::Application->SetMainForm(main.get());
-    main->Show();
-    map.SetParent(&project);
-    view = static_cast<TVsmView*>(CreateVsmView(main.get(), nullptr, &map));
-    view->Show();
-    view->Activate();
+    bench::UseMemoryClipboard();
     for (int i = 0; i < count; ++i) {
       const int x = (i % 40) * kStep, y = (i / 40) * kStep;
       auto* shape = new TFlowShape(view->fcFlow, ntVsmProcess, TRect{x, y, x + kShapeWidth, y + 1000});
@@ -61,18 +46,12 @@ struct TClipboardFixture {
       activities.push_back(activity);
     }
   }
-  ~TClipboardFixture() { vcl::Application->SetMainForm(nullptr); }
-
   // Takes the pasted shapes, and with them their activities, out again.
   void RemovePasted(int items) {
     TFlowItems& all = view->fcFlow->Items();
     while (all.GetCount() > items) all.Remove(all.GetItem(all.GetCount() - 1), /*free=*/true);
   }
 
-  CProjectDocument project;
-  CVsmDocument map;
-  std::unique_ptr<vcl::TForm> main;
-  TVsmView* view = nullptr;  // owned by the main form
   std::vector<CVsmActivity*> activities;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/DiagramBench.h"
+#include "bench/ProcessMapView.h"
 #include "core/document/DataStorage.h"
 #include "core/project/ProjectDocument.h"
 #include "core/vsm/VsmDocument.h"
@@ -22,25 +23,11 @@
 
 namespace {
 
-void EnsureApp() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  vcl::peer::EnsureApplication();
-}
-
 constexpr int kShapeWidth = 1200, kStep = 1500;
 
 // A project whose map holds `count` bound shapes, its diagram stored, and an open view.
-struct TVsmFixture {
+struct TVsmFixture : bench::TOpenDiagramView<TVsmView, CVsmDocument, CreateVsmView> {
   explicit TVsmFixture(int count) {
-    EnsureApp();
-    main = std::make_unique<vcl::TForm>(nullptr);
-    main->SetFormStyle(vcl::TFormStyle::fsMDIForm);
-    vcl::Application->SetMainForm(main.get());
-    main->Show();
-    map.SetParent(&project);
-    view = static_cast<TVsmView*>(CreateVsmView(main.get(), nullptr, &map));
-    view->Show();
-    view->Activate();
     const TUndoSuspension quiet(view->UndoRedo());
     for (int i = 0; i < count; ++i) {
       const bool process = i % 2 == 0;
@@ -59,8 +46,6 @@ struct TVsmFixture {
     view->CommitEdits(ECommitEdits::kKeepEditing);
     xml = map.GetData()->GetUTF8();
   }
-  ~TVsmFixture() { vcl::Application->SetMainForm(nullptr); }
-
   // The slots the chart forms from this row: one per shape, in order.
   void FormSlots() {
     processes.clear();
@@ -82,10 +67,6 @@ struct TVsmFixture {
     inventories.back().processIndex = -1;
   }
 
-  CProjectDocument project;
-  CVsmDocument map;
-  std::unique_ptr<vcl::TForm> main;
-  TVsmView* view = nullptr;  // owned by the main form
   std::string xml;
   std::vector<TProcessSlot> processes;
   std::vector<TInventorySlot> inventories;
