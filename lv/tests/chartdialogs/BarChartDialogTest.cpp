@@ -36,6 +36,12 @@ std::vector<std::u16string> Items(const TComboBox& list) {
   return items;
 }
 
+std::u16string Inner(IHTMLElement* element) {
+  ATL::CComBSTR inner;
+  element->get_innerHTML(&inner.m_str);
+  return inner.m_str ? std::u16string(inner.m_str, inner.Length()) : std::u16string();
+}
+
 std::u16string User(double value) { return groundwork::DoubleToStr(value, groundwork::eUserFormat); }
 
 // Types a line into the grid's input row and presses Enter there.
@@ -212,9 +218,7 @@ TEST_F(BarChartDialogTest, AStoredChartKeepsItsIdAndSizeAndOkReplacesItEvenUncha
   EXPECT_EQ(Attribute(written.get(), u"clv:controlname"), u"Old");
   EXPECT_EQ(Attribute(written.get(), u"clv:graphtype"), u"bar-chart");
   CBarChartProxy reread;
-  ATL::CComBSTR inner;
-  written->get_innerHTML(&inner.m_str);
-  reread.LoadOptions(GraphXmlOf(std::u16string(inner.m_str, inner.Length())).c_str());
+  reread.LoadOptions(GraphXmlOf(Inner(written.get())).c_str());
   EXPECT_EQ(reread.GetXScaleTickLabelAngle(true), 0);
   EXPECT_EQ(reread.GetNumberOfSeries(), 1);
   ASSERT_EQ(reread.GetNumberOfRefLines(), 1) << "a value that does not convert is left out";
@@ -222,6 +226,65 @@ TEST_F(BarChartDialogTest, AStoredChartKeepsItsIdAndSizeAndOkReplacesItEvenUncha
   reread.GetRefLine(0, line);
   EXPECT_EQ(line.m_sColor, "#00FF00");
   EXPECT_EQ(reread.GetBarColors(), (std::vector<std::string>{"#0000FF", "#0000FF"}));
+}
+
+// Python's xml.etree compares the top group's "clv:" options of a stored chart with those
+// OK writes back unchanged: every option the dialog shows survives.
+TEST_F(BarChartDialogTest, OkOnAnUnchangedChartKeepsEveryOptionItShows) {
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "def opts(f):\n"
+      "  g = E.parse(f).getroot().find('{urn:schemas-microsoft-com:vml}group')\n"
+      "  return {k: v for k, v in g.attrib.items() if 'clv' in k.lower() or k.startswith('{http')}\n"
+      "a, b = opts(sys.argv[1]), opts(sys.argv[2])\n"
+      "print(len(a) > 0, sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k)))\n";
+  const auto write = [](const std::string& name, const std::string& xml) {
+    const std::string file = lvtest::FreshPath("chartdialogs/" + name);
+    std::ofstream(file, std::ios::binary) << xml;
+    return file;
+  };
+  for (int set = 0; set < 2; ++set) {
+    CBarChartProxy model;
+    model.SetTitle(set ? "Units & \"targets\" <by region>" : "Plain");
+    model.SetYAxisLabel(set ? "Units" : "");
+    model.SetXAxisLabel(set ? "" : "Regions");
+    model.SetDataSource("Sales");
+    model.AddSeries("Units");
+    if (set) model.AddSeries("Target");
+    model.SetXLabel(set ? "Region" : "");
+    model.SetXLabelOrder(set ? CBarChartProxy::xloAlphanumeric : CBarChartProxy::xloAsAppeared);
+    model.SetXScaleTickLabelAngle(/*primary=*/true, set ? 60 : 0);
+    model.SetBarColors({"#123456", set ? "#ABCDEF" : "#0000FF"});
+    model.SetShowLegendBelowGraph(set == 1);
+    if (set) model.AddRefLine({"12.5", "Goal", "#FF8000"});
+    auto page = PageOfModel(model, u"Stored", EChartKind::kBar);
+    const std::string before = write("before.xml", GraphXmlOf(Inner(page->ById(u"k").get())));
+    Make().LoadFromElement(page->ById(u"k").get());
+    ASSERT_EQ(PressOk(), mrOk);
+    const std::string after = write("after.xml", GraphXmlOf(Inner(page->ById(u"k").get())));
+    EXPECT_EQ(lvtest::RunTool("python3 -c " + lvtest::ShellQuoted(script) + " " + before + " " + after), "True []\n")
+        << set;
+  }
+}
+
+// Cancel leaves the element as it was; the help context follows the page.
+TEST_F(BarChartDialogTest, CancelLeavesTheChartAndHelpFollowsThePage) {
+  CBarChartProxy model;
+  auto page = PageOfModel(model, u"Stored", EChartKind::kBar);
+  const std::u16string before = formviewtest::Outer(page->ById(u"k").get());
+  Make().LoadFromElement(page->ById(u"k").get());
+  EXPECT_EQ(dialog->HelpContext(), Dialog::kHelpGeneral);
+  EXPECT_FALSE(dialog->btnHelp->Visible()) << "no configuration service, no help";
+  const int result = Show([](Dialog& d) {
+    d.ebGraphName->SetText(u"Renamed");
+    d.ebTitle->SetText(u"Other");
+    vcltest::ChooseTab(*d.pcPages, u"Reference Lines");
+    EXPECT_EQ(d.HelpContext(), Dialog::kHelpRefLines);
+    Click(*d.btnCancel);
+  });
+  EXPECT_EQ(result, mrCancel);
+  EXPECT_EQ(formviewtest::Outer(page->ById(u"k").get()), before);
+  EXPECT_TRUE(dialog->GetGraphHtml().empty());
 }
 
 TEST_F(BarChartDialogTest, TheNameCheckKeepsTheDialogOpenWithABalloon) {
