@@ -1,0 +1,247 @@
+#include "lv/chartdialogs/BarChartDialog.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/charts/GraphCtrl.h"
+#include "core/forms/FormDoc.h"
+#include "core/forms/FormDocUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/dialogs/DialogSupport.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/GridUtil.h"
+#include "platform/base/Utf.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kNumericTypes = 3, kLabelTypes = 7, kSingleOrListForms = 3;
+constexpr TColor kGreen = TColor(0x00FF00), kBlue = TColor(0xFF0000), kGrey = TColor(0x808080);
+
+std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
+
+// The columns of the table whose type passes the mask, in row order.
+std::vector<std::u16string> TableColumns(CFormDocument* form, const std::u16string& table, int types) {
+  std::vector<std::u16string> names;
+  if (form) GetFieldNamesInDataTable(form->GetNoDataXmlDoc(), table.c_str(), names, types, kSingleOrListForms);
+  return names;
+}
+
+}  // namespace
+
+TBarChartPropertyDialog::TBarChartPropertyDialog(TComponent* AOwner)
+    : TChartDialogBase(AOwner, u"BarChartPropertyDialog", u"Bar Chart Properties") {
+  BuildGeneralPage();
+  BuildLabelsPage();
+  BuildRefLinesPage();
+  BuildOptionsPage();
+  SetHelpContext(kHelpGeneral);
+  UpdateCompColorState();
+}
+
+TBarChartPropertyDialog::~TBarChartPropertyDialog() { cbCompDataValues->OnChange = nullptr; }
+
+void TBarChartPropertyDialog::BuildGeneralPage() {
+  tsGeneral->SetHelpContext(kHelpGeneral);
+  cbDataValues = AddList(tsGeneral, u"cbDataValues", u"Data &values:", 76);
+  cbCompDataValues = AddList(tsGeneral, u"cbCompDataValues", u"&Comparison data values:", 108);
+  cbCompDataValues->OnChange = [this](TObject* s) { OnCompDataChange(s); };
+  cbXLabels = AddList(tsGeneral, u"cbXLabels", u"&X labels:", 140);
+}
+
+void TBarChartPropertyDialog::BuildLabelsPage() {
+  tsLabels = AddPage(u"tsLabels", u"Labels", kHelpLabels);
+  ebTitle = AddEdit(tsLabels, u"ebTitle", u"&Title:", 12);
+  ebTitle->SetText(u"Bar Chart");
+  ebYAxisLabel = AddEdit(tsLabels, u"ebYAxisLabel", u"&Y axis label:", 44);
+  ebYAxisLabel->SetText(u"Data");
+  ebXAxisLabel = AddEdit(tsLabels, u"ebXAxisLabel", u"&X axis label:", 76);
+}
+
+void TBarChartPropertyDialog::BuildRefLinesPage() {
+  tsRefLines = AddPage(u"tsRefLines", u"Reference Lines", kHelpRefLines);
+  gvRefLines = AddLineGrid(tsRefLines, u"gvRefLines", 8, 8, ClientWidthOfPage() - 52, 220);
+  for (auto [name, caption] : {std::pair{u"clValue", u"Value"}, {u"clLabel", u"Label"}}) {
+    auto* column = new TNxTextColumn(gvRefLines);
+    column->SetName(name);
+    column->Header().SetCaption(caption);
+    column->SetWidth(name == std::u16string(u"clValue") ? 110 : 230);
+    gvRefLines->Columns().AddColumn(column);
+  }
+  gvRefLines->OnCellEditorKeyPress = [this](TObject* s, char16_t& k) { OnGvRefLinesCellEditorKeyPress(s, k); };
+  gvRefLines->OnEditAccept = [this](TObject* s, int c, int r, std::u16string& v, bool& a) {
+    OnGvRefLinesEditAccept(s, c, r, v, a);
+  };
+  gvRefLines->OnInputAccept = [this](TObject* s, bool& a) { OnGvRefLinesInputAccept(s, a); };
+  btnDeleteRefLine = MakeControl<TBitBtn>(this, tsRefLines, u"btnDeleteRefLine", ClientWidthOfPage() - 36, 8, 28, 25);
+  btnDeleteRefLine->SetCaption(u"\u2715");
+  btnDeleteRefLine->SetHint(u"Delete");
+  btnDeleteRefLine->SetShowHint(true);
+  btnDeleteRefLine->SetEnabled(false);
+  btnDeleteRefLine->OnClick = [this](TObject* s) { OnRemoveRefLineClick(s); };
+  cpYRefLineColor = AddColorBox(tsRefLines, u"YRefLineColor", u"&Color: ", 150, 240, kGrey);
+}
+
+void TBarChartPropertyDialog::BuildOptionsPage() {
+  tsOptions = AddPage(u"tsOptions", u"Options", kHelpOptions);
+  MakeLabel(this, tsOptions, u"lblXLabels", u"X-labels", 8, 8);
+  MakeLabel(this, tsOptions, u"lblDisplayOrder", u"Display order:", 16, 28);
+  rbSortAlphanumeric = MakeControl<TRadioButton>(this, tsOptions, u"rbSortAlphanumeric", 24, 46, 380, 17);
+  rbSortAlphanumeric->SetCaption(u"&Alphanumeric order");
+  rbSortAsAppeared = MakeControl<TRadioButton>(this, tsOptions, u"rbSortAsAppeared", 24, 66, 380, 17);
+  rbSortAsAppeared->SetCaption(u"&Order that the x-labels appear in the data table");
+  rbSortAsAppeared->SetChecked(true);
+  cbBarLabelAngle = AddAngleList(tsOptions, u"cbBarLabelAngle", 90);
+  cpMainDataBarColor = AddColorBox(tsOptions, u"MainDataBarColor", u"&Main data bar color:", 190, 130, kGreen);
+  cpCompDataBarColor = AddColorBox(tsOptions, u"CompDataBarColor", u"&Comparison data bar color:", 190, 162, kBlue);
+  MakeLabel(this, tsOptions, u"lblLegend", u"Legend", 8, 200);
+  cbLegendPos = AddList(tsOptions, u"cbLegendPos", u"&Position:", 220);
+  for (const char16_t* place : {u"Right of the chart", u"Bottom of the chart"}) cbLegendPos->Items().Add(place);
+  cbLegendPos->SetItemIndex(0);
+}
+
+std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::NewModel() const { return std::make_unique<CBarChartProxy>(); }
+
+void TBarChartPropertyDialog::OnChangeDataSource(TObject*) {
+  for (TComboBox* list : {cbDataValues, cbCompDataValues, cbXLabels}) list->Items().Clear();
+  const int index = cbDataSource->ItemIndex();
+  if (index < 0) return UpdateCompColorState();
+  const std::u16string table = cbDataSource->Items().Strings(index);
+  const std::vector<std::u16string> numeric = TableColumns(Form(), table, kNumericTypes);
+  const std::vector<std::u16string> labels = TableColumns(Form(), table, kLabelTypes);
+  cbCompDataValues->Items().Add(kNoneEntry);
+  cbXLabels->Items().Add(kNoneEntry);
+  for (const std::u16string& column : numeric) {
+    cbDataValues->Items().Add(column);
+    cbCompDataValues->Items().Add(column);
+  }
+  for (const std::u16string& column : labels) cbXLabels->Items().Add(column);
+  if (!numeric.empty()) cbDataValues->SetItemIndex(0);
+  cbCompDataValues->SetItemIndex(0);
+  cbXLabels->SetItemIndex(0);
+  UpdateCompColorState();
+}
+
+void TBarChartPropertyDialog::LoadControls(CGraphProxy& graph) {
+  auto& model = static_cast<CBarChartProxy&>(graph);
+  ebTitle->SetText(platform::FromUtf8(model.GetTitle()));
+  ebYAxisLabel->SetText(platform::FromUtf8(model.GetYAxisLabel()));
+  ebXAxisLabel->SetText(platform::FromUtf8(model.GetXAxisLabel()));
+  SelectText(*cbDataSource, model.GetDataSource());
+  OnChangeDataSource(cbDataSource);
+  SelectText(*cbDataValues, model.GetNumberOfSeries() >= 1 ? model.GetSeries(0) : std::string());
+  SelectText(*cbCompDataValues, model.GetNumberOfSeries() >= 2 ? model.GetSeries(1) : std::string());
+  SelectText(*cbXLabels, model.GetXLabel());
+  for (TComboBox* list : {cbCompDataValues, cbXLabels})
+    if (list->ItemIndex() < 0 && list->Items().Count() > 0) list->SetItemIndex(0);
+  (model.GetXLabelOrder() == CBarChartProxy::xloAsAppeared ? rbSortAsAppeared : rbSortAlphanumeric)->SetChecked(true);
+  for (int i = 0; i < model.GetNumberOfRefLines(); ++i) {
+    CBarChartProxy::CRefLineData line;
+    model.GetRefLine(i, line);
+    std::u16string shown;
+    if (!groundwork::RawToUser(platform::FromUtf8(line.m_sValue).c_str(), shown))
+      shown = platform::FromUtf8(line.m_sValue);
+    gvRefLines->InsertRow(i);
+    gvRefLines->SetCells(kColValue, i, shown);
+    gvRefLines->SetCells(kColLabel, i, platform::FromUtf8(line.m_sLabel));
+    TColor color;
+    if (i == 0 && ChartColorFromText(line.m_sColor, color)) cpYRefLineColor->SetSelectedColor(color);
+  }
+  cbBarLabelAngle->SetItemIndex(AngleIndex(model.GetXScaleTickLabelAngle(/*primary=*/true)));
+  const std::vector<std::string>& colors = model.GetBarColors();
+  TColor color;
+  if (colors.size() > 0 && ChartColorFromText(colors[0], color)) cpMainDataBarColor->SetSelectedColor(color);
+  if (colors.size() > 1 && ChartColorFromText(colors[1], color)) cpCompDataBarColor->SetSelectedColor(color);
+  cbLegendPos->SetItemIndex(model.GetShowLegendBelowGraph() ? 1 : 0);
+  UpdateCompColorState();
+}
+
+std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::ModelFromControls() {
+  auto model = std::make_unique<CBarChartProxy>();
+  model->SetTitle(Utf8(ebTitle->Text()).c_str());
+  model->SetYAxisLabel(Utf8(ebYAxisLabel->Text()).c_str());
+  model->SetXAxisLabel(Utf8(ebXAxisLabel->Text()).c_str());
+  model->SetDataSource(SelectedText(*cbDataSource, ENoneEntry::kIsText).c_str());
+  for (const std::string& column :
+       {SelectedText(*cbDataValues, ENoneEntry::kIsText), SelectedText(*cbCompDataValues, ENoneEntry::kMeansEmpty)})
+    if (!column.empty()) model->AddSeries(column.c_str());
+  model->SetXLabel(SelectedText(*cbXLabels, ENoneEntry::kMeansEmpty).c_str());
+  model->SetXLabelOrder(rbSortAlphanumeric->Checked() ? CBarChartProxy::xloAlphanumeric
+                                                      : CBarChartProxy::xloAsAppeared);
+  const std::string lineColor = ChartColorText(cpYRefLineColor->SelectedColor());
+  const auto addLine = [&](const std::u16string& value, const std::u16string& label) {
+    std::u16string raw;
+    if (value.empty() || !groundwork::UserToRaw(value.c_str(), raw)) return;
+    model->AddRefLine({Utf8(raw), Utf8(label), lineColor});
+  };
+  for (int row = 0; row < gvRefLines->RowCount(); ++row)
+    addLine(gvRefLines->Cells(kColValue, row), gvRefLines->Cells(kColLabel, row));
+  // A line typed into the input row but not yet accepted counts too.
+  addLine(gvRefLines->Columns()[kColValue]->InputValue(), gvRefLines->Columns()[kColLabel]->InputValue());
+  model->SetXScaleTickLabelAngle(/*primary=*/true, SelectedAngle(*cbBarLabelAngle));
+  model->SetBarColors(
+      {ChartColorText(cpMainDataBarColor->SelectedColor()), ChartColorText(cpCompDataBarColor->SelectedColor())});
+  model->SetShowLegendBelowGraph(cbLegendPos->ItemIndex() == 1);
+  return model;
+}
+
+void TBarChartPropertyDialog::UpdateCompColorState() {
+  EnableControlTree(cpCompDataBarColor, cbCompDataValues->ItemIndex() > 0, /*children=*/false);
+  if (TComponent* label = FindComponent(u"lblCompDataBarColor"))
+    static_cast<TControl*>(label)->SetEnabled(cbCompDataValues->ItemIndex() > 0);
+}
+
+void TBarChartPropertyDialog::OnCompDataChange(TObject*) { UpdateCompColorState(); }
+
+// --- Reference-line grid ----------------------------------------------------------------
+
+void TBarChartPropertyDialog::OnGvRefLinesCellEditorKeyPress(TObject*, char16_t& Key) {
+  if (gvRefLines->SelectedColumn() != kColValue) return;
+  auto* editor = dynamic_cast<TCustomEdit*>(gvRefLines->InplaceEditor());
+  if (!editor) return;
+  IsNumericKeyAllowed(Key, editor->Text(), editor->SelStart(), editor->SelStart() + editor->SelLength(),
+                      /*noDecimals=*/false, /*noNegatives=*/false);
+}
+
+void TBarChartPropertyDialog::OnGvRefLinesEditAccept(TObject*, int ACol, int, std::u16string& Value, bool& Accept) {
+  Accept = !(ACol == kColValue && Value.empty());
+}
+
+void TBarChartPropertyDialog::OnGvRefLinesInputAccept(TObject*, bool& Accept) {
+  const std::u16string value = gvRefLines->Columns()[kColValue]->InputValue();
+  const std::u16string label = gvRefLines->Columns()[kColLabel]->InputValue();
+  Accept = false;
+  if (value.empty()) return;
+  if (!groundwork::IsNumber(value.c_str(), groundwork::eUserFormat)) {
+    const TPoint at = GetGridCellScreenPos(gvRefLines, kColValue, kNxInputRow);
+    ShowBalloonHintAt(LoadLvString(IDS_ENTER_NUMBER), bkError, at.X, at.Y);
+    return PostStep(kStepInputValue);
+  }
+  if (label.empty() && gvRefLines->SelectedColumn() != kColLabel) return PostStep(kStepInputLabel);
+  Accept = true;
+  PostStep(kStepInputValue);
+}
+
+// Input restarts with what the input row already holds, so a refused entry stays as typed.
+void TBarChartPropertyDialog::RunPostedStep(int step) {
+  if (step == kStepNothing) return;
+  const int column = step == kStepInputLabel ? kColLabel : kColValue;
+  if (step == kStepInputLabel) gvRefLines->EndEditing();
+  gvRefLines->SetSelectedColumn(column);
+  gvRefLines->InputColumn(column, gvRefLines->Columns()[column]->InputValue());
+}
+
+void TBarChartPropertyDialog::OnRemoveRefLineClick(TObject*) {
+  std::vector<int> rows;
+  for (int row = 0; row < gvRefLines->RowCount(); ++row)
+    if (gvRefLines->Selected(row)) rows.push_back(row);
+  if (rows.empty()) return;
+  int deleted = 0;
+  for (int row : rows) gvRefLines->DeleteRow(row - deleted++);
+  SelectGridRow(gvRefLines, rows.back() - deleted + 1);
+}
+
+void TBarChartPropertyDialog::OnIdle(TObject*) { btnDeleteRefLine->SetEnabled(gvRefLines->SelectedCount() > 0); }

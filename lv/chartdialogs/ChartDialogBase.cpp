@@ -1,0 +1,285 @@
+#include "lv/chartdialogs/ChartDialogBase.h"
+
+#include <set>
+
+#include "core/charts/GraphProxy.h"
+#include "core/document/Style.h"
+#include "core/forms/FormDoc.h"
+#include "core/forms/FormDocUtil.h"
+#include "groundwork/HtmlUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "lv/diagram/FormIdle.h"
+#include "lv/dialogs/DialogButtons.h"
+#include "lv/dialogs/DialogSupport.h"
+#include "lv/formdialogs/ControlElement.h"
+#include "lv/formdialogs/FormDialogFrame.h"
+#include "lv/formview/Charts.h"
+#include "lv/formview/NameValidation.h"
+#include "lv/mainwindow/DragObjects.h"
+#include "lv/viewbase/FormatPages.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/SystemFacts.h"
+#include "webtext/dom/HtmlConversions.h"
+#include "webtext/io/HtmlControlState.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kClientWidth = 440, kClientHeight = 380, kButtonBand = 40, kFieldLeft = 150;
+
+std::u16string Upper(const std::u16string& text) { return groundwork::ToUpper(text.c_str()); }
+
+std::u16string AttributeValue(const std::u16string& text) {
+  return groundwork::HtmlEscape(text.c_str(), /*spaces=*/false, /*lineBreaks=*/false, /*dashes=*/false);
+}
+
+std::u16string Decimal(int value) { return platform::FromUtf8(std::to_string(value)); }
+
+// A CSS length in pixels, truncated; 0 for text without a known unit. A bare number is
+// pixels, as browsers read it: the chart element itself writes its size so.
+int PixelsOf(const std::u16string& length, CUnitConvert::CMeasurementUnits axis) {
+  double pixels = 0;
+  if (groundwork::IsNumber(length.c_str(), groundwork::eRawFormat) &&
+      groundwork::StrToDouble(length.c_str(), &pixels, groundwork::eRawFormat))
+    return static_cast<int>(pixels);
+  return static_cast<int>(ConvertHTMLLengthUnit(length.c_str(), axis));
+}
+
+}  // namespace
+
+const char16_t* ChartKindName(EChartKind kind) {
+  switch (kind) {
+    case EChartKind::kBar: return u"bar-chart";
+    case EChartKind::kGantt: return u"gantt-chart";
+    case EChartKind::kPareto: return u"pareto-chart";
+    case EChartKind::kScatter: return u"scatter-plot";
+  }
+  return u"";
+}
+
+std::string ChartColorText(TColor color) {
+  return platform::AsciiUpper(platform::ToUtf8(ColorToHex(FlipColor(static_cast<unsigned long>(color)))));
+}
+
+bool ChartColorFromText(const std::string& text, TColor& color) {
+  if (text.empty()) return false;
+  color = static_cast<TColor>(FlipColor(HexToColor(platform::FromUtf8(text).c_str())));
+  return true;
+}
+
+std::u16string MakeChartElementHtml(const std::u16string& id, const std::u16string& name, int width, int height,
+                                    EChartKind kind, const std::u16string& vml) {
+  return u"<div id=\"" + AttributeValue(id) + u"\" clv:controlname=\"" + AttributeValue(name) + u"\" key=\"" +
+         AttributeValue(Upper(name)) + u"\" contenteditable=\"false\" style=\"overflow:hidden; width:" +
+         Decimal(width) + u"; height:" + Decimal(height) + u"; border:1px solid black;\" clv:control=\"graph\"" +
+         u" clv:graphtype=\"" + ChartKindName(kind) + u"\">" + vml + u"</div>";
+}
+
+TChartDialogBase::TChartDialogBase(TComponent* AOwner, const char16_t* name, const char16_t* caption) : TForm(AOwner) {
+  SetName(name);
+  SetCaption(caption);
+  SetBorderStyle(bsDialog);
+  SetPosition(poMainFormCenter);
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  BuildFrame();
+  OnShow = [this](TObject* s) { OnShowDialog(s); };
+}
+
+TChartDialogBase::~TChartDialogBase() {
+  frmIdle->OnIdle = nullptr;
+  cbDataSource->OnChange = nullptr;
+}
+
+void TChartDialogBase::BuildFrame() {
+  pcPages = MakeControl<TPageControl>(this, this, u"pcPages", 8, 8, kClientWidth - 16, kClientHeight - kButtonBand - 8);
+  pcPages->OnChange = [this](TObject* s) { OnPageChange(s); };
+  tsGeneral = AddPage(u"tsGeneral", u"General", 0);
+  ebGraphName = AddEdit(tsGeneral, u"ebGraphName", u"&Name:", 12);
+  cbDataSource = AddList(tsGeneral, u"cbDataSource", u"&Data source:", 44);
+  cbDataSource->OnChange = [this](TObject* s) { OnChangeDataSource(s); };
+  const int top = kClientHeight - kButtonBand + 8;
+  btnHelp = MakeHelpButton(this, this, 8, top, [this](TObject* s) { OnHelpClick(s); });
+  btnOk = MakeButton(this, this, u"btnOk", u"OK", kClientWidth - 164, top, mrOk, EButtonRole::Default);
+  btnOk->OnClick = [this](TObject* s) { OnClickOK(s); };
+  btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", kClientWidth - 83, top, mrCancel, EButtonRole::Cancel);
+  frmIdle = new TFormIdle(this);
+  frmIdle->SetName(u"frmIdle");
+  frmIdle->OnIdle = [this](TObject* s) { OnIdle(s); };
+}
+
+TTabSheet* TChartDialogBase::AddPage(const char16_t* name, const char16_t* caption, int helpContext) {
+  TTabSheet* page = MakeDialogPage(this, pcPages, name, caption, helpContext);
+  if (!pcPages->ActivePage()) pcPages->SetActivePage(page);
+  return page;
+}
+
+int TChartDialogBase::ClientWidthOfPage() const { return pcPages->Width() - 8; }
+
+TComboBox* TChartDialogBase::AddList(TWinControl* parent, const char16_t* name, const char16_t* label, int top) {
+  auto* list = MakeControl<TComboBox>(this, parent, name, kFieldLeft, top, 250, 21);
+  list->SetStyle(csDropDownList);
+  MakeLabel(this, parent, (std::u16string(u"lbl") + name).c_str(), label, 8, top + 4)->SetFocusControl(list);
+  return list;
+}
+
+TEdit* TChartDialogBase::AddEdit(TWinControl* parent, const char16_t* name, const char16_t* label, int top) {
+  auto* edit = MakeControl<TEdit>(this, parent, name, kFieldLeft, top, 250, 21);
+  edit->SetMaxLength(kNameLimit);
+  MakeLabel(this, parent, (std::u16string(u"lbl") + name).c_str(), label, 8, top + 4)->SetFocusControl(edit);
+  return edit;
+}
+
+// The colour box seeds its palette and "More Colors..." with its own colour.
+TmbXPJustCombo* TChartDialogBase::AddColorBox(TWinControl* parent, const char16_t* stem, const char16_t* label,
+                                              int left, int top, TColor color) {
+  auto drop =
+      std::make_unique<TColorDropDown>(MakeColorDropDown(this, parent, ENoLineItem::kWithout, nullptr, nullptr));
+  TmbXPJustCombo* box = drop->combo;
+  drop->moreColors->OnClick = [box, dialog = drop->dialog](TObject*) {
+    dialog->SetSelectedColor(box->SelectedColor());
+    if (dialog->Execute()) box->SetSelectedColor(dialog->SelectedColor());
+  };
+  const std::u16string prefix = stem;
+  box->SetName(u"cp" + prefix);
+  drop->menu->SetName(u"pm" + prefix);
+  drop->dialog->SetName(u"dlg" + prefix);
+  drop->palette->SetName(u"tbi" + prefix + u"Palette");
+  drop->moreColors->SetName(u"tbi" + prefix + u"More");
+  box->SetBounds(left, top, 120, 22);
+  box->SetSelectedColor(color);
+  MakeLabel(this, parent, (u"lbl" + prefix).c_str(), label, 8, top + 4);
+  FColorBoxes.push_back(std::move(drop));
+  return box;
+}
+
+TNextGrid* TChartDialogBase::AddLineGrid(TWinControl* parent, const char16_t* name, int left, int top, int width,
+                                         int height) {
+  auto* grid = MakeControl<TNextGrid>(this, parent, name, left, top, width, height);
+  grid->SetOptions(goGrid | goHeader | goSelectFullRow | goMultiSelect);
+  grid->SetShowInput(true);
+  grid->SetInputCaption(u"Add a line");
+  if (Win32MajorVersion > 5) grid->SetGridLinesColor(clSilver);
+  return grid;
+}
+
+TComboBox* TChartDialogBase::AddAngleList(TWinControl* parent, const char16_t* name, int top) {
+  TComboBox* list = AddList(parent, name, u"A&ngle:", top);
+  list->SetWidth(60);
+  for (int angle = 0; angle <= 90; angle += 15) list->Items().Add(Decimal(angle));
+  list->SetItemIndex(0);
+  MakeLabel(this, parent, (std::u16string(u"lblDegrees") + name).c_str(), u"degrees", kFieldLeft + 66, top + 4);
+  return list;
+}
+
+int TChartDialogBase::AngleIndex(int angle) { return angle > 0 && angle <= 90 && angle % 15 == 0 ? angle / 15 : 0; }
+
+int TChartDialogBase::SelectedAngle(const TComboBox& list) {
+  const int index = list.ItemIndex();
+  return index < 0 ? 0 : groundwork::BaseStrToInt(list.Items().Strings(index).c_str(), 0);
+}
+
+std::string TChartDialogBase::SelectedText(const TComboBox& list, ENoneEntry none) {
+  const int index = list.ItemIndex();
+  if (index < 0 || (none == ENoneEntry::kMeansEmpty && index == 0)) return {};
+  return platform::ToUtf8(list.Items().Strings(index));
+}
+
+void TChartDialogBase::SelectText(TComboBox& list, const std::string& text) {
+  const std::u16string wanted = Upper(platform::FromUtf8(text));
+  for (int i = 0; i < list.Items().Count(); ++i)
+    if (Upper(list.Items().Strings(i)) == wanted) return list.SetItemIndex(i);
+  list.SetItemIndex(-1);
+}
+
+void TChartDialogBase::SetGraphName(const std::u16string& name) { ebGraphName->SetText(name); }
+
+std::u16string TChartDialogBase::GetGraphName() const { return ebGraphName->Text(); }
+
+void TChartDialogBase::SetFormDocument(CFormDocument* form) {
+  FForm = form;
+  std::set<std::u16string> tables;
+  if (form) GetDataTableNames(form->GetNoDataXmlDoc(), tables);
+  for (const std::u16string& table : tables) cbDataSource->Items().Add(table);
+  if (tables.empty()) return;
+  cbDataSource->SetItemIndex(0);
+  OnChangeDataSource(cbDataSource);
+}
+
+void TChartDialogBase::LoadFromElement(IHTMLElement* element) {
+  if (!element) return;
+  FElement = element;
+  ATL::CComBSTR id;
+  element->get_id(&id.m_str);
+  FElementId = id.m_str ? std::u16string(id.m_str, id.Length()) : std::u16string();
+  std::u16string name;
+  GetHtmlAttributeText(element, u"clv:controlname", name);
+  ebGraphName->SetText(name);
+  FFormerKey = Upper(name);
+  CStyle unused;
+  const CControlElementBasics basics = ReadControlElement(element, unused, EStyleParts::kFontBackgroundBorder);
+  if (!basics.width.empty() && !basics.height.empty()) {
+    FWidth = PixelsOf(basics.width, CUnitConvert::PixelsX);
+    FHeight = PixelsOf(basics.height, CUnitConvert::PixelsY);
+  }
+  ATL::CComBSTR inner;
+  element->get_innerHTML(&inner.m_str);
+  const std::unique_ptr<CGraphProxy> model = NewModel();
+  model->LoadOptions(GraphXmlOf(inner.m_str ? std::u16string(inner.m_str, inner.Length()) : u"").c_str());
+  LoadControls(*model);
+  FLoaded = true;
+}
+
+bool TChartDialogBase::ValidateGraphName() {
+  const std::u16string name = ebGraphName->Text();
+  if (!name.empty() && Upper(name) == FFormerKey) return true;
+  std::set<std::u16string> keys;
+  if (FForm) GetGraphKeys(FForm->GetNoDataXmlDoc(), keys);
+  std::u16string message;
+  if (ValidateControlName(name.c_str(), keys, message, kGraphName)) return true;
+  ShowDialogProblem(pcPages, tsGeneral, ebGraphName, message);
+  ebGraphName->SelectAll();
+  return false;
+}
+
+void TChartDialogBase::OnShowDialog(TObject*) { ebGraphName->SetFocus(); }
+
+void TChartDialogBase::OnClickOK(TObject*) {
+  if (!ValidateGraphName()) {
+    SetModalResult(mrNone);
+    return;
+  }
+  const std::unique_ptr<CGraphProxy> model = ModelFromControls();
+  std::string vml;
+  if (FElement) {
+    CGraphSizeInfoByElement size(FElement.get());
+    vml = model->CreateGraph(/*designMode=*/true, &size);
+  } else {
+    CGraphSize size(FWidth, FHeight);
+    vml = model->CreateGraph(/*designMode=*/true, &size);
+  }
+  if (FElementId.empty()) FElementId = CreateNewControlID();
+  FGraphHtml = MakeChartElementHtml(FElementId, ebGraphName->Text(), FWidth, FHeight, Kind(), platform::FromUtf8(vml));
+  if (FLoaded) ReplaceElementMarkup(FElement.get(), FGraphHtml);
+}
+
+void TChartDialogBase::OnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
+
+void TChartDialogBase::OnPageChange(TObject*) { TakeActivePageHelpContext(*this, *pcPages); }
+
+bool TChartDialogBase::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
+  CallHelp = IsHelpRequestAllowed();
+  return !CallHelp;
+}
+
+void TChartDialogBase::PostStep(int step) { PostMessage(Handle(), kChartDialogStepMessage, step, 0); }
+
+void TChartDialogBase::WndProc(TMessage& Message) {
+  if (Message.Msg != kChartDialogStepMessage) return TForm::WndProc(Message);
+  RunPostedStep(static_cast<int>(Message.WParam));
+}

@@ -1,0 +1,139 @@
+#pragma once
+// What the property dialogs of form charts share: the chart element they edit (or none for
+// a new chart), its name, id and size, the check of the chart name, and OK, which builds a
+// new chart model from the controls alone, draws it and makes the whole chart element of
+// it. For a loaded chart OK also puts the element in place; a new chart's markup is handed
+// out by GetGraphHtml. Each dialog lives for one modal display; user-interface thread only.
+//
+// A kind adds its pages and controls, and answers four hooks: a new model of its kind, the
+// controls filled from a loaded model, a model made from the controls, and the change of
+// data source.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/ComPtr.h"
+#include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+class CFormDocument;
+class CGraphProxy;
+class TFormIdle;
+namespace vcl {
+class TmbXPJustCombo;
+class TNextGrid;
+}  // namespace vcl
+struct TColorDropDown;
+
+// The message a chart dialog posts to itself to run a step after the current event.
+inline constexpr unsigned kChartDialogStepMessage = 4125;
+
+// The chart kinds as the chart element names them.
+enum class EChartKind { kBar, kGantt, kPareto, kScatter };
+const char16_t* ChartKindName(EChartKind kind);
+
+// A colour as chart options hold it: "#" and six upper-case hexadecimal digits, red first.
+std::string ChartColorText(vcl::TColor color);
+// The colour of a colour text (case does not matter); false for an empty text.
+bool ChartColorFromText(const std::string& text, vcl::TColor& color);
+
+// The chart element's markup: a DIV with the id, name, key, size and kind in this order,
+// every value escaped for a double-quoted attribute, holding the chart's VML.
+std::u16string MakeChartElementHtml(const std::u16string& id, const std::u16string& name, int width, int height,
+                                    EChartKind kind, const std::u16string& vml);
+
+class TChartDialogBase : public vcl::TForm {
+ public:
+  static constexpr int kNameLimit = 255;
+  static constexpr int kNewWidth = 600, kNewHeight = 400;
+
+  TChartDialogBase(vcl::TComponent* AOwner, const char16_t* name, const char16_t* caption);
+  ~TChartDialogBase() override;
+
+  // The proposed name of a new chart.
+  void SetGraphName(const std::u16string& name);
+  // Keeps the form and fills the data-source list with its data tables, the first chosen.
+  void SetFormDocument(CFormDocument* form);
+  // Edits this chart element: the controls show its options; OK replaces it.
+  void LoadFromElement(IHTMLElement* element);
+  // The chart element made by OK; empty until OK succeeded.
+  const std::u16string& GetGraphHtml() const { return FGraphHtml; }
+  std::u16string GetGraphName() const;
+  // A help request (F1) goes ahead only where the edition offers help.
+  bool CancelHelp(WORD Command, std::intptr_t Data, bool& CallHelp);
+
+  int GraphWidth() const { return FWidth; }
+  int GraphHeight() const { return FHeight; }
+  bool Loaded() const { return FLoaded; }
+
+  vcl::TPageControl* pcPages;
+  vcl::TTabSheet* tsGeneral;
+  vcl::TEdit* ebGraphName;
+  vcl::TComboBox* cbDataSource;
+  vcl::TBitBtn* btnHelp;
+  vcl::TButton* btnOk;
+  vcl::TButton* btnCancel;
+  TFormIdle* frmIdle;
+
+ protected:
+  // Hooks of the kind.
+  virtual EChartKind Kind() const = 0;
+  virtual std::unique_ptr<CGraphProxy> NewModel() const = 0;
+  virtual void LoadControls(CGraphProxy& model) = 0;
+  virtual std::unique_ptr<CGraphProxy> ModelFromControls() = 0;
+  virtual void OnChangeDataSource(vcl::TObject* Sender) = 0;
+  // The posted step of the dialog's grid; nothing by default.
+  virtual void RunPostedStep(int /*step*/) {}
+  virtual void OnIdle(vcl::TObject* /*Sender*/) {}
+
+  // A page of the page control with its help context.
+  vcl::TTabSheet* AddPage(const char16_t* name, const char16_t* caption, int helpContext);
+  // A drop-down list with its label on the parent.
+  vcl::TComboBox* AddList(vcl::TWinControl* parent, const char16_t* name, const char16_t* label, int top);
+  vcl::TEdit* AddEdit(vcl::TWinControl* parent, const char16_t* name, const char16_t* label, int top);
+  // A colour box with its menu and palette; `stem` names the parts.
+  vcl::TmbXPJustCombo* AddColorBox(vcl::TWinControl* parent, const char16_t* stem, const char16_t* label, int left,
+                                   int top, vcl::TColor color);
+  // The reference-line style grid: text columns, several rows selectable, an input row.
+  vcl::TNextGrid* AddLineGrid(vcl::TWinControl* parent, const char16_t* name, int left, int top, int width, int height);
+  // The angle list "0" to "90" in steps of 15 with its label and "degrees", "0" chosen.
+  vcl::TComboBox* AddAngleList(vcl::TWinControl* parent, const char16_t* name, int top);
+  // The entry that shows an angle: 15 to 90 in steps of 15 their own, anything else "0".
+  static int AngleIndex(int angle);
+  // The chosen entry read as a whole number; 0 when it is none.
+  static int SelectedAngle(const vcl::TComboBox& list);
+  void PostStep(int step);
+  CFormDocument* Form() const { return FForm; }
+  int ClientWidthOfPage() const;
+
+  // The selected text of a list; empty when nothing is selected, and for the "(None)"
+  // entry at index 0 with kMeansEmpty.
+  enum class ENoneEntry { kIsText, kMeansEmpty };
+  static std::string SelectedText(const vcl::TComboBox& list, ENoneEntry none);
+  // Selects the first entry equal to the text without regard to case; none clears the choice.
+  static void SelectText(vcl::TComboBox& list, const std::string& text);
+
+  static constexpr const char16_t* kNoneEntry = u"(None)";
+
+ private:
+  void BuildFrame();
+  bool ValidateGraphName();
+  void OnShowDialog(vcl::TObject* Sender);
+  void OnClickOK(vcl::TObject* Sender);
+  void OnHelpClick(vcl::TObject* Sender);
+  void OnPageChange(vcl::TObject* Sender);
+  void WndProc(vcl::TMessage& Message) override;
+
+  CFormDocument* FForm = nullptr;  // not owned
+  platform::ComPtr<IHTMLElement> FElement;
+  std::u16string FGraphHtml;
+  std::u16string FFormerKey;
+  std::u16string FElementId;
+  bool FLoaded = false;
+  int FWidth = kNewWidth, FHeight = kNewHeight;
+  std::vector<std::unique_ptr<TColorDropDown>> FColorBoxes;
+};

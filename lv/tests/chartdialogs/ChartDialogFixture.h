@@ -1,0 +1,73 @@
+#pragma once
+// The fixture of the chart dialog tests: a form whose data tables are "Sales" (a text
+// column "Region", numeric columns "Units" and "Target") and "Costs" (a numeric column
+// "Amount"), with one chart named "Chart"; a dialog at a time made over it and shown by a
+// scripted caller; chart elements of a model put on a page of their own, and the parts of
+// a chart element's markup read back.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/charts/GraphProxy.h"
+#include "groundwork/ClvNamespace.h"
+#include "lv/chartdialogs/ChartDialogBase.h"
+#include "lv/tests/formdialogs/ControlDialogFixture.h"
+#include "lv/tests/formview/FormViewTestKit.h"
+#include "platform/base/Utf.h"
+
+namespace chartdialogtest {
+
+inline constexpr const char* kFormHtml =
+    "<body><table id=S clv:datatable=table clv:controlname=Sales><tbody clv:datatable=body><tr>"
+    "<td><span id=r clv:control=text clv:controlname=Region clv:datatype=text></span></td>"
+    "<td><span id=u clv:control=text clv:controlname=Units clv:datatype=integer></span></td>"
+    "<td><span id=t clv:control=text clv:controlname=Target clv:datatype=decimal></span></td>"
+    "</tr></tbody></table>"
+    "<table id=C clv:datatable=table clv:controlname=Costs><tbody clv:datatable=body><tr>"
+    "<td><span id=a clv:control=text clv:controlname=Amount clv:datatype=decimal></span></td>"
+    "</tr></tbody></table>"
+    "<div id=g clv:control=graph clv:controlname=Chart key=CHART clv:graphtype=bar-chart></div></body>";
+
+// The attributes of a chart element's opening tag, in their order.
+inline std::vector<std::pair<std::string, std::string>> OpeningAttributes(const std::u16string& html) {
+  const std::string text = platform::ToUtf8(html);
+  const std::string tag = text.substr(0, text.find('>'));
+  std::vector<std::pair<std::string, std::string>> found;
+  const std::regex attribute("([a-z:]+)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(tag.begin(), tag.end(), attribute); it != std::sregex_iterator(); ++it)
+    found.emplace_back((*it)[1], (*it)[2]);
+  return found;
+}
+
+template <class Dialog>
+class ChartDialogTest : public formdialogtest::ControlDialogTest<Dialog> {
+ protected:
+  using Base = formdialogtest::ControlDialogTest<Dialog>;
+  void SetUp() override {
+    Base::SetUp();
+    const std::string html =
+        std::string("<html xmlns:clv=\"") + groundwork::kClvNamespaceURI + "\">" + kFormHtml + "</html>";
+    this->form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
+  }
+  // A page holding one chart element "k" of the markup.
+  std::unique_ptr<formviewtest::Page> PageOf(const std::u16string& chartHtml) {
+    return std::make_unique<formviewtest::Page>("<html><body>" + platform::ToUtf8(chartHtml) + "</body></html>");
+  }
+  // A page holding a chart element "k" named `name` drawn from the model at 500 x 300.
+  std::unique_ptr<formviewtest::Page> PageOfModel(CGraphProxy& model, const std::u16string& name, EChartKind kind) {
+    CGraphSize size(500, 300);
+    const std::u16string vml = platform::FromUtf8(model.CreateGraph(/*designMode=*/true, &size));
+    return PageOf(MakeChartElementHtml(u"k", name, 500, 300, kind, vml));
+  }
+  // The dialog's OK; the modal result.
+  int PressOk() {
+    return this->Show([](Dialog& d) { vcltest::Click(*d.btnOk); });
+  }
+};
+
+}  // namespace chartdialogtest
