@@ -26,7 +26,24 @@ std::u16string ElementId(IHTMLElement* element) {
   return std::u16string(id.m_str, id.Length());
 }
 
-void SetTitle(IHTMLElement* element, const std::u16string& title) { element->put_title(ATL::CComBSTR(title.c_str())); }
+// True when the element's only child is a text node of exactly this text, as
+// SetHTMLNodeText leaves it: writing the text again would change nothing.
+bool HoldsOnlyText(IHTMLElement* element, const std::u16string& text) {
+  auto node = webtext::QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  IHTMLDOMNode* first = nullptr;
+  if (!node || FAILED(node->get_firstChild(&first)) || !first) return false;
+  auto child = platform::ComPtr<IHTMLDOMNode>::Adopt(first);
+  IHTMLDOMNode* second = nullptr;
+  child->get_nextSibling(&second);
+  if (second) {
+    second->Release();
+    return false;
+  }
+  auto textNode = webtext::QueryAs<IHTMLDOMTextNode>(child.get(), IID_IHTMLDOMTextNode);
+  ATL::CComBSTR data;
+  if (!textNode || FAILED(textNode->get_data(&data.m_str))) return false;
+  return std::u16string_view(data.m_str ? data.m_str : u"", data.Length()) == text;
+}
 
 std::string FieldStep(const std::u16string& elementId) {
   return "Field[@id=" + formxml::XPathLiteral(platform::ToUtf8(elementId)) + "]";
@@ -300,9 +317,13 @@ bool CHtmlSetFormulaResult::OnElementFound(IHTMLElement* element) {
   if (!m_data) return true;
   _xmlNode* node = FindField(path);
   if (!node) return true;
-  SetTitle(element, platform::FromUtf8(GetNodeAttrib(node, "error")));
+  // A result that has not changed since the last run is left as it is shown.
+  const std::u16string title = platform::FromUtf8(GetNodeAttrib(node, "error"));
+  m_shownTitle.clear();
+  if (!GetHTMLNodeAttribute(element, m_titleName, m_shownTitle) || m_shownTitle != title)
+    element->put_title(ATL::CComBSTR(title.c_str()));
   const std::u16string shown = FormatFormulaResult(element, id, platform::FromUtf8(GetNodeValue(node)));
-  SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
+  if (!HoldsOnlyText(element, shown)) SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
   return true;
 }
 

@@ -70,7 +70,8 @@ class CHtmlSetFormulaResult : public CHtmlElemAccess {
   platform::ComPtr<IHTMLDocument3> m_doc3;
   ATL::CComBSTR m_controlName{u"clv:control"};
   ATL::CComBSTR m_pathName{u"clv:formula-xpath-to-data"};
-  std::u16string m_kind, m_path;
+  ATL::CComBSTR m_titleName{u"title"};
+  std::u16string m_kind, m_path, m_shownTitle;
 };
 
 class CHtmlApplyCtrlDataFormat : public CHtmlElemAccess {
