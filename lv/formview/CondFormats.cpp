@@ -120,12 +120,16 @@ CHtmlElemCondFormat::~CHtmlElemCondFormat() {
 }
 
 bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
-  const std::u16string count = Attr(element, u"clv:cond-format-count");
-  if (count.empty() || IntOf(count) < 1) return true;
-  const std::u16string controlName = Attr(element, u"clv:controlname");
+  // Most elements have no conditional format: one look-up by a name made once tells.
+  m_count.clear();
+  GetHTMLNodeAttribute(element, m_countName, m_count);
+  if (m_count.empty() || IntOf(m_count) < 1) return true;
+  std::u16string controlName;
+  GetHTMLNodeAttribute(element, m_controlNameName, controlName);
   CFormCondFormatProxy* proxy = GetProxy(element);
   const Place place = FindPlace(element, controlName);
-  const std::u16string applied = Attr(element, u"clv:cond-format-applied");
+  std::u16string applied;
+  GetHTMLNodeAttribute(element, m_appliedName, applied);
   const int k = Evaluate(controlName, proxy, place);
   const auto restoreDefault = [&] {
     ApplyFormat(element, *proxy->GetDefault(), ETarget::kElement);
