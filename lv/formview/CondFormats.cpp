@@ -129,7 +129,7 @@ bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
   CFormCondFormatProxy* proxy = GetProxy(element);
   const Place place = FindPlace(element, controlName);
   std::u16string applied;
-  GetHTMLNodeAttribute(element, m_appliedName, applied);
+  const bool marked = GetHTMLNodeAttribute(element, m_appliedName, applied);
   const int k = Evaluate(controlName, proxy, place);
   const auto restoreDefault = [&] {
     ApplyFormat(element, *proxy->GetDefault(), ETarget::kElement);
@@ -138,7 +138,8 @@ bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
   CFormCondFormatCore* rule = k >= 0 ? proxy->Get(k) : nullptr;
   if (!rule) {
     if (!applied.empty()) restoreDefault();
-    SetHTMLNodeAttribute(element, u"clv:cond-format-applied", u"");
+    // An element already marked as showing no rule is not written again.
+    if (!marked || !applied.empty()) SetHTMLNodeAttribute(element, u"clv:cond-format-applied", u"");
   } else if (applied != platform::FromUtf8(std::to_string(k)) || rule->GetOverwriteFormulaResult()) {
     if (!applied.empty()) restoreDefault();
     ApplyFormat(element, *rule, ETarget::kElement);
