@@ -120,12 +120,16 @@ CHtmlElemCondFormat::~CHtmlElemCondFormat() {
 }
 
 bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
-  const std::u16string count = Attr(element, u"clv:cond-format-count");
-  if (count.empty() || IntOf(count) < 1) return true;
-  const std::u16string controlName = Attr(element, u"clv:controlname");
+  // Most elements have no conditional format: one look-up by a name made once tells.
+  m_count.clear();
+  GetHTMLNodeAttribute(element, m_countName, m_count);
+  if (m_count.empty() || IntOf(m_count) < 1) return true;
+  std::u16string controlName;
+  GetHTMLNodeAttribute(element, m_controlNameName, controlName);
   CFormCondFormatProxy* proxy = GetProxy(element);
   const Place place = FindPlace(element, controlName);
-  const std::u16string applied = Attr(element, u"clv:cond-format-applied");
+  std::u16string applied;
+  const bool marked = GetHTMLNodeAttribute(element, m_appliedName, applied);
   const int k = Evaluate(controlName, proxy, place);
   const auto restoreDefault = [&] {
     ApplyFormat(element, *proxy->GetDefault(), ETarget::kElement);
@@ -134,7 +138,8 @@ bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
   CFormCondFormatCore* rule = k >= 0 ? proxy->Get(k) : nullptr;
   if (!rule) {
     if (!applied.empty()) restoreDefault();
-    SetHTMLNodeAttribute(element, u"clv:cond-format-applied", u"");
+    // An element already marked as showing no rule is not written again.
+    if (!marked || !applied.empty()) SetHTMLNodeAttribute(element, u"clv:cond-format-applied", u"");
   } else if (applied != platform::FromUtf8(std::to_string(k)) || rule->GetOverwriteFormulaResult()) {
     if (!applied.empty()) restoreDefault();
     ApplyFormat(element, *rule, ETarget::kElement);

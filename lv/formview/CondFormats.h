@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/ComBSTR.h"
 #include "webtext/dom/HtmlWalkers.h"
 
 class CFormCondFormatCore;
@@ -57,4 +58,8 @@ class CHtmlElemCondFormat : public CHtmlElemAccess {
   std::map<std::u16string, IFormulaValues*> m_values;                         // by control name, held
   std::map<std::u16string, int> m_repeatColCounts;                            // by control name
   bool m_found = false;
+  ATL::CComBSTR m_countName{u"clv:cond-format-count"};
+  ATL::CComBSTR m_controlNameName{u"clv:controlname"};
+  ATL::CComBSTR m_appliedName{u"clv:cond-format-applied"};
+  std::u16string m_count;
 };

@@ -460,6 +460,24 @@ void FocusDataTableCell(IDispatch* table, int row, int column) {
   FocusCellControl(grid, row, column);
 }
 
+bool FindDataTableCellOf(IDispatch* table, IHTMLElement* element, int* row, int* column) {
+  CDataTableHelper grid(QueryAs<IHTMLTable>(table, IID_IHTMLTable).get());
+  ComPtr<IHTMLElement> from(element);
+  while (from) {
+    IHTMLTableCell* found = nullptr;
+    GetEnclosingTableCell(from.get(), &found);
+    auto cell = ComPtr<IHTMLTableCell>::Adopt(found);
+    if (!cell) return false;
+    grid.FindTableCell(cell.get(), row, column, nullptr, nullptr);
+    if (*row >= 0) return true;
+    auto cellElement = QueryAs<IHTMLElement>(cell.get(), IID_IHTMLElement);
+    IHTMLElement* parent = nullptr;
+    if (cellElement) cellElement->get_parentElement(&parent);
+    from = ComPtr<IHTMLElement>::Adopt(parent);
+  }
+  return false;
+}
+
 void CExtractDataTableInfo::Extract(IDispatch* element) {
   IHTMLTableCell* found = nullptr;
   GetEnclosingTableCell(QueryAs<IHTMLElement>(element, IID_IHTMLElement).get(), &found);

@@ -62,6 +62,9 @@ enum class EFrom { kStart, kEnd };
 void FocusDataTableLine(IDispatch* table, int index, EFrom from, ELine line);
 // The same for the control of one grid cell; a drop-down list is focused only.
 void FocusDataTableCell(IDispatch* table, int row, int column);
+// The grid row and column of the table's own cell that holds the element (not a cell of a
+// table nested in it); false when the element lies in no cell of the table.
+bool FindDataTableCellOf(IDispatch* table, IHTMLElement* element, int* row, int* column);
 
 // The data-table context of a control.
 class CExtractDataTableInfo {

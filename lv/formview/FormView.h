@@ -204,7 +204,13 @@ class TFormView : public THtmlView,
   // control being edited), then schedules a fill-out update when anything changed or a
   // formula reads a changed item.
   void OnSharedDataTimerExpired(vcl::TObject* sender);
+  // The shared-data refill: the caret goes back into its cell, the undo history is emptied.
   void RefreshDataTable(IHTMLElement* table) override;
+  // Rebuilds one data table's markup from the form and wires it anew; with kRestore a
+  // caret in one of its cells goes back into the same cell of the new table.
+  enum class ECaret { kLeave, kRestore };
+  enum class EUndoHistory { kKeep, kClear };
+  void RefreshDataTable(IHTMLElement* table, ECaret caret, EUndoHistory history);
   void RefreshBoundControl(IHTMLElement* control) override;
   // Reset Form: empties the form's data as one undo step and takes the shared values again.
   void OnClearFormClick();

@@ -10,9 +10,11 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/formview/DataTableUpdate.h"
 #include "lv/formview/FormView.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/SharedData.h"
+#include "lv/htmlview/RotatedTextHeight.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 #include "servicehub/ServiceBroker.h"
@@ -68,11 +70,18 @@ void TFormView::OnSharedDataTimerExpired(vcl::TObject*) {
   if (focused && focused->CanFocus()) focused->SetFocus();
 }
 
-// The table's markup comes again from the form; its controls are formatted and wired anew,
-// and the undo history, which names the old rows, is emptied.
 void TFormView::RefreshDataTable(IHTMLElement* table) {
+  RefreshDataTable(table, ECaret::kRestore, EUndoHistory::kClear);
+}
+
+// The table's markup comes again from the form; its controls are formatted, sized and
+// wired anew. The caret's cell is noted by its grid place, since the old cells go.
+void TFormView::RefreshDataTable(IHTMLElement* table, ECaret caret, EUndoHistory history) {
   if (!table || !m_formDoc) return;
   const std::u16string id = GetHTMLNodeAttributeText(table, u"id");
+  int caretRow = -1, caretColumn = -1;
+  if (caret == ECaret::kRestore && !FindDataTableCellOf(table, ActiveElement().get(), &caretRow, &caretColumn))
+    caret = ECaret::kLeave;
   std::string markup;
   m_formDoc->GetDataTable(groundwork::ToUtf8(id).c_str(), markup);
   if (markup.empty()) return;
@@ -85,8 +94,10 @@ void TFormView::RefreshDataTable(IHTMLElement* table) {
   IterateHtmlDocDown(fresh.get(), &formats);
   AttachControlEvents(fresh.get());
   AttachTableKeyboard(fresh.get());
+  ResetRotatedTextHeightInTable(fresh.get());
   ScheduleFillOutUpdate(ERebuildPaths::kYes, fresh.get(), ERun::kNow);
-  m_undo->Clear();
+  if (caret == ECaret::kRestore) FocusDataTableCell(fresh.get(), caretRow, caretColumn);
+  if (history == EUndoHistory::kClear) m_undo->Clear();
 }
 
 void TFormView::RefreshBoundControl(IHTMLElement* control) { ReloadControl(control); }

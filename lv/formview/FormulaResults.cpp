@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/forms/FormDataXml.h"
 #include "groundwork/DateUtil.h"
@@ -24,7 +26,24 @@ std::u16string ElementId(IHTMLElement* element) {
   return std::u16string(id.m_str, id.Length());
 }
 
-void SetTitle(IHTMLElement* element, const std::u16string& title) { element->put_title(ATL::CComBSTR(title.c_str())); }
+// True when the element's only child is a text node of exactly this text, as
+// SetHTMLNodeText leaves it: writing the text again would change nothing.
+bool HoldsOnlyText(IHTMLElement* element, const std::u16string& text) {
+  auto node = webtext::QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  IHTMLDOMNode* first = nullptr;
+  if (!node || FAILED(node->get_firstChild(&first)) || !first) return false;
+  auto child = platform::ComPtr<IHTMLDOMNode>::Adopt(first);
+  IHTMLDOMNode* second = nullptr;
+  child->get_nextSibling(&second);
+  if (second) {
+    second->Release();
+    return false;
+  }
+  auto textNode = webtext::QueryAs<IHTMLDOMTextNode>(child.get(), IID_IHTMLDOMTextNode);
+  ATL::CComBSTR data;
+  if (!textNode || FAILED(textNode->get_data(&data.m_str))) return false;
+  return std::u16string_view(data.m_str ? data.m_str : u"", data.Length()) == text;
+}
 
 std::string FieldStep(const std::u16string& elementId) {
   return "Field[@id=" + formxml::XPathLiteral(platform::ToUtf8(elementId)) + "]";
@@ -37,34 +56,147 @@ bool Take(std::string_view& rest, std::string_view word) {
   return true;
 }
 
-// A quoted piece: text between apostrophes or between quotes, without that mark inside.
-bool TakeQuoted(std::string_view& rest) {
+// A quoted piece: text between apostrophes or between quotes, without that mark inside;
+// its text is added to `text` when given.
+bool TakeQuoted(std::string_view& rest, std::string* text) {
   if (rest.empty() || (rest[0] != '\'' && rest[0] != '"')) return false;
   const size_t close = rest.find(rest[0], 1);
   if (close == std::string_view::npos) return false;
+  if (text) text->append(rest.substr(1, close - 1));
   rest.remove_prefix(close + 1);
   return true;
 }
 
 // A literal as XPathLiteral writes it: one quoted piece, or concat() of quoted pieces.
-bool TakeLiteral(std::string_view& rest) {
-  if (!Take(rest, "concat(")) return TakeQuoted(rest);
+bool TakeLiteral(std::string_view& rest, std::string* text = nullptr) {
+  if (!Take(rest, "concat(")) return TakeQuoted(rest, text);
   do {
-    if (!TakeQuoted(rest)) return false;
+    if (!TakeQuoted(rest, text)) return false;
   } while (Take(rest, ","));
   return Take(rest, ")");
 }
 
-bool TakeNumber(std::string_view& rest, bool allowMinus) {
-  if (allowMinus) Take(rest, "-");
+bool TakeNumber(std::string_view& rest, bool allowMinus, long long* value = nullptr) {
+  const bool minus = allowMinus && Take(rest, "-");
   size_t digits = 0;
   while (digits < rest.size() && digits < 10 && platform::IsAsciiDigit(rest[digits])) ++digits;
   if (digits == 0) return false;
+  long long number = 0;
+  for (size_t i = 0; i < digits; ++i) number = number * 10 + (rest[i] - '0');
+  if (value) *value = minus ? -number : number;
   rest.remove_prefix(digits);
   return true;
 }
 
+// The parts of a data path of one of FormulaDataPath's shapes, literals decoded.
+struct DataPathParts {
+  bool inTable = false;
+  std::string tableId;
+  bool bodyRow = false;  // Body/Row[row]; otherwise */Row
+  long long row = 0;
+  std::string fieldId;
+  std::string_view fieldStep;  // the Field step as written
+  long long column = 0;        // the Field's position among its namesakes in the row; 0 none
+};
+
+bool TakeFieldStep(std::string_view& rest, DataPathParts& parts) {
+  const std::string_view start = rest;
+  if (!Take(rest, "Field[@id=") || !TakeLiteral(rest, &parts.fieldId) || !Take(rest, "]")) return false;
+  parts.fieldStep = start.substr(0, start.size() - rest.size());
+  return true;
+}
+
+bool ParseDataPath(std::string_view path, DataPathParts& parts) {
+  if (!Take(path, "/Form/")) return false;
+  if (TakeFieldStep(path, parts)) return path.empty();
+  parts.inTable = true;
+  if (!Take(path, "DataTable[@id=") || !TakeLiteral(path, &parts.tableId) || !Take(path, "]/")) return false;
+  parts.bodyRow = Take(path, "Body/Row[");
+  if (parts.bodyRow) {
+    if (!TakeNumber(path, /*allowMinus=*/true, &parts.row) || !Take(path, " ]/")) return false;
+  } else if (!Take(path, "*/Row/")) {
+    return false;
+  }
+  if (!TakeFieldStep(path, parts)) return false;
+  if (path.empty()) return true;
+  return Take(path, "[") && TakeNumber(path, /*allowMinus=*/false, &parts.column) && Take(path, "]") && path.empty();
+}
+
+// ---- Finding a field of the data XML without an XPath run ---------------------------------
+
+bool IsElementNamed(const _xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, BAD_CAST name);
+}
+
+// The element's "id" in no namespace equals the text, as the path's [@id=...] compares it.
+bool HasId(_xmlNode* node, const std::string& id) {
+  xmlAttr* attr = xmlHasNsProp(node, BAD_CAST "id", nullptr);
+  if (!attr || attr->type != XML_ATTRIBUTE_NODE) return false;
+  const _xmlNode* text = attr->children;
+  if (text && !text->next && text->type == XML_TEXT_NODE) return xmlStrEqual(text->content, BAD_CAST id.c_str());
+  xmlChar* value = xmlNodeListGetString(node->doc, attr->children, 1);
+  const bool same = value ? id == reinterpret_cast<const char*>(value) : id.empty();
+  xmlFree(value);
+  return same;
+}
+
 }  // namespace
+
+// The field a data path selects, as the XPath run selects it: the first in document order.
+// The Row children of each table section are listed once per walk.
+class CFormulaFieldFinder {
+ public:
+  explicit CFormulaFieldFinder(_xmlDoc* data) : m_root(data ? xmlDocGetRootElement(data) : nullptr) {}
+
+  _xmlNode* Find(const DataPathParts& parts) {
+    if (!m_root || !IsElementNamed(m_root, "Form")) return nullptr;
+    if (!parts.inTable) return FieldIn(m_root, parts.fieldId, 0);
+    for (_xmlNode* table = m_root->children; table; table = table->next) {
+      if (!IsElementNamed(table, "DataTable") || !HasId(table, parts.tableId)) continue;
+      if (_xmlNode* found = FindInTable(table, parts)) return found;
+    }
+    return nullptr;
+  }
+
+ private:
+  _xmlNode* FindInTable(_xmlNode* table, const DataPathParts& parts) {
+    for (_xmlNode* section = table->children; section; section = section->next) {
+      if (section->type != XML_ELEMENT_NODE) continue;
+      if (parts.bodyRow) {
+        if (!IsElementNamed(section, "Body")) continue;
+        const std::vector<_xmlNode*>& rows = RowsOf(section);
+        if (parts.row < 1 || parts.row > static_cast<long long>(rows.size())) continue;
+        if (_xmlNode* found = FieldIn(rows[static_cast<size_t>(parts.row - 1)], parts.fieldId, parts.column))
+          return found;
+        continue;
+      }
+      for (_xmlNode* row : RowsOf(section))
+        if (_xmlNode* found = FieldIn(row, parts.fieldId, parts.column)) return found;
+    }
+    return nullptr;
+  }
+
+  const std::vector<_xmlNode*>& RowsOf(_xmlNode* section) {
+    auto [entry, added] = m_rows.try_emplace(section);
+    if (added)
+      for (_xmlNode* row = section->children; row; row = row->next)
+        if (IsElementNamed(row, "Row")) entry->second.push_back(row);
+    return entry->second;
+  }
+
+  // The field child with the id; with a column, the column-th of them.
+  static _xmlNode* FieldIn(_xmlNode* parent, const std::string& id, long long column) {
+    long long seen = 0;
+    for (_xmlNode* field = parent->children; field; field = field->next) {
+      if (!IsElementNamed(field, "Field") || !HasId(field, id)) continue;
+      if (column == 0 || ++seen == column) return field;
+    }
+    return nullptr;
+  }
+
+  _xmlNode* m_root;
+  std::unordered_map<_xmlNode*, std::vector<_xmlNode*>> m_rows;
+};
 
 std::string FormulaDataPath(const std::u16string& elementId, const FormulaFieldPlace& place) {
   const std::string field = FieldStep(elementId);
@@ -80,18 +212,8 @@ std::string FormulaDataPath(const std::u16string& elementId, const FormulaFieldP
 }
 
 bool IsFormulaDataPathShape(std::string_view path, const std::u16string& elementId) {
-  const std::string field = FieldStep(elementId);
-  if (!Take(path, "/Form/")) return false;
-  if (Take(path, field)) return path.empty();
-  if (!Take(path, "DataTable[@id=") || !TakeLiteral(path) || !Take(path, "]/")) return false;
-  if (Take(path, "Body/Row[")) {
-    if (!TakeNumber(path, /*allowMinus=*/true) || !Take(path, " ]/")) return false;
-  } else if (!Take(path, "*/Row/")) {
-    return false;
-  }
-  if (!Take(path, field)) return false;
-  if (path.empty()) return true;
-  return Take(path, "[") && TakeNumber(path, /*allowMinus=*/false) && Take(path, "]") && path.empty();
+  DataPathParts parts;
+  return ParseDataPath(path, parts) && parts.fieldStep == FieldStep(elementId);
 }
 
 namespace {
@@ -141,8 +263,8 @@ void ApplyDateFormat(IHTMLElement* dateControl) {
   SetHTMLNodeText(dateControl, FormatDateForDisplay(dateControl, text.c_str()).c_str());
 }
 
-CHtmlSetFormulaResult::CHtmlSetFormulaResult(_xmlDoc* dataXml, EPaths paths) : m_paths(paths) {
-  if (dataXml) m_xpath = std::make_unique<CDoXPath>(dataXml, nullptr);
+CHtmlSetFormulaResult::CHtmlSetFormulaResult(_xmlDoc* dataXml, EPaths paths) : m_data(dataXml), m_paths(paths) {
+  if (dataXml) m_fields = std::make_unique<CFormulaFieldFinder>(dataXml);
   m_TagNames = {u"SPAN"};
 }
 
@@ -159,6 +281,14 @@ std::string CHtmlSetFormulaResult::DataPathOf(IHTMLElement* element, const std::
       id, {place.GetDataTableID(), place.GetTableSection(), place.GetRepeatRowIndex(), place.GetRepeatColIndex()});
   SetHTMLNodeAttribute(element, u"clv:formula-xpath-to-data", platform::FromUtf8(built).c_str());
   return built;
+}
+
+// Paths of FormulaDataPath's shapes are followed directly; any other goes through XPath.
+_xmlNode* CHtmlSetFormulaResult::FindField(const std::string& path) {
+  DataPathParts parts;
+  if (ParseDataPath(path, parts)) return m_fields->Find(parts);
+  if (!m_xpath) m_xpath = std::make_unique<CDoXPath>(m_data, nullptr);
+  return m_xpath->DoXPath(path.c_str(), nullptr);
 }
 
 std::u16string CHtmlSetFormulaResult::FormatFormulaResult(IHTMLElement* element, const std::u16string& id,
@@ -184,12 +314,16 @@ bool CHtmlSetFormulaResult::OnElementFound(IHTMLElement* element) {
   if (m_kind != u"formula") return true;
   const std::u16string id = ElementId(element);
   const std::string path = DataPathOf(element, id);
-  if (!m_xpath) return true;
-  _xmlNode* node = m_xpath->DoXPath(path.c_str(), nullptr);
+  if (!m_data) return true;
+  _xmlNode* node = FindField(path);
   if (!node) return true;
-  SetTitle(element, platform::FromUtf8(GetNodeAttrib(node, "error")));
+  // A result that has not changed since the last run is left as it is shown.
+  const std::u16string title = platform::FromUtf8(GetNodeAttrib(node, "error"));
+  m_shownTitle.clear();
+  if (!GetHTMLNodeAttribute(element, m_titleName, m_shownTitle) || m_shownTitle != title)
+    element->put_title(ATL::CComBSTR(title.c_str()));
   const std::u16string shown = FormatFormulaResult(element, id, platform::FromUtf8(GetNodeValue(node)));
-  SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
+  if (!HoldsOnlyText(element, shown)) SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
   return true;
 }
 

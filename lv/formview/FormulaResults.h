@@ -20,7 +20,9 @@
 #include "webtext/dom/HtmlWalkers.h"
 
 struct _xmlDoc;
+struct _xmlNode;
 class CDoXPath;
+class CFormulaFieldFinder;
 
 // Where a control sits in a data table, as CHtmlElemFindDataTableAttr reports it.
 struct FormulaFieldPlace {
@@ -57,15 +59,19 @@ class CHtmlSetFormulaResult : public CHtmlElemAccess {
 
  private:
   std::string DataPathOf(IHTMLElement* element, const std::u16string& id);
+  _xmlNode* FindField(const std::string& path);
   std::u16string FormatFormulaResult(IHTMLElement* element, const std::u16string& id, const std::u16string& value);
 
-  std::unique_ptr<CDoXPath> m_xpath;
+  _xmlDoc* m_data;
+  std::unique_ptr<CFormulaFieldFinder> m_fields;
+  std::unique_ptr<CDoXPath> m_xpath;  // for a path of no known shape, made when first needed
   EPaths m_paths;
   std::map<std::u16string, std::unique_ptr<CFormCtrlDataValidation>> m_validations;
   platform::ComPtr<IHTMLDocument3> m_doc3;
   ATL::CComBSTR m_controlName{u"clv:control"};
   ATL::CComBSTR m_pathName{u"clv:formula-xpath-to-data"};
-  std::u16string m_kind, m_path;
+  ATL::CComBSTR m_titleName{u"title"};
+  std::u16string m_kind, m_path, m_shownTitle;
 };
 
 class CHtmlApplyCtrlDataFormat : public CHtmlElemAccess {

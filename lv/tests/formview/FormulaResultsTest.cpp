@@ -131,6 +131,57 @@ TEST(CHtmlSetFormulaResult, StoredPathsAreUsedOnlyInTheRuleShape) {
   EXPECT_EQ(TextOf(page, u"H1"), "stored");
 }
 
+// Stored paths of the rule's shapes are followed without an XPath run; each must find the
+// field the XPath run finds, or none where it finds none.
+TEST(CHtmlSetFormulaResult, EveryPathShapeFindsTheFieldXPathFinds) {
+  groundwork::XmlDocHandle data =
+      Xml("<Form xmlns:q='urn:q'><Field id='X'>top</Field><Field q:id='Y'>namespaced id</Field>"
+          "<DataTable id='T'><Body><Row><Field id='Z'>no X here</Field></Row></Body></DataTable>"
+          "<DataTable id='T'><q:Header><Row><Field id='X'>in a namespaced section</Field></Row></q:Header>"
+          "<Body><Row><Field id='X'>b1</Field></Row><Note/><q:Row><Field id='X'>namespaced row</Field></q:Row>"
+          "<Row><Field id='X'>b2 first</Field><Field id='X'>b2 second</Field></Row></Body>"
+          "<Body><Row><Field id='X'>other body</Field></Row></Body></DataTable>"
+          "<DataTable id=\"a'&quot;b\"><Footer><Row><Field id=\"a'&quot;b\">quoted</Field></Row></Footer></DataTable>"
+          "</Form>");
+  struct Case {
+    const char16_t* id;
+    const char* path;
+  };
+  const Case cases[] = {
+      {u"X", "/Form/Field[@id='X']"},
+      {u"Y", "/Form/Field[@id='Y']"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[1 ]/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[2 ]/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[2 ]/Field[@id='X'][2]"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[2 ]/Field[@id='X'][3]"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[3 ]/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[0 ]/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[-1 ]/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/Body/Row[0000000002 ]/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/*/Row/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='T']/*/Row/Field[@id='X'][2]"},
+      {u"X", "/Form/DataTable[@id=concat('T','')]/*/Row/Field[@id='X']"},
+      {u"X", "/Form/DataTable[@id='U']/*/Row/Field[@id='X']"},
+      {u"a'\"b", "/Form/DataTable[@id=concat('a',\"'\",'\"b')]/*/Row/Field[@id=concat('a',\"'\",'\"b')]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(IsFormulaDataPathShape(c.path, c.id));
+    _xmlNode* expected = DoXPath(c.path, data.get());
+    Page page("<span clv:control=formula>none</span>");
+    CHtmlElemFindByAttribute spans(u"clv:control", /*stopAtFirst=*/true);
+    Walk(page, spans);
+    IHTMLElement* found = nullptr;
+    spans.GetElement(&found, 0);
+    auto span = ComPtr<IHTMLElement>::Adopt(found);
+    span->put_id(ATL::CComBSTR(c.id));
+    SetHTMLNodeAttribute(span.get(), u"clv:formula-xpath-to-data", formviewtest::W(c.path).c_str());
+    CHtmlSetFormulaResult results(data.get(), Paths::kKeepStored);
+    Walk(page, results);
+    EXPECT_EQ(TextOf(page, c.id), expected ? GetNodeValue(expected) : "none");
+  }
+}
+
 TEST(CHtmlSetFormulaResult, ResultsShowInTheControlsFormat) {
   lvtest::ScopedUserLocale locale("de-DE");
   Page page(
