@@ -162,9 +162,9 @@ TEST_F(DesktopLayout, AMaximisedWindowIgnoresItsBoundsAndANormalOneGetsThemUnsca
     ASSERT_EQ(views->views.size(), 1u);
     TBaseView* view = views->views[0];
     EXPECT_EQ(view->WindowState(), c.state);
-    if (c.state == wsNormal) {
-      EXPECT_EQ(view->Top(), 37);
-      EXPECT_EQ(view->Left(), 41);
+    if (c.state == wsNormal) {  // counted from the MDI client area
+      EXPECT_EQ(view->Top(), main->MDIClientRect().Top + 37);
+      EXPECT_EQ(view->Left(), main->MDIClientRect().Left + 41);
       EXPECT_EQ(view->Width(), 333);
       EXPECT_EQ(view->Height(), 222);
     }
