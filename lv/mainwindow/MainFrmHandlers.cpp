@@ -211,6 +211,8 @@ bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
   if (!m_pAppViewModel || !m_pAppViewModel->GetSaveCommand()) return false;
   CBusyHelper busy;
   CommitAllViews();
+  // The layout goes into the project before it is written; an auto-save keeps the stored one.
+  if (m_pProjectManager) m_pProjectManager->StoreDesktopLayout();
   presenters::CSaveCommandArgs args(kind);
   m_pAppViewModel->GetSaveCommand()->Execute(&args);
   return args.GetSaved();
@@ -220,6 +222,8 @@ bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
 
 void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
   m_pProjectManager->SetProject(project);
+  // The tree is built: its expansion and the stored tool windows come back.
+  m_pProjectManager->RestoreDesktopLayout();
   m_pPaneManager->ResetNavigationButtons();
   ShowHomePane();
   if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());

@@ -87,7 +87,7 @@ void TMainForm::ShowActiveViewCoach() {
 void TMainForm::ShowCoachPane(CDocument* document) {
   CCustomHelp* coach = document ? document->GetCustomHelp() : nullptr;
   if (!TaskPanes() || !coach || !coach->IsEnabled() || coach->GetSeparateWindow() || !m_pProjectManager) return;
-  m_pProjectManager->ShowProjectCoachPane();
+  m_pProjectManager->ShowProjectCoachPane(coach);
 }
 
 void TMainForm::OnViewMenuCoachExecute(TObject*) {

@@ -13,6 +13,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomGridView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/DiagramVw.h"
@@ -104,11 +105,19 @@ WindowRecord ReadRecord(const CPropertyMap& map, int n) {
   return record;
 }
 
-void WriteRecord(CPropertyMap& map, int n, TBaseView& view) {
+// The top left of the main window's MDI client area, in the frame's client units, where a
+// child window's own bounds are counted from; the records count from the client area.
+TPoint MdiClientOrigin() {
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  const TRect client = main ? main->MDIClientRect() : TRect{};
+  return {client.Left, client.Top};
+}
+
+void WriteRecord(CPropertyMap& map, int n, TBaseView& view, TPoint origin) {
   map.SetValue(WindowKey(n, u"\\Maximized").c_str(), Flag(view.WindowState() == wsMaximized));
   map.SetValue(WindowKey(n, u"\\Minimized").c_str(), Flag(view.WindowState() == wsMinimized));
-  map.SetValue(WindowKey(n, u"\\Top").c_str(), Number(view.Top()).c_str());
-  map.SetValue(WindowKey(n, u"\\Left").c_str(), Number(view.Left()).c_str());
+  map.SetValue(WindowKey(n, u"\\Top").c_str(), Number(view.Top() - origin.Y).c_str());
+  map.SetValue(WindowKey(n, u"\\Left").c_str(), Number(view.Left() - origin.X).c_str());
   map.SetValue(WindowKey(n, u"\\Width").c_str(), Number(view.Width()).c_str());
   map.SetValue(WindowKey(n, u"\\Height").c_str(), Number(view.Height()).c_str());
   const GUID document = view.GetDocument() ? view.GetDocument()->GetPersistID() : GUID_NULL;
@@ -116,16 +125,21 @@ void WriteRecord(CPropertyMap& map, int n, TBaseView& view) {
   GUID viewType = GUID_NULL;
   view.GetViewTypeId(viewType);
   map.SetValue(WindowKey(n, u"\\View").c_str(), GuidText(viewType).c_str());
+  // At most one entry of the view's own: the pan window of a diagram, else the category
+  // of a grid. The project data and custom-data views come with their classes.
   if (auto* diagram = dynamic_cast<TDiagramView*>(&view))
     map.SetValue(WindowKey(n, u"\\BirdsEyeViewOpen").c_str(), Flag(diagram->GetPanWindow() != nullptr));
+  else if (auto* grid = dynamic_cast<TCustomGridView*>(&view))
+    map.SetValue(WindowKey(n, u"\\Hint").c_str(), grid->GetCategoryName().c_str());
 }
 
 void ApplyWindowState(TBaseView& view, const WindowRecord& record) {
   if (record.maximized) return view.SetWindowState(wsMaximized);
   if (record.minimized) return view.SetWindowState(wsMinimized);
   view.SetWindowState(wsNormal);
-  view.SetTop(record.top);
-  view.SetLeft(record.left);
+  const TPoint origin = MdiClientOrigin();
+  view.SetTop(origin.Y + record.top);
+  view.SetLeft(origin.X + record.left);
   view.SetWidth(record.width);
   view.SetHeight(record.height);
 }
@@ -172,8 +186,9 @@ void TProjectManager::StoreDesktopLayout() {
   // The main window lists the most recently activated child first: the records run from
   // the least recent to the active one.
   int record = 0;
+  const TPoint origin = MdiClientOrigin();
   for (int i = main->MDIChildCount() - 1; i >= 0; --i)
-    if (auto* view = dynamic_cast<TBaseView*>(main->MDIChildren(i))) WriteRecord(map, ++record, *view);
+    if (auto* view = dynamic_cast<TBaseView*>(main->MDIChildren(i))) WriteRecord(map, ++record, *view, origin);
 }
 
 void TProjectManager::RestoreDesktopLayout() {

@@ -284,8 +284,9 @@ class TProjectManager : public vcl::TFrame {
   void StoreDesktopLayout();
   void RestoreDesktopLayout();
 
-  // Shows the project's coach in the coach pane of the task-pane service.
-  void ShowProjectCoachPane();
+  // For the main window: shows the coach in the project coach pane of the task-pane
+  // service. The tree itself asks the main window (TMainForm::ShowCoachPane).
+  void ShowProjectCoachPane(CCustomHelp* coach);
   CCustomTaskPane* ProjectCoachPane() const { return m_pProjectCoachPane.get(); }
 
   // For the main window: the selection's coach content (null for the project's own views

@@ -199,8 +199,8 @@ void TProjectManager::OpenDocumentCoach(TTreeNode* node, CDocument* document) {
     if (!coach || !coach->IsEnabled()) return;
     if (coach->GetSeparateWindow())
       ShowCoachWindow(coach, CoachKey(document->GetPersistID()));
-    else
-      ShowProjectCoachPane();
+    else if (MainForm)
+      MainForm->ShowCoachPane(document);
     return;
   }
   // A tool's coach shows with its view: open it, then the main window shows its coach.
@@ -234,11 +234,11 @@ void TProjectManager::OnEditCoachClick(TObject*) {
   tvProject->Invalidate();
 }
 
-void TProjectManager::ShowProjectCoachPane() {
+void TProjectManager::ShowProjectCoachPane(CCustomHelp* coach) {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-  if (!panes || !m_pProject) return;
+  if (!panes || !m_pProject || !coach) return;
   if (!m_pProjectCoachPane) m_pProjectCoachPane = std::make_unique<CCustomTaskPane>();
-  m_pProjectCoachPane->SetCustomHelp(m_pProject->GetCustomHelp(), kProjectCoachPaneGuid);
+  m_pProjectCoachPane->SetCustomHelp(coach, kProjectCoachPaneGuid);
   if (!panes->FindPaneByGuid(kProjectCoachPaneGuid)) panes->AddPane(m_pProjectCoachPane.get(), /*show=*/false);
   panes->ShowPane(m_pProjectCoachPane.get(), spShow | spOpenDock | spReload);
 }

@@ -7,6 +7,7 @@
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/ViewGuids.h"
+#include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "platform/vcl/ComCtrls.h"
@@ -135,8 +136,8 @@ void TProjectManager::OpenCoachAtRow(int y) {
       (data->m_pPhase && data->m_pPhase->GetCustomHelp()) || (data->m_pDoc && data->m_pDoc->GetCustomHelp());
   if (hasCoach)
     OnOpenCoachClick(tvProject);
-  else if (data->m_pDoc && data->m_pDoc == m_pProject)
-    ShowProjectCoachPane();
+  else if (data->m_pDoc && data->m_pDoc == m_pProject && MainForm)
+    MainForm->ShowCoachPane(m_pProject);
 }
 
 namespace {

@@ -128,10 +128,20 @@ void TCustomForm::WindowMoved(int leftPixels, int topPixels) {
 void TCustomForm::AlignControls(TControl* AControl, TRect& Rect) {
   TWinControl::AlignControls(AControl, Rect);
   if (m_formStyle != fsMDIForm) return;
-  // What the aligned bars leave is the client area of the MDI children.
+  // What the aligned bars leave is the client area of the MDI children. When a bar comes
+  // or goes the children keep their places in that area, as in a client window of their
+  // own; a minimised child's icon stays along the bottom.
+  const TRect before = m_mdiClient;
   m_mdiClient = Rect;
-  for (TCustomForm* child : m_mdiChildren)
-    if (child->m_windowState == wsMaximized) LayoutMaximizedChild(child);
+  const int dx = Rect.Left - before.Left, dy = Rect.Top - before.Top;
+  const bool moved = before.Width() > 0 && before.Height() > 0 && (dx != 0 || dy != 0);
+  for (TCustomForm* child : m_mdiChildren) {
+    if (moved) child->m_restoreBounds = child->m_restoreBounds.Offset(dx, dy);
+    if (child->m_windowState == wsMaximized)
+      LayoutMaximizedChild(child);
+    else if (moved && child->m_windowState == wsNormal)
+      child->SetBoundsFromAlign(child->Left() + dx, child->Top() + dy, child->Width(), child->Height());
+  }
 }
 
 void TCustomForm::LayoutMaximizedChild(TCustomForm* child) {

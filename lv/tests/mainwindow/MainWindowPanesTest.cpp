@@ -11,6 +11,7 @@
 
 #include "core/document/CustomHelp.h"
 #include "core/document/Document.h"
+#include "core/document/RelatedDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/mainwindow/HelpRequests.h"
@@ -274,6 +275,61 @@ TEST_F(MainWindowPanes, ShowCoachPaneShowsTheTreesCoachPaneForACoachMeantForTheP
   }
   main->ShowCoachPane(nullptr);
   tree->ClearProject();
+}
+
+// The tree asks the main window for the coach pane: Open Coach on the project node, a
+// double click in the project row's mark column and Open Coach on a related document
+// whose coach is meant for the pane each bring that coach up in the main window's project
+// coach pane, which goes with the project.
+TEST_F(MainWindowPanes, TheTreesCoachCommandsShowTheNodesCoachInTheMainWindowsCoachPane) {
+  Start();
+  CProjectDocument project;
+  auto* related = new CRelatedDocument(&project);
+  related->SetName(u"Charter");
+  project.GetDocs()->Add(related);
+  project.GetProjectDocs()->Add(related);
+  TProjectManager* tree = main->GetProjectManager();
+  tree->SetProject(&project);
+  tree->tvProject->FullExpand();
+  enum class EWay { kOpenCoach, kMarkColumnDoubleClick };
+  struct Row {
+    const char* what;
+    CDocument* document;
+    EWay way;
+  } const rows[] = {
+      {"Open Coach on the project", &project, EWay::kOpenCoach},
+      {"a double click in the project's mark column", &project, EWay::kMarkColumnDoubleClick},
+      {"Open Coach on a related document", related, EWay::kOpenCoach},
+  };
+  for (const Row& row : rows) {
+    CCustomHelp* coach = row.document->GetCustomHelp();
+    coach->SetTitle(u"Guide");
+    coach->SetLocation(u"https://example.org/coach.htm");
+    coach->SetSeparateWindow(false);
+    main->pnlDockRight->SetVisible(false);
+    TTreeNode* node =
+        row.document == &project ? tree->ProjectNode() : TProjectManager::FindNodeByDocument(tree->tvProject, related);
+    ASSERT_NE(node, nullptr) << row.what;
+    if (row.way == EWay::kOpenCoach) {
+      tree->tvProject->Select(node);
+      tree->OnOpenCoachClick(nullptr);
+    } else {
+      const TRect at = node->DisplayRect(false);
+      PhysicalDoubleClick(*tree->tvProject, {8, (at.Top + at.Bottom) / 2});
+    }
+    CCustomTaskPane* pane = tree->ProjectCoachPane();
+    ASSERT_NE(pane, nullptr) << row.what;
+    EXPECT_EQ(Panes()->GetActivePane(), static_cast<ITaskPane*>(pane)) << row.what;
+    EXPECT_EQ(pane->CustomHelp(), coach) << row.what;
+    EXPECT_TRUE(main->pnlDockRight->Visible()) << row.what;
+  }
+  TaskPaneInfo info{};
+  tree->ProjectCoachPane()->GetInfo(&info);
+  EXPECT_EQ(info.paneId, kProjectCoachPaneGuid);
+  EXPECT_EQ(info.kind, 0);
+  tree->ClearProject();
+  EXPECT_EQ(tree->ProjectCoachPane(), nullptr);
+  EXPECT_EQ(Panes()->FindPaneByGuid(kProjectCoachPaneGuid), nullptr);
 }
 
 // Project Today shows the project but has no coach of its own: View > Coach stays off

@@ -47,6 +47,39 @@ std::vector<std::u16string> ChildTexts(TTreeNode* node) {
   return texts;
 }
 
+TCustomForm* ChildByCaption(TMainForm& main, const std::u16string& caption) {
+  for (int i = 0; i < main.MDIChildCount(); ++i)
+    if (main.MDIChildren(i)->Caption() == caption) return main.MDIChildren(i);
+  return nullptr;
+}
+
+// The saved package passes unzip -t, lists its parts, and its Contents.xml passes xmllint
+// and holds the layout's entries that python's xml.etree reads: two windows, the last one
+// the active brainstorm, and Define collapsed.
+void ExpectStoredLayout(const std::string& path) {
+  if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("python3") || !lvtest::RequireTool("xmllint")) return;
+  const std::string quoted = lvtest::ShellQuoted(path);
+  EXPECT_EQ(lvtest::RunCommand("unzip -tq " + quoted).status, 0);
+  EXPECT_EQ(lvtest::RunCommand("unzip -p " + quoted + " Contents.xml | xmllint --noout -").status, 0);
+  const auto listed = lvtest::RunCommand(
+      "python3 -c \"import sys, zipfile; print(*zipfile.ZipFile(sys.argv[1]).namelist())\" " + quoted);
+  EXPECT_NE(listed.output.find("Contents.xml"), std::string::npos) << listed.output;
+  // Every stored property is an element with a Name and a Value: the layout's are listed.
+  const std::string script = R"(import sys, zipfile, xml.etree.ElementTree as ET
+root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read("Contents.xml"))
+for e in root.iter():
+    name, value = e.findtext("Name"), e.findtext("Value")
+    if name and "\\Desktop\\" in name: print(name + "=" + (value or "")))";
+  const auto read = lvtest::RunCommand("python3 -c " + lvtest::ShellQuoted(script) + " " + quoted);
+  ASSERT_EQ(read.status, 0) << read.output;
+  for (const char* entry :
+       {"\\Desktop\\Tree\\Phase1\\Expanded=0\n", "\\Desktop\\Tree\\Phase3\\Expanded=1\n",
+        "\\Desktop\\OpenWindows\\Window1\\Left=12\n", "\\Desktop\\OpenWindows\\Window2\\Width=460\n",
+        "\\Desktop\\OpenWindows\\Window2\\Maximized=0\n"})
+    EXPECT_NE(read.output.find(entry), std::string::npos) << entry << " in\n" << read.output;
+  EXPECT_EQ(read.output.find("Window3"), std::string::npos) << read.output;
+}
+
 class ProgramEndToEnd : public VclTest {
  protected:
   void SetUp() override {
@@ -84,6 +117,13 @@ class ProgramEndToEnd : public VclTest {
     ASSERT_TRUE(main->IsStarted());
     ASSERT_NE(main->GetApplicationViewModel(), nullptr);
     ASSERT_EQ(PendingScripts(), 0);
+  }
+  // The file dialog of that name takes the path.
+  static void AnswerFileDialog(const char16_t* dialog, const std::string& path) {
+    ExpectDialog(dialog, [path](TComponent& form) {
+      static_cast<TOpenDialog&>(form).FileName = platform::FromUtf8(path);
+      return true;
+    });
   }
   std::string LockFile() const { return std::filesystem::path(project).replace_filename("~Demo.lvp").string(); }
 
@@ -133,6 +173,61 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   EXPECT_EQ(lvtest::DiagramLinkCount(main->ActiveMDIChild()), 9) << "each idea hangs from its parent";
   Application->ProcessMessages();
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-brainstorm.png").empty());
+}
+
+// With the desktop kept, the windows the user arranged and the tree's expansion travel in
+// the project: saved, and opened again by the next start, they come back as they were left,
+// the window active at the save active again.
+TEST_F(ProgramEndToEnd, ASavedProjectOpensAgainWithItsWindowsAndTreeAsTheyWereLeft) {
+  Start();
+  servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
+      ->SetBool(u"General\\Display", u"SaveDesktop", true);
+  TProjectManager* tree = main->GetProjectManager();
+  tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));  // the process map of Define
+  tree->OpenNode(tree->RoadmapNode()->Item(2)->Item(0));  // the brainstorm of Analyze
+  ASSERT_EQ(main->MDIChildCount(), 2);
+  struct Window {
+    const char16_t* caption;
+    TRect bounds;  // left, top, right, bottom, in the MDI client area
+  } const windows[] = {{u"Current Process", {12, 8, 452, 318}}, {u"Causes", {96, 60, 556, 400}}};
+  // A child's own bounds count from the frame's client area.
+  const auto framed = [this](const TRect& r) {
+    return r.Offset(main->MDIClientRect().Left, main->MDIClientRect().Top);
+  };
+  for (const Window& window : windows) {
+    TCustomForm* form = ChildByCaption(*main, window.caption);
+    ASSERT_NE(form, nullptr) << platform::ToUtf8(window.caption);
+    form->SetWindowState(wsNormal);
+    form->SetBoundsRect(framed(window.bounds));
+    form->BringToFront();
+    form->SetFocus();
+    Application->ProcessMessages();
+  }
+  ASSERT_EQ(main->ActiveMDIChild()->Caption(), u"Causes");
+  tree->RoadmapNode()->Item(0)->Collapse(/*recurse=*/false);
+  tree->RoadmapNode()->Item(2)->Expand(/*recurse=*/false);
+  ClickItem(*main, u"miFileSave");
+  ASSERT_EQ(PendingScripts(), 0);
+  ExpectStoredLayout(project);
+
+  // Saved as a copy, the project is let go; opened again, its layout comes back.
+  AnswerFileDialog(u"dlgSaveAs", copy);
+  ClickItem(*main, u"miFileSaveAs");
+  AnswerFileDialog(u"dlgOpen", project);
+  ClickItem(*main, u"miFileOpen");
+  ASSERT_EQ(PendingScripts(), 0);
+  ASSERT_EQ(main->MDIChildCount(), 2);
+  EXPECT_EQ(main->ActiveMDIChild()->Caption(), u"Causes");
+  for (const Window& window : windows) {
+    TCustomForm* form = ChildByCaption(*main, window.caption);
+    ASSERT_NE(form, nullptr) << platform::ToUtf8(window.caption);
+    EXPECT_EQ(form->WindowState(), wsNormal) << platform::ToUtf8(window.caption);
+    EXPECT_EQ(form->BoundsRect(), framed(window.bounds)) << platform::ToUtf8(window.caption);
+  }
+  EXPECT_FALSE(tree->RoadmapNode()->Item(0)->Expanded());
+  EXPECT_TRUE(tree->RoadmapNode()->Item(2)->Expanded());
+  Application->ProcessMessages();
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-restored-layout.png").empty());
 }
 
 // An auto-save asked for by the project service waits for an idle moment without a dialog.

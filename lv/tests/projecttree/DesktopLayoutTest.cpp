@@ -7,6 +7,7 @@
 
 #include "core/document/PropertyMap.h"
 #include "groundwork/EncodingUtil.h"
+#include "lv/customdata/CustomGridView.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 #include "platform/base/Utf.h"
 #include "servicehub/RegistryStore.h"
@@ -137,6 +138,30 @@ TEST_F(DesktopLayout, RecordsThatCannotReopenAreSkippedAndTheOthersStillAre) {
   EXPECT_EQ(OpenDocuments(), (std::vector<CDocument*>{causes})) << "neither the gone tool nor the project data";
 }
 
+// A grid view's record names its category and the grid comes back showing it; the
+// process map after it opens with an empty hint.
+TEST_F(DesktopLayout, AGridRecordKeepsItsCategoryAndTheRecordAfterItOpensWithoutOne) {
+  AddCategory(u"_supplier", u"Suppliers", /*collection=*/true);
+  Reopen();
+  tree->OpenNode(Node(u"Suppliers"));
+  Open(flow, CLSID_TFlowView);
+  ASSERT_EQ(views->views.size(), 2u);
+  tree->StoreDesktopLayout();
+  EXPECT_EQ(Value(Window(1, u"\\View")), Guid(CLSID_TCustomGridView));
+  EXPECT_EQ(Value(Window(1, u"\\Hint")), u"_supplier");
+  EXPECT_EQ(Value(Window(1, u"\\BirdsEyeViewOpen")), u"(none)");
+  EXPECT_EQ(Value(Window(2, u"\\Hint")), u"(none)");
+
+  views->shown.clear();
+  Reopen();
+  EXPECT_EQ(views->shown, (std::vector<std::u16string>{u"_supplier", u""}));
+  ASSERT_EQ(views->views.size(), 2u);
+  auto* grid = dynamic_cast<TCustomGridView*>(views->views[0]);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->GetCategoryName(), u"_supplier");
+  EXPECT_EQ(OpenDocuments(), (std::vector<CDocument*>{flow, project.GetDataDoc()}));
+}
+
 TEST_F(DesktopLayout, AMaximisedWindowIgnoresItsBoundsAndANormalOneGetsThemUnscaled) {
   struct Case {
     const char* what;
@@ -162,9 +187,9 @@ TEST_F(DesktopLayout, AMaximisedWindowIgnoresItsBoundsAndANormalOneGetsThemUnsca
     ASSERT_EQ(views->views.size(), 1u);
     TBaseView* view = views->views[0];
     EXPECT_EQ(view->WindowState(), c.state);
-    if (c.state == wsNormal) {
-      EXPECT_EQ(view->Top(), 37);
-      EXPECT_EQ(view->Left(), 41);
+    if (c.state == wsNormal) {  // counted from the MDI client area
+      EXPECT_EQ(view->Top(), main->MDIClientRect().Top + 37);
+      EXPECT_EQ(view->Left(), main->MDIClientRect().Left + 41);
       EXPECT_EQ(view->Width(), 333);
       EXPECT_EQ(view->Height(), 222);
     }

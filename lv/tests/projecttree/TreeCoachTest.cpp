@@ -1,16 +1,15 @@
 // The project tree's coach commands and the services it gives the main window: the
 // selection's coach, coach windows by phase, a tool's coach through its view, the coach
-// dialog's kind, the project's coach pane, the node of a view and a view's deletion.
+// dialog's kind, the node of a view and a view's deletion. The project's coach pane goes
+// through the main window and is tested with the main window's own tree.
 
 #include "core/document/CustomHelp.h"
 #include "core/team/TeamDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/mainwindow/MainFrm.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/CoachViewer.h"
-#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ImgList.h"
@@ -87,23 +86,6 @@ TEST_F(TreeCoach, OpenCoachOnAToolOpensItsViewOnlyWhenItsCoachHasALocation) {
   Run(u"Causes", &TProjectManager::OnOpenCoachClick);
   ASSERT_EQ(views->views.size(), 1u);
   EXPECT_EQ(views->views[0]->GetDocument(), causes);
-}
-
-TEST_F(TreeCoach, TheProjectsCoachShowsInTheProjectCoachPane) {
-  auto* panes = new CServiceObject<panetest::FakeTaskPanes>();
-  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
-  Enable(project.GetCustomHelp());
-  Run(u"Reduce Wait Times", &TProjectManager::OnOpenCoachClick);
-  ASSERT_NE(tree->ProjectCoachPane(), nullptr);
-  EXPECT_EQ(panes->showing, std::vector<ITaskPane*>{tree->ProjectCoachPane()});
-  TaskPaneInfo info{};
-  tree->ProjectCoachPane()->GetInfo(&info);
-  EXPECT_EQ(info.paneId, kProjectCoachPaneGuid);
-  EXPECT_EQ(info.kind, 0);
-  ITaskPane* pane = tree->ProjectCoachPane();
-  tree->ClearProject();
-  EXPECT_EQ(panes->removed, std::vector<ITaskPane*>{pane});
-  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
 }
 
 // The dialog names whose coach it edits; Cancel writes nothing. The team document has no

@@ -105,6 +105,28 @@ TEST_F(MdiFrame, MinimiseArrangeRestoreAndCloseAll) {
   EXPECT_EQ(frame->MDIChildren(0), b);
 }
 
+// A bar that comes or goes moves the client area; the children keep their places in it,
+// a minimised one its normal bounds, and a maximised one fills the new area.
+TEST_F(MdiFrame, ChildrenKeepTheirPlacesInTheClientAreaWhenABarComesOrGoes) {
+  TForm* normal = Child(u"A", Rect(10, 40, 210, 190));
+  TForm* minimised = Child(u"B", Rect(30, 60, 330, 260));
+  minimised->SetWindowState(wsMinimized);
+  auto* bar = new TPanel(frame);
+  bar->SetParent(frame);
+  bar->SetAlign(alTop);
+  bar->SetHeight(30);
+  EXPECT_EQ(frame->MDIClientRect(), Rect(0, 56, 800, 600));
+  EXPECT_EQ(normal->BoundsRect(), Rect(10, 70, 210, 220));
+  EXPECT_EQ(minimised->RestoreBounds(), Rect(30, 90, 330, 290));
+  normal->SetWindowState(wsMaximized);
+  bar->SetVisible(false);
+  EXPECT_EQ(normal->BoundsRect(), Rect(0, 26, 800, 600));
+  normal->SetWindowState(wsNormal);
+  EXPECT_EQ(normal->BoundsRect(), Rect(10, 40, 210, 190));
+  minimised->SetWindowState(wsNormal);
+  EXPECT_EQ(minimised->BoundsRect(), Rect(30, 60, 330, 260));
+}
+
 TEST_F(MdiFrame, StandardWindowActions) {
   auto* list = new TActionList(frame);
   auto* tileVertical = new TWindowTileVertical(frame);
