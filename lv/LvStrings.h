@@ -405,6 +405,13 @@ enum LvStringId : unsigned int {
   IDS_QUICKFILL_NEEDS_SOURCE = 10218,
   IDS_QUICKFILL_NEEDS_LIST = 10219,
   IDS_QUICKFILL_NOT_ALLOWED = 10220,
+  // The list box properties dialog: its messages and its captions by kind.
+  IDS_LISTBOX_DUPLICATE_ITEMS = 10221,
+  IDS_LISTBOX_NEEDS_ITEM = 10222,
+  IDS_LISTBOX_NEEDS_SOURCE = 10223,
+  IDS_LISTBOX_CAPTION_LIST = 10224,
+  IDS_LISTBOX_CAPTION_DROPDOWN = 10225,
+  IDS_LISTBOX_CAPTION_OPTIONS = 10226,
   // The formula editor's function catalogue: "All", the categories, and each function's
   // display name and description at its number above the two bases.
   IDS_FUNC_CATEGORY_ALL = 14401,

@@ -31,19 +31,6 @@ ComPtr<IHTMLElement> FirstInside(IHTMLElement* control, const char16_t* tag) {
   return ComPtr<IHTMLElement>::Adopt(found);
 }
 
-std::u16string InnerText(IHTMLElement* element) {
-  ATL::CComBSTR text;
-  if (element) element->get_innerText(&text.m_str);
-  return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();
-}
-
-bool IsCheckedInput(IHTMLElement* element) {
-  const ComPtr<IHTMLInputElement> input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
-  VARIANT_BOOL checked = VARIANT_FALSE;
-  if (input) input->get_checked(&checked);
-  return checked != VARIANT_FALSE;
-}
-
 }  // namespace
 
 TCheckBoxPropertiesDialog::TCheckBoxPropertiesDialog(TComponent* AOwner) : TForm(AOwner) {
@@ -129,7 +116,7 @@ void TCheckBoxPropertiesDialog::LoadFromElement() {
     if (DataType() != eCtrlDataTypeText && groundwork::RawToUser(value.c_str(), shown)) value = shown;
     box->SetText(value);
   }
-  ebDisplayName->SetText(InnerText(FirstInside(FElement.get(), u"LABEL").get()));
+  ebDisplayName->SetText(ElementInnerText(FirstInside(FElement.get(), u"LABEL").get()));
   const bool checked = IsCheckedInput(FirstInside(FElement.get(), u"INPUT").get());
   (checked ? rbSelected : rbNotSelected)->SetChecked(true);
   if (!basics.width.empty()) FWidth = basics.width;

@@ -6,6 +6,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlStyle.h"
+#include "webtext/dom/HtmlWalkers.h"
 
 using platform::ComPtr;
 
@@ -44,7 +45,7 @@ CControlElementBasics ReadControlElement(IHTMLElement* element, CStyle& style, E
   HtmlFontStyleToCStyle(inlineStyle.get(), &style, true);
   if (parts == EStyleParts::kWithParagraph) HtmlParaStyleToCStyle(inlineStyle.get(), &style, true);
   HtmlBackgroundStyleToCStyle(inlineStyle.get(), &style, true);
-  HtmlBorderStyleToCStyle(inlineStyle.get(), &style, true);
+  if (parts != EStyleParts::kFontBackground) HtmlBorderStyleToCStyle(inlineStyle.get(), &style, true);
   return basics;
 }
 
@@ -58,4 +59,29 @@ void SetNoBorders(CStyle& style) {
 
 void ReplaceElementMarkup(IHTMLElement* element, const std::u16string& html) {
   if (element) element->put_outerHTML(ATL::CComBSTR(html.c_str()));
+}
+
+std::u16string ElementInnerText(IHTMLElement* element) {
+  ATL::CComBSTR text;
+  if (element) element->get_innerText(&text.m_str);
+  return Text(text);
+}
+
+bool IsCheckedInput(IHTMLElement* element) {
+  const ComPtr<IHTMLInputElement> input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement);
+  VARIANT_BOOL checked = VARIANT_FALSE;
+  if (input) input->get_checked(&checked);
+  return checked != VARIANT_FALSE;
+}
+
+std::vector<ComPtr<IHTMLElement>> ElementsBelow(IHTMLElement* root, const char16_t* tag) {
+  CHtmlElemFindByTagName finder(tag, /*stopAtFirst=*/false);
+  IterateHtmlDocDown(root, &finder);
+  std::vector<ComPtr<IHTMLElement>> found;
+  for (int i = 0; i < finder.GetNumberOfElements(); ++i) {
+    IHTMLElement* element = nullptr;
+    finder.GetElement(&element, i);
+    found.push_back(ComPtr<IHTMLElement>::Adopt(element));
+  }
+  return found;
 }

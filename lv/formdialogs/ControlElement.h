@@ -3,7 +3,9 @@
 // puts the rebuilt markup in place. User-interface thread only.
 
 #include <string>
+#include <vector>
 
+#include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
 class CStyle;
@@ -15,7 +17,7 @@ struct CControlElementBasics {
 };
 
 // Which parts of the inline style go into the style record, always as overlays.
-enum class EStyleParts { kFontBackgroundBorder, kWithParagraph };
+enum class EStyleParts { kFontBackground, kFontBackgroundBorder, kWithParagraph };
 
 // Reads the basics and fills `style` from the inline style; a null element gives nothing.
 CControlElementBasics ReadControlElement(IHTMLElement* element, CStyle& style, EStyleParts parts);
@@ -26,3 +28,10 @@ void SetNoBorders(CStyle& style);
 
 // Replaces the element in its page by the markup; a null element does nothing.
 void ReplaceElementMarkup(IHTMLElement* element, const std::u16string& html);
+
+// The element's inner text; empty for a null element.
+std::u16string ElementInnerText(IHTMLElement* element);
+// Whether the element is a checked input; false for anything else.
+bool IsCheckedInput(IHTMLElement* element);
+// Every element of the tag below `root` (compared without case), in document order.
+std::vector<platform::ComPtr<IHTMLElement>> ElementsBelow(IHTMLElement* root, const char16_t* tag);

@@ -14,6 +14,7 @@
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
+#include "lv/formdialogs/ListBoxPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "platform/base/Utf.h"
@@ -159,6 +160,36 @@ TEST_F(ControlMarkupCheckTest, TheTextBoxReadsBackPlainAndRotated) {
   EXPECT_EQ(pages[0][0].attributes.at("text"), platform::ToUtf8(value)) << platform::ToUtf8(markups[0]);
   EXPECT_EQ(pages[1][0].attributes.at("clv:display-value"), platform::ToUtf8(value)) << platform::ToUtf8(markups[1]);
   EXPECT_EQ(pages[1][0].attributes.at("text"), "");
+}
+
+// Every kind of choice control: one control element, its items' texts as typed, and for
+// an option group one option button per item.
+TEST_F(ControlMarkupCheckTest, TheChoiceControlsReadBackWithTheirItemsAsTyped) {
+  if (!HaveHtml5lib()) return;
+  const char16_t* item = u"Say \"hi\" & <bye>";
+  std::vector<std::u16string> markups;
+  for (const auto kind : {CFormListBoxProxy::eListBox, CFormListBoxProxy::eDropDown, CFormListBoxProxy::eOptionGroup}) {
+    TListBoxPropertiesDialog dialog(vcl::Application);
+    dialog.SetListType(kind);
+    dialog.SetControlName(u"A&B");
+    dialog.gvListItems->AddRow();
+    dialog.gvListItems->SetCells(TListBoxPropertiesDialog::kColChoice, 0, item);
+    dialog.gvListItems->SetCells(TListBoxPropertiesDialog::kColValue, 0, u"v\"<1>");
+    markups.push_back(dialog.GetListHtml());
+  }
+  const auto pages = Parse(markups);
+  ASSERT_EQ(pages.size(), 3u);
+  const char* kinds[] = {"list", "dropdown", "optiongroup"};
+  for (size_t i = 0; i < pages.size(); ++i) {
+    ASSERT_FALSE(pages[i].empty()) << platform::ToUtf8(markups[i]);
+    const ParsedControl& control = pages[i][0];
+    EXPECT_EQ(control.tag, i < 2 ? "select" : "span");
+    EXPECT_EQ(control.attributes.at("clv:control"), kinds[i]);
+    EXPECT_EQ(control.attributes.at("clv:controlname"), "A&B") << platform::ToUtf8(markups[i]);
+    EXPECT_EQ(control.attributes.at("text"), platform::ToUtf8(item)) << platform::ToUtf8(markups[i]);
+  }
+  ASSERT_EQ(pages[2].size(), 2u) << "the group and its one button";
+  EXPECT_EQ(pages[2][1].attributes.at("clv:control"), "optionbutton");
 }
 
 }  // namespace
