@@ -13,6 +13,10 @@
 #include "lv/services/PrintJobInfo.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "platform/base/Utf.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -39,6 +43,43 @@ TEST_F(CustomGridSaveAsTest, TheToolFileHoldsExactlyTheItemsAndTheDefinitionsPar
       "print('nut' in c, 'bolt' in c, len(z.read('CustomDataDef.xml')))",
       path + ".lvf");
   EXPECT_EQ(contents, "True False 0\n");
+}
+
+// With the project service the definitions of the one category travel in both files.
+TEST_F(CustomGridSaveAsTest, TheDefinitionsOfTheCategoryAreWrittenForTheServicesProject) {
+  auto* service = new CServiceObject<CProjectService>();
+  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+  auto* settings = new CServiceObject<CRegistryService>();
+  settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("customdata-settings.xml")).c_str());
+  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  CDocument* document = nullptr;
+  ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+  CCustomCatalogItem* parts = lvtest::MakeCategory(u"_part");
+  lvtest::AddField(parts, u"_name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  service->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(parts);
+  CCustomCatalogItem* other = lvtest::MakeCategory(u"_other");
+  service->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(other);
+  view = vcl::New<TCustomGridView>(nullptr, nullptr, service->GetProjectDoc()->GetDataDoc());
+  view->SetCategory(u"_part");
+  const std::string lvd = lvtest::FreshPath("parts.lvd");
+  const std::string lvf = lvtest::FreshPath("parts.lvf");
+  view->SaveAs().SaveDataDefinitionsFile(platform::FromUtf8(lvd).c_str());
+  view->SaveAs().SaveToolFile(platform::FromUtf8(lvf).c_str(), presenters::satAll);
+  delete view;
+  view = nullptr;
+  service->SetViewer(true);
+  service->CloseProject();
+  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+  if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("unzip")) return;
+  const std::string count = "xmllint --xpath 'count(/DataDefinitions//*[@Type=\"_part\"])' ";
+  const std::string others = "xmllint --xpath 'count(/DataDefinitions//*[@Type=\"_other\"])' ";
+  EXPECT_EQ(lvtest::RunTool(count + ShellQuoted(lvd)), "1\n");
+  EXPECT_EQ(lvtest::RunTool(others + ShellQuoted(lvd)), "0\n");
+  EXPECT_EQ(lvtest::RunTool("unzip -p " + ShellQuoted(lvf) + " CustomDataDef.xml | cmp - " + ShellQuoted(lvd) +
+                            " && echo same"),
+            "same\n");
+  EXPECT_EQ(lvtest::RunCommand("unzip -p " + ShellQuoted(lvf) + " Contents.xml | xmllint --noout -").status, 0);
 }
 
 TEST_F(CustomGridSaveAsTest, DefinitionsNeedTheProjectService) {
