@@ -544,6 +544,9 @@ void TCustomGridView::AddColumnsOf(const std::vector<std::u16string>& newKeys) {
   for (const std::u16string& key : newKeys) {
     const std::u16string field = FieldOfKey(key);
     FillGridColumn(gvGrid, m_catalogItem, m_columnFields, field.c_str(), m_columnKeys);
+    // A new memo field is edited in the pane: bring it forward.
+    const bool newMemo = FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_MEMO && !m_fieldSignatures.contains(key);
+    if (newMemo && IsActive() && !PaneShown()) ShowPane(spOpenDock);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace {
 
@@ -75,6 +77,26 @@ TEST_F(CustomGridPaneTest, AnUnchangedOrOnlyRetrimmedValueStoresNothing) {
   EXPECT_FALSE(view->UndoManager().CanUndo());
   EXPECT_TRUE(view->Pane()->CanLeave());
   EXPECT_FALSE(view->UndoManager().CanUndo());
+}
+
+TEST_F(CustomGridPaneTest, TheActiveViewBringsThePaneForwardForANewMemoFieldOnly) {
+  auto* host = new CServiceObject<panetest::FakeTaskPanes>();
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  Open();
+  view->Activate();
+  ASSERT_EQ(host->added.size(), 1u);
+  EXPECT_EQ(host->added[0].first, view->Pane());
+  host->shown.clear();
+  lvtest::AddField(category, u"_more", DATAFORMAT_STRING, CONTROLTYPE_MEMO);
+  view->OnGlobalDataNotify(0, nullptr);
+  EXPECT_EQ(host->shown, std::vector<int>{spOpenDock});
+  host->shown.clear();
+  lvtest::AddField(category, u"_plain", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  view->OnGlobalDataNotify(0, nullptr);
+  EXPECT_TRUE(host->shown.empty());
+  view->OnDeactivate();
+  EXPECT_EQ(host->removed, std::vector<ITaskPane*>{view->Pane()});
+  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
 }
 
 TEST(CustomGridPaneSection, ACategoryWithoutMemoFieldsGetsOnlyTheErrorSpan) {
