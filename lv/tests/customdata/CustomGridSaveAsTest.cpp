@@ -11,8 +11,10 @@
 #include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/services/PrintJobInfo.h"
+#include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Dialogs.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
@@ -148,6 +150,35 @@ TEST_F(CustomGridSaveAsTest, TheWebArchiveHoldsThePageAndLeavesNoTemporaryPage) 
       "any(b'bolt' in (p.get_payload(decode=True) or b'') for p in m.walk() if not p.is_multipart()))",
       target);
   EXPECT_EQ(parts, "1 True\n");
+}
+
+TEST_F(CustomGridSaveAsTest, TheDialogSavesTheSelectionOnlyWhenRowsAreSelectedAndTheUserChoseIt) {
+  Open();
+  const std::string folder = lvtest::FreshFolder("grid-save-as/");
+  struct Case {
+    const char* what;
+    bool selectRow, chooseSelection;
+    presenters::ESaveAsSelectionType expected;
+  } cases[] = {
+      {"no row selected, whatever is chosen", false, true, presenters::satAll},
+      {"a row, all chosen", true, false, presenters::satAll},
+      {"a row, the selection chosen", true, true, presenters::satSelection},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Grid().ClearSelection();
+    if (c.selectRow) Grid().SelectCell(1, 0);
+    presenters::CSaveToolAsDialogState state(u"Save As", u"Parts", u"Web Page (*.htm)|*.htm", u"1", 1);
+    vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& component) {
+      auto& dialog = static_cast<vcl::TSaveDialog&>(component);
+      dialog.SetFolder(platform::FromUtf8(folder));
+      dialog.Controls().SetSelectedItem(kSaveOptionsList, c.chooseSelection ? kSaveOptionSelection : kSaveOptionAll);
+      return dialog.PressOk();
+    });
+    ASSERT_TRUE(view->SaveAs().ShowSaveAsDialog(&state));
+    EXPECT_EQ(state.GetSaveAsSelectionType(), c.expected);
+    EXPECT_EQ(std::u16string(state.GetFilePath()), platform::FromUtf8(folder + "Parts.htm"));
+  }
 }
 
 TEST(CustomGridWebArchive, TheTemporaryPageTakesTheNameUpToItsFirstDot) {
