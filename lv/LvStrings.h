@@ -445,6 +445,10 @@ enum LvStringId : unsigned int {
   IDS_GRID_EDIT_COLUMN = 10303,
   IDS_GRID_DELETE_COLUMN = 10304,
   IDS_GRID_DELETE_FIELD_QUESTION = 10305,  // %s the field, the category, the field again
+  IDS_GRID_SAVE_FILE_ERROR = 10306,        // %s the target path
+  IDS_GRID_PANE_TITLE = 10307,
+  IDS_GRID_PANE_ADD_COLUMN = 10308,     // %s the category's name
+  IDS_GRID_PANE_SELECT_SINGLE = 10309,  // %s the category's name, HTML-escaped
   // The Make Variables dialog: captions and title lines of X and Y variables.
   IDS_BS_MAKE_X_VARIABLES = 9741,
   IDS_BS_MAKE_Y_VARIABLES = 9742,

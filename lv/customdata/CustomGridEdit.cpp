@@ -16,6 +16,7 @@
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomGridPane.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/customdata/GridClipboard.h"
 #include "lv/dialogs/NewFieldDialog.h"
@@ -36,6 +37,7 @@ using namespace vcl;
 namespace {
 
 enum ECommand : int {
+  kSaveToolAs = 107,
   kUndo = 111,
   kRedo = 112,
   kCopy = 113,
@@ -83,6 +85,7 @@ void TCustomGridView::RegisterCommands() {
   router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
   router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
   router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 void TCustomGridView::BindGridEvents() {
@@ -93,6 +96,10 @@ void TCustomGridView::BindGridEvents() {
   gvGrid->OnInputAccept = [this](TObject*, bool& accept) { OnInputAccept(accept); };
   gvGrid->OnInputAdded = [this](TObject*) { OnInputAdded(); };
   gvGrid->OnCellEditorKeyPress = [this](TObject*, char16_t& key) { OnGridCellEditorKeyPress(key); };
+  gvGrid->OnBeforeSelect = [this](TObject*, int, int row, bool& accept) { OnBeforeSelect(row, accept); };
+  gvGrid->OnSelectCell = [this](TObject*, int, int) { Pane()->RefreshFieldValues(); };
+  gvGrid->OnInputSelectCell = [this](TObject*, int) { Pane()->RefreshFieldValues(); };
+  gvGrid->OnBeforeInputEdit = [this](TObject*, int, bool&) { Pane()->RefreshFieldValues(); };
 }
 
 // Number fields take only what a number may hold; Ctrl+V pastes into the editor.
@@ -324,6 +331,7 @@ void TCustomGridView::OnEditDeleteClick() {
   if (deleted.empty()) return;
   PushGroup(std::move(deleted));
   SelectGridRow(gvGrid, first);
+  m_pane->RefreshFieldValues();
 }
 
 void TCustomGridView::OnEditSelectAllClick() {

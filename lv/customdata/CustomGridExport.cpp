@@ -2,11 +2,21 @@
 
 #include <string>
 
+#include "core/document/Document.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/HtmlUtil.h"
+#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/services/PageProducer.h"
+#include "lv/services/PrintJobInfo.h"
+#include "lv/services/PrinterPaper.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/SessionService.h"
@@ -15,6 +25,7 @@ using namespace vcl;
 
 namespace {
 
+constexpr int kPictureWidth = 640;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr char kStyleRules[] =
     "</title><style>\r\n"
@@ -92,4 +103,79 @@ void TCustomGridView::AppendGridTable(std::string& html, EGridRows rows) const {
     html += "</tr>";
   }
   html += "</table>";
+}
+
+std::vector<CDataItem*> TCustomGridView::ExportedItems(EGridRows rows) const {
+  std::vector<CDataItem*> items;
+  for (int row = 0; row < gvGrid->RowCount(); ++row) {
+    if (rows == EGridRows::kSelected && !gvGrid->Selected(row)) continue;
+    if (auto* item = static_cast<CDataItem*>(gvGrid->Cell(0, row).ObjectReference())) items.push_back(item);
+  }
+  return items;
+}
+
+// ---- Save as, picture and printing ----
+
+CCustomGridSaveAs& TCustomGridView::SaveAs() {
+  if (!m_saveAs) m_saveAs = std::make_unique<CCustomGridSaveAs>(*this);
+  return *m_saveAs;
+}
+
+void TCustomGridView::OnFileExport() {
+  OnCommitEdits(ECommitEdits::kEndEditing);
+  if (!m_viewModel && m_factory) m_viewModel.reset(m_factory->CreateMultiValueDataViewModel(&SaveAs()));
+  presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr;
+  presenters::CCustomDataCommandArgs args(GetCategoryUIName().c_str(), GetCategoryName().c_str());
+  if (command) command->Execute(&args);
+}
+
+bool TCustomGridView::RenderToPicture(TPicture* picture, int* state) {
+  if (state) *state = -1;
+  if (!picture) return false;
+  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(BuildGridHtml(EGridRows::kAll), kPictureWidth);
+  if (bitmap) picture->SetGraphic(bitmap.get());
+  return true;
+}
+
+void TCustomGridView::GetPrintSettings(PRINTJOBINFO* settings) {
+  if (!settings) return;
+  const int selected = gvGrid->SelectedCount();
+  if (selected == 0) settings->dwFlags = pjfBase;
+  if (settings->dwFlags & (pjfBase | pjfSelection)) settings->nRange = selected > 1 ? ::prSelection : ::prAll;
+  PRINTPAGEINFO query{0, 0, 0};
+  const TwipSize paper = GetPrinterPaperSize();
+  query.nPaperWidth = paper.first;
+  query.nPaperHeight = paper.second;
+  PreparePrintPages(&query, *settings);
+  settings->nFromPage = 1;
+  settings->nToPage = query.nPages;
+}
+
+void TCustomGridView::GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) {
+  if (pageInfo && settings) PreparePrintPages(pageInfo, *settings);
+}
+
+void TCustomGridView::PrintPage(TCanvas* canvas, int page) {
+  if (!canvas || !m_pageProducer || page < 1 || page > m_pageProducer->GetPageCount()) return;
+  m_pageProducer->DrawPage(*canvas, page);
+}
+
+void TCustomGridView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings) {
+  m_pageProducer = std::make_unique<CBitmapPageProducer>(this);
+  const CPageSetup* setup = GetDocument() ? GetDocument()->GetPageSetup() : nullptr;
+  if (pageInfo) pageInfo->nPages = 0;
+  if (!setup) return;
+  const EGridRows rows = settings.nRange == ::prSelection ? EGridRows::kSelected : EGridRows::kAll;
+  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(BuildGridHtml(rows), GetPageContentPixels(*setup).first);
+  if (!bitmap) return;
+  m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
+                             pageInfo ? pageInfo->nPaperHeight : 0);
+  if (auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+      session && session->IsAvailable()) {
+    if (session->GetName()) m_pageProducer->UserName = session->GetName();
+    if (session->GetProject()) m_pageProducer->Project = session->GetProject();
+  }
+  m_pageProducer->Tool = GetCategoryUIName();
+  m_pageProducer->PrintTime = settings.dtPrintTime;
+  if (pageInfo) pageInfo->nPages = m_pageProducer->GetPageCount();
 }

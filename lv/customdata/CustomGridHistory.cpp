@@ -183,6 +183,11 @@ void TCustomGridView::RunFieldDialog(const std::u16string& propertyType, const s
 
 void TCustomGridView::OnNewField() { RunFieldDialog(u"", u""); }
 
+void TCustomGridView::EditFieldByName(const std::u16string& field) {
+  if (m_catalogItem && !field.empty())
+    RunFieldDialog(m_catalogItem->GetPropertyFlag(field.c_str(), PF_TYPE, nullptr), field);
+}
+
 void TCustomGridView::OnEditField() {
   const int header = std::exchange(m_headerColumn, -1);
   const std::u16string field = header > 0 ? m_columnFields[header] : std::u16string();

@@ -13,14 +13,22 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomGridPane.h"
+#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
+#include "lv/services/PageProducer.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -46,6 +54,8 @@ std::u16string PositionKey(const std::u16string& type, const std::u16string& fie
   return u"\\Position\\" + type + field;
 }
 
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
 }  // namespace
 
 TCustomGridView::TCustomGridView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
@@ -58,6 +68,7 @@ TCustomGridView::TCustomGridView(TComponent* owner, presenters::IToolViewModelFa
   m_collectionObserver->SetOwner(this);
   m_itemObserver = std::make_unique<CObserverHelper<CDataItem, TCustomGridView>>();
   m_itemObserver->SetOwner(this);
+  m_pane = std::make_unique<CCustomGridPane>(this);
   SetHelpContext(kHelpContext);
 }
 
@@ -284,6 +295,7 @@ void TCustomGridView::OnItemChanged(CDataItem* item, int hint) {
   if (hint != 0) return;
   const int row = gvGrid->FindObjectRow(0, item);
   if (row >= 0) UpdateRow(row, item);
+  if (row >= 0) ShowPane(spOtherKindOnly);
 }
 
 void TCustomGridView::OnSubjectNotify(CDataItems*, int hint, std::intptr_t data) {
@@ -424,10 +436,16 @@ void TCustomGridView::OnUpdateCommands() {
   }
   if (!m_firstUpdate) return;
   m_firstUpdate = false;
+  ShowPane(spOpenDock);
   if (m_catalogItem && count == 1) OnNewField();
 }
 
 // ---- Base slots ----
+
+void TCustomGridView::OnInitialize() {
+  if (!m_viewModel && m_factory) m_viewModel.reset(m_factory->CreateMultiValueDataViewModel(&SaveAs()));
+  if (m_viewModel) m_pane->SetHelpViewModel(m_viewModel->GetMainTaskPaneViewModel());
+}
 
 void TCustomGridView::OnUninitialize() {
   m_collectionObserver.reset();
@@ -435,9 +453,17 @@ void TCustomGridView::OnUninitialize() {
 }
 
 void TCustomGridView::OnActivate() {
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(m_pane.get(), /*show=*/true);
+    panes->ShowPane(m_pane.get(), spOtherKindOnly);
+  }
   if (gvGrid->CanFocus()) gvGrid->SetFocus();
   gvGrid->Invalidate();
   if (m_catalogItem) CaptionSaveCommand();
+}
+
+void TCustomGridView::OnDeactivate() {
+  if (ITaskPaneService* panes = TaskPanes()) panes->RemovePane(m_pane.get());
 }
 
 TComponent* TCustomGridView::GetMenuContainer(const std::u16string& name) {
@@ -462,12 +488,15 @@ void TCustomGridView::OnGlobalDataNotify(int hint, const char16_t*) {
   for (int row = 0; row < gvGrid->RowCount(); ++row)
     UpdateRow(row, static_cast<CDataItem*>(gvGrid->Cell(0, row).ObjectReference()));
   RememberFieldSignatures();
+  m_pane->RefreshHeader();
+  m_pane->RefreshFieldValues();
   if (gvGrid->Columns().Count() == 1) m_inputCaptionColumn = 0;
   if (IsActive() && m_catalogItem) CaptionSaveCommand();
 }
 
 void TCustomGridView::ApplyFieldChanges() {
   platform::AutoReset<bool> refreshing(m_refreshing, true);
+  if (PaneShown()) ShowPane(spReload);
   std::vector<std::u16string> oldKeys;
   for (const auto& [column, key] : m_columnKeys)
     if (!key.empty()) oldKeys.push_back(key);
@@ -515,5 +544,24 @@ void TCustomGridView::AddColumnsOf(const std::vector<std::u16string>& newKeys) {
   for (const std::u16string& key : newKeys) {
     const std::u16string field = FieldOfKey(key);
     FillGridColumn(gvGrid, m_catalogItem, m_columnFields, field.c_str(), m_columnKeys);
+    // A new memo field is edited in the pane: bring it forward.
+    const bool newMemo = FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_MEMO && !m_fieldSignatures.contains(key);
+    if (newMemo && IsActive() && !PaneShown()) ShowPane(spOpenDock);
   }
+}
+
+// ---- The pane ----
+
+void TCustomGridView::ShowPane(int flags) {
+  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_pane.get(), flags);
+}
+
+bool TCustomGridView::PaneShown() const {
+  ITaskPaneService* panes = TaskPanes();
+  return panes && panes->GetActivePane() == m_pane.get();
+}
+
+// The page posts its edits to the item that is still selected.
+void TCustomGridView::OnBeforeSelect(int row, bool&) {
+  if (row != gvGrid->SelectedRow()) m_pane->SaveState(nullptr);
 }

@@ -33,10 +33,14 @@ class CCustomCatalogItem;
 class CDataDocument;
 class CDataItem;
 class CDataStore;
+class CBitmapPageProducer;
+class CCustomGridPane;
+class CCustomGridSaveAs;
 class CProjectDocument;
 namespace presenters {
+class IMultiValueDataViewModel;
 class IToolViewModelFactory;
-}
+}  // namespace presenters
 namespace vcl {
 class TMenuItem;
 class TNextGrid;
@@ -76,6 +80,12 @@ class TCustomGridView : public TBaseView {
   // table while no row is selected.
   enum class EGridRows { kAll, kSelected };
   std::string BuildGridHtml(EGridRows rows) const;
+  // The items of the exported rows in row order.
+  std::vector<CDataItem*> ExportedItems(EGridRows rows) const;
+  CDataDocument* DataDocument() const { return m_dataDocument; }
+  CCustomGridSaveAs& SaveAs();
+  // Save tool as (command 107): the view model's save-as command for the category.
+  void OnFileExport();
   void BuildColumnMenus();
   // The header's context menu at a client point of the grid; true when it opened.
   bool ShowHeaderMenu(vcl::TPoint clientPoint);
@@ -91,6 +101,8 @@ class TCustomGridView : public TBaseView {
   void OnEditPasteClick();
   void OnNewField();
   void OnEditField();
+  // The field dialog for the named field of the category.
+  void EditFieldByName(const std::u16string& field);
   void OnDeleteField();
   void PushItemChange(CDataItem* item);
   void BeginFieldEdit();
@@ -104,9 +116,13 @@ class TCustomGridView : public TBaseView {
   vcl::TMenuItem* ColumnsMenu() const { return miShowColumns; }
   CUndoRedoManager<CCustomGridChangeUndoRedo>& UndoManager() { return *m_undo; }
 
+  CCustomGridPane* Pane() const { return m_pane.get(); }
+
   // TBaseView.
+  void OnInitialize() override;
   void OnUninitialize() override;
   void OnActivate() override;
+  void OnDeactivate() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
   void RegisterCommands() override;
@@ -114,6 +130,10 @@ class TCustomGridView : public TBaseView {
   void GetViewTypeId(GUID& viewType) override;
   bool IsViewOf(CDocument* document, const GUID& viewType, const char16_t* name) override;
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
 
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CDataItems* subject, int hint, std::intptr_t data);
@@ -200,6 +220,14 @@ class TCustomGridView : public TBaseView {
   std::u16string m_inputMessage;
   vcl::TPoint m_inputMessageAt{};
   bool m_firstUpdate = false;
+  void PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings);
+  void OnBeforeSelect(int row, bool& accept);
+  void ShowPane(int flags);
+  bool PaneShown() const;
+  std::unique_ptr<CCustomGridSaveAs> m_saveAs;
+  std::unique_ptr<CCustomGridPane> m_pane;
+  std::unique_ptr<presenters::IMultiValueDataViewModel> m_viewModel;
+  std::unique_ptr<CBitmapPageProducer> m_pageProducer;
 };
 
 TBaseView* CreateCustomGridView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory,

@@ -15,6 +15,7 @@
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/SaveToolAsDialog.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
@@ -83,28 +84,7 @@ std::string FlowExportPageText(const std::u16string& thicketName) {
 // ---- The save dialog -------------------------------------------------------------------
 
 bool CFlowSaveAs::ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) {
-  if (!state) return false;
-  const int selected = m_view.Flow()->Selection().GetCount();
-  std::unique_ptr<TSaveDialog> dialog(New<TSaveDialog>(&m_view));
-  dialog->SetName(u"dlgSave");
-  dialog->FilterIndex = state->GetDefaultFilterIndex();
-  dialog->Filter = state->GetFilter();
-  dialog->FileName = state->GetFileName();
-  dialog->Title = state->GetTitle();
-  Corvanta::FILESAVEOPTIONS options;
-  options.flags = selected > 0 ? Corvanta::FSO_SELECTION_OFFERED : 0;
-  options.filterIndexes = state->GetSelectionFilter();
-  InitFileDialog(*dialog, &options);
-  const bool confirmed = dialog->Execute();
-  if (confirmed) {
-    StoreFileDialogFolder(*dialog);
-    const bool selection = selected > 0 && (options.flags & Corvanta::FSO_SELECTION_CHOSEN);
-    state->SetFilterIndex(dialog->FilterIndex);
-    state->SetFilePath(dialog->FileName.c_str());
-    state->SetSaveAsSelectionType(selection ? presenters::satSelection : presenters::satAll);
-  }
-  FreeFileDialogEvents(*dialog);
-  return confirmed;
+  return RunSaveToolAsDialog(&m_view, u"dlgSave", state, m_view.Flow()->Selection().GetCount() > 0);
 }
 
 // ---- Tool file and template ------------------------------------------------------------

@@ -95,8 +95,7 @@ TEST_F(IdeaVariablesTest, ImportedVariablesBecomeUnassignedIdeasAndBringTheListF
   }
   vcltest::ExpectModal(u"TDataItemListDialog", [](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TDataItemListDialog&>(form);
-    for (int i = 0; i < dialog.lbDataItems->Items().Count(); ++i)
-      dialog.lbDataItems->SetChecked(i, dialog.lbDataItems->Items().Strings(i) != u"Width");
+    for (int i = 0; i < dialog.RowCount(); ++i) dialog.SetChecked(i, dialog.RowText(i) != u"Width");
     form.SetModalResult(vcl::mrOk);
   });
   view->OnActionsVariablesClick(3);

@@ -23,8 +23,10 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -41,6 +43,10 @@ class VariablePanesTest : public FlowViewTest {
     FlowViewTest::SetUp();
     host = new CServiceObject<panetest::FakeTaskPanes>();
     GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+    // The data selection dialog lists rows only with the settings store it keeps its columns in.
+    settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("variables-settings.xml")).c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
     view = Open();
     drill = AddShape(view, ntRectangle, "Drill");
     activity = ActivityOf(drill);
@@ -53,8 +59,10 @@ class VariablePanesTest : public FlowViewTest {
     browser.Close();
     lists.reset();
     GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
     FlowViewTest::TearDown();
   }
+  CServiceObject<CRegistryService>* settings = nullptr;
   CDataStore& Store() { return *map.GetDataStore(); }
   CCatalogItem& Catalog(const char16_t* type) { return *Store().GetCatalogItemByType(type); }
   // A variable of the type attached to the activity.
@@ -94,11 +102,11 @@ class VariablePanesTest : public FlowViewTest {
   void TickInDialog(std::vector<std::u16string> names, std::vector<std::u16string>* offered = nullptr) {
     vcltest::ExpectModal(u"TDataItemListDialog", [names, offered](vcl::TCustomForm& form) {
       auto& dialog = static_cast<TDataItemListDialog&>(form);
-      for (int i = 0; i < dialog.lbDataItems->Items().Count(); ++i) {
-        const std::u16string row = dialog.lbDataItems->Items().Strings(i);
+      for (int i = 0; i < dialog.RowCount(); ++i) {
+        const std::u16string row = dialog.RowText(i);
         if (offered) offered->push_back(row);
         for (const std::u16string& name : names)
-          if (row == name) dialog.lbDataItems->SetChecked(i, true);
+          if (row == name) dialog.SetChecked(i, true);
       }
       form.SetModalResult(vcl::mrOk);
     });
@@ -398,7 +406,7 @@ TEST_F(VariablePanesTest, Pictures) {
   panel->Browser().Close();
   std::string dialogPicture;
   vcltest::ExpectModal(u"TDataItemListDialog", [&](vcl::TCustomForm& form) {
-    static_cast<TDataItemListDialog&>(form).lbDataItems->SetChecked(0, true);
+    static_cast<TDataItemListDialog&>(form).SetChecked(0, true);
     dialogPicture = vcltest::SaveScreenshot(form, "processmap-variable-selection.png");
     form.SetModalResult(vcl::mrCancel);
   });
