@@ -22,6 +22,7 @@
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
+#include "lv/dialogs/PluginViewer.h"
 #include "lv/formview/Charts.h"
 #include "lv/formview/DataItemUpdateInfo.h"
 #include "lv/formview/FormUndo.h"
@@ -59,7 +60,8 @@ inline constexpr const char* kBlankFormPage = "<html><data></data></html>";
 class TFormView : public THtmlView,
                   public presenters::IDependencyResolver,
                   public IDataTableAction,
-                  public ISharedDataRefresh {
+                  public ISharedDataRefresh,
+                  public IPluginViewerHost {
  public:
   TFormView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
   ~TFormView() override;
@@ -277,8 +279,13 @@ class TFormView : public THtmlView,
   void OnInsertWizardClick(vcl::TObject* sender);
   void OnClearFormMenuClick(vcl::TObject* sender) { OnClearFormClick(); }
   void OnConvertToBallotClick(vcl::TObject* sender);
-  // Opens wizard `index` (from 0) of the locale's wizard list; false when none opened.
+  // Opens wizard `index` (from 0) of the locale's wizard list for this form; false when
+  // none opened.
   bool RunFormWizard(int index);
+  // IPluginViewerHost: what a wizard reads and changes.
+  CFormDocument* GetFormDocument() override { return m_formDoc; }
+  // Borrowed: the browser keeps the page alive while the view shows it.
+  IHTMLDocument2* GetHtmlDocument() override { return Document().get(); }
   // The file Insert > Picture inserts, asked of the user; empty when none was picked.
   virtual std::u16string AskPictureFile();
 

@@ -325,5 +325,5 @@ void TFormView::OnInsertWizardClick(TObject* sender) {
 
 bool TFormView::RunFormWizard(int index) {
   if (index < 0) return false;
-  return RunPluginViewer(this, nullptr, index + 1);
+  return RunPluginViewer(this, this, index + 1);
 }
