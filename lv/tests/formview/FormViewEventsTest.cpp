@@ -3,11 +3,14 @@
 
 #include <string>
 
+#include "core/document/Style.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlSelection.h"
 #include "webtext/io/HtmlUtil.h"
 
 namespace {
@@ -149,6 +152,19 @@ TEST_F(FormViewEventsTest, ADragOverIsRefusedByTheBrowserInDesignPagesOnly) {
     view->DoDragOver(nullptr, cancel);
     EXPECT_EQ(cancel, view->IsDesignMode());
   }
+}
+
+TEST_F(FormViewEventsTest, TheFormatPainterPaintsTheNextControlReleasedOnAndTurnsItselfOff) {
+  TFormView* view = OpenForm(formviewtest::kFormHtml, u"-1");
+  view->FormatPainter().SetActive(true, vcl::TShiftState());
+  CStyle& style = view->FormatPainter().Style();
+  style.SetBold(true);
+  style.SetMask(CStyle::mskBold);
+  SelectControl(ById(view, u"A1").get());
+  view->DoMouseUp();
+  EXPECT_FALSE(view->FormatPainter().IsActive()) << "one use without Shift or Ctrl";
+  const std::string outer = formviewtest::N(formviewtest::Outer(ById(view, u"A1").get()));
+  EXPECT_NE(outer.find("bold"), std::string::npos) << outer;
 }
 
 }  // namespace
