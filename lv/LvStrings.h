@@ -460,6 +460,16 @@ enum LvStringId : unsigned int {
   IDS_BS_KIND_FISHBONE = 9747,
   // The form view's status line.
   IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow
+  // The form view's commands.
+  IDS_FORM_PASTE_HTML = 10116,
+  IDS_FORM_PASTE_TEXT_NO_WRAP = 10117,
+  IDS_FORM_COPY = 10118,
+  IDS_FORM_COPY_FORM = 10119,
+  IDS_FORM_PASTE = 10120,
+  IDS_FORM_PASTE_CELLS = 10121,
+  IDS_FORM_SELECT_SINGLE_CONTROL = 10122,
+  IDS_FORM_PICTURE_FILTER = 10123,
+  IDS_FORM_PICTURE_INSERT = 10124,
 };
 
 // The text of the id, empty when the table has none.

@@ -14,10 +14,12 @@
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/MergedCells.h"
 #include "lv/formview/PageStore.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -85,6 +87,9 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
   tFillOutUpdateTimer->OnTimer = [this](vcl::TObject* sender) { OnFillOutTimerExpired(sender); };
   if (m_factory) m_viewModel.reset(m_factory->CreateFormViewModel());
   m_tableKeyboard = std::make_unique<CHtmlTableKeyboardHandler<TFormView>>(this);
+  m_formatPainter = std::make_unique<CFormatPainterHelper>(wbBrowser);
+  m_commandSender = vcl::New<vcl::TComponent>(this);
+  CreateMenus();
   CreateObservers();
 }
 

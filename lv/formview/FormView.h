@@ -14,11 +14,15 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
+#include "lv/dialogs/PluginViewer.h"
 #include "lv/formview/Charts.h"
 #include "lv/formview/DataItemUpdateInfo.h"
 #include "lv/formview/FormUndo.h"
@@ -37,8 +41,15 @@ namespace presenters {
 class CFormViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
+class CFormatPainterHelper;
+class CHtmlElementProperties;
+class CStyle;
+struct CHtmlEditStatus;
 namespace vcl {
+class TMenuItem;
 class TPopupMenu;
+class TTBItemContainer;
+class TTBXPopupMenu;
 class TTimer;
 }  // namespace vcl
 
@@ -49,7 +60,8 @@ inline constexpr const char* kBlankFormPage = "<html><data></data></html>";
 class TFormView : public THtmlView,
                   public presenters::IDependencyResolver,
                   public IDataTableAction,
-                  public ISharedDataRefresh {
+                  public ISharedDataRefresh,
+                  public IPluginViewerHost {
  public:
   TFormView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
   ~TFormView() override;
@@ -172,6 +184,164 @@ class TFormView : public THtmlView,
   CFormUndoHistory& UndoHistory() { return *m_undo; }
   presenters::CFormViewModel* ViewModel() const { return m_viewModel.get(); }
 
+  // Commands and menus. The main window merges tbiMain and tbiView into its menus; pmView
+  // is the page's context menu. Every handler takes the sender whose Tag picks its
+  // variant; the router's own calls come with a sender tagged with the command id.
+  enum ECommand : int {
+    kCmdSaveToolAs = 107,
+    kCmdSaveAsTemplate = 110,
+    kCmdUndo = 111,
+    kCmdRedo = 112,
+    kCmdCopy = 113,
+    kCmdCut = 114,
+    kCmdPaste = 115,
+    kCmdPasteSpecial = 116,
+    kCmdDelete = 117,
+    kCmdSelectAll = 118,
+    kCmdProperties = 121,
+    kCmdStyle = 125,
+    kCmdFontName = 126,
+    kCmdFontSize = 127,
+    kCmdBold = 128,
+    kCmdItalic = 129,
+    kCmdUnderline = 130,
+    kCmdAlignLeft = 131,
+    kCmdAlignRight = 132,
+    kCmdAlignCentre = 133,
+    kCmdIndent = 135,
+    kCmdOutdent = 136,
+    kCmdNumberedList = 137,
+    kCmdBulletedList = 138,
+    kCmdFontColour = 139,
+    kCmdLineColour = 140,
+    kCmdFillColour = 141,
+    kCmdFormatPainter = 142,
+    kCmdBorder = 143,
+    kCmdProtect = 169,
+    kCmdDesignMode = 174,
+    kCmdFillOutMode = 175,
+    kCmdToggleMode = 176,
+    kCmdInsertLayoutTable = 177,
+    kCmdInsertDataTable = 178,
+    kCmdInsertControl = 185,
+    kCmdInsertHyperlink = 186,
+  };
+  // The Tag of Insert > Hyperlink, the control kind it inserts.
+  static constexpr int kHyperlinkKind = 14;
+  // A toolbar item of command 185 at or above this Tag inserts the HTML piece of its Tag
+  // less this.
+  static constexpr int kHtmlPieceTagBase = 100;
+  // The choices of Paste Special.
+  enum EPasteChoice : int { kPasteHtml, kPasteText, kPasteTextNoWrap, kPasteBitmap, kPasteEmf, kPasteWmf };
+
+  // One item of a menu table (the view's menus are built from tables).
+  struct TMenuRow;
+
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBXPopupMenu* pmView = nullptr;
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  // The item of that name in any of the view's menus; null for none.
+  vcl::TMenuItem* MenuItem(std::u16string_view name) const;
+  void RegisterCommands() override;
+  void OnUpdateCommands() override;
+  CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
+
+  void OnFileExport(vcl::TObject* sender);
+  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
+  // Shows the Protect Document pane with the form's protection.
+  void OnProtectClick(vcl::TObject* sender);
+  void OnUndoOrRedo(vcl::TObject* sender);
+  void OnEditEvent(vcl::TObject* sender);
+  void OnPasteSpecial(vcl::TObject* sender);
+  void OnPropertiesClick(vcl::TObject* sender);
+  void OnFormatPainterEvent(vcl::TObject* sender);
+  void OnFormatEvent(vcl::TObject* sender);
+  void OnDesignClick(vcl::TObject* sender);
+  void OnFillOutClick(vcl::TObject* sender);
+  void OnToggleDesignFillout(vcl::TObject* sender);
+  void OnInsertItemOrHtmlClick(vcl::TObject* sender);
+  void OnInsertTableClick(vcl::TObject* sender);
+  void OnInsertHyperlinkClick(vcl::TObject* sender);
+  void OnInsertControlClick(vcl::TObject* sender);
+  void OnInsertHtmlClick(vcl::TObject* sender);
+  void OnInsertPictureClick(vcl::TObject* sender);
+  void OnShowInsertPicture(vcl::TObject* sender);
+  void OnShowPageBreaksClick(vcl::TObject* sender);
+  void OnFormatTextClick(vcl::TObject* sender);
+  void OnFormatBordersClick(vcl::TObject* sender);
+  void OnFormatShadingClick(vcl::TObject* sender);
+  void OnFormatStyleClick(vcl::TObject* sender);
+  void OnFormatConditionalFormat(vcl::TObject* sender);
+  void OnFormatResetPageWidthClick(vcl::TObject* sender);
+  void OnApplyColumnGrouping(vcl::TObject* sender);
+  void OnShowHTMLClick(vcl::TObject* sender);
+  void OnInsertWizardClick(vcl::TObject* sender);
+  void OnClearFormMenuClick(vcl::TObject* sender) { OnClearFormClick(); }
+  void OnConvertToBallotClick(vcl::TObject* sender);
+  // Opens wizard `index` (from 0) of the locale's wizard list for this form; false when
+  // none opened.
+  bool RunFormWizard(int index);
+  // IPluginViewerHost: what a wizard reads and changes.
+  CFormDocument* GetFormDocument() override { return m_formDoc; }
+  // Borrowed: the browser keeps the page alive while the view shows it.
+  IHTMLDocument2* GetHtmlDocument() override { return Document().get(); }
+  // The file Insert > Picture inserts, asked of the user; empty when none was picked.
+  virtual std::u16string AskPictureFile();
+
+  // Control insertion and properties. InsertControl inserts the control kind held as the
+  // value of command 185 at the caret of a design page (in a fill-out page only a
+  // hyperlink): "100%" wide inside a table, else 150 pixels. An optional section never
+  // goes into another or into a data table. InsertHtml inserts the piece its sender's Tag
+  // names: 1 a layout table, 2 a data table, 3 a symbol, 6 a line break, 7 and 8 a line.
+  virtual void InsertControl();
+  virtual void InsertHtml(vcl::TObject* sender);
+  virtual void InsertLayoutTable();
+  virtual void InsertDataTable();
+  // The width offered to a new table, in pixels.
+  int NewTableWidth();
+  // The markup of a symbol taken in the symbol dialog: the first one wrapped in the
+  // caret's formatting (the font name escaped), a later one pasted with the one character
+  // before the caret.
+  enum class ESymbol { kFirst, kLater };
+  static std::u16string SymbolHtml(const std::u16string& symbol, ESymbol which, const CStyle& style,
+                                   const std::u16string& previous);
+  // Opens the properties dialog of the control; a rename rewrites the page's formulas that
+  // name it and reloads the page.
+  virtual void EditControlProperties(IHTMLElement* element);
+  // Renders the element again and hands the new one to the behaviour factory.
+  void RefreshElement(IHTMLElement* element);
+  // Shows the names of all controls (while a dialog that names them is open) or not.
+  void ShowAllLabels(bool on);
+
+  // The page's DOM events and the paste hooks. A drag may start only in a design page and
+  // not across table cells or in the text of an option or check box; a drop takes the
+  // drag's HTML only when the drag started in a form page, else its text.
+  void DoClick() override;
+  void DoDblClick() override;
+  void DoMouseUp() override;
+  void DoDragStart(IHTMLElement* element, bool& cancel) override;
+  void DoDragEnd(IHTMLElement* element, bool& cancel) override;
+  void DoDragOver(IHTMLElement* element, bool& cancel) override;
+  void DoDrop(IHTMLElement* element, bool& cancel) override;
+  void DoSelectionChange() override;
+  void DoKeyPress() override;
+  void DoResizeEnd(IHTMLElement* element, bool& cancel) override;
+  void FocusControl(IHTMLElement* element) override;
+  void DoElementTextChanged(IHTMLElement* element) override;
+  bool CanPasteHtml(const std::u16string& page) override;
+  int GetRenderFlags() override { return 1; }
+  void DoAfterPaste() override;
+  // Pasted and dropped controls (id the braced null GUID) keep their old name and id when
+  // the name is free among those of their kind, else get new ones.
+  void DoAfterInsertHtml() override;
+  // The inline width of the control the mouse resized last, fixed for its table cell: a
+  // percentage becomes pixels, a pixel width as wide as the cell becomes "100%".
+  void FixControlPercentWidth(IHTMLElement* control);
+  IHTMLElement* ResizedControl() const { return m_resizedControl.get(); }
+  // Follows the link of a hyperlink control in a fill-out page.
+  virtual void FollowHyperlinkControl(IHTMLElement* link);
+
   // IDataTableAction, asked by the keyboard in the page's data tables: the caret goes to
   // the first or last control of a grid row; adding and deleting rows from the keyboard
   // come with the table commands and do nothing yet.
@@ -220,6 +390,49 @@ class TFormView : public THtmlView,
   void UpdateDataSourceIndicator(IHTMLElement* element, EFocus focus);
 
  private:
+  // Control insertion.
+  struct TNewControl {
+    std::u16string html;
+    std::u16string name;
+    bool dialog = false;  // made by a properties dialog: the page takes the focus back
+  };
+  struct TInsertPlace {
+    bool inTable = false, inDataTable = false, inOptionalSection = false;
+    std::u16string width;
+  };
+  class TAllLabelsShown {
+   public:
+    explicit TAllLabelsShown(TFormView& view);
+    ~TAllLabelsShown();
+
+   private:
+    TFormView& m_view;
+  };
+  platform::ComPtr<IHTMLElement> InsertionPlace();
+  TNewControl MakeControl(int kind, const TInsertPlace& place, CHtmlElementProperties& record);
+  TNewControl MakeCheck(const std::u16string& name, const TInsertPlace& place);
+  TNewControl MakeFormula(const std::u16string& name, const TInsertPlace& place, CHtmlElementProperties& record);
+  TNewControl MakeOptionalSection(const TInsertPlace& place);
+  TNewControl MakeHyperlink();
+  bool ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperties& record);
+  void CreateMenus();
+  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
+  vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const TMenuRow& row);
+  vcl::TComponent* CommandSender(int id);
+  void UpdateViewAndActionItems();
+  void UpdateInsertItems(const CHtmlEditStatus& status);
+  void UpdateEditCommands(const CHtmlEditStatus& status);
+  void UpdateFormatItems(const CHtmlEditStatus& status);
+  void UpdateTextCommands(const CHtmlEditStatus& status);
+  void RunPageFixUps(IHTMLDocument2* document);
+  void RunPendingWork(IHTMLDocument2* document);
+  bool CanPasteCells(const CHtmlEditStatus& status);
+  void EnableItem(const char16_t* name, bool enabled);
+  platform::ComPtr<IHTMLElement> EventControl(IHTMLDocument2* document);
+  void MoveCaretOutOfControl(IHTMLDocument2* document);
+  bool IsDragAcrossCells(IHTMLDocument2* document);
+  std::u16string DroppedData(IHTMLDocument2* document);
+  void RenameInsertedControl(IHTMLElement* element, std::set<std::u16string> (&keys)[3]);
   enum class ENameKind { kControl, kDataTable, kGraph };
   std::u16string NewName(const char16_t* prefix, ENameKind kind);
   void CreateObservers();
@@ -241,6 +454,11 @@ class TFormView : public THtmlView,
   void RunFillOutUpdate();
   void ShowRestoredRecord(const CFormUndoRedo& record);
 
+  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;
+  vcl::TComponent* m_commandSender = nullptr;  // owned by the view; carries the router's ids
+  std::unique_ptr<CFormatPainterHelper> m_formatPainter;
+  platform::ComPtr<IHTMLElement> m_draggedImage;
+  platform::ComPtr<IHTMLElement> m_resizedControl;
   platform::ComPtr<IHTMLElement> m_quickFillTarget;
   CFormDocument* m_formDoc = nullptr;                      // not owned; null for a document of another kind
   presenters::IToolViewModelFactory* m_factory = nullptr;  // not owned

@@ -1,0 +1,188 @@
+// The form view's command update, run at every idle refresh of the active view: the menu
+// items and the router's commands follow the mode and the selection, the page's idle
+// repairs run, and the work that waited for an idle moment is done.
+#include "core/model/RuntimeManager.h"
+#include "lv/LvStrings.h"
+#include "lv/formview/FormView.h"
+#include "lv/formview/PageCleanUp.h"
+#include "lv/htmlview/HtmlViewUtils.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlEditStatus.h"
+#include "webtext/io/HtmlControlState.h"
+#include "webtext/tables/HtmlTable.h"
+
+using namespace vcl;
+
+namespace {
+
+void Enable(int id, bool enabled) { CEventHandler::Instance().EnableCommand(id, enabled); }
+void Check(int id, bool checked) { CEventHandler::Instance().CheckCommand(id, checked); }
+
+}  // namespace
+
+void TFormView::OnUpdateCommands() {
+  THtmlView::OnUpdateCommands();
+  auto document = Document();
+  CHtmlEditStatus status;
+  GetHtmlEditStatus(document.get(), &status, IsDesignMode() ? TEditMode::kDesign : TEditMode::kFillOut,
+                    kStatusFormat | kStatusClipboard | kStatusUndo | kStatusTable);
+  UpdateViewAndActionItems();
+  UpdateInsertItems(status);
+  UpdateEditCommands(status);
+  UpdateFormatItems(status);
+  UpdateTextCommands(status);
+  if (TMenuItem* table = MenuItem(u"miTable")) table->SetVisible(IsDesignMode());
+  Enable(kCmdInsertLayoutTable, status.canInsertLayoutTable);
+  Enable(kCmdInsertDataTable, status.canInsertDataTable);
+  CRuntimeManager& runtime = CRuntimeManager::Instance();
+  if (IsDesignMode() && status.canUndo && !runtime.IsDirty()) runtime.SetDirty(true);
+  if (!document) return;
+  RunPageFixUps(document.get());
+  RunPendingWork(document.get());
+}
+
+void TFormView::UpdateViewAndActionItems() {
+  const bool design = IsDesignMode();
+  auto set = [this](const char16_t* name, bool enabled, bool checked) {
+    if (TMenuItem* item = MenuItem(name)) {
+      item->SetEnabled(enabled);
+      item->SetChecked(checked);
+    }
+  };
+  set(u"miViewDesignMode", design, design);
+  set(u"miViewFillOutMode", !design, !design);
+  set(u"miViewShowHTML", true, false);
+  set(u"miViewPageBreaks", true, ShowPageBreaks());
+  if (TMenuItem* actions = MenuItem(u"miActions")) actions->SetVisible(!design);
+  set(u"miActionsClearForm", !design, false);
+  set(u"miActionsApplyColGrouping", !design, !design && m_columnGrouping);
+  auto document = Document();
+  EnableItem(u"miActionsConvertToBallot", document && IsDataTableActive(document.get()));
+  Enable(kCmdDesignMode, true);
+  Check(kCmdDesignMode, design);
+  Enable(kCmdFillOutMode, true);
+  Check(kCmdFillOutMode, !design);
+  Enable(kCmdToggleMode, true);
+}
+
+void TFormView::UpdateInsertItems(const CHtmlEditStatus& status) {
+  EnableItem(u"miInsertLineBreak", status.canInsertBreak);
+  EnableItem(u"miInsertLine", status.canInsertBreak);
+  if (TMenuItem* controls = MenuItem(u"miInsertControl"))
+    for (int i = 0; i < controls->Count(); ++i) controls->Items(i)->SetEnabled(status.canInsertControl);
+  EnableItem(u"miInsertOptionalSection", status.canInsertOptionalSection);
+  EnableItem(u"miInsertSymbol", status.canInsertSymbol);
+  EnableItem(u"miInsertPicture", status.canInsertPicture);
+  EnableItem(u"miInsertHyperlink", status.canInsertHyperlink);
+  EnableItem(u"miInsertPageBreak", status.canInsertPageBreak);
+  Enable(kCmdInsertControl, status.canInsertControl);
+  Enable(kCmdInsertHyperlink, status.canInsertHyperlink);
+}
+
+// Paste Cells: a fill-out selection that takes a table from the clipboard of more than one
+// cell.
+bool TFormView::CanPasteCells(const CHtmlEditStatus& status) {
+  return !IsDesignMode() && status.canPopulateFromClipboard && ClipboardHoldsTable();
+}
+
+void TFormView::UpdateEditCommands(const CHtmlEditStatus& status) {
+  CEventHandler& router = CEventHandler::Instance();
+  const bool design = IsDesignMode();
+  Enable(kCmdUndo, design ? status.canUndo : m_undo->CanUndo());
+  Enable(kCmdRedo, design ? status.canRedo : m_undo->CanRedo());
+  const unsigned copy = status.canCopy || !status.canCopyForm ? IDS_FORM_COPY : IDS_FORM_COPY_FORM;
+  Enable(kCmdCopy, status.canCopy || status.canCopyForm);
+  router.SetCaption(kCmdCopy, LoadLvString(copy));
+  const bool cells = CanPasteCells(status);
+  Enable(kCmdPaste, cells || status.canPaste);
+  Enable(kCmdPasteSpecial, cells || status.canPaste);
+  router.SetCaption(kCmdPaste, LoadLvString(cells ? IDS_FORM_PASTE_CELLS : IDS_FORM_PASTE));
+  Enable(kCmdCut, status.canCut);
+  Enable(kCmdDelete, status.canDelete);
+  Enable(kCmdSelectAll, status.canSelectAll);
+  Enable(kCmdProperties, status.canShowProperties);
+  Enable(kCmdSaveToolAs, true);
+}
+
+void TFormView::UpdateFormatItems(const CHtmlEditStatus& status) {
+  EnableItem(u"miFormatText", status.canFormatText);
+  EnableItem(u"miFormatBorders", status.canSetBorders);
+  EnableItem(u"miFormatShading", status.canSetShading);
+  EnableItem(u"miFormatStyle", status.canQuickFormat);
+  EnableItem(u"miFormatCondFormat", status.canConditionalFormat);
+  EnableItem(u"miFormatResetPageWidth", IsDesignMode() && PageContentSize().first < wbBrowser->Width());
+  const bool design = IsDesignMode();
+  Enable(kCmdFormatPainter,
+         design && (m_formatPainter->Style().GetMask() != 0 || m_formatPainter->IsActive() || status.canFormatText));
+  Check(kCmdFormatPainter, design && m_formatPainter->IsActive());
+  Enable(kCmdBorder, status.canSetBorders);
+}
+
+void TFormView::UpdateTextCommands(const CHtmlEditStatus& status) {
+  CEventHandler& router = CEventHandler::Instance();
+  for (int id : {kCmdFontName, kCmdFontSize, kCmdFontColour, kCmdBold, kCmdItalic, kCmdUnderline})
+    Enable(id, status.canFormatText);
+  if (status.canFormatText) {
+    router.SetText(kCmdFontName, status.fontName);
+    router.SetValue(kCmdFontSize, status.fontSize);
+    router.SetValue(kCmdFontColour, static_cast<int>(status.textColor));
+    Check(kCmdBold, status.isBold);
+    Check(kCmdItalic, status.isItalic);
+    Check(kCmdUnderline, status.isUnderline);
+  }
+  for (int id : {kCmdAlignLeft, kCmdAlignRight, kCmdAlignCentre}) Enable(id, status.canAlign);
+  if (status.canAlign) {
+    Check(kCmdAlignLeft, status.textAlign == 0);
+    Check(kCmdAlignRight, status.textAlign == 1);
+    Check(kCmdAlignCentre, status.textAlign == 2);
+  }
+  Enable(kCmdNumberedList, status.canNumber);
+  Enable(kCmdBulletedList, status.canNumber);
+  if (status.canNumber) {
+    Check(kCmdNumberedList, status.isNumbered);
+    Check(kCmdBulletedList, status.isBulleted);
+  }
+  Enable(kCmdIndent, status.canIndent);
+  Enable(kCmdOutdent, status.canOutdent);
+  Enable(kCmdStyle, status.canQuickFormat);
+  Enable(kCmdLineColour, status.canSetBorders);
+  router.SetValue(kCmdLineColour, static_cast<int>(status.borderColor));
+  Enable(kCmdFillColour, status.canSetShading);
+  router.SetValue(kCmdFillColour, static_cast<int>(status.backgroundColor));
+}
+
+// The idle repairs of what the browser's editor leaves in the page.
+void TFormView::RunPageFixUps(IHTMLDocument2* document) {
+  CHtmlElemRemoveFontBgColor fonts;
+  IterateHtmlDoc(document, &fonts);
+  if (IsDesignMode()) {
+    CHtmlElemFixCollapsedCtrl controls;
+    IterateHtmlDoc(document, &controls);
+    controls.RemoveCollectedFormatting();
+    CHtmlElemFixCollapsedTable tables(BehaviorFactory());
+    IterateHtmlDoc(document, &tables);
+    tables.RebuildColGroups();
+  }
+  CHtmlElemRemoveAutoHyperlink links;
+  IterateHtmlDoc(document, &links);
+}
+
+void TFormView::RunPendingWork(IHTMLDocument2* document) {
+  if (m_resizedControl) {
+    FixControlPercentWidth(m_resizedControl.get());
+    m_resizedControl.Reset();
+  }
+  if (m_updatePending) {
+    m_updatePending = false;
+    ScheduleFillOutUpdate(ERebuildPaths::kYes, nullptr, ERun::kLater);
+  }
+  if (m_focusFirstControl && !IsDesignMode()) {
+    CHtmlElemFocusOnFirstCtrl focus;
+    IterateHtmlDoc(document, &focus);
+    // The control's focus event, when it came at once, has taken the flag already.
+    m_focusFirstControl = false;
+  }
+}

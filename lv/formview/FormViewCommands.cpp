@@ -1,0 +1,329 @@
+// The form view's commands: their registration with the command router and the handlers
+// of the menus, toolbars and context menu. Every handler does nothing without a page.
+#include <cassert>
+#include <memory>
+#include <optional>
+
+#include "core/document/PropertyMap.h"
+#include "core/document/Style.h"
+#include "core/forms/FormDoc.h"
+#include "lv/LvStrings.h"
+#include "lv/dialogs/PasteSpecialDialog.h"
+#include "lv/dialogs/PluginViewer.h"
+#include "lv/formview/FormView.h"
+#include "lv/formview/MergedCells.h"
+#include "lv/formview/PageCleanUp.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "presenters/application/ApplicationViewModel.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlFormat.h"
+#include "webtext/dom/HtmlSelection.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlControlState.h"
+#include "webtext/io/HtmlUtil.h"
+
+using namespace vcl;
+using platform::ComPtr;
+
+namespace {
+
+int TagOf(TObject* sender) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  return component ? static_cast<int>(component->Tag()) : 0;
+}
+
+}  // namespace
+
+// ---- Registration ----------------------------------------------------------------------
+
+// The router's sender carries no command id: a fixed command is handed the view's own
+// sender tagged with it. Command 185 keeps its sender, whose Tag names what to insert.
+vcl::TComponent* TFormView::CommandSender(int id) {
+  m_commandSender->SetTag(id);
+  return m_commandSender;
+}
+
+void TFormView::RegisterCommands() {
+  using Handler = void (TFormView::*)(TObject*);
+  struct TCommand {
+    int id;
+    Handler handler;
+  };
+  // clang-format off
+  static constexpr TCommand kCommands[] = {
+      {kCmdSaveToolAs, &TFormView::OnFileExport}, {kCmdSaveAsTemplate, &TFormView::OnFileSaveToolAsTemplate},
+      {kCmdUndo, &TFormView::OnUndoOrRedo}, {kCmdRedo, &TFormView::OnUndoOrRedo},
+      {kCmdCut, &TFormView::OnEditEvent}, {kCmdCopy, &TFormView::OnEditEvent}, {kCmdPaste, &TFormView::OnEditEvent},
+      {kCmdPasteSpecial, &TFormView::OnPasteSpecial},
+      {kCmdDelete, &TFormView::OnEditEvent}, {kCmdSelectAll, &TFormView::OnEditEvent},
+      {kCmdProperties, &TFormView::OnPropertiesClick}, {kCmdFormatPainter, &TFormView::OnFormatPainterEvent},
+      {kCmdFontName, &TFormView::OnFormatEvent}, {kCmdFontSize, &TFormView::OnFormatEvent},
+      {kCmdFontColour, &TFormView::OnFormatEvent}, {kCmdLineColour, &TFormView::OnFormatEvent},
+      {kCmdFillColour, &TFormView::OnFormatEvent}, {kCmdBold, &TFormView::OnFormatEvent},
+      {kCmdItalic, &TFormView::OnFormatEvent}, {kCmdUnderline, &TFormView::OnFormatEvent},
+      {kCmdAlignLeft, &TFormView::OnFormatEvent}, {kCmdAlignRight, &TFormView::OnFormatEvent},
+      {kCmdAlignCentre, &TFormView::OnFormatEvent}, {kCmdIndent, &TFormView::OnFormatEvent},
+      {kCmdOutdent, &TFormView::OnFormatEvent}, {kCmdStyle, &TFormView::OnFormatEvent},
+      {kCmdBorder, &TFormView::OnFormatEvent},
+      {kCmdProtect, &TFormView::OnProtectClick},
+      {kCmdDesignMode, &TFormView::OnDesignClick}, {kCmdFillOutMode, &TFormView::OnFillOutClick},
+      {kCmdToggleMode, &TFormView::OnToggleDesignFillout},
+      {kCmdNumberedList, &TFormView::OnFormatEvent}, {kCmdBulletedList, &TFormView::OnFormatEvent},
+      {kCmdInsertLayoutTable, &TFormView::OnInsertTableClick}, {kCmdInsertDataTable, &TFormView::OnInsertTableClick},
+      {kCmdInsertHyperlink, &TFormView::OnInsertHyperlinkClick},
+  };
+  // clang-format on
+  CEventHandler& router = CEventHandler::Instance();
+  for (const TCommand& command : kCommands) {
+    const Handler handler = command.handler;
+    router.RegisterHandler(this, command.id,
+                           [this, handler, id = command.id](TObject*) { (this->*handler)(CommandSender(id)); });
+  }
+  router.RegisterHandler(this, kCmdInsertControl, [this](TObject* sender) { OnInsertItemOrHtmlClick(sender); });
+}
+
+// ---- Files and modes -------------------------------------------------------------------
+
+void TFormView::OnFileExport(TObject*) {
+  if (!OnCanLeave()) return;
+  OnCommitEdits(ECommitEdits::kEndEditing);
+  if (presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr)
+    command->Execute(nullptr);
+  if (auto document = Document()) HtmlSetFocus(document.get());
+}
+
+void TFormView::OnFileSaveToolAsTemplate(TObject*) {
+  OnCommitEdits(ECommitEdits::kEndEditing);
+  if (presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsTemplateCommand() : nullptr)
+    command->Execute(nullptr);
+}
+
+void TFormView::OnUndoOrRedo(TObject* sender) {
+  UndoOrRedo(TagOf(sender) == kCmdRedo ? EUndoStep::kRedo : EUndoStep::kUndo);
+}
+
+void TFormView::OnDesignClick(TObject*) { SwitchDesignFillout(EHtmlPageMode::kDesign, ESwitch::kIfChanged); }
+
+void TFormView::OnFillOutClick(TObject*) { SwitchDesignFillout(EHtmlPageMode::kFillOut, ESwitch::kIfChanged); }
+
+void TFormView::OnToggleDesignFillout(TObject*) {
+  SwitchDesignFillout(IsDesignMode() ? EHtmlPageMode::kFillOut : EHtmlPageMode::kDesign, ESwitch::kIfChanged);
+}
+
+// The Protect Document pane comes with the form's task panes.
+void TFormView::OnProtectClick(TObject*) {}
+
+// The ballot is made by the convert dialog, which comes with the ballots.
+void TFormView::OnConvertToBallotClick(TObject*) {}
+
+// ---- Editing ---------------------------------------------------------------------------
+
+void TFormView::OnEditEvent(TObject* sender) { ExecuteEditCommand(sender); }
+
+void TFormView::OnPropertiesClick(TObject*) {
+  auto document = Document();
+  if (!document) return;
+  IHTMLElement* selected = nullptr;
+  IHTMLTxtRange* selectedRange = nullptr;
+  QuerySelection(&selected, &selectedRange);
+  ComPtr<IHTMLElement> element = ComPtr<IHTMLElement>::Adopt(selected);
+  const ComPtr<IHTMLTxtRange> range = ComPtr<IHTMLTxtRange>::Adopt(selectedRange);
+  if (!element && range) {
+    IHTMLElement* parent = nullptr;
+    range->parentElement(&parent);
+    const ComPtr<IHTMLElement> start = ComPtr<IHTMLElement>::Adopt(parent);
+    CHtmlElemFindCLVControls find;
+    if (start) IterateHtmlDocUp(start.get(), &find);
+    IHTMLElement* control = nullptr;
+    find.GetElement(&control, 0);
+    element = ComPtr<IHTMLElement>::Adopt(control);
+  }
+  if (element) EditControlProperties(element.get());
+}
+
+void TFormView::OnPasteSpecial(TObject*) {
+  auto document = Document();
+  if (!document) return;
+  const bool plainOnly = !IsDesignMode() && !IsInsideRichEdit(document.get());
+  auto dialog = std::unique_ptr<TPasteSpecialDialog>(New<TPasteSpecialDialog>(this));
+  bool added = false;
+  auto add = [&](int choice, unsigned text, bool select) {
+    dialog->AddFormat(choice, LoadLvString(text), select ? EFormatSelection::Select : EFormatSelection::Keep);
+    added = true;
+  };
+  TClipboard& clipboard = Clipboard();
+  const bool html = clipboard.HasFormat(RegisterClipboardFormat(u"LV HTML Format")) ||
+                    clipboard.HasFormat(RegisterClipboardFormat(u"HTML Format"));
+  if (!plainOnly && html) add(kPasteHtml, IDS_FORM_PASTE_HTML, true);
+  if (clipboard.HasFormat(CF_UNICODETEXT)) {
+    add(kPasteText, IDS_PASTE_TEXT, !added);
+    add(kPasteTextNoWrap, IDS_FORM_PASTE_TEXT_NO_WRAP, false);
+  }
+  if (!plainOnly) {
+    const std::optional<gfx::Bitmap> bitmap = clipboard.HasFormat(CF_BITMAP) ? clipboard.GetBitmap() : std::nullopt;
+    if (bitmap && bitmap->Width() > 0 && bitmap->Height() > 0) add(kPasteBitmap, IDS_PASTE_BITMAP, !added);
+    if (clipboard.HasFormat(CF_ENHMETAFILE)) add(kPasteEmf, IDS_PASTE_ENHANCED_METAFILE, !added);
+    if (clipboard.HasFormat(CF_METAFILEPICT)) add(kPasteWmf, IDS_PASTE_METAFILE, !added);
+  }
+  if (dialog->ShowModal() != mrOk) return;
+  const EDashes dashes = plainOnly ? EDashes::kKeep : EDashes::kEscape;
+  switch (dialog->GetSelectedFormat()) {
+    case kPasteHtml: PasteHtml(); break;
+    case kPasteText: PasteText(EBlanks::kCollapse, ELineBreaks::kBlank, dashes); break;
+    case kPasteTextNoWrap: PasteText(EBlanks::kKeep, ELineBreaks::kBlank, dashes); break;
+    case kPasteBitmap: PasteBitmap(); break;
+    case kPasteEmf:
+    case kPasteWmf: PasteMetafile(); break;
+    default: return;
+  }
+  ComPtr<IHTMLElement> active = ActiveElement();
+  if (!IsDesignMode() && active && GetHTMLNodeAttributeText(active.get(), u"contenteditable") == u"true")
+    CommitElementValue(active.get(), EReformat::kYes);
+}
+
+// ---- Format ----------------------------------------------------------------------------
+
+void TFormView::OnFormatEvent(TObject* sender) {
+  auto document = Document();
+  if (!document) return;
+  const int tag = TagOf(sender);
+  const bool align = tag == kCmdAlignLeft || tag == kCmdAlignRight || tag == kCmdAlignCentre;
+  if (align && !IsDesignMode() && IsInsideRichEdit(document.get())) {
+    ComPtr<IHTMLElement> start = GetSelectedElementOrParent(document.get());
+    CHtmlElemAddParagraphToRichEdit paragraph;
+    if (start) IterateHtmlDocUp(start.get(), &paragraph);
+  }
+  FormatSelection(sender);
+}
+
+void TFormView::OnFormatPainterEvent(TObject*) {
+  auto document = Document();
+  if (!document) return;
+  if (m_formatPainter->IsActive()) {
+    m_formatPainter->SetActive(false);
+    return;
+  }
+  m_formatPainter->SetActive(true);
+  CStyle& style = m_formatPainter->Style();
+  CStyle defaults;
+  style.CopyStyleAttrs(&defaults, CStyle::cpyAll);
+  style.ClearMask();
+  style.ClearOverlayMask();
+  CFormatHtml(document.get()).GetStyle(&style, nullptr, /*forceMask=*/false);
+}
+
+void TFormView::OnFormatTextClick(TObject* sender) { ShowFormatDialog(sender); }
+void TFormView::OnFormatBordersClick(TObject* sender) { ShowFormatDialog(sender); }
+void TFormView::OnFormatShadingClick(TObject* sender) { ShowFormatDialog(sender); }
+void TFormView::OnFormatStyleClick(TObject* sender) { ApplyStyle(sender, EStyleRequest::kManage); }
+// The conditional format dialog is opened by the conditional formats of the form.
+void TFormView::OnFormatConditionalFormat(TObject*) {}
+void TFormView::OnShowPageBreaksClick(TObject*) { ToggleShowPageBreaks(); }
+void TFormView::OnShowHTMLClick(TObject*) { ShowHtmlSource(); }
+
+void TFormView::OnFormatResetPageWidthClick(TObject*) {
+  if (!Document()) return;
+  wbBrowser->SetWidth(PageContentSize().first);
+  UpdateScrollBars(/*force=*/true);
+}
+
+void TFormView::OnApplyColumnGrouping(TObject*) {
+  auto document = Document();
+  if (!document) return;
+  m_columnGrouping = !m_columnGrouping;
+  CHtmlApplyColGrouping grouping(
+      m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr,
+      m_columnGrouping ? CHtmlApplyColGrouping::EGrouping::kApply : CHtmlApplyColGrouping::EGrouping::kRemove);
+  IterateHtmlDoc(document.get(), &grouping);
+  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
+    map->SetValue(u"\\View\\Grouping", m_columnGrouping ? u"On" : u"Off");
+}
+
+// ---- Insertion -------------------------------------------------------------------------
+
+void TFormView::OnInsertControlClick(TObject* sender) {
+  if (auto* component = dynamic_cast<TComponent*>(sender))
+    CEventHandler::Instance().SetValue(kCmdInsertControl, static_cast<int>(component->Tag()));
+  InsertControl();
+}
+
+void TFormView::OnInsertHyperlinkClick(TObject*) {
+  CEventHandler::Instance().SetValue(kCmdInsertControl, kHyperlinkKind);
+  InsertControl();
+  StoreActiveRichText();
+}
+
+void TFormView::OnInsertHtmlClick(TObject* sender) { InsertHtml(sender); }
+
+void TFormView::OnInsertItemOrHtmlClick(TObject* sender) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  const int tag =
+      component ? static_cast<int>(component->Tag()) : CEventHandler::Instance().GetValue(kCmdInsertControl);
+  if (component && tag >= kHtmlPieceTagBase) {
+    // The piece's Tag is lowered for the call and restored after it.
+    component->SetTag(tag - kHtmlPieceTagBase);
+    InsertHtml(component);
+    component->SetTag(tag);
+    return;
+  }
+  CEventHandler::Instance().SetValue(kCmdInsertControl, tag);
+  InsertControl();
+}
+
+void TFormView::OnInsertTableClick(TObject* sender) {
+  const int tag = TagOf(sender);
+  if (tag == kCmdInsertLayoutTable) InsertLayoutTable();
+  if (tag == kCmdInsertDataTable) InsertDataTable();
+}
+
+std::u16string TFormView::AskPictureFile() {
+  auto dialog = std::unique_ptr<TOpenDialog>(New<TOpenDialog>(this));
+  InitFileDialog(*dialog, nullptr);
+  dialog->Filter = LoadLvString(IDS_FORM_PICTURE_FILTER);
+  dialog->OnShow = [this](TObject* shown) { OnShowInsertPicture(shown); };
+  std::u16string path;
+  if (dialog->Execute()) {
+    StoreFileDialogFolder(*dialog);
+    path = dialog->FileName;
+  }
+  FreeFileDialogEvents(*dialog);
+  return path;
+}
+
+void TFormView::OnInsertPictureClick(TObject*) {
+  auto document = Document();
+  if (!document) return;
+  const std::u16string path = AskPictureFile();
+  if (!path.empty()) {
+    InsertPictureFile(path);
+    if (!IsDesignMode()) SaveActiveElementValue();
+  }
+  HtmlSetFocus(document.get());
+}
+
+void TFormView::OnShowInsertPicture(TObject* sender) {
+  if (auto* dialog = dynamic_cast<TOpenDialog*>(sender))
+    dialog->SetButtonText(1, LoadLvString(IDS_FORM_PICTURE_INSERT));
+}
+
+// ---- Wizards ---------------------------------------------------------------------------
+
+void TFormView::OnInsertWizardClick(TObject* sender) {
+  auto* item = dynamic_cast<TMenuItem*>(sender);
+  assert(item && "pMenuItem");
+  if (item) RunFormWizard(static_cast<int>(item->Tag()));
+}
+
+bool TFormView::RunFormWizard(int index) {
+  if (index < 0) return false;
+  return RunPluginViewer(this, this, index + 1);
+}

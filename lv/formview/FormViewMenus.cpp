@@ -1,0 +1,146 @@
+// The form view's menus: the Insert, Format, Table and Actions items and the View items
+// that the main window merges into its menus, and the page's context menu. Their items are
+// built from one table each; the command update sets their states.
+#include "lv/formview/FormView.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+using namespace vcl;
+
+namespace {
+enum class ERowKind { kItem, kHidden };
+}  // namespace
+
+// One item, depth first: its depth under the menu's root, name, caption, Tag, click
+// handler (none for a submenu) and shortcut.
+struct TFormView::TMenuRow {
+  int depth;
+  const char16_t* name;
+  const char16_t* caption;
+  int tag = 0;
+  void (TFormView::*handler)(TObject*) = nullptr;
+  TShortCut shortCut = 0;
+  ERowKind kind = ERowKind::kItem;
+};
+
+namespace {
+
+using V = TFormView;
+constexpr TShortCut kCtrlEnter = scCtrl | VK_RETURN, kCtrlK = scCtrl | 'K';
+
+// clang-format off
+constexpr TFormView::TMenuRow kMainRows[] = {
+    {0, u"miInsert", u"&Insert"},
+    {1, u"miInsertLineBreak", u"&Line Break", 6, &V::OnInsertHtmlClick},
+    {1, u"miInsertPageBreak", u"P&age Break", 50, &V::OnInsertControlClick, kCtrlEnter},
+    {1, u"miInsertLine", u"&Horizontal Line", 8, &V::OnInsertHtmlClick},
+    {1, u"miInsertSymbol", u"&Symbol...", 3, &V::OnInsertHtmlClick},
+    {1, u"miInsertControl", u"&Control", 9},
+    {2, u"miInsertTextBox", u"&Text Box", 1, &V::OnInsertControlClick},
+    {2, u"miInsertNumericBox", u"&Numeric Box", 51, &V::OnInsertControlClick},
+    {2, u"miInsertTextArea", u"&Rich Edit", 2, &V::OnInsertControlClick},
+    {2, u"miInsertDateTime", u"&Date Picker", 3, &V::OnInsertControlClick},
+    {2, u"miInsertListBox", u"&List", 4, &V::OnInsertControlClick},
+    {2, u"miInsertComboBox", u"Drop Do&wn", 5, &V::OnInsertControlClick},
+    {2, u"miInsertCheckbox", u"&Check", 6, &V::OnInsertControlClick},
+    {2, u"miInsertRadioButton", u"&Option", 7, &V::OnInsertControlClick},
+    {2, u"miInsertFormula", u"&Formula", 8, &V::OnInsertControlClick},
+    {2, u"miInsertOptionalSection", u"O&ptional Section", 9, &V::OnInsertControlClick},
+    {2, u"miInsertBarChart", u"&Bar Chart", 10, &V::OnInsertControlClick},
+    {2, u"miInsertParetoChart", u"P&areto Chart", 11, &V::OnInsertControlClick},
+    {2, u"miInsertScatterPlot", u"&Scatterplot", 12, &V::OnInsertControlClick},
+    {2, u"miInsertGanttChart", u"&Gantt Chart", 13, &V::OnInsertControlClick},
+    {1, u"miInsertHyperlink", u"H&yperlink", V::kHyperlinkKind, &V::OnInsertControlClick, kCtrlK},
+    {1, u"miInsertPicture", u"&Picture", 0, &V::OnInsertPictureClick},
+    {1, u"miInsertWizards", u"&Wizards", 0, nullptr, 0, ERowKind::kHidden},
+    {0, u"miFormat", u"F&ormat"},
+    {1, u"miFormatText", u"&Text...", 0, &V::OnFormatTextClick},
+    {1, u"miFormatBorders", u"&Borders...", 1, &V::OnFormatBordersClick},
+    {1, u"miFormatShading", u"S&hading...", 2, &V::OnFormatShadingClick},
+    {1, u"miFormatStyle", u"&Quick Format...", 0, &V::OnFormatStyleClick},
+    {1, u"miFormatCondFormat", u"&Conditional Format...", 0, &V::OnFormatConditionalFormat},
+    {1, u"miFormatResetPageWidth", u"&Reset Page Width To Content", 0, &V::OnFormatResetPageWidthClick},
+    {0, u"miTable", u"Ta&ble"},
+    {0, u"miActions", u"&Actions"},
+    {1, u"miActionsApplyColGrouping", u"&Apply Column Grouping", 0, &V::OnApplyColumnGrouping},
+    {1, u"miActionsClearForm", u"&Reset Form", 0, &V::OnClearFormMenuClick},
+    {1, u"miActionsConvertToBallot", u"&Create Ballot from Table", 0, &V::OnConvertToBallotClick},
+};
+
+constexpr TFormView::TMenuRow kViewRows[] = {
+    {0, u"miViewFillOutMode", u"&Fill Out Mode", 0, &V::OnFillOutClick},
+    {0, u"miViewDesignMode", u"Design M&ode", 0, &V::OnDesignClick},
+    {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnShowPageBreaksClick},
+    {0, u"miViewShowHTML", u"&HTML...", 0, &V::OnShowHTMLClick},
+};
+
+constexpr TFormView::TMenuRow kPopupRows[] = {
+    {0, u"miCut", u"Cu&t", V::kCmdCut, &V::OnEditEvent},
+    {0, u"miCopy", u"&Copy", V::kCmdCopy, &V::OnEditEvent},
+    {0, u"miPaste", u"&Paste", V::kCmdPaste, &V::OnEditEvent},
+    {0, u"miSelectAllRoot", u"&Select All", V::kCmdSelectAll, &V::OnEditEvent},
+    {1, u"miSelectAll", u"&All", V::kCmdSelectAll, &V::OnEditEvent},
+    {0, u"miDeleteRoot", u"&Delete", V::kCmdDelete, &V::OnEditEvent},
+    {1, u"miDeleteSelection", u"&Selection", V::kCmdDelete, &V::OnEditEvent},
+    {0, u"mipmFormat", u"F&ormat"},
+    {1, u"mipmFormatText", u"&Text...", 0, &V::OnFormatTextClick},
+    {1, u"mipmFormatBorders", u"&Borders...", 1, &V::OnFormatBordersClick},
+    {1, u"mipmFormatShading", u"&Shading...", 2, &V::OnFormatShadingClick},
+    {0, u"miApplyGrouping", u"Apply Column &Grouping", 0, &V::OnApplyColumnGrouping},
+    {0, u"miProperties", u"Prope&rties...", 0, &V::OnPropertiesClick},
+};
+// clang-format on
+
+}  // namespace
+
+void TFormView::CreateMenus() {
+  tbiMain = New<TTBItemContainer>(this);
+  tbiMain->SetName(u"tbiMain");
+  tbiView = New<TTBItemContainer>(this);
+  tbiView->SetName(u"tbiView");
+  pmView = New<TTBXPopupMenu>(this);
+  pmView->SetName(u"pmView");
+  AddMenuRows(*tbiMain->Items(), kMainRows);
+  AddMenuRows(*tbiView->Items(), kViewRows);
+  AddMenuRows(*pmView->Items(), kPopupRows);
+  pmView->OnPopup = [this](TObject*) { OnUpdateCommands(); };
+  wbBrowser->SetPopupMenu(pmView);
+}
+
+void TFormView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {
+  // The item last made at each depth: a row's parent is the one a level up.
+  TMenuItem* parents[3] = {&root};
+  for (const TMenuRow& row : rows) {
+    TMenuItem* item = AddMenuItem(*parents[row.depth], row);
+    if (row.depth + 1 < static_cast<int>(std::size(parents))) parents[row.depth + 1] = item;
+  }
+}
+
+TMenuItem* TFormView::AddMenuItem(TMenuItem& parent, const TMenuRow& row) {
+  auto* item = New<TTBXItem>(this);
+  item->SetName(row.name);
+  item->SetCaption(row.caption);
+  item->SetTag(row.tag);
+  item->SetShortCut(row.shortCut);
+  item->SetVisible(row.kind != ERowKind::kHidden);
+  if (auto handler = row.handler) item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+  parent.Add(item);
+  m_menuItems[row.name] = item;
+  return item;
+}
+
+TMenuItem* TFormView::MenuItem(std::u16string_view name) const {
+  const auto found = m_menuItems.find(std::u16string(name));
+  return found == m_menuItems.end() ? nullptr : found->second;
+}
+
+TComponent* TFormView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+void TFormView::EnableItem(const char16_t* name, bool enabled) {
+  if (TMenuItem* item = MenuItem(name)) item->SetEnabled(enabled);
+}

@@ -1,0 +1,217 @@
+// The form view's commands: what it registers with the router, the states and captions of
+// the command update in each mode, and the handlers reached from menus and the router.
+
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/document/PropertyMap.h"
+#include "lv/dialogs/PasteSpecialDialog.h"
+#include "lv/tests/formview/FormViewFixture.h"
+#include "lv/tests/formview/FormViewTestKit.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "webtext/io/HtmlUtil.h"
+
+namespace {
+
+using platform::ComPtr;
+using V = TFormView;
+
+class FormViewCommandsTest : public FormViewTest {
+ protected:
+  void SetUp() override {
+    FormViewTest::SetUp();
+    list = new vcl::TActionList(vcl::Application);
+    for (int id : {V::kCmdUndo, V::kCmdRedo, V::kCmdCopy, V::kCmdPaste, V::kCmdPasteSpecial, V::kCmdDesignMode,
+                   V::kCmdFillOutMode, V::kCmdToggleMode, V::kCmdFormatPainter, V::kCmdSaveToolAs, V::kCmdBold,
+                   V::kCmdInsertControl}) {
+      auto* action = new vcl::TAction(list);
+      action->SetActionList(list);
+      CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
+      actions[id] = action;
+    }
+  }
+  TFormView* Open(const char16_t* storedMode = nullptr) {
+    TFormView* view = OpenForm(formviewtest::kFormHtml, storedMode);
+    CEventHandler::Instance().SetActiveView(view);
+    return view;
+  }
+  void Focus(TFormView* view, const char16_t* id) {
+    webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2)->focus();
+  }
+  vcl::TAction& Action(int id) { return *actions.at(id); }
+  // The router's call of a command from a toolbar or a shortcut.
+  void Run(TFormView* view, int id) { CEventHandler::Instance().Execute(id, view); }
+  static void CaretIn(THtmlView* view, const char16_t* id) {
+    ComPtr<IHTMLTxtRange> range;
+    CreateTxtRange(ById(view, id).get(), ComOut(range));
+    range->collapse(VARIANT_FALSE);
+    range->select();
+  }
+
+  vcl::TActionList* list = nullptr;
+  std::map<int, vcl::TAction*> actions;
+};
+
+TEST_F(FormViewCommandsTest, TheViewServesItsTableOfCommandsButNotTheStrikeOut) {
+  Open();
+  for (int id : {107, 110, 111, 112, 113, 114, 115, 116, 117, 118, 121, 125, 126, 127, 128, 129, 130, 131, 132,
+                 133, 135, 136, 137, 138, 139, 140, 141, 142, 143, 169, 174, 175, 176, 177, 178, 185, 186})
+    EXPECT_TRUE(CEventHandler::Instance().IsHandledByActiveView(id)) << id;
+  EXPECT_FALSE(CEventHandler::Instance().IsHandledByActiveView(134));
+}
+
+// The items and commands that follow the mode alone.
+TEST_F(FormViewCommandsTest, TheCommandUpdateFollowsTheMode) {
+  struct TCase {
+    const char16_t* storedMode;
+    bool design;
+  };
+  for (const TCase& c : {TCase{nullptr, false}, TCase{u"-1", true}}) {
+    TFormView* view = Open(c.storedMode);
+    view->OnUpdateCommands();
+    const std::string what = c.design ? "design" : "fill-out";
+    EXPECT_TRUE(Action(V::kCmdDesignMode).Enabled()) << what;
+    EXPECT_EQ(Action(V::kCmdDesignMode).Checked(), c.design) << what;
+    EXPECT_EQ(Action(V::kCmdFillOutMode).Checked(), !c.design) << what;
+    EXPECT_TRUE(Action(V::kCmdToggleMode).Enabled()) << what;
+    EXPECT_TRUE(Action(V::kCmdSaveToolAs).Enabled()) << what;
+    EXPECT_EQ(view->MenuItem(u"miViewDesignMode")->Checked(), c.design) << what;
+    EXPECT_EQ(view->MenuItem(u"miViewFillOutMode")->Checked(), !c.design) << what;
+    EXPECT_EQ(view->MenuItem(u"miActions")->Visible(), !c.design) << what;
+    EXPECT_EQ(view->MenuItem(u"miActionsClearForm")->Enabled(), !c.design) << what;
+    EXPECT_EQ(view->MenuItem(u"miTable")->Visible(), c.design) << what;
+    EXPECT_TRUE(view->MenuItem(u"miViewShowHTML")->Enabled()) << what;
+    if (!c.design) {
+      EXPECT_FALSE(view->MenuItem(u"miFormatResetPageWidth")->Enabled());
+      EXPECT_FALSE(Action(V::kCmdFormatPainter).Enabled()) << "the painter is for design pages";
+    }
+  }
+}
+
+TEST_F(FormViewCommandsTest, UndoInFillOutModeFollowsTheFormsOwnHistory) {
+  TFormView* view = Open();
+  view->OnUpdateCommands();
+  EXPECT_FALSE(Action(V::kCmdUndo).Enabled()) << "a freshly loaded form has nothing to undo";
+  EXPECT_FALSE(Action(V::kCmdRedo).Enabled());
+  ById(view, u"A1")->put_innerText(ATL::CComBSTR(u"Dana"));
+  ASSERT_TRUE(view->SaveControlValue(ById(view, u"A1").get()));
+  view->OnUpdateCommands();
+  EXPECT_TRUE(Action(V::kCmdUndo).Enabled());
+  Run(view, V::kCmdUndo);
+  view->OnUpdateCommands();
+  EXPECT_TRUE(Action(V::kCmdRedo).Enabled());
+}
+
+// Paste Cells needs a table on the clipboard and a place in a repeating row that takes it.
+TEST_F(FormViewCommandsTest, PasteReadsPasteUnlessATableGoesIntoDataTableCells) {
+  struct TCase {
+    const char16_t* clipboard;
+    const char16_t* caret;
+  };
+  TFormView* view = Open();
+  for (const TCase& c : {TCase{u"a\tb\r\nc\td", u"A1"}, TCase{u"word", u"K1"}}) {
+    vcl::Clipboard().SetAsText(c.clipboard);
+    view->RefreshClipboardTable();
+    CaretIn(view, c.caret);
+    view->OnUpdateCommands();
+    EXPECT_EQ(Action(V::kCmdPaste).Caption(), u"&Paste") << formviewtest::N(c.clipboard);
+    EXPECT_TRUE(Action(V::kCmdPaste).Enabled() || !Action(V::kCmdPasteSpecial).Enabled());
+  }
+}
+
+TEST_F(FormViewCommandsTest, PasteSpecialInAPlainFillOutBoxOffersOnlyTheTwoTextChoices) {
+  TFormView* view = Open();
+  vcl::Clipboard().SetAsText(u"Dana");
+  CaretIn(view, u"A1");
+  std::vector<std::u16string> shown;
+  int chosen = -2;
+  vcltest::ExpectModal(u"PasteSpecialDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TPasteSpecialDialog&>(form);
+    for (int i = 0; i < dialog.lbFormats->Items().Count(); ++i) shown.push_back(dialog.lbFormats->Items().Strings(i));
+    chosen = dialog.GetSelectedFormat();
+    dialog.SetModalResult(vcl::mrCancel);
+  });
+  Run(view, V::kCmdPasteSpecial);
+  EXPECT_EQ(shown,
+            (std::vector<std::u16string>{u"Unformatted Unicode Text", u"Unformatted Unicode Text (No Word Wrap)"}));
+  EXPECT_EQ(chosen, V::kPasteText);
+}
+
+TEST_F(FormViewCommandsTest, TheModeCommandsAndMenuItemsSwitchTheView) {
+  TFormView* view = Open();
+  view->MenuItem(u"miViewDesignMode")->Click();
+  EXPECT_TRUE(view->IsDesignMode());
+  Run(view, V::kCmdToggleMode);
+  EXPECT_FALSE(view->IsDesignMode());
+  Run(view, V::kCmdDesignMode);
+  EXPECT_TRUE(view->IsDesignMode());
+  Run(view, V::kCmdFillOutMode);
+  EXPECT_FALSE(view->IsDesignMode());
+}
+
+TEST_F(FormViewCommandsTest, ColumnGroupingTogglesAndIsKeptInThePropertyMap) {
+  TFormView* view = Open();
+  view->MenuItem(u"miActionsApplyColGrouping")->Click();
+  view->OnUpdateCommands();
+  EXPECT_TRUE(view->MenuItem(u"miActionsApplyColGrouping")->Checked());
+  EXPECT_EQ(std::u16string(form->GetPropertyMap()->FindValue(u"\\View\\Grouping")), u"On");
+  view->MenuItem(u"miActionsApplyColGrouping")->Click();
+  EXPECT_EQ(std::u16string(form->GetPropertyMap()->FindValue(u"\\View\\Grouping")), u"Off");
+}
+
+TEST_F(FormViewCommandsTest, TheFormatPainterTurnsOnWithTheSelectionsStyleAndOffAgain) {
+  TFormView* view = Open(u"-1");
+  Run(view, V::kCmdFormatPainter);
+  EXPECT_TRUE(view->FormatPainter().IsActive());
+  view->OnUpdateCommands();
+  EXPECT_TRUE(Action(V::kCmdFormatPainter).Checked());
+  Run(view, V::kCmdFormatPainter);
+  EXPECT_FALSE(view->FormatPainter().IsActive());
+}
+
+TEST_F(FormViewCommandsTest, AWizardIndexWithoutAnEntryOpensNothing) {
+  TFormView* view = Open();
+  EXPECT_FALSE(view->RunFormWizard(-1));
+  EXPECT_FALSE(view->RunFormWizard(100000));
+}
+
+TEST_F(FormViewCommandsTest, PictureOfTheDesignPageWithItsContextMenu) {
+  TFormView* view = Open(u"-1");
+  view->OnUpdateCommands();
+  const char* locale = std::getenv("LV_LOCALE");
+  const std::string suffix = locale ? std::string("-") + locale : std::string();
+  const std::string pagePath = vcltest::SaveScreenshot(*view, "form-design-page" + suffix + ".png");
+  ASSERT_NE(pagePath, "");
+  QImage menuImage;
+  QTimer::singleShot(50, [&menuImage] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      menuImage = menu->grab().toImage();
+      menu->close();
+    }
+  });
+  vcl::peer::RunPopupMenu(*view->pmView, vcl::TPoint{0, 0});
+  ASSERT_FALSE(menuImage.isNull());
+  QImage picture(QString::fromStdString(pagePath));
+  ASSERT_FALSE(picture.isNull());
+  {
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(120, 80), menuImage);
+  }
+  const std::filesystem::path folder = std::filesystem::path(pagePath).parent_path();
+  EXPECT_TRUE(picture.save(QString::fromStdString((folder / ("form-context-menu" + suffix + ".png")).string())));
+}
+
+}  // namespace
