@@ -10,7 +10,6 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/tests/ChartTest.h"
-#include "platform/gfx/QtSurface.h"
 
 namespace {
 
@@ -61,25 +60,6 @@ class ItemIndex : public lvdiagram_test::ChartTest {
       EXPECT_EQ(indexed, plain) << label << " in " << area.Left << "," << area.Top << "," << area.Right << ","
                                 << area.Bottom;
     }
-  }
-
-  // The window's picture drawn through the index and without culling, pixel for pixel.
-  void ExpectSamePicture(const std::string& label) {
-    const auto render = [this] {
-      gfx::ImageSurface surface(chart->ClientWidth(), chart->ClientHeight(), gfx::Color(255, 255, 255), 96);
-      chart->RenderView(surface);
-      return surface.ToBitmap();
-    };
-    const gfx::Bitmap culled = render();
-    DiagramShortcuts() = false;
-    const gfx::Bitmap plain = render();
-    DiagramShortcuts() = true;
-    ASSERT_EQ(culled.Width(), plain.Width());
-    int differing = 0;
-    for (int y = 0; y < plain.Height(); ++y)
-      for (int x = 0; x < plain.Width(); ++x)
-        differing += culled.GetPixel(x, y).GetValue() != plain.GetPixel(x, y).GetValue();
-    EXPECT_EQ(differing, 0) << label;
   }
 
   std::vector<TFlowShape*> shapes;
@@ -152,15 +132,15 @@ TEST_F(ItemIndex, DragKeepsEveryPixel) {
   const TRect b = shapes[0]->GetBoundsRect();
   TPoint p{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
   chart->BeginTrack(hfMiddle, p, TFlowChart::TDragMode::kSelection, shapes[0], false);
-  ExpectSamePicture("start");
+  EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << "start";
   for (const TPoint step : {TPoint{45, 0}, TPoint{4096, 30}, TPoint{9000, 6000}, TPoint{-13141, -6030}}) {
     p.X += step.X, p.Y += step.Y;
     chart->DoTrack(p, false, false);
-    ExpectSamePicture(std::to_string(p.X) + "," + std::to_string(p.Y));
+    EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << std::to_string(p.X) + "," + std::to_string(p.Y);
   }
   chart->EndTrack(p, false);
   chart->SetZoom(40);
-  ExpectSamePicture("zoomed out");
+  EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << "zoomed out";
 }
 
 }  // namespace
