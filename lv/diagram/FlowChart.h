@@ -2,8 +2,10 @@
 // The diagram control: it owns the items, keeps the typed and selection collections in
 // step, and answers the items' questions about zoom, scrolling and updates.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "lv/diagram/FlowAttributes.h"
 #include "lv/diagram/FlowItem.h"
@@ -332,6 +334,9 @@ class TFlowChart : public vcl::TCustomControl {
   void PointToMinorGrid(TPoint& point) const;
   // The extent in page twips of the items the flags count; (0, 0, 0, 0) for none.
   TRect WorkspaceRect(int flags) const;
+  // The items, in their order, whose painted extent meets `area` (page twips, edges
+  // included): the walk of a paint that shows only that part of the page.
+  void ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out);
 
   vcl::TCustomImageList* Images() const { return m_images; }
   void SetImages(vcl::TCustomImageList* images);
@@ -423,6 +428,8 @@ class TFlowChart : public vcl::TCustomControl {
   // The passes of a paint and of a printed page.
   void DrawGrid(vcl::TCanvas& canvas);
   void DrawPageBreaks(vcl::TCanvas& canvas);
+  // What the item index's extents depend on besides the items: zoom and screen pixels.
+  int64_t IndexScale() const;
   // Layers -2 to 0, shadows then bodies; `visible` culls items that miss it (page twips).
   void DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible);
   void DrawSelection(vcl::TCanvas& canvas);

@@ -143,21 +143,40 @@ void TFlowChart::RenderView(gfx::Surface& target) {
   if (OnAdvancedCustomDraw) OnAdvancedCustomDraw(this, vcl::cdPostPaint);
 }
 
-void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible) {
-  // One walk sorts what is drawn into the layers -2, -1 and 0 (others are never drawn),
-  // each kept in the items' order.
-  std::array<std::vector<TFlowItem*>, 3> layers;
+int64_t TFlowChart::IndexScale() const {
+  return (int64_t{GetZoom()} << 32) | (int64_t{TwipsPerPixelX() & 0xFFFF} << 16) | (TwipsPerPixelY() & 0xFFFF);
+}
+
+void TFlowChart::ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out) {
+  TItemIndex& index = m_items->Index();
+  const bool indexed = DiagramShortcuts();
+  if (indexed) index.Mark(area, &PaintExtent, IndexScale());
   for (int i = 0; i < m_items->GetCount(); ++i) {
     TFlowItem* item = m_items->GetItem(i);
+    if (indexed && index.Covers(*item) ? index.Marked(*item) : Meets(PaintExtent(*item), area)) out.push_back(item);
+  }
+}
+
+void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible) {
+  std::vector<TFlowItem*> shown;
+  if (visible)
+    ItemsMeeting(*visible, shown);
+  else
+    for (int i = 0; i < m_items->GetCount(); ++i) shown.push_back(m_items->GetItem(i));
+  // The shown items go into the layers -2, -1 and 0 (others are never drawn), each kept
+  // in the items' order.
+  std::array<std::vector<TFlowItem*>, 3> layers;
+  for (TFlowItem* item : shown) {
     const int layer = item->Layer();
     if (layer < -2 || layer > 0 || (selectedOnly && !item->GetSelected())) continue;
-    if (visible && !Meets(PaintExtent(*item), *visible)) continue;
     layers[static_cast<size_t>(layer + 2)].push_back(item);
   }
   for (const std::vector<TFlowItem*>& items : layers)
     for (TFlowItem* item : items) {
       item->Draw(&canvas, dmShadow);
       item->Draw(&canvas, dmNormal);
+      // Drawing may lay out a text picture, which widens what the item paints.
+      m_items->Index().Touch(*item);
     }
 }
 

@@ -88,6 +88,7 @@ TFlowItem::~TFlowItem() {
     m_chart->Items().Remove(this, /*free=*/false);
     if (m_chart->Selection().IndexOf(this) >= 0) m_chart->Selection().Remove(this, /*free=*/false);
   }
+  if (m_index) m_index->Remove(*this);
 }
 
 void TFlowItem::SetUniqueID(int value) {
@@ -151,7 +152,12 @@ void TFlowItem::SetGroup(TFlowGroup* group) {
 void TFlowItem::SetStyle(const std::u16string& value) { m_style = value; }
 void TFlowItem::SetComments(const std::u16string& value) { m_comments = value; }
 
+void TFlowItem::NoteGeometry() {
+  if (m_index) m_index->Touch(*this);
+}
+
 void TFlowItem::DoItemChanged(TChangeType kind) {
+  NoteGeometry();
   if (m_chart && !m_loading) m_chart->DoItemChanged(this, kind);
 }
 
@@ -161,6 +167,9 @@ void TFlowItem::Delete() {
 }
 
 void TFlowItem::Repaint(TChangeType kind) {
+  // The index hears of the change now, inside an update bracket too: it measures again
+  // only when next asked.
+  NoteGeometry();
   if (m_updateCount > 0) {
     m_repaintPending = true;
     return;
@@ -330,6 +339,7 @@ void TFlowItems::Add(TFlowItem* item) {
   m_items.push_back(item);
   m_members.insert(item);
   if (m_owning) {
+    m_index.Add(*item);
     AssignID(item);
     if (m_loading) {
       // The list is in order while it loads: the new item goes on top, and the load
@@ -364,6 +374,7 @@ void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
   else
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(point), item);
   if (m_owning) {
+    m_index.Add(*item);
     AssignID(item);
     m_sorting = true;
     if (append)
@@ -382,6 +393,7 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   if (at < 0) return;
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
+  if (m_owning) m_index.Remove(*item);
   // A group left with one member deletes itself, and its member list with it, while the
   // list reports the removal: a list that owns nothing is not touched after the report.
   const bool selection = m_selection, owning = m_owning;

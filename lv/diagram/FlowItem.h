@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "lv/diagram/ItemIndex.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Types.h"
@@ -207,6 +208,8 @@ class TFlowItem : public vcl::TPersistent {
 
  protected:
   void SetLoading(bool value) { m_loading = value; }
+  // Tells the chart's item index that what the item covers may have changed.
+  void NoteGeometry();
   void SetDeleting() { m_deleting = true; }
   // Stores the drawing layer as it is, negative layers included (the lanes' own).
   void StoreLayer(int value) { m_layer = value; }
@@ -220,7 +223,10 @@ class TFlowItem : public vcl::TPersistent {
 
  private:
   friend class TFlowItems;
+  friend class TItemIndex;
   TFlowChart* m_chart;
+  TItemIndex* m_index = nullptr;  // the index the item is kept in, and its place there
+  int m_indexSlot = -1;
   TFlowGroup* m_group = nullptr;
   int m_uniqueID = 0;
   int m_zOrder = 0;
@@ -348,6 +354,9 @@ class TFlowItems : public vcl::TPersistent {
   TItemEvent OnItemRemoved;
   TSortEvent OnSort;
 
+  // The grid over the owning collection's shapes and connectors.
+  TItemIndex& Index() { return m_index; }
+
  private:
   void AssignID(TFlowItem* item);
   void Announce(TFlowItem* item);
@@ -364,6 +373,7 @@ class TFlowItems : public vcl::TPersistent {
   bool m_sorting = false;
   bool m_destroying = false;
   bool m_clearing = false;
+  TItemIndex m_index;
 };
 
 // The point list of connectors and ink strokes.

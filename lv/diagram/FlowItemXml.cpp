@@ -120,6 +120,7 @@ bool TFlowItem::SetStateAsXml(std::string_view text) {
   TDiagramElement root;
   if (!ParseDiagramXml(text, root)) return false;
   LoadFromXml(root);
+  NoteGeometry();
   return true;
 }
 
@@ -252,6 +253,8 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
   const std::vector<TFlowItem*> read = state.ItemsRead();
   g_readState = nullptr;
   m_loading = false;
+  // What the load changed went without notices: everything is measured again.
+  m_index.TouchAll();
   ReIndex();
   if (!paste) {
     // Files from elsewhere may store a counter below their ids; new ids must not repeat

@@ -410,6 +410,7 @@ TPoint TFlowLink::EffectiveEnd() const {
 // Interior points
 
 void TFlowLink::UpdatePoints() {
+  NoteGeometry();
   switch (m_type) {
     case ltLine: m_points.Clear(); break;
     case ltOrthogonal: RouteOrthogonally(); break;
@@ -715,6 +716,7 @@ bool TFlowLink::MoveEnd(TPoint& point, int dx, int dy) {
 }
 
 void TFlowLink::Offset(int dx, int dy, bool) {
+  NoteGeometry();
   TFlowChart* chart = Chart();
   const bool tracked = chart && chart->TrackedItem() == this;
   bool moved = false;

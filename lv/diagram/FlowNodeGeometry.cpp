@@ -352,6 +352,7 @@ void TFlowNode::Track(THandleFlag flag, TPoint point, TTrackMode mode, bool prop
 }
 
 void TFlowNode::Offset(int dx, int dy, bool force) {
+  NoteGeometry();
   if (!Group() || force) {
     // Far out (from a file) the node stops at int's end.
     const auto moved = [](int from, int by) { return std::max(0, platform::SaturatedInt(int64_t{from} + by)); };

@@ -58,6 +58,7 @@ void Flatten(GraphicsPath& path) { path.Flatten(nullptr, static_cast<float>(gfx:
 // The common frame
 
 void TFlowNode::UpdatePolygon() {
+  NoteGeometry();
   const double angle = m_shapeAngle == 0 ? 0.0 : (360 - m_shapeAngle) * std::numbers::pi / 180;
   int d = (m_outlineAngle - m_shapeAngle) % 360;
   if (d < 0) d += 360;

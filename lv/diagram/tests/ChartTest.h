@@ -64,6 +64,29 @@ class ChartTest : public vcltest::VclTest {
   std::unique_ptr<TFlowChart> chart;
 };
 
+// The chart's client area drawn as the window shows it.
+inline gfx::Bitmap RenderChart(TFlowChart& chart, int dpi = 96) {
+  gfx::ImageSurface surface(chart.ClientWidth() * dpi / 96, chart.ClientHeight() * dpi / 96, gfx::Color(255, 255, 255),
+                            dpi);
+  chart.RenderView(surface);
+  return surface.ToBitmap();
+}
+
+// The pixels in which the picture drawn with the culling shortcuts differs from the one
+// drawn without them; -1 when the sizes differ.
+inline int CulledPixelsDiffering(TFlowChart& chart) {
+  const gfx::Bitmap culled = RenderChart(chart);
+  DiagramShortcuts() = false;
+  const gfx::Bitmap plain = RenderChart(chart);
+  DiagramShortcuts() = true;
+  if (culled.Width() != plain.Width() || culled.Height() != plain.Height()) return -1;
+  int differing = 0;
+  for (int y = 0; y < plain.Height(); ++y)
+    for (int x = 0; x < plain.Width(); ++x)
+      differing += culled.GetPixel(x, y).GetValue() != plain.GetPixel(x, y).GetValue();
+  return differing;
+}
+
 // The picture saved in the test HOME under `name` (with ".png"), and kept for looking at.
 inline std::string SavePicture(const gfx::Bitmap& bitmap, const std::string& name) {
   const std::string path = lvtest::FreshPath(name + ".png");

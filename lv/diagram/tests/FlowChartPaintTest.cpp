@@ -74,12 +74,7 @@ class ChartPaint : public ChartTest {
     node->GetAttributes().SetHorizontalAlign(haCenter);
     node->GetAttributes().SetVerticalAlign(vaMiddle);
   }
-  gfx::Bitmap Render(int dpi = 96) {
-    const int w = chart->ClientWidth() * dpi / 96, h = chart->ClientHeight() * dpi / 96;
-    gfx::ImageSurface surface(w, h, gfx::Color(255, 255, 255), dpi);
-    chart->RenderView(surface);
-    return surface.ToBitmap();
-  }
+  gfx::Bitmap Render(int dpi = 96) { return lvdiagram_test::RenderChart(*chart, dpi); }
   std::string Save(const gfx::Bitmap& bitmap, const std::string& name) {
     return lvdiagram_test::SavePicture(bitmap, "paint/" + name);
   }
@@ -227,16 +222,7 @@ TEST_F(ChartPaint, CullingKeepsEveryPixel) {
   for (int zoom : {100, 200, 37}) {
     chart->SetZoom(zoom);
     chart->SetScrollX(zoom == 200 ? 3000 : 0);
-    const gfx::Bitmap culled = Render();
-    DiagramShortcuts() = false;
-    const gfx::Bitmap plain = Render();
-    DiagramShortcuts() = true;
-    ASSERT_EQ(culled.Width(), plain.Width());
-    int differing = 0;
-    for (int y = 0; y < plain.Height(); ++y)
-      for (int x = 0; x < plain.Width(); ++x)
-        differing += culled.GetPixel(x, y).GetValue() != plain.GetPixel(x, y).GetValue();
-    EXPECT_EQ(differing, 0) << zoom;
+    EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << zoom;
   }
 }
 

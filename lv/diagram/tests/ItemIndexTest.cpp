@@ -1,0 +1,146 @@
+// The chart's item index answers the visible-item walk exactly as the walk over every
+// item does, after each kind of change to what items cover: made plainly, inside the
+// chart's update bracket (looked at before and after its end) and inside the node's own.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/diagram/tests/ChartTest.h"
+
+namespace {
+
+enum class TBracket { kNone, kChart, kNode };
+
+class ItemIndex : public lvdiagram_test::ChartTest {
+ protected:
+  void SetUp() override {
+    ChartTest::SetUp();
+    Build();
+  }
+  void TearDown() override {
+    DiagramShortcuts() = true;
+    ChartTest::TearDown();
+  }
+
+  // A fresh chart of shapes in rows, each joined to the next.
+  void Build() {
+    chart = std::make_unique<TFlowChart>(nullptr);
+    chart->Grid().SetSnap(false);
+    shapes.clear();
+    for (int i = 0; i < 60; ++i) {
+      const int x = (i % 10) * 3000, y = (i / 10) * 2500;
+      auto* shape = new TFlowShape(chart.get(), i % 2 ? ntEllipse : ntRectangle, {x, y, x + 1440, y + 900});
+      shape->UpdatePolygon();
+      chart->Items().Add(shape);
+      shape->SetText("Step " + std::to_string(i));
+      shapes.push_back(shape);
+    }
+    for (int i = 0; i + 1 < 60; ++i) {
+      auto* link = new TFlowLink(chart.get(), ltOrthogonal, shapes[i], hfRight, shapes[i + 1], hfLeft, false);
+      chart->Items().Add(link);
+    }
+  }
+
+  // The walk through the index and the plain walk, for areas across the diagram.
+  void ExpectSameWalks(const std::string& label) {
+    static const TRect kAreas[] = {{0, 0, 24000, 15000},     {2900, 2400, 3100, 2600}, {-5000, -5000, 100, 100},
+                                   {40000, 0, 90000, 60000}, {0, 0, 2000000, 2000000}, {15000, 5000, 15000, 5000},
+                                   {100, 100, 50, 50}};
+    for (const TRect& area : kAreas) {
+      std::vector<TFlowItem*> indexed, plain;
+      DiagramShortcuts() = true;
+      chart->ItemsMeeting(area, indexed);
+      DiagramShortcuts() = false;
+      chart->ItemsMeeting(area, plain);
+      DiagramShortcuts() = true;
+      EXPECT_EQ(indexed, plain) << label << " in " << area.Left << "," << area.Top << "," << area.Right << ","
+                                << area.Bottom;
+    }
+  }
+
+  std::vector<TFlowShape*> shapes;
+};
+
+TEST_F(ItemIndex, AnswersAsThePlainWalkAfterEveryChange) {
+  struct TCase {
+    const char* name;
+    std::function<void(TFlowChart&, std::vector<TFlowShape*>&)> change;
+  };
+  const TCase cases[] = {
+      {"move", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { shapes[11]->Offset(40000, 30000, true); }},
+      {"move past the origin",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { shapes[3]->Offset(-20000, -9000, true); }},
+      {"resize", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { shapes[12]->SetWidth(60000); }},
+      {"resize to nothing", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { shapes[13]->SetHeight(0); }},
+      {"longer text",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { shapes[14]->SetText(std::string(400, 'w')); }},
+      {"delete", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { shapes[15]->Delete(); }},
+      {"add",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         auto* shape = new TFlowShape(&chart, ntDiamond, {16000, 4000, 30000, 9000});
+         shape->UpdatePolygon();
+         chart.Items().Add(shape);
+       }},
+      {"undo a move",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         const std::string before = shapes[16]->GetStateAsXml();
+         shapes[16]->Offset(9000, 9000, true);
+         std::vector<TFlowItem*> between;  // measured in between
+         chart.ItemsMeeting({0, 0, 1, 1}, between);
+         shapes[16]->SetStateAsXml(before);
+       }},
+      {"undo a delete",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         std::string saved;
+         chart.Items().SaveToXml(saved, true);
+         shapes[17]->Delete();
+         chart.Items().LoadFromXml(saved, false);
+       }},
+      {"paste",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         std::string saved;
+         chart.Items().SaveToXml(saved, true);
+         chart.Items().LoadFromXml(saved, true);
+       }},
+      {"zoom", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { chart.SetZoom(35); }},
+  };
+  for (const TBracket bracket : {TBracket::kNone, TBracket::kChart, TBracket::kNode})
+    for (const TCase& c : cases) {
+      Build();
+      ExpectSameWalks("before");  // the index has measured everything once
+      const std::string label = std::string(c.name) + " bracket " + std::to_string(static_cast<int>(bracket));
+      if (bracket == TBracket::kChart) chart->BeginUpdate();
+      if (bracket == TBracket::kNode) shapes[11]->BeginUpdate(), shapes[12]->BeginUpdate();
+      c.change(*chart, shapes);
+      if (bracket != TBracket::kNone) ExpectSameWalks(label + " inside");
+      if (bracket == TBracket::kChart) chart->EndUpdate();
+      // A load replaces the bracketed nodes.
+      for (TFlowShape* shape : {shapes[11], shapes[12]})
+        if (bracket == TBracket::kNode && chart->Items().Contains(shape)) shape->EndUpdate();
+      ExpectSameWalks(label);
+    }
+}
+
+// Dragging shapes in and out of the window, across cells of the index, and back.
+TEST_F(ItemIndex, DragKeepsEveryPixel) {
+  chart->SetBounds(0, 0, 640, 400);
+  for (int i : {0, 1, 10, 11}) chart->Selection().Add(shapes[static_cast<size_t>(i)]);
+  const TRect b = shapes[0]->GetBoundsRect();
+  TPoint p{(b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2};
+  chart->BeginTrack(hfMiddle, p, TFlowChart::TDragMode::kSelection, shapes[0], false);
+  EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << "start";
+  for (const TPoint step : {TPoint{45, 0}, TPoint{4096, 30}, TPoint{9000, 6000}, TPoint{-13141, -6030}}) {
+    p.X += step.X, p.Y += step.Y;
+    chart->DoTrack(p, false, false);
+    EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << std::to_string(p.X) + "," + std::to_string(p.Y);
+  }
+  chart->EndTrack(p, false);
+  chart->SetZoom(40);
+  EXPECT_EQ(lvdiagram_test::CulledPixelsDiffering(*chart), 0) << "zoomed out";
+}
+
+}  // namespace
