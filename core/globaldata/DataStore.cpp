@@ -7,11 +7,13 @@
 #include "core/globaldata/DataFilters.h"
 #include "core/model/IdentityEvents.h"
 #include "core/model/PersistBase.h"
+#include "groundwork/StringUtil.h"
 
 CDataStore::CDataStore()
     : m_dataItems(new CDataItems()),
       m_catalogItems(new CCatalogItems()),
-      m_indexGeneration(CPersistBase::GetIdentityGeneration()) {
+      m_indexGeneration(CPersistBase::GetIdentityGeneration()),
+      m_namesGeneration(m_indexGeneration) {
   m_dataItems->Attach(static_cast<CObserver<CDataItems>*>(this));
   // Items destroyed while a reader held the collection leave it as soon as it lets go.
   m_dataItems->SetUnlockHandler([](void* store) { static_cast<CDataStore*>(store)->RemoveDestroyedWhileLocked(); },
@@ -90,6 +92,10 @@ void CDataStore::OnNotify(CCatalogItems*, int hint, std::intptr_t data) {
 }
 
 void CDataStore::OnNotify(CDataItem* item, int hint, std::intptr_t) {
+  if (hint == kNotifyChanged && item && m_indexed.contains(item)) {
+    m_names.Enter(*item);  // a new name or activity, or neither
+    return;
+  }
   // Only the item's identity is used: it may be part-way through its destruction.
   if (hint != kNotifyDestroying || !item || !m_dataItems) return;
   if (m_dataItems->IsLocked()) {
@@ -132,6 +138,7 @@ void CDataStore::Index(CDataItem* item) {
   m_byObject[keys.object] = item;
   if (!(keys.guid == GUID_NULL)) m_byGuid.Add(keys.guid, item);
   m_byType[keys.type].members.emplace_back(keys.order, item);
+  m_names.Enter(*item);
 }
 
 void CDataStore::Unindex(const CDataItem* item) {
@@ -158,6 +165,7 @@ void CDataStore::Unindex(const CDataItem* item) {
   }
   m_byObject.erase(keys.object);
   m_indexed.erase(entry);
+  m_names.Leave(item);
 }
 
 void CDataStore::RebuildIndex() {
@@ -165,6 +173,7 @@ void CDataStore::RebuildIndex() {
   m_byObject.clear();
   m_byGuid.Clear();
   m_byType.clear();
+  m_names.ForgetItems();
   m_nextOrder = 0;
   for (uint32_t i = 0; CDataItem* item = m_dataItems->GetAt(i); ++i)
     if (!IsDestroyed(item)) Index(item);
@@ -240,4 +249,63 @@ std::vector<CDataItem*> CDataStore::GetDataItemsOfType(const char16_t* type) {
   for (const auto& [order, item] : ofType.members)
     if (item) items.push_back(item);
   return items;
+}
+
+bool CDataStore::NamesAreCurrent(std::u16string_view type) {
+  if (!IndexIsCurrent()) return false;
+  CatchUpNames();
+  if (!m_names.IndexesType(type)) {
+    m_names.AddType(type);
+    const std::u16string text(type);
+    for (CDataItem* item : GetDataItemsOfType(text.c_str())) m_names.Enter(*item);
+  }
+  return true;
+}
+
+void CDataStore::CatchUpNames() {
+  const uint64_t now = CPersistBase::GetIdentityGeneration();
+  if (m_namesGeneration == now && m_namesAskAgain.empty()) return;
+  std::span<const void* const> changed;
+  if (m_namesGeneration != now && !GetIdentityEventsSince(m_namesGeneration, changed)) {
+    // The events are not known one by one: every member of an indexed type is asked.
+    m_names.ForgetItems();
+    for (const std::u16string& type : m_names.GetTypes())
+      for (CDataItem* item : GetDataItemsOfType(type.c_str())) m_names.Enter(*item);
+    m_namesAskAgain.clear();
+    m_namesGeneration = now;
+    return;
+  }
+  std::vector<const void*> named = std::move(m_namesAskAgain);
+  named.insert(named.end(), changed.begin(), changed.end());
+  m_namesAskAgain.assign(changed.begin(), changed.end());
+  m_namesGeneration = now;
+  for (const void* object : named)
+    if (const auto member = m_byObject.find(object); member != m_byObject.end()) m_names.Enter(*member->second);
+}
+
+std::vector<CDataItem*> CDataStore::FindDataItemsByName(const char16_t* type, const GUID& activity,
+                                                        const char16_t* name) {
+  const std::u16string_view typeText = type ? type : u"";
+  const std::u16string lowered = groundwork::ToLower(name ? name : u"");
+  if (!m_dataItems) return {};
+  if (NamesAreCurrent(typeText)) return m_names.Find(typeText, activity, lowered);
+  std::vector<CDataItem*> items = GetDataItemsOfType(type);
+  std::erase_if(items, [&](CDataItem* item) {
+    return CDataNameIndex::NameKeyOf(*item) != lowered || !(CDataNameIndex::ActivityKeyOf(*item) == activity);
+  });
+  return items;
+}
+
+std::vector<GUID> CDataStore::GetActivitiesOfName(const char16_t* type, const char16_t* name) {
+  const std::u16string_view typeText = type ? type : u"";
+  const std::u16string lowered = groundwork::ToLower(name ? name : u"");
+  if (!m_dataItems) return {};
+  if (NamesAreCurrent(typeText)) return m_names.ActivitiesOf(typeText, lowered);
+  std::vector<GUID> activities;
+  for (CDataItem* item : GetDataItemsOfType(type)) {
+    if (CDataNameIndex::NameKeyOf(*item) != lowered) continue;
+    const GUID activity = CDataNameIndex::ActivityKeyOf(*item);
+    if (std::find(activities.begin(), activities.end(), activity) == activities.end()) activities.push_back(activity);
+  }
+  return activities;
 }

@@ -16,6 +16,12 @@
 // otherwise, or the events are not known one by one, the index is built again before it
 // is used; while such changes come in between lookups (a load under way), lookups walk the
 // collection as they would without it.
+//
+// The members of a type can also be found by name, letter case ignored, and by the
+// activity their "activity" property names (see CDataNameIndex). Such an index is kept for
+// a type from its first lookup: a member joining, leaving or telling of a change (kind 0)
+// is entered again at once; members named by the events are asked again at the next two
+// lookups, so that a read spanning one lookup is caught too.
 
 #include <cstdint>
 #include <map>
@@ -26,6 +32,7 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataNameIndex.h"
 #include "core/globaldata/GuidTable.h"
 #include "core/model/ObjectCollection.h"
 
@@ -66,6 +73,13 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   CDataItem* FindDataItemOfType(const GUID& guid, const char16_t* type);
   // The data items whose type is the text (null as empty), in collection order.
   std::vector<CDataItem*> GetDataItemsOfType(const char16_t* type);
+  // The data items of the type (null as empty) whose "name", letter case ignored, is the
+  // name given and whose "activity" names the GUID (the null GUID: none, or text that is no
+  // GUID), in no set order.
+  std::vector<CDataItem*> FindDataItemsByName(const char16_t* type, const GUID& activity, const char16_t* name);
+  // The GUIDs that the "activity" of the data items of the type with that name names, each
+  // once, in no set order.
+  std::vector<GUID> GetActivitiesOfName(const char16_t* type, const char16_t* name);
 
  private:
   std::u16string m_author;
@@ -93,6 +107,10 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   // they did when they joined.
   bool ChangedMembersAnswerAsIndexed();
   bool IsDestroyed(const CDataItem* item) const;
+  // Whether the name index answers for the type now (indexing it afresh if need be); false
+  // while lookups walk the collection.
+  bool NamesAreCurrent(std::u16string_view type);
+  void CatchUpNames();
 
   std::unordered_map<const CDataItem*, CIndexed> m_indexed;
   std::unordered_map<const void*, CDataItem*> m_byObject;
@@ -109,6 +127,9 @@ class CDataStore : public CObserver<CDataItems>, public CObserver<CCatalogItems>
   bool m_indexValid = true;  // an empty store has an empty index
   uint64_t m_indexGeneration = 0;
   uint64_t m_lookupGeneration = 0;
+  CDataNameIndex m_names;
+  uint64_t m_namesGeneration = 0;
+  std::vector<const void*> m_namesAskAgain;  // named by the events of the last catch-up
 
   std::map<std::u16string, CCatalogItem*> m_typeCache;
   uint32_t m_typesIndexed = 0;  // the catalog items entered in the cache, from the first

@@ -59,6 +59,22 @@ CListValues MakeActivityList(CDataStore* store) {
 
 CDataItem* ActivityOf(CDataItem* variable, CDataStore* store) { return GetActivityFromVariable(variable, store); }
 
+// Whether another variable of the item's type in the activity (null: unmapped, which
+// also takes variables naming an activity the store does not hold) bears the name. The
+// store's name index gives the few namesakes under each activity GUID.
+bool HasNamesake(CDataStore* store, CDataItem* item, const char16_t* name, CDataItem* activity) {
+  const char16_t* type = item->GetItemType();
+  const auto otherIn = [&](const GUID& id) {
+    for (CDataItem* other : store->FindDataItemsByName(type, id, name))
+      if (other != item) return true;
+    return false;
+  };
+  if (activity) return otherIn(activity->GetGUID());
+  for (const GUID& id : store->GetActivitiesOfName(type, name))
+    if ((id == GUID_NULL || !GetDataItemFromGUID(id, u"activity", store)) && otherIn(id)) return true;
+  return false;
+}
+
 // The refusal of a variable's name or activity by the name rules; empty when accepted.
 std::u16string CheckVariable(CCatalogItem& catalog, CDataStore* store, CDataItem* item, std::u16string_view key,
                              const char16_t* value, CCatalogItem::EValidateOption option) {
@@ -77,14 +93,8 @@ std::u16string CheckVariable(CCatalogItem& catalog, CDataStore* store, CDataItem
   }
   if (groundwork::Trim(name.c_str()).empty()) return u"Name is required.";
   if (!store) return {};
-  // The variables of the type from the store's index, not a walk over all its data.
-  for (CDataItem* other : store->GetDataItemsOfType(item->GetItemType())) {
-    if (other == item) continue;
-    const std::u16string otherName = other->GetProperty(u"name");
-    if (otherName.empty() || groundwork::ToLower(otherName.c_str()) != name) continue;
-    if (ActivityOf(other, store) == activity)
-      return u"This 'Name' already exists in the activity.  Please enter a different 'Name'";
-  }
+  if (HasNamesake(store, item, name.c_str(), activity))
+    return u"This 'Name' already exists in the activity.  Please enter a different 'Name'";
   return {};
 }
 

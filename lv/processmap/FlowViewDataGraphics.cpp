@@ -20,6 +20,17 @@
 
 namespace {
 
+// The map's activity with the GUID (not the null GUID): the store's index answers when it
+// holds one of this map's (a paste adds many variables, each asking), else the map's own
+// activities are walked.
+CFlowActivity* FindMapActivity(CFlowDocument& document, const GUID& guid) {
+  if (CDataStore* store = document.GetDataStore())
+    if (auto* indexed = dynamic_cast<CFlowActivity*>(store->FindDataItemOfType(guid, u"activity"));
+        indexed && indexed->GetDocument() == &document)
+      return indexed;
+  return document.GetActivities()->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
+}
+
 // The activity's shares, shown as percentages.
 const std::unordered_set<std::u16string> kPercentFields = {
     u"vapct", u"bvapct", u"nvapct", u"defect", u"rework", u"scrap", u"yieldthroughput", u"yieldtraditional"};
@@ -282,9 +293,9 @@ void TFlowView::OnSubjectNotify(CDataItems*, int hint, std::intptr_t data) {
   if (hint == kHintAdded) item->Attach(FDataItemObserver.get());
   if (hint == kHintRemoved) item->Detach(FDataItemObserver.get());
   const GUID guid = groundwork::StringToGUID(item->GetProperty(u"activity", CDataItem::paoListValue).c_str());
-  CFlowActivities* activities = FFlowDocument->GetActivities();
-  CFlowActivity* activity = activities->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
-  if (!activity || guid == GUID_NULL) return;
+  if (guid == GUID_NULL) return;
+  CFlowActivity* activity = FindMapActivity(*FFlowDocument, guid);
+  if (!activity) return;
   if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) UpdateDataGraphicTexts(shape);
 }
 
