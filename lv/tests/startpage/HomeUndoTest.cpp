@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
+#include "core/model/RuntimeManager.h"
 #include "core/project/Phase.h"
 #include "core/project/StatusLogic.h"
 #include "lv/startpage/HomeUndo.h"
@@ -118,6 +120,11 @@ TEST(HomeUndoRecord, KeepsTheMementosStateAsXmlText) {
   EXPECT_NE(state.find("UndoRedoMomento"), std::string::npos) << state;
   EXPECT_NE(state.find("Cut &lt;waste&gt; &amp; wait"), std::string::npos) << state;
   EXPECT_FALSE(record.IsSame(&record));
+  // The class is known to the runtime manager, so that a stored state reads back.
+  const CRuntimeClass* known = CRuntimeManager::Instance().FindClass("F8446F2F-2C26-451B-8A31-70DC2945CDB5");
+  ASSERT_NE(known, nullptr);
+  std::unique_ptr<CPersistBase> made(known->CreateObject());
+  EXPECT_NE(dynamic_cast<CUndoRedoMomento*>(made.get()), nullptr);
 }
 
 // An editor that stands in for the task view's dialog: it runs the test's edit.
