@@ -1,6 +1,7 @@
 #include "lv/homeview/HomeView.h"
 
 #include "core/ballots/ConsensusDocument.h"
+#include "core/catalog/CustomDefChange.h"
 #include "core/tasks/TaskDocument.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/HttpUtil.h"
@@ -88,7 +89,8 @@ THomeView::THomeView(TComponent* owner, presenters::IToolViewModelFactory* facto
           m_respondentObserver.Watch(respondents->GetAt(static_cast<uint32_t>(i)));
       }),
       m_respondentObserver([this](CRespondent*, int, std::intptr_t) { RestartTimer(); }),
-      m_financialObserver([this](CProjectFinancial*, int, std::intptr_t) { RestartTimer(); }) {
+      m_financialObserver([this](CProjectFinancial*, int, std::intptr_t) { RestartTimer(); }),
+      m_catalogObserver([this](CCatalogItem*, int kind, std::intptr_t data) { OnFinancialCatalogChange(kind, data); }) {
   SetName(u"HomeView");
   SetCaption(LoadLvString(IDS_HOME_CAPTION));
   wbBrowser->Browser().SetExternal(&m_helper);
@@ -130,7 +132,19 @@ void THomeView::WatchProject() {
     m_phasesObserver.Watch(phases);
     for (int32_t i = 0; i < phases->GetCount(); ++i) WatchPhase(phases->GetAt(static_cast<uint32_t>(i)));
   }
-  m_financialObserver.Watch(m_project->GetProjectFinancial());
+  if (CProjectFinancial* financial = m_project->GetProjectFinancial()) {
+    m_financialObserver.Watch(financial);
+    m_catalogObserver.Watch(financial->GetCatalogItem());
+  }
+}
+
+void THomeView::OnFinancialCatalogChange(int kind, std::intptr_t data) {
+  const auto* change = reinterpret_cast<const CCustomDefChange*>(data);
+  if (kind != kNotifyPropertyChanged || !change || change->GetChangeType() != CCustomDefChange::ctPropertyNameChanged)
+    return;
+  MoveCustomFinancialSwitch(SharedSettings(), change->GetOldValue(), change->GetNewValue());
+  ReadStartPageSettings();
+  RestartTimer();
 }
 
 void THomeView::WatchTask(CTask* task) { m_taskObserver.Watch(task); }
@@ -197,7 +211,11 @@ void THomeView::OnInitialize() {
   LoadStartPage();
 }
 
-void THomeView::ReadStartPageSettings() { m_settings = ::ReadStartPageSettings(SharedSettings()); }
+void THomeView::ReadStartPageSettings() {
+  IRegistryService* store = SharedSettings();
+  m_settings = ::ReadStartPageSettings(store);
+  ReadCustomFinancialSettings(store, m_project->GetDataStore(), m_settings.financial);
+}
 
 std::u16string THomeView::StartPagePath() const {
   return groundwork::GetLocaleResourcePath(true) +

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/CatalogItem.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
@@ -28,6 +29,7 @@
 #include "lv/homeview/StartPage.h"
 #include "lv/homeview/StartPageLinks.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/startpage/HomeUndo.h"
 #include "lv/viewbase/TaskPane.h"
 
 namespace presenters {
@@ -105,6 +107,11 @@ class THomeView : public THtmlView {
   // Runs the sender's tag (kCopy or kSelectAll) as an edit command of the page.
   void OnEditEvent(vcl::TObject* sender) { ExecuteEditCommand(sender); }
   void OnRefresh() override;
+  // Undo and redo of what was edited in the property dialogs opened from the page.
+  void OnEditUndoClick();
+  void OnEditRedoClick();
+  bool CanUndo() const { return m_undo.CanUndo(); }
+  bool CanRedo() const { return m_undo.CanRedo(); }
   void GetViewTypeId(GUID& viewType) override;
   void DoDocumentComplete() override;
   void DoBeforeNavigate(const std::u16string& url, bool& cancel) override { HandleStartPageLink(url, cancel); }
@@ -146,6 +153,9 @@ class THomeView : public THtmlView {
   CDocument* LinkedDocument(EStartPageLink link, const std::u16string& url) const;
   void OpenProjectView(EStartPageLink link);
   void ShowDocumentProperties(const std::u16string& url);
+  // The task dialog of a "task:" link, through the registered task property editor.
+  void ShowTaskProperties(const std::u16string& url);
+  void EnableUndoCommands();
   void NewBallot();
   // The "Customize Project Today" dialog; on OK the settings are read again and the
   // page is loaded anew (its layout may have changed).
@@ -155,6 +165,8 @@ class THomeView : public THtmlView {
   void WatchPhase(CPhase* phase);
   void WatchDocument(CDocument* document);
   void WatchRespondents(CDocument* document);
+  // A renamed custom financial field keeps its switch under its new name.
+  void OnFinancialCatalogChange(int kind, std::intptr_t data);
 
   presenters::IToolViewModelFactory* m_factory;  // not owned
   std::unique_ptr<presenters::IHomeViewModel> m_viewModel;
@@ -162,6 +174,7 @@ class THomeView : public THtmlView {
   SStartPageSettings m_settings;
   CStartPageBuilder m_builder;
   CHomeViewHelper m_helper{this};
+  CHomeUndoHistory m_undo;
   std::u16string m_userName;
   bool m_refreshAllowed = true;
   bool m_refreshPending = false;
@@ -181,6 +194,7 @@ class THomeView : public THtmlView {
   CForwardingObserver<CRespondents> m_respondentsObserver;
   CForwardingObserver<CRespondent> m_respondentObserver;
   CForwardingObserver<CProjectFinancial> m_financialObserver;
+  CForwardingObserver<CCatalogItem> m_catalogObserver;
 };
 
 TBaseView* CreateHomeView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

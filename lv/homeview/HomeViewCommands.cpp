@@ -30,6 +30,8 @@ void THomeView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
   router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
+  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
 }
 
 void THomeView::OnActivate() {
@@ -40,13 +42,27 @@ void THomeView::OnActivate() {
 void THomeView::OnUpdateCommands() {
   const std::u16string copy = LoadLvString(HasSelection() ? IDS_HOME_COPY_SELECTION : IDS_HOME_COPY_PAGE);
   CEventHandler& router = CEventHandler::Instance();
-  // Nothing made on the page can be undone yet.
-  router.EnableCommand(kUndo, false);
-  router.EnableCommand(kRedo, false);
+  EnableUndoCommands();
   router.EnableCommand(kCopy, true);
   router.SetCaption(kCopy, copy);
   miCopy->SetCaption(copy);
   THtmlView::OnUpdateCommands();
+}
+
+void THomeView::OnEditUndoClick() {
+  m_undo.Step(EHomeUndoStep::kUndo, m_project);
+  EnableUndoCommands();
+}
+
+void THomeView::OnEditRedoClick() {
+  m_undo.Step(EHomeUndoStep::kRedo, m_project);
+  EnableUndoCommands();
+}
+
+void THomeView::EnableUndoCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kUndo, m_undo.CanUndo());
+  router.EnableCommand(kRedo, m_undo.CanRedo());
 }
 
 // Finding text and printing are the page's; the page is not spell-checked.

@@ -6,6 +6,7 @@
 #include "lv/ViewGuids.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/startpage/CustomizeHomepageDialog.h"
+#include "lv/startpage/TaskPropertyEditor.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -76,8 +77,8 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
     case EStartPageLink::kGettingStarted: OpenWebAddress(ConfiguredWebPage(link)); return;
     case EStartPageLink::kAddTool: return PopupToolsMenu();
     case EStartPageLink::kCustomize: return ShowCustomizeDialog();
-    default:  // the task dialog is not built yet
-      return;
+    case EStartPageLink::kTask: return ShowTaskProperties(url);
+    default: return;
   }
 }
 
@@ -101,9 +102,23 @@ void THomeView::OpenProjectView(EStartPageLink link) {
 void THomeView::ShowDocumentProperties(const std::u16string& url) {
   CDocument* document = LinkedDocument(EStartPageLink::kProperty, url);
   if (!document) return;
+  std::unique_ptr<CUndoRedoMomento> before = CUndoRedoMomento::CaptureDocument(document);
   TDocumentPropertyDialog dialog(this);
   dialog.SetDocument(document, StartPageLinkPage(url), EToolFields::Shown, EDocumentEditing::Editable);
   dialog.ShowModal();
+  m_undo.Record(*before, m_project);
+  EnableUndoCommands();
+}
+
+void THomeView::ShowTaskProperties(const std::u16string& url) {
+  const std::int64_t id = StartPageLinkNumber(EStartPageLink::kTask, url);
+  CTask* task = id < 0 ? nullptr : m_builder.TaskOfLink(static_cast<std::uint32_t>(id));
+  ITaskPropertyEditor* editor = GetTaskPropertyEditor();
+  if (!task || !editor) return;
+  std::unique_ptr<CUndoRedoMomento> before = CUndoRedoMomento::CaptureTask(task);
+  editor->EditTask(this, task);
+  m_undo.Record(*before, m_project);
+  EnableUndoCommands();
 }
 
 // The menu opens below the "Add a Tool" link, at its left edge.

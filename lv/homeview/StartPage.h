@@ -11,6 +11,8 @@
 
 #include "lv/homeview/StartPageSettings.h"
 
+class CCatalogItem;
+class CDataItem;
 class CDocument;
 class CDocumentSchedule;
 class CProjectDocument;
@@ -66,6 +68,8 @@ class CStartPageBuilder {
   std::u16string BuildStatusRow(CDocument& document, bool isProject);
   std::u16string FinancialTwoColumns(const CProjectFinancial& figures) const;
   std::u16string FinancialOneColumn(const CProjectFinancial& figures) const;
+  // The rows of the custom financial fields switched on, each label in `labelCell`.
+  std::u16string CustomFinancialRows(const char16_t* labelCell) const;
   std::uint32_t NoteDocument(CDocument& document);
 
   CProjectDocument& m_project;
@@ -75,3 +79,7 @@ class CStartPageBuilder {
   std::unordered_map<std::uint32_t, CTask*> m_taskLinks;
   std::unordered_map<std::uint32_t, CDocument*> m_documentLinks;
 };
+
+// The value cell of a custom financial field (its opening tag and text): by the field's
+// control type and data format, from `values` (the financial data item; null reads empty).
+std::u16string CustomFinancialValueText(CCatalogItem& item, CDataItem* values, const std::u16string& key);

@@ -3,12 +3,16 @@
 #include <vector>
 
 #include "core/ballots/ConsensusDocument.h"
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CatalogProperty.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataItemsOfType.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/ProjectFinancial.h"
 #include "core/survey/Respondent.h"
 #include "core/survey/SurveyDocument.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "lv/homeview/StartPage.h"
 #include "lv/homeview/StartPageText.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -105,7 +109,63 @@ std::u16string ValueBlock(const std::array<SMeasure, 4>& measures, bool estimate
 
 constexpr const char16_t* kEmptyRow = u"<tr><td colspan=\"2\">&nbsp;</td></tr>";
 
+int FlagNumber(CCatalogItem& item, const std::u16string& key, int flag) {
+  return static_cast<int>(
+      groundwork::StrToDouble(item.GetPropertyFlag(key.c_str(), flag, nullptr).c_str(), groundwork::eRawFormat, 0));
+}
+
+double RawNumber(const std::u16string& text) {
+  return groundwork::StrToDouble(text.c_str(), groundwork::eRawFormat, 0);
+}
+
+std::u16string Cell(const char16_t* align, const std::u16string& text) {
+  return std::u16string(u"<td nowrap align=\"") + align + u"\">" + text;
+}
+
+// A single-line field's cell by its data format.
+std::u16string SingleValueCell(int format, const std::u16string& value) {
+  if (format == DATAFORMAT_INT) return Cell(u"right", MoneyText(RawNumber(value)));
+  if (format != DATAFORMAT_FLOAT) return Cell(u"left", Escaped(value.c_str()));
+  const double number = RawNumber(value);
+  return Cell(u"right", groundwork::FormatNumber(number, GetSmallestDecimalPlace(number),
+                                                 /*leadingZero=*/true, /*groupDigits=*/true));
+}
+
+std::u16string DateValueCell(int format, const std::u16string& value) {
+  std::u16string shown;
+  if (format == DATAFORMAT_DATE && !FormatDate(RawNumber(value), u"ddddd", shown)) shown.clear();
+  return Cell(u"right", format == DATAFORMAT_DATE ? shown : u"");
+}
+
+std::u16string FormulaValueCell(CCatalogItem& item, CDataItem* values, const std::u16string& key, int format,
+                                const std::u16string& value) {
+  const std::u16string message = values ? values->GetProperty(key.c_str(), CDataItem::paoFormulaMessage) : u"";
+  if (!message.empty()) return u"<td nowrap align=\"right\" title=\"" + Escaped(message.c_str()) + u"\">*";
+  return Cell(format == DATAFORMAT_STRING ? u"left" : u"right",
+              Escaped(item.GetDisplayValue(key.c_str(), value.c_str()).c_str()));
+}
+
 }  // namespace
+
+// The value cell of one custom financial field, read from the project's financial item;
+// a value that cannot be read shows as empty or zero.
+std::u16string CustomFinancialValueText(CCatalogItem& item, CDataItem* values, const std::u16string& key) {
+  const int control = FlagNumber(item, key, PF_CONTROLTYPE);
+  const int format = FlagNumber(item, key, PF_DATAFORMAT);
+  const auto option = control == CONTROLTYPE_MEMO ? CDataItem::paoPlainText : CDataItem::paoDefault;
+  std::u16string value = values ? values->GetProperty(key.c_str(), option) : u"";
+  switch (control) {
+    case CONTROLTYPE_SINGLE: return SingleValueCell(format, value);
+    case CONTROLTYPE_LIST:
+      return Cell(u"left", Escaped(item.ListIndexToName(key.c_str(), static_cast<int>(RawNumber(value))).c_str()));
+    case CONTROLTYPE_MEMO: return Cell(u"left", Escaped(value.c_str()));
+    case CONTROLTYPE_DATE: return DateValueCell(format, value);
+    case CONTROLTYPE_FORMULA: return FormulaValueCell(item, values, key, format, value);
+    default: return Cell(u"left", u"");
+  }
+}
+
+namespace {}  // namespace
 
 std::u16string CStartPageBuilder::BuildVariablesSection() const {
   const bool collapsed = m_settings.variables.collapsed;
@@ -176,6 +236,10 @@ std::u16string CStartPageBuilder::FinancialTwoColumns(const CProjectFinancial& f
   html += CollapseText(m_settings.financial.collapsed, EQuote::kSingle);
   html += u">" + TrackingRow(figures) + kEmptyRow + ValueBlock(measures, /*estimated=*/true) + kEmptyRow +
           ValueBlock(measures, /*estimated=*/false);
+  if (!m_settings.financial.customShown.empty())
+    html += std::u16string(kEmptyRow) +
+            u"<tr><td nowrap colspan=\"2\" align=\"center\"><b>Custom Financial Data</b></td></tr>" +
+            CustomFinancialRows(u"<td nowrap>");
   return html;
 }
 
@@ -203,7 +267,22 @@ std::u16string CStartPageBuilder::FinancialOneColumn(const CProjectFinancial& fi
   }
   html +=
       u"</table></td><td nowrap align=\"top\" width=\"5%\" valign=\"top\"><td nowrap align=\"top\" width=\"20%\" "
-      u"valign=\"top\"><table cellspacing=\"2\" width=\"100%\"><tr><td>&nbsp;</td></tr><tr><td>&nbsp;</td></tr>"
-      u"</table></td></tr>";
+      u"valign=\"top\"><table cellspacing=\"2\" width=\"100%\"><tr><td>&nbsp;</td></tr><tr><td>&nbsp;</td></tr>";
+  if (!m_settings.financial.customShown.empty())
+    html += u"<tr><td nowrap colspan=\"2\" valign=\"center\"><b>Custom Financial Data</b></td></tr>" +
+            CustomFinancialRows(u"<td nowrap colspan=\"2\">");
+  html += u"</table></td></tr>";
   return html;
+}
+
+std::u16string CStartPageBuilder::CustomFinancialRows(const char16_t* labelCell) const {
+  CCatalogItem* item = m_settings.financial.customItem;
+  if (!item) return {};
+  const std::vector<CDataItem*> financial = GetDataItemsOfType(m_project.GetDataStore(), u"financial");
+  CDataItem* values = financial.empty() ? nullptr : financial.front();
+  std::u16string rows;
+  for (const std::u16string& key : m_settings.financial.customShown)
+    rows += u"<tr>" + (labelCell + Escaped(item->GetPropertyFlag(key.c_str(), PF_UINAME, nullptr).c_str())) + u"</td>" +
+            CustomFinancialValueText(*item, values, key) + u"</td></tr>";
+  return rows;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "core/catalog/CatalogItem.h"
+#include "core/globaldata/DataStore.h"
 #include "servicehub/RegistryService.h"
 
 namespace {
@@ -126,3 +128,25 @@ bool StoreSectionCollapsed(IRegistryService* store, std::u16string_view toggleId
 
 CSettingsUpdateScope::CSettingsUpdateScope(IRegistryService& store) : m_store(store) { m_store.BeginUpdate(); }
 CSettingsUpdateScope::~CSettingsUpdateScope() { m_store.EndUpdate(); }
+
+CCatalogItem* CustomFinancialItem(CDataStore* data) {
+  CCatalogItem* financial = data ? data->GetCatalogItemByType(u"financial") : nullptr;
+  return financial ? financial->GetAttachedCatalogItem() : nullptr;
+}
+
+void ReadCustomFinancialSettings(IRegistryService* store, CDataStore* data, SFinancialSectionSettings& financial) {
+  financial.customItem = CustomFinancialItem(data);
+  financial.customShown.clear();
+  if (!store || !financial.customItem) return;
+  const std::u16string key = std::u16string(kStartPageKey) + u"\\Financial";
+  for (const std::u16string& name : financial.customItem->GetPropertyList())
+    if (store->GetBool(key.c_str(), name.c_str(), false)) financial.customShown.push_back(name);
+}
+
+bool MoveCustomFinancialSwitch(IRegistryService* store, const std::u16string& oldName, const std::u16string& newName) {
+  const std::u16string key = std::u16string(kStartPageKey) + u"\\Financial";
+  if (!store || oldName.empty() || !store->ItemExists(key.c_str(), oldName.c_str())) return false;
+  store->DeleteItem(key.c_str(), oldName.c_str());
+  store->SetBool(key.c_str(), newName.c_str(), true);
+  return true;
+}

@@ -6,7 +6,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+class CCatalogItem;
+class CDataStore;
 class IRegistryService;
 
 // Whether a section shows at all, and whether its content is folded away.
@@ -39,6 +42,11 @@ struct SToolsSectionSettings : SItemFilterSettings {
 struct SFinancialSectionSettings : SSectionSettings {
   bool estimatedHard = false, estimatedSoft = false, estimatedCosts = false, estimatedCashFlow = false;
   bool finalHard = false, finalSoft = false, finalCosts = false, finalCashFlow = false;
+  // The user-made fields of the financial category: its attached catalog item (borrowed
+  // from the project's data store; null without one) and the keys of the fields switched
+  // on, in the item's order. The custom rows show when this list is not empty.
+  CCatalogItem* customItem = nullptr;
+  std::vector<std::u16string> customShown;
 };
 
 struct SStartPageSettings {
@@ -70,6 +78,14 @@ class CSettingsUpdateScope {
 
 // Reads every record; a null store leaves `settings` zeroed.
 SStartPageSettings ReadStartPageSettings(IRegistryService* store);
+
+// The attached catalog item of the store's "financial" type, or null.
+CCatalogItem* CustomFinancialItem(CDataStore* data);
+// Finds the custom financial fields of `data` and which of them the store switches on.
+void ReadCustomFinancialSettings(IRegistryService* store, CDataStore* data, SFinancialSectionSettings& financial);
+// A custom financial field was renamed: a stored switch of the old name moves to the new
+// one, switched on. False when there was nothing stored under the old name.
+bool MoveCustomFinancialSwitch(IRegistryService* store, const std::u16string& oldName, const std::u16string& newName);
 
 // The settings key name of a page section's toggle id ("task" -> "Tasks"); empty for an
 // id the page does not use.

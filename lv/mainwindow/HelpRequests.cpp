@@ -5,6 +5,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/dialogs/FeedbackRequest.h"
 #include "lv/mainwindow/ShellUtil.h"
+#include "lv/startpage/HelpDispatcher.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -36,19 +37,26 @@ class CLocalHelp : public IHelpProvider {
 
 class CWebHelp : public IHelpProvider {
  public:
-  void ShowHome() override { Open(kWebHelpAddress); }
-  void ShowContext(int context) override { Open(kWebHelpAddress + (u"context/" + Number(context))); }
+  explicit CWebHelp(presenters::ITessarinApplicationSettings* settings) : m_dispatcher(settings) {}
+  void ShowHome() override { m_dispatcher.ShowContextHelp(HelpDispatcher::kDefaultContext); }
+  void ShowContext(int context) override { m_dispatcher.ShowContextHelp(context); }
   void ShowContents() override {}
   void ShowTopic(const std::u16string&) override {}
   void Close() override {}
+  void ShowCurrent() override { m_dispatcher.ShowCurrentHelp(); }
+  void ViewChanged(int) override { m_dispatcher.ResetContext(); }
+
+ private:
+  HelpDispatcher m_dispatcher;
 };
 
 }  // namespace
 
-std::unique_ptr<IHelpProvider> MakeHelpProvider(presenters::ESKUType edition) {
+std::unique_ptr<IHelpProvider> MakeHelpProvider(presenters::ESKUType edition,
+                                                presenters::ITessarinApplicationSettings* serverSettings) {
   switch (edition) {
     case presenters::skuTraditional: return std::make_unique<CLocalHelp>();
-    case presenters::skuTessarin: return std::make_unique<CWebHelp>();
+    case presenters::skuTessarin: return std::make_unique<CWebHelp>(serverSettings);
     default: return nullptr;
   }
 }
@@ -59,7 +67,7 @@ void AnswerHelpRequest(IHelpProvider& provider, WORD command, std::intptr_t data
       if (data >= kFirstTopicContext)
         provider.ShowContext(static_cast<int>(data));
       else
-        provider.ShowHome();
+        provider.ShowCurrent();
       return;
     case hrQuit: provider.Close(); return;
     case hrContents: provider.ShowContents(); return;
@@ -68,6 +76,6 @@ void AnswerHelpRequest(IHelpProvider& provider, WORD command, std::intptr_t data
       provider.ShowTopic(topic ? std::u16string(topic) : std::u16string());
       return;
     }
-    default: provider.ShowHome(); return;
+    default: provider.ShowCurrent(); return;
   }
 }

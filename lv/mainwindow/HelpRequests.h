@@ -2,9 +2,11 @@
 // Help requests of the program: the help commands of the application object (F1, the task
 // panes' help links, the Getting Started pane) answered by the edition's help provider. The
 // desktop edition opens the help pages installed with the program in the locale's "help"
-// folder; the server edition opens the web help. Both hand the address to the desktop's
-// opener (ShellExecuteFile), so nothing of the program waits for the help. The server's web
-// help has no contents, no topics and nothing to close. User-interface thread only.
+// folder through the desktop's opener (ShellExecuteFile); the server edition opens the web
+// help of its installation through the help dispatcher, at the context of the request or
+// at the current one, which every change of the active view resets. Nothing of the program
+// waits for the help. The server's web help has no contents, no topics and nothing to
+// close. User-interface thread only.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,10 @@
 #include "lv/viewbase/PaneGuids.h"
 #include "platform/base/Com.h"
 #include "presenters/application/Edition.h"
+
+namespace presenters {
+class ITessarinApplicationSettings;
+}
 
 // The help command codes of the application's help requests.
 enum EHelpRequest : WORD {
@@ -24,8 +30,6 @@ enum EHelpRequest : WORD {
 };
 // Context ids below this one show the help's home page.
 inline constexpr int kFirstTopicContext = 1000;
-// The web help of the server edition.
-inline constexpr char16_t kWebHelpAddress[] = u"https://help.lumivane.app/server/";
 
 class IHelpProvider {
  public:
@@ -35,12 +39,18 @@ class IHelpProvider {
   virtual void ShowContents() = 0;
   virtual void ShowTopic(const std::u16string& topic) = 0;
   virtual void Close() = 0;
+  // A request that names no topic: the home page, or the server's current context.
+  virtual void ShowCurrent() { ShowHome(); }
+  // The active view changed; `context` is the new view's help context.
+  virtual void ViewChanged(int context) {}
 };
 
-// The provider of the edition; null for an unknown edition.
-std::unique_ptr<IHelpProvider> MakeHelpProvider(presenters::ESKUType edition);
+// The provider of the edition; null for an unknown edition. The server edition's reads
+// its web help address from `serverSettings` (borrowed; without them it opens nothing).
+std::unique_ptr<IHelpProvider> MakeHelpProvider(presenters::ESKUType edition,
+                                                presenters::ITessarinApplicationSettings* serverSettings = nullptr);
 
 // One request, as the table of help commands says: a context of kFirstTopicContext or more
-// shows its topic, a smaller one the home page; quit, contents and topic go to the provider;
-// the finder and any other command show the home page.
+// shows its topic, a smaller one the current help; quit, contents and topic go to the
+// provider; the finder and any other command show the current help.
 void AnswerHelpRequest(IHelpProvider& provider, WORD command, std::intptr_t data);

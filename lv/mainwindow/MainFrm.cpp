@@ -321,6 +321,7 @@ void TMainForm::FollowActiveView() {
   if (open) m_pActiveView->Deactivate();
   m_pActiveView = view;
   if (view) view->Activate();
+  if (m_pHelp) m_pHelp->ViewChanged(view ? view->HelpContext() : 0);
   // The tree follows a newly active view once, so that a click back into it stays.
   if (m_pProjectManager) m_pProjectManager->SelectViewNode(view);
   m_pToolbars->RefreshStyleList();

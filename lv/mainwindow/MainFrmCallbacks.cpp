@@ -10,6 +10,7 @@
 #include "core/document/LinkOpener.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/IndeterminateProgressDialog.h"
+#include "lv/dialogs/InstallTemplatesDialog.h"
 #include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -201,11 +202,15 @@ bool TMainForm::CanCloseAllViews() {
   return true;
 }
 
+void TMainForm::ShowInstallTemplatesDialog() {
+  std::unique_ptr<TInstallTemplatesDialog> dialog(New<TInstallTemplatesDialog>(this));
+  dialog->ShowModal();
+}
+
 // The windows of these callbacks are not part of the program yet: each answers as a
 // window closed without a choice.
 bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState*) { return false; }
 bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState*) { return false; }
-void TMainForm::ShowInstallTemplatesDialog() {}
 void TMainForm::ShowHome() {}
 void TMainForm::ShowContents() {}
 void TMainForm::CheckForUpdates() {}

@@ -19,6 +19,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SystemFacts.h"
+#include "presenters/application/ApplicationSettings.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -53,7 +54,10 @@ void TMainForm::RemoveHomePane() {
   if (auto* panes = TaskPanes()) panes->RemovePane(m_pHomePane.get());
 }
 
-void TMainForm::CreateHelpProvider() { m_pHelp = MakeHelpProvider(m_edition); }
+void TMainForm::CreateHelpProvider() {
+  m_pHelp =
+      MakeHelpProvider(m_edition, m_edition == presenters::skuTessarin ? GetTessarinApplicationSettings() : nullptr);
+}
 
 // Always handled here, so that no system help program starts. A request that comes while
 // one is answered (from a dialog the first opened) is dropped, as is one with Ctrl held or

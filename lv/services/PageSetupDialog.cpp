@@ -9,12 +9,15 @@
 #include "core/document/PageSetup.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/dialogs/HeaderFooterDialog.h"
 #include "lv/mainwindow/DragObjects.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/services/DialogBuild.h"
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PrintService.h"
 #include "lv/viewbase/BaseView.h"
+#include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -283,7 +286,8 @@ void TPrintPageSetupDialog::BuildHeaderFooterPage() {
   imgFooter = Place<TImage>(this, tsHeaderFooter, u"imgFooter", {12, 194, 330, kPreviewHeight});
   btnCustomFooter =
       PlaceCaptioned<TButton>(this, tsHeaderFooter, u"btnCustomFooter", u"C&ustom Footer...", {12, 256, 120, 25});
-  for (TButton* custom : {btnCustomHeader, btnCustomFooter}) custom->SetEnabled(false);  // the editor is not there yet
+  btnCustomHeader->OnClick = [this](TObject* s) { OnCustomHeaderClick(s); };
+  btnCustomFooter->OnClick = [this](TObject* s) { OnCustomFooterClick(s); };
   // The previews lay their texts out in this edit, as the page producer does in its own.
   reConverter = Place<TRichEdit>(this, tsHeaderFooter, u"reConverter", {0, 0, 0, 0});
   reConverter->SetVisible(false);
@@ -513,6 +517,43 @@ void TPrintPageSetupDialog::OnHeaderChange(TObject*) {
   DrawPreview(*imgHeader, index >= 0 ? m_headers[index] : std::u16string(), EBand::kHeader);
 }
 
+void TPrintPageSetupDialog::OnCustomHeaderClick(TObject*) { EditCustom(EBand::kHeader); }
+
+void TPrintPageSetupDialog::OnCustomFooterClick(TObject*) { EditCustom(EBand::kFooter); }
+
+void TPrintPageSetupDialog::EditCustom(EBand band) {
+  const bool header = band == EBand::kHeader;
+  std::vector<std::u16string>& list = header ? m_headers : m_footers;
+  TComboBox& box = header ? *cbHeader : *cbFooter;
+  const std::size_t presets = header ? m_headerPresets : m_footerPresets;
+  const int index = box.ItemIndex();
+  const std::u16string before = index >= 0 ? list[static_cast<std::size_t>(index)] : kEmptyHeaderFooter;
+  THeaderFooterDialog editor(this);
+  editor.SetCaption(LoadLvString(header ? IDS_HEADER_CAPTION : IDS_FOOTER_CAPTION));
+  editor.SetText(before);
+  if (editor.ShowModal() != mrOk) return;
+  const std::u16string text = editor.GetText();
+  if (text != before) {
+    const char16_t* key = header ? kCustomHeadersKey : kCustomFootersKey;
+    IRegistryService* settings = Settings();
+    std::size_t number = 0;  // the custom's place among the customs, from 1
+    if (index < 0 || static_cast<std::size_t>(index) < presets) {
+      list.push_back(text);
+      number = settings ? ValuesUnder(*settings, key).size() + 1 : 0;
+    } else {
+      list[static_cast<std::size_t>(index)] = text;
+      number = static_cast<std::size_t>(index) - presets + 1;
+    }
+    SelectText(box, list, text);
+    const std::u16string name = (header ? u"CH" : u"CF") + platform::FromUtf8(std::to_string(number));
+    if (settings) settings->SetString(key, name.c_str(), text.c_str());
+  }
+  if (header)
+    OnHeaderChange(cbHeader);
+  else
+    OnFooterChange(cbFooter);
+}
+
 void TPrintPageSetupDialog::OnFooterChange(TObject*) {
   const int index = cbFooter->ItemIndex();
   DrawPreview(*imgFooter, index >= 0 ? m_footers[index] : std::u16string(), EBand::kFooter);
@@ -550,12 +591,16 @@ void TPrintPageSetupDialog::FillHeaderFooters() {
       m_headers.assign(std::begin(kBuiltInHeaders), std::end(kBuiltInHeaders));
       m_footers.assign(std::begin(kBuiltInFooters), std::end(kBuiltInFooters));
     }
+    m_headerPresets = m_headers.size();
+    m_footerPresets = m_footers.size();
     for (const std::u16string& text : ValuesUnder(*settings, kCustomHeadersKey)) m_headers.push_back(text);
     for (const std::u16string& text : ValuesUnder(*settings, kCustomFootersKey)) m_footers.push_back(text);
   }
   // Without the settings the dialog still offers the empty header and footer.
   if (m_headers.empty()) m_headers.push_back(kEmptyHeaderFooter);
   if (m_footers.empty()) m_footers.push_back(kEmptyHeaderFooter);
+  m_headerPresets = std::max<std::size_t>(m_headerPresets, 1);
+  m_footerPresets = std::max<std::size_t>(m_footerPresets, 1);
   auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
   m_samples = {u"l=",
                u"c=,",

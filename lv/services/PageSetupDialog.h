@@ -90,6 +90,11 @@ class TPrintPageSetupDialog : public vcl::TTntForm {
   void OnCenterClick(vcl::TObject* sender);
   void OnHeaderChange(vcl::TObject* sender);
   void OnFooterChange(vcl::TObject* sender);
+  // "Custom Header..." and "Custom Footer...": the header and footer editor over the
+  // selected entry; a changed text becomes a new custom entry (from a preset) or replaces
+  // the custom one, and is stored with the customs.
+  void OnCustomHeaderClick(vcl::TObject* sender);
+  void OnCustomFooterClick(vcl::TObject* sender);
   void OnPosterModeClick(vcl::TObject* sender);
   void OnBookModeClick(vcl::TObject* sender);
   void DrawMarginPicture();
@@ -153,6 +158,7 @@ class TPrintPageSetupDialog : public vcl::TTntForm {
   void WriteDiagramAndSheet();
   enum class EBand { kHeader, kFooter };
   void DrawPreview(vcl::TImage& image, const std::u16string& text, EBand band);
+  void EditCustom(EBand band);
   void FillPaperSizes(int paperId);
   void FillHeaderFooters();
   void SelectText(vcl::TComboBox& box, const std::vector<std::u16string>& list, const std::u16string& text);
@@ -164,6 +170,8 @@ class TPrintPageSetupDialog : public vcl::TTntForm {
   CUnitConvert::CMeasurementUnits m_unit = CUnitConvert::Inches;
   std::vector<CPrinterPaperInfo> m_papers;
   std::vector<std::u16string> m_headers, m_footers;
+  // How many entries at the start of each list are presets; the customs follow.
+  std::size_t m_headerPresets = 0, m_footerPresets = 0;
   std::vector<std::u16string> m_samples;
   EMargin m_shownMargin = mLeft;
   bool m_helpAvailable = false;

@@ -19,6 +19,7 @@
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/tests/startpage/FixedHelpSettings.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -121,20 +122,36 @@ TEST_F(MainWindowPanes, HelpWithCtrlHeldDoesNothingAndLaterRequestsWork) {
   EXPECT_EQ(opened.addresses, std::vector<std::string>{HelpPage("index.htm#context-1000")});
 }
 
-TEST(HelpRequests, TheServerHelpHasOnlyItsHomeAndContexts) {
+// The server edition's requests go through the help dispatcher: a context above 999 opens
+// its page; smaller contexts, the finder and other commands the current one, which is 0
+// until the first view change and 2500 after it; contents, quit and topics open nothing.
+TEST(HelpRequests, TheServerHelpOpensTheDispatchersPages) {
   OpenedAddresses opened;
-  auto help = MakeHelpProvider(presenters::skuTessarin);
+  CFixedHelpSettings settings;
+  auto help = MakeHelpProvider(presenters::skuTessarin, &settings);
   ASSERT_TRUE(help);
   const std::u16string topic = u"Index";
   struct Row {
     WORD command;
     std::intptr_t data;
   };
-  for (const Row& row : {Row{hrContext, 999}, Row{hrContext, 1000}, Row{hrContents, 0}, Row{hrQuit, 0},
-                         Row{hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())}, Row{hrFinder, 0}})
-    AnswerHelpRequest(*help, row.command, row.data);
-  const std::string home = platform::ToUtf8(kWebHelpAddress);
-  EXPECT_EQ(opened.addresses, (std::vector<std::string>{home, home + "context/1000", home}));
+  const auto answer = [&] {
+    for (const Row& row : {Row{hrContext, 999}, Row{hrContext, 1621}, Row{hrContents, 0}, Row{hrQuit, 0},
+                           Row{hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())}, Row{hrFinder, 0}})
+      AnswerHelpRequest(*help, row.command, row.data);
+  };
+  const auto page = [](int hid) {
+    return "https://help.example.org/lumivane/index.htm?hid=" + std::to_string(hid) + "&lc=en%2DUS&pc=T&vn=3%2E2";
+  };
+  answer();
+  EXPECT_EQ(opened.addresses, (std::vector<std::string>{page(0), page(1621), page(0)}));
+  opened.addresses.clear();
+  help->ViewChanged(1234);
+  answer();
+  EXPECT_EQ(opened.addresses, (std::vector<std::string>{page(2500), page(1621), page(2500)}));
+  opened.addresses.clear();
+  help->ShowHome();
+  EXPECT_EQ(opened.addresses, std::vector<std::string>{page(2500)});
   EXPECT_FALSE(MakeHelpProvider(presenters::skuUnknown));
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
+#include "lv/dialogs/HeaderFooterDialog.h"
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PageSetupDialog.h"
 #include "lv/viewbase/BaseView.h"
@@ -166,6 +167,59 @@ TEST_F(PageSetupDialogTest, StylesHeadersAndFooters) {
   TPrintPageSetupDialog* styled = Open();
   EXPECT_TRUE(styled->cbStyle->Visible());
   EXPECT_EQ(styled->cbStyle->ItemIndex(), 1);
+}
+
+// A preset edited in the header editor becomes the custom CH(n+1); editing that custom
+// again overwrites the same name; Cancel, or OK without a change, stores nothing.
+TEST_F(PageSetupDialogTest, TheCustomHeaderEditorAddsAndReplacesCustoms) {
+  settings->SetString(u"\\PageSetup\\CustomFooters", u"CF1", u"&[l]old&[c]&[r]");
+  TPrintPageSetupDialog* dialog = Open();
+  dialog->Show();
+  const auto edit = [&](TButton& button, const char16_t* left, TModalResult result) {
+    std::u16string caption;
+    ExpectModal(u"HeaderFooterDialog", [&](TCustomForm& form) {
+      auto& editor = static_cast<THeaderFooterDialog&>(form);
+      caption = editor.Caption();
+      if (left) editor.reLeft->SetText(left);
+      Click(result == mrOk ? *editor.btnOk : *editor.btnCancel);
+    });
+    button.OnClick(&button);  // the button's page need not be the active one
+    return caption;
+  };
+  const auto stored = [&](const char16_t* key, const char16_t* name) {
+    const char16_t* value = settings->GetString(key, name, u"<none>");
+    return std::u16string(value ? value : u"<none>");
+  };
+  const char16_t* headers = u"\\PageSetup\\CustomHeaders";
+  dialog->cbHeader->SetItemIndex(1);  // a built-in preset
+  EXPECT_EQ(edit(*dialog->btnCustomHeader, u"Kiln", mrCancel), u"Header");
+  EXPECT_EQ(dialog->cbHeader->Items().Count(), 2);
+  EXPECT_EQ(stored(headers, u"CH1"), u"<none>");
+
+  edit(*dialog->btnCustomHeader, u"Kiln", mrOk);
+  ASSERT_EQ(dialog->cbHeader->Items().Count(), 3);
+  EXPECT_EQ(dialog->cbHeader->ItemIndex(), 2);
+  const std::u16string first = stored(headers, u"CH1");
+  EXPECT_NE(first.find(u"Kiln"), std::u16string::npos) << platform::ToUtf8(first);
+
+  edit(*dialog->btnCustomHeader, u"Kiln two", mrOk);  // the custom itself
+  EXPECT_EQ(dialog->cbHeader->Items().Count(), 3);
+  EXPECT_NE(stored(headers, u"CH1").find(u"Kiln two"), std::u16string::npos);
+  EXPECT_EQ(stored(headers, u"CH2"), u"<none>");
+
+  const std::u16string second = stored(headers, u"CH1");
+  edit(*dialog->btnCustomHeader, nullptr, mrOk);  // unchanged
+  EXPECT_EQ(stored(headers, u"CH1"), second);
+  EXPECT_EQ(stored(headers, u"CH2"), u"<none>");
+
+  // The footer list: a preset edited after one stored custom becomes CF2.
+  dialog->cbFooter->SetItemIndex(0);
+  EXPECT_EQ(edit(*dialog->btnCustomFooter, u"Shift", mrOk), u"Footer");
+  EXPECT_NE(stored(u"\\PageSetup\\CustomFooters", u"CF2").find(u"Shift"), std::u16string::npos);
+  EXPECT_EQ(dialog->cbFooter->ItemIndex(), 3);
+  dialog->OnOkClick(dialog->btnOk);
+  EXPECT_NE(std::u16string(setup->GetFooter()).find(u"Shift"), std::u16string::npos);
+  delete dialog;
 }
 
 TEST_F(PageSetupDialogTest, OrientationAndScalingAreChosenEachOnItsOwn) {
