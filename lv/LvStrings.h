@@ -449,6 +449,10 @@ enum LvStringId : unsigned int {
   IDS_BS_KIND_FISHBONE = 9747,
   // The form view's status line.
   IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow
+  // The chart viewer window's Save dialog.
+  IDS_GRAPH_SAVE_NAME = 10500,
+  IDS_GRAPH_SAVE_FILTER = 10501,
+  IDS_GRAPH_SAVE_TITLE = 10502,
 };
 
 // The text of the id, empty when the table has none.
