@@ -21,6 +21,7 @@
 #include "lv/services/PrintService.h"
 #include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
@@ -245,32 +246,13 @@ void TGraphViewer::CreateComponents() {
 }
 
 void TGraphViewer::CreateToolbar() {
-  tbGraph = new TTBXToolbar(this);
-  tbGraph->SetName(u"tbGraph");
-  tbGraph->SetCaption(u"Main");
-  tbGraph->SetCanFloat(false);
-  if (UIModule) tbGraph->SetImages(UIModule->imlStandard);
-  struct ItemRow {
-    TMenuItem* TGraphViewer::*field;
-    const char16_t *name, *caption;
-    int image;
-  };
-  static constexpr ItemRow kItems[] = {{&TGraphViewer::tbiSave, u"tbiSave", u"Save", 2},
-                                       {&TGraphViewer::tbiPrint, u"tbiPrint", u"Print", 3},
-                                       {&TGraphViewer::tbiCopy, u"tbiCopy", u"Copy", 6}};
-  for (const ItemRow& row : kItems) {
-    auto* item = new TTBXItem(this);
-    item->SetName(row.name);
-    item->SetCaption(row.caption);
-    item->SetHint(row.caption);
-    item->SetImageIndex(row.image);
-    tbGraph->Items()->Add(item);
-    this->*row.field = item;
-  }
+  const TPageToolbarItems items = MakePageToolbar(this, tbDock, u"tbGraph", tbGraph);
+  tbiSave = items.save;
+  tbiPrint = items.print;
+  tbiCopy = items.copy;
   tbiSave->OnClick = [this](TObject* sender) { OnSaveClick(sender); };
   tbiPrint->OnClick = [this](TObject* sender) { OnPrintClick(sender); };
   tbiCopy->OnClick = [this](TObject* sender) { OnCopyClick(sender); };
-  tbGraph->SetCurrentDock(tbDock);
   OnShortCut = [this](TMsg& message, bool& handled) { IsGraphShortCut(message, handled); };
   aeGraphView = new TApplicationEvents(this);
   aeGraphView->SetName(u"aeGraphView");
@@ -494,30 +476,12 @@ void TGraphViewer::OnCopyClick(TObject*) {
 }
 
 void TGraphViewer::IsGraphShortCut(TMsg& message, bool& handled) {
-  // The key pipeline gives the shift state of a key message in lParam.
-  if (!(static_cast<TShiftState>(message.lParam) & ssCtrl)) return;
-  TMenuItem* item = nullptr;
-  switch (message.wParam) {
-    case 'C': item = tbiCopy; break;
-    case 'S': item = tbiSave; break;
-    case 'P': item = tbiPrint; break;
-    default: handled = false; return;
-  }
-  handled = true;
-  item->Click();
+  RunPageShortCut({tbiSave, tbiPrint, tbiCopy}, message, handled);
 }
 
 void TGraphViewer::aeGraphViewMessage(TMsg& message, bool& handled) {
-  if (message.message != vcl::WM_KEYDOWN || !IsPageWindow(message.hwnd)) return;
+  if (message.message != vcl::WM_KEYDOWN || !IsBrowserPageWindow(wbGraph, message.hwnd)) return;
   bool taken = false;
   IsGraphShortCut(message, taken);
   if (taken) handled = true;
-}
-
-bool TGraphViewer::IsPageWindow(HWND window) const {
-  TBrowserServer* server = wbGraph ? wbGraph->ServerWindow() : nullptr;
-  if (!server || !window) return false;
-  if (window == server->Handle() || (server->Parent() && window == server->Parent()->Handle())) return true;
-  TWinControl* control = FindControl(window);
-  return control && control->Parent() == server;
 }

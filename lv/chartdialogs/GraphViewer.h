@@ -132,7 +132,6 @@ class TGraphViewer : public vcl::TForm {
   void StretchCharts();
   bool SaveArchive(const std::string& page, const std::u16string& fileName);
   std::unique_ptr<vcl::TBitmap> PagePicture();
-  bool IsPageWindow(vcl::HWND window) const;
 
   CDocHostUIHandlerImpl* m_hostHandler = nullptr;  // one reference held
   std::unique_ptr<CBitmapPageProducer> m_pageProducer;
