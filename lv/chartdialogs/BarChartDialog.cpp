@@ -101,9 +101,7 @@ void TBarChartPropertyDialog::LoadControls(CGraphProxy& graph) {
   LoadLabels(model);
   SelectText(*cbDataSource, model.GetDataSource());
   OnChangeDataSource(cbDataSource);
-  SelectText(*cbDataValues, model.GetNumberOfSeries() >= 1 ? model.GetSeries(0) : std::string());
-  SelectTextOrNone(*cbCompDataValues, model.GetNumberOfSeries() >= 2 ? model.GetSeries(1) : std::string());
-  SelectTextOrNone(*cbXLabels, model.GetXLabel());
+  LoadCategorySeries(model, *cbDataValues, *cbCompDataValues, *cbXLabels);
   (model.GetXLabelOrder() == CBarChartProxy::xloAsAppeared ? rbSortAsAppeared : rbSortAlphanumeric)->SetChecked(true);
   for (int i = 0; i < model.GetNumberOfRefLines(); ++i) {
     CBarChartProxy::CRefLineData line;
@@ -116,11 +114,7 @@ void TBarChartPropertyDialog::LoadControls(CGraphProxy& graph) {
     gvRefLines->SetCells(kColLabel, i, platform::FromUtf8(line.m_sLabel));
     if (i == 0) LoadColor(*cpYRefLineColor, line.m_sColor);
   }
-  cbBarLabelAngle->SetItemIndex(AngleIndex(model.GetXScaleTickLabelAngle(/*primary=*/true)));
-  const std::vector<std::string>& colors = model.GetBarColors();
-  if (colors.size() > 0) LoadColor(*cpMainDataBarColor, colors[0]);
-  if (colors.size() > 1) LoadColor(*cpCompDataBarColor, colors[1]);
-  cbLegendPos->SetItemIndex(model.GetShowLegendBelowGraph() ? 1 : 0);
+  LoadCategoryLook(model, *cbBarLabelAngle, *cpMainDataBarColor, *cpCompDataBarColor, *cbLegendPos);
   UpdateCompColorState();
 }
 
@@ -128,10 +122,7 @@ std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::ModelFromControls() {
   auto model = std::make_unique<CBarChartProxy>();
   SaveLabels(*model);
   model->SetDataSource(SelectedText(*cbDataSource, ENoneEntry::kIsText).c_str());
-  for (const std::string& column :
-       {SelectedText(*cbDataValues, ENoneEntry::kIsText), SelectedText(*cbCompDataValues, ENoneEntry::kMeansEmpty)})
-    if (!column.empty()) model->AddSeries(column.c_str());
-  model->SetXLabel(SelectedText(*cbXLabels, ENoneEntry::kMeansEmpty).c_str());
+  SaveCategorySeries(*model, *cbDataValues, *cbCompDataValues, *cbXLabels);
   model->SetXLabelOrder(rbSortAlphanumeric->Checked() ? CBarChartProxy::xloAlphanumeric
                                                       : CBarChartProxy::xloAsAppeared);
   const std::string lineColor = ChartColorText(cpYRefLineColor->SelectedColor());
@@ -144,10 +135,7 @@ std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::ModelFromControls() {
     addLine(gvRefLines->Cells(kColValue, row), gvRefLines->Cells(kColLabel, row));
   // A line typed into the input row but not yet accepted counts too.
   addLine(gvRefLines->Columns()[kColValue]->InputValue(), gvRefLines->Columns()[kColLabel]->InputValue());
-  model->SetXScaleTickLabelAngle(/*primary=*/true, SelectedAngle(*cbBarLabelAngle));
-  model->SetBarColors(
-      {ChartColorText(cpMainDataBarColor->SelectedColor()), ChartColorText(cpCompDataBarColor->SelectedColor())});
-  model->SetShowLegendBelowGraph(cbLegendPos->ItemIndex() == 1);
+  SaveCategoryLook(*model, *cbBarLabelAngle, *cpMainDataBarColor, *cpCompDataBarColor, *cbLegendPos);
   return model;
 }
 

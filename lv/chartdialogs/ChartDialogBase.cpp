@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/charts/GraphCtrl.h"
 #include "core/charts/GraphProxy.h"
 #include "core/document/Style.h"
 #include "core/forms/FormDoc.h"
@@ -209,6 +210,37 @@ void TChartDialogBase::FillCategoryLists(TComboBox& values, TComboBox& compariso
   if (!valueColumns.empty()) values.SetItemIndex(0);
   comparison.SetItemIndex(0);
   labels.SetItemIndex(0);
+}
+
+void TChartDialogBase::LoadCategorySeries(const CCategoryChartProxy& model, TComboBox& values, TComboBox& comparison,
+                                          TComboBox& labels) {
+  SelectText(values, model.GetNumberOfSeries() >= 1 ? model.GetSeries(0) : std::string());
+  SelectTextOrNone(comparison, model.GetNumberOfSeries() >= 2 ? model.GetSeries(1) : std::string());
+  SelectTextOrNone(labels, model.GetXLabel());
+}
+
+void TChartDialogBase::SaveCategorySeries(CCategoryChartProxy& model, const TComboBox& values,
+                                          const TComboBox& comparison, const TComboBox& labels) {
+  for (const std::string& column :
+       {SelectedText(values, ENoneEntry::kIsText), SelectedText(comparison, ENoneEntry::kMeansEmpty)})
+    if (!column.empty()) model.AddSeries(column.c_str());
+  model.SetXLabel(SelectedText(labels, ENoneEntry::kMeansEmpty).c_str());
+}
+
+void TChartDialogBase::LoadCategoryLook(const CCategoryChartProxy& model, TComboBox& angle, TmbXPJustCombo& main,
+                                        TmbXPJustCombo& comparison, TComboBox& legend) {
+  angle.SetItemIndex(AngleIndex(model.GetXScaleTickLabelAngle(/*primary=*/true)));
+  const std::vector<std::string>& colors = model.GetBarColors();
+  if (colors.size() > 0) LoadColor(main, colors[0]);
+  if (colors.size() > 1) LoadColor(comparison, colors[1]);
+  legend.SetItemIndex(model.GetShowLegendBelowGraph() ? 1 : 0);
+}
+
+void TChartDialogBase::SaveCategoryLook(CCategoryChartProxy& model, const TComboBox& angle, const TmbXPJustCombo& main,
+                                        const TmbXPJustCombo& comparison, const TComboBox& legend) {
+  model.SetXScaleTickLabelAngle(/*primary=*/true, SelectedAngle(angle));
+  model.SetBarColors({ChartColorText(main.SelectedColor()), ChartColorText(comparison.SelectedColor())});
+  model.SetShowLegendBelowGraph(legend.ItemIndex() == 1);
 }
 
 TComboBox* TChartDialogBase::AddLegendList(TWinControl* parent, int top) {

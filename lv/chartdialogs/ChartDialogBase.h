@@ -20,6 +20,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+class CCategoryChartProxy;
 class CFormDocument;
 class CGraphProxy;
 class TFormIdle;
@@ -121,6 +122,18 @@ class TChartDialogBase : public vcl::TForm {
   static void FillCategoryLists(vcl::TComboBox& values, vcl::TComboBox& comparison, vcl::TComboBox& labels,
                                 const std::vector<std::u16string>& valueColumns,
                                 const std::vector<std::u16string>& labelColumns);
+  // The series and label column of a category chart: main, comparison ("(None)": none)
+  // and label column, each found without regard to case.
+  static void LoadCategorySeries(const CCategoryChartProxy& model, vcl::TComboBox& values, vcl::TComboBox& comparison,
+                                 vcl::TComboBox& labels);
+  static void SaveCategorySeries(CCategoryChartProxy& model, const vcl::TComboBox& values,
+                                 const vcl::TComboBox& comparison, const vcl::TComboBox& labels);
+  // The look of a category chart: the primary label angle, the two bar colours (both
+  // always written) and the legend below (index 1) or to the right.
+  static void LoadCategoryLook(const CCategoryChartProxy& model, vcl::TComboBox& angle, vcl::TmbXPJustCombo& main,
+                               vcl::TmbXPJustCombo& comparison, vcl::TComboBox& legend);
+  static void SaveCategoryLook(CCategoryChartProxy& model, const vcl::TComboBox& angle, const vcl::TmbXPJustCombo& main,
+                               const vcl::TmbXPJustCombo& comparison, const vcl::TComboBox& legend);
   // The legend list under its "Legend" heading: to the right (0) or below the chart (1).
   vcl::TComboBox* AddLegendList(vcl::TWinControl* parent, int top);
   // A stored colour text into the box; an empty text leaves the box as it is.

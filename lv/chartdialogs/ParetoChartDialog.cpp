@@ -205,35 +205,23 @@ void TParetoChartPropertyDialog::LoadControls(CGraphProxy& graph) {
   cbDataType->SetItemIndex(model.GetUseCateVariable() ? kRawData : kSummaryData);
   FSummary = !model.GetUseCateVariable();
   OnChangeDataSource(cbDataSource);
-  SelectText(*cbDataValues, model.GetNumberOfSeries() >= 1 ? model.GetSeries(0) : std::string());
-  SelectTextOrNone(*cbCompDataValues, model.GetNumberOfSeries() >= 2 ? model.GetSeries(1) : std::string());
-  SelectTextOrNone(*cbXLabels, model.GetXLabel());
+  LoadCategorySeries(model, *cbDataValues, *cbCompDataValues, *cbXLabels);
   seCategoriesUpTo->SetValue(model.GetShowCategoriesUpTo());
   xbDisplayOther->SetChecked(model.GetShowOtherCate());
   xbChartCumulative->SetChecked(model.GetShowCumuPercent());
-  cbBarLabelAngle->SetItemIndex(AngleIndex(model.GetXScaleTickLabelAngle(/*primary=*/true)));
-  const std::vector<std::string>& colors = model.GetBarColors();
-  if (colors.size() > 0) LoadColor(*cpMainDataBarColor, colors[0]);
-  if (colors.size() > 1) LoadColor(*cpCompDataBarColor, colors[1]);
-  cbLegendPos->SetItemIndex(model.GetShowLegendBelowGraph() ? 1 : 0);
+  LoadCategoryLook(model, *cbBarLabelAngle, *cpMainDataBarColor, *cpCompDataBarColor, *cbLegendPos);
   UpdateDataTypeState();
 }
 
 std::unique_ptr<CGraphProxy> TParetoChartPropertyDialog::ModelFromControls() {
   auto model = std::make_unique<CParetoChartProxy>();
   model->SetDataSource(SelectedText(*cbDataSource, ENoneEntry::kIsText).c_str());
-  for (const std::string& column :
-       {SelectedText(*cbDataValues, ENoneEntry::kIsText), SelectedText(*cbCompDataValues, ENoneEntry::kMeansEmpty)})
-    if (!column.empty()) model->AddSeries(column.c_str());
-  model->SetXLabel(SelectedText(*cbXLabels, ENoneEntry::kMeansEmpty).c_str());
+  SaveCategorySeries(*model, *cbDataValues, *cbCompDataValues, *cbXLabels);
   model->SetUseCateVariable(cbDataType->ItemIndex() == kRawData);
   SaveLabels(*model);
   model->SetShowCategoriesUpTo(static_cast<int>(seCategoriesUpTo->Value()));
   model->SetShowOtherCate(xbDisplayOther->Checked());
   model->SetShowCumuPercent(xbChartCumulative->Checked());
-  model->SetXScaleTickLabelAngle(/*primary=*/true, SelectedAngle(*cbBarLabelAngle));
-  model->SetBarColors(
-      {ChartColorText(cpMainDataBarColor->SelectedColor()), ChartColorText(cpCompDataBarColor->SelectedColor())});
-  model->SetShowLegendBelowGraph(cbLegendPos->ItemIndex() == 1);
+  SaveCategoryLook(*model, *cbBarLabelAngle, *cpMainDataBarColor, *cpCompDataBarColor, *cbLegendPos);
   return model;
 }
