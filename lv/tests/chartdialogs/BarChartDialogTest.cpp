@@ -130,9 +130,8 @@ TEST_F(BarChartDialogTest, EveryOptionTheDialogShowsSurvivesOkAndLoadingAgain) {
       Click(*dialog->btnOk);
     });
     ASSERT_EQ(result, mrOk);
-    const auto page = PageOf(dialog->GetGraphHtml());
-    const std::u16string id = platform::FromUtf8(OpeningAttributes(dialog->GetGraphHtml())[0].second);
-    Make().LoadFromElement(page->ById(id.c_str()).get());
+    std::u16string id;
+    const auto page = ReloadWritten(id);
     const std::string what = N(c.values);
     EXPECT_EQ(dialog->cbDataSource->Text(), c.source) << what;
     EXPECT_EQ(dialog->cbDataValues->Text(), c.values) << what;

@@ -17,6 +17,7 @@
 #include "core/charts/GraphProxy.h"
 #include "groundwork/ClvNamespace.h"
 #include "lv/chartdialogs/ChartDialogBase.h"
+#include "lv/formview/Charts.h"
 #include "lv/tests/formdialogs/ControlDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/base/ComBSTR.h"
@@ -100,6 +101,21 @@ class ChartDialogTest : public formdialogtest::ControlDialogTest<Dialog> {
     CGraphSize size(500, 300);
     const std::u16string vml = platform::FromUtf8(model.CreateGraph(/*designMode=*/true, &size));
     return PageOf(MakeChartElementHtml(u"k", name, 500, 300, kind, vml));
+  }
+  // The element OK made, on a page of its own, loaded into a fresh dialog; its id in `id`.
+  std::unique_ptr<formviewtest::Page> ReloadWritten(std::u16string& id) {
+    const std::u16string html = this->dialog->GetGraphHtml();
+    auto page = PageOf(html);
+    id = platform::FromUtf8(OpeningAttributes(html)[0].second);
+    this->Make().LoadFromElement(page->ById(id.c_str()).get());
+    return page;
+  }
+  // OK on the loaded chart left as it is: what python reads as changed among its options
+  // ("True []": nothing).
+  std::string OptionsChangedByOk(formviewtest::Page& page, const std::u16string& id) {
+    const std::string before = GraphXmlOf(Inner(page.ById(id.c_str()).get()));
+    if (PressOk() != vcl::mrOk) return "no OK";
+    return ChangedOptions(before, GraphXmlOf(Inner(page.ById(id.c_str()).get())));
   }
   // The dialog's OK; the modal result.
   int PressOk() {

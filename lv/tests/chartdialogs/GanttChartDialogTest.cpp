@@ -18,7 +18,6 @@
 namespace {
 
 using namespace vcl;
-using chartdialogtest::ChangedOptions;
 using chartdialogtest::Inner;
 using chartdialogtest::Items;
 using chartdialogtest::OpeningAttributes;
@@ -153,9 +152,8 @@ TEST_F(GanttChartDialogTest, EveryOptionTheDialogShowsSurvivesOkAndLoadingAgain)
     const auto written = Written();
     EXPECT_EQ(written->GetXScaleTickLabelAngle(/*primary=*/false), c.angleIndex * 15) << "the milestone labels";
     EXPECT_EQ(written->GetXScaleTickLabelAngle(/*primary=*/true), CGanttChartProxy().GetXScaleTickLabelAngle(true));
-    const auto page = PageOf(dialog->GetGraphHtml());
-    const std::u16string id = platform::FromUtf8(OpeningAttributes(dialog->GetGraphHtml())[0].second);
-    Make().LoadFromElement(page->ById(id.c_str()).get());
+    std::u16string id;
+    const auto page = ReloadWritten(id);
     const std::string what = N(c.start) + "/" + N(c.milestones);
     EXPECT_EQ(dialog->cbStartDates->Text(), c.start) << what;
     EXPECT_EQ(dialog->cbDueDates->Text(), c.due) << what;
@@ -174,9 +172,7 @@ TEST_F(GanttChartDialogTest, EveryOptionTheDialogShowsSurvivesOkAndLoadingAgain)
     EXPECT_EQ(dialog->cpBarColor->SelectedColor(), c.color) << what;
     EXPECT_EQ(dialog->ebTitle->Text(), u"Plan & <dates>") << what;
     // Unchanged, OK writes the same options back.
-    const std::string before = GraphXmlOf(Inner(page->ById(id.c_str()).get()));
-    ASSERT_EQ(PressOk(), mrOk);
-    EXPECT_EQ(ChangedOptions(before, GraphXmlOf(Inner(page->ById(id.c_str()).get()))), "True []\n") << what;
+    EXPECT_EQ(OptionsChangedByOk(*page, id), "True []\n") << what;
   }
 }
 

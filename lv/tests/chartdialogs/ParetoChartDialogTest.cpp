@@ -17,7 +17,6 @@
 namespace {
 
 using namespace vcl;
-using chartdialogtest::ChangedOptions;
 using chartdialogtest::Inner;
 using chartdialogtest::Items;
 using chartdialogtest::OpeningAttributes;
@@ -144,9 +143,8 @@ TEST_F(ParetoChartDialogTest, EveryOptionTheDialogShowsSurvivesOkAndLoadingAgain
       Click(*d.btnOk);
     });
     ASSERT_EQ(result, mrOk);
-    const auto page = PageOf(dialog->GetGraphHtml());
-    const std::u16string id = platform::FromUtf8(OpeningAttributes(dialog->GetGraphHtml())[0].second);
-    Make().LoadFromElement(page->ById(id.c_str()).get());
+    std::u16string id;
+    const auto page = ReloadWritten(id);
     const std::string what = N(c.values) + "/" + N(c.comparison);
     EXPECT_EQ(dialog->cbDataType->ItemIndex(), c.arrangement) << what;
     EXPECT_EQ(dialog->SummaryData(), c.arrangement == Dialog::kSummaryData) << what;
@@ -161,9 +159,7 @@ TEST_F(ParetoChartDialogTest, EveryOptionTheDialogShowsSurvivesOkAndLoadingAgain
     EXPECT_EQ(dialog->cpMainDataBarColor->SelectedColor(), c.main) << what;
     EXPECT_EQ(dialog->cpCompDataBarColor->SelectedColor(), c.comp) << what;
     EXPECT_EQ(dialog->ebXAxisLabel->Text(), u"Causes & \"kinds\"") << what;
-    const std::string before = GraphXmlOf(Inner(page->ById(id.c_str()).get()));
-    ASSERT_EQ(PressOk(), mrOk);
-    EXPECT_EQ(ChangedOptions(before, GraphXmlOf(Inner(page->ById(id.c_str()).get()))), "True []\n") << what;
+    EXPECT_EQ(OptionsChangedByOk(*page, id), "True []\n") << what;
   }
 }
 
