@@ -470,6 +470,10 @@ enum LvStringId : unsigned int {
   IDS_FORM_SELECT_SINGLE_CONTROL = 10122,
   IDS_FORM_PICTURE_FILTER = 10123,
   IDS_FORM_PICTURE_INSERT = 10124,
+  // The chart viewer window's Save dialog.
+  IDS_GRAPH_SAVE_NAME = 10500,
+  IDS_GRAPH_SAVE_FILTER = 10501,
+  IDS_GRAPH_SAVE_TITLE = 10502,
 };
 
 // The text of the id, empty when the table has none.

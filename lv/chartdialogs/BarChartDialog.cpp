@@ -23,19 +23,12 @@ constexpr TColor kGreen = TColor(0x00FF00), kBlue = TColor(0xFF0000), kGrey = TC
 
 std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 
-// The columns of the table whose type passes the mask, in row order.
-std::vector<std::u16string> TableColumns(CFormDocument* form, const std::u16string& table, int types) {
-  std::vector<std::u16string> names;
-  if (form) GetFieldNamesInDataTable(form->GetNoDataXmlDoc(), table.c_str(), names, types, kSingleOrListForms);
-  return names;
-}
-
 }  // namespace
 
 TBarChartPropertyDialog::TBarChartPropertyDialog(TComponent* AOwner)
     : TChartDialogBase(AOwner, u"BarChartPropertyDialog", u"Bar Chart Properties") {
   BuildGeneralPage();
-  BuildLabelsPage();
+  AddLabelsPage(kHelpLabels, u"Bar Chart", u"Data", u"");
   BuildRefLinesPage();
   BuildOptionsPage();
   SetHelpContext(kHelpGeneral);
@@ -50,15 +43,6 @@ void TBarChartPropertyDialog::BuildGeneralPage() {
   cbCompDataValues = AddList(tsGeneral, u"cbCompDataValues", u"&Comparison data values:", 108);
   cbCompDataValues->OnChange = [this](TObject* s) { OnCompDataChange(s); };
   cbXLabels = AddList(tsGeneral, u"cbXLabels", u"&X labels:", 140);
-}
-
-void TBarChartPropertyDialog::BuildLabelsPage() {
-  tsLabels = AddPage(u"tsLabels", u"Labels", kHelpLabels);
-  ebTitle = AddEdit(tsLabels, u"ebTitle", u"&Title:", 12);
-  ebTitle->SetText(u"Bar Chart");
-  ebYAxisLabel = AddEdit(tsLabels, u"ebYAxisLabel", u"&Y axis label:", 44);
-  ebYAxisLabel->SetText(u"Data");
-  ebXAxisLabel = AddEdit(tsLabels, u"ebXAxisLabel", u"&X axis label:", 76);
 }
 
 void TBarChartPropertyDialog::BuildRefLinesPage() {
@@ -97,10 +81,7 @@ void TBarChartPropertyDialog::BuildOptionsPage() {
   cbBarLabelAngle = AddAngleList(tsOptions, u"cbBarLabelAngle", 90);
   cpMainDataBarColor = AddColorBox(tsOptions, u"MainDataBarColor", u"&Main data bar color:", 190, 130, kGreen);
   cpCompDataBarColor = AddColorBox(tsOptions, u"CompDataBarColor", u"&Comparison data bar color:", 190, 162, kBlue);
-  MakeLabel(this, tsOptions, u"lblLegend", u"Legend", 8, 200);
-  cbLegendPos = AddList(tsOptions, u"cbLegendPos", u"&Position:", 220);
-  for (const char16_t* place : {u"Right of the chart", u"Bottom of the chart"}) cbLegendPos->Items().Add(place);
-  cbLegendPos->SetItemIndex(0);
+  cbLegendPos = AddLegendList(tsOptions, 200);
 }
 
 std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::NewModel() const { return std::make_unique<CBarChartProxy>(); }
@@ -110,33 +91,17 @@ void TBarChartPropertyDialog::OnChangeDataSource(TObject*) {
   const int index = cbDataSource->ItemIndex();
   if (index < 0) return UpdateCompColorState();
   const std::u16string table = cbDataSource->Items().Strings(index);
-  const std::vector<std::u16string> numeric = TableColumns(Form(), table, kNumericTypes);
-  const std::vector<std::u16string> labels = TableColumns(Form(), table, kLabelTypes);
-  cbCompDataValues->Items().Add(kNoneEntry);
-  cbXLabels->Items().Add(kNoneEntry);
-  for (const std::u16string& column : numeric) {
-    cbDataValues->Items().Add(column);
-    cbCompDataValues->Items().Add(column);
-  }
-  for (const std::u16string& column : labels) cbXLabels->Items().Add(column);
-  if (!numeric.empty()) cbDataValues->SetItemIndex(0);
-  cbCompDataValues->SetItemIndex(0);
-  cbXLabels->SetItemIndex(0);
+  FillCategoryLists(*cbDataValues, *cbCompDataValues, *cbXLabels, ColumnsOf(table, kNumericTypes, kSingleOrListForms),
+                    ColumnsOf(table, kLabelTypes, kSingleOrListForms));
   UpdateCompColorState();
 }
 
 void TBarChartPropertyDialog::LoadControls(CGraphProxy& graph) {
   auto& model = static_cast<CBarChartProxy&>(graph);
-  ebTitle->SetText(platform::FromUtf8(model.GetTitle()));
-  ebYAxisLabel->SetText(platform::FromUtf8(model.GetYAxisLabel()));
-  ebXAxisLabel->SetText(platform::FromUtf8(model.GetXAxisLabel()));
+  LoadLabels(model);
   SelectText(*cbDataSource, model.GetDataSource());
   OnChangeDataSource(cbDataSource);
-  SelectText(*cbDataValues, model.GetNumberOfSeries() >= 1 ? model.GetSeries(0) : std::string());
-  SelectText(*cbCompDataValues, model.GetNumberOfSeries() >= 2 ? model.GetSeries(1) : std::string());
-  SelectText(*cbXLabels, model.GetXLabel());
-  for (TComboBox* list : {cbCompDataValues, cbXLabels})
-    if (list->ItemIndex() < 0 && list->Items().Count() > 0) list->SetItemIndex(0);
+  LoadCategorySeries(model, *cbDataValues, *cbCompDataValues, *cbXLabels);
   (model.GetXLabelOrder() == CBarChartProxy::xloAsAppeared ? rbSortAsAppeared : rbSortAlphanumeric)->SetChecked(true);
   for (int i = 0; i < model.GetNumberOfRefLines(); ++i) {
     CBarChartProxy::CRefLineData line;
@@ -147,28 +112,17 @@ void TBarChartPropertyDialog::LoadControls(CGraphProxy& graph) {
     gvRefLines->InsertRow(i);
     gvRefLines->SetCells(kColValue, i, shown);
     gvRefLines->SetCells(kColLabel, i, platform::FromUtf8(line.m_sLabel));
-    TColor color;
-    if (i == 0 && ChartColorFromText(line.m_sColor, color)) cpYRefLineColor->SetSelectedColor(color);
+    if (i == 0) LoadColor(*cpYRefLineColor, line.m_sColor);
   }
-  cbBarLabelAngle->SetItemIndex(AngleIndex(model.GetXScaleTickLabelAngle(/*primary=*/true)));
-  const std::vector<std::string>& colors = model.GetBarColors();
-  TColor color;
-  if (colors.size() > 0 && ChartColorFromText(colors[0], color)) cpMainDataBarColor->SetSelectedColor(color);
-  if (colors.size() > 1 && ChartColorFromText(colors[1], color)) cpCompDataBarColor->SetSelectedColor(color);
-  cbLegendPos->SetItemIndex(model.GetShowLegendBelowGraph() ? 1 : 0);
+  LoadCategoryLook(model, *cbBarLabelAngle, *cpMainDataBarColor, *cpCompDataBarColor, *cbLegendPos);
   UpdateCompColorState();
 }
 
 std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::ModelFromControls() {
   auto model = std::make_unique<CBarChartProxy>();
-  model->SetTitle(Utf8(ebTitle->Text()).c_str());
-  model->SetYAxisLabel(Utf8(ebYAxisLabel->Text()).c_str());
-  model->SetXAxisLabel(Utf8(ebXAxisLabel->Text()).c_str());
+  SaveLabels(*model);
   model->SetDataSource(SelectedText(*cbDataSource, ENoneEntry::kIsText).c_str());
-  for (const std::string& column :
-       {SelectedText(*cbDataValues, ENoneEntry::kIsText), SelectedText(*cbCompDataValues, ENoneEntry::kMeansEmpty)})
-    if (!column.empty()) model->AddSeries(column.c_str());
-  model->SetXLabel(SelectedText(*cbXLabels, ENoneEntry::kMeansEmpty).c_str());
+  SaveCategorySeries(*model, *cbDataValues, *cbCompDataValues, *cbXLabels);
   model->SetXLabelOrder(rbSortAlphanumeric->Checked() ? CBarChartProxy::xloAlphanumeric
                                                       : CBarChartProxy::xloAsAppeared);
   const std::string lineColor = ChartColorText(cpYRefLineColor->SelectedColor());
@@ -181,17 +135,12 @@ std::unique_ptr<CGraphProxy> TBarChartPropertyDialog::ModelFromControls() {
     addLine(gvRefLines->Cells(kColValue, row), gvRefLines->Cells(kColLabel, row));
   // A line typed into the input row but not yet accepted counts too.
   addLine(gvRefLines->Columns()[kColValue]->InputValue(), gvRefLines->Columns()[kColLabel]->InputValue());
-  model->SetXScaleTickLabelAngle(/*primary=*/true, SelectedAngle(*cbBarLabelAngle));
-  model->SetBarColors(
-      {ChartColorText(cpMainDataBarColor->SelectedColor()), ChartColorText(cpCompDataBarColor->SelectedColor())});
-  model->SetShowLegendBelowGraph(cbLegendPos->ItemIndex() == 1);
+  SaveCategoryLook(*model, *cbBarLabelAngle, *cpMainDataBarColor, *cpCompDataBarColor, *cbLegendPos);
   return model;
 }
 
 void TBarChartPropertyDialog::UpdateCompColorState() {
-  EnableControlTree(cpCompDataBarColor, cbCompDataValues->ItemIndex() > 0, /*children=*/false);
-  if (TComponent* label = FindComponent(u"lblCompDataBarColor"))
-    static_cast<TControl*>(label)->SetEnabled(cbCompDataValues->ItemIndex() > 0);
+  EnableColorBox(cpCompDataBarColor, cbCompDataValues->ItemIndex() > 0);
 }
 
 void TBarChartPropertyDialog::OnCompDataChange(TObject*) { UpdateCompColorState(); }

@@ -22,10 +22,6 @@ class TBarChartPropertyDialog : public TChartDialogBase {
   vcl::TComboBox* cbDataValues;
   vcl::TComboBox* cbCompDataValues;
   vcl::TComboBox* cbXLabels;
-  vcl::TTabSheet* tsLabels;
-  vcl::TEdit* ebTitle;
-  vcl::TEdit* ebYAxisLabel;
-  vcl::TEdit* ebXAxisLabel;
   vcl::TTabSheet* tsRefLines;
   vcl::TNextGrid* gvRefLines;
   vcl::TBitBtn* btnDeleteRefLine;
@@ -56,7 +52,6 @@ class TBarChartPropertyDialog : public TChartDialogBase {
 
  private:
   void BuildGeneralPage();
-  void BuildLabelsPage();
   void BuildRefLinesPage();
   void BuildOptionsPage();
   void UpdateCompColorState();

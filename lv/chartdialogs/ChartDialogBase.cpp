@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/charts/GraphCtrl.h"
 #include "core/charts/GraphProxy.h"
 #include "core/document/Style.h"
 #include "core/forms/FormDoc.h"
@@ -17,6 +18,7 @@
 #include "lv/formview/Charts.h"
 #include "lv/formview/NameValidation.h"
 #include "lv/mainwindow/DragObjects.h"
+#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/FormatPages.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
@@ -158,6 +160,102 @@ TmbXPJustCombo* TChartDialogBase::AddColorBox(TWinControl* parent, const char16_
   return box;
 }
 
+void TChartDialogBase::AddLabelsPage(int helpContext, const char16_t* title, const char16_t* yAxis,
+                                     const char16_t* xAxis) {
+  tsLabels = AddPage(u"tsLabels", u"Labels", helpContext);
+  ebTitle = AddEdit(tsLabels, u"ebTitle", u"&Title:", 12);
+  ebTitle->SetText(title);
+  ebYAxisLabel = AddEdit(tsLabels, u"ebYAxisLabel", u"&Y axis label:", 44);
+  ebYAxisLabel->SetText(yAxis);
+  ebXAxisLabel = AddEdit(tsLabels, u"ebXAxisLabel", u"&X axis label:", 76);
+  ebXAxisLabel->SetText(xAxis);
+}
+
+void TChartDialogBase::LoadLabels(const CGraphProxy& model) {
+  ebTitle->SetText(platform::FromUtf8(model.GetTitle()));
+  ebYAxisLabel->SetText(platform::FromUtf8(model.GetYAxisLabel()));
+  ebXAxisLabel->SetText(platform::FromUtf8(model.GetXAxisLabel()));
+}
+
+void TChartDialogBase::SaveLabels(CGraphProxy& model) const {
+  model.SetTitle(platform::ToUtf8(ebTitle->Text()).c_str());
+  model.SetYAxisLabel(platform::ToUtf8(ebYAxisLabel->Text()).c_str());
+  model.SetXAxisLabel(platform::ToUtf8(ebXAxisLabel->Text()).c_str());
+}
+
+std::vector<std::u16string> TChartDialogBase::ColumnsOf(const std::u16string& table, int types, int forms) const {
+  std::vector<std::u16string> names;
+  if (FForm) GetFieldNamesInDataTable(FForm->GetNoDataXmlDoc(), table.c_str(), names, types, forms);
+  return names;
+}
+
+void TChartDialogBase::FillList(TComboBox& list, const std::vector<std::u16string>& columns, ENoneEntry none) {
+  list.Items().Clear();
+  if (none == ENoneEntry::kMeansEmpty) list.Items().Add(kNoneEntry);
+  for (const std::u16string& column : columns) list.Items().Add(column);
+}
+
+void TChartDialogBase::EnableColorBox(TmbXPJustCombo* box, bool enable) {
+  EnableControlTree(box, enable, /*children=*/false);
+  const std::u16string name = box->Name();
+  if (TComponent* label = FindComponent(u"lbl" + name.substr(2))) static_cast<TControl*>(label)->SetEnabled(enable);
+}
+
+void TChartDialogBase::FillCategoryLists(TComboBox& values, TComboBox& comparison, TComboBox& labels,
+                                         const std::vector<std::u16string>& valueColumns,
+                                         const std::vector<std::u16string>& labelColumns) {
+  FillList(values, valueColumns, ENoneEntry::kIsText);
+  FillList(comparison, valueColumns, ENoneEntry::kMeansEmpty);
+  FillList(labels, labelColumns, ENoneEntry::kMeansEmpty);
+  if (!valueColumns.empty()) values.SetItemIndex(0);
+  comparison.SetItemIndex(0);
+  labels.SetItemIndex(0);
+}
+
+void TChartDialogBase::LoadCategorySeries(const CCategoryChartProxy& model, TComboBox& values, TComboBox& comparison,
+                                          TComboBox& labels) {
+  SelectText(values, model.GetNumberOfSeries() >= 1 ? model.GetSeries(0) : std::string());
+  SelectTextOrNone(comparison, model.GetNumberOfSeries() >= 2 ? model.GetSeries(1) : std::string());
+  SelectTextOrNone(labels, model.GetXLabel());
+}
+
+void TChartDialogBase::SaveCategorySeries(CCategoryChartProxy& model, const TComboBox& values,
+                                          const TComboBox& comparison, const TComboBox& labels) {
+  for (const std::string& column :
+       {SelectedText(values, ENoneEntry::kIsText), SelectedText(comparison, ENoneEntry::kMeansEmpty)})
+    if (!column.empty()) model.AddSeries(column.c_str());
+  model.SetXLabel(SelectedText(labels, ENoneEntry::kMeansEmpty).c_str());
+}
+
+void TChartDialogBase::LoadCategoryLook(const CCategoryChartProxy& model, TComboBox& angle, TmbXPJustCombo& main,
+                                        TmbXPJustCombo& comparison, TComboBox& legend) {
+  angle.SetItemIndex(AngleIndex(model.GetXScaleTickLabelAngle(/*primary=*/true)));
+  const std::vector<std::string>& colors = model.GetBarColors();
+  if (colors.size() > 0) LoadColor(main, colors[0]);
+  if (colors.size() > 1) LoadColor(comparison, colors[1]);
+  legend.SetItemIndex(model.GetShowLegendBelowGraph() ? 1 : 0);
+}
+
+void TChartDialogBase::SaveCategoryLook(CCategoryChartProxy& model, const TComboBox& angle, const TmbXPJustCombo& main,
+                                        const TmbXPJustCombo& comparison, const TComboBox& legend) {
+  model.SetXScaleTickLabelAngle(/*primary=*/true, SelectedAngle(angle));
+  model.SetBarColors({ChartColorText(main.SelectedColor()), ChartColorText(comparison.SelectedColor())});
+  model.SetShowLegendBelowGraph(legend.ItemIndex() == 1);
+}
+
+TComboBox* TChartDialogBase::AddLegendList(TWinControl* parent, int top) {
+  MakeLabel(this, parent, u"lblLegend", u"Legend", 8, top);
+  TComboBox* list = AddList(parent, u"cbLegendPos", u"&Position:", top + 20);
+  for (const char16_t* place : {u"Right of the chart", u"Bottom of the chart"}) list->Items().Add(place);
+  list->SetItemIndex(0);
+  return list;
+}
+
+void TChartDialogBase::LoadColor(TmbXPJustCombo& box, const std::string& text) {
+  TColor color;
+  if (ChartColorFromText(text, color)) box.SetSelectedColor(color);
+}
+
 TNextGrid* TChartDialogBase::AddLineGrid(TWinControl* parent, const char16_t* name, int left, int top, int width,
                                          int height) {
   auto* grid = MakeControl<TNextGrid>(this, parent, name, left, top, width, height);
@@ -168,8 +266,8 @@ TNextGrid* TChartDialogBase::AddLineGrid(TWinControl* parent, const char16_t* na
   return grid;
 }
 
-TComboBox* TChartDialogBase::AddAngleList(TWinControl* parent, const char16_t* name, int top) {
-  TComboBox* list = AddList(parent, name, u"A&ngle:", top);
+TComboBox* TChartDialogBase::AddAngleList(TWinControl* parent, const char16_t* name, int top, const char16_t* label) {
+  TComboBox* list = AddList(parent, name, label, top);
   list->SetWidth(60);
   for (int angle = 0; angle <= 90; angle += 15) list->Items().Add(Decimal(angle));
   list->SetItemIndex(0);
@@ -197,6 +295,11 @@ void TChartDialogBase::SelectText(TComboBox& list, const std::string& text) {
   list.SetItemIndex(-1);
 }
 
+void TChartDialogBase::SelectTextOrNone(TComboBox& list, const std::string& text) {
+  SelectText(list, text);
+  if (list.ItemIndex() < 0 && list.Items().Count() > 0) list.SetItemIndex(0);
+}
+
 void TChartDialogBase::SetGraphName(const std::u16string& name) { ebGraphName->SetText(name); }
 
 std::u16string TChartDialogBase::GetGraphName() const { return ebGraphName->Text(); }
@@ -205,10 +308,13 @@ void TChartDialogBase::SetFormDocument(CFormDocument* form) {
   FForm = form;
   std::set<std::u16string> tables;
   if (form) GetDataTableNames(form->GetNoDataXmlDoc(), tables);
-  for (const std::u16string& table : tables) cbDataSource->Items().Add(table);
-  if (tables.empty()) return;
-  cbDataSource->SetItemIndex(0);
-  OnChangeDataSource(cbDataSource);
+  const std::vector<std::u16string> listed(tables.begin(), tables.end());
+  FillList(*cbDataSource, listed, ENoneEntry::kIsText);
+  if (!listed.empty()) {
+    cbDataSource->SetItemIndex(0);
+    OnChangeDataSource(cbDataSource);
+  }
+  OnTablesListed(listed);
 }
 
 void TChartDialogBase::LoadFromElement(IHTMLElement* element) {

@@ -20,6 +20,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+class CCategoryChartProxy;
 class CFormDocument;
 class CGraphProxy;
 class TFormIdle;
@@ -74,6 +75,11 @@ class TChartDialogBase : public vcl::TForm {
   vcl::TTabSheet* tsGeneral;
   vcl::TEdit* ebGraphName;
   vcl::TComboBox* cbDataSource;
+  // The "Labels" page, made by the kind with AddLabelsPage.
+  vcl::TTabSheet* tsLabels = nullptr;
+  vcl::TEdit* ebTitle = nullptr;
+  vcl::TEdit* ebYAxisLabel = nullptr;
+  vcl::TEdit* ebXAxisLabel = nullptr;
   vcl::TBitBtn* btnHelp;
   vcl::TButton* btnOk;
   vcl::TButton* btnCancel;
@@ -89,6 +95,8 @@ class TChartDialogBase : public vcl::TForm {
   // The posted step of the dialog's grid; nothing by default.
   virtual void RunPostedStep(int /*step*/) {}
   virtual void OnIdle(vcl::TObject* /*Sender*/) {}
+  // The form's data tables, once listed as data sources; for a kind's other table lists.
+  virtual void OnTablesListed(const std::vector<std::u16string>& /*tables*/) {}
 
   // A page of the page control with its help context.
   vcl::TTabSheet* AddPage(const char16_t* name, const char16_t* caption, int helpContext);
@@ -98,10 +106,43 @@ class TChartDialogBase : public vcl::TForm {
   // A colour box with its menu and palette; `stem` names the parts.
   vcl::TmbXPJustCombo* AddColorBox(vcl::TWinControl* parent, const char16_t* stem, const char16_t* label, int left,
                                    int top, vcl::TColor color);
+  // The "Labels" page: the title and the two axis labels with their first texts.
+  void AddLabelsPage(int helpContext, const char16_t* title, const char16_t* yAxis, const char16_t* xAxis);
+  void LoadLabels(const CGraphProxy& model);
+  void SaveLabels(CGraphProxy& model) const;
+  // The columns of the form's table whose type and form pass the masks, in row order.
+  std::vector<std::u16string> ColumnsOf(const std::u16string& table, int types, int forms) const;
+  // Replaces the list's entries by the columns, after a "(None)" entry with kMeansEmpty.
+  enum class ENoneEntry { kIsText, kMeansEmpty };
+  static void FillList(vcl::TComboBox& list, const std::vector<std::u16string>& columns, ENoneEntry none);
+  // Enables or greys a colour box made by AddColorBox with its label.
+  void EnableColorBox(vcl::TmbXPJustCombo* box, bool enable);
+  // The value, comparison and label lists of a category chart refilled: the first value
+  // column chosen, "(None)" first and chosen in the other two.
+  static void FillCategoryLists(vcl::TComboBox& values, vcl::TComboBox& comparison, vcl::TComboBox& labels,
+                                const std::vector<std::u16string>& valueColumns,
+                                const std::vector<std::u16string>& labelColumns);
+  // The series and label column of a category chart: main, comparison ("(None)": none)
+  // and label column, each found without regard to case.
+  static void LoadCategorySeries(const CCategoryChartProxy& model, vcl::TComboBox& values, vcl::TComboBox& comparison,
+                                 vcl::TComboBox& labels);
+  static void SaveCategorySeries(CCategoryChartProxy& model, const vcl::TComboBox& values,
+                                 const vcl::TComboBox& comparison, const vcl::TComboBox& labels);
+  // The look of a category chart: the primary label angle, the two bar colours (both
+  // always written) and the legend below (index 1) or to the right.
+  static void LoadCategoryLook(const CCategoryChartProxy& model, vcl::TComboBox& angle, vcl::TmbXPJustCombo& main,
+                               vcl::TmbXPJustCombo& comparison, vcl::TComboBox& legend);
+  static void SaveCategoryLook(CCategoryChartProxy& model, const vcl::TComboBox& angle, const vcl::TmbXPJustCombo& main,
+                               const vcl::TmbXPJustCombo& comparison, const vcl::TComboBox& legend);
+  // The legend list under its "Legend" heading: to the right (0) or below the chart (1).
+  vcl::TComboBox* AddLegendList(vcl::TWinControl* parent, int top);
+  // A stored colour text into the box; an empty text leaves the box as it is.
+  static void LoadColor(vcl::TmbXPJustCombo& box, const std::string& text);
   // The reference-line style grid: text columns, several rows selectable, an input row.
   vcl::TNextGrid* AddLineGrid(vcl::TWinControl* parent, const char16_t* name, int left, int top, int width, int height);
   // The angle list "0" to "90" in steps of 15 with its label and "degrees", "0" chosen.
-  vcl::TComboBox* AddAngleList(vcl::TWinControl* parent, const char16_t* name, int top);
+  vcl::TComboBox* AddAngleList(vcl::TWinControl* parent, const char16_t* name, int top,
+                               const char16_t* label = u"A&ngle:");
   // The entry that shows an angle: 15 to 90 in steps of 15 their own, anything else "0".
   static int AngleIndex(int angle);
   // The chosen entry read as a whole number; 0 when it is none.
@@ -112,10 +153,11 @@ class TChartDialogBase : public vcl::TForm {
 
   // The selected text of a list; empty when nothing is selected, and for the "(None)"
   // entry at index 0 with kMeansEmpty.
-  enum class ENoneEntry { kIsText, kMeansEmpty };
   static std::string SelectedText(const vcl::TComboBox& list, ENoneEntry none);
   // Selects the first entry equal to the text without regard to case; none clears the choice.
   static void SelectText(vcl::TComboBox& list, const std::string& text);
+  // The same, choosing the "(None)" entry at index 0 when the text is not found.
+  static void SelectTextOrNone(vcl::TComboBox& list, const std::string& text);
 
   static constexpr const char16_t* kNoneEntry = u"(None)";
 

@@ -19,6 +19,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/ShellUtil.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
@@ -279,35 +280,13 @@ void TCoachViewer::CreateComponents() {
 }
 
 void TCoachViewer::CreateToolbar() {
-  tbCoach = new TTBXToolbar(this);
-  tbCoach->SetName(u"tbCoach");
-  tbCoach->SetCaption(u"Main");
-  tbCoach->SetCanFloat(false);
-  if (UIModule) tbCoach->SetImages(UIModule->imlStandard);
-  struct ItemRow {
-    TMenuItem* TCoachViewer::*field;
-    const char16_t* name;
-    const char16_t* caption;
-    int image;
-    const char16_t* shortCut;
-  };
-  static constexpr ItemRow kItems[] = {{&TCoachViewer::tbiSave, u"tbiSave", u"Save", 2, u"Ctrl+S"},
-                                       {&TCoachViewer::tbiPrint, u"tbiPrint", u"Print", 3, u"Ctrl+P"},
-                                       {&TCoachViewer::tbiCopy, u"tbiCopy", u"Copy", 6, u"Ctrl+C"}};
-  for (const ItemRow& row : kItems) {
-    auto* item = new TTBXItem(this);
-    item->SetName(row.name);
-    item->SetCaption(row.caption);
-    item->SetHint(row.caption);
-    item->SetImageIndex(row.image);
-    item->SetShortCut(TextToShortCut(row.shortCut));
-    tbCoach->Items()->Add(item);
-    this->*row.field = item;
-  }
+  const TPageToolbarItems items = MakePageToolbar(this, tbDock, u"tbCoach", tbCoach);
+  tbiSave = items.save;
+  tbiPrint = items.print;
+  tbiCopy = items.copy;
   tbiSave->OnClick = [this](TObject* sender) { OnSaveClick(sender); };
   tbiPrint->OnClick = [this](TObject* sender) { OnPrintClick(sender); };
   tbiCopy->OnClick = [this](TObject* sender) { OnCopyClick(sender); };
-  tbCoach->SetCurrentDock(tbDock);  // docked once its items are there, so that it is sized for them
   OnShortCut = [this](TMsg& message, bool& handled) { IsCoachShortCut(message, handled); };
   aeCoach = new TApplicationEvents(this);
   aeCoach->SetName(u"aeCoach");
@@ -315,32 +294,14 @@ void TCoachViewer::CreateToolbar() {
 }
 
 void TCoachViewer::IsCoachShortCut(TMsg& message, bool& handled) {
-  // The key pipeline gives the shift state of a key message in lParam.
-  if (!(static_cast<TShiftState>(message.lParam) & ssCtrl)) return;
-  TMenuItem* item = nullptr;
-  switch (message.wParam) {
-    case 'C': item = tbiCopy; break;
-    case 'S': item = tbiSave; break;
-    case 'P': item = tbiPrint; break;
-    default: handled = false; return;
-  }
-  handled = true;
-  item->Click();  // may show a modal dialog; the window stays
+  RunPageShortCut({tbiSave, tbiPrint, tbiCopy}, message, handled);
 }
 
 void TCoachViewer::aeCoachMessage(TMsg& message, bool& handled) {
-  if (message.message != vcl::WM_KEYDOWN || !IsPageWindow(message.hwnd)) return;
+  if (message.message != vcl::WM_KEYDOWN || !IsBrowserPageWindow(wbBrowser, message.hwnd)) return;
   bool taken = false;
   IsCoachShortCut(message, taken);
   if (taken) handled = true;
-}
-
-bool TCoachViewer::IsPageWindow(HWND window) const {
-  TBrowserServer* server = wbBrowser ? wbBrowser->ServerWindow() : nullptr;
-  if (!server || !window) return false;
-  if (window == server->Handle() || (server->Parent() && window == server->Parent()->Handle())) return true;
-  TWinControl* control = FindControl(window);
-  return control && control->Parent() == server;
 }
 
 TCoachViewer::~TCoachViewer() {

@@ -146,8 +146,6 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   void OpenStatisticsHelp(std::u16string_view context);
   void OnDocumentComplete();
   void ShowPrimaryContent();
-  // Whether the window is the page's document view, its server or a child of the server.
-  bool IsPageWindow(vcl::HWND window) const;
 
   CDocHostUIHandlerImpl* m_pHostHandler = nullptr;  // one reference held
   CCustomHelp* m_pCoach = nullptr;                  // not owned

@@ -23,24 +23,15 @@
 namespace {
 
 using namespace vcl;
+using chartdialogtest::ChangedOptions;
+using chartdialogtest::Inner;
+using chartdialogtest::Items;
 using chartdialogtest::OpeningAttributes;
 using formviewtest::N;
 using vcltest::Choose;
 using vcltest::Click;
 using Dialog = TBarChartPropertyDialog;
 using BarChartDialogTest = chartdialogtest::ChartDialogTest<Dialog>;
-
-std::vector<std::u16string> Items(const TComboBox& list) {
-  std::vector<std::u16string> items;
-  for (int i = 0; i < list.Items().Count(); ++i) items.push_back(list.Items().Strings(i));
-  return items;
-}
-
-std::u16string Inner(IHTMLElement* element) {
-  ATL::CComBSTR inner;
-  element->get_innerHTML(&inner.m_str);
-  return inner.m_str ? std::u16string(inner.m_str, inner.Length()) : std::u16string();
-}
 
 std::u16string User(double value) { return groundwork::DoubleToStr(value, groundwork::eUserFormat); }
 
@@ -139,9 +130,8 @@ TEST_F(BarChartDialogTest, EveryOptionTheDialogShowsSurvivesOkAndLoadingAgain) {
       Click(*dialog->btnOk);
     });
     ASSERT_EQ(result, mrOk);
-    const auto page = PageOf(dialog->GetGraphHtml());
-    const std::u16string id = platform::FromUtf8(OpeningAttributes(dialog->GetGraphHtml())[0].second);
-    Make().LoadFromElement(page->ById(id.c_str()).get());
+    std::u16string id;
+    const auto page = ReloadWritten(id);
     const std::string what = N(c.values);
     EXPECT_EQ(dialog->cbDataSource->Text(), c.source) << what;
     EXPECT_EQ(dialog->cbDataValues->Text(), c.values) << what;
@@ -231,18 +221,6 @@ TEST_F(BarChartDialogTest, AStoredChartKeepsItsIdAndSizeAndOkReplacesItEvenUncha
 // Python's xml.etree compares the top group's "clv:" options of a stored chart with those
 // OK writes back unchanged: every option the dialog shows survives.
 TEST_F(BarChartDialogTest, OkOnAnUnchangedChartKeepsEveryOptionItShows) {
-  const std::string script =
-      "import sys, xml.etree.ElementTree as E\n"
-      "def opts(f):\n"
-      "  g = E.parse(f).getroot().find('{urn:schemas-microsoft-com:vml}group')\n"
-      "  return {k: v for k, v in g.attrib.items() if 'clv' in k.lower() or k.startswith('{http')}\n"
-      "a, b = opts(sys.argv[1]), opts(sys.argv[2])\n"
-      "print(len(a) > 0, sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k)))\n";
-  const auto write = [](const std::string& name, const std::string& xml) {
-    const std::string file = lvtest::FreshPath("chartdialogs/" + name);
-    std::ofstream(file, std::ios::binary) << xml;
-    return file;
-  };
   for (int set = 0; set < 2; ++set) {
     CBarChartProxy model;
     model.SetTitle(set ? "Units & \"targets\" <by region>" : "Plain");
@@ -258,12 +236,10 @@ TEST_F(BarChartDialogTest, OkOnAnUnchangedChartKeepsEveryOptionItShows) {
     model.SetShowLegendBelowGraph(set == 1);
     if (set) model.AddRefLine({"12.5", "Goal", "#FF8000"});
     auto page = PageOfModel(model, u"Stored", EChartKind::kBar);
-    const std::string before = write("before.xml", GraphXmlOf(Inner(page->ById(u"k").get())));
+    const std::string before = GraphXmlOf(Inner(page->ById(u"k").get()));
     Make().LoadFromElement(page->ById(u"k").get());
     ASSERT_EQ(PressOk(), mrOk);
-    const std::string after = write("after.xml", GraphXmlOf(Inner(page->ById(u"k").get())));
-    EXPECT_EQ(lvtest::RunTool("python3 -c " + lvtest::ShellQuoted(script) + " " + before + " " + after), "True []\n")
-        << set;
+    EXPECT_EQ(ChangedOptions(before, GraphXmlOf(Inner(page->ById(u"k").get()))), "True []\n") << set;
   }
 }
 

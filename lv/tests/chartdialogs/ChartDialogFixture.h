@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -16,9 +17,13 @@
 #include "core/charts/GraphProxy.h"
 #include "groundwork/ClvNamespace.h"
 #include "lv/chartdialogs/ChartDialogBase.h"
+#include "lv/formview/Charts.h"
 #include "lv/tests/formdialogs/ControlDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/StdCtrls.h"
+#include "testkit/TestFiles.h"
 
 namespace chartdialogtest {
 
@@ -44,6 +49,37 @@ inline std::vector<std::pair<std::string, std::string>> OpeningAttributes(const 
   return found;
 }
 
+inline std::vector<std::u16string> Items(const vcl::TComboBox& list) {
+  std::vector<std::u16string> items;
+  for (int i = 0; i < list.Items().Count(); ++i) items.push_back(list.Items().Strings(i));
+  return items;
+}
+
+inline std::u16string Inner(IHTMLElement* element) {
+  ATL::CComBSTR inner;
+  element->get_innerHTML(&inner.m_str);
+  return inner.m_str ? std::u16string(inner.m_str, inner.Length()) : std::u16string();
+}
+
+// Python's xml.etree reads the "clv:" options of the top VML group of two wrapped charts:
+// "True []" when the first has options and the second has the same.
+inline std::string ChangedOptions(const std::string& beforeXml, const std::string& afterXml) {
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "def opts(f):\n"
+      "  g = E.parse(f).getroot().find('{urn:schemas-microsoft-com:vml}group')\n"
+      "  return {k: v for k, v in g.attrib.items() if 'clv' in k.lower() or k.startswith('{http')}\n"
+      "a, b = opts(sys.argv[1]), opts(sys.argv[2])\n"
+      "print(len(a) > 0, sorted(k for k in set(a) | set(b) if a.get(k) != b.get(k)))\n";
+  const auto write = [](const std::string& name, const std::string& xml) {
+    const std::string file = lvtest::FreshPath("chartdialogs/" + name);
+    std::ofstream(file, std::ios::binary) << xml;
+    return file;
+  };
+  return lvtest::RunTool("python3 -c " + lvtest::ShellQuoted(script) + " " + write("before.xml", beforeXml) + " " +
+                         write("after.xml", afterXml));
+}
+
 template <class Dialog>
 class ChartDialogTest : public formdialogtest::ControlDialogTest<Dialog> {
  protected:
@@ -51,9 +87,11 @@ class ChartDialogTest : public formdialogtest::ControlDialogTest<Dialog> {
   void SetUp() override {
     Base::SetUp();
     const std::string html =
-        std::string("<html xmlns:clv=\"") + groundwork::kClvNamespaceURI + "\">" + kFormHtml + "</html>";
+        std::string("<html xmlns:clv=\"") + groundwork::kClvNamespaceURI + "\">" + FormBody() + "</html>";
     this->form->SetData(html.c_str(), nullptr, /*rebuild=*/true);
   }
+  // The form's body; the tables of kFormHtml unless a kind needs others.
+  virtual std::string FormBody() const { return kFormHtml; }
   // A page holding one chart element "k" of the markup.
   std::unique_ptr<formviewtest::Page> PageOf(const std::u16string& chartHtml) {
     return std::make_unique<formviewtest::Page>("<html><body>" + platform::ToUtf8(chartHtml) + "</body></html>");
@@ -63,6 +101,21 @@ class ChartDialogTest : public formdialogtest::ControlDialogTest<Dialog> {
     CGraphSize size(500, 300);
     const std::u16string vml = platform::FromUtf8(model.CreateGraph(/*designMode=*/true, &size));
     return PageOf(MakeChartElementHtml(u"k", name, 500, 300, kind, vml));
+  }
+  // The element OK made, on a page of its own, loaded into a fresh dialog; its id in `id`.
+  std::unique_ptr<formviewtest::Page> ReloadWritten(std::u16string& id) {
+    const std::u16string html = this->dialog->GetGraphHtml();
+    auto page = PageOf(html);
+    id = platform::FromUtf8(OpeningAttributes(html)[0].second);
+    this->Make().LoadFromElement(page->ById(id.c_str()).get());
+    return page;
+  }
+  // OK on the loaded chart left as it is: what python reads as changed among its options
+  // ("True []": nothing).
+  std::string OptionsChangedByOk(formviewtest::Page& page, const std::u16string& id) {
+    const std::string before = GraphXmlOf(Inner(page.ById(id.c_str()).get()));
+    if (PressOk() != vcl::mrOk) return "no OK";
+    return ChangedOptions(before, GraphXmlOf(Inner(page.ById(id.c_str()).get())));
   }
   // The dialog's OK; the modal result.
   int PressOk() {

@@ -1,0 +1,487 @@
+#include "lv/chartdialogs/GraphViewer.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "core/document/Document.h"
+#include "core/document/PageSetup.h"
+#include "groundwork/DebugHelper.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/ResourceUtil.h"
+#include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/htmlview/HtmlFunctionObject.h"
+#include "lv/htmlview/HtmlViewUtils.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/services/PageProducer.h"
+#include "lv/services/PrintService.h"
+#include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/PageToolbar.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtml.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "presenters/application/ConfigurationService.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlStreams.h"
+#include "webtext/io/HtmlUtil.h"
+#include "webtext/io/MhtCreator.h"
+#include "webtext/io/SharedUtil.h"
+
+using namespace vcl;
+using platform::ComPtr;
+
+namespace {
+
+constexpr const char16_t* kTabPrefix = u"tab:";
+constexpr const char16_t* kChartPrefix = u"graph:";
+constexpr std::uint16_t kPrintControlWord = 0x133F;
+
+std::u16string Text(const ATL::CComBSTR& text) {
+  return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();
+}
+
+std::u16string IdOf(IHTMLElement* element) {
+  ATL::CComBSTR id;
+  if (element) element->get_id(&id.m_str);
+  return Text(id);
+}
+
+// The number of a tab id from its fifth character on; 0 when that is no integer.
+int TabNumber(const std::u16string& id) {
+  return id.size() > 4 ? groundwork::BaseStrToInt(id.substr(4).c_str(), 0) : 0;
+}
+
+void SetDisplay(IUnknown* document, const std::u16string& id, const char16_t* display) {
+  ComPtr<IHTMLElement> element;
+  FindElementByID(id, document, ComOut(element));
+  if (!element) return;
+  ComPtr<IHTMLStyle> style;
+  element->get_style(ComOut(style));
+  if (style) style->put_display(ATL::CComBSTR(display));
+}
+
+void SetClass(IHTMLElement* element, const char16_t* name) { element->put_className(ATL::CComBSTR(name)); }
+
+std::u16string ClassOf(IHTMLElement* element) {
+  ATL::CComBSTR name;
+  element->get_className(&name.m_str);
+  return Text(name);
+}
+
+// The SPAN elements inside the tab block, in document order.
+std::vector<ComPtr<IHTMLElement>> Tabs(IUnknown* document) {
+  std::vector<ComPtr<IHTMLElement>> tabs;
+  ComPtr<IHTMLElement> block;
+  FindElementByID(u"tabnav", document, ComOut(block));
+  if (!block) return tabs;
+  CHtmlElemFindByTagName spans(u"SPAN", /*stopAtFirst=*/false);
+  IterateHtmlDocDown(block.get(), &spans);
+  for (int i = 0; i < spans.GetNumberOfElements(); ++i) {
+    ComPtr<IHTMLElement> span;
+    spans.GetElement(ComOut(span), i);
+    if (span) tabs.push_back(span);
+  }
+  return tabs;
+}
+
+// The chart elements of the document.
+std::vector<ComPtr<IHTMLElement>> Charts(IDispatch* document) {
+  std::vector<ComPtr<IHTMLElement>> charts;
+  CHtmlElemFindByAttribute finder(u"clv:control", u"graph", /*stopAtFirst=*/false);
+  IterateHtmlDoc(document, &finder);
+  for (int i = 0; i < finder.GetNumberOfElements(); ++i) {
+    ComPtr<IHTMLElement> chart;
+    finder.GetElement(ComOut(chart), i);
+    if (chart) charts.push_back(chart);
+  }
+  return charts;
+}
+
+bool HasFixedSize(IHTMLElement* chart) {
+  ComPtr<IHTMLStyle> style;
+  chart->get_style(ComOut(style));
+  if (!style) return false;
+  VARIANT width{}, height{};
+  style->get_width(&width);
+  style->get_height(&height);
+  const bool fixed = width.vt == VT_BSTR && height.vt == VT_BSTR && width.bstrVal && height.bstrVal &&
+                     platform::SysStringLen(width.bstrVal) > 0 && platform::SysStringLen(height.bstrVal) > 0;
+  platform::VariantClear(&width);
+  platform::VariantClear(&height);
+  return fixed;
+}
+
+}  // namespace
+
+// ---- CGraphManager --------------------------------------------------------------------
+
+CGraphManager::~CGraphManager() {
+  for (auto& [id, viewer] : m_viewers)
+    if (viewer) viewer->ForgetManager();
+}
+
+bool CGraphManager::AddViewer(const std::u16string& id, TGraphViewer* viewer) {
+  if (!viewer || id.empty()) return false;
+  return m_viewers.emplace(id, viewer).second;
+}
+
+bool CGraphManager::RemoveViewer(const std::u16string& id) { return !id.empty() && m_viewers.erase(id) > 0; }
+
+bool CGraphManager::HasViewer(const std::u16string& id) { return m_viewers.count(id) != 0; }
+
+TGraphViewer* CGraphManager::GetViewer(const std::u16string& id) const {
+  const auto found = m_viewers.find(id);
+  return found == m_viewers.end() ? nullptr : found->second;
+}
+
+IHTMLDocument3* CGraphManager::GetViewerPage(const std::u16string& id) {
+  TGraphViewer* viewer = GetViewer(id);
+  return viewer ? viewer->Page() : nullptr;
+}
+
+void CGraphManager::SetVisibility(const std::u16string& id, EVisibility visibility) {
+  if (m_viewers.empty()) return;
+  const auto apply = [visibility](TGraphViewer* viewer) {
+    if (!viewer) return;
+    if (visibility == EVisibility::kHide) return viewer->Hide();
+    viewer->Show();
+    viewer->BringToFront();
+  };
+  if (id == kAllViewers) {
+    for (auto& [key, viewer] : m_viewers) apply(viewer);
+    return;
+  }
+  apply(GetViewer(id));
+}
+
+void CGraphManager::ShowViewer(const std::u16string& id) { SetVisibility(id, EVisibility::kShow); }
+
+void CGraphManager::HideViewer(const std::u16string& id) { SetVisibility(id, EVisibility::kHide); }
+
+void CGraphManager::RaiseViewer(const std::u16string& id) {
+  TGraphViewer* viewer = GetViewer(id);
+  if (!viewer) return;
+  if (viewer->WindowState() == wsMinimized) viewer->SetWindowState(wsNormal);
+  viewer->BringToFront();
+}
+
+void CGraphManager::ActivateViewer(const std::u16string& id) {
+  TGraphViewer* viewer = GetViewer(id);
+  if (!viewer) return;
+  RaiseViewer(id);
+  viewer->SetFocus();
+}
+
+void CGraphManager::CloseAllViewers() {
+  while (!m_viewers.empty()) {
+    TGraphViewer* viewer = m_viewers.begin()->second;
+    m_viewers.erase(m_viewers.begin());
+    if (!viewer) continue;
+    viewer->ForgetManager();
+    delete viewer;
+  }
+}
+
+// ---- TGraphViewer ---------------------------------------------------------------------
+
+TGraphViewer::TGraphViewer(TComponent* owner) : TForm(owner) {
+  CreateComponents();
+  m_hostHandler = new CDocHostUIHandlerImpl(wbGraph);
+  m_hostHandler->AddRef();
+  wbGraph->Browser().SetHostHandler(m_hostHandler);
+  m_pageProducer = std::make_unique<CBitmapPageProducer>(this);
+  if (auto* configuration =
+          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid))
+    m_dialogViewModel.reset(configuration->CreateGenericDialogViewModel());
+}
+
+TGraphViewer::~TGraphViewer() {
+  aeGraphView->OnMessage = nullptr;
+  delete wbGraph;
+  wbGraph = nullptr;
+  m_hostHandler->Release();
+}
+
+void TGraphViewer::CreateComponents() {
+  SetName(u"GraphViewer");
+  SetCaption(u"Graph Viewer");
+  SetClientWidth(640);
+  SetClientHeight(460);
+  SetPosition(poDefault);
+  tbDock = new TTBXDock(this);
+  tbDock->SetName(u"tbDock");
+  tbDock->SetPosition(dpTop);
+  tbDock->SetHeight(26);
+  tbDock->SetParent(this);
+  CreateToolbar();
+  wbGraph = new TCppWebBrowser(this);
+  wbGraph->SetName(u"wbGraph");
+  wbGraph->SetAlign(alClient);
+  wbGraph->SetParent(this);
+  wbGraph->OnDocumentComplete = [this](TObject*, IDispatch*, const VARIANT*) { OnDocumentComplete(); };
+  wbGraph->Browser().AllowFolder(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)), /*trusted=*/true);
+  dlgSaveAs = new TSaveDialog(this);
+  dlgSaveAs->SetName(u"dlgSaveAs");
+  OnShow = [this](TObject* sender) { OnFormShow(sender); };
+  OnClose = [this](TObject* sender, TCloseAction& action) { OnFormClose(sender, action); };
+}
+
+void TGraphViewer::CreateToolbar() {
+  const TPageToolbarItems items = MakePageToolbar(this, tbDock, u"tbGraph", tbGraph);
+  tbiSave = items.save;
+  tbiPrint = items.print;
+  tbiCopy = items.copy;
+  tbiSave->OnClick = [this](TObject* sender) { OnSaveClick(sender); };
+  tbiPrint->OnClick = [this](TObject* sender) { OnPrintClick(sender); };
+  tbiCopy->OnClick = [this](TObject* sender) { OnCopyClick(sender); };
+  OnShortCut = [this](TMsg& message, bool& handled) { IsGraphShortCut(message, handled); };
+  aeGraphView = new TApplicationEvents(this);
+  aeGraphView->SetName(u"aeGraphView");
+  aeGraphView->OnMessage = [this](TMsg& message, bool& handled) { aeGraphViewMessage(message, handled); };
+}
+
+bool TGraphViewer::SetGraphManager(CGraphManager* manager, const std::u16string& id) {
+  m_manager = manager;
+  m_chartId = id;
+  return manager && manager->AddViewer(id, this);
+}
+
+IHTMLDocument3* TGraphViewer::Page() const {
+  IDispatch* document = wbGraph ? wbGraph->Document() : nullptr;
+  if (!document) return nullptr;
+  // Borrowed: the browser keeps the document alive.
+  return webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3).get();
+}
+
+void TGraphViewer::SetElementOuterHtml(const std::u16string& id, const std::u16string& html) {
+  if (html.empty()) return;
+  ComPtr<IHTMLElement> element;
+  FindElementByID(id, wbGraph->Document(), ComOut(element));
+  if (!element) return;
+  element->put_outerHTML(ATL::CComBSTR(html.c_str()));
+}
+
+// ---- Showing the page -------------------------------------------------------------------
+
+void TGraphViewer::OnFormShow(TObject*) {
+  tbiPrint->SetEnabled(Printer().HasPrinters());
+  NavigateAndWait(wbGraph, (groundwork::GetLocaleResourcePath(true) + u"views/graph_popup.htm").c_str(), nullptr);
+  FillPage();
+  SetUpTabs();
+  StretchCharts();
+}
+
+void TGraphViewer::FillPage() {
+  auto document = webtext::QueryAs<IHTMLDocument2>(wbGraph->Document(), IID_IHTMLDocument2);
+  if (!document) return;
+  ComPtr<IHTMLElement> body;
+  document->get_body(ComOut(body));
+  if (!body || m_graphHtml.empty()) return;
+  body->put_innerHTML(ATL::CComBSTR(m_graphHtml.c_str()));
+  for (const ComPtr<IHTMLElement>& chart : Charts(document.get())) {
+    if (!HasFixedSize(chart.get())) continue;
+    WaitReadyStateComplete(wbGraph);
+    m_snapshot = HtmlToBitmap(wbGraph, -1);
+  }
+}
+
+void TGraphViewer::SetUpTabs() {
+  IDispatch* document = wbGraph->Document();
+  for (const ComPtr<IHTMLElement>& tab : Tabs(document)) {
+    if (ClassOf(tab.get()) == u"active") m_currentTab = TabNumber(IdOf(tab.get()));
+    CHtmlFunctionObject<TGraphViewer>::Attach(this, &TGraphViewer::OnTabClick, kTabClickEvent, tab.get(), document,
+                                              u"onclick");
+  }
+}
+
+void TGraphViewer::StretchCharts() {
+  for (const ComPtr<IHTMLElement>& chart : Charts(wbGraph->Document())) {
+    ComPtr<IHTMLStyle> style;
+    chart->get_style(ComOut(style));
+    if (!style) continue;
+    VARIANT full{};
+    full.vt = VT_BSTR;
+    full.bstrVal = platform::SysAllocString(u"100%");
+    style->put_width(full);
+    style->put_height(full);
+    platform::VariantClear(&full);
+  }
+}
+
+void TGraphViewer::OnDocumentComplete() {
+  m_hostHandler->AttachToDocument();
+  auto document = webtext::QueryAs<IHTMLDocument2>(wbGraph->Document(), IID_IHTMLDocument2);
+  ComPtr<IHTMLElement> body;
+  if (document) document->get_body(ComOut(body));
+  ComPtr<IHTMLStyle> style;
+  if (body) body->get_style(ComOut(style));
+  if (style) style->put_border(ATL::CComBSTR(u"0px none black"));
+}
+
+// The tab is the span whose click handler runs.
+void TGraphViewer::OnTabClick(int, IDispatch* element, VARIANT*) {
+  auto clicked = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
+  const std::u16string id = IdOf(clicked.get());
+  if (id.empty()) return;
+  IDispatch* document = wbGraph->Document();
+  SetClass(clicked.get(), u"active");
+  if (id.find(kTabPrefix) != std::u16string::npos) {
+    m_currentTab = TabNumber(id);
+    SetDisplay(document, kChartPrefix + platform::FromUtf8(std::to_string(m_currentTab)), u"block");
+  }
+  for (const ComPtr<IHTMLElement>& tab : Tabs(document)) {
+    const std::u16string other = IdOf(tab.get());
+    if (other == id || other.find(kTabPrefix) == std::u16string::npos) continue;
+    SetClass(tab.get(), u"");
+    SetDisplay(document, kChartPrefix + platform::FromUtf8(std::to_string(TabNumber(other))), u"none");
+  }
+}
+
+void TGraphViewer::OnFormClose(TObject*, TCloseAction& action) {
+  action = caFree;
+  if (m_manager) m_manager->RemoveViewer(m_chartId);
+  m_manager = nullptr;
+}
+
+// ---- Save, print and copy ---------------------------------------------------------------
+
+void TGraphViewer::OnSaveClick(TObject*) {
+  dlgSaveAs->FileName = LoadLvString(IDS_GRAPH_SAVE_NAME);
+  dlgSaveAs->Filter = LoadLvString(IDS_GRAPH_SAVE_FILTER);
+  dlgSaveAs->FilterIndex = kSaveGraphPage;
+  dlgSaveAs->Title = LoadLvString(IDS_GRAPH_SAVE_TITLE);
+  Corvanta::FILESAVEOPTIONS options;
+  InitFileDialog(*dlgSaveAs, &options);
+  if (dlgSaveAs->Execute()) {
+    Corvanta::TAutoCursor wait;
+    StoreFileDialogFolder(*dlgSaveAs);
+    SaveAs(static_cast<EGraphSaveKind>(dlgSaveAs->FilterIndex), dlgSaveAs->FileName);
+  }
+  FreeFileDialogEvents(*dlgSaveAs);
+}
+
+bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
+  std::string page;
+  auto document = webtext::QueryAs<IHTMLDocument2>(wbGraph->Document(), IID_IHTMLDocument2);
+  if (FAILED(SaveToStream(document.get(), page, TSaveEnd::kNoTerminator))) return false;
+  if (kind == kSaveGraphPage) {
+    const std::u16string name = EnsureFileExtension(fileName, u".htm,.html");
+    dlgSaveAs->FileName = name;
+    return static_cast<bool>(std::ofstream(platform::ToUtf8(name), std::ios::binary) << page);
+  }
+  if (kind == kSaveGraphArchive) {
+    const std::u16string name = EnsureFileExtension(fileName, u".mht");
+    dlgSaveAs->FileName = name;
+    if (SaveArchive(page, name)) return true;
+    ShowMessageBox(LoadLvString(IDS_FLOW_MHT_SAVE_FAILED), mtError, MsgDlgSet({mbOK}));
+    return false;
+  }
+  std::unique_ptr<TBitmap> picture = PagePicture();
+  if (!picture) return false;
+  const auto save = [&](const TGraphic& graphic, const char16_t* extensions) {
+    const std::u16string name = EnsureFileExtension(fileName, extensions);
+    dlgSaveAs->FileName = name;
+    Corvanta::WideImageSaveToFile(graphic, name);
+    return std::filesystem::exists(platform::ToUtf8(name));
+  };
+  if (kind == kSaveGraphJpeg) {
+    TJPEGImage jpeg;
+    jpeg.Assign(*picture);
+    return save(jpeg, u".jpg,.jpeg");
+  }
+  if (kind == kSaveGraphPng) {
+    TPNGObject png;
+    png.Assign(*picture);
+    return save(png, u".png");
+  }
+  return save(*picture, u".bmp");
+}
+
+// The page goes to a temporary file named after the archive, is archived with what it
+// refers to, and the temporary file goes again either way.
+bool TGraphViewer::SaveArchive(const std::string& page, const std::u16string& fileName) {
+  std::u16string stem = platform::FromUtf8(std::filesystem::path(platform::ToUtf8(fileName)).filename().string());
+  stem = stem.substr(0, stem.find(u'.'));
+  const std::u16string temporary = GetAppDataPath(LoadLvString(IDS_TEMP_FILES_FOLDER)) + u"/" + stem + u".htm";
+  std::ofstream(platform::ToUtf8(temporary), std::ios::binary) << page;
+  presenters::IProductNameProvider* names = m_dialogViewModel ? m_dialogViewModel->GetProductNameProvider() : nullptr;
+  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
+  bool archived = false;
+  if (SUCCEEDED(
+          creator->Init(temporary.c_str(), names ? names->GetProductName() : u"", CMhtCreator::kWriteBaseLocation))) {
+    Corvanta::TAutoCursor wait;
+    archived = SUCCEEDED(creator->Run());
+  }
+  if (archived) std::ofstream(platform::ToUtf8(fileName), std::ios::binary) << creator->Get_Mht();
+  creator->Term();
+  std::error_code ignored;
+  std::filesystem::remove(platform::ToUtf8(temporary), ignored);
+  return archived;
+}
+
+std::unique_ptr<TBitmap> TGraphViewer::PagePicture() { return HtmlToBitmap(wbGraph, -1); }
+
+void TGraphViewer::OnPrintClick(TObject*) {
+  if (!tbiPrint->Enabled()) return;
+  // The manager's document gives the page setup; without one the defaults serve.
+  CPageSetup defaults;
+  const CPageSetup* setup = m_manager && m_manager->Document() ? m_manager->Document()->GetPageSetup() : nullptr;
+  if (!setup) setup = &defaults;
+  auto [width, height] = GetPrinterPaperSize();
+  std::unique_ptr<TBitmap> picture = m_snapshot ? std::make_unique<TBitmap>() : PagePicture();
+  if (m_snapshot) picture->Assign(*m_snapshot);
+  if (!picture) return;
+  TPrinter& printer = Printer();
+  if (printer.HasPrinters() && !printer.Printing()) {
+    const bool landscape = setup->GetOrientation() == CPageSetup::orLandscape;
+    printer.DeviceMode().orientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    if ((!landscape && height < width) || (landscape && width < height)) std::swap(width, height);
+  }
+  m_pageProducer->Initialize(picture->Image(), *setup, width, height);
+  m_pageProducer->PrintTime = PrintTimeNow();
+  printer.BeginDoc();
+  for (int page = 1; page <= m_pageProducer->GetPageCount(); ++page) {
+    if (page > 1) printer.NewPage();
+    m_pageProducer->DrawPage(printer.Canvas(), page);
+  }
+  const std::uint16_t before = platform::GetFpuControlWord();
+  platform::SetFpuControlWord(kPrintControlWord, 0xFFFF);
+  printer.EndDoc();
+  platform::SetFpuControlWord(before, 0xFFFF);
+  groundwork::ResetFPU();
+}
+
+void TGraphViewer::OnCopyClick(TObject*) {
+  std::unique_ptr<TBitmap> picture = PagePicture();
+  if (picture) Clipboard().Assign(*picture);
+}
+
+void TGraphViewer::IsGraphShortCut(TMsg& message, bool& handled) {
+  RunPageShortCut({tbiSave, tbiPrint, tbiCopy}, message, handled);
+}
+
+void TGraphViewer::aeGraphViewMessage(TMsg& message, bool& handled) {
+  if (message.message != vcl::WM_KEYDOWN || !IsBrowserPageWindow(wbGraph, message.hwnd)) return;
+  bool taken = false;
+  IsGraphShortCut(message, taken);
+  if (taken) handled = true;
+}
