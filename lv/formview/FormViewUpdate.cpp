@@ -70,6 +70,16 @@ void TFormView::RunFillOutUpdate() {
 
 // ---- The page passes ------------------------------------------------------------------
 
+namespace {
+
+// The markers of the page's control list, in the order MakePageControlCache names them:
+// each pass visits only the elements it acts on.
+constexpr uint32_t kControlMarker = 1u << 0;     // the formula pass
+constexpr uint32_t kCondFormatMarker = 1u << 1;  // the conditional formats
+constexpr uint32_t kDataSrcMarker = 1u << 2;     // the lock marks
+
+}  // namespace
+
 // The formula, conditional-format and lock passes visit only elements with one of these
 // attributes. They write the attributes named second on every pass and derive nothing
 // from them, so writing them keeps the list and what the passes learnt from it.
@@ -100,7 +110,7 @@ void TFormView::RecalculateFormulas(bool rebuildPaths) {
       m_formDoc->GetDataXmlDoc(),
       rebuildPaths ? CHtmlSetFormulaResult::EPaths::kRebuild : CHtmlSetFormulaResult::EPaths::kKeepStored,
       &m_formulaControls);
-  OfferPageElements(*PageControls(document.get()), &results);
+  OfferPageElements(*PageControls(document.get()), &results, kControlMarker);
   RefreshSetDataLockStatus();
 }
 
@@ -109,7 +119,7 @@ void TFormView::RefreshSetDataLockStatus() {
   if (!document || !m_formDoc) return;
   CHtmlUpdateSETDATALockStatus locks(m_formDoc->GetDataStore(), CHtmlUpdateSETDATALockStatus::kByDataId,
                                      CHtmlUpdateSETDATALockStatus::EBackground::kLeave);
-  OfferPageElements(*PageControls(document.get()), &locks);
+  OfferPageElements(*PageControls(document.get()), &locks, kDataSrcMarker);
 }
 
 void TFormView::UpdateCharts() {
@@ -128,7 +138,7 @@ void TFormView::ApplyConditionalFormats() {
   auto document = Document();
   if (!document || m_condFormatState == 2) return;
   CHtmlElemCondFormat formats(m_formDoc, &m_condFormatControls);
-  OfferPageElements(*PageControls(document.get()), &formats);
+  OfferPageElements(*PageControls(document.get()), &formats, kCondFormatMarker);
   m_condFormatState = formats.FoundCondFormats() ? 1 : 2;
 }
 

@@ -43,11 +43,10 @@ class CMarkedElements : public CHtmlElemAccess {
       : m_markers(markers), m_found(found) {}
   bool OnElementFound(IHTMLElement* element) override {
     std::u16string value;
-    for (const std::u16string& marker : m_markers) {
-      if (!GetHTMLNodeAttribute(element, marker.c_str(), value)) continue;
-      m_found.push_back({ComPtr<IHTMLElement>(element), TagOf(element)});
-      break;
-    }
+    uint32_t markers = 0;
+    for (size_t i = 0; i < m_markers.size() && i < 32; ++i)
+      if (GetHTMLNodeAttribute(element, m_markers[i].c_str(), value)) markers |= uint32_t{1} << i;
+    if (markers) m_found.push_back({ComPtr<IHTMLElement>(element), TagOf(element), markers});
     return true;
   }
 
@@ -128,10 +127,12 @@ CHtmlPageElementCache::List CHtmlPageElementCache::Collect(IDispatch* document) 
     return elements;
   }
   for (html::Element* element : engine->AllElements()) {
-    if (std::none_of(m_markers.begin(), m_markers.end(),
-                     [element](const std::u16string& marker) { return element->HasAttribute(marker); }))
-      continue;
-    if (ComPtr<IHTMLElement> wrapped = Wrap(*element)) elements->push_back({std::move(wrapped), element->TagName()});
+    uint32_t markers = 0;
+    for (size_t i = 0; i < m_markers.size() && i < 32; ++i)
+      if (element->HasAttribute(m_markers[i])) markers |= uint32_t{1} << i;
+    if (!markers) continue;
+    if (ComPtr<IHTMLElement> wrapped = Wrap(*element))
+      elements->push_back({std::move(wrapped), element->TagName(), markers});
   }
   m_watch = std::make_unique<Watch>(document, engine, m_ownAttributes);
   return elements;
@@ -147,21 +148,23 @@ bool HasTag(const PageElement& element, const std::vector<std::u16string>& tags)
 
 // False when the visitor stopped.
 bool OfferEach(const std::vector<PageElement>& elements, CHtmlElemAccess* visitor,
-               const std::vector<std::u16string>& tags) {
-  for (const PageElement& element : elements)
-    if ((tags.empty() || HasTag(element, tags)) && !visitor->OnElementFound(element.element.get())) return false;
+               const std::vector<std::u16string>& tags, uint32_t markerMask) {
+  for (const PageElement& element : elements) {
+    if (!(element.markers & markerMask) || (!tags.empty() && !HasTag(element, tags))) continue;
+    if (!visitor->OnElementFound(element.element.get())) return false;
+  }
   return true;
 }
 
 }  // namespace
 
-void OfferPageElements(const std::vector<PageElement>& elements, CHtmlElemAccess* visitor) {
+void OfferPageElements(const std::vector<PageElement>& elements, CHtmlElemAccess* visitor, uint32_t markerMask) {
   if (!visitor) return;
   const std::vector<std::u16string>& tags = visitor->m_TagNames;
   if (tags.size() < 2 || visitor->m_bSortBySourceIndex) {
-    OfferEach(elements, visitor, tags);
+    OfferEach(elements, visitor, tags, markerMask);
     return;
   }
   for (const std::u16string& tag : tags)
-    if (!OfferEach(elements, visitor, {tag})) return;
+    if (!OfferEach(elements, visitor, {tag}, markerMask)) return;
 }

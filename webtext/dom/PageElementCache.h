@@ -7,6 +7,7 @@
 // Only pages of our own engine are kept; for any other document every call collects
 // afresh through the document's collection. One thread, the page's.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,13 +20,17 @@ class CHtmlElemAccess;
 struct PageElement {
   platform::ComPtr<IHTMLElement> element;
   std::u16string tagName;  // as the engine reports it: upper case for HTML elements
+  uint32_t markers = 0;    // bit i: the element has the cache's i-th marker
 };
+
+// Every marker: a mask for OfferPageElements.
+inline constexpr uint32_t kAnyPageMarker = ~uint32_t{0};
 
 class CHtmlPageElementCache {
  public:
   enum class EReuse { kCollected, kReused };
 
-  // `markers`: an element is listed when it has any of them. `ownAttributes`: attributes
+  // `markers` (at most 32): an element is listed when it has any of them. `ownAttributes`: attributes
   // whose changes leave the list valid (those the caller writes on each pass and never
   // derives anything from). Names compare without regard to case.
   CHtmlPageElementCache(std::vector<std::u16string> markers, std::vector<std::u16string> ownAttributes);
@@ -51,7 +56,9 @@ class CHtmlPageElementCache {
   List m_elements;
 };
 
-// Offers the listed elements to the visitor as IterateHtmlDoc offers a page's: those of the
-// visitor's tags (all without tags), grouped by tag in the order of its list or in source
-// order when it asks for that, until it answers false.
-void OfferPageElements(const std::vector<PageElement>& elements, CHtmlElemAccess* visitor);
+// Offers the listed elements that have any marker of the mask to the visitor as
+// IterateHtmlDoc offers a page's: those of the visitor's tags (all without tags), grouped
+// by tag in the order of its list or in source order when it asks for that, until it
+// answers false.
+void OfferPageElements(const std::vector<PageElement>& elements, CHtmlElemAccess* visitor,
+                       uint32_t markerMask = kAnyPageMarker);

@@ -84,7 +84,9 @@ TEST(PageElementCache, ChangesOfThePageDecideWhetherTheListIsKept) {
     CHtmlPageElementCache::List after = cache.Elements(page.doc.get(), &reuse);
     EXPECT_EQ(reuse, c.expected) << c.what;
     EXPECT_EQ(Ids(*before), (std::vector<std::u16string>{u"a", u"b", u"d", u"e"})) << c.what << ": a held list stays";
-    if (c.expected == Reuse::kCollected) EXPECT_NE(after, before) << c.what;
+    if (c.expected == Reuse::kCollected) {
+      EXPECT_NE(after, before) << c.what;
+    }
   }
 }
 
@@ -112,26 +114,31 @@ TEST(PageElementCache, OffersAsTheWalkOverThePage) {
     std::vector<std::u16string> tags;
     bool sourceOrder;
     size_t limit;
+    uint32_t markers;
     std::vector<std::u16string> expected;
   } cases[] = {
-      {{}, false, 100, {u"a", u"b", u"d", u"e"}},
-      {{u"span"}, false, 100, {u"a", u"e"}},
-      {{u"INPUT", u"SPAN"}, false, 100, {u"d", u"a", u"e"}},
-      {{u"INPUT", u"SPAN"}, true, 100, {u"a", u"d", u"e"}},
-      {{u"SPAN", u"INPUT"}, false, 1, {u"a"}},
-      {{u"*"}, false, 100, {u"a", u"b", u"d", u"e"}},
+      {{}, false, 100, kAnyPageMarker, {u"a", u"b", u"d", u"e"}},
+      {{u"span"}, false, 100, kAnyPageMarker, {u"a", u"e"}},
+      {{u"INPUT", u"SPAN"}, false, 100, kAnyPageMarker, {u"d", u"a", u"e"}},
+      {{u"INPUT", u"SPAN"}, true, 100, kAnyPageMarker, {u"a", u"d", u"e"}},
+      {{u"SPAN", u"INPUT"}, false, 1, kAnyPageMarker, {u"a"}},
+      {{u"*"}, false, 100, kAnyPageMarker, {u"a", u"b", u"d", u"e"}},
+      {{}, false, 100, 1u << 1, {u"b", u"e"}},  // clv:mark only
+      {{u"SPAN"}, false, 100, 1u << 0, {u"a"}},
+      {{}, false, 100, 0, {}},
   };
   for (const auto& c : cases) {
     CIdRecorder fromList(c.tags, c.limit), fromPage(c.tags, c.limit);
     fromList.m_bSortBySourceIndex = fromPage.m_bSortBySourceIndex = c.sourceOrder;
-    OfferPageElements(*elements, &fromList);
+    OfferPageElements(*elements, &fromList, c.markers);
     EXPECT_EQ(fromList.ids, c.expected);
+    if (c.limit != 100 || c.markers != kAnyPageMarker) continue;
     // The walk over the whole page, restricted to the marked elements, offers the same.
     IterateHtmlDoc(page.doc.get(), &fromPage);
     std::vector<std::u16string> marked;
     for (const std::u16string& id : fromPage.ids)
       if (id == u"a" || id == u"b" || id == u"d" || id == u"e") marked.push_back(id);
-    if (c.limit == 100) EXPECT_EQ(fromList.ids, marked);
+    EXPECT_EQ(fromList.ids, marked);
   }
 }
 
