@@ -235,7 +235,8 @@ bool IsInsideRepeatCol(_xmlDoc* doc, const char* fieldName, const char* tableId)
     if (node->type != XML_ELEMENT_NODE) continue;
     if (IsPlainElement(node, kDataTable) && PlainAttributeIs(node, kId, table) && HasRepeatColField(node, field))
       return true;
-    for (const _xmlNode* child = node->children; child; child = child->next) pending.push_back(child);
+    for (const _xmlNode* child = node->children; child; child = child->next)
+      if (child->type == XML_ELEMENT_NODE) pending.push_back(child);
   }
   return false;
 }
