@@ -182,11 +182,63 @@ bool IsInsideRepeatRow(_xmlDoc* doc, const char* fieldName) {
   return doc && SimpleDoXPath(("//DataTable/Body/Row/Field[@name=" + XPathLiteral(Text(fieldName)) + "]").c_str(), doc);
 }
 
+namespace {
+
+// An element of this name in no namespace, as a name test without prefix selects it.
+bool IsPlainElement(const _xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, groundwork::ToXmlChar(name));
+}
+
+// The attribute of this name in no namespace, as [@name] selects it.
+const xmlAttr* PlainAttribute(const _xmlNode* node, const char* name) {
+  for (const xmlAttr* attr = node->properties; attr; attr = attr->next)
+    if (!attr->ns && xmlStrEqual(attr->name, groundwork::ToXmlChar(name))) return attr;
+  return nullptr;
+}
+
+bool PlainAttributeIs(const _xmlNode* node, const char* name, const std::string& value) {
+  const xmlAttr* attr = PlainAttribute(node, name);
+  if (!attr) return false;
+  xmlChar* text = xmlNodeListGetString(node->doc, attr->children, 1);
+  const bool same = value == (text ? groundwork::FromXmlChar(text) : "");
+  xmlFree(text);
+  return same;
+}
+
+// A DataTable's */Row/Field[@repeatcol and @name=...].
+bool HasRepeatColField(const _xmlNode* table, const std::string& fieldName) {
+  for (const _xmlNode* section = table->children; section; section = section->next) {
+    if (section->type != XML_ELEMENT_NODE) continue;
+    for (const _xmlNode* row = section->children; row; row = row->next) {
+      if (!IsPlainElement(row, kRow)) continue;
+      for (const _xmlNode* field = row->children; field; field = field->next)
+        if (IsPlainElement(field, kField) && PlainAttribute(field, "repeatcol") &&
+            PlainAttributeIs(field, kName, fieldName))
+          return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The answer of //DataTable[@id=...]/*/Row/Field[@repeatcol and @name=...], found by one
+// walk over the elements instead of an XPath run: the fill-out update asks it on every pass.
 bool IsInsideRepeatCol(_xmlDoc* doc, const char* fieldName, const char* tableId) {
-  return doc && SimpleDoXPath(("//DataTable[@id=" + XPathLiteral(Text(tableId)) +
-                               "]/*/Row/Field[@repeatcol and @name=" + XPathLiteral(Text(fieldName)) + "]")
-                                  .c_str(),
-                              doc);
+  if (!doc) return false;
+  const std::string table = Text(tableId), field = Text(fieldName);
+  std::vector<const _xmlNode*> pending;  // the order does not change the answer
+  for (const _xmlNode* node = doc->children; node; node = node->next) pending.push_back(node);
+  while (!pending.empty()) {
+    const _xmlNode* node = pending.back();
+    pending.pop_back();
+    if (node->type != XML_ELEMENT_NODE) continue;
+    if (IsPlainElement(node, kDataTable) && PlainAttributeIs(node, kId, table) && HasRepeatColField(node, field))
+      return true;
+    for (const _xmlNode* child = node->children; child; child = child->next)
+      if (child->type == XML_ELEMENT_NODE) pending.push_back(child);
+  }
+  return false;
 }
 
 void GetGroupingFieldValue(_xmlDoc* doc, const char16_t* tableId, int row,

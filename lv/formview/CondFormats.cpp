@@ -112,7 +112,18 @@ bool ReadCondFormats(IHTMLElement* element, CFormCondFormatProxy* proxy) {
   return !count.empty();
 }
 
-CHtmlElemCondFormat::CHtmlElemCondFormat(CFormDocument* form) : m_form(form) { m_TagNames = {u"SPAN"}; }
+CCondFormatCache::CCondFormatCache() = default;
+CCondFormatCache::~CCondFormatCache() = default;
+
+void CCondFormatCache::Clear() {
+  m_controls.clear();
+  m_proxies.clear();
+}
+
+CHtmlElemCondFormat::CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache)
+    : m_form(form), m_cache(cache ? cache : &m_ownCache) {
+  m_TagNames = {u"SPAN"};
+}
 
 CHtmlElemCondFormat::~CHtmlElemCondFormat() {
   for (auto& [name, values] : m_values)
@@ -120,17 +131,37 @@ CHtmlElemCondFormat::~CHtmlElemCondFormat() {
 }
 
 bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
-  // Most elements have no conditional format: one look-up by a name made once tells.
+  const CCondFormatCache::Control& control = Learn(element);
+  if (!control.hasFormats) return true;
+  CFormCondFormatProxy* proxy = GetProxy(element, control.id);
+  Show(element, proxy, control.place, Evaluate(control, proxy));
+  m_found = true;
+  return true;
+}
+
+// What the cache knows of the element; on first sight whether it has formats (most
+// elements have none: one look-up by a name made once tells), its id, control name and
+// place.
+const CCondFormatCache::Control& CHtmlElemCondFormat::Learn(IHTMLElement* element) {
+  std::unique_ptr<CCondFormatCache::Control>& known = m_cache->m_controls[element];
+  if (known) return *known;
+  known = std::make_unique<CCondFormatCache::Control>();
   m_count.clear();
   GetHTMLNodeAttribute(element, m_countName, m_count);
-  if (m_count.empty() || IntOf(m_count) < 1) return true;
-  std::u16string controlName;
-  GetHTMLNodeAttribute(element, m_controlNameName, controlName);
-  CFormCondFormatProxy* proxy = GetProxy(element);
-  const Place place = FindPlace(element, controlName);
+  known->hasFormats = !m_count.empty() && IntOf(m_count) >= 1;
+  if (!known->hasFormats) return *known;
+  known->id = Attr(element, u"id");
+  GetHTMLNodeAttribute(element, m_controlNameName, known->controlName);
+  known->place = FindPlace(element);
+  return *known;
+}
+
+// Applies the k-th rule (none for -1), or puts the default look back when the rule shown
+// before no longer holds.
+void CHtmlElemCondFormat::Show(IHTMLElement* element, CFormCondFormatProxy* proxy, const CondFormatPlace& place,
+                               int k) {
   std::u16string applied;
   const bool marked = GetHTMLNodeAttribute(element, m_appliedName, applied);
-  const int k = Evaluate(controlName, proxy, place);
   const auto restoreDefault = [&] {
     ApplyFormat(element, *proxy->GetDefault(), ETarget::kElement);
     if (place.cell) ApplyFormat(place.cell.get(), *proxy->GetDefault(), ETarget::kCellBackground);
@@ -146,32 +177,28 @@ bool CHtmlElemCondFormat::OnElementFound(IHTMLElement* element) {
     if (place.cell) ApplyFormat(place.cell.get(), *rule, ETarget::kCellBackground);
     SetHTMLNodeAttribute(element, u"clv:cond-format-applied", platform::FromUtf8(std::to_string(k)).c_str());
   }
-  m_found = true;
-  return true;
 }
 
-CFormCondFormatProxy* CHtmlElemCondFormat::GetProxy(IHTMLElement* element) {
-  const std::u16string id = Attr(element, u"id");
-  auto found = m_proxies.find(id);
-  if (!id.empty() && found != m_proxies.end()) return found->second.get();
+CFormCondFormatProxy* CHtmlElemCondFormat::GetProxy(IHTMLElement* element, const std::u16string& id) {
+  auto found = m_cache->m_proxies.find(id);
+  if (!id.empty() && found != m_cache->m_proxies.end()) return found->second.get();
   auto proxy = std::make_unique<CFormCondFormatProxy>();
   ReadCondFormats(element, proxy.get());
   if (!proxy->IsDefaultFormatSpecified()) CaptureDefaultFormat(element);
   CFormCondFormatProxy* kept = proxy.get();
   // An element without an id is read afresh at each visit.
-  m_proxies[id] = std::move(proxy);
+  m_cache->m_proxies[id] = std::move(proxy);
   return kept;
 }
 
-CHtmlElemCondFormat::Place CHtmlElemCondFormat::FindPlace(IHTMLElement* element, const std::u16string& controlName) {
-  Place place;
+CondFormatPlace CHtmlElemCondFormat::FindPlace(IHTMLElement* element) {
+  CondFormatPlace place;
   CHtmlElemFindDataTableAttr table;
   IterateHtmlDocUp(element, &table);
-  const std::u16string tableId = table.GetDataTableID();
-  if (tableId.empty()) return place;
+  place.tableId = table.GetDataTableID();
+  if (place.tableId.empty()) return place;
   place.row = table.GetRepeatRowIndex() > 0 ? table.GetRepeatRowIndex() - 1 : 0;
   place.column = table.GetRepeatColIndex() > 0 ? table.GetRepeatColIndex() - 1 : 0;
-  place.count = GetRepeatColCount(controlName, tableId);
   CHtmlElemFindByTagName cell(u"TD", /*stopAtFirst=*/true);
   IterateHtmlDocUp(element, &cell);
   IHTMLElement* found = nullptr;
@@ -191,14 +218,16 @@ int CHtmlElemCondFormat::GetRepeatColCount(const std::u16string& controlName, co
   return m_repeatColCounts[controlName] = columns;
 }
 
-int CHtmlElemCondFormat::Evaluate(const std::u16string& controlName, CFormCondFormatProxy* proxy, const Place& place) {
+int CHtmlElemCondFormat::Evaluate(const CCondFormatCache::Control& control, CFormCondFormatProxy* proxy) {
   if (!m_form) return -1;
-  IFormulaValues*& cached = m_values[controlName];
+  const CondFormatPlace& place = control.place;
+  const int count = place.tableId.empty() ? 0 : GetRepeatColCount(control.controlName, place.tableId);
+  IFormulaValues*& cached = m_values[control.controlName];
   std::vector<std::u16string> conditions;
   if (!cached)
     for (int i = 0; i < proxy->GetSize(); ++i) conditions.emplace_back(proxy->Get(i)->GetCondition());
-  return TestCondition(controlName.c_str(), cached ? nullptr : &conditions, m_form, &cached, place.row, place.column,
-                       place.count);
+  return TestCondition(control.controlName.c_str(), cached ? nullptr : &conditions, m_form, &cached, place.row,
+                       place.column, count);
 }
 
 void CHtmlElemCondFormat::ApplyFormat(IHTMLElement* element, const CFormCondFormatCore& format, ETarget target) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/base/ComBSTR.h"
+#include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlWalkers.h"
 
 class CFormCondFormatCore;
@@ -26,10 +27,43 @@ bool ReadCondFormats(IHTMLElement* element, CFormCondFormatProxy* proxy);
 void ParseCondFormat(const std::u16string& text, CFormCondFormatCore& format);
 void ReadDefaultCondFormat(IHTMLElement* element, CFormCondFormatCore& format);
 
+// Where a control with conditional formats sits: its 0-based row and column in its data
+// table (both 0 outside any table) and the cell that holds it.
+struct CondFormatPlace {
+  std::u16string tableId;  // empty outside any data table
+  int row = 0;
+  int column = 0;
+  platform::ComPtr<IHTMLElement> cell;
+};
+
+// What a walk of CHtmlElemCondFormat read from the page: each control's format count,
+// control name and place, and the formats of each id. Kept by the caller between walks
+// for as long as the page's controls and their attributes are unchanged (see
+// CHtmlPageElementCache) and cleared otherwise; the controls are borrowed from the
+// caller's list.
+class CCondFormatCache {
+ public:
+  CCondFormatCache();
+  ~CCondFormatCache();
+  void Clear();
+
+ private:
+  friend class CHtmlElemCondFormat;
+  struct Control {
+    bool hasFormats = false;  // a count of at least 1
+    std::u16string id;
+    std::u16string controlName;
+    CondFormatPlace place;
+  };
+  std::map<IHTMLElement*, std::unique_ptr<Control>> m_controls;
+  std::map<std::u16string, std::unique_ptr<CFormCondFormatProxy>> m_proxies;  // by element id
+};
+
 class CHtmlElemCondFormat : public CHtmlElemAccess {
  public:
-  // The form is borrowed; without one no condition holds.
-  explicit CHtmlElemCondFormat(CFormDocument* form);
+  // The form is borrowed; without one no condition holds. So is the cache; without one
+  // every control is read afresh.
+  explicit CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache = nullptr);
   ~CHtmlElemCondFormat() override;
   CHtmlElemCondFormat(const CHtmlElemCondFormat&) = delete;
   CHtmlElemCondFormat& operator=(const CHtmlElemCondFormat&) = delete;
@@ -38,25 +72,22 @@ class CHtmlElemCondFormat : public CHtmlElemAccess {
   bool FoundCondFormats() const { return m_found; }
 
  private:
-  struct Place {
-    int row = 0;
-    int column = 0;
-    int count = 0;
-    platform::ComPtr<IHTMLElement> cell;
-  };
   enum class ETarget { kElement, kCellBackground };
 
-  CFormCondFormatProxy* GetProxy(IHTMLElement* element);
-  Place FindPlace(IHTMLElement* element, const std::u16string& controlName);
+  const CCondFormatCache::Control& Learn(IHTMLElement* element);
+  CFormCondFormatProxy* GetProxy(IHTMLElement* element, const std::u16string& id);
+  static CondFormatPlace FindPlace(IHTMLElement* element);
   int GetRepeatColCount(const std::u16string& controlName, const std::u16string& tableId);
-  int Evaluate(const std::u16string& controlName, CFormCondFormatProxy* proxy, const Place& place);
+  int Evaluate(const CCondFormatCache::Control& control, CFormCondFormatProxy* proxy);
+  void Show(IHTMLElement* element, CFormCondFormatProxy* proxy, const CondFormatPlace& place, int k);
   static void ApplyFormat(IHTMLElement* element, const CFormCondFormatCore& format, ETarget target);
   static void CaptureDefaultFormat(IHTMLElement* element);
 
   CFormDocument* m_form;
-  std::map<std::u16string, std::unique_ptr<CFormCondFormatProxy>> m_proxies;  // by element id
-  std::map<std::u16string, IFormulaValues*> m_values;                         // by control name, held
-  std::map<std::u16string, int> m_repeatColCounts;                            // by control name
+  CCondFormatCache m_ownCache;  // used without the caller's
+  CCondFormatCache* m_cache;
+  std::map<std::u16string, IFormulaValues*> m_values;  // by control name, held
+  std::map<std::u16string, int> m_repeatColCounts;     // by control name
   bool m_found = false;
   ATL::CComBSTR m_countName{u"clv:cond-format-count"};
   ATL::CComBSTR m_controlNameName{u"clv:controlname"};

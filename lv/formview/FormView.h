@@ -24,14 +24,17 @@
 #include "core/document/Document.h"
 #include "lv/dialogs/PluginViewer.h"
 #include "lv/formview/Charts.h"
+#include "lv/formview/CondFormats.h"
 #include "lv/formview/DataItemUpdateInfo.h"
 #include "lv/formview/FormUndo.h"
 #include "lv/formview/FormulaReferences.h"
+#include "lv/formview/FormulaResults.h"
 #include "lv/formview/SharedData.h"
 #include "lv/htmlview/HtmlTableKeyboard.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
+#include "webtext/dom/PageElementCache.h"
 
 class CCatalogItem;
 class CDataDocument;
@@ -452,6 +455,8 @@ class TFormView : public THtmlView,
   void QueueTable(IDispatch* table);
   void RestartRunningUpdate();
   void RunFillOutUpdate();
+  CHtmlPageElementCache::List PageControls(IDispatch* document);
+  static CHtmlPageElementCache MakePageControlCache();
   void ShowRestoredRecord(const CFormUndoRedo& record);
 
   std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;
@@ -481,6 +486,11 @@ class TFormView : public THtmlView,
   bool m_focusFirstControl = false;
   int m_condFormatState = 0;  // 0 unknown, 1 the page has conditional formats, 2 none
   bool m_columnGrouping = false;
+  // The page's controls and what the page passes read from them, kept between passes
+  // while the page is unchanged.
+  CHtmlPageElementCache m_pageControls = MakePageControlCache();
+  CFormulaControlCache m_formulaControls;
+  CCondFormatCache m_condFormatControls;
   // The pending work of the next fill-out update.
   bool m_rebuildFormulaPaths = false;
   std::vector<platform::ComPtr<IDispatch>> m_queuedTables;

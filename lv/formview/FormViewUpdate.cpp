@@ -70,15 +70,47 @@ void TFormView::RunFillOutUpdate() {
 
 // ---- The page passes ------------------------------------------------------------------
 
+namespace {
+
+// The markers of the page's control list, in the order MakePageControlCache names them:
+// each pass visits only the elements it acts on.
+constexpr uint32_t kControlMarker = 1u << 0;     // the formula pass
+constexpr uint32_t kCondFormatMarker = 1u << 1;  // the conditional formats
+constexpr uint32_t kDataSrcMarker = 1u << 2;     // the lock marks
+
+}  // namespace
+
+// The formula, conditional-format and lock passes visit only elements with one of these
+// attributes. They write the attributes named second on every pass and derive nothing
+// from them, so writing them keeps the list and what the passes learnt from it.
+CHtmlPageElementCache TFormView::MakePageControlCache() {
+  return CHtmlPageElementCache(
+      {u"clv:control", u"clv:cond-format-count", u"clv:datasrc"},
+      {u"title", u"style", u"contenteditable", u"clv:cond-format-applied", u"clv:datashared-to-locked-field"});
+}
+
+// A new list forgets what the passes learnt from the old one.
+CHtmlPageElementCache::List TFormView::PageControls(IDispatch* document) {
+  CHtmlPageElementCache::EReuse reuse = CHtmlPageElementCache::EReuse::kCollected;
+  CHtmlPageElementCache::List controls = m_pageControls.Elements(document, &reuse);
+  if (reuse == CHtmlPageElementCache::EReuse::kCollected) {
+    m_formulaControls.Clear();
+    m_condFormatControls.Clear();
+  }
+  return controls;
+}
+
 void TFormView::RecalculateFormulas(bool rebuildPaths) {
   if (!m_formDoc) return;
   m_formDoc->VerifyLockState();
   ExecuteFormula(m_formDoc);
   auto document = Document();
   if (!document) return;
-  CHtmlSetFormulaResult results(m_formDoc->GetDataXmlDoc(), rebuildPaths ? CHtmlSetFormulaResult::EPaths::kRebuild
-                                                                         : CHtmlSetFormulaResult::EPaths::kKeepStored);
-  IterateHtmlDoc(document.get(), &results);
+  CHtmlSetFormulaResult results(
+      m_formDoc->GetDataXmlDoc(),
+      rebuildPaths ? CHtmlSetFormulaResult::EPaths::kRebuild : CHtmlSetFormulaResult::EPaths::kKeepStored,
+      &m_formulaControls);
+  OfferPageElements(*PageControls(document.get()), &results, kControlMarker);
   RefreshSetDataLockStatus();
 }
 
@@ -87,7 +119,7 @@ void TFormView::RefreshSetDataLockStatus() {
   if (!document || !m_formDoc) return;
   CHtmlUpdateSETDATALockStatus locks(m_formDoc->GetDataStore(), CHtmlUpdateSETDATALockStatus::kByDataId,
                                      CHtmlUpdateSETDATALockStatus::EBackground::kLeave);
-  IterateHtmlDoc(document.get(), &locks);
+  OfferPageElements(*PageControls(document.get()), &locks, kDataSrcMarker);
 }
 
 void TFormView::UpdateCharts() {
@@ -105,8 +137,8 @@ void TFormView::UpdateCharts() {
 void TFormView::ApplyConditionalFormats() {
   auto document = Document();
   if (!document || m_condFormatState == 2) return;
-  CHtmlElemCondFormat formats(m_formDoc);
-  IterateHtmlDoc(document.get(), &formats);
+  CHtmlElemCondFormat formats(m_formDoc, &m_condFormatControls);
+  OfferPageElements(*PageControls(document.get()), &formats, kCondFormatMarker);
   m_condFormatState = formats.FoundCondFormats() ? 1 : 2;
 }
 

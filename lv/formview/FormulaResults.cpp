@@ -263,8 +263,29 @@ void ApplyDateFormat(IHTMLElement* dateControl) {
   SetHTMLNodeText(dateControl, FormatDateForDisplay(dateControl, text.c_str()).c_str());
 }
 
-CHtmlSetFormulaResult::CHtmlSetFormulaResult(_xmlDoc* dataXml, EPaths paths) : m_data(dataXml), m_paths(paths) {
+// A control as one walk learnt it. A formula control's path is parsed once: `parts` holds
+// the parts of a path of FormulaDataPath's shapes, others go through XPath.
+struct CFormulaControlCache::Control {
+  bool formula = false;
+  std::u16string id;
+  std::string path;
+  bool direct = false;
+  DataPathParts parts;                            // its fieldStep is not kept
+  CFormCtrlDataValidation* validation = nullptr;  // owned by the cache's m_validations
+};
+
+CFormulaControlCache::CFormulaControlCache() = default;
+CFormulaControlCache::~CFormulaControlCache() = default;
+
+void CFormulaControlCache::Clear() {
+  m_controls.clear();
+  m_validations.clear();
+}
+
+CHtmlSetFormulaResult::CHtmlSetFormulaResult(_xmlDoc* dataXml, EPaths paths, CFormulaControlCache* cache)
+    : m_data(dataXml), m_paths(paths), m_cache(cache ? cache : &m_ownCache) {
   if (dataXml) m_fields = std::make_unique<CFormulaFieldFinder>(dataXml);
+  if (paths == EPaths::kRebuild) m_cache->Clear();
   m_TagNames = {u"SPAN"};
 }
 
@@ -283,22 +304,52 @@ std::string CHtmlSetFormulaResult::DataPathOf(IHTMLElement* element, const std::
   return built;
 }
 
-// Paths of FormulaDataPath's shapes are followed directly; any other goes through XPath.
-_xmlNode* CHtmlSetFormulaResult::FindField(const std::string& path) {
-  DataPathParts parts;
-  if (ParseDataPath(path, parts)) return m_fields->Find(parts);
-  if (!m_xpath) m_xpath = std::make_unique<CDoXPath>(m_data, nullptr);
-  return m_xpath->DoXPath(path.c_str(), nullptr);
+// What the cache knows of the control; on first sight its kind, id and data path (written
+// back when rebuilt) and the format of its id. A rebuilding walk learns afresh each time.
+CFormulaControlCache::Control& CHtmlSetFormulaResult::Learn(IHTMLElement* element) {
+  std::unique_ptr<CFormulaControlCache::Control>& known = m_cache->m_controls[element];
+  if (known && m_paths == EPaths::kKeepStored) return *known;
+  known = std::make_unique<CFormulaControlCache::Control>();
+  m_kind.clear();
+  GetHTMLNodeAttribute(element, m_controlName, m_kind);
+  known->formula = m_kind == u"formula";
+  if (!known->formula) return *known;
+  known->id = ElementId(element);
+  known->path = DataPathOf(element, known->id);
+  known->direct = ParseDataPath(known->path, known->parts);
+  known->parts.fieldStep = {};
+  return *known;
 }
 
-std::u16string CHtmlSetFormulaResult::FormatFormulaResult(IHTMLElement* element, const std::u16string& id,
-                                                          const std::u16string& value) {
-  std::unique_ptr<CFormCtrlDataValidation>& validation = m_validations[id];
+// Paths of FormulaDataPath's shapes are followed directly; any other goes through XPath.
+_xmlNode* CHtmlSetFormulaResult::FindField(const CFormulaControlCache::Control& control) {
+  if (control.direct) return m_fields->Find(control.parts);
+  if (!m_xpath) m_xpath = std::make_unique<CDoXPath>(m_data, nullptr);
+  return m_xpath->DoXPath(control.path.c_str(), nullptr);
+}
+
+// The format of an id comes from the first of its controls that shows a result.
+CFormCtrlDataValidation& CHtmlSetFormulaResult::ValidationOf(IHTMLElement* element,
+                                                             CFormulaControlCache::Control& control) {
+  if (control.validation) return *control.validation;
+  std::unique_ptr<CFormCtrlDataValidation>& validation = m_cache->m_validations[control.id];
   if (!validation) {
     validation = std::make_unique<CFormCtrlDataValidation>(false);
     InitDataValidationFromElement(*validation, element);
   }
-  return validation->Format(value.c_str(), /*userForm=*/false);
+  control.validation = validation.get();
+  return *validation;
+}
+
+// A result that has not changed since the last run is left as it is shown.
+void CHtmlSetFormulaResult::ShowResult(IHTMLElement* element, CFormulaControlCache::Control& control, _xmlNode* field) {
+  const std::u16string title = platform::FromUtf8(GetNodeAttrib(field, "error"));
+  m_shownTitle.clear();
+  if (!GetHTMLNodeAttribute(element, m_titleName, m_shownTitle) || m_shownTitle != title)
+    element->put_title(ATL::CComBSTR(title.c_str()));
+  const std::u16string shown =
+      ValidationOf(element, control).Format(platform::FromUtf8(GetNodeValue(field)).c_str(), /*userForm=*/false);
+  if (!HoldsOnlyText(element, shown)) SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
 }
 
 bool CHtmlSetFormulaResult::OnElementFound(IHTMLElement* element) {
@@ -309,21 +360,9 @@ bool CHtmlSetFormulaResult::OnElementFound(IHTMLElement* element) {
       document->Release();
     }
   }
-  m_kind.clear();
-  GetHTMLNodeAttribute(element, m_controlName, m_kind);
-  if (m_kind != u"formula") return true;
-  const std::u16string id = ElementId(element);
-  const std::string path = DataPathOf(element, id);
-  if (!m_data) return true;
-  _xmlNode* node = FindField(path);
-  if (!node) return true;
-  // A result that has not changed since the last run is left as it is shown.
-  const std::u16string title = platform::FromUtf8(GetNodeAttrib(node, "error"));
-  m_shownTitle.clear();
-  if (!GetHTMLNodeAttribute(element, m_titleName, m_shownTitle) || m_shownTitle != title)
-    element->put_title(ATL::CComBSTR(title.c_str()));
-  const std::u16string shown = FormatFormulaResult(element, id, platform::FromUtf8(GetNodeValue(node)));
-  if (!HoldsOnlyText(element, shown)) SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
+  CFormulaControlCache::Control& control = Learn(element);
+  if (!control.formula || !m_data) return true;
+  if (_xmlNode* field = FindField(control)) ShowResult(element, control, field);
   return true;
 }
 

@@ -49,24 +49,48 @@ std::u16string FormatDateForDisplay(IHTMLElement* dateControl, const char16_t* t
 // Replaces a non-empty text of the date control by its display text.
 void ApplyDateFormat(IHTMLElement* dateControl);
 
+// What a walk of CHtmlSetFormulaResult learnt of each control of a page: whether it is a
+// formula control, its id, its data path and its display format. Kept by the caller
+// between walks for as long as the page's controls and their attributes are unchanged
+// (see CHtmlPageElementCache) and cleared otherwise; the controls are borrowed from the
+// caller's list.
+class CFormulaControlCache {
+ public:
+  CFormulaControlCache();
+  ~CFormulaControlCache();
+  void Clear();
+
+ private:
+  friend class CHtmlSetFormulaResult;
+  struct Control;
+  std::map<IHTMLElement*, std::unique_ptr<Control>> m_controls;
+  // The display format of each id, read from the first control with the id.
+  std::map<std::u16string, std::unique_ptr<CFormCtrlDataValidation>> m_validations;
+};
+
 class CHtmlSetFormulaResult : public CHtmlElemAccess {
  public:
   enum class EPaths { kKeepStored, kRebuild };
-  // A null data XML maintains the data paths only. The data XML is borrowed.
-  CHtmlSetFormulaResult(_xmlDoc* dataXml, EPaths paths);
+  // A null data XML maintains the data paths only. The data XML is borrowed, so is the
+  // cache; without a cache every control is read afresh. Rebuilding the paths never
+  // reads the cache and clears it.
+  CHtmlSetFormulaResult(_xmlDoc* dataXml, EPaths paths, CFormulaControlCache* cache = nullptr);
   ~CHtmlSetFormulaResult() override;
   bool OnElementFound(IHTMLElement* element) override;
 
  private:
+  CFormulaControlCache::Control& Learn(IHTMLElement* element);
   std::string DataPathOf(IHTMLElement* element, const std::u16string& id);
-  _xmlNode* FindField(const std::string& path);
-  std::u16string FormatFormulaResult(IHTMLElement* element, const std::u16string& id, const std::u16string& value);
+  _xmlNode* FindField(const CFormulaControlCache::Control& control);
+  CFormCtrlDataValidation& ValidationOf(IHTMLElement* element, CFormulaControlCache::Control& control);
+  void ShowResult(IHTMLElement* element, CFormulaControlCache::Control& control, _xmlNode* field);
 
   _xmlDoc* m_data;
   std::unique_ptr<CFormulaFieldFinder> m_fields;
   std::unique_ptr<CDoXPath> m_xpath;  // for a path of no known shape, made when first needed
   EPaths m_paths;
-  std::map<std::u16string, std::unique_ptr<CFormCtrlDataValidation>> m_validations;
+  CFormulaControlCache m_ownCache;  // used without the caller's
+  CFormulaControlCache* m_cache;
   platform::ComPtr<IHTMLDocument3> m_doc3;
   ATL::CComBSTR m_controlName{u"clv:control"};
   ATL::CComBSTR m_pathName{u"clv:formula-xpath-to-data"};
