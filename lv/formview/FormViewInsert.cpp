@@ -19,6 +19,7 @@
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "lv/formview/FormView.h"
@@ -349,8 +350,12 @@ bool TFormView::ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperti
     const TAllLabelsShown labels(*this);
     return Confirmed(*dialog);
   }
-  // The rich edit, list, optional section, chart and hyperlink dialogs come with their
-  // own commands.
+  if (kind == u"optionalsection") {
+    auto dialog = std::unique_ptr<TOptionalSectionPropertiesDialog>(New<TOptionalSectionPropertiesDialog>(this));
+    dialog->SetElement(element);
+    return Confirmed(*dialog);
+  }
+  // The rich edit, list, chart and hyperlink dialogs come with their own commands.
   return false;
 }
 
