@@ -20,6 +20,7 @@
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
+#include "lv/formdialogs/RichEditPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "lv/formview/FormView.h"
@@ -350,12 +351,18 @@ bool TFormView::ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperti
     const TAllLabelsShown labels(*this);
     return Confirmed(*dialog);
   }
+  if (kind == u"richtext") {
+    auto dialog = std::unique_ptr<TRichEditPropertiesDialog>(New<TRichEditPropertiesDialog>(this));
+    dialog->SetInsertionContext(&record);
+    dialog->SetElement(element, m_formDoc);
+    return Confirmed(*dialog);
+  }
   if (kind == u"optionalsection") {
     auto dialog = std::unique_ptr<TOptionalSectionPropertiesDialog>(New<TOptionalSectionPropertiesDialog>(this));
     dialog->SetElement(element);
     return Confirmed(*dialog);
   }
-  // The rich edit, list, chart and hyperlink dialogs come with their own commands.
+  // The list, chart and hyperlink dialogs come with their own commands.
   return false;
 }
 
