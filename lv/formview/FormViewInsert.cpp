@@ -19,6 +19,7 @@
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/InsertSymbolDialog.h"
 #include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
 #include "lv/formdialogs/RichEditPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
@@ -33,6 +34,7 @@
 #include "webtext/dom/BehaviorFactory.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlSelection.h"
+#include "webtext/dom/HtmlStyle.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUndoRedo.h"
@@ -245,9 +247,19 @@ void TFormView::InsertHtml(TObject* sender) {
         InsertDataTable();
       HtmlSetFocus(document.get());
       return;
-    case kSymbol:
-      // The symbol dialog calls InsertSymbolText for each symbol taken.
+    case kSymbol: {
+      // The first symbol takes the caret's formatting; the later ones follow it.
+      CStyle caret;
+      HtmlRangeSelFontToCStyle(document.get(), &caret, /*forceMask=*/true);
+      auto dialog = std::unique_ptr<TInsertSymbolDialog>(New<TInsertSymbolDialog>(this));
+      if (const std::u16string font = caret.GetFontName(); !font.empty()) dialog->sgSymbols->Font().SetName(font);
+      dialog->SetOnInsert([this, &dialog, &caret](TObject*) {
+        const ESymbol which = dialog->IsFirstSymbol() ? ESymbol::kFirst : ESymbol::kLater;
+        InsertHtmlAtSelection(SymbolHtml(dialog->GetSymbol(), which, caret, {}), EReplaceControl::kYes);
+      });
+      dialog->ShowModal();
       return;
+    }
     case kLineBreak: InsertHtmlAtSelection(u"<br/>", EReplaceControl::kYes); return;
     case kLine:
     case kLineToo: InsertHtmlAtSelection(u"<hr>", EReplaceControl::kYes); return;
