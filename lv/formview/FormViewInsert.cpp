@@ -20,6 +20,7 @@
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "lv/formdialogs/InsertSymbolDialog.h"
+#include "lv/formdialogs/InsertTableDialogs.h"
 #include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
 #include "lv/formdialogs/RichEditPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
@@ -267,8 +268,14 @@ void TFormView::InsertHtml(TObject* sender) {
   }
 }
 
-// The table insertions open the insert-table dialogs of the form.
-void TFormView::InsertLayoutTable() {}
+// A new layout table shares out the width offered at the caret.
+void TFormView::InsertLayoutTable() {
+  auto dialog = std::unique_ptr<TInsertTableDialog>(New<TInsertTableDialog>(this));
+  dialog->SetPageWidth(NewTableWidth());
+  if (Confirmed(*dialog)) InsertHtmlAtSelection(dialog->GetTableHtml(), EReplaceControl::kYes);
+}
+
+// The data table insertion opens the insert-data-table dialog of the form.
 void TFormView::InsertDataTable() {}
 
 // The width offered to a new table: the caret's cell less 40, else the page's less 40.
