@@ -412,6 +412,23 @@ enum LvStringId : unsigned int {
   IDS_LISTBOX_CAPTION_LIST = 10224,
   IDS_LISTBOX_CAPTION_DROPDOWN = 10225,
   IDS_LISTBOX_CAPTION_OPTIONS = 10226,
+  // The optional section dialog's caption checks; the layout table, row and column,
+  // split cell and cell size dialogs.
+  IDS_OPTSECTION_NAME_EMPTY = 10227,
+  IDS_OPTSECTION_NAME_BRACE = 10228,
+  IDS_TABLE_VALUE_BETWEEN = 10229,
+  IDS_INSERT_ROW_CAPTION = 10230,
+  IDS_INSERT_COLUMN_CAPTION = 10231,
+  IDS_NUMBER_OF_ROWS = 10232,
+  IDS_NUMBER_OF_COLUMNS = 10233,
+  IDS_INSERT_ABOVE = 10234,
+  IDS_INSERT_BELOW = 10235,
+  IDS_INSERT_LEFT = 10236,
+  IDS_INSERT_RIGHT = 10237,
+  IDS_COLUMN_WIDTH_CAPTION = 10238,
+  IDS_COLUMN_WIDTH_LABEL = 10239,
+  IDS_ROW_HEIGHT_CAPTION = 10240,
+  IDS_ROW_HEIGHT_LABEL = 10241,
   // The formula editor's function catalogue: "All", the categories, and each function's
   // display name and description at its number above the two bases.
   IDS_FUNC_CATEGORY_ALL = 14401,

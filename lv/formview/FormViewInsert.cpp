@@ -19,6 +19,10 @@
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/InsertSymbolDialog.h"
+#include "lv/formdialogs/InsertTableDialogs.h"
+#include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
+#include "lv/formdialogs/RichEditPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "lv/formview/FormView.h"
@@ -31,6 +35,7 @@
 #include "webtext/dom/BehaviorFactory.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlSelection.h"
+#include "webtext/dom/HtmlStyle.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUndoRedo.h"
@@ -243,9 +248,19 @@ void TFormView::InsertHtml(TObject* sender) {
         InsertDataTable();
       HtmlSetFocus(document.get());
       return;
-    case kSymbol:
-      // The symbol dialog calls InsertSymbolText for each symbol taken.
+    case kSymbol: {
+      // The first symbol takes the caret's formatting; the later ones follow it.
+      CStyle caret;
+      HtmlRangeSelFontToCStyle(document.get(), &caret, /*forceMask=*/true);
+      auto dialog = std::unique_ptr<TInsertSymbolDialog>(New<TInsertSymbolDialog>(this));
+      if (const std::u16string font = caret.GetFontName(); !font.empty()) dialog->sgSymbols->Font().SetName(font);
+      dialog->SetOnInsert([this, &dialog, &caret](TObject*) {
+        const ESymbol which = dialog->IsFirstSymbol() ? ESymbol::kFirst : ESymbol::kLater;
+        InsertHtmlAtSelection(SymbolHtml(dialog->GetSymbol(), which, caret, {}), EReplaceControl::kYes);
+      });
+      dialog->ShowModal();
       return;
+    }
     case kLineBreak: InsertHtmlAtSelection(u"<br/>", EReplaceControl::kYes); return;
     case kLine:
     case kLineToo: InsertHtmlAtSelection(u"<hr>", EReplaceControl::kYes); return;
@@ -253,8 +268,14 @@ void TFormView::InsertHtml(TObject* sender) {
   }
 }
 
-// The table insertions open the insert-table dialogs of the form.
-void TFormView::InsertLayoutTable() {}
+// A new layout table shares out the width offered at the caret.
+void TFormView::InsertLayoutTable() {
+  auto dialog = std::unique_ptr<TInsertTableDialog>(New<TInsertTableDialog>(this));
+  dialog->SetPageWidth(NewTableWidth());
+  if (Confirmed(*dialog)) InsertHtmlAtSelection(dialog->GetTableHtml(), EReplaceControl::kYes);
+}
+
+// The data table insertion opens the insert-data-table dialog of the form.
 void TFormView::InsertDataTable() {}
 
 // The width offered to a new table: the caret's cell less 40, else the page's less 40.
@@ -349,8 +370,18 @@ bool TFormView::ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperti
     const TAllLabelsShown labels(*this);
     return Confirmed(*dialog);
   }
-  // The rich edit, list, optional section, chart and hyperlink dialogs come with their
-  // own commands.
+  if (kind == u"richtext") {
+    auto dialog = std::unique_ptr<TRichEditPropertiesDialog>(New<TRichEditPropertiesDialog>(this));
+    dialog->SetInsertionContext(&record);
+    dialog->SetElement(element, m_formDoc);
+    return Confirmed(*dialog);
+  }
+  if (kind == u"optionalsection") {
+    auto dialog = std::unique_ptr<TOptionalSectionPropertiesDialog>(New<TOptionalSectionPropertiesDialog>(this));
+    dialog->SetElement(element);
+    return Confirmed(*dialog);
+  }
+  // The list, chart and hyperlink dialogs come with their own commands.
   return false;
 }
 

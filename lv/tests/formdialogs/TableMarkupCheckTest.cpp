@@ -1,7 +1,7 @@
-// Outside programs judge the markup of a new data table and of a rebuilt one: tidy finds
-// no error that the bare page did not have, python's html.parser reads back names,
-// sources and filters holding quotes, "&" and "<" unchanged, and the form document stores
-// the new table so that xmllint finds it with its three sections.
+// Outside programs judge the markup of a new layout table, a new data table and a rebuilt
+// one: tidy finds no error that the bare page did not have, python's html.parser reads
+// back names, sources and filters holding quotes, "&" and "<" unchanged, and the form
+// document stores the new table so that xmllint finds it with its three sections.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/formdialogs/DataTablePropertiesDialog.h"
 #include "lv/formdialogs/InsertDataTableDialog.h"
+#include "lv/formdialogs/InsertTableDialogs.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/base/Utf.h"
@@ -93,6 +94,18 @@ TEST_F(TableMarkupCheckTest, AnInsertedDataTableReadsBackAndTidyFindsNoNewError)
   EXPECT_EQ(attributes.at("clv:filter-row"), platform::ToUtf8(kFilter));
   EXPECT_EQ(attributes.at("clv:datamode-row"), "filter");
   EXPECT_EQ(attributes.size(), 7u) << "id, five data attributes and the style; nothing added";
+}
+
+TEST_F(TableMarkupCheckTest, AnInsertedLayoutTableWithABorderGivesTidyNoNewError) {
+  TInsertTableDialog dialog(vcl::Application);
+  dialog.SetPageWidth(500);
+  dialog.xbBorder->SetChecked(true);
+  dialog.seNumRows->SetText(u"3");
+  const std::string folder = lvtest::FreshFolder("layout-table-markup");
+  const std::string bare = Write(folder, "bare.html", Page(u""));
+  const std::string page = Write(folder, "layout.html", Page(dialog.GetTableHtml()));
+  EXPECT_EQ(TidyErrors(page), TidyErrors(bare));
+  EXPECT_EQ(TableAttributes(page).at("cellpadding"), "1px");
 }
 
 TEST_F(TableMarkupCheckTest, ARebuiltDataTableReadsBackAndTidyFindsNoNewError) {

@@ -1,0 +1,21 @@
+#pragma once
+// The foot of the small form dialogs: a 42-pixel panel across the bottom of the client
+// area with Help at the left (asking for the dialog's help context) and OK and Cancel at
+// the right. User-interface thread only.
+
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+enum class EHelpButton { kWith, kWithout };
+
+struct CDialogFoot {
+  vcl::TPanel* panel = nullptr;
+  vcl::TBitBtn* help = nullptr;  // null without
+  vcl::TButton* ok = nullptr;
+  vcl::TButton* cancel = nullptr;
+};
+
+// Placed by the dialog's client size, which must be set first; the dialog owns them all.
+CDialogFoot MakeDialogFoot(vcl::TForm& dialog, EHelpButton help);
