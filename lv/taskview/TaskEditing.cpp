@@ -110,7 +110,9 @@ void TTaskView::OnGridCellEditorKeyPress(char16_t& key) {
     IsNumericKeyAllowed(key, editor->Text(), editor->SelStart(), editor->SelStart() + editor->SelLength(),
                         /*noDecimals=*/format == DATAFORMAT_INT, noNegatives);
   }
-  if (key == kCtrlV && gvTasks->Editing()) key = 0;
+  if (key != kCtrlV || !gvTasks->Editing()) return;
+  key = 0;
+  OnEditPasteClick();
 }
 
 void TTaskView::OnCellFormatting(int row, TColor& color, unsigned cellState) {

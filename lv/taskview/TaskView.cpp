@@ -244,6 +244,10 @@ void TTaskView::BuildTaskMenu() {
   };
   static constexpr Row kRows[] = {{u"miNew", u"&New Task...", &TTaskView::OnNewClick},
                                   {u"miNewSeparator", u"-", nullptr},
+                                  {u"miCut", u"Cu&t", &TTaskView::OnEditCutClick},
+                                  {u"miCopy", u"&Copy", &TTaskView::OnEditCopyClick},
+                                  {u"miPaste", u"&Paste", &TTaskView::OnEditPasteClick},
+                                  {u"miPasteSeparator", u"-", nullptr},
                                   {u"miDelete", u"&Delete", &TTaskView::OnEditDeleteClick},
                                   {u"miSelectAll", u"Select &All", &TTaskView::OnEditSelectAllClick},
                                   {u"miSelectAllSeparator", u"-", nullptr},
@@ -339,6 +343,9 @@ void TTaskView::RegisterCommands() {
   router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
   router.RegisterHandler(this, kNew, [this](TObject*) { OnNewClick(); });
   router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
   router.RegisterHandler(this, kProperties, [this](TObject*) { OnPropertiesClick(); });
 }
 
@@ -361,7 +368,10 @@ void TTaskView::UpdateEditCommands() {
   router.EnableCommand(kUndo, m_undo->CanUndo());
   router.EnableCommand(kRedo, m_undo->CanRedo());
   const bool deletable = IsEditable() && hasSelection;
-  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miDelete"))) item->SetEnabled(deletable);
+  for (const char16_t* name : {u"miDelete", u"miCut"})
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(deletable);
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miCopy"))) item->SetEnabled(hasSelection);
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miPaste"))) item->SetEnabled(canPaste);
   for (const char16_t* name : {u"miNew", u"miActionsNew"})
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(IsEditable());
   if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miProperties")))

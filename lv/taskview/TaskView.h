@@ -125,6 +125,11 @@ class TTaskView : public TBaseView {
   void OnPropertiesClick();
   void OnOpenToolClick();
   void OnRemoveToolClick();
+
+  // Clipboard (TaskClipboard.cpp).
+  void OnEditCopyClick();
+  void OnEditCutClick();
+  void OnEditPasteClick();
   // A double click at a client point of the grid.
   void OnGridDblClickAt(vcl::TPoint clientPoint);
   void OnGridKeyDown(WORD& key);
