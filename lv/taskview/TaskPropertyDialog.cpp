@@ -15,6 +15,7 @@
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
 #include "lv/dialogs/DialogButtons.h"
+#include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -41,15 +42,6 @@ TObject* IntObject(std::intptr_t value) { return reinterpret_cast<TObject*>(valu
 int ObjectInt(const TObject* object) { return static_cast<int>(reinterpret_cast<std::intptr_t>(object)); }
 int SelectedObject(const TComboBox* box) {
   return box->ItemIndex() >= 0 ? ObjectInt(box->Items().Objects(box->ItemIndex())) : 0;
-}
-
-TTabSheet* AddPage(TComponent* owner, TPageControl* pages, const char16_t* name, const char16_t* caption, int help) {
-  auto* page = new TTabSheet(owner);
-  page->SetName(name);
-  page->SetCaption(caption);
-  page->SetHelpContext(help);
-  page->SetPageControl(pages);
-  return page;
 }
 
 double WholeDay(const TNxDatePicker* picker) { return std::floor(picker->Date()); }
@@ -91,10 +83,10 @@ TTaskPropertyDialog::TTaskPropertyDialog(TComponent* AOwner) : TForm(AOwner) {
   BuildButtons();
   pcPages = MakeControl<TPageControl>(this, this, u"pcPages", kBorder, kBorder, kClientWidth - 2 * kBorder,
                                       kClientHeight - kButtonsHeight - kBorder);
-  tsGeneral = AddPage(this, pcPages, u"tsGeneral", u"General", kGeneralHelp);
-  tsSummary = AddPage(this, pcPages, u"tsSummary", u"Summary", kSummaryHelp);
-  tsSchedule = AddPage(this, pcPages, u"tsSchedule", u"Schedule", kScheduleHelp);
-  tsCustomData = AddPage(this, pcPages, u"tsCustomData", u"Custom Data", kCustomHelp);
+  tsGeneral = MakeTabSheet(this, pcPages, u"tsGeneral", u"General", kGeneralHelp);
+  tsSummary = MakeTabSheet(this, pcPages, u"tsSummary", u"Summary", kSummaryHelp);
+  tsSchedule = MakeTabSheet(this, pcPages, u"tsSchedule", u"Schedule", kScheduleHelp);
+  tsCustomData = MakeTabSheet(this, pcPages, u"tsCustomData", u"Custom Data", kCustomHelp);
   BuildGeneral();
   BuildSummary();
   BuildSchedule();
@@ -157,13 +149,7 @@ void TTaskPropertyDialog::BuildSummary() {
 }
 
 TNxDatePicker* TTaskPropertyDialog::MakeDatePicker(const char16_t* name, const char16_t* label, int top) {
-  auto* picker = MakeControl<TNxDatePicker>(this, tsSchedule, name, kFieldLeft, top, 160, 21);
-  picker->SetAllowEmpty(true);
-  picker->SetEmptyText(u"None");
-  picker->SetNoneCaption(u"None");
-  picker->SetTodayCaption(u"Today");
-  picker->SetNoneButtonVisible(true);
-  picker->SetDate(0);
+  auto* picker = MakeScheduleDatePicker(this, tsSchedule, name, kFieldLeft, top);
   auto exit = [this](TObject* s) {
     if (auto* p = dynamic_cast<TNxDatePicker*>(s)) EnterDateText(p, p->Text());
   };

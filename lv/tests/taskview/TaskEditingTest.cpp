@@ -32,19 +32,8 @@ double Day(int year, int month, int day) {
 
 struct TaskEditingTest : lvtest::TaskViewFixture {
   void TearDown() override {
-    CloseBalloons();
+    lvtest::CloseBalloons();
     lvtest::TaskViewFixture::TearDown();
-  }
-  static std::vector<std::u16string> Balloons() {
-    std::vector<std::u16string> open;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i)))
-        open.push_back(balloon->lblMessage->DisplayText());
-    return open;
-  }
-  static void CloseBalloons() {
-    for (int i = Screen->FormCount() - 1; i >= 0; --i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i))) delete balloon;
   }
   // Runs the posted completion of an added row.
   void CompletePostedRow() { Application->ProcessMessages(); }
@@ -94,10 +83,10 @@ TEST_F(TaskEditingTest, DatesOutOfOrderGoBackAndOtherDatesAreNormalised) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CloseBalloons();
+    lvtest::CloseBalloons();
     vcltest::EditCell(Grid(), c.column, 1, c.typed);
     EXPECT_EQ(Grid().Cells(c.column, 1), c.shown);
-    const std::vector<std::u16string> balloons = Balloons();
+    const std::vector<std::u16string> balloons = lvtest::OpenBalloons();
     if (c.balloon)
       EXPECT_EQ(balloons, std::vector<std::u16string>{c.balloon});
     else
@@ -129,14 +118,14 @@ TEST_F(TaskEditingTest, TheInputRowMakesATaskOnlyWithASubjectAndOrderedDates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CloseBalloons();
+    lvtest::CloseBalloons();
     const int before = Tasks()->GetTasks()->GetCount();
     if (c.values.empty())
       Grid().AcceptInput();
     else
       vcltest::EnterInputRow(Grid(), c.values);
     CompletePostedRow();
-    const std::vector<std::u16string> balloons = Balloons();
+    const std::vector<std::u16string> balloons = lvtest::OpenBalloons();
     if (!c.balloon) {
       EXPECT_EQ(Tasks()->GetTasks()->GetCount(), before + 1);
       EXPECT_TRUE(balloons.empty());

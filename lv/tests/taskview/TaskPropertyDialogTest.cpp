@@ -15,6 +15,7 @@
 #include "lv/ViewGuids.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/tests/taskview/TaskViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -37,7 +38,7 @@ class TaskPropertyDialogTest : public VclTest {
     project.GetTaskDoc()->GetTasks()->Add(task);
   }
   void TearDown() override {
-    for (TBalloonHint* balloon : Balloons()) delete balloon;
+    lvtest::CloseBalloons();
     VclTest::TearDown();
   }
   std::unique_ptr<TTaskPropertyDialog> Open(CTask* shown, ETaskEditing editing = ETaskEditing::kEditable) {
@@ -46,17 +47,11 @@ class TaskPropertyDialogTest : public VclTest {
     dialog->Show();
     return dialog;
   }
-  static std::vector<TBalloonHint*> Balloons() {
-    std::vector<TBalloonHint*> open;
-    for (int i = Screen->FormCount() - 1; i >= 0; --i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i))) open.push_back(balloon);
-    return open;
-  }
+  // The text of the one open balloon, which is closed; "" when none or several are open.
   static std::u16string TakeBalloon() {
-    const std::vector<TBalloonHint*> open = Balloons();
-    std::u16string text = open.size() == 1 ? open[0]->lblMessage->Caption() : u"";
-    for (TBalloonHint* balloon : open) delete balloon;
-    return text;
+    const std::vector<std::u16string> open = lvtest::OpenBalloons();
+    lvtest::CloseBalloons();
+    return open.size() == 1 ? open[0] : u"";
   }
   static std::u16string Selected(TComboBox& box) {
     return box.ItemIndex() < 0 ? u"" : box.Items().Strings(box.ItemIndex());

@@ -5,17 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/document/PropertyMap.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "groundwork/DateUtil.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvtest {
+
+// The texts of the open balloons, newest first; CloseBalloons frees them.
+inline std::vector<std::u16string> OpenBalloons() {
+  std::vector<std::u16string> open;
+  for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i)))
+      open.push_back(balloon->lblMessage->Caption());
+  return open;
+}
+inline void CloseBalloons() {
+  for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+}
 
 struct TaskViewFixture : ::testing::Test {
   void SetUp() override {
