@@ -1,6 +1,7 @@
 #include "lv/taskview/TaskView.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/document/Hyperlink.h"
@@ -11,8 +12,10 @@
 #include "lv/ViewGuids.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
@@ -78,6 +81,23 @@ constexpr CColumnRow kColumns[kTaskFixedColumns] = {
 };
 // clang-format on
 
+// The priority shows as its disc of the shared marker images (the first of five at
+// kFirstPriorityMarker); the text stands in without the module.
+class TTaskPriorityColumn : public TNxComboBoxColumn {
+ public:
+  static constexpr int kFirstPriorityMarker = 4;
+  explicit TTaskPriorityColumn(TComponent* owner) : TNxComboBoxColumn(owner) {}
+  void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const override {
+    TImageList* markers = UIModule ? UIModule->imlInsert : nullptr;
+    const int index = Items().IndexOf(cell.AsString());
+    if (!markers || index < 0) return TNxComboBoxColumn::DrawContent(canvas, r, cell, enabled);
+    const int priority = static_cast<int>(reinterpret_cast<std::intptr_t>(Items().Objects(index)));
+    const int x = r.Left + std::max(0, (r.Width() - markers->Width()) / 2);
+    const int y = r.Top + std::max(0, (r.Height() - markers->Height()) / 2);
+    markers->Draw(canvas, x, y, kFirstPriorityMarker + priority - 1, enabled);
+  }
+};
+
 TNxCustomColumn* MakeColumn(TNextGrid* grid, const CColumnRow& row) {
   TNxCustomColumn* column = nullptr;
   switch (row.kind) {
@@ -92,7 +112,8 @@ TNxCustomColumn* MakeColumn(TNextGrid* grid, const CColumnRow& row) {
     }
     case EColumnKind::kCombo:
     case EColumnKind::kList: {
-      auto* combo = new TNxComboBoxColumn(grid);
+      auto* combo =
+          row.name == std::u16string_view(u"gcPriority") ? new TTaskPriorityColumn(grid) : new TNxComboBoxColumn(grid);
       combo->SetStyle(row.kind == EColumnKind::kList ? cbsDropDownList : cbsDropDown);
       column = combo;
       break;

@@ -8,6 +8,7 @@
 
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -20,6 +21,7 @@ using TaskPicturesTest = lvtest::TaskViewFixture;
 TEST_F(TaskPicturesTest, TheGridAndTheDialogArePictured) {
   Tasks()->GetTasks()->GetAt(0)->SetAssignedTo(u"Ann Lee");
   Tasks()->GetTasks()->GetAt(1)->SetStatus(-3);
+  auto* module = vcl::New<TUIModule>(vcl::Application);  // the program's shared pictures
   Open();
   Grid().Columns()[tcSubject]->SetInputValue(u"Draw the process map");
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "task_grid.png").empty());
@@ -31,6 +33,7 @@ TEST_F(TaskPicturesTest, TheGridAndTheDialogArePictured) {
   EXPECT_FALSE(vcltest::SaveScreenshot(dialog, "task_dialog_general.png").empty());
   dialog.pcPages->SetActivePage(dialog.tsSchedule);
   EXPECT_FALSE(vcltest::SaveScreenshot(dialog, "task_dialog_schedule.png").empty());
+  delete module;
 }
 
 }  // namespace
