@@ -2,6 +2,7 @@
 // filter, sorting, the header menu and writing the state back into the document.
 
 #include <array>
+#include <vector>
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/document/PageSetup.h"
@@ -88,8 +89,7 @@ void TTaskView::LoadGridState() {
       m_filter = StoredInt(filter);
       if (m_filter >= 0 && m_filter < kTaskFilterCount) SetFilterCaption();
     }
-    CTasks* tasks = m_taskDocument->GetTasks();
-    for (int i = 0; i < tasks->GetCount(); ++i) AddTaskRow(tasks->GetAt(i), EFilterUse::kApply);
+    AddFilteredRows();
     BuildHeaderMenu();
     ReadColumnState();
     if (m_sortColumn >= 0) {
@@ -173,6 +173,28 @@ void TTaskView::AddTaskRow(CTask* task, EFilterUse filter) {
   SelectGridRowByObject(gvTasks, tcImage, task);
 }
 
+// A row per task that passes the filter, made in one step: the grid grows once and no row
+// is selected one by one. Every task is followed, shown or not.
+void TTaskView::AddFilteredRows() {
+  platform::AutoReset<TNxCellEvent> quiet(gvTasks->OnChange, nullptr);
+  CTasks* tasks = m_taskDocument->GetTasks();
+  std::vector<CTask*> shown;
+  for (int i = 0; i < tasks->GetCount(); ++i) {
+    CTask* task = tasks->GetAt(i);
+    static_cast<CDataItem*>(task)->Attach(m_taskDataObserver.get());
+    if (MatchesFilter(task)) shown.push_back(task);
+  }
+  const int first = gvTasks->RowCount();
+  gvTasks->AddRow(static_cast<int>(shown.size()));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const int row = first + static_cast<int>(i);
+    gvTasks->Cell(tcImage, row).SetObjectReference(shown[i]);
+    FillTaskRow(row, shown[i]);
+    TCell& priority = gvTasks->Cell(tcPriority, row);
+    priority.SetHint(priority.AsString() + kPriorityHint);
+  }
+}
+
 std::u16string TTaskView::CellText(CTask* task, const std::u16string& key, std::u16string& hint) const {
   CCatalogTask* category = m_taskDocument->GetCatalogItem();
   const std::u16string raw = task->GetProperty(key.c_str(), CDataItem::paoDefault);
@@ -249,8 +271,7 @@ void TTaskView::SetFilter(int filter) {
   m_filter = filter;
   SetFilterCaption();
   gvTasks->ClearRows();
-  CTasks* tasks = m_taskDocument->GetTasks();
-  for (int i = 0; i < tasks->GetCount(); ++i) AddTaskRow(tasks->GetAt(i), EFilterUse::kApply);
+  AddFilteredRows();
 }
 
 // ---- Sorting ----

@@ -176,6 +176,7 @@ class TTaskView : public TBaseView {
   void FillAssigneeChoices();
   void ReadSortState(int& sortKind);
   void ReadColumnState();
+  void AddFilteredRows();
   void SetFilterCaption();
   void ShowFilterCount();
   std::u16string CellText(CTask* task, const std::u16string& key, std::u16string& hint) const;
