@@ -24,8 +24,6 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/ImgList.h"
-#include "presenters/application/ConfigurationService.h"
-#include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 
@@ -93,13 +91,7 @@ TTaskPropertyDialog::TTaskPropertyDialog(TComponent* AOwner) : TForm(AOwner) {
   pcPages->SetActivePage(tsGeneral);
   pcPages->OnChange = [this](TObject*) { SetHelpContext(pcPages->ActivePage()->HelpContext()); };
   if (UIModule && UIModule->imlToolkit) FToolkitCount = UIModule->imlToolkit->Count();
-  if (auto* service =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    FViewModel.reset(service->CreateGenericDialogViewModel());
-    const bool help = FViewModel && FViewModel->IsHelpAvailable();
-    btnHelp->SetEnabled(help);
-    btnHelp->SetVisible(help);
-  }
+  ApplyHelpButtonRule(*btnHelp);
   OnShow = [this](TObject*) {
     if (ebSubject->Enabled()) SetActiveControl(ebSubject);
   };

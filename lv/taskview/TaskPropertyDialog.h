@@ -15,7 +15,6 @@
 // link stays unresolved (empty box, empty image index). User-interface thread only.
 
 #include <array>
-#include <memory>
 #include <string>
 
 #include "platform/base/Com.h"
@@ -27,9 +26,6 @@
 class CProjectDocument;
 class CStatusLogic;
 class CTask;
-namespace presenters {
-class IGenericDialogViewModel;
-}
 
 // Whether SetTask leaves the form editable.
 enum class ETaskEditing { kReadOnly, kEditable };
@@ -93,7 +89,6 @@ class TTaskPropertyDialog : public vcl::TForm {
   int FAcceptedPriority = -1;
   int FAcceptedStatus = -1;
   int FAcceptedPercent = -1;
-  std::unique_ptr<presenters::IGenericDialogViewModel> FViewModel;
 };
 
 // Opens the dialog for the task and, on OK, leaves the task written; on Cancel the task's

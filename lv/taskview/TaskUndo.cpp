@@ -150,32 +150,28 @@ void TTaskView::RemoveTask(CTaskGridUndoRedo* record, EUndoDirection direction) 
 }
 
 void TTaskView::DoUndo(CTaskGridUndoRedo* record) {
-  if (!record || !m_taskDocument) return;
-  const bool inputSelected = gvTasks->InputSelected();
-  if (record->IsCatalogRecord()) {
-    if (record->GetType() == ukChanged || record->GetType() == ukAdded) ReplayCatalog(record);
-  } else if (record->GetType() == ukChanged) {
-    ReplayTask(record);
-  } else if (record->GetType() == ukDeleted) {
-    RecreateTask(record);
-  } else if (record->GetType() == ukAdded) {
-    RemoveTask(record, EUndoDirection::kUndo);
-  }
-  gvTasks->SetInputSelected(inputSelected);
+  Replay(record, EUndoDirection::kUndo);
   ShowFilterCount();
 }
 
-void TTaskView::DoRedo(CTaskGridUndoRedo* record) {
+void TTaskView::DoRedo(CTaskGridUndoRedo* record) { Replay(record, EUndoDirection::kRedo); }
+
+// Undoing a deletion and redoing an addition make the task again; undoing an addition and
+// redoing a deletion remove it. The input row keeps its selection.
+void TTaskView::Replay(CTaskGridUndoRedo* record, EUndoDirection direction) {
   if (!record || !m_taskDocument) return;
   const bool inputSelected = gvTasks->InputSelected();
+  const int32_t kind = record->GetType();
+  const bool makes = (kind == ukDeleted) == (direction == EUndoDirection::kUndo);
   if (record->IsCatalogRecord()) {
-    if (record->GetType() == ukChanged || record->GetType() == ukAdded) ReplayCatalog(record);
-  } else if (record->GetType() == ukChanged) {
+    if (kind == ukChanged || kind == ukAdded) ReplayCatalog(record);
+  } else if (kind == ukChanged) {
     ReplayTask(record);
-  } else if (record->GetType() == ukDeleted) {
-    RemoveTask(record, EUndoDirection::kRedo);
-  } else if (record->GetType() == ukAdded) {
-    RecreateTask(record);
+  } else if (kind == ukDeleted || kind == ukAdded) {
+    if (makes)
+      RecreateTask(record);
+    else
+      RemoveTask(record, direction);
   }
   gvTasks->SetInputSelected(inputSelected);
 }

@@ -191,6 +191,7 @@ class TTaskView : public TBaseView {
   // Undo helpers.
   enum class EUndoDirection { kUndo, kRedo };
   void ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select);
+  void Replay(CTaskGridUndoRedo* record, EUndoDirection direction);
   void ReplayTask(CTaskGridUndoRedo* record);
   void RecreateTask(CTaskGridUndoRedo* record);
   void RemoveTask(CTaskGridUndoRedo* record, EUndoDirection direction);
