@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
