@@ -16,6 +16,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
+#include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -51,15 +52,6 @@ constexpr struct {
 TObject* IntObject(std::intptr_t value) { return reinterpret_cast<TObject*>(value); }
 int ObjectInt(const TObject* object) { return static_cast<int>(reinterpret_cast<std::intptr_t>(object)); }
 
-TTabSheet* AddPage(TComponent* owner, TPageControl* pages, const char16_t* name, const char16_t* caption, int help) {
-  auto* page = new TTabSheet(owner);
-  page->SetName(name);
-  page->SetCaption(caption);
-  page->SetHelpContext(help);
-  page->SetPageControl(pages);
-  return page;
-}
-
 // The whole day of a picker, 0 when it holds none.
 double WholeDay(const TNxDatePicker* picker) { return std::floor(picker->Date()); }
 
@@ -76,11 +68,11 @@ TDocumentPropertyDialog::TDocumentPropertyDialog(TComponent* AOwner) : TForm(AOw
   BuildButtons();
   pcPages = MakeControl<TPageControl>(this, this, u"pcPages", kBorder, kBorder, kClientWidth - 2 * kBorder,
                                       kClientHeight - kButtonsHeight - kBorder);
-  tsGeneral = AddPage(this, pcPages, u"tsGeneral", u"General", kGeneralHelp);
-  tsSummary = AddPage(this, pcPages, u"tsSummary", u"Summary", kSummaryHelp);
-  tsSchedule = AddPage(this, pcPages, u"tsSchedule", u"Schedule", kScheduleHelp);
-  tsCoach = AddPage(this, pcPages, u"tsCoach", u"Coach", kCoachHelp);
-  tsCustomData = AddPage(this, pcPages, u"tsCustomData", u"Custom Data", kCustomHelp);
+  tsGeneral = MakeTabSheet(this, pcPages, u"tsGeneral", u"General", kGeneralHelp);
+  tsSummary = MakeTabSheet(this, pcPages, u"tsSummary", u"Summary", kSummaryHelp);
+  tsSchedule = MakeTabSheet(this, pcPages, u"tsSchedule", u"Schedule", kScheduleHelp);
+  tsCoach = MakeTabSheet(this, pcPages, u"tsCoach", u"Coach", kCoachHelp);
+  tsCustomData = MakeTabSheet(this, pcPages, u"tsCustomData", u"Custom Data", kCustomHelp);
   BuildGeneral();
   BuildSummary();
   BuildSchedule();
@@ -140,13 +132,7 @@ void TDocumentPropertyDialog::BuildSummary() {
 }
 
 TNxDatePicker* TDocumentPropertyDialog::MakeDatePicker(const char16_t* name, const char16_t* label, int top) {
-  auto* picker = MakeControl<TNxDatePicker>(this, tsSchedule, name, kFieldLeft, top, 160, 21);
-  picker->SetAllowEmpty(true);
-  picker->SetEmptyText(u"None");
-  picker->SetNoneCaption(u"None");
-  picker->SetTodayCaption(u"Today");
-  picker->SetNoneButtonVisible(true);
-  picker->SetDate(0);
+  auto* picker = MakeScheduleDatePicker(this, tsSchedule, name, kFieldLeft, top);
   picker->OnExit = [this](TObject* s) { OnDateExit(s); };
   picker->OnCloseUp = [this](TObject* s) { OnDateChange(s); };
   picker->OnKeyPress = [this](TObject* s, char16_t& key) {

@@ -1,0 +1,120 @@
+// The task view over n tasks with two custom fields: opening it (a row per task, every
+// cell filled from the task category) against a plain walk that reads the same values
+// through GetProperty and GetDisplayValue (aim: at most 4x, growth per doubling at most
+// 2.3x), and sorting by "% Complete" with the view's comparison against std::stable_sort
+// of the same keys (aim: at most 3x).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/DiagramBench.h"
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "core/tasks/TaskDocument.h"
+#include "lv/taskview/TaskView.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/PeerApi.h"
+
+namespace {
+
+const char16_t* const kKeys[] = {
+    u"priority",        u"tool",           u"tag",    u"subject",         u"assignedto", u"startdate", u"enddate",
+    u"actualstartdate", u"completiondate", u"status", u"percentcomplete", u"_cost",      u"_phase"};
+
+struct TTaskProject {
+  explicit TTaskProject(int count) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    vcl::peer::EnsureApplication();
+    auto* custom = new CCustomCatalogItem();
+    custom->SetItemFlag(IF_TYPE, u"task");
+    custom->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    custom->CreateProperty(u"_phase", u"Phase", u"Phase", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                           u"");
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+    CTaskDocument* document = project.GetTaskDoc();
+    for (int i = 0; i < count; ++i) {
+      auto* task = new CTask(document);
+      task->SetSubject((u"Task " + std::u16string(1, char16_t(u'a' + i % 26))).c_str());
+      task->SetPriority(1 + i % 5);
+      task->SetDueDate(45000 + i % 300);
+      task->SetPercentComplete((i * 7 % 11) / 10.0);
+      document->GetTasks()->Add(task);
+      tasks.push_back(task);
+    }
+  }
+  // The baseline: every cell's raw value and display text, read once.
+  size_t Walk() {
+    CCatalogTask* category = project.GetTaskDoc()->GetCatalogItem();
+    size_t length = 0;
+    for (CTask* task : tasks)
+      for (const char16_t* key : kKeys) length += category->GetDisplayValue(key, task->GetProperty(key).c_str()).size();
+    return length;
+  }
+  std::unique_ptr<TTaskView> Open() {
+    std::unique_ptr<TTaskView> view(vcl::New<TTaskView>(nullptr, nullptr, project.GetTaskDoc()));
+    view->InitView();
+    return view;
+  }
+
+  CProjectDocument project;
+  std::vector<CTask*> tasks;
+};
+
+TTaskProject& Project(int count) { return bench::FixtureOfSize<TTaskProject>(count); }
+
+void BM_TaskViewOpen(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::unique_ptr<TTaskView> view = p.Open();
+    benchmark::DoNotOptimize(view->Grid()->RowCount());
+    state.PauseTiming();
+    view.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TaskViewOpen)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_TaskWalkBaseline(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(p.Walk());
+}
+BENCHMARK(BM_TaskWalkBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// Sorting the open view by "% Complete", one way and back per round.
+void BM_TaskSortByPercent(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  std::unique_ptr<TTaskView> view = p.Open();
+  bool ascending = true;
+  for (auto _ : state) {
+    view->Grid()->SortColumn(tcPercentComplete, ascending);
+    ascending = !ascending;
+  }
+}
+BENCHMARK(BM_TaskSortByPercent)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same keys (the percentages the cells start with) sorted stably.
+void BM_PercentKeySortBaseline(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  std::vector<int> keys;
+  for (CTask* task : p.tasks) keys.push_back(static_cast<int>(task->GetPercentComplete() * 100));
+  bool ascending = true;
+  for (auto _ : state) {
+    std::vector<int> sorted = keys;
+    if (ascending)
+      std::stable_sort(sorted.begin(), sorted.end());
+    else
+      std::stable_sort(sorted.begin(), sorted.end(), std::greater<>());
+    benchmark::DoNotOptimize(sorted.data());
+    ascending = !ascending;
+  }
+}
+BENCHMARK(BM_PercentKeySortBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

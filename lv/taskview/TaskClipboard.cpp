@@ -1,0 +1,100 @@
+#include "lv/taskview/TaskClipboard.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/model/PersistError.h"
+#include "core/model/XmlStorage2.h"
+#include "core/tasks/TaskDocument.h"
+#include "lv/customdata/GridClipboard.h"
+#include "lv/taskview/TaskView.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
+
+std::string WriteTaskFragment(CTaskDocument* document, const std::vector<CTask*>& tasks) {
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  {
+    CGridFragmentPass pass(document);
+    for (CTask* task : tasks)
+      if (task) task->Save(&storage);
+  }
+  const char* text = storage.SaveToText();
+  return text ? text : "";
+}
+
+std::vector<std::unique_ptr<CTask>> ReadTaskFragment(std::string_view text, CTaskDocument* document) {
+  std::vector<std::unique_ptr<CTask>> tasks;
+  CXmlStorage2 storage;
+  if (text.empty() || text.size() > kMaxTaskClipboardBytes || !storage.LoadFromText(std::string(text).c_str()))
+    return tasks;
+  CGridFragmentPass pass(document);
+  try {
+    while (storage.NextToken() == 2 && tasks.size() < kMaxPastedTasks)
+      if (std::unique_ptr<CTask> task = ReadGridObject<CTask>(storage)) tasks.push_back(std::move(task));
+  } catch (const CPersistError&) {
+  }
+  return tasks;
+}
+
+// ---- The view's clipboard commands ----
+
+namespace {
+
+// The editor's own clipboard commands, through the clipboard's text.
+void CopyEditorText(vcl::TCustomEdit& editor) {
+  if (editor.SelLength() > 0) vcl::Clipboard().SetAsText(editor.SelText());
+}
+
+}  // namespace
+
+void TTaskView::OnEditCopyClick() {
+  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor())) return CopyEditorText(*editor);
+  const std::vector<CTask*> tasks = SelectedTasks();
+  if (tasks.empty()) return;
+  const std::string fragment = WriteTaskFragment(m_taskDocument, tasks);
+  vcl::TClipboard& clipboard = vcl::Clipboard();
+  clipboard.Open();
+  clipboard.Clear();
+  clipboard.SetAsText(gvTasks->CopyText(/*selectedOnly=*/true));
+  clipboard.SetBuffer(m_clipboardFormat, std::vector<std::uint8_t>(fragment.begin(), fragment.end()));
+  clipboard.Close();
+}
+
+void TTaskView::OnEditCutClick() {
+  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor())) {
+    CopyEditorText(*editor);
+    return editor->ClearSelection();
+  }
+  OnEditCopyClick();
+  OnEditDeleteClick();
+}
+
+// The pasted tasks are new tasks of this document with the next IDs: one undo group.
+void TTaskView::OnEditPasteClick() {
+  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor()))
+    return editor->SetSelText(vcl::Clipboard().AsText());
+  if (!m_taskDocument) return;
+  const std::optional<std::vector<std::uint8_t>> bytes = vcl::Clipboard().GetBuffer(m_clipboardFormat);
+  if (!bytes || bytes->empty()) return;
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  std::vector<std::unique_ptr<CTask>> pasted = ReadTaskFragment(text, m_taskDocument);
+  if (pasted.empty()) return;
+  const auto count = static_cast<int32_t>(pasted.size());
+  gvTasks->BeginUpdate();
+  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
+  for (std::unique_ptr<CTask>& task : pasted) {
+    task->SetTag(m_taskDocument->GetNextTag());
+    CTask* added = task.release();
+    m_taskDocument->GetTasks()->Add(added);  // adds its row
+    CDataUndoItem payload(added);
+    m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
+  }
+  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
+  gvTasks->EndUpdate();
+  gvTasks->Invalidate();
+  if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count() && gvTasks->Columns()[m_sortColumn]->Sorted())
+    gvTasks->Columns()[m_sortColumn]->SetSortKind(gvTasks->Columns()[m_sortColumn]->SortKind());
+  ShowFilterCount();
+}

@@ -1,0 +1,432 @@
+#include "lv/taskview/TaskPropertyDialog.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CatalogProperty.h"
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
+#include "core/project/StatusLogic.h"
+#include "core/tasks/TaskDocument.h"
+#include "groundwork/MathUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/ViewGuids.h"
+#include "lv/dialogs/DialogButtons.h"
+#include "lv/dialogs/DialogPages.h"
+#include "lv/dialogs/DialogSupport.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/taskview/TaskStrings.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/vcl/ImgList.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ViewService.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kClientWidth = 420, kClientHeight = 330, kBorder = 5, kButtonsHeight = 40;
+constexpr int kFieldLeft = 120, kFieldWidth = 270, kLabelLeft = 10;
+constexpr int kGeneralHelp = 1205, kSummaryHelp = 1202, kScheduleHelp = 1203, kCustomHelp = 1207;
+constexpr char16_t kNoLink[] = u"Click to add a value";
+
+TObject* IntObject(std::intptr_t value) { return reinterpret_cast<TObject*>(value); }
+int ObjectInt(const TObject* object) { return static_cast<int>(reinterpret_cast<std::intptr_t>(object)); }
+int SelectedObject(const TComboBox* box) {
+  return box->ItemIndex() >= 0 ? ObjectInt(box->Items().Objects(box->ItemIndex())) : 0;
+}
+
+double WholeDay(const TNxDatePicker* picker) { return std::floor(picker->Date()); }
+
+// How a view class shows as a tool link: its picture (past the toolkit's when `offset`)
+// and the text of the link box (the document's name when none).
+struct CToolLinkRow {
+  GUID view;
+  int image;
+  bool pastToolkit;
+  const char16_t* text;
+};
+// clang-format off
+const CToolLinkRow kToolLinks[] = {
+    {CLSID_TTeamView, 4, true, u"Team Members"},
+    {CLSID_TTaskView, 5, true, u"Tasks"},
+    {CLSID_THomeView, 3, true, u"Project Today"},
+    {CLSID_TProcessView, 6, true, u"Process Map Data"},
+    {CLSID_TMetricsView, 7, true, u"Y Metrics"},
+    {CLSID_TFlowView, 2, false, nullptr},
+    {CLSID_TSlideView, 9, false, nullptr},
+    {CLSID_TFormView, 3, false, nullptr},
+    {CLSID_TConsensusView, 8, false, nullptr},
+    {CLSID_TBrainstormView, 5, false, nullptr},
+    {ParseClassGuid("3C8AA5C4-F325-4CAD-B3DD-30405971F12F"), 7, false, nullptr},
+};
+// clang-format on
+
+}  // namespace
+
+TTaskPropertyDialog::TTaskPropertyDialog(TComponent* AOwner) : TForm(AOwner) {
+  SetName(u"TaskPropertyDialog");
+  SetCaption(u"Task Properties");
+  SetBorderStyle(bsDialog);
+  SetPosition(poScreenCenter);
+  SetClientWidth(kClientWidth);
+  SetClientHeight(kClientHeight);
+  SetHelpContext(kGeneralHelp);
+  BuildButtons();
+  pcPages = MakeControl<TPageControl>(this, this, u"pcPages", kBorder, kBorder, kClientWidth - 2 * kBorder,
+                                      kClientHeight - kButtonsHeight - kBorder);
+  tsGeneral = MakeTabSheet(this, pcPages, u"tsGeneral", u"General", kGeneralHelp);
+  tsSummary = MakeTabSheet(this, pcPages, u"tsSummary", u"Summary", kSummaryHelp);
+  tsSchedule = MakeTabSheet(this, pcPages, u"tsSchedule", u"Schedule", kScheduleHelp);
+  tsCustomData = MakeTabSheet(this, pcPages, u"tsCustomData", u"Custom Data", kCustomHelp);
+  BuildGeneral();
+  BuildSummary();
+  BuildSchedule();
+  pcPages->SetActivePage(tsGeneral);
+  pcPages->OnChange = [this](TObject*) { SetHelpContext(pcPages->ActivePage()->HelpContext()); };
+  if (UIModule && UIModule->imlToolkit) FToolkitCount = UIModule->imlToolkit->Count();
+  ApplyHelpButtonRule(*btnHelp);
+  OnShow = [this](TObject*) {
+    if (ebSubject->Enabled()) SetActiveControl(ebSubject);
+  };
+}
+
+TTaskPropertyDialog::~TTaskPropertyDialog() = default;
+
+void TTaskPropertyDialog::BuildGeneral() {
+  lblTaskID = MakeLabel(this, tsGeneral, u"lblTaskID", u"Task ID:", kLabelLeft, 12);
+  lblTaskIDText = MakeLabel(this, tsGeneral, u"lblTaskIDText", u"", kFieldLeft, 12);
+  ebSubject = MakeControl<TEdit>(this, tsGeneral, u"ebSubject", kFieldLeft, 34, kFieldWidth, 21);
+  MakeLabel(this, tsGeneral, u"lblSubject", u"&Subject:", kLabelLeft, 38)->SetFocusControl(ebSubject);
+  cbPriority = MakeControl<TComboBox>(this, tsGeneral, u"cbPriority", kFieldLeft, 62, 140, 21);
+  cbPriority->SetStyle(csDropDownList);
+  cbPriority->OnSelect = [this](TObject*) { KeepSelection(cbPriority, FAcceptedPriority); };
+  MakeLabel(this, tsGeneral, u"lblPriority", u"&Priority:", kLabelLeft, 66)->SetFocusControl(cbPriority);
+  cbAssignedTo = MakeControl<TComboBox>(this, tsGeneral, u"cbAssignedTo", kFieldLeft, 90, 200, 21);
+  MakeLabel(this, tsGeneral, u"lblAssignedTo", u"&Assigned to:", kLabelLeft, 94)->SetFocusControl(cbAssignedTo);
+  MakeLabel(this, tsGeneral, u"lblCreated", u"Created:", kLabelLeft, 128);
+  lblCreatedText = MakeLabel(this, tsGeneral, u"lblCreatedText", u"", kFieldLeft, 128);
+  MakeLabel(this, tsGeneral, u"lblCreatedBy", u"Created by:", kLabelLeft, 150);
+  lblCreatedByText = MakeLabel(this, tsGeneral, u"lblCreatedByText", u"", kFieldLeft, 150);
+  ebToolLink = MakeControl<TEdit>(this, tsGeneral, u"ebToolLink", kFieldLeft, 180, 200, 21);
+  ebToolLink->SetEnabled(false);
+  ebToolLink->SetReadOnly(true);
+  MakeLabel(this, tsGeneral, u"lblToolLink", u"Tool link:", kLabelLeft, 184);
+  btnRemoveLink = MakeButton(this, tsGeneral, u"btnRemoveLink", u"X", kFieldLeft + 206, 179, mrNone);
+  btnRemoveLink->SetWidth(24);
+  btnRemoveLink->SetHint(u"Delete tool link");
+  btnRemoveLink->SetShowHint(true);
+  btnRemoveLink->OnClick = [this](TObject* s) { OnRemoveLinkClick(s); };
+}
+
+void TTaskPropertyDialog::BuildSummary() {
+  auto memo = [this](const char16_t* name, const char16_t* label, int top) {
+    auto* box = MakeControl<TMemo>(this, tsSummary, name, kLabelLeft, top + 18, kClientWidth - 40, 90);
+    box->SetScrollBars(ssVertical);
+    box->OnKeyUp = [this](TObject*, WORD& key, TShiftState) {
+      if (key == VK_ESCAPE) SetModalResult(mrCancel);
+    };
+    MakeLabel(this, tsSummary, (u"lbl" + std::u16string(name).substr(3)).c_str(), label, kLabelLeft, top)
+        ->SetFocusControl(box);
+    return box;
+  };
+  mleDescription = memo(u"mleDescription", u"&Description:", 8);
+  mleComment = memo(u"mleComment", u"&Comments:", 124);
+}
+
+TNxDatePicker* TTaskPropertyDialog::MakeDatePicker(const char16_t* name, const char16_t* label, int top) {
+  auto* picker = MakeScheduleDatePicker(this, tsSchedule, name, kFieldLeft, top);
+  auto exit = [this](TObject* s) {
+    if (auto* p = dynamic_cast<TNxDatePicker*>(s)) EnterDateText(p, p->Text());
+  };
+  picker->OnExit = exit;
+  picker->OnCloseUp = [this, exit](TObject* s) {
+    if (!PostMessage(Handle(), kDateClosedMessage, 0, reinterpret_cast<LPARAM>(s))) exit(s);
+  };
+  picker->OnKeyPress = [exit](TObject* s, char16_t& key) {
+    if (key == u'\r') exit(s);
+  };
+  const std::u16string labelName = u"lbl" + std::u16string(name).substr(3);
+  MakeLabel(this, tsSchedule, labelName.c_str(), label, kLabelLeft, top + 4)->SetFocusControl(picker);
+  return picker;
+}
+
+void TTaskPropertyDialog::BuildSchedule() {
+  dtpStartDate = MakeDatePicker(u"dtpStartDate", u"&Planned start date:", 12);
+  dtpDueDate = MakeDatePicker(u"dtpDueDate", u"&Due date:", 40);
+  dtpActualStartDate = MakeDatePicker(u"dtpActualStartDate", u"&Actual start date:", 80);
+  dtpCompletionDate = MakeDatePicker(u"dtpCompletionDate", u"C&ompletion date:", 108);
+  cbStatus = MakeControl<TComboBox>(this, tsSchedule, u"cbStatus", kFieldLeft, 148, 200, 21);
+  cbStatus->SetStyle(csDropDownList);
+  cbStatus->OnSelect = [this](TObject*) {
+    KeepSelection(cbStatus, FAcceptedStatus);
+    CStatusChange rule;
+    RunStatusRule(rule);
+  };
+  MakeLabel(this, tsSchedule, u"lblStatus", u"S&tatus:", kLabelLeft, 152)->SetFocusControl(cbStatus);
+  cbPercentComplete = MakeControl<TComboBox>(this, tsSchedule, u"cbPercentComplete", kFieldLeft, 176, 100, 21);
+  cbPercentComplete->SetStyle(csDropDownList);
+  cbPercentComplete->OnSelect = [this](TObject*) {
+    KeepSelection(cbPercentComplete, FAcceptedPercent);
+    CPercentCompleteChange rule;
+    RunStatusRule(rule);
+  };
+  MakeLabel(this, tsSchedule, u"lblPercentComplete", u"% &Complete:", kLabelLeft, 180)
+      ->SetFocusControl(cbPercentComplete);
+}
+
+void TTaskPropertyDialog::BuildButtons() {
+  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kClientHeight - kButtonsHeight, kClientWidth, kButtonsHeight);
+  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 243, 8, mrOk, EButtonRole::Default);
+  btnCancel =
+      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 162, 8, mrCancel, EButtonRole::Cancel);
+  btnHelp = MakeButton(this, pnlButtons, u"btnHelp", u"Help", kClientWidth - 81, 8, mrNone);
+  btnHelp->SetEnabled(false);
+  btnHelp->SetVisible(false);
+  btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
+  btnHelp->OnClick = [this](TObject*) {
+    if (TTabSheet* page = pcPages->ActivePage()) Application->HelpContext(page->HelpContext());
+  };
+}
+
+// ---- Filling ----
+
+void TTaskPropertyDialog::SetTask(CTask* task, ETaskEditing editing) {
+  FTask = task;
+  FEditable = editing == ETaskEditing::kEditable;
+  if (!task) return;
+  SavedToolGUID = task->GetToolGUID();
+  const bool numbered = task->GetTag() != -1;
+  lblTaskID->SetVisible(numbered);
+  lblTaskIDText->SetVisible(numbered);
+  lblTaskIDText->SetCaption(groundwork::BaseIntToStr(task->GetTag(), 10));
+  FillLists();
+  cbPriority->SetItemIndex(cbPriority->Items().IndexOfObject(IntObject(task->GetPriority())));
+  FAcceptedPriority = cbPriority->ItemIndex();
+  ebSubject->SetText(task->GetSubject());
+  mleDescription->SetText(task->GetDescription(/*rich=*/false));
+  cbAssignedTo->SetSorted(true);
+  cbAssignedTo->SetText(task->GetAssignedTo());
+  std::u16string date, time;
+  if (FormatDate(task->GetCreated(), u"dddddd", date) && FormatTime(task->GetCreated(), nullptr, time))
+    lblCreatedText->SetCaption(date + u" " + time);
+  lblCreatedByText->SetCaption(task->GetCreatedBy());
+  FillDates();
+  mleComment->SetText(task->GetComments(/*rich=*/false));
+  cbStatus->SetItemIndex(cbStatus->Items().IndexOfObject(IntObject(task->GetStatus())));
+  FAcceptedStatus = cbStatus->ItemIndex();
+  const auto percent = static_cast<std::intptr_t>(std::lround(task->GetPercentComplete() * 100));
+  cbPercentComplete->SetItemIndex(cbPercentComplete->Items().IndexOfObject(IntObject(percent)));
+  FAcceptedPercent = cbPercentComplete->ItemIndex();
+  if (!FEditable) SetFormReadOnly(*this);
+  if (ToolImageIndex.empty()) ResolveToolLink();
+}
+
+// The lists of the task catalog, each item with its code: the percentages as whole
+// numbers, the other lists as their decimal values.
+void TTaskPropertyDialog::FillLists() {
+  CTaskDocument* document = FTask->GetDocument();
+  CCatalogTask* category = document ? document->GetCatalogItem() : nullptr;
+  if (!category) return;
+  const std::pair<TComboBox*, const char16_t*> boxes[] = {{cbPriority, u"priority"},
+                                                          {cbStatus, u"status"},
+                                                          {cbPercentComplete, u"percentcomplete"},
+                                                          {cbAssignedTo, u"assignedto"}};
+  for (const auto& [box, key] : boxes) {
+    box->Items().Clear();
+    for (const auto& [name, value] : category->GetListValues(key)) {
+      const double number = groundwork::StrToDouble(value.c_str(), groundwork::eRawFormat, 0);
+      const double code = box == cbPercentComplete ? std::round(number * 100) : number;
+      box->Items().AddObject(name, IntObject(static_cast<std::intptr_t>(code)));
+    }
+  }
+}
+
+void TTaskPropertyDialog::FillDates() {
+  const double dates[] = {FTask->GetStartDate(), FTask->GetDueDate(), FTask->GetActualStartDate(),
+                          FTask->GetCompletionDate()};
+  for (int field = dfStart; field <= dfCompletion; ++field) {
+    Picker(field)->SetDate(dates[field]);
+    FAcceptedDates[field] = WholeDay(Picker(field));
+  }
+}
+
+std::u16string TTaskPropertyDialog::GetCategoryName(const std::u16string& hint) const {
+  CTaskDocument* document = FTask->GetDocument();
+  CDataStore* store = document ? document->GetDataStore() : nullptr;
+  CCatalogItem* item = store ? store->GetCatalogItemByType(hint.c_str()) : nullptr;
+  return item ? item->GetItemFlag(IF_UINAME) : std::u16string();
+}
+
+void TTaskPropertyDialog::ResolveToolLink() {
+  auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+  if (FTask->GetToolGUID() == GUID_NULL || !views) return;
+  CTaskDocument* document = FTask->GetDocument();
+  CDocument* parent = document ? document->GetParent() : nullptr;
+  CDocument* tool = parent ? parent->FindDocument(FTask->GetToolGUID()) : nullptr;
+  ebToolLink->SetText(tool ? tool->GetName() : u"");
+  GUID view = FTask->GetToolViewGUID();
+  const std::u16string hint = FTask->GetToolViewHint();
+  if (view == GUID_NULL && tool) view = views->GetViewClass(tool, hint);
+  auto show = [this](int image, const std::u16string& text) {
+    ToolImageIndex = groundwork::BaseIntToStr(image, 10);
+    ebToolLink->SetText(text);
+  };
+  if (view == GUID_NULL) return show(0, kNoLink);
+  for (const CToolLinkRow& row : kToolLinks) {
+    if (row.view != view) continue;
+    ToolImageIndex = groundwork::BaseIntToStr(row.image + (row.pastToolkit ? FToolkitCount : 0), 10);
+    if (row.text) ebToolLink->SetText(row.text);
+    return;
+  }
+  if (view == CLSID_TProjectView && hint == u"project") return show(1, u"Project");
+  const bool customGrid = view == CLSID_TCustomGridView;
+  if (!customGrid && view != CLSID_TCustomDataView && view != CLSID_TProjectView) return;
+  const std::u16string name = GetCategoryName(hint);
+  const int image = FToolkitCount + (customGrid ? 11 : view == CLSID_TCustomDataView ? 12 : 9);
+  if (!name.empty() || view == CLSID_TProjectView) return show(image, name);
+  // The category went away: the link is dangling and is cleared in the task at once.
+  show(0, kNoLink);
+  FTask->SetToolGUID(GUID_NULL);
+  FTask->SetToolViewGUID(GUID_NULL);
+  FTask->SetToolViewHint(u"");
+}
+
+// ---- Dates ----
+
+TNxDatePicker* TTaskPropertyDialog::Picker(int field) const {
+  TNxDatePicker* const pickers[] = {dtpStartDate, dtpDueDate, dtpActualStartDate, dtpCompletionDate};
+  return pickers[field];
+}
+
+int TTaskPropertyDialog::FieldOf(const TObject* picker) const {
+  for (int field = dfStart; field <= dfCompletion; ++field)
+    if (Picker(field) == picker) return field;
+  return -1;
+}
+
+void TTaskPropertyDialog::EnterDateText(TNxDatePicker* picker, const std::u16string& text) {
+  const int field = FieldOf(picker);
+  if (field < 0) return;
+  const std::u16string trimmed = groundwork::Trim(text.c_str());
+  if (trimmed.empty() ||
+      groundwork::StringsEqual(trimmed.c_str(), picker->EmptyText().c_str(), /*caseSensitive=*/false)) {
+    picker->SetDate(0);
+  } else if (!picker->SetText(trimmed)) {
+    picker->SetDate(FAcceptedDates[field]);
+    ShowMessageBox(LoadLvString(IDS_DATE_DOES_NOT_EXIST), mtError, MsgDlgSet({mbOK}));
+    return;
+  }
+  CheckDateOrder(field);
+}
+
+void TTaskPropertyDialog::Dispatch(TMessage& Message) {
+  if (Message.Msg != kDateClosedMessage) return TForm::Dispatch(Message);
+  auto* picker = reinterpret_cast<TNxDatePicker*>(Message.LParam);
+  double date = 0;
+  const int field = FieldOf(picker);
+  if (field >= 0 && TryParseDate(picker->Text().c_str(), date)) CheckDateOrder(field);
+}
+
+// A start may not lie after its end: the refused date goes back to the accepted one.
+void TTaskPropertyDialog::CheckDateOrder(int field) {
+  static constexpr unsigned kRefusals[] = {IDS_START_AFTER_DUE, IDS_DUE_BEFORE_START, IDS_ACTUAL_START_AFTER_COMPLETION,
+                                           IDS_COMPLETION_BEFORE_ACTUAL_START};
+  const bool isStart = field % 2 == 0;
+  TNxDatePicker* picker = Picker(field);
+  TNxDatePicker* start = isStart ? picker : Picker(field - 1);
+  TNxDatePicker* end = isStart ? Picker(field + 1) : picker;
+  if (start->Date() != 0 && end->Date() != 0 && start->DateTime() > end->DateTime()) {
+    picker->SetDate(FAcceptedDates[field]);
+    ShowBalloonHintForControl(LoadLvString(kRefusals[field]), bkError, picker);
+    if (picker->CanFocus()) picker->SetFocus();
+    return;
+  }
+  FAcceptedDates[field] = WholeDay(picker);
+  if (field != dfCompletion) return;
+  CCompletionDateChange rule;
+  RunStatusRule(rule);
+}
+
+void TTaskPropertyDialog::RunStatusRule(CStatusLogic& rule) {
+  UpdateStatusDateControls(dtpActualStartDate, dtpCompletionDate, cbStatus, cbPercentComplete, rule);
+  FAcceptedDates[dfActualStart] = WholeDay(dtpActualStartDate);
+  FAcceptedDates[dfCompletion] = WholeDay(dtpCompletionDate);
+  FAcceptedStatus = cbStatus->ItemIndex();
+  FAcceptedPercent = cbPercentComplete->ItemIndex();
+}
+
+void TTaskPropertyDialog::KeepSelection(TComboBox* box, int& accepted) {
+  if (box->ItemIndex() < 0)
+    box->SetItemIndex(accepted);
+  else
+    accepted = box->ItemIndex();
+}
+
+// ---- Buttons ----
+
+void TTaskPropertyDialog::OnRemoveLinkClick(TObject*) {
+  ToolImageIndex = u"0";
+  ebToolLink->SetText(u"");
+  if (!FTask) return;
+  FTask->SetToolGUID(GUID_NULL);
+  FTask->SetToolViewGUID(GUID_NULL);
+  FTask->SetToolViewHint(u"");
+}
+
+void TTaskPropertyDialog::OnOkClick(TObject*) {
+  if (btnOk->CanFocus()) btnOk->SetFocus();
+  if (groundwork::Trim(ebSubject->Text().c_str()).empty()) {
+    pcPages->SetActivePage(tsGeneral);
+    ShowBalloonHintForControl(LoadLvString(IDS_TASK_ENTER_SUBJECT), bkError, ebSubject);
+    SetModalResult(mrNone);
+    return;
+  }
+  if (FTask && FEditable) WriteTask();
+}
+
+// Status and percentage last: each runs the status rules over the dates written before.
+void TTaskPropertyDialog::WriteTask() {
+  if (cbPriority->ItemIndex() >= 0) FTask->SetPriority(SelectedObject(cbPriority));
+  FTask->SetSubject(ebSubject->Text().c_str());
+  FTask->SetDescription(mleDescription->Text().c_str(), /*rich=*/false);
+  FTask->SetAssignedTo(cbAssignedTo->Text().c_str());
+  FTask->SetStartDate(WholeDay(dtpStartDate));
+  FTask->SetDueDate(WholeDay(dtpDueDate));
+  FTask->SetActualStartDate(WholeDay(dtpActualStartDate));
+  FTask->SetCompletionDate(WholeDay(dtpCompletionDate));
+  FTask->SetComments(mleComment->Text().c_str(), /*rich=*/false);
+  if (cbStatus->ItemIndex() >= 0) FTask->SetStatus(SelectedObject(cbStatus));
+  if (cbPercentComplete->ItemIndex() >= 0) FTask->SetPercentComplete(SelectedObject(cbPercentComplete) * 0.01);
+}
+
+// ---- Entry points ----
+
+bool RunTaskPropertyDialog(CTask* task, ETaskEditing editing) {
+  if (!task) return false;
+  const GUID viewGuid = task->GetToolViewGUID();
+  const std::u16string hint = task->GetToolViewHint();
+  std::unique_ptr<TTaskPropertyDialog> dialog(New<TTaskPropertyDialog>(Application));
+  dialog->SetTask(task, editing);
+  if (dialog->ShowModal() == mrOk) return true;
+  task->SetToolGUID(dialog->SavedToolGUID);
+  task->SetToolViewGUID(viewGuid);
+  task->SetToolViewHint(hint.c_str());
+  return false;
+}
+
+bool ShowTaskPropertyDialog(CProjectDocument* project, int taskId) {
+  CTaskDocument* document = project ? project->GetTaskDoc() : nullptr;
+  if (!document) return false;
+  CTasks* tasks = document->GetTasks();
+  for (int i = 0; i < tasks->GetCount(); ++i)
+    if (tasks->GetAt(i)->GetTag() == taskId) return RunTaskPropertyDialog(tasks->GetAt(i), ETaskEditing::kEditable);
+  return false;
+}

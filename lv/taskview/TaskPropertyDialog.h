@@ -1,0 +1,99 @@
+#pragma once
+// "Task Properties": every field of one task on four pages (general, summary, schedule,
+// custom data). The caller constructs it, calls SetTask once, shows it modally and frees
+// it. The task is written only by an accepted OK; the one exception is the tool link,
+// which the remove button clears in the task at once (the caller puts the tool GUID back
+// on Cancel from SavedToolGUID).
+//
+// While the user edits, the schedule stays consistent: a typed text that is no date is
+// refused with a message box, a start after its end (or an end before its start) with a
+// balloon at the picker, and each refusal puts the last accepted date back; status,
+// percent complete and completion date follow the core status rules. OK refuses an empty
+// subject with a balloon, and the dialog stays open.
+//
+// Without the configuration service Help stays hidden; without the view service the tool
+// link stays unresolved (empty box, empty image index). User-interface thread only.
+
+#include <array>
+#include <string>
+
+#include "platform/base/Com.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
+
+class CProjectDocument;
+class CStatusLogic;
+class CTask;
+
+// Whether SetTask leaves the form editable.
+enum class ETaskEditing { kReadOnly, kEditable };
+
+class TTaskPropertyDialog : public vcl::TForm {
+ public:
+  // Posted with the picker as lParam after its calendar closed.
+  static constexpr unsigned kDateClosedMessage = 4125;
+
+  explicit TTaskPropertyDialog(vcl::TComponent* AOwner);
+  ~TTaskPropertyDialog() override;
+
+  // Borrows the task.
+  void SetTask(CTask* task, ETaskEditing editing);
+  // Validates the text typed into a picker (see the header comment).
+  void EnterDateText(vcl::TNxDatePicker* picker, const std::u16string& text);
+  void OnOkClick(vcl::TObject* Sender);
+  void OnRemoveLinkClick(vcl::TObject* Sender);
+
+  GUID SavedToolGUID{};
+  std::u16string ToolImageIndex;  // the tool column's picture; empty until resolved
+
+  vcl::TPageControl* pcPages;
+  vcl::TTabSheet *tsGeneral, *tsSummary, *tsSchedule, *tsCustomData;
+  vcl::TLabel *lblTaskID, *lblTaskIDText, *lblCreatedText, *lblCreatedByText;
+  vcl::TEdit* ebSubject;
+  vcl::TComboBox *cbPriority, *cbAssignedTo;
+  vcl::TEdit* ebToolLink;
+  vcl::TButton* btnRemoveLink;
+  vcl::TMemo *mleDescription, *mleComment;
+  vcl::TNxDatePicker *dtpStartDate, *dtpDueDate, *dtpActualStartDate, *dtpCompletionDate;
+  vcl::TComboBox *cbStatus, *cbPercentComplete;
+  vcl::TPanel* pnlButtons;
+  vcl::TButton *btnOk, *btnCancel, *btnHelp;
+
+ protected:
+  void Dispatch(vcl::TMessage& Message) override;
+
+ private:
+  enum EDateField : int { dfStart = 0, dfDue = 1, dfActualStart = 2, dfCompletion = 3 };
+  void BuildGeneral();
+  void BuildSummary();
+  void BuildSchedule();
+  void BuildButtons();
+  vcl::TNxDatePicker* MakeDatePicker(const char16_t* name, const char16_t* label, int top);
+  void FillLists();
+  void FillDates();
+  void ResolveToolLink();
+  std::u16string GetCategoryName(const std::u16string& hint) const;
+  vcl::TNxDatePicker* Picker(int field) const;
+  int FieldOf(const vcl::TObject* picker) const;
+  void CheckDateOrder(int field);
+  void RunStatusRule(CStatusLogic& rule);
+  void KeepSelection(vcl::TComboBox* box, int& accepted);
+  void WriteTask();
+
+  CTask* FTask = nullptr;  // not owned
+  bool FEditable = true;
+  int FToolkitCount = 0;
+  std::array<double, 4> FAcceptedDates{};  // whole days, 0 for none
+  int FAcceptedPriority = -1;
+  int FAcceptedStatus = -1;
+  int FAcceptedPercent = -1;
+};
+
+// Opens the dialog for the task and, on OK, leaves the task written; on Cancel the task's
+// tool link is put back as it was. True for OK.
+bool RunTaskPropertyDialog(CTask* task, ETaskEditing editing);
+// The start page's entry: the task of the project whose ID is `taskId`, editable; false
+// when the project has no such task or the user cancelled.
+bool ShowTaskPropertyDialog(CProjectDocument* project, int taskId);

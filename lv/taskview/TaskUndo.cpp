@@ -1,0 +1,177 @@
+// The task view's undo and redo: records of task states and of the custom task category
+// replayed onto the document, whose notifications bring the rows along.
+
+#include "lv/taskview/TaskUndo.h"
+
+#include <algorithm>
+
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/taskview/TaskView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/AutoReset.h"
+#include "platform/vcl/NxGrid.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kUndoCommand = 111;
+constexpr int kRedoCommand = 112;
+constexpr int kScrollMargin = 5;  // rows kept above the selection after an undone add
+
+}  // namespace
+
+CCustomCatalogItem* TTaskView::CustomCategory() const {
+  CCatalogTask* category = m_taskDocument ? m_taskDocument->GetCatalogItem() : nullptr;
+  return category ? dynamic_cast<CCustomCatalogItem*>(category->GetAttachedCatalogItem()) : nullptr;
+}
+
+void TTaskView::PushTaskUndo(CTask* task) {
+  if (!task) return;
+  CDataUndoItem payload(task);
+  m_undo->Add(new CTaskGridUndoRedo(ukChanged, &payload));
+}
+
+void TTaskView::OnEditUndoClick() {
+  if (gvTasks->Editing()) {
+    gvTasks->ApplyEditing();
+    gvTasks->EndEditing();
+  }
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kUndoCommand, false);
+  router.EnableCommand(kRedoCommand, false);
+  if (CTaskGridUndoRedo* record = m_undo->Undo()) {
+    CTask* select = FindTask(record->GetObjectId());
+    if (record->GetType() == ukGroup)
+      ReplayGroup(record, EUndoDirection::kUndo, select);
+    else
+      DoUndo(record);
+    if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count()) {
+      TNxCustomColumn* column = gvTasks->Columns()[m_sortColumn];
+      column->SetSortKind(column->SortKind());
+    }
+    if (!gvTasks->InputSelected() && select) SelectGridRowByObject(gvTasks, tcImage, select);
+  }
+  m_fieldChange = false;
+  router.EnableCommand(kUndoCommand, m_undo->CanUndo());
+  router.EnableCommand(kRedoCommand, m_undo->CanRedo());
+}
+
+void TTaskView::OnEditRedoClick() {
+  CEventHandler& router = CEventHandler::Instance();
+  CTaskGridUndoRedo* record = m_undo->Redo();
+  router.EnableCommand(kUndoCommand, false);
+  router.EnableCommand(kRedoCommand, false);
+  CTask* select = nullptr;
+  if (record && record->GetType() == ukGroup)
+    ReplayGroup(record, EUndoDirection::kRedo, select);
+  else if (record)
+    DoRedo(record);
+  ShowFilterCount();
+  m_fieldChange = false;
+  router.EnableCommand(kUndoCommand, m_undo->CanUndo());
+  router.EnableCommand(kRedoCommand, m_undo->CanRedo());
+}
+
+// The members of a group, newest first for undo and oldest first for redo; a catalog record
+// met first only marks the replay as a field change (its twin is replayed after the tasks).
+// The last move takes the group's other marker across.
+void TTaskView::ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select) {
+  const int32_t count = marker->GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    CTaskGridUndoRedo* record = direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo();
+    if (!record) continue;
+    if (i == 0 && record->IsCatalogRecord()) {
+      m_fieldChange = true;
+      continue;
+    }
+    if (direction == EUndoDirection::kUndo)
+      DoUndo(record);
+    else
+      DoRedo(record);
+    if (CTask* task = FindTask(record->GetObjectId())) select = task;
+  }
+  if (direction == EUndoDirection::kUndo)
+    m_undo->Undo();
+  else
+    m_undo->Redo();
+}
+
+void TTaskView::ReplayCatalog(CTaskGridUndoRedo* record) {
+  CCustomCatalogItem* custom = CustomCategory();
+  if (!custom) return;
+  CCatalogUndoItem payload(custom);
+  record->Undo(&payload);
+  if (CDataDocument* data = m_project ? m_project->GetDataDoc() : nullptr) data->UpdateCustomDataItems(nullptr);
+}
+
+void TTaskView::RefreshCustomData(CTask* task) {
+  CCustomDataItem* attached = task->GetAttachedDataItem();
+  CCustomCatalogItem* custom = CustomCategory();
+  if (!attached || !custom) return;
+  attached->UpdateDataProperties(custom, nullptr);
+  if (CDataDocument* data = m_project ? m_project->GetDataDoc() : nullptr)
+    static_cast<CSubject<CDocument>*>(data)->Notify(data, kNotifyChanged, 0);
+}
+
+// A changed task takes its saved state (the record keeps the current one for the way back).
+void TTaskView::ReplayTask(CTaskGridUndoRedo* record) {
+  CTask* task = FindTask(record->GetObjectId());
+  if (!task) return;
+  CDataUndoItem payload(task);
+  record->Undo(&payload);
+  if (!m_fieldChange) RefreshCustomData(task);
+  static_cast<CSubject<CTask>*>(task)->Notify(task, kNotifyChanged, 0);
+  static_cast<CSubject<CDataItem>*>(task)->Notify(task, kNotifyChanged, 0);
+  if (!gvTasks->InputSelected()) SelectGridRowByObject(gvTasks, tcImage, task);
+}
+
+// A deleted task comes back with its identity; it joins the end of the collection.
+void TTaskView::RecreateTask(CTaskGridUndoRedo* record) {
+  auto task = std::make_unique<CTask>(m_taskDocument);
+  CDataUndoItem payload(task.get());
+  record->Undo(&payload);
+  CTask* added = task.get();
+  m_taskDocument->GetTasks()->Add(task.release());
+  if (!m_fieldChange) RefreshCustomData(added);
+}
+
+void TTaskView::RemoveTask(CTaskGridUndoRedo* record, EUndoDirection direction) {
+  CTask* task = FindTask(record->GetObjectId());
+  if (!task) return;
+  const int selected = gvTasks->SelectedRow();
+  m_taskDocument->GetTasks()->Remove(task);
+  if (gvTasks->InputSelected()) return;
+  SelectGridRow(gvTasks, selected);
+  if (direction == EUndoDirection::kUndo) gvTasks->ScrollToRow(std::max(selected - kScrollMargin, 0));
+}
+
+void TTaskView::DoUndo(CTaskGridUndoRedo* record) {
+  Replay(record, EUndoDirection::kUndo);
+  ShowFilterCount();
+}
+
+void TTaskView::DoRedo(CTaskGridUndoRedo* record) { Replay(record, EUndoDirection::kRedo); }
+
+// Undoing a deletion and redoing an addition make the task again; undoing an addition and
+// redoing a deletion remove it. The input row keeps its selection.
+void TTaskView::Replay(CTaskGridUndoRedo* record, EUndoDirection direction) {
+  if (!record || !m_taskDocument) return;
+  const bool inputSelected = gvTasks->InputSelected();
+  const int32_t kind = record->GetType();
+  const bool makes = (kind == ukDeleted) == (direction == EUndoDirection::kUndo);
+  if (record->IsCatalogRecord()) {
+    if (kind == ukChanged || kind == ukAdded) ReplayCatalog(record);
+  } else if (kind == ukChanged) {
+    ReplayTask(record);
+  } else if (kind == ukDeleted || kind == ukAdded) {
+    if (makes)
+      RecreateTask(record);
+    else
+      RemoveTask(record, direction);
+  }
+  gvTasks->SetInputSelected(inputSelected);
+}

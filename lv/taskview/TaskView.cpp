@@ -1,0 +1,583 @@
+#include "lv/taskview/TaskView.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/document/Hyperlink.h"
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/ViewGuids.h"
+#include "lv/taskview/TaskPropertyDialog.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
+#include "servicehub/ViewService.h"
+
+using namespace vcl;
+
+namespace {
+
+enum ECommand : int {
+  kSaveToolAs = 107,
+  kUndo = 111,
+  kRedo = 112,
+  kCopy = 113,
+  kCut = 114,
+  kPaste = 115,
+  kDelete = 117,
+  kSelectAll = 118,
+  kProperties = 121,
+  kNew = 122,
+  kTaskFilter = 155,
+};
+constexpr int kHelpContext = 100;
+constexpr TColor kIdColumnColor = 0xD3D3D3;  // red, green and blue 211
+constexpr char16_t kFilterChoices[] = u"All,\"High Priority\",Overdue,\"My Tasks\",Completed,UnCompleted";
+constexpr char16_t kClipboardFormatName[] = u"CLV Task Format";
+
+// One fixed column of the grid: its kind, header, width, sort and options.
+enum class EColumnKind { kImage, kCombo, kList, kText, kDate };
+struct CColumnRow {
+  const char16_t* name;
+  EColumnKind kind;
+  const char16_t* caption;
+  const char16_t* sortHint;  // after "Sort by: "; none for the Image column
+  int width;
+  TNxSortType sort;
+  TNxSortKind startKind;
+  TNxColumnOptions extra;    // added to the grid's defaults
+  TNxColumnOptions removed;  // taken from them
+  const char16_t* defaultValue;
+};
+constexpr TNxColumnOptions kFixed = coFixedSize;
+constexpr TNxColumnOptions kFitHint = coShowTextFitHint;
+// clang-format off
+constexpr CColumnRow kColumns[kTaskFixedColumns] = {
+    {u"gcImage", EColumnKind::kImage, u"", nullptr, 20, stNumeric, skAscending, kFixed | coDisableMoving, coCanSort | coEditing | coCanInput, u""},
+    {u"gcPriority", EColumnKind::kList, u"Priority", u"Priority", 20, stCustom, skDescending, kFixed, 0, u"Normal"},
+    {u"gcTool", EColumnKind::kImage, u"Tool", u"Tool Link", 20, stNumeric, skAscending, kFixed, coEditing | coCanInput, u""},
+    {u"gcID", EColumnKind::kText, u"ID", u"ID", 32, stNumeric, skDescending, kFitHint, coEditing | coCanInput, u""},
+    {u"gcSubject", EColumnKind::kText, u"Subject", u"Subject", 213, stAlphabetic, skAscending, kFitHint, 0, u""},
+    {u"gcAssignedTo", EColumnKind::kCombo, u"Assigned To", u"Assigned To", 79, stAlphabetic, skDescending, kFitHint, 0, u""},
+    {u"gcStartDate", EColumnKind::kDate, u"Planned Start Date", u"Planned Start Date", 75, stDate, skAscending, kFitHint, 0, u""},
+    {u"gcDueDate", EColumnKind::kDate, u"Due Date", u"Due Date", 75, stDate, skAscending, kFitHint, 0, u""},
+    {u"gcActualStartDate", EColumnKind::kDate, u"Actual Start Date", u"Actual Start Date", 95, stDate, skAscending, kFitHint, 0, u""},
+    {u"gcCompletionDate", EColumnKind::kDate, u"Completion Date", u"Completion Date", 95, stDate, skAscending, kFitHint, 0, u""},
+    {u"gcStatus", EColumnKind::kList, u"Status", u"Status", 68, stAlphabetic, skDescending, kFitHint, 0, u"Not Started"},
+    {u"gcPercentComplete", EColumnKind::kList, u"% Complete", u"% Complete", 69, stCustom, skAscending, kFitHint, 0, u"0%"},
+};
+// clang-format on
+
+// The priority shows as its disc of the shared marker images (the first of five at
+// kFirstPriorityMarker); the text stands in without the module.
+class TTaskPriorityColumn : public TNxComboBoxColumn {
+ public:
+  static constexpr int kFirstPriorityMarker = 4;
+  explicit TTaskPriorityColumn(TComponent* owner) : TNxComboBoxColumn(owner) {}
+  void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const override {
+    TImageList* markers = UIModule ? UIModule->imlInsert : nullptr;
+    const int index = Items().IndexOf(cell.AsString());
+    if (!markers || index < 0) return TNxComboBoxColumn::DrawContent(canvas, r, cell, enabled);
+    const int priority = static_cast<int>(reinterpret_cast<std::intptr_t>(Items().Objects(index)));
+    const int x = r.Left + std::max(0, (r.Width() - markers->Width()) / 2);
+    const int y = r.Top + std::max(0, (r.Height() - markers->Height()) / 2);
+    markers->Draw(canvas, x, y, kFirstPriorityMarker + priority - 1, enabled);
+  }
+};
+
+TNxCustomColumn* MakeColumn(TNextGrid* grid, const CColumnRow& row) {
+  TNxCustomColumn* column = nullptr;
+  switch (row.kind) {
+    case EColumnKind::kImage: column = new TNxImageColumn(grid); break;
+    case EColumnKind::kText: column = new TNxTextColumn(grid); break;
+    case EColumnKind::kDate: {
+      auto* date = new TNxDateColumn(grid);
+      date->SetHideWhenEmpty(true);
+      date->SetEmptyCaption(u"None");
+      column = date;
+      break;
+    }
+    case EColumnKind::kCombo:
+    case EColumnKind::kList: {
+      auto* combo =
+          row.name == std::u16string_view(u"gcPriority") ? new TTaskPriorityColumn(grid) : new TNxComboBoxColumn(grid);
+      combo->SetStyle(row.kind == EColumnKind::kList ? cbsDropDownList : cbsDropDown);
+      column = combo;
+      break;
+    }
+  }
+  column->SetName(row.name);
+  column->Header().SetCaption(row.caption);
+  if (row.sortHint) column->Header().SetHint(std::u16string(u"Sort by: ") + row.sortHint);
+  column->SetWidth(row.width);
+  column->SetSortType(row.sort);
+  column->SetSortKind(row.startKind);
+  column->SetOptions((column->Options() | row.extra) & ~row.removed);
+  column->SetDefaultValue(row.defaultValue);
+  column->SetInputValue(row.defaultValue);
+  grid->Columns().AddColumn(column);
+  return column;
+}
+
+}  // namespace
+
+bool IsTaskOverdue(const CTask& task, double today) {
+  const double due = task.GetDueDate();
+  return due != 0 && static_cast<long long>(today) > static_cast<long long>(due) && !task.GetFinished();
+}
+
+int LeadingWholeNumber(std::u16string_view text) {
+  int value = 0;
+  for (char16_t c : text) {
+    if (!platform::IsAsciiDigit(c) || value > 100000000) break;
+    value = value * 10 + (c - u'0');
+  }
+  return value;
+}
+
+TTaskView::TTaskView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
+    : TBaseView(owner, document),
+      m_taskDocument(dynamic_cast<CTaskDocument*>(document)),
+      m_factory(factory),
+      m_undo(std::make_unique<CUndoRedoManager<CTaskGridUndoRedo>>()),
+      m_tasksObserver(std::make_unique<CObserverHelper<CTasks, TTaskView>>()),
+      m_taskDataObserver(std::make_unique<CObserverHelper<CDataItem, TTaskView>>()) {
+  SetHelpContext(kHelpContext);
+  m_tasksObserver->SetOwner(this);
+  m_taskDataObserver->SetOwner(this);
+  SetCaption(u"Tasks");
+  BuildForm();
+  if (m_taskDocument) {
+    m_taskDocument->GetTasks()->Attach(m_tasksObserver.get());
+    m_taskDocument->SetName(u"Tasks");
+    m_project = dynamic_cast<CProjectDocument*>(m_taskDocument->GetParent());
+  }
+  m_clipboardFormat = RegisterClipboardFormat(kClipboardFormatName);
+  PrintStyles().push_back(u"Memo");
+  PrintStyles().push_back(u"Table");
+  if (!m_taskDocument) return;
+  for (int column : {tcPriority, tcStatus, tcPercentComplete, tcAssignedTo}) FillChoiceList(column);
+  m_inputTask = std::make_unique<CTask>(m_taskDocument);
+  if (CCatalogTask* category = m_taskDocument->GetCatalogItem()) {
+    if (CCatalogItem* custom = category->GetAttachedCatalogItem())
+      FillGridColumns(gvTasks, custom, m_columnNames, nullptr, m_columnDefinitions);
+    for (const std::u16string& field : category->GetPropertyList())
+      m_definitions.insert(category->GetPropertyString(field.c_str()));
+  }
+}
+
+TTaskView::~TTaskView() {
+  m_taskDataObserver.reset();
+  m_tasksObserver.reset();
+}
+
+TBaseView* CreateTaskView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  return New<TTaskView>(owner, factory, document);
+}
+
+// ---- Form ----
+
+void TTaskView::BuildForm() {
+  gvTasks = new TNextGrid(this);
+  gvTasks->SetName(u"gvTasks");
+  gvTasks->SetParent(this);
+  gvTasks->SetAlign(alClient);
+  gvTasks->SetOptions(goGrid | goHeader | goMultiSelect | goSelectFullRow);
+  gvTasks->SetShowInput(true);
+  gvTasks->SetHeaderSize(22);
+  gvTasks->SetRowSize(18);
+  gvTasks->SetGridLinesColor(clSilver);
+  BuildColumns();
+  gvTasks->SetInputCaption(u"Click here to add a task");
+  BindGridEvents();
+  BuildMenus();
+}
+
+void TTaskView::BuildColumns() {
+  for (const CColumnRow& row : kColumns) MakeColumn(gvTasks, row);
+  gvTasks->Columns()[tcID]->SetColor(kIdColumnColor);
+  gvTasks->Columns()[tcID]->SetVisible(false);
+}
+
+TMenuItem* TTaskView::AddMenuItem(TMenuItem* parent, const char16_t* name, const char16_t* caption,
+                                  void (TTaskView::*handler)()) {
+  auto* item = new TMenuItem(this);
+  item->SetName(name);
+  item->SetCaption(caption);
+  if (handler) item->OnClick = [this, handler](TObject*) { (this->*handler)(); };
+  parent->Add(item);
+  return item;
+}
+
+void TTaskView::BuildMenus() {
+  tbiMain = new TTBItemContainer(this);
+  tbiMain->SetName(u"tbiMain");
+  TMenuItem* actions = AddMenuItem(tbiMain->Items(), u"miActions", u"&Actions", nullptr);
+  AddMenuItem(actions, u"miActionsNew", u"&New Task...", &TTaskView::OnNewClick);
+  AddMenuItem(actions, u"miActionsNewSeparator", u"-", nullptr);
+  TMenuItem* show = AddMenuItem(actions, u"miActionsFilter", u"&Show", nullptr);
+  struct Filter {
+    const char16_t* name;
+    const char16_t* caption;
+  };
+  static constexpr Filter kFilters[kTaskFilterCount] = {
+      {u"miActionsFilterAll", u"&All Tasks"},      {u"miActionsFilterHigh", u"&High Priority"},
+      {u"miActionsFilterOverdue", u"&Overdue"},    {u"miActionsFilterMyTasks", u"&My Tasks"},
+      {u"miActionsFilterFinished", u"&Completed"}, {u"miActionsFilterUnfinished", u"&Uncompleted"}};
+  for (int filter = 0; filter < kTaskFilterCount; ++filter) {
+    TMenuItem* item = AddMenuItem(show, kFilters[filter].name, kFilters[filter].caption, nullptr);
+    item->SetTag(filter);
+    item->OnClick = [this, filter](TObject*) { SetFilter(filter); };
+    m_filterItems[filter] = item;
+  }
+  m_filterItems[tfAll]->SetChecked(true);
+  AddMenuItem(actions, u"miActionsFilterSeparator", u"-", nullptr);
+  m_toolItems.push_back(AddMenuItem(actions, u"miActionsOpenTool", u"&Open Tool", &TTaskView::OnOpenToolClick));
+  m_toolItems.push_back(AddMenuItem(actions, u"miActionsRemoveTool", u"&Remove Tool", &TTaskView::OnRemoveToolClick));
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  miShowColumns = AddMenuItem(tbiView->Items(), u"miShowColumns", u"&Columns", nullptr);
+  pmHeaderMenu = new TPopupMenu(this);
+  pmHeaderMenu->SetName(u"pmHeaderMenu");
+  BuildTaskMenu();
+}
+
+void TTaskView::BuildTaskMenu() {
+  pmTask = new TPopupMenu(this);
+  pmTask->SetName(u"pmTask");
+  struct Row {
+    const char16_t* name;
+    const char16_t* caption;
+    void (TTaskView::*handler)();
+  };
+  static constexpr Row kRows[] = {{u"miNew", u"&New Task...", &TTaskView::OnNewClick},
+                                  {u"miNewSeparator", u"-", nullptr},
+                                  {u"miCut", u"Cu&t", &TTaskView::OnEditCutClick},
+                                  {u"miCopy", u"&Copy", &TTaskView::OnEditCopyClick},
+                                  {u"miPaste", u"&Paste", &TTaskView::OnEditPasteClick},
+                                  {u"miPasteSeparator", u"-", nullptr},
+                                  {u"miDelete", u"&Delete", &TTaskView::OnEditDeleteClick},
+                                  {u"miSelectAll", u"Select &All", &TTaskView::OnEditSelectAllClick},
+                                  {u"miSelectAllSeparator", u"-", nullptr},
+                                  {u"miOpenTool", u"&Open Tool", &TTaskView::OnOpenToolClick},
+                                  {u"miRemoveTool", u"&Remove Tool", &TTaskView::OnRemoveToolClick},
+                                  {u"miToolSeparator", u"-", nullptr},
+                                  {u"miProperties", u"Propertie&s", &TTaskView::OnPropertiesClick}};
+  for (const Row& row : kRows) {
+    TMenuItem* item = AddMenuItem(pmTask->Items(), row.name, row.caption, row.handler);
+    if (row.name == std::u16string_view(u"miOpenTool") || row.name == std::u16string_view(u"miRemoveTool"))
+      m_toolItems.push_back(item);
+  }
+  gvTasks->SetPopupMenu(pmTask);
+  gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
+  gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
+}
+
+// The choices of a combo column from the task category: the list's names, each with its
+// code (for "percentcomplete" the percentage that starts the name).
+void TTaskView::FillChoiceList(int column) {
+  auto* combo = dynamic_cast<TNxComboBoxColumn*>(gvTasks->Columns()[column]);
+  CCatalogTask* category = m_taskDocument ? m_taskDocument->GetCatalogItem() : nullptr;
+  if (!combo || !category) return;
+  const std::u16string key = GetColumnPropertyName(column);
+  combo->Items().Clear();
+  for (const auto& [name, value] : category->GetListValues(key.c_str())) {
+    const intptr_t code =
+        key == u"percentcomplete" ? LeadingWholeNumber(name) : groundwork::BaseStrToInt(value.c_str(), 0);
+    combo->Items().AddObject(name, reinterpret_cast<TObject*>(code));
+  }
+}
+
+void TTaskView::FillAssigneeChoices() {
+  FillChoiceList(tcAssignedTo);
+  if (auto* combo = dynamic_cast<TNxComboBoxColumn*>(gvTasks->Columns()[tcAssignedTo])) SortComboStrings(combo);
+  gvTasks->Invalidate();
+}
+
+// ---- Base slots ----
+
+void TTaskView::OnInitialize() {
+  LoadGridState();
+  SetGridColumnsFontName(gvTasks, u"Tahoma");
+  if (m_factory) m_viewModel.reset(m_factory->CreateTasksViewModel(nullptr));
+}
+
+void TTaskView::OnUninitialize() {
+  m_taskDataObserver.reset();
+  m_tasksObserver.reset();
+  m_viewModel.reset();
+  m_taskDocument = nullptr;
+}
+
+void TTaskView::OnActivate() {
+  FillAssigneeChoices();
+  CEventHandler& router = CEventHandler::Instance();
+  router.SetItems(kTaskFilter, kFilterChoices);
+  router.SetCaption(kSaveToolAs, u"Save Tasks &As...");
+  if (gvTasks->CanFocus()) gvTasks->SetFocus();
+  gvTasks->Invalidate();
+}
+
+void TTaskView::OnDeactivate() {
+  if (gvTasks->Editing()) gvTasks->ApplyEditing();
+  CEventHandler::Instance().SetItems(kTaskFilter, u"");
+  if (gvTasks->Editing()) gvTasks->EndEditing();
+}
+
+void TTaskView::OnFocusLost() {
+  if (gvTasks->Editing()) gvTasks->ApplyEditing();
+  if (gvTasks->Editing()) gvTasks->EndEditing();
+  gvTasks->Invalidate();
+}
+
+void TTaskView::OnCommitEdits(ECommitEdits commit) {
+  if (commit == ECommitEdits::kEndEditing && gvTasks->Editing()) gvTasks->ApplyEditing();
+  SaveGridState();
+}
+
+TComponent* TTaskView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+void TTaskView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTaskView; }
+
+void TTaskView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, kNew, [this](TObject*) { OnNewClick(); });
+  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, kProperties, [this](TObject*) { OnPropertiesClick(); });
+}
+
+// ---- Commands ----
+
+void TTaskView::UpdateEditCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  const bool editing = gvTasks->Editing();
+  auto* editor = dynamic_cast<TCustomEdit*>(gvTasks->InplaceEditor());
+  const bool any = gvTasks->SelectedCount() > 0;
+  const bool hasSelection = editing ? editor && editor->SelLength() > 0 : any;
+  const bool canPaste = editing ? Clipboard().HasFormat(CF_TEXT) : Clipboard().HasFormat(m_clipboardFormat);
+  router.EnableCommand(kCopy, hasSelection);
+  router.EnableCommand(kCut, IsEditable() && hasSelection);
+  router.EnableCommand(kDelete, IsEditable() && hasSelection);
+  router.EnableCommand(kPaste, canPaste);
+  router.EnableCommand(kSelectAll, editing || gvTasks->RowCount() > 0);
+  router.EnableCommand(kProperties, gvTasks->SelectedCount() == 1);
+  router.EnableCommand(kNew, IsEditable());
+  router.EnableCommand(kUndo, m_undo->CanUndo());
+  router.EnableCommand(kRedo, m_undo->CanRedo());
+  const bool deletable = IsEditable() && hasSelection;
+  for (const char16_t* name : {u"miDelete", u"miCut"})
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(deletable);
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miCopy"))) item->SetEnabled(hasSelection);
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miPaste"))) item->SetEnabled(canPaste);
+  for (const char16_t* name : {u"miNew", u"miActionsNew"})
+    if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(IsEditable());
+  if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(u"miProperties")))
+    item->SetEnabled(gvTasks->SelectedCount() == 1);
+}
+
+void TTaskView::OnUpdateCommands() {
+  UpdateEditCommands();
+  const int count = gvTasks->Columns().Count();
+  TMenuItem* header = pmHeaderMenu->Items();
+  for (int i = 0; i < header->Count(); ++i) {
+    TMenuItem* item = header->Items(i);
+    const auto tag = static_cast<int>(item->Tag());
+    const bool checked = tag < count && gvTasks->Columns()[tag]->Visible();
+    item->SetChecked(checked);
+    if (i < miShowColumns->Count()) miShowColumns->Items(i)->SetChecked(checked);
+  }
+  CTask* single = GetSingleSelectedTask();
+  CDocument* tool = nullptr;
+  if (single && m_project) {
+    tool = m_project->FindDocument(single->GetToolGUID());
+    if (!tool) single->SetToolGUID(GUID{});
+  }
+  for (TMenuItem* item : m_toolItems) item->SetEnabled(tool != nullptr);
+}
+
+CTask* TTaskView::RowTask(int row) const {
+  if (row < 0 || row >= gvTasks->RowCount()) return nullptr;
+  return static_cast<CTask*>(gvTasks->Cell(tcImage, row).ObjectReference());
+}
+
+CTask* TTaskView::GetSingleSelectedTask() const {
+  if (m_columnSync || gvTasks->SelectedCount() != 1) return nullptr;
+  return RowTask(gvTasks->SelectedRow());
+}
+
+std::vector<CTask*> TTaskView::SelectedTasks() const {
+  std::vector<CTask*> tasks;
+  for (int row = 0; row < gvTasks->RowCount(); ++row)
+    if (gvTasks->Selected(row))
+      if (CTask* task = RowTask(row)) tasks.push_back(task);
+  return tasks;
+}
+
+CTask* TTaskView::FindTask(const GUID& id) const {
+  if (!m_taskDocument) return nullptr;
+  CTasks* tasks = m_taskDocument->GetTasks();
+  for (int i = 0; i < tasks->GetCount(); ++i)
+    if (tasks->GetAt(i)->GetGUID() == id) return tasks->GetAt(i);
+  return nullptr;
+}
+
+void TTaskView::OnEditSelectAllClick() {
+  if (gvTasks->Editing()) {
+    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTasks->InplaceEditor())) editor->SelectAll();
+    return;
+  }
+  if (gvTasks->InputSelected() && gvTasks->RowCount() > 0) SelectGridRow(gvTasks, 0);
+  for (int row = 0; row < gvTasks->RowCount(); ++row) gvTasks->SetSelected(row, true);
+}
+
+// Deleting is one group: each task's state goes on the undo stack before it leaves.
+void TTaskView::OnEditDeleteClick() {
+  if (gvTasks->Editing()) {
+    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTasks->InplaceEditor())) editor->ClearSelection();
+    return;
+  }
+  const std::vector<CTask*> tasks = SelectedTasks();
+  if (!m_taskDocument || tasks.empty() || !IsEditable()) return;
+  int first = 0;
+  while (first < gvTasks->RowCount() && !gvTasks->Selected(first)) ++first;
+  const auto count = static_cast<int32_t>(tasks.size());
+  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
+  for (CTask* task : tasks) {
+    CDataUndoItem payload(task);
+    m_undo->Add(new CTaskGridUndoRedo(ukDeleted, &payload));
+    m_taskDocument->GetTasks()->Remove(task);
+  }
+  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
+  SelectGridRow(gvTasks, first);
+  ShowFilterCount();
+}
+
+// The task's state before the dialog is one step back, kept only when OK wrote the task.
+void TTaskView::OnPropertiesClick() {
+  CTask* task = GetSingleSelectedTask();
+  if (!task || !m_taskDocument) return;
+  CDataUndoItem payload(task);
+  auto record = std::make_unique<CTaskGridUndoRedo>(ukChanged, &payload);
+  const ETaskEditing editing = IsEditable() ? ETaskEditing::kEditable : ETaskEditing::kReadOnly;
+  if (RunTaskPropertyDialog(task, editing)) m_undo->Add(record.release());
+}
+
+// A new task joins the document only when the dialog closes with OK.
+void TTaskView::OnNewClick() {
+  if (!m_taskDocument || !IsEditable()) return;
+  if (gvTasks->Editing()) gvTasks->ApplyEditing();
+  auto task = std::make_unique<CTask>(m_taskDocument);
+  auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+  if (session && session->IsAvailable()) task->SetCreatedBy(session->GetName());
+  if (!RunTaskPropertyDialog(task.get(), ETaskEditing::kEditable)) return;
+  CTask* added = task.release();
+  m_taskDocument->GetTasks()->Add(added);
+  CDataUndoItem payload(added);
+  m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
+}
+
+CDocument* TTaskView::LinkedDocument(CTask* task) const {
+  return task && m_project ? m_project->FindDocument(task->GetToolGUID()) : nullptr;
+}
+
+void TTaskView::OnOpenToolClick() {
+  if (gvTasks->Editing()) gvTasks->ApplyEditing();
+  CTask* task = GetSingleSelectedTask();
+  CDocument* tool = LinkedDocument(task);
+  if (!tool) return;
+  if (gvTasks->Editing()) gvTasks->EndEditing();
+  FollowToolLink(task, tool);
+}
+
+void TTaskView::FollowToolLink(CTask* task, CDocument* tool) {
+  auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
+  if (!views || !views->IsAvailable()) return;
+  const std::u16string hint = task->GetToolViewHint();
+  CDataStore* store = m_project->GetDataStore();
+  CCatalogItem* category = store ? store->GetCatalogItemByType(hint.c_str()) : nullptr;
+  std::u16string name = category ? category->GetItemFlag(IF_UINAME) : std::u16string();
+  if (name.empty()) name = hint;
+  const std::u16string link = groundwork::GUIDToString(task->GetToolGUID(), /*withoutBraces=*/false);
+  CHyperlink hyperlink;
+  hyperlink.SetupHyperlink(name.c_str(), link.c_str(), tool);
+  hyperlink.SetToolName(name.c_str());
+  hyperlink.SetToolViewGuid(task->GetToolViewGUID());
+  hyperlink.SetToolViewHint(hint.c_str());
+  views->FollowHyperlink(hyperlink);
+}
+
+// On a row: the Image column opens the properties, the Tool column follows the link;
+// below the rows: a new task.
+void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
+  const TRect body = gvTasks->ClientRect();
+  if (clientPoint.X < body.Left || clientPoint.X >= body.Right || clientPoint.Y < gvTasks->HeaderSize() ||
+      clientPoint.Y >= body.Bottom)
+    return;
+  if (gvTasks->Editing()) gvTasks->EndEditing();
+  const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  if (hit.area == TNxHitInfo::Area::Input) return;
+  if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return OnNewClick();
+  if (hit.col == tcImage) return OnPropertiesClick();
+  if (hit.col != tcTool) return;
+  CTask* task = RowTask(hit.row);
+  if (CDocument* tool = LinkedDocument(task)) FollowToolLink(task, tool);
+}
+
+void TTaskView::OnGridKeyDown(WORD& key) {
+  switch (key) {
+    case VK_RETURN:
+      if (gvTasks->SelectedColumn() != tcImage) return;
+      key = 0;
+      return OnPropertiesClick();
+    case VK_ESCAPE:
+      if (!gvTasks->InputSelected()) return;
+      for (int column = 0; column < gvTasks->Columns().Count(); ++column)
+        if (column != tcImage && column != tcTool)
+          gvTasks->Columns()[column]->SetInputValue(gvTasks->Columns()[column]->DefaultValue());
+      return;
+    case VK_INSERT: key = 0; return OnNewClick();
+    case VK_DELETE:
+      if (gvTasks->Editing()) return;
+      key = 0;
+      return OnEditDeleteClick();
+    default: return;
+  }
+}
+
+// One step back, then the link is gone and the cell shows the blank picture.
+void TTaskView::OnRemoveToolClick() {
+  CTask* task = GetSingleSelectedTask();
+  if (!task) return;
+  if (gvTasks->Editing()) gvTasks->ApplyEditing();
+  PushTaskUndo(task);
+  task->SetToolGUID(GUID_NULL);
+  task->SetToolViewGUID(GUID_NULL);
+  task->SetToolViewHint(u"");
+  TCell& cell = gvTasks->Cell(tcTool, gvTasks->SelectedRow());
+  cell.SetAsString(u"0");
+  cell.SetHint(u"");
+}

@@ -1,0 +1,247 @@
+#pragma once
+// The tool view of a project's task list: one grid row per task of a CTaskDocument, an
+// input row that makes new tasks, six filters, custom columns for the custom task fields
+// and an undo history of persisted task states.
+//
+// Each row carries its CTask as the object of its Image cell (column 0). The view follows
+// the task collection (rows come and go) and the data item of every task it was offered
+// (rows are refilled); its own writes into cells run with the grid's change event
+// unhooked, so that only the user's edits reach the edit handlers. The grid state
+// (positions, visibility, widths, sort and filter) travels with the document in its
+// property map as decimal texts.
+//
+// Failure model: a document that is not a task document gives a view without rows, and
+// every step that needs the task document does nothing; a task document without a parent
+// project leaves the tool items disabled; grid-state values that are no numbers read as 0,
+// a sort column outside the columns or a sort kind other than 0 and 1 is ignored.
+// User-interface thread only.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/tasks/TaskDocument.h"
+#include "lv/taskview/TaskUndo.h"
+#include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/UndoRedoManager.h"
+
+class CProjectDocument;
+namespace presenters {
+class IToolViewModelFactory;
+class ITasksViewModel;
+}  // namespace presenters
+namespace vcl {
+class TCell;
+class TMenuItem;
+class TNextGrid;
+class TNxComboBoxColumn;
+class TPopupMenu;
+class TTBItemContainer;
+}  // namespace vcl
+
+// The fixed columns of the task grid, by index.
+enum ETaskColumn : int {
+  tcImage = 0,
+  tcPriority = 1,
+  tcTool = 2,
+  tcID = 3,
+  tcSubject = 4,
+  tcAssignedTo = 5,
+  tcStartDate = 6,
+  tcDueDate = 7,
+  tcActualStartDate = 8,
+  tcCompletionDate = 9,
+  tcStatus = 10,
+  tcPercentComplete = 11,
+  kTaskFixedColumns = 12,
+};
+
+// The task filters, in the order of their menu items.
+enum ETaskFilter : int {
+  tfAll = 0,
+  tfHighPriority = 1,
+  tfOverdue = 2,
+  tfMyTasks = 3,
+  tfCompleted = 4,
+  tfUncompleted = 5,
+  kTaskFilterCount = 6,
+};
+
+// Posted to the view after the input row added a task: the new row is completed.
+inline constexpr UINT WM_COMPLETE_INPUT_ROW = 4125;
+
+// Overdue: a due date is set, today (without time) is later than it, the task is not
+// finished. One rule for the grid's red text, the markup and the filter.
+bool IsTaskOverdue(const CTask& task, double today);
+// The whole number of the decimal digits a text starts with ("25%" gives 25); 0 for none.
+int LeadingWholeNumber(std::u16string_view text);
+
+class TTaskView : public TBaseView {
+ public:
+  TTaskView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+  ~TTaskView() override;
+
+  CTaskDocument* GetTaskDocument() const { return m_taskDocument; }
+  CProjectDocument* GetProject() const { return m_project; }
+  // The task of the one selected row; null for no or several rows or while the custom
+  // columns are rebuilt.
+  CTask* GetSingleSelectedTask() const;
+  CTask* RowTask(int row) const;
+  // The property key a column shows: fixed for columns 1 to 11, the custom field's key
+  // beyond; empty for the Image column and columns without a field.
+  std::u16string GetColumnPropertyName(int column) const;
+  int GetFilter() const { return m_filter; }
+  int GetSortColumn() const { return m_sortColumn; }
+
+  // Rows (TaskGrid.cpp).
+  void LoadGridState();
+  enum class EFilterUse { kApply, kIgnore };
+  void AddTaskRow(CTask* task, EFilterUse filter);
+  void FillTaskRow(int row, CTask* task);
+  void SaveGridState();
+  void BuildHeaderMenu();
+  void OnHeaderMenuColumnClick(int column);
+  // True when the task passes the current filter.
+  bool MatchesFilter(CTask* task) const;
+  void SetFilter(int filter);
+
+  // Undo (TaskUndo.cpp).
+  void PushTaskUndo(CTask* task);
+  void OnEditUndoClick();
+  void OnEditRedoClick();
+  void DoUndo(CTaskGridUndoRedo* record);
+  void DoRedo(CTaskGridUndoRedo* record);
+  CUndoRedoManager<CTaskGridUndoRedo>& UndoManager() { return *m_undo; }
+
+  // Commands.
+  void OnNewClick();
+  void OnEditDeleteClick();
+  void OnEditSelectAllClick();
+  void OnPropertiesClick();
+  void OnOpenToolClick();
+  void OnRemoveToolClick();
+
+  // Clipboard (TaskClipboard.cpp).
+  void OnEditCopyClick();
+  void OnEditCutClick();
+  void OnEditPasteClick();
+  // A double click at a client point of the grid.
+  void OnGridDblClickAt(vcl::TPoint clientPoint);
+  void OnGridKeyDown(WORD& key);
+
+  // Editing (TaskEditing.cpp).
+  void CompleteInputRow();
+  bool ValidateDateInput(int column);
+
+  vcl::TNextGrid* Grid() const { return gvTasks; }
+  vcl::TPopupMenu* HeaderMenu() const { return pmHeaderMenu; }
+  vcl::TPopupMenu* TaskMenu() const { return pmTask; }
+  vcl::TMenuItem* ColumnsMenu() const { return miShowColumns; }
+  vcl::TMenuItem* FilterItem(int filter) const { return m_filterItems[filter]; }
+  CTask* InputTask() const { return m_inputTask.get(); }
+
+  // TBaseView.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnFocusLost() override;
+  void OnUpdateCommands() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  void RegisterCommands() override;
+  void GetViewTypeId(GUID& viewType) override;
+
+  // The observers' calls (CObserverHelper).
+  void OnSubjectNotify(CTasks* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
+
+ protected:
+  void Dispatch(vcl::TMessage& Message) override;
+
+ private:
+  void BuildForm();
+  void BuildColumns();
+  void BuildMenus();
+  void BuildTaskMenu();
+  vcl::TMenuItem* AddMenuItem(vcl::TMenuItem* parent, const char16_t* name, const char16_t* caption,
+                              void (TTaskView::*handler)());
+  void BindGridEvents();
+  void FillChoiceList(int column);
+  void FillAssigneeChoices();
+  void ReadSortState(int& sortKind);
+  void ReadColumnState();
+  void AddFilteredRows();
+  void SetFilterCaption();
+  void ShowFilterCount();
+  std::u16string CellText(CTask* task, const std::u16string& key, std::u16string& hint) const;
+  int CompareCells(int column, const vcl::TCell& a, const vcl::TCell& b) const;
+  bool ShowHeaderMenu(vcl::TPoint clientPoint);
+  void WriteWidths();
+  std::vector<CTask*> SelectedTasks() const;
+  CTask* FindTask(const GUID& id) const;
+  void UpdateEditCommands();
+  void FollowToolLink(CTask* task, CDocument* tool);
+  CDocument* LinkedDocument(CTask* task) const;
+  // Undo helpers.
+  enum class EUndoDirection { kUndo, kRedo };
+  void ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select);
+  void Replay(CTaskGridUndoRedo* record, EUndoDirection direction);
+  void ReplayTask(CTaskGridUndoRedo* record);
+  void RecreateTask(CTaskGridUndoRedo* record);
+  void RemoveTask(CTaskGridUndoRedo* record, EUndoDirection direction);
+  void ReplayCatalog(CTaskGridUndoRedo* record);
+  void RefreshCustomData(CTask* task);
+  CCustomCatalogItem* CustomCategory() const;
+  // Editing helpers.
+  void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
+  void OnGridChange(int column, int row);
+  void OnGridInputAccept(bool& accept);
+  void OnGridInputAdded();
+  void OnGridAfterInputEdit(int column);
+  void OnCellFormatting(int row, vcl::TColor& color, unsigned cellState);
+  void OnGridCellEditorKeyPress(char16_t& key);
+  CTask* TakeOverInputTask(int row);
+  void ApplyCell(CTask* task, int column, int row, const std::u16string& text);
+  void ApplyDate(CTask* task, int column, int row, double date);
+  void ApplyCustomCell(CTask* task, int row, const std::u16string& key, std::u16string text);
+  bool ValidateInputFields();
+  bool CheckInputDateOrder(int startColumn, int endColumn, unsigned int message);
+  void RefuseAtHeader(int column, const std::u16string& message);
+  int FieldFlag(const std::u16string& key, int flag) const;
+
+  // The form's parts; owned by the form.
+  vcl::TNextGrid* gvTasks = nullptr;
+  vcl::TPopupMenu* pmTask = nullptr;
+  vcl::TPopupMenu* pmHeaderMenu = nullptr;
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TMenuItem* miShowColumns = nullptr;
+  vcl::TMenuItem* m_filterItems[kTaskFilterCount] = {};
+  std::vector<vcl::TMenuItem*> m_toolItems;  // "&Open Tool" and "&Remove Tool" of both menus
+
+  CTaskDocument* m_taskDocument = nullptr;       // not owned; null for another document
+  CProjectDocument* m_project = nullptr;         // not owned; null without a parent project
+  presenters::IToolViewModelFactory* m_factory;  // not owned
+  std::unique_ptr<presenters::ITasksViewModel> m_viewModel;
+  std::unique_ptr<CUndoRedoManager<CTaskGridUndoRedo>> m_undo;
+  std::unique_ptr<CObserverHelper<CTasks, TTaskView>> m_tasksObserver;
+  std::unique_ptr<CObserverHelper<CDataItem, TTaskView>> m_taskDataObserver;
+  std::unique_ptr<CTask> m_inputTask;  // backs the input row; never in the collection
+  GridColumnMap m_columnNames;         // custom column -> field key
+  GridColumnMap m_columnDefinitions;   // custom column -> the field's definition text
+  std::set<std::u16string> m_definitions;
+  unsigned int m_clipboardFormat = 0;
+  int m_filter = tfAll;
+  int m_sortColumn = tcID;
+  int m_headerColumn = 0;
+  bool m_columnSync = false;
+  bool m_fieldChange = false;
+};
+
+TBaseView* CreateTaskView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

@@ -1,0 +1,159 @@
+// The task view's clipboard: what Copy puts there (judged by xmllint and python), Paste
+// as new tasks in one undo group, and what other programs may put under the task format.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "core/model/XmlStorage2.h"
+#include "core/team/TeamDocument.h"
+#include "core/team/TeamMember.h"
+#include "lv/customdata/GridClipboard.h"
+#include "lv/taskview/TaskClipboard.h"
+#include "lv/tests/taskview/TaskViewFixture.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+
+namespace {
+
+struct TaskClipboardTest : lvtest::TaskViewFixture {
+  static std::string FormatText() {
+    const auto bytes = Clipboard().GetBuffer(RegisterClipboardFormat(u"CLV Task Format"));
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  }
+  static void PutFormatText(const std::string& text) {
+    Clipboard().Open();
+    Clipboard().Clear();
+    Clipboard().SetBuffer(RegisterClipboardFormat(u"CLV Task Format"),
+                          std::vector<std::uint8_t>(text.begin(), text.end()));
+    Clipboard().Close();
+  }
+  void SelectAll() {
+    for (int row = 0; row < Grid().RowCount(); ++row) Grid().SetSelected(row, true);
+  }
+  std::set<int> Tags() {
+    std::set<int> tags;
+    for (int i = 0; i < Tasks()->GetTasks()->GetCount(); ++i) tags.insert(Tasks()->GetTasks()->GetAt(i)->GetTag());
+    return tags;
+  }
+};
+
+TEST_F(TaskClipboardTest, CopyWritesTheTasksUnderPackageInRowOrderAndAsText) {
+  Open();
+  RowTask(0)->SetSubject(u"Charter <draft> & \"scope\"");
+  SelectAll();
+  view->OnEditCopyClick();
+  const std::string text = FormatText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), '\0');
+  const std::string path = lvtest::FreshPath("taskview/copy.xml");
+  std::ofstream(path, std::ios::binary) << text;
+  EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
+  const std::string script =
+      "import sys, xml.etree.ElementTree as E\n"
+      "root = E.parse(sys.argv[1]).getroot()\n"
+      "assert root.tag == 'Package', root.tag\n"
+      "subjects = [e.text for e in root.iter('Subject')]\n"
+      "assert subjects == ['Charter <draft> & \"scope\"', 'Measure the baseline', 'Pick the team'], subjects\n";
+  const std::string scriptPath = lvtest::FreshPath("taskview/check.py");
+  std::ofstream(scriptPath) << script;
+  EXPECT_EQ(std::system(("python3 " + scriptPath + " " + path).c_str()), 0);
+  const std::u16string plain = Clipboard().AsText();
+  EXPECT_NE(plain.find(u"Measure the baseline"), std::u16string::npos);
+}
+
+TEST_F(TaskClipboardTest, PasteAddsNewTasksWithNewIdsAsOneUndoStep) {
+  Open();
+  SelectAll();
+  view->OnEditCopyClick();
+  const GUID first = RowTask(0)->GetGUID();
+  view->OnEditPasteClick();
+  view->OnEditPasteClick();
+  ASSERT_EQ(Tasks()->GetTasks()->GetCount(), 9);
+  EXPECT_EQ(Tags(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  std::set<GUID> ids;
+  for (int i = 0; i < 9; ++i) ids.insert(Tasks()->GetTasks()->GetAt(i)->GetGUID());
+  EXPECT_EQ(ids.size(), 9u);
+  EXPECT_EQ(RowTask(0)->GetGUID(), first);
+  EXPECT_EQ(std::u16string(Tasks()->GetTasks()->GetAt(3)->GetSubject()), u"Write the charter");
+  EXPECT_EQ(Tasks()->GetTasks()->GetAt(3)->GetDocument(), Tasks());
+  view->OnEditUndoClick();
+  EXPECT_EQ(Tasks()->GetTasks()->GetCount(), 6);
+}
+
+TEST_F(TaskClipboardTest, PastedUnderAFilterTheRowsShowAndTheCaptionCounts) {
+  Open();
+  SelectAll();
+  view->OnEditCopyClick();
+  view->SetFilter(tfOverdue);
+  view->OnEditPasteClick();
+  EXPECT_EQ(Grid().RowCount(), 4);
+  EXPECT_EQ(view->Caption(), u"Tasks - showing 4 of 6");
+  EXPECT_FALSE(view->FilterItem(tfOverdue)->Checked());
+}
+
+// Another program's data: only tasks are kept, the rest is freed, and data that does
+// not parse pastes nothing and leaves no undo step.
+TEST_F(TaskClipboardTest, OnlyTasksArePastedFromForeignData) {
+  Open();
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  {
+    CGridFragmentPass pass(Tasks());
+    CTeamMember member(project.GetTeamDoc());
+    member.SetName(u"Intruder");
+    member.Save(&storage);
+    CTask task(Tasks());
+    task.SetSubject(u"Welcome");
+    task.Save(&storage);
+  }
+  const std::string mixed = storage.SaveToText();
+  struct Case {
+    const char* what;
+    std::string text;
+    int added;
+  };
+  const Case cases[] = {
+      {"a team member and a task", mixed, 1},
+      {"no XML", "not a package", 0},
+      {"an empty package", "<Package/>", 0},
+      {"cut short", mixed.substr(0, mixed.size() / 2), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = Tasks()->GetTasks()->GetCount();
+    const int teamBefore = project.GetTeamDoc()->GetTeamMembers()->GetCount();
+    while (view->UndoManager().CanUndo()) view->UndoManager().Undo();
+    PutFormatText(c.text);
+    view->OnEditPasteClick();
+    EXPECT_EQ(Tasks()->GetTasks()->GetCount(), before + c.added);
+    EXPECT_EQ(project.GetTeamDoc()->GetTeamMembers()->GetCount(), teamBefore);
+    EXPECT_EQ(view->UndoManager().CanUndo(), c.added > 0);
+  }
+  EXPECT_EQ(std::u16string(Tasks()->GetTasks()->GetAt(3)->GetSubject()), u"Welcome");
+}
+
+TEST_F(TaskClipboardTest, WithTheEditorOpenCutAndPasteWorkOnItsText) {
+  Open();
+  Clipboard().SetAsText(u"pasted");
+  ASSERT_TRUE(Grid().EditCell(tcSubject, 0));
+  auto* editor = dynamic_cast<TCustomEdit*>(Grid().InplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  editor->SelectAll();
+  view->OnEditCutClick();
+  EXPECT_EQ(editor->Text(), u"");
+  EXPECT_EQ(Tasks()->GetTasks()->GetCount(), 3);
+  EXPECT_EQ(Clipboard().AsText(), u"Write the charter");
+  view->OnEditPasteClick();
+  EXPECT_EQ(editor->Text(), u"Write the charter");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Pictures of the task view and its dialog as a user sees them: the grid with an overdue
+// task in red and text in the input row, the same grid under a filter, and the General
+// and Schedule pages of the property dialog.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lv/taskview/TaskPropertyDialog.h"
+#include "lv/tests/taskview/TaskViewFixture.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+
+using namespace vcl;
+
+namespace {
+
+using TaskPicturesTest = lvtest::TaskViewFixture;
+
+TEST_F(TaskPicturesTest, TheGridAndTheDialogArePictured) {
+  Tasks()->GetTasks()->GetAt(0)->SetAssignedTo(u"Ann Lee");
+  Tasks()->GetTasks()->GetAt(1)->SetStatus(-3);
+  auto* module = vcl::New<TUIModule>(vcl::Application);  // the program's shared pictures
+  Open();
+  Grid().Columns()[tcSubject]->SetInputValue(u"Draw the process map");
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "task_grid.png").empty());
+  view->SetFilter(tfUncompleted);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "task_grid_uncompleted.png").empty());
+  TTaskPropertyDialog dialog(Application);
+  dialog.SetTask(Tasks()->GetTasks()->GetAt(0), ETaskEditing::kEditable);
+  dialog.Show();
+  EXPECT_FALSE(vcltest::SaveScreenshot(dialog, "task_dialog_general.png").empty());
+  dialog.pcPages->SetActivePage(dialog.tsSchedule);
+  EXPECT_FALSE(vcltest::SaveScreenshot(dialog, "task_dialog_schedule.png").empty());
+  delete module;
+}
+
+}  // namespace
