@@ -22,6 +22,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
+#include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -77,12 +78,13 @@ void TCustomGlobalDataDialog::BuildForm() {
   btnAddCategory = MakeButton(this, this, u"btnAddCategory", u"New Category", 12, 10, mrNone);
   btnAddCategory->SetHint(u"New Category");
   btnAddCategory->OnClick = [this](TObject*) { OnNewCategory(); };
-  btnAddField = MakeButton(this, this, u"btnAddField", u"Add Field", 92, 10, mrNone);
+  btnAddField = MakeButton(this, this, u"btnAddField", u"Add Field", 108, 10, mrNone);
   btnAddField->OnClick = [this](TObject*) { OnNewFieldClick(); };
-  btnEdit = MakeButton(this, this, u"btnEdit", u"&Edit...", 172, 10, mrNone);
+  btnEdit = MakeButton(this, this, u"btnEdit", u"&Edit...", 204, 10, mrNone);
   btnEdit->OnClick = [this](TObject*) { OnEditClick(); };
-  btnDelete = MakeButton(this, this, u"btnDelete", u"Delete", 252, 10, mrNone);
+  btnDelete = MakeButton(this, this, u"btnDelete", u"Delete", 300, 10, mrNone);
   btnDelete->OnClick = [this](TObject*) { OnDeleteClick(); };
+  for (TButton* button : {btnAddCategory, btnAddField, btnEdit, btnDelete}) button->SetWidth(90);
   tvDataTree = MakeControl<TTreeView>(this, this, u"tvDataTree", 12, 44, 260, 330);
   tvDataTree->SetReadOnly(true);
   tvDataTree->SetAnchors(akLeft | akTop | akBottom);
@@ -128,8 +130,10 @@ void TCustomGlobalDataDialog::BuildMenu() {
 }
 
 void TCustomGlobalDataDialog::OnShow() {
-  const std::u16string page = groundwork::GetLocaleResourcePath(true) + kPreviewPage;
-  wbCurrentValues->Navigate(u"file://" + page);
+  const std::u16string folder = groundwork::GetLocaleResourcePath(true);
+  // The summary page is our own and runs no script.
+  wbCurrentValues->Browser().AllowFolder(platform::ToUtf8(folder), /*trusted=*/false);
+  wbCurrentValues->Navigate(u"file://" + folder + kPreviewPage);
   ClearTree();
   FillTree();
 }
