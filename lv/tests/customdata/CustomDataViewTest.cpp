@@ -47,8 +47,7 @@ struct CustomDataViewTest : HtmlViewTest {
     category->AddItemToCollection(item);
   }
   void TearDown() override {
-    for (int i = Screen->FormCount() - 1; i >= 0; --i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i))) delete balloon;
+    lvtest::CloseBalloons();
     delete view;
     HtmlViewTest::TearDown();
   }
@@ -77,13 +76,7 @@ struct CustomDataViewTest : HtmlViewTest {
     return text;
   }
   void Type(const char16_t* property, const char16_t* text) { Control(property)->put_innerText(ATL::CComBSTR(text)); }
-  static std::vector<std::u16string> Balloons() {
-    std::vector<std::u16string> open;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i)))
-        open.push_back(balloon->lblMessage->DisplayText());
-    return open;
-  }
+  static std::vector<std::u16string> Balloons() { return lvtest::OpenBalloons(); }
   void NotifyChange(CDataItem* changed, const char16_t* property) {
     CGlobalDataNotifyInfo info{changed, kNotifyChanged, reinterpret_cast<std::intptr_t>(property)};
     view->OnSubjectNotify(&CGlobalDataMonitor::Instance(), kMonitorItemNotice, reinterpret_cast<std::intptr_t>(&info));
@@ -151,8 +144,7 @@ TEST_F(CustomDataViewTest, LeavingAFieldStoresAValidValueOrShowsWhyAndRestoresTh
     } else {
       EXPECT_TRUE(balloons.empty());
     }
-    for (int i = Screen->FormCount() - 1; i >= 0; --i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i))) delete balloon;
+    lvtest::CloseBalloons();
   }
 }
 
