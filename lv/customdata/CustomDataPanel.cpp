@@ -131,73 +131,18 @@ TWinControl* TCustomDataPanel::MakeEditor(const std::u16string& field, int top, 
   const std::u16string raw = m_item->GetProperty(
       field.c_str(), controlType == CONTROLTYPE_MEMO ? CDataItem::paoPlainText : CDataItem::paoDefault);
   const std::u16string shown = m_catalog->GetDisplayValue(field.c_str(), raw.c_str());
+  const TRect place(kLabelWidth, top, kLabelWidth + width, top + kPanelEditHeight);
+  step = controlType == CONTROLTYPE_MEMO ? kPanelMemoHeight : kPanelEditHeight;
   TWinControl* editor = nullptr;
-  step = kPanelEditHeight;
   switch (controlType) {
     case CONTROLTYPE_SINGLE:
-    case CONTROLTYPE_FORMULA: {
-      auto* edit = Make<TEdit>(Owner(), m_area, kLabelWidth, top, width, kPanelEditHeight);
-      edit->SetText(shown);
-      edit->SetTag(FieldFlag(field, PF_DATAFORMAT));
-      edit->OnExit = [this, edit](TObject*) { ValidateEdit(edit, EShowMessage::kYes); };
-      edit->OnKeyPress = [edit](TObject*, char16_t& key) {
-        if (edit->Tag() == DATAFORMAT_INT || edit->Tag() == DATAFORMAT_FLOAT)
-          IsNumericKeyAllowed(key, edit->Text(), edit->SelStart(), edit->SelStart() + edit->SelLength(),
-                              edit->Tag() == DATAFORMAT_INT, true);
-      };
-      if (controlType == CONTROLTYPE_FORMULA) {
-        edit->SetReadOnly(true);
-        edit->SetColor(kFormulaColour);
-        const std::u16string error = m_item->GetProperty(field.c_str(), CDataItem::paoFormulaMessage);
-        if (shown.empty() && !error.empty()) {
-          edit->SetText(u"*");
-          edit->SetHint(error);
-          edit->SetShowHint(true);
-        }
-      }
-      editor = edit;
+    case CONTROLTYPE_FORMULA:
+      editor = MakeTextEditor(field, place, shown,
+                              controlType == CONTROLTYPE_FORMULA ? ETextKind::kFormula : ETextKind::kValue);
       break;
-    }
-    case CONTROLTYPE_LIST: {
-      auto* combo = Make<TComboBox>(Owner(), m_area, kLabelWidth, top, width, kPanelEditHeight);
-      combo->SetStyle(TComboBoxStyle::csDropDownList);
-      const CListValues values = m_catalog->GetListValues(field.c_str());
-      for (const auto& entry : values) combo->Items().Add(entry.first);
-      // An empty or unknown value shows no entry, so that OK does not write one.
-      const int index = WholeNumber(raw, -1);
-      combo->SetItemIndex(index >= 0 && index < static_cast<int>(values.size()) ? index : -1);
-      combo->OnExit = [this, combo](TObject*) {
-        const std::u16string field = FieldOf(combo);
-        if (combo->ItemIndex() < 0) return;
-        const std::u16string value = groundwork::BaseIntToStr(combo->ItemIndex(), 10);
-        if (value != m_item->GetProperty(field.c_str())) m_item->SetProperty(field.c_str(), value.c_str());
-      };
-      editor = combo;
-      break;
-    }
-    case CONTROLTYPE_DATE: {
-      auto* picker = Make<TDateTimePicker>(Owner(), m_area, kLabelWidth, top, width, kPanelEditHeight);
-      picker->SetAllowEmpty(true);
-      picker->SetEmptyText(u"None");
-      picker->SetNoneCaption(u"None");
-      if (!raw.empty()) picker->SetDate(WholeNumber(raw, 1));
-      picker->OnExit = [this, picker](TObject*) { ValidateDatePicker(picker, EShowMessage::kYes); };
-      editor = picker;
-      break;
-    }
-    case CONTROLTYPE_MEMO: {
-      auto* memo = Make<TMemo>(Owner(), m_area, kLabelWidth, top, width, kPanelMemoHeight);
-      memo->SetText(shown);
-      memo->SetScrollBars(TScrollStyle::ssVertical);
-      memo->OnExit = [this, memo](TObject*) {
-        const std::u16string field = FieldOf(memo);
-        if (memo->Text() != m_item->GetProperty(field.c_str(), CDataItem::paoPlainText))
-          m_item->SetProperty(field.c_str(), memo->Text().c_str(), CDataItem::paoPlainText);
-      };
-      step = kPanelMemoHeight;
-      editor = memo;
-      break;
-    }
+    case CONTROLTYPE_LIST: editor = MakeListEditor(field, place, raw); break;
+    case CONTROLTYPE_DATE: editor = MakeDateEditor(place, raw); break;
+    case CONTROLTYPE_MEMO: editor = MakeMemoEditor(place, shown); break;
     default: step = 0; return nullptr;
   }
   const std::u16string name = u"Control" + groundwork::BaseIntToStr(m_controlCount++, 10);
@@ -205,6 +150,70 @@ TWinControl* TCustomDataPanel::MakeEditor(const std::u16string& field, int top, 
   m_controlFields[name] = field;
   editor->OnEnter = [this](TObject* sender) { OnEditorEnter(sender); };
   return editor;
+}
+
+TWinControl* TCustomDataPanel::MakeTextEditor(const std::u16string& field, const TRect& place,
+                                              const std::u16string& shown, ETextKind kind) {
+  auto* edit = Make<TEdit>(Owner(), m_area, place.Left, place.Top, place.Width(), place.Height());
+  edit->SetText(shown);
+  edit->SetTag(FieldFlag(field, PF_DATAFORMAT));
+  edit->OnExit = [this, edit](TObject*) { ValidateEdit(edit, EShowMessage::kYes); };
+  edit->OnKeyPress = [edit](TObject*, char16_t& key) {
+    if (edit->Tag() == DATAFORMAT_INT || edit->Tag() == DATAFORMAT_FLOAT)
+      IsNumericKeyAllowed(key, edit->Text(), edit->SelStart(), edit->SelStart() + edit->SelLength(),
+                          edit->Tag() == DATAFORMAT_INT, true);
+  };
+  if (kind != ETextKind::kFormula) return edit;
+  edit->SetReadOnly(true);
+  edit->SetColor(kFormulaColour);
+  const std::u16string error = m_item->GetProperty(field.c_str(), CDataItem::paoFormulaMessage);
+  if (shown.empty() && !error.empty()) {
+    edit->SetText(u"*");
+    edit->SetHint(error);
+    edit->SetShowHint(true);
+  }
+  return edit;
+}
+
+// An empty or unknown value shows no entry, and leaving the box without a choice writes
+// nothing, so that OK does not write an entry the user never chose.
+TWinControl* TCustomDataPanel::MakeListEditor(const std::u16string& field, const TRect& place,
+                                              const std::u16string& raw) {
+  auto* combo = Make<TComboBox>(Owner(), m_area, place.Left, place.Top, place.Width(), place.Height());
+  combo->SetStyle(TComboBoxStyle::csDropDownList);
+  const CListValues values = m_catalog->GetListValues(field.c_str());
+  for (const auto& entry : values) combo->Items().Add(entry.first);
+  const int index = WholeNumber(raw, -1);
+  combo->SetItemIndex(index >= 0 && index < static_cast<int>(values.size()) ? index : -1);
+  combo->OnExit = [this, combo](TObject*) {
+    const std::u16string field = FieldOf(combo);
+    if (combo->ItemIndex() < 0) return;
+    const std::u16string value = groundwork::BaseIntToStr(combo->ItemIndex(), 10);
+    if (value != m_item->GetProperty(field.c_str())) m_item->SetProperty(field.c_str(), value.c_str());
+  };
+  return combo;
+}
+
+TWinControl* TCustomDataPanel::MakeDateEditor(const TRect& place, const std::u16string& raw) {
+  auto* picker = Make<TDateTimePicker>(Owner(), m_area, place.Left, place.Top, place.Width(), place.Height());
+  picker->SetAllowEmpty(true);
+  picker->SetEmptyText(u"None");
+  picker->SetNoneCaption(u"None");
+  if (!raw.empty()) picker->SetDate(WholeNumber(raw, 1));
+  picker->OnExit = [this, picker](TObject*) { ValidateDatePicker(picker, EShowMessage::kYes); };
+  return picker;
+}
+
+TWinControl* TCustomDataPanel::MakeMemoEditor(const TRect& place, const std::u16string& shown) {
+  auto* memo = Make<TMemo>(Owner(), m_area, place.Left, place.Top, place.Width(), kPanelMemoHeight);
+  memo->SetText(shown);
+  memo->SetScrollBars(TScrollStyle::ssVertical);
+  memo->OnExit = [this, memo](TObject*) {
+    const std::u16string field = FieldOf(memo);
+    if (memo->Text() != m_item->GetProperty(field.c_str(), CDataItem::paoPlainText))
+      m_item->SetProperty(field.c_str(), memo->Text().c_str(), CDataItem::paoPlainText);
+  };
+  return memo;
 }
 
 std::u16string TCustomDataPanel::AcceleratedCaption(const std::u16string& caption) {

@@ -64,6 +64,7 @@ class TCustomDataPanel : public vcl::TPanel {
 
  private:
   enum class EShowMessage { kNo, kYes };
+  enum class ETextKind { kValue, kFormula };
   bool ValidateEdits(EShowMessage show);
   bool ValidateEdit(vcl::TWinControl* edit, EShowMessage show);
   bool ValidateDatePicker(vcl::TWinControl* picker, EShowMessage show);
@@ -73,6 +74,11 @@ class TCustomDataPanel : public vcl::TPanel {
   void BuildFrame();
   void BuildEditors();
   vcl::TWinControl* MakeEditor(const std::u16string& field, int top, int width, int& step);
+  vcl::TWinControl* MakeTextEditor(const std::u16string& field, const vcl::TRect& place, const std::u16string& shown,
+                                   ETextKind kind);
+  vcl::TWinControl* MakeListEditor(const std::u16string& field, const vcl::TRect& place, const std::u16string& raw);
+  vcl::TWinControl* MakeDateEditor(const vcl::TRect& place, const std::u16string& raw);
+  vcl::TWinControl* MakeMemoEditor(const vcl::TRect& place, const std::u16string& shown);
   void AddLabel(const std::u16string& field, vcl::TWinControl* editor, int top);
   void LayoutScrollBar(bool needed, int areaHeight);
   void RunFieldDialog(const std::u16string& field);
