@@ -491,6 +491,25 @@ enum LvStringId : unsigned int {
   IDS_GRAPH_SAVE_NAME = 10500,
   IDS_GRAPH_SAVE_FILTER = 10501,
   IDS_GRAPH_SAVE_TITLE = 10502,
+  // The custom data view of a single-value category and its task pane.
+  IDS_DATAVIEW_CAPTION = 10310,
+  IDS_DATAVIEW_SAVE_TOOL_AS = 10311,  // %s the category's name, its ampersands doubled
+  IDS_DATAVIEW_NOT_A_NUMBER = 10312,
+  IDS_DATAVIEW_INVALID_DATE = 10313,  // %s today's date in the short date format
+  IDS_DATAVIEW_INTERNAL_ERROR = 10314,
+  IDS_DATAVIEW_ADD = 10315,
+  IDS_DATAVIEW_CUT = 10316,
+  IDS_DATAVIEW_COPY = 10317,
+  IDS_DATAVIEW_PASTE = 10318,
+  IDS_DATAVIEW_SELECT_ALL = 10319,
+  IDS_DATAVIEW_DELETE = 10320,
+  IDS_DATAVIEW_PANE_TITLE = 10321,
+  IDS_DATAVIEW_PANE_ADD_FIELD = 10322,  // %s the category's name
+  // The task view.
+  IDS_TASK_SUBJECT_REQUIRED = 10700,
+  IDS_TASK_DATE_REQUIRED = 10701,  // %s today's date in the short date form
+  IDS_TASK_ENTER_SUBJECT = 10702,
+  IDS_TASK_SHOWING_COUNT = 10703,  // %s the rows shown, %s the tasks
 };
 
 // The text of the id, empty when the table has none.

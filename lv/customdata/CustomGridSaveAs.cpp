@@ -125,23 +125,20 @@ void CCustomGridSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionTyp
 }
 
 void CCustomGridSaveAs::SaveJpegPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, EPicture::kJpeg);
+  SavePicture(path, selection, EPagePicture::kJpeg);
 }
 void CCustomGridSaveAs::SavePngPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, EPicture::kPng);
+  SavePicture(path, selection, EPagePicture::kPng);
 }
 void CCustomGridSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, EPicture::kBitmap);
+  SavePicture(path, selection, EPagePicture::kBitmap);
 }
 
-void CCustomGridSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, EPicture kind) {
-  static constexpr const char16_t* kExtensions[] = {u".jpg,.jpeg", u".png", u".bmp"};
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string file = Target(path, kExtensions[static_cast<int>(kind)]);
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(m_view.BuildGridHtml(RowsOf(selection)), kPictureWidth);
+void SaveHtmlAsPicture(const std::string& html, int width, const std::u16string& file, EPagePicture kind) {
+  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(html, width);
   if (!bitmap) return;
-  if (kind == EPicture::kBitmap) return Corvanta::WideImageSaveToFile(*bitmap, file);
-  if (kind == EPicture::kPng) {
+  if (kind == EPagePicture::kBitmap) return Corvanta::WideImageSaveToFile(*bitmap, file);
+  if (kind == EPagePicture::kPng) {
     TPNGObject png;
     png.Assign(*bitmap);
     return Corvanta::WideImageSaveToFile(png, file);
@@ -149,6 +146,13 @@ void CCustomGridSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType s
   TJPEGImage jpeg;
   jpeg.Assign(*bitmap);
   Corvanta::WideImageSaveToFile(jpeg, file);
+}
+
+void CCustomGridSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, EPagePicture kind) {
+  static constexpr const char16_t* kExtensions[] = {u".jpg,.jpeg", u".png", u".bmp"};
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  SaveHtmlAsPicture(m_view.BuildGridHtml(RowsOf(selection)), kPictureWidth,
+                    Target(path, kExtensions[static_cast<int>(kind)]), kind);
 }
 
 void CCustomGridSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {

@@ -18,6 +18,9 @@
 
 class TCustomGridView;
 
+// The picture kinds of the page exports.
+enum class EPagePicture { kJpeg, kPng, kBitmap };
+
 class CCustomGridSaveAs final : public presenters::IToolSaveAsCallback, public presenters::IDependencyResolver {
  public:
   explicit CCustomGridSaveAs(TCustomGridView& view) : m_view(view) {}
@@ -42,13 +45,16 @@ class CCustomGridSaveAs final : public presenters::IToolSaveAsCallback, public p
   bool Resolve(const GUID& iid, void** out) override;
 
  private:
-  enum class EPicture { kJpeg, kPng, kBitmap };
-  void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, EPicture kind);
+  void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, EPagePicture kind);
   // The data definitions of the category; empty without the project service.
   std::string Definitions() const;
 
   TCustomGridView& m_view;
 };
+
+// Renders the page (UTF-8) at least `width` pixels wide and writes it as that kind of
+// picture; nothing is written when it cannot be drawn.
+void SaveHtmlAsPicture(const std::string& html, int width, const std::u16string& file, EPagePicture kind);
 
 // The temporary page of a web archive: the target's file name up to its first "." with
 // ".htm", in the given folder.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/formview/FormView.h"
 #include "lv/homeview/HomeView.h"
@@ -42,7 +43,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},
       {CLSID_TProjectView, -1},
       {CLSID_TCustomGridView, -1, CreateCustomGridView, SetCustomGridCategory},
-      {CLSID_TCustomDataView, -1},
+      {CLSID_TCustomDataView, -1, CreateCustomDataView, SetCustomDataCategory},
   }};
   return rows;
 }

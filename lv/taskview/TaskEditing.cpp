@@ -13,7 +13,6 @@
 #include "lv/LvStrings.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "lv/taskview/TaskStrings.h"
 #include "lv/taskview/TaskView.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/AutoReset.h"

@@ -14,7 +14,6 @@
 #include "lv/LvStrings.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "lv/taskview/TaskStrings.h"
 #include "lv/taskview/TaskView.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Classes.h"

@@ -20,7 +20,6 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "lv/taskview/TaskStrings.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"

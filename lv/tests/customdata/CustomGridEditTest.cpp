@@ -34,17 +34,8 @@ struct CustomGridEditTest : lvtest::CustomGridFixture {
     CloseBalloons();
     lvtest::CustomGridFixture::TearDown();
   }
-  static std::vector<std::u16string> Balloons() {
-    std::vector<std::u16string> open;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i)))
-        open.push_back(balloon->lblMessage->DisplayText());
-    return open;
-  }
-  static void CloseBalloons() {
-    for (int i = Screen->FormCount() - 1; i >= 0; --i)
-      if (auto* balloon = dynamic_cast<TBalloonHint*>(Screen->Forms(i))) delete balloon;
-  }
+  static std::vector<std::u16string> Balloons() { return lvtest::OpenBalloons(); }
+  static void CloseBalloons() { lvtest::CloseBalloons(); }
   // Types the text into the cell's editor and keeps it; true when it was accepted.
   bool Type(int column, int row, const std::u16string& text) {
     if (!Grid().EditCell(column, row)) return false;

@@ -4,17 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvtest {
+
+// The messages of the balloons open on the screen, and closing them.
+inline std::vector<std::u16string> OpenBalloons() {
+  std::vector<std::u16string> open;
+  for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i)))
+      open.push_back(balloon->lblMessage->DisplayText());
+  return open;
+}
+inline void CloseBalloons() {
+  for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+    if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
+}
 
 // A category of many records whose type is also its display name.
 inline CCustomCatalogItem* MakeCategory(const char16_t* type) {
