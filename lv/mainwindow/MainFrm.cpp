@@ -14,6 +14,8 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/services/ServiceInterfaces.h"
 #include "lv/services/ServiceRegistration.h"
+#include "lv/startpage/TaskPropertyEditor.h"
+#include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
@@ -111,6 +113,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   SetBounds(0, 0, kMainWindowWidth96, kMainWindowHeight96);
   MainForm = this;
   if (IsProgram()) RegisterServices();
+  if (IsProgram()) SetTaskPropertyEditor(&TaskPropertyDialogEditor());
   m_edition = ReadProgramEdition();
   tbxDockMain = MakeDock(this, u"tbxDockMain", dpTop);
   if (IsProgram()) CreateProgramParts();
@@ -352,6 +355,7 @@ void TMainForm::ServeAutoSave() {
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
   if (!IsProgram()) return;
+  SetTaskPropertyEditor(nullptr);
   // The views go first, while the documents and services they use are still there. The
   // active one is deactivated first, so its task panes leave the host before they are
   // freed with it (the host would show one of them when the home pane goes).

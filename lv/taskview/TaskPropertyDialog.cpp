@@ -20,6 +20,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
+#include "lv/startpage/TaskPropertyEditor.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
@@ -428,4 +429,18 @@ bool ShowTaskPropertyDialog(CProjectDocument* project, int taskId) {
   for (int i = 0; i < tasks->GetCount(); ++i)
     if (tasks->GetAt(i)->GetTag() == taskId) return RunTaskPropertyDialog(tasks->GetAt(i), ETaskEditing::kEditable);
   return false;
+}
+
+namespace {
+class CTaskDialogEditor final : public ITaskPropertyEditor {
+ public:
+  void EditTask(vcl::TComponent* /*owner*/, CTask* task) override {
+    RunTaskPropertyDialog(task, ETaskEditing::kEditable);
+  }
+};
+}  // namespace
+
+ITaskPropertyEditor& TaskPropertyDialogEditor() {
+  static CTaskDialogEditor editor;
+  return editor;
 }

@@ -97,3 +97,7 @@ bool RunTaskPropertyDialog(CTask* task, ETaskEditing editing);
 // The start page's entry: the task of the project whose ID is `taskId`, editable; false
 // when the project has no such task or the user cancelled.
 bool ShowTaskPropertyDialog(CProjectDocument* project, int taskId);
+
+class ITaskPropertyEditor;
+// The editor the start page's "task:" links use: the dialog above, editable.
+ITaskPropertyEditor& TaskPropertyDialogEditor();

@@ -16,6 +16,8 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/services/PrintService.h"
+#include "lv/startpage/TaskPropertyEditor.h"
+#include "lv/taskview/TaskPropertyDialog.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
@@ -202,6 +204,16 @@ TEST_F(MainWindowComposition, TheResolverAnswersItsTableAndNothingElse) {
   EXPECT_EQ(out, static_cast<void*>(Settings()));
   EXPECT_FALSE(main->Resolve(IID_IPropertyMap, &out)) << "no project open before the start";
   EXPECT_EQ(out, nullptr);
+}
+
+// The start page's "task:" links reach the task view's property dialog while the window is
+// there, and nothing once it is gone.
+TEST_F(MainWindowComposition, TheTaskLinksEditorIsTheTaskDialogWhileTheWindowLives) {
+  Make();
+  EXPECT_EQ(GetTaskPropertyEditor(), &TaskPropertyDialogEditor());
+  delete main;
+  main = nullptr;
+  EXPECT_EQ(GetTaskPropertyEditor(), nullptr);
 }
 
 // The recovery files go only by the delete button; the recovery copy starts as a program of
