@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
@@ -341,9 +342,10 @@ void TFlowItems::Add(TFlowItem* item) {
   if (m_owning) {
     m_index.Add(*item);
     AssignID(item);
-    if (m_loading) {
-      // The list is in order while it loads: the new item goes on top, and the load
-      // re-indexes once at its end.
+    if (m_bulk > 0 || m_loading) {
+      // The list is in order while it loads or takes items in bulk: the new item goes on
+      // top, and the list is renumbered once at the end.
+      m_bulkAdded |= m_bulk > 0;
       m_sorting = true;
       item->SetZOrder(GetCount());
       m_sorting = false;
@@ -445,6 +447,12 @@ void TFlowItems::Sort() {
   ReIndex();
   if (OnSort) OnSort(this);
   m_sorting = false;
+}
+
+void TFlowItems::EndBulkAdd() {
+  if (--m_bulk > 0 || !std::exchange(m_bulkAdded, false)) return;
+  ReIndex();
+  if (m_chart) m_chart->Invalidate();
 }
 
 void TFlowItems::BeginUpdate() {
