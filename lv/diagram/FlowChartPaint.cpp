@@ -148,13 +148,22 @@ int64_t TFlowChart::IndexScale() const {
 }
 
 void TFlowChart::ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out) {
-  TItemIndex& index = m_items->Index();
-  const bool indexed = DiagramShortcuts();
-  if (indexed) index.Mark(area, &PaintExtent, IndexScale());
-  for (int i = 0; i < m_items->GetCount(); ++i) {
-    TFlowItem* item = m_items->GetItem(i);
-    if (indexed && index.Covers(*item) ? index.Marked(*item) : Meets(PaintExtent(*item), area)) out.push_back(item);
+  // While a load or a bulk add renumbers at its end, the stacking order is the list's.
+  if (!DiagramShortcuts() || m_items->IsLoading() || m_items->IsBulkAdding()) {
+    for (int i = 0; i < m_items->GetCount(); ++i)
+      if (TFlowItem* item = m_items->GetItem(i); Meets(PaintExtent(*item), area)) out.push_back(item);
+    return;
   }
+  // The index's candidates, in the list's order, which its stacking order numbers.
+  TItemIndex& index = m_items->Index();
+  index.Mark(area, &PaintExtent, IndexScale());
+  const size_t first = out.size();
+  index.AppendCandidates(out);
+  const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+  out.erase(std::remove_if(begin, out.end(),
+                           [&](TFlowItem* item) { return !index.Covers(*item) && !Meets(PaintExtent(*item), area); }),
+            out.end());
+  std::sort(begin, out.end(), [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
 }
 
 void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible) {

@@ -107,6 +107,19 @@ TEST_F(ItemIndex, AnswersAsThePlainWalkAfterEveryChange) {
          chart.Items().LoadFromXml(saved, true);
        }},
       {"zoom", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { chart.SetZoom(35); }},
+      {"restack",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         shapes[20]->SendToBack();
+         shapes[2]->BringToFront();
+         shapes[30]->SendBackward();
+       }},
+      {"group, which the index does not keep",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         chart.SetSelectionOptions(soMultiSelect);
+         chart.Selection().Add(shapes[21]);
+         chart.Selection().Add(shapes[22]);
+         chart.GroupSelection();
+       }},
   };
   for (const TBracket bracket : {TBracket::kNone, TBracket::kChart, TBracket::kNode})
     for (const TCase& c : cases) {
