@@ -503,7 +503,16 @@ bool TFlowItems::Passes(const TFlowItem* item, int filter) const {
 }
 
 TFlowItem* TFlowItems::GetItemAtPoint(TPoint point, int filter) const {
-  return WalkFromTop(m_items, [&](TFlowItem* item) { return item->HitTest(point) != 0 && Passes(item, filter); });
+  const auto hits = [&](TFlowItem* item) { return item->HitTest(point) != 0 && Passes(item, filter); };
+  // The chart's own items: only those near the point can answer.
+  std::vector<TFlowItem*> near;
+  if (m_owning && m_chart && &m_chart->Items() == this &&
+      m_chart->ItemsNear({point.X, point.Y, point.X, point.Y}, near)) {
+    for (auto it = near.rbegin(); it != near.rend(); ++it)
+      if (hits(*it)) return *it;
+    return nullptr;
+  }
+  return WalkFromTop(m_items, hits);
 }
 
 TFlowItem* TFlowItems::GetSiteAtPoint(TPoint point, THandleFlag handle, int filter) const {

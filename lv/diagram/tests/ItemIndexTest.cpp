@@ -138,6 +138,42 @@ TEST_F(ItemIndex, AnswersAsThePlainWalkAfterEveryChange) {
     }
 }
 
+// A band selects what lies wholly inside it, through the index as through the walk over
+// every item: blocks of shapes either way round, the whole diagram, a sliver between
+// shapes where only connectors run. Presses land between shapes, in pixels at zoom 100.
+TEST_F(ItemIndex, RubberBandsSelectAsThePlainWalk) {
+  struct TBand {
+    const char* name;
+    TPoint from, to;
+  };
+  const TBand bands[] = {
+      {"a block", {100, 80}, {700, 420}},       {"the block the other way", {700, 420}, {100, 80}},
+      {"everything", {1990, 1300}, {0, 0}},     {"a sliver over connectors", {98, 10}, {199, 50}},
+      {"across cells", {300, 80}, {1500, 900}}, {"nothing", {1200, 1000}, {1900, 1300}},
+  };
+  const auto select = [&](const TBand& band, bool shortcuts) {
+    Build();
+    chart->SetBounds(0, 0, 2000, 1400);
+    chart->SetSelectionOptions(soMultiSelect);
+    DiagramShortcuts() = shortcuts;
+    vcl::input::MouseDown(*chart, vcl::TMouseButton::mbLeft, vcl::ssLeft, band.from);
+    vcl::input::MouseMove(*chart, vcl::ssLeft, band.to);
+    vcl::input::MouseUp(*chart, vcl::TMouseButton::mbLeft, 0, band.to);
+    DiagramShortcuts() = true;
+    std::vector<int> ids;
+    for (TFlowItem* item : Selected()) ids.push_back(item->UniqueID());
+    return ids;
+  };
+  for (const TBand& band : bands) {
+    const std::vector<int> plain = select(band, false);
+    EXPECT_EQ(select(band, true), plain) << band.name;
+    // Every shape at least: connectors out at the rows' ends reach past the band.
+    if (std::string(band.name) == "everything") {
+      EXPECT_GE(plain.size(), 60u);
+    }
+  }
+}
+
 // Dragging shapes in and out of the window, across cells of the index, and back.
 TEST_F(ItemIndex, DragKeepsEveryPixel) {
   chart->SetBounds(0, 0, 640, 400);
