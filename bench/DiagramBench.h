@@ -31,23 +31,27 @@ inline void FillDiagram(TFlowChart& chart, int count, TDiagramLinks links = TDia
   TFlowItems& items = chart.Items();
   items.Clear();
   chart.BeginUpdate();
-  std::vector<TFlowShape*> shapes;
-  for (int i = 0; i < count; ++i) {
-    auto* shape = new TFlowShape(&chart, kTypes[i % 6], DiagramBox(i, origin));
-    shape->UpdatePolygon();
-    shape->GetBackground().SetColor(static_cast<vcl::TColor>(0x99E6FF + i % 7));
-    shape->GetBackground().Brush().SetStyle(kStyles[i % 4]);
-    shape->GetShadow().SetVisible(i % 2 == 0);
-    items.Add(shape);
-    shape->SetText("Step " + std::to_string(i) + "\vowner team");
-    shapes.push_back(shape);
-  }
-  for (int i = 0; links == TDiagramLinks::kJoined && i + 1 < count; ++i) {
-    auto* link = new TFlowLink(&chart, ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
-                               shapes[static_cast<size_t>(i + 1)], hfLeft, true);
-    link->EndArrow().SetType(atFilledArrow);
-    items.Add(link);
-    link->GetTextNode()->SetText("yes");
+  {
+    // One renumbering at the end, not one per added item.
+    const TFlowItems::TBulkAdd bulk(items);
+    std::vector<TFlowShape*> shapes;
+    for (int i = 0; i < count; ++i) {
+      auto* shape = new TFlowShape(&chart, kTypes[i % 6], DiagramBox(i, origin));
+      shape->UpdatePolygon();
+      shape->GetBackground().SetColor(static_cast<vcl::TColor>(0x99E6FF + i % 7));
+      shape->GetBackground().Brush().SetStyle(kStyles[i % 4]);
+      shape->GetShadow().SetVisible(i % 2 == 0);
+      items.Add(shape);
+      shape->SetText("Step " + std::to_string(i) + "\vowner team");
+      shapes.push_back(shape);
+    }
+    for (int i = 0; links == TDiagramLinks::kJoined && i + 1 < count; ++i) {
+      auto* link = new TFlowLink(&chart, ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
+                                 shapes[static_cast<size_t>(i + 1)], hfLeft, true);
+      link->EndArrow().SetType(atFilledArrow);
+      items.Add(link);
+      link->GetTextNode()->SetText("yes");
+    }
   }
   chart.EndUpdate();
 }

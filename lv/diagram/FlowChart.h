@@ -337,6 +337,10 @@ class TFlowChart : public vcl::TCustomControl {
   // The items, in their order, whose painted extent meets `area` (page twips, edges
   // included): the walk of a paint that shows only that part of the page.
   void ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out);
+  // The items, in their order, that may paint in or answer a hit test in `area`: every
+  // item whose hit test or bounds can meet it is among them. False when the index is not
+  // to be asked (shortcuts off, or a load or bulk add under way).
+  bool ItemsNear(const TRect& area, std::vector<TFlowItem*>& out);
 
   vcl::TCustomImageList* Images() const { return m_images; }
   void SetImages(vcl::TCustomImageList* images);

@@ -445,8 +445,11 @@ void TFlowChart::FinishRubberBand(vcl::TShiftState shift, int x, int y) {
   const TRect& band = m_rubberBand;
   if (band.Width() <= 0 || band.Height() <= 0) return;
   if (!(shift & (vcl::ssShift | vcl::ssCtrl))) m_selection->Clear();
-  for (int i = 0; i < m_items->GetCount(); ++i) {
-    TFlowItem* item = m_items->GetItem(i);
+  // An item inside the band meets it: the index names the few that may.
+  std::vector<TFlowItem*> near;
+  if (!ItemsNear(band, near))
+    for (int i = 0; i < m_items->GetCount(); ++i) near.push_back(m_items->GetItem(i));
+  for (TFlowItem* item : near) {
     if (!item->Selectable || !item->GetVisible() || item->Group()) continue;
     const TRect r = item->GetBoundsRect();
     if (band.Contains({r.Left, r.Top}) && band.Contains({r.Right, r.Bottom}) && !item->GetSelected())

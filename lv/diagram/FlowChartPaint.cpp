@@ -77,6 +77,15 @@ TRect PaintExtent(TFlowItem& item) {
   return r;
 }
 
+// What the index keeps for an item: what it may paint or answer a hit test in, so that
+// one measure serves the paint and the pointer.
+TRect IndexExtent(TFlowItem& item) {
+  TRect r = PaintExtent(item);
+  if (auto* node = dynamic_cast<TFlowNode*>(&item)) return United(r, node->HitBounds());
+  if (auto* link = dynamic_cast<TFlowLink*>(&item)) return United(r, link->HitBounds());
+  return r;
+}
+
 // The parts of a header or footer with the alignment each is set in.
 std::array<std::pair<const std::u16string*, THorizontalAlign>, 3> PlacedParts(const THeaderFooterParts& parts) {
   return {{{&parts.left, haLeft}, {&parts.centre, haCenter}, {&parts.right, haRight}}};
@@ -147,14 +156,29 @@ int64_t TFlowChart::IndexScale() const {
   return (int64_t{GetZoom()} << 32) | (int64_t{TwipsPerPixelX() & 0xFFFF} << 16) | (TwipsPerPixelY() & 0xFFFF);
 }
 
-void TFlowChart::ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out) {
+bool TFlowChart::ItemsNear(const TRect& area, std::vector<TFlowItem*>& out) {
+  // While a load or a bulk add renumbers at its end, the stacking order is the list's.
+  if (!DiagramShortcuts() || m_items->IsLoading() || m_items->IsBulkAdding()) return false;
   TItemIndex& index = m_items->Index();
-  const bool indexed = DiagramShortcuts();
-  if (indexed) index.Mark(area, &PaintExtent, IndexScale());
-  for (int i = 0; i < m_items->GetCount(); ++i) {
-    TFlowItem* item = m_items->GetItem(i);
-    if (indexed && index.Covers(*item) ? index.Marked(*item) : Meets(PaintExtent(*item), area)) out.push_back(item);
+  index.Mark(area, &IndexExtent, IndexScale());
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  index.AppendCandidates(out);
+  // The list's order, which its stacking order numbers.
+  std::sort(out.begin() + first, out.end(),
+            [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
+  return true;
+}
+
+void TFlowChart::ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out) {
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  if (ItemsNear(area, out)) {
+    out.erase(std::remove_if(out.begin() + first, out.end(),
+                             [&](TFlowItem* item) { return !Meets(PaintExtent(*item), area); }),
+              out.end());
+    return;
   }
+  for (int i = 0; i < m_items->GetCount(); ++i)
+    if (TFlowItem* item = m_items->GetItem(i); Meets(PaintExtent(*item), area)) out.push_back(item);
 }
 
 void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect* visible) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
@@ -341,9 +342,10 @@ void TFlowItems::Add(TFlowItem* item) {
   if (m_owning) {
     m_index.Add(*item);
     AssignID(item);
-    if (m_loading) {
-      // The list is in order while it loads: the new item goes on top, and the load
-      // re-indexes once at its end.
+    if (m_bulk > 0 || m_loading) {
+      // The list is in order while it loads or takes items in bulk: the new item goes on
+      // top, and the list is renumbered once at the end.
+      m_bulkAdded |= m_bulk > 0;
       m_sorting = true;
       item->SetZOrder(GetCount());
       m_sorting = false;
@@ -447,6 +449,12 @@ void TFlowItems::Sort() {
   m_sorting = false;
 }
 
+void TFlowItems::EndBulkAdd() {
+  if (--m_bulk > 0 || !std::exchange(m_bulkAdded, false)) return;
+  ReIndex();
+  if (m_chart) m_chart->Invalidate();
+}
+
 void TFlowItems::BeginUpdate() {
   if (m_chart) m_chart->BeginUpdate();
 }
@@ -495,7 +503,16 @@ bool TFlowItems::Passes(const TFlowItem* item, int filter) const {
 }
 
 TFlowItem* TFlowItems::GetItemAtPoint(TPoint point, int filter) const {
-  return WalkFromTop(m_items, [&](TFlowItem* item) { return item->HitTest(point) != 0 && Passes(item, filter); });
+  const auto hits = [&](TFlowItem* item) { return item->HitTest(point) != 0 && Passes(item, filter); };
+  // The chart's own items: only those near the point can answer.
+  std::vector<TFlowItem*> near;
+  if (m_owning && m_chart && &m_chart->Items() == this &&
+      m_chart->ItemsNear({point.X, point.Y, point.X, point.Y}, near)) {
+    for (auto it = near.rbegin(); it != near.rend(); ++it)
+      if (hits(*it)) return *it;
+    return nullptr;
+  }
+  return WalkFromTop(m_items, hits);
 }
 
 TFlowItem* TFlowItems::GetSiteAtPoint(TPoint point, THandleFlag handle, int filter) const {

@@ -306,6 +306,22 @@ class TFlowItems : public vcl::TPersistent {
   void BeginUpdate();
   void EndUpdate();
 
+  // Adds in bulk while a guard lives: each new item goes on top without the restack and
+  // renumbering of a single Add, and the list is renumbered once as the outermost guard
+  // goes. The order is the one the same adds made one by one leave (a restack asked for
+  // meanwhile is made at once); a load reads under one.
+  class [[nodiscard]] TBulkAdd {
+   public:
+    explicit TBulkAdd(TFlowItems& items) : m_items(items) { ++m_items.m_bulk; }
+    ~TBulkAdd() { m_items.EndBulkAdd(); }
+    TBulkAdd(const TBulkAdd&) = delete;
+    TBulkAdd& operator=(const TBulkAdd&) = delete;
+
+   private:
+    TFlowItems& m_items;
+  };
+  bool IsBulkAdding() const { return m_bulk > 0; }
+
   TFlowItem* FirstNode() const { return NextNode(nullptr); }
   TFlowItem* NextNode(const TFlowItem* node) const;
   TFlowItem* FirstLink() const { return NextLink(nullptr); }
@@ -360,6 +376,7 @@ class TFlowItems : public vcl::TPersistent {
  private:
   void AssignID(TFlowItem* item);
   void Announce(TFlowItem* item);
+  void EndBulkAdd();
   TFlowItem* NextOfClass(const TFlowItem* after, TFlowItem::TItemClass kind) const;
   bool Passes(const TFlowItem* item, int filter) const;
 
@@ -373,6 +390,8 @@ class TFlowItems : public vcl::TPersistent {
   bool m_sorting = false;
   bool m_destroying = false;
   bool m_clearing = false;
+  int m_bulk = 0;            // the bulk-add guards alive
+  bool m_bulkAdded = false;  // an item was added under them
   TItemIndex m_index;
 };
 

@@ -218,25 +218,29 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     PasteDepartments(root.Children, laneShifts, laneMembers);
     PastePhases(root.Children, laneShifts);
   }
-  for (const auto& child : root.Children) {
-    TFlowItem* item = CreateItem(m_chart, child->Name, paste);
-    if (!item) continue;
-    item->LoadFromXml(*child);
-    state.Read(item, item->UniqueID());
-    if (paste) {
-      // Lane members move with their lane; the rest by the paste offset, except groups, whose
-      // frame follows their members, which moved before it was read.
-      const auto shift = item->UniqueID() > 0 ? laneShifts.find(item->UniqueID()) : laneShifts.end();
-      if (shift == laneShifts.end()) {
-        if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, /*snap=*/false);
-      } else if (auto* node = dynamic_cast<TFlowNode*>(item)) {
-        node->SetTop(platform::SaturatedInt(int64_t{node->GetTop()} + shift->second));
+  {
+    // One renumbering for the whole document; the connector ends below see it done.
+    const TBulkAdd bulk(*this);
+    for (const auto& child : root.Children) {
+      TFlowItem* item = CreateItem(m_chart, child->Name, paste);
+      if (!item) continue;
+      item->LoadFromXml(*child);
+      state.Read(item, item->UniqueID());
+      if (paste) {
+        // Lane members move with their lane; the rest by the paste offset, except groups, whose
+        // frame follows their members, which moved before it was read.
+        const auto shift = item->UniqueID() > 0 ? laneShifts.find(item->UniqueID()) : laneShifts.end();
+        if (shift == laneShifts.end()) {
+          if (!item->IsGroup()) item->Offset(g_pasteOffset.X, g_pasteOffset.Y, /*snap=*/false);
+        } else if (auto* node = dynamic_cast<TFlowNode*>(item)) {
+          node->SetTop(platform::SaturatedInt(int64_t{node->GetTop()} + shift->second));
+        }
+        item->SetUniqueID(0);
+        item->Tag = 0;
+        item->Data = nullptr;
       }
-      item->SetUniqueID(0);
-      item->Tag = 0;
-      item->Data = nullptr;
+      Add(item);
     }
-    Add(item);
   }
   if (paste && lanes && m_chart->CrossFunction().Departments().GetCount() > 0)
     m_chart->CrossFunction().UpdateDepartments(nullptr, TFlowCrossFunction::utPhaseAdded);

@@ -582,8 +582,14 @@ TRect TFlowLink::GetHandleRect(THandleFlag handle) const {
 
 bool TFlowLink::MayHit(TPoint point) const {
   if (!DiagramShortcuts()) return true;
+  const TRect b = HitBounds();
+  return point.X >= b.Left && point.X <= b.Right && point.Y >= b.Top && point.Y <= b.Bottom;
+}
+
+TRect TFlowLink::HitBounds() const {
   // The line, its clipped ends and every handle lie within a handle's size (and a twip of
-  // rounding) of the box of the stored ends and the interior points.
+  // rounding) of the box of the stored ends and the interior points; the heads are hit
+  // inside their own outlines, the caption inside its box.
   long long left = std::min(m_begin.X, m_end.X), right = std::max(m_begin.X, m_end.X);
   long long top = std::min(m_begin.Y, m_end.Y), bottom = std::max(m_begin.Y, m_end.Y);
   for (int i = 0; i < m_points.Count(); ++i) {
@@ -592,14 +598,15 @@ bool TFlowLink::MayHit(TPoint point) const {
     top = std::min<long long>(top, p.Y), bottom = std::max<long long>(bottom, p.Y);
   }
   const long long by = std::abs(static_cast<long long>(ScaledHandleSize(Chart()))) + 2;
-  if (point.X >= left - by && point.X <= right + by && point.Y >= top - by && point.Y <= bottom + by) return true;
-  // The heads are hit inside their own outlines, the caption inside its box.
-  for (const TArrowSettings* head : {m_beginArrow.get(), m_endArrow.get()}) {
-    if (head->Type() == atNone || head->Polygon().Count() == 0) continue;
-    const TRect b = GetPolygonBounds(head->Polygon());
-    if (point.X >= b.Left && point.X < b.Right && point.Y >= b.Top && point.Y < b.Bottom) return true;
-  }
-  return GetHasText() && m_textNode->GetBoundsRect().Contains(point);
+  TRect out{SaturatedInt(left - by), SaturatedInt(top - by), SaturatedInt(right + by), SaturatedInt(bottom + by)};
+  const auto unite = [&out](const TRect& b) {
+    out = {std::min(out.Left, b.Left), std::min(out.Top, b.Top), std::max(out.Right, b.Right),
+           std::max(out.Bottom, b.Bottom)};
+  };
+  for (const TArrowSettings* head : {m_beginArrow.get(), m_endArrow.get()})
+    if (head->Type() != atNone && head->Polygon().Count() > 0) unite(GetPolygonBounds(head->Polygon()));
+  if (GetHasText()) unite(m_textNode->GetBoundsRect());
+  return out;
 }
 
 THandleFlag TFlowLink::HandleTest(TPoint point) {

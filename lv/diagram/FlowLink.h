@@ -118,6 +118,8 @@ class TFlowLink : public TFlowItem {
   // False only where neither test can answer anything for the point: a first check
   // over the connector's own points, without building its outline.
   bool MayHit(TPoint point) const;
+  // Where MayHit may be true, edges included.
+  TRect HitBounds() const;
   TPoint GetNearestSite(TPoint point) override;
   bool CanLink() override { return false; }
   bool CanTrack(THandleFlag handle) override;

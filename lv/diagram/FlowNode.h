@@ -107,6 +107,8 @@ class TFlowNode : public TFlowItem {
   // False only where neither test can answer anything for the point: a cheap first
   // check that needs only the node's own box and the chart's handle size.
   bool MayHit(TPoint point) const;
+  // Where MayHit may be true (edges included): the whole page when markers are shown.
+  TRect HitBounds() const;
   TPoint GetNearestSite(TPoint point) override;
   bool CanLink() override { return m_linkable; }
   bool CanTrack(THandleFlag handle) override;

@@ -213,6 +213,22 @@ bool TFlowNode::MayHit(TPoint point) const {
   return false;
 }
 
+TRect TFlowNode::HitBounds() const {
+  if (Chart() && Chart()->Images())
+    for (int index : m_markers)
+      if (index != -1) return {INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  const long long s = std::abs(HandleMetrics(Chart()).size);
+  const TRect r = GetBoundsRect();
+  const auto grown = [s](int value, int sign) { return platform::SaturatedInt(value + sign * s); };
+  TRect out{grown(r.Left, -1), grown(r.Top, -1), grown(r.Right, 1), grown(r.Bottom, 1)};
+  for (const TRect& part : {m_outlineBounds, m_textDrawRect}) {
+    if (part.Right <= part.Left || part.Bottom <= part.Top) continue;
+    out = {std::min(out.Left, part.Left), std::min(out.Top, part.Top), std::max(out.Right, part.Right),
+           std::max(out.Bottom, part.Bottom)};
+  }
+  return out;
+}
+
 THandleFlag TFlowNode::UnlessImmovable(THandleFlag handle) const {
   return !Moveable && (handle == hfMiddle || handle == hfDeadCenter) ? hfHit : handle;
 }

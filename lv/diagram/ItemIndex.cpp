@@ -36,7 +36,11 @@ bool TItemIndex::Kept(const TFlowItem& item) {
 bool TItemIndex::Covers(const TFlowItem& item) const { return item.m_index == this; }
 
 void TItemIndex::Add(TFlowItem& item) {
-  if (item.m_index || !Kept(item)) return;
+  if (item.m_index) return;
+  if (!Kept(item)) {
+    m_unkept.insert(&item);
+    return;
+  }
   int slot = static_cast<int>(m_entries.size());
   if (!m_free.empty()) {
     slot = m_free.back();
@@ -53,7 +57,10 @@ void TItemIndex::Add(TFlowItem& item) {
 }
 
 void TItemIndex::Remove(TFlowItem& item) {
-  if (item.m_index != this) return;
+  if (item.m_index != this) {
+    m_unkept.erase(&item);
+    return;
+  }
   TEntry& entry = m_entries[static_cast<size_t>(item.m_indexSlot)];
   Unlist(entry);
   m_free.push_back(item.m_indexSlot);
@@ -83,6 +90,8 @@ void TItemIndex::Clear() {
   m_free.clear();
   m_dirty.clear();
   m_big.clear();
+  m_marked.clear();
+  m_unkept.clear();
   m_cells.clear();
 }
 
@@ -132,12 +141,15 @@ void TItemIndex::Flush(TExtent extent) {
 
 void TItemIndex::Consider(int slot, const vcl::TRect& area) {
   TEntry& entry = m_entries[static_cast<size_t>(slot)];
-  if (entry.stamp != m_stamp && Meets(entry.extent, area)) entry.stamp = m_stamp;
+  if (entry.stamp == m_stamp || !Meets(entry.extent, area)) return;
+  entry.stamp = m_stamp;
+  m_marked.push_back(slot);
 }
 
 void TItemIndex::Mark(const vcl::TRect& area, TExtent extent, int64_t scale) {
   if (scale != m_scale) TouchAll(), m_scale = scale;
   Flush(extent);
+  m_marked.clear();
   if (++m_stamp == 0) {
     // The stamps wrapped: none may claim the new one.
     for (TEntry& entry : m_entries) entry.stamp = 0;
@@ -162,4 +174,12 @@ void TItemIndex::Mark(const vcl::TRect& area, TExtent extent, int64_t scale) {
 
 bool TItemIndex::Marked(const TFlowItem& item) const {
   return item.m_index == this && m_entries[static_cast<size_t>(item.m_indexSlot)].stamp == m_stamp;
+}
+
+void TItemIndex::AppendCandidates(std::vector<TFlowItem*>& out) const {
+  for (const int slot : m_marked) {
+    const TEntry& entry = m_entries[static_cast<size_t>(slot)];
+    if (entry.item && entry.stamp == m_stamp) out.push_back(entry.item);
+  }
+  out.insert(out.end(), m_unkept.begin(), m_unkept.end());
 }

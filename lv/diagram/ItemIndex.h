@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/vcl/Types.h"
@@ -18,7 +19,8 @@ class TItemIndex {
   using TExtent = vcl::TRect (*)(TFlowItem&);
 
   // Only plain shapes and connectors are kept; the index does not know the other kinds'
-  // extents (lanes, groups, tables, ink), which every walk looks at itself.
+  // extents (lanes, groups, tables, ink), which every walk looks at itself. It lists
+  // them, so that a walk need not look at every item to find them.
   static bool Kept(const TFlowItem& item);
   // True when the item is kept here: only then does Marked answer for it.
   bool Covers(const TFlowItem& item) const;
@@ -35,6 +37,9 @@ class TItemIndex {
   void Mark(const vcl::TRect& area, TExtent extent, int64_t scale);
   // True when the item was marked by the last Mark.
   bool Marked(const TFlowItem& item) const;
+  // The items the last Mark marked, and after them every item of the kinds not kept
+  // here, which the caller looks at itself; in no particular order.
+  void AppendCandidates(std::vector<TFlowItem*>& out) const;
 
  private:
   struct TEntry {
@@ -55,6 +60,8 @@ class TItemIndex {
   std::vector<int> m_free;
   std::vector<int> m_dirty;
   std::vector<int> m_big;
+  std::vector<int> m_marked;                // the slots the last Mark marked
+  std::unordered_set<TFlowItem*> m_unkept;  // the items of the kinds not kept
   std::unordered_map<uint64_t, std::vector<int>> m_cells;
   uint32_t m_stamp = 0;
   int64_t m_scale = -1;

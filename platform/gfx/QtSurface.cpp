@@ -193,18 +193,31 @@ class QtPainterBackend {
   }
 
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
-    Image(ToQImage(bitmap), draw, context);
+    QImage image = ToQImage(bitmap);
+    if (draw.transparent) KeyOut(image, *draw.transparent);
+    DrawImage(image, draw, context);
   }
 
-  void Image(QImage image, const ImageDraw& draw, const DrawContext& context) {
-    if (draw.transparent) {
-      QRgb key = ToQColor(*draw.transparent).rgb() & 0xFFFFFF;
-      for (int y = 0; y < image.height(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-          if ((row[x] & 0xFFFFFF) == key) row[x] = 0;
-      }
+  // A picture still being painted on is drawn from where it is: a copy of it, as a
+  // QImage taken by value makes, would copy every pixel on every draw.
+  void Image(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
+    if (!draw.transparent) return DrawImage(image, draw, context);
+    QImage keyed = image.copy();
+    KeyOut(keyed, *draw.transparent);
+    DrawImage(keyed, draw, context);
+  }
+
+ private:
+  static void KeyOut(QImage& image, const Color& transparent) {
+    const QRgb key = ToQColor(transparent).rgb() & 0xFFFFFF;
+    for (int y = 0; y < image.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((row[x] & 0xFFFFFF) == key) row[x] = 0;
     }
+  }
+
+  void DrawImage(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
     Begin(context);
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, draw.interpolation != Interpolation::NearestNeighbor);
     const RectD& d = draw.destination;
@@ -214,7 +227,6 @@ class QtPainterBackend {
     End();
   }
 
- private:
   // The texture of a hatch, made once for its pattern, colours and scale: a texture made
   // anew for each fill would also be uploaded anew by the raster engine.
   const QImage& CachedHatchTexture(const FillStyle& style) {

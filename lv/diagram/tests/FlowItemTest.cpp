@@ -102,6 +102,64 @@ TEST_F(FlowItems, StackingOrderMoves) {
   }
 }
 
+// A script of adds (and restacks in between) leaves the same lists, ids and stacking
+// whether each add renumbers the list or one bulk renumbers it at its end.
+TEST_F(FlowItems, BulkAddsLeaveWhatSingleAddsLeave) {
+  using C = TFlowItem::TItemClass;
+  struct Step {
+    C kind;
+    int restack = -1;  // after the add, this earlier item goes to the back
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> script;
+    int guards;  // nested bulk guards
+  };
+  const std::vector<Case> cases = {
+      {"adds only", {{C::Node}, {C::Link}, {C::Node}, {C::Node}}, 1},
+      {"a restack meanwhile", {{C::Node}, {C::Node}, {C::Link, 1}, {C::Node}, {C::Node, 3}}, 1},
+      {"nested guards", {{C::Node}, {C::Link}, {C::Node, 0}, {C::Link}}, 2},
+  };
+  struct Result {
+    std::vector<int> ids, zOrders, nodes, links;
+    int nextId = 0, zCounter = 0;
+    bool operator==(const Result&) const = default;
+  };
+  const auto run = [&](const Case& c, bool bulk) {
+    chart->Items().Clear();
+    chart->Items().NextID = 0;
+    std::vector<TFlowItem*> added;
+    {
+      std::vector<std::unique_ptr<TFlowItems::TBulkAdd>> guards;
+      for (int i = 0; bulk && i < c.guards; ++i)
+        guards.push_back(std::make_unique<TFlowItems::TBulkAdd>(chart->Items()));
+      for (const Step& step : c.script) {
+        added.push_back(Box({}, step.kind));
+        if (step.restack >= 0) added[static_cast<size_t>(step.restack)]->SendToBack();
+      }
+      EXPECT_EQ(chart->Items().IsBulkAdding(), bulk);
+    }
+    EXPECT_FALSE(chart->Items().IsBulkAdding());
+    Result r;
+    for (TFlowItem* item : Order()) r.ids.push_back(item->UniqueID()), r.zOrders.push_back(item->ZOrder());
+    for (int i = 0; i < chart->Nodes().GetCount(); ++i) r.nodes.push_back(chart->Nodes().GetItem(i)->UniqueID());
+    for (int i = 0; i < chart->Links().GetCount(); ++i) r.links.push_back(chart->Links().GetItem(i)->UniqueID());
+    r.nextId = chart->Items().NextID;
+    r.zCounter = chart->Items().ZCounter();
+    return r;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result single = run(c, false), bulk = run(c, true);
+    EXPECT_EQ(bulk.ids, single.ids);
+    EXPECT_EQ(bulk.zOrders, single.zOrders);
+    EXPECT_EQ(bulk.nodes, single.nodes);
+    EXPECT_EQ(bulk.links, single.links);
+    EXPECT_EQ(bulk.nextId, single.nextId);
+    EXPECT_EQ(bulk.zCounter, single.zCounter);
+  }
+}
+
 TEST_F(FlowItems, InsertAndMove) {
   TBox* a = Box();
   TBox* b = Box();

@@ -114,6 +114,34 @@ TEST_F(DiagramDocument, RoundTripsTheBasePartAndIds) {
   EXPECT_EQ(again, text);
 }
 
+// A load reads its items as one bulk and keeps the stacking order it saved, restacked
+// items included.
+TEST_F(DiagramDocument, LoadsInBulkInTheSavedOrder) {
+  std::vector<TXmlBox*> boxes;
+  for (int i = 0; i < 6; ++i) boxes.push_back(Box(*chart, {i * 100, 0}));
+  boxes[4]->SendToBack();
+  boxes[1]->BringToFront();
+  const auto ids = [](TFlowChart& of) {
+    std::vector<int> out;
+    for (int i = 0; i < of.Items().GetCount(); ++i) out.push_back(of.Items().GetItem(i)->UniqueID());
+    return out;
+  };
+  const std::string text = Save(*chart);
+
+  TFlowChart other(nullptr);
+  std::vector<bool> bulkAtRead;
+  TFlowItems::ExtraItemCreator() = [&](TFlowChart* into, const std::string& name, bool) -> TFlowItem* {
+    bulkAtRead.push_back(into->Items().IsBulkAdding());
+    return name == "Box" ? new TXmlBox(into) : nullptr;
+  };
+  ASSERT_TRUE(other.Items().LoadFromXml(text, false));
+  EXPECT_EQ(bulkAtRead, std::vector<bool>(6, true));
+  EXPECT_FALSE(other.Items().IsBulkAdding());
+  EXPECT_EQ(ids(other), ids(*chart));
+  for (int i = 0; i < other.Items().GetCount(); ++i) EXPECT_EQ(other.Items().GetItem(i)->ZOrder(), i + 1);
+  EXPECT_EQ(other.Items().ZCounter(), chart->Items().ZCounter());
+}
+
 TEST_F(DiagramDocument, DefaultsOfABareElement) {
   ASSERT_TRUE(chart->Items().LoadFromXml("<Diagram><Box/></Diagram>", false));
   TXmlBox* box = At(*chart, 0);

@@ -107,6 +107,19 @@ TEST_F(ItemIndex, AnswersAsThePlainWalkAfterEveryChange) {
          chart.Items().LoadFromXml(saved, true);
        }},
       {"zoom", [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) { chart.SetZoom(35); }},
+      {"restack",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         shapes[20]->SendToBack();
+         shapes[2]->BringToFront();
+         shapes[30]->SendBackward();
+       }},
+      {"group, which the index does not keep",
+       [](TFlowChart& chart, std::vector<TFlowShape*>& shapes) {
+         chart.SetSelectionOptions(soMultiSelect);
+         chart.Selection().Add(shapes[21]);
+         chart.Selection().Add(shapes[22]);
+         chart.GroupSelection();
+       }},
   };
   for (const TBracket bracket : {TBracket::kNone, TBracket::kChart, TBracket::kNode})
     for (const TCase& c : cases) {
@@ -123,6 +136,42 @@ TEST_F(ItemIndex, AnswersAsThePlainWalkAfterEveryChange) {
         if (bracket == TBracket::kNode && chart->Items().Contains(shape)) shape->EndUpdate();
       ExpectSameWalks(label);
     }
+}
+
+// A band selects what lies wholly inside it, through the index as through the walk over
+// every item: blocks of shapes either way round, the whole diagram, a sliver between
+// shapes where only connectors run. Presses land between shapes, in pixels at zoom 100.
+TEST_F(ItemIndex, RubberBandsSelectAsThePlainWalk) {
+  struct TBand {
+    const char* name;
+    TPoint from, to;
+  };
+  const TBand bands[] = {
+      {"a block", {100, 80}, {700, 420}},       {"the block the other way", {700, 420}, {100, 80}},
+      {"everything", {1990, 1300}, {0, 0}},     {"a sliver over connectors", {98, 10}, {199, 50}},
+      {"across cells", {300, 80}, {1500, 900}}, {"nothing", {1200, 1000}, {1900, 1300}},
+  };
+  const auto select = [&](const TBand& band, bool shortcuts) {
+    Build();
+    chart->SetBounds(0, 0, 2000, 1400);
+    chart->SetSelectionOptions(soMultiSelect);
+    DiagramShortcuts() = shortcuts;
+    vcl::input::MouseDown(*chart, vcl::TMouseButton::mbLeft, vcl::ssLeft, band.from);
+    vcl::input::MouseMove(*chart, vcl::ssLeft, band.to);
+    vcl::input::MouseUp(*chart, vcl::TMouseButton::mbLeft, 0, band.to);
+    DiagramShortcuts() = true;
+    std::vector<int> ids;
+    for (TFlowItem* item : Selected()) ids.push_back(item->UniqueID());
+    return ids;
+  };
+  for (const TBand& band : bands) {
+    const std::vector<int> plain = select(band, false);
+    EXPECT_EQ(select(band, true), plain) << band.name;
+    // Every shape at least: connectors out at the rows' ends reach past the band.
+    if (std::string(band.name) == "everything") {
+      EXPECT_GE(plain.size(), 60u);
+    }
+  }
 }
 
 // Dragging shapes in and out of the window, across cells of the index, and back.
