@@ -510,6 +510,24 @@ enum LvStringId : unsigned int {
   IDS_TASK_DATE_REQUIRED = 10701,  // %s today's date in the short date form
   IDS_TASK_ENTER_SUBJECT = 10702,
   IDS_TASK_SHOWING_COUNT = 10703,  // %s the rows shown, %s the tasks
+  // The row and column menus of data tables.
+  IDS_FORM_CANNOT_UNDO_CONTINUE = 10125,
+  IDS_FORM_ADD_ROW = 10126,
+  IDS_FORM_ADD_COLUMN = 10127,
+  IDS_FORM_DELETE_ROW = 10128,
+  IDS_FORM_DELETE_COLUMN = 10129,
+  IDS_FORM_CREATE_NEW_ITEM = 10130,      // %s the type's singular name
+  IDS_FORM_DELETE_FROM_TABLE = 10131,    // %s the type's singular name
+  IDS_FORM_DELETE_FROM_PROJECT = 10132,  // %s the type's singular name
+  IDS_FORM_SELECT_EXISTING = 10133,      // %s the type's plural name
+  IDS_FORM_MULTIPLE_ROWS = 10134,
+  IDS_FORM_MULTIPLE_COLUMNS = 10135,
+  IDS_FORM_MULTIPLE = 10136,
+  // The context menu's delete items of bound rows and columns (%s the type's plural name).
+  IDS_FORM_ROWS_FROM_TABLE = 10137,
+  IDS_FORM_ROWS_FROM_PROJECT = 10138,
+  IDS_FORM_COLS_FROM_TABLE = 10139,
+  IDS_FORM_COLS_FROM_PROJECT = 10140,
 };
 
 // The text of the id, empty when the table has none.

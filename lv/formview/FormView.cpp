@@ -130,7 +130,10 @@ void TFormView::OnDeactivate() {
   m_graphViewers->HideViewer(kAllViewers);
 }
 
-void TFormView::OnCommitEdits(ECommitEdits) { StoreDesignEdits(ERebuildData::kYes); }
+void TFormView::OnCommitEdits(ECommitEdits) {
+  StoreDesignEdits(ERebuildData::kYes);
+  SetAsideUnusedPictures();
+}
 
 // The control being edited must hold a value that may be stored.
 bool TFormView::OnCanLeave() { return IsDesignMode() || ValidateElementValue(EditedElement().get()); }

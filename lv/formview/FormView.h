@@ -12,6 +12,7 @@
 // fill-out); a form without the key opens in fill-out mode. User-interface thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -26,18 +27,21 @@
 #include "lv/formview/Charts.h"
 #include "lv/formview/CondFormats.h"
 #include "lv/formview/DataItemUpdateInfo.h"
+#include "lv/formview/DataTableUpdate.h"
 #include "lv/formview/FormUndo.h"
 #include "lv/formview/FormulaReferences.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/SharedData.h"
 #include "lv/htmlview/HtmlTableKeyboard.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
 #include "webtext/dom/PageElementCache.h"
 
 class CCatalogItem;
 class CDataDocument;
+class CDataStorage;
 class CFormDocument;
 class CGlobalDataMonitor;
 namespace presenters {
@@ -346,13 +350,120 @@ class TFormView : public THtmlView,
   virtual void FollowHyperlinkControl(IHTMLElement* link);
 
   // IDataTableAction, asked by the keyboard in the page's data tables: the caret goes to
-  // the first or last control of a grid row; adding and deleting rows from the keyboard
-  // come with the table commands and do nothing yet.
+  // the first or last control of a grid row; Ctrl+Insert (and Enter at the end) adds a
+  // row below (never in a table whose rows a filter chooses), Ctrl+Delete deletes the row.
   void AddRow(IDispatch* table, int dataRow) override;
   void DeleteRow(IDispatch* table, int dataRow) override;
   void Redraw(IDispatch* table, int index) override;
   void FocusRowStart(IDispatch* table, int tableRow) override;
   void FocusRowEnd(IDispatch* table, int tableRow) override;
+
+  // Data-table rows and columns. The table painter's row and column icons open pmTableRow
+  // and pmTableCol, its sort icon pmSort; their commands act on the table and the index
+  // (1-based: a row's place in the body, a column's among the repeating ones) of the last
+  // icon click. A plain table's rows and columns are copied in the form's data XML; those
+  // of a bound table ("clv:datasrc-row", "clv:datasrc-col") stand for data items of a
+  // catalog type, which adding creates. Every command but the delete of data from the
+  // project is one undo step. The handlers pick their variant by the sender's Tag: 0
+  // above (left), 1 below (right), 2 several through a dialog, 100 + i one row below with
+  // the grouping values 0..i of the clicked row.
+  int OnTablePainterClick(int x, int y, IDispatch* element, ETablePainterEvent event, int index,
+                          bool rightClick) override;
+  void OnAddRow(vcl::TObject* sender);
+  void OnAddColumn(vcl::TObject* sender);
+  void OnDeleteRow(vcl::TObject* sender);
+  void OnDeleteColumn(vcl::TObject* sender);
+  vcl::TTBXPopupMenu* pmTableRow = nullptr;
+  vcl::TTBXPopupMenu* pmTableCol = nullptr;
+  vcl::TTBXPopupMenu* pmSort = nullptr;
+  // The largest count the dialog of several rows or columns offers.
+  static constexpr int kMaxAddedLines = 50;
+  IHTMLTable* ClickedTable() const { return m_clickedTable.get(); }
+  int ClickedIndex() const { return m_clickedIndex; }
+
+  // The Table menu of a design page; the sender's Tag names the command. A command acts
+  // on the selected cells, the caret's cell or the cell of the last sort icon, and is one
+  // step of the page's undo.
+  enum ETableCommand : int {
+    kInsertRows = 1,
+    kInsertColumns = 2,
+    kDeleteTable = 3,
+    kDeleteRows = 4,
+    kDeleteColumns = 5,
+    kMergeCells = 6,
+    kSplitCell = 7,
+    kSelectTable = 8,
+    kSelectRows = 9,
+    kSelectColumns = 10,
+    kSelectCell = 11,
+    kSetRepeatCol = 12,
+    kRemoveRepeatCol = 13,
+    kColumnWidth = 14,
+    kDistributeColumns = 15,
+    kRowHeight = 16,
+    kDistributeRows = 17,
+  };
+  void OnTableCommandClick(vcl::TObject* sender);
+  // How many rows or columns a table of that kind may still take (below 1: none).
+  enum class ETableKind { kLayout, kData };
+  static int InsertRoom(ELine line, ETableKind kind, int current);
+  // The answers of the dialogs of the table commands: rows or columns to insert (at most
+  // `maximum`), the split of a cell, a column width or row height. False leaves the table
+  // as it is; so they answer until their dialogs are wired.
+  struct TTableInsert {
+    bool before = false;
+    int count = 1;
+  };
+  struct TCellSplit {
+    bool columns = true;
+    int count = 2;
+  };
+  virtual bool AskTableInsert(ELine line, int maximum, TTableInsert& insert) { return false; }
+  virtual bool AskCellSplit(TCellSplit& split) { return false; }
+  virtual bool AskCellSize(ELine line, int& size) { return false; }
+  // The controls of new data-table columns carry a placeholder name until they get theirs.
+  void NameNewColumnControls(IHTMLElement* table);
+  // Sorting a data table by the column of the first cell (the sort menus' Tag 0 ascends);
+  // the undo record is pushed only when there is something to sort.
+  enum class ESortOrder { kAscending, kDescending };
+  void OnSortDataTable(vcl::TObject* sender);
+  void SortDataTableColumn(ESortOrder order, const std::vector<IHTMLTableCell*>& cells);
+  // The paste of clipboard cells into the repeating row or column of a fill-out data table.
+  void PasteIntoDataTable();
+
+  // Picture storages: a commit sets aside those of pictures the form no longer shows (the
+  // view owns them); after an undo or redo those whose pictures are back return to the
+  // form.
+  void RestorePictureStorages();
+  size_t SetAsidePictureCount() const { return m_removedPictureStorages.size(); }
+  // The ballot dialog's column pick: cellRef is an element id, ":" and a column offset (1
+  // the element's own column); the colour marks that column ("clv:highlight" on its COL),
+  // an empty one unmarks it, kRemoveAllColours unmarks every column of the table.
+  static constexpr const char16_t* kRemoveAllColours = u"RemoveAllColors";
+  void HighlightCandidateColumn(const std::u16string& cellRef, const std::u16string& colour);
+
+  // The context menu's pop-up: sets every item of pmView and notes the elements its
+  // commands act on (each cleared when nothing of its kind lies under the mouse).
+  void OnViewPopup(vcl::TObject* sender);
+  // The same for the element the mouse is over (null for none).
+  void UpdateViewPopup(IHTMLElement* clicked);
+  IHTMLElement* ContextChart() const { return m_contextChart.get(); }
+  IHTMLElement* ContextRotatedText() const { return m_contextRotatedText.get(); }
+  IHTMLTableCell* ContextCell() const { return m_contextCell.get(); }
+  IHTMLElement* ContextHyperlink() const { return m_contextHyperlink.get(); }
+
+  // The context menu's delete of the repeating rows or columns under the selected cells,
+  // by the sender's Tag (a sender of another kind deletes rows from the form).
+  enum EDataTableDelete : int {
+    kDeleteRowsFromForm = 0,
+    kDeleteRowsFromTable = 1,
+    kDeleteRowsFromProject = 2,
+    kDeleteColumnsFromForm = 3,
+    kDeleteColumnsFromTable = 4,
+    kDeleteColumnsFromProject = 5,
+  };
+  void OnDataTableCommandClick(vcl::TObject* sender);
+  void DeleteDataTableLines(EDataTableDelete command, const std::vector<IHTMLTableCell*>& cells);
 
   // IDependencyResolver: the form document's name provider; the save-as parts come with
   // the save commands.
@@ -424,6 +535,7 @@ class TFormView : public THtmlView,
   vcl::TComponent* CommandSender(int id);
   void UpdateViewAndActionItems();
   void UpdateInsertItems(const CHtmlEditStatus& status);
+  void UpdateTableItems(const CHtmlEditStatus& status);
   void UpdateEditCommands(const CHtmlEditStatus& status);
   void UpdateFormatItems(const CHtmlEditStatus& status);
   void UpdateTextCommands(const CHtmlEditStatus& status);
@@ -459,6 +571,70 @@ class TFormView : public THtmlView,
   static CHtmlPageElementCache MakePageControlCache();
   void ShowRestoredRecord(const CFormUndoRedo& record);
 
+  // Data-table rows and columns.
+  struct TLineRequest {
+    bool before = false;
+    int count = 1;
+    int level = -1;  // the last grouping value the new rows take; -1 none
+  };
+  struct TLineNames;
+  static const TLineNames& NamesOf(ELine line);
+  void CreateTableMenus();
+  void PrepareLineMenu(ELine line, IHTMLElement* table);
+  void PreparePlainMenu(ELine line, const std::u16string& tableId, int repeatCount);
+  void PrepareDataBoundMenu(ELine line, IHTMLElement* table, int repeatCount);
+  void FillWithValuesMenu();
+  bool AskLineRequest(ELine line, int tag, TLineRequest& request);
+  CCatalogItem* BoundType(IHTMLElement* table, ELine line);
+  void AddRows(IHTMLElement* table, int index, const TLineRequest& request);
+  void AddColumns(IHTMLElement* table, int index, const TLineRequest& request);
+  enum class EBound { kNo, kYes };
+  bool AddBoundLines(IHTMLElement* table, ELine line, int index, const TLineRequest& request,
+                     const std::map<std::u16string, std::u16string>& grouping);
+  void ShowAddedRows(IHTMLElement* table, int index, const TLineRequest& request, EBound bound);
+  void ShowAddedColumns(IHTMLElement* table, int index, const TLineRequest& request, EBound bound);
+  void WireNewLine(IHTMLElement* line, IHTMLElement* table, ELine kind, EBound bound);
+  void SkipNextRefreshIfSplit(IHTMLElement* table);
+  enum class EFromProject { kNo, kYes };
+  void DeleteLine(IHTMLElement* table, ELine line, int index, EFromProject fromProject);
+  void DeleteLinesFromForm(IHTMLElement* table, ELine line, const std::set<int>& indexes);
+  void DeleteBoundLines(IHTMLElement* table, ELine line, const std::set<int>& indexes, EFromProject fromProject);
+  bool DropFromManualFilter(IHTMLElement* table, ELine line, int index);
+  void ReloadKeptLines(const std::vector<platform::ComPtr<IHTMLElement>>& kept, bool enable);
+  void DeleteDataItemFromProject(IHTMLElement* table, int index, ELine line);
+  platform::ComPtr<IHTMLElement> TableById(const std::u16string& id) const;
+
+  void TakeCommandCells(TReleasedList<IHTMLTableCell>& cells, TElementCells elements);
+  void RunTableCommand(ETableCommand command, IHTMLElement* table, const std::vector<IHTMLTableCell*>& cells);
+  void InsertTableLines(ELine line, IHTMLElement* table, const std::vector<IHTMLTableCell*>& cells);
+  void SplitCells(IHTMLElement* table, const std::vector<IHTMLTableCell*>& cells);
+  void SetCellSize(ELine line, IHTMLElement* table, const std::vector<IHTMLTableCell*>& cells);
+  void UpdateTableDataSources(IHTMLElement* table);
+  void PasteRowsInto(IHTMLElement* table, IHTMLElement* cell, const std::vector<std::vector<std::u16string>>& rows,
+                     int rowIndex, int colIndex, const std::u16string& controlId);
+  void WriteBoundControlsOf(const std::u16string& tableId);
+  void SetAsideUnusedPictures();
+  std::vector<std::unique_ptr<CDataStorage>> m_removedPictureStorages;
+  struct TPopupContext;
+  void ShowItem(const char16_t* name, bool shown);
+  TPopupContext NoteContextElements(IHTMLElement* clicked);
+  void UpdatePopupClipboardItems(const CHtmlEditStatus& status);
+  void UpdatePopupSelectItems(const CHtmlEditStatus& status, const TPopupContext& context);
+  void UpdatePopupDeleteItems(const CHtmlEditStatus& status);
+  void UpdateDataTableDeleteItems(const CHtmlEditStatus& status);
+  bool UpdateDataTableDeleteLine(IHTMLElement* table, ELine line, bool canDelete);
+  void UpdatePopupTableItems(const CHtmlEditStatus& status, const TPopupContext& context);
+  void UpdatePopupElementItems(const CHtmlEditStatus& status, const TPopupContext& context);
+  platform::ComPtr<IHTMLElement> m_contextChart;
+  platform::ComPtr<IHTMLElement> m_contextRotatedText;
+  platform::ComPtr<IHTMLTableCell> m_contextCell;
+  platform::ComPtr<IHTMLElement> m_contextHyperlink;
+  platform::ComPtr<IHTMLTable> m_clickedTable;
+  int m_clickedIndex = 0;
+  std::vector<std::pair<std::u16string, std::u16string>> m_groupingValues;
+  platform::ComPtr<IHTMLTableCell> m_sortCell;
+  // Tables whose next RefreshDataTable does nothing (one skip per entry).
+  std::set<std::u16string> m_skipRefreshTables;
   std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;
   vcl::TComponent* m_commandSender = nullptr;  // owned by the view; carries the router's ids
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;

@@ -34,7 +34,7 @@ void TFormView::OnUpdateCommands() {
   UpdateEditCommands(status);
   UpdateFormatItems(status);
   UpdateTextCommands(status);
-  if (TMenuItem* table = MenuItem(u"miTable")) table->SetVisible(IsDesignMode());
+  UpdateTableItems(status);
   Enable(kCmdInsertLayoutTable, status.canInsertLayoutTable);
   Enable(kCmdInsertDataTable, status.canInsertDataTable);
   CRuntimeManager& runtime = CRuntimeManager::Instance();
@@ -42,6 +42,39 @@ void TFormView::OnUpdateCommands() {
   if (!document) return;
   RunPageFixUps(document.get());
   RunPendingWork(document.get());
+}
+
+// The Table menu: its commands by their own flags of the edit status, the size items
+// shown or hidden rather than enabled.
+void TFormView::UpdateTableItems(const CHtmlEditStatus& status) {
+  const bool design = IsDesignMode();
+  if (TMenuItem* table = MenuItem(u"miTable")) table->SetVisible(design);
+  const std::pair<const char16_t*, bool> enabled[] = {
+      {u"miTableInsertRow", status.canInsertRow},
+      {u"miTableInsertColumn", status.canInsertColumn},
+      {u"miTableDeleteTable", status.canDeleteTable},
+      {u"miTableDeleteRow", status.canDeleteRow},
+      {u"miTableDeleteColumn", status.canDeleteColumn},
+      {u"miTableSelectTable", status.canSelectTable},
+      {u"miTableSelectRow", status.canSelectRow},
+      {u"miTableSelectColumn", status.canSelectColumn},
+      {u"miTableSelectCell", status.canSelectCell},
+      {u"miTableMergeCells", status.canMergeCells},
+      {u"miTableSplitCell", status.canSplitCell},
+      {u"miTableSetAsRepeatCol", status.canSetRepeatingColumn},
+      {u"miTableRemoveRepeatCol", status.canRemoveRepeatingColumn},
+      {u"miTableInsertDataTable", status.canInsertDataTable},
+      {u"miTableInsertTable", status.canInsertLayoutTable},
+  };
+  for (const auto& [name, on] : enabled) EnableItem(name, on);
+  const std::pair<const char16_t*, bool> shown[] = {
+      {u"miTableSetColumnWidth", status.canSetColumnWidth},
+      {u"miTableDistributeCols", status.canDistributeColumns},
+      {u"miTableSetRowHeight", status.canSetRowHeight},
+      {u"miTableDistributeRows", status.canDistributeRows},
+  };
+  for (const auto& [name, on] : shown)
+    if (TMenuItem* item = MenuItem(name)) item->SetVisible(on);
 }
 
 void TFormView::UpdateViewAndActionItems() {

@@ -25,6 +25,7 @@
 #include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlEditStatus.h"
 #include "webtext/dom/HtmlFormat.h"
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -127,7 +128,19 @@ void TFormView::OnConvertToBallotClick(TObject*) {}
 
 // ---- Editing ---------------------------------------------------------------------------
 
-void TFormView::OnEditEvent(TObject* sender) { ExecuteEditCommand(sender); }
+// A paste of clipboard cells into a fill-out data table fills its rows or columns.
+void TFormView::OnEditEvent(TObject* sender) {
+  auto* component = dynamic_cast<vcl::TComponent*>(sender);
+  if (component && component->Tag() == kCmdPaste && !IsDesignMode() && Document()) {
+    CHtmlEditStatus status;
+    GetHtmlEditStatus(Document().get(), &status, TEditMode::kFillOut, kStatusClipboard | kStatusTable);
+    if (CanPasteCells(status)) {
+      PasteIntoDataTable();
+      return;
+    }
+  }
+  ExecuteEditCommand(sender);
+}
 
 void TFormView::OnPropertiesClick(TObject*) {
   auto document = Document();

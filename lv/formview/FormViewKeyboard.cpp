@@ -13,12 +13,6 @@ void TFormView::AttachTableKeyboard(IHTMLElement* element) {
   }
 }
 
-// Adding rows from the keyboard comes with the table commands.
-void TFormView::AddRow(IDispatch*, int) {}
-
-// Deleting rows from the keyboard comes with the table commands.
-void TFormView::DeleteRow(IDispatch*, int) {}
-
 void TFormView::Redraw(IDispatch*, int) { InvalidateDocumentRect(nullptr); }
 
 void TFormView::FocusRowStart(IDispatch* table, int tableRow) {

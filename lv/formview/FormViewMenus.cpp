@@ -62,6 +62,28 @@ constexpr TFormView::TMenuRow kMainRows[] = {
     {1, u"miFormatCondFormat", u"&Conditional Format...", 0, &V::OnFormatConditionalFormat},
     {1, u"miFormatResetPageWidth", u"&Reset Page Width To Content", 0, &V::OnFormatResetPageWidthClick},
     {0, u"miTable", u"Ta&ble"},
+    {1, u"miTableInsert", u"&Insert"},
+    {2, u"miTableInsertDataTable", u"&Data Table...", 2, &V::OnInsertHtmlClick},
+    {2, u"miTableInsertTable", u"&Layout Table...", 1, &V::OnInsertHtmlClick},
+    {2, u"miTableInsertRow", u"&Row...", V::kInsertRows, &V::OnTableCommandClick},
+    {2, u"miTableInsertColumn", u"&Column...", V::kInsertColumns, &V::OnTableCommandClick},
+    {1, u"miTableDelete", u"&Delete"},
+    {2, u"miTableDeleteTable", u"&Table", V::kDeleteTable, &V::OnTableCommandClick},
+    {2, u"miTableDeleteRow", u"&Row", V::kDeleteRows, &V::OnTableCommandClick},
+    {2, u"miTableDeleteColumn", u"&Column", V::kDeleteColumns, &V::OnTableCommandClick},
+    {1, u"miTableSelect", u"&Select"},
+    {2, u"miTableSelectTable", u"&Table", V::kSelectTable, &V::OnTableCommandClick},
+    {2, u"miTableSelectRow", u"&Row", V::kSelectRows, &V::OnTableCommandClick},
+    {2, u"miTableSelectColumn", u"&Column", V::kSelectColumns, &V::OnTableCommandClick},
+    {2, u"miTableSelectCell", u"C&ell", V::kSelectCell, &V::OnTableCommandClick},
+    {1, u"miTableMergeCells", u"&Merge Cells", V::kMergeCells, &V::OnTableCommandClick},
+    {1, u"miTableSplitCell", u"&Split Cell...", V::kSplitCell, &V::OnTableCommandClick},
+    {1, u"miTableSetColumnWidth", u"Set C&olumn Width...", V::kColumnWidth, &V::OnTableCommandClick},
+    {1, u"miTableDistributeCols", u"Dist&ribute Columns Evenly", V::kDistributeColumns, &V::OnTableCommandClick},
+    {1, u"miTableSetRowHeight", u"Se&t Row Height...", V::kRowHeight, &V::OnTableCommandClick},
+    {1, u"miTableDistributeRows", u"Distribute Ro&ws Evenly", V::kDistributeRows, &V::OnTableCommandClick},
+    {1, u"miTableSetAsRepeatCol", u"Set As &Repeating Column", V::kSetRepeatCol, &V::OnTableCommandClick},
+    {1, u"miTableRemoveRepeatCol", u"Remo&ve Repeating Column", V::kRemoveRepeatCol, &V::OnTableCommandClick},
     {0, u"miActions", u"&Actions"},
     {1, u"miActionsApplyColGrouping", u"&Apply Column Grouping", 0, &V::OnApplyColumnGrouping},
     {1, u"miActionsClearForm", u"&Reset Form", 0, &V::OnClearFormMenuClick},
@@ -75,20 +97,101 @@ constexpr TFormView::TMenuRow kViewRows[] = {
     {0, u"miViewShowHTML", u"&HTML...", 0, &V::OnShowHTMLClick},
 };
 
+// The page's context menu; the pop-up sets every item but the separators.
 constexpr TFormView::TMenuRow kPopupRows[] = {
     {0, u"miCut", u"Cu&t", V::kCmdCut, &V::OnEditEvent},
     {0, u"miCopy", u"&Copy", V::kCmdCopy, &V::OnEditEvent},
     {0, u"miPaste", u"&Paste", V::kCmdPaste, &V::OnEditEvent},
-    {0, u"miSelectAllRoot", u"&Select All", V::kCmdSelectAll, &V::OnEditEvent},
+    {0, u"N1", u"-"},
+    {0, u"miSelect", u"&Select"},
     {1, u"miSelectAll", u"&All", V::kCmdSelectAll, &V::OnEditEvent},
+    {1, u"N2", u"-"},
+    {1, u"miSelectTable", u"&Table", V::kSelectTable, &V::OnTableCommandClick},
+    {1, u"miSelectRow", u"&Row", V::kSelectRows, &V::OnTableCommandClick},
+    {1, u"miSelectColumn", u"&Column", V::kSelectColumns, &V::OnTableCommandClick},
+    {1, u"miSelectCell", u"C&ell", V::kSelectCell, &V::OnTableCommandClick},
+    {1, u"N3", u"-"},
+    {1, u"miSelectGraph", u"&Graph"},
+    {0, u"miSelectAllRoot", u"&Select All", V::kCmdSelectAll, &V::OnEditEvent},
+    {0, u"miInsertRowOrCol", u"&Insert"},
+    {1, u"miInsertRow", u"&Row...", V::kInsertRows, &V::OnTableCommandClick},
+    {1, u"miInsertCol", u"&Column...", V::kInsertColumns, &V::OnTableCommandClick},
     {0, u"miDeleteRoot", u"&Delete", V::kCmdDelete, &V::OnEditEvent},
+    {0, u"miDelete", u"&Delete"},
     {1, u"miDeleteSelection", u"&Selection", V::kCmdDelete, &V::OnEditEvent},
+    {1, u"N4", u"-"},
+    {1, u"miDeleteTable", u"&Table", V::kDeleteTable, &V::OnTableCommandClick},
+    {1, u"miDeleteRowRcm", u"&Row", V::kDeleteRows, &V::OnTableCommandClick},
+    {1, u"miDeleteColRcm", u"&Column", V::kDeleteColumns, &V::OnTableCommandClick},
+    {0, u"miDeleteDataTableItems", u"&Delete"},
+    {1, u"miDeleteDataTableRows", u"&Rows", 0, &V::OnDataTableCommandClick},
+    {1, u"miDeleteDataTableRowsFromTable", u"Rows from &Table", 1, &V::OnDataTableCommandClick},
+    {1, u"miDeleteDataTableRowsFromProject", u"Rows from &Project", 2, &V::OnDataTableCommandClick},
+    {1, u"miDeleteDataTableCols", u"&Columns", 3, &V::OnDataTableCommandClick},
+    {1, u"miDeleteDataTableColsFromTable", u"Columns from T&able", 4, &V::OnDataTableCommandClick},
+    {1, u"miDeleteDataTableColsFromProject", u"Columns from P&roject", 5, &V::OnDataTableCommandClick},
+    {0, u"N5", u"-"},
+    {0, u"miSort", u"S&ort"},
+    {1, u"miSortAscending", u"&Ascending", 0, &V::OnSortDataTable},
+    {1, u"miSortDescending", u"&Descending", 1, &V::OnSortDataTable},
+    {0, u"miApplyGrouping", u"Apply Column &Grouping", 0, &V::OnApplyColumnGrouping},
+    {0, u"N6", u"-"},
     {0, u"mipmFormat", u"F&ormat"},
     {1, u"mipmFormatText", u"&Text...", 0, &V::OnFormatTextClick},
     {1, u"mipmFormatBorders", u"&Borders...", 1, &V::OnFormatBordersClick},
     {1, u"mipmFormatShading", u"&Shading...", 2, &V::OnFormatShadingClick},
-    {0, u"miApplyGrouping", u"Apply Column &Grouping", 0, &V::OnApplyColumnGrouping},
+    {0, u"miCondFormat", u"Condition&al Format...", 0, &V::OnFormatConditionalFormat},
+    {0, u"N7", u"-"},
+    {0, u"miMergeCells", u"&Merge Cells", V::kMergeCells, &V::OnTableCommandClick},
+    {0, u"miSplitCell", u"Split C&ell", V::kSplitCell, &V::OnTableCommandClick},
+    {0, u"N8", u"-"},
+    {0, u"miSetColumnWidth", u"Set C&olumn Width...", V::kColumnWidth, &V::OnTableCommandClick},
+    {0, u"miDistributeCols", u"Dist&ribute Columns Evenly", V::kDistributeColumns, &V::OnTableCommandClick},
+    {0, u"miSetAsRepeatCol", u"Set As Repeating Co&lumn", V::kSetRepeatCol, &V::OnTableCommandClick},
+    {0, u"miRemoveRepeatCol", u"Remo&ve Repeating Column", V::kRemoveRepeatCol, &V::OnTableCommandClick},
+    {0, u"N9", u"-"},
+    {0, u"miSetRowHeight", u"Se&t Row Height...", V::kRowHeight, &V::OnTableCommandClick},
+    {0, u"miDistributeRows", u"Distribute Ro&ws Evenly", V::kDistributeRows, &V::OnTableCommandClick},
+    {0, u"N10", u"-"},
+    {0, u"miEditHyperlink", u"Edit &Hyperlink...", 0},
+    {0, u"miOpenHyperlink", u"Ope&n Hyperlink", 1},
+    {0, u"miRemoveHyperlink", u"Delete H&yperlink", 2},
+    {0, u"N11", u"-"},
+    {0, u"miEditRotatedText", u"Ed&it Text", 0},
+    {0, u"N12", u"-"},
+    {0, u"miOpenChartInWindow", u"Open Chart in &Window", 0},
+    {0, u"miConvertToBallot", u"C&reate Ballot from Table...", 0, &V::OnConvertToBallotClick},
+    {0, u"N13", u"-"},
+    {0, u"miDataTableProperties", u"Data Ta&ble Properties...", 0},
     {0, u"miProperties", u"Prope&rties...", 0, &V::OnPropertiesClick},
+};
+
+// The menus of the table painter's icons; their captions are set on every pop-up.
+constexpr TFormView::TMenuRow kTableRowRows[] = {
+    {0, u"miAddRow", u"&Add Row"},
+    {1, u"miAddRowAbove", u"&Above", 0, &V::OnAddRow},
+    {1, u"miAddRowBelow", u"&Below", 1, &V::OnAddRow},
+    {1, u"miAddRowWithValue", u"With &Values"},
+    {1, u"miAddMultipleRows", u"&Multiple Rows...", 2, &V::OnAddRow},
+    {0, u"miDeleteRow", u"&Delete Row", 0, &V::OnDeleteRow},
+    {0, u"miDeleteRowItemFromProject", u"Delete Data From &Project", 0, &V::OnDeleteRow},
+    {0, u"miSelectExistingRowItem", u"&Select Existing"},
+};
+
+constexpr TFormView::TMenuRow kTableColRows[] = {
+    {0, u"miAddCol", u"&Add Column"},
+    {1, u"miAddColBefore", u"&Left", 0, &V::OnAddColumn},
+    {1, u"miAddColAfter", u"&Right", 1, &V::OnAddColumn},
+    {1, u"miAddMultipleCols", u"&Multiple Columns...", 2, &V::OnAddColumn},
+    {0, u"miDeleteCol", u"&Delete Column", 0, &V::OnDeleteColumn},
+    {0, u"miDeleteColItemFromProject", u"Delete Data From &Project", 0, &V::OnDeleteColumn},
+    {0, u"miSelectExistingColItem", u"&Select Existing"},
+};
+
+constexpr TFormView::TMenuRow kSortRows[] = {
+    {0, u"miDataTableSort", u"&Sort"},
+    {1, u"miDataTableSortAscending", u"&Ascending", 0, &V::OnSortDataTable},
+    {1, u"miDataTableSortDescending", u"&Descending", 1, &V::OnSortDataTable},
 };
 // clang-format on
 
@@ -104,8 +207,20 @@ void TFormView::CreateMenus() {
   AddMenuRows(*tbiMain->Items(), kMainRows);
   AddMenuRows(*tbiView->Items(), kViewRows);
   AddMenuRows(*pmView->Items(), kPopupRows);
-  pmView->OnPopup = [this](TObject*) { OnUpdateCommands(); };
+  pmView->OnPopup = [this](TObject* sender) { OnViewPopup(sender); };
+  CreateTableMenus();
   wbBrowser->SetPopupMenu(pmView);
+}
+
+void TFormView::CreateTableMenus() {
+  const std::pair<TTBXPopupMenu**, std::span<const TMenuRow>> menus[] = {
+      {&pmTableRow, kTableRowRows}, {&pmTableCol, kTableColRows}, {&pmSort, kSortRows}};
+  const char16_t* names[] = {u"pmTableRow", u"pmTableCol", u"pmSort"};
+  for (size_t i = 0; i < std::size(menus); ++i) {
+    *menus[i].first = New<TTBXPopupMenu>(this);
+    (*menus[i].first)->SetName(names[i]);
+    AddMenuRows(*(*menus[i].first)->Items(), menus[i].second);
+  }
 }
 
 void TFormView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {

@@ -79,17 +79,21 @@ void TFormView::RefreshDataTable(IHTMLElement* table) {
 void TFormView::RefreshDataTable(IHTMLElement* table, ECaret caret, EUndoHistory history) {
   if (!table || !m_formDoc) return;
   const std::u16string id = GetHTMLNodeAttributeText(table, u"id");
+  if (m_skipRefreshTables.erase(id)) return;
   int caretRow = -1, caretColumn = -1;
   if (caret == ECaret::kRestore && !FindDataTableCellOf(table, ActiveElement().get(), &caretRow, &caretColumn))
     caret = ECaret::kLeave;
   std::string markup;
   m_formDoc->GetDataTable(groundwork::ToUtf8(id).c_str(), markup);
   if (markup.empty()) return;
+  const bool clicked =
+      m_clickedTable && webtext::QueryAs<IHTMLElement>(m_clickedTable.get(), IID_IHTMLElement).get() == table;
   table->put_outerHTML(ATL::CComBSTR(groundwork::FromUtf8(markup).c_str()));
   auto page = Document() ? webtext::QueryAs<IHTMLDocument3>(Document().get(), IID_IHTMLDocument3) : nullptr;
   ComPtr<IHTMLElement> fresh;
   if (page) page->getElementById(ATL::CComBSTR(id.c_str()), ComOut(fresh));
   if (!fresh) return;
+  if (clicked) m_clickedTable = webtext::QueryAs<IHTMLTable>(fresh.get(), IID_IHTMLTable);
   CHtmlApplyCtrlDataFormat formats;
   IterateHtmlDocDown(fresh.get(), &formats);
   AttachControlEvents(fresh.get());

@@ -19,6 +19,7 @@ using platform::ComPtr;
 void TFormView::UndoOrRedo(EUndoStep step) {
   if (IsDesignMode()) {
     ExecCommand(step == EUndoStep::kUndo ? IDM_UNDO : IDM_REDO, 0);
+    RestorePictureStorages();
     UpdateCharts();
     return;
   }
@@ -31,6 +32,7 @@ void TFormView::UndoOrRedo(EUndoStep step) {
   m_formDoc->SetDataXML(restored.c_str());
   ShowRestoredRecord(*record);
   RecalculateFormulas(/*rebuildPaths=*/true);
+  RestorePictureStorages();
   UpdateCharts();
   ApplyConditionalFormats();
   auto document = Document();

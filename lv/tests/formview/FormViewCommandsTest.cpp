@@ -193,25 +193,8 @@ TEST_F(FormViewCommandsTest, PictureOfTheDesignPageWithItsContextMenu) {
   view->OnUpdateCommands();
   const char* locale = std::getenv("LV_LOCALE");
   const std::string suffix = locale ? std::string("-") + locale : std::string();
-  const std::string pagePath = vcltest::SaveScreenshot(*view, "form-design-page" + suffix + ".png");
-  ASSERT_NE(pagePath, "");
-  QImage menuImage;
-  QTimer::singleShot(50, [&menuImage] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      menuImage = menu->grab().toImage();
-      menu->close();
-    }
-  });
-  vcl::peer::RunPopupMenu(*view->pmView, vcl::TPoint{0, 0});
-  ASSERT_FALSE(menuImage.isNull());
-  QImage picture(QString::fromStdString(pagePath));
-  ASSERT_FALSE(picture.isNull());
-  {
-    QPainter painter(&picture);
-    painter.drawImage(QPoint(120, 80), menuImage);
-  }
-  const std::filesystem::path folder = std::filesystem::path(pagePath).parent_path();
-  EXPECT_TRUE(picture.save(QString::fromStdString((folder / ("form-context-menu" + suffix + ".png")).string())));
+  EXPECT_TRUE(formviewtest::SavePageWithMenu(*view, *view->pmView, "form-design-page" + suffix + ".png",
+                                             "form-context-menu" + suffix + ".png", QPoint(120, 80)));
 }
 
 }  // namespace

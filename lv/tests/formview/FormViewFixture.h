@@ -3,6 +3,12 @@
 // the view factory's constructor, shown and initialised, with the page protocol and the
 // behaviour factory of the HTML view tests.
 
+#include <QApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+#include <filesystem>
 #include <string>
 
 #include "core/catalog/CustomCatalogItem.h"
@@ -15,6 +21,8 @@
 #include "lv/formview/FormView.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace formviewtest {
 
@@ -51,6 +59,17 @@ class FormProject {
       risk->CreateProperty(name, name, name, format, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
     project.GetDataDoc()->GetCustomCatalogItems()->Add(risk);
   }
+  // The category "task" (display names Task and Tasks), whose items a form may create and
+  // delete, with the property "name".
+  void AddTaskType() {
+    auto* task = new CCustomCatalogItem();
+    const std::pair<int, const char16_t*> flags[] = {{IF_TYPE, u"task"},          {IF_UINAME, u"Task"},
+                                                     {IF_UINAMEPLURAL, u"Tasks"}, {IF_COLLECTIONTYPE, u"1"},
+                                                     {IF_CANCREATE, u"1"},        {IF_CANDELETE, u"1"}};
+    for (const auto& [flag, value] : flags) task->SetItemFlag(flag, value);
+    task->CreateProperty(u"name", u"name", u"name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(task);
+  }
   CCustomDataItem* AddRecord(const char16_t* type, const char16_t* property, const char16_t* value) {
     auto* item = new CCustomDataItem(type);
     for (const char16_t* field : {u"owner", u"cost"}) item->AddCustomDataProperty(field, u"");
@@ -67,6 +86,30 @@ class FormProject {
 
   CProjectDocument project;
 };
+
+// Saves a picture of the view as `pageFile` and one with the menu open over it, drawn at
+// `at`, as `menuFile` beside it; true when both were written.
+inline bool SavePageWithMenu(vcl::TControl& view, vcl::TPopupMenu& menu, const std::string& pageFile,
+                             const std::string& menuFile, QPoint at) {
+  const std::string pagePath = vcltest::SaveScreenshot(view, pageFile);
+  if (pagePath.empty()) return false;
+  QImage menuImage;
+  QTimer::singleShot(50, [&menuImage] {
+    if (auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      menuImage = shown->grab().toImage();
+      shown->close();
+    }
+  });
+  vcl::peer::RunPopupMenu(menu, vcl::TPoint{0, 0});
+  QImage picture(QString::fromStdString(pagePath));
+  if (menuImage.isNull() || picture.isNull()) return false;
+  {
+    QPainter painter(&picture);
+    painter.drawImage(at, menuImage);
+  }
+  const std::filesystem::path folder = std::filesystem::path(pagePath).parent_path();
+  return picture.save(QString::fromStdString((folder / menuFile).string()));
+}
 
 }  // namespace formviewtest
 

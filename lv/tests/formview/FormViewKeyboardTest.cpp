@@ -37,14 +37,4 @@ TEST_F(FormViewKeyboardTest, CtrlHomeAndCtrlEndGoToTheEndsOfTheRow) {
   EXPECT_EQ(ActiveId(view), "K1");
 }
 
-// Adding and deleting rows from the keyboard are not wired yet: the keys change nothing.
-TEST_F(FormViewKeyboardTest, TheRowKeysLeaveTheTableAsItIs) {
-  TFormView* view = OpenForm();
-  const std::string before = DataXml();
-  Focus(view, u"K1");
-  for (WORD key : {vcl::VK_INSERT, vcl::VK_DELETE}) Press(view, key, vcl::ssCtrl);
-  EXPECT_EQ(DataXml(), before);
-  EXPECT_TRUE(ById(view, u"K1"));
-}
-
 }  // namespace
