@@ -474,6 +474,10 @@ enum LvStringId : unsigned int {
   IDS_GRAPH_SAVE_NAME = 10500,
   IDS_GRAPH_SAVE_FILTER = 10501,
   IDS_GRAPH_SAVE_TITLE = 10502,
+  // The scatterplot dialog's entry checks.
+  IDS_ENTER_DATE = 10503,
+  IDS_MAX_GREATER_THAN_MIN = 10504,
+  IDS_MIN_BELOW_MAX = 10505,
 };
 
 // The text of the id, empty when the table has none.
