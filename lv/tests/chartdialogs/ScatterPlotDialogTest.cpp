@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "lv/tests/chartdialogs/ChartDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -146,6 +148,12 @@ TEST_F(ScatterPlotDialogTest, ANewChartHasOneSeriesAndAddedSeriesTakeTheTableInT
   EXPECT_EQ(series.label, "");
   EXPECT_EQ(written->GetDataSource(), "Costs");
   EXPECT_FALSE(written->GetPlotDateOnX());
+  // The chart's VML, wrapped as the dialogs wrap it, is well-formed for xmllint.
+  const std::u16string html = dialog->GetGraphHtml();
+  const std::string xmlFile = lvtest::FreshPath("chartdialogs/scatter.xml");
+  std::ofstream(xmlFile, std::ios::binary)
+      << GraphXmlOf(html.substr(html.find(u'>') + 1, html.size() - html.find(u'>') - 7));
+  EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + xmlFile).status, 0);
 }
 
 // A series' stored choices, a symbol outside the table, an empty symbol and colour, a
