@@ -528,6 +528,10 @@ enum LvStringId : unsigned int {
   IDS_FORM_ROWS_FROM_PROJECT = 10138,
   IDS_FORM_COLS_FROM_TABLE = 10139,
   IDS_FORM_COLS_FROM_PROJECT = 10140,
+  // The scatterplot dialog's entry checks.
+  IDS_ENTER_DATE = 10503,
+  IDS_MAX_GREATER_THAN_MIN = 10504,
+  IDS_MIN_BELOW_MAX = 10505,
 };
 
 // The text of the id, empty when the table has none.

@@ -110,6 +110,7 @@ void TChartDialogBase::BuildFrame() {
   btnOk = MakeButton(this, this, u"btnOk", u"OK", kClientWidth - 164, top, mrOk, EButtonRole::Default);
   btnOk->OnClick = [this](TObject* s) { OnClickOK(s); };
   btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", kClientWidth - 83, top, mrCancel, EButtonRole::Cancel);
+  btnCancel->OnClick = [this](TObject* s) { OnClickCancel(s); };
   frmIdle = new TFormIdle(this);
   frmIdle->SetName(u"frmIdle");
   frmIdle->OnIdle = [this](TObject* s) { OnIdle(s); };
@@ -353,10 +354,13 @@ bool TChartDialogBase::ValidateGraphName() {
   return false;
 }
 
-void TChartDialogBase::OnShowDialog(TObject*) { ebGraphName->SetFocus(); }
+void TChartDialogBase::OnShowDialog(TObject*) {
+  OnShown();
+  ebGraphName->SetFocus();
+}
 
 void TChartDialogBase::OnClickOK(TObject*) {
-  if (!ValidateGraphName()) {
+  if (EndCaptionEditing(ECaptionEdit::kKeep) || !ValidateGraphName() || !ValidateKind()) {
     SetModalResult(mrNone);
     return;
   }
@@ -372,6 +376,12 @@ void TChartDialogBase::OnClickOK(TObject*) {
   if (FElementId.empty()) FElementId = CreateNewControlID();
   FGraphHtml = MakeChartElementHtml(FElementId, ebGraphName->Text(), FWidth, FHeight, Kind(), platform::FromUtf8(vml));
   if (FLoaded) ReplaceElementMarkup(FElement.get(), FGraphHtml);
+  OnClosed();
+}
+
+void TChartDialogBase::OnClickCancel(TObject*) {
+  if (EndCaptionEditing(ECaptionEdit::kCancel)) return SetModalResult(mrNone);
+  OnClosed();
 }
 
 void TChartDialogBase::OnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }

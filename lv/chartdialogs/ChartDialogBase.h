@@ -92,6 +92,16 @@ class TChartDialogBase : public vcl::TForm {
   virtual void LoadControls(CGraphProxy& model) = 0;
   virtual std::unique_ptr<CGraphProxy> ModelFromControls() = 0;
   virtual void OnChangeDataSource(vcl::TObject* Sender) = 0;
+  // The checks of the kind after the name's; true by default.
+  virtual bool ValidateKind() { return true; }
+  // The dialog is showing; the name box gets the focus after this.
+  virtual void OnShown() {}
+  // OK succeeded or Cancel closes the dialog.
+  virtual void OnClosed() {}
+  // A caption being edited in place ends, its text kept or given up; true when one was.
+  // OK and Cancel then leave the dialog open.
+  enum class ECaptionEdit { kKeep, kCancel };
+  virtual bool EndCaptionEditing(ECaptionEdit /*how*/) { return false; }
   // The posted step of the dialog's grid; nothing by default.
   virtual void RunPostedStep(int /*step*/) {}
   virtual void OnIdle(vcl::TObject* /*Sender*/) {}
@@ -166,6 +176,7 @@ class TChartDialogBase : public vcl::TForm {
   bool ValidateGraphName();
   void OnShowDialog(vcl::TObject* Sender);
   void OnClickOK(vcl::TObject* Sender);
+  void OnClickCancel(vcl::TObject* Sender);
   void OnHelpClick(vcl::TObject* Sender);
   void OnPageChange(vcl::TObject* Sender);
   void WndProc(vcl::TMessage& Message) override;

@@ -304,13 +304,17 @@ void TGraphViewer::FillPage() {
   }
 }
 
+// The page opens on the tab marked active, its chart shown and the others' hidden, whatever
+// display the chart HTML gave them.
 void TGraphViewer::SetUpTabs() {
   IDispatch* document = wbGraph->Document();
+  ComPtr<IHTMLElement> active;
   for (const ComPtr<IHTMLElement>& tab : Tabs(document)) {
-    if (ClassOf(tab.get()) == u"active") m_currentTab = TabNumber(IdOf(tab.get()));
+    if (ClassOf(tab.get()) == u"active") active = tab;
     CHtmlFunctionObject<TGraphViewer>::Attach(this, &TGraphViewer::OnTabClick, kTabClickEvent, tab.get(), document,
                                               u"onclick");
   }
+  if (active) ShowTab(active.get());
 }
 
 void TGraphViewer::StretchCharts() {
@@ -340,10 +344,14 @@ void TGraphViewer::OnDocumentComplete() {
 // The tab is the span whose click handler runs.
 void TGraphViewer::OnTabClick(int, IDispatch* element, VARIANT*) {
   auto clicked = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);
-  const std::u16string id = IdOf(clicked.get());
+  if (clicked) ShowTab(clicked.get());
+}
+
+void TGraphViewer::ShowTab(IHTMLElement* tab) {
+  const std::u16string id = IdOf(tab);
   if (id.empty()) return;
   IDispatch* document = wbGraph->Document();
-  SetClass(clicked.get(), u"active");
+  SetClass(tab, u"active");
   if (id.find(kTabPrefix) != std::u16string::npos) {
     m_currentTab = TabNumber(id);
     SetDisplay(document, kChartPrefix + platform::FromUtf8(std::to_string(m_currentTab)), u"block");

@@ -7,8 +7,8 @@
 //
 // The page is rebuilt on every show: the popup page of the locale, its body replaced by
 // the chart HTML, the tabs wired ("tabnav" holds SPANs "tab:<n>", the chart of tab n is
-// "graph:<n>", the active tab has the class "active"), and every chart stretched to the
-// window. User-interface thread only.
+// "graph:<n>", the active tab has the class "active" and the page opens on it), and every
+// chart stretched to the window. User-interface thread only.
 
 #include <map>
 #include <memory>
@@ -129,6 +129,8 @@ class TGraphViewer : public vcl::TForm {
   void OnDocumentComplete();
   void FillPage();
   void SetUpTabs();
+  // The tab becomes the current one: its chart shows, the other tabs' charts hide.
+  void ShowTab(IHTMLElement* tab);
   void StretchCharts();
   bool SaveArchive(const std::string& page, const std::u16string& fileName);
   std::unique_ptr<vcl::TBitmap> PagePicture();

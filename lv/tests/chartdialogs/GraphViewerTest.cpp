@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -157,6 +160,8 @@ TEST_F(GraphViewerTest, AViewerOutlivesItsManager) {
 TEST_F(GraphViewerTest, ThePageStretchesTheChartsAndWiresTheTabs) {
   TGraphViewer* viewer = Open(u"tabs");
   EXPECT_EQ(viewer->GetCurrentTab(), 2) << "the span with the class active";
+  EXPECT_EQ(StyleText(viewer, u"graph:2", true), u"block") << "the page opens on the active tab's chart";
+  EXPECT_EQ(StyleText(viewer, u"graph:1", true), u"none") << "whatever display the HTML gave the others";
   EXPECT_NE(viewer->Snapshot(), nullptr) << "the fixed-size chart was pictured";
   for (const char16_t* chart : {u"graph:1", u"graph:2", u"graph:0"})
     EXPECT_EQ(StyleText(viewer, chart, false), u"100%") << platform::ToUtf8(chart);
@@ -242,9 +247,13 @@ TEST_F(GraphViewerTest, PrintCopyAndTheirShortcutsInsideThePage) {
   SetClipboardStore(previous);
 }
 
+// As in the program, the pictures module is made before any viewer: the toolbar shows its
+// items' pictures, and the page its active tab.
 TEST_F(GraphViewerTest, Picture) {
+  const std::unique_ptr<TUIModule> module(New<TUIModule>(Application));
   TGraphViewer* viewer = Open(u"picture");
   ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->tbGraph->Images(), static_cast<TCustomImageList*>(module->imlStandard));
   EXPECT_FALSE(SaveScreenshot(*viewer, "graph_viewer.png").empty());
 }
 
