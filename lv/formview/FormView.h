@@ -408,8 +408,8 @@ class TFormView : public THtmlView,
   enum class ETableKind { kLayout, kData };
   static int InsertRoom(ELine line, ETableKind kind, int current);
   // The answers of the dialogs of the table commands: rows or columns to insert (at most
-  // `maximum`), the split of a cell, a column width or row height. False leaves the table
-  // as it is; so they answer until their dialogs are wired.
+  // `maximum`), the split of a cell, a column width or row height, each from its dialog.
+  // False (Cancel) leaves the table as it is.
   struct TTableInsert {
     bool before = false;
     int count = 1;
@@ -418,9 +418,9 @@ class TFormView : public THtmlView,
     bool columns = true;
     int count = 2;
   };
-  virtual bool AskTableInsert(ELine line, int maximum, TTableInsert& insert) { return false; }
-  virtual bool AskCellSplit(TCellSplit& split) { return false; }
-  virtual bool AskCellSize(ELine line, int& size) { return false; }
+  virtual bool AskTableInsert(ELine line, int maximum, TTableInsert& insert);
+  virtual bool AskCellSplit(TCellSplit& split);
+  virtual bool AskCellSize(ELine line, int& size);
   // The controls of new data-table columns carry a placeholder name until they get theirs.
   void NameNewColumnControls(IHTMLElement* table);
   // Sorting a data table by the column of the first cell (the sort menus' Tag 0 ascends);

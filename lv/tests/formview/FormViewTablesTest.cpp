@@ -8,6 +8,7 @@
 
 #include "core/forms/FormDocUtil.h"
 #include "groundwork/XPathUtil.h"
+#include "lv/formdialogs/InsertTableDialogs.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -115,6 +116,42 @@ TEST_F(FormViewTablesTest, InsertingRowsOffersTheRoomLeftAndNothingWhenThereIsNo
     EXPECT_EQ(RowsOf(c.table), c.rowsAfter) << c.rows;
     view->Close();
   }
+}
+
+// The plain view asks the real dialogs: three rows above the caret's; Cancel adds none.
+TEST_F(FormViewTablesTest, InsertingRowsAsksTheRowsDialogAndCancelAddsNothing) {
+  const std::string html = TablesPage(4);
+  form = forms.AddForm(html.c_str());
+  form->GetPropertyMap()->SetValue(kFormDesignModeKey, u"-1");
+  TFormView* plain = vcl::New<TFormView>(vcl::Application, form, factory);
+  plain->SetBounds(0, 0, 700, 500);
+  plain->Show();
+  plain->InitView();
+  auto rows = [&] {
+    CTableHelper grid(webtext::QueryAs<IHTMLTable>(ById(plain, u"LT").get(), IID_IHTMLTable).get());
+    int r = 0, c = 0;
+    grid.GetTableSize(&r, &c);
+    return r;
+  };
+  auto insert = [&] {
+    CaretIn(plain, u"L1");
+    vcl::TComponent sender(nullptr);
+    sender.SetTag(TFormView::kInsertRows);
+    plain->OnTableCommandClick(&sender);
+  };
+  vcltest::ExpectModal(u"InsertTableRowOrColumnDialog", [](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TInsertTableRowOrColumnDialog&>(form);
+    dialog.seNumberOf->SetValue(3);
+    dialog.rbBefore->SetChecked(true);
+    dialog.btnOk->Click();
+  });
+  insert();
+  EXPECT_EQ(rows(), 7);
+  vcltest::ExpectModalResult(u"InsertTableRowOrColumnDialog", vcl::mrCancel);
+  insert();
+  EXPECT_EQ(rows(), 7);
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+  plain->Close();
 }
 
 TEST_F(FormViewTablesTest, TheControlsOfNewDataTableColumnsGetRealNames) {
