@@ -8,20 +8,49 @@
 #include <memory>
 #include <string>
 
+#include "dashlink/CookieJar.h"
+#include "dashlink/Proxies.h"
+#include "groundwork/StringUtil.h"
 #include "lv/dialogs/TessarinFileDlg.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/dialogs/TessarinOpenDialog.h"
-#include "presenters/tests/LoopbackDashboard.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/DashboardTestServer.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
 using lvtest::DashboardTestServer;
 
 namespace {
+
+// The loopback dashboard with a signed-in session; the process's cookies are emptied before
+// and after, and the server's record of wrongly formed requests must stay empty.
+class CSignedInDashboard {
+ public:
+  CSignedInDashboard() : url(platform::FromUtf8(server.DashboardUrl())) { dashlink::ClearCookies(); }
+  ~CSignedInDashboard() {
+    dashlink::ClearCookies();
+    const auto violations = server.Violations();
+    EXPECT_TRUE(violations.empty()) << violations.front();
+  }
+  template <class T>
+  std::unique_ptr<T> Create(const GUID& iid) {
+    void* out = nullptr;
+    factory.Create(iid, &out);
+    return std::unique_ptr<T>(static_cast<T*>(out));
+  }
+  bool SignIn() {
+    auto proxy = Create<ISignInProxy>(IID_ISignInProxy);
+    std::unique_ptr<SignInResponse> response(proxy->SignIn(url.c_str(), u"ann", u"secret"));
+    return response->GetSucceeded();
+  }
+  DashboardTestServer server;
+  std::u16string url;
+  CProxyFactory factory;
+};
 
 class TessarinFileDlgTest : public vcltest::VclTest {
  protected:
@@ -63,7 +92,7 @@ class TessarinFileDlgTest : public vcltest::VclTest {
     return -1;
   }
 
-  presenters::test::LoopbackDashboard dashboard;
+  CSignedInDashboard dashboard;
   std::unique_ptr<IRepositoryProxy> repository;
   std::unique_ptr<presenters::CTessarinOpenDialogState> state;
   std::unique_ptr<presenters::CTessarinOpenDialogViewModel> model;
