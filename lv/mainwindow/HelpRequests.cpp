@@ -2,37 +2,37 @@
 
 #include <string>
 
-#include "groundwork/ResourceUtil.h"
-#include "lv/dialogs/FeedbackRequest.h"
-#include "lv/mainwindow/ShellUtil.h"
 #include "lv/startpage/HelpDispatcher.h"
-#include "platform/base/Utf.h"
+#include "lv/startpage/HelpViewer.h"
 
 namespace {
 
-constexpr int kShowNormal = 1;
-
-void Open(const std::u16string& address) { ShellExecuteFile(address, u"", kShowNormal, u"open"); }
-
-std::u16string Number(int value) { return platform::FromUtf8(std::to_string(value)); }
-
-// The pages installed in "<locale>/help/": "index.htm" opens at a context or topic given
-// after "#".
+// The help window over the help set installed in "<locale>/help/", made at the first
+// request and kept; the active view's context waits for it.
 class CLocalHelp : public IHelpProvider {
  public:
-  void ShowHome() override { Open(Page(u"index.htm")); }
-  void ShowContext(int context) override { Open(Page(u"index.htm#context-" + Number(context))); }
-  void ShowContents() override { Open(Page(u"contents.htm")); }
-  void ShowTopic(const std::u16string& topic) override {
-    Open(Page(u"index.htm#topic-") + platform::FromUtf8(FormEncode(platform::ToUtf8(topic))));
+  void ShowHome() override { Viewer().ShowHome(); }
+  void ShowContext(int context) override { Viewer().ShowContext(context); }
+  void ShowContents() override { Viewer().ShowContents(); }
+  void ShowTopic(const std::u16string& topic) override { Viewer().ShowTopic(topic, EHelpPageKind::kTopic); }
+  void Close() override {
+    if (m_viewer) m_viewer->Close();
   }
-  // The help shows in the desktop's browser: there is no window of the program to close.
-  void Close() override {}
+  void ViewChanged(int context) override {
+    m_context = context;
+    if (m_viewer) m_viewer->SetContext(context);
+  }
 
  private:
-  static std::u16string Page(const std::u16string& name) {
-    return u"file://" + groundwork::GetLocaleResourcePath(true) + u"help/" + name;
+  THelpViewer& Viewer() {
+    if (!m_viewer) {
+      m_viewer = std::make_unique<THelpViewer>(nullptr);
+      m_viewer->SetContext(m_context);
+    }
+    return *m_viewer;
   }
+  std::unique_ptr<THelpViewer> m_viewer;
+  int m_context = 0;
 };
 
 class CWebHelp : public IHelpProvider {

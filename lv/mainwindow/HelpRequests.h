@@ -1,8 +1,8 @@
 #pragma once
 // Help requests of the program: the help commands of the application object (F1, the task
 // panes' help links, the Getting Started pane) answered by the edition's help provider. The
-// desktop edition opens the help pages installed with the program in the locale's "help"
-// folder through the desktop's opener (ShellExecuteFile); the server edition opens the web
+// desktop edition shows the help set installed with the program in the locale's "help"
+// folder in its help window (lv/startpage/HelpViewer.h); the server edition opens the web
 // help of its installation through the help dispatcher, at the context of the request or
 // at the current one, which every change of the active view resets. Nothing of the program
 // waits for the help. The server's web help has no contents, no topics and nothing to

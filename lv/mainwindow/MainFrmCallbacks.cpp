@@ -11,6 +11,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/IndeterminateProgressDialog.h"
 #include "lv/dialogs/InstallTemplatesDialog.h"
+#include "lv/dialogs/TessarinFileDlg.h"
 #include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -25,6 +26,8 @@
 #include "presenters/dialogs/ApplicationDialogFactory.h"
 #include "presenters/dialogs/MessageBoxStates.h"
 #include "presenters/dialogs/ResultInfo.h"
+#include "presenters/dialogs/TessarinOpenDialog.h"
+#include "presenters/dialogs/TessarinSaveDialog.h"
 
 using namespace vcl;
 using mainframe::Text;
@@ -207,10 +210,23 @@ void TMainForm::ShowInstallTemplatesDialog() {
   dialog->ShowModal();
 }
 
-// The windows of these callbacks are not part of the program yet: each answers as a
-// window closed without a choice.
-bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState*) { return false; }
-bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState*) { return false; }
+// The repository browser over the open or save view model of the state; the view model
+// stores the choice in the state.
+bool TMainForm::ShowOpenDialog(CTessarinOpenDialogState* state) {
+  if (!state) return false;
+  presenters::CTessarinOpenDialogViewModel model(state);
+  std::unique_ptr<TTessarinFileDlg> dialog(New<TTessarinFileDlg>(this, &model));
+  return dialog->ShowModal() == mrOk;
+}
+
+bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState* state) {
+  if (!state) return false;
+  presenters::CTessarinSaveDialogViewModel model(state);
+  std::unique_ptr<TTessarinFileDlg> dialog(New<TTessarinFileDlg>(this, &model));
+  return dialog->ShowModal() == mrOk;
+}
+
+// The windows of these callbacks are not part of the program yet.
 void TMainForm::ShowHome() {}
 void TMainForm::ShowContents() {}
 void TMainForm::CheckForUpdates() {}

@@ -18,6 +18,7 @@
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/startpage/HelpViewer.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/tests/startpage/FixedHelpSettings.h"
 #include "lv/viewbase/BaseView.h"
@@ -31,6 +32,7 @@
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/UICallbacks.h"
 #include "servicehub/RegistryService.h"
@@ -60,8 +62,11 @@ class OpenedAddresses {
 class MainWindowPanes : public ProgramWindowTest {
  protected:
   ITaskPaneService* Panes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-  static std::string HelpPage(const std::string& rest) {
-    return "file://" + platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "help/" + rest;
+  // The help window of the desktop edition, once a request made it.
+  static THelpViewer* HelpWindow() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (auto* viewer = dynamic_cast<THelpViewer*>(Screen->Forms(i))) return viewer;
+    return nullptr;
   }
 };
 
@@ -96,30 +101,45 @@ TEST_F(MainWindowPanes, ThePaneBarShowsAHotButtonAndTheOpenMenusButtonChecked) {
   EXPECT_FALSE(picture.empty());
 }
 
-TEST_F(MainWindowPanes, HelpRequestsOpenTheDesktopHelpAndNoSystemHelp) {
+TEST_F(MainWindowPanes, HelpRequestsShowTheHelpWindowAndNoSystemHelp) {
   Start();
   OpenedAddresses opened;
-  EXPECT_TRUE(Application->HelpContext(999));
-  EXPECT_TRUE(Application->HelpContext(1000));
-  EXPECT_TRUE(Application->HelpCommand(hrContents, 0));
-  const std::u16string topic = u"Process maps";
-  EXPECT_TRUE(Application->HelpCommand(hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str())));
-  EXPECT_TRUE(Application->HelpCommand(hrFinder, 0));
-  EXPECT_EQ(opened.addresses, (std::vector<std::string>{
-                                  HelpPage("index.htm"), HelpPage("index.htm#context-1000"), HelpPage("contents.htm"),
-                                  HelpPage("index.htm#topic-Process%20maps"), HelpPage("index.htm")}));
+  struct Case {
+    WORD command;
+    std::intptr_t data;
+    const char* shown;  // the end of the help window's address afterwards
+  };
+  const std::u16string topic = u"topics/zoom.htm";
+  const Case cases[] = {
+      {hrContext, 999, "help/window/help_main.htm"},
+      {hrContext, 1628, "help/main/topics/zoom.htm"},
+      {hrContents, 0, "help/window/help_contents.htm"},
+      {hrTopic, reinterpret_cast<std::intptr_t>(topic.c_str()), "help/main/topics/zoom.htm"},
+      {hrFinder, 0, "help/window/help_main.htm"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Application->HelpCommand(c.command, c.data));
+    THelpViewer* viewer = HelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->Visible());
+    EXPECT_TRUE(platform::ToUtf8(viewer->wbBrowser->LocationURL()).ends_with(c.shown))
+        << c.command << " " << platform::ToUtf8(viewer->wbBrowser->LocationURL());
+  }
+  EXPECT_TRUE(opened.addresses.empty()) << "nothing goes to the desktop's opener";
+  EXPECT_TRUE(Application->HelpCommand(hrQuit, 0));
+  EXPECT_FALSE(HelpWindow()->Visible());
 }
 
 TEST_F(MainWindowPanes, HelpWithCtrlHeldDoesNothingAndLaterRequestsWork) {
   Start();
-  OpenedAddresses opened;
   {
     drag::EventShiftScope ctrl(ssCtrl);
-    EXPECT_TRUE(Application->HelpContext(1000));  // handled: no system help either
+    EXPECT_TRUE(Application->HelpContext(1628));  // handled: no system help either
   }
-  EXPECT_TRUE(opened.addresses.empty());
-  Application->HelpContext(1000);
-  EXPECT_EQ(opened.addresses, std::vector<std::string>{HelpPage("index.htm#context-1000")});
+  EXPECT_EQ(HelpWindow(), nullptr);
+  Application->HelpContext(1628);
+  ASSERT_NE(HelpWindow(), nullptr);
+  EXPECT_TRUE(platform::ToUtf8(HelpWindow()->wbBrowser->LocationURL()).ends_with("help/main/topics/zoom.htm"));
 }
 
 // The server edition's requests go through the help dispatcher: a context above 999 opens
