@@ -9,6 +9,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/teamview/TeamView.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/vsmview/VsmView.h"
 #include "presenters/application/ProjectManagerViewModel.h"
@@ -32,7 +33,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TFormView, tiForm, CreateFormView},
       {CLSID_TBrainstormView, tiBrainstorm, &NewBrainstormView},
       {CLSID_TConsensusView, tiBallot},
-      {CLSID_TTeamView, -1},
+      {CLSID_TTeamView, -1, CreateTeamView},
       {CLSID_TTaskView, -1},
       {CLSID_THomeView, -1, CreateHomeView},
       {CLSID_TProcessView, -1},
