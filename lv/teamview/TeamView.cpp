@@ -69,6 +69,7 @@ void TTeamView::BuildForm() {
   };
   BuildColumns();
   BuildMenus();
+  BindGridEvents();
 }
 
 void TTeamView::BuildMenus() {

@@ -45,6 +45,9 @@ class TPopupMenu;
 class TTBItemContainer;
 }  // namespace vcl
 
+// Posted by the view to itself after the input row added a member.
+inline constexpr UINT WM_TEAM_INPUT_ROW_ADDED = 4125;
+
 class TTeamView : public TBaseView {
  public:
   // The fixed columns, by index.
@@ -118,6 +121,16 @@ class TTeamView : public TBaseView {
   CUndoRedoManager<CTeamGridUndoRedo>& UndoManager() { return *m_undo; }
   std::vector<CTeamMember*> SelectedMembers() const;
 
+  // Grid editing (TeamEditing.cpp): the input row's check, writing a changed cell, the
+  // check of an edited cell and what follows an added row.
+  void OnGridInputAccept(bool& accept);
+  void OnGridChange(int column, int row);
+  void OnGridInputRowAdded();
+  void AfterInputRowAdded();
+  void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
+  void OnGridAfterEdit(int column, int row, const std::u16string& value);
+  void OnGridSortColumn(int column) { m_sortColumn = column; }
+
   vcl::TNextGrid* Grid() const { return gvTeam; }
   vcl::TPopupMenu* HeaderMenu() const { return pmHeaderMenu; }
   vcl::TPopupMenu* GridMenu() const { return pmTeam; }
@@ -142,7 +155,22 @@ class TTeamView : public TBaseView {
   void OnSubjectNotify(CTeamMembers* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
 
+ protected:
+  void Dispatch(vcl::TMessage& Message) override;
+
  private:
+  void BindGridEvents();
+  bool CheckInputName();
+  bool CheckInputColumns();
+  void RecordSharedRoleHolders(const std::u16string& role, const CTeamMember* except);
+  std::u16string CheckedValue(int column, const std::u16string& key, const std::u16string& text);
+  std::u16string StoredCustomValue(int column, const std::u16string& key, const std::u16string& text);
+  void TakePendingMember(int row);
+  void WriteCell(CTeamMember* member, int column, int row);
+  void ShowCellError(const std::u16string& message, int column, int row);
+  bool CheckEditedValue(CTeamMember* member, const std::u16string& key, const std::u16string& value,
+                        std::u16string& shown, std::u16string& message);
+  void RecordEdit(CTeamMember* member, const std::u16string& key, const std::u16string& value);
   void BuildForm();
   void BuildColumns();
   void BuildMenus();
@@ -209,7 +237,11 @@ class TTeamView : public TBaseView {
     std::vector<std::unique_ptr<CTeamGridUndoRedo>> memberRecords;
   };
   std::unique_ptr<CFieldEditSnapshot> m_fieldEdit;
-  bool m_skipCustomData = false;  // set while a group of a field change is applied
+  bool m_skipCustomData = false;
+  // While an input row that takes a shared role is added: the group's opening marker
+  // (owned by the undo manager) and the records in the group so far.
+  CTeamGridUndoRedo* m_sharedRoleOpening = nullptr;
+  int m_sharedRoleCount = 0;  // set while a group of a field change is applied
   int m_sortColumn = kNameColumn;
   int m_headerColumn = 0;
   bool m_synchronising = false;
