@@ -45,12 +45,6 @@ void CutEditorText(TCustomEdit& editor) {
 }
 void PasteEditorText(TCustomEdit& editor) { editor.SetSelText(Clipboard().AsText()); }
 
-std::u16string Trimmed(const std::u16string& text) {
-  const size_t first = text.find_first_not_of(u' ');
-  if (first == std::u16string::npos) return {};
-  return text.substr(first, text.find_last_not_of(u' ') - first + 1);
-}
-
 }  // namespace
 
 void TTeamView::RegisterCommands() {
@@ -120,7 +114,7 @@ bool TTeamView::RunMemberDialog(CTeamMember* member, std::u16string& role) {
   auto dialog = std::make_unique<TTeamMemberPropertyDialog>(Application);
   dialog->SetTeamMember(nullptr, member, EMemberEditing::kEditable);
   if (dialog->ShowModal() != mrOk) return false;
-  role = Trimmed(dialog->cbRole->Text());
+  role = groundwork::Trim(dialog->cbRole->Text().c_str());
   return true;
 }
 

@@ -23,15 +23,6 @@ namespace {
 constexpr LCID kUserLocale = 1024;
 constexpr char16_t kFailedNumber[] = u"ABC";  // makes the catalog refuse with its message
 
-// Leading and trailing characters of code 32 and below removed.
-std::u16string TrimControls(const std::u16string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && text[first] <= u' ') ++first;
-  while (last > first && text[last - 1] <= u' ') --last;
-  return text.substr(first, last - first);
-}
-
 }  // namespace
 
 void TTeamView::BindGridEvents() {
@@ -61,9 +52,9 @@ void TTeamView::ShowCellError(const std::u16string& message, int column, int row
 
 bool TTeamView::CheckInputName() {
   TNxCustomColumn* name = gvTeam->Columns()[kNameColumn];
-  name->SetInputValue(TrimControls(name->InputValue()));
+  name->SetInputValue(groundwork::Trim(name->InputValue().c_str()));
   TNxCustomColumn* role = gvTeam->Columns()[kRoleColumn];
-  role->SetInputValue(TrimControls(role->InputValue()));
+  role->SetInputValue(groundwork::Trim(role->InputValue().c_str()));
   CCatalogTeamMember* catalog = TeamCatalog();
   if (!catalog || !m_pendingMember) return true;
   const std::u16string text = name->InputValue();
@@ -219,7 +210,7 @@ void TTeamView::WriteCell(CTeamMember* member, int column, int row) {
     case kBusinessPhoneColumn: member->SetBusinessPhone(text.c_str()); return;
     case kMobilePhoneColumn: member->SetMobilePhone(text.c_str()); return;
     case kRoleColumn: {
-      const std::u16string role = TrimControls(text);
+      const std::u16string role = groundwork::Trim(text.c_str());
       member->SetRole(role.c_str());
       if (role != text) gvTeam->SetCells(column, row, role);
       return RefreshRoleList();
@@ -258,7 +249,8 @@ bool TTeamView::CheckEditedValue(CTeamMember* member, const std::u16string& key,
   const int control = FieldFlag(key, PF_CONTROLTYPE);
   const int format = FieldFlag(key, PF_DATAFORMAT);
   shown = value;
-  if (control != CONTROLTYPE_LIST) shown = TrimControls(catalog->GetDisplayValue(key.c_str(), value.c_str()));
+  if (control != CONTROLTYPE_LIST)
+    shown = groundwork::Trim(catalog->GetDisplayValue(key.c_str(), value.c_str()).c_str());
   bool accept = true;
   if (control == CONTROLTYPE_DATE) {
     groundwork::ConvertDateFormat(value.c_str(), shown, u"ddddd", kUserLocale);

@@ -4,6 +4,7 @@
 
 #include "core/team/TeamMember.h"
 #include "groundwork/RegexUtil.h"
+#include "groundwork/StringUtil.h"
 #include "platform/base/Utf.h"
 
 namespace {
@@ -28,14 +29,6 @@ std::string Escaped(std::u16string_view text) {
     }
   }
   return platform::ToUtf8(out);
-}
-
-std::u16string TrimControls(const std::u16string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && text[first] <= u' ') ++first;
-  while (last > first && text[last - 1] <= u' ') --last;
-  return text.substr(first, last - first);
 }
 
 // Family name, given name and additional name from at most two cuts at spaces.
@@ -87,7 +80,7 @@ std::string AddressValue(const std::u16string& address) {
 
 // Quoted-printable: "=" encoded, CR LF as an encoded break and a soft line break.
 std::string NoteValue(const std::u16string& comments) {
-  const std::string text = platform::ToUtf8(TrimControls(comments));
+  const std::string text = platform::ToUtf8(groundwork::Trim(comments.c_str()));
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '=') {
