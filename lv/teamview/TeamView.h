@@ -42,6 +42,7 @@ class TMenuItem;
 class TNextGrid;
 class TNxComboBoxColumn;
 class TPopupMenu;
+class TStream;
 class TTBItemContainer;
 }  // namespace vcl
 
@@ -130,6 +131,13 @@ class TTeamView : public TBaseView {
   void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
   void OnGridAfterEdit(int column, int row, const std::u16string& value);
   void OnGridSortColumn(int column) { m_sortColumn = column; }
+
+  // The members' vCards (VCardWriter.h) in the grid's row order, the selected rows only
+  // or all, written to the stream in one piece; nothing for no row.
+  enum class ETeamRows { kSelected, kAll };
+  void WriteVCards(ETeamRows rows, vcl::TStream& stream) const;
+  // The organisation of the project summary in the team's data store; "" without one.
+  std::u16string Organisation() const;
 
   vcl::TNextGrid* Grid() const { return gvTeam; }
   vcl::TPopupMenu* HeaderMenu() const { return pmHeaderMenu; }

@@ -2,10 +2,15 @@
 
 #include <string_view>
 
+#include "core/globaldata/DataStore.h"
+#include "core/project/ProjectSummary.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/RegexUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/teamview/TeamView.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/NxGrid.h"
 
 namespace {
 
@@ -135,4 +140,25 @@ std::string WriteVCards(const std::vector<CTeamMember*>& members, const std::u16
   for (const CTeamMember* member : members)
     if (member) text += WriteVCard(*member, organisation);
   return text;
+}
+
+std::u16string TTeamView::Organisation() const {
+  CDataStore* store = m_document ? m_document->GetDataStore() : nullptr;
+  CDataItems* items = store ? store->GetDataItems() : nullptr;
+  for (int32_t i = 0; items && i < items->GetCount(); ++i) {
+    CDataItem* item = items->GetAt(static_cast<uint32_t>(i));
+    if (!item || !groundwork::StringsEqual(item->GetItemType(), u"projectsummary", /*caseSensitive=*/false)) continue;
+    auto* summary = dynamic_cast<CProjectSummary*>(item);
+    return summary ? summary->GetOrganization() : u"";
+  }
+  return u"";
+}
+
+void TTeamView::WriteVCards(ETeamRows rows, vcl::TStream& stream) const {
+  std::vector<CTeamMember*> members;
+  for (int row = 0; row < gvTeam->RowCount(); ++row)
+    if (rows == ETeamRows::kAll || gvTeam->Selected(row))
+      if (CTeamMember* member = RowMember(row)) members.push_back(member);
+  const std::string text = ::WriteVCards(members, Organisation());
+  if (!text.empty()) stream.Write(text.data(), static_cast<std::int64_t>(text.size()));
 }

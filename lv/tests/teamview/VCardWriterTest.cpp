@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/project/ProjectSummary.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/VCardUtil.h"
 #include "lv/teamview/VCardWriter.h"
+#include "lv/tests/teamview/TeamViewFixture.h"
+#include "platform/vcl/Classes.h"
 
 namespace {
 
@@ -155,6 +158,32 @@ TEST(VCardWriterTest, CardsReadBackIntoTheSameFields) {
   }
   EXPECT_TRUE(parser.IsLast());
   EXPECT_TRUE(WriteVCards({}, u"").empty());
+}
+
+}  // namespace
+
+namespace {
+
+using TeamViewVCardTest = lvtest::TeamViewFixture;
+
+TEST_F(TeamViewVCardTest, TheViewWritesTheRowsInGridOrderWithTheProjectsOrganisation) {
+  project.GetProjectSummary()->SetOrganization(u"Acme; Inc");
+  ann->SetDepartment(u"Sales");
+  Open();
+  vcl::TStringStream all;
+  view->WriteVCards(TTeamView::ETeamRows::kAll, all);
+  const std::string& text = all.DataString();
+  EXPECT_NE(text.find("ORG:Acme\\; Inc;Sales\r\n"), std::string::npos);
+  EXPECT_LT(text.find("FN:Ann"), text.find("FN:Bob"));
+
+  vcl::TStringStream none;
+  view->WriteVCards(TTeamView::ETeamRows::kSelected, none);  // the input row is selected
+  EXPECT_TRUE(none.DataString().empty());
+  Grid().SelectCell(1, 1);
+  vcl::TStringStream selected;
+  view->WriteVCards(TTeamView::ETeamRows::kSelected, selected);
+  EXPECT_EQ(selected.DataString().find("FN:Ann"), std::string::npos);
+  EXPECT_NE(selected.DataString().find("FN:Bob"), std::string::npos);
 }
 
 }  // namespace
