@@ -11,6 +11,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/teamview/TeamView.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/vsmview/VsmView.h"
 #include "presenters/application/ProjectManagerViewModel.h"
@@ -34,7 +35,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TFormView, tiForm, CreateFormView},
       {CLSID_TBrainstormView, tiBrainstorm, &NewBrainstormView},
       {CLSID_TConsensusView, tiBallot},
-      {CLSID_TTeamView, -1},
+      {CLSID_TTeamView, -1, CreateTeamView},
       {CLSID_TTaskView, -1, CreateTaskView},
       {CLSID_THomeView, -1, CreateHomeView},
       {CLSID_TProcessView, -1},

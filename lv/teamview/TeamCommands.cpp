@@ -1,0 +1,248 @@
+// The team view's commands: new member, properties, delete, select all and the clipboard,
+// each recorded for undo.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/StringUtil.h"
+#include "lv/teamview/TeamClipboard.h"
+#include "lv/teamview/TeamMemberPropertyDialog.h"
+#include "lv/teamview/TeamView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
+
+using namespace vcl;
+
+namespace {
+
+enum ECommand : int {
+  kSaveToolAs = 107,
+  kUndo = 111,
+  kRedo = 112,
+  kCopy = 113,
+  kCut = 114,
+  kPaste = 115,
+  kDelete = 117,
+  kSelectAll = 118,
+  kProperties = 121,
+  kNew = 122,
+};
+
+// The cell editor's own clipboard commands, through the clipboard's text.
+void CopyEditorText(TCustomEdit& editor) {
+  if (editor.SelLength() > 0) Clipboard().SetAsText(editor.SelText());
+}
+void CutEditorText(TCustomEdit& editor) {
+  CopyEditorText(editor);
+  editor.ClearSelection();
+}
+void PasteEditorText(TCustomEdit& editor) { editor.SetSelText(Clipboard().AsText()); }
+
+}  // namespace
+
+void TTeamView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, kNew, [this](TObject*) { OnNewClick(); });
+  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kProperties, [this](TObject*) { OnPropertiesClick(); });
+  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
+}
+
+// S: rows selected and not the input row; E: a cell editor open; L: E with a selection.
+void TTeamView::UpdateEditCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor());
+  const bool editing = gvTeam->Editing();
+  const bool selected = gvTeam->SelectedCount() > 0 && !gvTeam->InputSelected();
+  const bool one = gvTeam->SelectedCount() == 1 && !gvTeam->InputSelected();
+  const bool editorSelection = editing && editor && editor->SelLength() > 0;
+  const bool rowsOrText = (selected && !editing) || editorSelection;
+  const bool canPaste = editing ? Clipboard().HasFormat(CF_TEXT) : Clipboard().HasFormat(m_clipboardFormatId);
+  router.EnableCommand(kNew, true);
+  router.EnableCommand(kCopy, rowsOrText);
+  router.EnableCommand(kCut, rowsOrText);
+  router.EnableCommand(kDelete, rowsOrText);
+  router.EnableCommand(kPaste, canPaste);
+  router.EnableCommand(kSelectAll, editing || gvTeam->RowCount() > 0);
+  router.EnableCommand(kProperties, one);
+  router.EnableCommand(kUndo, m_undo->CanUndo());
+  router.EnableCommand(kRedo, m_undo->CanRedo());
+}
+
+std::vector<CTeamMember*> TTeamView::SelectedMembers() const {
+  std::vector<CTeamMember*> members;
+  if (gvTeam->InputSelected()) return members;
+  for (int row = 0; row < gvTeam->RowCount(); ++row)
+    if (gvTeam->Selected(row))
+      if (CTeamMember* member = RowMember(row)) members.push_back(member);
+  return members;
+}
+
+void TTeamView::PushMemberUndo(CTeamMember* member) {
+  if (!member || !m_undo) return;
+  CDataUndoItem payload(member);
+  m_undo->Add(new CTeamGridUndoRedo(ukChanged, &payload));
+}
+
+// Pushes the records between two markers that count them.
+void TTeamView::PushGroup(std::vector<std::unique_ptr<CTeamGridUndoRedo>> records) {
+  const auto count = static_cast<int32_t>(records.size());
+  auto opening = CTeamGridUndoRedo::NewMarker();
+  auto closing = CTeamGridUndoRedo::NewMarker();
+  opening->SetCount(count);
+  closing->SetCount(count);
+  m_undo->Add(opening.release());
+  for (auto& record : records) m_undo->Add(record.release());
+  m_undo->Add(closing.release());
+}
+
+// ---- The member dialog ----
+
+bool TTeamView::RunMemberDialog(CTeamMember* member, std::u16string& role) {
+  auto dialog = std::make_unique<TTeamMemberPropertyDialog>(Application);
+  dialog->SetTeamMember(nullptr, member, EMemberEditing::kEditable);
+  if (dialog->ShowModal() != mrOk) return false;
+  role = groundwork::Trim(dialog->cbRole->Text().c_str());
+  return true;
+}
+
+// A dialog that left the number of custom fields as it was gives no field-change step
+// (also for a team without custom fields: restoring its members' snapshot would undo the
+// dialog's own edit), so one undo takes back the member's change.
+void TTeamView::SettleCustomFieldEdit(size_t fieldsBefore) {
+  if (CustomFieldNames().size() != fieldsBefore)
+    EndCustomFieldEdit();
+  else
+    CancelCustomFieldEdit();
+}
+
+void TTeamView::OnNewClick() {
+  if (gvTeam->Editing()) gvTeam->ApplyEditing();
+  if (!m_document) return;
+  auto member = std::make_unique<CTeamMember>(m_document);
+  BeginCustomFieldEdit();
+  const size_t fieldsBefore = CustomFieldNames().size();
+  std::u16string role;
+  if (RunMemberDialog(member.get(), role)) {
+    CTeamMember* added = member.release();
+    m_document->GetTeamMembers()->Add(added);  // its row comes through the observer
+    added->SetRole(role.c_str());
+    CDataUndoItem payload(added);
+    m_undo->Add(new CTeamGridUndoRedo(ukAdded, &payload));
+  }
+  SettleCustomFieldEdit(fieldsBefore);
+}
+
+void TTeamView::OnPropertiesClick() {
+  if (gvTeam->SelectedCount() != 1 || gvTeam->InputSelected()) return;
+  if (gvTeam->Editing()) gvTeam->ApplyEditing();
+  const int row = gvTeam->SelectedRow();
+  CTeamMember* member = RowMember(row);
+  if (!member) return;
+  CDataItem* item = member;
+  item->SuspendObserver(m_memberDataObserver.get());
+  CDataUndoItem payload(member);
+  auto before = std::make_unique<CTeamGridUndoRedo>(ukChanged, &payload);
+  BeginCustomFieldEdit();
+  const size_t fieldsBefore = CustomFieldNames().size();
+  std::u16string role;
+  if (RunMemberDialog(member, role)) {
+    member->SetRole(role.c_str());
+    RefreshMemberRow(row, member);
+    m_undo->Add(before.release());
+  }
+  SettleCustomFieldEdit(fieldsBefore);
+  item->ResumeObserver(m_memberDataObserver.get());
+  SelectGridRow(gvTeam, row);
+}
+
+// ---- Delete and select ----
+
+void TTeamView::OnEditDeleteClick() {
+  if (gvTeam->Editing()) {
+    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) editor->ClearSelection();
+    return;
+  }
+  if (gvTeam->SelectedCount() == 0 || !m_document) return;
+  int first = -1;
+  std::vector<std::unique_ptr<CTeamGridUndoRedo>> deleted;
+  for (int row = 0; row < gvTeam->RowCount();) {
+    CTeamMember* member = gvTeam->Selected(row) ? RowMember(row) : nullptr;
+    if (!member) {
+      ++row;
+      continue;
+    }
+    if (first < 0) first = row;
+    CDataUndoItem payload(member);
+    deleted.push_back(std::make_unique<CTeamGridUndoRedo>(ukDeleted, &payload));
+    m_document->GetTeamMembers()->Remove(member);  // its row goes with it
+  }
+  PushGroup(std::move(deleted));
+  SelectGridRow(gvTeam, first);
+  RefreshRoleList();
+  RefreshDepartmentList();
+  RefreshJobTitleList();
+}
+
+void TTeamView::OnEditSelectAllClick() {
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return editor->SelectAll();
+  if (gvTeam->InputSelected() && gvTeam->RowCount() > 0) gvTeam->SelectCell(kNameColumn, 0);
+  for (int row = 0; row < gvTeam->RowCount(); ++row) gvTeam->SetSelected(row, true);
+}
+
+// ---- Clipboard ----
+
+void TTeamView::OnEditCutClick() {
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CutEditorText(*editor);
+  OnEditCopyClick();
+  OnEditDeleteClick();
+}
+
+void TTeamView::OnEditCopyClick() {
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CopyEditorText(*editor);
+  const std::vector<CTeamMember*> members = SelectedMembers();
+  if (members.empty()) return;
+  const std::string xml = WriteTeamFragment(m_document, members);
+  TClipboard& clipboard = Clipboard();
+  clipboard.Open();
+  clipboard.Clear();
+  clipboard.SetBuffer(m_clipboardFormatId, std::vector<std::uint8_t>(xml.begin(), xml.end()));
+  clipboard.Close();
+}
+
+// Only members are pasted (any program can offer the format); each takes its role
+// again so that a shared role moves to it.
+void TTeamView::OnEditPasteClick() {
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return PasteEditorText(*editor);
+  if (!m_document) return;
+  const std::optional<std::vector<std::uint8_t>> bytes = Clipboard().GetBuffer(m_clipboardFormatId);
+  if (!bytes || bytes->empty()) return;
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  std::vector<std::unique_ptr<CTeamMember>> pasted = ReadTeamFragment(text, m_document);
+  if (pasted.empty()) return;
+  std::vector<std::unique_ptr<CTeamGridUndoRedo>> added;
+  gvTeam->BeginUpdate();
+  for (std::unique_ptr<CTeamMember>& owned : pasted) {
+    CTeamMember* member = owned.release();
+    m_document->GetTeamMembers()->Add(member);
+    const std::u16string role = member->GetRole();
+    member->SetRole(u"");
+    member->SetRole(role.c_str());
+    CDataUndoItem payload(member);
+    added.push_back(std::make_unique<CTeamGridUndoRedo>(ukAdded, &payload));
+  }
+  gvTeam->EndUpdate();
+  PushGroup(std::move(added));
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The team view's undo records: the grid views' shared entry (GridUndo.h) over a member's
+// data item or over the team's custom catalog, with the same kinds, groups and twins.
+
+#include "lv/customdata/GridUndo.h"
+
+using CTeamGridUndoRedo = CCustomGridChangeUndoRedo;

@@ -1,0 +1,230 @@
+#include "lv/teamview/TeamView.h"
+
+#include <iterator>
+
+#include "core/catalog/CatalogItem.h"
+#include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/ViewGuids.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/NxGrid.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kHelpContext = 110;
+constexpr int kSaveToolAsCommand = 107;
+
+}  // namespace
+
+TTeamView::TTeamView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
+    : TBaseView(owner, document),
+      m_document(dynamic_cast<CTeamDocument*>(document)),
+      m_factory(factory),
+      m_undo(std::make_unique<CUndoRedoManager<CTeamGridUndoRedo>>()) {
+  SetHelpContext(kHelpContext);
+  m_clipboardFormat = u"CLV Team Format";
+  m_clipboardFormatId = RegisterClipboardFormat(m_clipboardFormat);
+  m_membersObserver = std::make_unique<CObserverHelper<CTeamMembers, TTeamView>>();
+  m_membersObserver->SetOwner(this);
+  m_memberDataObserver = std::make_unique<CObserverHelper<CDataItem, TTeamView>>();
+  m_memberDataObserver->SetOwner(this);
+  PrintStyles().push_back(LoadLvString(IDS_TEAM_STYLE_MEMO));
+  PrintStyles().push_back(LoadLvString(IDS_TEAM_STYLE_TABLE));
+  BuildForm();
+  SetCaption(LoadLvString(IDS_TITLE_TEAM));
+  if (m_document) {
+    m_document->GetTeamMembers()->Attach(m_membersObserver.get());
+    m_document->SetName(LoadLvString(IDS_TITLE_TEAM).c_str());
+  }
+  if (CCatalogTeamMember* catalog = TeamCatalog()) {
+    m_pendingMember.reset(dynamic_cast<CTeamMember*>(catalog->CreateNewItem()));
+    FillGridColumns(gvTeam, CustomCatalog(), m_customNames, nullptr, m_customDefinitions);
+    RememberDefinitions();
+  }
+}
+
+TTeamView::~TTeamView() {
+  m_membersObserver.reset();
+  m_memberDataObserver.reset();
+}
+
+void TTeamView::BuildForm() {
+  gvTeam = new TNextGrid(this);
+  gvTeam->SetName(u"gvTeam");
+  gvTeam->SetParent(this);
+  gvTeam->SetAlign(alClient);
+  gvTeam->SetOptions(gvTeam->Options() | goMultiSelect | goSelectFullRow);
+  gvTeam->SetShowInput(true);
+  gvTeam->SetHeaderSize(22);
+  gvTeam->SetRowSize(18);
+  gvTeam->SetGridLinesColor(clSilver);
+  gvTeam->OnColumnResize = [this](TObject*, int) { OnGridColumnResize(); };
+  gvTeam->OnCompare = [](TObject*, TCell& a, TCell& b, int& result) {
+    result = groundwork::CompareStringA(a.AsString().c_str(), b.AsString().c_str());
+  };
+  BuildColumns();
+  BuildMenus();
+  BindGridEvents();
+}
+
+void TTeamView::BuildMenus() {
+  pmHeaderMenu = new TPopupMenu(this);
+  pmHeaderMenu->SetName(u"pmHeaderMenu");
+  gvTeam->SetHeaderPopupMenu(pmHeaderMenu);
+  tbiMain = new TTBItemContainer(this);
+  tbiMain->SetName(u"tbiMain");
+  miActions = new TMenuItem(this);
+  miActions->SetName(u"miActions");
+  miActions->SetCaption(u"&Actions");
+  tbiMain->Items()->Add(miActions);
+  BuildGridMenu();
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  miShowColumns = new TMenuItem(this);
+  miShowColumns->SetName(u"miShowColumns");
+  miShowColumns->SetCaption(u"&Columns");
+  tbiView->Items()->Add(miShowColumns);
+}
+
+// The items of the grid's popup menu and of the Actions menu; a null handler is a
+// separator.
+struct TTeamView::MenuRow {
+  const char16_t* name;
+  const char16_t* caption;
+  void (TTeamView::*handler)();
+};
+
+void TTeamView::AddMenuItems(TMenuItem* menu, const MenuRow* rows, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    auto* item = new TMenuItem(this);
+    item->SetName(rows[i].name);
+    item->SetCaption(rows[i].handler ? rows[i].caption : u"-");
+    if (rows[i].handler) item->OnClick = [this, handler = rows[i].handler](TObject*) { (this->*handler)(); };
+    menu->Add(item);
+  }
+}
+
+void TTeamView::BuildGridMenu() {
+  pmTeam = new TPopupMenu(this);
+  pmTeam->SetName(u"pmTeam");
+  static constexpr MenuRow kRows[] = {
+      {u"miNewMember", u"&New Team Member...", &TTeamView::OnNewClick},
+      {u"miNewSeparator", nullptr, nullptr},
+      {u"miCut", u"Cu&t", &TTeamView::OnEditCutClick},
+      {u"miCopy", u"&Copy", &TTeamView::OnEditCopyClick},
+      {u"miPaste", u"&Paste", &TTeamView::OnEditPasteClick},
+      {u"miClipboardSeparator", nullptr, nullptr},
+      {u"miDelete", u"&Delete", &TTeamView::OnEditDeleteClick},
+      {u"miSelectAll", u"Select &All", &TTeamView::OnEditSelectAllClick},
+      {u"miSelectSeparator", nullptr, nullptr},
+      {u"miProperties", u"Propertie&s", &TTeamView::OnPropertiesClick},
+  };
+  AddMenuItems(pmTeam->Items(), kRows, std::size(kRows));
+  pmTeam->Items()->Items(pmTeam->Items()->Count() - 1)->SetDefault(true);
+  gvTeam->SetPopupMenu(pmTeam);
+  static constexpr MenuRow kActions[] = {
+      {u"miActionsNewMember", u"&New Team Member...", &TTeamView::OnNewClick},
+      {u"miActionsSeparator", nullptr, nullptr},
+      {u"miActionsAddColumn", u"Add a &Column...", &TTeamView::OnNewField},
+  };
+  AddMenuItems(miActions, kActions, std::size(kActions));
+}
+
+TBaseView* CreateTeamView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  return New<TTeamView>(owner, factory, document);
+}
+
+CCatalogTeamMember* TTeamView::TeamCatalog() const { return m_document ? m_document->GetCatalogItem() : nullptr; }
+
+CCatalogItem* TTeamView::CustomCatalog() const {
+  CCatalogTeamMember* catalog = TeamCatalog();
+  return catalog ? catalog->GetAttachedCatalogItem() : nullptr;
+}
+
+CTeamMember* TTeamView::RowMember(int row) const {
+  if (row < 0 || row >= gvTeam->RowCount()) return nullptr;
+  return static_cast<CTeamMember*>(gvTeam->Cell(kImageColumn, row).ObjectReference());
+}
+
+CTeamMember* TTeamView::GetSingleSelectedMember() const {
+  if (m_synchronising || gvTeam->SelectedCount() != 1 || gvTeam->InputSelected()) return nullptr;
+  return RowMember(gvTeam->SelectedRow());
+}
+
+// ---- Base slots ----
+
+void TTeamView::OnInitialize() {
+  FillGrid();
+  SetGridColumnsFontName(gvTeam, u"Tahoma");
+}
+
+void TTeamView::OnUninitialize() {
+  m_membersObserver.reset();
+  m_memberDataObserver.reset();
+  m_document = nullptr;
+}
+
+void TTeamView::OnActivate() {
+  if (gvTeam->CanFocus()) gvTeam->SetFocus();
+  gvTeam->Invalidate();
+  RefreshRoleList();
+  RefreshDepartmentList();
+  RefreshJobTitleList();
+  CEventHandler::Instance().SetCaption(kSaveToolAsCommand, LoadLvString(IDS_TEAM_SAVE_AS));
+}
+
+void TTeamView::OnDeactivate() {
+  if (gvTeam->Editing()) gvTeam->ApplyEditing();
+  if (gvTeam->Editing()) gvTeam->EndEditing();
+}
+
+void TTeamView::OnFocusLost() {
+  if (gvTeam->Editing()) gvTeam->ApplyEditing();
+  if (gvTeam->Editing()) gvTeam->EndEditing();
+  gvTeam->Invalidate();
+}
+
+void TTeamView::OnUpdateCommands() {
+  UpdateEditCommands();
+  UpdateMenuChecks();
+}
+
+// A header-menu item tagged with a column index and the Columns-menu item at the same
+// position are checked exactly when that column shows.
+void TTeamView::UpdateMenuChecks() {
+  const int count = gvTeam->Columns().Count();
+  TMenuItem* header = pmHeaderMenu->Items();
+  for (int i = 0; i < header->Count(); ++i) {
+    const auto tag = static_cast<int>(header->Items(i)->Tag());
+    const bool checked = tag >= 0 && tag < count && gvTeam->Columns()[tag]->Visible();
+    header->Items(i)->SetChecked(checked);
+    if (i < miShowColumns->Count()) miShowColumns->Items(i)->SetChecked(checked);
+  }
+}
+
+void TTeamView::OnCommitEdits(ECommitEdits commit) {
+  if (commit == ECommitEdits::kEndEditing && gvTeam->Editing()) gvTeam->ApplyEditing();
+  SaveColumnState();
+}
+
+TComponent* TTeamView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+void TTeamView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTeamView; }
+
+void TTeamView::OnSubjectNotify(CTeamMembers*, int hint, std::intptr_t data) {
+  OnMembersNotify(hint, reinterpret_cast<CTeamMember*>(data));
+}
+
+void TTeamView::OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t) {
+  if (hint == kNotifyDestroying) return;
+  OnMemberDataNotify(subject);
+}

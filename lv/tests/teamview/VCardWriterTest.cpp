@@ -1,0 +1,189 @@
+// The vCard 3.0 text of team members: the lines of a card as a table of cases, escaping of
+// the text values and components, the quoted-printable note, and the reading back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/project/ProjectSummary.h"
+#include "core/team/TeamMember.h"
+#include "groundwork/VCardUtil.h"
+#include "lv/teamview/VCardWriter.h"
+#include "lv/tests/teamview/TeamViewFixture.h"
+#include "platform/vcl/Classes.h"
+
+namespace {
+
+struct Fields {
+  const char16_t* name = u"";
+  const char16_t* department = u"";
+  const char16_t* jobTitle = u"";
+  const char16_t* role = u"";
+  const char16_t* businessPhone = u"";
+  const char16_t* mobilePhone = u"";
+  const char16_t* address = u"";
+  const char16_t* email = u"";
+  const char16_t* comments = u"";
+};
+
+std::unique_ptr<CTeamMember> Make(const Fields& f) {
+  auto member = std::make_unique<CTeamMember>();
+  member->SetName(f.name);
+  member->SetDepartment(f.department);
+  member->SetJobTitle(f.jobTitle);
+  member->SetRole(f.role);
+  member->SetBusinessPhone(f.businessPhone);
+  member->SetMobilePhone(f.mobilePhone);
+  member->SetAddress(f.address, /*rich=*/false);
+  member->SetEmail(f.email);
+  member->SetComments(f.comments, /*rich=*/false);
+  return member;
+}
+
+// The card's lines between VERSION and END.
+std::string Body(const Fields& f, const std::u16string& organisation = u"") {
+  const std::string card = WriteVCard(*Make(f), organisation);
+  const std::string head = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+  const std::string tail = "END:VCARD\r\n";
+  EXPECT_EQ(card.substr(0, head.size()), head);
+  EXPECT_EQ(card.substr(card.size() - tail.size()), tail);
+  return card.substr(head.size(), card.size() - head.size() - tail.size());
+}
+
+TEST(VCardWriterTest, EachFieldGivesItsLineInTheFixedOrder) {
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char16_t* organisation;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"a name only", {.name = u"Jane Doe"}, u"", "N:Doe;Jane\r\nFN:Jane Doe\r\n"},
+      {"one word", {.name = u"Cher"}, u"", "N:Cher\r\nFN:Cher\r\n"},
+      {"three words", {.name = u"Jane Ann Doe"}, u"", "N:Doe;Jane;Ann\r\nFN:Jane Ann Doe\r\n"},
+      {"four words", {.name = u"Anna Maria van Dyke"}, u"", "N:van Dyke;Anna;Maria\r\nFN:Anna Maria van Dyke\r\n"},
+      {"two spaces", {.name = u"Jane  Doe"}, u"", "N:Doe;Jane;\r\nFN:Jane  Doe\r\n"},
+      {"non-ASCII",
+       {.name = u"Zoë Ødegård"},
+       u"",
+       "N:\xC3\x98"
+       "deg\xC3\xA5rd;Zo\xC3\xAB\r\nFN:Zo\xC3\xAB \xC3\x98"
+       "deg\xC3\xA5rd\r\n"},
+      {"no name", {.role = u"Champion"}, u"", "ROLE:Champion\r\n"},
+      {"department without summary", {.department = u"Sales"}, u"", "ORG:;Sales\r\n"},
+      {"organisation without department", {.jobTitle = u"Buyer"}, u"Acme", "TITLE:Buyer\r\n"},
+      {"every line",
+       {u"Ann Lee", u"Sales", u"Buyer", u"Champion", u"123", u"456", u"1 Main St", u"a@b.c", u"hi"},
+       u"Acme",
+       "N:Lee;Ann\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\nTITLE:Buyer\r\nROLE:Champion\r\n"
+       "TEL;TYPE=WORK,PREF,VOICE:123\r\nTEL;TYPE=CELL,VOICE:456\r\nADR;TYPE=WORK:;;1 Main St;\r\n"
+       "EMAIL;TYPE=INTERNET,PREF:a@b.c\r\nNOTE;ENCODING=QUOTED-PRINTABLE:hi\r\n"},
+      {"blank comments", {.comments = u"   "}, u"", "NOTE;ENCODING=QUOTED-PRINTABLE:\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Body(c.fields, c.organisation), c.body) << c.what;
+}
+
+TEST(VCardWriterTest, TheAddressGivesStreetLocalityRegionAndPostalCode) {
+  struct Case {
+    const char16_t* address;
+    const char* line;
+  };
+  const Case cases[] = {
+      {u"12 Main St\r\nSpringfield, IL 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;IL;62704;\r\n"},
+      {u"12 Main St\r\nSpringfield 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;;62704;\r\n"},
+      {u"12 Main St", "ADR;TYPE=WORK:;;12 Main St;\r\n"},
+      {u"12 Main St\r\nSpringfield,", "ADR;TYPE=WORK:;;12 Main St;Springfield;\r\n"},
+      {u"12 Main St\r\nSpringfield, 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;62704;\r\n"},
+      // Only numbers after the street: an empty locality and region, then the code.
+      {u"12 Main St\r\n62704", "ADR;TYPE=WORK:;;12 Main St;;;62704;\r\n"},
+      // A break before the first comma stays in the locality, escaped.
+      {u"12 Main St\r\nNorth\r\nSpringfield, IL 62704", "ADR;TYPE=WORK:;;12 Main St;North\\nSpringfield;IL;62704;\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Body({.address = c.address}), c.line) << std::string(c.line);
+}
+
+// Text values and structured components escape "\", ";", "," and line breaks, so that a
+// ";" in a name cannot shift the components (vCard 3.0 escaped text).
+TEST(VCardWriterTest, ValuesAndComponentsAreEscapedAsVCardText) {
+  struct Case {
+    const char* what;
+    Fields fields;
+    const char* body;
+  };
+  const Case cases[] = {
+      {"name", {.name = u"Jo;Ann Doe,Jr"}, "N:Doe\\,Jr;Jo\\;Ann\r\nFN:Jo\\;Ann Doe\\,Jr\r\n"},
+      {"backslash", {.jobTitle = u"R\\D"}, "TITLE:R\\\\D\r\n"},
+      {"department", {.department = u"Sales; East, North"}, "ORG:;Sales\\; East\\, North\r\n"},
+      {"role break", {.role = u"Lead\r\nCoach"}, "ROLE:Lead\\nCoach\r\n"},
+      {"street", {.address = u"1; Main, St"}, "ADR;TYPE=WORK:;;1\\; Main\\, St;\r\n"},
+      {"plain stays", {.email = u"a.b@c.d"}, "EMAIL;TYPE=INTERNET,PREF:a.b@c.d\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Body(c.fields), c.body) << c.what;
+}
+
+TEST(VCardWriterTest, TheNoteIsQuotedPrintableWithItsEqualsSignsEncoded) {
+  EXPECT_EQ(Body({.comments = u"  Call first\r\nMornings only \r\n"}),
+            "NOTE;ENCODING=QUOTED-PRINTABLE:Call first=0D=0A=\r\nMornings only\r\n");
+  EXPECT_EQ(Body({.comments = u"=41 is 1+1=2"}), "NOTE;ENCODING=QUOTED-PRINTABLE:=3D41 is 1+1=3D2\r\n");
+}
+
+TEST(VCardWriterTest, CardsReadBackIntoTheSameFields) {
+  const Fields people[] = {
+      {u"Jo;Ann Doe, Jr", u"Sales, East", u"R\\D; Lab", u"Champion", u"+1 555", u"556", u"1 Main St", u"jo@x.org",
+       u"=41 first\r\nthen ü"},
+      {u"Zoë", u"", u"", u"", u"", u"", u"", u"", u""},
+  };
+  std::vector<std::unique_ptr<CTeamMember>> members;
+  std::vector<CTeamMember*> pointers;
+  for (const Fields& f : people) pointers.push_back(members.emplace_back(Make(f)).get());
+  const std::string text = WriteVCards(pointers, u"Acme");
+  EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
+  groundwork::VCardParser parser;
+  parser.ParseBuffer(text);
+  parser.First();
+  for (const Fields& f : people) {
+    ASSERT_FALSE(parser.IsLast());
+    const groundwork::TeamMemberData read = parser.GetCurrent();
+    EXPECT_EQ(read.Name, f.name);
+    EXPECT_EQ(read.Department, f.department);
+    EXPECT_EQ(read.JobTitle, f.jobTitle);
+    EXPECT_EQ(read.Role, f.role);
+    EXPECT_EQ(read.BusinessPhone, f.businessPhone);
+    EXPECT_EQ(read.MobilePhone, f.mobilePhone);
+    EXPECT_EQ(read.Email, f.email);
+    EXPECT_EQ(read.Comments, f.comments);
+    parser.Next();
+  }
+  EXPECT_TRUE(parser.IsLast());
+  EXPECT_TRUE(WriteVCards({}, u"").empty());
+}
+
+}  // namespace
+
+namespace {
+
+using TeamViewVCardTest = lvtest::TeamViewFixture;
+
+TEST_F(TeamViewVCardTest, TheViewWritesTheRowsInGridOrderWithTheProjectsOrganisation) {
+  project.GetProjectSummary()->SetOrganization(u"Acme; Inc");
+  ann->SetDepartment(u"Sales");
+  Open();
+  vcl::TStringStream all;
+  view->WriteVCards(TTeamView::ETeamRows::kAll, all);
+  const std::string& text = all.DataString();
+  EXPECT_NE(text.find("ORG:Acme\\; Inc;Sales\r\n"), std::string::npos);
+  EXPECT_LT(text.find("FN:Ann"), text.find("FN:Bob"));
+
+  vcl::TStringStream none;
+  view->WriteVCards(TTeamView::ETeamRows::kSelected, none);  // the input row is selected
+  EXPECT_TRUE(none.DataString().empty());
+  Grid().SelectCell(1, 1);
+  vcl::TStringStream selected;
+  view->WriteVCards(TTeamView::ETeamRows::kSelected, selected);
+  EXPECT_EQ(selected.DataString().find("FN:Ann"), std::string::npos);
+  EXPECT_NE(selected.DataString().find("FN:Bob"), std::string::npos);
+}
+
+}  // namespace
