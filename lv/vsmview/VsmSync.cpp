@@ -20,6 +20,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
@@ -334,6 +335,7 @@ void TVsmView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
 }
 
 void TVsmView::OnSubjectNotify(CVsmMapData*, int hint, std::intptr_t data) {
+  FMapDataPane->RefreshAll();
   if (hint != kNotifyChanged || !data) return;
   const std::u16string_view key(reinterpret_cast<const char16_t*>(data));
   if (std::find(std::begin(kTimelineInputs), std::end(kTimelineInputs), key) != std::end(kTimelineInputs))
