@@ -237,6 +237,7 @@ enum LvStringId : unsigned int {
   IDS_VSM_DIAGRAM_DAMAGED = 10002,  // the stored diagram of a value stream map does not read
   IDS_VSM_COPY_MAP = 10003,
   IDS_VSM_PASTE_SHAPES_WITH_DATA = 10004,
+  IDS_DIAGRAM_SAVE_FAILED = 10005,  // %s the path; a diagram view's tool file or template
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,

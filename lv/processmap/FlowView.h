@@ -33,6 +33,7 @@
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/processmap/FlowPaneLink.h"
+#include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
@@ -52,7 +53,7 @@ class CVariableListsPane;
 class ITaskPane;
 class CFlowDocument;
 class CProjectDocument;
-class CFlowSaveAs;
+class CDiagramSaveAs;
 class CFormatPainterHelper;
 class IDataDisplayRows;
 class TFlowDataGraphics;
@@ -131,7 +132,7 @@ std::u16string DataDisplayKind(const TFlowShape* shape);
 // for null.
 int GetShapeCode(const TFlowShape* shape);
 
-class TFlowView : public TDiagramView {
+class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
  public:
   // The command ids the view serves.
   enum ECommand : int {
@@ -373,11 +374,11 @@ class TFlowView : public TDiagramView {
   }
 
   // ---- Export and save-as (FlowViewExport.cpp) -----------------------------------------
-  // The save-as callbacks and their resolver, made on first use.
-  CFlowSaveAs& SaveAs();
-  // Stores the diagram and writes the map alone (".lvf" or ".lvt") through the project
-  // service, with the custom fields of activities and tools.
-  void SaveToolFile(const std::u16string& path);
+  // The save-as callbacks and their resolver, made on first use; a tool file carries the
+  // custom fields of activities and tools.
+  CDiagramSaveAs& SaveAs();
+  TDiagramView& SaveAsView() override { return *this; }
+  void StoreDiagramForSave() override { StoreDiagram(); }
   void OnFileExport(vcl::TObject* sender);
   void OnFileSaveToolAsTemplate(vcl::TObject* sender);
   // One picture of the diagram (or the selection), "flowchart"; the page that shows it.
@@ -387,7 +388,7 @@ class TFlowView : public TDiagramView {
   // The whole diagram as a metafile, for slides; false without a picture.
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
   // The running edition's product name from the view model; empty without one.
-  std::u16string ProductName() const;
+  std::u16string ExportProductName() const override;
 
   // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
   // The activities of the copied shapes go beside the diagram under FActivityFormat.
@@ -610,7 +611,7 @@ class TFlowView : public TDiagramView {
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
 
-  std::unique_ptr<CFlowSaveAs> FSaveAs;
+  std::unique_ptr<CDiagramSaveAs> FSaveAs;
 
   // ---- Shape hyperlinks ----------------------------------------------------------------
   void AttachHyperlinkObservers();

@@ -108,6 +108,8 @@ void TVsmView::RegisterCommands() {
   bind(kVsmCmdFormatPainter, &TVsmView::OnFormatPainterEvent);
   bind(kVsmCmdAutoPan, &TVsmView::OnAutoPanClick);
   bind(kVsmCmdProperties, &TVsmView::OnEditProperties);
+  bind(kVsmCmdSaveToolAs, &TVsmView::OnFileSaveToolAs);
+  bind(kVsmCmdSaveAsTemplate, &TVsmView::OnFileSaveAsTemplate);
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : kFormatCommands)
     CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });

@@ -9,6 +9,7 @@
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/SystemFacts.h"
@@ -55,7 +56,11 @@ void TVsmView::OnAfterCancelSelect() {
 
 void TVsmView::OnTaskPaneFocus() {
   ITaskPaneService* panes = TaskPanes();
-  if (panes && panes->GetActivePane() == FShapeDataPane.get()) FShapeDataPane->FocusFirstField();
+  ITaskPane* shown = panes ? panes->GetActivePane() : nullptr;
+  if (shown == FShapeDataPane.get())
+    FShapeDataPane->FocusFirstField();
+  else if (shown == FMapDataPane.get())
+    FMapDataPane->FocusCustomerDemand();
 }
 
 void TVsmView::Dispatch(TMessage& message) {

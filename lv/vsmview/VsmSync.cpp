@@ -20,9 +20,14 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/vsmview/VsmMapDataTaskPane.h"
+#include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -326,14 +331,22 @@ void TVsmView::OnSubjectNotify(CVsmActivity* activity, int hint, std::intptr_t) 
 }
 
 void TVsmView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
+  // The Shape Data pane lets go of an activity before it goes, whoever deletes it.
+  if (hint == kNotifyDestroying && FShapeDataPane->CurrentItem() == item)
+    FShapeDataPane->SetActivity(nullptr, kSelectSingleShape, /*force=*/false);
   if (hint == kNotifyDestroying || !FVsmDocument) return;
   auto* activity = dynamic_cast<CVsmActivity*>(item);
   if (!activity || activity == FBindingActivity || std::u16string_view(item->GetItemType()) != u"vsmshapedata") return;
   if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) ShapeFromActivity(shape, activity);
+  // The pane on show follows a change made elsewhere (its own commits come back here too).
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (panes && panes->GetActivePane() == FShapeDataPane.get() && FShapeDataPane->CurrentItem() == item)
+    FShapeDataPane->SetActivity(activity, u"", /*force=*/true);
   if (hint == kNotifyChanged && data) fcFlow->Invalidate();
 }
 
 void TVsmView::OnSubjectNotify(CVsmMapData*, int hint, std::intptr_t data) {
+  FMapDataPane->RefreshAll();
   if (hint != kNotifyChanged || !data) return;
   const std::u16string_view key(reinterpret_cast<const char16_t*>(data));
   if (std::find(std::begin(kTimelineInputs), std::end(kTimelineInputs), key) != std::end(kTimelineInputs))

@@ -16,6 +16,7 @@
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/vsmview/VsmCommands.h"
+#include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmTaskPanes.h"
 #include "lv/vsmview/VsmTimeline.h"
@@ -49,6 +50,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   SetDefaultCaption(u"Value Stream Map");
   SetHelpContext(kHelpContext);
   if (factory) FViewModel.reset(factory->CreateValueStreamMapViewModel());
+  if (FViewModel) FViewModel->AddDependencyResolver(&SaveAs());
   FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();
   if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr) {
     const std::pair<const char16_t*, bool*> flags[] = {{kViewCommentsKey, &FShowCommentIcons},
@@ -69,6 +71,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   FRichTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
   FActivityFormat = RegisterClipboardFormat(kVsmActivityClipboardFormat);
   FShapeDataPane = std::make_unique<CVsmShapeDataTaskPane>(this);
+  FMapDataPane = std::make_unique<CVsmMapDataTaskPane>(this);
   FTasksPane = std::make_unique<CVsmMainTaskPane>(this);
   FInsertShapePane = std::make_unique<CVsmInsertShapeTaskPane>(this);
   FLayoutPane = std::make_unique<CVsmLayoutTaskPane>(this);
@@ -129,10 +132,13 @@ void TVsmView::OnInitialize() {
   if (FViewModel) {
     FTasksPane->SetHelpViewModel(FViewModel->GetTasksTaskPaneViewModel());
     FShapeDataPane->SetHelpViewModel(FViewModel->GetShapeDataTaskPaneViewModel());
+    FMapDataPane->SetHelpViewModel(FViewModel->GetMapDataTaskPaneViewModel());
     FInsertShapePane->SetHelpViewModel(FViewModel->GetInsertTaskPaneViewModel());
     FLayoutPane->SetHelpViewModel(FViewModel->GetLayoutTaskPaneViewModel());
   }
-  if (FVsmDocument) FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Attach(FMapDataObserver.get());
+  if (!FVsmDocument) return;
+  FMapDataPane->SetMapData(FVsmDocument->GetMapData());
+  FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Attach(FMapDataObserver.get());
 }
 
 void TVsmView::ReadViewState() {
@@ -178,6 +184,7 @@ void TVsmView::WriteViewBoolean(const char16_t* key, bool value) {
 void TVsmView::OnUninitialize() {
   TDiagramView::OnUninitialize();
   if (FVsmDocument) FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Detach(FMapDataObserver.get());
+  FMapDataPane->ForgetMapData();
   FVsmDocument = nullptr;
 }
 
@@ -201,15 +208,25 @@ void TVsmView::OnDeactivate() {
   if (!panes) return;
   // Only a pane of this view is shown again: another one may be gone by then.
   ITaskPane* shown = panes->GetActivePane();
-  const std::array<ITaskPane*, 3> own = SecondaryPanes();
+  const std::array<ITaskPane*, 4> own = SecondaryPanes();
   if (shown == FTasksPane.get() || std::find(own.begin(), own.end(), shown) != own.end()) FActivePane = shown;
   panes->RemovePane(FTasksPane.get());
   for (ITaskPane* pane : own) panes->RemovePane(pane);
 }
 
-std::array<ITaskPane*, 3> TVsmView::SecondaryPanes() const {
-  return {FShapeDataPane.get(), FInsertShapePane.get(), FLayoutPane.get()};
+std::array<ITaskPane*, 4> TVsmView::SecondaryPanes() const {
+  return {FShapeDataPane.get(), FMapDataPane.get(), FInsertShapePane.get(), FLayoutPane.get()};
 }
+
+void TVsmView::ShowOwnPane(ITaskPane* pane) {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (panes) panes->ShowPane(pane, spOpenDock);
+  PostMessage(Handle(), kVsmTaskPaneFocusMessage, 0, 0);
+}
+
+void TVsmView::OnInsertVsmShapeData(TObject*) { ShowOwnPane(FShapeDataPane.get()); }
+
+void TVsmView::OnInsertVsmProjectData(TObject*) { ShowOwnPane(FMapDataPane.get()); }
 
 bool TVsmView::OnCanLeave() {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
@@ -271,6 +288,11 @@ void TVsmView::OnViewTimeline(TObject*) {
   WriteViewBoolean(kViewTimelineKey, FTimelineShown);
   fcFlow->ShowTimeline = FTimelineShown;
   fcFlow->Invalidate();
+}
+
+void TVsmView::OnViewDemandAndTaktTime(TObject*) {
+  ToggleDataBox();
+  FMapDataPane->SetShowCustomerDemandBox(FDataBoxShown);
 }
 
 void TVsmView::ToggleDataBox() {

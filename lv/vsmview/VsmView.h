@@ -32,6 +32,7 @@
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/Flowtimeline.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/ShapeHyperlink.h"
@@ -44,6 +45,7 @@ class CVsmDocument;
 class CVsmMapData;
 class CFormatPainterHelper;
 class CVsmShapeDataTaskPane;
+class CVsmMapDataTaskPane;
 class CVsmMainTaskPane;
 class CVsmInsertShapeTaskPane;
 class CVsmLayoutTaskPane;
@@ -70,7 +72,7 @@ inline constexpr int kVsmCommentMarker = 0, kVsmHyperlinkMarker = kShapeHyperlin
 // stream kinds 21 to 38, 0 for the inventory, any other kind and null.
 int ShapeKindOf(const TFlowShape* shape);
 
-class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
+class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagramSaveAsHost {
  public:
   TVsmView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
   ~TVsmView() override;
@@ -117,10 +119,25 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
                       TSummaryBox& totals) override;
   void UpdateDataBox(TVsmDataBox& box) override;
   void OnViewTimeline(vcl::TObject* sender);
-  void OnViewDemandAndTaktTime(vcl::TObject* sender) { ToggleDataBox(); }
+  // Toggles the data box and tells the Map Calculations pane.
+  void OnViewDemandAndTaktTime(vcl::TObject* sender);
   void ToggleDataBox();
   bool IsTimelineShown() const { return FTimelineShown; }
   bool IsDataBoxShown() const { return FDataBoxShown; }
+
+  // Save-as and export (the view model's commands 107 and 110 pick the writer through the
+  // callbacks): made on first use; a tool file carries the custom fields of shape data and
+  // tools. The page shows one picture of the diagram, "flowchart".
+  CDiagramSaveAs& SaveAs();
+  TDiagramView& SaveAsView() override { return *this; }
+  void StoreDiagramForSave() override { SaveDiagramToDocument(); }
+  std::u16string ExportProductName() const override;
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
+  // Commits the pending edits first.
+  void OnFileSaveToolAs(vcl::TObject* sender);
+  void OnFileSaveAsTemplate(vcl::TObject* sender);
 
   // Diagram and document.
   void LoadDiagramFromDocument();
@@ -195,6 +212,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   void OnViewShapeDataShowClick(vcl::TObject* sender);
   // The focused shape's label switch, flipped, for every selected shape.
   void OnShowDataLabelsClick(vcl::TObject* sender);
+  // Shape Data... and Map Calculations...: the pane shown, the dock opened, the focus given.
+  void OnInsertVsmShapeData(vcl::TObject* sender);
+  void OnInsertVsmProjectData(vcl::TObject* sender);
   void OnEditProperties(vcl::TObject*) { ShowToolProperties(); }
   void ShowToolProperties() { ShowPropertyDialog(kGeneralPage); }
   void ShowToolCoachProperties() { ShowPropertyDialog(kCoachPage); }
@@ -307,6 +327,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   std::vector<CVsmActivity*>& PendingActivities() { return FPendingActivities; }
   CVsmDocument* VsmDocument() const { return FVsmDocument; }
   CVsmShapeDataTaskPane* ShapeDataPane() const { return FShapeDataPane.get(); }
+  CVsmMapDataTaskPane* MapDataPane() const { return FMapDataPane.get(); }
   CVsmMainTaskPane* TasksPane() const { return FTasksPane.get(); }
   CVsmInsertShapeTaskPane* InsertShapePane() const { return FInsertShapePane.get(); }
   CVsmLayoutTaskPane* LayoutPane() const { return FLayoutPane.get(); }
@@ -332,7 +353,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   // The insert pane's current tool and the layout pane's commands.
   void UpdatePaneStates(const TVsmSelectionFacts& facts);
   // The view's panes but the tasks pane, in the order the host takes them.
-  std::array<ITaskPane*, 3> SecondaryPanes() const;
+  std::array<ITaskPane*, 4> SecondaryPanes() const;
+  void ShowOwnPane(ITaskPane* pane);
   void PasteRichText();
   // With one item selected: an editable node takes the first text, a connector's label
   // the second; true when one item is selected (nothing is added then).
@@ -365,6 +387,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
 
   CVsmDocument* FVsmDocument;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;
+  // Before the view model, which borrows it as its resolver.
+  std::unique_ptr<CDiagramSaveAs> FSaveAs;
   std::unique_ptr<presenters::IValueStreamMapViewModel> FViewModel;
   bool FRulerVisible = true;
   bool FShowCommentIcons = true;
@@ -384,6 +408,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater {
   int FSavedNodeType = 0;  // a TNodeType
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   std::unique_ptr<CVsmShapeDataTaskPane> FShapeDataPane;
+  std::unique_ptr<CVsmMapDataTaskPane> FMapDataPane;
   std::unique_ptr<CVsmMainTaskPane> FTasksPane;
   std::unique_ptr<CVsmInsertShapeTaskPane> FInsertShapePane;
   std::unique_ptr<CVsmLayoutTaskPane> FLayoutPane;

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/document/PageSetup.h"
-#include "lv/processmap/FlowViewExport.h"
 #include "lv/services/PrintService.h"
 #include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
+#include "lv/viewbase/DiagramSaveAs.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -84,15 +84,15 @@ bool IsBmp(const std::string& bytes) {
 
 TEST_F(FlowExport, each_picture_gets_its_extension_and_passes_a_reader) {
   struct Case {
-    void (CFlowSaveAs::*save)(const char16_t*, presenters::ESaveAsSelectionType);
+    void (CDiagramSaveAs::*save)(const char16_t*, presenters::ESaveAsSelectionType);
     const char *given, *written, *check;
     bool (*framed)(const std::string&);
   } cases[] = {
-      {&CFlowSaveAs::SavePngPicture, "plain", "plain.png", "pngcheck -q ", nullptr},
-      {&CFlowSaveAs::SaveJpegPicture, "photo", "photo.jpg", nullptr, IsJpeg},
-      {&CFlowSaveAs::SaveJpegPicture, "kept.jpeg", "kept.jpeg", nullptr, IsJpeg},
-      {&CFlowSaveAs::SaveBitmapPicture, "bits", "bits.bmp", nullptr, IsBmp},
-      {&CFlowSaveAs::SaveMetafilePicture, "vector", "vector.wmf", "wmf2svg -o /dev/null ", nullptr},
+      {&CDiagramSaveAs::SavePngPicture, "plain", "plain.png", "pngcheck -q ", nullptr},
+      {&CDiagramSaveAs::SaveJpegPicture, "photo", "photo.jpg", nullptr, IsJpeg},
+      {&CDiagramSaveAs::SaveJpegPicture, "kept.jpeg", "kept.jpeg", nullptr, IsJpeg},
+      {&CDiagramSaveAs::SaveBitmapPicture, "bits", "bits.bmp", nullptr, IsBmp},
+      {&CDiagramSaveAs::SaveMetafilePicture, "vector", "vector.wmf", "wmf2svg -o /dev/null ", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);

@@ -14,6 +14,8 @@
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace {
 
@@ -201,6 +203,30 @@ TEST_F(VsmShapeDataPaneTest, Picture) {
   pane->SaveState("");
   web->Browser().SetExternal(nullptr);
   web->Browser().Close();
+}
+
+}  // namespace
+
+namespace {
+
+// The pane on show follows a change made elsewhere, and lets go of an activity that is
+// deleted: without that it would keep a pointer to a freed activity until the next update.
+TEST_F(VsmShapeDataPaneTest, ThePaneOnShowFollowsAChangedActivityAndLetsGoOfADeletedOne) {
+  auto* panes = new CServiceObject<panetest::FakeTaskPanes>();
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
+  panes->active = pane;
+  Display({u"cycletime"});
+  Select(shape);
+  ASSERT_NE(Show(), "");
+  activity->SetProperty(u"cycletime", u"77");
+  EXPECT_EQ(Field(u"cycletime"), UserUtf8(77));
+  panes->active = nullptr;
+  view->fcFlow->Selection().Clear();
+  view->fcFlow->Selection().Add(shape);
+  view->OnEditDelete(nullptr);
+  EXPECT_EQ(pane->CurrentItem(), nullptr);
+  EXPECT_EQ(Field(u"errormessage", u"innerText"), "Select a single shape to enter data.");
+  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
 }
 
 }  // namespace
