@@ -224,6 +224,7 @@ void TTaskView::FillTaskRow(int row, CTask* task) {
     if (cell.AsString() != text) cell.SetAsString(text);
     cell.SetHint(hint);
   }
+  UpdateToolCell(row);
 }
 
 void TTaskView::OnSubjectNotify(CTasks*, int hint, std::intptr_t data) {

@@ -11,6 +11,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
 #include "lv/taskview/TaskPropertyDialog.h"
+#include "lv/taskview/TaskToolLinks.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
@@ -63,6 +64,8 @@ struct CColumnRow {
   const char16_t* defaultValue;
 };
 constexpr TNxColumnOptions kFixed = coFixedSize;
+// Room a header needs beside its caption: the text's padding and the sort mark.
+constexpr int kHeaderCaptionRoom = 20;
 constexpr TNxColumnOptions kFitHint = coShowTextFitHint;
 // clang-format off
 constexpr CColumnRow kColumns[kTaskFixedColumns] = {
@@ -182,6 +185,10 @@ TTaskView::TTaskView(TComponent* owner, presenters::IToolViewModelFactory* facto
 TTaskView::~TTaskView() {
   m_taskDataObserver.reset();
   m_tasksObserver.reset();
+  m_toolObserver.reset();
+  m_projectDocsObserver.reset();
+  m_toolDocsObserver.reset();
+  m_phasesObserver.reset();
 }
 
 TBaseView* CreateTaskView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
@@ -210,6 +217,22 @@ void TTaskView::BuildColumns() {
   for (const CColumnRow& row : kColumns) MakeColumn(gvTasks, row);
   gvTasks->Columns()[tcID]->SetColor(kIdColumnColor);
   gvTasks->Columns()[tcID]->SetVisible(false);
+  FitHeaderWidths(EHeaderFit::kAllColumns);
+}
+
+// A column never starts narrower than its header caption with the sort mark beside it.
+// Stored widths of the columns the user can resize stay as they are; the fixed-size
+// columns are widened again after the grid state was read.
+void TTaskView::FitHeaderWidths(EHeaderFit fit) {
+  TCanvas& canvas = gvTasks->Canvas();
+  canvas.Font().Assign(gvTasks->Font());
+  for (int i = 0; i < gvTasks->Columns().Count(); ++i) {
+    TNxCustomColumn* column = gvTasks->Columns()[i];
+    const std::u16string& caption = column->Header().Caption();
+    if (caption.empty() || (fit == EHeaderFit::kFixedSizeColumns && !column->HasOption(coFixedSize))) continue;
+    const int needed = canvas.TextWidth(caption) + kHeaderCaptionRoom;
+    if (column->Width() < needed) column->SetWidth(needed);
+  }
 }
 
 TMenuItem* TTaskView::AddMenuItem(TMenuItem* parent, const char16_t* name, const char16_t* caption,
@@ -311,14 +334,20 @@ void TTaskView::FillAssigneeChoices() {
 // ---- Base slots ----
 
 void TTaskView::OnInitialize() {
+  WatchToolDocuments();
   LoadGridState();
   SetGridColumnsFontName(gvTasks, u"Tahoma");
+  FitHeaderWidths(EHeaderFit::kFixedSizeColumns);
   if (m_factory) m_viewModel.reset(m_factory->CreateTasksViewModel(nullptr));
 }
 
 void TTaskView::OnUninitialize() {
   m_taskDataObserver.reset();
   m_tasksObserver.reset();
+  m_toolObserver.reset();
+  m_projectDocsObserver.reset();
+  m_toolDocsObserver.reset();
+  m_phasesObserver.reset();
   m_viewModel.reset();
   m_taskDocument = nullptr;
 }
@@ -574,9 +603,7 @@ void TTaskView::OnRemoveToolClick() {
   if (!task) return;
   if (gvTasks->Editing()) gvTasks->ApplyEditing();
   PushTaskUndo(task);
-  task->SetToolGUID(GUID_NULL);
-  task->SetToolViewGUID(GUID_NULL);
-  task->SetToolViewHint(u"");
+  ClearToolLink(task);
   TCell& cell = gvTasks->Cell(tcTool, gvTasks->SelectedRow());
   cell.SetAsString(u"0");
   cell.SetHint(u"");

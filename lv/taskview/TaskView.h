@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/taskview/TaskUndo.h"
 #include "lv/viewbase/BaseView.h"
@@ -30,7 +32,6 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
-class CProjectDocument;
 namespace presenters {
 class IToolViewModelFactory;
 class ITasksViewModel;
@@ -126,6 +127,15 @@ class TTaskView : public TBaseView {
   void OnOpenToolClick();
   void OnRemoveToolClick();
 
+  // Tool links (TaskToolLinks.cpp).
+  void UpdateToolCell(int row);
+  // The display name of the project's data category of that type; empty for none.
+  std::u16string GetCategoryName(const std::u16string& hint) const;
+  void OnDocumentNotify(CDocument* document, int hint);
+  void OnProjectDocsNotify(int hint, CDocument* document);
+  void OnToolDocsNotify(int hint, CDocument* document);
+  void OnPhasesNotify(int hint, CPhase* phase);
+
   // Clipboard (TaskClipboard.cpp).
   void OnEditCopyClick();
   void OnEditCutClick();
@@ -160,6 +170,10 @@ class TTaskView : public TBaseView {
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CTasks* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocuments* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CPhaseDocuments* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CPhases* subject, int hint, std::intptr_t data);
 
  protected:
   void Dispatch(vcl::TMessage& Message) override;
@@ -167,6 +181,8 @@ class TTaskView : public TBaseView {
  private:
   void BuildForm();
   void BuildColumns();
+  enum class EHeaderFit { kAllColumns, kFixedSizeColumns };
+  void FitHeaderWidths(EHeaderFit fit);
   void BuildMenus();
   void BuildTaskMenu();
   vcl::TMenuItem* AddMenuItem(vcl::TMenuItem* parent, const char16_t* name, const char16_t* caption,
@@ -188,6 +204,9 @@ class TTaskView : public TBaseView {
   void UpdateEditCommands();
   void FollowToolLink(CTask* task, CDocument* tool);
   CDocument* LinkedDocument(CTask* task) const;
+  int ToolkitCount() const;
+  void WatchToolDocuments();
+  void ResetToolCell(int row);
   // Undo helpers.
   enum class EUndoDirection { kUndo, kRedo };
   void ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select);
@@ -232,6 +251,11 @@ class TTaskView : public TBaseView {
   std::unique_ptr<CUndoRedoManager<CTaskGridUndoRedo>> m_undo;
   std::unique_ptr<CObserverHelper<CTasks, TTaskView>> m_tasksObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TTaskView>> m_taskDataObserver;
+  // The tool documents, the project's documents, those of every phase and the phases.
+  std::unique_ptr<CObserverHelper<CDocument, TTaskView>> m_toolObserver;
+  std::unique_ptr<CObserverHelper<CDocuments, TTaskView>> m_projectDocsObserver;
+  std::unique_ptr<CObserverHelper<CPhaseDocuments, TTaskView>> m_toolDocsObserver;
+  std::unique_ptr<CObserverHelper<CPhases, TTaskView>> m_phasesObserver;
   std::unique_ptr<CTask> m_inputTask;  // backs the input row; never in the collection
   GridColumnMap m_columnNames;         // custom column -> field key
   GridColumnMap m_columnDefinitions;   // custom column -> the field's definition text
