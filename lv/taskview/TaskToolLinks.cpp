@@ -8,18 +8,24 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
+#include "core/document/Hyperlink.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "core/team/TeamDocument.h"
+#include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/Timers.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 
@@ -58,6 +64,8 @@ constexpr int kProjectImage = 1;
 constexpr int kProjectCategoryImage = 9;  // past the toolkit's
 constexpr int kCustomGridImage = 11;      // past the toolkit's
 constexpr int kCustomDataImage = 12;      // past the toolkit's
+constexpr double kClickTimeFactor = 1.1;  // of the double-click time
+constexpr int kToolLinkHelpContext = 1204;
 
 }  // namespace
 
@@ -124,6 +132,46 @@ void TTaskView::UpdateToolCell(int row) {
   }
   cell.SetAsString(groundwork::BaseIntToStr(look.image, 10));
   cell.SetHint(look.label + kLinkClick);
+}
+
+// ---- Setting a link ----
+
+void TTaskView::OnGridClickAt(TPoint clientPoint) {
+  const TRect body = gvTasks->ClientRect();
+  if (clientPoint.X < body.Left || clientPoint.X >= body.Right || clientPoint.Y < gvTasks->HeaderSize() ||
+      clientPoint.Y >= body.Bottom)
+    return;
+  if (gvTasks->Editing()) gvTasks->EndEditing();
+  const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
+  if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return;
+  if (gvTasks->Columns()[hit.col]->Position() != gvTasks->Columns()[tcTool]->Position()) return;
+  tmrClick->SetInterval(static_cast<std::uint32_t>(GetDoubleClickTime() * kClickTimeFactor));
+  tmrClick->SetEnabled(true);
+  m_linkRow = hit.row;
+}
+
+// The link dialog for the clicked row; OK records the task's state, then writes the link
+// with the view's data observer suspended. The selected row's Tool cell is refreshed
+// either way.
+void TTaskView::OnClickTimer() {
+  tmrClick->SetEnabled(false);
+  const int selected = gvTasks->SelectedRow();
+  CHyperlink link;
+  std::unique_ptr<TToolHyperlinkDialog> dialog(New<TToolHyperlinkDialog>(this));
+  dialog->Setup(&link, kHyperlinkDialogMode, kToolLinkHelpContext);
+  CTask* task = RowTask(m_linkRow);
+  if (dialog->ShowModal() == mrOk && task) {
+    PushTaskUndo(task);
+    auto* item = static_cast<CDataItem*>(task);
+    item->SuspendObserver(m_taskDataObserver.get());
+    task->SetToolGUID(groundwork::StringToGUID(link.GetLink()));
+    task->SetToolViewGUID(link.GetToolViewGuid());
+    task->SetToolViewHint(link.GetToolViewHint());
+    item->ResumeObserver(m_taskDataObserver.get());
+  }
+  if (selected < 0) return;
+  SelectGridRow(gvTasks, selected);
+  UpdateToolCell(selected);
 }
 
 // ---- Observers ----

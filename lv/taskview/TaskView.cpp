@@ -21,6 +21,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/Timers.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/ServiceGuids.h"
@@ -307,6 +308,10 @@ void TTaskView::BuildTaskMenu() {
   gvTasks->SetPopupMenu(pmTask);
   gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
   gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  gvTasks->OnClick = [this](TObject*) { OnGridClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  tmrClick = new TTimer(this);
+  tmrClick->SetEnabled(false);
+  tmrClick->OnTimer = [this](TObject*) { OnClickTimer(); };
   gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
 }
 
@@ -573,7 +578,10 @@ void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
   if (hit.col == tcImage) return OnPropertiesClick();
   if (hit.col != tcTool) return;
   CTask* task = RowTask(hit.row);
-  if (CDocument* tool = LinkedDocument(task)) FollowToolLink(task, tool);
+  CDocument* tool = LinkedDocument(task);
+  if (!tool) return;
+  tmrClick->SetEnabled(false);  // the link opens, no link dialog
+  FollowToolLink(task, tool);
 }
 
 void TTaskView::OnGridKeyDown(WORD& key) {

@@ -43,6 +43,7 @@ class TNextGrid;
 class TNxComboBoxColumn;
 class TPopupMenu;
 class TTBItemContainer;
+class TTimer;
 }  // namespace vcl
 
 // The fixed columns of the task grid, by index.
@@ -131,6 +132,11 @@ class TTaskView : public TBaseView {
   void UpdateToolCell(int row);
   // The display name of the project's data category of that type; empty for none.
   std::u16string GetCategoryName(const std::u16string& hint) const;
+  // A single click at a client point of the grid: on a task's Tool cell the link dialog
+  // follows once the double-click time has passed without a double click.
+  void OnGridClickAt(vcl::TPoint clientPoint);
+  void OnClickTimer();
+  vcl::TTimer* ClickTimer() const { return tmrClick; }
   void OnDocumentNotify(CDocument* document, int hint);
   void OnProjectDocsNotify(int hint, CDocument* document);
   void OnToolDocsNotify(int hint, CDocument* document);
@@ -241,6 +247,7 @@ class TTaskView : public TBaseView {
   vcl::TTBItemContainer* tbiMain = nullptr;
   vcl::TTBItemContainer* tbiView = nullptr;
   vcl::TMenuItem* miShowColumns = nullptr;
+  vcl::TTimer* tmrClick = nullptr;
   vcl::TMenuItem* m_filterItems[kTaskFilterCount] = {};
   std::vector<vcl::TMenuItem*> m_toolItems;  // "&Open Tool" and "&Remove Tool" of both menus
 
@@ -264,6 +271,7 @@ class TTaskView : public TBaseView {
   int m_filter = tfAll;
   int m_sortColumn = tcID;
   int m_headerColumn = 0;
+  int m_linkRow = -1;  // the row whose Tool cell was clicked last
   bool m_columnSync = false;
   bool m_fieldChange = false;
 };

@@ -17,6 +17,8 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/Timers.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -148,6 +150,41 @@ TEST_F(TaskToolLinksTest, RemoveToolClearsTheLinkOfOneSelectedRowAsOneStep) {
   view->OnEditUndoClick();
   EXPECT_EQ(RowTask(0)->GetToolGUID(), Team());
   EXPECT_EQ(Grid().Cell(tcTool, 0).Hint(), std::u16string(u"Core team") + kClick);
+}
+
+// A single click on a Tool cell waits 1.1 double-click times for a second click; then the
+// link dialog shows. Cancel changes no task and records no step; a double click on a
+// linked cell opens the tool and no dialog follows.
+TEST_F(TaskToolLinksTest, AClickOnAToolCellShowsTheLinkDialogUnlessADoubleClickFollows) {
+  Link(Tasks()->GetTasks()->GetAt(0), Team(), GUID_NULL, u"");
+  Open();
+  auto centre = [this](int col, int row) {
+    const TRect r = Grid().GetCellRect(col, row);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  view->OnGridClickAt(centre(tcSubject, 1));
+  EXPECT_FALSE(view->ClickTimer()->Enabled()) << "another column";
+  SelectGridRow(&Grid(), 1);
+  view->OnGridClickAt(centre(tcTool, 1));
+  ASSERT_TRUE(view->ClickTimer()->Enabled());
+  EXPECT_EQ(view->ClickTimer()->Interval(), static_cast<std::uint32_t>(GetDoubleClickTime() * 1.1));
+  bool shown = false;
+  vcltest::ExpectModal(u"TToolHyperlinkDialog", [&shown](TCustomForm& form) {
+    shown = true;
+    form.SetModalResult(mrCancel);
+  });
+  vcltest::Advance(view->ClickTimer()->Interval());
+  Application->ProcessMessages();
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(view->ClickTimer()->Enabled());
+  EXPECT_EQ(RowTask(1)->GetToolGUID(), GUID_NULL);
+  EXPECT_EQ(Grid().SelectedRow(), 1);
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+
+  view->OnGridClickAt(centre(tcTool, 0));
+  view->OnGridDblClickAt(centre(tcTool, 0));
+  EXPECT_FALSE(view->ClickTimer()->Enabled()) << "the linked tool opens instead";
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
 }  // namespace
