@@ -26,6 +26,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
+#include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 
@@ -66,6 +67,10 @@ constexpr int kCustomGridImage = 11;      // past the toolkit's
 constexpr int kCustomDataImage = 12;      // past the toolkit's
 constexpr double kClickTimeFactor = 1.1;  // of the double-click time
 constexpr int kToolLinkHelpContext = 1204;
+// The answers of ValidateHyperlinks that ask for a repair.
+constexpr int kLinkTargetGone = 1;
+constexpr int kLinkToolNameStale = 2;
+constexpr int kLinkViewHintStale = 3;
 
 }  // namespace
 
@@ -132,6 +137,32 @@ void TTaskView::UpdateToolCell(int row) {
   }
   cell.SetAsString(groundwork::BaseIntToStr(look.image, 10));
   cell.SetHint(look.label + kLinkClick);
+}
+
+// Each row's link checked against the open project when the grid is loaded: a vanished
+// target empties the view hint and the cell's hint, a stale tool name renews the cell's
+// hint, a stale view hint is renewed in the task.
+void TTaskView::ValidateToolLinks() {
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  if (!project) return;
+  platform::AutoReset<TNxCellEvent> quiet(gvTasks->OnChange, nullptr);
+  for (int row = 0; row < gvTasks->RowCount(); ++row) {
+    CTask* task = RowTask(row);
+    if (!task) continue;
+    TCell& cell = gvTasks->Cell(tcTool, row);
+    const std::u16string viewGuid = groundwork::GUIDToString(task->GetToolViewGUID(), /*withoutBraces=*/false);
+    std::u16string result;
+    switch (ValidateHyperlinks(u"", cell.Hint().c_str(), viewGuid.c_str(), task->GetToolViewHint(), project, result)) {
+      case kLinkTargetGone:
+        task->SetToolViewHint(u"");
+        cell.SetHint(u"");
+        break;
+      case kLinkToolNameStale: cell.SetHint(result); break;
+      case kLinkViewHintStale: task->SetToolViewHint(result.c_str()); break;
+      default: break;
+    }
+  }
 }
 
 // ---- Setting a link ----

@@ -130,6 +130,7 @@ class TTaskView : public TBaseView {
 
   // Tool links (TaskToolLinks.cpp).
   void UpdateToolCell(int row);
+  void ValidateToolLinks();
   // The display name of the project's data category of that type; empty for none.
   std::u16string GetCategoryName(const std::u16string& hint) const;
   // A single click at a client point of the grid: on a task's Tool cell the link dialog
