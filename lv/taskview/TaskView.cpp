@@ -517,7 +517,10 @@ void TTaskView::OnPropertiesClick() {
   CDataUndoItem payload(task);
   auto record = std::make_unique<CTaskGridUndoRedo>(ukChanged, &payload);
   const ETaskEditing editing = IsEditable() ? ETaskEditing::kEditable : ETaskEditing::kReadOnly;
+  BeginCustomFieldEdit();
+  const CFieldDefinitions fields = CustomFieldDefinitions();
   if (RunTaskPropertyDialog(task, editing)) m_undo->Add(record.release());
+  DecideCustomFieldEdit(fields);
 }
 
 // A new task joins the document only when the dialog closes with OK.
@@ -527,11 +530,15 @@ void TTaskView::OnNewClick() {
   auto task = std::make_unique<CTask>(m_taskDocument);
   auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
   if (session && session->IsAvailable()) task->SetCreatedBy(session->GetName());
-  if (!RunTaskPropertyDialog(task.get(), ETaskEditing::kEditable)) return;
-  CTask* added = task.release();
-  m_taskDocument->GetTasks()->Add(added);
-  CDataUndoItem payload(added);
-  m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
+  BeginCustomFieldEdit();
+  const CFieldDefinitions fields = CustomFieldDefinitions();
+  if (RunTaskPropertyDialog(task.get(), ETaskEditing::kEditable)) {
+    CTask* added = task.release();
+    m_taskDocument->GetTasks()->Add(added);
+    CDataUndoItem payload(added);
+    m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
+  }
+  DecideCustomFieldEdit(fields);
 }
 
 CDocument* TTaskView::LinkedDocument(CTask* task) const {

@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/project/Phase.h"
@@ -131,6 +132,12 @@ class TTaskView : public TBaseView {
   // Tool links (TaskToolLinks.cpp).
   void UpdateToolCell(int row);
   void ValidateToolLinks();
+
+  // The field-change step (TaskCustomFields.cpp): Begin before a dialog that may change
+  // the custom task fields, then exactly one End (push the group) or Cancel.
+  void BeginCustomFieldEdit();
+  void EndCustomFieldEdit();
+  void CancelCustomFieldEdit();
   // The display name of the project's data category of that type; empty for none.
   std::u16string GetCategoryName(const std::u16string& hint) const;
   // A single click at a client point of the grid: on a task's Tool cell the link dialog
@@ -224,6 +231,9 @@ class TTaskView : public TBaseView {
   void ReplayCatalog(CTaskGridUndoRedo* record);
   void RefreshCustomData(CTask* task);
   CCustomCatalogItem* CustomCategory() const;
+  using CFieldDefinitions = std::vector<std::pair<std::u16string, std::u16string>>;
+  CFieldDefinitions CustomFieldDefinitions() const;
+  void DecideCustomFieldEdit(const CFieldDefinitions& before);
   // Editing helpers.
   void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
   void OnGridChange(int column, int row);
@@ -268,6 +278,8 @@ class TTaskView : public TBaseView {
   GridColumnMap m_columnNames;         // custom column -> field key
   GridColumnMap m_columnDefinitions;   // custom column -> the field's definition text
   std::set<std::u16string> m_definitions;
+  std::unique_ptr<CTaskGridUndoRedo> m_pendingCatalog;  // the field-change step's, until End or Cancel
+  std::vector<std::unique_ptr<CTaskGridUndoRedo>> m_pendingTasks;
   unsigned int m_clipboardFormat = 0;
   int m_filter = tfAll;
   int m_sortColumn = tcID;
