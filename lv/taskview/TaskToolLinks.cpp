@@ -168,10 +168,7 @@ void TTaskView::ValidateToolLinks() {
 // ---- Setting a link ----
 
 void TTaskView::OnGridClickAt(TPoint clientPoint) {
-  const TRect body = gvTasks->ClientRect();
-  if (clientPoint.X < body.Left || clientPoint.X >= body.Right || clientPoint.Y < gvTasks->HeaderSize() ||
-      clientPoint.Y >= body.Bottom)
-    return;
+  if (!InGridBody(clientPoint)) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
   if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return;

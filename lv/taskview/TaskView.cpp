@@ -571,13 +571,17 @@ void TTaskView::FollowToolLink(CTask* task, CDocument* tool) {
   views->FollowHyperlink(hyperlink);
 }
 
+// Below the header and inside the grid's client area.
+bool TTaskView::InGridBody(TPoint clientPoint) const {
+  const TRect body = gvTasks->ClientRect();
+  return clientPoint.X >= body.Left && clientPoint.X < body.Right && clientPoint.Y >= gvTasks->HeaderSize() &&
+         clientPoint.Y < body.Bottom;
+}
+
 // On a row: the Image column opens the properties, the Tool column follows the link;
 // below the rows: a new task.
 void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
-  const TRect body = gvTasks->ClientRect();
-  if (clientPoint.X < body.Left || clientPoint.X >= body.Right || clientPoint.Y < gvTasks->HeaderSize() ||
-      clientPoint.Y >= body.Bottom)
-    return;
+  if (!InGridBody(clientPoint)) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
   if (hit.area == TNxHitInfo::Area::Input) return;

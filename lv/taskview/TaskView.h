@@ -219,6 +219,7 @@ class TTaskView : public TBaseView {
   void FollowToolLink(CTask* task, CDocument* tool);
   CDocument* LinkedDocument(CTask* task) const;
   int ToolkitCount() const;
+  bool InGridBody(vcl::TPoint clientPoint) const;
   void WatchToolDocuments();
   void ResetToolCell(int row);
   // Undo helpers.
