@@ -89,6 +89,8 @@ void TTaskView::LoadGridState() {
       if (m_filter >= 0 && m_filter < kTaskFilterCount) SetFilterCaption();
     }
     AddFilteredRows();
+    ValidateToolLinks();
+    for (int row = 0; row < gvTasks->RowCount(); ++row) UpdateToolCell(row);
     BuildHeaderMenu();
     ReadColumnState();
     if (m_sortColumn >= 0) {
@@ -224,6 +226,7 @@ void TTaskView::FillTaskRow(int row, CTask* task) {
     if (cell.AsString() != text) cell.SetAsString(text);
     cell.SetHint(hint);
   }
+  UpdateToolCell(row);
 }
 
 void TTaskView::OnSubjectNotify(CTasks*, int hint, std::intptr_t data) {

@@ -21,6 +21,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/startpage/TaskPropertyEditor.h"
+#include "lv/taskview/TaskToolLinks.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
@@ -44,30 +45,6 @@ int SelectedObject(const TComboBox* box) {
 }
 
 double WholeDay(const TNxDatePicker* picker) { return std::floor(picker->Date()); }
-
-// How a view class shows as a tool link: its picture (past the toolkit's when `offset`)
-// and the text of the link box (the document's name when none).
-struct CToolLinkRow {
-  GUID view;
-  int image;
-  bool pastToolkit;
-  const char16_t* text;
-};
-// clang-format off
-const CToolLinkRow kToolLinks[] = {
-    {CLSID_TTeamView, 4, true, u"Team Members"},
-    {CLSID_TTaskView, 5, true, u"Tasks"},
-    {CLSID_THomeView, 3, true, u"Project Today"},
-    {CLSID_TProcessView, 6, true, u"Process Map Data"},
-    {CLSID_TMetricsView, 7, true, u"Y Metrics"},
-    {CLSID_TFlowView, 2, false, nullptr},
-    {CLSID_TSlideView, 9, false, nullptr},
-    {CLSID_TFormView, 3, false, nullptr},
-    {CLSID_TConsensusView, 8, false, nullptr},
-    {CLSID_TBrainstormView, 5, false, nullptr},
-    {ParseClassGuid("3C8AA5C4-F325-4CAD-B3DD-30405971F12F"), 7, false, nullptr},
-};
-// clang-format on
 
 }  // namespace
 
@@ -259,10 +236,7 @@ void TTaskPropertyDialog::FillDates() {
 }
 
 std::u16string TTaskPropertyDialog::GetCategoryName(const std::u16string& hint) const {
-  CTaskDocument* document = FTask->GetDocument();
-  CDataStore* store = document ? document->GetDataStore() : nullptr;
-  CCatalogItem* item = store ? store->GetCatalogItemByType(hint.c_str()) : nullptr;
-  return item ? item->GetItemFlag(IF_UINAME) : std::u16string();
+  return CategoryDisplayName(FTask->GetDocument(), hint);
 }
 
 void TTaskPropertyDialog::ResolveToolLink() {
@@ -279,24 +253,17 @@ void TTaskPropertyDialog::ResolveToolLink() {
     ToolImageIndex = groundwork::BaseIntToStr(image, 10);
     ebToolLink->SetText(text);
   };
-  if (view == GUID_NULL) return show(0, kNoLink);
-  for (const CToolLinkRow& row : kToolLinks) {
-    if (row.view != view) continue;
-    ToolImageIndex = groundwork::BaseIntToStr(row.image + (row.pastToolkit ? FToolkitCount : 0), 10);
-    if (row.text) ebToolLink->SetText(row.text);
-    return;
+  const CToolLinkLook look = ToolLinkLook(view, hint, ebToolLink->Text(), GetCategoryName(hint), FToolkitCount);
+  switch (look.state) {
+    case EToolLinkState::kOtherView: return;
+    case EToolLinkState::kNone: return show(0, kNoLink);
+    case EToolLinkState::kDangling:
+      // The category went away: the link is dangling and is cleared in the task at once.
+      show(0, kNoLink);
+      return ClearToolLink(FTask);
+    case EToolLinkState::kShown:
+      return show(look.image, view == CLSID_TProjectView && hint == u"project" ? u"Project" : look.label);
   }
-  if (view == CLSID_TProjectView && hint == u"project") return show(1, u"Project");
-  const bool customGrid = view == CLSID_TCustomGridView;
-  if (!customGrid && view != CLSID_TCustomDataView && view != CLSID_TProjectView) return;
-  const std::u16string name = GetCategoryName(hint);
-  const int image = FToolkitCount + (customGrid ? 11 : view == CLSID_TCustomDataView ? 12 : 9);
-  if (!name.empty() || view == CLSID_TProjectView) return show(image, name);
-  // The category went away: the link is dangling and is cleared in the task at once.
-  show(0, kNoLink);
-  FTask->SetToolGUID(GUID_NULL);
-  FTask->SetToolViewGUID(GUID_NULL);
-  FTask->SetToolViewHint(u"");
 }
 
 // ---- Dates ----

@@ -11,6 +11,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
 #include "lv/taskview/TaskPropertyDialog.h"
+#include "lv/taskview/TaskToolLinks.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
@@ -20,6 +21,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/Timers.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/ServiceGuids.h"
@@ -63,6 +65,8 @@ struct CColumnRow {
   const char16_t* defaultValue;
 };
 constexpr TNxColumnOptions kFixed = coFixedSize;
+// Room a header needs beside its caption: the text's padding and the sort mark.
+constexpr int kHeaderCaptionRoom = 20;
 constexpr TNxColumnOptions kFitHint = coShowTextFitHint;
 // clang-format off
 constexpr CColumnRow kColumns[kTaskFixedColumns] = {
@@ -182,6 +186,10 @@ TTaskView::TTaskView(TComponent* owner, presenters::IToolViewModelFactory* facto
 TTaskView::~TTaskView() {
   m_taskDataObserver.reset();
   m_tasksObserver.reset();
+  m_toolObserver.reset();
+  m_projectDocsObserver.reset();
+  m_toolDocsObserver.reset();
+  m_phasesObserver.reset();
 }
 
 TBaseView* CreateTaskView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
@@ -210,6 +218,22 @@ void TTaskView::BuildColumns() {
   for (const CColumnRow& row : kColumns) MakeColumn(gvTasks, row);
   gvTasks->Columns()[tcID]->SetColor(kIdColumnColor);
   gvTasks->Columns()[tcID]->SetVisible(false);
+  FitHeaderWidths(EHeaderFit::kAllColumns);
+}
+
+// A column never starts narrower than its header caption with the sort mark beside it.
+// Stored widths of the columns the user can resize stay as they are; the fixed-size
+// columns are widened again after the grid state was read.
+void TTaskView::FitHeaderWidths(EHeaderFit fit) {
+  TCanvas& canvas = gvTasks->Canvas();
+  canvas.Font().Assign(gvTasks->Font());
+  for (int i = 0; i < gvTasks->Columns().Count(); ++i) {
+    TNxCustomColumn* column = gvTasks->Columns()[i];
+    const std::u16string& caption = column->Header().Caption();
+    if (caption.empty() || (fit == EHeaderFit::kFixedSizeColumns && !column->HasOption(coFixedSize))) continue;
+    const int needed = canvas.TextWidth(caption) + kHeaderCaptionRoom;
+    if (column->Width() < needed) column->SetWidth(needed);
+  }
 }
 
 TMenuItem* TTaskView::AddMenuItem(TMenuItem* parent, const char16_t* name, const char16_t* caption,
@@ -284,6 +308,10 @@ void TTaskView::BuildTaskMenu() {
   gvTasks->SetPopupMenu(pmTask);
   gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
   gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  gvTasks->OnClick = [this](TObject*) { OnGridClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
+  tmrClick = new TTimer(this);
+  tmrClick->SetEnabled(false);
+  tmrClick->OnTimer = [this](TObject*) { OnClickTimer(); };
   gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
 }
 
@@ -311,14 +339,20 @@ void TTaskView::FillAssigneeChoices() {
 // ---- Base slots ----
 
 void TTaskView::OnInitialize() {
+  WatchToolDocuments();
   LoadGridState();
   SetGridColumnsFontName(gvTasks, u"Tahoma");
+  FitHeaderWidths(EHeaderFit::kFixedSizeColumns);
   if (m_factory) m_viewModel.reset(m_factory->CreateTasksViewModel(nullptr));
 }
 
 void TTaskView::OnUninitialize() {
   m_taskDataObserver.reset();
   m_tasksObserver.reset();
+  m_toolObserver.reset();
+  m_projectDocsObserver.reset();
+  m_toolDocsObserver.reset();
+  m_phasesObserver.reset();
   m_viewModel.reset();
   m_taskDocument = nullptr;
 }
@@ -483,7 +517,10 @@ void TTaskView::OnPropertiesClick() {
   CDataUndoItem payload(task);
   auto record = std::make_unique<CTaskGridUndoRedo>(ukChanged, &payload);
   const ETaskEditing editing = IsEditable() ? ETaskEditing::kEditable : ETaskEditing::kReadOnly;
+  BeginCustomFieldEdit();
+  const CFieldDefinitions fields = CustomFieldDefinitions();
   if (RunTaskPropertyDialog(task, editing)) m_undo->Add(record.release());
+  DecideCustomFieldEdit(fields);
 }
 
 // A new task joins the document only when the dialog closes with OK.
@@ -493,11 +530,15 @@ void TTaskView::OnNewClick() {
   auto task = std::make_unique<CTask>(m_taskDocument);
   auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
   if (session && session->IsAvailable()) task->SetCreatedBy(session->GetName());
-  if (!RunTaskPropertyDialog(task.get(), ETaskEditing::kEditable)) return;
-  CTask* added = task.release();
-  m_taskDocument->GetTasks()->Add(added);
-  CDataUndoItem payload(added);
-  m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
+  BeginCustomFieldEdit();
+  const CFieldDefinitions fields = CustomFieldDefinitions();
+  if (RunTaskPropertyDialog(task.get(), ETaskEditing::kEditable)) {
+    CTask* added = task.release();
+    m_taskDocument->GetTasks()->Add(added);
+    CDataUndoItem payload(added);
+    m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
+  }
+  DecideCustomFieldEdit(fields);
 }
 
 CDocument* TTaskView::LinkedDocument(CTask* task) const {
@@ -530,13 +571,17 @@ void TTaskView::FollowToolLink(CTask* task, CDocument* tool) {
   views->FollowHyperlink(hyperlink);
 }
 
+// Below the header and inside the grid's client area.
+bool TTaskView::InGridBody(TPoint clientPoint) const {
+  const TRect body = gvTasks->ClientRect();
+  return clientPoint.X >= body.Left && clientPoint.X < body.Right && clientPoint.Y >= gvTasks->HeaderSize() &&
+         clientPoint.Y < body.Bottom;
+}
+
 // On a row: the Image column opens the properties, the Tool column follows the link;
 // below the rows: a new task.
 void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
-  const TRect body = gvTasks->ClientRect();
-  if (clientPoint.X < body.Left || clientPoint.X >= body.Right || clientPoint.Y < gvTasks->HeaderSize() ||
-      clientPoint.Y >= body.Bottom)
-    return;
+  if (!InGridBody(clientPoint)) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
   if (hit.area == TNxHitInfo::Area::Input) return;
@@ -544,7 +589,10 @@ void TTaskView::OnGridDblClickAt(TPoint clientPoint) {
   if (hit.col == tcImage) return OnPropertiesClick();
   if (hit.col != tcTool) return;
   CTask* task = RowTask(hit.row);
-  if (CDocument* tool = LinkedDocument(task)) FollowToolLink(task, tool);
+  CDocument* tool = LinkedDocument(task);
+  if (!tool) return;
+  tmrClick->SetEnabled(false);  // the link opens, no link dialog
+  FollowToolLink(task, tool);
 }
 
 void TTaskView::OnGridKeyDown(WORD& key) {
@@ -574,9 +622,7 @@ void TTaskView::OnRemoveToolClick() {
   if (!task) return;
   if (gvTasks->Editing()) gvTasks->ApplyEditing();
   PushTaskUndo(task);
-  task->SetToolGUID(GUID_NULL);
-  task->SetToolViewGUID(GUID_NULL);
-  task->SetToolViewHint(u"");
+  ClearToolLink(task);
   TCell& cell = gvTasks->Cell(tcTool, gvTasks->SelectedRow());
   cell.SetAsString(u"0");
   cell.SetHint(u"");

@@ -21,8 +21,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/taskview/TaskUndo.h"
 #include "lv/viewbase/BaseView.h"
@@ -30,7 +33,6 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
-class CProjectDocument;
 namespace presenters {
 class IToolViewModelFactory;
 class ITasksViewModel;
@@ -42,6 +44,7 @@ class TNextGrid;
 class TNxComboBoxColumn;
 class TPopupMenu;
 class TTBItemContainer;
+class TTimer;
 }  // namespace vcl
 
 // The fixed columns of the task grid, by index.
@@ -126,6 +129,27 @@ class TTaskView : public TBaseView {
   void OnOpenToolClick();
   void OnRemoveToolClick();
 
+  // Tool links (TaskToolLinks.cpp).
+  void UpdateToolCell(int row);
+  void ValidateToolLinks();
+
+  // The field-change step (TaskCustomFields.cpp): Begin before a dialog that may change
+  // the custom task fields, then exactly one End (push the group) or Cancel.
+  void BeginCustomFieldEdit();
+  void EndCustomFieldEdit();
+  void CancelCustomFieldEdit();
+  // The display name of the project's data category of that type; empty for none.
+  std::u16string GetCategoryName(const std::u16string& hint) const;
+  // A single click at a client point of the grid: on a task's Tool cell the link dialog
+  // follows once the double-click time has passed without a double click.
+  void OnGridClickAt(vcl::TPoint clientPoint);
+  void OnClickTimer();
+  vcl::TTimer* ClickTimer() const { return tmrClick; }
+  void OnDocumentNotify(CDocument* document, int hint);
+  void OnProjectDocsNotify(int hint, CDocument* document);
+  void OnToolDocsNotify(int hint, CDocument* document);
+  void OnPhasesNotify(int hint, CPhase* phase);
+
   // Clipboard (TaskClipboard.cpp).
   void OnEditCopyClick();
   void OnEditCutClick();
@@ -160,6 +184,10 @@ class TTaskView : public TBaseView {
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CTasks* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDocuments* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CPhaseDocuments* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CPhases* subject, int hint, std::intptr_t data);
 
  protected:
   void Dispatch(vcl::TMessage& Message) override;
@@ -167,6 +195,8 @@ class TTaskView : public TBaseView {
  private:
   void BuildForm();
   void BuildColumns();
+  enum class EHeaderFit { kAllColumns, kFixedSizeColumns };
+  void FitHeaderWidths(EHeaderFit fit);
   void BuildMenus();
   void BuildTaskMenu();
   vcl::TMenuItem* AddMenuItem(vcl::TMenuItem* parent, const char16_t* name, const char16_t* caption,
@@ -188,6 +218,10 @@ class TTaskView : public TBaseView {
   void UpdateEditCommands();
   void FollowToolLink(CTask* task, CDocument* tool);
   CDocument* LinkedDocument(CTask* task) const;
+  int ToolkitCount() const;
+  bool InGridBody(vcl::TPoint clientPoint) const;
+  void WatchToolDocuments();
+  void ResetToolCell(int row);
   // Undo helpers.
   enum class EUndoDirection { kUndo, kRedo };
   void ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select);
@@ -198,6 +232,9 @@ class TTaskView : public TBaseView {
   void ReplayCatalog(CTaskGridUndoRedo* record);
   void RefreshCustomData(CTask* task);
   CCustomCatalogItem* CustomCategory() const;
+  using CFieldDefinitions = std::vector<std::pair<std::u16string, std::u16string>>;
+  CFieldDefinitions CustomFieldDefinitions() const;
+  void DecideCustomFieldEdit(const CFieldDefinitions& before);
   // Editing helpers.
   void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
   void OnGridChange(int column, int row);
@@ -222,6 +259,7 @@ class TTaskView : public TBaseView {
   vcl::TTBItemContainer* tbiMain = nullptr;
   vcl::TTBItemContainer* tbiView = nullptr;
   vcl::TMenuItem* miShowColumns = nullptr;
+  vcl::TTimer* tmrClick = nullptr;
   vcl::TMenuItem* m_filterItems[kTaskFilterCount] = {};
   std::vector<vcl::TMenuItem*> m_toolItems;  // "&Open Tool" and "&Remove Tool" of both menus
 
@@ -232,14 +270,22 @@ class TTaskView : public TBaseView {
   std::unique_ptr<CUndoRedoManager<CTaskGridUndoRedo>> m_undo;
   std::unique_ptr<CObserverHelper<CTasks, TTaskView>> m_tasksObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TTaskView>> m_taskDataObserver;
+  // The tool documents, the project's documents, those of every phase and the phases.
+  std::unique_ptr<CObserverHelper<CDocument, TTaskView>> m_toolObserver;
+  std::unique_ptr<CObserverHelper<CDocuments, TTaskView>> m_projectDocsObserver;
+  std::unique_ptr<CObserverHelper<CPhaseDocuments, TTaskView>> m_toolDocsObserver;
+  std::unique_ptr<CObserverHelper<CPhases, TTaskView>> m_phasesObserver;
   std::unique_ptr<CTask> m_inputTask;  // backs the input row; never in the collection
   GridColumnMap m_columnNames;         // custom column -> field key
   GridColumnMap m_columnDefinitions;   // custom column -> the field's definition text
   std::set<std::u16string> m_definitions;
+  std::unique_ptr<CTaskGridUndoRedo> m_pendingCatalog;  // the field-change step's, until End or Cancel
+  std::vector<std::unique_ptr<CTaskGridUndoRedo>> m_pendingTasks;
   unsigned int m_clipboardFormat = 0;
   int m_filter = tfAll;
   int m_sortColumn = tcID;
   int m_headerColumn = 0;
+  int m_linkRow = -1;  // the row whose Tool cell was clicked last
   bool m_columnSync = false;
   bool m_fieldChange = false;
 };

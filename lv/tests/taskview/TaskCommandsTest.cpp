@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/team/TeamDocument.h"
 #include "lv/ViewGuids.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
+#include "lv/viewbase/GridUtil.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -124,6 +127,35 @@ TEST_F(TaskCommandsTest, ToolItemsNeedALinkThatResolvesAndADeadLinkIsCleared) {
   EXPECT_EQ(Grid().Cells(tcTool, 0), u"0");
   view->OnEditUndoClick();
   EXPECT_EQ(RowTask(0)->GetToolGUID(), tool->GetPersistID());
+}
+
+// A task dialog leaves a field-change group only when the custom task fields changed
+// while it was open; with no fields before and after, OK leaves just the task's step.
+TEST_F(TaskCommandsTest, TaskDialogsPushAFieldChangeGroupOnlyWhenTheFieldsChanged) {
+  Open();
+  SelectGridRow(&Grid(), 1);
+  AnswerTaskDialog(u"Measure twice");
+  view->OnPropertiesClick();
+  CCustomCatalogItem* custom = dynamic_cast<CCustomCatalogItem*>(Tasks()->GetCatalogItem()->GetAttachedCatalogItem());
+  ASSERT_NE(custom, nullptr) << "the first step makes the custom task category";
+  EXPECT_EQ(custom->GetItemFlag(IF_TYPE), Tasks()->GetCatalogItem()->GetItemFlag(IF_TYPE));
+  view->OnEditUndoClick();  // one step: the subject, no empty group before it
+  EXPECT_EQ(Grid().Cells(tcSubject, 1), u"Measure the baseline");
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+
+  vcltest::ExpectModal(u"TaskPropertyDialog", [custom](TCustomForm& form) {
+    custom->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    form.SetModalResult(mrCancel);
+  });
+  view->OnPropertiesClick();
+  ASSERT_TRUE(view->UndoManager().CanUndo()) << "a field came while the dialog was open";
+  view->OnEditUndoClick();
+  EXPECT_TRUE(custom->GetPropertyList().empty());
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+
+  AnswerTaskDialog(u"");
+  view->OnNewClick();  // Cancel with the fields unchanged: nothing
+  EXPECT_FALSE(view->UndoManager().CanUndo());
 }
 
 }  // namespace

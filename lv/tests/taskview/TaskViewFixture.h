@@ -58,7 +58,7 @@ struct TaskViewFixture : ::testing::Test {
   }
   TTaskView* Open() {
     view = vcl::New<TTaskView>(nullptr, nullptr, Tasks());
-    view->SetBounds(0, 0, 900, 300);
+    view->SetBounds(0, 0, 1200, 300);  // every fixed column in sight
     view->InitView();
     view->Show();
     return view;

@@ -166,7 +166,8 @@ TEST_F(TaskViewTest, TheGridStateIsWrittenBackForEveryColumn) {
   EXPECT_EQ(value(u"\\Filter"), u"5");
   Grid().UserResizeColumn(tcSubject, 250);
   EXPECT_EQ(value(u"\\Width\\4"), u"250");
-  EXPECT_EQ(value(u"\\Width\\11"), u"69");  // every column, not only the resized one
+  // every column, not only the resized one
+  EXPECT_EQ(value(u"\\Width\\11"), groundwork::BaseIntToStr(Grid().Columns()[tcPercentComplete]->Width(), 10));
 }
 
 TEST_F(TaskViewTest, RowsFollowTheTaskListWhateverTheFilter) {
@@ -258,6 +259,21 @@ TEST_F(TaskViewTest, OverdueTasksAreRedExceptInSelectedCells) {
   const double today = static_cast<double>(static_cast<long long>(groundwork::GetCurrentDate()));
   RowTask(1)->SetDueDate(today);
   EXPECT_EQ(colour(1, 0), clBlack);  // due today is not overdue
+}
+
+// Every caption is drawn whole: its text with padding and the sort mark fits the column,
+// also for the narrow picture columns whose stored width is the old 20 pixels.
+TEST_F(TaskViewTest, EveryHeaderCaptionFitsItsColumn) {
+  State()->SetValue(u"\\Width\\1", u"20");
+  State()->SetValue(u"\\Width\\2", u"20");
+  Open();
+  TCanvas& canvas = Grid().Canvas();
+  canvas.Font().Assign(Grid().Font());
+  for (int column = 1; column < kTaskFixedColumns; ++column) {
+    const TNxCustomColumn* col = Grid().Columns()[column];
+    EXPECT_GE(col->Width(), canvas.TextWidth(col->Header().Caption()) + 16) << column;
+  }
+  EXPECT_EQ(Grid().Columns()[tcSubject]->Width(), 213);  // wide enough already
 }
 
 }  // namespace
