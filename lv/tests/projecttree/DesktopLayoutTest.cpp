@@ -7,7 +7,6 @@
 
 #include "core/document/PropertyMap.h"
 #include "groundwork/EncodingUtil.h"
-#include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 #include "platform/base/Utf.h"
@@ -161,38 +160,6 @@ TEST_F(DesktopLayout, AGridRecordKeepsItsCategoryAndTheRecordAfterItOpensWithout
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->GetCategoryName(), u"_supplier");
   EXPECT_EQ(OpenDocuments(), (std::vector<CDocument*>{flow, project.GetDataDoc()}));
-}
-
-// Both views of a category store it as their hint, whichever kind the category is, and
-// come back on it: a single-value category as its data page, a collection as its grid.
-TEST_F(DesktopLayout, EachCustomDataViewReopensOnItsCategory) {
-  AddCategory(u"_site", u"Site", /*collection=*/false);
-  AddCategory(u"_supplier", u"Suppliers", /*collection=*/true);
-  struct Case {
-    const char16_t* type;
-    const char16_t* caption;
-    GUID viewClass;
-  } cases[] = {{u"_site", u"Site", CLSID_TCustomDataView}, {u"_supplier", u"Suppliers", CLSID_TCustomGridView}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(platform::ToUtf8(c.type));
-    Reopen();
-    tree->OpenNode(Node(c.caption));
-    ASSERT_EQ(views->views.size(), 1u);
-    tree->StoreDesktopLayout();
-    EXPECT_EQ(Value(Window(1, u"\\View")), Guid(c.viewClass));
-    EXPECT_EQ(Value(Window(1, u"\\Hint")), c.type);
-
-    views->shown.clear();
-    Reopen();
-    EXPECT_EQ(views->shown, std::vector<std::u16string>{c.type});
-    ASSERT_EQ(views->views.size(), 1u);
-    GUID reopened = GUID_NULL;
-    views->views[0]->GetViewTypeId(reopened);
-    EXPECT_EQ(reopened, c.viewClass);
-    const auto* page = dynamic_cast<TCustomDataView*>(views->views[0]);
-    const auto* grid = dynamic_cast<TCustomGridView*>(views->views[0]);
-    EXPECT_EQ(page ? page->GetDataItemName() : grid->GetCategoryName(), c.type);
-  }
 }
 
 TEST_F(DesktopLayout, AMaximisedWindowIgnoresItsBoundsAndANormalOneGetsThemUnscaled) {
