@@ -27,6 +27,7 @@
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/IProjectService.h"
+#include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
@@ -149,6 +150,8 @@ TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
   } cases[] = {{false, false}, {true, true}};
   for (const Case& c : cases) {
     if (c.projectOpen) {
+      servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
+          ->SetString(u"\\User", u"Name", u"Ann");
       CDocument* document = nullptr;
       ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &document), ocRead);
       CCustomCatalogItem* offices = lvtest::MakeCategory(u"_office");

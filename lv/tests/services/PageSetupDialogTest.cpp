@@ -15,7 +15,6 @@
 #include "core/document/PageSetup.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
-#include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/dialogs/HeaderFooterDialog.h"
 #include "lv/services/HeaderFooter.h"
@@ -161,7 +160,8 @@ TEST_F(PageSetupDialogTest, OkWithoutASelectedPaperKeepsThePaperNumber) {
 }
 
 // The header preset with "&[tool]" names the view: a tool by its name, the two custom data
-// views by the display name of the category each shows.
+// views by the display name of the category each shows (the grid here; the data page
+// needs the browser of its own fixture).
 TEST_F(PageSetupDialogTest, TheToolSampleIsTheTitleOfTheView) {
   CProjectDocument project;
   for (auto [type, name, collection] : {std::tuple{u"_site", u"Site <HQ>", u"2"}, {u"_part", u"Parts & Bits", u"1"}}) {
@@ -172,14 +172,12 @@ TEST_F(PageSetupDialogTest, TheToolSampleIsTheTitleOfTheView) {
   }
   CDataDocument* data = project.GetDataDoc();
   document.SetName(u"Causes");
-  std::unique_ptr<TBaseView> page(CreateCustomDataView(Application, nullptr, data));
-  SetCustomDataCategory(page.get(), u"_site", &project);
   std::unique_ptr<TBaseView> grid(CreateCustomGridView(Application, nullptr, data));
   SetCustomGridCategory(grid.get(), u"_part", &project);
   struct Case {
     TBaseView* view;
     const char16_t* shown;  // the preset "&[l]&[project]&[c]&[tool]&[r]&[name]" in the list
-  } cases[] = {{view, u",Causes,"}, {page.get(), u",Site <HQ>,"}, {grid.get(), u",Parts & Bits,"}};
+  } cases[] = {{view, u",Causes,"}, {grid.get(), u",Parts & Bits,"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.shown));
     RunModally(

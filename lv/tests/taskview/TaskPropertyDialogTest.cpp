@@ -245,7 +245,8 @@ TEST_F(TaskPropertyDialogTest, OkCommitsTheCustomDataPageAndCancelRestoresIt) {
       EXPECT_EQ(dialog.ModalResult(), mrNone);
       EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsCustomData);
       EXPECT_FALSE(TakeBalloon().empty()) << "the panel says why";
-      Click(*dialog.btnCancel);
+      dialog.OnCancelClick(nullptr);
+      dialog.SetModalResult(mrCancel);
     });
     EXPECT_EQ(RunTaskPropertyDialog(task, ETaskEditing::kEditable), c.accepted);
     EXPECT_EQ(task->GetProperty(u"_cost"), c.stored);

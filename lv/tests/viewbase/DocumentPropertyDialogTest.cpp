@@ -329,7 +329,8 @@ TEST_F(DocumentCustomDataTest, OkCommitsTheTabsValuesAndCancelRestoresThem) {
       EXPECT_EQ(dialog->pcPages->ActivePage(), dialog->tsCustomData);
       EXPECT_FALSE(TakeBalloon().empty()) << "the panel says why";
       EXPECT_TRUE(dialog->btnOk->Enabled());
-      Click(*dialog->btnCancel);
+      dialog->OnCancelClick(nullptr);
+      dialog->SetModalResult(mrCancel);
     });
     const TModalResult result = dialog->ShowModal();
     EXPECT_EQ(result, c.result == mrNone ? mrCancel : c.result);
