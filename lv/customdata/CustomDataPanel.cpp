@@ -68,6 +68,12 @@ std::u16string TCustomDataPanel::FieldOf(const TComponent* control) const {
   return found == m_controlFields.end() ? std::u16string() : found->second;
 }
 
+TWinControl* TCustomDataPanel::EditorOf(const std::u16string& field) const {
+  for (int i = 0; m_area && i < m_area->ControlCount(); ++i)
+    if (FieldOf(m_area->Controls(i)) == field) return dynamic_cast<TWinControl*>(m_area->Controls(i));
+  return nullptr;
+}
+
 // ---- Building ----
 
 void TCustomDataPanel::Populate(CDataItem* item, CCatalogItem* catalog) {

@@ -59,6 +59,8 @@ class TCustomDataPanel : public vcl::TPanel {
   vcl::TScrollBar* ScrollBar() const { return m_bar; }
   // The field an editor shows, or empty.
   std::u16string FieldOf(const vcl::TComponent* control) const;
+  // The editor of a field, or null.
+  vcl::TWinControl* EditorOf(const std::u16string& field) const;
   // The caption with its accelerator ("&" before the first free letter, ampersands doubled).
   std::u16string AcceleratedCaption(const std::u16string& caption);
 

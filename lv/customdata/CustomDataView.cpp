@@ -16,6 +16,7 @@
 #include "lv/formview/SetDataLockStatus.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/htmlview/HtmlViewUtils.h"
+#include "lv/mainwindow/DragObjects.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -183,6 +184,10 @@ void TCustomDataView::SetDataItemName(const std::u16string& type) {
 std::u16string TCustomDataView::GetDataItemName() const {
   CCatalogItem* category = Category();
   return category ? category->GetItemFlag(IF_TYPE) : std::u16string();
+}
+
+std::u16string TCustomDataView::PrintTitle(const GUID& viewClass) {
+  return GetViewTitle(GetDocument(), viewClass, GetDataItemName());
 }
 
 std::u16string TCustomDataView::GetDataItemUIName() const {

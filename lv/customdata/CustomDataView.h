@@ -82,6 +82,8 @@ class TCustomDataView : public THtmlView, public presenters::IDependencyResolver
   void DoDocumentComplete() override { OnFormResize(); }
   void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
   int GetRenderFlags() override { return 1; }
+  // Printed pages name the category.
+  std::u16string PrintTitle(const GUID& viewClass) override;
 
   // The page content, always rebuilt in this order.
   void UpdateTitle();

@@ -183,6 +183,8 @@ class TMainForm : public vcl::TTntForm,
   void OnWindowListClick(vcl::TObject* sender);
   void OnMoreWindowsClick(vcl::TObject* sender);
   void OnFileImportExecute(vcl::TObject* sender);
+  // Tools > Customize Data: the project's categories and fields, edited at once.
+  void OnCustomGlobalDataClick(vcl::TObject* sender);
   // Every open view hears of the change; the project is marked modified.
   void BroadcastGlobalDataNotify(int hint, const char16_t* name);
   // Keys (MainFrmKeys.cpp): the shortcut test and the application's key hook.
@@ -299,6 +301,7 @@ class TMainForm : public vcl::TTntForm,
   // The Window menu's list of views and File > Import (WindowMenu.cpp).
   std::array<vcl::TMenuItem*, 9> miWindowList{};
   vcl::TMenuItem* miMoreWindows = nullptr;
+  vcl::TMenuItem* tbiCustomGlobalData = nullptr;
   vcl::TAction* actFileImport = nullptr;
   vcl::TAction* actViewCoach = nullptr;
 

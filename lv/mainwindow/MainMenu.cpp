@@ -103,6 +103,11 @@ void TMainForm::CreateMainMenu() {
   AddActionItem(this, miView, u"miViewCoach", actViewCoach);
   CreateWindowMenu();
   miTools = AddSubmenu(this, tlbMainMenu, u"miTools", u"&Tools");
+  tbiCustomGlobalData = new TTBXItem(this);
+  tbiCustomGlobalData->SetName(u"tbiCustomGlobalData");
+  tbiCustomGlobalData->SetCaption(u"&Customize Data...");
+  tbiCustomGlobalData->OnClick = [this](TObject* s) { OnCustomGlobalDataClick(s); };
+  miTools->Add(tbiCustomGlobalData);
   AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);
   AddSeparator(this, miTools);
   AddActionItem(this, miTools, u"miToolsOptions", actToolsOptions);

@@ -1,6 +1,6 @@
 // The Window menu's list of open views (nine at most, the rest through the More Windows
-// dialog), File > Import of a Visio XML drawing into process maps of the open project, and
-// the news of changed global data that every open view gets.
+// dialog), File > Import of a Visio XML drawing into process maps of the open project,
+// Tools > Customize Data, and the news of changed global data that every open view gets.
 
 #include <memory>
 #include <string>
@@ -11,6 +11,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/VisioImport.h"
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomGlobalDataDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MessageBox.h"
@@ -152,6 +153,11 @@ void TMainForm::OpenImportedPage(const std::u16string& path) {
   document->SetDirty(true);
   if (m_pProjectService->QueryDocumentType(document) == 1 && m_pViewService)
     m_pViewService->OpenView(document, GUID_NULL, u"");
+}
+
+void TMainForm::OnCustomGlobalDataClick(TObject*) {
+  std::unique_ptr<TCustomGlobalDataDialog> dialog(New<TCustomGlobalDataDialog>(this));
+  dialog->ShowModal();
 }
 
 void TMainForm::BroadcastGlobalDataNotify(int hint, const char16_t* name) {

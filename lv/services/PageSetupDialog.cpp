@@ -16,6 +16,7 @@
 #include "lv/services/DialogBuild.h"
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PrintService.h"
+#include "lv/services/ViewService.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
@@ -339,6 +340,7 @@ double TPrintPageSetupDialog::ToTwips(double value) const {
 void TPrintPageSetupDialog::Setup(TBaseView* view) {
   m_setup = view && view->GetDocument() ? view->GetDocument()->GetPageSetup() : nullptr;
   if (!m_setup) return;
+  m_viewTitle = GetOpenViewTitle(*view);
   pcPages->SetActivePage(tsPage);
   IRegistryService* settings = Settings();
   const int unit = settings ? static_cast<int>(settings->GetNumeric(kDisplayKey, u"DisplayUnits", 0)) : 0;
@@ -608,7 +610,7 @@ void TPrintPageSetupDialog::FillHeaderFooters() {
                u"page=1",
                u"pages=1",
                u"project=" + std::u16string(session && session->GetProject() ? session->GetProject() : u""),
-               u"tool=",
+               u"tool=" + m_viewTitle,
                u"name=" + std::u16string(session && session->GetName() ? session->GetName() : u""),
                u"date=" + Now(FormatDate, u"dddddd"),
                u"time=" + Now(FormatTime, u"")};

@@ -173,6 +173,7 @@ class TPrintPageSetupDialog : public vcl::TTntForm {
   // How many entries at the start of each list are presets; the customs follow.
   std::size_t m_headerPresets = 0, m_footerPresets = 0;
   std::vector<std::u16string> m_samples;
+  std::u16string m_viewTitle;  // the "tool" sample
   EMargin m_shownMargin = mLeft;
   bool m_helpAvailable = false;
 };

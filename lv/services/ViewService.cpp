@@ -21,6 +21,8 @@
 #include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomDataView.h"
+#include "lv/customdata/CustomGridView.h"
 #include "lv/mainwindow/DragObjects.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -338,4 +340,15 @@ void CViewService::RunPendingUpdates() {
     if (auto* related = dynamic_cast<CRelatedDocument*>(project->FindDocument(watch->document)))
       related->LoadStorageFromFile(watch->path.c_str());
   }
+}
+
+std::u16string GetOpenViewTitle(TBaseView& view) {
+  GUID viewClass = GUID_NULL;
+  view.GetViewTypeId(viewClass);
+  std::u16string category;
+  if (auto* grid = dynamic_cast<TCustomGridView*>(&view))
+    category = grid->GetCategoryName();
+  else if (auto* page = dynamic_cast<TCustomDataView*>(&view))
+    category = page->GetDataItemName();
+  return GetViewTitle(view.GetDocument(), viewClass, category);
 }

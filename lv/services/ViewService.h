@@ -24,6 +24,7 @@ namespace vcl {
 class TTimer;
 }
 class CRelatedDocument;
+class TBaseView;
 
 // A related document's file that the program watches while it is open outside.
 struct CFileWatch {
@@ -87,3 +88,8 @@ class CViewService : public IViewService {
 
 // The lock around the reload of a watched file, one for the process.
 std::mutex& WatchedFileLock();
+
+// The title of an open view, as its printed pages and the page setup's samples name it:
+// the view title of its document and class, for a grid or single-value data view the
+// display name of the category it shows.
+std::u16string GetOpenViewTitle(TBaseView& view);

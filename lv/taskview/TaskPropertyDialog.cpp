@@ -15,6 +15,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomDataPanel.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
@@ -168,6 +169,7 @@ void TTaskPropertyDialog::BuildButtons() {
   btnHelp->SetEnabled(false);
   btnHelp->SetVisible(false);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
+  btnCancel->OnClick = [this](TObject* s) { OnCancelClick(s); };
   btnHelp->OnClick = [this](TObject*) {
     if (TTabSheet* page = pcPages->ActivePage()) Application->HelpContext(page->HelpContext());
   };
@@ -202,8 +204,21 @@ void TTaskPropertyDialog::SetTask(CTask* task, ETaskEditing editing) {
   const auto percent = static_cast<std::intptr_t>(std::lround(task->GetPercentComplete() * 100));
   cbPercentComplete->SetItemIndex(cbPercentComplete->Items().IndexOfObject(IntObject(percent)));
   FAcceptedPercent = cbPercentComplete->ItemIndex();
+  CreateCustomDataPanel();
   if (!FEditable) SetFormReadOnly(*this);
   if (ToolImageIndex.empty()) ResolveToolLink();
+}
+
+void TTaskPropertyDialog::CreateCustomDataPanel() {
+  CTaskDocument* document = FTask->GetDocument();
+  if (CCatalogItem* catalog = document ? document->GetCatalogItem() : nullptr) {
+    CustomDataPanel = New<TCustomDataPanel>(this);
+    CustomDataPanel->SetName(u"CustomDataPanel");
+    CustomDataPanel->SetParent(tsCustomData);
+    CustomDataPanel->SetAlign(alClient);
+    CustomDataPanel->Populate(FTask, catalog);
+  }
+  tsCustomData->SetTabVisible(true);
 }
 
 // The lists of the task catalog, each item with its code: the percentages as whole
@@ -356,7 +371,20 @@ void TTaskPropertyDialog::OnOkClick(TObject*) {
     SetModalResult(mrNone);
     return;
   }
-  if (FTask && FEditable) WriteTask();
+  if (CustomDataPanel && !CustomDataPanel->ApplyEdits()) {
+    pcPages->SetActivePage(tsCustomData);
+    CustomDataPanel->ApplyEditsWithMessage();
+    btnOk->SetEnabled(true);
+    SetModalResult(mrNone);
+    return;
+  }
+  if (!FTask || !FEditable) return;
+  WriteTask();
+  if (CustomDataPanel) CustomDataPanel->Commit();
+}
+
+void TTaskPropertyDialog::OnCancelClick(TObject*) {
+  if (CustomDataPanel) CustomDataPanel->RevertChanges();
 }
 
 // Status and percentage last: each runs the status rules over the dates written before.

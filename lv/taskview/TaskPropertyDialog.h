@@ -11,6 +11,10 @@
 // percent complete and completion date follow the core status rules. OK refuses an empty
 // subject with a balloon, and the dialog stays open.
 //
+// The Custom Data page holds a custom data panel over the task's fields when the task
+// document has its catalog: the panel writes through while the user edits, OK refuses an
+// invalid value on that page and commits the rest, and Cancel restores what it found.
+//
 // Without the configuration service Help stays hidden; without the view service the tool
 // link stays unresolved (empty box, empty image index). User-interface thread only.
 
@@ -26,6 +30,7 @@
 class CProjectDocument;
 class CStatusLogic;
 class CTask;
+class TCustomDataPanel;
 
 // Whether SetTask leaves the form editable.
 enum class ETaskEditing { kReadOnly, kEditable };
@@ -43,6 +48,7 @@ class TTaskPropertyDialog : public vcl::TForm {
   // Validates the text typed into a picker (see the header comment).
   void EnterDateText(vcl::TNxDatePicker* picker, const std::u16string& text);
   void OnOkClick(vcl::TObject* Sender);
+  void OnCancelClick(vcl::TObject* Sender);
   void OnRemoveLinkClick(vcl::TObject* Sender);
 
   GUID SavedToolGUID{};
@@ -60,6 +66,7 @@ class TTaskPropertyDialog : public vcl::TForm {
   vcl::TComboBox *cbStatus, *cbPercentComplete;
   vcl::TPanel* pnlButtons;
   vcl::TButton *btnOk, *btnCancel, *btnHelp;
+  TCustomDataPanel* CustomDataPanel = nullptr;  // owned by the form; null without the task catalog
 
  protected:
   void Dispatch(vcl::TMessage& Message) override;
@@ -74,6 +81,7 @@ class TTaskPropertyDialog : public vcl::TForm {
   void FillLists();
   void FillDates();
   void ResolveToolLink();
+  void CreateCustomDataPanel();
   std::u16string GetCategoryName(const std::u16string& hint) const;
   vcl::TNxDatePicker* Picker(int field) const;
   int FieldOf(const vcl::TObject* picker) const;

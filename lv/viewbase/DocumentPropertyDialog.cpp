@@ -7,6 +7,7 @@
 #include "core/document/Document.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
+#include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/StatusLogic.h"
 #include "core/team/TeamDocument.h"
@@ -15,6 +16,7 @@
 #include "groundwork/MathUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomDataPanel.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
@@ -81,7 +83,7 @@ TDocumentPropertyDialog::TDocumentPropertyDialog(TComponent* AOwner) : TForm(AOw
   CoachPage->SetAlign(alClient);
   pnlCustomData = MakePanel(this, tsCustomData, u"pnlCustomData", 0, 0, 10, 10);
   pnlCustomData->SetAlign(alClient);
-  // The custom data panel is not built yet: its tab stays hidden.
+  // The custom data panel comes with the document: until then its tab stays hidden.
   tsCustomData->SetTabVisible(false);
   pcPages->SetActivePage(tsGeneral);
   if (auto* service =
@@ -171,6 +173,7 @@ void TDocumentPropertyDialog::BuildButtons() {
   btnCancel = MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", 331, 8, mrCancel, EButtonRole::Cancel);
   btnHelp = MakeButton(this, pnlButtons, u"btnHelp", u"Help", 412, 8, mrNone);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
+  btnCancel->OnClick = [this](TObject* s) { OnCancelClick(s); };
   btnHelp->OnClick = [this](TObject* s) { btnHelpClick(s); };
 }
 
@@ -186,6 +189,7 @@ void TDocumentPropertyDialog::SetDocument(CDocument* document, int startPage, ET
   const std::u16string name = document->GetName();
   SetCaption((name.empty() ? LoadLvString(IDS_UNTITLED) : name) + u" - Properties");
   FIsProject = dynamic_cast<CProjectDocument*>(document) != nullptr;
+  CreateCustomDataPanel();
   TTabSheet* const pages[] = {tsGeneral, tsSummary, tsSchedule, tsCoach};
   if (FIsProject) {
     for (TTabSheet* page : {tsGeneral, tsSummary, tsSchedule}) page->SetTabVisible(false);
@@ -199,6 +203,22 @@ void TDocumentPropertyDialog::SetDocument(CDocument* document, int startPage, ET
   else
     tsCoach->SetTabVisible(false);
   if (!FEditable) SetFormReadOnly(*this);
+}
+
+// The project document shows its own data item against the "project" fields, a tool its
+// data item against the "tool" fields of its project; outside a project there are none.
+void TDocumentPropertyDialog::CreateCustomDataPanel() {
+  auto* project = dynamic_cast<CProjectDocument*>(FIsProject ? FDocument : FDocument->GetParent());
+  CDataItem* item = FIsProject ? project->GetProjectDataItem() : FDocument->GetDataItem();
+  if (!item) return;
+  CDataStore* store = project ? project->GetDataStore() : nullptr;
+  CCatalogItem* catalog = store ? store->GetCatalogItemByType(FIsProject ? u"project" : u"tool") : nullptr;
+  CustomDataPanel = New<TCustomDataPanel>(this);
+  CustomDataPanel->SetName(u"CustomDataPanel");
+  CustomDataPanel->SetParent(pnlCustomData);
+  CustomDataPanel->SetAlign(alClient);
+  CustomDataPanel->Populate(item, catalog);
+  tsCustomData->SetTabVisible(true);
 }
 
 void TDocumentPropertyDialog::LoadGeneral(EToolFields toolFields) {
@@ -383,6 +403,14 @@ TDocumentPropertyDialog::OkError TDocumentPropertyDialog::CheckFields() const {
 
 void TDocumentPropertyDialog::OnOkClick(TObject*) {
   btnOk->SetEnabled(false);
+  // An invalid custom value stops OK before the other checks show theirs.
+  if (FDocument && !FIsProject && CustomDataPanel && !CustomDataPanel->ApplyEdits()) {
+    pcPages->SetActivePage(tsCustomData);
+    CustomDataPanel->ApplyEditsWithMessage();
+    btnOk->SetEnabled(true);
+    SetModalResult(mrNone);
+    return;
+  }
   const OkError error = FDocument ? CheckFields() : OkError{};
   if (error.stringId) {
     if (pcPages->ActivePage() != error.page) pcPages->SetActivePage(error.page);
@@ -392,7 +420,10 @@ void TDocumentPropertyDialog::OnOkClick(TObject*) {
     return;
   }
   if (!FDocument) return;
-  if (!FIsProject) WriteDocument();
+  if (!FIsProject) {
+    WriteDocument();
+    if (CustomDataPanel) CustomDataPanel->Commit();
+  }
   CCustomHelp* coach = FDocument->GetCustomHelp();
   if (FToolFields && coach && !CoachPage->Apply(FViewModel ? FViewModel->GetProductNameProvider() : nullptr)) {
     btnOk->SetEnabled(true);
@@ -420,6 +451,10 @@ void TDocumentPropertyDialog::WriteDocument() {
   schedule->SetEndDate(WholeDay(dtpDueDate));
   schedule->SetActualStartDate(WholeDay(dtpActualStartDate));
   schedule->SetCompletionDate(WholeDay(dtpCompletionDate));
+}
+
+void TDocumentPropertyDialog::OnCancelClick(TObject*) {
+  if (CustomDataPanel) CustomDataPanel->RevertChanges();
 }
 
 void TDocumentPropertyDialog::OnFormShow(TObject*) {

@@ -2,7 +2,7 @@
 // The tool properties dialog: the name, assignee, summary texts, schedule and coach of one
 // tool document, or the coach of the project document. The caller constructs it, calls
 // SetDocument, shows it modally and frees it; the document is written only by an accepted
-// OK, and Cancel writes nothing.
+// OK, and Cancel writes nothing but puts the custom data back.
 //
 // While the user edits, the dialog keeps the schedule consistent: a typed text that is no
 // date is refused with a message box, a start after its end (or an end before its start)
@@ -11,8 +11,11 @@
 // an empty name, the name of another tool of the project (in any letter case) and a coach
 // location without a title with a balloon at the field, and the dialog stays open.
 //
-// The Custom Data tab stays hidden until its panel exists. Without the configuration
-// service Help keeps its form state. User-interface thread only.
+// The Custom Data tab shows the custom fields of the tool (of the project, for the project
+// document) in a custom data panel, which writes through while the user edits: OK refuses
+// an invalid value on that tab and commits the rest, Cancel restores what the panel found.
+// Before SetDocument, and for a document without a data item, the tab stays hidden.
+// Without the configuration service Help keeps its form state. User-interface thread only.
 
 #include <array>
 #include <memory>
@@ -26,6 +29,7 @@
 class CDocument;
 class CStatusLogic;
 class TCoachPage;
+class TCustomDataPanel;
 namespace presenters {
 class IGenericDialogViewModel;
 }
@@ -61,11 +65,13 @@ class TDocumentPropertyDialog : public vcl::TForm {
   vcl::TComboBox *cbStatus, *cbPercentComplete;
   TCoachPage* CoachPage;
   vcl::TPanel* pnlCustomData;
+  TCustomDataPanel* CustomDataPanel = nullptr;  // owned by the form; null until SetDocument
   vcl::TPanel* pnlButtons;
   vcl::TButton *btnOk, *btnCancel, *btnHelp;
 
   void OnFormShow(vcl::TObject* Sender);
   void OnOkClick(vcl::TObject* Sender);
+  void OnCancelClick(vcl::TObject* Sender);
   void OnMemoKeyDown(vcl::TObject* Sender, WORD& Key, vcl::TShiftState Shift);
   void OnStatusChange(vcl::TObject* Sender);
   void OnPercentCompleteChange(vcl::TObject* Sender);
@@ -91,6 +97,7 @@ class TDocumentPropertyDialog : public vcl::TForm {
   void BuildSchedule();
   void BuildButtons();
   vcl::TNxDatePicker* MakeDatePicker(const char16_t* name, const char16_t* label, int top);
+  void CreateCustomDataPanel();
   void LoadGeneral(EToolFields toolFields);
   void LoadSchedule();
   void HideToolSummaryFields();

@@ -1,23 +1,34 @@
-// The Window menu's list of open views, the More Windows dialog and File > Import.
+// The Window menu's list of open views, the More Windows dialog, File > Import and
+// Tools > Customize Data.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/customdata/CustomGlobalDataDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MoreWindowsDlg.h"
+#include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -117,6 +128,52 @@ TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
     EXPECT_EQ(PendingScripts(), 0);
   }
   EXPECT_FALSE(main->IsBusy());
+}
+
+// The Tools item opens the dialog over the open project, modally and owned by the window;
+// without a project the dialog opens with an empty tree.
+TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  ASSERT_NE(projects, nullptr);
+  auto* item = dynamic_cast<TMenuItem*>(main->FindComponent(u"tbiCustomGlobalData"));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->Caption(), u"&Customize Data...");
+  EXPECT_EQ(item->Parent(), main->miTools);
+  const auto categoryListed = [](TCustomGlobalDataDialog& dialog, const std::u16string& key) {
+    for (TTreeNode* node = dialog.tvDataTree->Items().GetFirstNode(); node; node = node->GetNextSibling())
+      if (TCustomGlobalDataDialog::NodeKey(node) == key) return true;
+    return false;
+  };
+  struct Case {
+    bool projectOpen;
+    bool listed;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    if (c.projectOpen) {
+      servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
+          ->SetString(u"\\User", u"Name", u"Ann");
+      CDocument* document = nullptr;
+      ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &document), ocRead);
+      CCustomCatalogItem* offices = lvtest::MakeCategory(u"_office");
+      projects->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(offices);
+    }
+    bool shown = false;
+    ExpectModal(u"TCustomGlobalDataDialog", [&](TCustomForm& form) {
+      shown = true;
+      EXPECT_EQ(form.Owner(), main);
+      EXPECT_EQ(categoryListed(static_cast<TCustomGlobalDataDialog&>(form), u"_office"), c.listed);
+      form.SetModalResult(mrCancel);
+    });
+    ClickItem(*main, u"tbiCustomGlobalData");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(PendingScripts(), 0);
+    EXPECT_EQ(main->FindComponent(u"CustomGlobalDataDialog"), nullptr);  // destroyed after use
+  }
+  projects->SetViewer(true);
+  projects->CloseProject();
+  const std::vector<TMenuItem*> tools = OpenSubmenu(*main->miTools);
+  EXPECT_NE(std::find(tools.begin(), tools.end(), item), tools.end());
+  EXPECT_FALSE(SaveScreenshot(*main, "main-menu-tools.png").empty());
 }
 
 }  // namespace

@@ -1,16 +1,25 @@
 // The page setup dialog: units, margin limits, papers, styles, the margin picture, the
-// header and footer previews, the diagram and sheet pages and what OK writes.
+// header and footer previews, the diagram and sheet pages, what OK writes, and the view
+// title the "tool" sample shows.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <limits>
+#include <memory>
+#include <tuple>
 
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/customdata/CustomGridView.h"
 #include "lv/dialogs/HeaderFooterDialog.h"
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PageSetupDialog.h"
+#include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
@@ -148,6 +157,37 @@ TEST_F(PageSetupDialogTest, OkWithoutASelectedPaperKeepsThePaperNumber) {
   EXPECT_EQ(dialog->cbPaperSize->ItemIndex(), -1);
   dialog->OnOkClick(dialog->btnOk);
   EXPECT_EQ(setup->GetPaperSize(), 5);
+}
+
+// The header preset with "&[tool]" names the view: a tool by its name, the two custom data
+// views by the display name of the category each shows (the grid here; the data page
+// needs the browser of its own fixture).
+TEST_F(PageSetupDialogTest, TheToolSampleIsTheTitleOfTheView) {
+  CProjectDocument project;
+  for (auto [type, name, collection] : {std::tuple{u"_site", u"Site <HQ>", u"2"}, {u"_part", u"Parts & Bits", u"1"}}) {
+    CCustomCatalogItem* category = lvtest::MakeCategory(type);
+    category->SetItemFlag(IF_UINAME, name);
+    category->SetItemFlag(IF_COLLECTIONTYPE, collection);
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(category);
+  }
+  CDataDocument* data = project.GetDataDoc();
+  document.SetName(u"Causes");
+  std::unique_ptr<TBaseView> grid(CreateCustomGridView(Application, nullptr, data));
+  SetCustomGridCategory(grid.get(), u"_part", &project);
+  struct Case {
+    TBaseView* view;
+    const char16_t* shown;  // the preset "&[l]&[project]&[c]&[tool]&[r]&[name]" in the list
+  } cases[] = {{view, u",Causes,"}, {grid.get(), u",Parts & Bits,"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.shown));
+    RunModally(
+        [&c](TPrintPageSetupDialog& dialog) {
+          ASSERT_EQ(dialog.cbHeader->Items().Count(), 2);
+          EXPECT_EQ(dialog.cbHeader->Items().Strings(1), c.shown);
+          dialog.SetModalResult(mrCancel);
+        },
+        c.view);
+  }
 }
 
 TEST_F(PageSetupDialogTest, StylesHeadersAndFooters) {

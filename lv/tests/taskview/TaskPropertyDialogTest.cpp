@@ -1,6 +1,6 @@
 // The task property dialog: what it shows of a task, how it keeps the schedule consistent,
-// what OK refuses and writes, the tool link, and the entry points of the view and the
-// start page.
+// what OK refuses and writes, the tool link, the custom fields of the Custom Data page,
+// and the entry points of the view and the start page.
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,20 @@
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/catalog/CatalogItem.h"
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/StatusLogic.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomDataPanel.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -203,6 +209,48 @@ TEST_F(TaskPropertyDialogTest, TheStartPageOpensTheTaskByItsId) {
   EXPECT_EQ(std::u16string(task->GetSubject()), u"From the start page");
   EXPECT_FALSE(ShowTaskPropertyDialog(&project, 2));  // no such task: nothing opens
   EXPECT_FALSE(ShowTaskPropertyDialog(nullptr, 1));
+}
+
+// The task's custom fields on the Custom Data page, through the modal dialog: OK commits a
+// typed value, Cancel restores the stored one, an invalid value keeps the dialog open on
+// that page with the task unchanged.
+TEST_F(TaskPropertyDialogTest, OkCommitsTheCustomDataPageAndCancelRestoresIt) {
+  auto* fields = new CCustomCatalogItem();
+  fields->SetItemFlag(IF_TYPE, u"task");
+  fields->CreateProperty(u"_cost", u"_cost", u"_cost", DATAFORMAT_INT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  fields->SetPropertyFlag(u"_cost", PF_UINAME, u"Cost");
+  project.GetDataDoc()->GetCustomCatalogItems()->Add(fields);
+  task->CreateAttachedDataItem();
+  enum class EAnswer { kOk, kCancel };
+  struct Case {
+    const char16_t* typed;
+    EAnswer answer;
+    bool accepted;
+    const char16_t* stored;
+  } cases[] = {
+      {u"12", EAnswer::kOk, true, u"12"}, {u"12", EAnswer::kCancel, false, u"5"}, {u"4x", EAnswer::kOk, false, u"5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.typed));
+    task->SetProperty(u"_cost", u"5");
+    ExpectModal(u"TaskPropertyDialog", [&c](TCustomForm& form) {
+      auto& dialog = static_cast<TTaskPropertyDialog&>(form);
+      ASSERT_TRUE(dialog.tsCustomData->TabVisible());
+      ASSERT_NE(dialog.CustomDataPanel, nullptr);
+      auto* cost = dynamic_cast<TEdit*>(dialog.CustomDataPanel->EditorOf(u"_cost"));
+      ASSERT_NE(cost, nullptr);
+      EXPECT_EQ(cost->Text(), u"5");
+      cost->SetText(c.typed);
+      Click(c.answer == EAnswer::kOk ? *dialog.btnOk : *dialog.btnCancel);
+      if (c.answer == EAnswer::kCancel || c.accepted) return;
+      EXPECT_EQ(dialog.ModalResult(), mrNone);
+      EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsCustomData);
+      EXPECT_FALSE(TakeBalloon().empty()) << "the panel says why";
+      dialog.OnCancelClick(nullptr);
+      dialog.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(RunTaskPropertyDialog(task, ETaskEditing::kEditable), c.accepted);
+    EXPECT_EQ(task->GetProperty(u"_cost"), c.stored);
+  }
 }
 
 }  // namespace

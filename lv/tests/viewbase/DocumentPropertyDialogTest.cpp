@@ -1,5 +1,6 @@
 // The tool properties dialog: what it shows of a tool and of the project, how it keeps the
-// schedule's dates, status and percentage consistent, what OK refuses and what it writes.
+// schedule's dates, status and percentage consistent, what OK refuses and what it writes,
+// and the custom fields of its Custom Data tab.
 
 #include <gtest/gtest.h>
 
@@ -9,19 +10,26 @@
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/CustomHelp.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/StatusLogic.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomDataPanel.h"
+#include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -126,13 +134,14 @@ TEST_F(DocumentPropertyDialogTest, WithoutToolFieldsTheScheduleAssigneeAndCatego
   EXPECT_NE(dialog->ActiveControl(), dialog->ebCategory) << "the hidden category takes no focus";
 }
 
-TEST_F(DocumentPropertyDialogTest, TheProjectShowsOnlyItsCoach) {
+TEST_F(DocumentPropertyDialogTest, TheProjectShowsOnlyItsCoachAndCustomData) {
   project.SetName(u"Reduce Wait Times");
   auto dialog = Open(&project);
   EXPECT_EQ(dialog->Caption(), u"Reduce Wait Times - Properties");
-  for (TTabSheet* page : {dialog->tsGeneral, dialog->tsSummary, dialog->tsSchedule, dialog->tsCustomData})
+  for (TTabSheet* page : {dialog->tsGeneral, dialog->tsSummary, dialog->tsSchedule})
     EXPECT_FALSE(page->TabVisible()) << platform::ToUtf8(page->Caption());
   EXPECT_TRUE(dialog->tsCoach->TabVisible());
+  EXPECT_TRUE(dialog->tsCustomData->TabVisible());
   EXPECT_EQ(dialog->pcPages->ActivePage(), dialog->tsCoach);
   EXPECT_TRUE(ClickOk(*dialog)) << "no name is checked for the project";
 }
@@ -266,6 +275,66 @@ TEST_F(DocumentPropertyDialogTest, Pictures) {
                    TDocumentPropertyDialog::spSchedule, TDocumentPropertyDialog::spCoach}) {
     auto dialog = Open(tool, page);
     EXPECT_FALSE(SaveScreenshot(*dialog, "DocumentPropertyDialog" + std::to_string(page) + ".png").empty());
+  }
+}
+
+// The tool's custom fields ("tool" fields of its project) on the Custom Data tab, through
+// the modal dialog: OK commits a typed value, Cancel restores the stored one, and an
+// invalid value keeps the dialog open on that tab with the tool unchanged.
+class DocumentCustomDataTest : public DocumentPropertyDialogTest {
+ protected:
+  void SetUp() override {
+    DocumentPropertyDialogTest::SetUp();
+    CCustomCatalogItem* fields = lvtest::MakeCategory(u"tool");
+    lvtest::AddField(fields, u"_cost", DATAFORMAT_INT, CONTROLTYPE_SINGLE);
+    fields->SetPropertyFlag(u"_cost", PF_UINAME, u"Cost");
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(fields);
+    data = tool->GetDataItem();
+    ASSERT_NE(data, nullptr);
+    data->CreateAttachedDataItem();
+    data->SetProperty(u"_cost", u"5");
+  }
+  CDataItem* data = nullptr;
+};
+
+TEST_F(DocumentCustomDataTest, OkCommitsTheTabsValuesAndCancelRestoresThem) {
+  enum class EAnswer { kOk, kCancel };
+  struct Case {
+    const char16_t* typed;
+    EAnswer answer;
+    TModalResult result;
+    const char16_t* stored;
+  } cases[] = {{u"12", EAnswer::kOk, mrOk, u"12"},
+               {u"12", EAnswer::kCancel, mrCancel, u"5"},
+               {u"4x", EAnswer::kOk, mrNone, u"5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.typed));
+    data->SetProperty(u"_cost", u"5");
+    auto dialog = std::make_unique<TDocumentPropertyDialog>(Application);
+    dialog->SetDocument(tool, TDocumentPropertyDialog::spGeneral, EToolFields::Shown, EDocumentEditing::Editable);
+    ExpectModal(u"TDocumentPropertyDialog", [&](TCustomForm&) {
+      ASSERT_TRUE(dialog->tsCustomData->TabVisible());
+      ASSERT_NE(dialog->CustomDataPanel, nullptr);
+      auto* cost = dynamic_cast<TEdit*>(dialog->CustomDataPanel->EditorOf(u"_cost"));
+      ASSERT_NE(cost, nullptr);
+      EXPECT_EQ(cost->Text(), u"5");
+      if (c.answer == EAnswer::kOk && c.result == mrOk) {
+        dialog->pcPages->SetActivePage(dialog->tsCustomData);
+        EXPECT_FALSE(SaveScreenshot(*dialog, "DocumentPropertyDialogCustomData.png").empty());
+      }
+      cost->SetText(c.typed);
+      Click(c.answer == EAnswer::kOk ? *dialog->btnOk : *dialog->btnCancel);
+      if (c.result != mrNone) return;
+      EXPECT_EQ(dialog->ModalResult(), mrNone);
+      EXPECT_EQ(dialog->pcPages->ActivePage(), dialog->tsCustomData);
+      EXPECT_FALSE(TakeBalloon().empty()) << "the panel says why";
+      EXPECT_TRUE(dialog->btnOk->Enabled());
+      dialog->OnCancelClick(nullptr);
+      dialog->SetModalResult(mrCancel);
+    });
+    const TModalResult result = dialog->ShowModal();
+    EXPECT_EQ(result, c.result == mrNone ? mrCancel : c.result);
+    EXPECT_EQ(data->GetProperty(u"_cost"), c.stored);
   }
 }
 
