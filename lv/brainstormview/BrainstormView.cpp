@@ -33,6 +33,7 @@ enum : int {
   kCopyCommand = 113,
   kCutCommand = 114,
   kPasteCommand = 115,
+  kPasteSpecialCommand = 116,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
   kPanWindowCommand = 159,
@@ -163,6 +164,7 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kCopyCommand, [this](TObject*) { OnClickIdeaCopy(); });
   router.RegisterHandler(this, kCutCommand, [this](TObject*) { OnClickIdeaCut(); });
   router.RegisterHandler(this, kPasteCommand, [this](TObject*) { OnClickIdeaPaste(); });
+  router.RegisterHandler(this, kPasteSpecialCommand, [this](TObject*) { OnEditPasteSpecial(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });

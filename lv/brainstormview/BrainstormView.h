@@ -96,6 +96,9 @@ struct TBrainstormOptions {
   bool hyperlinkMarkers = true;
 };
 
+// The forms of paste special, by their ids in the dialog.
+enum EIdeaPasteChoice : int { pcShapes = 0, pcRichText = 1, pcPlainText = 2, pcTable = 3 };
+
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
 // What RefreshIdeaMarkers does to the node's expansion first.
@@ -211,6 +214,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnClickIdeaCut();
   void OnClickIdeaCopy();
   void OnClickIdeaPaste();
+  // Paste special: the user picks the form (EIdeaPasteChoice) in which the clipboard
+  // becomes sub-ideas of the selected node; one undo step, none when cancelled.
+  void OnEditPasteSpecial();
   // Cut sets it around its delete: no question about sub-levels.
   void SetDeletingWithoutPrompt() { m_deletingWithoutPrompt = true; }
   bool CanDeleteSelection() const;
@@ -247,7 +253,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // The tool properties dialog on its General or its Coach page.
   void ShowGeneralProperties();
   void ShowCoachProperties();
-  // Format > Layout: the diagram is laid out again.
+  // Format > Layout: the layout dialog; after OK the options are read again, every idea
+  // node without a picture takes the width rule and the diagram is laid out again.
   void OnFormatLayoutClick();
 
   // Variables from ideas (EVariableKind): the selected idea nodes, in selection order,
@@ -374,6 +381,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void PasteIdeas();
   void PasteRichText();
   void PasteTextCells();
+  void PastePlainText();
   std::vector<CIdea*> DraggedIdeas();
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
   void SetNewNodeWidth(TFlowShape* node);
@@ -385,6 +393,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void CreatePanes();
   void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
+  void ApplyLayoutWidth(TFlowShape* node);
   std::unique_ptr<CStyle> FocusedItemStyle();
   void ApplyNamedStyle(TFlowShape* node, const std::u16string& name);
   void FormatNode(TFlowShape* node, int command);
