@@ -483,6 +483,15 @@ enum LvStringId : unsigned int {
   IDS_BS_KIND_CT_TREE = 9745,
   IDS_BS_KIND_IDEA_MAP = 9746,
   IDS_BS_KIND_FISHBONE = 9747,
+  // The brainstorm view's paste special choice of copied ideas.
+  IDS_BS_PASTE_SHAPES = 9748,
+  // The brainstorm layout dialog's lists: layout styles, then tree directions.
+  IDS_BS_LAYOUT_FISHBONE = 9749,
+  IDS_BS_LAYOUT_TREE = 9750,
+  IDS_BS_DIRECTION_LEFT_TO_RIGHT = 9751,
+  IDS_BS_DIRECTION_RIGHT_TO_LEFT = 9752,
+  IDS_BS_DIRECTION_CENTRE = 9753,
+  IDS_BS_DIRECTION_TOP_TO_BOTTOM = 9754,
   // The form view's status line.
   IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow
   // The form view's commands.

@@ -22,30 +22,12 @@ namespace {
 
 CIdea* IdeaOf(const TFlowItem* item) { return item ? static_cast<CIdea*>(item->Data) : nullptr; }
 
-UINT IdeaFormat() {
-  static const UINT format = RegisterClipboardFormat(kIdeaFormatName);
-  return format;
-}
-UINT IdeaStylesFormat() {
-  static const UINT format = RegisterClipboardFormat(kIdeaStylesFormatName);
-  return format;
-}
-UINT RichTextFormat() {
-  static const UINT format = RegisterClipboardFormat(kRichTextFormatName);
-  return format;
-}
-
 // The text and its NUL; an empty text is not placed.
 void PlaceText(UINT format, const std::string& text) {
   if (text.empty()) return;
   std::vector<std::uint8_t> block(text.begin(), text.end());
   block.push_back(0);
   Clipboard().SetBuffer(format, std::move(block));
-}
-
-std::string BlockOf(UINT format) {
-  const std::optional<std::vector<std::uint8_t>> block = Clipboard().GetBuffer(format);
-  return block ? std::string(BlockText(*block)) : std::string();
 }
 
 // Every idea of the branches, each root followed by its descendants.
@@ -65,6 +47,24 @@ std::vector<CIdea*> BranchIdeas(const std::vector<CIdea*>& roots) {
 }
 
 }  // namespace
+
+UINT IdeaFormat() {
+  static const UINT format = RegisterClipboardFormat(kIdeaFormatName);
+  return format;
+}
+UINT IdeaStylesFormat() {
+  static const UINT format = RegisterClipboardFormat(kIdeaStylesFormatName);
+  return format;
+}
+UINT RichTextFormat() {
+  static const UINT format = RegisterClipboardFormat(kRichTextFormatName);
+  return format;
+}
+
+std::string BlockOf(UINT format) {
+  const std::optional<std::vector<std::uint8_t>> block = Clipboard().GetBuffer(format);
+  return block ? std::string(BlockText(*block)) : std::string();
+}
 
 std::vector<CIdea*> TBrainstormView::CopiedRootIdeas() const {
   std::vector<CIdea*> ideas;

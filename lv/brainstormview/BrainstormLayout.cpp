@@ -3,8 +3,10 @@
 // its property map.
 
 #include "core/document/PropertyMap.h"
+#include "core/model/RuntimeManager.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/brainstormview/LayoutDialog.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
@@ -94,6 +96,49 @@ void TBrainstormView::OnApplyOptions() {
     if (option.number) m_options.*option.number = value;
     if (option.flag) m_options.*option.flag = value != 0;
   }
+}
+
+// The eight layout keys as the layout dialog left them.
+void TBrainstormView::ReadOptions() {
+  if (!m_doc) return;
+  CPropertyMap& map = *m_doc->GetPropertyMap();
+  for (const TOptionKey& option : kOptionKeys) {
+    if (std::u16string_view(option.key).rfind(u"\\Layout\\", 0) != 0) continue;
+    const int value = ReadKey(map, option.key, option.fallback);
+    if (option.number) m_options.*option.number = value;
+    if (option.flag) m_options.*option.flag = value != 0;
+  }
+}
+
+void TBrainstormView::OnFormatLayoutClick() {
+  auto dialog = std::unique_ptr<TLayoutDialog>(vcl::New<TLayoutDialog>(this));
+  dialog->Setup(IsEditable() ? EEditPermission::kEdit : EEditPermission::kReadOnly, m_doc);
+  if (dialog->ShowModal() != vcl::mrOk) return;
+  dialog.reset();
+  CRuntimeManager::Instance().SetDirty(true);
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  ReadOptions();
+  ToggleItemChangedEvents();
+  fcFlow->BeginUpdate();
+  TFlowItems& nodes = fcFlow->Nodes();
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    auto* node = dynamic_cast<TFlowShape*>(nodes.GetItem(i));
+    if (node && node != m_titleNode && node->Tag != kTitleTag && !HasPicture(*node)) ApplyLayoutWidth(node);
+  }
+  LayoutDiagram();
+  fcFlow->EndUpdate();
+  ToggleItemChangedEvents();
+  RefreshPanWindow();
+}
+
+// The node takes the width rule of the options. Nodes carry no mark of a size set by hand,
+// so every node counts as automatically sized.
+void TBrainstormView::ApplyLayoutWidth(TFlowShape* node) {
+  const bool fixed = m_options.shapeWidthType == swFixed;
+  node->SetAutoFitHeightOnly(fixed);
+  node->SetAutoFitMaxWidth(fixed ? 0 : m_options.growMaxWidth);
+  if (m_options.shapeWidthType == swGrow || fixed) node->SetWidth(fixed ? m_options.fixWidth : m_options.growMaxWidth);
+  node->FitToText(fixed ? TFitExtent::kHeightOnly : TFitExtent::kWidthAndHeight);
 }
 
 // A new node's width and fitting, by the width setting.

@@ -106,5 +106,3 @@ void TBrainstormView::ShowPropertiesDialog(int startPage) {
 void TBrainstormView::ShowGeneralProperties() { ShowPropertiesDialog(TDocumentPropertyDialog::spGeneral); }
 
 void TBrainstormView::ShowCoachProperties() { ShowPropertiesDialog(TDocumentPropertyDialog::spCoach); }
-
-void TBrainstormView::OnFormatLayoutClick() { LayoutDiagram(); }

@@ -33,8 +33,11 @@ enum : int {
   kCopyCommand = 113,
   kCutCommand = 114,
   kPasteCommand = 115,
+  kPasteSpecialCommand = 116,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
+  kZoomCommand = 150,
+  kAutoPanCommand = 158,
   kPanWindowCommand = 159,
   kInsertIdeaCommand = 206,
   kInsertAffinityCommand = 207,
@@ -103,11 +106,11 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
     OnDisplayHint(x, y, item, hint);
   };
   fcFlow->OnDblClick = [this](TObject*) { OnDiagramDblClick(); };
-  fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) {
-    TPoint point(x, y);
-    fcFlow->ClientToPage(point);
-    PaintFormatOnto(NodeAt(point));
+  fcFlow->OnMouseDown = [this](TObject*, TMouseButton, TShiftState shift, int x, int y) {
+    OnMouseDownDiagram(shift, TPoint(x, y));
   };
+  fcFlow->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { OnMouseMoveDiagram(TPoint(x, y)); };
+  fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { OnMouseUpDiagram(TPoint(x, y)); };
   ToggleItemChangedEvents();
   CreatePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
@@ -122,6 +125,8 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnItemRemoved = nullptr;
   fcFlow->OnEditing = nullptr;
   fcFlow->OnEdited = nullptr;
+  fcFlow->OnMouseDown = nullptr;
+  fcFlow->OnMouseMove = nullptr;
   fcFlow->OnMouseUp = nullptr;
   fcFlow->OnDblClick = nullptr;
   fcFlow->OnHint = nullptr;
@@ -163,9 +168,12 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kCopyCommand, [this](TObject*) { OnClickIdeaCopy(); });
   router.RegisterHandler(this, kCutCommand, [this](TObject*) { OnClickIdeaCut(); });
   router.RegisterHandler(this, kPasteCommand, [this](TObject*) { OnClickIdeaPaste(); });
+  router.RegisterHandler(this, kPasteSpecialCommand, [this](TObject*) { OnEditPasteSpecial(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
+  router.RegisterHandler(this, kZoomCommand, [this](TObject*) { OnZoomEvent(); });
+  router.RegisterHandler(this, kAutoPanCommand, [this](TObject*) { OnAutoPanClick(); });
   router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
   router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
   // The router's sender carries no command id: each format id is bound with its own.

@@ -96,6 +96,9 @@ struct TBrainstormOptions {
   bool hyperlinkMarkers = true;
 };
 
+// The forms of paste special, by their ids in the dialog.
+enum EIdeaPasteChoice : int { pcShapes = 0, pcRichText = 1, pcPlainText = 2, pcTable = 3 };
+
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
 // What RefreshIdeaMarkers does to the node's expansion first.
@@ -211,6 +214,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnClickIdeaCut();
   void OnClickIdeaCopy();
   void OnClickIdeaPaste();
+  // Paste special: the user picks the form (EIdeaPasteChoice) in which the clipboard
+  // becomes sub-ideas of the selected node; one undo step, none when cancelled.
+  void OnEditPasteSpecial();
   // Cut sets it around its delete: no question about sub-levels.
   void SetDeletingWithoutPrompt() { m_deletingWithoutPrompt = true; }
   bool CanDeleteSelection() const;
@@ -239,6 +245,18 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // The connector whose begin (kConnectorBegin) or end (kConnectorEnd) marker lies at the
   // page point, counted only where the layout shows it; null for none.
   TFlowLink* FindConnectorMarkerAt(vcl::TPoint point, int& part) const;
+  // A mouse down at the page point on a connector's plus marker expands the node it
+  // stands for (keeping collapses further down), on a minus marker collapses the begin
+  // node; the node is scrolled into view. True when the point was on a shown marker.
+  bool OnConnectorMarkerMouseDown(vcl::TPoint point);
+  // The chart's mouse, in client pixels: a press on a selected idea node (not the central
+  // question) arms a drag that starts once the pointer moved 76 twips; a press on
+  // the title or a resize handle records an undo step; the release disarms it and ends
+  // the format painter's gesture.
+  void OnMouseDownDiagram(vcl::TShiftState shift, vcl::TPoint point);
+  void OnMouseMoveDiagram(vcl::TPoint point);
+  void OnMouseUpDiagram(vcl::TPoint point);
+  bool DragPending() const { return m_dragPending; }
   // Insert > Comments and Insert > Priority: the properties pane, where both are edited.
   void OnInsertPropertiesClick();
   void OnDisplayBrainstormListClick();
@@ -247,7 +265,16 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // The tool properties dialog on its General or its Coach page.
   void ShowGeneralProperties();
   void ShowCoachProperties();
-  // Format > Layout: the diagram is laid out again.
+  // Zoom (the router's zoom box: 10 to 400 %, page width or whole page; other values are
+  // refused and the box shows the zoom unchanged), automatic pan, and the ruler (on when
+  // the view is made) and page-break switches.
+  void OnZoomEvent();
+  void OnAutoPanClick();
+  void OnViewRulerClick();
+  void OnViewPageBreaksClick();
+  bool RulerVisible() const { return m_rulerVisible; }
+  // Format > Layout: the layout dialog; after OK the options are read again, every idea
+  // node without a picture takes the width rule and the diagram is laid out again.
   void OnFormatLayoutClick();
 
   // Variables from ideas (EVariableKind): the selected idea nodes, in selection order,
@@ -374,6 +401,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void PasteIdeas();
   void PasteRichText();
   void PasteTextCells();
+  void PastePlainText();
   std::vector<CIdea*> DraggedIdeas();
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
   void SetNewNodeWidth(TFlowShape* node);
@@ -385,6 +413,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void CreatePanes();
   void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
+  void ApplyLayoutWidth(TFlowShape* node);
   std::unique_ptr<CStyle> FocusedItemStyle();
   void ApplyNamedStyle(TFlowShape* node, const std::u16string& name);
   void FormatNode(TFlowShape* node, int command);
@@ -429,6 +458,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_layoutRunning = false;
   bool m_keepStoredDiagram = false;
   bool m_deletingWithoutPrompt = false;
+  bool m_rulerVisible = true;
+  bool m_dragPending = false;
+  vcl::TPoint m_mouseDownPoint;          // page twips
   TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
   TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
   CStyle* m_titleStyle = nullptr;        // the document's

@@ -73,3 +73,10 @@ std::vector<CIdea*> ReadIdeaClipboardText(std::string_view stylesText, std::stri
                                           CBrainstormDocument& document, const TAdoptStyle& adopt);
 // The text of a clipboard block: up to its first NUL.
 std::string_view BlockText(const std::vector<unsigned char>& block);
+
+// The registered ids of the three formats above.
+unsigned IdeaFormat();
+unsigned IdeaStylesFormat();
+unsigned RichTextFormat();
+// The clipboard's block of the format up to its first NUL; empty when it has none.
+std::string BlockOf(unsigned format);

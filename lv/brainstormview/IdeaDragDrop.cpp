@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/model/SimpleUndoRedo.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
@@ -41,6 +42,43 @@ void InsertSubIdea(CIdea* parent, CIdea* idea, const CIdea* sibling, EPlace plac
 }
 
 }  // namespace
+
+// A drag of selected ideas starts once the pointer has moved this far from the press
+// (twips, in x or in y).
+constexpr int kDragDistance = 76;
+
+void TBrainstormView::OnMouseDownDiagram(TShiftState shift, TPoint point) {
+  if (shift & ssDouble) return;
+  fcFlow->ClientToPage(point);
+  if (OnConnectorMarkerMouseDown(point)) return;
+  TFlowNode* node = NodeAt(point);
+  if (!node) return;
+  const int handle = node->HandleTest(point);
+  if (node->Tag == kTitleTag || (handle >= hfTopLeft && handle <= hfLeft)) {
+    SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+    return;
+  }
+  const auto* idea = static_cast<const CIdea*>(node->Data);
+  if (!idea || !IsEditable() || !fcFlow->Selection().Contains(node)) return;
+  if (idea->GetType() == CIdea::itCentralQuestion) return;
+  m_dragPending = true;
+  m_mouseDownPoint = point;
+}
+
+void TBrainstormView::OnMouseMoveDiagram(TPoint point) {
+  if (!m_dragPending) return;
+  fcFlow->ClientToPage(point);
+  if (std::abs(point.X - m_mouseDownPoint.X) < kDragDistance && std::abs(point.Y - m_mouseDownPoint.Y) < kDragDistance)
+    return;
+  m_dragPending = false;
+  fcFlow->BeginDrag(/*Immediate=*/true, -1);
+}
+
+void TBrainstormView::OnMouseUpDiagram(TPoint point) {
+  m_dragPending = false;
+  fcFlow->ClientToPage(point);
+  PaintFormatOnto(NodeAt(point));
+}
 
 TFlowNode* TBrainstormView::NodeAt(TPoint point) const {
   return dynamic_cast<TFlowNode*>(fcFlow->Items().GetItemAtPoint(point, 3));

@@ -157,6 +157,32 @@ TFlowLink* TBrainstormView::FindConnectorMarkerAt(TPoint point, int& part) const
   return nullptr;
 }
 
+bool TBrainstormView::OnConnectorMarkerMouseDown(TPoint point) {
+  int part = 0;
+  TFlowLink* link = FindConnectorMarkerAt(point, part);
+  if (link) {
+    ToggleItemChangedEvents();
+    fcFlow->BeginUpdate();
+    TFlowNode* shown = nullptr;
+    const TFlowArrowType begin = link->BeginArrow().Type();
+    if (part == kHitEnd && link->EndArrow().Type() == atPlusCircle) {
+      ExpandNode(dynamic_cast<TFlowShape*>(link->GetEndNode()), ENestedCollapses::kKeep);
+      shown = link->GetEndNode();
+    } else if (part == kHitBegin && begin == atPlusCircle) {
+      ExpandNode(dynamic_cast<TFlowShape*>(link->GetBeginNode()), ENestedCollapses::kKeep);
+      shown = link->GetBeginNode();
+    } else if (part == kHitBegin && begin == atMinusCircle) {
+      CollapseNode(dynamic_cast<TFlowShape*>(link->GetBeginNode()));
+      shown = link->GetBeginNode();
+    }
+    if (shown) shown->MakeVisible();
+    fcFlow->EndUpdate();
+    ToggleItemChangedEvents();
+    RefreshPanWindow();
+  }
+  return link != nullptr;
+}
+
 void TBrainstormView::OnInsertPropertiesClick() { ShowPane(m_propertiesPane.get()); }
 
 void TBrainstormView::OnDisplayBrainstormListClick() { ShowPane(m_listPane.get()); }
