@@ -1,0 +1,174 @@
+// The task view's pages: the column-width rule, the "Table" layout following the grid's
+// display order, the "Memo" rows shown by what the exported tasks hold, placeholders
+// filled per task with escaped values, and the page's bytes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "lv/taskview/TaskMarkup.h"
+#include "lv/tests/taskview/TaskViewFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Classes.h"
+
+namespace {
+
+TEST(TaskMarkupWidths, AColumnWhoseSuccessorWouldNotFitIsStretchedToThePageEnd) {
+  const struct {
+    std::vector<int> widths;
+    int page;
+    std::vector<int> written;
+  } kCases[] = {
+      {{100, 200, 300}, 640, {100, 200, 300}},
+      {{300, 300, 300}, 640, {300, 350, 300}},                      // the second leaves no room: 340 + 10
+      {{300, 300, 300, 300, 300}, 640, {300, 350, 300, 360, 300}},  // on the second page + 20
+      {{700, 50}, 640, {650, 50}},                                  // wider than the page
+      {{100, 600}, 0, {650, 600}},                                  // 0 means 640
+      {{100, 600}, -5, {650, 600}},
+      {{}, 640, {}},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(MarkupColumnWidths(c.widths, c.page), c.written);
+}
+
+TEST(TaskMarkupFill, PlaceholdersAreFilledOnceAndUnknownOnesStay) {
+  CPlaceholderValues values;
+  values.Add(u"<!--A-->", u"<!--B-->");
+  values.Add(u"<!--B-->", u"b");
+  values.Add(u"<!--A-->", u"second");  // the first value counts
+  std::u16string out;
+  AppendFilled(out, u"x<!--A-->y<!--B--><!--C--><!--A", values);
+  EXPECT_EQ(out, u"x<!--B-->yb<!--C--><!--A");
+  EXPECT_EQ(MarkupPlaceholder(u"% Complete"), u"<!--% Complete-->");
+  EXPECT_EQ(MarkupPlaceholder(u"a-->\"<b>&"), u"<!--a--&gt;&quot;&lt;b&gt;&amp;-->");
+  EXPECT_EQ(MarkupEscaped(u"a<b\r\nc  d"), u"a&lt;b<br/>c&nbsp; d");
+}
+
+struct TaskMarkupTest : lvtest::TaskViewFixture {
+  std::u16string Page(bool selectedOnly, const char16_t* style, bool textOnly = false) {
+    return view->BuildMarkupText(selectedOnly, style, 640, textOnly);
+  }
+  static int Count(const std::u16string& text, const std::u16string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::u16string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(TaskMarkupTest, TheTablePageFollowsTheDisplayOrderAndSkipsHiddenColumns) {
+  Open();
+  Grid().Columns()[tcAssignedTo]->SetVisible(false);
+  Grid().Columns()[tcStatus]->SetPosition(Grid().Columns()[tcSubject]->Position());
+  const std::u16string page = Page(false, u"Table", /*textOnly=*/true);
+  const std::size_t status = page.find(u"<td class=\"label\">Status</td>");
+  const std::size_t subject = page.find(u"<td class=\"label\">Subject</td>");
+  ASSERT_NE(status, std::u16string::npos);
+  ASSERT_NE(subject, std::u16string::npos);
+  EXPECT_LT(status, subject);
+  EXPECT_EQ(page.find(u">Assigned To<"), std::u16string::npos);
+  EXPECT_NE(page.find(u"<td class=\"label\">Priority</td><td class=\"label\">Tool Link</td>"), std::u16string::npos);
+  int visible = 0;
+  for (int column = 1; column < Grid().Columns().Count(); ++column) visible += Grid().Columns()[column]->Visible();
+  EXPECT_EQ(Count(page, u"<col width="), visible);
+  EXPECT_EQ(Count(page, u"<td class=\"label\">"), visible);
+  EXPECT_EQ(Count(page, u"<td class=\"text\">"), visible * Grid().RowCount());
+  // Data cells in the same order: the first row's status before its subject.
+  const std::size_t row = page.find(u"<tr><td class=\"text\">");
+  ASSERT_NE(row, std::u16string::npos);
+  EXPECT_LT(page.find(u"Not Started", row), page.find(u"Write the charter", row));
+  EXPECT_NE(page.find(u"<style"), std::u16string::npos) << "the stylesheet is in the page";
+}
+
+TEST_F(TaskMarkupTest, ValuesAreEscapedPerTaskWithOverdueRedAndNoPictureForNormal) {
+  Tasks()->GetTasks()->GetAt(1)->SetSubject(u"Fix <b>\r\nnow");
+  Open();
+  const std::u16string page = Page(false, u"Table");
+  EXPECT_NE(page.find(u"Fix &lt;b&gt;<br/>now"), std::u16string::npos);
+  EXPECT_EQ(page.find(u"<b>"), std::u16string::npos);
+  const std::size_t charter = page.find(u"Write the charter");
+  const std::size_t red = page.rfind(u"<font color = \"#FF0000\">", charter);
+  ASSERT_NE(red, std::u16string::npos);
+  EXPECT_EQ(page.find(u"<tr>", red), page.find(u"<tr>", charter)) << "the overdue task's own row is red";
+  EXPECT_EQ(Count(page, u"\"#FF0000\""), kTaskFixedColumns - 2) << "one overdue row, every visible column";
+  // Priority 2 shows its picture; the two of priority 3 none.
+  EXPECT_EQ(Count(page, u"src= \"res://lv/HTML/GIF_HIGHPRIORITY\""), 1);
+  EXPECT_EQ(Count(page, u"<img id=\"taskpriority"), 1);
+  EXPECT_EQ(Count(page, u"src= \"res://lv/HTML/GIF_PRIORITYHEADER\""), 1);
+  EXPECT_EQ(page.find(u"<!--"), std::u16string::npos) << "every placeholder filled";
+}
+
+TEST_F(TaskMarkupTest, NoSelectedTaskGivesAnEmptyBodyAndThePartialTitleReadsTasks) {
+  Open();
+  Grid().ClearSelection();
+  std::u16string page = Page(true, u"Table");
+  EXPECT_NE(page.find(u"</tr>&nbsp;</table>"), std::u16string::npos);
+  EXPECT_NE(page.find(u"<title>Tasks</title>"), std::u16string::npos);
+  Grid().SetSelected(1, true);
+  page = Page(true, u"Table", true);
+  EXPECT_EQ(Count(page, u"<tr><td class=\"text\">"), 1);
+  EXPECT_NE(page.find(u"<title>Tasks</title>"), std::u16string::npos);
+  view->SetFilter(tfOverdue);
+  Grid().SetSelected(0, true);
+  page = Page(true, u"Table", true);
+  EXPECT_NE(page.find(u"<title>Tasks - (Overdue)</title>"), std::u16string::npos) << "all rows selected";
+}
+
+TEST_F(TaskMarkupTest, MemoRowsShowWhatSomeExportedTaskHoldsAndCustomLabelsAreEscaped) {
+  CCustomCatalogItem* custom = MakeCustom();
+  custom->CreateProperty(u"_site", u"Site <i>&", u"Site", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                         u"");
+  Tasks()->GetTasks()->GetAt(0)->SetDescription(u"Scope first", false);
+  Open();
+  std::u16string page = Page(false, u"Memo");
+  EXPECT_EQ(Count(page, u">Description:</td>"), 3) << "every task gets the row";
+  EXPECT_EQ(Count(page, u">Comments:</td>"), 0);
+  EXPECT_EQ(Count(page, u">Site &lt;i&gt;&amp;:</td>"), 3);
+  EXPECT_EQ(page.find(u"<i>"), std::u16string::npos);
+  EXPECT_EQ(Count(page, u"<hr noshade=\"noshade\" size=\"1\" /></td></tr>"), 3);
+  // Only the selected task counts: no description row without one.
+  Grid().ClearSelection();
+  Grid().SetSelected(Grid().FindObjectRow(tcImage, Tasks()->GetTasks()->GetAt(1)), true);
+  page = Page(true, u"Memo");
+  EXPECT_EQ(Count(page, u">Description:</td>"), 0);
+  EXPECT_EQ(Count(page, u">Subject:</td>"), 1);
+}
+
+// One task's "Memo" rows, byte for byte.
+TEST_F(TaskMarkupTest, TheMemoRowsOfOneTask) {
+  Open();
+  Grid().ClearSelection();
+  CTask* task = Tasks()->GetTasks()->GetAt(1);
+  Grid().SetSelected(Grid().FindObjectRow(tcImage, task), true);
+  task->SetComments(u"A & B", false);
+  std::u16string rows = view->BuildRowTemplate(true, u"Memo", false);
+  view->FillTaskPlaceholders(rows, task);
+  CCatalogTask* category = Tasks()->GetCatalogItem();
+  auto shown = [&](const char16_t* key) {
+    return MarkupEscaped(category->GetDisplayValue(key, task->GetProperty(key).c_str()));
+  };
+  auto row = [](const std::u16string& label, const std::u16string& value) {
+    return u"<tr><td class=\"label\" style=\"vertical-align=top\">" + label +
+           u":</td><td class=\"text\" style=\"vertical-align=top\">" + value + u"</td></tr>";
+  };
+  const std::u16string expected = row(u"ID", shown(u"tag")) + row(u"Subject", u"Measure the baseline") +
+                                  row(u"Tool Link", u"<!--ToolLink-->") + row(u"Priority", shown(u"priority")) +
+                                  row(u"Due Date", shown(u"enddate")) + row(u"Status", shown(u"status")) +
+                                  row(u"Comments", u"A &amp; B") + row(u"% Complete", shown(u"percentcomplete")) +
+                                  u"<tr><td colspan=\"2\"><hr noshade=\"noshade\" size=\"1\" /></td></tr>";
+  EXPECT_EQ(rows, expected) << "without a view service the tool link stays a comment";
+}
+
+TEST_F(TaskMarkupTest, TheStreamStartsWithTheByteOrderMark) {
+  Open();
+  vcl::TStringStream stream(std::string{});
+  view->BuildMarkup(false, stream, u"Table", 640, false);
+  const std::string bytes = stream.DataString();
+  ASSERT_GE(bytes.size(), 3u);
+  EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(platform::FromUtf8(bytes.substr(3)), view->BuildMarkupText(false, u"Table", 640, false));
+}
+
+}  // namespace
