@@ -10,6 +10,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/services/PageProducer.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/taskview/TaskSaveAs.h"
 #include "lv/taskview/TaskTaskPanes.h"

@@ -33,6 +33,7 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
+class CBitmapPageProducer;
 class CPlaceholderValues;
 class CTaskSaveAs;
 class CTaskSummaryTaskPane;
@@ -231,6 +232,11 @@ class TTaskView : public TBaseView {
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;
+  // The picture of the rows and the print sink (TaskPrint.cpp).
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
   // Hint 0 after a change of the project's data definitions: the custom columns follow.
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
 
@@ -299,6 +305,7 @@ class TTaskView : public TBaseView {
   std::vector<int> MarkupColumns() const;
   std::u16string AssigneeAddresses(CTask* task) const;
   std::u16string CustomDetailRows() const;
+  void PreparePrintBitmap(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, bool dialog);
   // Pane helpers.
   bool SummaryPaneShown() const;
   void CommitSummaryPaneTexts();
@@ -343,7 +350,8 @@ class TTaskView : public TBaseView {
   std::unique_ptr<CObserverHelper<CDocuments, TTaskView>> m_projectDocsObserver;
   std::unique_ptr<CObserverHelper<CPhaseDocuments, TTaskView>> m_toolDocsObserver;
   std::unique_ptr<CObserverHelper<CPhases, TTaskView>> m_phasesObserver;
-  std::unique_ptr<CTaskSaveAs> m_saveAs;  // the view model's resolver
+  std::unique_ptr<CBitmapPageProducer> m_pageProducer;  // the pages of the last print layout
+  std::unique_ptr<CTaskSaveAs> m_saveAs;                // the view model's resolver
   std::unique_ptr<CTaskTaskPane> m_tasksPane;
   std::unique_ptr<CTaskSummaryTaskPane> m_summaryPane;
   ITaskPane* m_rememberedPane = nullptr;  // not owned; the pane on show at the last deactivation

@@ -10,10 +10,12 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "lv/services/PrintJobInfo.h"
 #include "lv/taskview/TaskMarkup.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -169,6 +171,45 @@ TEST_F(TaskMarkupTest, TheStreamStartsWithTheByteOrderMark) {
   ASSERT_GE(bytes.size(), 3u);
   EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(platform::FromUtf8(bytes.substr(3)), view->BuildMarkupText(false, u"Table", 640, false));
+}
+
+}  // namespace
+
+namespace {
+
+// Printing offers the selection whenever a row is selected and lays every row out; the
+// picture of the view is the page at 640 pixels.
+TEST_F(TaskMarkupTest, PrintingPresetsTheSelectionAndThePictureIsSixHundredFortyWide) {
+  Open();
+  const struct {
+    int selectedRows;
+    EPrintRange range;
+    std::uint32_t flags;
+  } kCases[] = {
+      {0, prAll, pjfBase},
+      {1, prSelection, pjfBase | pjfSelection},
+      {3, prSelection, pjfBase | pjfSelection},
+  };
+  for (const auto& c : kCases) {
+    Grid().ClearSelection();
+    for (int row = 0; row < c.selectedRows; ++row) Grid().SetSelected(row, true);
+    PRINTJOBINFO settings{};
+    settings.dwFlags = pjfBase | pjfSelection;
+    view->GetPrintSettings(&settings);
+    EXPECT_EQ(settings.nRange, c.range) << c.selectedRows;
+    EXPECT_EQ(settings.dwFlags, c.flags) << c.selectedRows;
+    EXPECT_EQ(settings.nFromPage, 1);
+    PRINTPAGEINFO letter{0, 12240, 15840};  // in twips
+    view->GetPageCount(&letter, &settings);
+    EXPECT_GE(letter.nPages, 1) << c.selectedRows;
+  }
+  vcl::TPicture picture;
+  int state = 0;
+  EXPECT_TRUE(view->RenderToPicture(&picture, &state));
+  EXPECT_EQ(state, -1);
+  ASSERT_NE(picture.Graphic(), nullptr);
+  EXPECT_GE(picture.Graphic()->Width(), 640) << "the table's columns may need more";
+  EXPECT_FALSE(view->RenderToPicture(nullptr, &state));
 }
 
 }  // namespace
