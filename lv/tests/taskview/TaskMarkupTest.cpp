@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/Graphics.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -210,6 +212,55 @@ TEST_F(TaskMarkupTest, PrintingPresetsTheSelectionAndThePictureIsSixHundredForty
   ASSERT_NE(picture.Graphic(), nullptr);
   EXPECT_GE(picture.Graphic()->Width(), 640) << "the table's columns may need more";
   EXPECT_FALSE(view->RenderToPicture(nullptr, &state));
+}
+
+}  // namespace
+
+namespace {
+
+std::string WritePage(const std::string& name, const std::u16string& page) {
+  const std::string path = lvtest::FreshPath(name);
+  std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" << platform::ToUtf8(page);
+  return path;
+}
+
+std::string Python(const std::string& script, const std::string& path) {
+  return lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(path));
+}
+
+// The header labels of the Table page and the labels of the Memo and mail pages, as an
+// HTML parser reads them from a fixture with markup characters and line breaks.
+TEST_F(TaskMarkupTest, AnHtmlParserReadsTheLabelsAndValuesOfEveryPage) {
+  CCustomCatalogItem* custom = MakeCustom();
+  custom->CreateProperty(u"_site", u"Site <b>\r\nB", u"Site", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"",
+                         u"");
+  project.GetDataDoc()->UpdateCustomDataItems(nullptr);
+  Tasks()->GetTasks()->GetAt(0)->SetSubject(u"a<b & \"c\"\r\nnext");
+  Tasks()->GetTasks()->GetAt(0)->SetDescription(u"line one\r\n<i>two</i>", false);
+  Open();
+  Grid().Columns()[tcID]->SetVisible(true);
+  Grid().Columns()[tcDueDate]->SetPosition(Grid().Columns()[tcPriority]->Position());
+  Grid().Columns()[tcStatus]->SetVisible(false);
+  const std::string table = WritePage("task-table.htm", view->BuildMarkupText(false, u"Table", 640, true));
+  const std::string memo = WritePage("task-memo.htm", view->BuildMarkupText(false, u"Memo", 640, false));
+  const std::string mail = WritePage("task-mail.htm", view->GetTaskMailHtml(Tasks()->GetTasks()->GetAt(0)));
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string labels =
+      "import sys,html5lib; d=html5lib.parse(open(sys.argv[1],'rb').read());"
+      "ns='{http://www.w3.org/1999/xhtml}';"
+      "print('|'.join(''.join(t.itertext()) for t in d.iter(ns+'td') if t.get('class')=='label'))";
+  EXPECT_EQ(Python(labels, table),
+            "Due Date|Priority|Tool Link|ID|Subject|Assigned To|Planned Start Date|Actual Start Date|Completion "
+            "Date|% Complete|Site <b>B\n")
+      << "a line break is a br element";
+  const std::string subjects =
+      "import sys,html5lib; d=html5lib.parse(open(sys.argv[1],'rb').read());"
+      "ns='{http://www.w3.org/1999/xhtml}';"
+      "print(any(''.join(t.itertext())=='a<b & \"c\"next' for t in d.iter(ns+'td')),"
+      " any(''.join(t.itertext())=='Site <b>B:' for t in d.iter(ns+'td')),"
+      " len(list(d.iter(ns+'i'))), len(list(d.iter(ns+'b'))))";
+  EXPECT_EQ(Python(subjects, memo), "True True 0 0\n");
+  EXPECT_EQ(Python(subjects, mail), "True True 0 0\n");
 }
 
 }  // namespace
