@@ -2,7 +2,8 @@
 // cell filled from the task category) against a plain walk that reads the same values
 // through GetProperty and GetDisplayValue (aim: at most 4x, growth per doubling at most
 // 2.3x), and sorting by "% Complete" with the view's comparison against std::stable_sort
-// of the same keys (aim: at most 3x).
+// of the same keys (aim: at most 3x), and the "Table" page of every task (growth per
+// doubling at most 2.2x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -116,5 +117,14 @@ void BM_PercentKeySortBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PercentKeySortBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The "Table" page of every task (growth per doubling; aim at most 2.2x): each row's
+// template is filled for its own task before it is appended.
+void BM_TaskMarkupTable(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  std::unique_ptr<TTaskView> view = p.Open();
+  for (auto _ : state) benchmark::DoNotOptimize(view->BuildMarkupText(false, u"Table", 640, false).size());
+}
+BENCHMARK(BM_TaskMarkupTable)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

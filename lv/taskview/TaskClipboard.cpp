@@ -1,6 +1,7 @@
 #include "lv/taskview/TaskClipboard.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "core/model/PersistError.h"
@@ -9,8 +10,12 @@
 #include "lv/customdata/GridClipboard.h"
 #include "lv/taskview/TaskView.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "webtext/io/HtmlConvert.h"
+#include "webtext/io/HtmlRendering.h"
 
 std::string WriteTaskFragment(CTaskDocument* document, const std::vector<CTask*>& tasks) {
   CXmlStorage2 storage;
@@ -42,6 +47,9 @@ std::vector<std::unique_ptr<CTask>> ReadTaskFragment(std::string_view text, CTas
 
 namespace {
 
+// The width the copied page is laid out and drawn at.
+constexpr int kCopyPageWidth = 640;
+
 // The editor's own clipboard commands, through the clipboard's text.
 void CopyEditorText(vcl::TCustomEdit& editor) {
   if (editor.SelLength() > 0) vcl::Clipboard().SetAsText(editor.SelText());
@@ -54,10 +62,27 @@ void TTaskView::OnEditCopyClick() {
   const std::vector<CTask*> tasks = SelectedTasks();
   if (tasks.empty()) return;
   const std::string fragment = WriteTaskFragment(m_taskDocument, tasks);
+  // The "Table" page of the selection as a picture and as clipboard HTML, its text-only
+  // form as the plain text.
+  vcl::TStringStream page;
+  BuildMarkup(/*selectedOnly=*/true, page, u"Table", kCopyPageWidth, /*textOnly=*/false);
+  std::string html;
+  CHtmlConvertForCopy(CHtmlConvertForCopy::cmControlsToText, &page.DataString(), nullptr).Convert(html);
+  vcl::TStringStream textPage;
+  BuildMarkup(/*selectedOnly=*/true, textPage, u"Table", kCopyPageWidth, /*textOnly=*/true);
+  std::string text = textPage.DataString();
+  std::u16string plain;
+  if (HtmlToText(text, TTextSource::kStream))
+    plain.assign(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2);
+  while (!plain.empty() && plain.back() == u'\0') plain.pop_back();
+  std::unique_ptr<vcl::TBitmap> picture = HtmlToBitmap(page.DataString(), kCopyPageWidth);
   vcl::TClipboard& clipboard = vcl::Clipboard();
   clipboard.Open();
   clipboard.Clear();
-  clipboard.SetAsText(gvTasks->CopyText(/*selectedOnly=*/true));
+  if (picture) clipboard.SetBitmap(picture->Image());
+  clipboard.SetBuffer(vcl::RegisterClipboardFormat(u"HTML Format"),
+                      std::vector<std::uint8_t>(html.begin(), html.end()));
+  clipboard.SetAsText(plain);
   clipboard.SetBuffer(m_clipboardFormat, std::vector<std::uint8_t>(fragment.begin(), fragment.end()));
   clipboard.Close();
 }

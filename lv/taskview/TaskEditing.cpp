@@ -13,6 +13,7 @@
 #include "lv/LvStrings.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
+#include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskView.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/AutoReset.h"
@@ -75,6 +76,10 @@ void ShowBalloonAt(TNextGrid* grid, int column, int row, const std::u16string& t
 
 void TTaskView::BindGridEvents() {
   gvTasks->OnBeforeEdit = [](TObject*, int, int, bool& accept) { accept = true; };
+  // Text typed into the summary pane is kept before the selection moves to another row.
+  gvTasks->OnBeforeSelect = [this](TObject*, int, int row, bool&) {
+    if (row != gvTasks->SelectedRow() && SummaryPaneShown()) m_summaryPane->SavePaneState();
+  };
   gvTasks->OnEditAccept = [this](TObject*, int column, int row, std::u16string& value, bool& accept) {
     OnGridEditAccept(column, row, value, accept);
   };
@@ -85,11 +90,16 @@ void TTaskView::BindGridEvents() {
   gvTasks->OnCellFormating = [this](TObject*, int, int row, TColor& color, TFontStyles&, TNxCellState state) {
     OnCellFormatting(row, color, state);
   };
+  // The sorted column is looked up once per sort, not once per comparison: the last one
+  // found stays valid while it is still the sorted column.
   gvTasks->OnCompare = [this](TObject*, TCell& a, TCell& b, int& result) {
-    int sorted = 0;
-    for (int column = 0; column < gvTasks->Columns().Count(); ++column)
-      if (gvTasks->Columns()[column]->Sorted()) sorted = column;
-    result = CompareCells(sorted, a, b);
+    const TNxColumns& columns = gvTasks->Columns();
+    if (m_compareColumn >= columns.Count() || !columns[m_compareColumn]->Sorted()) {
+      m_compareColumn = 0;
+      for (int column = 0; column < columns.Count(); ++column)
+        if (columns[column]->Sorted()) m_compareColumn = column;
+    }
+    result = CompareCells(m_compareColumn, a, b);
   };
   gvTasks->OnSortColumn = [this](TObject*, int column, bool) { m_sortColumn = column; };
   gvTasks->OnColumnResize = [this](TObject*, int) { WriteWidths(); };

@@ -241,7 +241,9 @@ void TTaskView::OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t) {
   if (hint == kNotifyDestroying) return;
   auto* task = dynamic_cast<CTask*>(subject);
   const int row = task ? gvTasks->FindObjectRow(tcImage, task) : -1;
-  if (row >= 0) FillTaskRow(row, task);
+  if (row < 0) return;
+  FillTaskRow(row, task);
+  UpdateTaskPanes(/*force=*/true);
 }
 
 void TTaskView::Dispatch(TMessage& Message) {
@@ -339,17 +341,20 @@ void TTaskView::BuildHeaderMenu() {
     const char16_t* caption;
     int image;
     int tag;
+    void (TTaskView::*handler)();
   };
-  const Fixed fixed[] = {{u"miHeaderSeparator", u"-", -1, count + kMenuTagPastColumns},
-                         {u"miAddColumn", u"Add a Column...", kAddColumnImage, count + kMenuTagPastColumns},
-                         {u"miEditColumn", u"Edit Column...", -1, kEditColumnTag},
-                         {u"miDeleteColumn", u"Delete Column", kDeleteColumnImage, kEditColumnTag}};
+  const Fixed fixed[] = {
+      {u"miHeaderSeparator", u"-", -1, count + kMenuTagPastColumns, nullptr},
+      {u"miAddColumn", u"Add a Column...", kAddColumnImage, count + kMenuTagPastColumns, &TTaskView::OnNewField},
+      {u"miEditColumn", u"Edit Column...", -1, kEditColumnTag, &TTaskView::OnEditField},
+      {u"miDeleteColumn", u"Delete Column", kDeleteColumnImage, kEditColumnTag, &TTaskView::OnDeleteField}};
   for (const Fixed& row : fixed) {
     auto* item = new TMenuItem(this);
     item->SetName(row.name);
     item->SetCaption(row.caption);
     item->SetImageIndex(row.image);
     item->SetTag(row.tag);
+    if (row.handler) item->OnClick = [this, handler = row.handler](TObject*) { (this->*handler)(); };
     header->Add(item);
   }
 }

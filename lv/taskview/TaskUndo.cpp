@@ -9,6 +9,7 @@
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
+#include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/AutoReset.h"
@@ -43,12 +44,15 @@ void TTaskView::OnEditUndoClick() {
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(kUndoCommand, false);
   router.EnableCommand(kRedoCommand, false);
+  CommitSummaryPaneTexts();
   if (CTaskGridUndoRedo* record = m_undo->Undo()) {
     CTask* select = FindTask(record->GetObjectId());
     if (record->GetType() == ukGroup)
       ReplayGroup(record, EUndoDirection::kUndo, select);
     else
       DoUndo(record);
+    if (gvTasks->InputSelected() && SummaryPaneShown())
+      m_summaryPane->ShowTask(nullptr, u"", CTaskSummaryTaskPane::EShowTask::kForce);
     if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count()) {
       TNxCustomColumn* column = gvTasks->Columns()[m_sortColumn];
       column->SetSortKind(column->SortKind());

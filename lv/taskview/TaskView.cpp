@@ -10,9 +10,13 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/services/PageProducer.h"
 #include "lv/taskview/TaskPropertyDialog.h"
+#include "lv/taskview/TaskSaveAs.h"
+#include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskToolLinks.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
@@ -22,6 +26,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
+#include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/ServiceGuids.h"
@@ -172,15 +177,17 @@ TTaskView::TTaskView(TComponent* owner, presenters::IToolViewModelFactory* facto
   m_clipboardFormat = RegisterClipboardFormat(kClipboardFormatName);
   PrintStyles().push_back(u"Memo");
   PrintStyles().push_back(u"Table");
+  m_saveAs = std::make_unique<CTaskSaveAs>(*this);
+  m_tasksPane = std::make_unique<CTaskTaskPane>(this);
+  m_summaryPane = std::make_unique<CTaskSummaryTaskPane>(this);
   if (!m_taskDocument) return;
   for (int column : {tcPriority, tcStatus, tcPercentComplete, tcAssignedTo}) FillChoiceList(column);
   m_inputTask = std::make_unique<CTask>(m_taskDocument);
   if (CCatalogTask* category = m_taskDocument->GetCatalogItem()) {
     if (CCatalogItem* custom = category->GetAttachedCatalogItem())
       FillGridColumns(gvTasks, custom, m_columnNames, nullptr, m_columnDefinitions);
-    for (const std::u16string& field : category->GetPropertyList())
-      m_definitions.insert(category->GetPropertyString(field.c_str()));
   }
+  RememberDefinitions();
 }
 
 TTaskView::~TTaskView() {
@@ -271,9 +278,14 @@ void TTaskView::BuildMenus() {
   AddMenuItem(actions, u"miActionsFilterSeparator", u"-", nullptr);
   m_toolItems.push_back(AddMenuItem(actions, u"miActionsOpenTool", u"&Open Tool", &TTaskView::OnOpenToolClick));
   m_toolItems.push_back(AddMenuItem(actions, u"miActionsRemoveTool", u"&Remove Tool", &TTaskView::OnRemoveToolClick));
+  m_notifyItems.push_back(
+      AddMenuItem(actions, u"miActionsNotify", u"Noti&fy Assignees", &TTaskView::OnNotifyAssigneeClick));
+  AddMenuItem(actions, u"miActionsToolSeparator", u"-", nullptr);
+  AddMenuItem(actions, u"miActionsAddColumn", u"Add a &Column...", &TTaskView::OnNewField);
   tbiView = new TTBItemContainer(this);
   tbiView->SetName(u"tbiView");
   miShowColumns = AddMenuItem(tbiView->Items(), u"miShowColumns", u"&Columns", nullptr);
+  AddMenuItem(tbiView->Items(), u"miTaskSummary", u"Additional T&ask Data", &TTaskView::OnTaskSummaryClick);
   pmHeaderMenu = new TPopupMenu(this);
   pmHeaderMenu->SetName(u"pmHeaderMenu");
   BuildTaskMenu();
@@ -298,12 +310,14 @@ void TTaskView::BuildTaskMenu() {
                                   {u"miSelectAllSeparator", u"-", nullptr},
                                   {u"miOpenTool", u"&Open Tool", &TTaskView::OnOpenToolClick},
                                   {u"miRemoveTool", u"&Remove Tool", &TTaskView::OnRemoveToolClick},
+                                  {u"miNotify", u"Noti&fy Assignees", &TTaskView::OnNotifyAssigneeClick},
                                   {u"miToolSeparator", u"-", nullptr},
                                   {u"miProperties", u"Propertie&s", &TTaskView::OnPropertiesClick}};
   for (const Row& row : kRows) {
     TMenuItem* item = AddMenuItem(pmTask->Items(), row.name, row.caption, row.handler);
     if (row.name == std::u16string_view(u"miOpenTool") || row.name == std::u16string_view(u"miRemoveTool"))
       m_toolItems.push_back(item);
+    if (row.name == std::u16string_view(u"miNotify")) m_notifyItems.push_back(item);
   }
   gvTasks->SetPopupMenu(pmTask);
   gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
@@ -343,7 +357,13 @@ void TTaskView::OnInitialize() {
   LoadGridState();
   SetGridColumnsFontName(gvTasks, u"Tahoma");
   FitHeaderWidths(EHeaderFit::kFixedSizeColumns);
-  if (m_factory) m_viewModel.reset(m_factory->CreateTasksViewModel(nullptr));
+  if (m_factory) m_viewModel.reset(m_factory->CreateTasksViewModel(m_saveAs.get()));
+  if (m_viewModel) {
+    m_tasksPane->SetViewModel(m_viewModel->GetTasksTaskPaneViewModel());
+    m_summaryPane->SetViewModel(m_viewModel->GetAdditionalDataTaskPaneViewModel());
+  }
+  presenters::ICommand* notify = m_viewModel ? m_viewModel->GetNotifyAssigneeCommand() : nullptr;
+  for (TMenuItem* item : m_notifyItems) item->SetVisible(notify && notify->IsAvailable(nullptr));
 }
 
 void TTaskView::OnUninitialize() {
@@ -358,6 +378,13 @@ void TTaskView::OnUninitialize() {
 }
 
 void TTaskView::OnActivate() {
+  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+    panes->AddPane(m_tasksPane.get(), /*show=*/true);
+    panes->AddPane(m_summaryPane.get(), /*show=*/false);
+    if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
+    panes->ShowPane(m_rememberedPane, m_panesShown ? spOtherKindOnly : spShow);
+    m_panesShown = true;
+  }
   FillAssigneeChoices();
   CEventHandler& router = CEventHandler::Instance();
   router.SetItems(kTaskFilter, kFilterChoices);
@@ -369,6 +396,11 @@ void TTaskView::OnActivate() {
 void TTaskView::OnDeactivate() {
   if (gvTasks->Editing()) gvTasks->ApplyEditing();
   CEventHandler::Instance().SetItems(kTaskFilter, u"");
+  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+    m_rememberedPane = panes->GetActivePane();
+    panes->RemovePane(m_tasksPane.get());
+    panes->RemovePane(m_summaryPane.get());
+  }
   if (gvTasks->Editing()) gvTasks->EndEditing();
 }
 
@@ -402,6 +434,13 @@ void TTaskView::RegisterCommands() {
   router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
   router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
   router.RegisterHandler(this, kProperties, [this](TObject*) { OnPropertiesClick(); });
+  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+}
+
+void TTaskView::OnFileExport() {
+  OnCommitEdits(ECommitEdits::kEndEditing);
+  presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr;
+  if (command) command->Execute(nullptr);
 }
 
 // ---- Commands ----
@@ -434,6 +473,10 @@ void TTaskView::UpdateEditCommands() {
 }
 
 void TTaskView::OnUpdateCommands() {
+  UpdateTaskPanes(/*force=*/false);
+  presenters::ICommand* notify = m_viewModel ? m_viewModel->GetNotifyAssigneeCommand() : nullptr;
+  presenters::CNotifyAssigneeCommandArgs selection(gvTasks->SelectedCount() > 0);
+  for (TMenuItem* item : m_notifyItems) item->SetEnabled(notify && notify->IsEnabled(&selection));
   UpdateEditCommands();
   const int count = gvTasks->Columns().Count();
   TMenuItem* header = pmHeaderMenu->Items();

@@ -33,12 +33,21 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
+class CBitmapPageProducer;
+class CPlaceholderValues;
+class CTaskSaveAs;
+class CTaskSummaryTaskPane;
+class IViewService;
+class CTaskTaskPane;
+class ITaskPane;
+class ITaskPaneService;
 namespace presenters {
 class IToolViewModelFactory;
 class ITasksViewModel;
 }  // namespace presenters
 namespace vcl {
 class TCell;
+class TStream;
 class TMenuItem;
 class TNextGrid;
 class TNxComboBoxColumn;
@@ -138,6 +147,49 @@ class TTaskView : public TBaseView {
   void BeginCustomFieldEdit();
   void EndCustomFieldEdit();
   void CancelCustomFieldEdit();
+  // The column commands: add a field, edit or delete the field of the header-menu column.
+  // The columns follow the definitions through OnGlobalDataNotify.
+  void OnNewField();
+  void OnEditField();
+  void OnDeleteField();
+  void SetHeaderMenuColumn(int column) { m_headerColumn = column; }
+  int HeaderMenuColumn() const { return m_headerColumn; }
+  // The grid column of a property key: the fixed keys give columns 1 to 11, any other the
+  // last custom column of that field; -1 for none.
+  int GetPropertyColumn(const std::u16string& name) const;
+  bool IsSynchronisingColumns() const { return m_columnSync; }
+  // The field dialog for a field key (empty to add one) inside the field-change step.
+  void RunFieldDialog(const std::u16string& field);
+
+  // Markup (TaskMarkup.cpp): the page of the grid's rows, in grid order, in the "Table"
+  // or "Memo" layout; written as UTF-8 after EF BB BF. A page width below 1 means 640.
+  void BuildMarkup(bool selectedOnly, vcl::TStream& stream, const std::u16string& style, int pageWidth,
+                   bool textOnly) const;
+  std::u16string BuildMarkupText(bool selectedOnly, const std::u16string& style, int pageWidth, bool textOnly) const;
+  std::u16string BuildPageFrame(const std::u16string& style, bool textOnly, int pageWidth) const;
+  std::u16string BuildRowTemplate(bool selectedOnly, const std::u16string& style, bool textOnly) const;
+  static std::u16string BuildDetailRow(bool show, const std::u16string& label, const std::u16string& placeholder);
+  void FillTaskPlaceholders(std::u16string& text, CTask* task) const;
+  // The picture tag of the task's tool (kind 2) or priority (kind 1); empty for none.
+  std::u16string GetTaskImageHtml(CTask* task, int kind) const;
+  // The tasks of the rows (all, or the selected ones), in grid order.
+  std::vector<CTask*> ExportedTasks(bool selectedOnly) const;
+  // Mail to assignees (TaskMail.cpp): the one-task page of a mail; the command of
+  // "Noti&fy Assignees", which calls NotifyAssignees back for a selection.
+  std::u16string GetTaskMailHtml(CTask* task) const;
+  void NotifyAssignees();
+  void OnNotifyAssigneeClick();
+  // "Save Tasks As" (TaskSaveAs.cpp through the view model's command).
+  void OnFileExport();
+  CTaskSaveAs& SaveAs() { return *m_saveAs; }
+
+  // Task panes (TaskTaskPanes.cpp). The panes follow the selection: the summary pane when
+  // it is on show, else the tasks pane's command blocks; `force` redraws the summary pane
+  // even for the task and message it shows.
+  void UpdateTaskPanes(bool force);
+  void OnTaskSummaryClick();
+  CTaskTaskPane* TasksPane() const { return m_tasksPane.get(); }
+  CTaskSummaryTaskPane* SummaryPane() const { return m_summaryPane.get(); }
   // The display name of the project's data category of that type; empty for none.
   std::u16string GetCategoryName(const std::u16string& hint) const;
   // A single click at a client point of the grid: on a task's Tool cell the link dialog
@@ -180,6 +232,13 @@ class TTaskView : public TBaseView {
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;
+  // The picture of the rows and the print sink (TaskPrint.cpp).
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  // Hint 0 after a change of the project's data definitions: the custom columns follow.
+  void OnGlobalDataNotify(int hint, const char16_t* name) override;
 
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CTasks* subject, int hint, std::intptr_t data);
@@ -235,6 +294,21 @@ class TTaskView : public TBaseView {
   using CFieldDefinitions = std::vector<std::pair<std::u16string, std::u16string>>;
   CFieldDefinitions CustomFieldDefinitions() const;
   void DecideCustomFieldEdit(const CFieldDefinitions& before);
+  void SyncCustomColumns();
+  void RemoveCustomColumns(const std::vector<std::u16string>& gone);
+  void AddCustomColumns(const std::vector<std::u16string>& added);
+  void RememberDefinitions();
+  void ShowAddedMemoFields(const std::vector<std::u16string>& added);
+  // Markup helpers.
+  void AddTaskPlaceholders(CPlaceholderValues& values, CTask* task) const;
+  std::u16string ToolLinkText(CTask* task, IViewService& views) const;
+  std::vector<int> MarkupColumns() const;
+  std::u16string AssigneeAddresses(CTask* task) const;
+  std::u16string CustomDetailRows() const;
+  void PreparePrintBitmap(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, bool dialog);
+  // Pane helpers.
+  bool SummaryPaneShown() const;
+  void CommitSummaryPaneTexts();
   // Editing helpers.
   void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
   void OnGridChange(int column, int row);
@@ -261,7 +335,8 @@ class TTaskView : public TBaseView {
   vcl::TMenuItem* miShowColumns = nullptr;
   vcl::TTimer* tmrClick = nullptr;
   vcl::TMenuItem* m_filterItems[kTaskFilterCount] = {};
-  std::vector<vcl::TMenuItem*> m_toolItems;  // "&Open Tool" and "&Remove Tool" of both menus
+  std::vector<vcl::TMenuItem*> m_toolItems;    // "&Open Tool" and "&Remove Tool" of both menus
+  std::vector<vcl::TMenuItem*> m_notifyItems;  // "Noti&fy Assignees" of both menus
 
   CTaskDocument* m_taskDocument = nullptr;       // not owned; null for another document
   CProjectDocument* m_project = nullptr;         // not owned; null without a parent project
@@ -275,9 +350,14 @@ class TTaskView : public TBaseView {
   std::unique_ptr<CObserverHelper<CDocuments, TTaskView>> m_projectDocsObserver;
   std::unique_ptr<CObserverHelper<CPhaseDocuments, TTaskView>> m_toolDocsObserver;
   std::unique_ptr<CObserverHelper<CPhases, TTaskView>> m_phasesObserver;
-  std::unique_ptr<CTask> m_inputTask;  // backs the input row; never in the collection
-  GridColumnMap m_columnNames;         // custom column -> field key
-  GridColumnMap m_columnDefinitions;   // custom column -> the field's definition text
+  std::unique_ptr<CBitmapPageProducer> m_pageProducer;  // the pages of the last print layout
+  std::unique_ptr<CTaskSaveAs> m_saveAs;                // the view model's resolver
+  std::unique_ptr<CTaskTaskPane> m_tasksPane;
+  std::unique_ptr<CTaskSummaryTaskPane> m_summaryPane;
+  ITaskPane* m_rememberedPane = nullptr;  // not owned; the pane on show at the last deactivation
+  std::unique_ptr<CTask> m_inputTask;     // backs the input row; never in the collection
+  GridColumnMap m_columnNames;            // custom column -> field key
+  GridColumnMap m_columnDefinitions;      // custom column -> the field's definition text
   std::set<std::u16string> m_definitions;
   std::unique_ptr<CTaskGridUndoRedo> m_pendingCatalog;  // the field-change step's, until End or Cancel
   std::vector<std::unique_ptr<CTaskGridUndoRedo>> m_pendingTasks;
@@ -285,8 +365,10 @@ class TTaskView : public TBaseView {
   int m_filter = tfAll;
   int m_sortColumn = tcID;
   int m_headerColumn = 0;
-  int m_linkRow = -1;  // the row whose Tool cell was clicked last
+  int m_linkRow = -1;       // the row whose Tool cell was clicked last
+  int m_compareColumn = 0;  // the sorted column the grid's comparisons last found
   bool m_columnSync = false;
+  bool m_panesShown = false;  // the panes were put on show at an earlier activation
   bool m_fieldChange = false;
 };
 

@@ -68,6 +68,13 @@ TEST_F(TaskClipboardTest, CopyWritesTheTasksUnderPackageInRowOrderAndAsText) {
   EXPECT_EQ(std::system(("python3 " + scriptPath + " " + path).c_str()), 0);
   const std::u16string plain = Clipboard().AsText();
   EXPECT_NE(plain.find(u"Measure the baseline"), std::u16string::npos);
+  EXPECT_NE(plain.find(u"Tool Link"), std::u16string::npos) << "the text-only page names its picture columns";
+  EXPECT_TRUE(Clipboard().HasFormat(CF_BITMAP));
+  const auto html = Clipboard().GetBuffer(RegisterClipboardFormat(u"HTML Format"));
+  ASSERT_TRUE(html.has_value());
+  const std::string htmlText(html->begin(), html->end());
+  EXPECT_NE(htmlText.find("Charter &lt;draft&gt; &amp;"), std::string::npos);
+  EXPECT_EQ(htmlText.find("<draft>"), std::string::npos);
 }
 
 TEST_F(TaskClipboardTest, PasteAddsNewTasksWithNewIdsAsOneUndoStep) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/PropertyMap.h"
+#include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
 #include "groundwork/DateUtil.h"
@@ -62,6 +65,14 @@ struct TaskViewFixture : ::testing::Test {
     view->InitView();
     view->Show();
     return view;
+  }
+  // The project's custom task category, made empty.
+  CCustomCatalogItem* MakeCustom() {
+    auto* custom = new CCustomCatalogItem();
+    custom->SetItemFlag(IF_TYPE, u"task");
+    custom->SetItemFlag(IF_UINAME, u"Task");
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+    return custom;
   }
   vcl::TNextGrid& Grid() { return *view->Grid(); }
   CTask* RowTask(int row) { return view->RowTask(row); }
