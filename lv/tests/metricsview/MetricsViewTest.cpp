@@ -1,0 +1,348 @@
+// The metrics view over a metric document: display defaults, menus and containers, the
+// metric list, cell commits through the page with undo and redo, rows, columns and
+// clearing, and the chart with its reference lines, milestones, variables and hash.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/document/PropertyMap.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/ViewGuids.h"
+#include "lv/tests/metricsview/MetricsViewFixture.h"
+#include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/WinTypes.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "webtext/dom/DesignerTlb.h"
+#include "webtext/dom/HtmlAttributes.h"
+
+namespace {
+
+using metricstest::MetricXml;
+
+int Count(const std::string& xml, const std::string& path) {
+  groundwork::XmlDocHandle doc(ParseXML(xml.c_str(), -1));
+  std::vector<_xmlNode*> nodes;
+  if (doc) SimpleDoXPath(path.c_str(), doc.get(), nodes);
+  return static_cast<int>(nodes.size());
+}
+
+std::u16string Inner(IHTMLElement* element) {
+  ATL::CComBSTR html;
+  if (element) element->get_innerHTML(&html.m_str);
+  return html.m_str ? std::u16string(html.m_str) : u"";
+}
+
+void Type(IHTMLElement* element, const std::u16string& text) { element->put_innerText(ATL::CComBSTR(text.c_str())); }
+
+// A date as the user's locale writes it in short form.
+std::u16string ShortDate(const char16_t* stored) {
+  double date = 0;
+  std::u16string text;
+  groundwork::ConvertStrToDate(stored, &date, LOCALE_USER_DEFAULT);
+  groundwork::ConvertDateToStr(date, u"ddddd", text, LOCALE_USER_DEFAULT);
+  return text;
+}
+
+TEST_F(MetricsViewTest, DisplayDefaultsAreWrittenOnlyWhereMissing) {
+  Fill(MetricXml(2));
+  CPropertyMap* map = metrics.GetPropertyMap();
+  map->SetValue(metricsview::kGoalKey, u"0");
+  map->SetValue(metricsview::kMilestoneAngleKey, u"45");
+  TMetricsView* view = OpenView();
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kBaselineKey)), u"1");
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kGoalKey)), u"0");
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kStretchGoalKey)), u"1");
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kMilestoneAngleKey)), u"45");
+  EXPECT_FALSE(view->ShowsReferenceLine(TMetricsView::kGoal));
+  EXPECT_TRUE(view->ShowsReferenceLine(TMetricsView::kBaseline));
+  // A key that went missing later reads as its default, and reading writes nothing.
+  map->Remove(metricsview::kGoalKey, /*partial=*/false);
+  view->ReadReferenceLineSettings();
+  EXPECT_TRUE(view->ShowsReferenceLine(TMetricsView::kGoal));
+  EXPECT_FALSE(map->Contains(metricsview::kGoalKey, /*partial=*/false));
+  EXPECT_EQ(metrics.GetName(), u"Y Metrics");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  struct Case {
+    const char16_t* name;
+    vcl::TComponent* expected;
+  };
+  for (const Case& c : {Case{u"VIEW", view->tbiView}, Case{u"view", view->tbiView}, Case{u"Main", view->tbiMain},
+                        Case{u"tools", nullptr}, Case{u"", nullptr}})
+    EXPECT_EQ(view->GetMenuContainer(c.name), c.expected) << platform::ToUtf8(c.name);
+  GUID type{};
+  view->GetViewTypeId(type);
+  EXPECT_EQ(type, CLSID_TMetricsView);
+  EViewToolbarType kind = vtNone;
+  EXPECT_TRUE(view->GetViewToolbar(kind));
+  EXPECT_EQ(kind, vtYMetrics);
+  EXPECT_EQ(view->HelpContext(), TMetricsView::kHelpContext);
+  // The reference items are captioned with the reference rows' names.
+  EXPECT_EQ(view->miViewStandardGoal->Caption(), u"Goal");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheMetricListSelectsTheLastMarkedMetricAndSelectingByNameSwitches) {
+  std::string xml = MetricXml(2);
+  xml.replace(xml.find("selected='false' name='Yield'"), 29, "selected='true' name=\"Yield, O'Neil\"");
+  Fill(xml);
+  TMetricsView* view = OpenView();
+  CEventHandler& router = CEventHandler::Instance();
+  view->UpdateMetricList();
+  EXPECT_EQ(router.GetValue(TMetricsView::kMetricList), 1);
+  EXPECT_EQ(router.GetItems(TMetricsView::kMetricList), u"DPMO,\"Yield, O'Neil\"");
+  router.SetText(TMetricsView::kMetricList, u"DPMO");
+  view->OnSelectedMetricClick();
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@selected='true']/@id"), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A'][@selected='true']"), 1);
+  router.SetText(TMetricsView::kMetricList, u"Yield, O'Neil");
+  view->OnSelectedMetricClick();
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='B'][@selected='true']"), 1);
+  EXPECT_EQ(Section(view, u"TableTitle"), u"Yield, O'Neil");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, CellsCommitToTheXmlAndUndoRedoSwapWholeStates) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  struct Case {
+    const char16_t* id;
+    std::u16string typed;
+    const char* check;
+  };
+  for (const Case& c : {Case{u"M2|V1", u"99", "//measurement[@id='M2']/item[@id='V1'][@value='99']"},
+                        Case{u"date|M3", ShortDate(u"2011-03-04"), "//measurement[@id='M3'][@date='2011-03-04']"},
+                        Case{u"date|M1", u"", "//measurement[@id='M1'][@date='']"},
+                        Case{u"variable|V2", u"Lead time", "//variable[@id='V2'][@name='Lead time']"},
+                        Case{u"name|S1", u"Start", "//metric[@id='B']/measurement[1][@name='Start']"}}) {
+    auto element = ById(view, c.id);
+    ASSERT_TRUE(element) << platform::ToUtf8(c.id);
+    Type(element.get(), c.typed);
+    EXPECT_TRUE(view->ValidateCell(element.get())) << platform::ToUtf8(c.id);
+    EXPECT_TRUE(view->CommitCell(element.get())) << platform::ToUtf8(c.id);
+    EXPECT_EQ(Count(Stored(), c.check), 1) << c.check << "\n" << Stored();
+  }
+  const std::string edited = Stored();
+  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_EQ(Stored(), original);
+  EXPECT_FALSE(view->CanUndo());
+  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(TMetricsView::kRedo);
+  EXPECT_EQ(Stored(), edited);
+  delete view;
+}
+
+TEST_F(MetricsViewTest, RefusedCellsStoreNothing) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  auto date = ById(view, u"date|M1");
+  Type(date.get(), u"not a date");
+  EXPECT_FALSE(view->ValidateCell(date.get()));
+  auto value = ById(view, u"M1|V1");
+  Type(value.get(), u"abc");
+  EXPECT_FALSE(view->ValidateCell(value.get()));
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(vcl::mrOk, shown);
+  auto variable = ById(view, u"variable|V1");
+  Type(variable.get(), u"  ");
+  EXPECT_FALSE(view->CommitCell(variable.get()));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(u"Cannot have blank variable name."), std::u16string::npos);
+  EXPECT_EQ(Section(view, u"variable|V1"), u"Defects");
+  EXPECT_EQ(Stored(), original);
+  EXPECT_FALSE(view->CanUndo());
+  delete view;
+}
+
+TEST_F(MetricsViewTest, RowsColumnsAndClearingAreUndoable) {
+  Fill(MetricXml(5));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
+  view->AddRows(2, 3, TMetricsView::EPlace::kBefore);
+  EXPECT_EQ(Count(Stored(), dynamic), 8);
+  EXPECT_EQ(Count(Stored(), dynamic + "[position()>=2 and position()<=4][@date='']"), 3);
+  EXPECT_TRUE(ById(view, u"date|M2"));
+  view->DeleteRow(1);
+  EXPECT_EQ(Count(Stored(), dynamic), 7);
+  view->AddColumns(1, 2, TMetricsView::EPlace::kAfter);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/variable"), 4);
+  groundwork::XmlDocHandle doc(ParseXML(Stored().c_str(), -1));
+  std::vector<_xmlNode*> variables;
+  SimpleDoXPath("/metrics/metric[@id='A']/variable", doc.get(), variables);
+  for (int i : {1, 2})
+    EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(
+                  metricsview::VariableDisplayKey(GetNodeAttrib(variables[static_cast<size_t>(i)], "id")).c_str())),
+              u"1");
+  view->OnClearMeasurementsClick();
+  EXPECT_EQ(Count(Stored(), dynamic), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']//item[@value!='']"), 0);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/variable[@name='Defects']"), 1);
+  for (int i = 0; i < 4; ++i) view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_EQ(Stored(), original);
+  delete view;
+}
+
+bool Has(const std::u16string& text, const char16_t* part) { return text.find(part) != std::u16string::npos; }
+
+TEST_F(MetricsViewTest, TheChartFollowsReferenceLinesMilestonesAndVariables) {
+  Fill(MetricXml(10));
+  TMetricsView* view = OpenView();
+  std::u16string chart = Chart(view);
+  EXPECT_TRUE(Has(chart, u"Kick-off")) << platform::ToUtf8(chart.substr(0, 400));
+  EXPECT_FALSE(Has(chart, u"Hidden"));
+  EXPECT_TRUE(Has(chart, u"Stretch Goal"));
+  EXPECT_TRUE(Has(chart, u"Defects"));
+  // The empty variable had no key: it got one and is a series once.
+  EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::VariableDisplayKey("V2").c_str())), u"1");
+  EXPECT_TRUE(Has(chart, u"Cycle time"));
+  view->UpdateGraph();
+  EXPECT_FALSE(Has(Chart(view), u"Cycle time"));
+
+  view->OnViewDisplaySettingsClick(view->miViewStandardStretchGoal);
+  EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::kStretchGoalKey)), u"0");
+  chart = Chart(view);
+  EXPECT_FALSE(Has(chart, u"Stretch Goal"));
+  EXPECT_TRUE(Has(chart, u"Kick-off"));
+
+  // Clear All, then one variable again by its position.
+  vcl::TMenuItem* clearAll = view->miVariables->Items(view->miVariables->Count() - 1);
+  view->OnVariableItemClick(clearAll);
+  EXPECT_FALSE(view->miVariables->Items(0)->Checked());
+  EXPECT_FALSE(Has(Chart(view), u"Defects"));
+  view->OnVariableItemClick(view->miVariables->Items(0));
+  EXPECT_TRUE(Has(Chart(view), u"Defects"));
+  delete view;
+}
+
+TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
+  Fill(MetricXml(4));
+  TMetricsView* view = OpenView();
+  auto graph = ById(view, u"MetricGraph");
+  const std::u16string hash = GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash");
+  EXPECT_EQ(hash.size(), 32u);
+  graph->put_innerHTML(ATL::CComBSTR(u"<b>kept</b>"));
+  view->UpdateGraph();
+  EXPECT_EQ(Chart(view), u"<b>kept</b>");
+  auto value = ById(view, u"M2|V1");
+  Type(value.get(), u"55");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  EXPECT_NE(Chart(view), u"<b>kept</b>");
+  EXPECT_NE(GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash"), hash);
+  delete view;
+}
+
+// The browser menu by what lies under the mouse: a cell offers the table selections, the
+// chart offers Graph and the chart window, elsewhere Select All; nothing selected copies the
+// whole page.
+TEST_F(MetricsViewTest, ThePopupFollowsWhatLiesUnderTheMouse) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  view->UpdateViewPopup(ById(view, u"M1|V1").get());
+  EXPECT_TRUE(view->miSelect->Visible());
+  for (vcl::TMenuItem* item : {view->miSelectTable, view->miSelectRow, view->miSelectColumn, view->miSelectCell})
+    EXPECT_TRUE(item->Visible()) << platform::ToUtf8(item->Name());
+  EXPECT_FALSE(view->miSelectGraph->Visible());
+  EXPECT_FALSE(view->miSelectAllRoot->Visible());
+  EXPECT_FALSE(view->miOpenChartInWindow->Visible());
+  EXPECT_NE(view->ContextCell(), nullptr);
+  EXPECT_EQ(view->miStandardGoal->Caption(), u"Goal");
+
+  view->UpdateViewPopup(ById(view, u"MetricGraph").get());
+  EXPECT_TRUE(view->miSelect->Visible());
+  EXPECT_TRUE(view->miSelectGraph->Visible());
+  EXPECT_FALSE(view->miSelectTable->Visible());
+  EXPECT_TRUE(view->miOpenChartInWindow->Visible());
+  EXPECT_TRUE(view->miOpenChartInWindow->Enabled());
+
+  view->UpdateViewPopup(nullptr);
+  EXPECT_FALSE(view->miSelect->Visible());
+  EXPECT_EQ(view->ContextCell(), nullptr);
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Y Metrics");
+  EXPECT_TRUE(view->miCopy->Enabled());
+  for (vcl::TMenuItem* item : {view->miMetrics, view->miMilestones, view->miAddRow, view->miAddCol})
+    EXPECT_TRUE(item->Visible() && item->Enabled()) << platform::ToUtf8(item->Name());
+  delete view;
+}
+
+// The handle menus add before or after the clicked measurement or variable; deleting is
+// offered only while one would be left.
+TEST_F(MetricsViewTest, HandleMenusAddAndDeleteRowsAndColumns) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
+  auto table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableRow", u"miAddRowBefore");
+  view->OnTablePainterClick(5, 5, table.get(), tpeRowIconClick, 2, false);
+  EXPECT_EQ(Count(Stored(), dynamic), 4);
+  EXPECT_EQ(Count(Stored(), dynamic + "[2][@date='']"), 1);
+  EXPECT_EQ(Count(Stored(), dynamic + "[3][@id='M2']"), 1);
+  EXPECT_TRUE(view->miDeleteRow->Enabled());
+
+  table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableRow", u"miDeleteRow");
+  view->OnTablePainterClick(5, 5, table.get(), tpeRowIconClick, 4, false);
+  EXPECT_EQ(Count(Stored(), dynamic), 3);
+  EXPECT_EQ(Count(Stored(), dynamic + "[@id='M3']"), 0);
+
+  table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableCol", u"miAddColumnAfter");
+  view->OnTablePainterClick(5, 5, table.get(), tpeColIconClick, 1, false);
+  const std::string variables = "/metrics/metric[@id='A']/variable";
+  EXPECT_EQ(Count(Stored(), variables), 3);
+  EXPECT_EQ(Count(Stored(), variables + "[2][@name='New Variable']"), 1);
+  EXPECT_EQ(Count(Stored(), dynamic + "[1]/item"), 3);
+
+  // The browser menu's items add after the last measurement and the last variable.
+  view->OnClickAddRow();
+  EXPECT_EQ(Count(Stored(), dynamic + "[last()][@date='']"), 1);
+  EXPECT_EQ(Count(Stored(), dynamic), 4);
+  view->AddColumnAtEnd();
+  EXPECT_EQ(Count(Stored(), variables + "[4][@name='New Variable']"), 1);
+  EXPECT_EQ(Count(Stored(), variables + "[1][@name='Defects']"), 1);
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheOnlyMeasurementAndTheOnlyVariableAreNotOfferedForDeletion) {
+  Fill(MetricXml(1));
+  TMetricsView* view = OpenView();
+  // Remove the second variable first: one variable left.
+  view->DeleteColumn(2);
+  auto table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableRow", u"");
+  view->OnTablePainterClick(5, 5, table.get(), tpeRowIconClick, 1, false);
+  EXPECT_FALSE(view->miDeleteRow->Enabled());
+  vcltest::ExpectPopup(u"pmTableCol", u"");
+  view->OnTablePainterClick(5, 5, table.get(), tpeColIconClick, 1, false);
+  EXPECT_FALSE(view->miDeleteColumn->Enabled());
+  // The keyboard's delete on the only row leaves the XML as it is.
+  view->DeleteRow(table.get(), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/measurement[@type='dynamic']"), 1);
+  // The keyboard's insert adds below the row.
+  view->AddRow(ById(view, TMetricsView::kMetricTableId).get(), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/measurement[@type='dynamic']"), 2);
+  delete view;
+}
+
+TEST_F(MetricsViewTest, PictureOfTenMeasurements) {
+  Fill(MetricXml(10));
+  TMetricsView* view = OpenView();
+  const std::string file = vcltest::SaveScreenshot(*view, "metrics_view.png");
+  EXPECT_FALSE(file.empty());
+  delete view;
+}
+
+}  // namespace
