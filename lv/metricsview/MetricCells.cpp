@@ -128,7 +128,8 @@ std::string MetricIdByName(_xmlDoc* doc, const std::string& name) {
 }
 
 void SelectMetricById(_xmlDoc* doc, const std::string& id) {
-  if (_xmlNode* selected = Node(doc, metricxml::kSelectedMetric)) SetNodeAttrib(selected, "selected", "false");
+  // Every metric marked selected is unmarked: a file may mark more than one.
+  for (_xmlNode* selected : Nodes(doc, metricxml::kSelectedMetric)) SetNodeAttrib(selected, "selected", "false");
   if (_xmlNode* chosen = Node(doc, metricxml::MetricById(id))) SetNodeAttrib(chosen, "selected", "true");
 }
 

@@ -4,6 +4,7 @@
 #include "core/charts/ScatterplotProxy.h"
 #include "core/charts/VMLHelper.h"
 #include "core/document/PropertyMap.h"
+#include "core/metrics/MetricChartLines.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/metrics/MetricXml.h"
 #include "core/metrics/MetricsDataSrc.h"
@@ -64,23 +65,6 @@ void SetUpChart(CScatterplotProxy& chart, const std::string& metricName, int lab
   chart.SetXAxisLabel(groundwork::ToUtf8(LoadLvString(IDS_METRICS_DATE_AXIS)).c_str());
   const std::u16string title = groundwork::FromUtf8(metricName) + LoadLvString(IDS_METRICS_TITLE_FOR) + ProjectName();
   chart.SetTitle(groundwork::ToUtf8(title).c_str());
-}
-
-void AddMilestoneLines(CScatterplotProxy& chart, _xmlDoc* doc) {
-  std::vector<_xmlNode*> milestones;
-  SimpleDoXPath(metricxml::kMilestones, doc, milestones);
-  for (_xmlNode* milestone : milestones) {
-    if (GetNodeAttrib(milestone, "display") != "true") continue;
-    const std::string date = GetNodeAttrib(milestone, "date");
-    double when = 0;
-    if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(date).c_str(), &when, LOCALE_USER_DEFAULT) || when == 0)
-      continue;
-    CScatterplotProxy::CRefLineData line;
-    line.value = date;
-    line.label = GetNodeAttrib(milestone, "name");
-    line.color = "black";
-    chart.AddRefLine(CScatterplotProxy::rldX, line);
-  }
 }
 
 void ClearBrowserSelection(IHTMLDocument2* document) {

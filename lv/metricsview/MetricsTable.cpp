@@ -255,20 +255,26 @@ int TMetricsView::OnTablePainterClick(int x, int y, IDispatch* element, ETablePa
   return 0;
 }
 
-void TMetricsView::OnAddRow(TObject* sender) {
+// Tag 0 adds one before, 1 one after; 2 asks how many (at most 50) and where.
+bool TMetricsView::AskLineCount(int mode, TObject* sender, int& count, EPlace& place) {
   auto* component = dynamic_cast<TComponent*>(sender);
-  if (!m_currentTable || !component) return;
+  if (!component) return false;
+  count = 1;
+  place = component->Tag() == 0 ? EPlace::kBefore : EPlace::kAfter;
+  if (component->Tag() != 2) return true;
+  auto* dialog = New<TAddMutipleRowsOrColsDialog>(this);
+  dialog->Initialize(mode, 50, nullptr);
+  const bool confirmed = dialog->ShowModal() == mrOk;
+  count = dialog->GetCount();
+  place = dialog->IsBefore() ? EPlace::kBefore : EPlace::kAfter;
+  delete dialog;
+  return confirmed;
+}
+
+void TMetricsView::OnAddRow(TObject* sender) {
   int count = 1;
-  EPlace place = component->Tag() == 0 ? EPlace::kBefore : EPlace::kAfter;
-  if (component->Tag() == 2) {
-    auto* dialog = New<TAddMutipleRowsOrColsDialog>(this);
-    dialog->Initialize(TAddMutipleRowsOrColsDialog::kRows, 50, nullptr);
-    const bool confirmed = dialog->ShowModal() == mrOk;
-    count = dialog->GetCount();
-    place = dialog->IsBefore() ? EPlace::kBefore : EPlace::kAfter;
-    delete dialog;
-    if (!confirmed) return;
-  }
+  EPlace place = EPlace::kAfter;
+  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kRows, sender, count, place)) return;
   AddRows(m_clickedPosition, count, place);
   FocusFirstControlOfRow(m_clickedPosition + (place == EPlace::kBefore ? 3 : 4));
 }
@@ -282,19 +288,9 @@ void TMetricsView::OnDeleteRow() {
 }
 
 void TMetricsView::OnAddColumn(TObject* sender) {
-  auto* component = dynamic_cast<TComponent*>(sender);
-  if (!m_currentTable || !component) return;
   int count = 1;
-  EPlace place = component->Tag() == 0 ? EPlace::kBefore : EPlace::kAfter;
-  if (component->Tag() == 2) {
-    auto* dialog = New<TAddMutipleRowsOrColsDialog>(this);
-    dialog->Initialize(TAddMutipleRowsOrColsDialog::kColumns, 50, nullptr);
-    const bool confirmed = dialog->ShowModal() == mrOk;
-    count = dialog->GetCount();
-    place = dialog->IsBefore() ? EPlace::kBefore : EPlace::kAfter;
-    delete dialog;
-    if (!confirmed) return;
-  }
+  EPlace place = EPlace::kAfter;
+  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place)) return;
   AddColumns(m_clickedPosition, count, place);
   // The header cell of the first new column: the variable's cell follows the row's label.
   auto table = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);

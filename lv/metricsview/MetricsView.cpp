@@ -25,6 +25,7 @@
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlStreams.h"
 
 using namespace vcl;
 
@@ -260,6 +261,7 @@ void TMetricsView::OnInitialize() {
     m_observedProject = project;
     project->CSubject<CDocument>::Attach(m_projectObserver.get());
   }
+  NavigateAndWait(wbBrowser, u"about:blank", nullptr);
   LoadPage();
   ReadReferenceLineSettings();
   UpdateVariablesMenu();

@@ -264,6 +264,7 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // rebuilt table.
   void WireControls(IHTMLElement* root);
   platform::ComPtr<IHTMLTable> RebuildTable(IHTMLElement* table);
+  bool AskLineCount(int mode, vcl::TObject* sender, int& count, EPlace& place);
   void FocusFirstControlOfRow(int tableRow);
   void FocusRowControl(IDispatch* table, int tableRow, bool last);
   void PasteCells();

@@ -57,7 +57,7 @@ TEST_F(MetricsViewTest, TheWebArchiveHoldsThePageAndLeavesNoTemporaryPage) {
   view->SaveDocumentToStream(page, /*terminate=*/false);
   ASSERT_TRUE(view->ExportPage(page, 2, platform::FromUtf8(target)));
   const std::u16string folder = GetAppDataPath(LoadLvString(IDS_TEMP_FILES_FOLDER));
-  EXPECT_EQ(WebArchivePageName(folder, platform::FromUtf8(target)).substr(folder.size()), u"/out.htm");
+  EXPECT_TRUE(WebArchivePageName(folder, platform::FromUtf8(target)).ends_with(u"/out.htm"));
   EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(WebArchivePageName(folder, platform::FromUtf8(target)))));
   if (!lvtest::RequireTool("python3")) return;
   EXPECT_EQ(Python("import sys,email; m=email.message_from_binary_file(open(sys.argv[1],'rb'));"

@@ -7,10 +7,10 @@
 
 #include "core/document/DataStorage.h"
 #include "core/metrics/MetricDocument.h"
-#include "core/tests/metrics/MetricTestFiles.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "platform/base/ComBSTR.h"
+#include "testkit/TestFiles.h"
 
 namespace metricstest {
 
@@ -48,7 +48,12 @@ inline std::string MetricXml(int n, const std::string& firstId = "M1") {
 
 class MetricsViewTest : public HtmlViewTest {
  protected:
-  void Fill(const std::string& xml) { lvtest::FillMetricDocument(metrics, lvtest::MetricData("Metrics.xsl"), xml); }
+  // The stylesheet a new project's metric document carries, and the metric XML.
+  void Fill(const std::string& xml) {
+    const std::string stylesheet = lvtest::ReadAll(std::string(LV_SOURCE_DIR) + "resources/1033/Internals/Metrics.xsl");
+    metrics.GetMetricsXSLT()->SetUTF8(stylesheet.c_str());
+    metrics.GetMetricsXML()->SetUTF8(xml.c_str());
+  }
   TMetricsView* OpenView() {
     auto* view = static_cast<TMetricsView*>(CreateMetricsView(vcl::Application, nullptr, &metrics));
     view->SetBounds(0, 0, 1000, 900);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/document/PropertyMap.h"
@@ -17,6 +18,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "webtext/dom/DesignerTlb.h"
@@ -67,7 +69,7 @@ TEST_F(MetricsViewTest, DisplayDefaultsAreWrittenOnlyWhereMissing) {
   view->ReadReferenceLineSettings();
   EXPECT_TRUE(view->ShowsReferenceLine(TMetricsView::kGoal));
   EXPECT_FALSE(map->Contains(metricsview::kGoalKey, /*partial=*/false));
-  EXPECT_EQ(metrics.GetName(), u"Y Metrics");
+  EXPECT_EQ(std::u16string(metrics.GetName()), u"Y Metrics");
   delete view;
 }
 
@@ -97,8 +99,11 @@ TEST_F(MetricsViewTest, TheMetricListSelectsTheLastMarkedMetricAndSelectingByNam
   std::string xml = MetricXml(2);
   xml.replace(xml.find("selected='false' name='Yield'"), 29, "selected='true' name=\"Yield, O'Neil\"");
   Fill(xml);
-  TMetricsView* view = OpenView();
+  // The toolbar's metric list, as the main window registers it.
+  auto list = std::make_unique<vcl::TAction>(nullptr);
   CEventHandler& router = CEventHandler::Instance();
+  router.AddItem(TMetricsView::kMetricList, list.get(), 0);
+  TMetricsView* view = OpenView();
   view->UpdateMetricList();
   EXPECT_EQ(router.GetValue(TMetricsView::kMetricList), 1);
   EXPECT_EQ(router.GetItems(TMetricsView::kMetricList), u"DPMO,\"Yield, O'Neil\"");
@@ -205,9 +210,14 @@ TEST_F(MetricsViewTest, TheChartFollowsReferenceLinesMilestonesAndVariables) {
   EXPECT_FALSE(Has(chart, u"Hidden"));
   EXPECT_TRUE(Has(chart, u"Stretch Goal"));
   EXPECT_TRUE(Has(chart, u"Defects"));
-  // The empty variable had no key: it got one and is a series once.
+  // The empty variable has a key from the first redraw: without a value it is not drawn.
   EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::VariableDisplayKey("V2").c_str())), u"1");
-  EXPECT_TRUE(Has(chart, u"Cycle time"));
+  EXPECT_FALSE(Has(chart, u"Cycle time"));
+  // A variable without a key is a series at the next redraw, once, and gets its key.
+  metrics.GetPropertyMap()->Remove(metricsview::VariableDisplayKey("V2").c_str(), /*partial=*/false);
+  view->UpdateGraph();
+  EXPECT_TRUE(Has(Chart(view), u"Cycle time"));
+  EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::VariableDisplayKey("V2").c_str())), u"1");
   view->UpdateGraph();
   EXPECT_FALSE(Has(Chart(view), u"Cycle time"));
 
@@ -227,6 +237,18 @@ TEST_F(MetricsViewTest, TheChartFollowsReferenceLinesMilestonesAndVariables) {
   delete view;
 }
 
+// Ids come from the file: a reference row whose id holds quotes still finds its values.
+TEST_F(MetricsViewTest, AReferenceRowWithQuotesInItsIdStillDrawsItsLine) {
+  std::string xml = MetricXml(3);
+  xml.replace(xml.find("id='S3'"), 7, "id=\"S'3&quot;\"");
+  Fill(xml);
+  TMetricsView* view = OpenView();
+  EXPECT_TRUE(Has(Chart(view), u"Stretch Goal"));
+  view->OnViewDisplaySettingsClick(view->miViewStandardStretchGoal);
+  EXPECT_FALSE(Has(Chart(view), u"Stretch Goal"));
+  delete view;
+}
+
 TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
   Fill(MetricXml(4));
   TMetricsView* view = OpenView();
@@ -234,13 +256,14 @@ TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
   const std::u16string hash = GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash");
   EXPECT_EQ(hash.size(), 32u);
   graph->put_innerHTML(ATL::CComBSTR(u"<b>kept</b>"));
+  const std::u16string kept = Chart(view);
   view->UpdateGraph();
-  EXPECT_EQ(Chart(view), u"<b>kept</b>");
+  EXPECT_EQ(Chart(view), kept);
   auto value = ById(view, u"M2|V1");
   Type(value.get(), u"55");
   ASSERT_TRUE(view->CommitCell(value.get()));
   view->UpdateGraph();
-  EXPECT_NE(Chart(view), u"<b>kept</b>");
+  EXPECT_NE(Chart(view), kept);
   EXPECT_NE(GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash"), hash);
   delete view;
 }
