@@ -63,7 +63,10 @@ void SetUpChart(CScatterplotProxy& chart, const std::string& metricName, int lab
   chart.SetPlotDateOnX(true);
   chart.SetYAxisLabel(metricName.c_str());
   chart.SetXAxisLabel(groundwork::ToUtf8(LoadLvString(IDS_METRICS_DATE_AXIS)).c_str());
-  const std::u16string title = groundwork::FromUtf8(metricName) + LoadLvString(IDS_METRICS_TITLE_FOR) + ProjectName();
+  // Without a project name the title is the metric's name alone, not "<name> for ".
+  const std::u16string project = ProjectName();
+  std::u16string title = groundwork::FromUtf8(metricName);
+  if (!project.empty()) title += LoadLvString(IDS_METRICS_TITLE_FOR) + project;
   chart.SetTitle(groundwork::ToUtf8(title).c_str());
 }
 
@@ -154,9 +157,10 @@ void TMetricsView::UpdateChartWindow(IHTMLElement* graph) {
   if (!graph) return;
   ATL::CComBSTR id, outer;
   graph->get_id(&id.m_str);
-  graph->get_outerHTML(&outer.m_str);
   const std::u16string key = webtext::BstrText(id);
+  // The chart's markup is read only when a window shows it.
   if (!m_chartWindows.HasViewer(key)) return;
+  graph->get_outerHTML(&outer.m_str);
   if (IHTMLDocument3* page = m_chartWindows.GetViewerPage(key); page && outer.m_str) {
     platform::ComPtr<IHTMLElement> shown;
     page->getElementById(id, ComOut(shown));

@@ -265,6 +265,17 @@ TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
   view->UpdateGraph();
   EXPECT_NE(Chart(view), kept);
   EXPECT_NE(GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash"), hash);
+  // The same value committed again stores nothing and leaves the chart as it is.
+  const std::string stored = Stored();
+  graph->put_innerHTML(ATL::CComBSTR(u"<i>again</i>"));
+  const std::u16string again = Chart(view);
+  Type(value.get(), u"55");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(Chart(view), again);
+  view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_FALSE(view->CanUndo());
   delete view;
 }
 
