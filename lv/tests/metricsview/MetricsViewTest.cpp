@@ -13,6 +13,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/formdialogs/AddMultipleRowsOrColsDialog.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/viewbase/EventHandler.h"
@@ -347,6 +348,25 @@ TEST_F(MetricsViewTest, HandleMenusAddAndDeleteRowsAndColumns) {
   view->AddColumnAtEnd();
   EXPECT_EQ(Count(Stored(), variables + "[4][@name='New Variable']"), 1);
   EXPECT_EQ(Count(Stored(), variables + "[1][@name='Defects']"), 1);
+  delete view;
+}
+
+// "Multiple..." asks how many and where.
+TEST_F(MetricsViewTest, SeveralRowsAboveAMeasurementTakeItsPlace) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
+  vcltest::ExpectModal(u"TAddMutipleRowsOrColsDialog", [](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TAddMutipleRowsOrColsDialog&>(form);
+    dialog.seNumberOf->SetText(u"3");
+    dialog.rbBefore->SetChecked(true);
+    dialog.SetModalResult(vcl::mrOk);
+  });
+  vcltest::ExpectPopup(u"pmTableRow", u"miAddRowMultiple");
+  view->OnTablePainterClick(5, 5, ById(view, TMetricsView::kMetricTableId).get(), tpeRowIconClick, 2, false);
+  EXPECT_EQ(Count(Stored(), dynamic), 6);
+  EXPECT_EQ(Count(Stored(), dynamic + "[position()>=2 and position()<=4][@date='']"), 3);
+  EXPECT_EQ(Count(Stored(), dynamic + "[5][@id='M2']"), 1);
   delete view;
 }
 
