@@ -226,7 +226,8 @@ void TMetricsView::OnCellBlur() {
 
 void TMetricsView::CollapseSelection() {
   platform::ComPtr<IHTMLElement> active;
-  if (!GetActiveElement(ComOut(active)) || !active) return;
+  GetActiveElement(ComOut(active));
+  if (!active) return;
   platform::ComPtr<IHTMLTxtRange> range;
   CreateTxtRange(active.get(), ComOut(range));
   if (!range) return;

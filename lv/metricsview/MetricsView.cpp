@@ -163,7 +163,8 @@ void TMetricsView::OnEditEvent(TObject* sender) {
   ExecuteEditCommand(sender);
   // The key code of the up arrow: the cell's handlers see an edit, not Enter.
   platform::ComPtr<IHTMLElement> active;
-  if (!GetActiveElement(ComOut(active)) || !active) return;
+  GetActiveElement(ComOut(active));
+  if (!active) return;
   auto document4 = webtext::QueryAs<IHTMLDocument4>(Document().get(), IID_IHTMLDocument4);
   auto element3 = webtext::QueryAs<IHTMLElement3>(active.get(), IID_IHTMLElement3);
   platform::ComPtr<IHTMLEventObj> event;
@@ -353,7 +354,8 @@ bool TMetricsView::OnCanLeave() {
   bool answer = true;
   platform::ComPtr<IHTMLElement> active;
   VARIANT_BOOL editable = VARIANT_FALSE;
-  if (GetActiveElement(ComOut(active)) && active) {
+  GetActiveElement(ComOut(active));
+  if (active) {
     auto element3 = webtext::QueryAs<IHTMLElement3>(active.get(), IID_IHTMLElement3);
     if (element3 && SUCCEEDED(element3->get_isContentEditable(&editable)) && editable)
       answer = ValidateCell(active.get()) && CommitCell(active.get());

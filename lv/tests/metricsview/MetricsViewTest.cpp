@@ -172,6 +172,21 @@ TEST_F(MetricsViewTest, RefusedCellsStoreNothing) {
   delete view;
 }
 
+// Leaving the view commits the cell being edited, and an invalid one keeps the user there.
+TEST_F(MetricsViewTest, LeavingCommitsTheEditedCellOrRefusesAnInvalidOne) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  auto value = ById(view, u"M1|V1");
+  webtext::QueryAs<IHTMLElement2>(value.get(), IID_IHTMLElement2)->focus();
+  Type(value.get(), u"abc");
+  EXPECT_FALSE(view->OnCanLeave());
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='10']"), 1);
+  Type(value.get(), u"42");
+  EXPECT_TRUE(view->OnCanLeave());
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='42']"), 1);
+  delete view;
+}
+
 TEST_F(MetricsViewTest, RowsColumnsAndClearingAreUndoable) {
   Fill(MetricXml(5));
   TMetricsView* view = OpenView();
@@ -351,8 +366,8 @@ TEST_F(MetricsViewTest, HandleMenusAddAndDeleteRowsAndColumns) {
   delete view;
 }
 
-// "Multiple..." asks how many and where.
-TEST_F(MetricsViewTest, SeveralRowsAboveAMeasurementTakeItsPlace) {
+// "Multiple..." asks how many and where; the caret goes to the first new row's date.
+TEST_F(MetricsViewTest, SeveralRowsAboveAMeasurementTakeItsPlaceWithTheCaretOnTheFirst) {
   Fill(MetricXml(3));
   TMetricsView* view = OpenView();
   const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
@@ -367,6 +382,16 @@ TEST_F(MetricsViewTest, SeveralRowsAboveAMeasurementTakeItsPlace) {
   EXPECT_EQ(Count(Stored(), dynamic), 6);
   EXPECT_EQ(Count(Stored(), dynamic + "[position()>=2 and position()<=4][@date='']"), 3);
   EXPECT_EQ(Count(Stored(), dynamic + "[5][@id='M2']"), 1);
+  // The caret is in the first new row's date.
+  groundwork::XmlDocHandle doc(ParseXML(Stored().c_str(), -1));
+  _xmlNode* first = SimpleDoXPath((dynamic + "[2]").c_str(), doc.get());
+  ASSERT_TRUE(first);
+  platform::ComPtr<IHTMLElement> active;
+  view->GetActiveElement(ComOut(active));
+  ASSERT_TRUE(active);
+  ATL::CComBSTR id;
+  active->get_id(&id.m_str);
+  EXPECT_EQ(platform::ToUtf8(id.m_str ? std::u16string(id.m_str) : u""), "date|" + GetNodeAttrib(first, "id"));
   delete view;
 }
 
