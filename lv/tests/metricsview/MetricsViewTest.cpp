@@ -19,9 +19,11 @@
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
+#include "platform/html/browser/EditController.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
 
@@ -184,6 +186,24 @@ TEST_F(MetricsViewTest, LeavingCommitsTheEditedCellOrRefusesAnInvalidOne) {
   Type(value.get(), u"42");
   EXPECT_TRUE(view->OnCanLeave());
   EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='42']"), 1);
+  delete view;
+}
+
+// Enter in a page control commits it, also after a table rebuild.
+TEST_F(MetricsViewTest, EnterInAControlCommitsIt) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  auto enter = [&](const char16_t* id, const char16_t* text) {
+    webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2)->focus();
+    Type(ById(view, id).get(), text);
+    view->wbBrowser->Browser().Input().PressKey(13);
+  };
+  enter(u"M1|V1", u"31");
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='31']"), 1);
+  view->OnClickAddRow();
+  enter(u"variable|V2", u"Lead time");
+  EXPECT_EQ(Count(Stored(), "//variable[@id='V2'][@name='Lead time']"), 1);
+  EXPECT_EQ(view->miVariables->Items(1)->Caption(), u"Lead time");
   delete view;
 }
 
