@@ -436,6 +436,41 @@ TEST_F(MetricsViewTest, TheOnlyMeasurementAndTheOnlyVariableAreNotOfferedForDele
   delete view;
 }
 
+// The chart opens in a window of its own once; the window follows the chart's changes and
+// the view's deactivation.
+TEST_F(MetricsViewTest, TheChartWindowOpensOnceAndFollowsTheChart) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  view->UpdateViewPopup(ById(view, u"MetricGraph").get());
+  view->OnOpenChartInWindowClick();
+  vcl::Application->ProcessMessages();
+  TGraphViewer* viewer = view->ChartWindows().GetViewer(u"MetricGraph");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->Visible());
+  // Without a remembered chart nothing opens; on the chart again the same window comes.
+  view->OnOpenChartInWindowClick();
+  view->UpdateViewPopup(ById(view, u"MetricGraph").get());
+  view->OnOpenChartInWindowClick();
+  EXPECT_EQ(view->ChartWindows().GetViewer(u"MetricGraph"), viewer);
+
+  auto value = ById(view, u"M2|V1");
+  Type(value.get(), u"77");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  IHTMLDocument3* page = viewer->Page();
+  ASSERT_NE(page, nullptr);
+  platform::ComPtr<IHTMLElement> shown;
+  page->getElementById(ATL::CComBSTR(u"MetricGraph"), ComOut(shown));
+  ASSERT_TRUE(shown);
+  ATL::CComBSTR html;
+  shown->get_innerHTML(&html.m_str);
+  EXPECT_TRUE(Has(html.m_str ? std::u16string(html.m_str) : u"", u"77"));
+
+  view->OnDeactivate();
+  EXPECT_FALSE(viewer->Visible());
+  delete view;
+}
+
 TEST_F(MetricsViewTest, PictureOfTenMeasurements) {
   Fill(MetricXml(10));
   TMetricsView* view = OpenView();
