@@ -409,7 +409,9 @@ void TMetricsView::OnSelectTableClick() {
 
 void TMetricsView::Paste() {
   CHtmlEditStatus status;
-  if (auto document = Document()) GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, kStatusClipboard);
+  // Whether the cell takes a table is part of the table group of the status.
+  if (auto document = Document())
+    GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, kStatusClipboard | kStatusTable);
   if (status.canPopulateFromClipboard && ClipboardHoldsTable()) {
     PasteCells();
     return;

@@ -21,11 +21,13 @@
 #include "platform/base/WinTypes.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace {
 
@@ -468,6 +470,36 @@ TEST_F(MetricsViewTest, TheChartWindowOpensOnceAndFollowsTheChart) {
 
   view->OnDeactivate();
   EXPECT_FALSE(viewer->Visible());
+  delete view;
+}
+
+// A table on the clipboard fills the cells from the caret on, as one undo step; a block
+// the metric refuses changes nothing.
+TEST_F(MetricsViewTest, PastingCellsFillsTheMeasurementsFromTheCaret) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  auto caretIn = [&](const char16_t* id) {
+    platform::ComPtr<IHTMLTxtRange> range;
+    CreateTxtRange(ById(view, id).get(), ComOut(range));
+    range->collapse(VARIANT_TRUE);
+    range->select();
+  };
+  vcl::Clipboard().SetAsText(u"21\t22\r\n23\t24");
+  view->RefreshClipboardTable();
+  caretIn(u"M1|V1");
+  view->Paste();
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='21']"), 1) << Stored();
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V2'][@value='22']"), 1);
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M2']/item[@id='V2'][@value='24']"), 1);
+  const std::string pasted = Stored();
+  vcl::Clipboard().SetAsText(u"abc\tx\r\n1\t2");
+  view->RefreshClipboardTable();
+  caretIn(u"M1|V1");
+  view->Paste();
+  EXPECT_EQ(Stored(), pasted);
+  view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_EQ(Stored(), original);
   delete view;
 }
 
