@@ -7,6 +7,7 @@
 #include "core/charts/VMLHelper.h"
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
+#include "core/metrics/MetricChartLines.h"
 #include "core/metrics/MetricXml.h"
 #include "core/metrics/MetricsDataSrc.h"
 #include "groundwork/DateUtil.h"
@@ -154,22 +155,7 @@ std::string CreateMetricChart(const std::string& xml, _xmlDoc* milestones, CProp
     ++shown;
   }
 
-  nodes.clear();
-  if (milestones) SimpleDoXPath(metricxml::kMilestones, milestones, nodes);
-  for (_xmlNode* milestone : nodes) {
-    if (GetNodeAttrib(milestone, "display") != "true") continue;
-    const std::string date = GetNodeAttrib(milestone, "date");
-    double when = 0;
-    if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(date).c_str(), &when, LOCALE_USER_DEFAULT) || when == 0)
-      continue;
-    CScatterplotProxy::CRefLineData line;
-    line.value = date;
-    line.label = GetNodeAttrib(milestone, "name");
-    line.color = "black";
-    line.lineStyle = CVMLHelper::lsSolid;
-    line.type = 0;
-    chart.AddRefLine(CScatterplotProxy::rldX, line);
-  }
+  if (milestones) AddMilestoneLines(chart, milestones);
   return chart.CreateGraph(/*designMode=*/false, nullptr);
 }
 
@@ -258,4 +244,21 @@ std::string CMetricDocument::GetMarkup(unsigned int) {
   }
   const std::string out = GetXML(html.get());
   return marked ? InsertCharts(out, marker, chart) : out;
+}
+
+void AddMilestoneLines(CScatterplotProxy& chart, _xmlDoc* doc) {
+  std::vector<_xmlNode*> nodes;
+  if (doc) SimpleDoXPath(metricxml::kMilestones, doc, nodes);
+  for (_xmlNode* milestone : nodes) {
+    if (GetNodeAttrib(milestone, "display") != "true") continue;
+    const std::string date = GetNodeAttrib(milestone, "date");
+    double when = 0;
+    if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(date).c_str(), &when, LOCALE_USER_DEFAULT) || when == 0)
+      continue;
+    CScatterplotProxy::CRefLineData line;
+    line.value = date;
+    line.label = GetNodeAttrib(milestone, "name");
+    line.color = "black";
+    chart.AddRefLine(CScatterplotProxy::rldX, line);
+  }
 }

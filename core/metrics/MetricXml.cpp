@@ -18,6 +18,14 @@ std::string Cell(const std::string& measurementId, const std::string& variableId
          "]/item[@id=" + SafeXPathString(variableId) + "]";
 }
 
+std::string MeasurementById(const std::string& id) {
+  return std::string(kMeasurements) + "[@id=" + SafeXPathString(id) + "]";
+}
+
+std::string VariableById(const std::string& id) {
+  return std::string(kVariables) + "[@id=" + SafeXPathString(id) + "]";
+}
+
 std::string MetricById(const std::string& id) { return "/metrics/metric[@id=" + SafeXPathString(id) + "]"; }
 
 std::string MilestoneById(const std::string& id) {

@@ -20,6 +20,9 @@ inline constexpr char kMilestones[] = "//metrics/milestone";
 std::string ItemsOfVariable(const std::string& variableId);
 // One cell: the item of a variable in one measurement of the selected metric.
 std::string Cell(const std::string& measurementId, const std::string& variableId);
+// A measurement and a variable of the selected metric, by id.
+std::string MeasurementById(const std::string& id);
+std::string VariableById(const std::string& id);
 std::string MetricById(const std::string& id);
 std::string MilestoneById(const std::string& id);
 // The n-th (from 1) dynamic measurement of the selected metric.

@@ -8,6 +8,7 @@
 #include "lv/formview/FormView.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/metricsview/MetricsView.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/taskview/TaskView.h"
@@ -39,7 +40,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TTaskView, -1, CreateTaskView},
       {CLSID_THomeView, -1, CreateHomeView},
       {CLSID_TProcessView, -1},
-      {CLSID_TMetricsView, -1},
+      {CLSID_TMetricsView, -1, CreateMetricsView},
       {CLSID_TSlideView, tiPresentation},
       {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},
       {CLSID_TProjectView, -1},

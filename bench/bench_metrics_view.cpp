@@ -1,0 +1,149 @@
+// The metrics view's cell commit under load, against an outside baseline.
+// - One committed value cell (ValidateCell, CommitCell and the chart redraw) on a metric of
+//   n measurements of 5 variables, n = 1,000, 2,000 and 4,000, against the scatterplot
+//   model writing the same chart alone from the same metric XML (CScatterplotProxy over a
+//   CMetricsDataSrc): the commit adds one parse of the metric XML, the store and the hash
+//   (aim: at most 1.5 times the chart alone; growth per doubling at most 2.2). The commit's
+//   redraw also hands the new chart markup to the page, whose parse is the engine's.
+// Each iteration commits a value that differs from the stored one, so every commit
+// stores and every redraw writes a new chart.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/HtmlViewBench.h"
+#include "core/charts/GraphProxy.h"
+#include "core/charts/ScatterplotProxy.h"
+#include "core/charts/VMLHelper.h"
+#include "core/document/DataStorage.h"
+#include "core/metrics/MetricDocument.h"
+#include "core/metrics/MetricsDataSrc.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/StringUtil.h"
+#include "lv/metricsview/MetricsView.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/vcl/Forms.h"
+#include "webtext/dom/HtmlQuery.h"
+
+namespace {
+
+constexpr int kVariables = 5;
+
+std::string ReadStylesheet() {
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind('/')) + "/../resources/1033/Internals/Metrics.xsl";
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One selected metric: three reference rows and n dated measurements of 5 variables.
+std::string MetricXml(int n) {
+  std::string xml = "<metrics><metric id='A' selected='true' name='Load'>";
+  const char* names[] = {"Baseline", "Goal", "Stretch Goal"};
+  auto items = [](int seed) {
+    std::string text;
+    for (int v = 1; v <= kVariables; ++v)
+      text += "<item id='V" + std::to_string(v) + "' value='" + std::to_string(seed % 97 + v) + "'/>";
+    return text;
+  };
+  for (int i = 0; i < 3; ++i)
+    xml += "<measurement id='S" + std::to_string(i + 1) + "' type='static' date='' name='" + names[i] + "'>" +
+           items(40 + i) + "</measurement>";
+  for (int i = 1; i <= n; ++i) {
+    const int day = i - 1;
+    const std::string date = std::to_string(2000 + day / 336) + "-" + (day / 28 % 12 < 9 ? "0" : "") +
+                             std::to_string(day / 28 % 12 + 1) + "-" + (day % 28 < 9 ? "0" : "") +
+                             std::to_string(day % 28 + 1);
+    xml += "<measurement id='M" + std::to_string(i) + "' type='dynamic' name='' date='" + date + "'>" + items(i) +
+           "</measurement>";
+  }
+  for (int v = 1; v <= kVariables; ++v)
+    xml += "<variable id='V" + std::to_string(v) + "' name='Variable " + std::to_string(v) + "'/>";
+  return xml + "</metric></metrics>";
+}
+
+// The typed text, and the chart written by the last redraw, make the page lay itself out
+// again at the next read of a laid-out property; that layout is the engine's, whatever the
+// view does, and happens outside the timed part.
+void SettleLayout(IHTMLElement* cell) {
+  ATL::CComBSTR text;
+  cell->get_innerText(&text.m_str);
+}
+
+void BM_CommitOneCell(benchmark::State& state) {
+  bench::BindHtmlViewClasses();
+  CProjectDocument project;
+  CMetricDocument metrics(&project);
+  metrics.GetMetricsXSLT()->SetUTF8(ReadStylesheet().c_str());
+  metrics.GetMetricsXML()->SetUTF8(MetricXml(static_cast<int>(state.range(0))).c_str());
+  auto* view = static_cast<TMetricsView*>(CreateMetricsView(vcl::Application, nullptr, &metrics));
+  view->SetBounds(0, 0, 1000, 800);
+  view->Show();
+  view->OnInitialize();
+  auto document3 = webtext::QueryAs<IHTMLDocument3>(view->Document().get(), IID_IHTMLDocument3);
+  platform::ComPtr<IHTMLElement> cell;
+  if (document3) document3->getElementById(ATL::CComBSTR(u"M2|V1"), ComOut(cell));
+  if (!cell) {
+    state.SkipWithError("the page has no cell M2|V1");
+    delete view;
+    return;
+  }
+  int value = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    cell->put_innerText(ATL::CComBSTR(groundwork::FromUtf8(std::to_string(++value)).c_str()));
+    SettleLayout(cell.get());
+    state.ResumeTiming();
+    const bool stored = view->ValidateCell(cell.get()) && view->CommitCell(cell.get());
+    view->UpdateGraph();
+    benchmark::DoNotOptimize(stored);
+  }
+  state.SetComplexityN(state.range(0));
+  delete view;
+}
+BENCHMARK(BM_CommitOneCell)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// The same chart written by the scatterplot model alone: one series and three reference
+// lines per variable, the x axis by date, at the page's chart size.
+void BM_ScatterplotChartAlone(benchmark::State& state) {
+  const std::string xml = MetricXml(static_cast<int>(state.range(0)));
+  CVMLHelper::Init();
+  const std::vector<std::string>& colors = CVMLHelper::GetMarkerColors();
+  for (auto _ : state) {
+    CMetricsDataSrc source;
+    source.SetData(xml);
+    CScatterplotProxy chart;
+    chart.SetDataSource("CMetricsDataSrc");
+    chart.SetDataSrc(&source);
+    chart.SetForceLegend(true);
+    chart.SetConnectPoints(true);
+    chart.SetShowLegendBelowGraph(true);
+    chart.SetPlotDateOnX(true);
+    chart.SetYAxisLabel("Load");
+    chart.SetXAxisLabel("Date");
+    chart.SetTitle("Load for ");
+    for (int v = 1; v <= kVariables; ++v) {
+      const std::string id = "V" + std::to_string(v);
+      chart.AddSeries({"Variable " + std::to_string(v), id, "Date", "", "", ""});
+      for (int line = 0; line < 3; ++line) {
+        CScatterplotProxy::CRefLineData reference;
+        reference.value = std::to_string(40 + line + v);
+        reference.label = "Reference";
+        reference.color = colors[static_cast<size_t>(v - 1) % colors.size()];
+        chart.AddRefLine(CScatterplotProxy::rldY, reference);
+      }
+    }
+    CGraphSize size(600, 400);
+    std::string markup = chart.CreateGraph(/*designMode=*/false, &size);
+    benchmark::DoNotOptimize(markup.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScatterplotChartAlone)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,560 @@
+// The metric table of the metrics view: validating and storing a cell, rows and columns,
+// clearing the measurements, rebuilding the table from the page markup, and undo.
+#include <libxml/tree.h>
+
+#include "core/document/PropertyMap.h"
+#include "core/forms/FormCtrlDataValidation.h"
+#include "core/metrics/MetricDocument.h"
+#include "core/metrics/MetricTable.h"
+#include "core/metrics/MetricXml.h"
+#include "core/model/RuntimeManager.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/formdialogs/AddMultipleRowsOrColsDialog.h"
+#include "lv/formview/AttachEvents.h"
+#include "lv/formview/DataTableUpdate.h"
+#include "lv/formview/FormulaResults.h"
+#include "lv/htmlview/HtmlViewUtils.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/metricsview/MetricsView.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/WinTypes.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "webtext/dom/DesignerTlb.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlControlModes.h"
+#include "webtext/dom/HtmlEditStatus.h"
+#include "webtext/dom/HtmlEvents.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlSelection.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlUtil.h"
+#include "webtext/tables/HtmlTable.h"
+
+using namespace vcl;
+
+namespace {
+
+std::u16string InnerText(IHTMLElement* element) {
+  ATL::CComBSTR text;
+  if (element) element->get_innerText(&text.m_str);
+  return webtext::BstrText(text);
+}
+
+void SetInnerText(IHTMLElement* element, const std::u16string& text) {
+  if (element) element->put_innerText(ATL::CComBSTR(text.c_str()));
+}
+
+bool IsContentEditable(IHTMLElement* element) {
+  auto element3 = webtext::QueryAs<IHTMLElement3>(element, IID_IHTMLElement3);
+  VARIANT_BOOL editable = VARIANT_FALSE;
+  return element3 && SUCCEEDED(element3->get_isContentEditable(&editable)) && editable;
+}
+
+std::u16string ElementId(IHTMLElement* element) {
+  ATL::CComBSTR id;
+  if (element) element->get_id(&id.m_str);
+  return webtext::BstrText(id);
+}
+
+// A date text in storage form ("yyyy-MM-dd"); empty for a text that is no date.
+std::u16string StoredDate(const std::u16string& text) {
+  double date = 0;
+  std::u16string stored;
+  if (text.empty() || !groundwork::ConvertStrToDate(text.c_str(), &date, LOCALE_USER_DEFAULT)) return {};
+  groundwork::ConvertDateToStr(date, u"yyyy-MM-dd", stored, LOCALE_USER_DEFAULT);
+  return stored;
+}
+
+platform::ComPtr<IHTMLElement> AsElement(IUnknown* object) {
+  return webtext::QueryAs<IHTMLElement>(object, IID_IHTMLElement);
+}
+
+// The first page control inside the element; null without one.
+platform::ComPtr<IHTMLElement> FirstControlIn(IHTMLElement* element) {
+  if (!element) return {};
+  CHtmlElemFindCLVControls controls;
+  IterateHtmlDocDown(element, &controls);
+  platform::ComPtr<IHTMLElement> control;
+  controls.GetElement(ComOut(control), 0);
+  return control;
+}
+
+std::u16string InvalidDateMessage() {
+  std::u16string today;
+  groundwork::ConvertDateToStr(groundwork::GetCurrentDate(), u"ddddd", today, LOCALE_USER_DEFAULT);
+  std::u16string message = LoadLvString(IDS_METRICS_INVALID_DATE);
+  const std::size_t at = message.find(u"%s");
+  if (at != std::u16string::npos) message.replace(at, 2, today);
+  return message;
+}
+
+}  // namespace
+
+void TMetricsView::ShowCellRefusal(IHTMLElement* element, const std::u16string& message) {
+  int x = 0, y = 0;
+  GetElementPositionOnScreen(element, &x, &y);
+  ShowBalloonHintAt(message, bkError, x, y);
+  SelectControlText(element);
+}
+
+bool TMetricsView::ValidateCell(IHTMLElement* element) {
+  const std::u16string control = GetHTMLNodeAttributeText(element, u"clv:control");
+  if ((control != u"text" && control != u"date") || !IsContentEditable(element)) return true;
+  const std::u16string text = groundwork::Trim(InnerText(element).c_str());
+  if (text.empty()) return true;
+  if (control == u"date") {
+    if (groundwork::IsDateFormat(text.c_str(), LOCALE_USER_DEFAULT)) {
+      const std::u16string shown = FormatDateForDisplay(element, StoredDate(text).c_str());
+      if (!shown.empty() && shown != text) SetInnerText(element, shown);
+      return true;
+    }
+    ShowCellRefusal(element, InvalidDateMessage());
+    return false;
+  }
+  CFormCtrlDataValidation validation;
+  InitDataValidationFromElement(validation, element);
+  std::u16string message;
+  if (!validation.Validate(text.c_str(), message, /*userForm=*/true)) {
+    ShowCellRefusal(element, message);
+    return false;
+  }
+  const std::u16string formatted = validation.Format(text.c_str(), /*userForm=*/true);
+  if (formatted != text) SetInnerText(element, formatted);
+  return true;
+}
+
+bool TMetricsView::CommitCell(IHTMLElement* element) {
+  if (!element) return true;
+  metricsview::SCellId cell;
+  if (!metricsview::ParseCellId(ElementId(element), cell)) return false;
+  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  if (!doc || !SimpleDoXPath(metricsview::CellNodePath(cell).c_str(), doc.get()) || !IsContentEditable(element))
+    return true;
+  const std::u16string text = InnerText(element);
+  CFormCtrlDataValidation validation;
+  InitDataValidationFromElement(validation, element);
+  std::u16string message;
+  std::u16string value = text;
+  switch (cell.kind) {
+    case metricsview::ECellKind::kDate: value = StoredDate(groundwork::Trim(text.c_str())); break;
+    case metricsview::ECellKind::kVariable:
+      if (groundwork::Trim(text.c_str()).empty()) {
+        ShowMessageBox(LoadLvString(IDS_METRICS_BLANK_VARIABLE), mtError, {mbOK});
+        SetInnerText(element, groundwork::FromUtf8(metricsview::CellValue(doc.get(), cell)));
+        SelectControlText(element);
+        return false;
+      }
+      break;
+    case metricsview::ECellKind::kValue: value = validation.UserToStorage(text.c_str()); break;
+    case metricsview::ECellKind::kName: break;
+  }
+  const std::string stored = groundwork::ToUtf8(value);
+  if (stored == metricsview::CellValue(doc.get(), cell)) return true;
+  const std::u16string checked = cell.kind == metricsview::ECellKind::kValue ? value : text;
+  if (!validation.Validate(checked.c_str(), message, cell.kind != metricsview::ECellKind::kValue)) return false;
+  PushUndoState();
+  metricsview::StoreCellValue(doc.get(), cell, stored);
+  StoreMetricXml(GetXML(doc.get()));
+  return true;
+}
+
+void TMetricsView::CommitChangedElement(IHTMLElement* element) {
+  if (!ValidateCell(element) || !CommitCell(element)) return;
+  metricsview::SCellId cell;
+  if (!metricsview::ParseCellId(ElementId(element), cell)) return;
+  UpdateGraph();
+  UpdateVariablesMenu();
+  UpdateReferenceLineCaptions();
+}
+
+// ---- The page's controls ------------------------------------------------------------------
+
+void TMetricsView::WireControls(IHTMLElement* root) {
+  CHtmlAttachEventHandler2<TMetricsView> events(this, &TMetricsView::OnCellKeyUp, &TMetricsView::OnCellFocus,
+                                                &TMetricsView::OnCellBlur, nullptr);
+  CHtmlApplyCtrlDataFormat formats;
+  if (root) {
+    IterateHtmlDocDown(root, &events);
+    IterateHtmlDocDown(root, &m_keyboard->Core());
+    CHtmlElemEnableCLVControls enable;
+    IterateHtmlDocDown(root, &enable);
+    IterateHtmlDocDown(root, &formats);
+  } else if (auto document = Document()) {
+    IterateHtmlDoc(document.get(), &events);
+    IterateHtmlDoc(document.get(), &formats);
+  }
+}
+
+void TMetricsView::OnCellKeyUp() {
+  platform::ComPtr<IHTMLEventObj> event;
+  if (auto document = Document()) GetLastEvent(document.get(), ComOut(event));
+  LONG key = 0;
+  if (event) event->get_keyCode(&key);
+  if (key == 13) OnCellBlur();
+  if (m_metrics) CRuntimeManager::Instance().SetDirty(true);
+}
+
+void TMetricsView::OnCellFocus() {
+  platform::ComPtr<IHTMLElement> source = EventSource();
+  if (!source) return;
+  ScrollElementIntoView(source.get());
+  SelectControlText(source.get());
+}
+
+void TMetricsView::OnCellBlur() {
+  if (m_commitGuard) return;
+  m_commitGuard = true;
+  platform::ComPtr<IHTMLElement> source = EventSource();
+  metricsview::SCellId cell;
+  if (source && ValidateCell(source.get()) && CommitCell(source.get()) &&
+      metricsview::ParseCellId(ElementId(source.get()), cell)) {
+    UpdateGraph();
+    UpdateVariablesMenu();
+    UpdateReferenceLineCaptions();
+  }
+  m_commitGuard = false;
+}
+
+void TMetricsView::CollapseSelection() {
+  platform::ComPtr<IHTMLElement> active;
+  GetActiveElement(ComOut(active));
+  if (!active) return;
+  platform::ComPtr<IHTMLTxtRange> range;
+  CreateTxtRange(active.get(), ComOut(range));
+  if (!range) return;
+  range->collapse(VARIANT_TRUE);
+  range->select();
+}
+
+// ---- Rows and columns ----------------------------------------------------------------------
+
+int TMetricsView::OnTablePainterClick(int x, int y, IDispatch* element, ETablePainterEvent event, int index,
+                                      bool rightClick) {
+  (void)rightClick;  // the page's own menu does not open over the handles
+  if (event != tpeRowIconClick && event != tpeColIconClick) return 0;
+  const vcl::TPoint screen = ClientToScreen(vcl::TPoint{x, y});
+  m_currentTable = webtext::QueryAs<IHTMLTable>(element, IID_IHTMLTable);
+  m_clickedPosition = index;
+  const std::string xml = MetricXml();
+  if (event == tpeRowIconClick) {
+    // Three reference rows and at least two measurements: one may go.
+    miDeleteRow->SetEnabled(GetNumberOfRows(kMetricTableId, xml) > 4);
+    pmTableRow->Popup(screen.X, screen.Y);
+  } else {
+    miDeleteColumn->SetEnabled(GetNumberOfColumns(kMetricTableId, xml) > 1);
+    pmTableCol->Popup(screen.X, screen.Y);
+  }
+  return 0;
+}
+
+// Tag 0 adds one before, 1 one after; 2 asks how many (at most 50) and where.
+bool TMetricsView::AskLineCount(int mode, TObject* sender, int& count, EPlace& place) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  if (!component) return false;
+  count = 1;
+  place = component->Tag() == 0 ? EPlace::kBefore : EPlace::kAfter;
+  if (component->Tag() != 2) return true;
+  auto* dialog = New<TAddMutipleRowsOrColsDialog>(this);
+  dialog->Initialize(mode, 50, nullptr);
+  const bool confirmed = dialog->ShowModal() == mrOk;
+  count = dialog->GetCount();
+  place = dialog->IsBefore() ? EPlace::kBefore : EPlace::kAfter;
+  delete dialog;
+  return confirmed;
+}
+
+void TMetricsView::OnAddRow(TObject* sender) {
+  int count = 1;
+  EPlace place = EPlace::kAfter;
+  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kRows, sender, count, place)) return;
+  AddRows(m_clickedPosition, count, place);
+  FocusFirstControlOfRow(m_clickedPosition + (place == EPlace::kBefore ? 3 : 4));
+}
+
+void TMetricsView::OnDeleteRow() {
+  if (!m_currentTable) return;
+  const int before = GetNumberOfRows(kMetricTableId, MetricXml()) - 3;
+  DeleteRow(m_clickedPosition);
+  // The row that took the deleted one's place, or the new last row.
+  FocusFirstControlOfRow(m_clickedPosition < before ? m_clickedPosition + 3 : m_clickedPosition + 2);
+}
+
+void TMetricsView::OnAddColumn(TObject* sender) {
+  int count = 1;
+  EPlace place = EPlace::kAfter;
+  if (!m_currentTable || !AskLineCount(TAddMutipleRowsOrColsDialog::kColumns, sender, count, place)) return;
+  AddColumns(m_clickedPosition, count, place);
+  // The header cell of the first new column: the variable's cell follows the row's label.
+  auto table = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);
+  m_currentTable = table;
+  IHTMLTableCell* raw = nullptr;
+  if (table) GetTableCell(table.get(), 0, m_clickedPosition + (place == EPlace::kBefore ? 0 : 1), &raw);
+  auto header = AsElement(platform::ComPtr<IHTMLTableCell>::Adopt(raw).get());
+  if (!header) return;
+  ScrollElementIntoView(header.get());
+  CHtmlElemFindByTagName spans(u"SPAN", /*stopAtFirst=*/true);
+  IterateHtmlDocDown(header.get(), &spans);
+  platform::ComPtr<IHTMLElement> span;
+  spans.GetElement(ComOut(span), 0);
+  if (span) SelectControlText(span.get());
+}
+
+void TMetricsView::OnDeleteColumn() {
+  if (!m_currentTable) return;
+  DeleteColumn(m_clickedPosition);
+  wbBrowser->SetWidth(PageContentSize().first);
+  UpdateScrollBars(/*force=*/true);
+}
+
+void TMetricsView::OnClickAddRow() {
+  m_currentTable = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);
+  // The table's rows less the header and the three reference rows: the last measurement.
+  m_clickedPosition = GetNumberOfRows(kMetricTableId, MetricXml()) - 3;
+  miAddRowAfter->Click();
+}
+
+void TMetricsView::OnClickAddCol() {
+  m_currentTable = webtext::QueryAs<IHTMLTable>(PageElement(kMetricTableId).get(), IID_IHTMLTable);
+  m_clickedPosition = GetNumberOfColumns(kMetricTableId, MetricXml());
+  miAddColumnAfter->Click();
+}
+
+void TMetricsView::AddRowAtEnd() { OnClickAddRow(); }
+void TMetricsView::AddColumnAtEnd() { OnClickAddCol(); }
+
+void TMetricsView::FocusFirstControlOfRow(int tableRow) {
+  if (auto table = PageElement(kMetricTableId)) FocusRowControl(table.get(), tableRow, /*last=*/false);
+}
+
+void TMetricsView::FocusRowControl(IDispatch* table, int tableRow, bool last) {
+  FocusDataTableLine(table, tableRow, last ? EFrom::kEnd : EFrom::kStart, ELine::kRow);
+}
+
+void TMetricsView::AddRow(IDispatch* table, int dataRow) {
+  OnCellBlur();
+  m_currentTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
+  m_clickedPosition = dataRow;
+  miAddRowAfter->Click();
+}
+
+void TMetricsView::DeleteRow(IDispatch* table, int dataRow) {
+  OnCellBlur();
+  m_currentTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
+  m_clickedPosition = dataRow;
+  OnDeleteRow();
+}
+
+void TMetricsView::FocusRowStart(IDispatch* table, int tableRow) { FocusRowControl(table, tableRow, false); }
+void TMetricsView::FocusRowEnd(IDispatch* table, int tableRow) { FocusRowControl(table, tableRow, true); }
+
+// ---- Selecting -----------------------------------------------------------------------------
+
+namespace {
+
+void ClearBrowserSelection(IHTMLDocument2* document) {
+  auto target = webtext::QueryAs<IOleCommandTarget>(document, IID_IOleCommandTarget);
+  if (target) target->Exec(&CGID_MSHTML, IDM_CLEARSELECTION, 2, nullptr, nullptr);
+}
+
+}  // namespace
+
+void TMetricsView::OnTableCommandClick(TObject* sender) {
+  auto* component = dynamic_cast<TComponent*>(sender);
+  TReleasedList<IHTMLTableCell> cells;
+  if (auto document = Document())
+    GetSelectedTableCells(cells.items, document.get(), TCaretCell::kTake, TElementCells::kEnclosingCell);
+  if (cells.items.empty() && m_contextCell) {
+    m_contextCell->AddRef();
+    cells.items.push_back(m_contextCell.get());
+  }
+  if (component && !cells.items.empty()) {
+    IHTMLTable* raw = nullptr;
+    GetContainingTable(cells.items.front(), &raw);
+    auto table = platform::ComPtr<IHTMLTable>::Adopt(raw);
+    if (table) {
+      CTableHelper helper(table.get());
+      switch (component->Tag()) {
+        case 0: helper.SelectTable(); break;
+        case 1: helper.SelectRow(cells.items); break;
+        case 2: helper.SelectColumn(cells.items); break;
+        default: helper.SelectCell(cells.items.front()); break;
+      }
+      if (auto document = Document()) HideCaret(document.get());
+    }
+  }
+  m_contextCell = nullptr;
+}
+
+void TMetricsView::OnSelectTableClick() {
+  platform::ComPtr<IHTMLElement> element = PageElement(kMetricTableId);
+  auto table = webtext::QueryAs<IHTMLTable>(element.get(), IID_IHTMLTable);
+  if (!table) return;
+  if (auto document = Document()) ClearBrowserSelection(document.get());
+  if (ITableSelector* selector = TableSelector()) selector->ClearSelection();
+  ClearTableSelection(element.get());
+  ClearSelectionList(element.get());
+  CTableHelper(table.get()).SelectTable();
+}
+
+// ---- Paste ---------------------------------------------------------------------------------
+
+void TMetricsView::Paste() {
+  CHtmlEditStatus status;
+  // Whether the cell takes a table is part of the table group of the status.
+  if (auto document = Document())
+    GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, kStatusClipboard | kStatusTable);
+  if (status.canPopulateFromClipboard && ClipboardHoldsTable()) {
+    PasteCells();
+    return;
+  }
+  THtmlView::Paste();
+}
+
+void TMetricsView::PasteCells() {
+  std::vector<std::vector<std::u16string>> rows;
+  ReadClipboardTable(rows, /*trimCells=*/false);
+  if (rows.empty()) return;
+  TReleasedList<IHTMLTableCell> cells;
+  if (auto document = Document())
+    GetSelectedTableCells(cells.items, document.get(), TCaretCell::kTake, TElementCells::kCellsOnly);
+  if (cells.items.empty()) return;
+  IHTMLTableCell* first = cells.items.front();
+  IHTMLTable* rawTable = nullptr;
+  GetContainingTable(first, &rawTable);
+  auto table = platform::ComPtr<IHTMLTable>::Adopt(rawTable);
+  auto cell = AsElement(first);
+  platform::ComPtr<IHTMLElement> row;
+  if (cell) cell->get_parentElement(ComOut(row));
+  if (table && row && IsDataTable(table.get())) {
+    const std::u16string repeatRow = GetHTMLNodeAttributeText(row.get(), u"clv:repeatrowindex");
+    const std::u16string repeatCol = GetHTMLNodeAttributeText(cell.get(), u"clv:repeatcolindex");
+    platform::ComPtr<IHTMLElement> control = FirstControlIn(cell.get());
+    const std::u16string controlId = control ? ElementId(control.get()) : u"";
+    const std::size_t bar = controlId.find(u'|');
+    if (!repeatRow.empty() && bar != std::u16string::npos &&
+        CDataTableHelper(table.get()).CanPopulateFromClipboard(first)) {
+      std::string xml = MetricXml();
+      std::u16string message;
+      const int rowIndex = groundwork::LeadingIntToInt(repeatRow.c_str());
+      const int colIndex = repeatCol.empty() ? -1 : groundwork::LeadingIntToInt(repeatCol.c_str());
+      const std::u16string variable = controlId.substr(bar + 1);
+      if (PopulateMetricTable(xml, kMetricTableId, rowIndex, colIndex, variable.c_str(), rows, message)) {
+        PushUndoState();
+        StoreMetricXml(xml);
+        RefreshTable();
+      } else {
+        int x = 0, y = 0;
+        GetElementPositionOnScreen(cell.get(), &x, &y);
+        ShowBalloonHintAt(message, bkError, x, y);
+      }
+    }
+  }
+  UpdateGraph();
+}
+
+void TMetricsView::OnUndoOrRedo(int command) {
+  CSimpleUndoRedo* item = nullptr;
+  if (command == kUndo && m_undo.CanUndo()) item = m_undo.Undo();
+  if (command == kRedo && m_undo.CanRedo()) item = m_undo.Redo();
+  if (!item) return;
+  const std::string kept = item->GetState();
+  item->SetState(MetricXml().c_str());
+  StoreMetricXml(kept);
+  RefreshTable();
+  UpdateGraph();
+  UpdateVariablesMenu();
+  UpdateReferenceLineCaptions();
+  UpdateMetricList();
+}
+
+void TMetricsView::AddRows(int measurement, int count, EPlace place) {
+  std::string xml = MetricXml();
+  for (int i = 0; i < count; ++i) AddRowToXMLData(xml, measurement, place == EPlace::kBefore);
+  PushUndoState();
+  StoreMetricXml(xml);
+  RefreshTable();
+  UpdateGraph();
+}
+
+void TMetricsView::DeleteRow(int measurement) {
+  std::string xml = MetricXml();
+  DeleteRowFromXMLData(xml, measurement);
+  PushUndoState();
+  StoreMetricXml(xml);
+  RefreshTable();
+  UpdateGraph();
+}
+
+void TMetricsView::AddColumns(int variable, int count, EPlace place) {
+  std::string xml = MetricXml();
+  PushUndoState();
+  CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = AddColumnToXMLData(xml, variable + i, place == EPlace::kBefore);
+    if (!id.empty()) metricsview::WriteDisplayValue(map, metricsview::VariableDisplayKey(id).c_str(), 1);
+  }
+  StoreMetricXml(xml);
+  UpdateVariablesMenu();
+  RefreshTable();
+  UpdateGraph();
+}
+
+void TMetricsView::DeleteColumn(int variable) {
+  std::string xml = MetricXml();
+  const std::string id = DeleteColumnFromXMLData(xml, variable);
+  PushUndoState();
+  StoreMetricXml(xml);
+  if (CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr; map && !id.empty())
+    map->Remove(metricsview::VariableDisplayKey(id).c_str(), /*partial=*/false);
+  UpdateVariablesMenu();
+  RefreshTable();
+  UpdateGraph();
+}
+
+void TMetricsView::OnClearMeasurementsClick() {
+  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  if (!doc) return;
+  metricsview::ClearMeasurements(doc.get());
+  PushUndoState();
+  StoreMetricXml(GetXML(doc.get()));
+  RefreshTable();
+  UpdateGraph();
+}
+
+platform::ComPtr<IHTMLTable> TMetricsView::RebuildTable(IHTMLElement* table) {
+  if (!m_metrics || !table) return {};
+  const std::u16string id = ElementId(table);
+  std::string page;
+  m_metrics->GetData(page);
+  groundwork::XmlDocHandle markup(ParseXML(page.c_str(), -1));
+  const std::string path = "//HTML:TABLE[@id=" + SafeXPathString(groundwork::ToUtf8(kMetricTableId)) + "]";
+  _xmlNode* fresh = markup ? DoXPath(path.c_str(), markup.get(), "HTML") : nullptr;
+  if (!fresh) return {};
+  table->put_outerHTML(ATL::CComBSTR(groundwork::FromUtf8(GetOuterXml(fresh)).c_str()));
+  platform::ComPtr<IHTMLElement> rebuilt = PageElement(id.c_str());
+  if (!rebuilt) return {};
+  if (BehaviorFactory()) BehaviorFactory()->SetElement(rebuilt.get());
+  WireControls(rebuilt.get());
+  return webtext::QueryAs<IHTMLTable>(rebuilt.get(), IID_IHTMLTable);
+}
+
+void TMetricsView::RefreshTable() {
+  if (!m_metrics) return;
+  if (auto table = PageElement(kMetricTableId)) {
+    platform::ComPtr<IHTMLTable> rebuilt = RebuildTable(table.get());
+    if (m_currentTable) m_currentTable = rebuilt;
+  }
+  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc.get()) : nullptr;
+  if (auto title = PageElement(u"TableTitle"))
+    SetInnerText(title.get(), metric ? groundwork::FromUtf8(GetNodeAttrib(metric, "name")) : std::u16string());
+}

@@ -1,0 +1,414 @@
+#include "lv/metricsview/MetricsView.h"
+
+#include "core/document/DataStorage.h"
+#include "core/metrics/MetricDocument.h"
+#include "core/project/ProjectDocument.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/ViewGuids.h"
+#include "lv/formview/Charts.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/Ascii.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Types.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlEditStatus.h"
+#include "webtext/dom/HtmlEvents.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlWalkers.h"
+#include "webtext/io/HtmlStreams.h"
+
+using namespace vcl;
+
+TMetricsView::TMetricsView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
+    : THtmlView(owner, document),
+      m_factory(factory),
+      m_metrics(dynamic_cast<CMetricDocument*>(document)),
+      m_chartWindows(document),
+      m_projectObserver(std::make_unique<CObserverHelper<CDocument, TMetricsView>>()),
+      m_keyboard(std::make_unique<CHtmlTableKeyboardHandler<TMetricsView>>(this)) {
+  SetName(u"MetricsView");
+  SetHelpContext(kHelpContext);
+  SetCaption(LoadLvString(IDS_METRICS_CAPTION));
+  CreateMenus();
+  CreatePopupMenus();
+  m_projectObserver->SetOwner(this);
+  if (m_metrics) {
+    m_metrics->SetName(LoadLvString(IDS_METRICS_CAPTION).c_str());
+    metricsview::WriteMissingDisplayDefaults(m_metrics->GetPropertyMap());
+  }
+}
+
+TMetricsView::~TMetricsView() {
+  if (m_observedProject) m_observedProject->CSubject<CDocument>::Detach(m_projectObserver.get());
+}
+
+TBaseView* CreateMetricsView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  if (!dynamic_cast<CMetricDocument*>(document)) return nullptr;
+  return New<TMetricsView>(owner, factory, document);
+}
+
+void TMetricsView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TMetricsView; }
+
+TMenuItem* TMetricsView::AddItem(TMenuItem* parent, const char16_t* name, const char16_t* caption, int tag) {
+  auto* item = New<TTBXItem>(this);
+  item->SetName(name);
+  item->SetCaption(caption);
+  item->SetTag(tag);
+  parent->Add(item);
+  return item;
+}
+
+void TMetricsView::CreateMenus() {
+  tbiView = New<TTBItemContainer>(this);
+  miViewStandard = AddItem(tbiView->Items(), u"miViewStandard", u"Re&ference Lines", 0);
+  const auto display = [this](TObject* sender) { OnViewDisplaySettingsClick(sender); };
+  miViewStandardBaseline = AddItem(miViewStandard, u"miViewStandardBaseline", u"&Baseline", kBaseline);
+  miViewStandardGoal = AddItem(miViewStandard, u"miViewStandardGoal", u"G&oal", kGoal);
+  miViewStandardStretchGoal = AddItem(miViewStandard, u"miViewStandardStretchGoal", u"&Stretch Goal", kStretchGoal);
+  for (TMenuItem* item : {miViewStandardBaseline, miViewStandardGoal, miViewStandardStretchGoal})
+    item->OnClick = display;
+  miViewYVariables = AddItem(tbiView->Items(), u"miViewYVariables", u"&Y Variables", 0);
+
+  tbiMain = New<TTBItemContainer>(this);
+  miActions = AddItem(tbiMain->Items(), u"miActions", u"&Actions", 0);
+  miActionsMetrics = AddItem(miActions, u"miActionsMetrics", u"&Metrics...", 0);
+  miActionsMilestones = AddItem(miActions, u"miActionsMilestones", u"Mi&lestones...", 0);
+  miActionsClearMeasurements = AddItem(miActions, u"miActionsClearMeasurements", u"&Clear Measurements", 0);
+  miActionsClearMeasurements->OnClick = [this](TObject*) { OnClearMeasurementsClick(); };
+
+  tbiVariables = New<TTBItemContainer>(this);
+  miVariables = AddItem(tbiVariables->Items(), u"miVariables", u"&Y Variables", 0);
+  miViewYVariables->SetLinkSubitems(miVariables);
+}
+
+void TMetricsView::CreatePopupMenus() {
+  pmTableRow = New<TPopupMenu>(this);
+  pmTableRow->SetName(u"pmTableRow");
+  miAddRows = AddItem(pmTableRow->Items(), u"miAddRows", u"&Add Row", 0);
+  miAddRowBefore = AddItem(miAddRows, u"miAddRowBefore", u"&Above", 0);
+  miAddRowAfter = AddItem(miAddRows, u"miAddRowAfter", u"&Below", 1);
+  miAddRowMultiple = AddItem(miAddRows, u"miAddRowMultiple", u"&Multiple...", 2);
+  for (TMenuItem* item : {miAddRowBefore, miAddRowAfter, miAddRowMultiple})
+    item->OnClick = [this](TObject* sender) { OnAddRow(sender); };
+  miDeleteRow = AddItem(pmTableRow->Items(), u"miDeleteRow", u"&Delete Row", 1);
+  miDeleteRow->OnClick = [this](TObject*) { OnDeleteRow(); };
+
+  pmTableCol = New<TPopupMenu>(this);
+  pmTableCol->SetName(u"pmTableCol");
+  miAddColumns = AddItem(pmTableCol->Items(), u"miAddColumns", u"&Add Column", 0);
+  miAddColumnBefore = AddItem(miAddColumns, u"miAddColumnBefore", u"&Left", 0);
+  miAddColumnAfter = AddItem(miAddColumns, u"miAddColumnAfter", u"&Right", 1);
+  miAddColumnMultiple = AddItem(miAddColumns, u"miAddColumnMultiple", u"&Multiple...", 2);
+  for (TMenuItem* item : {miAddColumnBefore, miAddColumnAfter, miAddColumnMultiple})
+    item->OnClick = [this](TObject* sender) { OnAddColumn(sender); };
+  miDeleteColumn = AddItem(pmTableCol->Items(), u"miDeleteColumn", u"&Delete Column", 1);
+  miDeleteColumn->OnClick = [this](TObject*) { OnDeleteColumn(); };
+
+  pmView = New<TPopupMenu>(this);
+  pmView->SetName(u"pmView");
+  TMenuItem* root = pmView->Items();
+  miAddRow = AddItem(root, u"miAddRow", u"Add Ro&w", 1);
+  miAddRow->OnClick = [this](TObject*) { OnClickAddRow(); };
+  miAddCol = AddItem(root, u"miAddCol", u"Add C&olumn", 1);
+  miAddCol->OnClick = [this](TObject*) { OnClickAddCol(); };
+  AddItem(root, u"miSep1", u"-", 0);
+  const auto edit = [this](TObject* sender) { OnEditEvent(sender); };
+  miCut = AddItem(root, u"miCut", u"Cu&t", kCut);
+  miCopy = AddItem(root, u"miCopy", u"&Copy", kCopy);
+  miPaste = AddItem(root, u"miPaste", u"&Paste", kPaste);
+  miDelete = AddItem(root, u"miDelete", u"&Delete", kDelete);
+  AddItem(root, u"miSep2", u"-", 0);
+  miSelect = AddItem(root, u"miSelect", u"S&elect", 0);
+  miSelectAll = AddItem(miSelect, u"miSelectAll", u"&All", kSelectAll);
+  const auto table = [this](TObject* sender) { OnTableCommandClick(sender); };
+  miSelectTable = AddItem(miSelect, u"miSelectTable", u"&Table", 0);
+  miSelectRow = AddItem(miSelect, u"miSelectRow", u"&Row", 1);
+  miSelectColumn = AddItem(miSelect, u"miSelectColumn", u"&Column", 2);
+  miSelectCell = AddItem(miSelect, u"miSelectCell", u"C&ell", 3);
+  for (TMenuItem* item : {miSelectTable, miSelectRow, miSelectColumn, miSelectCell}) item->OnClick = table;
+  miSelectGraph = AddItem(miSelect, u"miSelectGraph", u"&Graph", 0);
+  miSelectGraph->OnClick = [this](TObject*) { OnSelectGraphClick(); };
+  miSelectAllRoot = AddItem(root, u"miSelectAllRoot", u"&Select All", kSelectAll);
+  for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll, miSelectAllRoot}) item->OnClick = edit;
+  AddItem(root, u"miSep3", u"-", 0);
+  miMetrics = AddItem(root, u"miMetrics", u"&Metrics...", 0);
+  miMilestones = AddItem(root, u"miMilestones", u"Mi&lestones...", 0);
+  miStandard = AddItem(root, u"miStandard", u"Re&ference Lines", 0);
+  miStandardBaseline = AddItem(miStandard, u"miStandardBaseline", u"&Baseline", kBaseline);
+  miStandardGoal = AddItem(miStandard, u"miStandardGoal", u"G&oal", kGoal);
+  miStandardStretchGoal = AddItem(miStandard, u"miStandardStretchGoal", u"&Stretch Goal", kStretchGoal);
+  for (TMenuItem* item : {miStandardBaseline, miStandardGoal, miStandardStretchGoal})
+    item->OnClick = [this](TObject* sender) { OnViewDisplaySettingsClick(sender); };
+  miYVariables = AddItem(root, u"miYVariables", u"&Y Variables", 0);
+  miYVariables->SetLinkSubitems(miVariables);
+  AddItem(root, u"miSep4", u"-", 0);
+  miOpenChartInWindow = AddItem(root, u"miOpenChartInWindow", u"Open C&hart in Window", 0);
+  miOpenChartInWindow->SetDefault(true);
+  miOpenChartInWindow->OnClick = [this](TObject*) { OnOpenChartInWindowClick(); };
+  pmView->OnPopup = [this](TObject*) { OnViewPopup(); };
+  if (wbBrowser) wbBrowser->SetPopupMenu(pmView);
+}
+
+void TMetricsView::OnEditEvent(TObject* sender) {
+  ExecuteEditCommand(sender);
+  // The key code of the up arrow: the cell's handlers see an edit, not Enter.
+  platform::ComPtr<IHTMLElement> active;
+  GetActiveElement(ComOut(active));
+  if (!active) return;
+  auto document4 = webtext::QueryAs<IHTMLDocument4>(Document().get(), IID_IHTMLDocument4);
+  auto element3 = webtext::QueryAs<IHTMLElement3>(active.get(), IID_IHTMLElement3);
+  platform::ComPtr<IHTMLEventObj> event;
+  if (!document4 || !element3 || FAILED(document4->createEventObject(nullptr, ComOut(event))) || !event) return;
+  event->put_keyCode(38);
+  VARIANT object;
+  object.vt = VT_DISPATCH;
+  object.pdispVal = event.get();
+  VARIANT_BOOL cancelled = VARIANT_FALSE;
+  element3->fireEvent(ATL::CComBSTR(u"onkeyup"), &object, &cancelled);
+}
+
+TMetricsView::SCopyState TMetricsView::GetCopyCaption() {
+  CHtmlEditStatus status;
+  if (auto document = Document()) GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, kStatusClipboard);
+  const bool selected = HasSelection();
+  if (!selected) return {LoadLvString(IDS_METRICS_COPY_ALL), true};
+  return {LoadLvString(IDS_METRICS_COPY), status.canCopy};
+}
+
+void TMetricsView::OnViewPopup() {
+  platform::ComPtr<IHTMLElement> clicked;
+  if (auto document = Document()) GetElementFromLastEvent2(document.get(), ComOut(clicked));
+  UpdateViewPopup(clicked.get());
+}
+
+void TMetricsView::UpdateViewPopup(IHTMLElement* clicked) {
+  auto document = Document();
+  CHtmlEditStatus status;
+  if (document) GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, 15);
+  const SCopyState copy = GetCopyCaption();
+  miCopy->SetCaption(copy.caption);
+  miCopy->SetEnabled(copy.enabled);
+  const bool cells = status.canPopulateFromClipboard && ClipboardHoldsTable();
+  miPaste->SetCaption(LoadLvString(cells ? IDS_METRICS_PASTE_CELLS : IDS_METRICS_PASTE));
+  miPaste->SetEnabled(status.canPaste);
+  const bool onGraph = NoteGraphAt(clicked);
+  CHtmlElemFindByTagName findCell(u"TD", /*stopAtFirst=*/true);
+  platform::ComPtr<IHTMLElement> cell;
+  if (clicked) {
+    IterateHtmlDocUp(clicked, &findCell);
+    findCell.GetElement(ComOut(cell), 0);
+  }
+  m_contextCell = cell ? webtext::QueryAs<IHTMLTableCell>(cell.get(), IID_IHTMLTableCell) : nullptr;
+  const bool onCell = cell && !onGraph;
+  miCut->SetEnabled(status.canCut);
+  miDelete->SetEnabled(status.canDelete);
+  miSelectAllRoot->SetVisible(status.canSelectAll && !onCell && !onGraph);
+  miSelect->SetVisible(onGraph || onCell);
+  miSelectAll->SetVisible(false);
+  miSelectGraph->SetVisible(onGraph);
+  for (TMenuItem* item : {miSelectTable, miSelectRow, miSelectColumn, miSelectCell}) item->SetVisible(onCell);
+  for (TMenuItem* item : {miMetrics, miMilestones, miStandard, miYVariables, miAddRow, miAddCol}) {
+    item->SetVisible(true);
+    item->SetEnabled(true);
+  }
+  TMenuItem* sources[] = {miViewStandardBaseline, miViewStandardGoal, miViewStandardStretchGoal};
+  TMenuItem* copies[] = {miStandardBaseline, miStandardGoal, miStandardStretchGoal};
+  for (int line = 0; line < 3; ++line) {
+    copies[line]->SetChecked(sources[line]->Checked());
+    copies[line]->SetEnabled(sources[line]->Enabled());
+    copies[line]->SetCaption(sources[line]->Caption());
+  }
+  miOpenChartInWindow->SetVisible(onGraph);
+  miOpenChartInWindow->SetEnabled(onGraph);
+}
+
+TComponent* TMetricsView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+bool TMetricsView::GetViewToolbar(EViewToolbarType& kind) {
+  kind = vtYMetrics;
+  return true;
+}
+
+void TMetricsView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, kUndo, [this](TObject*) { OnUndoOrRedo(kUndo); });
+  router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(kRedo); });
+  for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll})
+    router.RegisterHandler(this, static_cast<int>(item->Tag()), [this, item](TObject*) { OnEditEvent(item); });
+  router.RegisterHandler(this, kMetricList, [this](TObject*) { OnSelectedMetricClick(); });
+  router.RegisterHandler(this, kYVariables, [](TObject*) {});
+}
+
+void TMetricsView::OnInitialize() {
+  wbBrowser->SetWidth(PageContentSize().first);
+  wbBrowser->SetHeight(ClientHeight());
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  if (CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr) {
+    m_observedProject = project;
+    project->CSubject<CDocument>::Attach(m_projectObserver.get());
+  }
+  NavigateAndWait(wbBrowser, u"about:blank", nullptr);
+  LoadPage();
+  ReadReferenceLineSettings();
+  UpdateVariablesMenu();
+  UpdateGraph();
+  if (m_factory) m_viewModel.reset(m_factory->CreateYMetricsViewModel());
+}
+
+void TMetricsView::OnSubjectNotify(CDocument*, int hint, std::intptr_t) {
+  if (hint == 0) UpdateGraph();
+}
+
+platform::ComPtr<IHTMLElement> TMetricsView::EventSource() const {
+  platform::ComPtr<IHTMLElement> source;
+  if (auto document = Document()) GetEventSrc(document.get(), ComOut(source));
+  return source;
+}
+
+void TMetricsView::DoDragEnter(IHTMLElement*, bool& cancel) {
+  cancel = true;
+  if (Screen) Screen->SetCursor(crNoDrop);
+}
+
+void TMetricsView::DoDragLeave(IHTMLElement*, bool& cancel) {
+  cancel = true;
+  if (Screen) Screen->SetCursor(crDefault);
+}
+
+void TMetricsView::DoDragEnd(IHTMLElement* element, bool& cancel) { DoDragLeave(element, cancel); }
+void TMetricsView::DoDrop(IHTMLElement* element, bool& cancel) { DoDragLeave(element, cancel); }
+
+void TMetricsView::LoadPage() {
+  if (!m_metrics) return;
+  std::string page;
+  m_metrics->GetData(page);
+  LoadDocumentFromStream(page);
+}
+
+void TMetricsView::DoDocumentComplete() {
+  if (auto document = Document()) m_keyboard->Attach(document.get());
+  WireControls(nullptr);
+  UpdateGraph();
+}
+
+void TMetricsView::OnUninitialize() {
+  m_metrics = nullptr;
+  if (m_observedProject) m_observedProject->CSubject<CDocument>::Detach(m_projectObserver.get());
+  m_observedProject = nullptr;
+  m_projectObserver.reset();
+}
+
+void TMetricsView::OnActivate() {
+  THtmlView::OnActivate();
+  CEventHandler& router = CEventHandler::Instance();
+  router.SetCaption(kSaveToolAs, LoadLvString(IDS_METRICS_SAVE_AS_COMMAND));
+  UpdateMetricList();
+  router.SetItemContainer(kYVariables, tbiVariables);
+  m_chartWindows.ShowViewer(kAllViewers);
+}
+
+void TMetricsView::OnDeactivate() {
+  THtmlView::OnDeactivate();
+  CEventHandler::Instance().SetItemContainer(kYVariables, nullptr);
+  m_chartWindows.HideViewer(kAllViewers);
+}
+
+void TMetricsView::OnUpdateCommands() {
+  THtmlView::OnUpdateCommands();
+  CEventHandler& router = CEventHandler::Instance();
+  UpdateReferenceLineChecks();
+  router.EnableCommand(kUndo, m_undo.CanUndo());
+  router.EnableCommand(kRedo, m_undo.CanRedo());
+  CHtmlEditStatus status;
+  if (auto document = Document()) GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, 15);
+  const bool cells = status.canPopulateFromClipboard && ClipboardHoldsTable();
+  router.EnableCommand(kPaste, cells || status.canPaste);
+  router.SetCaption(kPaste, LoadLvString(cells ? IDS_METRICS_PASTE_CELLS : IDS_METRICS_PASTE));
+  const SCopyState copy = GetCopyCaption();
+  router.SetCaption(kCopy, copy.caption);
+  router.EnableCommand(kCopy, copy.enabled);
+  router.EnableCommand(kCut, status.canCut);
+  router.EnableCommand(kDelete, status.canDelete);
+  router.EnableCommand(kSelectAll, status.canSelectAll);
+  router.EnableCommand(kSaveToolAs, true);
+}
+
+bool TMetricsView::OnCanLeave() {
+  if (m_commitGuard) return true;
+  m_commitGuard = true;
+  bool answer = true;
+  platform::ComPtr<IHTMLElement> active;
+  VARIANT_BOOL editable = VARIANT_FALSE;
+  GetActiveElement(ComOut(active));
+  if (active) {
+    auto element3 = webtext::QueryAs<IHTMLElement3>(active.get(), IID_IHTMLElement3);
+    if (element3 && SUCCEEDED(element3->get_isContentEditable(&editable)) && editable)
+      answer = ValidateCell(active.get()) && CommitCell(active.get());
+  }
+  m_commitGuard = false;
+  return answer;
+}
+
+std::string TMetricsView::MetricXml() const {
+  const CDataStorage* storage = m_metrics ? m_metrics->GetMetricsXML() : nullptr;
+  return storage ? std::string(storage->GetUTF8()) : std::string();
+}
+
+void TMetricsView::StoreMetricXml(const std::string& xml) {
+  if (CDataStorage* storage = m_metrics ? m_metrics->GetMetricsXML() : nullptr) storage->SetUTF8(xml.c_str());
+}
+
+void TMetricsView::PushUndoState() {
+  m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "", MetricXml().c_str()));
+}
+
+platform::ComPtr<IHTMLElement> TMetricsView::PageElement(const char16_t* id) const {
+  auto document3 = webtext::QueryAs<IHTMLDocument3>(Document().get(), IID_IHTMLDocument3);
+  platform::ComPtr<IHTMLElement> found;
+  if (document3) document3->getElementById(ATL::CComBSTR(id), ComOut(found));
+  return found;
+}
+
+void TMetricsView::UpdateMetricList() {
+  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const metricsview::SMetricList list = metricsview::ReadMetricList(doc.get());
+  TStringList names;
+  for (const std::string& name : list.names) names.Add(groundwork::FromUtf8(name));
+  CEventHandler& router = CEventHandler::Instance();
+  router.SetValue(kMetricList, list.selected);
+  router.SetItems(kMetricList, names.CommaText());
+}
+
+void TMetricsView::OnSelectedMetricClick() {
+  const std::u16string name = CEventHandler::Instance().GetText(kMetricList);
+  if (name.empty()) return;
+  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  SelectMetric(metricsview::MetricIdByName(doc.get(), groundwork::ToUtf8(name)));
+}
+
+void TMetricsView::SelectMetric(const std::string& metricId) {
+  CollapseSelection();
+  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  if (!doc) return;
+  metricsview::SelectMetricById(doc.get(), metricId);
+  PushUndoState();
+  StoreMetricXml(GetXML(doc.get()));
+  RefreshTable();
+  UpdateGraph();
+  UpdateVariablesMenu();
+}

@@ -1,0 +1,292 @@
+#pragma once
+// The Y-metrics tool view: an HTML view over the page the metric document makes from its
+// metric XML. The page's metric table edits the selected metric (MetricsTable.cpp), the
+// page element "MetricGraph" shows its scatterplot (MetricsGraph.cpp), and the display
+// settings of the chart live in the document's property map (MetricCells.h names them).
+//
+// Every change works on a parsed copy of the stored XML: the view records the whole old
+// text for undo while it is still stored, then stores the new text whole. A missing
+// project, session or view-model factory makes the step that needs it skip its work.
+// User-interface thread only. The view owns its menus (through the form), its undo
+// history, its chart windows' manager and its view model; the document is borrowed.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/model/SimpleUndoRedo.h"
+#include "lv/chartdialogs/GraphViewer.h"
+#include "lv/htmlview/HtmlTableKeyboard.h"
+#include "lv/htmlview/HtmlView.h"
+#include "lv/metricsview/MetricCells.h"
+#include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/UndoRedoManager.h"
+
+class CMetricDocument;
+class CScatterplotProxy;
+struct _xmlDoc;
+namespace presenters {
+class IToolViewModelFactory;
+class IYMetricsViewModel;
+}  // namespace presenters
+namespace vcl {
+class TMenuItem;
+class TPicture;
+class TSaveDialog;
+class TPopupMenu;
+class TTBItemContainer;
+}  // namespace vcl
+
+class TMetricsView : public THtmlView, public IDataTableAction {
+ public:
+  TMetricsView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+  ~TMetricsView() override;
+
+  // The command ids the view serves.
+  enum EMetricsCommand : int {
+    kSaveToolAs = 107,
+    kUndo = 111,
+    kRedo = 112,
+    kCopy = 113,
+    kCut = 114,
+    kPaste = 115,
+    kDelete = 117,
+    kSelectAll = 118,
+    kMetrics = 123,
+    kMilestones = 124,
+    kMetricList = 154,
+    kYVariables = 156,
+  };
+  // The id of the metric table in the page.
+  static constexpr char16_t kMetricTableId[] = u"0FB80A3E-B6E1-440D-ABBC-EE8C38923E4E";
+  static constexpr int kHelpContext = 130;
+  // The tags of the generated Y-variable items beyond the variables' positions.
+  static constexpr int kSelectAllVariables = 99;
+  static constexpr int kClearAllVariables = 100;
+  // The tags of the reference-line items.
+  enum EReferenceLine : int { kBaseline = 0, kGoal = 1, kStretchGoal = 2 };
+
+  // The containers merged into the main window's "view" and "main" menus, and the item
+  // container of the Y variables command.
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TMenuItem* miViewStandard = nullptr;
+  vcl::TMenuItem* miViewStandardBaseline = nullptr;
+  vcl::TMenuItem* miViewStandardGoal = nullptr;
+  vcl::TMenuItem* miViewStandardStretchGoal = nullptr;
+  vcl::TMenuItem* miViewYVariables = nullptr;
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TMenuItem* miActions = nullptr;
+  vcl::TMenuItem* miActionsMetrics = nullptr;
+  vcl::TMenuItem* miActionsMilestones = nullptr;
+  vcl::TMenuItem* miActionsClearMeasurements = nullptr;
+  vcl::TTBItemContainer* tbiVariables = nullptr;
+  vcl::TMenuItem* miVariables = nullptr;
+  // The menus of a row handle and a column handle of the metric table.
+  vcl::TPopupMenu* pmTableRow = nullptr;
+  vcl::TMenuItem* miAddRows = nullptr;
+  vcl::TMenuItem* miAddRowBefore = nullptr;
+  vcl::TMenuItem* miAddRowAfter = nullptr;
+  vcl::TMenuItem* miAddRowMultiple = nullptr;
+  vcl::TMenuItem* miDeleteRow = nullptr;
+  vcl::TPopupMenu* pmTableCol = nullptr;
+  vcl::TMenuItem* miAddColumns = nullptr;
+  vcl::TMenuItem* miAddColumnBefore = nullptr;
+  vcl::TMenuItem* miAddColumnAfter = nullptr;
+  vcl::TMenuItem* miAddColumnMultiple = nullptr;
+  vcl::TMenuItem* miDeleteColumn = nullptr;
+  // The browser's menu; the edit items are tagged with their command ids.
+  vcl::TPopupMenu* pmView = nullptr;
+  vcl::TMenuItem* miAddRow = nullptr;
+  vcl::TMenuItem* miAddCol = nullptr;
+  vcl::TMenuItem* miCut = nullptr;
+  vcl::TMenuItem* miCopy = nullptr;
+  vcl::TMenuItem* miPaste = nullptr;
+  vcl::TMenuItem* miDelete = nullptr;
+  vcl::TMenuItem* miSelect = nullptr;
+  vcl::TMenuItem* miSelectAll = nullptr;
+  vcl::TMenuItem* miSelectTable = nullptr;
+  vcl::TMenuItem* miSelectRow = nullptr;
+  vcl::TMenuItem* miSelectColumn = nullptr;
+  vcl::TMenuItem* miSelectCell = nullptr;
+  vcl::TMenuItem* miSelectGraph = nullptr;
+  vcl::TMenuItem* miSelectAllRoot = nullptr;
+  vcl::TMenuItem* miMetrics = nullptr;
+  vcl::TMenuItem* miMilestones = nullptr;
+  vcl::TMenuItem* miStandard = nullptr;
+  vcl::TMenuItem* miStandardBaseline = nullptr;
+  vcl::TMenuItem* miStandardGoal = nullptr;
+  vcl::TMenuItem* miStandardStretchGoal = nullptr;
+  vcl::TMenuItem* miYVariables = nullptr;
+  vcl::TMenuItem* miOpenChartInWindow = nullptr;
+  // Runs the sender's tag as an edit command of the page, then lets the cell's handlers
+  // see a key-up.
+  void OnEditEvent(vcl::TObject* sender);
+  // Sets the browser menu's items by the edit status and by what lies under the mouse.
+  void OnViewPopup();
+  // The same for the element under the mouse (null for none).
+  void UpdateViewPopup(IHTMLElement* clicked);
+  // The copy command's caption and state: "&Copy" with a selection, "&Copy Y Metrics"
+  // (the whole page) without one.
+  struct SCopyState {
+    std::u16string caption;
+    bool enabled = false;
+  };
+  SCopyState GetCopyCaption();
+
+  // TBaseView and THtmlView.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnUpdateCommands() override;
+  bool OnCanClose() override { return OnCanLeave(); }
+  // Commits the cell being edited; false keeps the user in the view.
+  bool OnCanLeave() override;
+  // The page as a picture 640 pixels wide; false without a picture.
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  // Copy and print draw the page as a bitmap.
+  int GetRenderFlags() override { return 1; }
+  bool GetViewToolbar(EViewToolbarType& kind) override;
+  void GetToolbars(std::vector<EViewToolbarType>& kinds) override { kinds.push_back(vtYMetrics); }
+  // "main" and "view", in any case; null for any other name.
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  void RegisterCommands() override;
+  void GetViewTypeId(GUID& viewType) override;
+  void DoDocumentComplete() override;
+  void DoElementTextChanged(IHTMLElement* element) override { CommitCell(element); }
+  void DoClick() override;
+  void DoDblClick() override;
+  // Dragging over the page is refused; entering shows the no-drop cursor.
+  void DoDrag(IHTMLElement*, bool& cancel) override { cancel = true; }
+  void DoDragEnd(IHTMLElement* element, bool& cancel) override;
+  void DoDragEnter(IHTMLElement* element, bool& cancel) override;
+  void DoDragLeave(IHTMLElement* element, bool& cancel) override;
+  void DoDragOver(IHTMLElement*, bool& cancel) override { cancel = true; }
+  void DoDrop(IHTMLElement* element, bool& cancel) override;
+  int OnTablePainterClick(int x, int y, IDispatch* element, ETablePainterEvent event, int index,
+                          bool rightClick) override;
+  void Paste() override;
+  // The project document's notifications: hint 0 redraws the chart.
+  using THtmlView::OnSubjectNotify;
+  void OnSubjectNotify(CDocument* subject, int hint, std::intptr_t data);
+
+  // Save-as (MetricsExport.cpp): the dialog, then the page or the selection in the
+  // chosen format (filter index 1 to 6: web page, web archive, JPEG, PNG, bitmap, text).
+  vcl::TSaveDialog* dlgSaveAs = nullptr;
+  void OnFileExport();
+  bool ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName);
+  // "<project> - Y Metrics", the project's name made a valid file name; "Y Metrics" alone
+  // without one.
+  std::u16string DefaultExportName() const;
+
+  // The operations of the panes and dialogs.
+  CMetricDocument* GetMetricDocument() const { return m_metrics; }
+  void SelectMetric(const std::string& metricId);
+  // The metric list command: the names as quoted comma text and the last selected one.
+  void UpdateMetricList();
+  void OnSelectedMetricClick();
+  void PushUndoState();
+  void AddRowAtEnd();
+  void AddColumnAtEnd();
+
+  // The metric XML as stored, and storing a parsed copy of it.
+  std::string MetricXml() const;
+  void StoreMetricXml(const std::string& xml);
+
+  // Table editing (MetricsTable.cpp). Positions count measurements and variables from 1.
+  bool ValidateCell(IHTMLElement* element);
+  bool CommitCell(IHTMLElement* element);
+  // Validates and stores the element, then redraws what its change affects.
+  void CommitChangedElement(IHTMLElement* element);
+  void OnUndoOrRedo(int command);
+  enum class EPlace { kBefore, kAfter };
+  void AddRows(int measurement, int count, EPlace place);
+  void DeleteRow(int measurement);
+  void AddColumns(int variable, int count, EPlace place);
+  void DeleteColumn(int variable);
+  void OnClearMeasurementsClick();
+  void RefreshTable();
+  // The handle menus' items (by their tags) and the browser menu's "Add Row"/"Add Column".
+  void OnAddRow(vcl::TObject* sender);
+  void OnDeleteRow();
+  void OnAddColumn(vcl::TObject* sender);
+  void OnDeleteColumn();
+  void OnClickAddRow();
+  void OnClickAddCol();
+  // Selects the table, the rows, the columns or the first cell of the selection (or of
+  // the cell under the last right-click).
+  void OnTableCommandClick(vcl::TObject* sender);
+  void OnSelectTableClick();
+  void CollapseSelection();
+  // The handlers of the page's controls.
+  void OnCellKeyUp();
+  void OnCellFocus();
+  void OnCellBlur();
+  // IDataTableAction: Ctrl+Insert, Enter on the last row, Ctrl+Delete, Ctrl+Home/End.
+  void AddRow(IDispatch* table, int dataRow) override;
+  void DeleteRow(IDispatch* table, int dataRow) override;
+  void Redraw(IDispatch*, int) override { InvalidateDocumentRect(nullptr); }
+  void FocusRowStart(IDispatch* table, int tableRow) override;
+  void FocusRowEnd(IDispatch* table, int tableRow) override;
+  // The handle click's table and position (a measurement or variable, from 1).
+  int ClickedPosition() const { return m_clickedPosition; }
+  IHTMLTableCell* ContextCell() const { return m_contextCell.get(); }
+  bool CanUndo() const { return m_undo.CanUndo(); }
+  bool CanRedo() const { return m_undo.CanRedo(); }
+
+  // The chart and its display settings (MetricsGraph.cpp).
+  void UpdateGraph();
+  void UpdateVariablesMenu();
+  void OnVariableItemClick(vcl::TObject* sender);
+  void UpdateReferenceLineCaptions();
+  // Only the checks, by the three flags: cheap enough for every command update.
+  void UpdateReferenceLineChecks();
+  void ReadReferenceLineSettings();
+  void SetMilestoneLabelAngle(int angle);
+  void OnViewDisplaySettingsClick(vcl::TObject* sender);
+  bool ShowsReferenceLine(EReferenceLine line) const { return m_showLines[line]; }
+  CGraphManager& ChartWindows() { return m_chartWindows; }
+  // Whether the last DOM event happened inside the chart; the chart is then remembered.
+  bool IsEventOnGraph();
+  // Whether the element lies in the chart's DIV; the chart is then remembered.
+  bool NoteGraphAt(IHTMLElement* element);
+  void OnSelectGraphClick();
+  void OnOpenChartInWindowClick();
+
+ private:
+  void CreateMenus();
+  void CreatePopupMenus();
+  vcl::TMenuItem* AddItem(vcl::TMenuItem* parent, const char16_t* name, const char16_t* caption, int tag);
+  void LoadPage();
+  platform::ComPtr<IHTMLElement> PageElement(const char16_t* id) const;
+  platform::ComPtr<IHTMLElement> EventSource() const;
+  // Hooks the control handlers, the keyboard and the data formats to the page or to one
+  // rebuilt table.
+  void WireControls(IHTMLElement* root);
+  platform::ComPtr<IHTMLTable> RebuildTable(IHTMLElement* table);
+  bool AskLineCount(int mode, vcl::TObject* sender, int& count, EPlace& place);
+  void FocusFirstControlOfRow(int tableRow);
+  void FocusRowControl(IDispatch* table, int tableRow, bool last);
+  void PasteCells();
+  void ShowCellRefusal(IHTMLElement* element, const std::u16string& message);
+  void UpdateChartWindow(IHTMLElement* graph);
+  std::string BuildChart(IHTMLElement* graph);
+  void AddSeries(CScatterplotProxy& chart, _xmlDoc* doc);
+
+  presenters::IToolViewModelFactory* m_factory;  // not owned
+  CMetricDocument* m_metrics;                    // not owned; null after OnUninitialize
+  bool m_showLines[3] = {true, true, true};
+  bool m_commitGuard = false;
+  int m_clickedPosition = 0;
+  platform::ComPtr<IHTMLTable> m_currentTable;
+  platform::ComPtr<IHTMLTableCell> m_contextCell;
+  platform::ComPtr<IHTMLElement> m_graphElement;
+  CGraphManager m_chartWindows;
+  std::unique_ptr<presenters::IYMetricsViewModel> m_viewModel;
+  std::unique_ptr<CObserverHelper<CDocument, TMetricsView>> m_projectObserver;
+  CDocument* m_observedProject = nullptr;  // not owned
+  std::unique_ptr<CHtmlTableKeyboardHandler<TMetricsView>> m_keyboard;
+  CUndoRedoManager<CSimpleUndoRedo> m_undo;
+};
+
+TBaseView* CreateMetricsView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

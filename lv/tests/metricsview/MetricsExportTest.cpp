@@ -1,0 +1,94 @@
+// The metrics view's save-as and picture, judged by outside programs where they can read
+// the result: the proposed name, the text file's encoding, the web archive and its
+// temporary page, and the pictures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lv/LvStrings.h"
+#include "lv/customdata/CustomGridSaveAs.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/tests/metricsview/MetricsViewFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Graphics.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using lvtest::ShellQuoted;
+
+std::string Python(const std::string& script, const std::string& path) {
+  return lvtest::RunTool("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(path));
+}
+
+TEST_F(MetricsViewTest, TheProposedNameIsTheProjectsMadeValid) {
+  Fill(metricstest::MetricXml(2));
+  TMetricsView* view = OpenView();
+  project.SetName(u"Plant A/B");
+  EXPECT_EQ(view->DefaultExportName(), u"Plant A B - Y Metrics");
+  project.SetName(u"");
+  EXPECT_EQ(view->DefaultExportName(), u"Y Metrics");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheTextFileIsUtf16AfterItsMarkWithoutATrailingZero) {
+  Fill(metricstest::MetricXml(2));
+  TMetricsView* view = OpenView();
+  const std::string path = lvtest::FreshPath("report");
+  std::string page;
+  view->SaveDocumentToStream(page, /*terminate=*/false);
+  ASSERT_TRUE(view->ExportPage(page, 6, platform::FromUtf8(path)));
+  const std::string bytes = lvtest::ReadAll(path + ".txt");
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::u16string text(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(u"Defects"), std::u16string::npos);
+  EXPECT_EQ(text.find(u'\0'), std::u16string::npos);
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheWebArchiveHoldsThePageAndLeavesNoTemporaryPage) {
+  Fill(metricstest::MetricXml(2));
+  TMetricsView* view = OpenView();
+  const std::string target = lvtest::FreshPath("out.final.mht");
+  std::string page;
+  view->SaveDocumentToStream(page, /*terminate=*/false);
+  ASSERT_TRUE(view->ExportPage(page, 2, platform::FromUtf8(target)));
+  const std::u16string folder = GetAppDataPath(LoadLvString(IDS_TEMP_FILES_FOLDER));
+  EXPECT_TRUE(WebArchivePageName(folder, platform::FromUtf8(target)).ends_with(u"/out.htm"));
+  EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(WebArchivePageName(folder, platform::FromUtf8(target)))));
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(Python("import sys,email; m=email.message_from_binary_file(open(sys.argv[1],'rb'));"
+                   "print(any(b'Defects' in (p.get_payload(decode=True) or b'') for p in m.walk()"
+                   " if not p.is_multipart()))",
+                   target),
+            "True\n");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, PicturesOpenAndTheViewRendersItself) {
+  Fill(metricstest::MetricXml(3));
+  TMetricsView* view = OpenView();
+  std::string page;
+  view->SaveDocumentToStream(page, /*terminate=*/false);
+  const std::string png = lvtest::FreshPath("chart");
+  ASSERT_TRUE(view->ExportPage(page, 4, platform::FromUtf8(png)));
+  const std::string jpeg = lvtest::FreshPath("chart.jpeg");
+  ASSERT_TRUE(view->ExportPage(page, 3, platform::FromUtf8(jpeg)));
+  EXPECT_FALSE(std::filesystem::exists(jpeg + ".jpg"));
+  vcl::TPicture picture;
+  int state = 0;
+  EXPECT_TRUE(view->RenderToPicture(&picture, &state));
+  EXPECT_EQ(state, -1);
+  EXPECT_GE(picture.Bitmap().Width(), 640);
+  EXPECT_FALSE(view->RenderToPicture(nullptr, &state));
+  EXPECT_EQ(view->GetRenderFlags(), 1);
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", png + ".png"), "PNG\n");
+  EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", jpeg), "JPEG\n");
+  delete view;
+}
+
+}  // namespace

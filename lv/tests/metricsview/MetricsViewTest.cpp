@@ -1,0 +1,514 @@
+// The metrics view over a metric document: display defaults, menus and containers, the
+// metric list, cell commits through the page with undo and redo, rows, columns and
+// clearing, and the chart with its reference lines, milestones, variables and hash.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/document/PropertyMap.h"
+#include "groundwork/DateUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/ViewGuids.h"
+#include "lv/formdialogs/AddMultipleRowsOrColsDialog.h"
+#include "lv/tests/metricsview/MetricsViewFixture.h"
+#include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/base/WinTypes.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/DesignerTlb.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/io/HtmlUtil.h"
+
+namespace {
+
+using metricstest::MetricXml;
+
+int Count(const std::string& xml, const std::string& path) {
+  groundwork::XmlDocHandle doc(ParseXML(xml.c_str(), -1));
+  std::vector<_xmlNode*> nodes;
+  if (doc) SimpleDoXPath(path.c_str(), doc.get(), nodes);
+  return static_cast<int>(nodes.size());
+}
+
+std::u16string Inner(IHTMLElement* element) {
+  ATL::CComBSTR html;
+  if (element) element->get_innerHTML(&html.m_str);
+  return html.m_str ? std::u16string(html.m_str) : u"";
+}
+
+void Type(IHTMLElement* element, const std::u16string& text) { element->put_innerText(ATL::CComBSTR(text.c_str())); }
+
+// A date as the user's locale writes it in short form.
+std::u16string ShortDate(const char16_t* stored) {
+  double date = 0;
+  std::u16string text;
+  groundwork::ConvertStrToDate(stored, &date, LOCALE_USER_DEFAULT);
+  groundwork::ConvertDateToStr(date, u"ddddd", text, LOCALE_USER_DEFAULT);
+  return text;
+}
+
+TEST_F(MetricsViewTest, DisplayDefaultsAreWrittenOnlyWhereMissing) {
+  Fill(MetricXml(2));
+  CPropertyMap* map = metrics.GetPropertyMap();
+  map->SetValue(metricsview::kGoalKey, u"0");
+  map->SetValue(metricsview::kMilestoneAngleKey, u"45");
+  TMetricsView* view = OpenView();
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kBaselineKey)), u"1");
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kGoalKey)), u"0");
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kStretchGoalKey)), u"1");
+  EXPECT_EQ(std::u16string(map->GetValue(metricsview::kMilestoneAngleKey)), u"45");
+  EXPECT_FALSE(view->ShowsReferenceLine(TMetricsView::kGoal));
+  EXPECT_TRUE(view->ShowsReferenceLine(TMetricsView::kBaseline));
+  // A key that went missing later reads as its default, and reading writes nothing.
+  map->Remove(metricsview::kGoalKey, /*partial=*/false);
+  view->ReadReferenceLineSettings();
+  EXPECT_TRUE(view->ShowsReferenceLine(TMetricsView::kGoal));
+  EXPECT_FALSE(map->Contains(metricsview::kGoalKey, /*partial=*/false));
+  EXPECT_EQ(std::u16string(metrics.GetName()), u"Y Metrics");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  struct Case {
+    const char16_t* name;
+    vcl::TComponent* expected;
+  };
+  for (const Case& c : {Case{u"VIEW", view->tbiView}, Case{u"view", view->tbiView}, Case{u"Main", view->tbiMain},
+                        Case{u"tools", nullptr}, Case{u"", nullptr}})
+    EXPECT_EQ(view->GetMenuContainer(c.name), c.expected) << platform::ToUtf8(c.name);
+  GUID type{};
+  view->GetViewTypeId(type);
+  EXPECT_EQ(type, CLSID_TMetricsView);
+  EViewToolbarType kind = vtNone;
+  EXPECT_TRUE(view->GetViewToolbar(kind));
+  EXPECT_EQ(kind, vtYMetrics);
+  EXPECT_EQ(view->HelpContext(), TMetricsView::kHelpContext);
+  // The reference items are captioned with the reference rows' names.
+  EXPECT_EQ(view->miViewStandardGoal->Caption(), u"Goal");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheMetricListSelectsTheLastMarkedMetricAndSelectingByNameSwitches) {
+  std::string xml = MetricXml(2);
+  xml.replace(xml.find("selected='false' name='Yield'"), 29, "selected='true' name=\"Yield, O'Neil\"");
+  Fill(xml);
+  // The toolbar's metric list, as the main window registers it.
+  auto list = std::make_unique<vcl::TAction>(nullptr);
+  CEventHandler& router = CEventHandler::Instance();
+  router.AddItem(TMetricsView::kMetricList, list.get(), 0);
+  TMetricsView* view = OpenView();
+  view->UpdateMetricList();
+  EXPECT_EQ(router.GetValue(TMetricsView::kMetricList), 1);
+  EXPECT_EQ(router.GetItems(TMetricsView::kMetricList), u"DPMO,\"Yield, O'Neil\"");
+  router.SetText(TMetricsView::kMetricList, u"DPMO");
+  view->OnSelectedMetricClick();
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@selected='true']/@id"), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A'][@selected='true']"), 1);
+  router.SetText(TMetricsView::kMetricList, u"Yield, O'Neil");
+  view->OnSelectedMetricClick();
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='B'][@selected='true']"), 1);
+  EXPECT_EQ(Section(view, u"TableTitle"), u"Yield, O'Neil");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, CellsCommitToTheXmlAndUndoRedoSwapWholeStates) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  struct Case {
+    const char16_t* id;
+    std::u16string typed;
+    const char* check;
+  };
+  for (const Case& c : {Case{u"M2|V1", u"99", "//measurement[@id='M2']/item[@id='V1'][@value='99']"},
+                        Case{u"date|M3", ShortDate(u"2011-03-04"), "//measurement[@id='M3'][@date='2011-03-04']"},
+                        Case{u"date|M1", u"", "//measurement[@id='M1'][@date='']"},
+                        Case{u"variable|V2", u"Lead time", "//variable[@id='V2'][@name='Lead time']"},
+                        Case{u"name|S1", u"Start", "//metric[@id='B']/measurement[1][@name='Start']"}}) {
+    auto element = ById(view, c.id);
+    ASSERT_TRUE(element) << platform::ToUtf8(c.id);
+    Type(element.get(), c.typed);
+    EXPECT_TRUE(view->ValidateCell(element.get())) << platform::ToUtf8(c.id);
+    EXPECT_TRUE(view->CommitCell(element.get())) << platform::ToUtf8(c.id);
+    EXPECT_EQ(Count(Stored(), c.check), 1) << c.check << "\n" << Stored();
+  }
+  const std::string edited = Stored();
+  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_EQ(Stored(), original);
+  EXPECT_FALSE(view->CanUndo());
+  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(TMetricsView::kRedo);
+  EXPECT_EQ(Stored(), edited);
+  delete view;
+}
+
+TEST_F(MetricsViewTest, RefusedCellsStoreNothing) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  auto date = ById(view, u"date|M1");
+  Type(date.get(), u"not a date");
+  EXPECT_FALSE(view->ValidateCell(date.get()));
+  auto value = ById(view, u"M1|V1");
+  Type(value.get(), u"abc");
+  EXPECT_FALSE(view->ValidateCell(value.get()));
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(vcl::mrOk, shown);
+  auto variable = ById(view, u"variable|V1");
+  Type(variable.get(), u"  ");
+  EXPECT_FALSE(view->CommitCell(variable.get()));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(u"Cannot have blank variable name."), std::u16string::npos);
+  EXPECT_EQ(Section(view, u"variable|V1"), u"Defects");
+  EXPECT_EQ(Stored(), original);
+  EXPECT_FALSE(view->CanUndo());
+  delete view;
+}
+
+// Leaving the view commits the cell being edited, and an invalid one keeps the user there.
+TEST_F(MetricsViewTest, LeavingCommitsTheEditedCellOrRefusesAnInvalidOne) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  auto value = ById(view, u"M1|V1");
+  webtext::QueryAs<IHTMLElement2>(value.get(), IID_IHTMLElement2)->focus();
+  Type(value.get(), u"abc");
+  EXPECT_FALSE(view->OnCanLeave());
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='10']"), 1);
+  Type(value.get(), u"42");
+  EXPECT_TRUE(view->OnCanLeave());
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='42']"), 1);
+  delete view;
+}
+
+// Enter in a page control commits it, also after a table rebuild.
+TEST_F(MetricsViewTest, EnterInAControlCommitsIt) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  auto enter = [&](const char16_t* id, const char16_t* text) {
+    webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2)->focus();
+    Type(ById(view, id).get(), text);
+    view->wbBrowser->Browser().Input().PressKey(13);
+  };
+  enter(u"M1|V1", u"31");
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='31']"), 1);
+  view->OnClickAddRow();
+  enter(u"variable|V2", u"Lead time");
+  EXPECT_EQ(Count(Stored(), "//variable[@id='V2'][@name='Lead time']"), 1);
+  EXPECT_EQ(view->miVariables->Items(1)->Caption(), u"Lead time");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, RowsColumnsAndClearingAreUndoable) {
+  Fill(MetricXml(5));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
+  view->AddRows(2, 3, TMetricsView::EPlace::kBefore);
+  EXPECT_EQ(Count(Stored(), dynamic), 8);
+  EXPECT_EQ(Count(Stored(), dynamic + "[position()>=2 and position()<=4][@date='']"), 3);
+  EXPECT_TRUE(ById(view, u"date|M2"));
+  view->DeleteRow(1);
+  EXPECT_EQ(Count(Stored(), dynamic), 7);
+  view->AddColumns(1, 2, TMetricsView::EPlace::kAfter);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/variable"), 4);
+  groundwork::XmlDocHandle doc(ParseXML(Stored().c_str(), -1));
+  std::vector<_xmlNode*> variables;
+  SimpleDoXPath("/metrics/metric[@id='A']/variable", doc.get(), variables);
+  for (int i : {1, 2})
+    EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(
+                  metricsview::VariableDisplayKey(GetNodeAttrib(variables[static_cast<size_t>(i)], "id")).c_str())),
+              u"1");
+  view->OnClearMeasurementsClick();
+  EXPECT_EQ(Count(Stored(), dynamic), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']//item[@value!='']"), 0);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/variable[@name='Defects']"), 1);
+  for (int i = 0; i < 4; ++i) view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_EQ(Stored(), original);
+  delete view;
+}
+
+bool Has(const std::u16string& text, const char16_t* part) { return text.find(part) != std::u16string::npos; }
+
+TEST_F(MetricsViewTest, TheChartFollowsReferenceLinesMilestonesAndVariables) {
+  Fill(MetricXml(10));
+  TMetricsView* view = OpenView();
+  std::u16string chart = Chart(view);
+  EXPECT_TRUE(Has(chart, u"Kick-off")) << platform::ToUtf8(chart.substr(0, 400));
+  EXPECT_FALSE(Has(chart, u"Hidden"));
+  EXPECT_TRUE(Has(chart, u"Stretch Goal"));
+  EXPECT_TRUE(Has(chart, u"Defects"));
+  // The empty variable has a key from the first redraw: without a value it is not drawn.
+  EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::VariableDisplayKey("V2").c_str())), u"1");
+  EXPECT_FALSE(Has(chart, u"Cycle time"));
+  // A variable without a key is a series at the next redraw, once, and gets its key.
+  metrics.GetPropertyMap()->Remove(metricsview::VariableDisplayKey("V2").c_str(), /*partial=*/false);
+  view->UpdateGraph();
+  EXPECT_TRUE(Has(Chart(view), u"Cycle time"));
+  EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::VariableDisplayKey("V2").c_str())), u"1");
+  view->UpdateGraph();
+  EXPECT_FALSE(Has(Chart(view), u"Cycle time"));
+
+  view->OnViewDisplaySettingsClick(view->miViewStandardStretchGoal);
+  EXPECT_EQ(std::u16string(metrics.GetPropertyMap()->GetValue(metricsview::kStretchGoalKey)), u"0");
+  chart = Chart(view);
+  EXPECT_FALSE(Has(chart, u"Stretch Goal"));
+  EXPECT_TRUE(Has(chart, u"Kick-off"));
+
+  // Clear All, then one variable again by its position.
+  vcl::TMenuItem* clearAll = view->miVariables->Items(view->miVariables->Count() - 1);
+  view->OnVariableItemClick(clearAll);
+  EXPECT_FALSE(view->miVariables->Items(0)->Checked());
+  EXPECT_FALSE(Has(Chart(view), u"Defects"));
+  view->OnVariableItemClick(view->miVariables->Items(0));
+  EXPECT_TRUE(Has(Chart(view), u"Defects"));
+  delete view;
+}
+
+// Ids come from the file: a reference row whose id holds quotes still finds its values.
+TEST_F(MetricsViewTest, AReferenceRowWithQuotesInItsIdStillDrawsItsLine) {
+  std::string xml = MetricXml(3);
+  xml.replace(xml.find("id='S3'"), 7, "id=\"S'3&quot;\"");
+  Fill(xml);
+  TMetricsView* view = OpenView();
+  EXPECT_TRUE(Has(Chart(view), u"Stretch Goal"));
+  view->OnViewDisplaySettingsClick(view->miViewStandardStretchGoal);
+  EXPECT_FALSE(Has(Chart(view), u"Stretch Goal"));
+  delete view;
+}
+
+TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
+  Fill(MetricXml(4));
+  TMetricsView* view = OpenView();
+  auto graph = ById(view, u"MetricGraph");
+  const std::u16string hash = GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash");
+  EXPECT_EQ(hash.size(), 32u);
+  graph->put_innerHTML(ATL::CComBSTR(u"<b>kept</b>"));
+  const std::u16string kept = Chart(view);
+  view->UpdateGraph();
+  EXPECT_EQ(Chart(view), kept);
+  auto value = ById(view, u"M2|V1");
+  Type(value.get(), u"55");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  EXPECT_NE(Chart(view), kept);
+  EXPECT_NE(GetHTMLNodeAttributeText(graph.get(), u"clv:graph-hash"), hash);
+  // The same value committed again stores nothing and leaves the chart as it is.
+  const std::string stored = Stored();
+  graph->put_innerHTML(ATL::CComBSTR(u"<i>again</i>"));
+  const std::u16string again = Chart(view);
+  Type(value.get(), u"55");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(Chart(view), again);
+  view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_FALSE(view->CanUndo());
+  delete view;
+}
+
+// The browser menu by what lies under the mouse: a cell offers the table selections, the
+// chart offers Graph and the chart window, elsewhere Select All; nothing selected copies the
+// whole page.
+TEST_F(MetricsViewTest, ThePopupFollowsWhatLiesUnderTheMouse) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  view->UpdateViewPopup(ById(view, u"M1|V1").get());
+  EXPECT_TRUE(view->miSelect->Visible());
+  for (vcl::TMenuItem* item : {view->miSelectTable, view->miSelectRow, view->miSelectColumn, view->miSelectCell})
+    EXPECT_TRUE(item->Visible()) << platform::ToUtf8(item->Name());
+  EXPECT_FALSE(view->miSelectGraph->Visible());
+  EXPECT_FALSE(view->miSelectAllRoot->Visible());
+  EXPECT_FALSE(view->miOpenChartInWindow->Visible());
+  EXPECT_NE(view->ContextCell(), nullptr);
+  EXPECT_EQ(view->miStandardGoal->Caption(), u"Goal");
+
+  view->UpdateViewPopup(ById(view, u"MetricGraph").get());
+  EXPECT_TRUE(view->miSelect->Visible());
+  EXPECT_TRUE(view->miSelectGraph->Visible());
+  EXPECT_FALSE(view->miSelectTable->Visible());
+  EXPECT_TRUE(view->miOpenChartInWindow->Visible());
+  EXPECT_TRUE(view->miOpenChartInWindow->Enabled());
+
+  view->UpdateViewPopup(nullptr);
+  EXPECT_FALSE(view->miSelect->Visible());
+  EXPECT_EQ(view->ContextCell(), nullptr);
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Y Metrics");
+  EXPECT_TRUE(view->miCopy->Enabled());
+  for (vcl::TMenuItem* item : {view->miMetrics, view->miMilestones, view->miAddRow, view->miAddCol})
+    EXPECT_TRUE(item->Visible() && item->Enabled()) << platform::ToUtf8(item->Name());
+  delete view;
+}
+
+// The handle menus add before or after the clicked measurement or variable; deleting is
+// offered only while one would be left.
+TEST_F(MetricsViewTest, HandleMenusAddAndDeleteRowsAndColumns) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
+  auto table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableRow", u"miAddRowBefore");
+  view->OnTablePainterClick(5, 5, table.get(), tpeRowIconClick, 2, false);
+  EXPECT_EQ(Count(Stored(), dynamic), 4);
+  EXPECT_EQ(Count(Stored(), dynamic + "[2][@date='']"), 1);
+  EXPECT_EQ(Count(Stored(), dynamic + "[3][@id='M2']"), 1);
+  EXPECT_TRUE(view->miDeleteRow->Enabled());
+
+  table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableRow", u"miDeleteRow");
+  view->OnTablePainterClick(5, 5, table.get(), tpeRowIconClick, 4, false);
+  EXPECT_EQ(Count(Stored(), dynamic), 3);
+  EXPECT_EQ(Count(Stored(), dynamic + "[@id='M3']"), 0);
+
+  table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableCol", u"miAddColumnAfter");
+  view->OnTablePainterClick(5, 5, table.get(), tpeColIconClick, 1, false);
+  const std::string variables = "/metrics/metric[@id='A']/variable";
+  EXPECT_EQ(Count(Stored(), variables), 3);
+  EXPECT_EQ(Count(Stored(), variables + "[2][@name='New Variable']"), 1);
+  EXPECT_EQ(Count(Stored(), dynamic + "[1]/item"), 3);
+
+  // The browser menu's items add after the last measurement and the last variable.
+  view->OnClickAddRow();
+  EXPECT_EQ(Count(Stored(), dynamic + "[last()][@date='']"), 1);
+  EXPECT_EQ(Count(Stored(), dynamic), 4);
+  view->AddColumnAtEnd();
+  EXPECT_EQ(Count(Stored(), variables + "[4][@name='New Variable']"), 1);
+  EXPECT_EQ(Count(Stored(), variables + "[1][@name='Defects']"), 1);
+  delete view;
+}
+
+// "Multiple..." asks how many and where; the caret goes to the first new row's date.
+TEST_F(MetricsViewTest, SeveralRowsAboveAMeasurementTakeItsPlaceWithTheCaretOnTheFirst) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  const std::string dynamic = "/metrics/metric[@id='A']/measurement[@type='dynamic']";
+  vcltest::ExpectModal(u"TAddMutipleRowsOrColsDialog", [](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TAddMutipleRowsOrColsDialog&>(form);
+    dialog.seNumberOf->SetText(u"3");
+    dialog.rbBefore->SetChecked(true);
+    dialog.SetModalResult(vcl::mrOk);
+  });
+  vcltest::ExpectPopup(u"pmTableRow", u"miAddRowMultiple");
+  view->OnTablePainterClick(5, 5, ById(view, TMetricsView::kMetricTableId).get(), tpeRowIconClick, 2, false);
+  EXPECT_EQ(Count(Stored(), dynamic), 6);
+  EXPECT_EQ(Count(Stored(), dynamic + "[position()>=2 and position()<=4][@date='']"), 3);
+  EXPECT_EQ(Count(Stored(), dynamic + "[5][@id='M2']"), 1);
+  // The caret is in the first new row's date.
+  groundwork::XmlDocHandle doc(ParseXML(Stored().c_str(), -1));
+  _xmlNode* first = SimpleDoXPath((dynamic + "[2]").c_str(), doc.get());
+  ASSERT_TRUE(first);
+  platform::ComPtr<IHTMLElement> active;
+  view->GetActiveElement(ComOut(active));
+  ASSERT_TRUE(active);
+  ATL::CComBSTR id;
+  active->get_id(&id.m_str);
+  EXPECT_EQ(platform::ToUtf8(id.m_str ? std::u16string(id.m_str) : u""), "date|" + GetNodeAttrib(first, "id"));
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheOnlyMeasurementAndTheOnlyVariableAreNotOfferedForDeletion) {
+  Fill(MetricXml(1));
+  TMetricsView* view = OpenView();
+  // Remove the second variable first: one variable left.
+  view->DeleteColumn(2);
+  auto table = ById(view, TMetricsView::kMetricTableId);
+  vcltest::ExpectPopup(u"pmTableRow", u"");
+  view->OnTablePainterClick(5, 5, table.get(), tpeRowIconClick, 1, false);
+  EXPECT_FALSE(view->miDeleteRow->Enabled());
+  vcltest::ExpectPopup(u"pmTableCol", u"");
+  view->OnTablePainterClick(5, 5, table.get(), tpeColIconClick, 1, false);
+  EXPECT_FALSE(view->miDeleteColumn->Enabled());
+  // The keyboard's delete on the only row leaves the XML as it is.
+  view->DeleteRow(table.get(), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/measurement[@type='dynamic']"), 1);
+  // The keyboard's insert adds below the row.
+  view->AddRow(ById(view, TMetricsView::kMetricTableId).get(), 1);
+  EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/measurement[@type='dynamic']"), 2);
+  delete view;
+}
+
+// The chart opens in a window of its own once; the window follows the chart's changes and
+// the view's deactivation.
+TEST_F(MetricsViewTest, TheChartWindowOpensOnceAndFollowsTheChart) {
+  Fill(MetricXml(3));
+  TMetricsView* view = OpenView();
+  view->UpdateViewPopup(ById(view, u"MetricGraph").get());
+  view->OnOpenChartInWindowClick();
+  vcl::Application->ProcessMessages();
+  TGraphViewer* viewer = view->ChartWindows().GetViewer(u"MetricGraph");
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->Visible());
+  // Without a remembered chart nothing opens; on the chart again the same window comes.
+  view->OnOpenChartInWindowClick();
+  view->UpdateViewPopup(ById(view, u"MetricGraph").get());
+  view->OnOpenChartInWindowClick();
+  EXPECT_EQ(view->ChartWindows().GetViewer(u"MetricGraph"), viewer);
+
+  auto value = ById(view, u"M2|V1");
+  Type(value.get(), u"77");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  IHTMLDocument3* page = viewer->Page();
+  ASSERT_NE(page, nullptr);
+  platform::ComPtr<IHTMLElement> shown;
+  page->getElementById(ATL::CComBSTR(u"MetricGraph"), ComOut(shown));
+  ASSERT_TRUE(shown);
+  ATL::CComBSTR html;
+  shown->get_innerHTML(&html.m_str);
+  EXPECT_TRUE(Has(html.m_str ? std::u16string(html.m_str) : u"", u"77"));
+
+  view->OnDeactivate();
+  EXPECT_FALSE(viewer->Visible());
+  delete view;
+}
+
+// A table on the clipboard fills the cells from the caret on, as one undo step; a block
+// the metric refuses changes nothing.
+TEST_F(MetricsViewTest, PastingCellsFillsTheMeasurementsFromTheCaret) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  const std::string original = Stored();
+  auto caretIn = [&](const char16_t* id) {
+    platform::ComPtr<IHTMLTxtRange> range;
+    CreateTxtRange(ById(view, id).get(), ComOut(range));
+    range->collapse(VARIANT_TRUE);
+    range->select();
+  };
+  vcl::Clipboard().SetAsText(u"21\t22\r\n23\t24");
+  view->RefreshClipboardTable();
+  caretIn(u"M1|V1");
+  view->Paste();
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='21']"), 1) << Stored();
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V2'][@value='22']"), 1);
+  EXPECT_EQ(Count(Stored(), "//measurement[@id='M2']/item[@id='V2'][@value='24']"), 1);
+  const std::string pasted = Stored();
+  vcl::Clipboard().SetAsText(u"abc\tx\r\n1\t2");
+  view->RefreshClipboardTable();
+  caretIn(u"M1|V1");
+  view->Paste();
+  EXPECT_EQ(Stored(), pasted);
+  view->OnUndoOrRedo(TMetricsView::kUndo);
+  EXPECT_EQ(Stored(), original);
+  delete view;
+}
+
+TEST_F(MetricsViewTest, PictureOfTenMeasurements) {
+  Fill(MetricXml(10));
+  TMetricsView* view = OpenView();
+  const std::string file = vcltest::SaveScreenshot(*view, "metrics_view.png");
+  EXPECT_FALSE(file.empty());
+  delete view;
+}
+
+}  // namespace
