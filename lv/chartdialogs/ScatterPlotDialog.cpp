@@ -116,6 +116,8 @@ TScatterPlotPropertyDialog::TScatterPlotPropertyDialog(TComponent* AOwner)
 
 TScatterPlotPropertyDialog::~TScatterPlotPropertyDialog() {
   lvLines->OnChange = nullptr;
+  lvCalcLines->OnChanging = nullptr;
+  lvCalcLines->OnChange = nullptr;
   FSeries.clear();
 }
 
@@ -450,6 +452,7 @@ void TScatterPlotPropertyDialog::UpdateControls() {
   for (TControl* box : std::initializer_list<TControl*>{ebXMin, ebXMax, dpXMin, dpXMax})
     EnableControlTree(box, x, /*children=*/false);
   for (TControl* box : std::initializer_list<TControl*>{ebYMin, ebYMax}) EnableControlTree(box, y, false);
+  UpdateLineControls();
 }
 
 TWinControl* TScatterPlotPropertyDialog::XRangeBox(ERangeEnd end) const {
@@ -621,16 +624,19 @@ void TScatterPlotPropertyDialog::OnClosed() { FreeItemData(); }
 
 // The editing ends as Enter or Escape in the editor ends it, and the focus is back on the
 // list.
-bool TScatterPlotPropertyDialog::EndCaptionEditing(ECaptionEdit how) {
-  if (EndLineCaptionEditing(how)) return true;
-  TListItem* editing = lvLines->EditingItem();
+bool TScatterPlotPropertyDialog::EndListCaptionEditing(TListView* list, ECaptionEdit how) {
+  TListItem* editing = list ? list->EditingItem() : nullptr;
   if (!editing) return false;
   if (how == ECaptionEdit::kCancel) {
     editing->CancelEdit();
   } else {
     WORD enter = VK_RETURN;
-    lvLines->EditControl()->KeyDown(enter, 0);
+    list->EditControl()->KeyDown(enter, 0);
   }
-  if (lvLines->CanFocus()) lvLines->SetFocus();
+  if (list->CanFocus()) list->SetFocus();
   return true;
+}
+
+bool TScatterPlotPropertyDialog::EndCaptionEditing(ECaptionEdit how) {
+  return EndListCaptionEditing(lvCalcLines, how) || EndListCaptionEditing(lvLines, how);
 }

@@ -11,9 +11,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lv/chartdialogs/ChartDialogBase.h"
 #include "platform/vcl/ColorCombo.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 
@@ -33,6 +35,37 @@ class TScatterPlotPropertyDialog : public TChartDialogBase {
     int marker = 0;  // index in the marker table
     vcl::TColor color = vcl::clBlack;
   };
+
+  // A point of a calculated line as typed, in the user's format: both X texts are kept and
+  // the X type decides which one counts.
+  struct CCalcLineDataPt {
+    std::u16string xNumber, xDate, y;
+  };
+  // A calculated line: its name is its list item's caption.
+  struct CCalcLineData {
+    bool showName = false;
+    bool manualPosition = false;
+    std::u16string labelXNumber, labelXDate, labelY;
+    std::vector<CCalcLineDataPt> points;
+    vcl::TColor color = vcl::clRed;
+  };
+  // Columns of the line grids.
+  static constexpr int kColCalcY = 0, kColCalcX = 1, kColCalcXDate = 2;
+  static constexpr int kColXRefValue = 0, kColXRefDate = 1, kColXRefLabel = 2;
+  static constexpr int kColRefValue = 0, kColRefLabel = 1;
+  // The steps the dialog posts to itself (as the focus message's parameter): the caret into
+  // an input column of a grid, or the selected calculated line loaded into its controls.
+  enum EFocusStep : int {
+    kFocusCalcY = 1,
+    kFocusCalcX = 2,
+    kFocusXRefValue = 3,
+    kFocusXRefLabel = 4,
+    kFocusYRefValue = 5,
+    kFocusYRefLabel = 6,
+    kLoadCalcLine = 8
+  };
+  // The entries of the reference-line mode lists.
+  enum ERefLineMode : int { kRefManual = 0, kRefFromControls = 1 };
 
   explicit TScatterPlotPropertyDialog(vcl::TComponent* AOwner);
   ~TScatterPlotPropertyDialog() override;
@@ -76,6 +109,42 @@ class TScatterPlotPropertyDialog : public TChartDialogBase {
   vcl::TCheckBox* xbShowDataLabelInTooltip;
   vcl::TComboBox* cbLegendPos;
 
+  // The record of a calculated line's item; null for none.
+  CCalcLineData* CalcLineOf(const vcl::TListItem* item) const;
+  // The data source (a table's name, or empty for the form's own fields) that holds the
+  // field: the tables in name order win over the form's own fields.
+  std::u16string DataSourceOfField(const std::u16string& field) const;
+
+  vcl::TTabSheet* tsCalcLines = nullptr;
+  vcl::TListView* lvCalcLines = nullptr;
+  vcl::TButton* btnAddCalcLine = nullptr;
+  vcl::TNextGrid* gvCalcLines = nullptr;
+  vcl::TBitBtn* btnDeleteCalcLineValue = nullptr;
+  vcl::TCheckBox* xbShowCalcLineName = nullptr;
+  vcl::TCheckBox* xbSpecifyLabelPos = nullptr;
+  vcl::TEdit* ebLabelPosX = nullptr;
+  vcl::TDateTimePicker* dpLabelPosX = nullptr;
+  vcl::TEdit* ebLabelPosY = nullptr;
+  vcl::TmbXPJustCombo* cpCalcLineColor = nullptr;
+  vcl::TTabSheet* tsRefLines = nullptr;
+  vcl::TComboBox* cbXRefLineDataOption = nullptr;
+  vcl::TComboBox* cbYRefLineDataOption = nullptr;
+  vcl::TPanel* pnlXRefLineGrid = nullptr;
+  vcl::TPanel* pnlYRefLineGrid = nullptr;
+  vcl::TPanel* pnlXRefLineDataSrc = nullptr;
+  vcl::TPanel* pnlYRefLineDataSrc = nullptr;
+  vcl::TNextGrid* gvXRefLines = nullptr;
+  vcl::TNextGrid* gvYRefLines = nullptr;
+  vcl::TNextGrid* gvXRefLinesDataSrc = nullptr;
+  vcl::TNextGrid* gvYRefLinesDataSrc = nullptr;
+  vcl::TBitBtn* btnDeleteXRefLine = nullptr;
+  vcl::TBitBtn* btnDeleteYRefLine = nullptr;
+  vcl::TBitBtn* btnDeleteXRefLineDataSrc = nullptr;
+  vcl::TBitBtn* btnDeleteYRefLineDataSrc = nullptr;
+  vcl::TmbXPJustCombo* cpXRefLineColor = nullptr;
+  vcl::TmbXPJustCombo* cpYRefLineColor = nullptr;
+  vcl::TComboBox* cbXRefLineLabelAngle = nullptr;
+
   // The events, as the controls raise them.
   void OnXVarTypeChange(vcl::TObject* Sender);
   void OnAddLinesClick(vcl::TObject* Sender);
@@ -91,6 +160,19 @@ class TScatterPlotPropertyDialog : public TChartDialogBase {
   void OnKeyPressNumericEditBox(vcl::TObject* Sender, char16_t& Key);
   void OnExitNumericEdit(vcl::TObject* Sender);
   void OnExitDatePicker(vcl::TObject* Sender);
+  void OnAddCalcLineClick(vcl::TObject* Sender);
+  void OnLvCalcLinesChanging(vcl::TObject* Sender, vcl::TListItem* Item, vcl::TItemChange Change, bool& AllowChange);
+  void OnLvCalcLinesChange(vcl::TObject* Sender, vcl::TListItem* Item, vcl::TItemChange Change);
+  void OnLvCalcLinesKeyDown(vcl::TObject* Sender, WORD& Key, vcl::TShiftState Shift);
+  void OnGvCalcLinesEditAccept(vcl::TObject* Sender, int ACol, int ARow, std::u16string& Value, bool& Accept);
+  void OnGvCalcLinesInputAccept(vcl::TObject* Sender, bool& Accept);
+  void OnGvRefLinesEditAccept(vcl::TObject* Sender, int ACol, int ARow, std::u16string& Value, bool& Accept);
+  void OnGvRefLinesInputAccept(vcl::TObject* Sender, bool& Accept);
+  void OnGvRefLinesDataSrcInputAccept(vcl::TObject* Sender, bool& Accept);
+  void OnGridNumericKeyPress(vcl::TObject* Sender, char16_t& Key);
+  void OnDeleteCalcLineValueClick(vcl::TObject* Sender);
+  void OnDeleteRefLinesClick(vcl::TObject* Sender);
+  void OnCalcLineColorChange(vcl::TObject* Sender);
 
  protected:
   EChartKind Kind() const override { return EChartKind::kScatter; }
@@ -102,6 +184,9 @@ class TScatterPlotPropertyDialog : public TChartDialogBase {
   void OnShown() override;
   void OnClosed() override;
   bool EndCaptionEditing(ECaptionEdit how) override;
+  void RunPostedStep(int step) override;
+  void OnIdle(vcl::TObject* Sender) override;
+  void OnTablesListed(const std::vector<std::u16string>& tables) override;
 
  private:
   void BuildGeneralPage();
@@ -130,17 +215,51 @@ class TScatterPlotPropertyDialog : public TChartDialogBase {
   void SaveScales(CScatterplotProxy& model) const;
   CVariableSelections* SelectedSeries() const;
 
-  // The pages of calculated and reference lines come in through these steps of the
-  // dialog's flow; until they are there, each step has nothing to do.
-  void BuildLinePages() {}
-  void StoreSelectedCalcLine() {}
-  void LinesFollowXType() {}
-  void LoadLines(const CScatterplotProxy& /*model*/) {}
-  void SaveLines(CScatterplotProxy& /*model*/) const {}
-  bool ValidateCalcLineLabels() { return true; }
-  void LinesShown() {}
-  bool EndLineCaptionEditing(ECaptionEdit /*how*/) { return false; }
-  void FreeLineRecords() {}
+  // The pages of calculated and reference lines, and their steps in the dialog's flow.
+  void BuildLinePages();
+  void BuildCalcLinesPage();
+  void BuildRefLinesPage();
+  vcl::TNextGrid* AddRefLineGrid(vcl::TPanel* panel, const char16_t* name, bool fromControls);
+  vcl::TBitBtn* AddDeleteButton(vcl::TWinControl* parent, const char16_t* name, int left, int top);
+  void StoreSelectedCalcLine();
+  void LinesFollowXType();
+  void LoadLines(const CScatterplotProxy& model);
+  void SaveLines(CScatterplotProxy& model) const;
+  bool ValidateCalcLineLabels();
+  void LinesShown();
+  static bool EndListCaptionEditing(vcl::TListView* list, ECaptionEdit how);
+  void FreeLineRecords();
+  void UpdateLineControls();
+
+  CCalcLineData* SelectedCalcLine() const;
+  void StoreCalcLine(CCalcLineData* record);
+  void LoadCalcLine(const CCalcLineData* record);
+  void ClearCalcLineGrid();
+  // The input row's point after the filtering of what it holds; false when it makes none.
+  bool ReadCalcLinePointInput(CCalcLineDataPt& point) const;
+  void FitCalcLineColumn();
+  void ShowCalcLineColumns();
+  void ShowXRefLineColumns();
+  void DeleteCalcLine(vcl::TListItem* item);
+  void FocusInputColumn(vcl::TNextGrid* grid, int column);
+  void InputBalloon(vcl::TNextGrid* grid, int column, int message);
+  // The numeric or date value list of a data-source grid, each field once, sorted.
+  void FillDataSourceColumn(vcl::TNextGrid* grid, int types);
+  void RefillXRefLineDataSourceValues();
+  void FillDataSourceLabels(vcl::TNextGrid* grid, const std::u16string& value);
+  void LoadRefLines(const CScatterplotProxy& model, int direction);
+  void SaveRefLines(CScatterplotProxy& model, int direction) const;
+  // The grid of an axis that its mode shows.
+  vcl::TNextGrid* RefLineGrid(int direction) const;
+  bool CheckLabelPosition(vcl::TWinControl* box, const std::u16string& text, bool date, vcl::TListItem* line);
+
+  // The fields of each data source (empty key: the form's own fields), by type mask.
+  std::map<std::u16string, std::map<int, std::vector<std::u16string>>> FFieldLists;
+  std::map<const vcl::TListItem*, std::unique_ptr<CCalcLineData>> FCalcLines;
+  // True while a calculated line is selected.
+  bool FCalcLineSelected = false;
+  // The record whose points and label the controls show; only it is stored from them.
+  const CCalcLineData* FShownCalcLine = nullptr;
 
   bool FNumericX = true;
   std::map<const vcl::TListItem*, std::unique_ptr<CVariableSelections>> FSeries;

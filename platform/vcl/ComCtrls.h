@@ -776,6 +776,7 @@ enum class TItemChange { ctText, ctImage, ctState };
 using enum TItemChange;
 
 using TLVChangeEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change)>;
+using TLVChangingEvent = std::function<void(TObject* Sender, TListItem* Item, TItemChange Change, bool& AllowChange)>;
 using TLVSelectItemEvent = std::function<void(TObject* Sender, TListItem* Item, bool Selected)>;
 using TLVColumnClickEvent = std::function<void(TObject* Sender, TListColumn* Column)>;
 using TLVCompareEvent =
@@ -858,6 +859,9 @@ class TCustomListView : public TWinControl {
   int RowHeight() const;
   int HeaderHeight() const;
 
+  // Asked before an item's selection changes, by the user or in code; a refusal leaves
+  // every item's selection as it was.
+  TLVChangingEvent OnChanging;
   TLVChangeEvent OnChange;
   TLVSelectItemEvent OnSelectItem;
   TLVColumnClickEvent OnColumnClick;
@@ -912,6 +916,7 @@ class TCustomListView : public TWinControl {
   void PaintColumnHeaders(TCanvas& c);
   void ItemChanged(TListItem* item, TItemChange change);
   void SelectionChanged(TListItem* item, bool selected);
+  bool AllowsChange(TListItem* item, TItemChange change);
   void ItemGoing(TListItem* item);
   void Sort();
   void SizeColumns();

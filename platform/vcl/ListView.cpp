@@ -84,7 +84,11 @@ void TListItem::SetSelected(bool selected) {
   if (selected == m_selected) return;
   if (selected && !m_owner->m_multiSelect)
     for (TListItem* other : m_owner->m_items->m_items)
-      if (other != this && other->m_selected) other->SetSelected(false);
+      if (other != this && other->m_selected) {
+        other->SetSelected(false);
+        if (other->m_selected) return;  // the old item may not lose its selection
+      }
+  if (!m_owner->AllowsChange(this, ctState)) return;
   m_selected = selected;
   if (selected) m_owner->m_focused = this;
   m_owner->SelectionChanged(this, selected);
@@ -285,7 +289,10 @@ TListItem* TCustomListView::Selected() const {
 
 void TCustomListView::SetSelected(TListItem* item) {
   for (TListItem* other : m_items->m_items)
-    if (other != item && other->m_selected) other->SetSelected(false);
+    if (other != item && other->m_selected) {
+      other->SetSelected(false);
+      if (other->m_selected) return;
+    }
   if (item) item->SetSelected(true);
 }
 
@@ -307,6 +314,12 @@ void TCustomListView::ItemChanged(TListItem* item, TItemChange change) {
   if (m_items->Updating()) return;
   if (OnChange) OnChange(this, item, change);
   Invalidate();
+}
+
+bool TCustomListView::AllowsChange(TListItem* item, TItemChange change) {
+  bool allow = true;
+  if (OnChanging && !m_items->Updating()) OnChanging(this, item, change, allow);
+  return allow;
 }
 
 void TCustomListView::SelectionChanged(TListItem* item, bool selected) {

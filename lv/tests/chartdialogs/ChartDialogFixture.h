@@ -80,6 +80,15 @@ inline std::string ChangedOptions(const std::string& beforeXml, const std::strin
                          write("after.xml", afterXml));
 }
 
+// The chart model of a chart element's markup (the VML inside the element read back).
+template <class Proxy>
+std::unique_ptr<Proxy> ModelOfElement(const std::u16string& html) {
+  auto model = std::make_unique<Proxy>();
+  const size_t open = html.find(u'>') + 1;
+  model->LoadOptions(GraphXmlOf(html.substr(open, html.size() - open - 6)).c_str());
+  return model;
+}
+
 template <class Dialog>
 class ChartDialogTest : public formdialogtest::ControlDialogTest<Dialog> {
  protected:

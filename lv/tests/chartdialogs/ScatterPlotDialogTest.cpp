@@ -51,9 +51,7 @@ class ScatterPlotDialogTest : public chartdialogtest::ChartDialogTest<Dialog> {
   }
   // The written chart read back into a model.
   static std::unique_ptr<CScatterplotProxy> ModelOf(const std::u16string& html) {
-    auto model = std::make_unique<CScatterplotProxy>();
-    model->LoadOptions(GraphXmlOf(html.substr(html.find(u'>') + 1, html.size() - html.find(u'>') - 7)).c_str());
-    return model;
+    return chartdialogtest::ModelOfElement<CScatterplotProxy>(html);
   }
   Dialog::CVariableSelections& Series(int index) {
     Dialog::CVariableSelections* record = dialog->SelectionsOf(dialog->lvLines->Items().Item(index));

@@ -184,6 +184,35 @@ TEST_F(ListView, SelectionNotifiesAndFollowsClicks) {
 
 }  // namespace
 
+TEST_F(ListView, OnChangingMayKeepTheSelectionAsItIs) {
+  list->SetViewStyle(vsReport);
+  list->AddColumn()->SetWidth(100);
+  for (auto name : {u"one", u"two", u"three"}) Add(name);
+  list->SetItemIndex(0);
+  Log asked;
+  bool allow = false;
+  list->OnChanging = [&](TObject*, TListItem* item, TItemChange, bool& allowChange) {
+    asked.push_back(item->Caption());
+    allowChange = allow;
+  };
+  int changes = 0;
+  list->OnChange = [&](TObject*, TListItem*, TItemChange) { ++changes; };
+  // The old item is asked first; refused, neither item changes, by code or by a click.
+  list->SetItemIndex(1);
+  MouseDown(*list, {10, 17 + 17 * 2 + 3});
+  list->Items().Item(2)->SetSelected(true);
+  EXPECT_EQ(asked, (Log{u"one", u"one", u"one"}));
+  EXPECT_EQ(list->ItemIndex(), 0);
+  EXPECT_EQ(list->SelCount(), 1);
+  EXPECT_EQ(changes, 0);
+  allow = true;
+  asked.clear();
+  list->SetItemIndex(1);
+  EXPECT_EQ(asked, (Log{u"one", u"two"}));
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(changes, 2);
+}
+
 TEST_F(ListView, ForgetsAnImageListThatIsFreed) {
   list->SetViewStyle(vsReport);
   list->AddColumn()->SetWidth(100);
