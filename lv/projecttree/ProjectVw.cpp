@@ -314,15 +314,7 @@ void TProjectView::RegisterCommands() {
 
 int TProjectView::EditCommandState() const {
   ComPtr<IHTMLDocument2> document = Document();
-  if (!document) return 0;
-  int state = 0;
-  const unsigned long commands[] = {IDM_COPY, IDM_PASTE, IDM_CUT, IDM_DELETE};
-  for (int bit = 0; bit < 4; ++bit) {
-    bool enabled = false;
-    if (CheckHTMLEditCmndStatus(document.get(), commands[bit], OLECMDF_ENABLED, &enabled) == 0 && enabled)
-      state |= 1 << bit;
-  }
-  return state;
+  return projvw::GetEditCommandState(document.get());
 }
 
 void TProjectView::PlaceCaretAtPendingField() {

@@ -90,9 +90,9 @@ std::string TProjectView::ExportHtml(ESaveAsSelectionType selection) {
 void TProjectView::SaveDataDefinitionsFile(const char16_t* path) {
   const Corvanta::TAutoCursor busy(crHourGlass);
   const std::u16string target = Target(path, u".lvd");
-  bool written = false;
+  bool written = false;  // a section without custom fields still has its definitions file
   const std::string definitions = m_project ? CreateLVD(m_project, m_currentSection.c_str(), written) : std::string();
-  if (!written || !platform::WriteFileAtomically(platform::ToUtf8(target), definitions))
+  if (!platform::WriteFileAtomically(platform::ToUtf8(target), definitions))
     ShowMessageBox(FormatStringResource(IDS_PROJVW_SAVE_ERROR, {target}), mtError, MsgDlgSet({mbOK}));
 }
 

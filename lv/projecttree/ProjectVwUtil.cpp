@@ -21,8 +21,11 @@
 #include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Range.h"
 #include "platform/html/dom/Serializer.h"
+#include "platform/vcl/Clipbrd.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlControlState.h"
+#include "webtext/io/HtmlUtil.h"
 
 using platform::ComPtr;
 
@@ -65,9 +68,14 @@ std::u16string TextBoxMarkup(CCatalogItem* category, const std::u16string& prope
   text.SetReadOnly(IsReadOnly(category, property));
   text.GetStyleProxy()->SetStyle(style);
   text.GetStyleProxy()->SetWidth(u"100%");
-  if (!quickFill.empty()) {
+  // The placeholder writes "source=" and the path; the control keeps the path, which the
+  // text box writes behind its own "source:".
+  constexpr std::u16string_view kSourcePrefix = u"source=";
+  const std::u16string source =
+      quickFill.starts_with(kSourcePrefix) ? quickFill.substr(kSourcePrefix.size()) : quickFill;
+  if (!source.empty()) {
     text.SetQuickFillOption(CFormTextBoxProxy::eQuickFillSource);
-    text.SetQuickFillDataSrc(quickFill.c_str());
+    text.SetQuickFillDataSrc(source.c_str());
   }
   return text.CreateHTML();
 }
@@ -340,6 +348,24 @@ void SetLinkUnderline(IHTMLElement* element, ELinkUnderline underline) {
   if (!element || FAILED(element->get_style(&style)) || !style) return;
   auto held = ComPtr<IHTMLStyle>::Adopt(style);
   style->put_textDecorationUnderline(underline == ELinkUnderline::kUnderline ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+int GetEditCommandState(IHTMLDocument2* document) {
+  if (!document) return 0;
+  constexpr int kPasteBit = 2;
+  int state = 0;
+  const unsigned long commands[] = {IDM_COPY, IDM_PASTE, IDM_CUT, IDM_DELETE};
+  for (int bit = 0; bit < 4; ++bit) {
+    bool enabled = false;
+    if (CheckHTMLEditCmndStatus(document, commands[bit], OLECMDF_ENABLED, &enabled) == 0 && enabled) state |= 1 << bit;
+  }
+  if (!(state & kPasteBit) && IsInsideRichEdit(document)) {
+    const vcl::TClipboard& clipboard = vcl::Clipboard();
+    if (clipboard.HasFormat(vcl::CF_DIB) || clipboard.HasFormat(vcl::CF_ENHMETAFILE) ||
+        clipboard.HasFormat(vcl::CF_METAFILEPICT))
+      state |= kPasteBit;
+  }
+  return state;
 }
 
 }  // namespace projvw
