@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/catalog/CatalogItem.h"
+#include "core/document/PropertyMap.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "lv/ViewGuids.h"
@@ -138,6 +139,24 @@ TEST_F(ProjectVwTest, EachSectionOpensOnItsPageWithTheStoredValuesShown) {
   vcltest::SaveScreenshot(*view, "project_data_view.png");
   view->SelectSection(u"capabilitymetric");
   vcltest::SaveScreenshot(*view, "project_data_capability.png");
+}
+
+// The view factory's step: the hint as start section, then the state stored in the project.
+TEST_F(ProjectVwTest, TheFactoryStepGivesTheHintAndTheProjectsStoredState) {
+  ProjectManagerState stored;
+  stored.Financial = stored.CapabilityMetrics = true;
+  stored.WriteTo(*project.GetPropertyMap());
+  view = static_cast<TProjectView*>(CreateProjectView(Application, nullptr, &project));
+  SetProjectViewSection(view, u"capabilitymetric", &project);
+  EXPECT_EQ(view->GetSection(), u"capabilitymetric");
+  EXPECT_TRUE(view->AppliedState().Financial);
+  EXPECT_FALSE(view->AppliedState().ProjectData);
+  view->SetBounds(0, 0, 800, 600);
+  view->Show();
+  view->OnInitialize();
+  EXPECT_EQ(ShownPages(), std::vector<std::u16string>{u"capabilitymetric"});
+  EXPECT_EQ(Display(u"tab_project"), u"none");
+  EXPECT_EQ(Display(u"tab_financial"), u"inline");
 }
 
 TEST_F(ProjectVwTest, ASectionThatIsNotOneHidesEveryPageAndFocusesNoField) {
