@@ -159,6 +159,27 @@ TEST_F(ProjectVwTest, TheFactoryStepGivesTheHintAndTheProjectsStoredState) {
   EXPECT_EQ(Display(u"tab_financial"), u"inline");
 }
 
+// A built-in section without custom fields gets the custom catalog item before the field
+// dialog opens; only a confirmed dialog leaves an undo step.
+TEST_F(ProjectVwTest, AddingAFieldToABuiltInSectionMakesItsCustomItemAndRecordsOnlyWhenConfirmed) {
+  OpenView(u"financial");
+  CCatalogItem* financial = Store()->GetCatalogItemByType(u"financial");
+  ASSERT_TRUE(financial);
+  ASSERT_FALSE(financial->GetAttachedCatalogItem());
+  vcltest::ExpectModalResult(u"NewFieldDialog", mrCancel);
+  view->AddNewField(nullptr);
+  EXPECT_TRUE(financial->GetAttachedCatalogItem());
+  EXPECT_FALSE(view->Undo().CanUndo());
+  vcltest::ExpectModalResult(u"NewFieldDialog", mrOk);
+  view->Pane()->addNew();
+  ASSERT_TRUE(view->Undo().CanUndo());
+  PROJVW_COMBINED_UNDOREDO* record = view->Undo().Undo();
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->CatalogSnapshot());
+  EXPECT_FALSE(record->ValueChange());
+  EXPECT_EQ(record->Name(), u"financial");
+}
+
 TEST_F(ProjectVwTest, ASectionThatIsNotOneHidesEveryPageAndFocusesNoField) {
   OpenView();
   view->SelectSection(u"nosuch");
