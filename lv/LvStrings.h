@@ -463,6 +463,21 @@ enum LvStringId : unsigned int {
   IDS_CUSTOMIZE_PROJECT = 9241,
   IDS_CUSTOMIZE_MANAGEMENT = 9242,
   IDS_CUSTOMIZE_TAB_SUFFIX = 9243,
+  // The project data view (lv/projecttree/ProjectVw*).
+  IDS_PROJVW_CAPTION = 9244,
+  IDS_PROJVW_SAVE_AS = 9245,  // %s the section's display name
+  IDS_PROJVW_PANE_TITLE = 9246,
+  IDS_PROJVW_NOT_A_NUMBER = 9247,
+  IDS_PROJVW_INVALID_DATE = 9248,  // %s today's date in the short date format
+  IDS_PROJVW_INTERNAL_ERROR = 9249,
+  IDS_PROJVW_ADD = 9250,
+  IDS_PROJVW_SAVE_ERROR = 9251,  // %s the target path
+  IDS_PROJVW_MHT_ERROR = 9252,
+  IDS_PROJVW_CUT = 9253,
+  IDS_PROJVW_COPY = 9254,
+  IDS_PROJVW_PASTE = 9255,
+  IDS_PROJVW_SELECT_ALL = 9256,
+  IDS_PROJVW_DELETE = 9257,
   // The custom data views (lv/customdata/).
   IDS_GRID_SAVE_TOOL_AS = 10300,  // %s the category's name, its ampersands doubled
   IDS_GRID_ADD_ROW = 10301,

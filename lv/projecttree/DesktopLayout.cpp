@@ -15,6 +15,7 @@
 #include "lv/ViewGuids.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/projecttree/ProjectVw.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/ComCtrls.h"
@@ -125,12 +126,14 @@ void WriteRecord(CPropertyMap& map, int n, TBaseView& view, TPoint origin) {
   GUID viewType = GUID_NULL;
   view.GetViewTypeId(viewType);
   map.SetValue(WindowKey(n, u"\\View").c_str(), GuidText(viewType).c_str());
-  // At most one entry of the view's own: the pan window of a diagram, else the category
-  // of a grid. The project data and custom-data views come with their classes.
+  // At most one entry of the view's own: the pan window of a diagram, else the hint the
+  // view reopens with (a grid's category, the project data view's section).
   if (auto* diagram = dynamic_cast<TDiagramView*>(&view))
     map.SetValue(WindowKey(n, u"\\BirdsEyeViewOpen").c_str(), Flag(diagram->GetPanWindow() != nullptr));
   else if (auto* grid = dynamic_cast<TCustomGridView*>(&view))
     map.SetValue(WindowKey(n, u"\\Hint").c_str(), grid->GetCategoryName().c_str());
+  else if (auto* project = dynamic_cast<TProjectView*>(&view))
+    map.SetValue(WindowKey(n, u"\\Hint").c_str(), project->GetCurrentSection().c_str());
 }
 
 void ApplyWindowState(TBaseView& view, const WindowRecord& record) {

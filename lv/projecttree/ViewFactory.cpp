@@ -11,6 +11,7 @@
 #include "lv/metricsview/MetricsView.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/projecttree/ProjectVw.h"
 #include "lv/taskview/TaskView.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/BaseView.h"
@@ -43,7 +44,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TMetricsView, -1, CreateMetricsView},
       {CLSID_TSlideView, tiPresentation},
       {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},
-      {CLSID_TProjectView, -1},
+      {CLSID_TProjectView, -1, CreateProjectView, SetProjectViewSection},
       {CLSID_TCustomGridView, -1, CreateCustomGridView, SetCustomGridCategory},
       {CLSID_TCustomDataView, -1, CreateCustomDataView, SetCustomDataCategory},
   }};

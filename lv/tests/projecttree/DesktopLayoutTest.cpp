@@ -8,10 +8,16 @@
 #include "core/document/PropertyMap.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/projecttree/ProjectVw.h"
+#include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
+#include "platform/base/ComActivation.h"
+#include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
+#include "protohandler/PageProtocolTlb.h"
 #include "servicehub/RegistryStore.h"
 #include "testkit/TestFiles.h"
+#include "webtext/dom/DesignerTlb.h"
 
 using namespace vcl;
 using namespace projecttree_test;
@@ -160,6 +166,38 @@ TEST_F(DesktopLayout, AGridRecordKeepsItsCategoryAndTheRecordAfterItOpensWithout
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->GetCategoryName(), u"_supplier");
   EXPECT_EQ(OpenDocuments(), (std::vector<CDocument*>{flow, project.GetDataDoc()}));
+}
+
+// The project data view's record names the section it shows; the view itself is not
+// reopened, and the hint reaches the activation of the window stored as active.
+TEST_F(DesktopLayout, AProjectDataRecordKeepsItsSectionWhileTheViewIsNotReopened) {
+  RegisterViewClass(CLSID_TProjectView, CreateProjectView, SetProjectViewSection);
+  // The page's protocol and behaviours as the program binds them; the table editors, which
+  // this page does not use, are not served here.
+  platform::RegisterInprocServer(CLSID_PageProtocol, "libprotohandler.so");
+  platform::RegisterInprocServer(CLSID_BehaviorFactory, "libeditsurface.so");
+  platform::MessageBoxHandler previous = platform::SetMessageBoxHandler(nullptr);
+  platform::SetMessageBoxHandler([&](std::u16string_view text, std::u16string_view caption, UINT flags) {
+    const bool tableEditor = text.find(u"m_pTableDesigner") != text.npos || text.find(u"m_pTableSelector") != text.npos;
+    return tableEditor ? IDNO : previous(text, caption, flags);
+  });
+  Open(flow, CLSID_TFlowView);
+  TBaseView* data = Open(&project, CLSID_TProjectView);
+  ASSERT_NE(dynamic_cast<TProjectView*>(data), nullptr);
+  data->InitView();
+  static_cast<TProjectView*>(data)->SelectSection(u"financial");
+  tree->StoreDesktopLayout();
+  EXPECT_EQ(Value(Window(2, u"\\View")), Guid(CLSID_TProjectView));
+  EXPECT_EQ(Value(Window(2, u"\\Hint")), u"financial");
+  EXPECT_EQ(Value(Window(1, u"\\Hint")), u"(none)");
+
+  views->shown.clear();
+  Reopen();
+  EXPECT_EQ(OpenDocuments(), (std::vector<CDocument*>{flow}));
+  EXPECT_EQ(views->shown, (std::vector<std::u16string>{u""})) << "the project data record opens nothing";
+  platform::SetMessageBoxHandler(previous);
+  platform::UnregisterInprocServer(CLSID_PageProtocol);
+  platform::UnregisterInprocServer(CLSID_BehaviorFactory);
 }
 
 TEST_F(DesktopLayout, AMaximisedWindowIgnoresItsBoundsAndANormalOneGetsThemUnscaled) {

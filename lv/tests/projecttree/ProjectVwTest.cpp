@@ -1,0 +1,425 @@
+// The project data view: its four sections and the project manager state, values shown,
+// stored and undone, the batched refresh of changed data, quick fill, the task pane, the
+// exports without the tab strip and the pictures of sections.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/document/PropertyMap.h"
+#include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataStore.h"
+#include "lv/ViewGuids.h"
+#include "lv/projecttree/ProjectVw.h"
+#include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "platform/base/Utf.h"
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "presenters/tools/TaskPaneViewModel.h"
+#include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+
+using namespace vcl;
+using platform::ComPtr;
+using presenters::ProjectManagerState;
+
+namespace {
+
+std::string Narrow(const std::u16string& text) { return platform::ToUtf8(text); }
+
+ProjectManagerState AllSections() {
+  ProjectManagerState state;
+  state.ProjectData = state.ProjectSummary = state.Financial = state.CapabilityMetrics = true;
+  return state;
+}
+
+struct ProjectVwTest : HtmlViewTest {
+  void TearDown() override {
+    lvtest::CloseBalloons();
+    delete view;
+    HtmlViewTest::TearDown();
+  }
+  TProjectView* OpenView(const char16_t* section = u"", const ProjectManagerState& state = AllSections()) {
+    view = static_cast<TProjectView*>(CreateProjectView(Application, nullptr, &project));
+    view->SetSection(section);
+    view->ApplyProjectManagerState(state);
+    view->SetBounds(0, 0, 800, 600);
+    view->Show();
+    view->OnInitialize();
+    return view;
+  }
+  CDataStore* Store() { return project.GetDataStore(); }
+  CDataItem* Item(const char16_t* type) {
+    CDataItem* item = nullptr;
+    FindCategoryAndItem(type, Store(), nullptr, &item);
+    return item;
+  }
+  ComPtr<IHTMLElement> Control(const std::u16string& path) {
+    CHtmlElemFindByAttribute find(u"clv:datasrc", path.c_str(), false);
+    IterateHtmlDoc(view->Document().get(), &find);
+    for (int i = 0; i < find.GetNumberOfElements(); ++i) {
+      ComPtr<IHTMLElement> element;
+      find.GetElement(ComOut(element), i);
+      if (!GetHTMLNodeAttributeText(element.get(), u"clv:control").empty()) return element;
+    }
+    return {};
+  }
+  std::u16string Shown(const std::u16string& path) {
+    std::u16string text;
+    GetHTMLNodeText(Control(path).get(), text);
+    return text;
+  }
+  std::u16string Display(const std::u16string& id) {
+    ComPtr<IHTMLElement> element = ById(view, id.c_str());
+    if (!element) return u"(missing)";
+    IHTMLStyle* style = nullptr;
+    element->get_style(&style);
+    auto held = ComPtr<IHTMLStyle>::Adopt(style);
+    ATL::CComBSTR display;
+    if (held) held->get_display(&display.m_str);
+    return webtext::BstrText(display);
+  }
+  std::u16string ClassOf(const std::u16string& id) {
+    ATL::CComBSTR name;
+    if (ComPtr<IHTMLElement> element = ById(view, id.c_str())) element->get_className(&name.m_str);
+    return webtext::BstrText(name);
+  }
+  // The sections whose page shows, in table order.
+  std::vector<std::u16string> ShownPages() {
+    std::vector<std::u16string> shown;
+    for (const SProjectSection& section : ProjectSections())
+      if (Display(u"page_" + std::u16string(section.name)) == u"block") {
+        shown.push_back(section.name);
+        EXPECT_EQ(ClassOf(u"tab_" + std::u16string(section.name)), u"selected");
+      }
+    return shown;
+  }
+  void NotifyChange(CDataItem* changed, const char16_t* property) {
+    CGlobalDataNotifyInfo info{changed, kNotifyChanged, reinterpret_cast<std::intptr_t>(property)};
+    view->OnSubjectNotify(&CGlobalDataMonitor::Instance(), kMonitorItemNotice, reinterpret_cast<std::intptr_t>(&info));
+  }
+
+  TProjectView* view = nullptr;
+};
+
+TEST_F(ProjectVwTest, EachSectionOpensOnItsPageWithTheStoredValuesShown) {
+  Item(u"project")->SetProperty(u"name", u"Line 4 scrap");
+  struct Case {
+    const char16_t* start;
+    const char16_t* shown;
+  } cases[] = {{u"", u"project"}, {nullptr, u"project"}, {u"financial", u"financial"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start ? Narrow(c.start) : "null");
+    OpenView(c.start);
+    EXPECT_EQ(view->GetSection(), c.shown);
+    EXPECT_EQ(view->GetCurrentSection(), c.shown);
+    EXPECT_EQ(ShownPages(), std::vector<std::u16string>{c.shown});
+    EXPECT_EQ(view->PendingFocusPath(), u"/" + std::u16string(c.shown) + u"/" +
+                                            (c.shown == std::u16string(u"project") ? u"name" : u"trackingperiod"));
+    delete view;
+    view = nullptr;
+  }
+  OpenView();
+  EXPECT_EQ(Shown(u"/project/name"), u"Line 4 scrap");
+  EXPECT_EQ(view->GetDisplayName(), u"Project Data");
+  for (const SProjectSection& section : ProjectSections()) {
+    SCOPED_TRACE(Narrow(section.name));
+    EXPECT_TRUE(Control(u"/" + std::u16string(section.name) + u"/" + section.firstField));
+    EXPECT_TRUE(ById(view, (u"addnew_" + std::u16string(section.name)).c_str())) << "the custom data table";
+  }
+  vcltest::SaveScreenshot(*view, "project_data_view.png");
+  view->SelectSection(u"capabilitymetric");
+  vcltest::SaveScreenshot(*view, "project_data_capability.png");
+}
+
+// The view factory's step: the hint as start section, then the state stored in the project.
+TEST_F(ProjectVwTest, TheFactoryStepGivesTheHintAndTheProjectsStoredState) {
+  ProjectManagerState stored;
+  stored.Financial = stored.CapabilityMetrics = true;
+  stored.WriteTo(*project.GetPropertyMap());
+  view = static_cast<TProjectView*>(CreateProjectView(Application, nullptr, &project));
+  SetProjectViewSection(view, u"capabilitymetric", &project);
+  EXPECT_EQ(view->GetSection(), u"capabilitymetric");
+  EXPECT_TRUE(view->AppliedState().Financial);
+  EXPECT_FALSE(view->AppliedState().ProjectData);
+  view->SetBounds(0, 0, 800, 600);
+  view->Show();
+  view->OnInitialize();
+  EXPECT_EQ(ShownPages(), std::vector<std::u16string>{u"capabilitymetric"});
+  EXPECT_EQ(Display(u"tab_project"), u"none");
+  EXPECT_EQ(Display(u"tab_financial"), u"inline");
+}
+
+// A built-in section without custom fields gets the custom catalog item before the field
+// dialog opens; only a confirmed dialog leaves an undo step.
+TEST_F(ProjectVwTest, AddingAFieldToABuiltInSectionMakesItsCustomItemAndRecordsOnlyWhenConfirmed) {
+  OpenView(u"financial");
+  CCatalogItem* financial = Store()->GetCatalogItemByType(u"financial");
+  ASSERT_TRUE(financial);
+  ASSERT_FALSE(financial->GetAttachedCatalogItem());
+  vcltest::ExpectModalResult(u"NewFieldDialog", mrCancel);
+  view->AddNewField(nullptr);
+  EXPECT_TRUE(financial->GetAttachedCatalogItem());
+  EXPECT_FALSE(view->Undo().CanUndo());
+  vcltest::ExpectModalResult(u"NewFieldDialog", mrOk);
+  view->Pane()->addNew();
+  ASSERT_TRUE(view->Undo().CanUndo());
+  PROJVW_COMBINED_UNDOREDO* record = view->Undo().Undo();
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->CatalogSnapshot());
+  EXPECT_FALSE(record->ValueChange());
+  EXPECT_EQ(record->Name(), u"financial");
+}
+
+TEST_F(ProjectVwTest, ASectionThatIsNotOneHidesEveryPageAndFocusesNoField) {
+  OpenView();
+  view->SelectSection(u"nosuch");
+  EXPECT_TRUE(ShownPages().empty());
+  for (const SProjectSection& section : ProjectSections())
+    EXPECT_EQ(ClassOf(u"tab_" + std::u16string(section.name)), u"");
+  EXPECT_EQ(view->PendingFocusPath(), u"/nosuch/");
+}
+
+TEST_F(ProjectVwTest, TheProjectManagerStateHidesTabsAndLeavesAHiddenSection) {
+  OpenView(u"projectsummary");
+  ProjectManagerState state = AllSections();
+  state.ProjectData = state.ProjectSummary = false;
+  view->ApplyProjectManagerState(state);
+  EXPECT_EQ(Display(u"tab_project"), u"none");
+  EXPECT_EQ(Display(u"tab_financial"), u"inline");
+  EXPECT_EQ(view->GetCurrentSection(), u"financial") << "the first enabled section in table order";
+
+  view->ApplyProjectManagerState(ProjectManagerState());
+  for (const SProjectSection& section : ProjectSections())
+    EXPECT_EQ(Display(u"tab_" + std::u16string(section.name)), u"none");
+  EXPECT_EQ(view->GetCurrentSection(), u"financial") << "with none enabled the section stays";
+}
+
+TEST_F(ProjectVwTest, TheViewServiceHintSwitchesTheOpenViewToTheSection) {
+  OpenView();
+  EXPECT_TRUE(view->IsViewOf(&project, CLSID_TProjectView, u"financial")) << "no second view for another section";
+  view->OnGlobalDataNotify(TProjectView::kShowSectionHint, u"financial");
+  EXPECT_EQ(view->GetSection(), u"financial");
+  EXPECT_EQ(ShownPages(), std::vector<std::u16string>{u"financial"});
+  view->OnGlobalDataNotify(TProjectView::kShowSectionHint, nullptr);
+  EXPECT_EQ(view->GetCurrentSection(), u"financial");
+}
+
+TEST_F(ProjectVwTest, AnEditIsStoredWithOneUndoStepAndAnEqualValueRecordsNothing) {
+  Item(u"project")->SetProperty(u"name", u"Before");
+  OpenView();
+  const std::u16string path = u"/project/name";
+  Control(path)->put_innerText(ATL::CComBSTR(u"Before"));
+  EXPECT_TRUE(view->CommitElement(Control(path).get()));
+  EXPECT_FALSE(view->Undo().CanUndo());
+  Control(path)->put_innerText(ATL::CComBSTR(u"After"));
+  EXPECT_TRUE(view->CommitElement(Control(path).get()));
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"After");
+  ASSERT_TRUE(view->Undo().CanUndo());
+
+  view->SelectSection(u"financial");
+  view->OnUndoOrRedo(EUndoDirection::kUndo);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"Before");
+  EXPECT_EQ(Shown(path), u"Before") << "undo refreshes the field at once";
+  EXPECT_EQ(view->GetCurrentSection(), u"project") << "and shows its section";
+  view->OnUndoOrRedo(EUndoDirection::kRedo);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"After");
+}
+
+TEST_F(ProjectVwTest, ARefusedValueShowsItsMessageAndTheViewCannotBeLeft) {
+  OpenView(u"financial");
+  ComPtr<IHTMLElement> field;
+  for (const char16_t* path : {u"/financial/hardsavings-estimate", u"/financial/cashflow-estimate"})
+    if (!field) field = Control(path);
+  ASSERT_TRUE(field);
+  webtext::QueryAs<IHTMLElement2>(field.get(), IID_IHTMLElement2)->focus();
+  field->put_innerText(ATL::CComBSTR(u"12 apples"));
+  EXPECT_FALSE(view->OnCanLeave());
+  const std::vector<std::u16string> balloons = lvtest::OpenBalloons();
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(balloons[0], u"Not a valid number.");
+  EXPECT_TRUE(view->OnCanClose()) << "the field shows its stored value again";
+}
+
+TEST_F(ProjectVwTest, ChangesOfShownDataRefreshTheirFieldsOnceASecondAfterTheLast) {
+  OpenView();
+  CDataItem* item = Item(u"project");
+  for (int i = 0; i < 3; ++i) {
+    item->SetProperty(u"name", (u"Changed " + std::u16string(1, char16_t(u'0' + i))).c_str());
+    NotifyChange(item, u"name");
+    vcltest::Advance(400);
+  }
+  EXPECT_EQ(view->PendingPaths(), std::set<std::u16string>{u"/project/name"});
+  vcltest::Advance(TProjectView::kSharedDataDelayMs - 401);
+  EXPECT_NE(Shown(u"/project/name"), u"Changed 2");
+  vcltest::Advance(1);
+  EXPECT_EQ(Shown(u"/project/name"), u"Changed 2");
+  EXPECT_TRUE(view->PendingPaths().empty());
+  EXPECT_FALSE(view->tSharedDataTimer->Enabled());
+  NotifyChange(item, u"");
+  NotifyChange(item, nullptr);
+  EXPECT_TRUE(view->PendingPaths().empty());
+}
+
+TEST_F(ProjectVwTest, QuickFillOffersTheSortedDistinctValuesAndWritesAnAmpersandBack) {
+  OpenView(u"projectsummary");
+  CDataItem* item = Item(u"projectsummary");
+  item->SetProperty(u"organization", u"R&D");
+  ComPtr<IHTMLElement> field = Control(u"/projectsummary/organization");
+  ASSERT_TRUE(field);
+  ASSERT_FALSE(GetHTMLNodeAttributeText(field.get(), u"clv:quick-fill").empty());
+  EXPECT_EQ(view->GetQuickFillItems(field.get()), std::vector<std::u16string>{u"R&D"});
+
+  vcltest::ExpectPopup(u"pmQuickFill", u"");
+  view->OnQuickFillClick(field.get());
+  ASSERT_EQ(view->pmQuickFill->Items()->Count(), 1);
+  EXPECT_EQ(view->pmQuickFill->Items()->Items(0)->Caption(), u"R&&D");
+  item->SetProperty(u"organization", u"Other");
+  view->OnQuickFillPopupClick(view->pmQuickFill->Items()->Items(0));
+  EXPECT_EQ(std::u16string(item->GetProperty(u"organization")), u"R&D");
+}
+
+class FakeHelp : public presenters::ICustomDataMainTaskPaneViewModel {
+ public:
+  int GetHelpCommand() override { return 0; }
+  int GetHelpContext() override { return 0; }
+  const char16_t* GetHelpText() override { return u"Project data help &amp; tips"; }
+};
+
+TEST_F(ProjectVwTest, ThePaneSwitchesSectionsAndShowsTheViewModelsHelpText) {
+  OpenView();
+  CProjectVwTaskPane& pane = *view->Pane();
+  TaskPaneInfo info{};
+  pane.GetInfo(&info);
+  EXPECT_EQ(std::u16string(info.title), u"Project Data Tasks");
+  EXPECT_EQ(info.kind, 2);
+  EXPECT_EQ(info.flags, 4);
+  EXPECT_EQ(info.paneId, kProjectDataPaneId);
+  std::string page(0x40000, '\0');
+  pane.GetPage(page.data());
+  EXPECT_TRUE(std::string(page.c_str()).ends_with("panes/projectvw_tasks.htm")) << page.c_str();
+
+  html::browser::HtmlBrowser browser;
+  ASSERT_FALSE(panetest::ShowPage(browser, pane, pane).empty());
+  EXPECT_EQ(panetest::Eval(browser, u"document.getElementById('help_text').innerText"), "Project data help")
+      << "without a view model the page keeps its text";
+  FakeHelp help;
+  pane.SetViewModel(&help);
+  ASSERT_FALSE(panetest::ShowPage(browser, pane, pane).empty());
+  EXPECT_EQ(panetest::Eval(browser, u"document.getElementById('help_text').innerText"), "Project data help & tips");
+  panetest::Eval(browser, u"window.external.SELECTTAB('financial')");
+  EXPECT_EQ(view->GetCurrentSection(), u"financial");
+
+  auto* form = vcl::New<vcl::TForm>(vcl::Application);
+  form->SetBounds(0, 0, 1000, 560);
+  auto* host = new vcl::TCppWebBrowser(form);
+  host->SetParent(form);
+  host->SetAlign(vcl::alRight);
+  host->SetWidth(240);
+  view->SetParent(form);
+  view->SetBounds(0, 0, 760, 560);
+  form->Show();
+  view->Show();
+  ASSERT_FALSE(panetest::ShowPage(host->Browser(), pane, pane).empty());
+  vcl::Application->ProcessMessages();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*form, "project_data_pane.png").empty());
+  view->SetParent(nullptr);
+  delete form;
+}
+
+TEST_F(ProjectVwTest, PicturesOfSectionsComeInTableOrderThenTheStateEnds) {
+  OpenView();
+  int state = 1;
+  std::vector<std::u16string> sections;
+  TPicture picture;
+  while (state != -1) {
+    ASSERT_LE(sections.size(), 4u);
+    EXPECT_TRUE(view->RenderToPicture(&picture, &state));
+    sections.push_back(view->GetCurrentSection());
+    EXPECT_GT(picture.Width(), 0);
+  }
+  EXPECT_EQ(sections, (std::vector<std::u16string>{u"project", u"projectsummary", u"financial", u"capabilitymetric"}));
+  int again = 2;
+  EXPECT_FALSE(view->RenderToPicture(nullptr, &again));
+  EXPECT_EQ(again, 3);
+}
+
+TEST(ProjectTabStrip, TheTextFromTheFirstBeginToTheLastEndMarkerGoesAcrossLines) {
+  struct Case {
+    std::string page, expected;
+  } cases[] = {
+      {"a<!--PROJECTVW_TAB_BEGIN-->\n<div>t</div>\n<!--PROJECTVW_TAB_END-->b", "ab"},
+      {"a<!--PROJECTVW_TAB_BEGIN-->x<!--PROJECTVW_TAB_END-->y<!--PROJECTVW_TAB_END-->b", "ab"},
+      {"a<!--PROJECTVW_TAB_BEGIN-->x", "a<!--PROJECTVW_TAB_BEGIN-->x"},
+      {"a<!--PROJECTVW_TAB_END-->x<!--PROJECTVW_TAB_BEGIN-->", "a<!--PROJECTVW_TAB_END-->x<!--PROJECTVW_TAB_BEGIN-->"},
+      {"plain", "plain"},
+  };
+  for (Case& c : cases) {
+    RemoveProjectTabStrip(c.page);
+    EXPECT_EQ(c.page, c.expected);
+  }
+}
+
+std::string Python(const std::string& script, const std::string& path) {
+  return lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(path));
+}
+
+TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsCheckers) {
+  Item(u"project")->SetProperty(u"name", u"Exported");
+  OpenView();
+  const std::string base = lvtest::FreshPath("projectdata");
+  const std::u16string target = platform::FromUtf8(base);
+  view->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
+  view->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
+  view->SaveDataDefinitionsFile(target.c_str());
+  view->SavePngPicture(target.c_str(), presenters::satAll);
+  view->SaveJpegPicture(target.c_str(), presenters::satAll);
+  view->SaveBitmapPicture(target.c_str(), presenters::satAll);
+  if (!lvtest::RequireTool("python3")) return;
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
+    return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  EXPECT_EQ(Python("import sys,html5lib\n"
+                   "t=open(sys.argv[1],encoding='utf-8-sig').read()\n"
+                   "d=html5lib.parse(t,namespaceHTMLElements=False)\n"
+                   "print('PROJECTVW_TAB' in t, d.find(\".//*[@id='tab_group']\") is not None,"
+                   " d.find(\".//*[@id='page_project']\") is not None, 'Exported' in t)",
+                   base + ".htm"),
+            "False False True True\n");
+  EXPECT_EQ(Python("import sys,email\n"
+                   "m=email.message_from_bytes(open(sys.argv[1],'rb').read())\n"
+                   "parts=[p for p in m.walk() if not p.is_multipart()]\n"
+                   "h=parts[0].get_payload(decode=True).decode('utf-8','replace')\n"
+                   "import re\n"
+                   "print(m.is_multipart(), parts[0].get_content_type(),"
+                   " bool(re.search(r'id=.?tab_group', h, re.I)), 'PROJECTVW_TAB' in h)",
+                   base + ".mht"),
+            "True text/html False False\n");
+  if (lvtest::RequireTool("xmllint"))
+    EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(base + ".lvd")).status, 0);
+  if (lvtest::RequireTool("pngcheck"))
+    EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + lvtest::ShellQuoted(base + ".png")).status, 0);
+  const std::string width =
+      std::to_string(view->PageContentSize().first > 0 ? view->PageContentSize().first : view->wbBrowser->Width());
+  EXPECT_EQ(Python("import sys,struct\n"
+                   "b=open(sys.argv[1]+'.bmp','rb').read()\n"
+                   "bw=struct.unpack('<i',b[18:22])[0]\n"
+                   "j=open(sys.argv[1]+'.jpg','rb').read(); i=2; jw=0\n"
+                   "while i<len(j):\n"
+                   "  m=j[i+1]; n=struct.unpack('>H',j[i+2:i+4])[0]\n"
+                   "  if m in (0xC0,0xC1,0xC2): jw=struct.unpack('>H',j[i+7:i+9])[0]; break\n"
+                   "  i+=2+n\n"
+                   "print(bw, jw)",
+                   base),
+            width + " " + width + "\n");
+}
+
+}  // namespace
