@@ -117,19 +117,40 @@ void TCustomDataPanel::BuildEditors() {
   CCustomCatalogItem* custom = CustomCatalog();
   if (!m_area || !m_bar || !m_item || !custom) return;
   const std::vector<std::u16string> fields = custom->GetPropertyList();
-  int needed = 28;
+  m_neededHeight = 28;
   for (const std::u16string& field : fields)
-    needed += FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_MEMO ? kPanelMemoHeight : kPanelEditHeight;
-  if (!fields.empty()) needed += kGap * (static_cast<int>(fields.size()) - 1);
-  const bool barNeeded = needed > Height();
-  const int width = std::max(100, (barNeeded ? Width() - kBarWidth : Width()) - 158);
+    m_neededHeight += FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_MEMO ? kPanelMemoHeight : kPanelEditHeight;
+  if (!fields.empty()) m_neededHeight += kGap * (static_cast<int>(fields.size()) - 1);
   int top = kTopMargin;
   for (const std::u16string& field : fields) {
     int step = 0;
-    if (TWinControl* editor = MakeEditor(field, top, width, step)) AddLabel(field, editor, top);
+    if (TWinControl* editor = MakeEditor(field, top, EditorWidth(), step)) AddLabel(field, editor, top);
     top += step + kGap;
   }
-  LayoutScrollBar(barNeeded, top);
+  m_areaHeight = top;
+  LayOut();
+}
+
+bool TCustomDataPanel::BarNeeded() const { return m_neededHeight > Height(); }
+
+int TCustomDataPanel::EditorWidth() const {
+  return std::max(100, (BarNeeded() ? Width() - kBarWidth : Width()) - kLabelWidth - 8);
+}
+
+// The editors stretch beside their labels and the bar comes and goes with the panel's
+// size, so a panel filled before its page had its size (a hidden tab) lays out again
+// once it gets it.
+void TCustomDataPanel::LayOut() {
+  if (!m_area || !m_bar) return;
+  const int width = EditorWidth();
+  for (int i = 0; i < m_area->ControlCount(); ++i)
+    if (TControl* editor = m_area->Controls(i); !FieldOf(editor).empty()) editor->SetWidth(width);
+  LayoutScrollBar(BarNeeded(), m_areaHeight);
+}
+
+void TCustomDataPanel::Resize() {
+  TPanel::Resize();
+  LayOut();
 }
 
 TWinControl* TCustomDataPanel::MakeEditor(const std::u16string& field, int top, int width, int& step) {
@@ -250,7 +271,8 @@ void TCustomDataPanel::AddLabel(const std::u16string& field, TWinControl* editor
 void TCustomDataPanel::LayoutScrollBar(bool needed, int areaHeight) {
   m_bar->SetVisible(needed);
   if (!needed) {
-    m_area->SetWidth(Width());
+    m_area->SetAlign(alClient);
+    m_area->SetTop(0);
     return;
   }
   m_area->SetAlign(alNone);

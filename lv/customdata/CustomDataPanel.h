@@ -54,6 +54,7 @@ class TCustomDataPanel : public vcl::TPanel {
   void OnAddClick();
   void OnFieldLabelClick(vcl::TObject* sender);
   void OnApplicationMessage(vcl::TMsg& message, bool& handled);
+  void Resize() override;
 
   vcl::TPanel* EditorArea() const { return m_area; }
   vcl::TScrollBar* ScrollBar() const { return m_bar; }
@@ -75,6 +76,9 @@ class TCustomDataPanel : public vcl::TPanel {
   void Refuse(vcl::TWinControl* control, const std::u16string& message, EShowMessage show);
   void BuildFrame();
   void BuildEditors();
+  bool BarNeeded() const;
+  int EditorWidth() const;
+  void LayOut();
   vcl::TWinControl* MakeEditor(const std::u16string& field, int top, int width, int& step);
   vcl::TWinControl* MakeTextEditor(const std::u16string& field, const vcl::TRect& place, const std::u16string& shown,
                                    ETextKind kind);
@@ -97,6 +101,8 @@ class TCustomDataPanel : public vcl::TPanel {
   std::map<std::u16string, std::u16string> m_controlFields;  // editor name to field
   std::map<std::u16string, std::u16string> m_labelFields;    // label caption to field
   int m_controlCount = 0;
+  int m_neededHeight = 0;  // of every editor with its gaps and margins
+  int m_areaHeight = 0;    // of the editor area when it scrolls
   std::set<char16_t> m_usedLetters;
   // Declared last: detaches before the members above go.
   std::unique_ptr<CObserverHelper<CDataItem, TCustomDataPanel>> m_observer;
