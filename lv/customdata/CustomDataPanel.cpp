@@ -15,6 +15,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
 
 using namespace vcl;
 
@@ -184,7 +185,9 @@ TWinControl* TCustomDataPanel::MakeTextEditor(const std::u16string& field, const
   auto* edit = Make<TEdit>(Owner(), m_area, place.Left, place.Top, place.Width(), place.Height());
   edit->SetText(shown);
   edit->SetTag(FieldFlag(field, PF_DATAFORMAT));
-  edit->OnExit = [this, edit](TObject*) { ValidateEdit(edit, EShowMessage::kYes); };
+  edit->OnExit = [this, edit](TObject*) {
+    if (!FocusLeavesForCancel()) ValidateEdit(edit, EShowMessage::kYes);
+  };
   edit->OnKeyPress = [edit](TObject*, char16_t& key) {
     if (edit->Tag() == DATAFORMAT_INT || edit->Tag() == DATAFORMAT_FLOAT)
       IsNumericKeyAllowed(key, edit->Text(), edit->SelStart(), edit->SelStart() + edit->SelLength(),
@@ -227,7 +230,9 @@ TWinControl* TCustomDataPanel::MakeDateEditor(const TRect& place, const std::u16
   picker->SetEmptyText(u"None");
   picker->SetNoneCaption(u"None");
   if (!raw.empty()) picker->SetDate(WholeNumber(raw, 1));
-  picker->OnExit = [this, picker](TObject*) { ValidateDatePicker(picker, EShowMessage::kYes); };
+  picker->OnExit = [this, picker](TObject*) {
+    if (!FocusLeavesForCancel()) ValidateDatePicker(picker, EShowMessage::kYes);
+  };
   return picker;
 }
 
@@ -332,6 +337,21 @@ bool TCustomDataPanel::ValidateEdits(EShowMessage show) {
       return false;
   }
   return true;
+}
+
+// Whether the left button is going down on the dialog's Cancel button: the dialog closes
+// without OK and puts the values back, so there is nothing to check.
+bool TCustomDataPanel::FocusLeavesForCancel() const {
+  if (GetKeyState(VK_LBUTTON) >= 0) return false;
+  TCustomForm* form = GetParentForm(this);
+  const TPoint at = input::LastMousePos();
+  for (int i = 0; form && i < form->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TButton*>(form->Components(i));
+    if (!button || !button->Showing() || !(button->Cancel() || button->ModalResult() == mrCancel)) continue;
+    const TPoint origin = button->ClientToScreen(TPoint{0, 0});
+    if (TRect(origin.X, origin.Y, origin.X + button->Width(), origin.Y + button->Height()).Contains(at)) return true;
+  }
+  return false;
 }
 
 void TCustomDataPanel::Refuse(TWinControl* control, const std::u16string& message, EShowMessage show) {

@@ -5,7 +5,9 @@
 // editor is left and again by Commit; the copy of the attached custom data item taken at
 // the first Populate goes back on RevertChanges (Cancel).
 //
-// An untouched list field writes nothing: a stored value that is no entry of the list
+// An editor left by a click on the dialog's Cancel button is not checked (its value is
+// not written): taking the focus back to a refused value would swallow the click, and the
+// user could not cancel. An untouched list field writes nothing: a stored value that is no entry of the list
 // shows no entry, and a list without a chosen entry is not written. The scrolling keeps
 // its divisors at least 1, so a panel shorter than its header still scrolls. Nothing is
 // built while the panel has no parent. User-interface thread only. The panel owns its
@@ -69,6 +71,7 @@ class TCustomDataPanel : public vcl::TPanel {
   enum class EShowMessage { kNo, kYes };
   enum class ETextKind { kValue, kFormula };
   bool ValidateEdits(EShowMessage show);
+  bool FocusLeavesForCancel() const;
   bool ValidateEdit(vcl::TWinControl* edit, EShowMessage show);
   bool ValidateDatePicker(vcl::TWinControl* picker, EShowMessage show);
   bool StoreValidated(vcl::TWinControl* control, const std::u16string& field, const std::u16string& value,
