@@ -221,6 +221,29 @@ TEST_F(CustomDataTabTest, OkCommitsTheTabsValues) {
   }
 }
 
+// A value that no editor's exit has checked yet (the user never left the field's page
+// after it changed) is checked by OK: the dialog stays open on the tab with the panel's
+// message at the field, OK usable again, and nothing is written.
+TEST_F(CustomDataTabTest, OkRefusesAnUncheckedInvalidValueOnTheTab) {
+  for (EDialog kind : kDialogs) {
+    SCOPED_TRACE(NameOf(kind));
+    StoreValues(kind);
+    Run(kind, [](TCustomForm& form, const CustomDataTab& tab) {
+      auto* cost = dynamic_cast<TEdit*>(tab.panel->EditorOf(u"_cost"));
+      cost->SetText(u"4x");
+      Click(*tab.ok);
+      EXPECT_EQ(form.ModalResult(), mrNone);
+      EXPECT_EQ(tab.pages->ActivePage(), tab.tab);
+      EXPECT_EQ(lvtest::OpenBalloons(), std::vector<std::u16string>{u"Not a valid number."});
+      EXPECT_TRUE(cost->Focused());
+      EXPECT_TRUE(tab.ok->Enabled());
+      lvtest::CloseBalloons();
+      form.SetModalResult(mrCancel);
+    });
+    ExpectStoredValues(kind);
+  }
+}
+
 // OK refuses a value the field cannot take and keeps the dialog open on the tab; the
 // user then gives up with Cancel: the dialog closes and the values the panel wrote
 // through while the user moved between editors are taken back.
