@@ -15,6 +15,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/SystemFacts.h"
 
 using namespace vcl;
 
@@ -117,19 +118,40 @@ void TCustomDataPanel::BuildEditors() {
   CCustomCatalogItem* custom = CustomCatalog();
   if (!m_area || !m_bar || !m_item || !custom) return;
   const std::vector<std::u16string> fields = custom->GetPropertyList();
-  int needed = 28;
+  m_neededHeight = 28;
   for (const std::u16string& field : fields)
-    needed += FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_MEMO ? kPanelMemoHeight : kPanelEditHeight;
-  if (!fields.empty()) needed += kGap * (static_cast<int>(fields.size()) - 1);
-  const bool barNeeded = needed > Height();
-  const int width = std::max(100, (barNeeded ? Width() - kBarWidth : Width()) - 158);
+    m_neededHeight += FieldFlag(field, PF_CONTROLTYPE) == CONTROLTYPE_MEMO ? kPanelMemoHeight : kPanelEditHeight;
+  if (!fields.empty()) m_neededHeight += kGap * (static_cast<int>(fields.size()) - 1);
   int top = kTopMargin;
   for (const std::u16string& field : fields) {
     int step = 0;
-    if (TWinControl* editor = MakeEditor(field, top, width, step)) AddLabel(field, editor, top);
+    if (TWinControl* editor = MakeEditor(field, top, EditorWidth(), step)) AddLabel(field, editor, top);
     top += step + kGap;
   }
-  LayoutScrollBar(barNeeded, top);
+  m_areaHeight = top;
+  LayOut();
+}
+
+bool TCustomDataPanel::BarNeeded() const { return m_neededHeight > Height(); }
+
+int TCustomDataPanel::EditorWidth() const {
+  return std::max(100, (BarNeeded() ? Width() - kBarWidth : Width()) - kLabelWidth - 8);
+}
+
+// The editors stretch beside their labels and the bar comes and goes with the panel's
+// size, so a panel filled before its page had its size (a hidden tab) lays out again
+// once it gets it.
+void TCustomDataPanel::LayOut() {
+  if (!m_area || !m_bar) return;
+  const int width = EditorWidth();
+  for (int i = 0; i < m_area->ControlCount(); ++i)
+    if (TControl* editor = m_area->Controls(i); !FieldOf(editor).empty()) editor->SetWidth(width);
+  LayoutScrollBar(BarNeeded(), m_areaHeight);
+}
+
+void TCustomDataPanel::Resize() {
+  TPanel::Resize();
+  LayOut();
 }
 
 TWinControl* TCustomDataPanel::MakeEditor(const std::u16string& field, int top, int width, int& step) {
@@ -163,7 +185,9 @@ TWinControl* TCustomDataPanel::MakeTextEditor(const std::u16string& field, const
   auto* edit = Make<TEdit>(Owner(), m_area, place.Left, place.Top, place.Width(), place.Height());
   edit->SetText(shown);
   edit->SetTag(FieldFlag(field, PF_DATAFORMAT));
-  edit->OnExit = [this, edit](TObject*) { ValidateEdit(edit, EShowMessage::kYes); };
+  edit->OnExit = [this, edit](TObject*) {
+    if (!FocusLeavesForCancel()) ValidateEdit(edit, EShowMessage::kYes);
+  };
   edit->OnKeyPress = [edit](TObject*, char16_t& key) {
     if (edit->Tag() == DATAFORMAT_INT || edit->Tag() == DATAFORMAT_FLOAT)
       IsNumericKeyAllowed(key, edit->Text(), edit->SelStart(), edit->SelStart() + edit->SelLength(),
@@ -206,7 +230,9 @@ TWinControl* TCustomDataPanel::MakeDateEditor(const TRect& place, const std::u16
   picker->SetEmptyText(u"None");
   picker->SetNoneCaption(u"None");
   if (!raw.empty()) picker->SetDate(WholeNumber(raw, 1));
-  picker->OnExit = [this, picker](TObject*) { ValidateDatePicker(picker, EShowMessage::kYes); };
+  picker->OnExit = [this, picker](TObject*) {
+    if (!FocusLeavesForCancel()) ValidateDatePicker(picker, EShowMessage::kYes);
+  };
   return picker;
 }
 
@@ -250,7 +276,8 @@ void TCustomDataPanel::AddLabel(const std::u16string& field, TWinControl* editor
 void TCustomDataPanel::LayoutScrollBar(bool needed, int areaHeight) {
   m_bar->SetVisible(needed);
   if (!needed) {
-    m_area->SetWidth(Width());
+    m_area->SetAlign(alClient);
+    m_area->SetTop(0);
     return;
   }
   m_area->SetAlign(alNone);
@@ -310,6 +337,21 @@ bool TCustomDataPanel::ValidateEdits(EShowMessage show) {
       return false;
   }
   return true;
+}
+
+// Whether the left button is going down on the dialog's Cancel button: the dialog closes
+// without OK and puts the values back, so there is nothing to check.
+bool TCustomDataPanel::FocusLeavesForCancel() const {
+  if (GetKeyState(VK_LBUTTON) >= 0) return false;
+  TCustomForm* form = GetParentForm(this);
+  const TPoint at = input::LastMousePos();
+  for (int i = 0; form && i < form->ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TButton*>(form->Components(i));
+    if (!button || !button->Showing() || !(button->Cancel() || button->ModalResult() == mrCancel)) continue;
+    const TPoint origin = button->ClientToScreen(TPoint{0, 0});
+    if (TRect(origin.X, origin.Y, origin.X + button->Width(), origin.Y + button->Height()).Contains(at)) return true;
+  }
+  return false;
 }
 
 void TCustomDataPanel::Refuse(TWinControl* control, const std::u16string& message, EShowMessage show) {

@@ -5,7 +5,9 @@
 // editor is left and again by Commit; the copy of the attached custom data item taken at
 // the first Populate goes back on RevertChanges (Cancel).
 //
-// An untouched list field writes nothing: a stored value that is no entry of the list
+// An editor left by a click on the dialog's Cancel button is not checked (its value is
+// not written): taking the focus back to a refused value would swallow the click, and the
+// user could not cancel. An untouched list field writes nothing: a stored value that is no entry of the list
 // shows no entry, and a list without a chosen entry is not written. The scrolling keeps
 // its divisors at least 1, so a panel shorter than its header still scrolls. Nothing is
 // built while the panel has no parent. User-interface thread only. The panel owns its
@@ -54,6 +56,7 @@ class TCustomDataPanel : public vcl::TPanel {
   void OnAddClick();
   void OnFieldLabelClick(vcl::TObject* sender);
   void OnApplicationMessage(vcl::TMsg& message, bool& handled);
+  void Resize() override;
 
   vcl::TPanel* EditorArea() const { return m_area; }
   vcl::TScrollBar* ScrollBar() const { return m_bar; }
@@ -68,6 +71,7 @@ class TCustomDataPanel : public vcl::TPanel {
   enum class EShowMessage { kNo, kYes };
   enum class ETextKind { kValue, kFormula };
   bool ValidateEdits(EShowMessage show);
+  bool FocusLeavesForCancel() const;
   bool ValidateEdit(vcl::TWinControl* edit, EShowMessage show);
   bool ValidateDatePicker(vcl::TWinControl* picker, EShowMessage show);
   bool StoreValidated(vcl::TWinControl* control, const std::u16string& field, const std::u16string& value,
@@ -75,6 +79,9 @@ class TCustomDataPanel : public vcl::TPanel {
   void Refuse(vcl::TWinControl* control, const std::u16string& message, EShowMessage show);
   void BuildFrame();
   void BuildEditors();
+  bool BarNeeded() const;
+  int EditorWidth() const;
+  void LayOut();
   vcl::TWinControl* MakeEditor(const std::u16string& field, int top, int width, int& step);
   vcl::TWinControl* MakeTextEditor(const std::u16string& field, const vcl::TRect& place, const std::u16string& shown,
                                    ETextKind kind);
@@ -97,6 +104,8 @@ class TCustomDataPanel : public vcl::TPanel {
   std::map<std::u16string, std::u16string> m_controlFields;  // editor name to field
   std::map<std::u16string, std::u16string> m_labelFields;    // label caption to field
   int m_controlCount = 0;
+  int m_neededHeight = 0;  // of every editor with its gaps and margins
+  int m_areaHeight = 0;    // of the editor area when it scrolls
   std::set<char16_t> m_usedLetters;
   // Declared last: detaches before the members above go.
   std::unique_ptr<CObserverHelper<CDataItem, TCustomDataPanel>> m_observer;

@@ -18,6 +18,7 @@
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridPane.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/customdata/GridCellEditor.h"
 #include "lv/customdata/GridClipboard.h"
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
@@ -61,16 +62,6 @@ std::u16string RawNumber(const std::u16string& typed, bool& converted) {
   converted = groundwork::UserToRaw(typed.c_str(), raw);
   return converted ? raw : kFailedNumber;
 }
-
-// The editor's own clipboard commands, through the clipboard's text.
-void CopyEditorText(TCustomEdit& editor) {
-  if (editor.SelLength() > 0) Clipboard().SetAsText(editor.SelText());
-}
-void CutEditorText(TCustomEdit& editor) {
-  CopyEditorText(editor);
-  editor.ClearSelection();
-}
-void PasteEditorText(TCustomEdit& editor) { editor.SetSelText(Clipboard().AsText()); }
 
 }  // namespace
 
@@ -297,18 +288,6 @@ std::vector<CDataItem*> TCustomGridView::SelectedItems() {
   return items;
 }
 
-// Pushes the members between two markers that count them.
-void TCustomGridView::PushGroup(std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members) {
-  const auto count = static_cast<int32_t>(members.size());
-  auto opening = CCustomGridChangeUndoRedo::NewMarker();
-  auto closing = CCustomGridChangeUndoRedo::NewMarker();
-  opening->SetCount(count);
-  closing->SetCount(count);
-  m_undo->Add(opening.release());
-  for (auto& member : members) m_undo->Add(member.release());
-  m_undo->Add(closing.release());
-}
-
 void TCustomGridView::OnEditDeleteClick() {
   if (gvGrid->Editing()) {
     if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) editor->ClearSelection();
@@ -329,7 +308,7 @@ void TCustomGridView::OnEditDeleteClick() {
     m_dataDocument->GetCustomDataItems()->Remove(record);  // its row goes with it
   }
   if (deleted.empty()) return;
-  PushGroup(std::move(deleted));
+  PushGridUndoGroup(*m_undo, std::move(deleted));
   SelectGridRow(gvGrid, first);
   m_pane->RefreshFieldValues();
 }
@@ -340,7 +319,7 @@ void TCustomGridView::OnEditSelectAllClick() {
 }
 
 void TCustomGridView::OnEditCopyClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return CopyEditorText(*editor);
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return CopyCellEditorText(*editor);
   const std::vector<CDataItem*> items = SelectedItems();
   if (items.empty()) return;
   const std::string xml = WriteGridItems(m_dataDocument, items);
@@ -363,13 +342,13 @@ void TCustomGridView::OnEditCopyClick() {
 }
 
 void TCustomGridView::OnEditCutClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return CutEditorText(*editor);
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return CutCellEditorText(*editor);
   OnEditCopyClick();
   OnEditDeleteClick();
 }
 
 void TCustomGridView::OnEditPasteClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return PasteEditorText(*editor);
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return PasteCellEditorText(*editor);
   if (!m_catalogItem || !m_clipboardFormatId) return;
   const std::optional<std::vector<std::uint8_t>> bytes = Clipboard().GetBuffer(m_clipboardFormatId);
   if (!bytes || bytes->empty()) return;
@@ -386,5 +365,5 @@ void TCustomGridView::OnEditPasteClick() {
   }
   gvGrid->EndUpdate();
   gvGrid->Invalidate();
-  if (!added.empty()) PushGroup(std::move(added));
+  if (!added.empty()) PushGridUndoGroup(*m_undo, std::move(added));
 }

@@ -171,7 +171,6 @@ class TCustomGridView : public TBaseView {
   bool IsInputRowNew();
   std::u16string StoredText(const std::u16string& field, int column, const std::u16string& text);
   std::vector<CDataItem*> SelectedItems();
-  void PushGroup(std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members);
   void RunFieldDialog(const std::u16string& propertyType, const std::u16string& field);
   enum class EUndoDirection { kUndo, kRedo };
   void ApplyHistory(EUndoDirection direction);

@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
+#include "lv/viewbase/UndoRedoManager.h"
 #include "platform/base/Com.h"
 
 class CCustomCatalogItem;
@@ -171,3 +173,8 @@ class CCustomGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
  private:
   bool m_catalogChange;
 };
+
+// Pushes the members as one group: between an opening and a closing marker that both
+// carry the member count. Shared by the grid views that record with this entry.
+void PushGridUndoGroup(CUndoRedoManager<CCustomGridChangeUndoRedo>& undo,
+                       std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members);

@@ -97,6 +97,10 @@ void BindInprocServers() {
   for (const ServerRow& row : kServers) platform::RegisterInprocServer(*row.clsid, row.library);
 }
 
+void UnbindInprocServers() {
+  for (const ServerRow& row : kServers) platform::UnregisterInprocServer(*row.clsid);
+}
+
 void ReleaseStartupMutex() { g_startupMutex.reset(); }
 
 bool HoldsStartupMutex() { return g_startupMutex && g_startupMutex->IsOwned(); }

@@ -40,6 +40,8 @@ presenters::ESKUType ReadProgramEdition(const std::u16string& iniPath);
 // ("libeditsurface.so", "libprotohandler.so"). Nothing is loaded until a class is first
 // asked for; a library that is missing then answers as a class that cannot be made.
 void BindInprocServers();
+// Undoes BindInprocServers (for tests that bind them as the program does).
+void UnbindInprocServers();
 
 // Runs the program with the process's arguments. 0 after a normal end; 1 when the start-up
 // mutex could not be had (one line on stderr, no window) or an error ended the program.

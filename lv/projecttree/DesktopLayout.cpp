@@ -13,6 +13,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ProjectVw.h"
@@ -127,13 +128,16 @@ void WriteRecord(CPropertyMap& map, int n, TBaseView& view, TPoint origin) {
   view.GetViewTypeId(viewType);
   map.SetValue(WindowKey(n, u"\\View").c_str(), GuidText(viewType).c_str());
   // At most one entry of the view's own: the pan window of a diagram, else the hint the
-  // view reopens with (a grid's category, the project data view's section).
+  // view reopens with (the category of a grid or of a single-value data page, the project
+  // data view's section).
   if (auto* diagram = dynamic_cast<TDiagramView*>(&view))
     map.SetValue(WindowKey(n, u"\\BirdsEyeViewOpen").c_str(), Flag(diagram->GetPanWindow() != nullptr));
   else if (auto* grid = dynamic_cast<TCustomGridView*>(&view))
     map.SetValue(WindowKey(n, u"\\Hint").c_str(), grid->GetCategoryName().c_str());
   else if (auto* project = dynamic_cast<TProjectView*>(&view))
     map.SetValue(WindowKey(n, u"\\Hint").c_str(), project->GetCurrentSection().c_str());
+  else if (auto* page = dynamic_cast<TCustomDataView*>(&view))
+    map.SetValue(WindowKey(n, u"\\Hint").c_str(), page->GetDataItemName().c_str());
 }
 
 void ApplyWindowState(TBaseView& view, const WindowRecord& record) {

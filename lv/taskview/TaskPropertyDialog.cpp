@@ -16,6 +16,7 @@
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
 #include "lv/customdata/CustomDataPanel.h"
+#include "lv/customdata/CustomDataTab.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
@@ -211,14 +212,8 @@ void TTaskPropertyDialog::SetTask(CTask* task, ETaskEditing editing) {
 
 void TTaskPropertyDialog::CreateCustomDataPanel() {
   CTaskDocument* document = FTask->GetDocument();
-  if (CCatalogItem* catalog = document ? document->GetCatalogItem() : nullptr) {
-    CustomDataPanel = New<TCustomDataPanel>(this);
-    CustomDataPanel->SetName(u"CustomDataPanel");
-    CustomDataPanel->SetParent(tsCustomData);
-    CustomDataPanel->SetAlign(alClient);
-    CustomDataPanel->Populate(FTask, catalog);
-  }
-  tsCustomData->SetTabVisible(true);
+  CustomDataPanel =
+      BuildCustomDataTab(*this, *tsCustomData, *tsCustomData, FTask, document ? document->GetCatalogItem() : nullptr);
 }
 
 // The lists of the task catalog, each item with its code: the percentages as whole
@@ -371,21 +366,14 @@ void TTaskPropertyDialog::OnOkClick(TObject*) {
     SetModalResult(mrNone);
     return;
   }
-  if (CustomDataPanel && !CustomDataPanel->ApplyEdits()) {
-    pcPages->SetActivePage(tsCustomData);
-    CustomDataPanel->ApplyEditsWithMessage();
-    btnOk->SetEnabled(true);
-    SetModalResult(mrNone);
-    return;
-  }
+  if (!AcceptCustomDataTab(CustomDataPanel, *this, *pcPages, *tsCustomData, *btnOk)) return;
   if (!FTask || !FEditable) return;
   WriteTask();
   if (CustomDataPanel) CustomDataPanel->Commit();
 }
 
-void TTaskPropertyDialog::OnCancelClick(TObject*) {
-  if (CustomDataPanel) CustomDataPanel->RevertChanges();
-}
+// The custom data panel puts its values back as the dialog closes without OK.
+void TTaskPropertyDialog::OnCancelClick(TObject*) {}
 
 // Status and percentage last: each runs the status rules over the dates written before.
 void TTaskPropertyDialog::WriteTask() {

@@ -13,7 +13,8 @@
 //
 // The Custom Data page holds a custom data panel over the task's fields when the task
 // document has its catalog: the panel writes through while the user edits, OK refuses an
-// invalid value on that page and commits the rest, and Cancel restores what it found.
+// invalid value on that page and commits the rest, and closing without OK (Cancel,
+// Escape, the close box) restores what it found.
 //
 // Without the configuration service Help stays hidden; without the view service the tool
 // link stays unresolved (empty box, empty image index). User-interface thread only.

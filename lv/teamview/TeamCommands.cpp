@@ -10,6 +10,7 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
+#include "lv/customdata/GridCellEditor.h"
 #include "lv/teamview/TeamClipboard.h"
 #include "lv/teamview/TeamMemberPropertyDialog.h"
 #include "lv/teamview/TeamView.h"
@@ -34,16 +35,6 @@ enum ECommand : int {
   kProperties = 121,
   kNew = 122,
 };
-
-// The cell editor's own clipboard commands, through the clipboard's text.
-void CopyEditorText(TCustomEdit& editor) {
-  if (editor.SelLength() > 0) Clipboard().SetAsText(editor.SelText());
-}
-void CutEditorText(TCustomEdit& editor) {
-  CopyEditorText(editor);
-  editor.ClearSelection();
-}
-void PasteEditorText(TCustomEdit& editor) { editor.SetSelText(Clipboard().AsText()); }
 
 }  // namespace
 
@@ -98,14 +89,7 @@ void TTeamView::PushMemberUndo(CTeamMember* member) {
 
 // Pushes the records between two markers that count them.
 void TTeamView::PushGroup(std::vector<std::unique_ptr<CTeamGridUndoRedo>> records) {
-  const auto count = static_cast<int32_t>(records.size());
-  auto opening = CTeamGridUndoRedo::NewMarker();
-  auto closing = CTeamGridUndoRedo::NewMarker();
-  opening->SetCount(count);
-  closing->SetCount(count);
-  m_undo->Add(opening.release());
-  for (auto& record : records) m_undo->Add(record.release());
-  m_undo->Add(closing.release());
+  PushGridUndoGroup(*m_undo, std::move(records));
 }
 
 // ---- The member dialog ----
@@ -205,13 +189,13 @@ void TTeamView::OnEditSelectAllClick() {
 // ---- Clipboard ----
 
 void TTeamView::OnEditCutClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CutEditorText(*editor);
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CutCellEditorText(*editor);
   OnEditCopyClick();
   OnEditDeleteClick();
 }
 
 void TTeamView::OnEditCopyClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CopyEditorText(*editor);
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CopyCellEditorText(*editor);
   const std::vector<CTeamMember*> members = SelectedMembers();
   if (members.empty()) return;
   const std::string xml = WriteTeamFragment(m_document, members);
@@ -225,7 +209,7 @@ void TTeamView::OnEditCopyClick() {
 // Only members are pasted (any program can offer the format); each takes its role
 // again so that a shared role moves to it.
 void TTeamView::OnEditPasteClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return PasteEditorText(*editor);
+  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return PasteCellEditorText(*editor);
   if (!m_document) return;
   const std::optional<std::vector<std::uint8_t>> bytes = Clipboard().GetBuffer(m_clipboardFormatId);
   if (!bytes || bytes->empty()) return;

@@ -8,6 +8,8 @@
 #include "core/team/TeamMember.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomDataPanel.h"
+#include "lv/customdata/CustomDataTab.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -133,6 +135,7 @@ void TTeamMemberPropertyDialog::SetTeamMember(servicehub::IServiceBroker*, CTeam
   if (!member) return;
   ebName->SetText(member->GetName());
   if (CTeamDocument* team = member->GetDocument()) {
+    CreateCustomDataPanel();
     CCatalogItem* catalog = team->GetCatalogItem();
     InitComboBox(cbRole, catalog, u"role");
     InitComboBox(cbDepartment, catalog, u"department");
@@ -148,6 +151,12 @@ void TTeamMemberPropertyDialog::SetTeamMember(servicehub::IServiceBroker*, CTeam
   mleAddress->SetText(member->GetAddress(/*rich=*/false));
   mleComments->SetText(member->GetComments(/*rich=*/false));
   if (editing == EMemberEditing::kReadOnly) SetFormReadOnly(*this);
+}
+
+void TTeamMemberPropertyDialog::CreateCustomDataPanel() {
+  CTeamDocument* team = m_member->GetDocument();
+  CustomDataPanel =
+      BuildCustomDataTab(*this, *tsCustomData, *tsCustomData, m_member, team ? team->GetCatalogItem() : nullptr);
 }
 
 void TTeamMemberPropertyDialog::InitComboBox(TComboBox* box, CCatalogItem* catalog, const char16_t* key) {
@@ -168,7 +177,10 @@ void TTeamMemberPropertyDialog::OnOkClick(TObject*) {
     SetModalResult(mrNone);
     return;
   }
-  if (m_member && m_editing == EMemberEditing::kEditable) WriteMember();
+  if (!AcceptCustomDataTab(CustomDataPanel, *this, *pcPages, *tsCustomData, *btnOk)) return;
+  if (!m_member || m_editing != EMemberEditing::kEditable) return;
+  WriteMember();
+  if (CustomDataPanel) CustomDataPanel->Commit();
 }
 
 // The role is the caller's to write.
@@ -183,6 +195,7 @@ void TTeamMemberPropertyDialog::WriteMember() {
   m_member->SetComments(mleComments->Text().c_str(), /*rich=*/false);
 }
 
+// The custom data panel puts its values back as the dialog closes without OK.
 void TTeamMemberPropertyDialog::OnCancelClick(TObject*) {}
 
 void TTeamMemberPropertyDialog::OnFormShow(TObject*) {

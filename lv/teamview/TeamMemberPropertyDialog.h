@@ -1,11 +1,14 @@
 #pragma once
 // The modal dialog in which the user edits one team member: name, role, department and
-// job title, the contact fields, the address and the comments.
+// job title, the contact fields, the address, the comments and the member's custom data.
 //
 // Filled once by SetTeamMember; OK writes every field back to the member except the
 // role, which the caller reads from cbRole after OK and sets itself. An empty name is
 // refused in a balloon on the name box and the dialog stays open; a name of blanks is
-// accepted. Cancel writes nothing. A read-only dialog shows the member and accepts no
+// accepted. The Custom Data page writes through while the user edits it: OK refuses an
+// invalid value there and keeps the dialog open on that page, and closing without OK
+// (Cancel, Escape, the close box) puts the member's custom values back as they were.
+// Nothing else is written before OK. A read-only dialog shows the member and accepts no
 // change. Escape in either memo closes the dialog as Cancel. Help shows exactly when the
 // configuration service's generic dialog model says help is available. User-interface
 // thread only.
@@ -16,6 +19,7 @@
 
 class CCatalogItem;
 class CTeamMember;
+class TCustomDataPanel;
 namespace servicehub {
 class IServiceBroker;
 }  // namespace servicehub
@@ -66,12 +70,14 @@ class TTeamMemberPropertyDialog : public vcl::TForm {
   vcl::TButton* btnOk = nullptr;
   vcl::TButton* btnCancel = nullptr;
   vcl::TButton* btnHelp = nullptr;
+  TCustomDataPanel* CustomDataPanel = nullptr;  // owned by the form; null without the team catalog
 
  private:
   void BuildGeneral();
   void BuildContact();
   void BuildOther();
   void BuildButtons();
+  void CreateCustomDataPanel();
   vcl::TMemo* MakeMemo(vcl::TWinControl* page, const char16_t* name, int top, int height);
   void WriteMember();
 

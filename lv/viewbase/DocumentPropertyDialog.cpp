@@ -17,6 +17,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomDataPanel.h"
+#include "lv/customdata/CustomDataTab.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
@@ -213,12 +214,7 @@ void TDocumentPropertyDialog::CreateCustomDataPanel() {
   if (!item) return;
   CDataStore* store = project ? project->GetDataStore() : nullptr;
   CCatalogItem* catalog = store ? store->GetCatalogItemByType(FIsProject ? u"project" : u"tool") : nullptr;
-  CustomDataPanel = New<TCustomDataPanel>(this);
-  CustomDataPanel->SetName(u"CustomDataPanel");
-  CustomDataPanel->SetParent(pnlCustomData);
-  CustomDataPanel->SetAlign(alClient);
-  CustomDataPanel->Populate(item, catalog);
-  tsCustomData->SetTabVisible(true);
+  CustomDataPanel = BuildCustomDataTab(*this, *tsCustomData, *pnlCustomData, item, catalog);
 }
 
 void TDocumentPropertyDialog::LoadGeneral(EToolFields toolFields) {
@@ -404,13 +400,7 @@ TDocumentPropertyDialog::OkError TDocumentPropertyDialog::CheckFields() const {
 void TDocumentPropertyDialog::OnOkClick(TObject*) {
   btnOk->SetEnabled(false);
   // An invalid custom value stops OK before the other checks show theirs.
-  if (FDocument && !FIsProject && CustomDataPanel && !CustomDataPanel->ApplyEdits()) {
-    pcPages->SetActivePage(tsCustomData);
-    CustomDataPanel->ApplyEditsWithMessage();
-    btnOk->SetEnabled(true);
-    SetModalResult(mrNone);
-    return;
-  }
+  if (FDocument && !FIsProject && !AcceptCustomDataTab(CustomDataPanel, *this, *pcPages, *tsCustomData, *btnOk)) return;
   const OkError error = FDocument ? CheckFields() : OkError{};
   if (error.stringId) {
     if (pcPages->ActivePage() != error.page) pcPages->SetActivePage(error.page);
@@ -453,9 +443,8 @@ void TDocumentPropertyDialog::WriteDocument() {
   schedule->SetCompletionDate(WholeDay(dtpCompletionDate));
 }
 
-void TDocumentPropertyDialog::OnCancelClick(TObject*) {
-  if (CustomDataPanel) CustomDataPanel->RevertChanges();
-}
+// The custom data panel puts its values back as the dialog closes without OK.
+void TDocumentPropertyDialog::OnCancelClick(TObject*) {}
 
 void TDocumentPropertyDialog::OnFormShow(TObject*) {
   TTabSheet* page = pcPages->ActivePage();

@@ -13,8 +13,9 @@
 //
 // The Custom Data tab shows the custom fields of the tool (of the project, for the project
 // document) in a custom data panel, which writes through while the user edits: OK refuses
-// an invalid value on that tab and commits the rest, Cancel restores what the panel found.
-// Before SetDocument, and for a document without a data item, the tab stays hidden.
+// an invalid value on that tab and commits the rest; closing without OK (Cancel, Escape,
+// the close box) restores what the panel found. Before SetDocument, and for a document
+// without a data item, the tab stays hidden; outside a project it shows no fields.
 // Without the configuration service Help keeps its form state. User-interface thread only.
 
 #include <array>

@@ -7,7 +7,9 @@
 
 #include "core/document/PropertyMap.h"
 #include "groundwork/EncodingUtil.h"
+#include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectVw.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
@@ -28,6 +30,7 @@ class DesktopLayout : public ProjectTree {
  protected:
   void SetUp() override {
     ProjectTree::SetUp();
+    BindInprocServers();  // the page servers of the views that show HTML, as the program binds them
     settings = new CServiceObject<CRegistryService>();
     ASSERT_TRUE(settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("desktop/settings.xml")).c_str()));
     GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
@@ -38,6 +41,7 @@ class DesktopLayout : public ProjectTree {
   void TearDown() override {
     GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
     ProjectTree::TearDown();
+    UnbindInprocServers();
   }
   void SaveDesktop(bool on) { settings->SetBool(u"General\\Display", u"SaveDesktop", on); }
   CPropertyMap& Map() { return *project.GetPropertyMap(); }
@@ -198,6 +202,39 @@ TEST_F(DesktopLayout, AProjectDataRecordKeepsItsSectionWhileTheViewIsNotReopened
   platform::SetMessageBoxHandler(previous);
   platform::UnregisterInprocServer(CLSID_PageProtocol);
   platform::UnregisterInprocServer(CLSID_BehaviorFactory);
+}
+
+// Both views of a category store it as their hint, whichever kind the category is, and
+// come back on it: a single-value category as its data page, a collection as its grid.
+TEST_F(DesktopLayout, EachCustomDataViewReopensOnItsCategory) {
+  AddCategory(u"_site", u"Site", /*collection=*/false);
+  AddCategory(u"_supplier", u"Suppliers", /*collection=*/true);
+  struct Case {
+    const char16_t* type;
+    const char16_t* caption;
+    GUID viewClass;
+  } cases[] = {{u"_site", u"Site", CLSID_TCustomDataView}, {u"_supplier", u"Suppliers", CLSID_TCustomGridView}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.type));
+    Map().Remove(u"\\Desktop\\", /*partial=*/true);  // the case before stored its window
+    Reopen();
+    tree->OpenNode(Node(c.caption));
+    ASSERT_EQ(views->views.size(), 1u);
+    tree->StoreDesktopLayout();
+    EXPECT_EQ(Value(Window(1, u"\\View")), Guid(c.viewClass));
+    EXPECT_EQ(Value(Window(1, u"\\Hint")), c.type);
+
+    views->shown.clear();
+    Reopen();
+    EXPECT_EQ(views->shown, std::vector<std::u16string>{c.type});
+    ASSERT_EQ(views->views.size(), 1u);
+    GUID reopened = GUID_NULL;
+    views->views[0]->GetViewTypeId(reopened);
+    EXPECT_EQ(reopened, c.viewClass);
+    const auto* page = dynamic_cast<TCustomDataView*>(views->views[0]);
+    const auto* grid = dynamic_cast<TCustomGridView*>(views->views[0]);
+    EXPECT_EQ(page ? page->GetDataItemName() : grid->GetCategoryName(), c.type);
+  }
 }
 
 TEST_F(DesktopLayout, AMaximisedWindowIgnoresItsBoundsAndANormalOneGetsThemUnscaled) {

@@ -15,8 +15,10 @@
 #include "core/document/PageSetup.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
+#include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/dialogs/HeaderFooterDialog.h"
+#include "lv/mainwindow/ProgramEntry.h"
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PageSetupDialog.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
@@ -75,6 +77,7 @@ class PageSetupDialogTest : public VclTest {
  protected:
   void SetUp() override {
     CEventHandler::Instance().ClearForTesting();
+    BindInprocServers();  // the data page's browser, as the program binds it
     FakePrinterSpec office;
     office.name = u"Office";
     office.marginMm = 0;
@@ -95,6 +98,7 @@ class PageSetupDialogTest : public VclTest {
     GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
     SetPrintSystem(nullptr);
     VclTest::TearDown();
+    UnbindInprocServers();
     CEventHandler::Instance().ClearForTesting();
   }
   TPrintPageSetupDialog* Open(TBaseView* shown = nullptr) {
@@ -160,8 +164,7 @@ TEST_F(PageSetupDialogTest, OkWithoutASelectedPaperKeepsThePaperNumber) {
 }
 
 // The header preset with "&[tool]" names the view: a tool by its name, the two custom data
-// views by the display name of the category each shows (the grid here; the data page
-// needs the browser of its own fixture).
+// views (the data page and the grid) by the display name of the category each shows.
 TEST_F(PageSetupDialogTest, TheToolSampleIsTheTitleOfTheView) {
   CProjectDocument project;
   for (auto [type, name, collection] : {std::tuple{u"_site", u"Site <HQ>", u"2"}, {u"_part", u"Parts & Bits", u"1"}}) {
@@ -172,12 +175,14 @@ TEST_F(PageSetupDialogTest, TheToolSampleIsTheTitleOfTheView) {
   }
   CDataDocument* data = project.GetDataDoc();
   document.SetName(u"Causes");
+  std::unique_ptr<TBaseView> page(CreateCustomDataView(Application, nullptr, data));
+  SetCustomDataCategory(page.get(), u"_site", &project);
   std::unique_ptr<TBaseView> grid(CreateCustomGridView(Application, nullptr, data));
   SetCustomGridCategory(grid.get(), u"_part", &project);
   struct Case {
     TBaseView* view;
     const char16_t* shown;  // the preset "&[l]&[project]&[c]&[tool]&[r]&[name]" in the list
-  } cases[] = {{view, u",Causes,"}, {grid.get(), u",Parts & Bits,"}};
+  } cases[] = {{view, u",Causes,"}, {page.get(), u",Site <HQ>,"}, {grid.get(), u",Parts & Bits,"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::ToUtf8(c.shown));
     RunModally(

@@ -245,8 +245,7 @@ TEST_F(TaskPropertyDialogTest, OkCommitsTheCustomDataPageAndCancelRestoresIt) {
       EXPECT_EQ(dialog.ModalResult(), mrNone);
       EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsCustomData);
       EXPECT_FALSE(TakeBalloon().empty()) << "the panel says why";
-      dialog.OnCancelClick(nullptr);
-      dialog.SetModalResult(mrCancel);
+      Click(*dialog.btnCancel);
     });
     EXPECT_EQ(RunTaskPropertyDialog(task, ETaskEditing::kEditable), c.accepted);
     EXPECT_EQ(task->GetProperty(u"_cost"), c.stored);

@@ -329,8 +329,7 @@ TEST_F(DocumentCustomDataTest, OkCommitsTheTabsValuesAndCancelRestoresThem) {
       EXPECT_EQ(dialog->pcPages->ActivePage(), dialog->tsCustomData);
       EXPECT_FALSE(TakeBalloon().empty()) << "the panel says why";
       EXPECT_TRUE(dialog->btnOk->Enabled());
-      dialog->OnCancelClick(nullptr);
-      dialog->SetModalResult(mrCancel);
+      Click(*dialog->btnCancel);
     });
     const TModalResult result = dialog->ShowModal();
     EXPECT_EQ(result, c.result == mrNone ? mrCancel : c.result);

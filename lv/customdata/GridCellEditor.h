@@ -1,0 +1,15 @@
+#pragma once
+// The clipboard commands of a grid's open cell editor, shared by the grid views: while a
+// cell is being edited, Copy, Cut and Paste act on the editor's text through the
+// clipboard's plain text instead of on whole rows. User-interface thread only.
+
+namespace vcl {
+class TCustomEdit;
+}  // namespace vcl
+
+// Copies the editor's selected text; an empty selection leaves the clipboard as it is.
+void CopyCellEditorText(vcl::TCustomEdit& editor);
+// Copies the selected text, then removes it from the editor.
+void CutCellEditorText(vcl::TCustomEdit& editor);
+// Replaces the editor's selection with the clipboard's text.
+void PasteCellEditorText(vcl::TCustomEdit& editor);
