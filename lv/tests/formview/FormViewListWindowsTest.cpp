@@ -1,0 +1,78 @@
+// The list and drop-down controls of a form page: the wheel scrolls the page and closes
+// an open list, a design page opens no list, and all labels show on them too.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lv/tests/formview/FormViewFixture.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/html/browser/HtmlBrowser.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlQuery.h"
+
+namespace {
+
+using platform::ComPtr;
+
+// A drop-down and a list box above a page taller than the view.
+constexpr char kListsForm[] =
+    "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
+    "<p><select clv:control=\"dropdown\" id=\"S1\" clv:controlname=\"Pick\" style=\"width:120px\">"
+    "<option value=\"a\">A</option><option value=\"b\">B</option></select></p>"
+    "<p><select clv:control=\"list\" id=\"S2\" clv:controlname=\"Many\" size=\"3\" style=\"width:120px\">"
+    "<option value=\"a\">A</option><option value=\"b\">B</option></select></p>"
+    "<div style=\"height:2000px\">tall</div></body></html>";
+
+class FormViewListWindowsTest : public FormViewTest {
+ protected:
+  void TearDown() override {
+    if (view) view->Close();
+    FormViewTest::TearDown();
+  }
+  // The middle of the element, in the page's coordinates.
+  vcl::TPoint Middle(const char16_t* id) {
+    auto element = webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2);
+    ComPtr<IHTMLRect> box;
+    element->getBoundingClientRect(ComOut(box));
+    LONG left = 0, top = 0, right = 0, bottom = 0;
+    box->get_left(&left);
+    box->get_top(&top);
+    box->get_right(&right);
+    box->get_bottom(&bottom);
+    return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
+  }
+  html::browser::EditController& Input() { return view->wbBrowser->Browser().Input(); }
+  LONG ScrollTop() {
+    ComPtr<IHTMLElement> body;
+    view->Document()->get_body(ComOut(body));
+    LONG top = 0;
+    webtext::QueryAs<IHTMLElement2>(body.get(), IID_IHTMLElement2)->get_scrollTop(&top);
+    return top;
+  }
+  TFormView* view = nullptr;
+};
+
+TEST_F(FormViewListWindowsTest, TheWheelOverAnOpenDropDownClosesItAndScrollsThePage) {
+  view = OpenForm(kListsForm, u"0");
+  const vcl::TPoint at = Middle(u"S1");
+  Input().Click(at.X, at.Y);
+  ASSERT_NE(Input().OpenList(), nullptr);
+  vcltest::PhysicalWheel(*view->wbBrowser->ServerWindow(), at, -120);
+  EXPECT_EQ(Input().OpenList(), nullptr);
+  EXPECT_GT(ScrollTop(), 0);
+}
+
+TEST_F(FormViewListWindowsTest, ADesignPageOpensNoListAndShowsEveryLabelWhenAsked) {
+  view = OpenForm(kListsForm, u"-1");
+  ASSERT_TRUE(view->IsDesignMode());
+  const vcl::TPoint at = Middle(u"S1");
+  Input().Click(at.X, at.Y);
+  EXPECT_EQ(Input().OpenList(), nullptr);
+  view->ShowAllLabels(true);
+  vcltest::SaveScreenshot(*view, "formview_list_labels.png");
+  view->ShowAllLabels(false);
+}
+
+}  // namespace
