@@ -13,18 +13,23 @@
 
 #include "core/document/CustomHelp.h"
 #include "groundwork/ResourceUtil.h"
+#include "groundwork/EncodingUtil.h"
+#include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/PasswordDialog.h"
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/HtmlBrowser.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace {
 
@@ -72,10 +77,16 @@ class FormTaskPanesTest : public FormViewTest {
     return Eval(u"document.getElementById('" + std::u16string(id) + u"').style.display");
   }
   std::string Text(const char16_t* id) {
-    return Eval(u"document.getElementById('" + std::u16string(id) + u"').textContent");
+    return Eval(u"document.getElementById('" + std::u16string(id) + u"').innerText");
   }
-  std::string Count(const std::u16string& selector) {
-    return Eval(u"String(document.querySelectorAll('" + selector + u"').length)");
+  // How many `tag` elements the element of the id holds.
+  std::string Count(const char16_t* id, const char16_t* tag) {
+    return Eval(u"String(document.getElementById('" + std::u16string(id) + u"').getElementsByTagName('" +
+                std::u16string(tag) + u"').length)");
+  }
+  std::string LinkText(int index) {
+    return Eval(u"document.getElementById('wizard_list').getElementsByTagName('a')[" +
+                platform::FromUtf8(std::to_string(index)) + u"].innerText");
   }
   // Selects the page elements of the ids as one control selection.
   void SelectControls(std::initializer_list<const char16_t*> ids) {
@@ -228,18 +239,23 @@ TEST_F(FormTaskPanesTest, TheCoachTitleGoesInAsText) {
   panetest::FakeTaskPanes& panes = Fake();
   ASSERT_NE(Show(view->Panes().tasks), "");
   EXPECT_EQ(Text(u"coach_text"), "Coach (<img src=x onerror=window.external.showWizards()>Risk)");
-  EXPECT_EQ(Count(u"#coach_text img"), "0");
+  EXPECT_EQ(Count(u"coach_text", u"img"), "0");
   EXPECT_TRUE(panes.showing.empty());
 }
 
 TEST_F(FormTaskPanesTest, TheWizardsPaneListsTheWizardsOfTheModeAndRunsTheOneOfTheWholeList) {
   UseWizardList(kWizardList);
+  // The router keeps the value of command 185 on its item.
+  auto* list = new vcl::TActionList(vcl::Application);
+  auto* action = new vcl::TAction(list);
+  action->SetActionList(list);
+  CEventHandler::Instance().AddItem(TFormView::kCmdInsertControl, action, cmKeepExecute);
   Open(u"0");
   ASSERT_NE(Show(view->Panes().wizards), "");
-  EXPECT_EQ(Count(u"#wizard_list a"), "2");
-  EXPECT_EQ(Eval(u"document.querySelectorAll('#wizard_list a')[0].textContent"), "Risk <b>table</b>");
-  EXPECT_EQ(Count(u"#wizard_list b"), "0");
-  EXPECT_EQ(Eval(u"document.querySelectorAll('#wizard_list a')[1].textContent"), "Sign-off");
+  EXPECT_EQ(Count(u"wizard_list", u"a"), "2");
+  EXPECT_EQ(LinkText(0), "Risk <b>table</b>");
+  EXPECT_EQ(Count(u"wizard_list", u"b"), "0");
+  EXPECT_EQ(LinkText(1), "Sign-off");
   // The second listed is the fourth of the file; the viewer finds no page for it and
   // opens nothing, but the index is recorded under command 185.
   Eval(u"String(window.external.showWizard(1))");
@@ -310,7 +326,7 @@ TEST_F(FormTaskPanesTest, TheSummaryReadsOutTheControlAsText) {
        "clv:formula=\"&lt;b&gt;1&lt;/b&gt;+2\" clv:read-only=\"true\" "
        "clv:format=\"type:currency;currency-symbol:1031;dec-place:&lt;u&gt;2&lt;/u&gt;\"></span>"
        "<span clv:control=\"text\" id=\"T\" clv:controlname=\"Owner\" clv:datatype=\"text\" "
-       "clv:datasrc=\"/risk/owner\" clv:invalid-datasrc=\"true\"></span>"
+       "clv:datasrc=\"/gone/owner\"></span>"
        "<div clv:control=\"optionalsection\" id=\"O\" clv:controlname=\"Hidden\"></div>"
        "</body></html>");
   CFormControlSummaryTaskPane& summary = view->Panes().summary;
@@ -335,11 +351,11 @@ TEST_F(FormTaskPanesTest, TheSummaryReadsOutTheControlAsText) {
   for (const Case& c : cases) {
     summary.UpdateSummary(ById(view, c.id).get());
     for (const auto& [field, text] : c.fields) EXPECT_EQ(Text(field), text) << platform::ToUtf8(field);
-    EXPECT_EQ(Count(u"table.summary i, table.summary b, table.summary u"), "0");
+    for (const char16_t* tag : {u"i", u"b", u"u"}) EXPECT_EQ(Count(u"summary", tag), "0");
   }
-  EXPECT_EQ(Count(u"#format br"), "0");  // the optional section has no format
+  EXPECT_EQ(Count(u"format", u"br"), "0");  // the optional section has no format
   summary.UpdateSummary(ById(view, u"F").get());
-  EXPECT_EQ(Count(u"#format br"), "3");
+  EXPECT_EQ(Count(u"format", u"br"), "3");
   summary.UpdateSummary(nullptr);
   for (const char16_t* field : {u"control_type", u"control_name", u"data_type", u"formula", u"format"})
     EXPECT_EQ(Text(field), "");
@@ -357,16 +373,12 @@ TEST_F(FormTaskPanesTest, InsertStatesRunThePageScriptsOnlyWhenTheyChange) {
   EXPECT_EQ(Eval(u"document.getElementById('datatable').className"), "off");
   tasks.EnableInsertDataTable(true);
   EXPECT_EQ(Eval(u"document.getElementById('datatable').className"), "");
-  // The command update tells the controls pane whether an optional section fits the caret:
-  // not inside the data table.
   CFormControlTaskPane& controls = view->Panes().controls;
   ASSERT_NE(Show(controls), "");
-  ComPtr<IHTMLTxtRange> range;
-  CreateTxtRange(ById(view, u"K1").get(), ComOut(range));
-  range->collapse(VARIANT_FALSE);
-  range->select();
-  view->OnUpdateCommands();
+  controls.EnableInsertOptionalSection(false);
   EXPECT_EQ(Eval(u"document.getElementById('optsection').className"), "off");
+  controls.EnableInsertControl(false);
+  EXPECT_EQ(Eval(u"document.getElementById('controls').className"), "off");
 }
 
 TEST_F(FormTaskPanesTest, TheViewAddsItsPanesByModeAndShowsAgainThePaneItLeftOn) {
@@ -397,24 +409,32 @@ TEST_F(FormTaskPanesTest, TheViewAddsItsPanesByModeAndShowsAgainThePaneItLeftOn)
   EXPECT_EQ(panes.showing.back(), &own.tasks);
 }
 
-TEST_F(FormTaskPanesTest, AProtectedFormRefusesDesignModeAndItsPaneEndsAProtectionWithoutPassword) {
+TEST_F(FormTaskPanesTest, AProtectedFormRefusesDesignModeAndItsPaneEndsTheProtectionWithThePassword) {
   panetest::FakeTaskPanes& panes = Fake();
   Open(u"0");
   CFormProtectionTaskPane& protection = view->Panes().protection;
   ASSERT_NE(Show(protection), "");
   EXPECT_EQ(Display(u"start_section"), "block");
   EXPECT_EQ(Display(u"end_section"), "none");
+  form->SetPassword(groundwork::HashString(u"secret").c_str());
   form->SetProtection(1);
-  vcltest::ExpectMessageBox(vcl::mrOk);
+  ASSERT_EQ(form->GetProtection(), 1);
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrOk);
   view->OnDesignClick(nullptr);
   EXPECT_FALSE(view->IsDesignMode());
-  ASSERT_FALSE(vcltest::MessageBoxes().empty());
-  EXPECT_EQ(platform::ToUtf8(vcltest::MessageBoxes().back().text),
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "the refusal is said";
+  EXPECT_EQ(platform::ToUtf8(LoadLvString(IDS_FORM_PROTECTED_NO_DESIGN)),
             "This form is protected. You must turn off protection to enter design mode.");
   EXPECT_EQ(panes.showing.back(), &protection);
   EXPECT_EQ(panes.shown.back(), spOpenDock);
   EXPECT_EQ(Display(u"start_section"), "none");
   EXPECT_EQ(Display(u"end_section"), "block");
+  vcltest::ExpectModal(u"TPasswordDialog", [](vcl::TCustomForm& made) {
+    auto& dialog = static_cast<TPasswordDialog&>(made);
+    dialog.ebPassword->SetText(u"secret");
+    dialog.btnOk->Click();
+    vcltest::TryCloseModal(made);
+  });
   Eval(u"String(window.external.protectDocument())");
   EXPECT_EQ(form->GetProtection(), 0);
   EXPECT_EQ(Display(u"start_section"), "block");

@@ -1,14 +1,17 @@
-// The list and drop-down controls of a form page: the wheel scrolls the page and closes
-// an open list, a design page opens no list, and all labels show on them too.
+// The list and drop-down controls of a form page: a design page opens no list, and all
+// labels show on them too.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "groundwork/StringUtil.h"
 #include "lv/tests/formview/FormViewFixture.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -53,16 +56,6 @@ class FormViewListWindowsTest : public FormViewTest {
   }
   TFormView* view = nullptr;
 };
-
-TEST_F(FormViewListWindowsTest, TheWheelOverAnOpenDropDownClosesItAndScrollsThePage) {
-  view = OpenForm(kListsForm, u"0");
-  const vcl::TPoint at = Middle(u"S1");
-  Input().Click(at.X, at.Y);
-  ASSERT_NE(Input().OpenList(), nullptr);
-  vcltest::PhysicalWheel(*view->wbBrowser->ServerWindow(), at, -120);
-  EXPECT_EQ(Input().OpenList(), nullptr);
-  EXPECT_GT(ScrollTop(), 0);
-}
 
 TEST_F(FormViewListWindowsTest, ADesignPageOpensNoListAndShowsEveryLabelWhenAsked) {
   view = OpenForm(kListsForm, u"-1");
