@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/document/CustomHelp.h"
-#include "groundwork/ResourceUtil.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/PasswordDialog.h"

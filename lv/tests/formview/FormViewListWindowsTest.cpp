@@ -1,5 +1,4 @@
-// The list and drop-down controls of a form page: a design page opens no list, and all
-// labels show on them too.
+// The list and drop-down controls of a form page: a design page opens no list.
 
 #include <gtest/gtest.h>
 
@@ -7,12 +6,12 @@
 
 #include "groundwork/StringUtil.h"
 #include "lv/tests/formview/FormViewFixture.h"
-#include "webtext/dom/HtmlAttributes.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 
 namespace {
@@ -57,15 +56,17 @@ class FormViewListWindowsTest : public FormViewTest {
   TFormView* view = nullptr;
 };
 
-TEST_F(FormViewListWindowsTest, ADesignPageOpensNoListAndShowsEveryLabelWhenAsked) {
+TEST_F(FormViewListWindowsTest, ADesignPageOpensNoList) {
   view = OpenForm(kListsForm, u"-1");
   ASSERT_TRUE(view->IsDesignMode());
   const vcl::TPoint at = Middle(u"S1");
   Input().Click(at.X, at.Y);
   EXPECT_EQ(Input().OpenList(), nullptr);
-  view->ShowAllLabels(true);
-  vcltest::SaveScreenshot(*view, "formview_list_labels.png");
-  view->ShowAllLabels(false);
+  // A list opened in fill-out mode does not stay open in a design page.
+  view->SwitchDesignFillout(EHtmlPageMode::kFillOut, TFormView::ESwitch::kIfChanged);
+  view->SwitchDesignFillout(EHtmlPageMode::kDesign, TFormView::ESwitch::kIfChanged);
+  view->DisableListWindows();
+  EXPECT_EQ(Input().OpenList(), nullptr);
 }
 
 }  // namespace

@@ -786,7 +786,7 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   p.In().Wheel(-120);
   EXPECT_EQ(p.In().OpenList(), nullptr);
   EXPECT_EQ(selected(u"d"), 1);
-  p.In().PressKey(kUp);                  // the focused drop-down chooses by the keys too
+  p.In().PressKey(kUp);  // the focused drop-down chooses by the keys too
   EXPECT_EQ(selected(u"d"), 0);
   p.In().PressKey(kUp);
   EXPECT_EQ(log, (std::vector<std::string>{"change", "change", "change"}));
