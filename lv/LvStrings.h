@@ -560,6 +560,9 @@ enum LvStringId : unsigned int {
   IDS_FORM_ROWS_FROM_PROJECT = 10138,
   IDS_FORM_COLS_FROM_TABLE = 10139,
   IDS_FORM_COLS_FROM_PROJECT = 10140,
+  // The form's task panes.
+  IDS_FORM_INVALID_DATA_SOURCE = 10142,
+  IDS_FORM_PROTECTED_NO_DESIGN = 10143,
   // The scatterplot dialog's entry checks.
   IDS_ENTER_DATE = 10503,
   IDS_MAX_GREATER_THAN_MIN = 10504,

@@ -11,6 +11,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/ViewGuids.h"
 #include "lv/formview/DataSourceChecks.h"
+#include "lv/formview/FormTaskPanes.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/formview/MergedCells.h"
 #include "lv/formview/PageStore.h"
@@ -73,7 +74,8 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
     : THtmlView(owner, document),
       m_formDoc(dynamic_cast<CFormDocument*>(document)),
       m_factory(factory),
-      m_undo(std::make_unique<CFormUndoHistory>()) {
+      m_undo(std::make_unique<CFormUndoHistory>()),
+      m_panes(std::make_unique<TFormPanes>(this)) {
   SetHelpContext(kFormViewHelpContext);
   SetCaption(u"Form View");
   tSharedDataTimer = vcl::New<vcl::TTimer>(this);
@@ -95,6 +97,7 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
 
 // The observers go before the view model, which may still hold the view as a resolver.
 TFormView::~TFormView() {
+  RemovePanes();
   m_tableKeyboard.reset();
   m_monitorObserver.reset();
   m_customCatalogObserver.reset();
@@ -110,6 +113,12 @@ void TFormView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TFormView; }
 void TFormView::OnInitialize() {
   THtmlView::OnInitialize();
   if (m_viewModel) m_viewModel->AddDependencyResolver(this);
+  if (m_viewModel) {
+    m_panes->tasks.SetViewModel(m_viewModel.get());
+    m_panes->controls.SetHelpModel(m_viewModel->GetInsertControlsTaskPaneViewModel());
+    m_panes->summary.SetHelpModel(m_viewModel->GetControlSummaryTaskPaneViewModel());
+    m_panes->protection.SetHelpModel(m_viewModel->GetProtectDocumentTaskPaneViewModel());
+  }
   EHtmlPageMode mode = EHtmlPageMode::kFillOut;
   ReadStoredMode(mode);
   m_skipDocumentComplete = true;
@@ -121,6 +130,7 @@ void TFormView::OnInitialize() {
 void TFormView::OnActivate() {
   THtmlView::OnActivate();
   m_graphViewers->ShowViewer(kAllViewers);
+  AddPanes();
 }
 
 void TFormView::OnDeactivate() {
@@ -128,6 +138,7 @@ void TFormView::OnDeactivate() {
   UpdateDataSourceIndicator(nullptr, EFocus::kLost);
   THtmlView::OnDeactivate();
   m_graphViewers->HideViewer(kAllViewers);
+  RemovePanes();
 }
 
 void TFormView::OnCommitEdits(ECommitEdits) {
@@ -251,6 +262,7 @@ void TFormView::DoDocumentComplete() {
     CHtmlApplyCtrlDataFormat formats;
     IterateHtmlDoc(document.get(), &formats);
     m_focusFirstControl = !IsDesignMode();
+    DisableListWindows();
   }
   if (changed) InvalidateDocumentRect(nullptr);
 }

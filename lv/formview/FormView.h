@@ -52,6 +52,8 @@ class CFormatPainterHelper;
 class CHtmlElementProperties;
 class CStyle;
 struct CHtmlEditStatus;
+struct TFormPanes;
+class ITaskPane;
 namespace vcl {
 class TMenuItem;
 class TPopupMenu;
@@ -320,6 +322,13 @@ class TFormView : public THtmlView,
   void RefreshElement(IHTMLElement* element);
   // Shows the names of all controls (while a dialog that names them is open) or not.
   void ShowAllLabels(bool on);
+  // The page's list and drop-down controls (SELECT elements). The page draws them itself,
+  // so they carry the form painter's name labels like the other controls, and right
+  // clicks and the wheel reach the page. InvalidateListWindows repaints them;
+  // DisableListWindows leaves them inert in design mode, where the page opens no list and
+  // a list left open closes.
+  void InvalidateListWindows();
+  void DisableListWindows();
 
   // The page's DOM events and the paste hooks. A drag may start only in a design page and
   // not across table cells or in the text of an option or check box; a drop takes the
@@ -373,6 +382,12 @@ class TFormView : public THtmlView,
   void OnAddColumn(vcl::TObject* sender);
   void OnDeleteRow(vcl::TObject* sender);
   void OnDeleteColumn(vcl::TObject* sender);
+  // "Select Existing" of a bound table whose rows (Tag 0) or columns (Tag
+  // kSelectExistingColumns) a manual list chooses: the ticked items of the bound category
+  // become the whole list, in one undo step. No table, no data store or a source without
+  // a category does nothing; Cancel changes nothing.
+  static constexpr int kSelectExistingColumns = 1;
+  void OnSelectExistingItemClick(vcl::TObject* sender);
   vcl::TTBXPopupMenu* pmTableRow = nullptr;
   vcl::TTBXPopupMenu* pmTableCol = nullptr;
   vcl::TTBXPopupMenu* pmSort = nullptr;
@@ -502,6 +517,22 @@ class TFormView : public THtmlView,
   // none, which clears it).
   enum class EFocus { kGained, kLost };
   void UpdateDataSourceIndicator(IHTMLElement* element, EFocus focus);
+
+  // The task panes. The view adds the Form Tasks pane (and in design mode the Insert
+  // Controls and Control Summary panes) while it is active, shows again the pane it left
+  // on, and keeps the panes' states with the mode, the selection and the protection.
+  TFormPanes& Panes() { return *m_panes; }
+  void ShowWizardPane();
+  void ShowControlTaskPane();
+  void ShowControlSummaryPane();
+  void ShowDocumentProperties();
+  // Ends the protection of a form protected without a password; otherwise asks for the
+  // password and stores the protection the dialog gives. The Protect Document pane
+  // follows in both cases.
+  void ChangeProtection();
+  bool IsProtected();
+  // Gives the keyboard focus back to the page.
+  void FocusView();
 
  private:
   // Control insertion.
@@ -672,6 +703,16 @@ class TFormView : public THtmlView,
   std::vector<platform::ComPtr<IDispatch>> m_queuedTables;
   int m_fillOutRuns = 0;
   bool m_lastRunBusy = false;
+
+  // The task panes.
+  void AddPanes();
+  void RemovePanes();
+  void AddPane(ITaskPane* pane, bool show);
+  void ShowPane(ITaskPane* pane, int flags);
+  void UpdatePaneStates(const CHtmlEditStatus& status);
+  void EnterModePanes(EHtmlPageMode mode);
+  std::unique_ptr<TFormPanes> m_panes;
+  ITaskPane* m_lastActivePane = nullptr;  // not owned: the pane on show when the view last left
 };
 
 TBaseView* CreateFormView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

@@ -41,6 +41,7 @@ void TFormView::OnUpdateCommands() {
   if (IsDesignMode() && status.canUndo && !runtime.IsDirty()) runtime.SetDirty(true);
   if (!document) return;
   RunPageFixUps(document.get());
+  UpdatePaneStates(status);
   RunPendingWork(document.get());
 }
 

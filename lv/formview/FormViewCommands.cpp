@@ -14,6 +14,7 @@
 #include "lv/formview/MergedCells.h"
 #include "lv/formview/PageCleanUp.h"
 #include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/ComBSTR.h"
@@ -112,16 +113,27 @@ void TFormView::OnUndoOrRedo(TObject* sender) {
   UndoOrRedo(TagOf(sender) == kCmdRedo ? EUndoStep::kRedo : EUndoStep::kUndo);
 }
 
-void TFormView::OnDesignClick(TObject*) { SwitchDesignFillout(EHtmlPageMode::kDesign, ESwitch::kIfChanged); }
-
-void TFormView::OnFillOutClick(TObject*) { SwitchDesignFillout(EHtmlPageMode::kFillOut, ESwitch::kIfChanged); }
-
-void TFormView::OnToggleDesignFillout(TObject*) {
-  SwitchDesignFillout(IsDesignMode() ? EHtmlPageMode::kFillOut : EHtmlPageMode::kDesign, ESwitch::kIfChanged);
+// A protected form stays in fill-out mode and shows its Protect Document pane.
+void TFormView::OnDesignClick(TObject*) {
+  if (IsDesignMode()) return;
+  if (IsProtected()) {
+    ShowMessageBox(LoadLvString(IDS_FORM_PROTECTED_NO_DESIGN), vcl::mtError, vcl::MsgDlgSet({vcl::mbOK}));
+    OnProtectClick(nullptr);
+    return;
+  }
+  if (SwitchDesignFillout(EHtmlPageMode::kDesign, ESwitch::kIfChanged)) EnterModePanes(EHtmlPageMode::kDesign);
 }
 
-// The Protect Document pane comes with the form's task panes.
-void TFormView::OnProtectClick(TObject*) {}
+void TFormView::OnFillOutClick(TObject*) {
+  if (SwitchDesignFillout(EHtmlPageMode::kFillOut, ESwitch::kIfChanged)) EnterModePanes(EHtmlPageMode::kFillOut);
+}
+
+void TFormView::OnToggleDesignFillout(TObject* sender) {
+  if (IsDesignMode())
+    OnFillOutClick(sender);
+  else
+    OnDesignClick(sender);
+}
 
 // The ballot is made by the convert dialog, which comes with the ballots.
 void TFormView::OnConvertToBallotClick(TObject*) {}

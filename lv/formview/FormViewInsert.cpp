@@ -230,6 +230,7 @@ TFormView::TAllLabelsShown::~TAllLabelsShown() { m_view.ShowAllLabels(false); }
 void TFormView::ShowAllLabels(bool on) {
   SetShowAllLabels(on);
   InvalidateDocumentRect(nullptr);
+  InvalidateListWindows();
 }
 
 // ---- HTML pieces -----------------------------------------------------------------------

@@ -175,7 +175,7 @@ constexpr TFormView::TMenuRow kTableRowRows[] = {
     {1, u"miAddMultipleRows", u"&Multiple Rows...", 2, &V::OnAddRow},
     {0, u"miDeleteRow", u"&Delete Row", 0, &V::OnDeleteRow},
     {0, u"miDeleteRowItemFromProject", u"Delete Data From &Project", 0, &V::OnDeleteRow},
-    {0, u"miSelectExistingRowItem", u"&Select Existing"},
+    {0, u"miSelectExistingRowItem", u"&Select Existing", 0, &V::OnSelectExistingItemClick},
 };
 
 constexpr TFormView::TMenuRow kTableColRows[] = {
@@ -185,7 +185,8 @@ constexpr TFormView::TMenuRow kTableColRows[] = {
     {1, u"miAddMultipleCols", u"&Multiple Columns...", 2, &V::OnAddColumn},
     {0, u"miDeleteCol", u"&Delete Column", 0, &V::OnDeleteColumn},
     {0, u"miDeleteColItemFromProject", u"Delete Data From &Project", 0, &V::OnDeleteColumn},
-    {0, u"miSelectExistingColItem", u"&Select Existing"},
+    {0, u"miSelectExistingColItem", u"&Select Existing", TFormView::kSelectExistingColumns,
+     &V::OnSelectExistingItemClick},
 };
 
 constexpr TFormView::TMenuRow kSortRows[] = {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lv/processmap/FlowPaneLink.h"
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -19,20 +20,8 @@ class IHelpTaskPane;
 class IProcessMapTasksTaskPaneViewModel;
 }  // namespace presenters
 
-// What the three panes share: no service, nothing hooked, never refusing to be left.
-class CFlowCommandPane : public ITaskPane {
- public:
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
-  void GetElementEvents(const char16_t*, int*) override {}
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
-
+// What the three panes share: the view, and their help and pane links.
+class CFlowCommandPane : public CCommandTaskPane {
  protected:
   explicit CFlowCommandPane(TFlowView* view) : m_view(view) {}
   ~CFlowCommandPane() = default;

@@ -105,8 +105,9 @@ class EditController {
   bool ContextMenu(int x, int y, unsigned modifiers = 0);
   // The mouse left the view: the elements it was over hear mouse out.
   void MouseLeave();
-  // A turn of the wheel (120 to a notch, positive away from the user) scrolls the page by
-  // kWheelStep pixels a notch; false when the page did not move.
+  // A turn of the wheel (120 to a notch, positive away from the user) closes an open
+  // drop-down list and scrolls the page by kWheelStep pixels a notch; false when the page
+  // did not move.
   bool Wheel(int delta, unsigned modifiers = 0);
   static constexpr int kWheelStep = 48;
 

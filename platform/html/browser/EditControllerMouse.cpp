@@ -459,6 +459,11 @@ void EditController::DoubleClick(int x, int y, unsigned modifiers) {
 bool EditController::Wheel(int delta, unsigned modifiers) {
   (void)modifiers;
   if (!Doc()) return false;
+  // The wheel scrolls the page, never an open drop-down list, which closes.
+  if (m_openList) {
+    CloseList();
+    Changed();
+  }
   Element* body = m_doc->Body();
   ILayoutProvider* layout = LayoutProviderOf(*m_doc);
   LayoutRect scroll;

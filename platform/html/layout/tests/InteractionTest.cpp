@@ -780,7 +780,13 @@ TEST(FormControls, FocusTextBoxesChecksListsAndLinks) {
   EXPECT_EQ(p.In().OpenList(), nullptr);
   EXPECT_EQ(selected(u"d"), 1);
   EXPECT_FALSE(p.In().ChooseOption(0));  // closed
-  p.In().PressKey(kUp);                  // the focused drop-down chooses by the keys too
+  // The wheel closes an open list: it scrolls the page, never the list.
+  p.ClickBox(u"d");
+  ASSERT_EQ(p.In().OpenList(), &p.Id(u"d"));
+  p.In().Wheel(-120);
+  EXPECT_EQ(p.In().OpenList(), nullptr);
+  EXPECT_EQ(selected(u"d"), 1);
+  p.In().PressKey(kUp);  // the focused drop-down chooses by the keys too
   EXPECT_EQ(selected(u"d"), 0);
   p.In().PressKey(kUp);
   EXPECT_EQ(log, (std::vector<std::string>{"change", "change", "change"}));
