@@ -10,8 +10,12 @@
 #include "groundwork/Base64.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/chartdialogs/GraphViewer.h"
 #include "lv/formview/DataSourceChecks.h"
+#include "lv/formview/FormCtrlResize.h"
+#include "lv/formview/FormSaveAs.h"
 #include "lv/formview/FormulaResults.h"
+#include "lv/formview/Hyperlinks.h"
 #include "lv/formview/MergedCells.h"
 #include "lv/formview/PageStore.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -74,6 +78,7 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
       m_formDoc(dynamic_cast<CFormDocument*>(document)),
       m_factory(factory),
       m_undo(std::make_unique<CFormUndoHistory>()) {
+  m_resizer = std::make_unique<CFormCtrlResizeHelper>();
   SetHelpContext(kFormViewHelpContext);
   SetCaption(u"Form View");
   tSharedDataTimer = vcl::New<vcl::TTimer>(this);
@@ -91,10 +96,16 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
   m_commandSender = vcl::New<vcl::TComponent>(this);
   CreateMenus();
   CreateObservers();
+  m_graphViewers = std::make_unique<CGraphManager>(document);
+  if (m_formDoc) m_formDoc->Advise(this);
 }
 
 // The observers go before the view model, which may still hold the view as a resolver.
 TFormView::~TFormView() {
+  if (m_formDoc) m_formDoc->Unadvise(this);
+  // The chart windows of a closed form go with it.
+  if (auto* manager = dynamic_cast<CGraphManager*>(m_graphViewers.get())) manager->CloseAllViewers();
+  m_resizer->EndResize();
   m_tableKeyboard.reset();
   m_monitorObserver.reset();
   m_customCatalogObserver.reset();
@@ -124,6 +135,7 @@ void TFormView::OnActivate() {
 }
 
 void TFormView::OnDeactivate() {
+  m_resizer->EndResize();
   StoreDesignEdits(ERebuildData::kYes);
   UpdateDataSourceIndicator(nullptr, EFocus::kLost);
   THtmlView::OnDeactivate();
@@ -222,6 +234,8 @@ void TFormView::StoreDesignEdits(ERebuildData rebuild) {
 
 void TFormView::ReloadFormPage() {
   if (!m_formDoc) return;
+  // The page goes away with the element of a resize whose mouse-up never came.
+  m_resizer->EndResize();
   std::string page;
   m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
   LoadDocumentFromStream(PageForBrowser(page));
@@ -258,6 +272,8 @@ void TFormView::DoDocumentComplete() {
 void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
   CHtmlElemEnableCLVControls enable;
   IterateHtmlDoc(document, &enable);
+  CHtmlSetHyperlinkRuntimeStyle hands;
+  IterateHtmlDoc(document, &hands);
   AttachControlEvents(nullptr);
   AttachTableKeyboard(nullptr);
   RecalculateFormulas(/*rebuildPaths=*/true);
