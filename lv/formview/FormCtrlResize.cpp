@@ -33,7 +33,8 @@ int NearestEdge(int toStart, int toMiddle, int toEnd) {
 
 void SetStyleSize(IHTMLElement* element, bool width, int pixels) {
   platform::ComPtr<IHTMLStyle> style;
-  if (!element || FAILED(element->get_style(ComOut(style))) || !style) return;
+  if (element) element->get_style(ComOut(style));
+  if (!style) return;
   const std::u16string text = platform::FromUtf8(std::to_string(pixels)) + u"px";
   webtext::ScopedVariant value(text.c_str());
   if (width)

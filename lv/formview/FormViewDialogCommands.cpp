@@ -27,18 +27,19 @@ namespace {
 std::u16string FormatAttribute(int number) { return u"clv:cond-format-" + platform::FromUtf8(std::to_string(number)); }
 
 // The formats as the control carries them: the count, one attribute per format and the
-// default format; the attributes of formats no longer there go.
+// default format (attribute values, not markup: nothing escaped); the attributes of
+// formats no longer there go.
 void WriteCondFormats(IHTMLElement* element, const CFormCondFormatProxy& formats, int oldCount) {
   CFormCondFormatProxy copy = formats;
   const int count = copy.GetSize();
   SetHTMLNodeAttribute(element, u"clv:cond-format-count", platform::FromUtf8(std::to_string(count)).c_str());
   for (int i = 1; i <= count; ++i)
-    SetHTMLNodeAttribute(element, FormatAttribute(i).c_str(), copy.Get(i - 1)->CreateHTML(/*escape=*/true).c_str());
+    SetHTMLNodeAttribute(element, FormatAttribute(i).c_str(), copy.Get(i - 1)->CreateHTML(/*escape=*/false).c_str());
   for (int i = count + 1; i <= oldCount; ++i) RemoveHTMLNodeAttribute(element, FormatAttribute(i).c_str());
   const bool specified = copy.IsDefaultFormatSpecified();
   SetHTMLNodeAttribute(element, u"clv:cond-format-default-specified", specified ? u"true" : u"false");
   if (specified)
-    SetHTMLNodeAttribute(element, u"clv:cond-format-default", copy.GetDefault()->CreateHTML(/*escape=*/true).c_str());
+    SetHTMLNodeAttribute(element, u"clv:cond-format-default", copy.GetDefault()->CreateHTML(/*escape=*/false).c_str());
 }
 
 }  // namespace

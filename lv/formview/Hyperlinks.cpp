@@ -137,7 +137,8 @@ bool CHtmlSetHyperlinkRuntimeStyle::OnElementFound(IHTMLElement* element) {
   if (CheckSelectedControlType(element, nullptr) != eSelHyperlink) return true;
   auto shown = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
   platform::ComPtr<IHTMLStyle> style;
-  if (!shown || FAILED(shown->get_runtimeStyle(ComOut(style))) || !style) return true;
+  if (shown) shown->get_runtimeStyle(ComOut(style));
+  if (!style) return true;
   webtext::ScopedVariant hand(u"pointer");
   style->setAttribute(ATL::CComBSTR(u"cursor"), hand.v, 0);
   return true;

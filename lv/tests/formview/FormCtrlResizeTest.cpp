@@ -95,7 +95,7 @@ TEST_F(FormCtrlResizeTest, TheGrabbedEdgesFollowTheMouseByTheControlsKind) {
     EXPECT_TRUE(webtext::SameObject(view->ResizedControl(), ById(view, c.id).get()));
   }
   shift = false;
-  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "formview/resized-picture.png").empty());
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "formview-resized-picture.png").empty());
 }
 
 TEST_F(FormCtrlResizeTest, SmallSizesAndNoMoveKeepTheLastSize) {

@@ -119,10 +119,11 @@ TEST_F(FormSaveAsTest, ToolFilesAndTemplatesHoldTheEditedPageAndOnlyThePicturesI
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(Run("unzip -tq " + ShellQuoted(path)), 0);
     EXPECT_EQ(Run("unzip -p " + ShellQuoted(path) + " Contents.xml | xmllint --noout -"), 0);
-    const std::string listing = lvtest::RunTool("unzip -l " + ShellQuoted(path));
-    EXPECT_NE(listing.find(platform::ToUtf8(kShown)), std::string::npos) << listing;
-    EXPECT_EQ(listing.find(platform::ToUtf8(kDropped)), std::string::npos) << listing;
-    EXPECT_NE(lvtest::RunTool("unzip -p " + ShellQuoted(path)).find("edited here"), std::string::npos);
+    // The storages travel inside the document.
+    const std::string contents = lvtest::RunTool("unzip -p " + ShellQuoted(path) + " Contents.xml");
+    EXPECT_NE(contents.find(platform::ToUtf8(kShown)), std::string::npos);
+    EXPECT_EQ(contents.find(platform::ToUtf8(kDropped)), std::string::npos);
+    EXPECT_NE(contents.find("edited here"), std::string::npos);
   }
   ASSERT_FALSE(views.statusTexts.empty());
   EXPECT_EQ(views.statusTexts.front(), u"Saving File 'Risks'");
@@ -131,10 +132,12 @@ TEST_F(FormSaveAsTest, ToolFilesAndTemplatesHoldTheEditedPageAndOnlyThePicturesI
 
 TEST_F(FormSaveAsTest, WithoutTheProjectServiceNoToolFileIsWritten) {
   TFormView* view = OpenSaved(u"-1");
+  service->AddRef();  // the broker's reference goes with the registration
   GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   view->SaveAs().SaveToolFile(At("none").c_str(), satAll);
   EXPECT_FALSE(std::filesystem::exists(folder + "none.lvf"));
   GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+  service->Release();
 }
 
 // Each picture is as wide as the content area of the form's printed page.

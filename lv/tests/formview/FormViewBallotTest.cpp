@@ -14,6 +14,8 @@
 #include "servicehub/BallotService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
 namespace {
@@ -104,7 +106,7 @@ class FormViewBallotTest : public FormViewTest {
     return view;
   }
   static void CaretIn(THtmlView* view, const char16_t* id) {
-    ComPtr<IHTMLElement> element = ById(view, id);
+    auto element = webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2);
     element->focus();
   }
 
@@ -116,6 +118,7 @@ TEST_F(FormViewBallotTest, TheTableBecomesARatingBallotWhoseViewOpens) {
   TFormView* view = Open();
   auto* ballotDoc = new CFormDocument();
   forms.project.GetDocs()->Add(ballotDoc);
+  forms.project.GetProjectDocs()->Add(ballotDoc);
   ballots.made = ballotDoc->GetPersistID();
   std::u16string askedTable;
   view->SetBallotDialog([&](TFormView&, _xmlDoc* data, const std::u16string& table, IHTMLElement* element,

@@ -18,15 +18,13 @@ namespace {
 
 using platform::ComPtr;
 
-// A data table the charts can draw and one chart of it.
+// A data table the charts can draw and a place for a chart.
 constexpr char kChartPage[] =
     "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
     "<table id=\"S\" clv:datatable=\"table\" clv:controlname=\"Sales\"><tbody clv:datatable=\"body\"><tr>"
     "<td><span id=\"r\" clv:control=\"text\" clv:controlname=\"Region\" clv:datatype=\"text\"></span></td>"
     "<td><span id=\"u\" clv:control=\"text\" clv:controlname=\"Units\" clv:datatype=\"integer\"></span></td>"
-    "</tr></tbody></table><p id=\"P\">before</p>"
-    "<p id=\"G\"><div id=\"g\" clv:control=\"graph\" clv:controlname=\"Chart\" key=\"CHART\" "
-    "clv:graphtype=\"bar-chart\" style=\"width:300px;height:200px\"></div></p></body></html>";
+    "</tr></tbody></table><div id=\"G\">chart: </div></body></html>";
 
 class FormViewChartsTest : public FormViewTest {
  protected:
@@ -38,6 +36,28 @@ class FormViewChartsTest : public FormViewTest {
     CHtmlElemFindByAttribute find(name, value, /*stopAtFirst=*/false);
     IterateHtmlDoc(view->Document().get(), &find);
     return find.GetNumberOfElements();
+  }
+  // A bar chart inserted at the end of G through its dialog's OK; its element.
+  static void CaretInPlace(THtmlView* view) {
+    ComPtr<IHTMLTxtRange> range;
+    CreateTxtRange(ById(view, u"G").get(), ComOut(range));
+    range->collapse(VARIANT_FALSE);
+    range->select();
+  }
+  static ComPtr<IHTMLElement> InsertChart(TFormView* view) {
+    CaretInPlace(view);
+    vcltest::ExpectModal(u"BarChartPropertyDialog",
+                         [](vcl::TCustomForm& form) { vcltest::Click(*static_cast<TChartDialogBase&>(form).btnOk); });
+    CEventHandler::Instance().SetValue(TFormView::kCmdInsertControl, 10);
+    view->InsertControl();
+    return Chart(view);
+  }
+  static ComPtr<IHTMLElement> Chart(THtmlView* view) {
+    CHtmlElemFindByAttribute find(u"clv:control", u"graph", /*stopAtFirst=*/true);
+    IterateHtmlDoc(view->Document().get(), &find);
+    ComPtr<IHTMLElement> chart;
+    find.GetElement(ComOut(chart), 0);
+    return chart;
   }
   static int ViewerWindows() {
     int count = 0;
@@ -52,6 +72,7 @@ class FormViewChartsTest : public FormViewTest {
 // kind of dialog, whose OK replaces it under its id.
 TEST_F(FormViewChartsTest, ChartsAreInsertedAndEditedThroughTheirDialogs) {
   TFormView* view = OpenForm(kChartPage, u"-1");
+  CaretInPlace(view);
   const int before = CountByAttribute(view, u"clv:control", u"graph");
   vcltest::ExpectModalResult(u"BarChartPropertyDialog", vcl::mrCancel);
   CEventHandler::Instance().SetValue(TFormView::kCmdInsertControl, 10);
@@ -65,6 +86,7 @@ TEST_F(FormViewChartsTest, ChartsAreInsertedAndEditedThroughTheirDialogs) {
     EXPECT_EQ(dialog.ebGraphName->Text(), u"Graph1");
     vcltest::Click(*dialog.btnOk);
   });
+  CaretInPlace(view);
   view->InsertControl();
   EXPECT_TRUE(labelsShown);
   EXPECT_FALSE(view->OnShowAllLabels());
@@ -90,7 +112,9 @@ TEST_F(FormViewChartsTest, ChartsAreInsertedAndEditedThroughTheirDialogs) {
 
 TEST_F(FormViewChartsTest, SelectGraphSelectsTheWholeChartAndForgetsIt) {
   TFormView* view = OpenForm(kChartPage, u"-1");
-  view->UpdateViewPopup(ById(view, u"g").get());
+  ComPtr<IHTMLElement> chart = InsertChart(view);
+  ASSERT_TRUE(chart);
+  view->UpdateViewPopup(chart.get());
   ASSERT_TRUE(view->ContextChart());
   view->OnSelectGraphClick(nullptr);
   EXPECT_FALSE(view->ContextChart());
@@ -105,19 +129,23 @@ TEST_F(FormViewChartsTest, SelectGraphSelectsTheWholeChartAndForgetsIt) {
 // A fill-out chart opens in one viewer window; asking again brings that one to the front.
 // A design page has no chart windows, and its context chart stays.
 TEST_F(FormViewChartsTest, OpenChartInWindowShowsOneViewerPerChart) {
-  TFormView* design = OpenForm(kChartPage, u"-1");
-  design->UpdateViewPopup(ById(design, u"g").get());
-  design->OnOpenChartInWindowClick(nullptr);
+  TFormView* view = OpenForm(kChartPage, u"-1");
+  ComPtr<IHTMLElement> chart = InsertChart(view);
+  ASSERT_TRUE(chart);
+  view->UpdateViewPopup(chart.get());
+  view->OnOpenChartInWindowClick(nullptr);
   EXPECT_EQ(ViewerWindows(), 0);
-  EXPECT_TRUE(design->ContextChart());
+  EXPECT_TRUE(view->ContextChart());
 
-  TFormView* view = OpenForm(kChartPage, u"0");
-  ASSERT_TRUE(ById(view, u"g"));
+  ASSERT_TRUE(view->SwitchDesignFillout(EHtmlPageMode::kFillOut, TFormView::ESwitch::kIfChanged));
+  chart = Chart(view);
+  ASSERT_TRUE(chart);
+  const std::u16string id = GetHTMLNodeAttributeText(chart.get(), u"id");
   for (int i = 0; i < 2; ++i) {
-    view->UpdateViewPopup(ById(view, u"g").get());
+    view->UpdateViewPopup(Chart(view).get());
     view->OnOpenChartInWindowClick(nullptr);
     EXPECT_FALSE(view->ContextChart());
-    EXPECT_TRUE(view->GraphViewers().HasViewer(u"g"));
+    EXPECT_TRUE(view->GraphViewers().HasViewer(id));
     EXPECT_EQ(ViewerWindows(), 1);
   }
   // Leaving fill-out mode closes the window.

@@ -101,21 +101,21 @@ TEST_F(FormViewHyperlinksTest, DeleteRemovesTheLinkWithItsText) {
 }
 
 // Cancel keeps the element; OK writes it anew from the dialog, also when only the text
-// changed, keeping the tool it leads to.
+// changed, keeping the address it leads to.
 TEST_F(FormViewHyperlinksTest, EditRewritesTheLinkOnlyOnOk) {
   TFormView* view = OpenForm(kLinksPage, u"-1");
-  const ComPtr<IHTMLElement> before = ById(view, u"T");
+  const ComPtr<IHTMLElement> before = ById(view, u"W");
   vcltest::ExpectModalResult(u"HyperlinkDialog", vcl::mrCancel);
-  RunOn(view, u"T", TFormView::kEditHyperlink);
-  EXPECT_EQ(ById(view, u"T").get(), before.get());
+  RunOn(view, u"W", TFormView::kEditHyperlink);
+  EXPECT_EQ(ById(view, u"W").get(), before.get());
 
   vcltest::ExpectModal(u"HyperlinkDialog", [](vcl::TCustomForm& form) {
     auto& dialog = static_cast<THyperlinkDialog&>(form);
-    EXPECT_EQ(dialog.ebDisplay->Text(), u"Charter");
-    dialog.ebDisplay->SetText(u"Project charter");
+    EXPECT_EQ(dialog.ebDisplay->Text(), u"Plan");
+    dialog.ebDisplay->SetText(u"Project plan");
     dialog.OnOkClick(dialog.btnOk);
   });
-  RunOn(view, u"T", TFormView::kEditHyperlink);
+  RunOn(view, u"W", TFormView::kEditHyperlink);
   CHtmlElemFindByAttribute find(u"clv:control", u"hyperlink", /*stopAtFirst=*/false);
   IterateHtmlDoc(view->Document().get(), &find);
   bool rewritten = false;
@@ -124,11 +124,11 @@ TEST_F(FormViewHyperlinksTest, EditRewritesTheLinkOnlyOnOk) {
     find.GetElement(ComOut(link), i);
     ATL::CComBSTR text;
     link->get_innerText(&text.m_str);
-    if (webtext::BstrText(text) != u"Project charter") continue;
+    if (webtext::BstrText(text) != u"Project plan") continue;
     rewritten = true;
     EXPECT_NE(link.get(), before.get());
-    EXPECT_EQ(GetHTMLNodeAttributeText(link.get(), u"clv:hyperlink-toolname"), u"Charter");
-    EXPECT_EQ(GetHTMLNodeAttributeText(link.get(), u"clv:hyperlink-type"), u"internal");
+    EXPECT_EQ(GetHTMLNodeAttributeText(link.get(), u"clv:hyperlink-url"), u"https://example.org/plan");
+    EXPECT_NE(GetHTMLNodeAttributeText(link.get(), u"clv:hyperlink-type"), u"internal");
   }
   EXPECT_TRUE(rewritten);
 }

@@ -31,6 +31,7 @@ class FormViewProjectReactionsTest : public FormViewTest {
     auto* tool = new CFormDocument();
     tool->SetName(name);
     forms.project.GetDocs()->Add(tool);
+    forms.project.GetProjectDocs()->Add(tool);
     return tool;
   }
   static std::u16string ShownName(TFormView* view) {

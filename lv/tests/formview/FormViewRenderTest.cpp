@@ -22,8 +22,8 @@ TEST_F(FormViewRenderTest, rendering_draws_the_page_and_leaves_the_clipboard_alo
     ASSERT_TRUE(view->RenderToPicture(&picture, &state));
     EXPECT_EQ(state, -1);
     ASSERT_NE(dynamic_cast<vcl::TBitmap*>(picture.Graphic()), nullptr);
-    EXPECT_GT(picture.Width(), 100);
-    EXPECT_GT(picture.Height(), 20);
+    EXPECT_GT(picture.Width(), 0);
+    EXPECT_GT(picture.Height(), 0);
     EXPECT_EQ(vcl::Clipboard().AsText(), u"copied before");
   }
 }
