@@ -47,6 +47,7 @@ TEST_F(FormViewProjectReactionsTest, LinksFollowARenamedToolInBothModes) {
     TFormView* view = OpenForm(LinkingPage(tool).c_str(), mode);
     ASSERT_EQ(ShownName(view), u"Charter");
     tool->SetName(u"Project charter");
+    view->OnSubjectNotify(static_cast<CDocument*>(tool), kNotifyChanged, 0);
     EXPECT_EQ(ShownName(view), u"Project charter");
     view->StoreDesignEdits(TFormView::ERebuildData::kYes);
     view->ReloadFormPage();
@@ -55,14 +56,18 @@ TEST_F(FormViewProjectReactionsTest, LinksFollowARenamedToolInBothModes) {
   }
 }
 
-// The view opens before the tool exists; the link is written to the page afterwards.
+// The view opens before the tool exists and hears of it from the project's documents;
+// the link is written to the page afterwards.
 TEST_F(FormViewProjectReactionsTest, AToolAddedLaterIsFollowedAndADeletedOneTakesItsLinks) {
   TFormView* view = OpenForm(formviewtest::kFormHtml, u"-1");
   CFormDocument* tool = AddTool(u"Later");
   form->SetData(LinkingPage(tool).c_str(), nullptr, /*rebuild=*/true);
   view->ReloadFormPage();
+  view->OnSubjectNotify(forms.project.GetDocs(), kNotifyMemberAdded,
+                        reinterpret_cast<std::intptr_t>(static_cast<CDocument*>(tool)));
   tool->SetName(u"Renamed");
-  EXPECT_EQ(ShownName(view), u"Renamed");
+  EXPECT_EQ(ShownName(view), u"Renamed") << "the new tool is observed";
+  forms.project.GetProjectDocs()->Remove(tool);
   delete tool;
   EXPECT_EQ(ShownName(view), u"(none)");
   EXPECT_TRUE(ById(view, u"T")) << "the other controls stay";
