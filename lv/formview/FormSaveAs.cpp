@@ -97,7 +97,8 @@ void CFormSaveAs::WriteToolFile(const std::u16string& path) {
   const int result = projects->SaveDocAndCustomDataDefToFile(form, path.c_str(), u"", &links);
   views->SetStatusText(u"", 0);
   // Only a copy was to be written: the open project is as it was, so the program goes on.
-  if (IsUnrecoverableError(result))
+  // A file that could not be put in place is reported as well, not taken for saved.
+  if (IsUnrecoverableError(result) || result == fsMoveFailed)
     ShowMessageBox(FormatStringResource(IDS_DIAGRAM_SAVE_FAILED, {path}), mtError, MsgDlgSet({mbOK}));
 }
 

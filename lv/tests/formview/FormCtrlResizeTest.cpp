@@ -95,6 +95,7 @@ TEST_F(FormCtrlResizeTest, TheGrabbedEdgesFollowTheMouseByTheControlsKind) {
     EXPECT_TRUE(webtext::SameObject(view->ResizedControl(), ById(view, c.id).get()));
   }
   shift = false;
+  view->UpdateScrollBars(true);
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "formview-resized-picture.png").empty());
 }
 

@@ -13,6 +13,7 @@
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/StdCtrls.h"
 #include "presenters/application/InterfaceIds.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
@@ -138,6 +139,22 @@ TEST_F(FormSaveAsTest, WithoutTheProjectServiceNoToolFileIsWritten) {
   EXPECT_FALSE(std::filesystem::exists(folder + "none.lvf"));
   GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
   service->Release();
+}
+
+// A copy that cannot be written is reported with its path; the form and the program go on.
+TEST_F(FormSaveAsTest, AToolFileThatCannotBeWrittenIsReported) {
+  TFormView* view = OpenSaved(u"-1");
+  std::u16string message;
+  vcltest::ExpectModal(u"TMessageForm", [&message](vcl::TCustomForm& form) {
+    for (int i = 0; i < form.ControlCount(); ++i)
+      if (auto* label = dynamic_cast<vcl::TLabel*>(form.Controls(i))) message += label->Caption();
+    form.SetModalResult(vcl::mrOk);
+  });
+  view->SaveAs().SaveToolFile(At("missing/folder/risks").c_str(), satAll);
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "a message was shown";
+  EXPECT_NE(message.find(At("missing/folder/risks.lvf")), std::u16string::npos) << platform::ToUtf8(message);
+  EXPECT_FALSE(vcl::Application->Terminated());
+  EXPECT_TRUE(ById(view, u"P"));
 }
 
 // Each picture is as wide as the content area of the form's printed page.
