@@ -10,9 +10,13 @@
 #include "groundwork/Base64.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/ViewGuids.h"
+#include "lv/chartdialogs/GraphViewer.h"
 #include "lv/formview/DataSourceChecks.h"
+#include "lv/formview/FormCtrlResize.h"
+#include "lv/formview/FormSaveAs.h"
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/formview/FormulaResults.h"
+#include "lv/formview/Hyperlinks.h"
 #include "lv/formview/MergedCells.h"
 #include "lv/formview/PageStore.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -76,6 +80,7 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
       m_factory(factory),
       m_undo(std::make_unique<CFormUndoHistory>()),
       m_panes(std::make_unique<TFormPanes>(this)) {
+  m_resizer = std::make_unique<CFormCtrlResizeHelper>();
   SetHelpContext(kFormViewHelpContext);
   SetCaption(u"Form View");
   tSharedDataTimer = vcl::New<vcl::TTimer>(this);
@@ -93,11 +98,17 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
   m_commandSender = vcl::New<vcl::TComponent>(this);
   CreateMenus();
   CreateObservers();
+  m_graphViewers = std::make_unique<CGraphManager>(document);
+  if (m_formDoc) m_formDoc->Advise(this);
 }
 
 // The observers go before the view model, which may still hold the view as a resolver.
 TFormView::~TFormView() {
   RemovePanes();
+  if (m_formDoc) m_formDoc->Unadvise(this);
+  // The chart windows of a closed form go with it.
+  if (auto* manager = dynamic_cast<CGraphManager*>(m_graphViewers.get())) manager->CloseAllViewers();
+  m_resizer->EndResize();
   m_tableKeyboard.reset();
   m_monitorObserver.reset();
   m_customCatalogObserver.reset();
@@ -134,6 +145,7 @@ void TFormView::OnActivate() {
 }
 
 void TFormView::OnDeactivate() {
+  m_resizer->EndResize();
   StoreDesignEdits(ERebuildData::kYes);
   UpdateDataSourceIndicator(nullptr, EFocus::kLost);
   THtmlView::OnDeactivate();
@@ -233,6 +245,8 @@ void TFormView::StoreDesignEdits(ERebuildData rebuild) {
 
 void TFormView::ReloadFormPage() {
   if (!m_formDoc) return;
+  // The page goes away with the element of a resize whose mouse-up never came.
+  m_resizer->EndResize();
   std::string page;
   m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
   LoadDocumentFromStream(PageForBrowser(page));
@@ -270,6 +284,8 @@ void TFormView::DoDocumentComplete() {
 void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
   CHtmlElemEnableCLVControls enable;
   IterateHtmlDoc(document, &enable);
+  CHtmlSetHyperlinkRuntimeStyle hands;
+  IterateHtmlDoc(document, &hands);
   AttachControlEvents(nullptr);
   AttachTableKeyboard(nullptr);
   RecalculateFormulas(/*rebuildPaths=*/true);

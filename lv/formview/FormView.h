@@ -12,6 +12,7 @@
 // fill-out); a form without the key opens in fill-out mode. User-interface thread only.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
+#include "core/forms/FormDoc.h"
 #include "lv/dialogs/PluginViewer.h"
 #include "lv/formview/Charts.h"
 #include "lv/formview/CondFormats.h"
@@ -40,9 +42,12 @@
 #include "webtext/dom/PageElementCache.h"
 
 class CCatalogItem;
+struct _xmlDoc;
 class CDataDocument;
 class CDataStorage;
+class CFormCtrlResizeHelper;
 class CFormDocument;
+class CFormSaveAs;
 class CGlobalDataMonitor;
 namespace presenters {
 class CFormViewModel;
@@ -68,6 +73,7 @@ inline constexpr const char* kBlankFormPage = "<html><data></data></html>";
 
 class TFormView : public THtmlView,
                   public presenters::IDependencyResolver,
+                  public IDataSourceEvents,
                   public IDataTableAction,
                   public ISharedDataRefresh,
                   public IPluginViewerHost {
@@ -87,6 +93,8 @@ class TFormView : public THtmlView,
   bool OnCanClose() override { return OnCanLeave(); }
   bool OnCanLeave() override;
   void GetViewTypeId(GUID& viewType) override;
+  // The page as it is shown, drawn into the picture's bitmap; false without a picture.
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
 
   // THtmlView.
   void DoDocumentComplete() override;
@@ -188,6 +196,34 @@ class TFormView : public THtmlView,
   // The chart viewer windows of the form's charts: shown while the view is active, hidden
   // while it is not, closed when the view leaves fill-out mode.
   void SetGraphViewers(std::unique_ptr<IGraphViewers> viewers) { m_graphViewers = std::move(viewers); }
+  IGraphViewers& GraphViewers() { return *m_graphViewers; }
+  // The chart commands. Select Graph selects the whole chart under the last context menu;
+  // Open Chart in Window (fill-out mode) shows it in a viewer window, the one already open
+  // for it when there is one. Either clears the context chart.
+  void OnSelectGraphClick(vcl::TObject* sender);
+  void OnOpenChartInWindowClick(vcl::TObject* sender);
+  void OpenChartWindow(IHTMLElement* chart);
+  // The properties of the data table of the selected (or right-clicked) cell, through
+  // its dialog.
+  void OnClickDataTableProperties(vcl::TObject* sender);
+
+  // Editing hooks. A fill-out paste of data-table cells fills the table; a picture pasted
+  // into a fill-out rich-text control is kept with the control's data item; a cut stores
+  // the control it cut from; find, replace and spelling changes reach the form data.
+  void Paste() override;
+  std::u16string StorePastedImage(std::string_view bytes) override;
+  void DoAfterCut() override;
+  IFindReplaceHelperEvents* CreateFindReplaceEvents() override;
+  ISpellCheckHelperEvents* CreateSpellCheckEvents() override;
+  // Tab and Shift+Tab in a design table: the move the table keyboard asked for runs at
+  // the next command update, to the next (previous) grid cell that is not the same
+  // merged cell; from the last (first) cell nothing moves.
+  enum class ECellMove { kNone, kNext, kPrevious };
+  void RequestCellMove(ECellMove move) { m_cellMove = move; }
+  void MoveToAdjacentCell();
+  // IDataSourceEvents: the form document was changed from outside; the page is loaded
+  // anew from it.
+  void OnDataChanged() override;
 
   CFormDocument* FormDocument() const { return m_formDoc; }
   CFormUndoHistory& UndoHistory() { return *m_undo; }
@@ -287,7 +323,26 @@ class TFormView : public THtmlView,
   void OnShowHTMLClick(vcl::TObject* sender);
   void OnInsertWizardClick(vcl::TObject* sender);
   void OnClearFormMenuClick(vcl::TObject* sender) { OnClearFormClick(); }
+  // Create Ballot from Table: the data table around the caret goes to the ballot service
+  // as a rating ballot (candidates from the chosen column of every row, criteria from
+  // other columns) and the new ballot's view opens. What the convert dialog answers:
+  // the candidate source "field id:position" (the position counts the field's repeated
+  // columns from 1), each criterion "name:field id:position" and the scale (3 to 10, any
+  // other value counts as 5).
+  struct TBallotRequest {
+    std::u16string candidateSource;
+    std::vector<std::u16string> criteria;
+    int scale = 5;
+  };
+  // The convert dialog: given the form data, the table's name and element, it fills the
+  // request and answers true for OK. The view has none until the ballots provide it.
+  using TBallotDialog = std::function<bool(TFormView& view, _xmlDoc* data, const std::u16string& table,
+                                           IHTMLElement* element, TBallotRequest& request)>;
+  void SetBallotDialog(TBallotDialog dialog) { m_ballotDialog = std::move(dialog); }
   void OnConvertToBallotClick(vcl::TObject* sender);
+  // Hands a confirmed request to the ballot service; the id of the new ballot document,
+  // or the null GUID.
+  GUID CreateBallotFromTable(_xmlDoc* data, const TBallotRequest& request);
   // Opens wizard `index` (from 0) of the locale's wizard list for this form; false when
   // none opened.
   bool RunFormWizard(int index);
@@ -341,8 +396,14 @@ class TFormView : public THtmlView,
   void DoDragOver(IHTMLElement* element, bool& cancel) override;
   void DoDrop(IHTMLElement* element, bool& cancel) override;
   void DoSelectionChange() override;
+  void DoKeyDown() override;
   void DoKeyPress() override;
-  void DoResizeEnd(IHTMLElement* element, bool& cancel) override;
+  // Form controls and pictures are resized by the view's resizer (the browser's own
+  // resize is cancelled for them); the mouse-up notes the resized control, whose width
+  // the next command update fixes for its cell.
+  void DoResizeStart(IHTMLElement* element, bool& cancel) override;
+  void DoMouseMove() override;
+  CFormCtrlResizeHelper& ControlResizer() { return *m_resizer; }
   void FocusControl(IHTMLElement* element) override;
   void DoElementTextChanged(IHTMLElement* element) override;
   bool CanPasteHtml(const std::u16string& page) override;
@@ -355,8 +416,16 @@ class TFormView : public THtmlView,
   // percentage becomes pixels, a pixel width as wide as the cell becomes "100%".
   void FixControlPercentWidth(IHTMLElement* control);
   IHTMLElement* ResizedControl() const { return m_resizedControl.get(); }
+  // The mouse-up of a resize: the control is noted and the resize ends.
+  void FinishControlResize();
   // Follows the link of a hyperlink control in a fill-out page.
   virtual void FollowHyperlinkControl(IHTMLElement* link);
+  // Hyperlink controls. The context menu's commands (by the sender's Tag) act on the
+  // hyperlink under the last context menu. A link without an address opens nothing.
+  enum EHyperlinkCommand : int { kEditHyperlink = 0, kOpenHyperlink = 1, kDeleteHyperlink = 2 };
+  void OnHyperlinkCommandClick(vcl::TObject* sender);
+  void OpenFormHyperlink(IHTMLElement* element);
+  void EditFormHyperlink(IHTMLElement* element);
 
   // IDataTableAction, asked by the keyboard in the page's data tables: the caret goes to
   // the first or last control of a grid row; Ctrl+Insert (and Enter at the end) adds a
@@ -480,9 +549,10 @@ class TFormView : public THtmlView,
   void OnDataTableCommandClick(vcl::TObject* sender);
   void DeleteDataTableLines(EDataTableDelete command, const std::vector<IHTMLTableCell*>& cells);
 
-  // IDependencyResolver: the form document's name provider; the save-as parts come with
-  // the save commands.
+  // IDependencyResolver: the save-as callbacks and the form document's name provider.
   bool Resolve(const GUID& iid, void** out) override;
+  // The save-as part of the view, made when first asked for.
+  CFormSaveAs& SaveAs();
 
   // The six observers. The global data monitor's changes of data items are collected for
   // the shared-data refresh; the project's catalog items, documents and data document are
@@ -497,6 +567,11 @@ class TFormView : public THtmlView,
   // membership asks the next command update for a fill-out update.
   const CDataItemUpdateSet& ChangedItems() const { return m_changedItems; }
   bool IsUpdatePending() const { return m_updatePending; }
+  // After a change of data definitions the next command update runs the shared data
+  // again: a design page is stored first, a fill-out form takes the shared values anew;
+  // then the page is reloaded. Nothing without the project's data store.
+  bool IsSharedDataPending() const { return m_sharedDataPending; }
+  void ApplyPendingSharedData();
 
   // Shared data: the timer's expiry takes the current shared values into the data XML and
   // refreshes the data tables and controls that depend on the changed items (never the
@@ -671,6 +746,14 @@ class TFormView : public THtmlView,
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
   platform::ComPtr<IHTMLElement> m_draggedImage;
   platform::ComPtr<IHTMLElement> m_resizedControl;
+  std::unique_ptr<CFormCtrlResizeHelper> m_resizer;
+  TBallotDialog m_ballotDialog;
+  ECellMove m_cellMove = ECellMove::kNone;
+  std::shared_ptr<IFindReplaceHelperEvents> m_findEvents;
+  std::shared_ptr<ISpellCheckHelperEvents> m_spellEvents;
+  void CommitEngineChange(IHTMLElement* element);
+  TNewControl MakeChart(int kind);
+  bool EditChartProperties(IHTMLElement* chart);
   platform::ComPtr<IHTMLElement> m_quickFillTarget;
   CFormDocument* m_formDoc = nullptr;                      // not owned; null for a document of another kind
   presenters::IToolViewModelFactory* m_factory = nullptr;  // not owned
@@ -678,6 +761,9 @@ class TFormView : public THtmlView,
   std::unique_ptr<presenters::CFormViewModel> m_viewModel;
   std::unique_ptr<IGraphViewers> m_graphViewers = std::make_unique<CNoGraphViewers>();
   std::unique_ptr<CHtmlTableKeyboardHandler<TFormView>> m_tableKeyboard;
+  // Saving: the writers set aside unused pictures before a tool file is written.
+  friend class CFormSaveAs;
+  std::unique_ptr<CFormSaveAs> m_saveAs;
   // Destroying an observer detaches it from its subjects.
   std::unique_ptr<CObserverHelper<CGlobalDataMonitor, TFormView>> m_monitorObserver;
   std::unique_ptr<CObserverHelper<CCustomCatalogItems, TFormView>> m_customCatalogObserver;
@@ -687,6 +773,11 @@ class TFormView : public THtmlView,
   std::unique_ptr<CObserverHelper<CDataDocument, TFormView>> m_dataDocumentObserver;
   CDataItemUpdateSet m_changedItems;
   bool m_updatePending = false;
+  // Hyperlinks following the project: the page, the form data and, in fill-out mode, the
+  // stylesheet.
+  void RenameHyperlinks(const std::u16string& newHint, const std::u16string& oldHint, const std::u16string& name);
+  void RemoveHyperlinks(const std::u16string& hint, const std::u16string& name);
+  bool m_sharedDataPending = false;
   bool m_sharedDataBusy = false;
   CGlobalDataAccessedFromFormula m_formulaGlobals;
   bool m_skipDocumentComplete = false;

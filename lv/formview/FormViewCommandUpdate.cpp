@@ -66,6 +66,7 @@ void TFormView::UpdateTableItems(const CHtmlEditStatus& status) {
       {u"miTableRemoveRepeatCol", status.canRemoveRepeatingColumn},
       {u"miTableInsertDataTable", status.canInsertDataTable},
       {u"miTableInsertTable", status.canInsertLayoutTable},
+      {u"miTableDataTableProperties", design && status.isInDataTable},
   };
   for (const auto& [name, on] : enabled) EnableItem(name, on);
   const std::pair<const char16_t*, bool> shown[] = {
@@ -205,6 +206,7 @@ void TFormView::RunPageFixUps(IHTMLDocument2* document) {
 }
 
 void TFormView::RunPendingWork(IHTMLDocument2* document) {
+  MoveToAdjacentCell();
   if (m_resizedControl) {
     FixControlPercentWidth(m_resizedControl.get());
     m_resizedControl.Reset();
@@ -213,6 +215,7 @@ void TFormView::RunPendingWork(IHTMLDocument2* document) {
     m_updatePending = false;
     ScheduleFillOutUpdate(ERebuildPaths::kYes, nullptr, ERun::kLater);
   }
+  if (m_sharedDataPending) ApplyPendingSharedData();
   if (m_focusFirstControl && !IsDesignMode()) {
     CHtmlElemFocusOnFirstCtrl focus;
     IterateHtmlDoc(document, &focus);

@@ -135,24 +135,10 @@ void TFormView::OnToggleDesignFillout(TObject* sender) {
     OnDesignClick(sender);
 }
 
-// The ballot is made by the convert dialog, which comes with the ballots.
-void TFormView::OnConvertToBallotClick(TObject*) {}
-
 // ---- Editing ---------------------------------------------------------------------------
 
-// A paste of clipboard cells into a fill-out data table fills its rows or columns.
-void TFormView::OnEditEvent(TObject* sender) {
-  auto* component = dynamic_cast<vcl::TComponent*>(sender);
-  if (component && component->Tag() == kCmdPaste && !IsDesignMode() && Document()) {
-    CHtmlEditStatus status;
-    GetHtmlEditStatus(Document().get(), &status, TEditMode::kFillOut, kStatusClipboard | kStatusTable);
-    if (CanPasteCells(status)) {
-      PasteIntoDataTable();
-      return;
-    }
-  }
-  ExecuteEditCommand(sender);
-}
+// A paste goes through Paste, which fills a fill-out data table from clipboard cells.
+void TFormView::OnEditEvent(TObject* sender) { ExecuteEditCommand(sender); }
 
 void TFormView::OnPropertiesClick(TObject*) {
   auto document = Document();
@@ -250,8 +236,6 @@ void TFormView::OnFormatTextClick(TObject* sender) { ShowFormatDialog(sender); }
 void TFormView::OnFormatBordersClick(TObject* sender) { ShowFormatDialog(sender); }
 void TFormView::OnFormatShadingClick(TObject* sender) { ShowFormatDialog(sender); }
 void TFormView::OnFormatStyleClick(TObject* sender) { ApplyStyle(sender, EStyleRequest::kManage); }
-// The conditional format dialog is opened by the conditional formats of the form.
-void TFormView::OnFormatConditionalFormat(TObject*) {}
 void TFormView::OnShowPageBreaksClick(TObject*) { ToggleShowPageBreaks(); }
 void TFormView::OnShowHTMLClick(TObject*) { ShowHtmlSource(); }
 

@@ -181,13 +181,11 @@ void TFormView::DoDblClick() {
     EditControlProperties(control.get());
     return;
   }
-  if (kind != eSelChart) return;
-  // The chart windows open their viewer for a chart they do not show yet.
-  const std::u16string id = GetHTMLNodeAttributeText(control.get(), u"id");
-  if (m_graphViewers->HasViewer(id)) m_graphViewers->ActivateViewer(id);
+  if (kind == eSelChart) OpenChartWindow(control.get());
 }
 
 void TFormView::DoMouseUp() {
+  FinishControlResize();
   auto document = Document();
   if (!IsDesignMode() || !document || !m_formatPainter->IsActive()) return;
   IHTMLElement* raw = nullptr;
@@ -317,9 +315,6 @@ void TFormView::DoAfterPaste() {
   if (control) SaveControlValue(control.get());
 }
 
-// Links are followed by the view's hyperlink commands.
-void TFormView::FollowHyperlinkControl(IHTMLElement*) {}
-
 // ---- Pasted and dropped controls -------------------------------------------------------
 
 void TFormView::DoAfterInsertHtml() {
@@ -370,12 +365,6 @@ void TFormView::RenameInsertedControl(IHTMLElement* element, std::set<std::u16st
 }
 
 // ---- Resized controls ------------------------------------------------------------------
-
-void TFormView::DoResizeEnd(IHTMLElement* element, bool& cancel) {
-  cancel = false;
-  ComPtr<IHTMLElement> control = ControlAround(element);
-  m_resizedControl = control ? control : ComPtr<IHTMLElement>(element);
-}
 
 void TFormView::FixControlPercentWidth(IHTMLElement* control) {
   if (!control) return;

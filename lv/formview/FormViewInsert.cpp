@@ -9,7 +9,6 @@
 #include "core/forms/FormDatePickerProxy.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormDocUtil.h"
-#include "core/forms/FormHyperlinkProxy.h"
 #include "core/forms/FormOptSectionProxy.h"
 #include "core/forms/FormRichEditProxy.h"
 #include "core/forms/FormTextBoxProxy.h"
@@ -27,6 +26,7 @@
 #include "lv/formview/DataSourceChecks.h"
 #include "lv/formview/FormView.h"
 #include "lv/formview/FormulaReferences.h"
+#include "lv/formview/Hyperlinks.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/viewbase/EventHandler.h"
@@ -59,6 +59,8 @@ enum EControlKind : int {
   kFormula = 8,
   kOptionalSection = 9,
   kBarChart = 10,
+  kParetoChart = 11,
+  kScatterPlot = 12,
   kGanttChart = 13,
   kHyperlink = 14,
   kPageBreak = 50,
@@ -168,9 +170,12 @@ TFormView::TNewControl TFormView::MakeControl(int kind, const TInsertPlace& plac
       const std::u16string guid = NewGuidText();
       return {PageBreakHtml(guid), guid};
     }
+    case kBarChart:
+    case kParetoChart:
+    case kScatterPlot:
+    case kGanttChart: return MakeChart(kind);
     default:
-      // The list, drop-down and option group come with their list dialog, the charts with
-      // their chart dialogs.
+      // The list, drop-down and option group come with their list dialog.
       return {};
   }
 }
@@ -212,15 +217,7 @@ TFormView::TNewControl TFormView::MakeHyperlink() {
   auto dialog = std::unique_ptr<THyperlinkDialog>(New<THyperlinkDialog>(this));
   dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kDisplay);
   if (!Confirmed(*dialog)) return {};
-  CFormHyperlinkProxy proxy;
-  proxy.SetDesignMode(IsDesignMode());
-  proxy.SetUrl(link.GetLink());
-  proxy.SetType(link.GetType());
-  proxy.SetToolName(link.GetToolName());
-  proxy.SetDisplay(link.GetDisplay());
-  proxy.SetToolViewGuid(link.GetToolViewGuid());
-  proxy.SetToolViewHint(link.GetToolViewHint());
-  return {proxy.CreateHTML(), {}};
+  return {HyperlinkControlHtml(link, IsDesignMode() ? EHyperlinkPage::kDesign : EHyperlinkPage::kFillOut), {}};
 }
 
 // While a dialog that names controls is open, every control shows its name.
@@ -382,7 +379,13 @@ bool TFormView::ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperti
     dialog->SetElement(element);
     return Confirmed(*dialog);
   }
-  // The list, chart and hyperlink dialogs come with their own commands.
+  if (kind == u"graph") return EditChartProperties(element);
+  if (kind == u"hyperlink") {
+    // The link is written anew: there is no element of the old id to look up afterwards.
+    EditFormHyperlink(element);
+    return false;
+  }
+  // The list dialog comes with its own command.
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
+#include "lv/formview/FormSaveAs.h"
 #include "lv/formview/FormView.h"
 #include "platform/vcl/Timers.h"
 #include "servicehub/IProjectService.h"
@@ -60,11 +61,7 @@ void TFormView::AttachProjectObservers() {
   }
 }
 
-bool TFormView::Resolve(const GUID& iid, void** out) {
-  *out = nullptr;
-  if (iid == IID_INameProvider && m_formDoc) *out = static_cast<INameProvider*>(m_formDoc);
-  return *out != nullptr;
-}
+bool TFormView::Resolve(const GUID& iid, void** out) { return SaveAs().Resolve(iid, out); }
 
 // A property of an item changed, or an item joined or left the collection: the item is
 // collected and the shared-data timer restarted, and the monitor leaves this form to the
@@ -91,20 +88,8 @@ void TFormView::OnSubjectNotify(CGlobalDataMonitor*, int hint, std::intptr_t dat
   tSharedDataTimer->SetEnabled(true);
 }
 
-// Catalog items added later are observed as well.
-void TFormView::OnSubjectNotify(CCustomCatalogItems*, int hint, std::intptr_t data) {
-  auto* item = reinterpret_cast<CCustomCatalogItem*>(data);
-  if (hint == kNotifyMemberAdded && item) static_cast<CCatalogItem*>(item)->Attach(m_catalogItemObserver.get());
-}
-
 // Documents added to the project later are observed as well.
 void TFormView::OnSubjectNotify(CDocuments*, int hint, std::intptr_t data) {
   auto* document = reinterpret_cast<CDocument*>(data);
   if (hint == kNotifyMemberAdded && document) document->CSubject<CDocument>::Attach(m_documentObserver.get());
 }
-
-// The hyperlinks of the page follow renamed and removed catalog types and tools, and a
-// changed definition clears the undo history, with the commands that edit the page.
-void TFormView::OnSubjectNotify(CCatalogItem*, int, std::intptr_t) {}
-void TFormView::OnSubjectNotify(CDocument*, int, std::intptr_t) {}
-void TFormView::OnSubjectNotify(CDataDocument*, int, std::intptr_t) {}

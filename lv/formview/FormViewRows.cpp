@@ -140,7 +140,9 @@ int TFormView::OnTablePainterClick(int x, int y, IDispatch* element, ETablePaint
       pmSort->Popup(screen.X, screen.Y);
     }
   }
-  (void)rightClick;  // the page's own context menu does not open over the icons here
+  // The view's menu answered the right click: the browser's context menu that follows it
+  // does not open over it.
+  if (rightClick) SuppressNextContextMenu();
   return 0;
 }
 

@@ -4,10 +4,14 @@
 
 #include "core/document/Document.h"
 #include "core/document/Hyperlink.h"
+#include "core/forms/FormHyperlinkProxy.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
+#include "lv/htmlview/HtmlViewUtils.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlControlType.h"
+#include "webtext/dom/HtmlQuery.h"
 
 namespace {
 
@@ -18,6 +22,7 @@ constexpr int kHintChanged = 3;
 
 constexpr const char16_t kToolName[] = u"clv:hyperlink-toolname";
 constexpr const char16_t kToolHint[] = u"clv:hyperlink-toolhint";
+constexpr const char16_t kToolGuid[] = u"clv:hyperlink-toolguid";
 
 bool IsInternalHyperlink(IHTMLElement* element) {
   return GetHTMLNodeAttributeText(element, u"clv:control") == u"hyperlink" &&
@@ -89,7 +94,7 @@ CHtmlHyperlinkOnViewOpen::CHtmlHyperlinkOnViewOpen(CProjectDocument* project) : 
 bool CHtmlHyperlinkOnViewOpen::OnElementFound(IHTMLElement* element) {
   if (!IsInternalHyperlink(element)) return true;
   const std::u16string hint = GetHTMLNodeAttributeText(element, kToolHint);
-  const std::u16string toolGuid = GetHTMLNodeAttributeText(element, u"clv:hyperlink-toolguid");
+  const std::u16string toolGuid = GetHTMLNodeAttributeText(element, kToolGuid);
   const std::u16string url = GetHTMLNodeAttributeText(element, u"clv:hyperlink-url");
   const std::u16string shown = GetHTMLNodeAttributeText(element, kToolName);
   std::u16string repaired;
@@ -104,3 +109,37 @@ bool CHtmlHyperlinkOnViewOpen::OnElementFound(IHTMLElement* element) {
 }
 
 void RemoveBrokenHyperlinks(CHtmlHyperlinkOnViewOpen& visitor) { RemoveHyperlinks(visitor.m_remove); }
+
+void ReadHyperlinkControl(IHTMLElement* element, CHyperlink& link) {
+  ATL::CComBSTR text;
+  if (element) element->get_innerText(&text.m_str);
+  link.SetDisplay(webtext::BstrText(text).c_str());
+  link.SetLink(GetHTMLNodeAttributeText(element, u"clv:hyperlink-url").c_str());
+  link.SetToolName(GetHTMLNodeAttributeText(element, kToolName).c_str());
+  link.SetToolViewGuid(groundwork::StringToGUID(GetHTMLNodeAttributeText(element, kToolGuid).c_str()));
+  link.SetToolViewHint(GetHTMLNodeAttributeText(element, kToolHint).c_str());
+  link.SetType(IsInternalHyperlink(element) ? CHyperlink::htInternal : CHyperlink::htExternal);
+}
+
+std::u16string HyperlinkControlHtml(const CHyperlink& link, EHyperlinkPage page) {
+  CFormHyperlinkProxy proxy;
+  proxy.SetDesignMode(page == EHyperlinkPage::kDesign);
+  proxy.SetUrl(link.GetLink());
+  proxy.SetType(link.GetType());
+  proxy.SetToolName(link.GetToolName());
+  proxy.SetDisplay(link.GetDisplay());
+  proxy.SetToolViewGuid(link.GetToolViewGuid());
+  proxy.SetToolViewHint(link.GetToolViewHint());
+  return proxy.CreateHTML();
+}
+
+bool CHtmlSetHyperlinkRuntimeStyle::OnElementFound(IHTMLElement* element) {
+  if (CheckSelectedControlType(element, nullptr) != eSelHyperlink) return true;
+  auto shown = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2);
+  platform::ComPtr<IHTMLStyle> style;
+  if (shown) shown->get_runtimeStyle(ComOut(style));
+  if (!style) return true;
+  webtext::ScopedVariant hand(u"pointer");
+  style->setAttribute(ATL::CComBSTR(u"cursor"), hand.v, 0);
+  return true;
+}

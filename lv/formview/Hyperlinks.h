@@ -11,6 +11,7 @@
 #include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlWalkers.h"
 
+class CHyperlink;
 class CProjectDocument;
 
 class CHtmlUpdateHyperlink : public CHtmlElemAccess {
@@ -45,3 +46,17 @@ class CHtmlHyperlinkOnViewOpen : public CHtmlElemAccess {
 };
 
 void RemoveBrokenHyperlinks(CHtmlHyperlinkOnViewOpen& visitor);
+
+// The link record of a hyperlink control: its text as the display, the target from its
+// hyperlink attributes, internal when "clv:hyperlink-type" is "internal".
+void ReadHyperlinkControl(IHTMLElement* element, CHyperlink& link);
+// The markup of a hyperlink control for the link (drawn for a design page or not).
+enum class EHyperlinkPage { kFillOut, kDesign };
+std::u16string HyperlinkControlHtml(const CHyperlink& link, EHyperlinkPage page);
+
+// Gives every hyperlink control of a fill-out page the pointing-hand cursor.
+class CHtmlSetHyperlinkRuntimeStyle : public CHtmlElemAccess {
+ public:
+  CHtmlSetHyperlinkRuntimeStyle() { m_TagNames = {u"A"}; }
+  bool OnElementFound(IHTMLElement* element) override;
+};

@@ -200,6 +200,10 @@ void THtmlView::OnFormCreate() {
   HandProviderToClassObject(m_provider.get());
 }
 
+void THtmlView::SuppressNextContextMenu() {
+  if (m_hostHandler) m_hostHandler->SuppressNextContextMenu();
+}
+
 THtmlView::~THtmlView() {
   m_closing = true;
   Clipboard().RemoveChangeListener(m_clipboardListener);

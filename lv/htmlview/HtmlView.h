@@ -152,6 +152,9 @@ class THtmlView : public TBaseView {
     return 0;
   }
   virtual bool OnShowAllLabels() { return m_showAllLabels; }
+  // The browser's next context menu shows nothing: a right click the view answered with
+  // a menu of its own.
+  void SuppressNextContextMenu();
   virtual void OnQuickFillClick(IDispatch* element) {}
   virtual void OnQuickFillHasItems(IDispatch* element, VARIANT_BOOL* hasItems) {}
   // The date field's icon opens the date pop-up under the field (above it near the

@@ -129,9 +129,10 @@ TEST_F(FormViewEventsTest, TheNextCommandUpdateFixesTheControlTheMouseResized) {
       "<tr><td style=\"width:300px;padding:0;border:0\"><span clv:control=\"text\" id=\"X\" "
       "style=\"display:inline-block;width:60%\">x</span></td></tr></table></body></html>";
   TFormView* view = OpenForm(html, u"-1");
-  bool cancel = true;
-  view->DoResizeEnd(ById(view, u"X").get(), cancel);
-  EXPECT_FALSE(cancel);
+  bool cancel = false;
+  view->DoResizeStart(ById(view, u"X").get(), cancel);
+  EXPECT_TRUE(cancel) << "the view resizes the control itself";
+  view->DoMouseUp();
   EXPECT_TRUE(view->ResizedControl());
   view->OnUpdateCommands();
   EXPECT_FALSE(view->ResizedControl());

@@ -20,6 +20,8 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/formview/FormView.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -109,6 +111,15 @@ inline bool SavePageWithMenu(vcl::TControl& view, vcl::TPopupMenu& menu, const s
   }
   const std::filesystem::path folder = std::filesystem::path(pagePath).parent_path();
   return picture.save(QString::fromStdString((folder / menuFile).string()));
+}
+
+// The router keeps the value of command 185, which the Insert commands read, on an item
+// of its own.
+inline void RegisterInsertControlCommand() {
+  auto* list = new vcl::TActionList(vcl::Application);
+  auto* action = new vcl::TAction(list);
+  action->SetActionList(list);
+  CEventHandler::Instance().AddItem(TFormView::kCmdInsertControl, action, cmKeepExecute);
 }
 
 }  // namespace formviewtest

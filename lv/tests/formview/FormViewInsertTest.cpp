@@ -35,13 +35,9 @@ constexpr const char kPlacesPage[] =
 
 class FormViewInsertTest : public FormViewTest {
  protected:
-  // The router keeps the value of command 185 on its item.
   void SetUp() override {
     FormViewTest::SetUp();
-    auto* list = new vcl::TActionList(vcl::Application);
-    auto* action = new vcl::TAction(list);
-    action->SetActionList(list);
-    CEventHandler::Instance().AddItem(V::kCmdInsertControl, action, cmKeepExecute);
+    formviewtest::RegisterInsertControlCommand();
   }
   TFormView* Open(const char16_t* mode = u"-1") { return OpenForm(kPlacesPage, mode); }
   static void CaretIn(THtmlView* view, const char16_t* id) {

@@ -1,0 +1,169 @@
+// Create Ballot from Table: what the ballot service is told for the table around the caret
+// and the convert dialog's answers, and the new ballot's view.
+
+#include <string>
+#include <vector>
+
+#include "core/forms/FormDoc.h"
+#include "core/forms/FormDocUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/tests/formview/FormViewFixture.h"
+#include "lv/tests/viewbase/ViewServiceStub.h"
+#include "platform/base/Utf.h"
+#include "servicehub/BallotService.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlUtil.h"
+
+namespace {
+
+using platform::ComPtr;
+
+// Candidates in the first column (a text and a list), ratings in the second.
+constexpr char kVotePage[] =
+    "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
+    "<table clv:datatable=\"table\" id=\"D1\" clv:controlname=\"Options\">"
+    "<tbody clv:datatable=\"body\"><tr clv:repeatrowindex=\"1\">"
+    "<td><span clv:control=\"text\" id=\"C1\" clv:controlname=\"Option\">c</span></td>"
+    "<td><span clv:control=\"text\" id=\"S1\" clv:controlname=\"Cost\">s</span></td>"
+    "</tr></tbody></table><p id=\"P\">outside</p></body></html>";
+
+// Records the calls in order; the ballot it makes is a document of the project.
+class CBallotCalls final : public IBallotService {
+ public:
+  bool IsAvailable() override { return true; }
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  GUID CreateBallot(const GUID&) override {
+    calls.push_back("create");
+    return made;
+  }
+  void ClearBallot() override {}
+  void SetCandidateSource(const char16_t* source) override { calls.push_back("source " + platform::ToUtf8(source)); }
+  void SetBallotInfo(const char16_t* issue, EBallotType type) override {
+    calls.push_back("info " + platform::ToUtf8(issue) + " " + std::to_string(type));
+  }
+  void SetBallotName(const char16_t*) override {}
+  void SetAnonymous(bool) override {}
+  void SetChoicesPerVoter(int) override {}
+  void SetUseWeighting(bool) override {}
+  bool AddVoter(const char16_t*) override { return true; }
+  bool AddCandidate(const char16_t* caption) override {
+    calls.push_back("candidate " + platform::ToUtf8(caption));
+    return true;
+  }
+  bool AddCriterion(const char16_t* caption, const char16_t* source, int scale, const char16_t*) override {
+    calls.push_back("criterion " + platform::ToUtf8(caption) + " " + platform::ToUtf8(source) + " " +
+                    std::to_string(scale));
+    return true;
+  }
+  bool SyncResults(const GUID&) override { return false; }
+  bool CanSyncResults(const GUID&) override { return false; }
+  std::vector<std::string> calls;
+  GUID made = GUID_NULL;
+};
+
+class COpenedViews final : public CViewServiceStub {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  TBaseView* OpenView(CDocument* document, const GUID&, const std::u16string&) override {
+    opened.push_back(document);
+    return nullptr;
+  }
+  std::vector<CDocument*> opened;
+};
+
+class FormViewBallotTest : public FormViewTest {
+ protected:
+  void SetUp() override {
+    FormViewTest::SetUp();
+    GetServiceBroker()->RegisterService(servicehub::kBallotServiceGuid, &ballots);
+    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
+  }
+  void TearDown() override {
+    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kBallotServiceGuid);
+    FormViewTest::TearDown();
+  }
+  // Three rows: "Alpha", an empty one and a list whose chosen entry is "Gamma".
+  TFormView* Open() {
+    TFormView* view = OpenForm(kVotePage, u"0");
+    form->SetName(u"Choices");
+    _xmlDoc* data = form->GetDataXmlDoc();
+    AddRowToXMLDoc(data, u"D1", 1, /*before=*/false, nullptr);
+    AddRowToXMLDoc(data, u"D1", 2, /*before=*/false, nullptr);
+    std::vector<_xmlNode*> options;
+    SimpleDoXPath("//Field[@id='C1']", data, options);
+    EXPECT_EQ(options.size(), 3u);
+    SetNodeValue(options[0], "Alpha", true);
+    SetNodeValue(options[1], "", true);
+    SetInnerXml(options[2], "stored<Item>Beta</Item><Item selected=\"true\">Gamma</Item>");
+    xmlSetProp(options[2], groundwork::ToXmlChar("dataform"), groundwork::ToXmlChar("list"));
+    return view;
+  }
+  static void CaretIn(THtmlView* view, const char16_t* id) {
+    auto element = webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2);
+    element->focus();
+  }
+
+  CBallotCalls ballots;
+  COpenedViews views;
+};
+
+TEST_F(FormViewBallotTest, TheTableBecomesARatingBallotWhoseViewOpens) {
+  TFormView* view = Open();
+  auto* ballotDoc = new CFormDocument();
+  forms.project.GetDocs()->Add(ballotDoc);
+  forms.project.GetProjectDocs()->Add(ballotDoc);
+  ballots.made = ballotDoc->GetPersistID();
+  std::u16string askedTable;
+  view->SetBallotDialog([&](TFormView&, _xmlDoc* data, const std::u16string& table, IHTMLElement* element,
+                            TFormView::TBallotRequest& request) {
+    EXPECT_EQ(data, form->GetDataXmlDoc());
+    EXPECT_EQ(GetHTMLNodeAttributeText(element, u"id"), u"D1");
+    askedTable = table;
+    request.candidateSource = u"C1:1";
+    request.criteria = {u"Cost:S1:1", u"Broken:S1", u"Risk:S1:2"};
+    request.scale = 12;  // outside 3 to 10: 5
+    return true;
+  });
+  CaretIn(view, u"S1");
+  view->OnConvertToBallotClick(nullptr);
+  EXPECT_EQ(askedTable, u"Options");
+  EXPECT_EQ(ballots.calls,
+            (std::vector<std::string>{"info Choices 2", "source C1", "candidate Alpha", "candidate Gamma",
+                                      "criterion Cost S1:1 5", "criterion Risk S1:2 5", "create"}));
+  EXPECT_EQ(views.opened, std::vector<CDocument*>{ballotDoc});
+}
+
+// Outside a table, on Cancel, or with a candidate column the dialog gave in a form that
+// is not a position, the service makes nothing from it.
+TEST_F(FormViewBallotTest, NothingReachesTheServiceWithoutATableOrOnCancel) {
+  TFormView* view = Open();
+  bool asked = false;
+  view->SetBallotDialog([&](TFormView&, _xmlDoc*, const std::u16string&, IHTMLElement*, TFormView::TBallotRequest&) {
+    asked = true;
+    return false;
+  });
+  CaretIn(view, u"P");
+  view->OnConvertToBallotClick(nullptr);
+  EXPECT_FALSE(asked);
+  CaretIn(view, u"C1");
+  view->OnConvertToBallotClick(nullptr);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(ballots.calls.empty());
+
+  for (const char16_t* source : {u"C1:0", u"C1:1] | //*[1", u"C1"}) {
+    ballots.calls.clear();
+    TFormView::TBallotRequest request;
+    request.candidateSource = source;
+    view->CreateBallotFromTable(form->GetDataXmlDoc(), request);
+    EXPECT_EQ(ballots.calls, (std::vector<std::string>{"info Choices 2", "create"})) << platform::ToUtf8(source);
+  }
+}
+
+}  // namespace
