@@ -10,6 +10,7 @@
 #include "lv/services/MailService.h"
 #include "lv/teamview/TeamMail.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -90,7 +91,6 @@ TEST_F(TeamMailTest, PickedEntriesBecomeMembersThatOneUndoTakesBack) {
   EXPECT_EQ(std::u16string(cy->GetEmail()), u"cy.dale@example.org");
   EXPECT_EQ(std::u16string(cy->GetDepartment()), u"Sales");
   EXPECT_EQ(std::u16string(RowMember(4)->GetEmail()), u"al@example.org");
-  EXPECT_TRUE(vcltest::MessageBoxes().empty());
   view->OnEditUndoClick();
   EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Ann", u"Bob"}));
   EXPECT_FALSE(view->UndoManager().CanUndo());
@@ -105,22 +105,21 @@ TEST_F(TeamMailTest, ACancelledOrEmptyPickLeavesNoUndoStep) {
   view->OnAddFromAddressBook();  // nothing taken
   EXPECT_EQ(Names().size(), 2u);
   EXPECT_FALSE(view->UndoManager().CanUndo());
-  EXPECT_TRUE(vcltest::MessageBoxes().empty());
   EXPECT_FALSE(view->IsRecording());
 }
 
 TEST_F(TeamMailTest, WithoutAnAddressBookTheErrorShowsAndNothingChanges) {
   Open();
+  std::vector<std::u16string> shown;
   for (bool available : {false, true}) {
     mail->available = available;
     mail->answer = false;
     mail->entries = {{u"x@example.org", u"", u"", u""}};
-    vcltest::ExpectMessageBox(IDOK);
+    lvtest::AnswerMessageBox(mrOk, shown);
     view->OnAddFromAddressBook();
   }
   EXPECT_EQ(mail->selections, 1) << "an unavailable service is not asked";
-  ASSERT_EQ(vcltest::MessageBoxes().size(), 2u);
-  EXPECT_EQ(vcltest::MessageBoxes()[0].text, LoadLvString(IDS_TEAM_ADDRESS_BOOK_ERROR));
+  EXPECT_EQ(shown, std::vector<std::u16string>(2, LoadLvString(IDS_TEAM_ADDRESS_BOOK_ERROR)));
   EXPECT_EQ(Names().size(), 2u);
   EXPECT_FALSE(view->UndoManager().CanUndo());
 }

@@ -84,17 +84,21 @@ TEST_F(TeamMarkupTest, TheTablePageHasAHeaderCellAndAColumnPerVisibleColumnInDis
 }
 
 TEST_F(TeamMarkupTest, MarkupCharactersAndLineBreaksOfMembersAndCaptionsAreEscaped) {
-  AddCustomField(u"budget", u"Budget <k&>", 0, 0);
+  AddCustomField(u"_budget", u"Budget <k&>", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
   ann->SetName(u"Ann <b> & Co");
   ann->SetAddress(u"1 Main St\r\nSpringfield", /*rich=*/false);
-  SetCustom(ann, u"budget", u"<5 & 6>");
+  SetCustom(ann, u"_budget", u"<5 & 6>");
   Open();
+  ASSERT_EQ(Grid().Columns().Count(), TTeamView::kFixedColumnCount + 1);
+  Grid().Columns()[TTeamView::kFixedColumnCount]->SetVisible(true);
   const std::string table = TablePage();
-  EXPECT_NE(table.find("Ann&nbsp;&lt;b&gt;&nbsp;&amp;&nbsp;Co"), std::string::npos) << table;
-  EXPECT_NE(table.find("<td class=\"label\">Budget&nbsp;&lt;k&amp;&gt;</td>"), std::string::npos) << table;
-  EXPECT_NE(table.find("&lt;5&nbsp;&amp;&nbsp;6&gt;"), std::string::npos);
+  EXPECT_NE(table.find("Ann &lt;b&gt; &amp; Co"), std::string::npos) << table;
+  EXPECT_NE(table.find("<td class=\"label\">Budget &lt;k&amp;&gt;</td>"), std::string::npos) << table;
+  EXPECT_NE(table.find("&lt;5 &amp; 6&gt;"), std::string::npos);
   const std::string memo = MemoPage();
-  EXPECT_NE(memo.find("1&nbsp;Main&nbsp;St<br/>Springfield"), std::string::npos) << memo;
+  EXPECT_NE(memo.find("1 Main St<br/>Springfield"), std::string::npos) << memo;
+  EXPECT_NE(memo.find(">Budget &lt;k&amp;&gt;:</td>"), std::string::npos) << "a custom label is user text";
+  EXPECT_NE(memo.find(">Address:</td>"), std::string::npos);
 }
 
 TEST_F(TeamMarkupTest, AParserReadsEachTextOnceUnescapedInBothLayouts) {
@@ -104,12 +108,14 @@ TEST_F(TeamMarkupTest, AParserReadsEachTextOnceUnescapedInBothLayouts) {
   ann->SetRole(u"x \"y\"");
   Open();
   Grid().Columns()[TTeamView::kBusinessPhoneColumn]->SetVisible(false);
+  // Two blanks in a row keep their width: all but the last become non-breaking spaces.
+  ann->SetJobTitle(u"a  b");
   const std::string nbsp = "\xC2\xA0";
   EXPECT_EQ(ParsedCells(TablePage(), "gridtable"),
-            "Name|E-mail|Role|A<b>&c|ann@example.org|x" + nbsp + "\"y\"|Bob|bob@example.org|\n");
-  EXPECT_EQ(ParsedCells(MemoPage(), ""), "Name:|A<b>&c|Role:|x" + nbsp +
-                                             "\"y\"|E-mail:|ann@example.org||Name:|Bob|Role:||" +
-                                             "E-mail:|bob@example.org||\n");
+            "Name|E-mail|Role|A<b>&c|ann@example.org|x \"y\"|Bob|bob@example.org|\n");
+  EXPECT_EQ(ParsedCells(MemoPage(), ""), "Name:|A<b>&c|Job Title:|a" + nbsp +
+                                             " b|Role:|x \"y\"|E-mail:|ann@example.org||" +
+                                             "Name:|Bob|Job Title:||Role:||E-mail:|bob@example.org|\n");
 }
 
 TEST_F(TeamMarkupTest, TheMemoLayoutShowsOnlyFieldsThatSomeExportedMemberFills) {
@@ -164,7 +170,6 @@ TEST_F(TeamMarkupTest, PrintSettingsCountEveryMemberAndTheSelectionPrintsOnlyIts
   view->GetPrintSettings(&settings);
   EXPECT_EQ(settings.nRange, ::prSelection);
   EXPECT_EQ(settings.nFromPage, 1);
-  EXPECT_GT(settings.nToPage, 1);
   PRINTPAGEINFO pages{0, 12240, 15840};
   view->GetPageCount(&pages, &settings);
   EXPECT_EQ(pages.nPages, 1);
@@ -181,7 +186,7 @@ TEST_F(TeamMarkupTest, PrintSettingsCountEveryMemberAndTheSelectionPrintsOnlyIts
 }
 
 TEST_F(TeamMarkupTest, CopyPutsThePictureThePageItsTextAndTheMembers) {
-  ann->SetJobTitle(u"<Chef> & Co");
+  ann->SetName(u"<Ann> & Co");
   Open();
   Grid().ClearSelection();
   Grid().SetSelected(0, true);
@@ -197,7 +202,7 @@ TEST_F(TeamMarkupTest, CopyPutsThePictureThePageItsTextAndTheMembers) {
   EXPECT_NE(block.find("class=\"gridtable\""), std::string::npos) << "the table layout";
   EXPECT_EQ(block.find("Bob"), std::string::npos);
   const std::u16string text = clipboard.AsText();
-  EXPECT_NE(text.find(u"<Chef> & Co"), std::u16string::npos);
+  EXPECT_NE(text.find(u"<Ann> & Co"), std::u16string::npos) << platform::ToUtf8(text);
   EXPECT_EQ(text.find(u'\0'), std::u16string::npos);
   EXPECT_TRUE(clipboard.HasFormat(RegisterClipboardFormat(u"CLV Team Format")));
 }

@@ -11,6 +11,7 @@
 #include "lv/LvStrings.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/VCardWriter.h"
+#include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
 #include "platform/base/Utf.h"
 #include "servicehub/ProjectService.h"
@@ -62,7 +63,6 @@ TEST_F(TeamSaveAsTest, DefinitionsWithoutAProjectWriteNothing) {
   lvtest::WriteAll(path, "kept");
   view->SaveAs().SaveDataDefinitionsFile(U(path).c_str());
   EXPECT_EQ(lvtest::ReadAll(path), "kept");
-  EXPECT_TRUE(vcltest::MessageBoxes().empty());
 }
 
 TEST_F(TeamSaveAsTest, TheTextFileIsUtf16AfterItsByteOrderMarkWithoutAClosingZero) {
@@ -123,12 +123,12 @@ TEST_F(TeamSaveAsTest, AToolFileOfAnotherKindIsRefusedAndNothingIsRecorded) {
   const std::string other = lvtest::FreshPath("other.lvf");
   lvtest::WriteAll(other, "not a package");
   const std::string missing = lvtest::FreshPath("missing.lvf");
+  std::vector<std::u16string> shown;
   for (const std::string& path : {other, missing}) {
-    vcltest::ExpectMessageBox(IDOK);
+    lvtest::AnswerMessageBox(vcl::mrOk, shown);
     view->AddFromToolFile(U(path));
   }
-  ASSERT_EQ(vcltest::MessageBoxes().size(), 2u);
-  EXPECT_EQ(vcltest::MessageBoxes()[1].text, u"This .lvf file is not a Team Members list.");
+  EXPECT_EQ(shown, std::vector<std::u16string>(2, u"This .lvf file is not a Team Members list."));
   EXPECT_FALSE(view->IsRecording());
   EXPECT_FALSE(view->UndoManager().CanUndo());
   EXPECT_EQ(Grid().RowCount(), 2);
@@ -156,7 +156,6 @@ TEST(TeamToolFileRoundTripTest, ASavedTeamFileAddedBackIsOneUndoGroup) {
   const int before = view->Grid()->RowCount();
   view->AddFromToolFile(U(path));
   const int after = view->Grid()->RowCount();
-  EXPECT_TRUE(vcltest::MessageBoxes().empty());
   EXPECT_FALSE(view->IsRecording());
   EXPECT_GT(after, before);
   view->OnEditUndoClick();

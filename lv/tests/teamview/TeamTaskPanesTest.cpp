@@ -70,6 +70,8 @@ TEST_F(TeamTaskPanesTest, TheDataBoxesFollowTheSingleSelectionAndOtherwiseAreDis
 TEST_F(TeamTaskPanesTest, AnEditIsStoredAsTypedWithOneUndoStepUnlessOnlyItsBlanksDiffer) {
   ShowData();
   SelectOnly(0);
+  view->AdditionalDataPane()->Refresh();
+  ASSERT_EQ(view->AdditionalDataPane()->ShownMember(), ann);
   CDataItem* item = ann;
   view->AdditionalDataPane()->SetValue(u"notes", u"  first ");
   EXPECT_FALSE(view->UndoManager().CanUndo());
