@@ -71,9 +71,10 @@ void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16st
   if (auto element = Element(document, id)) element->put_innerHTML(ATL::CComBSTR(html.c_str()));
 }
 
-std::u16string HelpText(presenters::IHelpTaskPane* viewModel) {
+// The help link's text from the view model; the page's own text stays without one.
+void SetHelpText(IHTMLDocument2* document, const char16_t* id, presenters::IHelpTaskPane* viewModel) {
   const char16_t* text = viewModel ? viewModel->GetHelpText() : nullptr;
-  return text ? text : u"";
+  if (text && *text) SetInnerHtml(document, id, text);
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ void CTeamTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "team_tasks.ht
 
 void CTeamTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
-  SetInnerHtml(m_document.get(), u"help_text", HelpText(m_viewModel));
+  SetHelpText(m_document.get(), u"help_text", m_viewModel);
 }
 
 void CTeamTaskPane::UpdateCommands(bool single) {
@@ -218,7 +219,7 @@ void CTeamAdditionalDataPane::Refresh() {
     }
   }
   RunScript(m_document.get(), u"setErrorMessage", m_message);
-  SetInnerHtml(m_document.get(), u"helptext", HelpText(m_viewModel));
+  SetHelpText(m_document.get(), u"helptext", m_viewModel);
 }
 
 void CTeamAdditionalDataPane::showHelp() { RunPaneHelp(m_viewModel); }
