@@ -616,6 +616,13 @@ enum LvStringId : unsigned int {
   IDS_METRICS_SAVE_TITLE = 10563,
   IDS_METRICS_SAVE_FILTER = 10564,
   IDS_METRICS_MHT_FAILED = 10565,
+  // The team view's pages, mail, files and panes.
+  IDS_TEAM_LABEL_ADDRESS_PRINT = 10832,
+  IDS_TEAM_LABEL_OTHER_COMMENTS = 10833,
+  IDS_TEAM_PAGE_TITLE_CELL = 10834,
+  IDS_TEAM_NO_EMAIL_ADDRESS = 10835,
+  IDS_TEAM_NOT_TEAM_FILE = 10836,
+  IDS_TEAM_PANE_TASKS = 10837,
 };
 
 // The text of the id, empty when the table has none.

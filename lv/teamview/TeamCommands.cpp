@@ -10,14 +10,20 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/customdata/GridCellEditor.h"
 #include "lv/teamview/TeamClipboard.h"
+#include "lv/teamview/TeamMarkup.h"
 #include "lv/teamview/TeamMemberPropertyDialog.h"
+#include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "webtext/io/HtmlClipboard.h"
 
 using namespace vcl;
 
@@ -49,6 +55,7 @@ void TTeamView::RegisterCommands() {
   router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
   router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
   router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 // S: rows selected and not the input row; E: a cell editor open; L: E with a selection.
@@ -199,9 +206,15 @@ void TTeamView::OnEditCopyClick() {
   const std::vector<CTeamMember*> members = SelectedMembers();
   if (members.empty()) return;
   const std::string xml = WriteTeamFragment(m_document, members);
+  const std::string page = BuildMarkup(ETeamRows::kSelected, LoadLvString(IDS_TEAM_STYLE_TABLE), -1);
+  const std::unique_ptr<TBitmap> picture = HtmlToBitmap(page, kTeamDefaultPageWidth);
+  const std::string text = TeamPageText(page).substr(2);  // without the byte-order mark
   TClipboard& clipboard = Clipboard();
   clipboard.Open();
   clipboard.Clear();
+  if (picture) clipboard.Assign(*picture);
+  HtmlCopyToClipboard(page, 0, 0);
+  clipboard.SetAsText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
   clipboard.SetBuffer(m_clipboardFormatId, std::vector<std::uint8_t>(xml.begin(), xml.end()));
   clipboard.Close();
 }

@@ -36,6 +36,9 @@ void TTeamView::BindGridEvents() {
     if (row >= 0 && row < gvTeam->RowCount()) OnGridAfterEdit(column, row, gvTeam->Cells(column, row));
   };
   gvTeam->OnSortColumn = [this](TObject*, int column, bool) { OnGridSortColumn(column); };
+  gvTeam->OnSelectCell = [this](TObject*, int, int) { UpdateTaskPane(true); };
+  gvTeam->OnInputSelectCell = [this](TObject*, int) { UpdateTaskPane(true); };
+  gvTeam->OnBeforeSelect = [this](TObject*, int, int row, bool&) { OnGridBeforeSelect(row); };
 }
 
 void TTeamView::Dispatch(TMessage& Message) {

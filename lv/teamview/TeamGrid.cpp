@@ -237,7 +237,9 @@ void TTeamView::OnMembersNotify(int hint, CTeamMember* member) {
   if (!member) return;
   if (hint == kMemberAdded) {
     AddMemberRow(member);
+    RecordAdded(member);
   } else if (hint == kMemberRemoved) {
+    RecordRemoved(member);
     const int row = gvTeam->FindObjectRow(kImageColumn, member);
     if (row >= 0) gvTeam->DeleteRow(row);
   }
@@ -247,6 +249,7 @@ void TTeamView::OnMemberDataNotify(CDataItem* item) {
   auto* member = dynamic_cast<CTeamMember*>(item);
   const int row = member ? gvTeam->FindObjectRow(kImageColumn, member) : -1;
   if (row < 0) return;
+  RecordChanged(member);
   RefreshMemberRow(row, member);
 }
 

@@ -6,11 +6,19 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/services/PageProducer.h"
+#include "lv/teamview/TeamSaveAs.h"
+#include "lv/teamview/TeamTaskPanes.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -19,13 +27,17 @@ namespace {
 constexpr int kHelpContext = 110;
 constexpr int kSaveToolAsCommand = 107;
 
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
 }  // namespace
 
 TTeamView::TTeamView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
     : TBaseView(owner, document),
       m_document(dynamic_cast<CTeamDocument*>(document)),
       m_factory(factory),
-      m_undo(std::make_unique<CUndoRedoManager<CTeamGridUndoRedo>>()) {
+      m_undo(std::make_unique<CUndoRedoManager<CTeamGridUndoRedo>>()),
+      m_taskPane(std::make_unique<CTeamTaskPane>(this)),
+      m_dataPane(std::make_unique<CTeamAdditionalDataPane>(this)) {
   SetHelpContext(kHelpContext);
   m_clipboardFormat = u"CLV Team Format";
   m_clipboardFormatId = RegisterClipboardFormat(m_clipboardFormat);
@@ -122,6 +134,7 @@ void TTeamView::BuildGridMenu() {
       {u"miDelete", u"&Delete", &TTeamView::OnEditDeleteClick},
       {u"miSelectAll", u"Select &All", &TTeamView::OnEditSelectAllClick},
       {u"miSelectSeparator", nullptr, nullptr},
+      {u"miSendEmail", u"Send &Email", &TTeamView::OnSendEmailClick},
       {u"miProperties", u"Propertie&s", &TTeamView::OnPropertiesClick},
   };
   AddMenuItems(pmTeam->Items(), kRows, std::size(kRows));
@@ -129,6 +142,9 @@ void TTeamView::BuildGridMenu() {
   gvTeam->SetPopupMenu(pmTeam);
   static constexpr MenuRow kActions[] = {
       {u"miActionsNewMember", u"&New Team Member...", &TTeamView::OnNewClick},
+      {u"miActionsAddressBook", u"Add from Address &Book...", &TTeamView::OnAddFromAddressBook},
+      {u"miActionsImport", u"Add from &File...", &TTeamView::OnActionsImportClick},
+      {u"miActionsSendEmail", u"Send &Email", &TTeamView::OnSendEmailClick},
       {u"miActionsSeparator", nullptr, nullptr},
       {u"miActionsAddColumn", u"Add a &Column...", &TTeamView::OnNewField},
   };
@@ -161,15 +177,30 @@ CTeamMember* TTeamView::GetSingleSelectedMember() const {
 void TTeamView::OnInitialize() {
   FillGrid();
   SetGridColumnsFontName(gvTeam, u"Tahoma");
+  if (m_factory) m_viewModel.reset(m_factory->CreateTeamViewModel(&SaveAs()));
+  if (!m_viewModel) return;
+  m_taskPane->SetViewModel(m_viewModel->GetTeamTaskPaneViewModel());
+  m_dataPane->SetViewModel(m_viewModel->GetAdditionalDataTaskPaneViewModel());
 }
 
 void TTeamView::OnUninitialize() {
   m_membersObserver.reset();
   m_memberDataObserver.reset();
+  m_taskPane->SetViewModel(nullptr);
+  m_dataPane->SetViewModel(nullptr);
+  m_viewModel.reset();
   m_document = nullptr;
 }
 
+// The pane that showed when the view was last left comes back, the member tasks the
+// first time, unless the host shows a pane of the same kind.
 void TTeamView::OnActivate() {
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(m_taskPane.get(), /*show=*/true);
+    panes->AddPane(m_dataPane.get(), /*show=*/true);
+    if (!m_rememberedPane) m_rememberedPane = m_taskPane.get();
+    panes->ShowPane(m_rememberedPane, spOtherKindOnly);
+  }
   if (gvTeam->CanFocus()) gvTeam->SetFocus();
   gvTeam->Invalidate();
   RefreshRoleList();
@@ -180,6 +211,12 @@ void TTeamView::OnActivate() {
 
 void TTeamView::OnDeactivate() {
   if (gvTeam->Editing()) gvTeam->ApplyEditing();
+  if (ITaskPaneService* panes = TaskPanes()) {
+    ITaskPane* active = panes->GetActivePane();
+    if (active == m_taskPane.get() || active == m_dataPane.get()) m_rememberedPane = active;
+    panes->RemovePane(m_taskPane.get());
+    panes->RemovePane(m_dataPane.get());
+  }
   if (gvTeam->Editing()) gvTeam->EndEditing();
 }
 
@@ -190,6 +227,7 @@ void TTeamView::OnFocusLost() {
 }
 
 void TTeamView::OnUpdateCommands() {
+  UpdateTaskPane(false);
   UpdateEditCommands();
   UpdateMenuChecks();
 }

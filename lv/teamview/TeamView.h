@@ -31,10 +31,16 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
+class CBitmapPageProducer;
 class CCatalogItem;
+class CTeamAdditionalDataPane;
+class CTeamSaveAs;
+class CTeamTaskPane;
+class ITaskPane;
 class CCustomCatalogItem;
 class CDataItem;
 namespace presenters {
+class ITeamViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
@@ -100,6 +106,9 @@ class TTeamView : public TBaseView {
   int SortColumn() const { return m_sortColumn; }
   void OnMembersNotify(int hint, CTeamMember* member);
   void OnMemberDataNotify(CDataItem* item);
+  void RecordAdded(CTeamMember* member);
+  void RecordRemoved(CTeamMember* member);
+  void RecordChanged(CTeamMember* member);
 
   // Commands and undo (TeamCommands.cpp, TeamHistory.cpp).
   void OnNewClick();
@@ -122,6 +131,41 @@ class TTeamView : public TBaseView {
   CUndoRedoManager<CTeamGridUndoRedo>& UndoManager() { return *m_undo; }
   std::vector<CTeamMember*> SelectedMembers() const;
 
+  // Mail (TeamMail.cpp): members picked in the address book, added as one undo group (an
+  // error message when no address book answers); a new mail to the selected members'
+  // addresses in row order.
+  void OnAddFromAddressBook();
+  void OnSendEmailClick();
+
+  // Imports record what they add and change: between Begin and End every member added to
+  // the team (and, with kYes, every member changed) is remembered; End pushes one undo
+  // group of them (none when nothing happened) or, with kDrop, forgets them.
+  enum class ERecordChanges { kNo, kYes };
+  enum class EKeepRecords { kPush, kDrop };
+  void BeginRecording(ERecordChanges changes);
+  void EndRecording(EKeepRecords keep);
+  bool IsRecording() const { return m_recording != nullptr; }
+
+  // Save as and import (TeamSaveAs.cpp): the save-as command of the view model, the
+  // add-from-file command, the two imports, each one undo group.
+  void OnFileExport();
+  void OnActionsImportClick();
+  void AddFromVCard(const std::u16string& path);
+  void AddFromToolFile(const std::u16string& path);
+  CTeamSaveAs& SaveAs();
+  presenters::ITeamViewModel* ViewModel() const { return m_viewModel.get(); }
+
+  // The task panes (TeamTaskPanes.cpp): the team task pane's commands follow the
+  // selection while it shows, the additional data pane the selected member otherwise.
+  void UpdateTaskPane(bool force);
+  void OnAdditionalDataClick();
+  // Before the selection moves to another row the additional data pane posts its edits.
+  void OnGridBeforeSelect(int row);
+  // The field dialog for the custom field (a new one for ""), one undo group on OK.
+  void RunFieldDialog(const std::u16string& field);
+  CTeamTaskPane* TaskPane() const { return m_taskPane.get(); }
+  CTeamAdditionalDataPane* AdditionalDataPane() const { return m_dataPane.get(); }
+
   // Grid editing (TeamEditing.cpp): the input row's check, writing a changed cell, the
   // check of an edited cell and what follows an added row.
   void OnGridInputAccept(bool& accept);
@@ -138,6 +182,27 @@ class TTeamView : public TBaseView {
   void WriteVCards(ETeamRows rows, vcl::TStream& stream) const;
   // The organisation of the project summary in the team's data store; "" without one.
   std::u16string Organisation() const;
+  // The members of the grid's rows in row order: the selected rows only or all.
+  std::vector<CTeamMember*> ExportedMembers(ETeamRows rows) const;
+
+  // Markup and printing (TeamMarkup.cpp). A style is the table layout when it is the
+  // "Table" text, the memo layout otherwise; a page width below 1 means 640.
+  std::u16string BuildPageFrame(const std::u16string& style, int pageWidth) const;
+  std::u16string BuildRowTemplate(ETeamRows rows, const std::u16string& style) const;
+  enum class EMemoRow { kHidden, kShown };
+  static std::u16string BuildMemoRow(EMemoRow show, const std::u16string& label, const std::u16string& placeholder);
+  void FillMemberMarkup(std::u16string& html, CTeamMember* member) const;
+  // The page of the members: EF BB BF, then the page in UTF-8; the stream form writes it
+  // at the stream's position.
+  std::string BuildMarkup(ETeamRows rows, const std::u16string& style, int pageWidth) const;
+  void BuildMarkup(ETeamRows rows, vcl::TStream& stream, const std::u16string& style, int pageWidth) const;
+  // The page setup's layout style; empty without one.
+  std::u16string LayoutStyle() const;
+  // Renders the page for printing into the page producer; kForSettings counts every
+  // member, kForPrinting the print range.
+  enum class EPrintPreparation { kForSettings, kForPrinting };
+  void PreparePrintBitmap(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, EPrintPreparation preparation);
+  CBitmapPageProducer* PageProducer() const { return m_pageProducer.get(); }
 
   vcl::TNextGrid* Grid() const { return gvTeam; }
   vcl::TPopupMenu* HeaderMenu() const { return pmHeaderMenu; }
@@ -158,6 +223,10 @@ class TTeamView : public TBaseView {
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
 
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CTeamMembers* subject, int hint, std::intptr_t data);
@@ -168,6 +237,9 @@ class TTeamView : public TBaseView {
 
  private:
   void BindGridEvents();
+  // The visible columns but the image column, in display order.
+  std::vector<int> MarkupColumns() const;
+  std::u16string BuildMemoTemplate(ETeamRows rows) const;
   bool CheckInputName();
   bool CheckInputColumns();
   void RecordSharedRoleHolders(const std::u16string& role, const CTeamMember* except);
@@ -185,7 +257,6 @@ class TTeamView : public TBaseView {
   void BuildGridMenu();
   struct MenuRow;
   void AddMenuItems(vcl::TMenuItem* menu, const MenuRow* rows, size_t count);
-  void RunFieldDialog(const std::u16string& field);
   void UpdateMenuChecks();
   void FillColumnList(int column, const char16_t* key);
   std::u16string CellText(CTeamMember* member, const std::u16string& key, std::u16string& hint);
@@ -238,6 +309,12 @@ class TTeamView : public TBaseView {
   std::u16string m_clipboardFormat;
   unsigned int m_clipboardFormatId = 0;
   std::unique_ptr<CUndoRedoManager<CTeamGridUndoRedo>> m_undo;
+  std::unique_ptr<CBitmapPageProducer> m_pageProducer;  // the pages of the latest print preparation
+  std::unique_ptr<CTeamSaveAs> m_saveAs;
+  std::unique_ptr<presenters::ITeamViewModel> m_viewModel;  // from OnInitialize to OnUninitialize
+  std::unique_ptr<CTeamTaskPane> m_taskPane;
+  std::unique_ptr<CTeamAdditionalDataPane> m_dataPane;
+  ITaskPane* m_rememberedPane = nullptr;  // the pane the host showed at the last deactivation
   // The snapshot between BeginCustomFieldEdit and its end or cancel.
   struct CFieldEditSnapshot {
     std::unique_ptr<CTeamGridUndoRedo> catalogRecord;
@@ -250,6 +327,15 @@ class TTeamView : public TBaseView {
   // (owned by the undo manager) and the records in the group so far.
   CTeamGridUndoRedo* m_sharedRoleOpening = nullptr;
   int m_sharedRoleCount = 0;  // set while a group of a field change is applied
+  // What an import added and changed so far (TeamMail.cpp); null outside an import.
+  struct CImportRecording {
+    std::vector<CTeamMember*> added;
+    // With changes recorded: every member's state at the start, until its first change
+    // moves it to `changed`.
+    std::map<CTeamMember*, std::unique_ptr<CTeamGridUndoRedo>> before;
+    std::vector<std::unique_ptr<CTeamGridUndoRedo>> changed;
+  };
+  std::unique_ptr<CImportRecording> m_recording;
   int m_sortColumn = kNameColumn;
   int m_headerColumn = 0;
   bool m_synchronising = false;

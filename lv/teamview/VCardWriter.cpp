@@ -155,10 +155,6 @@ std::u16string TTeamView::Organisation() const {
 }
 
 void TTeamView::WriteVCards(ETeamRows rows, vcl::TStream& stream) const {
-  std::vector<CTeamMember*> members;
-  for (int row = 0; row < gvTeam->RowCount(); ++row)
-    if (rows == ETeamRows::kAll || gvTeam->Selected(row))
-      if (CTeamMember* member = RowMember(row)) members.push_back(member);
-  const std::string text = ::WriteVCards(members, Organisation());
+  const std::string text = ::WriteVCards(ExportedMembers(rows), Organisation());
   if (!text.empty()) stream.Write(text.data(), static_cast<std::int64_t>(text.size()));
 }

@@ -1461,8 +1461,9 @@ void TNextGrid::PaintSortMark(TCanvas& c, const TNxCustomColumn& column, const T
   c.Polygon(mark);
 }
 
-// The input row, with its caption while it is not selected and no input value differs
-// from its column's default.
+// The input row, with its caption while no editor is open in it and no input value
+// differs from its column's default. Selected, the row's cells are drawn as selected
+// under the caption.
 void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
   const int bottom = RowsBottom(), width = ClientWidth();
   TRect r{0, bottom, width, ClientHeight()};
@@ -1471,14 +1472,16 @@ void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
   bool empty = true;
   for (TNxCustomColumn* col : m_columns.m_items)
     empty = empty && (col->InputValue().empty() || col->InputValue() == col->DefaultValue());
-  if (empty && !m_inputSelected && !m_inputCaption.empty()) {
+  const bool prompt = empty && !(m_inputSelected && Editing()) && !m_inputCaption.empty();
+  if (!prompt || m_inputSelected)
+    for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
+  if (prompt) {
+    const bool onHighlight = m_inputSelected && Focused() && (m_options & goSelectFullRow);
     c.Font().Assign(Font());
-    c.Font().SetColor(clGrayText);
+    c.Font().SetColor(onHighlight ? clHighlightText : clGrayText);
     c.Brush().SetStyle(bsClear);
     c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2), m_inputCaption);
     c.Brush().SetStyle(bsSolid);
-  } else {
-    for (auto [col, left] : shown) DrawCell(c, *col, kNxInputRow, {left, bottom, left + col->Width(), ClientHeight()});
   }
   c.Pen().SetColor(clBtnShadow);
   c.MoveTo(0, bottom);

@@ -1,0 +1,172 @@
+// The team view's save-as kinds and its two imports, judged where they can be by outside
+// readers (zipfile, xmllint, PIL): the tool file's parts, the definitions file, the text
+// file's encoding, the page and picture, and the undo groups of the imports.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lv/LvStrings.h"
+#include "lv/teamview/TeamSaveAs.h"
+#include "lv/teamview/VCardWriter.h"
+#include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/tests/teamview/TeamViewFixture.h"
+#include "platform/base/Utf.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using lvtest::ShellQuoted;
+using TeamSaveAsTest = lvtest::TeamViewFixture;
+
+std::string Python(const std::string& script, const std::string& path) {
+  return lvtest::RunTool("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(path));
+}
+
+std::u16string U(const std::string& path) { return platform::FromUtf8(path); }
+
+std::vector<std::u16string> Names(vcl::TNextGrid& grid, TTeamView& view) {
+  std::vector<std::u16string> names;
+  for (int row = 0; row < grid.RowCount(); ++row) names.push_back(view.RowMember(row)->GetName());
+  return names;
+}
+
+TEST_F(TeamSaveAsTest, TheToolFileHoldsTheSelectedMembersAsAWellFormedFragment) {
+  Open();
+  Grid().ClearSelection();
+  Grid().SetSelected(1, true);
+  const std::string path = lvtest::FreshPath("team");  // the extension is added
+  view->SaveAs().SaveToolFile(U(path).c_str(), presenters::satSelection);
+  ASSERT_TRUE(std::filesystem::exists(path + ".lvf"));
+  if (!lvtest::RequireTool("python3") || !lvtest::RequireTool("xmllint")) return;
+  // Without team definitions there is no definitions part.
+  EXPECT_EQ(Python("import sys,zipfile; print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))", path + ".lvf"),
+            "Contents.xml\n");
+  EXPECT_EQ(Python("import sys,zipfile; c=zipfile.ZipFile(sys.argv[1]).read('Contents.xml').decode();"
+                   "print('Bob' in c, 'Ann' in c)",
+                   path + ".lvf"),
+            "True False\n");
+  EXPECT_EQ(lvtest::RunCommand("unzip -p " + ShellQuoted(path + ".lvf") + " Contents.xml | xmllint --noout -").status,
+            0);
+}
+
+// Without a project there are no definitions: an existing file keeps what it holds.
+TEST_F(TeamSaveAsTest, DefinitionsWithoutAProjectWriteNothing) {
+  Open();
+  const std::string path = lvtest::FreshPath("team.lvd");
+  lvtest::WriteAll(path, "kept");
+  view->SaveAs().SaveDataDefinitionsFile(U(path).c_str());
+  EXPECT_EQ(lvtest::ReadAll(path), "kept");
+}
+
+TEST_F(TeamSaveAsTest, TheTextFileIsUtf16AfterItsByteOrderMarkWithoutAClosingZero) {
+  ann->SetJobTitle(u"<Chef> & \u00e9");
+  Open();
+  const std::string path = lvtest::FreshPath("team.txt");
+  view->SaveAs().SaveTextFile(U(path).c_str(), presenters::satAll);
+  const std::string bytes = lvtest::ReadAll(path);
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::u16string text(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(u"<Chef> & \u00e9"), std::u16string::npos);
+  EXPECT_NE(text.find(u"Bob"), std::u16string::npos);
+  EXPECT_EQ(text.find(u'\0'), std::u16string::npos);
+}
+
+TEST_F(TeamSaveAsTest, PagesAreTheMemoLayoutAndKeepOrGetTheirExtension) {
+  Open();
+  const std::string typed = lvtest::FreshPath("team");
+  view->SaveAs().SaveWebPage(U(typed).c_str(), presenters::satAll, presenters::scNone);
+  EXPECT_EQ(lvtest::ReadAll(typed + ".htm"), view->BuildMarkup(TTeamView::ETeamRows::kAll, u"Memo", -1));
+  const std::string html = lvtest::FreshPath("team.html");
+  view->SaveAs().SaveWebPage(U(html).c_str(), presenters::satAll, presenters::scNone);
+  EXPECT_TRUE(std::filesystem::exists(html));
+  EXPECT_FALSE(std::filesystem::exists(html + ".htm"));
+  const std::string picture = lvtest::FreshPath("team.png");
+  view->SaveAs().SavePngPicture(U(picture).c_str(), presenters::satAll);
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).size[0])", picture), "640\n");
+}
+
+TEST_F(TeamSaveAsTest, TheVCardFileHoldsTheChosenRows) {
+  Open();
+  Grid().ClearSelection();
+  Grid().SetSelected(0, true);
+  const std::string path = lvtest::FreshPath("team");
+  view->SaveAs().SaveVCardFile(U(path).c_str(), presenters::satSelection);
+  EXPECT_EQ(lvtest::ReadAll(path + ".vcf"), WriteVCards({ann}, u""));
+}
+
+TEST_F(TeamSaveAsTest, AVCardImportAddsEveryNamedCardAsOneUndoGroup) {
+  Open();
+  const std::string path = lvtest::FreshPath("people.vcf");
+  lvtest::WriteAll(path,
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTITLE:Second Ann\r\nEMAIL;TYPE=PREF:a2@example.org\r\n"
+                   "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:nobody@example.org\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy\r\nROLE:Lead\r\nEND:VCARD\r\n");
+  view->AddFromVCard(U(path));
+  EXPECT_EQ(Names(Grid(), *view), (std::vector<std::u16string>{u"Ann", u"Bob", u"Ann", u"Cy"}));
+  EXPECT_EQ(std::u16string(RowMember(2)->GetJobTitle()), u"Second Ann");
+  EXPECT_EQ(std::u16string(RowMember(3)->GetRole()), u"Lead");
+  view->OnEditUndoClick();
+  EXPECT_EQ(Names(Grid(), *view), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+}
+
+TEST_F(TeamSaveAsTest, AToolFileOfAnotherKindIsRefusedAndNothingIsRecorded) {
+  Open();
+  const std::string other = lvtest::FreshPath("other.lvf");
+  lvtest::WriteAll(other, "not a package");
+  const std::string missing = lvtest::FreshPath("missing.lvf");
+  std::vector<std::u16string> shown;
+  for (const std::string& path : {other, missing}) {
+    lvtest::AnswerMessageBox(vcl::mrOk, shown);
+    view->AddFromToolFile(U(path));
+  }
+  EXPECT_EQ(shown, std::vector<std::u16string>(2, u"This .lvf file is not a Team Members list."));
+  EXPECT_FALSE(view->IsRecording());
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+  EXPECT_EQ(Grid().RowCount(), 2);
+}
+
+// A saved team file added back through the project service: whatever it adds is one step.
+TEST(TeamToolFileRoundTripTest, ASavedTeamFileAddedBackIsOneUndoGroup) {
+  auto* service = new CServiceObject<CProjectService>();
+  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+  auto* settings = new CServiceObject<CRegistryService>();
+  settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("team-settings.xml")).c_str());
+  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  CDocument* document = nullptr;
+  ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+  CTeamDocument* team = service->GetProjectDoc()->GetTeamDoc();
+  for (const char16_t* name : {u"Ann", u"Bob"}) {
+    auto* member = new CTeamMember();
+    member->SetName(name);
+    team->GetTeamMembers()->Add(member);
+  }
+  auto* view = vcl::New<TTeamView>(nullptr, nullptr, team);
+  view->InitView();
+  const std::string path = lvtest::FreshPath("round.lvf");
+  view->SaveAs().SaveToolFile(U(path).c_str(), presenters::satAll);
+  const int before = view->Grid()->RowCount();
+  view->AddFromToolFile(U(path));
+  const int after = view->Grid()->RowCount();
+  EXPECT_FALSE(view->IsRecording());
+  EXPECT_GT(after, before);
+  view->OnEditUndoClick();
+  EXPECT_EQ(view->Grid()->RowCount(), before);
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+  delete view;
+  CEventHandler::Instance().ClearForTesting();
+  service->SetViewer(true);
+  service->CloseProject();
+  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+}
+
+}  // namespace
