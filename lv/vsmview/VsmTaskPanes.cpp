@@ -38,6 +38,7 @@ const CDispatchEntry<CVsmMainTaskPane>* CVsmMainTaskPane::DispatchTable() {
       DispEntry<&CVsmMainTaskPane::showCoach>(u"showCoach"),
       DispEntry<&CVsmMainTaskPane::showHelp>(u"showHelp"),
       DispEntry<&CVsmMainTaskPane::changePane>(u"changePane"),
+      DispEntry<&CVsmMainTaskPane::customizeShapeDataPane>(u"customizeShapeDataPane"),
       DispEnd<CVsmMainTaskPane>(),
   };
   return table;
@@ -70,6 +71,14 @@ void CVsmMainTaskPane::showHelp() { ShowPaneHelp(m_help); }
 void CVsmMainTaskPane::changePane(const std::u16string& name) {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
   if (ITaskPane* pane = panes ? panes->FindPaneByGuid(VsmPaneOfName(name)) : nullptr) panes->ShowPane(pane, spShow);
+}
+
+void CVsmMainTaskPane::customizeShapeDataPane() {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  ITaskPane* pane = panes ? panes->FindPaneByGuid(kVsmShapeDataPaneId) : nullptr;
+  if (!pane) return;
+  panes->ShowPane(pane, spShow);
+  if (auto* shapeData = dynamic_cast<CVsmShapeDataTaskPane*>(pane)) shapeData->EditDisplay();
 }
 
 // ---- Insert Shapes & Connectors --------------------------------------------------------
