@@ -1,6 +1,8 @@
 #include "lv/vsmview/ShapeDataPaneDialog.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
@@ -115,40 +117,55 @@ std::u16string TShapeDataPaneDialog::EntryName(const TListBox& list, int index) 
   return entry ? entry->Name : u"";
 }
 
+std::vector<int> TShapeDataPaneDialog::ChosenIndices(const TListBox& list) {
+  std::vector<int> chosen;
+  for (int i = 0; i < list.Items().Count(); ++i)
+    if (list.Selected(i)) chosen.push_back(i);
+  return chosen;
+}
+
+void TShapeDataPaneDialog::KeepingSelection(TListBox& list, const std::function<void()>& change) {
+  std::unordered_set<const TObject*> chosen;
+  for (int i = 0; i < list.Items().Count(); ++i)
+    if (list.Selected(i)) chosen.insert(list.Items().Objects(i));
+  change();
+  for (int i = 0; i < list.Items().Count(); ++i) list.SetSelected(i, chosen.contains(list.Items().Objects(i)));
+}
+
+void TShapeDataPaneDialog::MoveChosen(TListBox& from, TListBox& to) {
+  const std::vector<int> chosen = ChosenIndices(from);
+  KeepingSelection(from, [&] {
+    KeepingSelection(to, [&] {
+      for (int i : chosen) to.Items().AddObject(from.Items().Strings(i), from.Items().Objects(i));
+      for (auto i = chosen.rbegin(); i != chosen.rend(); ++i) from.Items().Delete(*i);
+    });
+  });
+}
+
 void TShapeDataPaneDialog::OnMakeDisplayed(TObject*) {
-  TStrings& available = lbAvailable->Items();
-  const bool separator = available.Count() > 0 && lbAvailable->Selected(0);
-  for (int i = 0; i < available.Count();) {
-    if (!lbAvailable->Selected(i)) {
-      ++i;
-      continue;
-    }
-    lbDisplayed->Items().AddObject(available.Strings(i), available.Objects(i));
-    available.Delete(i);
-  }
+  const bool separator = lbAvailable->Items().Count() > 0 && lbAvailable->Selected(0);
+  MoveChosen(*lbAvailable, *lbDisplayed);
   // The available list keeps offering one separator.
-  if (separator) available.AddObject(kSeparatorText, NewEntry(kSeparatorName));
+  if (separator)
+    KeepingSelection(*lbAvailable,
+                     [this] { lbAvailable->Items().AddObject(kSeparatorText, NewEntry(kSeparatorName)); });
 }
 
 void TShapeDataPaneDialog::OnMakeAvailable(TObject*) {
-  TStrings& displayed = lbDisplayed->Items();
-  for (int i = 0; i < displayed.Count();) {
-    if (!lbDisplayed->Selected(i)) {
-      ++i;
-      continue;
-    }
-    lbAvailable->Items().AddObject(displayed.Strings(i), displayed.Objects(i));
-    displayed.Delete(i);
-  }
-  while (lbAvailable->Items().Count() >= 2 && IsSeparator(*lbAvailable, 1)) lbAvailable->Items().Delete(1);
+  MoveChosen(*lbDisplayed, *lbAvailable);
+  KeepingSelection(*lbAvailable, [this] {
+    while (lbAvailable->Items().Count() >= 2 && IsSeparator(*lbAvailable, 1)) lbAvailable->Items().Delete(1);
+  });
 }
 
 void TShapeDataPaneDialog::MoveEntry(TListBox& list, int from, int to) {
-  TStrings& items = list.Items();
-  const std::u16string text = items.Strings(from);
-  TObject* object = items.Objects(from);
-  items.Delete(from);
-  items.InsertObject(to, text, object);
+  KeepingSelection(list, [&list, from, to] {
+    TStrings& items = list.Items();
+    const std::u16string text = items.Strings(from);
+    TObject* object = items.Objects(from);
+    items.Delete(from);
+    items.InsertObject(to, text, object);
+  });
   list.SetSelected(to, true);
 }
 

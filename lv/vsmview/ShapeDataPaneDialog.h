@@ -10,6 +10,7 @@
 // the stored list at the next OK. A document without the shape data catalog gives two
 // empty lists. User-interface thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ class TShapeDataPaneDialog : public vcl::TForm {
   static void SelectFirstOnEnter(vcl::TListBox& list);
   // Moves the selected entry at `from` to `to` (one step) and selects it there.
   static void MoveEntry(vcl::TListBox& list, int from, int to);
+  static std::vector<int> ChosenIndices(const vcl::TListBox& list);
+  // Runs a change of the list's entries; afterwards every entry has the selection it had
+  // before and an entry new to the list none, so the choice stays with the entries
+  // whatever positions they take.
+  static void KeepingSelection(vcl::TListBox& list, const std::function<void()>& change);
+  // The chosen entries of `from`, in order, to the end of `to` (a sorted list sorts them in).
+  static void MoveChosen(vcl::TListBox& from, vcl::TListBox& to);
 
   CDocument* m_document = nullptr;  // not owned
   std::vector<std::unique_ptr<vcl::TObject>> m_entries;

@@ -75,10 +75,11 @@ void CVsmMainTaskPane::changePane(const std::u16string& name) {
 
 void CVsmMainTaskPane::customizeShapeDataPane() {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-  ITaskPane* pane = panes ? panes->FindPaneByGuid(kVsmShapeDataPaneId) : nullptr;
+  // The host holds the active view's panes: the one it finds is this view's.
+  ITaskPane* pane = panes && m_view ? panes->FindPaneByGuid(kVsmShapeDataPaneId) : nullptr;
   if (!pane) return;
   panes->ShowPane(pane, spShow);
-  if (auto* shapeData = dynamic_cast<CVsmShapeDataTaskPane*>(pane)) shapeData->EditDisplay();
+  m_view->ShapeDataPane()->EditDisplay();
 }
 
 // ---- Insert Shapes & Connectors --------------------------------------------------------

@@ -65,10 +65,13 @@ TEST_F(VsmDataDisplayTest, EachFieldRuleGivesItsLabelAndValueLines) {
       {"a share as a percentage", u"uptimepct", [](CVsmActivity& a) { a.SetProperty(u"uptimepct", u"0.85"); },
        u"Uptime %", User("85")},
       {"a memo's extra lines pad its label", u"comments|cycletime",
-       [](CVsmActivity& a) { a.SetComments(u"one\ntwo\nthree"), a.SetProperty(u"cycletime", u"5"); },
+       [](CVsmActivity& a) {
+         a.SetComments(u"one\ntwo\nthree"), a.SetProperty(u"cycletime", u"5"), a.SetProperty(u"cycletimeunits", u"17");
+       },
        u"Comments\n\n\nCycle Time", u"one\ntwo\nthree\n5"},
       {"an empty value takes no line", u"batchsize|cycletime|inventory",
-       [](CVsmActivity& a) { a.SetProperty(u"cycletime", u"2.5"); }, u"Cycle Time", User("2.5")},
+       [](CVsmActivity& a) { a.SetProperty(u"cycletime", u"2.5"), a.SetProperty(u"cycletimeunits", u"17"); },
+       u"Cycle Time", User("2.5")},
       {"all empty keeps the graphic with empty texts", u"batchsize|inventory", [](CVsmActivity&) {}, u"", u""},
   };
   for (const Case& c : cases) {
@@ -127,15 +130,14 @@ TEST_F(VsmDataDisplayTest, UnknownTypesAndWholeFieldNamesArePrunedAndRenamesFoll
   graphics.Add(MakeDataGraphic(u"nosuchtype", u"cycletime", 0));
   graphics.Add(MakeDataGraphic(u"vsmshapedata", u"cycle|cycletime|gone", 1));
   graphics.Add(MakeDataGraphic(u"vsmshapedata", u"gone", 2));
-  graphics.Add(MakeDataGraphic(u"vsmmapdata", u"cycletime|takttime", 3));
   view->PruneDataGraphics(shape);
-  ASSERT_EQ(graphics.Count(), 2);
+  ASSERT_EQ(graphics.Count(), 1);
   EXPECT_EQ(graphics.Item(0).Tag, u"cycletime") << "a missing name inside a longer one leaves that one whole";
-  EXPECT_EQ(graphics.Item(1).Tag, u"takttime");
+  graphics.Add(MakeDataGraphic(u"othertype", u"cycletime", 3));
 
   view->RenameDataGraphicField(shape, u"vsmshapedata", u"cycle", u"cycletime");
   EXPECT_EQ(graphics.Item(0).Tag, u"cycle");
-  EXPECT_EQ(graphics.Item(1).Tag, u"takttime");
+  EXPECT_EQ(graphics.Item(1).Tag, u"cycletime") << "another type's graphic keeps its names";
   view->RenameDataGraphicField(shape, u"vsmshapedata", u"", u"cycle");
   EXPECT_EQ(graphics.Item(0).Tag, u"cycle") << "nothing without a new name";
 }

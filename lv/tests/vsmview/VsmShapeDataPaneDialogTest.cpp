@@ -31,7 +31,7 @@ class VsmShapeDataPaneDialogTest : public VsmViewTest {
     for (const char16_t* field : fields)
       map.GetPropertyMap()->SetValue((kDisplayedFieldsKey + groundwork::BaseIntToStr(position++, 10)).c_str(), field);
   }
-  static std::vector<std::u16string> Names(const vcl::TListBox& list) {
+  static std::vector<std::u16string> NamesOf(const vcl::TListBox& list) {
     std::vector<std::u16string> names;
     for (int i = 0; i < list.Items().Count(); ++i) names.push_back(TShapeDataPaneDialog::EntryName(list, i));
     return names;
@@ -61,7 +61,7 @@ using Names = std::vector<std::u16string>;
 TEST_F(VsmShapeDataPaneDialogTest, ANewMapOffersTheSeparatorFirstThenEveryBuiltInFieldByLongName) {
   dialog->Setup(&map);
   EXPECT_EQ(dialog->lbDisplayed->Items().Count(), 0);
-  const Names available = Names(*dialog->lbAvailable);
+  const Names available = NamesOf(*dialog->lbAvailable);
   ASSERT_FALSE(available.empty());
   EXPECT_EQ(available.front(), u"separator");
   EXPECT_EQ(dialog->lbAvailable->Items().Strings(0), TShapeDataPaneDialog::kSeparatorText);
@@ -77,8 +77,8 @@ TEST_F(VsmShapeDataPaneDialogTest, ANewMapOffersTheSeparatorFirstThenEveryBuiltI
 TEST_F(VsmShapeDataPaneDialogTest, StoredFieldsShowInOrderAndNamesTheCatalogLacksAreDroppedAtTheNextOk) {
   Store({u"cycletime", u"separator", u"nosuchfield", u"name"});
   dialog->Setup(&map);
-  EXPECT_EQ(Names(*dialog->lbDisplayed), (Names{u"cycletime", u"separator", u"name"}));
-  const Names available = Names(*dialog->lbAvailable);
+  EXPECT_EQ(NamesOf(*dialog->lbDisplayed), (Names{u"cycletime", u"separator", u"name"}));
+  const Names available = NamesOf(*dialog->lbAvailable);
   EXPECT_EQ(std::find(available.begin(), available.end(), u"cycletime"), available.end());
   EXPECT_EQ(std::count(available.begin(), available.end(), u"separator"), 1);
   dialog->OnOkClick(nullptr);
@@ -94,16 +94,16 @@ TEST_F(VsmShapeDataPaneDialogTest, TheAvailableListAlwaysOffersExactlyOneSeparat
   }
   Choose(*dialog->lbAvailable, {u"cycletime", u"batchsize"});
   dialog->OnMakeDisplayed(nullptr);
-  EXPECT_EQ(Names(*dialog->lbDisplayed), (Names{u"separator", u"separator", u"batchsize", u"cycletime"}))
+  EXPECT_EQ(NamesOf(*dialog->lbDisplayed), (Names{u"separator", u"separator", u"batchsize", u"cycletime"}))
       << "moved in the available list's order";
-  Names available = Names(*dialog->lbAvailable);
+  Names available = NamesOf(*dialog->lbAvailable);
   EXPECT_EQ(std::count(available.begin(), available.end(), u"separator"), 1);
   EXPECT_EQ(available.front(), u"separator");
 
   for (int i = 0; i < dialog->lbDisplayed->Items().Count(); ++i) dialog->lbDisplayed->SetSelected(i, i < 3);
   dialog->OnMakeAvailable(nullptr);
-  EXPECT_EQ(Names(*dialog->lbDisplayed), (Names{u"cycletime"}));
-  available = Names(*dialog->lbAvailable);
+  EXPECT_EQ(NamesOf(*dialog->lbDisplayed), (Names{u"cycletime"}));
+  available = NamesOf(*dialog->lbAvailable);
   EXPECT_EQ(std::count(available.begin(), available.end(), u"separator"), 1);
   EXPECT_NE(std::find(available.begin(), available.end(), u"batchsize"), available.end());
 }
@@ -132,9 +132,9 @@ TEST_F(VsmShapeDataPaneDialogTest, MovesUpAndDownStopAtTheEnds) {
     fresh.Setup(&map);
     Choose(*fresh.lbDisplayed, c.chosen);
     (fresh.*c.move)(nullptr);
-    EXPECT_EQ(Names(*fresh.lbDisplayed), c.after) << c.what;
+    EXPECT_EQ(NamesOf(*fresh.lbDisplayed), c.after) << c.what;
     for (const char16_t* name : c.chosen) {
-      const Names now = Names(*fresh.lbDisplayed);
+      const Names now = NamesOf(*fresh.lbDisplayed);
       const auto at = std::find(now.begin(), now.end(), name) - now.begin();
       EXPECT_TRUE(fresh.lbDisplayed->Selected(static_cast<int>(at))) << c.what << ": the moved entry stays chosen";
     }

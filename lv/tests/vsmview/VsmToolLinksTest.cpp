@@ -12,9 +12,12 @@
 #include "lv/processmap/Datagraphicsutil.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/ShapeHyperlink.h"
+#include "platform/base/Utf.h"
 #include "servicehub/ProjectService.h"
+#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ class VsmToolLinksTest : public VsmViewTest {
     VsmViewTest::SetUp();
     service = new CServiceObject<CProjectService>();
     GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+    settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("vsmview/project-settings.xml")).c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
     CDocument* document = nullptr;
     ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
     linked = dynamic_cast<CProjectDocument*>(document);
@@ -50,6 +56,7 @@ class VsmToolLinksTest : public VsmViewTest {
     VsmViewTest::TearDown();  // the views go before the documents they show
     service->SetViewer(true);
     service->CloseProject();
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
     GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
   void LinkTool(int i, const char16_t* hint) {
@@ -75,6 +82,7 @@ class VsmToolLinksTest : public VsmViewTest {
   std::u16string Hint(int i) { return Link(i).GetToolViewHint(); }
 
   CServiceObject<CProjectService>* service = nullptr;
+  CServiceObject<CRegistryService>* settings = nullptr;
   CProjectDocument* linked = nullptr;
   CVsmDocument* shown = nullptr;  // owned by the project
   CVsmDocument* tool = nullptr;   // owned by the project
