@@ -238,6 +238,12 @@ enum LvStringId : unsigned int {
   IDS_VSM_COPY_MAP = 10003,
   IDS_VSM_PASTE_SHAPES_WITH_DATA = 10004,
   IDS_DIAGRAM_SAVE_FAILED = 10005,  // %s the path; a diagram view's tool file or template
+  // The scopes the value stream map's data display dialog offers.
+  IDS_VSM_DD_SELECTED = 10006,
+  IDS_VSM_DD_ALL_OTHER = 10007,
+  IDS_VSM_DD_PROCESS = 10008,
+  IDS_VSM_DD_INVENTORY = 10009,
+  IDS_VSM_DD_TASK_PANE = 10010,
   // The coach window.
   IDS_STORED_PAGE_EXTENSION = 1151,
   IDS_STATISTICS_HELP_MISSING = 9200,

@@ -16,6 +16,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/Datagraphicsutil.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DataDisplayDefaults.h"
 #include "platform/vcl/Classes.h"
 
 namespace {
@@ -39,15 +40,8 @@ constexpr int kUIName = 2;
 constexpr int kControlType = 4;
 constexpr char16_t kLineFeed = u'\n';
 
-// The default data display's kinds and side words, in the order they are read.
+// The default data display's kinds.
 constexpr const char16_t* kDisplayKinds[] = {u"All", u"Decision", u"Process"};
-constexpr const char16_t* kSideWords[] = {u"Top", u"Bottom", u"Left", u"Right"};
-// The sides a new shape gets, in order, as placement and word.
-constexpr std::pair<int, const char16_t*> kNewShapeSides[] = {{0, u"Top"}, {1, u"Left"}, {3, u"Right"}, {2, u"Bottom"}};
-
-std::u16string DefaultDisplayKey(const std::u16string& kind, const std::u16string& side) {
-  return u"\\Defaults\\Display\\" + kind + u"\\" + side;
-}
 
 bool IsMemo(CCatalogItem& catalog, const std::u16string& field) {
   return groundwork::BaseStrToInt(catalog.GetPropertyFlag(field.c_str(), kControlType, nullptr).c_str(), 0) ==
@@ -95,20 +89,7 @@ TVariableIndex TFlowView::IndexVariables() {
 
 void TFlowView::PruneDataGraphics(TFlowShape* shape) {
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
-  if (!shape || !shape->Data || !store) return;
-  TFlowDataGraphics& graphics = shape->DataGraphics();
-  for (int i = graphics.Count() - 1; i >= 0; --i) {
-    TFlowDataGraphic& entry = graphics.Item(i);
-    CCatalogItem* catalog = store->GetCatalogItemByType(entry.Key.c_str());
-    std::vector<std::u16string> kept;
-    if (catalog) {
-      const std::vector<std::u16string> names = catalog->GetPropertyList();
-      for (const std::u16string& field : SplitDataFields(entry.Tag))
-        if (std::find(names.begin(), names.end(), field) != names.end()) kept.push_back(field);
-    }
-    entry.Tag = JoinDataFields(kept);
-    if (kept.empty()) graphics.Remove(i);
-  }
+  if (shape && shape->Data && store) ::PruneDataGraphics(*store, shape->DataGraphics());
 }
 
 void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TVariableIndex* index) {
@@ -212,56 +193,28 @@ void TFlowView::ApplyDefaultDataDisplay(const std::u16string& kind) {
 void TFlowView::AddNewShapeDataGraphics(TFlowShape* shape) {
   shape->DataGraphics().Clear();
   const std::u16string kind = DataDisplayKind(shape);
-  for (const auto& [placement, side] : kNewShapeSides) AddDefaultDataGraphics(shape, kind, placement, side);
+  for (const auto& [placement, side] : kDefaultDisplaySides) AddDefaultDataGraphics(shape, kind, placement, side);
 }
 
 void TFlowView::SetDefaultDataDisplay(const std::u16string& kind, const std::u16string& side,
                                       const std::u16string& value) {
-  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
-  if (!map) return;
-  const std::u16string key = DefaultDisplayKey(kind, side);
-  if (value.empty())
-    map->Remove(key.c_str(), /*partial=*/false);
-  else
-    map->SetValue(key.c_str(), value.c_str());
+  SaveDefaultDataDisplay(GetDocument() ? GetDocument()->GetPropertyMap() : nullptr, kind, side, value);
 }
 
 void TFlowView::ReadDefaultDataDisplay(std::map<std::u16string, std::u16string>& defaults) {
-  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
-  if (!map) return;
-  for (const char16_t* kind : kDisplayKinds)
-    for (const char16_t* side : kSideWords) {
-      const std::u16string key = DefaultDisplayKey(kind, side);
-      if (const char16_t* value = map->FindValue(key.c_str())) defaults.try_emplace(key, value);
-    }
+  ::ReadDefaultDataDisplay(GetDocument() ? GetDocument()->GetPropertyMap() : nullptr, kDisplayKinds, defaults);
 }
 
 void TFlowView::AddDefaultDataGraphics(TFlowShape* shape, const std::u16string& kind, int placement,
                                        const std::u16string& side) {
-  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
-  const char16_t* stored = map && shape ? map->FindValue(DefaultDisplayKey(kind, side).c_str()) : nullptr;
-  if (!stored) return;
-  vcl::TStringList entries;
-  entries.SetCommaText(stored);
-  for (int i = 0; i < entries.Count(); ++i) {
-    std::vector<std::u16string> parts;
-    groundwork::Split(entries.Strings(i).c_str(), parts, u":", /*skipEmpty=*/false, u'"');
-    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) continue;
-    shape->DataGraphics().Add(MakeDataGraphic(parts[0], parts[1], placement));
-  }
+  if (shape)
+    ::AddDefaultDataGraphics(GetDocument() ? GetDocument()->GetPropertyMap() : nullptr, shape->DataGraphics(), kind,
+                             placement, side);
 }
 
 void TFlowView::ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category,
                                         const std::u16string& newName, const std::u16string& oldName) {
-  if (!shape || category.empty() || newName.empty() || oldName.empty()) return;
-  TFlowDataGraphics& graphics = shape->DataGraphics();
-  for (int i = 0; i < graphics.Count(); ++i) {
-    TFlowDataGraphic& entry = graphics.Item(i);
-    if (entry.Key != category) continue;
-    std::vector<std::u16string> fields = SplitDataFields(entry.Tag);
-    std::replace(fields.begin(), fields.end(), oldName, newName);
-    entry.Tag = JoinDataFields(fields);
-  }
+  if (shape) ::RenameDataGraphicField(shape->DataGraphics(), category, newName, oldName);
 }
 
 void TFlowView::OnShowDataLabelsClick(vcl::TObject*) {

@@ -183,8 +183,10 @@ void TVsmView::PasteActivities() {
   const std::unordered_set<const void*> read(pasted.begin(), pasted.end());
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i)
-    if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i)); shape && read.contains(shape->Data))
+    if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i)); shape && read.contains(shape->Data)) {
       PruneShapeProperties(shape, static_cast<CVsmActivity*>(shape->Data));
+      RefreshDataGraphics(shape);
+    }
   DropUnboundPendingActivities();
 }
 

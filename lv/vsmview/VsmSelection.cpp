@@ -6,6 +6,7 @@
 #include "core/vsm/VsmActivity.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/DataDisplayDefaults.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr int kAnyItem = 3;
 
 // The shape kinds whose stored data display defaults the dialog offers, and their sides.
-constexpr const char16_t* kDisplayKinds[] = {u"VsmAll", u"VsmInventory", u"VsmProcess"};
-constexpr const char16_t* kDisplaySides[] = {u"Top", u"Bottom", u"Left", u"Right"};
-constexpr const char16_t* kDisplayDefaultsKey = u"\\Defaults\\Display\\";
+constexpr const char16_t* kDisplayKinds[] = {kVsmDisplayAll, kVsmDisplayInventory, kVsmDisplayProcess};
 constexpr const char16_t* kTaskPaneDisplayKey = u"\\Defaults\\Display\\TaskPane\\Bottom";
 
 ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
@@ -123,7 +122,10 @@ void TVsmView::OnShowDataLabelsClick(TObject*) {
   const bool hide = !focused->DataGraphics().HideLabel;
   TFlowItems& selection = fcFlow->Selection();
   for (int i = 0; i < selection.GetCount(); ++i)
-    if (auto* shape = dynamic_cast<TFlowShape*>(selection.GetItem(i))) shape->DataGraphics().HideLabel = hide;
+    if (auto* shape = dynamic_cast<TFlowShape*>(selection.GetItem(i))) {
+      shape->DataGraphics().HideLabel = hide;
+      RefreshDataGraphics(shape);
+    }
   fcFlow->Invalidate();
 }
 
@@ -147,12 +149,7 @@ std::u16string TVsmView::GetPaneSectionDisplay(const std::u16string& key) {
 }
 
 void TVsmView::GetDataDisplayDefaults(std::map<std::u16string, std::u16string>& defaults) {
-  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
-    for (const char16_t* kind : kDisplayKinds)
-      for (const char16_t* side : kDisplaySides) {
-        const std::u16string key = std::u16string(kDisplayDefaultsKey) + kind + u"\\" + side;
-        if (const char16_t* stored = map->FindValue(key.c_str())) defaults[key] = stored;
-      }
+  ReadDefaultDataDisplay(GetDocument() ? GetDocument()->GetPropertyMap() : nullptr, kDisplayKinds, defaults);
   std::u16string fields;
   for (const std::u16string& field : DisplayedFields(GetDocument())) {
     if (field == u"separator" || field == u"name") continue;

@@ -15,9 +15,11 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/processmap/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/vsmview/ShapeDataPaneDialog.h"
 #include "lv/vsmview/VsmPaneSupport.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
@@ -161,6 +163,8 @@ const CDispatchEntry<CVsmShapeDataTaskPane>* CVsmShapeDataTaskPane::DispatchTabl
       DispEntry<&CVsmShapeDataTaskPane::showHelp>(u"showHelp"),
       DispEntry<&CVsmShapeDataTaskPane::parseFloat>(u"parseFloat"),
       DispEntry<&CVsmShapeDataTaskPane::setSectionDisplay>(u"setSectionDisplay"),
+      DispEntry<&CVsmShapeDataTaskPane::editDisplay>(u"editDisplay"),
+      DispEntry<&CVsmShapeDataTaskPane::manageDataDisplay>(u"manageDataDisplay"),
       DispEnd<CVsmShapeDataTaskPane>(),
   };
   return table;
@@ -238,7 +242,7 @@ void CVsmShapeDataTaskPane::RefreshUnits() {
 // ---- Leaving and focus -----------------------------------------------------------------
 
 bool CVsmShapeDataTaskPane::CanLeave() {
-  if (EditingField() || !Document()) return true;
+  if (EditingField() || m_choosingFields || !Document()) return true;
   CCatalogItem* catalog = DataStore() ? DataStore()->GetCatalogItemByType(GetCatalogType()) : nullptr;
   if (!catalog) return true;
   bool result = true;
@@ -275,4 +279,23 @@ double CVsmShapeDataTaskPane::parseFloat(const std::u16string& text) { return Pa
 
 void CVsmShapeDataTaskPane::setSectionDisplay(const std::u16string& section, const std::u16string& display) {
   StoreSectionState(m_view ? m_view->GetDocument() : nullptr, u"VsmShape", section, display);
+}
+
+void CVsmShapeDataTaskPane::manageDataDisplay() {
+  if (m_view) m_view->OnManageDataDisplayClick(nullptr);
+}
+
+void CVsmShapeDataTaskPane::EditDisplay() {
+  {
+    const platform::AutoReset choosing(m_choosingFields, true);
+    TShapeDataPaneDialog dialog(nullptr);
+    dialog.Setup(m_view ? m_view->GetDocument() : nullptr);
+    auto page = QueryAs<IHTMLDocument2>(Document(), IID_IHTMLDocument2);
+    if (dialog.ShowModal() == vcl::mrOk && page) {
+      BuildStandardSection(page.get());
+      RefreshFields(u"");
+      RefreshUnits();
+    }
+  }
+  Focus(m_firstField);
 }

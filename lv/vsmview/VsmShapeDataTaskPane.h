@@ -83,7 +83,13 @@ class CVsmShapeDataTaskPane : public ITaskPane,
   void showHelp();
   double parseFloat(const std::u16string& text);
   void setSectionDisplay(const std::u16string& section, const std::u16string& display);
+  void editDisplay() { EditDisplay(); }
+  void manageDataDisplay();
   static const CDispatchEntry<CVsmShapeDataTaskPane>* DispatchTable();
+
+  // The field choice: the Configure Task Pane dialog; on OK the standard section is built
+  // again with every value. The first field takes the focus whatever the answer.
+  void EditDisplay();
 
   static bool IsPercentField(const std::u16string& name);
 
@@ -96,6 +102,7 @@ class CVsmShapeDataTaskPane : public ITaskPane,
   TVsmView* m_view;                             // not owned
   presenters::IHelpTaskPane* m_help = nullptr;  // not owned
   std::u16string m_firstField = u"comments";
+  bool m_choosingFields = false;  // while the field choice is open
 };
 
 // The table of the standard section for the displayed fields, and the first field's id

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/catalog/CatalogItem.h"
+#include "core/catalog/CustomDefChange.h"
 #include "core/document/DataStorage.h"
 #include "core/document/Hyperlink.h"
 #include "core/globaldata/DataStore.h"
@@ -21,6 +22,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ToolLinkWatch.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
@@ -142,6 +144,7 @@ void TVsmView::BindShapesToActivities(EBindDirection direction) {
       ActivityFromShape(shape, activity, EAbsentProperties::kClear);
     shape->Data = activity;
     Attach(activity);
+    if (shape->DataGraphics().Count() > 0) RefreshDataGraphics(shape);
   }
   RemoveUnboundActivities();
 }
@@ -276,6 +279,11 @@ void TVsmView::BindAddedShape(TFlowShape* shape) {
   activity->GetHyperlink()->SetupHyperlink(shape->Hyperlink().Label().c_str(), shape->Hyperlink().HRef().c_str(),
                                            FVsmDocument);
   activity->EndUpdate();
+  ApplyCategoryDefaults(shape);
+  if (DisplayCategoryOf(shape) == std::u16string_view(kVsmDisplayInventory)) {
+    shape->DataGraphics().HideLabel = true;
+    RefreshDataGraphics(shape);
+  }
   ShapeFromActivity(shape, activity);
   if (pending) FPendingActivities.erase(FPendingActivities.begin());
 }
@@ -337,7 +345,10 @@ void TVsmView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
   if (hint == kNotifyDestroying || !FVsmDocument) return;
   auto* activity = dynamic_cast<CVsmActivity*>(item);
   if (!activity || activity == FBindingActivity || std::u16string_view(item->GetItemType()) != u"vsmshapedata") return;
-  if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) ShapeFromActivity(shape, activity);
+  if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) {
+    ShapeFromActivity(shape, activity);
+    RefreshDataGraphics(shape);
+  }
   // The pane on show follows a change made elsewhere (its own commits come back here too).
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
   if (panes && panes->GetActivePane() == FShapeDataPane.get() && FShapeDataPane->CurrentItem() == item)
@@ -355,10 +366,48 @@ void TVsmView::OnSubjectNotify(CVsmMapData*, int hint, std::intptr_t data) {
 
 void TVsmView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != kNotifyChanged) return;
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (ITaskPane* active = panes ? panes->GetActivePane() : nullptr) panes->ShowPane(active, spShow);
   TFlowItems& items = fcFlow->Items();
-  for (int i = 0; i < items.GetCount(); ++i)
-    if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i)); shape && ActivityOf(shape))
-      PruneShapeProperties(shape, ActivityOf(shape));
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    if (!shape) continue;
+    if (ActivityOf(shape)) PruneShapeProperties(shape, ActivityOf(shape));
+    RefreshDataGraphics(shape);
+  }
+}
+
+void TVsmView::AttachToolLinkWatch() {
+  TToolLinkHost host;
+  host.linkOf = [](TFlowItem* item) -> CHyperlink* {
+    auto* shape = dynamic_cast<TFlowShape*>(item);
+    auto* activity = shape ? static_cast<CVsmActivity*>(shape->Data) : nullptr;
+    return activity ? activity->GetHyperlink() : nullptr;
+  };
+  host.changed = [this] { RefreshPanWindow(); };
+  host.catalogChanged = [this](CCatalogItem& item, int hint, const CCustomDefChange& change) {
+    OnCatalogItemChanged(item, hint, change);
+  };
+  FToolLinks = std::make_unique<CToolLinkWatch>(*fcFlow, std::move(host));
+  if (CDataStore* store = FVsmDocument ? FVsmDocument->GetDataStore() : nullptr)
+    if (CCatalogItems* items = store->GetCatalogItems())
+      for (int i = 0; i < items->GetCount(); ++i) FToolLinks->Watch(items->GetAt(i));
+  FToolLinks->AttachToProject();
+}
+
+// A field of a catalog item got a new name: the shapes of the shape data take their
+// activities' values under the new name, and data graphics showing the field follow.
+void TVsmView::OnCatalogItemChanged(CCatalogItem& item, int hint, const CCustomDefChange& change) {
+  if (hint != kNotifyPropertyChanged || change.GetChangeType() != CCustomDefChange::ctPropertyNameChanged) return;
+  const std::u16string type = item.GetItemFlag(IF_TYPE);
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    if (!shape) continue;
+    if (type == u"vsmshapedata" && ActivityOf(shape)) ShapeFromActivity(shape, ActivityOf(shape));
+    RenameDataGraphicField(shape, type, change.GetNewValue(), change.GetOldValue());
+    RefreshDataGraphics(shape);
+  }
 }
 
 // Undo and redo.

@@ -38,6 +38,7 @@ const CDispatchEntry<CVsmMainTaskPane>* CVsmMainTaskPane::DispatchTable() {
       DispEntry<&CVsmMainTaskPane::showCoach>(u"showCoach"),
       DispEntry<&CVsmMainTaskPane::showHelp>(u"showHelp"),
       DispEntry<&CVsmMainTaskPane::changePane>(u"changePane"),
+      DispEntry<&CVsmMainTaskPane::customizeShapeDataPane>(u"customizeShapeDataPane"),
       DispEnd<CVsmMainTaskPane>(),
   };
   return table;
@@ -70,6 +71,15 @@ void CVsmMainTaskPane::showHelp() { ShowPaneHelp(m_help); }
 void CVsmMainTaskPane::changePane(const std::u16string& name) {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
   if (ITaskPane* pane = panes ? panes->FindPaneByGuid(VsmPaneOfName(name)) : nullptr) panes->ShowPane(pane, spShow);
+}
+
+void CVsmMainTaskPane::customizeShapeDataPane() {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  // The host holds the active view's panes: the one it finds is this view's.
+  ITaskPane* pane = panes && m_view ? panes->FindPaneByGuid(kVsmShapeDataPaneId) : nullptr;
+  if (!pane) return;
+  panes->ShowPane(pane, spShow);
+  m_view->ShapeDataPane()->EditDisplay();
 }
 
 // ---- Insert Shapes & Connectors --------------------------------------------------------

@@ -69,6 +69,8 @@ class CVsmMainTaskPane : public CVsmCommandPane, public CDispatchImpl<CVsmMainTa
   void showCoach();
   void showHelp();
   void changePane(const std::u16string& name);
+  // The Shape Data pane shown and its field choice opened; nothing without that pane.
+  void customizeShapeDataPane();
   static const CDispatchEntry<CVsmMainTaskPane>* DispatchTable();
 };
 

@@ -15,6 +15,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ToolLinkWatch.h"
 #include "lv/vsmview/VsmCommands.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
@@ -86,6 +87,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
 
 TVsmView::~TVsmView() {
   // The observers and the updater go before the chart, which frees the shapes.
+  FToolLinks.reset();
   FActivityObserver.reset();
   FDataItemObserver.reset();
   FMapDataObserver.reset();
@@ -136,6 +138,7 @@ void TVsmView::OnInitialize() {
     FInsertShapePane->SetHelpViewModel(FViewModel->GetInsertTaskPaneViewModel());
     FLayoutPane->SetHelpViewModel(FViewModel->GetLayoutTaskPaneViewModel());
   }
+  AttachToolLinkWatch();
   if (!FVsmDocument) return;
   FMapDataPane->SetMapData(FVsmDocument->GetMapData());
   FVsmDocument->GetMapData()->CSubject<CVsmMapData>::Attach(FMapDataObserver.get());

@@ -51,6 +51,10 @@ class CVsmInsertShapeTaskPane;
 class CVsmLayoutTaskPane;
 class ITaskPane;
 class CStyle;
+class IDataDisplay;
+class CCatalogItem;
+class CCustomDefChange;
+class CToolLinkWatch;
 class TFlowShape;
 namespace presenters {
 class IToolViewModelFactory;
@@ -60,6 +64,11 @@ class IValueStreamMapViewModel;
 // The view-state keys of the timeline and the data box, besides those of the diagram views.
 inline constexpr const char16_t* kViewTimelineKey = u"\\View\\Timeline";
 inline constexpr const char16_t* kViewDemandAndTaktTimeKey = u"\\View\\DemandAndTaktTime";
+
+// The data display categories of value stream shapes.
+inline constexpr const char16_t* kVsmDisplayAll = u"VsmAll";
+inline constexpr const char16_t* kVsmDisplayProcess = u"VsmProcess";
+inline constexpr const char16_t* kVsmDisplayInventory = u"VsmInventory";
 
 // The clipboard format of the activities of copied shapes, beside the diagram's.
 inline constexpr const char16_t* kVsmActivityClipboardFormat = u"LV VsmActivity Format";
@@ -228,6 +237,30 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void GetDataDisplayDefaults(std::map<std::u16string, std::u16string>& defaults);
   static constexpr UINT kReselectMessage = 4125;
 
+  // Data display: the fields each shape shows beside it, and the per-category defaults a
+  // new shape takes, kept by category and side (lv/viewbase/DataDisplayDefaults.h).
+  static const char16_t* DisplayCategoryOf(const TFlowShape* shape);
+  // Rebuilds the graphics' labels and values from the shape's activity (pruned first).
+  void RefreshDataGraphics(TFlowShape* shape);
+  void PruneDataGraphics(TFlowShape* shape);
+  void RenameDataGraphicField(TFlowShape* shape, const std::u16string& type, const std::u16string& newName,
+                              const std::u16string& oldName);
+  // The category's stored default for one side, added to the shape's graphics.
+  void ApplyDefaultDisplay(TFlowShape* shape, const std::u16string& category, int position,
+                           const std::u16string& positionName);
+  // An empty value removes the default.
+  void SaveDefaultDisplay(const std::u16string& category, const std::u16string& positionName,
+                          const std::u16string& value);
+  // The shape's graphics replaced by its category's defaults of all four sides.
+  void ApplyCategoryDefaults(TFlowShape* shape);
+  // Every unselected shape of the category takes the category's defaults.
+  void ApplyDisplayToCategory(const std::u16string& category);
+  // From a menu item the dialog starts with the focused shape's graphics (or the other
+  // shapes' defaults without one); from elsewhere with the Shape Data pane's fields.
+  enum class EDisplayOrigin { kMenu, kPane };
+  void OnManageDataDisplayClick(vcl::TObject* sender);
+  void ManageDataDisplay(EDisplayOrigin origin);
+
   // Hyperlinks of shapes (kept by their activities) and the simple view toggles.
   // One selected shape with an activity: the hyperlink dialog, one undo step.
   void OnInsertHyperlinkClick(vcl::TObject* sender);
@@ -346,6 +379,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
 
  private:
   void BindChartEvents();
+  // The tool links follow the project (lv/viewbase/ToolLinkWatch.h); a renamed field of
+  // the shape data renames it in the shapes and their data graphics.
+  void AttachToolLinkWatch();
+  void OnCatalogItemChanged(CCatalogItem& item, int hint, const CCustomDefChange& change);
+  void ApplyDialogDisplay(IDataDisplay& dialog);
   bool CanPaste(const TVsmSelectionFacts& facts) const;
   void UpdateEditStates(const TVsmSelectionFacts& facts);
   void UpdateFormatStates(const TVsmSelectionFacts& facts);
@@ -416,6 +454,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   std::unique_ptr<CObserverHelper<CVsmActivity, TVsmView>> FActivityObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
+  std::unique_ptr<CToolLinkWatch> FToolLinks;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   unsigned FRichTextFormat = 0;
   unsigned FActivityFormat = 0;

@@ -3,14 +3,18 @@
 // in the user's number form, refused values, leaving, sections and focus; and a picture of
 // the pane beside the map.
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/vsm/VsmActivity.h"
 #include "groundwork/NumberUtil.h"
+#include "lv/dialogs/ManageDataDisplayDialog.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/vsmview/ShapeDataPaneDialog.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -227,6 +231,54 @@ TEST_F(VsmShapeDataPaneTest, ThePaneOnShowFollowsAChangedActivityAndLetsGoOfADel
   EXPECT_EQ(pane->CurrentItem(), nullptr);
   EXPECT_EQ(Field(u"errormessage", u"innerText"), "Select a single shape to enter data.");
   GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+}
+
+}  // namespace
+
+namespace {
+
+// The field choice and the data display dialog, opened from the page.
+TEST_F(VsmShapeDataPaneTest, TheFieldChoiceRebuildsTheStandardSectionOnOkOnly) {
+  Display({u"cycletime"});
+  Select(shape);
+  activity->SetProperty(u"batchsize", u"12");
+  ASSERT_NE(Show(), "");
+  for (const vcl::TModalResult answer : {vcl::mrCancel, vcl::mrOk}) {
+    vcltest::ExpectModal(u"ShapeDataPaneDialog", [answer](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TShapeDataPaneDialog&>(form);
+      for (int i = 0; i < dialog.lbAvailable->Items().Count(); ++i)
+        dialog.lbAvailable->SetSelected(i, TShapeDataPaneDialog::EntryName(*dialog.lbAvailable, i) == u"batchsize");
+      dialog.OnMakeDisplayed(nullptr);
+      dialog.lbDisplayed->SetSelected(0, false);
+      dialog.lbDisplayed->SetSelected(1, true);
+      dialog.OnMoveUp(nullptr);
+      if (answer == vcl::mrOk) dialog.OnOkClick(nullptr);
+      form.SetModalResult(answer);
+    });
+    Eval(u"String(window.external.editDisplay())");
+    if (answer == vcl::mrCancel) EXPECT_EQ(Eval(u"String(document.getElementById('batchsize'))"), "null");
+  }
+  EXPECT_EQ(DisplayedFields(&map), (std::vector<std::u16string>{u"batchsize", u"cycletime"}));
+  EXPECT_EQ(pane->FirstFieldId(), u"batchsize");
+  EXPECT_EQ(Field(u"batchsize"), "12");
+  EXPECT_EQ(Eval(u"document.activeElement.id"), "batchsize");
+}
+
+TEST_F(VsmShapeDataPaneTest, TheManageLinkOpensTheDataDisplayDialogAtThePanesFields) {
+  Display({u"name", u"separator", u"cycletime"});
+  Select(shape);
+  ASSERT_NE(Show(), "");
+  int scope = 0;
+  std::u16string paneFields;
+  vcltest::ExpectModal(u"ManageDataDisplayDialog", [&](vcl::TCustomForm& form) {
+    scope = static_cast<TManageDataDisplayDialog&>(form).GetDefaultType();
+    form.SetModalResult(vcl::mrCancel);
+  });
+  Eval(u"String(window.external.manageDataDisplay())");
+  EXPECT_EQ(scope, ddtTaskPane);
+  std::map<std::u16string, std::u16string> defaults;
+  view->GetDataDisplayDefaults(defaults);
+  EXPECT_EQ(defaults[u"\\Defaults\\Display\\TaskPane\\Bottom"], u"vsmshapedata:cycletime");
 }
 
 }  // namespace

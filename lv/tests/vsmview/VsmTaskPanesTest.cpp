@@ -113,6 +113,20 @@ TEST_F(VsmTaskPanesTest, ChangePaneComparesTheNamesExactly) {
   EXPECT_EQ(panes.shown, std::vector<int>(4, spShow));
 }
 
+TEST_F(VsmTaskPanesTest, CustomizingShowsTheShapeDataPaneAndOpensItsFieldChoice) {
+  panetest::FakeTaskPanes& panes = Fake();
+  ASSERT_NE(Show(), "");
+  bool opened = false;
+  vcltest::ExpectModal(u"ShapeDataPaneDialog", [&opened](vcl::TCustomForm& form) {
+    opened = true;
+    form.SetModalResult(vcl::mrCancel);
+  });
+  Eval(u"String(window.external.customizeShapeDataPane())");
+  EXPECT_EQ(panes.asked, (std::vector<GUID>{kVsmShapeDataPaneId}));
+  EXPECT_EQ(panes.shown, (std::vector<int>{spShow}));
+  EXPECT_TRUE(opened);
+}
+
 TEST_F(VsmTaskPanesTest, TheViewShowsItsTasksFirstAndAgainThePaneItLeftOn) {
   panetest::FakeTaskPanes& panes = Fake();
   view->OnActivate();

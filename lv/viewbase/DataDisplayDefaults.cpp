@@ -1,0 +1,77 @@
+#include "lv/viewbase/DataDisplayDefaults.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/catalog/CatalogItem.h"
+#include "core/document/PropertyMap.h"
+#include "core/globaldata/DataStore.h"
+#include "groundwork/StringUtil.h"
+#include "lv/diagram/FlowDataGraphics.h"
+#include "lv/processmap/Datagraphicsutil.h"
+#include "platform/vcl/Classes.h"
+
+std::u16string DefaultDisplayKey(const std::u16string& kind, const std::u16string& side) {
+  return kDefaultDisplayRoot + kind + u"\\" + side;
+}
+
+void AddDefaultDataGraphics(CPropertyMap* map, TFlowDataGraphics& graphics, const std::u16string& kind, int placement,
+                            const std::u16string& side) {
+  const char16_t* stored = map ? map->FindValue(DefaultDisplayKey(kind, side).c_str()) : nullptr;
+  if (!stored) return;
+  vcl::TStringList entries;
+  entries.SetCommaText(stored);
+  for (int i = 0; i < entries.Count(); ++i) {
+    std::vector<std::u16string> parts;
+    groundwork::Split(entries.Strings(i).c_str(), parts, u":", /*skipEmpty=*/false, u'"');
+    if (parts.size() != 2 || parts[0].empty() || parts[1].empty()) continue;
+    graphics.Add(MakeDataGraphic(parts[0], parts[1], placement));
+  }
+}
+
+void SaveDefaultDataDisplay(CPropertyMap* map, const std::u16string& kind, const std::u16string& side,
+                            const std::u16string& value) {
+  if (!map) return;
+  const std::u16string key = DefaultDisplayKey(kind, side);
+  if (value.empty())
+    map->Remove(key.c_str(), /*partial=*/false);
+  else
+    map->SetValue(key.c_str(), value.c_str());
+}
+
+void ReadDefaultDataDisplay(CPropertyMap* map, std::span<const char16_t* const> kinds,
+                            std::map<std::u16string, std::u16string>& defaults) {
+  if (!map) return;
+  for (const char16_t* kind : kinds)
+    for (const auto& [placement, side] : kDefaultDisplaySides) {
+      const std::u16string key = DefaultDisplayKey(kind, side);
+      if (const char16_t* value = map->FindValue(key.c_str())) defaults.try_emplace(key, value);
+    }
+}
+
+void PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics) {
+  for (int i = graphics.Count() - 1; i >= 0; --i) {
+    TFlowDataGraphic& entry = graphics.Item(i);
+    CCatalogItem* catalog = store.GetCatalogItemByType(entry.Key.c_str());
+    std::vector<std::u16string> kept;
+    if (catalog) {
+      const std::vector<std::u16string> names = catalog->GetPropertyList();
+      for (const std::u16string& field : SplitDataFields(entry.Tag))
+        if (std::find(names.begin(), names.end(), field) != names.end()) kept.push_back(field);
+    }
+    entry.Tag = JoinDataFields(kept);
+    if (kept.empty()) graphics.Remove(i);
+  }
+}
+
+void RenameDataGraphicField(TFlowDataGraphics& graphics, const std::u16string& type, const std::u16string& newName,
+                            const std::u16string& oldName) {
+  if (type.empty() || newName.empty() || oldName.empty()) return;
+  for (int i = 0; i < graphics.Count(); ++i) {
+    TFlowDataGraphic& entry = graphics.Item(i);
+    if (entry.Key != type) continue;
+    std::vector<std::u16string> fields = SplitDataFields(entry.Tag);
+    std::replace(fields.begin(), fields.end(), oldName, newName);
+    entry.Tag = JoinDataFields(fields);
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The default data display of a diagram view's shapes and the upkeep of a shape's data
+// graphics against the catalog, shared by the process map and the value stream map.
+//
+// A default lives in the document's property map under "\Defaults\Display\", the display
+// kind, a backslash and a side word ("Top", "Left", "Right", "Bottom"). Its value is a
+// comma text whose items are a catalog type, a colon and the fields joined by "|"; an
+// item without a colon or with an empty side is skipped. An absent key is no default.
+// User-interface thread only.
+
+#include <map>
+#include <span>
+#include <string>
+#include <utility>
+
+class CDataStore;
+class CPropertyMap;
+class TFlowDataGraphics;
+
+inline constexpr const char16_t* kDefaultDisplayRoot = u"\\Defaults\\Display\\";
+// The sides in the order a shape takes its defaults and a dialog's answer is stored:
+// placement (0 top, 1 left, 2 bottom, 3 right) and side word.
+inline constexpr std::pair<int, const char16_t*> kDefaultDisplaySides[] = {
+    {0, u"Top"}, {1, u"Left"}, {3, u"Right"}, {2, u"Bottom"}};
+
+std::u16string DefaultDisplayKey(const std::u16string& kind, const std::u16string& side);
+// One graphic for each item of the stored default of the kind and side, at the placement.
+void AddDefaultDataGraphics(CPropertyMap* map, TFlowDataGraphics& graphics, const std::u16string& kind, int placement,
+                            const std::u16string& side);
+// An empty value removes the key.
+void SaveDefaultDataDisplay(CPropertyMap* map, const std::u16string& kind, const std::u16string& side,
+                            const std::u16string& value);
+// Every stored default of the kinds, by key (a key already in the map keeps its value).
+void ReadDefaultDataDisplay(CPropertyMap* map, std::span<const char16_t* const> kinds,
+                            std::map<std::u16string, std::u16string>& defaults);
+// Whole field names the catalog type does not know leave their graphic; a graphic of a
+// type the store lacks, or left without fields, goes.
+void PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics);
+// Every field named `oldName` in the graphics of the type takes `newName`; nothing when an
+// argument is empty.
+void RenameDataGraphicField(TFlowDataGraphics& graphics, const std::u16string& type, const std::u16string& newName,
+                            const std::u16string& oldName);
