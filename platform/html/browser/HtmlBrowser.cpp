@@ -15,6 +15,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/browser/DocumentState.h"
 #include "platform/html/browser/EditController.h"
+#include "platform/html/browser/ResProtocol.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -560,6 +561,7 @@ bool HtmlBrowser::BrowserKey(const MSG& msg, bool ctrl, bool alt) {
 }
 
 HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>(*this)) {
+  resourceReader = ReadModuleResource;
   desktopOpener = [](const std::u16string& url) { platform::LaunchDetached({"xdg-open", platform::ToUtf8(url)}); };
 }
 
