@@ -63,6 +63,18 @@ TCppWebBrowser* Show(TForm& form, int width, int height, std::string_view markup
 
 html::Document& Doc(TCppWebBrowser& b) { return html::NodeFromInterface(b.Browser().Document())->OwnerDocument(); }
 
+// What the page's content draws through IViewObject::Draw over a surface of that size.
+std::vector<gfx::RecordedCommand> DrawnContent(TCppWebBrowser& b, int width, int height) {
+  IViewObject* view = nullptr;
+  if (b.Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)) != S_OK) return {};
+  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(width, height));
+  gfx::DeviceContext dc(target);
+  RECTL bounds{0, 0, width, height};
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
+  view->Release();
+  return target.Commands();
+}
+
 // The control paints its page into a back buffer and, later, only what was marked dirty:
 // a change of the page repaints the whole view, an area marked alone repaints that area.
 TEST_F(BrowserPaint, BackBufferAndDirtyAreas) {
@@ -202,15 +214,9 @@ TEST_F(BrowserPaint, FramesPaintTheirPages) {
     return true;
   };
   ASSERT_EQ(b->Navigate(u"res://lv/page.htm"), S_OK);
-  IViewObject* view = nullptr;
-  ASSERT_EQ(b->Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
-  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(300, 200));
-  gfx::DeviceContext dc(target);
-  RECTL bounds{0, 0, 300, 200};
-  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
-  view->Release();
+  const std::vector<gfx::RecordedCommand> drawn = DrawnContent(*b, 300, 200);
   const gfx::RecordedCommand* inner = nullptr;
-  for (const auto& c : target.Commands())
+  for (const auto& c : drawn)
     if (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(0xFF, 0, 0xFF)) inner = &c;
   ASSERT_TRUE(inner);
   EXPECT_NEAR(inner->device[0].points[0].x, 40, 0.01);
@@ -236,15 +242,8 @@ TEST_F(BrowserPaint, MarkupPaintsItsResPicturesAndBackgrounds) {
                               "height:20px;background:url(res://lv/HTML/DOT) no-repeat'></div></body>",
                               u"about:blank", false),
             S_OK);
-  IViewObject* view = nullptr;
-  ASSERT_EQ(b->Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
-  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(200, 100));
-  gfx::DeviceContext dc(target);
-  RECTL bounds{0, 0, 200, 100};
-  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
-  view->Release();
   std::vector<gfx::RectD> drawn;
-  for (const auto& c : target.Commands())
+  for (const auto& c : DrawnContent(*b, 200, 100))
     if (c.kind == gfx::CommandKind::Image && c.bitmap.Width() == 7) drawn.push_back(c.image.destination);
   ASSERT_EQ(drawn.size(), 2u);
   EXPECT_EQ(drawn[0].right - drawn[0].left, 7);
