@@ -18,14 +18,21 @@ using html::browser::ReadModuleResource;
 const unsigned char kPage[] = "<title>Start</title><body>start page</body>";
 const unsigned char kPicture[] = "GIF89a";
 const unsigned char kOther[] = "other";
+const unsigned char kData[] = "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"show.xsl\"?><r n='7'/>";
+const unsigned char kSheet[] =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
+    "<xsl:template match=\"/r\"><html><head><title>n=<xsl:value-of select=\"@n\"/></title></head></html>"
+    "</xsl:template></xsl:stylesheet>";
 const platform::NamedResource kResources[] = {
     {"HTML", "START.HTM", kPage, sizeof(kPage) - 1},
     {"GIF", "LOGO", kPicture, sizeof(kPicture) - 1},
+    {"HTML", "DATA.XML", kData, sizeof(kData) - 1},
+    {"HTML", "SHOW.XSL", kSheet, sizeof(kSheet) - 1},
 };
 const platform::NamedResource kOtherResources[] = {{"HTML", "OTHER.HTM", kOther, sizeof(kOther) - 1}};
 // A module of pages, and the program's own module, which an address naming a module that
 // is not loaded must not reach.
-const platform::ModuleResources kPages{"pages.dll", false, u"", nullptr, 0, kResources, 2};
+const platform::ModuleResources kPages{"pages.dll", false, u"", nullptr, 0, kResources, 4};
 const platform::ModuleResources kMain{"probe_main.exe", true, u"", nullptr, 0, kOtherResources, 1};
 
 class ResProtocol : public ::testing::Test {
@@ -75,13 +82,18 @@ TEST_F(ResProtocol, AddressesNameTheResourcesOfLoadedModulesOnly) {
   }
 }
 
-// Every browser reads "res:" pages from the modules unless its owner says otherwise.
+// Every browser reads "res:" pages and their stylesheets from the modules unless its
+// owner says otherwise.
 TEST_F(ResProtocol, BrowsersReadTheModulesByDefault) {
   html::browser::HtmlBrowser b;
   ASSERT_EQ(b.Navigate(u"res://pages/HTML/START.HTM"), S_OK);
   htmltest::Bstr title;
   ASSERT_EQ(b.Document()->get_title(title.Out()), S_OK);
   EXPECT_EQ(title.Str(), u"Start");
+  // An XML page shows through the stylesheet it names beside it.
+  ASSERT_EQ(b.Navigate(u"res://pages/HTML/DATA.XML"), S_OK);
+  ASSERT_EQ(b.Document()->get_title(title.Out()), S_OK);
+  EXPECT_EQ(title.Str(), u"n=7");
   EXPECT_EQ(b.Navigate(u"res://nosuch/HTML/START.HTM"), INET_E_RESOURCE_NOT_FOUND);
 }
 
