@@ -15,6 +15,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/browser/DocumentState.h"
 #include "platform/html/browser/EditController.h"
+#include "platform/html/browser/ResProtocol.h"
 #include "platform/html/browser/UrlMon.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -229,11 +230,15 @@ std::string StylesheetOf(const std::string& bytes) {
   return {};
 }
 
-// A reference resolved against the page's address; paths against the page's folder.
+// A reference resolved against the page's address; paths against the page's folder. A
+// complete address stands for itself on any page, "about:blank" and pages loaded from
+// streams among them, whose addresses are no base for relative references.
 std::u16string Resolve(const std::u16string& base, const std::u16string& reference) {
   if (!reference.empty() && reference[0] == u'/') return reference;
   if (!base.empty() && base[0] == u'/') return base.substr(0, base.rfind(u'/') + 1) + reference;
-  return platform::CombineUrl(base, reference);
+  std::u16string resolved = platform::CombineUrl(base, reference);
+  if (resolved.empty() && !SchemeOf(reference).empty()) resolved = platform::CanonicalizeUrl(reference);
+  return resolved;
 }
 
 }  // namespace
@@ -560,6 +565,7 @@ bool HtmlBrowser::BrowserKey(const MSG& msg, bool ctrl, bool alt) {
 }
 
 HtmlBrowser::HtmlBrowser() : s_(std::make_unique<State>(*this)) {
+  resourceReader = ReadModuleResource;
   desktopOpener = [](const std::u16string& url) { platform::LaunchDetached({"xdg-open", platform::ToUtf8(url)}); };
 }
 

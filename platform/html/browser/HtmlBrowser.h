@@ -74,8 +74,9 @@ class HtmlBrowser {
   HtmlBrowser& operator=(const HtmlBrowser&) = delete;
 
   BrowserEvents events;
-  // Reads a "res:" page by its path ("res://lumivane/start.htm" gives "lumivane/start.htm");
-  // false when there is none.
+  // Reads a "res:" page, picture or stylesheet by its path ("res://lv/HTML/start.htm" gives
+  // "lv/HTML/start.htm"); false when there is none. The resources compiled into the
+  // system's modules by default (ReadModuleResource, ResProtocol.h).
   std::function<bool(std::u16string_view path, std::string& bytes)> resourceReader;
   // Opens a web or mail address in the desktop's programs (xdg-open by default).
   std::function<void(const std::u16string& url)> desktopOpener;

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/DocHost.h"
 #include "platform/html/browser/OleDocument.h"
@@ -60,6 +62,18 @@ TCppWebBrowser* Show(TForm& form, int width, int height, std::string_view markup
 }
 
 html::Document& Doc(TCppWebBrowser& b) { return html::NodeFromInterface(b.Browser().Document())->OwnerDocument(); }
+
+// What the page's content draws through IViewObject::Draw over a surface of that size.
+std::vector<gfx::RecordedCommand> DrawnContent(TCppWebBrowser& b, int width, int height) {
+  IViewObject* view = nullptr;
+  if (b.Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)) != S_OK) return {};
+  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(width, height));
+  gfx::DeviceContext dc(target);
+  RECTL bounds{0, 0, width, height};
+  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
+  view->Release();
+  return target.Commands();
+}
 
 // The control paints its page into a back buffer and, later, only what was marked dirty:
 // a change of the page repaints the whole view, an area marked alone repaints that area.
@@ -200,21 +214,42 @@ TEST_F(BrowserPaint, FramesPaintTheirPages) {
     return true;
   };
   ASSERT_EQ(b->Navigate(u"res://lv/page.htm"), S_OK);
-  IViewObject* view = nullptr;
-  ASSERT_EQ(b->Browser().Document()->QueryInterface(IID_IViewObject, reinterpret_cast<void**>(&view)), S_OK);
-  gfx::RecordingSurface target(gfx::DeviceInfo::Plain(300, 200));
-  gfx::DeviceContext dc(target);
-  RECTL bounds{0, 0, 300, 200};
-  EXPECT_EQ(view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, &dc, &bounds, nullptr, nullptr, 0), S_OK);
-  view->Release();
+  const std::vector<gfx::RecordedCommand> drawn = DrawnContent(*b, 300, 200);
   const gfx::RecordedCommand* inner = nullptr;
-  for (const auto& c : target.Commands())
+  for (const auto& c : drawn)
     if (c.kind == gfx::CommandKind::Fill && c.fill.color == gfx::Color(0xFF, 0, 0xFF)) inner = &c;
   ASSERT_TRUE(inner);
   EXPECT_NEAR(inner->device[0].points[0].x, 40, 0.01);
   EXPECT_NEAR(inner->device[0].points[0].y, 0, 0.01);
   ASSERT_TRUE(inner->clip);
   EXPECT_NEAR(inner->clip->right, 140, 0.01);  // inside the frame
+}
+
+// A page given as markup (its address "about:blank") paints the "res:" pictures it names
+// in full, as pictures and as backgrounds, at their own size.
+TEST_F(BrowserPaint, MarkupPaintsItsResPicturesAndBackgrounds) {
+  TForm form(nullptr);
+  auto* b = new TCppWebBrowser(&form);
+  b->SetBounds(0, 0, 200, 100);
+  const std::vector<uint8_t> png = gfx::Bitmap(7, 5, gfx::Color(0xFF0000FFu)).Encode(gfx::ImageFormat::Png);
+  std::vector<std::u16string> asked;
+  b->Browser().resourceReader = [&](std::u16string_view path, std::string& bytes) {
+    asked.emplace_back(path);
+    bytes.assign(png.begin(), png.end());
+    return path == u"lv/HTML/DOT";
+  };
+  ASSERT_EQ(b->Browser().Load("<body style='margin:0'><img src='res://lv/HTML/DOT'><div style='width:30px;"
+                              "height:20px;background:url(res://lv/HTML/DOT) no-repeat'></div></body>",
+                              u"about:blank", false),
+            S_OK);
+  std::vector<gfx::RectD> drawn;
+  for (const auto& c : DrawnContent(*b, 200, 100))
+    if (c.kind == gfx::CommandKind::Image && c.bitmap.Width() == 7) drawn.push_back(c.image.destination);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0].right - drawn[0].left, 7);
+  EXPECT_EQ(drawn[0].bottom - drawn[0].top, 5);
+  EXPECT_FALSE(asked.empty());
+  for (const std::u16string& path : asked) EXPECT_EQ(path, u"lv/HTML/DOT");
 }
 
 // IViewObject::Draw draws the content aspect into a device context's bounds.
