@@ -2,7 +2,10 @@
 // turn along one row, each with its activity: opening the map (the load, the binding pass
 // and the first paint's timeline) against TFlowItems::LoadFromXml of the same XML, and one
 // repaint's timeline against reading the slots' figures alone (the texts parsed, no
-// figures formed). The growth per doubling of each is the figure.
+// figures formed). The growth per doubling of each is the figure. Besides, the paste of
+// 250, 500 and 1,000 copied shapes with their activities (the activity text read, the
+// diagram pasted, the pasted shapes bound to their activities), read as its growth per
+// doubling.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/vsmview/VsmView.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerApi.h"
 
@@ -135,5 +139,30 @@ void BM_ReadFigures(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadFigures)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The whole map copied once, then pasted beside itself; the pasted shapes and activities
+// go again between runs.
+void BM_PasteShapesWithActivities(benchmark::State& state) {
+  bench::UseMemoryClipboard();
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  TFlowItems& items = f.view->fcFlow->Items();
+  const int shapes = items.GetCount();
+  CVsmActivities* activities = f.map.GetActivities();
+  const int bound = activities->GetCount();
+  f.view->fcFlow->Selection().Clear();
+  f.view->OnEditCopy(nullptr);
+  for (auto _ : state) {
+    f.view->OnEditPaste(nullptr);
+    state.PauseTiming();
+    if (items.GetCount() != 2 * shapes) state.SkipWithError("the paste did not add every shape");
+    const TUndoSuspension quiet(f.view->UndoRedo());
+    f.view->fcFlow->Selection().Clear();
+    while (items.GetCount() > shapes) items.Remove(items.GetItem(items.GetCount() - 1), /*free=*/true);
+    while (activities->GetCount() > bound) activities->Remove(activities->GetAt(activities->GetCount() - 1));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PasteShapesWithActivities)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
