@@ -100,19 +100,17 @@ int TMetricsGridDialog::GetSingleSelectedRow() const {
 }
 
 std::vector<void*> TMetricsGridDialog::DeleteSelectedRows() {
-  std::vector<void*> removed;
   m_grid->EndEditing();
+  // The records are taken first: deleting a row may move the selection to its neighbour.
+  std::vector<void*> removed;
+  for (int row = 0; row < m_grid->RowCount(); ++row)
+    if (void* record = m_grid->Cell(0, row).ObjectReference(); record && m_grid->Selected(row))
+      removed.push_back(record);
   int last = -1;
-  for (int row = 0; row < m_grid->RowCount();) {
-    void* record = m_grid->Cell(0, row).ObjectReference();
-    if (!m_grid->Selected(row) || !record) {
-      ++row;
-      continue;
-    }
-    m_grid->ScrollToRow(row);
-    m_grid->DeleteRow(row);
-    removed.push_back(record);
-    last = row;
+  for (void* record : removed) {
+    last = m_grid->FindObjectRow(0, record);
+    m_grid->ScrollToRow(last);
+    m_grid->DeleteRow(last);
   }
   if (last >= 0) SelectGridRow(m_grid, last);
   return removed;
