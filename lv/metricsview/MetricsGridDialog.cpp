@@ -137,8 +137,10 @@ void TMetricsGridDialog::OnSelectDownClick(TObject*) { MoveSelected(+1); }
 
 void TMetricsGridDialog::OpenInputCell(int col, const std::u16string& text) { m_grid->InputColumn(col, text); }
 
+// Focus that comes back from the input row's own editor finds the input row selected and
+// leaves the typed value alone.
 void TMetricsGridDialog::OnGridViewEnter(TObject*) {
-  if (m_grid->SelectedCount() == 0) OpenInputCell(1, u"");
+  if (m_grid->SelectedCount() == 0 && !m_grid->InputSelected() && !m_grid->Editing()) OpenInputCell(1, u"");
 }
 
 void TMetricsGridDialog::OnIdle(TObject*, bool&) {
