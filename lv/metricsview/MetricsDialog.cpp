@@ -20,15 +20,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr char16_t kTrue[] = u"True";
-constexpr char16_t kFalse[] = u"False";
-
-std::u16string Trimmed(const std::u16string& text) {
-  const auto first = text.find_first_not_of(u" \t\r\n");
-  if (first == std::u16string::npos) return {};
-  return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
-}
-
 _xmlNode* AddElement(_xmlNode* parent, const char* name,
                      std::initializer_list<std::pair<const char*, std::string>> attributes) {
   _xmlNode* node = CreateNode(parent, name, nullptr);
@@ -67,18 +58,13 @@ CMetric* TMetricsDialog::RecordOf(int row) const {
   return static_cast<CMetric*>(gvMetrics->Cell(kActive, row).ObjectReference());
 }
 
-void TMetricsDialog::ShowError(unsigned int id) { ShowMessageBox(LoadLvString(id), mtError, MsgDlgSet({mbOK})); }
-
 void TMetricsDialog::Setup(TMetricsView* view) {
   m_view = view;
   m_document = view ? view->GetMetricDocument() : nullptr;
   CLoadingScope quiet(m_loading);
-  const CDataStorage* storage = m_document ? m_document->GetMetricsXML() : nullptr;
-  groundwork::XmlDocHandle doc(storage ? ParseXML(storage->GetUTF8(), -1) : nullptr);
-  std::vector<_xmlNode*> metrics;
-  if (doc) SimpleDoXPath("/metrics/metric", doc.get(), metrics);
+  groundwork::XmlDocHandle doc = ParseStored();
   const std::size_t first = m_records.size();
-  for (_xmlNode* node : metrics) {
+  for (_xmlNode* node : metricsview::MetricNodes(doc.get(), "/metrics/metric")) {
     auto record = std::make_unique<CMetric>();
     record->name = groundwork::FromUtf8(GetNodeAttrib(node, "name"));
     record->id = groundwork::FromUtf8(GetNodeAttrib(node, "id"));
@@ -106,22 +92,12 @@ void TMetricsDialog::OnMetricsChange(TObject*, int col, int row) {
     created->id = groundwork::FromUtf8(metricxml::NewId());
     record = created.get();
     m_records.push_back(std::move(created));
-    CLoadingScope quiet(m_loading);
-    gvMetrics->Cell(kActive, row).SetObjectReference(record);
-    gvMetrics->ScrollToRow(row);
+    AttachRecord(row, record);
   }
+  if (RefuseName(col, row, kMetric, record->name, LoadLvString(IDS_METRICS_BLANK_METRIC),
+                 LoadLvString(IDS_METRICS_DUPLICATE_METRIC)))
+    return;
   const std::u16string name = gvMetrics->Cells(kMetric, row);
-  if (name.empty() && col == kMetric) {
-    ShowError(IDS_METRICS_BLANK_METRIC);
-    SetCellQuietly(kMetric, row, record->name);
-    if (gvMetrics->CanFocus()) gvMetrics->SetFocus();
-    return;
-  }
-  if (HasOtherRowNamed(kMetric, row, name)) {
-    ShowError(IDS_METRICS_DUPLICATE_METRIC);
-    SetCellQuietly(kMetric, row, record->name);
-    return;
-  }
   const bool active = gvMetrics->Cells(kActive, row) == kTrue;
   record->selected = active ? u"true" : u"false";
   record->name = name;
@@ -152,7 +128,7 @@ void TMetricsDialog::OnAddMetric(TObject*, bool& accept) {
   }
   for (int row = 0; row < gvMetrics->RowCount(); ++row) {
     if (gvMetrics->Cells(kMetric, row) != typed) continue;
-    ShowError(IDS_METRICS_DUPLICATE_METRIC);
+    ShowError(LoadLvString(IDS_METRICS_DUPLICATE_METRIC));
     accept = false;
     OpenInputCell(kMetric, typed);
     gcMetric->SetInputValue(typed);
@@ -218,8 +194,7 @@ void TMetricsDialog::OnOkClick(TObject*) {
     SetModalResult(mrNone);
     return;
   }
-  const CDataStorage* storage = m_document ? m_document->GetMetricsXML() : nullptr;
-  groundwork::XmlDocHandle doc(storage ? ParseXML(storage->GetUTF8(), -1) : nullptr);
+  groundwork::XmlDocHandle doc = ParseStored();
   if (!doc) {
     SetModalResult(mrNone);
     return;
@@ -238,16 +213,9 @@ void TMetricsDialog::OnOkClick(TObject*) {
     }
   }
   bool removedSelected = false;
-  for (CMetric* record : m_removed) {
-    removedSelected = removedSelected || record->selected == u"true";
-    if (_xmlNode* node = SimpleDoXPath(metricxml::MetricById(groundwork::ToUtf8(record->id)).c_str(), doc.get())) {
-      UnlinkXMLNode(node);
-      FreeXMLNode(node);
-    }
-  }
-  std::vector<std::string> order;
-  for (int row = 0; row < gvMetrics->RowCount(); ++row)
-    if (CMetric* record = RecordOf(row)) order.push_back(groundwork::ToUtf8(record->id));
+  for (CMetric* record : m_removed) removedSelected = removedSelected || record->selected == u"true";
+  RemoveElements(doc.get(), m_removed, metricxml::MetricById);
+  const std::vector<std::string> order = RowIds<CMetric>();
   ReorderElements(doc.get(), "/metrics/metric", order);
   // The first row takes over from a removed active metric, unless the user has made
   // another row active since: one metric stays selected.

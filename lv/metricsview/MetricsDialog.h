@@ -53,7 +53,6 @@ class TMetricsDialog : public TMetricsGridDialog {
 
  private:
   CMetric* RecordOf(int row) const;
-  void ShowError(unsigned int id);
   // Builds a new metric element of the record under the root, with its variable, its
   // display key and its eight measurements.
   void BuildMetric(_xmlDoc* doc, const CMetric& record, const std::string (&lineNames)[3]);

@@ -7,6 +7,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/services/DialogBuild.h"
@@ -79,6 +80,49 @@ TNxCustomColumn* TMetricsGridDialog::AddColumn(TNxCustomColumn* column, const ch
   column->SetInputValue(u"");
   m_grid->Columns().AddColumn(column);
   return column;
+}
+
+std::u16string TMetricsGridDialog::Trimmed(const std::u16string& text) {
+  const auto first = text.find_first_not_of(u" \t\r\n");
+  if (first == std::u16string::npos) return {};
+  return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
+}
+
+groundwork::XmlDocHandle TMetricsGridDialog::ParseStored() const {
+  const CDataStorage* storage = m_document ? m_document->GetMetricsXML() : nullptr;
+  return groundwork::XmlDocHandle(storage ? ParseXML(storage->GetUTF8(), -1) : nullptr);
+}
+
+void TMetricsGridDialog::AttachRecord(int row, void* record) {
+  CLoadingScope quiet(m_loading);
+  m_grid->Cell(0, row).SetObjectReference(record);
+  m_grid->ScrollToRow(row);
+}
+
+void TMetricsGridDialog::ShowError(const std::u16string& message) {
+  ShowMessageBox(message, mtError, MsgDlgSet({mbOK}));
+}
+
+bool TMetricsGridDialog::RefuseName(int col, int row, int nameCol, const std::u16string& recordName,
+                                    const std::u16string& blank, const std::u16string& duplicate) {
+  const std::u16string& name = m_grid->Cells(nameCol, row);
+  if (name.empty() && col == nameCol) {
+    ShowError(blank);
+    SetCellQuietly(nameCol, row, recordName);
+    if (m_grid->CanFocus()) m_grid->SetFocus();
+    return true;
+  }
+  if (!HasOtherRowNamed(nameCol, row, name)) return false;
+  ShowError(duplicate);
+  SetCellQuietly(nameCol, row, recordName);
+  return true;
+}
+
+void TMetricsGridDialog::FreeElement(_xmlDoc* doc, const std::string& path) {
+  if (_xmlNode* node = doc ? SimpleDoXPath(path.c_str(), doc) : nullptr) {
+    UnlinkXMLNode(node);
+    FreeXMLNode(node);
+  }
 }
 
 void TMetricsGridDialog::SetCellQuietly(int col, int row, const std::u16string& text) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/StringUtil.h"
+#include "groundwork/XmlUtil.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
@@ -53,6 +55,37 @@ class TMetricsGridDialog : public vcl::TForm {
   // A column of the grid: centred check boxes, or a text or date column.
   vcl::TNxCustomColumn* AddColumn(vcl::TNxCustomColumn* column, const char16_t* name, const char16_t* caption,
                                   int width);
+  static constexpr char16_t kTrue[] = u"True";
+  static constexpr char16_t kFalse[] = u"False";
+  static std::u16string Trimmed(const std::u16string& text);
+
+  // The metric XML as stored, parsed afresh; null without a document.
+  groundwork::XmlDocHandle ParseStored() const;
+  // Gives the row its new record (under the loading flag) and scrolls to it.
+  void AttachRecord(int row, void* record);
+  // The name checks of a changed row: an emptied name cell (when the name column changed)
+  // and a name another row holds exactly each show their message and put the record's
+  // name back. True when the change was refused.
+  bool RefuseName(int col, int row, int nameCol, const std::u16string& recordName, const std::u16string& blank,
+                  const std::u16string& duplicate);
+  // The ids of the rows' records in the rows' order.
+  template <class Record>
+  std::vector<std::string> RowIds() const {
+    std::vector<std::string> ids;
+    for (int row = 0; row < m_grid->RowCount(); ++row)
+      if (auto* record = static_cast<Record*>(m_grid->Cell(0, row).ObjectReference()))
+        ids.push_back(groundwork::ToUtf8(record->id));
+    return ids;
+  }
+  // Takes the element of each removed record (found by its quoted id) out of the document.
+  template <class Record>
+  static void RemoveElements(_xmlDoc* doc, const std::vector<Record*>& removed,
+                             std::string (*byId)(const std::string&)) {
+    for (Record* record : removed) FreeElement(doc, byId(groundwork::ToUtf8(record->id)));
+  }
+  static void FreeElement(_xmlDoc* doc, const std::string& path);
+  void ShowError(const std::u16string& message);
+
   // Sets a cell without running the change handler.
   void SetCellQuietly(int col, int row, const std::u16string& text);
   // Whether another row than `row` holds exactly `name` in the column.

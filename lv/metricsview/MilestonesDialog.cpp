@@ -19,15 +19,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr char16_t kTrue[] = u"True";
-constexpr char16_t kFalse[] = u"False";
-
-std::u16string Trimmed(const std::u16string& text) {
-  const auto first = text.find_first_not_of(u" \t\r\n");
-  if (first == std::u16string::npos) return {};
-  return text.substr(first, text.find_last_not_of(u" \t\r\n") - first + 1);
-}
-
 // The date of a text in the user's locale; false (and 0) when it is no date.
 bool ReadDate(const std::u16string& text, double& date) {
   date = 0;
@@ -82,16 +73,11 @@ CMilestone* TMilestonesDialog::RecordOf(int row) const {
   return static_cast<CMilestone*>(gvMilestones->Cell(kCheck, row).ObjectReference());
 }
 
-void TMilestonesDialog::ShowError(const std::u16string& message) {
-  ShowMessageBox(message, mtError, MsgDlgSet({mbOK}));
-}
-
 void TMilestonesDialog::Setup(TMetricsView* view) {
   m_view = view;
   m_document = view ? view->GetMetricDocument() : nullptr;
   CLoadingScope quiet(m_loading);
-  const CDataStorage* storage = m_document ? m_document->GetMetricsXML() : nullptr;
-  groundwork::XmlDocHandle doc(storage ? ParseXML(storage->GetUTF8(), -1) : nullptr);
+  groundwork::XmlDocHandle doc = ParseStored();
   const std::size_t first = m_records.size();
   for (_xmlNode* node : metricsview::MetricNodes(doc.get(), metricxml::kMilestones)) {
     auto record = std::make_unique<CMilestone>();
@@ -125,22 +111,12 @@ void TMilestonesDialog::OnMilestonesChange(TObject*, int col, int row) {
     created->display = platform::StrCmpI(gvMilestones->Cells(kCheck, row), u"true") == 0;
     record = created.get();
     m_records.push_back(std::move(created));
-    CLoadingScope quiet(m_loading);
-    gvMilestones->Cell(kCheck, row).SetObjectReference(record);
-    gvMilestones->ScrollToRow(row);
+    AttachRecord(row, record);
   }
+  if (RefuseName(col, row, kMilestone, record->name, LoadLvString(IDS_MILESTONES_BLANK),
+                 LoadLvString(IDS_MILESTONES_DUPLICATE)))
+    return;
   const std::u16string name = gvMilestones->Cells(kMilestone, row);
-  if (name.empty() && col == kMilestone) {
-    ShowError(LoadLvString(IDS_MILESTONES_BLANK));
-    SetCellQuietly(kMilestone, row, record->name);
-    if (gvMilestones->CanFocus()) gvMilestones->SetFocus();
-    return;
-  }
-  if (HasOtherRowNamed(kMilestone, row, name)) {
-    ShowError(LoadLvString(IDS_MILESTONES_DUPLICATE));
-    SetCellQuietly(kMilestone, row, record->name);
-    return;
-  }
   const std::u16string dateText = gvMilestones->Cells(kDate, row);
   double date = 0;
   if (!Trimmed(dateText).empty() && !ReadDate(dateText, date)) {
@@ -223,8 +199,7 @@ void TMilestonesDialog::OnRemoveMilestoneClick(TObject*) {
 void TMilestonesDialog::OnOkClick(TObject*) {
   gvMilestones->ApplyEditing();
   if (!IsGridInputRowUnchanged(gvMilestones)) gvMilestones->AcceptInput();
-  const CDataStorage* storage = m_document ? m_document->GetMetricsXML() : nullptr;
-  groundwork::XmlDocHandle doc(storage ? ParseXML(storage->GetUTF8(), -1) : nullptr);
+  groundwork::XmlDocHandle doc = ParseStored();
   if (!doc) {
     SetModalResult(mrNone);
     return;
@@ -242,16 +217,8 @@ void TMilestonesDialog::OnOkClick(TObject*) {
     SetNodeAttrib(node, "date", groundwork::ToUtf8(date).c_str());
     SetNodeAttrib(node, "display", record->display ? "true" : "false");
   }
-  for (CMilestone* record : m_removed) {
-    if (_xmlNode* node = metricsview::MetricNode(doc.get(), metricxml::MilestoneById(groundwork::ToUtf8(record->id)))) {
-      UnlinkXMLNode(node);
-      FreeXMLNode(node);
-    }
-  }
-  std::vector<std::string> order;
-  for (int row = 0; row < gvMilestones->RowCount(); ++row)
-    if (CMilestone* record = RecordOf(row)) order.push_back(groundwork::ToUtf8(record->id));
-  ReorderElements(doc.get(), metricxml::kMilestones, order);
+  RemoveElements(doc.get(), m_removed, metricxml::MilestoneById);
+  ReorderElements(doc.get(), metricxml::kMilestones, RowIds<CMilestone>());
   StoreXml(doc.get());
   SetModalResult(mrOk);
 }

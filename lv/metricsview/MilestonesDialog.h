@@ -55,7 +55,6 @@ class TMilestonesDialog : public TMetricsGridDialog {
 
  private:
   CMilestone* RecordOf(int row) const;
-  void ShowError(const std::u16string& message);
 
   std::vector<std::unique_ptr<CMilestone>> m_records;
   std::vector<CMilestone*> m_removed;  // records of m_records
