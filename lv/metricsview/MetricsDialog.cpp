@@ -44,6 +44,7 @@ TMetricsDialog::TMetricsDialog(TComponent* owner)
   gcMetric = AddColumn(new TNxTextColumn(gvMetrics), u"gcMetric", u"Metric Name", 243);
   gcMetric->SetOptions(gcMetric->Options() | coAutoSize);
   gcMetric->SetSortType(stCaseInsensitive);
+  FitAutoSizedColumn(gcMetric);
   gvMetrics->SetInputCaption(u"Click here to add a metric");
   gvMetrics->OnChange = [this](TObject* s, int c, int r) { OnMetricsChange(s, c, r); };
   gvMetrics->OnInputAccept = [this](TObject* s, bool& a) { OnAddMetric(s, a); };

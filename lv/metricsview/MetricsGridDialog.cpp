@@ -125,6 +125,14 @@ void TMetricsGridDialog::FreeElement(_xmlDoc* doc, const std::string& path) {
   }
 }
 
+void TMetricsGridDialog::FitAutoSizedColumn(TNxCustomColumn* column) {
+  int others = 0;
+  for (int i = 0; i < m_grid->Columns().Count(); ++i)
+    if (m_grid->Columns()[i] != column) others += m_grid->Columns()[i]->Width();
+  const int room = m_grid->ClientWidth() - others - 2;
+  if (room > 0 && column->Width() > room) column->SetWidth(room);
+}
+
 void TMetricsGridDialog::SetCellQuietly(int col, int row, const std::u16string& text) {
   CLoadingScope quiet(m_loading);
   m_grid->SetCells(col, row, text);

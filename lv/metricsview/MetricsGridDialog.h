@@ -86,6 +86,8 @@ class TMetricsGridDialog : public vcl::TForm {
   static void FreeElement(_xmlDoc* doc, const std::string& path);
   void ShowError(const std::u16string& message);
 
+  // Narrows the auto-sized column so that the columns fit the grid without a scroll bar.
+  void FitAutoSizedColumn(vcl::TNxCustomColumn* column);
   // Sets a cell without running the change handler.
   void SetCellQuietly(int col, int row, const std::u16string& text);
   // Whether another row than `row` holds exactly `name` in the column.

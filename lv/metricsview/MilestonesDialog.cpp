@@ -54,8 +54,10 @@ TMilestonesDialog::TMilestonesDialog(TComponent* owner)
   gcMilestone->SetSortType(stCaseInsensitive);
   auto* date = new TNxDateColumn(gvMilestones);
   date->SetHideWhenEmpty(true);
+  date->SetEmptyCaption(u"");
   gcDate = AddColumn(date, u"gcDate", u"Date", 100);
   gcDate->SetSortType(stDate);
+  FitAutoSizedColumn(gcMilestone);
   gvMilestones->SetInputCaption(u"Click here to add a milestone");
   gvMilestones->OnChange = [this](TObject* s, int c, int r) { OnMilestonesChange(s, c, r); };
   gvMilestones->OnEditAccept = [this](TObject* s, int c, int r, std::u16string& v, bool& a) {

@@ -14,12 +14,15 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/metricsview/MetricsDialog.h"
 #include "lv/metricsview/MetricsTaskPanes.h"
+#include "lv/metricsview/MilestonesDialog.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/browser/HtmlBrowser.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/HtmlPictures.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
@@ -276,6 +279,47 @@ sys.exit(1 if missing else 0)
     EXPECT_EQ(result.status, 0) << result.output;
     if (lvtest::RequireTool("tidy"))
       EXPECT_EQ(lvtest::RunCommand("tidy -q -e " + lvtest::ShellQuoted(panes + page.file) + " 2>&1").status, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of both dialogs and of both filled pane pages, for looking at.
+TEST_F(MetricsTaskPanesTest, PicturesOfTheDialogsAndThePanes) {
+  std::string folder;
+  {
+    TMetricsDialog dialog(vcl::Application);
+    dialog.Setup(view);
+    dialog.Show();
+    dialog.gvMetrics->SetSelected(1, true);
+    folder = vcltest::SaveScreenshot(dialog, "metrics_dialog.png");
+    ASSERT_FALSE(folder.empty());
+  }
+  {
+    TMilestonesDialog dialog(vcl::Application);
+    dialog.Setup(view);
+    dialog.Show();
+    EXPECT_FALSE(vcltest::SaveScreenshot(dialog, "milestones_dialog.png").empty());
+  }
+  folder.resize(folder.rfind('/') + 1);
+  struct {
+    ITaskPane* pane;
+    IDispatch* external;
+    const char* file;
+  } const panes[] = {
+      {view->DisplayPane(), view->DisplayPane(), "metrics_display_pane.png"},
+      {view->MainPane(), view->MainPane(), "metrics_tasks_pane.png"},
+  };
+  for (const auto& entry : panes) {
+    ASSERT_NE(panetest::ShowPage(browser, *entry.pane, *entry.external), "");
+    const std::string html = Eval(u"document.documentElement.outerHTML");
+    std::unique_ptr<vcl::TBitmap> bitmap = vcl::HtmlToBitmap(html, 220);
+    ASSERT_TRUE(bitmap);
+    vcl::TPNGObject png;
+    png.Assign(*bitmap);
+    png.SaveToFile(platform::FromUtf8(folder + entry.file));
   }
 }
 
