@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -34,6 +36,16 @@ std::vector<std::string> Attributes(const std::string& xml, const std::string& p
 
 int Count(const std::string& xml, const std::string& path) {
   return static_cast<int>(Attributes(xml, path, "id").size());
+}
+
+// The count an XPath gives over the stored XML as xmllint reads it; -1 without the tool.
+int XmllintCount(const std::string& xml, const std::string& path) {
+  if (!lvtest::RequireTool("xmllint")) return -1;
+  const std::string file = lvtest::FreshFolder("metrics-dialogs") + "metrics.xml";
+  std::ofstream(file) << xml;
+  const lvtest::CommandResult result = lvtest::RunCommand(
+      "xmllint --xpath " + lvtest::ShellQuoted("count(" + path + ")") + " " + lvtest::ShellQuoted(file) + " 2>&1");
+  return result.status == 0 ? std::stoi(result.output) : -2;
 }
 
 std::u16string ShortDate(double date) {
@@ -120,6 +132,10 @@ TEST_F(MetricsDialogsTest, NewMetricGetsItsVariableReferenceRowsAndMeasurementsA
             (Strings{"Baseline", "Goal", "Stretch Goal"}));
   EXPECT_EQ(Count(xml, sales + "/measurement[@type='dynamic']"), 5);
   EXPECT_EQ(Count(xml, sales + "/measurement[count(item)=1]"), 8);
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(XmllintCount(xml, sales + "/measurement[@type='static'][count(item)=1]"), 3);
+    EXPECT_EQ(XmllintCount(xml, sales + "/measurement[@type='dynamic'][count(item)=1]"), 5);
+  }
   const std::string variableId = Attributes(xml, sales + "/variable", "id")[0];
   EXPECT_EQ(variableId.size(), 36u);
   EXPECT_EQ(Attributes(xml, sales + "/measurement/item", "id"), Strings(8, variableId));
@@ -181,6 +197,19 @@ TEST_F(MetricsDialogsTest, RemovingTheActiveMetricActivatesTheFirstAndOkTakesIts
   EXPECT_EQ(Count(xml, "/metrics/milestone"), 2);
 }
 
+// A metric made active after the active one was removed stays the only selected one.
+TEST_F(MetricsDialogsTest, ActivityChosenAfterRemovalIsKept) {
+  auto dialog = Metrics();
+  ASSERT_TRUE(AddMetric(*dialog, u"Sales"));
+  dialog->gvMetrics->SetSelected(0, true);
+  lvtest::AnswerMessageBox(vcl::mrYes, shown);
+  dialog->OnRemoveMetricClick(nullptr);
+  Edit(*dialog, TMetricsDialog::kActive, 1, u"True");
+  dialog->OnOkClick(nullptr);
+  EXPECT_EQ(Attributes(Stored(), "/metrics/metric", "name"), (Strings{"Yield", "Sales"}));
+  EXPECT_EQ(Attributes(Stored(), "/metrics/metric", "selected"), (Strings{"false", "true"}));
+}
+
 TEST_F(MetricsDialogsTest, OkWithoutMetricsKeepsTheDialogOpenAndWritesNothing) {
   auto dialog = Metrics();
   const std::string before = Stored();
@@ -240,6 +269,14 @@ TEST_F(MetricsDialogsTest, QuotedIdsFindTheirElements) {
   Edit(*dialog, TMetricsDialog::kMetric, 0, u"Renamed");
   dialog->OnOkClick(nullptr);
   EXPECT_EQ(Attributes(Stored(), "/metrics/metric", "name"), (Strings{"Renamed", "Yield"}));
+
+  xml = MetricXml(2);
+  xml.replace(xml.find("id='K1'"), 7, "id=\"K1' or '1'='1\"");
+  Fill(xml);
+  auto milestones = Milestones();
+  Edit(*milestones, TMilestonesDialog::kMilestone, 0, u"Start");
+  milestones->OnOkClick(nullptr);
+  EXPECT_EQ(Attributes(Stored(), "/metrics/milestone", "name"), (Strings{"Start", "Hidden"}));
 }
 
 // ---- Milestones ----
@@ -327,6 +364,7 @@ TEST_F(MetricsDialogsTest, RemovedMilestonesLeaveNoElement) {
   dialog->OnOkClick(nullptr);
   EXPECT_EQ(dialog->ModalResult(), vcl::mrOk);
   EXPECT_EQ(Count(Stored(), "//milestone"), 0);
+  if (lvtest::RequireTool("xmllint")) EXPECT_EQ(XmllintCount(Stored(), "//milestone"), 0);
   EXPECT_EQ(Count(Stored(), "/metrics/metric"), 2);
 }
 
