@@ -59,9 +59,11 @@ CMetric* TMetricsDialog::RecordOf(int row) const {
   return static_cast<CMetric*>(gvMetrics->Cell(kActive, row).ObjectReference());
 }
 
-void TMetricsDialog::Setup(TMetricsView* view) {
+void TMetricsDialog::Setup(TMetricsView* view) { Setup(view ? view->GetMetricDocument() : nullptr, view); }
+
+void TMetricsDialog::Setup(CMetricDocument* document, TMetricsView* view) {
   m_view = view;
-  m_document = view ? view->GetMetricDocument() : nullptr;
+  m_document = document;
   CLoadingScope quiet(m_loading);
   groundwork::XmlDocHandle doc = ParseStored();
   const std::size_t first = m_records.size();
@@ -72,6 +74,7 @@ void TMetricsDialog::Setup(TMetricsView* view) {
     record->selected = groundwork::FromUtf8(GetNodeAttrib(node, "selected"));
     m_records.push_back(std::move(record));
   }
+  m_loadedRecords = m_records.size();
   gvMetrics->ClearRows();
   for (std::size_t i = first; i < m_records.size(); ++i) {
     CMetric* record = m_records[i].get();
@@ -205,11 +208,12 @@ void TMetricsDialog::OnOkClick(TObject*) {
   SimpleDoXPath(metricxml::kStaticMeasurements, doc.get(), lines);
   for (std::size_t i = 0; i < 3 && i < lines.size(); ++i) lineNames[i] = GetNodeAttrib(lines[i], "name");
 
-  for (const auto& record : m_records) {
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    const auto& record = m_records[i];
     if (_xmlNode* node = SimpleDoXPath(metricxml::MetricById(groundwork::ToUtf8(record->id)).c_str(), doc.get())) {
       SetNodeAttrib(node, "name", groundwork::ToUtf8(record->name).c_str());
       SetNodeAttrib(node, "selected", groundwork::ToUtf8(record->selected).c_str());
-    } else {
+    } else if (i >= m_loadedRecords) {
       BuildMetric(doc.get(), *record, lineNames);
     }
   }

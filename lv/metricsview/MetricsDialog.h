@@ -39,6 +39,8 @@ class TMetricsDialog : public TMetricsGridDialog {
 
   // Loads the grid from the view's metric document.
   void Setup(TMetricsView* view);
+  // The same over a document alone (no undo record, no menu update).
+  void Setup(CMetricDocument* document, TMetricsView* view);
 
   void OnMetricsChange(vcl::TObject* sender, int col, int row);
   void OnAddMetric(vcl::TObject* sender, bool& accept);

@@ -110,6 +110,9 @@ class TMetricsGridDialog : public vcl::TForm {
   TMetricsView* m_view = nullptr;         // not owned
   bool m_loading = false;
   bool m_helpAvailable = false;
+  // The records loaded by Setup come first in the record list; only the others are new
+  // elements at OK (a loaded element whose id finds nothing is left as it is).
+  std::size_t m_loadedRecords = 0;
 
  private:
   void MoveSelected(int delta);

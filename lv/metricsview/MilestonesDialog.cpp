@@ -75,9 +75,11 @@ CMilestone* TMilestonesDialog::RecordOf(int row) const {
   return static_cast<CMilestone*>(gvMilestones->Cell(kCheck, row).ObjectReference());
 }
 
-void TMilestonesDialog::Setup(TMetricsView* view) {
+void TMilestonesDialog::Setup(TMetricsView* view) { Setup(view ? view->GetMetricDocument() : nullptr, view); }
+
+void TMilestonesDialog::Setup(CMetricDocument* document, TMetricsView* view) {
   m_view = view;
-  m_document = view ? view->GetMetricDocument() : nullptr;
+  m_document = document;
   CLoadingScope quiet(m_loading);
   groundwork::XmlDocHandle doc = ParseStored();
   const std::size_t first = m_records.size();
@@ -89,6 +91,7 @@ void TMilestonesDialog::Setup(TMetricsView* view) {
     record->display = GetNodeAttrib(node, "display") == "true";
     m_records.push_back(std::move(record));
   }
+  m_loadedRecords = m_records.size();
   gvMilestones->ClearRows();
   for (std::size_t i = first; i < m_records.size(); ++i) {
     CMilestone* record = m_records[i].get();
@@ -207,12 +210,13 @@ void TMilestonesDialog::OnOkClick(TObject*) {
     return;
   }
   _xmlNode* root = MetricsRoot(doc.get());
-  for (const auto& record : m_records) {
+  for (std::size_t i = 0; i < m_records.size(); ++i) {
+    const auto& record = m_records[i];
     std::u16string date;
     groundwork::ConvertDateToStr(record->date, u"yyyy-MM-dd", date, LOCALE_USER_DEFAULT);
     const std::string id = groundwork::ToUtf8(record->id);
     _xmlNode* node = metricsview::MetricNode(doc.get(), metricxml::MilestoneById(id));
-    if (!node && root) node = CreateNode(root, "milestone", nullptr);
+    if (!node && root && i >= m_loadedRecords) node = CreateNode(root, "milestone", nullptr);
     if (!node) continue;
     SetNodeAttrib(node, "id", id.c_str());
     SetNodeAttrib(node, "name", groundwork::ToUtf8(record->name).c_str());

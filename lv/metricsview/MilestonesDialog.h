@@ -40,6 +40,8 @@ class TMilestonesDialog : public TMetricsGridDialog {
   vcl::TBitBtn* btnMilestonesSelectDown = nullptr;
 
   void Setup(TMetricsView* view);
+  // The same over a document alone (no undo record, no menu update).
+  void Setup(CMetricDocument* document, TMetricsView* view);
 
   void OnMilestonesChange(vcl::TObject* sender, int col, int row);
   void OnEditAcceptMilestone(vcl::TObject* sender, int col, int row, std::u16string& value, bool& accept);

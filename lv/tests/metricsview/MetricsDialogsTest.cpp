@@ -279,6 +279,19 @@ TEST_F(MetricsDialogsTest, QuotedIdsFindTheirElements) {
   EXPECT_EQ(Attributes(Stored(), "/metrics/milestone", "name"), (Strings{"Start", "Hidden"}));
 }
 
+// Elements of the file without an id keep their place and data and are not written again
+// as new elements.
+TEST_F(MetricsDialogsTest, ElementsWithoutIdsAreNotDuplicated) {
+  Fill(
+      "<metrics><metric selected='true' name='NoId'><variable id='V' name='v'/></metric>"
+      "<milestone name='Start' date='2011-01-01' display='true'/></metrics>");
+  Metrics()->OnOkClick(nullptr);
+  Milestones()->OnOkClick(nullptr);
+  EXPECT_EQ(Attributes(Stored(), "/metrics/metric", "name"), Strings{"NoId"});
+  EXPECT_EQ(Count(Stored(), "/metrics/metric/variable"), 1);
+  EXPECT_EQ(Attributes(Stored(), "/metrics/milestone", "name"), Strings{"Start"});
+}
+
 // ---- Milestones ----
 
 TEST_F(MetricsDialogsTest, MilestonesDialogLoadsNamesDatesAndDisplay) {
