@@ -4,10 +4,12 @@
 
 #include "core/document/PropertyMap.h"
 #include "core/metrics/MetricXml.h"
+#include "groundwork/DateUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "lv/LvStrings.h"
 
 namespace metricsview {
 
@@ -22,6 +24,18 @@ std::vector<_xmlNode*> Nodes(_xmlDoc* doc, const std::string& path) {
 _xmlNode* Node(_xmlDoc* doc, const std::string& path) { return doc ? SimpleDoXPath(path.c_str(), doc) : nullptr; }
 
 }  // namespace
+
+std::vector<_xmlNode*> MetricNodes(_xmlDoc* doc, const std::string& path) { return Nodes(doc, path); }
+_xmlNode* MetricNode(_xmlDoc* doc, const std::string& path) { return Node(doc, path); }
+
+std::u16string InvalidDateMessage() {
+  std::u16string today;
+  groundwork::ConvertDateToStr(groundwork::GetCurrentDate(), u"ddddd", today, LOCALE_USER_DEFAULT);
+  std::u16string message = LoadLvString(IDS_METRICS_INVALID_DATE);
+  const std::size_t at = message.find(u"%s");
+  if (at != std::u16string::npos) message.replace(at, 2, today);
+  return message;
+}
 
 bool ParseCellId(const std::u16string& id, SCellId& out) {
   const std::size_t bar = id.find(u'|');

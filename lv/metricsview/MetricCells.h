@@ -13,9 +13,16 @@
 #include <vector>
 
 struct _xmlDoc;
+struct _xmlNode;
 class CPropertyMap;
 
 namespace metricsview {
+
+// The nodes of an address in the document (none for a null document), and the first.
+std::vector<_xmlNode*> MetricNodes(_xmlDoc* doc, const std::string& path);
+_xmlNode* MetricNode(_xmlDoc* doc, const std::string& path);
+// "Invalid date or date format, use format: %s" with today in the user's short form.
+std::u16string InvalidDateMessage();
 
 // The kind of a cell id ("kind|key"): a measurement's date or reference-row name, a
 // variable's name, or a value cell (the kind is the measurement id, the key the variable).

@@ -208,6 +208,7 @@ void TMetricsView::OnVariableItemClick(TObject* sender) {
     if (i < static_cast<std::size_t>(miVariables->Count())) miVariables->Items(static_cast<int>(i))->SetChecked(show);
   }
   UpdateGraph();
+  m_displayPane->RefreshMetricsPane();
 }
 
 void TMetricsView::UpdateReferenceLineCaptions() {
@@ -239,6 +240,7 @@ void TMetricsView::OnViewDisplaySettingsClick(TObject* sender) {
   metricsview::WriteDisplayValue(m_metrics->GetPropertyMap(), kLineKeys[line], m_showLines[line] ? 1 : 0);
   UpdateGraph();
   UpdateReferenceLineCaptions();
+  m_displayPane->RefreshMetricsPane();
 }
 
 void TMetricsView::UpdateReferenceLineChecks() {

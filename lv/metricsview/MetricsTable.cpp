@@ -88,15 +88,6 @@ platform::ComPtr<IHTMLElement> FirstControlIn(IHTMLElement* element) {
   return control;
 }
 
-std::u16string InvalidDateMessage() {
-  std::u16string today;
-  groundwork::ConvertDateToStr(groundwork::GetCurrentDate(), u"ddddd", today, LOCALE_USER_DEFAULT);
-  std::u16string message = LoadLvString(IDS_METRICS_INVALID_DATE);
-  const std::size_t at = message.find(u"%s");
-  if (at != std::u16string::npos) message.replace(at, 2, today);
-  return message;
-}
-
 }  // namespace
 
 void TMetricsView::ShowCellRefusal(IHTMLElement* element, const std::u16string& message) {
@@ -117,7 +108,7 @@ bool TMetricsView::ValidateCell(IHTMLElement* element) {
       if (!shown.empty() && shown != text) SetInnerText(element, shown);
       return true;
     }
-    ShowCellRefusal(element, InvalidDateMessage());
+    ShowCellRefusal(element, metricsview::InvalidDateMessage());
     return false;
   }
   CFormCtrlDataValidation validation;

@@ -8,7 +8,10 @@
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
 #include "lv/formview/Charts.h"
+#include "lv/metricsview/MetricsDialog.h"
+#include "lv/metricsview/MilestonesDialog.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Classes.h"
@@ -29,8 +32,16 @@
 
 using namespace vcl;
 
+namespace {
+
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
+}  // namespace
+
 TMetricsView::TMetricsView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
     : THtmlView(owner, document),
+      m_mainPane(std::make_unique<CMetricsTaskPane>(this)),
+      m_displayPane(std::make_unique<CMetricsDisplayOptionsTaskPane>(this)),
       m_factory(factory),
       m_metrics(dynamic_cast<CMetricDocument*>(document)),
       m_chartWindows(document),
@@ -50,6 +61,11 @@ TMetricsView::TMetricsView(TComponent* owner, presenters::IToolViewModelFactory*
 
 TMetricsView::~TMetricsView() {
   if (m_observedProject) m_observedProject->CSubject<CDocument>::Detach(m_projectObserver.get());
+  // The host never keeps a pane of a destroyed view.
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->RemovePane(m_mainPane.get());
+    panes->RemovePane(m_displayPane.get());
+  }
 }
 
 TBaseView* CreateMetricsView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
@@ -83,6 +99,8 @@ void TMetricsView::CreateMenus() {
   miActions = AddItem(tbiMain->Items(), u"miActions", u"&Actions", 0);
   miActionsMetrics = AddItem(miActions, u"miActionsMetrics", u"&Metrics...", 0);
   miActionsMilestones = AddItem(miActions, u"miActionsMilestones", u"Mi&lestones...", 0);
+  miActionsMetrics->OnClick = [this](TObject*) { OnMetricsClick(); };
+  miActionsMilestones->OnClick = [this](TObject*) { OnMilestonesClick(); };
   miActionsClearMeasurements = AddItem(miActions, u"miActionsClearMeasurements", u"&Clear Measurements", 0);
   miActionsClearMeasurements->OnClick = [this](TObject*) { OnClearMeasurementsClick(); };
 
@@ -143,6 +161,8 @@ void TMetricsView::CreatePopupMenus() {
   AddItem(root, u"miSep3", u"-", 0);
   miMetrics = AddItem(root, u"miMetrics", u"&Metrics...", 0);
   miMilestones = AddItem(root, u"miMilestones", u"Mi&lestones...", 0);
+  miMetrics->OnClick = [this](TObject*) { OnMetricsClick(); };
+  miMilestones->OnClick = [this](TObject*) { OnMilestonesClick(); };
   miStandard = AddItem(root, u"miStandard", u"Re&ference Lines", 0);
   miStandardBaseline = AddItem(miStandard, u"miStandardBaseline", u"&Baseline", kBaseline);
   miStandardGoal = AddItem(miStandard, u"miStandardGoal", u"G&oal", kGoal);
@@ -250,6 +270,8 @@ void TMetricsView::RegisterCommands() {
   router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(kRedo); });
   for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll})
     router.RegisterHandler(this, static_cast<int>(item->Tag()), [this, item](TObject*) { OnEditEvent(item); });
+  router.RegisterHandler(this, kMetrics, [this](TObject*) { OnMetricsClick(); });
+  router.RegisterHandler(this, kMilestones, [this](TObject*) { OnMilestonesClick(); });
   router.RegisterHandler(this, kMetricList, [this](TObject*) { OnSelectedMetricClick(); });
   router.RegisterHandler(this, kYVariables, [](TObject*) {});
 }
@@ -268,6 +290,10 @@ void TMetricsView::OnInitialize() {
   UpdateVariablesMenu();
   UpdateGraph();
   if (m_factory) m_viewModel.reset(m_factory->CreateYMetricsViewModel());
+  if (m_viewModel) {
+    m_mainPane->SetViewModel(m_viewModel->GetMainTaskPaneViewModel());
+    m_displayPane->SetViewModel(m_viewModel->GetDisplayTaskPaneViewModel());
+  }
 }
 
 void TMetricsView::OnSubjectNotify(CDocument*, int hint, std::intptr_t) {
@@ -320,12 +346,24 @@ void TMetricsView::OnActivate() {
   UpdateMetricList();
   router.SetItemContainer(kYVariables, tbiVariables);
   m_chartWindows.ShowViewer(kAllViewers);
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(m_mainPane.get(), /*show=*/true);
+    panes->AddPane(m_displayPane.get(), /*show=*/false);
+    if (!m_paneToRestore) m_paneToRestore = m_mainPane.get();
+    panes->ShowPane(m_paneToRestore, IsInitialised() ? spOtherKindOnly : spShow);
+  }
 }
 
 void TMetricsView::OnDeactivate() {
   THtmlView::OnDeactivate();
   CEventHandler::Instance().SetItemContainer(kYVariables, nullptr);
   m_chartWindows.HideViewer(kAllViewers);
+  if (ITaskPaneService* panes = TaskPanes()) {
+    ITaskPane* current = panes->GetActivePane();
+    if (current == m_mainPane.get() || current == m_displayPane.get()) m_paneToRestore = current;
+    panes->RemovePane(m_mainPane.get());
+    panes->RemovePane(m_displayPane.get());
+  }
 }
 
 void TMetricsView::OnUpdateCommands() {
@@ -346,6 +384,9 @@ void TMetricsView::OnUpdateCommands() {
   router.EnableCommand(kDelete, status.canDelete);
   router.EnableCommand(kSelectAll, status.canSelectAll);
   router.EnableCommand(kSaveToolAs, true);
+  router.EnableCommand(kMetrics, true);
+  router.EnableCommand(kMilestones, true);
+  m_displayPane->RefreshIfChanged();
 }
 
 bool TMetricsView::OnCanLeave() {
@@ -399,6 +440,7 @@ void TMetricsView::OnSelectedMetricClick() {
   if (name.empty()) return;
   groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
   SelectMetric(metricsview::MetricIdByName(doc.get(), groundwork::ToUtf8(name)));
+  m_displayPane->RefreshMetricsPane();
 }
 
 void TMetricsView::SelectMetric(const std::string& metricId) {
@@ -411,4 +453,29 @@ void TMetricsView::SelectMetric(const std::string& metricId) {
   RefreshTable();
   UpdateGraph();
   UpdateVariablesMenu();
+}
+
+void TMetricsView::OnMetricsClick() {
+  if (!OnCanLeave()) return;
+  CollapseSelection();
+  std::unique_ptr<TMetricsDialog> dialog(New<TMetricsDialog>(Application));
+  dialog->Setup(this);
+  if (dialog->ShowModal() != mrOk) return;
+  RefreshTable();
+  UpdateGraph();
+  m_displayPane->RefreshMetricsPane();
+  UpdateMetricList();
+}
+
+void TMetricsView::OnMilestonesClick() {
+  if (!OnCanLeave()) return;
+  std::unique_ptr<TMilestonesDialog> dialog(New<TMilestonesDialog>(Application));
+  dialog->Setup(this);
+  if (dialog->ShowModal() != mrOk) return;
+  UpdateGraph();
+  m_displayPane->RefreshMetricsPane();
+}
+
+void TMetricsView::ShowDisplayOptions() {
+  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_displayPane.get(), spOpenDock);
 }

@@ -19,6 +19,7 @@
 #include "lv/htmlview/HtmlTableKeyboard.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/metricsview/MetricCells.h"
+#include "lv/metricsview/MetricsTaskPanes.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
@@ -186,6 +187,15 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   void UpdateMetricList();
   void OnSelectedMetricClick();
   void PushUndoState();
+  // The metrics and milestones dialogs (commands 123 and 124, the items and the panes):
+  // only when the edited cell could be left; after OK the table, the graph, the metric
+  // list and the display pane follow.
+  void OnMetricsClick();
+  void OnMilestonesClick();
+  // Shows the display pane in the task-pane host.
+  void ShowDisplayOptions();
+  CMetricsTaskPane* MainPane() const { return m_mainPane.get(); }
+  CMetricsDisplayOptionsTaskPane* DisplayPane() const { return m_displayPane.get(); }
   void AddRowAtEnd();
   void AddColumnAtEnd();
 
@@ -273,6 +283,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   std::string BuildChart(IHTMLElement* graph);
   void AddSeries(CScatterplotProxy& chart, _xmlDoc* doc);
 
+  std::unique_ptr<CMetricsTaskPane> m_mainPane;
+  std::unique_ptr<CMetricsDisplayOptionsTaskPane> m_displayPane;
+  ITaskPane* m_paneToRestore = nullptr;          // not owned; one of the two panes, or null
   presenters::IToolViewModelFactory* m_factory;  // not owned
   CMetricDocument* m_metrics;                    // not owned; null after OnUninitialize
   bool m_showLines[3] = {true, true, true};
