@@ -54,7 +54,7 @@ struct ProjectVwTest : HtmlViewTest {
     view->ApplyProjectManagerState(state);
     view->SetBounds(0, 0, 800, 600);
     view->Show();
-    view->OnInitialize();
+    view->InitView();
     return view;
   }
   CDataStore* Store() { return project.GetDataStore(); }
@@ -423,3 +423,58 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
 }
 
 }  // namespace
+
+// ---- Find, replace and spelling ----
+
+TEST_F(ProjectVwTest, FindStoresTheFieldBeingEditedAndAReplacementGoesThroughItsFieldWithAnUndoStep) {
+  Item(u"project")->SetProperty(u"name", u"Line 4 scrap");
+  OpenView();
+  char16_t selection[kFindSelectionMax + 1] = u"";
+  int scope = 0;
+  void* context = nullptr;
+  view->BeginFind(selection, &scope, &context);
+  ASSERT_NE(context, nullptr);
+  ComPtr<IHTMLElement> keywords = Control(u"/project/keywords");
+  ASSERT_TRUE(keywords);
+  webtext::QueryAs<IHTMLElement2>(keywords.get(), IID_IHTMLElement2)->focus();
+  keywords->put_innerText(ATL::CComBSTR(u"kaizen"));
+  FINDREPLACEINFO options{0, 0, 1, 0};
+  EXPECT_TRUE(view->FindNext(u"scrap", &options, context));
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"keywords")), u"kaizen")
+      << "the typed value is stored before the match is selected";
+
+  view->ReplaceNext(u"scrap", u"waste", &options, false, context);
+  view->EndFind(context);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"Line 4 waste");
+  view->OnUndoOrRedo(EUndoDirection::kUndo);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"Line 4 scrap");
+  EXPECT_EQ(Shown(u"/project/name"), u"Line 4 scrap");
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"keywords")), u"kaizen") << "one step per field";
+}
+
+// The speller reports the element around the word; in a rich-text field that is the run of
+// formatting, and the value is stored through the field that holds it.
+TEST_F(ProjectVwTest, AWordTheSpellerChangesInsideFormattingIsStoredThroughItsField) {
+  const std::u16string path = u"/project/description";
+  Item(u"project")->SetProperty(u"description", u"<b>Scarp</b> rate");
+  OpenView();
+  ComPtr<IHTMLElement> field = Control(path);
+  ASSERT_TRUE(field);
+  ASSERT_EQ(GetHTMLNodeAttributeText(field.get(), u"clv:control"), u"richtext");
+  void* context = nullptr;
+  view->BeginSpellCheck(&context);
+  ASSERT_NE(context, nullptr);
+  char16_t word[kSpellWordMax];
+  bool found = false;
+  for (int i = 0; i < 200 && !found && view->GetNextWord(word, context); ++i) found = std::u16string(word) == u"Scarp";
+  ASSERT_TRUE(found);
+  view->SelectWord(context);
+  view->ReplaceWord(u"Scrap", false, context);
+  view->EndSpellCheck(context);
+  const std::u16string stored = Item(u"project")->GetProperty(u"description");
+  EXPECT_NE(stored.find(u"Scrap"), std::u16string::npos) << Narrow(stored);
+  EXPECT_EQ(stored.find(u"Scarp"), std::u16string::npos) << Narrow(stored);
+  ASSERT_TRUE(view->Undo().CanUndo());
+  view->OnUndoOrRedo(EUndoDirection::kUndo);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"description")), u"<b>Scarp</b> rate");
+}
