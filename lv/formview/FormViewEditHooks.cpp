@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/document/Document.h"
-#include "lv/formview/FormEngineEvents.h"
 #include "lv/formview/FormView.h"
+#include "lv/htmlview/HtmlEngineEvents.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "platform/vcl/Types.h"
 #include "webtext/dom/HtmlEditStatus.h"
@@ -19,20 +19,6 @@
 #include "webtext/tables/HtmlTable.h"
 
 using platform::ComPtr;
-
-namespace {
-
-// The form control around an element (the element itself included), or null.
-ComPtr<IHTMLElement> EnclosingControl(IHTMLElement* element) {
-  if (!element) return {};
-  CHtmlElemFindCLVControls find;
-  IterateHtmlDocUp(element, &find);
-  ComPtr<IHTMLElement> control;
-  find.GetElement(ComOut(control), 0);
-  return control;
-}
-
-}  // namespace
 
 void TFormView::Paste() {
   auto document = Document();
@@ -64,7 +50,7 @@ void TFormView::DoAfterCut() {
   CreateTxtRangeFromSelection(document.get(), ComOut(range));
   ComPtr<IHTMLElement> parent;
   if (range) range->parentElement(ComOut(parent));
-  if (ComPtr<IHTMLElement> control = EnclosingControl(parent.get())) SaveControlValue(control.get());
+  if (ComPtr<IHTMLElement> control = EnclosingClvControl(parent.get())) SaveControlValue(control.get());
 }
 
 // A match about to be selected is scrolled into view; a word the engine changed reaches
@@ -72,7 +58,7 @@ void TFormView::DoAfterCut() {
 // objects; the view keeps one of each for its lifetime.
 void TFormView::CommitEngineChange(IHTMLElement* element) {
   if (IsDesignMode()) return;
-  if (ComPtr<IHTMLElement> control = EnclosingControl(element)) CommitElementValue(control.get(), EReformat::kNo);
+  if (ComPtr<IHTMLElement> control = EnclosingClvControl(element)) CommitElementValue(control.get(), EReformat::kNo);
 }
 
 IFindReplaceHelperEvents* TFormView::CreateFindReplaceEvents() {

@@ -19,6 +19,7 @@
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/formview/AttachEvents.h"
 #include "lv/formview/SetDataLockStatus.h"
+#include "lv/htmlview/HtmlEngineEvents.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/mainwindow/FileDialogs.h"
@@ -479,6 +480,38 @@ void TProjectView::CommitActiveElement() {
   if (Document()) GetActiveElement(ComOut(active));
   if (active && IsElementContentEditable(active.get())) CommitElement(active.get());
 }
+
+// ---- Find, replace and spelling ----
+
+void TProjectView::OnEngineSelected(IHTMLElement* element) {
+  CommitActiveElement();
+  ScrollElementIntoView(element);
+}
+
+// The engines report the element around the changed text, which inside a rich-text field
+// may be a run of formatting: the value is stored through the control that holds it.
+void TProjectView::CommitEngineChange(IHTMLElement* element) {
+  if (ComPtr<IHTMLElement> control = EnclosingClvControl(element)) CommitElement(control.get());
+}
+
+IFindReplaceHelperEvents* TProjectView::CreateFindReplaceEvents() {
+  if (!m_findEvents)
+    m_findEvents = MakeFindReplaceEvents({[this](IHTMLElement* element) { OnEngineSelected(element); },
+                                          [this](IHTMLElement* element) {
+                                            ScrollElementIntoView(element);
+                                            CommitEngineChange(element);
+                                          }});
+  return m_findEvents.get();
+}
+
+ISpellCheckHelperEvents* TProjectView::CreateSpellCheckEvents() {
+  if (!m_spellEvents)
+    m_spellEvents = MakeSpellCheckEvents({[this](IHTMLElement* element) { OnEngineSelected(element); },
+                                          [this](IHTMLElement* element) { CommitEngineChange(element); }});
+  return m_spellEvents.get();
+}
+
+// ---- Quick fill ----
 
 std::vector<std::u16string> TProjectView::GetQuickFillItems(IHTMLElement* element) {
   std::vector<std::u16string> values;

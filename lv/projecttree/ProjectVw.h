@@ -113,6 +113,10 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   int GetRenderFlags() override { return 1; }
   // Pictures of the page (copy, print) leave out the tab strip.
   std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope) override;
+  // A match or word the find or spelling engine selects commits the field being edited and
+  // is scrolled into view; a text the engine changed is stored through its control.
+  IFindReplaceHelperEvents* CreateFindReplaceEvents() override;
+  ISpellCheckHelperEvents* CreateSpellCheckEvents() override;
   void OnQuickFillClick(IDispatch* element) override;
   void OnQuickFillHasItems(IDispatch*, VARIANT_BOOL* hasItems) override {
     if (hasItems) *hasItems = VARIANT_TRUE;
@@ -176,6 +180,8 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   int EditCommandState() const;
   void PlaceCaretAtPendingField();
   void EditCustomField(IHTMLElement* label);
+  void OnEngineSelected(IHTMLElement* element);
+  void CommitEngineChange(IHTMLElement* element);
   void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, int kind);
   // The page content width of the document's page setup, else the browser's.
   int PictureWidth() const;
@@ -201,6 +207,8 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   std::u16string m_pendingFocusPath;
   presenters::ProjectManagerState m_state;
   platform::ComPtr<IHTMLElement> m_quickFillTarget;
+  std::shared_ptr<IFindReplaceHelperEvents> m_findEvents;
+  std::shared_ptr<ISpellCheckHelperEvents> m_spellEvents;
   bool m_scrollToEnd = false;
   bool m_pageLoaded = false;
   // Declared last: detaches before the members above go.

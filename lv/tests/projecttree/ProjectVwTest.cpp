@@ -12,6 +12,7 @@
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "lv/ViewGuids.h"
+#include "lv/dialogs/NewFieldDialog.h"
 #include "lv/projecttree/ProjectVw.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
@@ -24,6 +25,9 @@
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "presenters/tools/TaskPaneViewModel.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -54,7 +58,7 @@ struct ProjectVwTest : HtmlViewTest {
     view->ApplyProjectManagerState(state);
     view->SetBounds(0, 0, 800, 600);
     view->Show();
-    view->OnInitialize();
+    view->InitView();
     return view;
   }
   CDataStore* Store() { return project.GetDataStore(); }
@@ -102,6 +106,54 @@ struct ProjectVwTest : HtmlViewTest {
         EXPECT_EQ(ClassOf(u"tab_" + std::u16string(section.name)), u"selected");
       }
     return shown;
+  }
+  // The summary's custom field "_site" ("Site", text) holding "Leeds".
+  CCustomCatalogItem* AddSiteField() {
+    CCatalogItem* summary = Store()->GetCatalogItemByType(u"projectsummary");
+    auto* custom = new CCustomCatalogItem(project.GetDataDoc());
+    for (int flag : {IF_UINAME, IF_TYPE, IF_COLLECTIONTYPE, IF_CANCREATE, IF_CANDELETE})
+      custom->SetItemFlag(flag, summary->GetItemFlag(flag).c_str());
+    project.GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+    custom->CreateProperty(u"_site", u"Site", u"Site", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+    project.GetDataDoc()->UpdateCustomDataItems(nullptr);
+    Item(u"projectsummary")->SetProperty(u"_site", u"Leeds");
+    return custom;
+  }
+  // The text of the custom field's label, or "(missing)".
+  std::u16string LabelOf(const std::u16string& path) {
+    CHtmlElemFindByAttribute find(u"clv:datasrc", path.c_str(), false);
+    IterateHtmlDoc(view->Document().get(), &find);
+    for (int i = 0; i < find.GetNumberOfElements(); ++i) {
+      ComPtr<IHTMLElement> element;
+      find.GetElement(ComOut(element), i);
+      ATL::CComBSTR name;
+      element->get_className(&name.m_str);
+      if (webtext::BstrText(name) != u"customfield-link") continue;
+      std::u16string text;
+      GetHTMLNodeText(element.get(), text);
+      return text;
+    }
+    return u"(missing)";
+  }
+  // Opens the field dialog from the custom field's label, as a click on it does.
+  void ClickLabel(const std::u16string& path) {
+    CHtmlElemFindByAttribute find(u"clv:datasrc", path.c_str(), false);
+    IterateHtmlDoc(view->Document().get(), &find);
+    ComPtr<IHTMLElement> label;
+    find.GetElement(ComOut(label), 0);
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(GetHTMLNodeAttributeText(label.get(), u"clv:control").empty());
+    Fire(label.get(), u"onclick");
+  }
+  int DataFormatOf(CCatalogItem* category, const char16_t* property) {
+    return std::stoi(Narrow(category->GetPropertyFlag(property, PF_DATAFORMAT, nullptr)));
+  }
+  // The main window's notice that the data document changed.
+  void DataDocumentChanged() { view->OnGlobalDataNotify(0, nullptr); }
+  // The view's undo or redo, then the notice its definition change sends.
+  void Step(EUndoDirection direction) {
+    view->OnUndoOrRedo(direction);
+    DataDocumentChanged();
   }
   void NotifyChange(CDataItem* changed, const char16_t* property) {
     CGlobalDataNotifyInfo info{changed, kNotifyChanged, reinterpret_cast<std::intptr_t>(property)};
@@ -423,3 +475,192 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
 }
 
 }  // namespace
+
+// ---- Find, replace and spelling ----
+
+TEST_F(ProjectVwTest, FindStoresTheFieldBeingEditedAndAReplacementGoesThroughItsFieldWithAnUndoStep) {
+  Item(u"project")->SetProperty(u"name", u"Line 4 scrap");
+  OpenView();
+  char16_t selection[kFindSelectionMax + 1] = u"";
+  int scope = 0;
+  void* context = nullptr;
+  view->BeginFind(selection, &scope, &context);
+  ASSERT_NE(context, nullptr);
+  ComPtr<IHTMLElement> keywords = Control(u"/project/keywords");
+  ASSERT_TRUE(keywords);
+  webtext::QueryAs<IHTMLElement2>(keywords.get(), IID_IHTMLElement2)->focus();
+  keywords->put_innerText(ATL::CComBSTR(u"kaizen"));
+  FINDREPLACEINFO options{0, 0, 1, 0};
+  EXPECT_TRUE(view->FindNext(u"scrap", &options, context));
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"keywords")), u"kaizen")
+      << "the typed value is stored before the match is selected";
+
+  view->ReplaceNext(u"scrap", u"waste", &options, false, context);
+  view->EndFind(context);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"Line 4 waste");
+  view->OnUndoOrRedo(EUndoDirection::kUndo);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"name")), u"Line 4 scrap");
+  EXPECT_EQ(Shown(u"/project/name"), u"Line 4 scrap");
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"keywords")), u"kaizen") << "one step per field";
+}
+
+// The speller reports the element around the word; in a rich-text field that is the run of
+// formatting, and the value is stored through the field that holds it.
+TEST_F(ProjectVwTest, AWordTheSpellerChangesInsideFormattingIsStoredThroughItsField) {
+  const std::u16string path = u"/project/description";
+  Item(u"project")->SetProperty(u"description", u"<b>Scarp</b> rate");
+  OpenView();
+  ComPtr<IHTMLElement> field = Control(path);
+  ASSERT_TRUE(field);
+  ASSERT_EQ(GetHTMLNodeAttributeText(field.get(), u"clv:control"), u"richtext");
+  void* context = nullptr;
+  view->BeginSpellCheck(&context);
+  ASSERT_NE(context, nullptr);
+  char16_t word[kSpellWordMax];
+  bool found = false;
+  for (int i = 0; i < 200 && !found && view->GetNextWord(word, context); ++i) found = std::u16string(word) == u"Scarp";
+  ASSERT_TRUE(found);
+  view->SelectWord(context);
+  view->ReplaceWord(u"Scrap", false, context);
+  view->EndSpellCheck(context);
+  const std::u16string stored = Item(u"project")->GetProperty(u"description");
+  EXPECT_NE(stored.find(u"Scrap"), std::u16string::npos) << Narrow(stored);
+  EXPECT_EQ(stored.find(u"Scarp"), std::u16string::npos) << Narrow(stored);
+  ASSERT_TRUE(view->Undo().CanUndo());
+  view->OnUndoOrRedo(EUndoDirection::kUndo);
+  EXPECT_EQ(std::u16string(Item(u"project")->GetProperty(u"description")), u"<b>Scarp</b> rate");
+}
+
+// ---- Custom fields: definitions with their values, undone and redone ----
+
+// The field dialog finds the catalog through the open project.
+class COpenProjectService : public CProjectService {
+ public:
+  CProjectDocument* GetProjectDoc() override { return open; }
+  CProjectDocument* open = nullptr;
+};
+
+struct ProjectVwFieldsTest : ProjectVwTest {
+  void SetUp() override {
+    ProjectVwTest::SetUp();
+    auto* service = new CServiceObject<COpenProjectService>();
+    service->open = &project;
+    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+  }
+  void TearDown() override {
+    ProjectVwTest::TearDown();
+    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+  }
+};
+
+// A text field made a decimal one loses a value that is no number; one step back gives
+// the definition and the value back, and the page shows both on the field's section.
+TEST_F(ProjectVwFieldsTest, ARedefinedCustomFieldIsUndoneAndRedoneWithItsValueAndThePageFollows) {
+  CCustomCatalogItem* custom = AddSiteField();
+  const std::u16string path = u"/projectsummary/_site";
+  OpenView(u"projectsummary");
+  ASSERT_EQ(LabelOf(path), u"Site");
+  ASSERT_EQ(Shown(path), u"Leeds");
+  vcltest::ExpectModal(u"NewFieldDialog", [](TCustomForm& form) {
+    auto& field = static_cast<TNewFieldDialog&>(form);
+    EXPECT_EQ(field.GetDisplayName(), u"Site");
+    vcltest::Choose(*field.cbFieldType, u"Decimal");
+    field.ebDisplayName->SetText(u"Site area");
+    vcltest::Click(*field.btnOk);
+    EXPECT_EQ(field.ModalResult(), mrOk);
+  });
+  ClickLabel(path);
+  DataDocumentChanged();
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+  EXPECT_EQ(DataFormatOf(custom, u"_site"), DATAFORMAT_FLOAT);
+  EXPECT_EQ(LabelOf(path), u"Site area");
+  EXPECT_EQ(std::u16string(Item(u"projectsummary")->GetProperty(u"_site")), u"");
+  ASSERT_TRUE(view->Undo().CanUndo());
+
+  view->SelectSection(u"financial");
+  Step(EUndoDirection::kUndo);
+  EXPECT_EQ(view->GetCurrentSection(), u"projectsummary");
+  EXPECT_EQ(DataFormatOf(custom, u"_site"), DATAFORMAT_STRING);
+  EXPECT_EQ(LabelOf(path), u"Site");
+  EXPECT_EQ(std::u16string(Item(u"projectsummary")->GetProperty(u"_site")), u"Leeds");
+  EXPECT_EQ(Shown(path), u"Leeds");
+  EXPECT_FALSE(view->Undo().CanUndo());
+
+  Step(EUndoDirection::kRedo);
+  EXPECT_EQ(DataFormatOf(custom, u"_site"), DATAFORMAT_FLOAT);
+  EXPECT_EQ(LabelOf(path), u"Site area");
+  EXPECT_EQ(std::u16string(Item(u"projectsummary")->GetProperty(u"_site")), u"");
+  EXPECT_EQ(Shown(path), u"");
+}
+
+// A new Field ID moves the value to the new key; undo moves it back under the old one.
+TEST_F(ProjectVwFieldsTest, ARenamedCustomFieldIsUndoneAndRedoneWithItsValueUnderEachKey) {
+  AddSiteField();
+  const std::u16string before = u"/projectsummary/_site", after = u"/projectsummary/_plant";
+  OpenView(u"projectsummary");
+  vcltest::ExpectModal(u"NewFieldDialog", [](TCustomForm& form) {
+    auto& field = static_cast<TNewFieldDialog&>(form);
+    EXPECT_EQ(field.ebCodeName->Text(), u"site");
+    field.ebCodeName->SetText(u"plant");
+    field.ebDisplayName->SetText(u"Plant");
+    vcltest::Click(*field.btnOk);
+    EXPECT_EQ(field.ModalResult(), mrOk);
+  });
+  ClickLabel(before);
+  DataDocumentChanged();
+  CDataItem* summary = Item(u"projectsummary");
+  EXPECT_EQ(std::u16string(summary->GetProperty(u"_plant")), u"Leeds");
+  EXPECT_EQ(LabelOf(after), u"Plant");
+  EXPECT_EQ(LabelOf(before), u"(missing)");
+  EXPECT_EQ(Shown(after), u"Leeds");
+
+  Step(EUndoDirection::kUndo);
+  EXPECT_EQ(std::u16string(summary->GetProperty(u"_site")), u"Leeds");
+  EXPECT_EQ(LabelOf(before), u"Site");
+  EXPECT_EQ(LabelOf(after), u"(missing)");
+  EXPECT_EQ(Shown(before), u"Leeds");
+
+  Step(EUndoDirection::kRedo);
+  EXPECT_EQ(std::u16string(summary->GetProperty(u"_plant")), u"Leeds");
+  EXPECT_EQ(LabelOf(after), u"Plant");
+  EXPECT_EQ(Shown(after), u"Leeds");
+  view->OnScroll(view->scbVert, view->scbVert->Max() - view->scbVert->PageSize());
+  vcltest::SaveScreenshot(*view, "project_data_renamed_field.png");
+}
+
+// A field added through the section's link and one deleted through its label are a step
+// each, back and forth, with the deleted field's value.
+TEST_F(ProjectVwFieldsTest, AnAddedAndADeletedCustomFieldAreAStepEachWithTheDeletedValue) {
+  AddSiteField();
+  const std::u16string site = u"/projectsummary/_site", owner = u"/projectsummary/_owner";
+  OpenView(u"projectsummary");
+  vcltest::ExpectModal(u"NewFieldDialog", [](TCustomForm& form) {
+    auto& field = static_cast<TNewFieldDialog&>(form);
+    field.ebDisplayName->SetText(u"Owner");
+    vcltest::Click(*field.btnOk);
+  });
+  Fire(ById(view, u"addnew_projectsummary").get(), u"onclick");
+  DataDocumentChanged();
+  EXPECT_EQ(LabelOf(owner), u"Owner");
+  vcltest::ExpectModal(u"NewFieldDialog", [](TCustomForm& form) {
+    vcltest::ExpectModalResult(u"TMessageForm", mrYes);
+    vcltest::Click(*static_cast<TNewFieldDialog&>(form).btnDeleteField);
+  });
+  ClickLabel(site);
+  DataDocumentChanged();
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+  EXPECT_EQ(LabelOf(site), u"(missing)");
+
+  Step(EUndoDirection::kUndo);
+  EXPECT_EQ(LabelOf(site), u"Site");
+  EXPECT_EQ(Shown(site), u"Leeds");
+  Step(EUndoDirection::kUndo);
+  EXPECT_EQ(LabelOf(owner), u"(missing)");
+  EXPECT_EQ(LabelOf(site), u"Site");
+  Step(EUndoDirection::kRedo);
+  EXPECT_EQ(LabelOf(owner), u"Owner");
+  Step(EUndoDirection::kRedo);
+  EXPECT_EQ(LabelOf(site), u"(missing)");
+  Step(EUndoDirection::kUndo);
+  EXPECT_EQ(Shown(site), u"Leeds") << "the value comes back each time";
+}

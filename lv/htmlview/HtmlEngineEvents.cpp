@@ -1,8 +1,10 @@
 // The find and spelling engines' events objects over the view's handlers.
-#include "lv/formview/FormEngineEvents.h"
+#include "lv/htmlview/HtmlEngineEvents.h"
 
 #include <utility>
 
+#include "lv/htmlview/HtmlViewUtils.h"
+#include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/Htmltext.h"
 
 namespace {
@@ -30,4 +32,13 @@ std::shared_ptr<IFindReplaceHelperEvents> MakeFindReplaceEvents(TEngineEventHand
 
 std::shared_ptr<ISpellCheckHelperEvents> MakeSpellCheckEvents(TEngineEventHandlers handlers) {
   return std::make_shared<CEngineEvents<ISpellCheckHelperEvents>>(std::move(handlers));
+}
+
+platform::ComPtr<IHTMLElement> EnclosingClvControl(IHTMLElement* element) {
+  if (!element) return {};
+  CHtmlElemFindCLVControls find;
+  IterateHtmlDocUp(element, &find);
+  platform::ComPtr<IHTMLElement> control;
+  find.GetElement(ComOut(control), 0);
+  return control;
 }
