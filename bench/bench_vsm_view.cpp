@@ -99,7 +99,13 @@ BENCHMARK(BM_OpenMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillise
 void BM_LoadFromXml(benchmark::State& state) {
   TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
   TFlowChart chart(nullptr);
-  for (auto _ : state) benchmark::DoNotOptimize(chart.Items().LoadFromXml(f.xml, /*paste=*/false));
+  for (auto _ : state) {
+    // Each load starts on an empty chart, as the view's does.
+    state.PauseTiming();
+    chart.Items().Clear();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(chart.Items().LoadFromXml(f.xml, /*paste=*/false));
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_LoadFromXml)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -18,20 +19,10 @@ class IHelpTaskPane;
 inline constexpr GUID kBrainTasksPaneId = {
     0x845BEA99, 0x4ADD, 0x475C, {0x98, 0xF0, 0x62, 0xB5, 0x41, 0xC4, 0xB3, 0x73}};
 
-class CBrainTaskPane : public ITaskPane, public CDispatchImpl<CBrainTaskPane> {
+class CBrainTaskPane : public CCommandTaskPane, public CDispatchImpl<CBrainTaskPane> {
  public:
   explicit CBrainTaskPane(TBrainstormView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
-  void GetElementEvents(const char16_t*, int*) override {}
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
   void GetInfo(TaskPaneInfo* info) override;
   void GetPage(char* page) override;
   // The help and coach links; the variable-store link only where the project shows

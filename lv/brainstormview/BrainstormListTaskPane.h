@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -54,25 +55,18 @@ enum EListMenuItem : int {
   lmImportY = 8,
 };
 
-class CBrainstormListTaskPane : public ITaskPane, public CDispatchImpl<CBrainstormListTaskPane> {
+class CBrainstormListTaskPane : public CCommandTaskPane, public CDispatchImpl<CBrainstormListTaskPane> {
  public:
   explicit CBrainstormListTaskPane(TBrainstormView* view) : m_view(view) {}
 
   // The task pane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
   void GetElementEvents(const char16_t* elementId, int* events) override;
   void GetPage(char* page) override;
   // Lists the unassigned ideas; ideas without a caption are deleted on the way.
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
   void GetContextMenu(const char16_t* elementId, char* menu) override;
   void OnContextMenuCommand(const char16_t* elementId, IHTMLElement* element, int command) override;
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   // For the view.
   void SetHelpViewModel(presenters::IHelpTaskPane* viewModel) { m_helpViewModel = viewModel; }

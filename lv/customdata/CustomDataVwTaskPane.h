@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -21,23 +22,15 @@ class IHelpTaskPane;
 inline constexpr GUID kCustomDataPaneId = {
     0x5B77D400, 0x0454, 0x418A, {0xB8, 0x41, 0x94, 0x8F, 0x65, 0x27, 0xEC, 0x3B}};
 
-class CCustomDataVwTaskPane : public ITaskPane, public CDispatchImpl<CCustomDataVwTaskPane> {
+class CCustomDataVwTaskPane : public CCommandTaskPane, public CDispatchImpl<CCustomDataVwTaskPane> {
  public:
   explicit CCustomDataVwTaskPane(TCustomDataView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
   void OnAdded() override { m_added = true; }
   void OnRemoved() override { m_added = false; }
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetHelpSource(presenters::IHelpTaskPane* source) { m_helpSource = source; }
   // The add text from the view's category name.

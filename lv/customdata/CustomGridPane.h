@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -29,23 +30,17 @@ inline constexpr GUID kCustomGridPaneId = {
 // field of the category in its property order, then always the error span.
 std::string BuildMemoFieldSection(CCatalogItem* category);
 
-class CCustomGridPane : public ITaskPane, public CDispatchImpl<CCustomGridPane> {
+class CCustomGridPane : public CCommandTaskPane, public CDispatchImpl<CCustomGridPane> {
  public:
   explicit CCustomGridPane(TCustomGridView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
   void OnAdded() override;
   void OnRemoved() override { m_added = false; }
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
   void SaveState(const char*) override;
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
   bool CanLeave() override;
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetHelpViewModel(presenters::IHelpTaskPane* viewModel) { m_helpViewModel = viewModel; }
   // The header text, after every global-data notification too.

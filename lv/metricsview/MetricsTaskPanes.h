@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -28,19 +29,7 @@ inline constexpr GUID kMetricsDisplayPaneId = {
     0xC662D9E7, 0xEA26, 0x4266, {0xB1, 0x3B, 0xBD, 0xFD, 0x90, 0x1A, 0x12, 0x2A}};
 
 // What both panes answer the same way.
-class CMetricsPaneBase : public ITaskPane {
- public:
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
-  void GetElementEvents(const char16_t*, int*) override {}
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
-};
+using CMetricsPaneBase = CCommandTaskPane;
 
 class CMetricsTaskPane : public CMetricsPaneBase, public CDispatchImpl<CMetricsTaskPane> {
  public:

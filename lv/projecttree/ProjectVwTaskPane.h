@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -21,23 +22,13 @@ class IHelpTaskPane;
 inline constexpr GUID kProjectDataPaneId = {
     0x1449399C, 0x2631, 0x469F, {0xA8, 0x98, 0xBF, 0x30, 0x06, 0xFE, 0xAB, 0xD5}};
 
-class CProjectVwTaskPane : public ITaskPane, public CDispatchImpl<CProjectVwTaskPane> {
+class CProjectVwTaskPane : public CCommandTaskPane, public CDispatchImpl<CProjectVwTaskPane> {
  public:
   explicit CProjectVwTaskPane(TProjectView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetViewModel(presenters::IHelpTaskPane* viewModel) { m_viewModel = viewModel; }
   presenters::IHelpTaskPane* ViewModel() const { return m_viewModel; }

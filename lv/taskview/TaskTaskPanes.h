@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -39,23 +40,13 @@ inline constexpr char16_t kSelectSingleTaskMessage[] = u"Select a single task to
 // category, in its property order; empty without memo fields or category.
 std::u16string BuildTaskMemoSection(CCatalogItem* custom);
 
-class CTaskTaskPane : public ITaskPane, public CDispatchImpl<CTaskTaskPane> {
+class CTaskTaskPane : public CCommandTaskPane, public CDispatchImpl<CTaskTaskPane> {
  public:
   explicit CTaskTaskPane(TTaskView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetViewModel(presenters::ITasksTaskPaneViewModel* viewModel) { m_viewModel = viewModel; }
   // The properties block by `single`, the notify block by whether its command is enabled
@@ -79,23 +70,14 @@ class CTaskTaskPane : public ITaskPane, public CDispatchImpl<CTaskTaskPane> {
   presenters::ITasksTaskPaneViewModel* m_viewModel = nullptr;  // not owned
 };
 
-class CTaskSummaryTaskPane : public ITaskPane, public CDispatchImpl<CTaskSummaryTaskPane> {
+class CTaskSummaryTaskPane : public CCommandTaskPane, public CDispatchImpl<CTaskSummaryTaskPane> {
  public:
   explicit CTaskSummaryTaskPane(TTaskView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
   void SaveState(const char*) override { SavePaneState(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetViewModel(presenters::ITasksAdditionalDataTaskPaneViewModel* viewModel) { m_viewModel = viewModel; }
   enum class EShowTask { kIfChanged, kForce };

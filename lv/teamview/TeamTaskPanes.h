@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -36,23 +37,14 @@ inline constexpr GUID kTeamAdditionalDataPaneId = {
 // empty without one.
 std::u16string BuildTeamCustomSection(CCatalogItem* custom);
 
-class CTeamTaskPane : public ITaskPane, public CDispatchImpl<CTeamTaskPane> {
+class CTeamTaskPane : public CCommandTaskPane, public CDispatchImpl<CTeamTaskPane> {
  public:
   explicit CTeamTaskPane(TTeamView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
   void GetElementEvents(const char16_t* elementId, int* events) override;
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetViewModel(presenters::IHelpTaskPane* viewModel) { m_viewModel = viewModel; }
   // Shows the properties block for a single selection, hides it otherwise.
@@ -74,23 +66,14 @@ class CTeamTaskPane : public ITaskPane, public CDispatchImpl<CTeamTaskPane> {
   presenters::IHelpTaskPane* m_viewModel = nullptr;  // not owned
 };
 
-class CTeamAdditionalDataPane : public ITaskPane, public CDispatchImpl<CTeamAdditionalDataPane> {
+class CTeamAdditionalDataPane : public CCommandTaskPane, public CDispatchImpl<CTeamAdditionalDataPane> {
  public:
   explicit CTeamAdditionalDataPane(TTeamView* view) : m_view(view) {}
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
   void SaveState(const char*) override { SavePaneState(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   void SetViewModel(presenters::IHelpTaskPane* viewModel) { m_viewModel = viewModel; }
   // Nothing when the member, the message and no force are what the pane shows already.

@@ -7,6 +7,7 @@
 // the pane. Destroying the pane empties the temporary folder of coach pages. User-interface
 // thread only.
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 
 class CCustomHelp;
@@ -18,7 +19,7 @@ inline constexpr GUID kToolCoachPaneGuid = {
 inline constexpr GUID kProjectCoachPaneGuid = {
     0x7538AE3C, 0xFE8A, 0x41A0, {0x9C, 0x4D, 0x0E, 0xF7, 0x84, 0xA3, 0x77, 0x83}};
 
-class CCustomTaskPane : public ITaskPane, public CDispatchImpl<CCustomTaskPane> {
+class CCustomTaskPane : public CCommandTaskPane, public CDispatchImpl<CCustomTaskPane> {
  public:
   CCustomTaskPane() = default;
   virtual ~CCustomTaskPane();
@@ -27,20 +28,10 @@ class CCustomTaskPane : public ITaskPane, public CDispatchImpl<CCustomTaskPane> 
   CCustomHelp* CustomHelp() const { return m_pCoach; }
 
   // ---- ITaskPane ----
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   // "Coach (<title>)"; the project's coach pane is listed in the pane menu's first group.
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2*) override {}
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   // ---- Script method ----
   // Opens the coach in a coach window keyed by the coach's object GUID, or brings the open

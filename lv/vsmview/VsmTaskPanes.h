@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "lv/viewbase/TaskPane.h"
+#include "lv/viewbase/CommandTaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -32,18 +32,8 @@ inline constexpr GUID kVsmLayoutPaneId = {0x4A679C9B, 0x32A8, 0x43A1, {0xB8, 0xF
 const GUID& VsmPaneOfName(const std::u16string& name);
 
 // What the three panes share: no service, nothing hooked, never refusing to be left.
-class CVsmCommandPane : public ITaskPane {
+class CVsmCommandPane : public CCommandTaskPane {
  public:
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
-  void GetElementEvents(const char16_t*, int*) override {}
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
   void SetHelpViewModel(presenters::IHelpTaskPane* help) { m_help = help; }
 
  protected:

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomGridSaveAs.h"
+#include "lv/mainwindow/FileDialogs.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/VCardWriter.h"
 #include "lv/tests/services/ServiceTestSupport.h"
@@ -91,6 +93,25 @@ TEST_F(TeamSaveAsTest, PagesAreTheMemoLayoutAndKeepOrGetTheirExtension) {
   view->SaveAs().SavePngPicture(U(picture).c_str(), presenters::satAll);
   if (!lvtest::RequireTool("python3")) return;
   EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).size[0])", picture), "640\n");
+}
+
+// The archive is the Memo page as one multipart message; the page written on the way is
+// gone afterwards.
+TEST_F(TeamSaveAsTest, TheWebArchiveHoldsTheMemoPageAndLeavesNoTemporaryPage) {
+  ann->SetJobTitle(u"Chef & <Boss>");
+  Open();
+  const std::string target = lvtest::FreshPath("team.final");
+  view->SaveAs().SaveWebArchive(U(target).c_str(), presenters::satAll, presenters::scNone);
+  ASSERT_TRUE(std::filesystem::exists(target + ".mht")) << "the extension is added";
+  const std::u16string folder = GetAppDataPath(LoadLvString(IDS_TEMP_FILES_FOLDER));
+  EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(WebArchivePageName(folder, U(target + ".mht")))));
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(Python("import sys,email; m=email.message_from_binary_file(open(sys.argv[1],'rb'));"
+                   "pages=[p for p in m.walk() if p.get_content_type()=='text/html'];"
+                   "t=pages[0].get_payload(decode=True).decode('utf-8','replace') if pages else '';"
+                   "print(len(pages), 'Bob' in t, 'Chef &amp; &lt;Boss&gt;' in t)",
+                   target + ".mht"),
+            "1 True True\n");
 }
 
 TEST_F(TeamSaveAsTest, TheVCardFileHoldsTheChosenRows) {

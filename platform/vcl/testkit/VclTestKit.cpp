@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <memory>
 
@@ -521,7 +522,14 @@ std::string SaveScreenshot(TControl& window, std::string_view fileName) {
   QWidget* w = peer::WidgetOf(window);
   w->ensurePolished();
   QImage image = w->grab().toImage();
-  if (image.isNull() || !image.save(QString::fromStdString(path), "PNG")) return {};
+  // Written beside the picture and renamed over it, so a run in another locale that saves
+  // the same picture at the same time never lets a reader see a half-written file.
+  const std::string partial = path + "." + std::to_string(QCoreApplication::applicationPid()) + ".part";
+  if (image.isNull() || !image.save(QString::fromStdString(partial), "PNG")) return {};
+  if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    std::remove(partial.c_str());
+    return {};
+  }
   return path;
 }
 
