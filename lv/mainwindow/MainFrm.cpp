@@ -17,6 +17,7 @@
 #include "lv/startpage/TaskPropertyEditor.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/EventSinks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
@@ -112,6 +113,8 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   SetCaption(u"Lumivane");
   SetBounds(0, 0, kMainWindowWidth96, kMainWindowHeight96);
   MainForm = this;
+  m_pDataObserver = std::make_unique<CObserverHelper<CDataDocument, TMainForm>>();
+  m_pDataObserver->SetOwner(this);
   if (IsProgram()) RegisterServices();
   if (IsProgram()) SetTaskPropertyEditor(&TaskPropertyDialogEditor());
   m_edition = ReadProgramEdition();
@@ -354,6 +357,7 @@ void TMainForm::ServeAutoSave() {
 // last of all (UnregisterServices keeps that order).
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  m_pDataObserver.reset();
   if (!IsProgram()) return;
   SetTaskPropertyEditor(nullptr);
   // The views go first, while the documents and services they use are still there. The

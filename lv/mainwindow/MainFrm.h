@@ -85,6 +85,10 @@ inline constexpr int kMainWindowHeight96 = 700;
 // and of the project tree put their own services and tree around.
 enum class EMainWindowSetup { kFrameOnly, kProgram };
 
+class CDataDocument;
+template <class Subject, class Owner>
+class CObserverHelper;
+
 class TMainForm : public vcl::TTntForm,
                   public IPrintUIHandler,
                   public IProjectUIHandler,
@@ -226,6 +230,13 @@ class TMainForm : public vcl::TTntForm,
   // ---- Project events (through the window's listener) ----
   void OnProjectOpened(CProjectDocument* project, const char16_t* path);
   void OnProjectClosed(CProjectDocument* project);
+  // The open project's data document told of a change (of its custom data definitions):
+  // the tree's category nodes follow and every open view is told (hint 0). A document
+  // about to go tells nothing.
+  void OnDataDocumentNotify(CDataDocument* subject, int hint, std::intptr_t data);
+  void OnSubjectNotify(CDataDocument* subject, int hint, std::intptr_t data) {
+    OnDataDocumentNotify(subject, hint, data);
+  }
 
   // ---- The view models' callbacks ----
   bool ShowNewToolDialog(presenters::CTraditionalNewTemplateDialogState* state) override;
@@ -411,6 +422,8 @@ class TMainForm : public vcl::TTntForm,
   TProjectManager* m_pProjectManager = nullptr;  // owned by the form
   TPaneManager* m_pPaneManager = nullptr;        // owned by the form
   std::unique_ptr<CProjectEvents> m_pProjectEvents;
+  // Observes the open project's data document; detached when the document goes.
+  std::unique_ptr<CObserverHelper<CDataDocument, TMainForm>> m_pDataObserver;
   std::unique_ptr<CHomeTaskPane> m_pHomePane;  // removed from the host before it goes
   std::unique_ptr<IHelpProvider> m_pHelp;      // the edition's, made at start-up
   bool m_bInHelp = false;                      // one help request is being answered

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/globaldata/DataDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/WssUtil.h"
@@ -17,6 +18,7 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/EventSinks.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
@@ -227,6 +229,14 @@ void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
   m_pPaneManager->ResetNavigationButtons();
   ShowHomePane();
   if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());
+  if (CDataDocument* data = project ? project->GetDataDoc() : nullptr)
+    data->CSubject<CDataDocument>::Attach(m_pDataObserver.get());
+}
+
+void TMainForm::OnDataDocumentNotify(CDataDocument*, int hint, std::intptr_t) {
+  if (hint == kNotifyDestroying) return;
+  if (m_pProjectManager) m_pProjectManager->SyncCustomCategories();
+  BroadcastGlobalDataNotify(0, nullptr);
 }
 
 void TMainForm::OnProjectClosed(CProjectDocument*) {

@@ -11,11 +11,13 @@
 
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/catalog/CustomDefChange.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomGlobalDataDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MoreWindowsDlg.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
@@ -39,6 +41,14 @@ namespace {
 class TListedView : public TBaseView {
  public:
   TListedView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {}
+};
+
+// A view that keeps the hints of the data notices it is told.
+class TToldView : public TBaseView {
+ public:
+  TToldView(TComponent* owner, CDocument* document) : TBaseView(owner, document) {}
+  void OnGlobalDataNotify(int hint, const char16_t*) override { hints.push_back(hint); }
+  std::vector<int> hints;
 };
 
 class WindowMenu : public ProgramWindowTest {
@@ -132,6 +142,37 @@ TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
 
 // The Tools item opens the dialog over the open project, modally and owned by the window;
 // without a project the dialog opens with an empty tree.
+// A change of the open project's data definitions reaches the tree's category nodes and
+// every open view; closing the project (its data document going) tells nothing more.
+TEST_F(WindowMenu, ADataDefinitionChangeReachesTheTreeAndEveryOpenView) {
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  ASSERT_NE(projects, nullptr);
+  servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)->SetString(u"\\User", u"Name", u"Ann");
+  CDocument* opened = nullptr;
+  ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &opened), ocRead);
+  CDataDocument* data = projects->GetProjectDoc()->GetDataDoc();
+  ASSERT_NE(data, nullptr);
+  std::vector<TToldView*> told;
+  for (int i = 0; i < 2; ++i) {
+    told.push_back(New<TToldView>(main, &document));
+    told.back()->Show();
+  }
+  CCustomCatalogItem* offices = lvtest::MakeCategory(u"_office");
+  data->GetCustomCatalogItems()->Add(offices);
+  CCustomDefUpdateDetails none;
+  data->UpdateCustomDataItems(&none);
+  for (TToldView* view : told) EXPECT_EQ(view->hints, std::vector<int>{0});
+  const auto listed = [&] {
+    TTreeView* tree = main->GetProjectManager()->tvProject;
+    for (TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext())
+      if (node->Text() == offices->GetItemFlag(3)) return true;
+    return false;
+  };
+  EXPECT_TRUE(listed()) << "the tree shows the new category";
+  projects->SetViewer(true);
+  projects->CloseProject();
+}
+
 TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
   ASSERT_NE(projects, nullptr);
