@@ -231,7 +231,8 @@ void TScatterPlotPropertyDialog::BuildRefLinesPage() {
     const std::u16string a = x ? u"X" : u"Y";
     MakeLabel(this, tsRefLines, (u"lbl" + a + u"RefLines").c_str(),
               x ? u"Vertical lines (X-axis values)" : u"Horizontal lines (Y-axis values)", 8, top + 4);
-    auto* mode =
+    TComboBox*& mode = x ? cbXRefLineDataOption : cbYRefLineDataOption;
+    mode =
         MakeControl<TComboBox>(this, tsRefLines, (u"cb" + a + u"RefLineDataOption").c_str(), 200, top, width - 192, 21);
     mode->SetStyle(csDropDownList);
     mode->Items().Add(u"Manually enter data values");
@@ -244,35 +245,21 @@ void TScatterPlotPropertyDialog::BuildRefLinesPage() {
       p->SetCaption(u"");
       return p;
     };
-    TPanel* grid = panel(u"pnl" + a + u"RefLineGrid");
-    TPanel* source = panel(u"pnl" + a + u"RefLineDataSrc");
-    TNextGrid* manual = AddRefLineGrid(grid, (u"gv" + a + u"RefLines").c_str(), false);
-    TNextGrid* fields = AddRefLineGrid(source, (u"gv" + a + u"RefLinesDataSrc").c_str(), true);
-    TBitBtn* deleteManual = AddDeleteButton(grid, (u"btnDelete" + a + u"RefLine").c_str(), width - 28, 0);
-    TBitBtn* deleteFields = AddDeleteButton(source, (u"btnDelete" + a + u"RefLineDataSrc").c_str(), width - 28, 0);
+    TPanel*& grid = x ? pnlXRefLineGrid : pnlYRefLineGrid;
+    TPanel*& source = x ? pnlXRefLineDataSrc : pnlYRefLineDataSrc;
+    grid = panel(u"pnl" + a + u"RefLineGrid");
+    source = panel(u"pnl" + a + u"RefLineDataSrc");
+    (x ? gvXRefLines : gvYRefLines) = AddRefLineGrid(grid, (u"gv" + a + u"RefLines").c_str(), false);
+    (x ? gvXRefLinesDataSrc : gvYRefLinesDataSrc) =
+        AddRefLineGrid(source, (u"gv" + a + u"RefLinesDataSrc").c_str(), true);
+    TBitBtn*& deleteManual = x ? btnDeleteXRefLine : btnDeleteYRefLine;
+    TBitBtn*& deleteFields = x ? btnDeleteXRefLineDataSrc : btnDeleteYRefLineDataSrc;
+    deleteManual = AddDeleteButton(grid, (u"btnDelete" + a + u"RefLine").c_str(), width - 28, 0);
+    deleteFields = AddDeleteButton(source, (u"btnDelete" + a + u"RefLineDataSrc").c_str(), width - 28, 0);
     for (TBitBtn* button : {deleteManual, deleteFields})
       button->OnClick = [this](TObject* s) { OnDeleteRefLinesClick(s); };
-    TmbXPJustCombo* color =
+    (x ? cpXRefLineColor : cpYRefLineColor) =
         AddColorBox(tsRefLines, (a + u"RefLineColor").c_str(), x ? u"C&olor:" : u"&Color:", 60, top + 106, kGrey);
-    if (x) {
-      cbXRefLineDataOption = mode;
-      pnlXRefLineGrid = grid;
-      pnlXRefLineDataSrc = source;
-      gvXRefLines = manual;
-      gvXRefLinesDataSrc = fields;
-      btnDeleteXRefLine = deleteManual;
-      btnDeleteXRefLineDataSrc = deleteFields;
-      cpXRefLineColor = color;
-    } else {
-      cbYRefLineDataOption = mode;
-      pnlYRefLineGrid = grid;
-      pnlYRefLineDataSrc = source;
-      gvYRefLines = manual;
-      gvYRefLinesDataSrc = fields;
-      btnDeleteYRefLine = deleteManual;
-      btnDeleteYRefLineDataSrc = deleteFields;
-      cpYRefLineColor = color;
-    }
   };
   axis(true, 6);
   axis(false, 150);

@@ -135,17 +135,26 @@ void CCustomGridSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelection
 }
 
 void SaveHtmlAsPicture(const std::string& html, int width, const std::u16string& file, EPagePicture kind) {
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(html, width);
-  if (!bitmap) return;
-  if (kind == EPagePicture::kBitmap) return Corvanta::WideImageSaveToFile(*bitmap, file);
+  if (std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(html, width)) SaveBitmapAsPicture(*bitmap, file, kind);
+}
+
+void SaveBitmapAsPicture(const TBitmap& bitmap, const std::u16string& file, EPagePicture kind) {
+  if (kind == EPagePicture::kBitmap) return Corvanta::WideImageSaveToFile(bitmap, file);
   if (kind == EPagePicture::kPng) {
     TPNGObject png;
-    png.Assign(*bitmap);
+    png.Assign(bitmap);
     return Corvanta::WideImageSaveToFile(png, file);
   }
   TJPEGImage jpeg;
-  jpeg.Assign(*bitmap);
+  jpeg.Assign(bitmap);
   Corvanta::WideImageSaveToFile(jpeg, file);
+}
+
+std::string PageTextFileBytes(std::string html) {
+  if (!HtmlToText(html, TTextSource::kStream)) html.clear();
+  // The converted text ends in one UTF-16 NUL, which the file does not carry.
+  if (html.size() >= 2 && html[html.size() - 1] == 0 && html[html.size() - 2] == 0) html.resize(html.size() - 2);
+  return "\xFF\xFE" + html;
 }
 
 void CCustomGridSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, EPagePicture kind) {
@@ -157,11 +166,8 @@ void CCustomGridSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType s
 
 void CCustomGridSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  std::string text = m_view.BuildGridHtml(RowsOf(selection));
-  if (!HtmlToText(text, TTextSource::kStream)) text.clear();
-  // The converted text ends in one UTF-16 NUL, which the file does not carry.
-  if (text.size() >= 2 && text[text.size() - 1] == 0 && text[text.size() - 2] == 0) text.resize(text.size() - 2);
-  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), "\xFF\xFE" + text);
+  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")),
+                                PageTextFileBytes(m_view.BuildGridHtml(RowsOf(selection))));
 }
 
 bool CCustomGridSaveAs::Resolve(const GUID& iid, void** out) {

@@ -17,6 +17,9 @@
 #include "presenters/commands/SaveToolAs.h"
 
 class TCustomGridView;
+namespace vcl {
+class TBitmap;
+}
 
 // The picture kinds of the page exports.
 enum class EPagePicture { kJpeg, kPng, kBitmap };
@@ -55,6 +58,11 @@ class CCustomGridSaveAs final : public presenters::IToolSaveAsCallback, public p
 // Renders the page (UTF-8) at least `width` pixels wide and writes it as that kind of
 // picture; nothing is written when it cannot be drawn.
 void SaveHtmlAsPicture(const std::string& html, int width, const std::u16string& file, EPagePicture kind);
+// Writes the drawn page as that kind of picture.
+void SaveBitmapAsPicture(const vcl::TBitmap& bitmap, const std::u16string& file, EPagePicture kind);
+// The bytes of a page's text file: FF FE, then the page's text in UTF-16 without the
+// converter's closing zero (no text when the page does not convert).
+std::string PageTextFileBytes(std::string html);
 
 // The temporary page of a web archive: the target's file name up to its first "." with
 // ".htm", in the given folder.

@@ -131,17 +131,17 @@ void CFormSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType sele
 // ---- Pictures and text -----------------------------------------------------------------
 
 void CFormSaveAs::SaveJpegPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, EPicture::kJpeg);
+  SavePicture(path, selection, EPagePicture::kJpeg);
 }
 void CFormSaveAs::SavePngPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, EPicture::kPng);
+  SavePicture(path, selection, EPagePicture::kPng);
 }
 void CFormSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, EPicture::kBitmap);
+  SavePicture(path, selection, EPagePicture::kBitmap);
 }
 
 // The page laid out as wide as the content area of the form's printed page.
-void CFormSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, EPicture kind) {
+void CFormSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, EPagePicture kind) {
   static constexpr const char16_t* kExtensions[] = {u".jpg,.jpeg", u".png", u".bmp"};
   const Corvanta::TAutoCursor busy(crHourGlass);
   const CPageSetup* setup = m_view.FormDocument() ? m_view.FormDocument()->GetPageSetup() : nullptr;
@@ -149,26 +149,13 @@ void CFormSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selecti
   CHtmlToBitmapCallback callback(m_view.IsDesignMode());
   std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(PageHtml(selection), GetPageContentPixels(*setup).first, &callback);
   if (!bitmap) return;
-  const std::u16string file = Target(path, kExtensions[static_cast<int>(kind)]);
-  if (kind == EPicture::kBitmap) return Corvanta::WideImageSaveToFile(*bitmap, file);
-  if (kind == EPicture::kPng) {
-    TPNGObject png;
-    png.Assign(*bitmap);
-    return Corvanta::WideImageSaveToFile(png, file);
-  }
-  TJPEGImage jpeg;
-  jpeg.Assign(*bitmap);
-  Corvanta::WideImageSaveToFile(jpeg, file);
+  SaveBitmapAsPicture(*bitmap, Target(path, kExtensions[static_cast<int>(kind)]), kind);
 }
 
 // A page without text still gives a file: the byte-order mark alone.
 void CFormSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  std::string text = PageHtml(selection);
-  if (!HtmlToText(text, TTextSource::kStream)) text.clear();
-  // The converted text ends in one UTF-16 NUL, which the file does not carry.
-  if (text.size() >= 2 && text[text.size() - 1] == 0 && text[text.size() - 2] == 0) text.resize(text.size() - 2);
-  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), "\xFF\xFE" + text);
+  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), PageTextFileBytes(PageHtml(selection)));
 }
 
 // ---- Resolver --------------------------------------------------------------------------

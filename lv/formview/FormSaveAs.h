@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "lv/customdata/CustomGridSaveAs.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/commands/SaveToolAs.h"
 #include "presenters/tools/TemplateUploader.h"
@@ -50,9 +51,8 @@ class CFormSaveAs final : public presenters::IToolSaveAsCallback,
   bool Resolve(const GUID& iid, void** out) override;
 
  private:
-  enum class EPicture { kJpeg, kPng, kBitmap };
   void WriteToolFile(const std::u16string& path);
-  void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, EPicture kind);
+  void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, EPagePicture kind);
   std::string PageHtml(presenters::ESaveAsSelectionType selection);
 
   TFormView& m_view;

@@ -102,11 +102,7 @@ bool TMetricsView::ExportPage(const std::string& page, int filterIndex, const st
     }
     default: break;
   }
-  std::string text = page;
-  if (!HtmlToText(text, TTextSource::kStream)) text.clear();
-  // The converted text ends in one UTF-16 NUL, which the file does not carry.
-  if (text.size() >= 2 && text[text.size() - 1] == 0 && text[text.size() - 2] == 0) text.resize(text.size() - 2);
-  return platform::WriteFileAtomically(path, "\xFF\xFE" + text);
+  return platform::WriteFileAtomically(path, PageTextFileBytes(page));
 }
 
 bool TMetricsView::RenderToPicture(TPicture* picture, int* state) {

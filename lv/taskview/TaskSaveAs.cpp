@@ -133,10 +133,7 @@ void CTaskSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType s
 // UTF-16 after its byte order mark; the converter's closing NUL is no part of the text.
 void CTaskSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  std::string text = Page(selection);
-  if (!HtmlToText(text, TTextSource::kStream)) text.clear();
-  while (text.size() >= 2 && text[text.size() - 1] == 0 && text[text.size() - 2] == 0) text.resize(text.size() - 2);
-  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), "\xFF\xFE" + text);
+  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), PageTextFileBytes(Page(selection)));
 }
 
 void CTaskSaveAs::CNotify::NotifyAssignee() { view.NotifyAssignees(); }

@@ -11,6 +11,7 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/customdata/GridCellEditor.h"
 #include "lv/teamview/TeamClipboard.h"
 #include "lv/teamview/TeamMarkup.h"
@@ -208,7 +209,7 @@ void TTeamView::OnEditCopyClick() {
   const std::string xml = WriteTeamFragment(m_document, members);
   const std::string page = BuildMarkup(ETeamRows::kSelected, LoadLvString(IDS_TEAM_STYLE_TABLE), -1);
   const std::unique_ptr<TBitmap> picture = HtmlToBitmap(page, kTeamDefaultPageWidth);
-  const std::string text = TeamPageText(page).substr(2);  // without the byte-order mark
+  const std::string text = PageTextFileBytes(page).substr(2);  // without the byte-order mark
   TClipboard& clipboard = Clipboard();
   clipboard.Open();
   clipboard.Clear();

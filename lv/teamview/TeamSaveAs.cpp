@@ -96,14 +96,6 @@ bool HoldsTeamMembers(const std::u16string& path) {
 
 }  // namespace
 
-std::string TeamPageText(const std::string& page) {
-  std::string text = page;
-  if (!HtmlToText(text, TTextSource::kStream)) text.clear();
-  // The converted text ends in one UTF-16 zero, which the file does not carry.
-  if (text.size() >= 2 && text[text.size() - 1] == 0 && text[text.size() - 2] == 0) text.resize(text.size() - 2);
-  return "\xFF\xFE" + text;
-}
-
 // ---- Dialogs ----
 
 bool CTeamSaveAs::ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) {
@@ -202,7 +194,8 @@ void CTeamSaveAs::SaveVCardFile(const char16_t* path, ESaveAsSelectionType selec
 
 void CTeamSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), TeamPageText(MemoPage(m_view, selection)));
+  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")),
+                                PageTextFileBytes(MemoPage(m_view, selection)));
 }
 
 // ---- Imports ----

@@ -57,8 +57,3 @@ class CTeamSaveAs final : public presenters::IToolSaveAsCallback,
 
   TTeamView& m_view;
 };
-
-// The plain text of a page (UTF-8 with or without a byte-order mark) as UTF-16 LE with
-// its byte-order mark, without the converter's closing zero; the mark alone when the page
-// has no text.
-std::string TeamPageText(const std::string& page);
