@@ -9,8 +9,8 @@
 #   A GoogleTest binary from the .cpp files of tests/ and its folders one level down
 #   (never tests/data/, tests/server/ or tests/probe/, nor the EXCLUDE files, which
 #   belong to a library of their own), or from SOURCES, linked with the test kit. Its
-#   test data folder is passed as LV_TEST_DATA_DIR. With LOCALES, the binary runs once
-#   more for each locale tag, with LV_LOCALE set to it.
+#   test data folder is lvtest::TestDataDir() (testkit/TestFiles.h). With LOCALES, the
+#   binary runs once more for each locale tag, with LV_LOCALE set to it.
 
 function(lv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
@@ -41,11 +41,24 @@ function(lv_test name)
     get_filename_component(excluded "${excluded}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     list(REMOVE_ITEM sources "${excluded}")
   endforeach()
-  add_executable(${name} ${sources})
+  # The two folders go into a source of their own (declared in testkit/TestFiles.h) rather
+  # than onto every compile line, so the test objects stay the same in every checkout.
+  set(paths_source "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp")
+  file(CONFIGURE OUTPUT "${paths_source}" CONTENT [=[
+#include <string>
+namespace lvtest {
+const std::string& TestDataDir() {
+  static const std::string dir = "@CMAKE_CURRENT_SOURCE_DIR@/tests/data/";
+  return dir;
+}
+const std::string& SourceDir() {
+  static const std::string dir = "@CMAKE_SOURCE_DIR@/";
+  return dir;
+}
+}  // namespace lvtest
+]=] @ONLY)
+  add_executable(${name} ${sources} "${paths_source}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lvtestkit GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE
-    LV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data/"
-    LV_SOURCE_DIR="${CMAKE_SOURCE_DIR}/")
   add_dependencies(${name} lv_resources)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "LV_LOCALE=en-US")

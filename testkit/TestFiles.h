@@ -67,10 +67,17 @@ inline std::string FreshFolder(const std::string& name) {
   return ScratchFolder(name);
 }
 
-#ifdef LV_TEST_DATA_DIR
+// The binary's test data folder and the source tree, each with '/' at the end. The build
+// defines both in one small source of every test binary, so that the other objects do not
+// depend on where the tree is checked out (and are shared through the compiler cache).
+const std::string& TestDataDir();
+const std::string& SourceDir();
+
 // A file of the binary's test data folder.
-inline std::string DataFile(const std::string& name) { return std::string(LV_TEST_DATA_DIR) + name; }
-#endif
+inline std::string DataFile(const std::string& name) { return TestDataDir() + name; }
+
+// A file of the source tree, by its path from the top.
+inline std::string SourceFile(const std::string& path) { return SourceDir() + path; }
 
 // A text in single quotes for the shell.
 inline std::string ShellQuoted(std::string_view text) {

@@ -7,6 +7,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Utf.h"
 #include "testkit/ScopedEnv.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 // The test binary is the main module "groundwork_tests.exe" (tests/data/main.strings and
@@ -80,7 +81,7 @@ constexpr const char16_t* kKey = u"Software\\Corvanta\\Lumivane";
 
 class RegistryStringTest : public ::testing::Test {
  protected:
-  lvtest::ScopedEnv m_file{"LV_REGISTRY_FILE", LV_TEST_DATA_DIR "registry.ini"};
+  lvtest::ScopedEnv m_file{"LV_REGISTRY_FILE", lvtest::DataFile("registry.ini")};
 };
 
 }  // namespace

@@ -454,7 +454,7 @@ TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
 // claim never sized a buffer.
 TEST(ZipTest, ASizeTheDirectoryClaimsNeverSizesTheRead) {
   CUnZip unzip;
-  ASSERT_TRUE(unzip.Open(U(std::string(LV_TEST_DATA_DIR) + "size-claim.zip").c_str()));
+  ASSERT_TRUE(unzip.Open(U(lvtest::DataFile("size-claim.zip")).c_str()));
   ASSERT_GT(unzip.GetPartSize64(0), uint64_t(1) << 29);
   std::string bytes;
   EXPECT_FALSE(unzip.ReadPart(0, bytes, uint64_t(1) << 30));

@@ -18,6 +18,7 @@
 #include "core/vsm/CatalogVsm.h"
 #include "core/vsm/VsmActivity.h"
 #include "groundwork/StringUtil.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::unique_ptr<CCatalogItem> MakeCatalog(const std::u16string& type) {
 
 // Rows of the table file by type: the flags 1, 2, 11, 3, 4, 5, 6, 7, 8, 9 of each property.
 std::map<std::u16string, std::vector<std::vector<std::u16string>>> ReadTable() {
-  std::ifstream in(LV_TEST_DATA_DIR "builtin_properties.tsv");
+  std::ifstream in(lvtest::DataFile("builtin_properties.tsv"));
   std::map<std::u16string, std::vector<std::vector<std::u16string>>> table;
   std::string line;
   while (std::getline(in, line)) {

@@ -18,6 +18,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/tests/DataTestDoubles.h"
 #include "core/tests/forms/FormTestKit.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string Canonical(const std::string& path) { return formtest::RunTool("xmlli
 // The document equals the expected file in canonical form and is well-formed for xmllint.
 void ExpectLikeFile(_xmlDoc* doc, const std::string& name) {
   const std::string xml = GetXML(doc);
-  const std::string expected = std::string(LV_TEST_DATA_DIR) + "forms/expected/" + name;
+  const std::string expected = lvtest::DataFile("forms/expected/" + name);
   if (std::getenv("LV_WRITE_EXPECTED")) {
     std::ofstream(expected, std::ios::binary) << xml;
     return;

@@ -20,7 +20,7 @@
 namespace formtest {
 
 inline std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(LV_TEST_DATA_DIR) + "forms/" + name, std::ios::binary);
+  std::ifstream in(lvtest::DataFile("forms/" + name), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

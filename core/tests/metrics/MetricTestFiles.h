@@ -13,7 +13,7 @@ namespace lvtest {
 
 // "Metrics.xml" or "Metrics.xsl".
 inline std::string StarterMetricsFile(const char* name) {
-  return std::string(LV_SOURCE_DIR) + "resources/1033/Internals/" + name;
+  return lvtest::SourceFile(std::string("resources/1033/Internals/") + name);
 }
 inline std::string MetricData(const char* name) { return ReadAll(StarterMetricsFile(name)); }
 

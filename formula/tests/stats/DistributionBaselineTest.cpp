@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "formula/stats/Distributions.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Recorded {
 };
 
 std::vector<Recorded> ReadRecorded() {
-  std::ifstream in(LV_TEST_DATA_DIR "distribution_values.txt");
+  std::ifstream in(lvtest::DataFile("distribution_values.txt"));
   std::vector<Recorded> rows;
   std::string line;
   while (std::getline(in, line)) {

@@ -57,7 +57,7 @@ constexpr const char* kBlank = "<v:group><v:rect style='width:300px'></v:rect></
 class ChartsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    data.reset(LoadXML(W(std::string(LV_SOURCE_DIR) + "core/tests/data/charts/form_charts.xml").c_str()));
+    data.reset(LoadXML(W(lvtest::SourceFile("core/tests/data/charts/form_charts.xml")).c_str()));
     ASSERT_NE(data, nullptr);
   }
   void Run(const Page& page, Mode mode, IGraphViewers* viewers) {

@@ -125,7 +125,7 @@ TEST_F(WindowMenu, TheDialogWithoutASelectionGivesNoWindow) {
 TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
   const std::filesystem::path dir = lvtest::FreshFolder("import");
   const std::filesystem::path drawing = dir / "CHART.VDX";
-  std::filesystem::copy_file(std::string(LV_SOURCE_DIR) + "groundwork/tests/data/visio-chart.vdx", drawing);
+  std::filesystem::copy_file(lvtest::SourceFile("groundwork/tests/data/visio-chart.vdx"), drawing);
   const std::filesystem::path other = dir / "chart.txt";
   std::filesystem::copy_file(drawing, other);
   for (const std::filesystem::path& chosen : {other, drawing}) {

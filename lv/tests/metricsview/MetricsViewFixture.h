@@ -50,7 +50,7 @@ class MetricsViewTest : public HtmlViewTest {
  protected:
   // The stylesheet a new project's metric document carries, and the metric XML.
   void Fill(const std::string& xml) {
-    const std::string stylesheet = lvtest::ReadAll(std::string(LV_SOURCE_DIR) + "resources/1033/Internals/Metrics.xsl");
+    const std::string stylesheet = lvtest::ReadAll(lvtest::SourceFile("resources/1033/Internals/Metrics.xsl"));
     metrics.GetMetricsXSLT()->SetUTF8(stylesheet.c_str());
     metrics.GetMetricsXML()->SetUTF8(xml.c_str());
   }

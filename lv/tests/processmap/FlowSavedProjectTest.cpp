@@ -9,6 +9,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/viewbase/EventHandler.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST_F(FlowSavedProjectTest, EveryShapeOfTheSavedDiagramMatchesItsActivity) {
   lvtest::WriteAll(diagram, XPath(file, "string(//Storage[Name='diagram-xml']/Data)"));
   EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(diagram)).status, 0);
   const lvtest::CommandResult check =
-      lvtest::RunCommand("python3 " LV_SOURCE_DIR "lv/tests/processmap/check_map_shapes.py " +
+      lvtest::RunCommand("python3 " + lvtest::SourceFile("lv/tests/processmap/check_map_shapes.py") + " " +
                          lvtest::ShellQuoted(file) + " " + lvtest::ShellQuoted(diagram));
   EXPECT_EQ(check.status, 0) << check.output;
 }

@@ -6,6 +6,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Registry.h"
 #include "testkit/ScopedEnv.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 using namespace platform;
@@ -16,7 +17,7 @@ constexpr const char16_t* kKey = u"Software\\Corvanta\\Lumivane";
 
 class RegistryTest : public ::testing::Test {
  protected:
-  lvtest::ScopedEnv m_file{"LV_REGISTRY_FILE", LV_TEST_DATA_DIR "registry.ini"};
+  lvtest::ScopedEnv m_file{"LV_REGISTRY_FILE", lvtest::DataFile("registry.ini")};
 };
 
 // The bytes of a value, or nothing when it cannot be read.

@@ -11,6 +11,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/MetafileReader.h"
 #include "platform/gfx/MetafileSurface.h"
+#include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
 using namespace gfx;
@@ -93,7 +94,7 @@ TEST(MetafileReader, WhatOurWritersWriteReadsBack) {
 // A placeable WMF made by a script, record by record.
 TEST(MetafileReader, AScriptsWmfIsDrawnWithItsShapes) {
   std::string path = lvtest::HomeDir() + "hand.wmf";
-  std::string script = std::string(LV_TEST_DATA_DIR) + "/make_wmf.py";
+  std::string script = lvtest::DataFile("make_wmf.py");
   ASSERT_EQ(std::system(("python3 '" + script + "' '" + path + "'").c_str()), 0);
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

@@ -92,7 +92,7 @@ std::string PythonWithHtml5lib() {
 TEST(FormParseTest, FormsParseAsHtml5libParsesThem) {
   std::string python = PythonWithHtml5lib();
   if (python.empty()) return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
-  std::string command = python + " " + lvtest::ShellQuoted(std::string(LV_TEST_DATA_DIR) + "html5lib_tree.py");
+  std::string command = python + " " + lvtest::ShellQuoted(lvtest::DataFile("html5lib_tree.py"));
   std::vector<std::string> ours;
   for (size_t i = 0; i < std::size(kShapes); ++i) {
     std::string path = lvtest::HomeDir() + "form" + std::to_string(i) + ".html";

@@ -31,8 +31,8 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // The reader's lines for the package at the path ("check", "word" or "slides").
 inline std::vector<std::string> ReadBack(const std::string& command, const std::string& path) {
-  return Lines(
-      lvtest::RunTool("python3 " LV_TEST_DATA_DIR "office_reader.py " + command + " " + lvtest::ShellQuoted(path)));
+  return Lines(lvtest::RunTool("python3 " + lvtest::DataFile("office_reader.py") + " " + command + " " +
+                               lvtest::ShellQuoted(path)));
 }
 
 // Writes the package into the test HOME; the path.

@@ -307,7 +307,7 @@ TEST(RtfWriteTest, LinkTextsRoundTripWhateverTheirEnds) {
 // that and writing again gives the same bytes.
 TEST(RtfWriteTest, WriteReadWriteIsStableOverTheReadersSeeds) {
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(LV_SOURCE_DIR "fuzz/corpus/fuzz_rtf")) {
+  for (const auto& entry : std::filesystem::directory_iterator(lvtest::SourceFile("fuzz/corpus/fuzz_rtf"))) {
     RichText first;
     ReadRtf(lvtest::ReadAll(entry.path().string()), first);
     const std::string written = WriteRtf(first);
