@@ -17,7 +17,6 @@
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
-#include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
@@ -35,22 +34,6 @@ constexpr double kDefaultNodeSize = 1440;
 constexpr const char16_t* kStyleKinds[] = {u"Shape", u"Connector", u"Text Box", u"Department", u"Phase"};
 
 }  // namespace
-
-std::optional<bool> ParseViewBoolean(const char16_t* text) {
-  if (!text) return std::nullopt;
-  const std::u16string_view value(text);
-  if (platform::EqualsNoCaseAscii(value, u"true")) return true;
-  if (platform::EqualsNoCaseAscii(value, u"false")) return false;
-  // An integer: an optional sign and at least one digit, nothing else.
-  const size_t digits = value.starts_with(u'-') || value.starts_with(u'+') ? 1 : 0;
-  if (value.size() == digits) return std::nullopt;
-  bool zero = true;
-  for (char16_t c : value.substr(digits)) {
-    if (!platform::IsAsciiDigit(c)) return std::nullopt;
-    zero = zero && c == u'0';
-  }
-  return !zero;
-}
 
 TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory)
     : TDiagramView(owner, document), FFlowDocument(dynamic_cast<CFlowDocument*>(document)) {
@@ -212,38 +195,7 @@ void TFlowView::OnInitialize() {
 void TFlowView::ReadViewState() {
   RestoreViewValue(kViewCommentsKey, FShowCommentIcons);
   RestoreViewValue(kViewHyperlinkKey, FShowHyperlinkIcons);
-  bool data = true;
-  fcFlow->SetShowDataGraphics(true);
-  RestoreViewValue(kViewDataKey, data);
-  fcFlow->SetShowDataGraphics(data);
-  bool grid = fcFlow->Grid().Visible();
-  RestoreViewValue(kViewGridKey, grid);
-  fcFlow->Grid().SetVisible(grid);
-  bool snap = true;
-  RestoreViewValue(kViewSnapToGridKey, snap);
-  fcFlow->Grid().SetSnap(snap);
-  const bool rulers = FRulerVisible;
-  RestoreViewValue(kViewRulerKey, FRulerVisible);
-  if (FRulerVisible != rulers) ToggleRulers();
-  bool breaks = fcFlow->PageBreaks().Visible();
-  RestoreViewValue(kViewPageBreaksKey, breaks);
-  fcFlow->PageBreaks().SetVisible(breaks);
-}
-
-void TFlowView::RestoreViewValue(const char16_t* key, bool& state) {
-  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
-  if (!map) return;
-  if (const char16_t* stored = map->FindValue(key)) {
-    // A value that is not a Boolean keeps the state and is left for whoever wrote it.
-    state = ParseViewBoolean(stored).value_or(state);
-    return;
-  }
-  WriteViewBoolean(key, state);
-}
-
-void TFlowView::WriteViewBoolean(const char16_t* key, bool value) {
-  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
-    map->SetValue(key, value ? u"-1" : u"0");
+  ReadDiagramSwitches(/*snapByDefault=*/true, FRulerVisible);
 }
 
 void TFlowView::OnUninitialize() {

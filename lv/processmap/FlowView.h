@@ -73,15 +73,6 @@ class IProcessMapViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 
-// The view-state keys of a process map's property map, besides the diagram view's.
-inline constexpr const char16_t* kViewCommentsKey = u"\\View\\Comments";
-inline constexpr const char16_t* kViewHyperlinkKey = u"\\View\\Hyperlink";
-inline constexpr const char16_t* kViewDataKey = u"\\View\\Data";
-inline constexpr const char16_t* kViewGridKey = u"\\View\\Grid";
-inline constexpr const char16_t* kViewSnapToGridKey = u"\\View\\SnapToGrid";
-inline constexpr const char16_t* kViewRulerKey = u"\\View\\Ruler";
-inline constexpr const char16_t* kViewPageBreaksKey = u"\\View\\PageBreaks";
-
 // The clipboard format of the activities behind copied shapes.
 inline constexpr const char16_t* kActivityClipboardFormat = u"LV Activity Format";
 inline constexpr const char16_t* kRichTextClipboardFormat = u"Rich Text Format";
@@ -104,10 +95,6 @@ enum class EBindDirection { kFromActivities, kFromShapes };
 
 // Whether the stored diagram could be read: a damaged one is never stored over.
 enum class EDiagramLoad { kLoaded, kDamaged };
-
-// A view-state text read as a Boolean: "0" false, any other integer true, "true" and
-// "false" in any case; none for anything else.
-std::optional<bool> ParseViewBoolean(const char16_t* text);
 
 // Suspends the recording of undo steps for its scope.
 class TUndoSuspension {
@@ -531,8 +518,6 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
  private:
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
-  void RestoreViewValue(const char16_t* key, bool& state);
-  void WriteViewBoolean(const char16_t* key, bool value);
   void AttachDataObservers();
   bool IsActiveMdiChild() const;
   std::string DiagramXml();

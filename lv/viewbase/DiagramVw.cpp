@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowRuler.h"
 #include "lv/viewbase/BirdsEyeView.h"
 #include "lv/viewbase/UIModule.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
@@ -227,6 +228,56 @@ void TDiagramView::SetDisplayUnits(int units) {
   grid.SetMinorHeight(layout.gridMinor);
   grid.SetTickWidth(layout.gridTick);
   grid.SetTickHeight(layout.gridTick);
+}
+
+std::optional<bool> ParseViewBoolean(const char16_t* text) {
+  if (!text) return std::nullopt;
+  const std::u16string_view value(text);
+  if (platform::EqualsNoCaseAscii(value, u"true")) return true;
+  if (platform::EqualsNoCaseAscii(value, u"false")) return false;
+  // An integer: an optional sign and at least one digit, nothing else.
+  const size_t digits = value.starts_with(u'-') || value.starts_with(u'+') ? 1 : 0;
+  if (value.size() == digits) return std::nullopt;
+  bool zero = true;
+  for (char16_t c : value.substr(digits)) {
+    if (!platform::IsAsciiDigit(c)) return std::nullopt;
+    zero = zero && c == u'0';
+  }
+  return !zero;
+}
+
+void TDiagramView::RestoreViewValue(const char16_t* key, bool& state) {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (!map) return;
+  if (const char16_t* stored = map->FindValue(key)) {
+    state = ParseViewBoolean(stored).value_or(state);
+    return;
+  }
+  WriteViewBoolean(key, state);
+}
+
+void TDiagramView::WriteViewBoolean(const char16_t* key, bool value) {
+  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
+    map->SetValue(key, value ? u"-1" : u"0");
+}
+
+void TDiagramView::ReadDiagramSwitches(bool snapByDefault, bool& rulersShown) {
+  bool data = true;
+  fcFlow->SetShowDataGraphics(true);
+  RestoreViewValue(kViewDataKey, data);
+  fcFlow->SetShowDataGraphics(data);
+  bool grid = fcFlow->Grid().Visible();
+  RestoreViewValue(kViewGridKey, grid);
+  fcFlow->Grid().SetVisible(grid);
+  bool snap = snapByDefault;
+  RestoreViewValue(kViewSnapToGridKey, snap);
+  fcFlow->Grid().SetSnap(snap);
+  const bool rulers = rulersShown;
+  RestoreViewValue(kViewRulerKey, rulersShown);
+  if (rulersShown != rulers) ToggleRulers();
+  bool breaks = fcFlow->PageBreaks().Visible();
+  RestoreViewValue(kViewPageBreaksKey, breaks);
+  fcFlow->PageBreaks().SetVisible(breaks);
 }
 
 void TDiagramView::ToggleRulers() {

@@ -10,6 +10,7 @@
 // User-interface thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,18 @@ enum EExportItems : int { eiAll = 0, eiSelection = 1 };
 inline constexpr const char16_t* kViewZoomKey = u"\\View\\Zoom";
 inline constexpr const char16_t* kViewScrollXKey = u"\\View\\ScrollX";
 inline constexpr const char16_t* kViewScrollYKey = u"\\View\\ScrollY";
+// The display switches of the diagram views that draw shapes with icons and data.
+inline constexpr const char16_t* kViewCommentsKey = u"\\View\\Comments";
+inline constexpr const char16_t* kViewHyperlinkKey = u"\\View\\Hyperlink";
+inline constexpr const char16_t* kViewDataKey = u"\\View\\Data";
+inline constexpr const char16_t* kViewGridKey = u"\\View\\Grid";
+inline constexpr const char16_t* kViewSnapToGridKey = u"\\View\\SnapToGrid";
+inline constexpr const char16_t* kViewRulerKey = u"\\View\\Ruler";
+inline constexpr const char16_t* kViewPageBreaksKey = u"\\View\\PageBreaks";
+
+// A view-state text read as a Boolean: "0" false, any other integer true, "true" and
+// "false" in any case; none for anything else.
+std::optional<bool> ParseViewBoolean(const char16_t* text);
 
 // The page size the diagram starts with, in twips.
 inline constexpr int kDiagramPageSize = 86400;
@@ -134,6 +147,14 @@ class TDiagramView : public TBaseView {
   void OnAppActivate(vcl::TObject* sender);
   void OnAppDeactivate(vcl::TObject* sender);
   void Resize() override;
+
+  // A switch of the view state: a stored value that parses becomes the state, one that
+  // does not keeps it (left for whoever wrote it), and a missing one is written from it.
+  void RestoreViewValue(const char16_t* key, bool& state);
+  void WriteViewBoolean(const char16_t* key, bool value);
+  // The switches every shape diagram keeps: data graphics (shown unless stored off), grid,
+  // snap to grid (from snapByDefault), rulers (rulersShown, toggled to match) and page breaks.
+  void ReadDiagramSwitches(bool snapByDefault, bool& rulersShown);
 
  private:
   void BuildForm();

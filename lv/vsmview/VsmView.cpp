@@ -151,37 +151,7 @@ void TVsmView::ReadViewState() {
   fcFlow->ShowTimeline = FTimelineShown;
   RestoreViewValue(kViewDemandAndTaktTimeKey, FDataBoxShown);
   fcFlow->ShowVsmDataBox = FDataBoxShown;
-  bool data = true;
-  fcFlow->SetShowDataGraphics(true);
-  RestoreViewValue(kViewDataKey, data);
-  fcFlow->SetShowDataGraphics(data);
-  bool grid = fcFlow->Grid().Visible();
-  RestoreViewValue(kViewGridKey, grid);
-  fcFlow->Grid().SetVisible(grid);
-  bool snap = false;
-  RestoreViewValue(kViewSnapToGridKey, snap);
-  fcFlow->Grid().SetSnap(snap);
-  const bool rulers = FRulerVisible;
-  RestoreViewValue(kViewRulerKey, FRulerVisible);
-  if (FRulerVisible != rulers) ToggleRulers();
-  bool breaks = fcFlow->PageBreaks().Visible();
-  RestoreViewValue(kViewPageBreaksKey, breaks);
-  fcFlow->PageBreaks().SetVisible(breaks);
-}
-
-void TVsmView::RestoreViewValue(const char16_t* key, bool& state) {
-  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
-  if (!map) return;
-  if (const char16_t* stored = map->FindValue(key)) {
-    state = ParseViewBoolean(stored).value_or(state);
-    return;
-  }
-  WriteViewBoolean(key, state);
-}
-
-void TVsmView::WriteViewBoolean(const char16_t* key, bool value) {
-  if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
-    map->SetValue(key, value ? u"-1" : u"0");
+  ReadDiagramSwitches(/*snapByDefault=*/false, FRulerVisible);
 }
 
 void TVsmView::OnUninitialize() {

@@ -407,8 +407,6 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void Dispatch(vcl::TMessage& message) override;
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
-  void RestoreViewValue(const char16_t* key, bool& state);
-  void WriteViewBoolean(const char16_t* key, bool value);
   bool IsActiveMdiChild() const;
   std::string DiagramXml();
   bool LoadXml(const char* text);
