@@ -20,7 +20,6 @@
 #include "platform/vcl/Clipbrd.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
-#include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
@@ -28,7 +27,6 @@ using namespace vcl;
 namespace {
 
 // The default node size of the settings, in twips.
-constexpr double kDefaultNodeSize = 1440;
 
 // The item kinds with a default style, each under "\Defaults\" + kind.
 constexpr const char16_t* kStyleKinds[] = {u"Shape", u"Connector", u"Text Box", u"Department", u"Phase"};
@@ -222,22 +220,7 @@ void TFlowView::OnCommitEdits(ECommitEdits commit) {
   StoreDiagram();
 }
 
-void TFlowView::OnApplyOptions() {
-  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-  if (!settings) return;
-  fcFlow->BeginUpdate();
-  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", duInches)));
-  fcFlow->Defaults().MinWidth =
-      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize));
-  fcFlow->Defaults().MinHeight =
-      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize));
-  fcFlow->EndUpdate();
-}
-
-bool TFlowView::IsActiveMdiChild() const {
-  const TCustomForm* main = Application ? Application->MainForm() : nullptr;
-  return main && main->ActiveMDIChild() == this;
-}
+void TFlowView::OnApplyOptions() { ApplyShapeDiagramOptions(); }
 
 void TFlowView::RefreshPanWindow() {
   if (!GetPanWindow()) return;

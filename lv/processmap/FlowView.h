@@ -519,7 +519,6 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void AttachDataObservers();
-  bool IsActiveMdiChild() const;
   std::string DiagramXml();
   // False, with the chart unchanged, when the text does not parse.
   bool LoadXml(const char* text);

@@ -181,7 +181,7 @@ void TFlowView::PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* act
 
 void TFlowView::PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType kind) {
   // A snapshot the manager would drop is not worth writing the diagram for.
-  if (!IsActiveMdiChild() || FUndoRedo->IsSuspended()) return;
+  if (!IsActiveChild() || FUndoRedo->IsSuspended()) return;
   FUndoRedo->Add(new CSimpleUndoRedo(kind, kSnapshotTag, DiagramXml().c_str()));
 }
 

@@ -15,6 +15,8 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -383,6 +385,20 @@ void TDiagramView::OnFormResize(TObject*) {
   scbHorz->SetWidth(std::max(0, pnlBottom->Width() - scbVert->Width()));
   scbHorz->Invalidate();
   scbVert->Invalidate();
+}
+
+void TDiagramView::ApplyShapeDiagramOptions() {
+  // Twips: an inch.
+  constexpr double kDefaultNodeSize = 1440;
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  if (!settings) return;
+  fcFlow->BeginUpdate();
+  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", duInches)));
+  fcFlow->Defaults().MinWidth =
+      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize));
+  fcFlow->Defaults().MinHeight =
+      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize));
+  fcFlow->EndUpdate();
 }
 
 bool TDiagramView::IsActiveChild() const {

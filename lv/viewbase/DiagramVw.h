@@ -155,6 +155,10 @@ class TDiagramView : public TBaseView {
   // The switches every shape diagram keeps: data graphics (shown unless stored off), grid,
   // snap to grid (from snapByDefault), rulers (rulersShown, toggled to match) and page breaks.
   void ReadDiagramSwitches(bool snapByDefault, bool& rulersShown);
+  // The program options of shape diagrams: display units and the smallest node size.
+  void ApplyShapeDiagramOptions();
+  // True while the view is the main window's active child.
+  bool IsActiveChild() const;
 
  private:
   void BuildForm();
@@ -165,7 +169,6 @@ class TDiagramView : public TBaseView {
   void ConnectPanWindow();
   void OnPanWindowClosed();
   void SavePanPlacement();
-  bool IsActiveChild() const;
   // ApplyStyle's and ReadStyle's parts by item kind.
   void ApplyNodeStyle(CStyle& style, TFlowItem* item);
   void ApplyLinkStyle(CStyle& style, TFlowItem* item);

@@ -414,7 +414,7 @@ void TVsmView::OnCatalogItemChanged(CCatalogItem& item, int hint, const CCustomD
 
 void TVsmView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind) {
   // A snapshot the manager would drop is not worth writing the diagram for.
-  if (!IsActiveMdiChild() || FUndoRedo->IsSuspended()) return;
+  if (!IsActiveChild() || FUndoRedo->IsSuspended()) return;
   FUndoRedo->Add(new CSimpleUndoRedo(kind, kSnapshotTag, DiagramXml().c_str()));
 }
 

@@ -25,7 +25,6 @@
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
-#include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
@@ -36,7 +35,6 @@ namespace {
 constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
 
 // The default node size of the settings, in twips.
-constexpr double kDefaultNodeSize = 1440;
 
 std::vector<std::u16string> ListNames(CCatalogItem& catalog, const char16_t* list) {
   std::vector<std::u16string> names;
@@ -212,22 +210,7 @@ void TVsmView::OnCommitEdits(ECommitEdits commit) {
   SaveDiagramToDocument();
 }
 
-void TVsmView::OnApplyOptions() {
-  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-  if (!settings) return;
-  fcFlow->BeginUpdate();
-  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", duInches)));
-  fcFlow->Defaults().MinWidth =
-      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize));
-  fcFlow->Defaults().MinHeight =
-      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize));
-  fcFlow->EndUpdate();
-}
-
-bool TVsmView::IsActiveMdiChild() const {
-  const TCustomForm* main = Application ? Application->MainForm() : nullptr;
-  return main && main->ActiveMDIChild() == this;
-}
+void TVsmView::OnApplyOptions() { ApplyShapeDiagramOptions(); }
 
 void TVsmView::RefreshPanWindow() {
   if (!GetPanWindow()) return;

@@ -407,7 +407,6 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void Dispatch(vcl::TMessage& message) override;
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
-  bool IsActiveMdiChild() const;
   std::string DiagramXml();
   bool LoadXml(const char* text);
   // The user changed the map: a damaged stored text may now be written over.
