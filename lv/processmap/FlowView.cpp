@@ -20,7 +20,6 @@
 #include "platform/vcl/Clipbrd.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
