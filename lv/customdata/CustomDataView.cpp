@@ -108,21 +108,18 @@ void SetUnderline(IDispatch* element, bool underline) {
 }  // namespace
 
 TCustomDataView::TCustomDataView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
-    : THtmlView(owner, document),
+    : TFieldPageView(owner, document),
       m_dataDocument(dynamic_cast<CDataDocument*>(document)),
       m_factory(factory),
-      m_undo(std::make_unique<CCustomDataUndo>()),
       m_pane(std::make_unique<CCustomDataVwTaskPane>(this)) {
   SetName(u"CustomDataView");
   SetCaption(LoadLvString(IDS_DATAVIEW_CAPTION));
-  tSharedDataTimer = New<TTimer>(this);
-  tSharedDataTimer->SetEnabled(false);
-  tSharedDataTimer->SetInterval(kSharedDataDelayMs);
-  tSharedDataTimer->OnTimer = [this](TObject*) { OnSharedTimerExpired(); };
   m_monitorObserver = std::make_unique<CObserverHelper<CGlobalDataMonitor, TCustomDataView>>();
   m_monitorObserver->SetOwner(this);
   CGlobalDataMonitor::Instance().Attach(m_monitorObserver.get());
-  CreateViewMenu();
+  CreateViewMenu(IDS_DATAVIEW_CUT, IDS_DATAVIEW_COPY, IDS_DATAVIEW_PASTE, IDS_DATAVIEW_SELECT_ALL, IDS_DATAVIEW_DELETE);
+  miCut->SetEnabled(false);
+  miPaste->SetEnabled(false);
   SetHelpContext(kHelpContext);
 }
 
@@ -137,33 +134,6 @@ void TCustomDataView::OnFileExport() {
   presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr;
   presenters::CCustomDataCommandArgs args(GetDataItemUIName().c_str(), m_dataItemName.c_str());
   if (command) command->Execute(&args);
-}
-
-void TCustomDataView::CreateViewMenu() {
-  pmView = New<TPopupMenu>(this);
-  pmView->SetName(u"pmView");
-  auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
-    auto* item = New<TMenuItem>(this);
-    item->SetName(name);
-    item->SetCaption(caption);
-    item->SetTag(tag);
-    item->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
-    pmView->Items()->Add(item);
-    return item;
-  };
-  miCut = add(u"miCut", LoadLvString(IDS_DATAVIEW_CUT), kCut);
-  miCopy = add(u"miCopy", LoadLvString(IDS_DATAVIEW_COPY), kCopy);
-  miPaste = add(u"miPaste", LoadLvString(IDS_DATAVIEW_PASTE), kPaste);
-  auto* separator = New<TMenuItem>(this);
-  separator->SetName(u"miSep1");
-  separator->SetCaption(u"-");
-  pmView->Items()->Add(separator);
-  miSelectAll = add(u"miSelectAll", LoadLvString(IDS_DATAVIEW_SELECT_ALL), kSelectAll);
-  miDelete = add(u"miDelete", LoadLvString(IDS_DATAVIEW_DELETE), kDelete);
-  miCut->SetEnabled(false);
-  miPaste->SetEnabled(false);
-  pmView->OnPopup = [this](TObject*) { OnViewPopup(); };
-  wbBrowser->SetPopupMenu(pmView);
 }
 
 // ---- Names ----
@@ -222,41 +192,8 @@ void TCustomDataView::SetCommandCaptions() {
 }
 
 void TCustomDataView::OnActivate() {
-  THtmlView::OnActivate();
   SetCommandCaptions();
-  if (ITaskPaneService* panes = TaskPanes()) {
-    panes->AddPane(m_pane.get(), /*show=*/true);
-    panes->ShowPane(m_pane.get(), IsInitialised() ? spOtherKindOnly : spShow);
-  }
-}
-
-void TCustomDataView::OnDeactivate() {
-  THtmlView::OnDeactivate();
-  if (ITaskPaneService* panes = TaskPanes()) panes->RemovePane(m_pane.get());
-}
-
-void TCustomDataView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kUndo); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kRedo); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditEvent(miCut); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditEvent(miPaste); });
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditEvent(miDelete); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
-}
-
-int TCustomDataView::EditCommandState() const {
-  ComPtr<IHTMLDocument2> document = Document();
-  if (!document) return 0;
-  bool enabled = false;
-  int state = 0;
-  const unsigned long commands[] = {IDM_COPY, IDM_PASTE, IDM_CUT, IDM_DELETE};
-  for (int bit = 0; bit < 4; ++bit)
-    if (CheckHTMLEditCmndStatus(document.get(), commands[bit], OLECMDF_ENABLED, &enabled) == 0 && enabled)
-      state |= 1 << bit;
-  return state;
+  TFieldPageView::OnActivate();
 }
 
 void TCustomDataView::OnUpdateCommands() {
@@ -266,36 +203,12 @@ void TCustomDataView::OnUpdateCommands() {
     IterateHtmlDoc(Document().get(), &focus);
     if (!focus.IsCtrlFound() || focus.IsRichTextFound()) m_firstFocusPending = false;
   }
-  const int state = EditCommandState();
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kSelectAll, true);
-  router.EnableCommand(kCopy, state & 1);
-  router.EnableCommand(kPaste, state & 2);
-  router.EnableCommand(kCut, state & 4);
-  router.EnableCommand(kDelete, state & 8);
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  EnableEditCommands();
   if (std::exchange(m_emptyCheckPending, false) && m_dataDocument) {
     CCatalogItem* category = Category();
     if (category && category->GetPropertyList().empty()) AddNewField();
   }
   if (std::exchange(m_scrollToEndPending, false)) OnScroll(scbVert, scbVert->Max() - scbVert->PageSize());
-}
-
-void TCustomDataView::OnViewPopup() {
-  const int state = EditCommandState();
-  miCopy->SetEnabled(state & 1);
-  miPaste->SetEnabled(state & 2);
-  miCut->SetEnabled(state & 4);
-  miDelete->SetEnabled(state & 8);
-  miSelectAll->SetEnabled(true);
-}
-
-void TCustomDataView::OnEditEvent(TObject* sender) {
-  ExecuteEditCommand(sender);
-  auto* component = dynamic_cast<TComponent*>(sender);
-  if (component && component->Tag() == kPaste && Document() && IsInsideRichEdit(Document().get()))
-    CommitActiveElement();
 }
 
 void TCustomDataView::OnUndoOrRedo(EUndoDirection direction) {
@@ -304,14 +217,7 @@ void TCustomDataView::OnUndoOrRedo(EUndoDirection direction) {
   ApplyCustomDataUndoRedo(*m_undo, direction, m_dataDocument, path, type);
   if (path.empty()) return;
   m_changedPaths.insert(path);
-  OnSharedTimerExpired();
-}
-
-bool TCustomDataView::OnCanLeave() {
-  ComPtr<IHTMLElement> active;
-  if (Document()) GetActiveElement(ComOut(active));
-  if (!active || !IsElementContentEditable(active.get())) return true;
-  return CommitElement(active.get());
+  OnSharedDataTimerExpired();
 }
 
 void TCustomDataView::OnGlobalDataNotify(int hint, const char16_t*) {
@@ -323,12 +229,6 @@ void TCustomDataView::OnGlobalDataNotify(int hint, const char16_t*) {
     m_pane->UpdateBlurb();
   }
   if (IsActive()) SetCommandCaptions();
-}
-
-void TCustomDataView::OnFormResize() {
-  if (!wbBrowser) return;
-  wbBrowser->SetWidth(GetViewWidth());
-  UpdateScrollBars(true);
 }
 
 // ---- Page content ----
@@ -392,17 +292,6 @@ void TCustomDataView::InsertControls() {
 
 // ---- Events ----
 
-ComPtr<IHTMLElement> TCustomDataView::EventSource() const {
-  ComPtr<IHTMLElement> source;
-  if (ComPtr<IHTMLDocument2> document = Document()) GetEventSrc(document.get(), ComOut(source));
-  return source;
-}
-
-void TCustomDataView::OnControlChange() {
-  ComPtr<IHTMLElement> source = EventSource();
-  if (source && webtext::TagName(source.get()) == u"SELECT") CommitElement(source.get());
-}
-
 void TCustomDataView::OnControlFocus() {
   ComPtr<IHTMLElement> source = EventSource();
   if (!source) return;
@@ -416,10 +305,6 @@ void TCustomDataView::OnControlFocus() {
     }
   }
   InvalidateDocumentRect(nullptr);
-}
-
-void TCustomDataView::OnControlBlur() {
-  if (ComPtr<IHTMLElement> source = EventSource()) CommitElement(source.get());
 }
 
 void TCustomDataView::OnLinkEvent(int eventId, IDispatch* element, VARIANT*) {
@@ -452,17 +337,8 @@ bool TCustomDataView::CommitElement(IHTMLElement* element) {
     return true;
   }
   if (message.empty() || !webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) return true;
-  int x = 0, y = 0;
-  GetElementPositionOnScreen(element, &x, &y);
-  ShowBalloonHintAt(message, bkError, x, y);
-  if (auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) element2->focus();
+  ShowRefusal(element, message);
   return false;
-}
-
-void TCustomDataView::CommitActiveElement() {
-  ComPtr<IHTMLElement> active;
-  GetActiveElement(ComOut(active));
-  if (active && IsElementContentEditable(active.get())) CommitElement(active.get());
 }
 
 // A field dialog over the shown user-made category: a new field for an empty property. OK
@@ -497,8 +373,7 @@ void TCustomDataView::OnSubjectNotify(CGlobalDataMonitor*, int kind, std::intptr
     const char16_t* type = item->GetItemType();
     if (!type || m_dataItemName != type || !property || !*property) return;
     m_changedPaths.insert(CustomFieldPath(type, property));
-    tSharedDataTimer->SetEnabled(false);
-    tSharedDataTimer->SetEnabled(true);
+    RestartSharedDataTimer();
   } else if (record->m_nHint == kNotifyLockChanged && Document()) {
     CHtmlUpdateSETDATALockStatus locks(Store(), CHtmlUpdateSETDATALockStatus::kFirstOfType,
                                        CHtmlUpdateSETDATALockStatus::EBackground::kPaint);
@@ -506,7 +381,7 @@ void TCustomDataView::OnSubjectNotify(CGlobalDataMonitor*, int kind, std::intptr
   }
 }
 
-void TCustomDataView::OnSharedTimerExpired() {
+void TCustomDataView::OnSharedDataTimerExpired() {
   if (ComPtr<IHTMLDocument2> document = Document()) {
     CHtmlProjViewUpateCtrlValues values(Store(), CHtmlProjViewUpateCtrlValues::kListedPaths);
     values.SetPaths(m_changedPaths);

@@ -19,10 +19,8 @@
 #include "lv/customdata/CustomDataHtml.h"
 #include "lv/customdata/CustomDataSaveAs.h"
 #include "lv/customdata/CustomDataVwTaskPane.h"
-#include "lv/htmlview/HtmlView.h"
+#include "lv/customdata/FieldPageView.h"
 #include "lv/viewbase/EventSinks.h"
-#include "lv/viewbase/UndoRedoManager.h"
-#include "presenters/application/DependencyResolver.h"
 
 class CCatalogItem;
 class CDataDocument;
@@ -31,35 +29,13 @@ namespace presenters {
 class IMultiValueDataViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
-namespace vcl {
-class TMenuItem;
-class TPopupMenu;
-class TTimer;
-}  // namespace vcl
-
-class TCustomDataView : public THtmlView, public presenters::IDependencyResolver {
+class TCustomDataView : public TFieldPageView {
  public:
   TCustomDataView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
   ~TCustomDataView() override;
 
-  enum EDataViewCommand : int {
-    kSaveToolAs = 107,
-    kUndo = 111,
-    kRedo = 112,
-    kCopy = 113,
-    kCut = 114,
-    kPaste = 115,
-    kDelete = 117,
-    kSelectAll = 118,
-  };
   static constexpr int kHelpContext = 220;
   static constexpr int kLabelWidth = 150;
-  // Milliseconds from the last change of shown data by another view to the refresh.
-  static constexpr unsigned kSharedDataDelayMs = 1000;
-
-  vcl::TTimer* tSharedDataTimer = nullptr;
-  vcl::TPopupMenu* pmView = nullptr;
-  vcl::TMenuItem *miCut = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miSelectAll = nullptr, *miDelete = nullptr;
 
   void SetDataItemName(const std::u16string& type);
   // The category's type and display names from the catalog; empty without the category.
@@ -70,18 +46,10 @@ class TCustomDataView : public THtmlView, public presenters::IDependencyResolver
   // TBaseView.
   void OnInitialize() override;
   void OnActivate() override;
-  void OnDeactivate() override;
   void OnUpdateCommands() override;
-  bool OnCanClose() override { return OnCanLeave(); }
-  bool OnCanLeave() override;
-  void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;
   bool IsViewOf(CDocument* document, const GUID& viewType, const char16_t* name) override;
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
-  // THtmlView.
-  void DoDocumentComplete() override { OnFormResize(); }
-  void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
-  int GetRenderFlags() override { return 1; }
   // Printed pages name the category.
   std::u16string PrintTitle(const GUID& viewClass) override;
 
@@ -94,25 +62,18 @@ class TCustomDataView : public THtmlView, public presenters::IDependencyResolver
   // Lets the user define a new field of a user-made category.
   void AddNewField();
   // Validates and stores one control's value; false only when it was refused with a message.
-  bool CommitElement(IHTMLElement* element);
-  void CommitActiveElement();
+  bool CommitElement(IHTMLElement* element) override;
 
   // Handlers of the page's controls and links.
-  void OnControlChange();
   void OnControlFocus();
-  void OnControlBlur();
   void OnLinkEvent(int eventId, IDispatch* element, VARIANT* result);
   void OnAddNewEvent(int eventId, IDispatch* element, VARIANT* result);
-  void OnEditEvent(vcl::TObject* sender);
-  void OnUndoOrRedo(EUndoDirection direction);
-  void OnViewPopup();
-  void OnFormResize();
+  void OnUndoOrRedo(EUndoDirection direction) override;
 
   // The global data monitor's notices, and the refresh of the collected paths.
   void OnSubjectNotify(CGlobalDataMonitor* monitor, int kind, std::intptr_t data);
-  void OnSharedTimerExpired();
+  void OnSharedDataTimerExpired() override;
 
-  CCustomDataUndo& Undo() { return *m_undo; }
   const std::set<std::u16string>& ChangedPaths() const { return m_changedPaths; }
   bool FirstFocusPending() const { return m_firstFocusPending; }
   CCustomDataVwTaskPane* Pane() const { return m_pane.get(); }
@@ -120,24 +81,21 @@ class TCustomDataView : public THtmlView, public presenters::IDependencyResolver
   bool Resolve(const GUID& iid, void** out) override { return m_saveAs.Resolve(iid, out); }
   CCustomDataSaveAs& SaveAs() { return m_saveAs; }
   // Runs the view model's save-as command for the category.
-  void OnFileExport();
+  void OnFileExport() override;
   CDataDocument* DataDocument() const { return m_dataDocument; }
   CDataStore* Store() const;
 
  private:
-  void CreateViewMenu();
   void SetCommandCaptions();
   // The shown category, or null.
   CCatalogItem* Category() const;
   platform::ComPtr<IHTMLElement> TableElement() const;
-  platform::ComPtr<IHTMLElement> EventSource() const;
-  int EditCommandState() const;
+  ITaskPane* FieldPane() const override { return m_pane.get(); }
   void RunFieldDialog(const std::u16string& property);
 
   CDataDocument* m_dataDocument;                 // not owned; null for another document
   presenters::IToolViewModelFactory* m_factory;  // not owned
   std::u16string m_dataItemName;
-  std::unique_ptr<CCustomDataUndo> m_undo;
   std::set<std::u16string> m_changedPaths;
   std::unique_ptr<CCustomDataVwTaskPane> m_pane;
   CCustomDataSaveAs m_saveAs{*this};

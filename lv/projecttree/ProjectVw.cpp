@@ -112,51 +112,24 @@ const std::array<SProjectSection, 4>& ProjectSections() {
 }
 
 TProjectView::TProjectView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
-    : THtmlView(owner, document),
+    : TFieldPageView(owner, document),
       m_project(dynamic_cast<CProjectDocument*>(document)),
       m_factory(factory),
-      m_undo(std::make_unique<PROJVW_UNDOREDO_MANAGER>()),
       m_pane(std::make_unique<CProjectVwTaskPane>(this)) {
   SetName(u"ProjectView");
   SetCaption(document && document->GetName() ? std::u16string(document->GetName()) : LoadLvString(IDS_PROJVW_CAPTION));
-  tSharedDataTimer = New<TTimer>(this);
-  tSharedDataTimer->SetEnabled(false);
-  tSharedDataTimer->SetInterval(kSharedDataDelayMs);
-  tSharedDataTimer->OnTimer = [this](TObject*) { OnSharedDataTimerExpired(); };
   pmQuickFill = New<TPopupMenu>(this);
   pmQuickFill->SetName(u"pmQuickFill");
   m_observer = std::make_unique<CObserverHelper<CGlobalDataMonitor, TProjectView>>();
   m_observer->SetOwner(this);
   CGlobalDataMonitor::Instance().Attach(m_observer.get());
-  CreateViewMenu();
+  CreateViewMenu(IDS_PROJVW_CUT, IDS_PROJVW_COPY, IDS_PROJVW_PASTE, IDS_PROJVW_SELECT_ALL, IDS_PROJVW_DELETE);
 }
 
 TProjectView::~TProjectView() {
   m_observer.reset();
   m_undo.reset();
   if (ITaskPaneService* panes = TaskPanes()) panes->RemovePane(m_pane.get());
-}
-
-void TProjectView::CreateViewMenu() {
-  pmView = New<TPopupMenu>(this);
-  pmView->SetName(u"pmView");
-  auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
-    auto* item = New<TMenuItem>(this);
-    item->SetName(name);
-    item->SetCaption(caption);
-    item->SetTag(tag);
-    if (tag) item->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
-    pmView->Items()->Add(item);
-    return item;
-  };
-  miCut = add(u"miCut", LoadLvString(IDS_PROJVW_CUT), kCut);
-  miCopy = add(u"miCopy", LoadLvString(IDS_PROJVW_COPY), kCopy);
-  miPaste = add(u"miPaste", LoadLvString(IDS_PROJVW_PASTE), kPaste);
-  add(u"miSep1", u"-", 0);
-  miSelectAll = add(u"miSelectAll", LoadLvString(IDS_PROJVW_SELECT_ALL), kSelectAll);
-  miDelete = add(u"miDelete", LoadLvString(IDS_PROJVW_DELETE), kDelete);
-  pmView->OnPopup = [this](TObject*) { OnViewPopup(); };
-  wbBrowser->SetPopupMenu(pmView);
 }
 
 CDataStore* TProjectView::Store() const { return m_project ? m_project->GetDataStore() : nullptr; }
@@ -288,31 +261,6 @@ void TProjectView::PreparePageRegion(IHTMLElement* root) {
   IterateHtmlDocDown(root, &events);
 }
 
-void TProjectView::OnActivate() {
-  THtmlView::OnActivate();
-  if (ITaskPaneService* panes = TaskPanes()) {
-    panes->AddPane(m_pane.get(), /*show=*/true);
-    panes->ShowPane(m_pane.get(), IsInitialised() ? spOtherKindOnly : spShow);
-  }
-}
-
-void TProjectView::OnDeactivate() {
-  THtmlView::OnDeactivate();
-  if (ITaskPaneService* panes = TaskPanes()) panes->RemovePane(m_pane.get());
-}
-
-void TProjectView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kUndo); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kRedo); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditEvent(miCut); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditEvent(miPaste); });
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditEvent(miDelete); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
-}
-
 int TProjectView::EditCommandState() const {
   ComPtr<IHTMLDocument2> document = Document();
   return projvw::GetEditCommandState(document.get());
@@ -337,38 +285,8 @@ void TProjectView::OnUpdateCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.SetCaption(kSaveToolAs, FormatStringResource(IDS_PROJVW_SAVE_AS, {m_displayName}));
   PlaceCaretAtPendingField();
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
-  const int state = EditCommandState();
-  router.EnableCommand(kSelectAll, true);
-  router.EnableCommand(kCopy, state & 1);
-  router.EnableCommand(kPaste, state & 2);
-  router.EnableCommand(kCut, state & 4);
-  router.EnableCommand(kDelete, state & 8);
+  EnableEditCommands();
   if (std::exchange(m_scrollToEnd, false)) OnScroll(scbVert, scbVert->Max() - scbVert->PageSize());
-}
-
-void TProjectView::OnViewPopup() {
-  const int state = EditCommandState();
-  miCopy->SetEnabled(state & 1);
-  miPaste->SetEnabled(state & 2);
-  miCut->SetEnabled(state & 4);
-  miDelete->SetEnabled(state & 8);
-  miSelectAll->SetEnabled(true);
-}
-
-void TProjectView::OnEditEvent(TObject* sender) {
-  ExecuteEditCommand(sender);
-  auto* component = dynamic_cast<TComponent*>(sender);
-  if (component && component->Tag() == kPaste && Document() && IsInsideRichEdit(Document().get()))
-    CommitActiveElement();
-}
-
-bool TProjectView::OnCanLeave() {
-  ComPtr<IHTMLElement> active;
-  if (Document()) GetActiveElement(ComOut(active));
-  if (!active || !IsElementContentEditable(active.get())) return true;
-  return CommitElement(active.get());
 }
 
 void TProjectView::OnGlobalDataNotify(int hint, const char16_t* name) {
@@ -384,28 +302,11 @@ void TProjectView::OnGlobalDataNotify(int hint, const char16_t* name) {
   }
 }
 
-void TProjectView::OnFormResize() {
-  if (!wbBrowser) return;
-  wbBrowser->SetWidth(GetViewWidth());
-  UpdateScrollBars(true);
-}
-
 // ---- Events ----
-
-ComPtr<IHTMLElement> TProjectView::EventSource() const {
-  ComPtr<IHTMLElement> source;
-  if (ComPtr<IHTMLDocument2> document = Document()) GetEventSrc(document.get(), ComOut(source));
-  return source;
-}
 
 void TProjectView::OnTabEvent(int, IDispatch* element, VARIANT*) {
   const std::u16string section = WithoutPrefix(ElementId(element), u"tab_");
   if (!section.empty()) SelectSection(section.c_str());
-}
-
-void TProjectView::OnControlChange() {
-  ComPtr<IHTMLElement> source = EventSource();
-  if (source && webtext::TagName(source.get()) == u"SELECT") CommitElement(source.get());
 }
 
 void TProjectView::OnControlFocus() {
@@ -420,10 +321,6 @@ void TProjectView::OnControlFocus() {
       m_pendingFocusPath.clear();
   }
   InvalidateDocumentRect(nullptr);
-}
-
-void TProjectView::OnControlBlur() {
-  if (ComPtr<IHTMLElement> source = EventSource()) CommitElement(source.get());
 }
 
 void TProjectView::OnControlKeyUp() {
@@ -468,17 +365,8 @@ bool TProjectView::CommitElement(IHTMLElement* element) {
     return true;
   }
   if (error.empty()) return true;
-  int x = 0, y = 0;
-  GetElementPositionOnScreen(element, &x, &y);
-  ShowBalloonHintAt(error, bkError, x, y);
-  if (auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) element2->focus();
+  ShowRefusal(element, error);
   return false;
-}
-
-void TProjectView::CommitActiveElement() {
-  ComPtr<IHTMLElement> active;
-  if (Document()) GetActiveElement(ComOut(active));
-  if (active && IsElementContentEditable(active.get())) CommitElement(active.get());
 }
 
 // ---- Find, replace and spelling ----
@@ -562,8 +450,7 @@ void TProjectView::OnSubjectNotify(CGlobalDataMonitor*, int kind, std::intptr_t 
     const char16_t* type = item->GetItemType();
     if (!type || !*type || !property || !*property) return;
     m_pendingPaths.insert(u"/" + std::u16string(type) + u"/" + property);
-    tSharedDataTimer->SetEnabled(false);
-    tSharedDataTimer->SetEnabled(true);
+    RestartSharedDataTimer();
     if (std::u16string(type) == kProjectType && std::u16string(property) == u"name" && m_project)
       SetCaption(m_project->GetName());
   } else if (record->m_nHint == kNotifyLockChanged && Document()) {

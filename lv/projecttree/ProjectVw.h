@@ -22,11 +22,9 @@
 
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "lv/customdata/CustomDataHtml.h"
-#include "lv/htmlview/HtmlView.h"
+#include "lv/customdata/FieldPageView.h"
 #include "lv/projecttree/ProjectVwTaskPane.h"
 #include "lv/viewbase/EventSinks.h"
-#include "lv/viewbase/UndoRedoManager.h"
-#include "presenters/application/DependencyResolver.h"
 #include "presenters/commands/SaveToolAs.h"
 #include "presenters/dialogs/OptionsDialogViewModel.h"
 
@@ -36,9 +34,7 @@ class IMultiValueDataViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
-class TMenuItem;
 class TPopupMenu;
-class TTimer;
 }  // namespace vcl
 
 using PROJVW_COMBINED_UNDOREDO = CCombinedUndoRedo;
@@ -57,30 +53,15 @@ struct SProjectSection {
 // hidden.
 const std::array<SProjectSection, 4>& ProjectSections();
 
-class TProjectView : public THtmlView, public presenters::IDependencyResolver, public presenters::IToolSaveAsCallback {
+class TProjectView : public TFieldPageView, public presenters::IToolSaveAsCallback {
  public:
   TProjectView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
   ~TProjectView() override;
 
-  enum EProjectViewCommand : int {
-    kSaveToolAs = 107,
-    kUndo = 111,
-    kRedo = 112,
-    kCopy = 113,
-    kCut = 114,
-    kPaste = 115,
-    kDelete = 117,
-    kSelectAll = 118,
-  };
-  // Milliseconds from the last change of shown data to the refresh.
-  static constexpr unsigned kSharedDataDelayMs = 1000;
   // The hint of OnGlobalDataNotify that names the section to show.
   static constexpr int kShowSectionHint = 3;
 
-  vcl::TTimer* tSharedDataTimer = nullptr;
-  vcl::TPopupMenu* pmView = nullptr;
   vcl::TPopupMenu* pmQuickFill = nullptr;
-  vcl::TMenuItem *miCut = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miSelectAll = nullptr, *miDelete = nullptr;
 
   // The section shown at initialisation; "project" for a null or empty name.
   void SetSection(const char16_t* name);
@@ -93,24 +74,15 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   // Lets the user define a new custom field of the section (null: the current one).
   void AddNewField(const char16_t* section);
   // Stores one control's value; false only when it was refused with a message.
-  bool CommitElement(IHTMLElement* element);
-  void CommitActiveElement();
+  bool CommitElement(IHTMLElement* element) override;
 
   // TBaseView.
   void OnInitialize() override;
-  void OnActivate() override;
-  void OnDeactivate() override;
   void OnUpdateCommands() override;
-  bool OnCanLeave() override;
-  bool OnCanClose() override { return OnCanLeave(); }
-  void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
   // THtmlView.
-  void DoDocumentComplete() override { OnFormResize(); }
-  void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
-  int GetRenderFlags() override { return 1; }
   // Pictures of the page (copy, print) leave out the tab strip.
   std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope) override;
   // A match or word the find or spelling engine selects commits the field being edited and
@@ -126,7 +98,7 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   bool Resolve(const GUID& iid, void** out) override;
 
   // Runs the view model's save-as command for the current section.
-  void OnFileExport();
+  void OnFileExport() override;
   // IToolSaveAsCallback: the section (or the selection in it) as data definitions, web
   // page, web archive or picture; the tab strip is left out of each. A definitions file
   // or archive that cannot be written shows its error; every file takes its place whole
@@ -154,13 +126,9 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   void OnQuickFillPopupClick(vcl::TObject* sender);
   // The global data monitor's notices, and the refresh of the collected paths.
   void OnSubjectNotify(CGlobalDataMonitor* monitor, int kind, std::intptr_t data);
-  void OnSharedDataTimerExpired();
-  void OnUndoOrRedo(EUndoDirection direction);
-  void OnEditEvent(vcl::TObject* sender);
-  void OnViewPopup();
-  void OnFormResize();
+  void OnSharedDataTimerExpired() override;
+  void OnUndoOrRedo(EUndoDirection direction) override;
 
-  PROJVW_UNDOREDO_MANAGER& Undo() { return *m_undo; }
   const std::set<std::u16string>& PendingPaths() const { return m_pendingPaths; }
   const std::u16string& PendingFocusPath() const { return m_pendingFocusPath; }
   const presenters::ProjectManagerState& AppliedState() const { return m_state; }
@@ -169,15 +137,15 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   CProjectVwTaskPane* Pane() const { return m_pane.get(); }
 
  private:
-  void CreateViewMenu();
   void HookSectionTabs();
   void BuildCustomDataTables();
   void HookCustomDataLinks();
   void PreparePageRegion(IHTMLElement* root);
   bool PageLoaded() const { return m_pageLoaded && Document(); }
   platform::ComPtr<IHTMLElement> ElementById(const std::u16string& id) const;
-  platform::ComPtr<IHTMLElement> EventSource() const;
-  int EditCommandState() const;
+  ITaskPane* FieldPane() const override { return m_pane.get(); }
+  // With a picture on the clipboard, Paste is open inside a rich-text field too.
+  int EditCommandState() const override;
   void PlaceCaretAtPendingField();
   void EditCustomField(IHTMLElement* label);
   void OnEngineSelected(IHTMLElement* element);
@@ -187,9 +155,7 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   int PictureWidth() const;
 
   // Handlers of the page's controls, tabs and links.
-  void OnControlChange();
   void OnControlFocus();
-  void OnControlBlur();
   void OnControlKeyUp();
   void OnTabEvent(int eventId, IDispatch* element, VARIANT* result);
   void OnLinkEvent(int eventId, IDispatch* element, VARIANT* result);
@@ -198,7 +164,6 @@ class TProjectView : public THtmlView, public presenters::IDependencyResolver, p
   CProjectDocument* m_project;                   // not owned; null for another document
   presenters::IToolViewModelFactory* m_factory;  // not owned
   std::set<std::u16string> m_pendingPaths;
-  std::unique_ptr<PROJVW_UNDOREDO_MANAGER> m_undo;
   std::unique_ptr<CProjectVwTaskPane> m_pane;
   std::unique_ptr<presenters::IMultiValueDataViewModel> m_viewModel;
   std::u16string m_startSection = u"project";

@@ -15,6 +15,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomDataHtml.h"
+#include "lv/customdata/FieldPageView.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/html/dom/Node.h"
@@ -353,12 +354,7 @@ void SetLinkUnderline(IHTMLElement* element, ELinkUnderline underline) {
 int GetEditCommandState(IHTMLDocument2* document) {
   if (!document) return 0;
   constexpr int kPasteBit = 2;
-  int state = 0;
-  const unsigned long commands[] = {IDM_COPY, IDM_PASTE, IDM_CUT, IDM_DELETE};
-  for (int bit = 0; bit < 4; ++bit) {
-    bool enabled = false;
-    if (CheckHTMLEditCmndStatus(document, commands[bit], OLECMDF_ENABLED, &enabled) == 0 && enabled) state |= 1 << bit;
-  }
+  int state = HtmlEditCommandState(document);
   if (!(state & kPasteBit) && IsInsideRichEdit(document)) {
     const vcl::TClipboard& clipboard = vcl::Clipboard();
     if (clipboard.HasFormat(vcl::CF_DIB) || clipboard.HasFormat(vcl::CF_ENHMETAFILE) ||

@@ -1,0 +1,170 @@
+#include "lv/customdata/FieldPageView.h"
+
+#include "lv/LvStrings.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Timers.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlEvents.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlControlState.h"
+#include "webtext/io/HtmlUtil.h"
+
+using namespace vcl;
+using platform::ComPtr;
+
+namespace {
+
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
+}  // namespace
+
+int HtmlEditCommandState(IHTMLDocument2* document) {
+  if (!document) return 0;
+  int state = 0;
+  const unsigned long commands[] = {IDM_COPY, IDM_PASTE, IDM_CUT, IDM_DELETE};
+  for (int bit = 0; bit < 4; ++bit) {
+    bool enabled = false;
+    if (CheckHTMLEditCmndStatus(document, commands[bit], OLECMDF_ENABLED, &enabled) == 0 && enabled) state |= 1 << bit;
+  }
+  return state;
+}
+
+TFieldPageView::TFieldPageView(TComponent* owner, CDocument* document)
+    : THtmlView(owner, document), m_undo(std::make_unique<CCustomDataUndo>()) {
+  tSharedDataTimer = New<TTimer>(this);
+  tSharedDataTimer->SetEnabled(false);
+  tSharedDataTimer->SetInterval(kSharedDataDelayMs);
+  tSharedDataTimer->OnTimer = [this](TObject*) { OnSharedDataTimerExpired(); };
+}
+
+void TFieldPageView::CreateViewMenu(LvStringId cut, LvStringId copy, LvStringId paste, LvStringId selectAll,
+                                    LvStringId remove) {
+  pmView = New<TPopupMenu>(this);
+  pmView->SetName(u"pmView");
+  auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
+    auto* item = New<TMenuItem>(this);
+    item->SetName(name);
+    item->SetCaption(caption);
+    item->SetTag(tag);
+    if (tag) item->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
+    pmView->Items()->Add(item);
+    return item;
+  };
+  miCut = add(u"miCut", LoadLvString(cut), kCut);
+  miCopy = add(u"miCopy", LoadLvString(copy), kCopy);
+  miPaste = add(u"miPaste", LoadLvString(paste), kPaste);
+  add(u"miSep1", u"-", 0);
+  miSelectAll = add(u"miSelectAll", LoadLvString(selectAll), kSelectAll);
+  miDelete = add(u"miDelete", LoadLvString(remove), kDelete);
+  pmView->OnPopup = [this](TObject*) { OnViewPopup(); };
+  wbBrowser->SetPopupMenu(pmView);
+}
+
+void TFieldPageView::OnActivate() {
+  THtmlView::OnActivate();
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(FieldPane(), /*show=*/true);
+    panes->ShowPane(FieldPane(), IsInitialised() ? spOtherKindOnly : spShow);
+  }
+}
+
+void TFieldPageView::OnDeactivate() {
+  THtmlView::OnDeactivate();
+  if (ITaskPaneService* panes = TaskPanes()) panes->RemovePane(FieldPane());
+}
+
+void TFieldPageView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kUndo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kUndo); });
+  router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kRedo); });
+  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditEvent(miCut); });
+  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
+  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditEvent(miPaste); });
+  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditEvent(miDelete); });
+  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
+  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+}
+
+int TFieldPageView::EditCommandState() const {
+  ComPtr<IHTMLDocument2> document = Document();
+  return HtmlEditCommandState(document.get());
+}
+
+void TFieldPageView::EnableEditCommands() {
+  const int state = EditCommandState();
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kSelectAll, true);
+  router.EnableCommand(kCopy, state & 1);
+  router.EnableCommand(kPaste, state & 2);
+  router.EnableCommand(kCut, state & 4);
+  router.EnableCommand(kDelete, state & 8);
+  router.EnableCommand(kUndo, m_undo->CanUndo());
+  router.EnableCommand(kRedo, m_undo->CanRedo());
+}
+
+void TFieldPageView::OnViewPopup() {
+  const int state = EditCommandState();
+  miCopy->SetEnabled(state & 1);
+  miPaste->SetEnabled(state & 2);
+  miCut->SetEnabled(state & 4);
+  miDelete->SetEnabled(state & 8);
+  miSelectAll->SetEnabled(true);
+}
+
+void TFieldPageView::OnEditEvent(TObject* sender) {
+  ExecuteEditCommand(sender);
+  auto* component = dynamic_cast<TComponent*>(sender);
+  if (component && component->Tag() == kPaste && Document() && IsInsideRichEdit(Document().get()))
+    CommitActiveElement();
+}
+
+bool TFieldPageView::OnCanLeave() {
+  ComPtr<IHTMLElement> active;
+  if (Document()) GetActiveElement(ComOut(active));
+  if (!active || !IsElementContentEditable(active.get())) return true;
+  return CommitElement(active.get());
+}
+
+void TFieldPageView::CommitActiveElement() {
+  ComPtr<IHTMLElement> active;
+  if (Document()) GetActiveElement(ComOut(active));
+  if (active && IsElementContentEditable(active.get())) CommitElement(active.get());
+}
+
+void TFieldPageView::OnFormResize() {
+  if (!wbBrowser) return;
+  wbBrowser->SetWidth(GetViewWidth());
+  UpdateScrollBars(true);
+}
+
+void TFieldPageView::RestartSharedDataTimer() {
+  tSharedDataTimer->SetEnabled(false);
+  tSharedDataTimer->SetEnabled(true);
+}
+
+ComPtr<IHTMLElement> TFieldPageView::EventSource() const {
+  ComPtr<IHTMLElement> source;
+  if (ComPtr<IHTMLDocument2> document = Document()) GetEventSrc(document.get(), ComOut(source));
+  return source;
+}
+
+void TFieldPageView::OnControlChange() {
+  ComPtr<IHTMLElement> source = EventSource();
+  if (source && webtext::TagName(source.get()) == u"SELECT") CommitElement(source.get());
+}
+
+void TFieldPageView::OnControlBlur() {
+  if (ComPtr<IHTMLElement> source = EventSource()) CommitElement(source.get());
+}
+
+void TFieldPageView::ShowRefusal(IHTMLElement* element, const std::u16string& message) {
+  int x = 0, y = 0;
+  GetElementPositionOnScreen(element, &x, &y);
+  ShowBalloonHintAt(message, bkError, x, y);
+  if (auto element2 = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) element2->focus();
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The common form of the HTML pages that edit data fields in place (the project data page
+// and the single-value category pages): their edit commands and popup menu, the undo of
+// field changes, the pane that comes and goes with activation, the commit of a control's
+// value when it loses the focus (a list at once), and the timer that brings the controls of
+// values changed elsewhere up to date. A page cannot be left or closed while the field
+// being edited holds a refused value. User-interface thread only.
+
+#include <memory>
+#include <string>
+
+#include "lv/customdata/CustomDataHtml.h"
+#include "lv/htmlview/HtmlView.h"
+#include "lv/viewbase/UndoRedoManager.h"
+#include "presenters/application/DependencyResolver.h"
+
+class ITaskPane;
+enum LvStringId : unsigned int;
+namespace vcl {
+class TMenuItem;
+class TPopupMenu;
+class TTimer;
+}  // namespace vcl
+
+// The copy, paste, cut and delete states of a page's editing, as bits 1, 2, 4 and 8.
+int HtmlEditCommandState(IHTMLDocument2* document);
+
+class TFieldPageView : public THtmlView, public presenters::IDependencyResolver {
+ public:
+  enum EFieldPageCommand : int {
+    kSaveToolAs = 107,
+    kUndo = 111,
+    kRedo = 112,
+    kCopy = 113,
+    kCut = 114,
+    kPaste = 115,
+    kDelete = 117,
+    kSelectAll = 118,
+  };
+  // Milliseconds from the last change of shown data elsewhere to the refresh.
+  static constexpr unsigned kSharedDataDelayMs = 1000;
+
+  vcl::TTimer* tSharedDataTimer = nullptr;
+  vcl::TPopupMenu* pmView = nullptr;
+  vcl::TMenuItem *miCut = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miSelectAll = nullptr, *miDelete = nullptr;
+
+  // TBaseView.
+  void OnActivate() override;
+  void OnDeactivate() override;
+  bool OnCanLeave() override;
+  bool OnCanClose() override { return OnCanLeave(); }
+  void RegisterCommands() override;
+  // THtmlView.
+  void DoDocumentComplete() override { OnFormResize(); }
+  void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
+  int GetRenderFlags() override { return 1; }
+
+  // Stores one control's value; false only when it was refused with a message.
+  virtual bool CommitElement(IHTMLElement* element) = 0;
+  void CommitActiveElement();
+  virtual void OnUndoOrRedo(EUndoDirection direction) = 0;
+  // Runs the view model's save-as command for what the page shows.
+  virtual void OnFileExport() = 0;
+  // Brings the controls of the values changed elsewhere up to date.
+  virtual void OnSharedDataTimerExpired() = 0;
+
+  void OnEditEvent(vcl::TObject* sender);
+  void OnViewPopup();
+  void OnFormResize();
+  CCustomDataUndo& Undo() { return *m_undo; }
+
+ protected:
+  TFieldPageView(vcl::TComponent* owner, CDocument* document);
+  // The pane shown while the page is active; the page owns it.
+  virtual ITaskPane* FieldPane() const = 0;
+  virtual int EditCommandState() const;
+  // The view menu with the five edit items, named by the program's strings.
+  void CreateViewMenu(LvStringId cut, LvStringId copy, LvStringId paste, LvStringId selectAll, LvStringId remove);
+  // The edit and undo commands' states, for the command update.
+  void EnableEditCommands();
+  // (Re)starts the wait before the refresh of changed values.
+  void RestartSharedDataTimer();
+  platform::ComPtr<IHTMLElement> EventSource() const;
+  // The handlers of the page's controls: a list commits on change, every field on blur.
+  void OnControlChange();
+  void OnControlBlur();
+  // Shows a refused value's message at the control and gives it the focus back.
+  void ShowRefusal(IHTMLElement* element, const std::u16string& message);
+
+  std::unique_ptr<CCustomDataUndo> m_undo;
+};
