@@ -363,6 +363,22 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void DoUpdatePropertiesTaskPane();
   vcl::TTimer* tSelectionUpdateTimer;
 
+  // Pictures for the Word and PowerPoint exports (BrainstormExportPictures.cpp): the
+  // central question with its children collapsed, and an idea's branch as shown. Each
+  // brings the diagram into that state for a moment, copies the selection into the
+  // metafile and puts expansion and markers back; the selection is the export's to restore.
+  void RenderOverviewPicture(vcl::TMetafile* metafile);
+  void RenderShownPicture(vcl::TMetafile* metafile, CIdea* root);
+  // The layout switches of the exports: the type is stored in "\Layout\Type" and the
+  // diagram laid out again. RestoreExportLayout puts the direction back and applies a
+  // fishbone or tree type again; other types keep the export's layout.
+  void ApplyFishboneLayout(vcl::TObject* sender);
+  void ApplyTreeLayout(vcl::TObject* sender);
+  void RestoreExportLayout(int layoutType, int layoutDirection);
+  // Commands 204 and 205 (WordExport.cpp, PowerpointExporter.cpp).
+  void OnExportToWordClick(vcl::TObject* sender);
+  void OnExportToPowerPointClick(vcl::TObject* sender);
+
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
   TTreeLayout* TreeLayout() const { return fcTreeLayout; }
@@ -410,6 +426,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
+  void SwitchExportLayout(int layoutType);
   void CreatePanes();
   void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
