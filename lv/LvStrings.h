@@ -526,7 +526,7 @@ enum LvStringId : unsigned int {
   IDS_BS_INCLUDE_COMMENTS_INPUTS = 11207,
   IDS_BS_INCLUDE_COMMENTS_IDEAS = 11208,
   IDS_BS_INCLUDE_COMMENTS_CAUSES = 11209,
-  IDS_BS_EXPORT_NOT_WRITTEN = 11210,  // %s the folder
+  IDS_BS_EXPORT_NOT_WRITTEN = 11210,  // %s the folder or file
   IDS_BS_EXPORT_NOT_OPENED = 11211,   // %s the file
   // The form view's status line.
   IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow

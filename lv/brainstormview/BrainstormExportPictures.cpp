@@ -4,12 +4,18 @@
 #include <cmath>
 
 #include "core/document/PropertyMap.h"
+#include "groundwork/Format.h"
 #include "groundwork/NumberUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "platform/base/Folders.h"
+#include "platform/base/Utf.h"
 #include "platform/gfx/Image.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
 using namespace vcl;
@@ -27,93 +33,28 @@ std::vector<TFlowLink*> LeavingLinks(TFlowNode* node) {
   return links;
 }
 
-// What a picture changed on one item, to be put back afterwards: an expanded node is
-// expanded again, a collapsed one collapsed again, a selected one selected again, and a
-// connector gets its minus marker back. An item noted twice keeps its first entry.
-struct TTemporaryChange {
-  TFlowItem* item;
-  bool expandAgain = false;
-  bool collapseAgain = false;
-  bool selectAgain = false;
-  bool markerHidden = false;
-};
-
-class TTemporaryChanges {
- public:
-  explicit TTemporaryChanges(TBrainstormView& view) : m_view(view) {}
-  void Note(const TTemporaryChange& change) {
-    const auto noted = std::find_if(m_changes.begin(), m_changes.end(),
-                                    [&](const TTemporaryChange& c) { return c.item == change.item; });
-    if (noted == m_changes.end()) m_changes.push_back(change);
-  }
-  // In the order noted; then the record is empty.
-  void Restore() {
-    for (const TTemporaryChange& change : m_changes) {
-      auto* shape = dynamic_cast<TFlowShape*>(change.item);
-      if (change.markerHidden) static_cast<TFlowLink*>(change.item)->BeginArrow().SetType(atMinusCircle);
-      if (change.expandAgain) m_view.ExpandNode(shape, ENestedCollapses::kKeep);
-      if (change.collapseAgain) m_view.CollapseNode(shape);
-      if (change.selectAgain) m_view.Flow()->Selection().Add(change.item);
-    }
-    m_changes.clear();
-  }
-
- private:
-  TBrainstormView& m_view;
-  std::vector<TTemporaryChange> m_changes;
-};
-
 TFlowShape* CentralQuestionNode(const TBrainstormView& view) {
   const CBrainstormDocument* doc = view.BrainstormDocument();
   return doc && doc->GetCQ() ? view.FindIdeaNode(doc->GetCQ()) : nullptr;
 }
 
-// Expands a collapsed central question for a picture; whether it did, and whether the
-// node was selected then.
-struct TOpenedQuestion {
-  TFlowShape* node = nullptr;
-  bool expanded = false;
-  bool wasSelected = false;
+// The item-changed handler off for the scope, so that neither the document nor its
+// stored diagram sees the moment.
+class TQuietPicture {
+ public:
+  explicit TQuietPicture(TBrainstormView& view) : m_view(view), m_wasOn(view.ItemChangedEventsOn()) {
+    if (m_wasOn) m_view.ToggleItemChangedEvents();
+  }
+  ~TQuietPicture() {
+    if (m_wasOn) m_view.ToggleItemChangedEvents();
+  }
+  TQuietPicture(const TQuietPicture&) = delete;
+  TQuietPicture& operator=(const TQuietPicture&) = delete;
+
+ private:
+  TBrainstormView& m_view;
+  bool m_wasOn;
 };
-TOpenedQuestion OpenCentralQuestion(TBrainstormView& view) {
-  TOpenedQuestion question{CentralQuestionNode(view)};
-  if (question.node && !question.node->IsExpanded()) {
-    question.wasSelected = question.node->GetSelected();
-    question.expanded = true;
-    view.ExpandNode(question.node, ENestedCollapses::kKeep);
-  }
-  return question;
-}
-
-void CloseCentralQuestion(TTemporaryChanges& changes, const TOpenedQuestion& question) {
-  if (question.expanded) changes.Note({question.node, false, true, question.wasSelected});
-}
-
-// The node, its visible descendants with ideas and the connectors to them.
-void SelectVisibleSubtree(TFlowItems& selection, TFlowNode* node) {
-  selection.Add(node);
-  for (TFlowLink* link : LeavingLinks(node)) {
-    TFlowNode* child = link->GetEndNode();
-    if (!child->Data || !child->GetVisible()) continue;
-    selection.Add(link);
-    SelectVisibleSubtree(selection, child);
-  }
-}
-
-// Below the node: minus markers are hidden (and noted), connectors with a plus marker
-// join the selection, so the picture shows where a branch is collapsed.
-void HideMinusMarkers(TFlowItems& selection, TTemporaryChanges& changes, TFlowNode* node) {
-  for (TFlowLink* link : LeavingLinks(node)) {
-    TArrowSettings& marker = link->BeginArrow();
-    if (marker.Type() == atMinusCircle) {
-      marker.SetType(atNone);
-      changes.Note({link, false, false, false, true});
-    } else if (marker.Type() == atPlusCircle) {
-      selection.Add(link);
-    }
-    HideMinusMarkers(selection, changes, link->GetEndNode());
-  }
-}
 
 void RememberPreorder(std::vector<TFlowItem*>& items, TFlowNode* node) {
   if (node->GetSelected()) items.push_back(node);
@@ -128,44 +69,65 @@ TExportSelection::TExportSelection(TBrainstormView& view) : m_view(view) {
   if (TFlowShape* title = view.TitleNode(); title && title->GetSelected()) m_items.push_back(title);
 }
 
-void TExportSelection::Restore() {
+void TExportSelection::Restore() const {
   TFlowChart& chart = *m_view.Flow();
   chart.SetSelected(nullptr);
   for (TFlowItem* item : m_items) chart.Selection().Add(item);
 }
 
+// A collapsed central question opens for the picture; the node, whether it opened, and
+// whether it was selected then.
+TBrainstormView::TOpenedQuestion TBrainstormView::OpenCentralQuestion() {
+  TOpenedQuestion question{CentralQuestionNode(*this)};
+  if (question.node && !question.node->IsExpanded()) {
+    question.wasSelected = fcFlow->Selection().Contains(question.node);
+    question.opened = true;
+    ExpandNode(question.node, ENestedCollapses::kKeep);
+  }
+  return question;
+}
+
+void TBrainstormView::CloseCentralQuestion(const TOpenedQuestion& question) {
+  if (question.opened) m_nodeStates.Record(question.node, {.wasCollapsed = true, .wasSelected = question.wasSelected});
+}
+
 void TBrainstormView::RenderOverviewPicture(TMetafile* metafile) {
-  TTemporaryChanges changes(*this);
-  const TOpenedQuestion question = OpenCentralQuestion(*this);
+  if (!metafile) return;
+  const TQuietPicture quiet(*this);
+  m_nodeStates.Clear();
+  const TOpenedQuestion question = OpenCentralQuestion();
+  TFlowItems& selection = fcFlow->Selection();
   if (question.node) {
-    fcFlow->Selection().Add(question.node);
+    selection.Add(question.node);
     for (TFlowLink* link : LeavingLinks(question.node)) {
       auto* child = dynamic_cast<TFlowShape*>(link->GetEndNode());
       if (!child) continue;
-      changes.Note({child, child->IsExpanded(), false, child->GetSelected()});
-      fcFlow->Selection().Add(link);
-      fcFlow->Selection().Add(child);
+      m_nodeStates.Record(child, {.expandOnRestore = child->IsExpanded(), .wasSelected = selection.Contains(child)});
+      selection.Add(link);
+      selection.Add(child);
       CollapseNode(child);
     }
   }
   fcFlow->CopyToMetafile(metafile, TFlowChart::TCopyScope::kSelection);
-  if (question.expanded) {
-    changes.Restore();
-    CloseCentralQuestion(changes, question);
+  if (question.opened) {
+    RestoreNodeStates();
+    CloseCentralQuestion(question);
   }
-  changes.Restore();
+  RestoreNodeStates();
 }
 
 void TBrainstormView::RenderShownPicture(TMetafile* metafile, CIdea* root) {
-  TTemporaryChanges changes(*this);
-  const TOpenedQuestion question = OpenCentralQuestion(*this);
+  if (!metafile) return;
+  const TQuietPicture quiet(*this);
+  m_nodeStates.Clear();
+  const TOpenedQuestion question = OpenCentralQuestion();
   if (TFlowShape* node = FindIdeaNode(root)) {
-    SelectVisibleSubtree(fcFlow->Selection(), node);
-    HideMinusMarkers(fcFlow->Selection(), changes, node);
+    SelectVisibleSubtree(node);
+    HideCollapseMarkers(node);
   }
   fcFlow->CopyToMetafile(metafile, TFlowChart::TCopyScope::kSelection);
-  CloseCentralQuestion(changes, question);
-  changes.Restore();
+  CloseCentralQuestion(question);
+  RestoreNodeStates();
 }
 
 void TBrainstormView::ApplyFishboneLayout(TObject*) { SwitchExportLayout(blFishbone); }
@@ -191,7 +153,9 @@ void RenderExportPicture(TBrainstormView& view, TMetafile& metafile, EExportPict
     case epmOverview: view.RenderOverviewPicture(&metafile); break;
     case epmAsShown: view.RenderShownPicture(&metafile, root); break;
     case epmExpanded:
-      view.RenderExpandedMetafile(&metafile, /*onlyVisibleBranches=*/false, fromSelection, /*withTitle=*/false);
+      view.RenderExpandedMetafile(&metafile, EPictureBranches::kAll,
+                                  fromSelection ? EPictureScope::kSelection : EPictureScope::kTree,
+                                  EPictureTitle::kWithout);
       break;
   }
 }
@@ -201,4 +165,47 @@ office::Picture ExportPicture(const TMetafile& metafile, int pixelsPerInch) {
   const double dpi = pixelsPerInch > 0 ? pixelsPerInch : 96;
   return {std::string(png.begin(), png.end()), office::PictureFormat::kPng, metafile.Width() / dpi * 72,
           metafile.Height() / dpi * 72};
+}
+
+std::vector<TExportChild> ExportChildren(const TBrainstormView& view, const CIdea* idea) {
+  std::vector<TExportChild> children;
+  TFlowShape* node = view.FindIdeaNode(idea);
+  if (!node) return children;
+  for (TFlowLink* link : LeavingLinks(node))
+    if (auto* child = static_cast<CIdea*>(link->GetEndNode()->Data)) children.push_back({link->GetEndNode(), child});
+  return children;
+}
+
+std::vector<CIdea*> ExportAffinities(const TBrainstormView& view) {
+  std::vector<CIdea*> affinities;
+  const CBrainstormDocument* doc = view.BrainstormDocument();
+  if (!doc) return affinities;
+  for (const TExportChild& child : ExportChildren(view, doc->GetCQ()))
+    if (child.idea->GetType() == CIdea::itAffinity) affinities.push_back(child.idea);
+  return affinities;
+}
+
+TLockedDrawing::TLockedDrawing(TWinControl& control) : m_locked(LockWindowUpdate(control.Handle())) {}
+
+TLockedDrawing::~TLockedDrawing() {
+  if (m_locked) LockWindowUpdate(0);
+}
+
+std::u16string ExportFileName(const TBrainstormView& view) {
+  const CBrainstormDocument* doc = view.BrainstormDocument();
+  return doc && *doc->GetName() ? std::u16string(doc->GetName()) : LoadLvString(IDS_UNNAMED);
+}
+
+void ReportExportedFiles(const std::vector<office::SavedFile>& files) {
+  for (const office::SavedFile& file : files) {
+    const std::u16string path = platform::FromUtf8(file.path);
+    if (!file.written) {
+      const std::string where = file.path.empty() ? platform::DocumentsFolder() : file.path;
+      ShowMessageBox(groundwork::Format(LoadLvString(IDS_BS_EXPORT_NOT_WRITTEN).c_str(), where), mtError,
+                     MsgDlgSet({mbOK}));
+    } else if (!file.openerStarted) {
+      ShowMessageBox(groundwork::Format(LoadLvString(IDS_BS_EXPORT_NOT_OPENED).c_str(), path), mtInformation,
+                     MsgDlgSet({mbOK}));
+    }
+  }
 }

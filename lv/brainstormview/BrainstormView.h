@@ -489,6 +489,13 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
   void SwitchExportLayout(int layoutType);
+  struct TOpenedQuestion {
+    TFlowShape* node = nullptr;
+    bool opened = false;
+    bool wasSelected = false;
+  };
+  TOpenedQuestion OpenCentralQuestion();
+  void CloseCentralQuestion(const TOpenedQuestion& question);
   void CreatePanes();
   void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
