@@ -130,25 +130,27 @@ void CPowerpointExporter::AddPictureSlide(office::Presentation& presentation, bo
     const float left = L + std::trunc(W * 0.5 - pw / 2), top = T + std::trunc(H * 0.5 - ph / 2);
     Need(shapes.AddPicture(picture, office::msoFalse, office::msoTrue, left, top, pw, ph));
   } else {
-    office::Shape& shape = *Need(shapes.AddPicture(picture, office::msoFalse, office::msoTrue, L, T, W, H));
-    shape.ScaleWidth(1.0f, office::msoTrue, office::msoScaleFromTopLeft);
-    shape.ScaleHeight(1.0f, office::msoTrue, office::msoScaleFromTopLeft);
-    // Judged against 4:3, not against the placeholder's own proportions.
-    const float width = shape.GetWidth(), height = shape.GetHeight();
-    if (width * 3 > height * 4) {
-      const float r = height / width;
-      shape.SetWidth(W);
-      shape.SetHeight(shape.GetWidth() * r);
-      shape.SetTop(T + (H - shape.GetHeight()) * 0.5f);
-    } else {
-      const float r = width / height;
-      shape.SetHeight(H);
-      shape.SetWidth(shape.GetHeight() * r);
-      shape.SetLeft(L + (W - shape.GetWidth()) * 0.5f);
-    }
+    FitPicture(*Need(shapes.AddPicture(picture, office::msoFalse, office::msoTrue, L, T, W, H)), L, T, W, H);
   }
   frame.Delete();
   AddSpeakerNotes(slide, root, dialog, mode);
+}
+
+void FitPicture(office::Shape& shape, float L, float T, float W, float H) {
+  shape.ScaleWidth(1.0f, office::msoTrue, office::msoScaleFromTopLeft);
+  shape.ScaleHeight(1.0f, office::msoTrue, office::msoScaleFromTopLeft);
+  const float width = shape.GetWidth(), height = shape.GetHeight();
+  if (width * 3 > height * 4) {
+    const float r = height / width;
+    shape.SetWidth(W);
+    shape.SetHeight(shape.GetWidth() * r);
+    shape.SetTop(T + (H - shape.GetHeight()) * 0.5f);
+  } else {
+    const float r = width / height;
+    shape.SetHeight(H);
+    shape.SetWidth(shape.GetHeight() * r);
+    shape.SetLeft(L + (W - shape.GetWidth()) * 0.5f);
+  }
 }
 
 void CPowerpointExporter::AddBulletSlide(office::Presentation& presentation, bool fromAffinity,

@@ -20,11 +20,18 @@ class TFlowChart;
 class TFlowNode;
 namespace office {
 class Presentation;
+class Shape;
 class Slide;
 }  // namespace office
 namespace vcl {
 class TObject;
 }
+
+// A picture larger than the object placeholder (left L, top T, width W, height H, in
+// points): reset to the size of its file, then fitted into the placeholder keeping its
+// proportions. Whether it is wider is judged against 4:3, not against the placeholder's
+// own proportions; the side that is not fitted keeps its edge.
+void FitPicture(office::Shape& picture, float L, float T, float W, float H);
 
 class CPowerpointExporter {
  public:
