@@ -15,6 +15,8 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "platform/gfx/RecordingSurface.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -206,4 +208,30 @@ TEST_F(BrainstormViewTest, TheExportLayoutSwitchesStoreTheirTypeAndOnlyAutomatic
   view->RestoreExportLayout(blTree, 3);
   EXPECT_EQ(Key(u"\\Layout\\Type"), u"1");
   EXPECT_EQ(view->Options().layoutDirection, 3);
+}
+
+// The export pictures on a form among the screenshots, for a person to look at.
+TEST_P(ExportPicturesTest, PicturesForAPersonToLookAt) {
+  const std::string layout = std::u16string(GetParam()) == u"0" ? "fishbone" : "tree";
+  const struct {
+    const char* name;
+    EExportPictureMode mode;
+    CIdea* root;
+  } pictures[] = {{"overview", epmOverview, cq}, {"shown", epmAsShown, people}, {"collapsed", epmAsShown, methods}};
+  for (const auto& p : pictures) {
+    const TExportSelection remembered(*view);
+    view->Flow()->SetSelected(nullptr);
+    TMetafile metafile;
+    RenderExportPicture(*view, metafile, p.mode, p.root, false);
+    TForm* form = New<TForm>(Application);
+    form->SetBounds(0, 0, metafile.Width() + 40, metafile.Height() + 40);
+    form->SetColor(clWhite);
+    auto* image = New<TImage>(form);
+    image->SetParent(form);
+    image->SetBounds(20, 20, metafile.Width(), metafile.Height());
+    image->Picture().Assign(metafile);
+    form->Show();
+    EXPECT_FALSE(vcltest::SaveScreenshot(*form, "brainstorm_export_" + layout + "_" + p.name + ".png").empty());
+    delete form;
+  }
 }
