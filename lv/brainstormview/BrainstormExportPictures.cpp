@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "core/document/PropertyMap.h"
 #include "groundwork/Format.h"
@@ -145,6 +146,15 @@ void TBrainstormView::RestoreExportLayout(int layoutType, int layoutDirection) {
   m_options.layoutDirection = layoutDirection;
   if (layoutType == blFishbone) ApplyFishboneLayout(nullptr);
   if (layoutType == blTree) ApplyTreeLayout(nullptr);
+}
+
+void TBrainstormView::GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names,
+                                         EExportItems items) {
+  auto metafile = std::make_unique<TMetafile>();
+  RenderExpandedMetafile(metafile.get(), EPictureBranches::kVisible,
+                         items == eiSelection ? EPictureScope::kSelection : EPictureScope::kTree, EPictureTitle::kWith);
+  metafiles.push_back(std::move(metafile));
+  names.push_back(u"flowchart");
 }
 
 void RenderExportPicture(TBrainstormView& view, TMetafile& metafile, EExportPictureMode mode, CIdea* root,

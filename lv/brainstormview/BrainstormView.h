@@ -435,6 +435,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void ApplyFishboneLayout(vcl::TObject* sender);
   void ApplyTreeLayout(vcl::TObject* sender);
   void RestoreExportLayout(int layoutType, int layoutDirection);
+  // The web export's one picture, "flowchart": the diagram (or the selected branches) as
+  // shown, with the title, without collapse markers.
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
   // Commands 204 and 205 (WordExport.cpp, PowerpointExporter.cpp).
   void OnExportToWordClick(vcl::TObject* sender);
   void OnExportToPowerPointClick(vcl::TObject* sender);

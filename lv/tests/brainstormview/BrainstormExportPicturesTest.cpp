@@ -210,6 +210,22 @@ TEST_F(BrainstormViewTest, TheExportLayoutSwitchesStoreTheirTypeAndOnlyAutomatic
   EXPECT_EQ(view->Options().layoutDirection, 3);
 }
 
+// The web export's one picture: the diagram as shown with its title, or the selection.
+TEST_P(ExportPicturesTest, TheWebExportHasOnePictureNamedFlowchart) {
+  Select({Node(shifts)});
+  const TDiagramState before = StateOf(*view->Flow());
+  TDiagramView::TMetafiles metafiles;
+  std::vector<std::u16string> names;
+  view->GetExportMetafiles(metafiles, names, eiAll);
+  view->GetExportMetafiles(metafiles, names, eiSelection);
+  ASSERT_EQ(metafiles.size(), 2u);
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"flowchart", u"flowchart"}));
+  EXPECT_EQ(WordsOf(*metafiles[0]),
+            (std::set<std::u16string>{u"Deliveries", u"Effect", u"People", u"Training", u"Shifts", u"Methods"}));
+  EXPECT_EQ(WordsOf(*metafiles[1]), std::set<std::u16string>{u"Shifts"});
+  EXPECT_EQ(StateOf(*view->Flow()), before);
+}
+
 // The export pictures on a form among the screenshots, for a person to look at.
 TEST_P(ExportPicturesTest, PicturesForAPersonToLookAt) {
   const std::string layout = std::u16string(GetParam()) == u"0" ? "fishbone" : "tree";
