@@ -512,6 +512,21 @@ enum LvStringId : unsigned int {
   IDS_BS_DIRECTION_RIGHT_TO_LEFT = 9752,
   IDS_BS_DIRECTION_CENTRE = 9753,
   IDS_BS_DIRECTION_TOP_TO_BOTTOM = 9754,
+  // The brainstorm view's Word and PowerPoint export options: the third layout, then the
+  // captions of the expand and include boxes by brainstorm kind (CT tree, idea map,
+  // fishbone), and what the exports report about their files.
+  IDS_BS_LAYOUT_BULLETS = 11200,
+  IDS_BS_EXPAND_DIAGRAM_INPUTS = 11201,
+  IDS_BS_EXPAND_DIAGRAM_IDEAS = 11202,
+  IDS_BS_EXPAND_DIAGRAM_CAUSES = 11203,
+  IDS_BS_EXPAND_AFFINITY_INPUTS = 11204,
+  IDS_BS_EXPAND_AFFINITY_IDEAS = 11205,
+  IDS_BS_EXPAND_AFFINITY_CAUSES = 11206,
+  IDS_BS_INCLUDE_COMMENTS_INPUTS = 11207,
+  IDS_BS_INCLUDE_COMMENTS_IDEAS = 11208,
+  IDS_BS_INCLUDE_COMMENTS_CAUSES = 11209,
+  IDS_BS_EXPORT_NOT_WRITTEN = 11210,  // %s the folder or file
+  IDS_BS_EXPORT_NOT_OPENED = 11211,   // %s the file
   // The form view's status line.
   IDS_FORM_DATA_SOURCE_HINT = 10115,  // a space and the data source's display path follow
   // The form view's commands.

@@ -56,7 +56,7 @@ LAYERS = {
     # The diagram model of the program.
     "lv/diagram": ["core", "platform/vcl"],
     # The program: everything of lv/ but the diagram model, which sits below it.
-    "lv": ["lv/diagram", "presenters", "webtext", "servicehub"],
+    "lv": ["lv/diagram", "presenters", "webtext", "servicehub", "platform/office"],
     # The test kit every test binary links.
     "testkit": ["platform/base"],
     # The in-process servers: the page protocol and the SharePoint open-document class over

@@ -31,6 +31,8 @@ enum : int {
   kZoomValue = 151,
   kAutoPan = 158,
   kPanWindow = 159,
+  kExportWord = 204,
+  kExportPowerPoint = 205,
   kInsertIdea = 206,
   kInsertAffinity = 207,
 };
@@ -135,6 +137,8 @@ void TBrainstormView::OnUpdateCommands() {
   router.EnableCommand(kInsertIdea, facts.canInsertIdea);
   router.EnableCommand(kInsertAffinity, facts.hasCentralQuestion);
   for (int id : kFormatting) router.EnableCommand(id, facts.single || facts.multiple);
+  // The main window keeps whether the exports are available as the commands' values.
+  for (int id : {kExportWord, kExportPowerPoint}) router.EnableCommand(id, router.GetValue(id) > 0);
   router.EnableCommand(kAutoPan, true);
   router.CheckCommand(kAutoPan, fcFlow->Mode() == mmAutoPan);
   router.EnableCommand(kPanWindow, fcFlow->Items().GetCount() > 0);

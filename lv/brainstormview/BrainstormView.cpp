@@ -39,6 +39,8 @@ enum : int {
   kZoomCommand = 150,
   kAutoPanCommand = 158,
   kPanWindowCommand = 159,
+  kExportWordCommand = 204,
+  kExportPowerPointCommand = 205,
   kInsertIdeaCommand = 206,
   kInsertAffinityCommand = 207,
 };
@@ -181,6 +183,8 @@ void TBrainstormView::RegisterCommands() {
                  fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
     router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
   router.RegisterHandler(this, fcFormatPainter, [this](TObject*) { OnFormatPainterEvent(); });
+  router.RegisterHandler(this, kExportWordCommand, [this](TObject* s) { OnExportToWordClick(s); });
+  router.RegisterHandler(this, kExportPowerPointCommand, [this](TObject* s) { OnExportToPowerPointClick(s); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
@@ -46,6 +48,9 @@ class TFlowLink;
 class TFlowNode;
 class TFlowShape;
 class TTreeLayout;
+namespace vcl {
+class TMetafile;
+}  // namespace vcl
 namespace presenters {
 class IBrainstormViewModel;
 class IToolViewModelFactory;
@@ -80,6 +85,41 @@ enum class ENestedCollapses { kKeep, kExpand };
 // Who runs the synchronisation: the first load, or an undo or redo (nodes copied into
 // the ideas).
 enum class ESyncMode { kInitial, kRestore };
+
+// What a temporary change of the diagram (for a picture or a printout) did to one item, so
+// that it can be put back: expand the node again, collapse it again, select it again, give
+// the connector its minus marker again.
+struct CCacheNodeData {
+  bool expandOnRestore = false;
+  bool wasCollapsed = false;
+  bool wasSelected = false;
+  bool minusMarkerHidden = false;
+};
+
+// The record of temporary changes: the items in the order of their first record;
+// recording an item again keeps its first record.
+class CCacheNodeDataMap {
+ public:
+  using TEntry = std::pair<TFlowItem*, CCacheNodeData>;
+  void Record(TFlowItem* item, const CCacheNodeData& data);
+  bool Contains(const TFlowItem* item) const { return m_items.contains(item); }
+  // An item that leaves the diagram leaves the record.
+  void Forget(const TFlowItem* item);
+  const std::vector<TEntry>& Entries() const { return m_entries; }
+  bool Empty() const { return m_entries.empty(); }
+  void Clear();
+
+ private:
+  std::vector<TEntry> m_entries;
+  std::unordered_set<const TFlowItem*> m_items;
+};
+
+// Pictures of the diagram: whether collapsed branches are drawn expanded (kAll) or only
+// the branches whose ideas show (kVisible); the selected branches or the central
+// question's tree; with or without the title.
+enum class EPictureBranches { kVisible, kAll };
+enum class EPictureScope { kTree, kSelection };
+enum class EPictureTitle { kWithout, kWith };
 
 // The per-document layout and marker settings, read once before the first initialisation.
 struct TBrainstormOptions {
@@ -326,6 +366,26 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // By level: 1 affinities, 2 level 2, 3 deeper; hidden nodes are never selected.
   void OnDiagramSelectClick(int tag);
   void OnDiagramUnassignClick();
+  // A hidden node (a find or spelling hit) is shown with its ancestors expanded; a
+  // visible one is expanded. With `collapse` the node itself ends collapsed.
+  void RevealNode(TFlowNode* node, bool collapse);
+  // Adds the node, its visible descendants and the connectors to them to the selection.
+  void SelectVisibleSubtree(TFlowNode* node);
+
+  // Pictures, printouts and exports draw the diagram changed for a moment: the branches
+  // below the roots are selected, their collapsed nodes expanded (kAll) and the minus
+  // markers of expanded nodes left out; every change goes into the record of temporary
+  // changes, and RestoreNodeStates puts the diagram back through it (then lays it out).
+  // The item-changed handler is off meanwhile, so neither the document nor the stored
+  // diagram sees the moment.
+  void PrepareExpandedBranches(const std::vector<TFlowNode*>& roots, EPictureBranches branches);
+  void RestoreNodeStates();
+  CCacheNodeDataMap& NodeStateCache() { return m_nodeStates; }
+  // The selected branches (none selected: the central question's tree) or the central
+  // question's tree into the metafile, expanded as asked, without minus markers; the
+  // diagram, its selection and the project's changed flag are as they were afterwards.
+  void RenderExpandedMetafile(vcl::TMetafile* metafile, EPictureBranches branches, EPictureScope scope,
+                              EPictureTitle title);
 
   // Drag and drop, in page twips: the node under the point or the nearest one that may
   // take a drop, the side of a node the point is on (kDropBefore, kDropAfter), the drop
@@ -362,6 +422,25 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // The properties pane follows the selection 250 ms after its last change.
   void DoUpdatePropertiesTaskPane();
   vcl::TTimer* tSelectionUpdateTimer;
+
+  // Pictures for the Word and PowerPoint exports (BrainstormExportPictures.cpp): the
+  // central question with its children collapsed, and an idea's branch as shown. Each
+  // brings the diagram into that state for a moment, copies the selection into the
+  // metafile and puts expansion and markers back; the selection is the export's to restore.
+  void RenderOverviewPicture(vcl::TMetafile* metafile);
+  void RenderShownPicture(vcl::TMetafile* metafile, CIdea* root);
+  // The layout switches of the exports: the type is stored in "\Layout\Type" and the
+  // diagram laid out again. RestoreExportLayout puts the direction back and applies a
+  // fishbone or tree type again; other types keep the export's layout.
+  void ApplyFishboneLayout(vcl::TObject* sender);
+  void ApplyTreeLayout(vcl::TObject* sender);
+  void RestoreExportLayout(int layoutType, int layoutDirection);
+  // The web export's one picture, "flowchart": the diagram (or the selected branches) as
+  // shown, with the title, without collapse markers.
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
+  // Commands 204 and 205 (WordExport.cpp, PowerpointExporter.cpp).
+  void OnExportToWordClick(vcl::TObject* sender);
+  void OnExportToPowerPointClick(vcl::TObject* sender);
 
   CBrainstormDocument* BrainstormDocument() const { return m_doc; }
   TFishBoneLayout* FishBoneLayout() const { return fcFishBoneLayout; }
@@ -406,10 +485,20 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TFlowShape* MoveIdea(CIdea* idea, TFlowNode* hovered, int position);
   void SetNewNodeWidth(TFlowShape* node);
   void RestoreAutomaticSize(TFlowShape* node);
+  void PrepareExpandedSubtree(TFlowNode* node, EPictureBranches branches);
+  void HideCollapseMarkers(TFlowNode* node);
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
   void ReadOptions();
+  void SwitchExportLayout(int layoutType);
+  struct TOpenedQuestion {
+    TFlowShape* node = nullptr;
+    bool opened = false;
+    bool wasSelected = false;
+  };
+  TOpenedQuestion OpenCentralQuestion();
+  void CloseCentralQuestion(const TOpenedQuestion& question);
   void CreatePanes();
   void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
@@ -460,7 +549,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_deletingWithoutPrompt = false;
   bool m_rulerVisible = true;
   bool m_dragPending = false;
-  vcl::TPoint m_mouseDownPoint;          // page twips
+  vcl::TPoint m_mouseDownPoint;  // page twips
+  CCacheNodeDataMap m_nodeStates;
   TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
   TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
   CStyle* m_titleStyle = nullptr;        // the document's

@@ -208,6 +208,7 @@ void TBrainstormView::OnItemChanged(TFlowChart*, TFlowItem* item, TChangeType ki
 }
 
 void TBrainstormView::OnItemRemoved(TFlowChart*, TFlowItem* item) {
+  m_nodeStates.Forget(item);
   if (item && item == m_dropHighlight) m_dropHighlight = nullptr;
   if (!item || item->Tag != kTitleTag || item != m_titleNode) return;
   m_titleNode = nullptr;

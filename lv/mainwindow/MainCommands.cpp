@@ -8,6 +8,8 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/office/PowerPoint.h"
+#include "platform/office/Word.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
@@ -163,9 +165,9 @@ void TMainForm::CreateCommandTable() {
   for (int id : {kCutCommand, kCopyCommand, kPasteCommand, kDeleteCommand})
     router.AddGlobalHandler(id, [this, id](TObject* s) { OnEditCommandExecute(id, s); });
   router.AddGlobalHandler(kPropertiesCommand, [this](TObject* s) { OnPropertiesExecute(s); });
-  // No office suite is there to export to.
-  router.SetValue(kExportWordCommand, 0);
-  router.SetValue(kExportPowerPointCommand, 0);
+  // The exports write their documents themselves (platform/office): always available.
+  router.SetValue(kExportWordCommand, office::IsWordAvailable() ? 1 : 0);
+  router.SetValue(kExportPowerPointCommand, office::IsPowerPointAvailable() ? 1 : 0);
   router.ResetActions();
 }
 

@@ -80,8 +80,8 @@ TEST_F(MainWindowCommands, EveryActionStartsOffWithItsCaptionShortcutAndTag) {
     EXPECT_EQ(router.GetActionTag(&action), row.tag);
   }
   EXPECT_EQ(router.GetValue(kZoomPercentCommand), 0) << "the zoom percentage has its place";
-  EXPECT_EQ(router.GetValue(kExportWordCommand), 0);
-  EXPECT_EQ(router.GetValue(kExportPowerPointCommand), 0);
+  EXPECT_EQ(router.GetValue(kExportWordCommand), 1) << "the documents are written without an office suite";
+  EXPECT_EQ(router.GetValue(kExportPowerPointCommand), 1);
   EXPECT_EQ(main->FindComponent(u"miEditPasteSpecial") != nullptr, true);
   EXPECT_EQ(main->FindComponent(u"miViewZoom75") != nullptr, true);
 }
