@@ -130,7 +130,9 @@ TEST_P(ExpandedMetafileTest, PreparingOpensTheBranchesAsAskedAndRestoringPutsEve
     for (int i = 0; i < links.GetCount(); ++i) {
       auto* link = static_cast<TFlowLink*>(links.GetItem(i));
       EXPECT_NE(link->BeginArrow().Type(), atMinusCircle) << all;
-      if (link->BeginArrow().Type() == atPlusCircle) EXPECT_TRUE(chart.Selection().Contains(link)) << all;
+      if (link->BeginArrow().Type() == atPlusCircle) {
+        EXPECT_TRUE(chart.Selection().Contains(link)) << all;
+      }
     }
     EXPECT_FALSE(view->NodeStateCache().Empty());
     view->RestoreNodeStates();
