@@ -120,8 +120,8 @@ void CCondFormatCache::Clear() {
   m_proxies.clear();
 }
 
-CHtmlElemCondFormat::CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache)
-    : m_form(form), m_cache(cache ? cache : &m_ownCache) {
+CHtmlElemCondFormat::CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache, const CFormFieldIndex* fields)
+    : m_form(form), m_cache(cache ? cache : &m_ownCache), m_fields(fields) {
   m_TagNames = {u"SPAN"};
 }
 
@@ -227,7 +227,7 @@ int CHtmlElemCondFormat::Evaluate(const CCondFormatCache::Control& control, CFor
   if (!cached)
     for (int i = 0; i < proxy->GetSize(); ++i) conditions.emplace_back(proxy->Get(i)->GetCondition());
   return TestCondition(control.controlName.c_str(), cached ? nullptr : &conditions, m_form, &cached, place.row,
-                       place.column, count);
+                       place.column, count, m_fields);
 }
 
 void CHtmlElemCondFormat::ApplyFormat(IHTMLElement* element, const CFormCondFormatCore& format, ETarget target) {

@@ -96,6 +96,7 @@ class CHtmlSetFormulaResult : public CHtmlElemAccess {
   ATL::CComBSTR m_pathName{u"clv:formula-xpath-to-data"};
   ATL::CComBSTR m_titleName{u"title"};
   std::u16string m_kind, m_path, m_shownTitle;
+  std::string m_error;
 };
 
 class CHtmlApplyCtrlDataFormat : public CHtmlElemAccess {
