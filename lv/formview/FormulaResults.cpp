@@ -55,25 +55,6 @@ std::u16string ElementId(IHTMLElement* element) {
   return std::u16string(id.m_str, id.Length());
 }
 
-// True when the element's only child is a text node of exactly this text, as
-// SetHTMLNodeText leaves it: writing the text again would change nothing.
-bool HoldsOnlyText(IHTMLElement* element, const std::u16string& text) {
-  auto node = webtext::QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
-  IHTMLDOMNode* first = nullptr;
-  if (!node || FAILED(node->get_firstChild(&first)) || !first) return false;
-  auto child = platform::ComPtr<IHTMLDOMNode>::Adopt(first);
-  IHTMLDOMNode* second = nullptr;
-  child->get_nextSibling(&second);
-  if (second) {
-    second->Release();
-    return false;
-  }
-  auto textNode = webtext::QueryAs<IHTMLDOMTextNode>(child.get(), IID_IHTMLDOMTextNode);
-  ATL::CComBSTR data;
-  if (!textNode || FAILED(textNode->get_data(&data.m_str))) return false;
-  return std::u16string_view(data.m_str ? data.m_str : u"", data.Length()) == text;
-}
-
 std::string FieldStep(const std::u16string& elementId) {
   return "Field[@id=" + formxml::XPathLiteral(platform::ToUtf8(elementId)) + "]";
 }
@@ -393,10 +374,10 @@ void CHtmlSetFormulaResult::ShowResult(IHTMLElement* element, CFormulaControlCac
   }
   control.shown = true;
   control.shownLocale = locale;
-  m_shownTitle.clear();
-  if (!GetHTMLNodeAttribute(element, m_titleName, m_shownTitle) || m_shownTitle != control.shownTitle)
+  if (!HTMLNodeAttributeIs(element, m_titleName, control.shownTitle))
     element->put_title(ATL::CComBSTR(control.shownTitle.c_str()));
-  if (!HoldsOnlyText(element, control.shownText)) SetHTMLNodeText(element, control.shownText.c_str(), m_doc3.get());
+  if (!HTMLNodeHoldsOnlyText(element, control.shownText))
+    SetHTMLNodeText(element, control.shownText.c_str(), m_doc3.get());
 }
 
 bool CHtmlSetFormulaResult::OnElementFound(IHTMLElement* element) {
