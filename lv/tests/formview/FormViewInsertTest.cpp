@@ -236,6 +236,7 @@ TEST_F(FormViewInsertTest, ANewDataTablesTextBoxesTakeTheNextFreeNamesInOrder) {
       "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body><p id=\"P\">x</p>"
       "<span clv:control=\"text\" id=\"T1\" clv:controlname=\"Control1\" clv:datatype=\"text\">a</span>"
       "</body></html>";
+  formviewtest::TDrawnBehaviors drawn;
   for (int columns : {3, 1}) {
     TFormView* view = OpenForm(html, u"-1");
     CaretIn(view, u"P");
@@ -265,6 +266,12 @@ TEST_F(FormViewInsertTest, ANewDataTablesTextBoxesTakeTheNextFreeNamesInOrder) {
                      : std::vector<std::u16string>{u"Control2"};
     EXPECT_EQ(names, expected) << columns;
     EXPECT_EQ(Count(view, u"clv:controlname", CDataTableHelper::kTempControlName), 0);
+    if (columns == 3) {
+      view->ShowAllLabels(true);
+      view->UpdateScrollBars(true);  // lays the changed page out before it is drawn
+      EXPECT_NE(vcltest::SaveScreenshot(*view, "form-new-data-table.png"), "");
+      view->ShowAllLabels(false);
+    }
     view->Close();
   }
 }
