@@ -1,12 +1,14 @@
 // Stored form data XML from project files through the refresh of its fields and data
 // tables from global data (twice: the first fill and the steady state), the row and column
 // operations on its first table, the name and key collectors, pastes into and sorts of the
-// first table, the field validation and the three hyperlink passes. The store holds three
+// first table, the field validation and the three hyperlink passes; the repeat-column
+// look-up of an index of the fields is compared with the walk's. The store holds three
 // records of the category "risk" with a text, a list, a date and a rich-text field.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/forms/FormDocUtil.h"
 #include "core/forms/FormSharedData.h"
+#include "core/formulas/FormFieldIndex.h"
 #include "core/globaldata/CustomDataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
@@ -104,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string name = GetNodeAttrib(SimpleDoXPath("//Field", doc.get()), "name");
   IsInsideRepeatRow(doc.get(), name.c_str());
-  IsInsideRepeatCol(doc.get(), name.c_str(), groundwork::ToUtf8(id).c_str());
+  const bool inside = IsInsideRepeatCol(doc.get(), name.c_str(), groundwork::ToUtf8(id).c_str());
+  // The index of the fields answers as the walk does, or declines.
+  const std::optional<bool> indexed = CFormFieldIndex(doc.get()).HasRepeatColField(name, groundwork::ToUtf8(id));
+  FUZZ_CHECK(!indexed || *indexed == inside);
   std::vector<std::pair<std::u16string, std::u16string>> grouping;
   GetGroupingFieldValue(doc.get(), id.c_str(), 1, grouping);
   message.clear();

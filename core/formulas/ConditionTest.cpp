@@ -13,11 +13,11 @@ namespace {
 // Every condition evaluated alone, then per cell the first that holds there. A condition of
 // one value holds or fails in every cell alike.
 IFormulaValues* EvaluateConditions(const char16_t* controlName, const std::vector<std::u16string>& conditions,
-                                   CFormDocument* form) {
+                                   CFormDocument* form, const CFormFieldIndex* index) {
   std::vector<platform::ComPtr<IFormulaValues>> results;
   if (auto engine = platform::ComPtr<IFormulaEngine>::Adopt(CreateFormulaEngine())) {
     for (const std::u16string& condition : conditions) {
-      CFormFormulaHost host(form);
+      CFormFormulaHost host(form, index);
       host.SetOutputField(controlName);
       const std::u16string text = u"DummyOutput = " + condition;
       results.push_back(platform::ComPtr<IFormulaValues>::Adopt(engine->Evaluate(text.c_str(), &host)));
@@ -46,10 +46,10 @@ IFormulaValues* EvaluateConditions(const char16_t* controlName, const std::vecto
 }  // namespace
 
 int TestCondition(const char16_t* controlName, const std::vector<std::u16string>* conditions, CFormDocument* form,
-                  IFormulaValues** values, int row, int column, int columnCount) {
+                  IFormulaValues** values, int row, int column, int columnCount, const CFormFieldIndex* index) {
   if (!values) return -1;
   const int cell = column + row * std::max(columnCount, 1);
-  if (!*values && conditions) *values = EvaluateConditions(controlName, *conditions, form);
+  if (!*values && conditions) *values = EvaluateConditions(controlName, *conditions, form, index);
   if (!*values || cell < 0 || cell >= (*values)->GetCount()) return -1;
   if ((*values)->GetType(cell) != vtDouble) return -1;
   return static_cast<int>((*values)->GetDouble(cell));

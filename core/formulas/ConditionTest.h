@@ -5,6 +5,7 @@
 #include <vector>
 
 class CFormDocument;
+class CFormFieldIndex;
 class IFormulaValues;
 
 // The number (from 0) of the first condition that holds in the cell, or -1. A condition
@@ -14,5 +15,8 @@ class IFormulaValues;
 // with the control as the formula's output, and stores the answers (one number per cell,
 // row by row) into `values`, which the caller releases; later calls for other cells pass
 // those values back and may pass no conditions. The cell is column + row * max(columns, 1).
+// With an index of the form's data XML (borrowed, made after its last change of fields)
+// the conditions find their fields there instead of searching the data XML.
 int TestCondition(const char16_t* controlName, const std::vector<std::u16string>* conditions, CFormDocument* form,
-                  IFormulaValues** values, int row, int column, int columnCount);
+                  IFormulaValues** values, int row, int column, int columnCount,
+                  const CFormFieldIndex* index = nullptr);

@@ -58,7 +58,10 @@ CFormFieldIndex::CFormFieldIndex(_xmlDoc* dataXml) {
   while (node) {
     if (node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, groundwork::ToXmlChar("Field"))) {
       if (xmlHasProp(node, groundwork::ToXmlChar("key"))) m_byKey[GetNodeAttrib(node, "key")].push_back(node);
-      if (xmlHasProp(node, groundwork::ToXmlChar("name"))) m_byName[GetNodeAttrib(node, "name")].push_back(node);
+      if (const xmlAttr* name = xmlHasProp(node, groundwork::ToXmlChar("name"))) {
+        m_byName[GetNodeAttrib(node, "name")].push_back(node);
+        m_plainNames = m_plainNames && name->type == XML_ATTRIBUTE_NODE && !name->ns;
+      }
     }
     if (node->children && node->type == XML_ELEMENT_NODE) {
       node = node->children;
@@ -70,6 +73,40 @@ CFormFieldIndex::CFormFieldIndex(_xmlDoc* dataXml) {
     }
     if (node) node = node->next;
   }
+}
+
+namespace {
+
+bool IsPlain(const _xmlNode* node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, groundwork::ToXmlChar(name));
+}
+
+// The attribute in no namespace, as [@name] selects it: its text, or none.
+std::optional<std::string> PlainAttributeText(const _xmlNode* node, const char* name) {
+  for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
+    if (attr->ns || !xmlStrEqual(attr->name, groundwork::ToXmlChar(name))) continue;
+    xmlChar* text = xmlNodeListGetString(node->doc, attr->children, 1);
+    std::string value = text ? reinterpret_cast<const char*>(text) : "";
+    xmlFree(text);
+    return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> CFormFieldIndex::HasRepeatColField(const std::string& field, const std::string& table) const {
+  if (!m_plainNames) return std::nullopt;
+  for (_xmlNode* node : ByName(field)) {
+    const _xmlNode* row = node->parent;
+    const _xmlNode* section = row ? row->parent : nullptr;
+    const _xmlNode* dataTable = section ? section->parent : nullptr;
+    if (!IsPlain(row, "Row") || !section || section->type != XML_ELEMENT_NODE || !IsPlain(dataTable, "DataTable"))
+      continue;
+    if (!PlainAttributeText(node, "repeatcol") || PlainAttributeText(node, "name") != field) continue;
+    if (PlainAttributeText(dataTable, "id") == table) return true;
+  }
+  return false;
 }
 
 const std::vector<_xmlNode*>& CFormFieldIndex::Lookup(const Map& map, const std::string& text) {

@@ -130,12 +130,17 @@ void WriteFormulaResult(const CFormFieldIndex& index, IFormulaValues* result, co
 void ExecuteFormula(CFormDocument* form) {
   _xmlDoc* doc = form ? form->GetDataXmlDoc() : nullptr;
   if (!doc) return;
+  // The fields do not change during the run, only their values: one index serves every
+  // formula and its host.
+  ExecuteFormula(form, CFormFieldIndex(doc));
+}
+
+void ExecuteFormula(CFormDocument* form, const CFormFieldIndex& index) {
+  _xmlDoc* doc = form ? form->GetDataXmlDoc() : nullptr;
+  if (!doc) return;
   std::vector<CFormulaInfo> formulas;
   CollectFormFormulas(doc, formulas);
   if (formulas.empty()) return;
-  // The fields do not change during the run, only their values: one index serves every
-  // formula and its host.
-  const CFormFieldIndex index(doc);
   for (const CFormulaInfo& info : formulas) {
     if (info.circular) {
       WriteFieldError(index, groundwork::ToUtf8(CoreString(IDS_FORMULA_CIRCULAR)), info.name);

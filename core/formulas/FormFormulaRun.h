@@ -2,6 +2,7 @@
 // Recalculating the formulas of a form.
 
 class CFormDocument;
+class CFormFieldIndex;
 
 // Evaluates every formula field of the form's data XML ("Field" elements with a "formula"
 // attribute that is not empty and not "disabled"="true"), in dependency order, so that a
@@ -11,3 +12,6 @@ class CFormDocument;
 // "Circular dependencies". The cells of a formula column share one evaluation. A form
 // without data XML is left alone.
 void ExecuteFormula(CFormDocument* form);
+// The same with an index of the form's data XML that the caller made and may use again
+// after the run (the run changes values only, never which fields there are).
+void ExecuteFormula(CFormDocument* form, const CFormFieldIndex& index);

@@ -1,11 +1,13 @@
 #include "lv/formview/CondFormats.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/forms/FormCondFormatProxy.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormDocUtil.h"
 #include "core/formulas/ConditionTest.h"
+#include "core/formulas/FormFieldIndex.h"
 #include "formula/FormulaValues.h"
 #include "groundwork/HtmlStyle.h"
 #include "groundwork/NumberUtil.h"
@@ -120,8 +122,8 @@ void CCondFormatCache::Clear() {
   m_proxies.clear();
 }
 
-CHtmlElemCondFormat::CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache)
-    : m_form(form), m_cache(cache ? cache : &m_ownCache) {
+CHtmlElemCondFormat::CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache, const CFormFieldIndex* fields)
+    : m_form(form), m_cache(cache ? cache : &m_ownCache), m_fields(fields) {
   m_TagNames = {u"SPAN"};
 }
 
@@ -211,10 +213,11 @@ int CHtmlElemCondFormat::GetRepeatColCount(const std::u16string& controlName, co
   auto found = m_repeatColCounts.find(controlName);
   if (found != m_repeatColCounts.end()) return found->second;
   _xmlDoc* data = m_form ? m_form->GetDataXmlDoc() : nullptr;
-  const std::string table = platform::ToUtf8(tableId);
+  const std::string table = platform::ToUtf8(tableId), name = platform::ToUtf8(controlName);
   int rows = 0, columns = 0;
-  if (data && IsInsideRepeatCol(data, platform::ToUtf8(controlName).c_str(), table.c_str()))
-    GetDataTableSize(data, table.c_str(), &rows, &columns);
+  std::optional<bool> inside = m_fields ? m_fields->HasRepeatColField(name, table) : std::nullopt;
+  if (!inside && data) inside = IsInsideRepeatCol(data, name.c_str(), table.c_str());
+  if (data && inside.value_or(false)) GetDataTableSize(data, table.c_str(), &rows, &columns);
   return m_repeatColCounts[controlName] = columns;
 }
 
@@ -227,7 +230,7 @@ int CHtmlElemCondFormat::Evaluate(const CCondFormatCache::Control& control, CFor
   if (!cached)
     for (int i = 0; i < proxy->GetSize(); ++i) conditions.emplace_back(proxy->Get(i)->GetCondition());
   return TestCondition(control.controlName.c_str(), cached ? nullptr : &conditions, m_form, &cached, place.row,
-                       place.column, count);
+                       place.column, count, m_fields);
 }
 
 void CHtmlElemCondFormat::ApplyFormat(IHTMLElement* element, const CFormCondFormatCore& format, ETarget target) {

@@ -18,6 +18,7 @@
 class CFormCondFormatCore;
 class CFormCondFormatProxy;
 class CFormDocument;
+class CFormFieldIndex;
 class IFormulaValues;
 
 inline constexpr int kMaxCondFormats = 1000;
@@ -62,8 +63,10 @@ class CCondFormatCache {
 class CHtmlElemCondFormat : public CHtmlElemAccess {
  public:
   // The form is borrowed; without one no condition holds. So is the cache; without one
-  // every control is read afresh.
-  explicit CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache = nullptr);
+  // every control is read afresh. So is the index of the form's data XML, which the
+  // conditions then read their fields from.
+  explicit CHtmlElemCondFormat(CFormDocument* form, CCondFormatCache* cache = nullptr,
+                               const CFormFieldIndex* fields = nullptr);
   ~CHtmlElemCondFormat() override;
   CHtmlElemCondFormat(const CHtmlElemCondFormat&) = delete;
   CHtmlElemCondFormat& operator=(const CHtmlElemCondFormat&) = delete;
@@ -86,6 +89,7 @@ class CHtmlElemCondFormat : public CHtmlElemAccess {
   CFormDocument* m_form;
   CCondFormatCache m_ownCache;  // used without the caller's
   CCondFormatCache* m_cache;
+  const CFormFieldIndex* m_fields;
   std::map<std::u16string, IFormulaValues*> m_values;  // by control name, held
   std::map<std::u16string, int> m_repeatColCounts;     // by control name
   bool m_found = false;

@@ -47,6 +47,7 @@ class CDataDocument;
 class CDataStorage;
 class CFormCtrlResizeHelper;
 class CFormDocument;
+class CFormFieldIndex;
 class CFormSaveAs;
 class CGlobalDataMonitor;
 namespace presenters {
@@ -179,11 +180,12 @@ class TFormView : public THtmlView,
   bool WasBusyDuringLastRun() const { return m_lastRunBusy; }
   void SetColumnGrouping(bool on) { m_columnGrouping = on; }
 
-  // The refresh passes of the fill-out page.
-  void RecalculateFormulas(bool rebuildPaths);
+  // The refresh passes of the fill-out page. One update run hands both passes that read the
+  // data XML one index of its fields, made once; without one each pass finds them itself.
+  void RecalculateFormulas(bool rebuildPaths, const CFormFieldIndex* fields = nullptr);
   void RefreshSetDataLockStatus();
   void UpdateCharts();
-  void ApplyConditionalFormats();
+  void ApplyConditionalFormats(const CFormFieldIndex* fields = nullptr);
 
   // Names of new controls, data tables and charts: the prefix ("Control", "DataTable",
   // "Graph") and the first number not taken in any letter case in the form; a design page

@@ -14,10 +14,12 @@
 #include "core/forms/FormTextBoxProxy.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/XmlEscape.h"
+#include "groundwork/XmlUtil.h"
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
 #include "lv/formdialogs/DatePickerPropertiesDialog.h"
 #include "lv/formdialogs/FormulaPropertiesDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/InsertDataTableDialog.h"
 #include "lv/formdialogs/InsertSymbolDialog.h"
 #include "lv/formdialogs/InsertTableDialogs.h"
 #include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
@@ -273,8 +275,27 @@ void TFormView::InsertLayoutTable() {
   if (Confirmed(*dialog)) InsertHtmlAtSelection(dialog->GetTableHtml(), EReplaceControl::kYes);
 }
 
-// The data table insertion opens the insert-data-table dialog of the form.
-void TFormView::InsertDataTable() {}
+// The dialog proposes the first free table name and checks the one taken against the
+// form's data tables, so the page is stored before it opens. Its text boxes carry the
+// placeholder name until they are named here; inserting and naming are one step of the
+// browser's undo.
+void TFormView::InsertDataTable() {
+  auto document = Document();
+  if (!document || !m_formDoc) return;
+  auto dialog = std::unique_ptr<TInsertDataTableDlg>(New<TInsertDataTableDlg>(this, m_formDoc));
+  dialog->SetAvailableWidth(NewTableWidth());
+  dialog->SetTableName(NewDataTableName());
+  StoreDesignEdits(ERebuildData::kNo);
+  if (_xmlDoc* noData = m_formDoc->GetNoDataXmlDoc()) dialog->SetFormXml(GetXML(noData));
+  if (!Confirmed(*dialog)) return;
+  CHtmlUndoRedo unit(document.get(), u"");
+  InsertHtmlAtSelection(dialog->GetTableHtml(), EReplaceControl::kYes);
+  ComPtr<IHTMLElement> table;
+  FindElementByID(dialog->GetTableId(), document.get(), ComOut(table));
+  if (!table) return;
+  if (BehaviorFactory()) BehaviorFactory()->SetElement(table.get());
+  NameNewColumnControls(table.get());
+}
 
 // The width offered to a new table: the caret's cell less 40, else the page's less 40.
 int TFormView::NewTableWidth() {

@@ -10,6 +10,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/formview/DataSourceChecks.h"
 #include "lv/formview/DataTableUpdate.h"
 #include "lv/formview/FormView.h"
 #include "lv/formview/FormulaResults.h"
@@ -20,7 +21,9 @@
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
+#include "webtext/dom/BehaviorFactory.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlControlModes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
 
@@ -94,6 +97,13 @@ void TFormView::RefreshDataTable(IHTMLElement* table, ECaret caret, EUndoHistory
   if (page) page->getElementById(ATL::CComBSTR(id.c_str()), ComOut(fresh));
   if (!fresh) return;
   if (clicked) m_clickedTable = webtext::QueryAs<IHTMLTable>(fresh.get(), IID_IHTMLTable);
+  // The new markup is the form's: its data sources are checked against the project again,
+  // and its controls get their designers and become editable as the page's did.
+  CHtmlElemValidateDataSrcPath sources(m_formDoc->GetDataStore(), CHtmlElemValidateDataSrcPath::EMode::kMark);
+  IterateHtmlDocDown(fresh.get(), &sources);
+  if (IBehaviorFactory* factory = BehaviorFactory()) factory->SetElement(fresh.get());
+  CHtmlElemEnableCLVControls enable;
+  IterateHtmlDocDown(fresh.get(), &enable);
   CHtmlApplyCtrlDataFormat formats;
   IterateHtmlDocDown(fresh.get(), &formats);
   AttachControlEvents(fresh.get());

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/forms/FormDoc.h"
+#include "core/formulas/FormFieldIndex.h"
 #include "core/formulas/FormFormulaRun.h"
 #include "lv/formview/AttachEvents.h"
 #include "lv/formview/Charts.h"
@@ -53,10 +54,13 @@ void TFormView::RunFillOutUpdate() {
   std::optional<vcl::TCursorGuard> busy;
   if (m_lastRunBusy) busy.emplace();
   const uint32_t start = platform::TimeGetTime();
-  RecalculateFormulas(m_rebuildFormulaPaths);
-  ApplyConditionalFormats();
-  UpdateCharts();
   _xmlDoc* data = m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr;
+  // Neither pass adds or removes fields, so one index serves both.
+  std::optional<CFormFieldIndex> fields;
+  if (data) fields.emplace(data);
+  RecalculateFormulas(m_rebuildFormulaPaths, fields ? &*fields : nullptr);
+  ApplyConditionalFormats(fields ? &*fields : nullptr);
+  UpdateCharts();
   if (m_columnGrouping) {
     for (const ComPtr<IDispatch>& queued : m_queuedTables)
       if (auto table = webtext::QueryAs<IHTMLTable>(queued.get(), IID_IHTMLTable)) MergeEqualCells(table.get(), data);
@@ -100,10 +104,13 @@ CHtmlPageElementCache::List TFormView::PageControls(IDispatch* document) {
   return controls;
 }
 
-void TFormView::RecalculateFormulas(bool rebuildPaths) {
+void TFormView::RecalculateFormulas(bool rebuildPaths, const CFormFieldIndex* fields) {
   if (!m_formDoc) return;
   m_formDoc->VerifyLockState();
-  ExecuteFormula(m_formDoc);
+  if (fields)
+    ExecuteFormula(m_formDoc, *fields);
+  else
+    ExecuteFormula(m_formDoc);
   auto document = Document();
   if (!document) return;
   CHtmlSetFormulaResult results(
@@ -134,10 +141,10 @@ void TFormView::UpdateCharts() {
 
 // The page is walked until it is known to have no conditional format; a new page is walked
 // again.
-void TFormView::ApplyConditionalFormats() {
+void TFormView::ApplyConditionalFormats(const CFormFieldIndex* fields) {
   auto document = Document();
   if (!document || m_condFormatState == 2) return;
-  CHtmlElemCondFormat formats(m_formDoc, &m_condFormatControls);
+  CHtmlElemCondFormat formats(m_formDoc, &m_condFormatControls, fields);
   OfferPageElements(*PageControls(document.get()), &formats, kCondFormatMarker);
   m_condFormatState = formats.FoundCondFormats() ? 1 : 2;
 }

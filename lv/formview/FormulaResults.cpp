@@ -11,6 +11,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Locale.h"
 #include "platform/base/Utf.h"
 #include "platform/base/WinTypes.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -20,29 +21,38 @@ namespace {
 
 constexpr LCID kEnglishUnitedStates = 1033;
 
+// Counts the resets of the user's locale settings, after which numbers and dates are
+// written anew.
+unsigned& LocaleResets() {
+  static unsigned resets = 0;
+  return resets;
+}
+
+unsigned LocaleGeneration() {
+  static const bool watched = [] {
+    platform::OnLocaleCacheReset([] { ++LocaleResets(); });
+    return true;
+  }();
+  (void)watched;
+  return LocaleResets();
+}
+
+// The text of the node's attribute as GetNodeAttrib reads it, without a copy when it is
+// one text node (`scratch` holds it otherwise).
+std::string_view AttributeText(_xmlNode* node, const char* name, std::string& scratch) {
+  const xmlAttr* attr = xmlHasProp(node, groundwork::ToXmlChar(name));
+  if (!attr) return {};
+  const xmlNode* text = attr->type == XML_ATTRIBUTE_NODE ? attr->children : nullptr;
+  if (text && !text->next && text->type == XML_TEXT_NODE && text->content)
+    return reinterpret_cast<const char*>(text->content);
+  scratch = GetNodeAttrib(node, name);
+  return scratch;
+}
+
 std::u16string ElementId(IHTMLElement* element) {
   ATL::CComBSTR id;
   if (!element || FAILED(element->get_id(&id.m_str)) || !id.m_str) return {};
   return std::u16string(id.m_str, id.Length());
-}
-
-// True when the element's only child is a text node of exactly this text, as
-// SetHTMLNodeText leaves it: writing the text again would change nothing.
-bool HoldsOnlyText(IHTMLElement* element, const std::u16string& text) {
-  auto node = webtext::QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
-  IHTMLDOMNode* first = nullptr;
-  if (!node || FAILED(node->get_firstChild(&first)) || !first) return false;
-  auto child = platform::ComPtr<IHTMLDOMNode>::Adopt(first);
-  IHTMLDOMNode* second = nullptr;
-  child->get_nextSibling(&second);
-  if (second) {
-    second->Release();
-    return false;
-  }
-  auto textNode = webtext::QueryAs<IHTMLDOMTextNode>(child.get(), IID_IHTMLDOMTextNode);
-  ATL::CComBSTR data;
-  if (!textNode || FAILED(textNode->get_data(&data.m_str))) return false;
-  return std::u16string_view(data.m_str ? data.m_str : u"", data.Length()) == text;
 }
 
 std::string FieldStep(const std::u16string& elementId) {
@@ -272,6 +282,12 @@ struct CFormulaControlCache::Control {
   bool direct = false;
   DataPathParts parts;                            // its fieldStep is not kept
   CFormCtrlDataValidation* validation = nullptr;  // owned by the cache's m_validations
+  // The last result shown: the field's stored text and error, and what they gave; the
+  // display text holds until the user's number and date settings change.
+  bool shown = false;
+  unsigned shownLocale = 0;
+  std::string shownValue, shownError;
+  std::u16string shownText, shownTitle;
 };
 
 CFormulaControlCache::CFormulaControlCache() = default;
@@ -342,14 +358,26 @@ CFormCtrlDataValidation& CHtmlSetFormulaResult::ValidationOf(IHTMLElement* eleme
 }
 
 // A result that has not changed since the last run is left as it is shown.
+// The page is compared with what it should show on every run, since other passes and the
+// user's edits may have changed it; only the formatting is not done again.
 void CHtmlSetFormulaResult::ShowResult(IHTMLElement* element, CFormulaControlCache::Control& control, _xmlNode* field) {
-  const std::u16string title = platform::FromUtf8(GetNodeAttrib(field, "error"));
-  m_shownTitle.clear();
-  if (!GetHTMLNodeAttribute(element, m_titleName, m_shownTitle) || m_shownTitle != title)
-    element->put_title(ATL::CComBSTR(title.c_str()));
-  const std::u16string shown =
-      ValidationOf(element, control).Format(platform::FromUtf8(GetNodeValue(field)).c_str(), /*userForm=*/false);
-  if (!HoldsOnlyText(element, shown)) SetHTMLNodeText(element, shown.c_str(), m_doc3.get());
+  const unsigned locale = LocaleGeneration();
+  std::string value = GetNodeValue(field);
+  const std::string_view error = AttributeText(field, "error", m_error);
+  if (!control.shown || control.shownLocale != locale || control.shownValue != value) {
+    control.shownText = ValidationOf(element, control).Format(platform::FromUtf8(value).c_str(), /*userForm=*/false);
+    control.shownValue = std::move(value);
+  }
+  if (!control.shown || control.shownError != error) {
+    control.shownTitle = platform::FromUtf8(error);
+    control.shownError = error;
+  }
+  control.shown = true;
+  control.shownLocale = locale;
+  if (!HTMLNodeAttributeIs(element, m_titleName, control.shownTitle))
+    element->put_title(ATL::CComBSTR(control.shownTitle.c_str()));
+  if (!HTMLNodeHoldsOnlyText(element, control.shownText))
+    SetHTMLNodeText(element, control.shownText.c_str(), m_doc3.get());
 }
 
 bool CHtmlSetFormulaResult::OnElementFound(IHTMLElement* element) {

@@ -95,7 +95,8 @@ class CHtmlSetFormulaResult : public CHtmlElemAccess {
   ATL::CComBSTR m_controlName{u"clv:control"};
   ATL::CComBSTR m_pathName{u"clv:formula-xpath-to-data"};
   ATL::CComBSTR m_titleName{u"title"};
-  std::u16string m_kind, m_path, m_shownTitle;
+  std::u16string m_kind, m_path;
+  std::string m_error;
 };
 
 class CHtmlApplyCtrlDataFormat : public CHtmlElemAccess {

@@ -158,6 +158,39 @@ void RemoveHTMLNodeAttribute(IHTMLElement* element, const char16_t* name) {
   if (removed) removed->Release();
 }
 
+bool HTMLNodeAttributeIs(IHTMLElement* element, const ATL::CComBSTR& name, std::u16string_view value) {
+  if (const html::Element* engine = EngineElement(element)) {
+    const std::u16string* found =
+        engine->GetAttribute(name.m_str ? std::u16string_view(name.m_str) : std::u16string_view());
+    return found && *found == value;
+  }
+  std::u16string read;
+  return GetHTMLNodeAttribute(element, name, read) && read == value;
+}
+
+bool HTMLNodeHoldsOnlyText(IHTMLElement* element, std::u16string_view text) {
+  if (const html::Node* node = html::NodeFromInterface(element)) {
+    const auto& children = node->Children();
+    const html::Node* child = children.size() == 1 ? children.front().get() : nullptr;
+    return child && child->Type() == html::NodeType::Text &&
+           static_cast<const html::CharacterData*>(child)->Data() == text;
+  }
+  auto domNode = QueryAs<IHTMLDOMNode>(element, IID_IHTMLDOMNode);
+  IHTMLDOMNode* first = nullptr;
+  if (!domNode || FAILED(domNode->get_firstChild(&first)) || !first) return false;
+  auto child = ComPtr<IHTMLDOMNode>::Adopt(first);
+  IHTMLDOMNode* second = nullptr;
+  child->get_nextSibling(&second);
+  if (second) {
+    second->Release();
+    return false;
+  }
+  auto textNode = QueryAs<IHTMLDOMTextNode>(child.get(), IID_IHTMLDOMTextNode);
+  ATL::CComBSTR data;
+  if (!textNode || FAILED(textNode->get_data(&data.m_str))) return false;
+  return std::u16string_view(data.m_str ? data.m_str : u"", data.Length()) == text;
+}
+
 void GetHTMLNodeText(IHTMLElement* element, std::u16string& text) {
   // An element of our own engine reads its text from the model in one pass; the walk below
   // serves any other implementation of the interfaces.

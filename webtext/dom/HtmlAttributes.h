@@ -6,6 +6,7 @@
 // Null elements and nodes are no error: each function does nothing for them.
 
 #include <string>
+#include <string_view>
 
 #include "platform/base/ComBSTR.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -28,6 +29,9 @@ bool GetHTMLNodeAttribute(IHTMLDOMNode* node, const ATL::CComBSTR& name, std::u1
 void GetHTMLNodeAttribute(IHTMLElement* element, int index, IHTMLDOMAttribute** attribute);
 // The length of the element's attributes collection; 0 when it cannot be had.
 long GetHTMLNodeAttributeCount(IHTMLElement* element);
+// True when the element has the attribute and it reads as exactly this text (as
+// GetHTMLNodeAttribute would read it, without the copy).
+bool HTMLNodeAttributeIs(IHTMLElement* element, const ATL::CComBSTR& name, std::u16string_view value);
 
 // Sets the attribute's value as text, creating the attribute node when it is missing.
 void SetHTMLNodeAttribute(IHTMLElement* element, const char16_t* name, const char16_t* value);
@@ -37,6 +41,9 @@ void RemoveHTMLNodeAttribute(IHTMLElement* element, const char16_t* name);
 // assigns `text` (empty for a null element). Walks with its own stack, so page depth costs
 // no call depth.
 void GetHTMLNodeText(IHTMLElement* element, std::u16string& text);
+// True when the element's only child is a text node of exactly this text, as
+// SetHTMLNodeText leaves it: writing the text again would change nothing.
+bool HTMLNodeHoldsOnlyText(IHTMLElement* element, std::u16string_view text);
 // Replaces the element's children by one text node holding `text` as it stands (never
 // parsed as markup). The first form finds the document itself and takes null as empty;
 // the second does nothing when any argument is null.

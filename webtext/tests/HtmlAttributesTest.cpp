@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/base/Utf.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -241,6 +242,29 @@ TEST(HtmlNodeText, SetWritesOneTextNodeNeverMarkup) {
   ClearHTMLNode(q.get());
   ClearHTMLNode(nullptr);
   EXPECT_EQ(Outer(q.get()), u"<P id=\"q\"></P>");
+}
+
+// The comparisons a pass makes before it writes: an attribute or a sole text that already
+// reads as wanted is left alone.
+TEST(HtmlAttributes, ComparesAnAttributeOrASoleTextWithoutReadingItOut) {
+  Page page(R"(<p id=one title="">a b</p><p id=two>a<b>b</b></p><p id=none></p><p id=tag><b>a</b></p>)");
+  const ATL::CComBSTR title(u"title");
+  EXPECT_TRUE(HTMLNodeAttributeIs(page.ById(u"one").get(), title, u""));
+  EXPECT_FALSE(HTMLNodeAttributeIs(page.ById(u"one").get(), title, u"x"));
+  EXPECT_FALSE(HTMLNodeAttributeIs(page.ById(u"two").get(), title, u"")) << "absent is not empty";
+  EXPECT_FALSE(HTMLNodeAttributeIs(nullptr, title, u""));
+  const struct {
+    const char16_t* id;
+    const char16_t* text;
+    bool holds;
+  } cases[] = {{u"one", u"a b", true},
+               {u"one", u"a", false},
+               {u"two", u"a", false},
+               {u"none", u"", false},
+               {u"tag", u"a", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(HTMLNodeHoldsOnlyText(page.ById(c.id).get(), c.text), c.holds) << platform::ToUtf8(c.id);
+  EXPECT_FALSE(HTMLNodeHoldsOnlyText(nullptr, u""));
 }
 
 }  // namespace

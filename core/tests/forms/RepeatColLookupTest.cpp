@@ -1,12 +1,15 @@
-// IsInsideRepeatCol walks the data XML instead of running its XPath; on every shape of
-// table, namespace and attribute it answers as the XPath does.
+// IsInsideRepeatCol walks the data XML instead of running its XPath, and an index of the
+// form's fields answers from the fields of the name; on every shape of table, namespace and
+// attribute both answer as the XPath does, or the index declines.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/forms/FormDataXml.h"
 #include "core/forms/FormDocUtil.h"
+#include "core/formulas/FormFieldIndex.h"
 #include "core/tests/forms/FormTestKit.h"
 #include "groundwork/XPathUtil.h"
 
@@ -63,11 +66,17 @@ TEST(RepeatColLookup, AnswersAsTheXPathOnTrickyData) {
   for (const auto& doc : docs) {
     groundwork::XmlDocHandle parsed = formtest::Parse(doc.xml);
     ASSERT_TRUE(parsed) << doc.what;
+    const CFormFieldIndex index(parsed.get());
+    const bool namespacedName = std::string(doc.xml).find("n:name") != std::string::npos;
     for (const std::string& table : tables)
-      for (const std::string& field : fields)
-        EXPECT_EQ(IsInsideRepeatCol(parsed.get(), field.c_str(), table.c_str()),
-                  AnswerOfXPath(parsed.get(), field, table))
+      for (const std::string& field : fields) {
+        const bool expected = AnswerOfXPath(parsed.get(), field, table);
+        EXPECT_EQ(IsInsideRepeatCol(parsed.get(), field.c_str(), table.c_str()), expected)
             << doc.what << ": table '" << table << "', field '" << field << "'";
+        const std::optional<bool> indexed = index.HasRepeatColField(field, table);
+        EXPECT_EQ(indexed.has_value(), !namespacedName) << doc.what;
+        if (indexed) EXPECT_EQ(*indexed, expected) << doc.what << ": table '" << table << "', field '" << field << "'";
+      }
   }
   EXPECT_FALSE(IsInsideRepeatCol(nullptr, "A", "T"));
 }

@@ -225,6 +225,9 @@ TEST_F(FormTaskPanesTest, TheTasksPageShowsTheDesignLinksInDesignModeAndTheWizar
     for (const char16_t* id : {u"datasharesummary", u"datashare_blurb"}) EXPECT_EQ(Display(id), "none");
     Eval(u"String(window.external.showDataSharingSummary())");
     EXPECT_EQ(vcltest::PendingScripts(), 0);
+    // The page's scripts hold the pane, which goes with the view: the page goes first.
+    browser.SetExternal(nullptr);
+    browser.Close();
     delete view;
   }
   view = nullptr;

@@ -21,10 +21,12 @@
 #include "lv/formview/FormView.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/base/ComActivation.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "webtext/dom/DesignerTlb.h"
 
 namespace formviewtest {
 
@@ -112,6 +114,31 @@ inline bool SavePageWithMenu(vcl::TControl& view, vcl::TPopupMenu& menu, const s
   const std::filesystem::path folder = std::filesystem::path(pagePath).parent_path();
   return picture.save(QString::fromStdString((folder / menuFile).string()));
 }
+
+// The designer's painters and behaviours bound to their library as the program binds them,
+// for a test that looks at the page as it is drawn: the view tests bind only the behaviour
+// factory, so without these a page has its controls but none of the marks drawn over them
+// (names, type icons, table icons). Bound before the view loads its page.
+class TDrawnBehaviors {
+ public:
+  TDrawnBehaviors() {
+    for (const GUID* clsid : kClasses) platform::RegisterInprocServer(*clsid, "libeditsurface.so");
+  }
+  ~TDrawnBehaviors() {
+    for (const GUID* clsid : kClasses) platform::UnregisterInprocServer(*clsid);
+  }
+  TDrawnBehaviors(const TDrawnBehaviors&) = delete;
+  TDrawnBehaviors& operator=(const TDrawnBehaviors&) = delete;
+
+ private:
+  static constexpr const GUID* kClasses[] = {&CLSID_PagePainter,
+                                             &CLSID_FormPainter,
+                                             &CLSID_TablePainter,
+                                             &CLSID_DatePickerBehavior,
+                                             &CLSID_OptionalSectionBehavior,
+                                             &CLSID_RotatedTextBehavior,
+                                             &CLSID_PageBreakBehavior};
+};
 
 // The router keeps the value of command 185, which the Insert commands read, on an item
 // of its own.

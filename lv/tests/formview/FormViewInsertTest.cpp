@@ -2,9 +2,11 @@
 // place, names and ids, refused places, the symbol markup and renames that reach formulas.
 
 #include <string>
+#include <vector>
 
 #include "core/document/Style.h"
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
+#include "lv/formdialogs/InsertDataTableDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
@@ -17,6 +19,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlUtil.h"
+#include "webtext/tables/HtmlTable.h"
 
 namespace {
 
@@ -224,6 +227,64 @@ TEST_F(FormViewInsertTest, ANewTableIsOfferedTheCellOrPageWidthLess40) {
   EXPECT_EQ(view->NewTableWidth(), 260);
   CaretIn(view, u"P");
   EXPECT_EQ(view->NewTableWidth(), view->PageContentSize().first - 40);
+}
+
+// The dialog proposes the first free table name; the new table's text boxes take the next
+// free control names in their order, however many the table has.
+TEST_F(FormViewInsertTest, ANewDataTablesTextBoxesTakeTheNextFreeNamesInOrder) {
+  const char html[] =
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body><p id=\"P\">x</p>"
+      "<span clv:control=\"text\" id=\"T1\" clv:controlname=\"Control1\" clv:datatype=\"text\">a</span>"
+      "</body></html>";
+  formviewtest::TDrawnBehaviors drawn;
+  for (int columns : {3, 1}) {
+    TFormView* view = OpenForm(html, u"-1");
+    CaretIn(view, u"P");
+    std::u16string proposed;
+    vcltest::ExpectModal(u"InsertDataTableDlg", [&](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TInsertDataTableDlg&>(form);
+      proposed = dialog.ebName->Text();
+      dialog.seNumCols->SetValue(columns);
+      dialog.btnOk->Click();
+    });
+    vcl::TMenuItem sender(nullptr);
+    sender.SetTag(2);
+    view->InsertHtml(&sender);
+    EXPECT_EQ(proposed, u"DataTable1");
+    ComPtr<IHTMLElement> table = Named(view, u"DataTable1");
+    ASSERT_TRUE(table) << columns;
+    CHtmlElemFindByAttribute boxes(u"clv:control", /*stopAtFirst=*/false);
+    IterateHtmlDocDown(table.get(), &boxes);
+    std::vector<std::u16string> names;
+    for (int i = 0; i < boxes.GetNumberOfElements(); ++i) {
+      ComPtr<IHTMLElement> box;
+      boxes.GetElement(ComOut(box), i);
+      names.push_back(Attr(box.get(), u"clv:controlname"));
+    }
+    const std::vector<std::u16string> expected =
+        columns == 3 ? std::vector<std::u16string>{u"Control2", u"Control3", u"Control4"}
+                     : std::vector<std::u16string>{u"Control2"};
+    EXPECT_EQ(names, expected) << columns;
+    EXPECT_EQ(Count(view, u"clv:controlname", CDataTableHelper::kTempControlName), 0);
+    if (columns == 3) {
+      view->ShowAllLabels(true);
+      view->UpdateScrollBars(true);  // lays the changed page out before it is drawn
+      EXPECT_NE(vcltest::SaveScreenshot(*view, "form-new-data-table.png"), "");
+      view->ShowAllLabels(false);
+    }
+    view->Close();
+  }
+}
+
+TEST_F(FormViewInsertTest, ACancelledDataTableInsertsNothing) {
+  TFormView* view = Open();
+  CaretIn(view, u"P");
+  vcltest::ExpectModalResult(u"InsertDataTableDlg", vcl::mrCancel);
+  vcl::TMenuItem sender(nullptr);
+  sender.SetTag(2);
+  view->InsertHtml(&sender);
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+  EXPECT_EQ(Count(view, u"clv:datatable", u"table"), 1) << "only the table the page had";
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
-// The list and drop-down controls of a form page: a design page opens no list.
+// The list and drop-down controls of a form page: a design page opens no list, and with
+// all labels shown each shows its name.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
 #include <string>
 
 #include "groundwork/StringUtil.h"
@@ -67,6 +70,34 @@ TEST_F(FormViewListWindowsTest, ADesignPageOpensNoList) {
   view->SwitchDesignFillout(EHtmlPageMode::kDesign, TFormView::ESwitch::kIfChanged);
   view->DisableListWindows();
   EXPECT_EQ(Input().OpenList(), nullptr);
+}
+
+// With all labels shown, every list and drop-down of a design page shows its name in a box
+// at its top right, as the other controls do; the pictures show the page as a user sees it.
+TEST_F(FormViewListWindowsTest, AllLabelsShownNameEveryListControl) {
+  formviewtest::TDrawnBehaviors drawn;
+  view = OpenForm(kListsForm, u"-1");
+  view->UpdateScrollBars(true);
+  auto picture = [&](bool labels, const char* file) {
+    view->ShowAllLabels(labels);
+    return QImage(QString::fromStdString(vcltest::SaveScreenshot(*view, file)));
+  };
+  const QImage shown = picture(true, "form-list-labels.png");
+  const QImage hidden = picture(false, "form-list-no-labels.png");
+  ASSERT_FALSE(shown.isNull() || hidden.isNull());
+  for (const char16_t* id : {u"S1", u"S2"}) {
+    auto element = webtext::QueryAs<IHTMLElement2>(ById(view, id).get(), IID_IHTMLElement2);
+    ComPtr<IHTMLRect> box;
+    element->getBoundingClientRect(ComOut(box));
+    LONG top = 0, right = 0;
+    box->get_top(&top);
+    box->get_right(&right);
+    // The name's box: a few pixels high along the control's top, ending at its right edge.
+    int changed = 0;
+    for (int y = static_cast<int>(top); y < top + 12; ++y)
+      for (int x = static_cast<int>(right) - 30; x < right; ++x) changed += shown.pixel(x, y) != hidden.pixel(x, y);
+    EXPECT_GT(changed, 20) << platform::ToUtf8(id);
+  }
 }
 
 }  // namespace

@@ -267,4 +267,30 @@ TEST_F(FormViewRowsTest, AColumnAddedOnTheRightCopiesTheRepeatingColumn) {
   EXPECT_NE(vcltest::SaveScreenshot(*view, "form-table-column-added.png"), "");
 }
 
+// A bound table whose new row was shown at once is not rebuilt by the refresh that its new
+// item's shared data asks for next; the refresh after that rebuilds. The table a row icon
+// was clicked on stays the live one through every rebuild.
+TEST_F(FormViewRowsTest, ARowShownInABoundTableSkipsOnlyTheNextRefresh) {
+  Open(1);
+  auto refresh = [&] {
+    ComPtr<IHTMLElement> shown = ById(view, u"B1");
+    view->RefreshDataTable(shown.get(), TFormView::ECaret::kLeave, TFormView::EUndoHistory::kKeep);
+    return !webtext::SameObject(shown.get(), ById(view, u"B1").get());
+  };
+  auto clickedIsLive = [&] { return webtext::SameObject(view->ClickedTable(), ById(view, u"B1").get()); };
+  // The first item takes the place of the empty row; the second is added to the page.
+  ClickIcon(u"B1", tpeRowIconClick, 1, u"miAddRowBelow");
+  refresh();
+  ClickIcon(u"B1", tpeRowIconClick, 1, u"miAddRowBelow");
+  ASSERT_EQ(GetNumberOfRepeatingRowsFromXMLDoc(form->GetDataXmlDoc(), u"B1"), 2);
+  CDataTableHelper grid(webtext::QueryAs<IHTMLTable>(ById(view, u"B1").get(), IID_IHTMLTable).get());
+  EXPECT_EQ(grid.GetRowCountInSection(CDataTableHelper::tsBody), 2);
+  EXPECT_FALSE(refresh()) << "skipped";
+  EXPECT_TRUE(clickedIsLive());
+  EXPECT_TRUE(refresh()) << "rebuilt";
+  EXPECT_TRUE(clickedIsLive());
+  EXPECT_TRUE(refresh()) << "rebuilt again";
+  EXPECT_TRUE(clickedIsLive());
+}
+
 }  // namespace

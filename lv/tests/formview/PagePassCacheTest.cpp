@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "lv/formview/CondFormats.h"
 #include "lv/formview/FormulaResults.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "platform/base/Locale.h"
 #include "webtext/dom/PageElementCache.h"
 #include "webtext/io/HtmlStreams.h"
 
@@ -172,6 +174,35 @@ TEST_F(PagePassCacheTest, KeptAndFreshPassesLeaveTheSamePageThroughChanges) {
   EXPECT_EQ(reuses[4], Reuse::kCollected) << "the added row";
   EXPECT_EQ(reuses[6], Reuse::kCollected) << "the new page";
   EXPECT_EQ(formviewtest::TextOf(kept, u"C1"), "1000") << "results reach the new page";
+}
+
+// A result kept from the last pass is formatted again once the user's number settings
+// change, though its stored value did not.
+TEST_F(PagePassCacheTest, AKeptResultIsShownInTheUsersNewNumberFormat) {
+  const std::optional<std::string> before = platform::UserLocaleOverrideForTesting();
+  const char markup[] =
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body><span clv:control=\"formula\" id=\"F1\" "
+      "clv:controlname=\"Ratio\" clv:formula=\"1.5\" clv:datatype=\"decimal\"></span></body></html>";
+  auto* ratio = new CFormDocument();
+  ratio->SetData(markup, nullptr, /*rebuild=*/true);
+  project.GetDocs()->Add(ratio);
+  ExecuteFormula(ratio);
+  Page page{markup};
+  CFormulaControlCache kept;
+  const struct {
+    const char* locale;
+    CFormulaResults paths;
+    const char* shown;
+  } cases[] = {{"en-US", CFormulaResults::kRebuild, "1.5"},
+               {"de-DE", CFormulaResults::kKeepStored, "1,5"},
+               {"en-US", CFormulaResults::kKeepStored, "1.5"}};
+  for (const auto& c : cases) {
+    platform::SetUserLocaleForTesting(c.locale);
+    CHtmlSetFormulaResult results(ratio->GetDataXmlDoc(), c.paths, &kept);
+    IterateHtmlDoc(page.doc.get(), &results);
+    EXPECT_EQ(formviewtest::TextOf(page, u"F1"), c.shown) << c.locale;
+  }
+  platform::SetUserLocaleForTesting(before);
 }
 
 }  // namespace

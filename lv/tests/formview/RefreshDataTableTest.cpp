@@ -1,6 +1,7 @@
 // Rebuilding one data table of an open fill-out page from the form: the new table's
-// rotated-text fields are sized, the caret goes back into the cell it was in when asked,
-// and the undo history is emptied only when asked.
+// rotated-text fields are sized, its data sources checked and its controls made editable
+// as a loaded page's are, the caret goes back into the cell it was in when asked, and the
+// undo history is emptied only when asked.
 
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ namespace {
 
 using platform::ComPtr;
 
-// A data table of a rotated-text field and a text box, and a text box outside it.
+// A data table of a rotated-text field, a text box and a text box bound to a property the
+// project does not have, and a text box outside it.
 constexpr char kTableForm[] =
     "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
     "<span clv:control=\"text\" id=\"P1\" clv:controlname=\"Plain\">p</span>"
@@ -25,6 +27,7 @@ constexpr char kTableForm[] =
     "<tbody clv:datatable=\"body\"><tr clv:repeatrowindex=\"1\">"
     "<td><span clv:control=\"rotatedtext\" id=\"S1\" clv:controlname=\"Side\" style=\"font-size:12pt\"></span></td>"
     "<td><span clv:control=\"text\" id=\"V1\" clv:controlname=\"Val\">v</span></td>"
+    "<td><span clv:control=\"text\" id=\"G1\" clv:controlname=\"Gone\" clv:datasrc=\"/risk/retired\">g</span></td>"
     "</tr></tbody></table></body></html>";
 
 const char kLongText[] = "a rather long text that the turned field must show";
@@ -140,6 +143,26 @@ TEST_F(RefreshDataTableTest, TheNewTablesRotatedTextIsSizedAndTheHistoryEmptiedW
       ASSERT_TRUE(side) << row;
       EXPECT_GE(PixelHeight(side.get()), NeededHeight(side.get())) << row;
     }
+  }
+}
+
+// The form keeps no marks of the page, so the new table's controls are checked again: the
+// one whose source the project lacks is marked and locked, the others take typing.
+TEST_F(RefreshDataTableTest, TheNewTablesControlsAreCheckedAndEditableAsOnALoadedPage) {
+  auto editable = [](IHTMLElement* control) {
+    VARIANT_BOOL on = VARIANT_FALSE;
+    webtext::QueryAs<IHTMLElement3>(control, IID_IHTMLElement3)->get_isContentEditable(&on);
+    return on != VARIANT_FALSE;
+  };
+  ASSERT_EQ(GetHTMLNodeAttributeText(ControlIn(u"Gone", 1).get(), u"clv:invalid-datasrc"), u"true");
+  Refresh(TFormView::ECaret::kLeave, TFormView::EUndoHistory::kKeep);
+  for (int row : {1, 2}) {
+    ComPtr<IHTMLElement> gone = ControlIn(u"Gone", row), value = ControlIn(u"Val", row);
+    ASSERT_TRUE(gone && value) << row;
+    EXPECT_EQ(GetHTMLNodeAttributeText(gone.get(), u"clv:invalid-datasrc"), u"true") << row;
+    EXPECT_FALSE(GetHTMLNodeAttributeText(gone.get(), u"title").empty()) << row;
+    EXPECT_FALSE(editable(gone.get())) << row;
+    EXPECT_TRUE(editable(value.get())) << row;
   }
 }
 
