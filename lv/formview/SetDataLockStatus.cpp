@@ -21,8 +21,6 @@ constexpr LONG kLockedColour = 0xC0C0C0;
 constexpr LONG kUnlockedColour = 0xFFFFFF;
 constexpr int kSingleItem = 2;
 
-bool IsTrue(IHTMLElement* element, const char16_t* name) { return GetHTMLNodeAttributeText(element, name) == u"true"; }
-
 // Single values, dates and memos take typed input; lists and formulas never do.
 bool TakesTypedInput(int controlType) {
   return controlType == CONTROLTYPE_SINGLE || controlType == CONTROLTYPE_DATE || controlType == CONTROLTYPE_MEMO;

@@ -75,7 +75,9 @@ TEST(RepeatColLookup, AnswersAsTheXPathOnTrickyData) {
             << doc.what << ": table '" << table << "', field '" << field << "'";
         const std::optional<bool> indexed = index.HasRepeatColField(field, table);
         EXPECT_EQ(indexed.has_value(), !namespacedName) << doc.what;
-        if (indexed) EXPECT_EQ(*indexed, expected) << doc.what << ": table '" << table << "', field '" << field << "'";
+        if (indexed) {
+          EXPECT_EQ(*indexed, expected) << doc.what << ": table '" << table << "', field '" << field << "'";
+        }
       }
   }
   EXPECT_FALSE(IsInsideRepeatCol(nullptr, "A", "T"));

@@ -176,7 +176,9 @@ TEST_F(FormSaveAsTest, PicturesAreAsWideAsThePrintedPage) {
     (view->SaveAs().*c.save)(At(c.given).c_str(), satAll);
     const std::string file = folder + c.written;
     ASSERT_TRUE(std::filesystem::exists(file));
-    if (c.check) EXPECT_EQ(Run(c.check + ShellQuoted(file)), 0);
+    if (c.check) {
+      EXPECT_EQ(Run(c.check + ShellQuoted(file)), 0);
+    }
     EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).size[0])", file),
               std::to_string(width) + "\n");
   }

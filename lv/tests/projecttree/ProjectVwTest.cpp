@@ -455,10 +455,12 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
                    " bool(re.search(r'id=.?tab_group', h, re.I)), 'PROJECTVW_TAB' in h)",
                    base + ".mht"),
             "True text/html False False\n");
-  if (lvtest::RequireTool("xmllint"))
+  if (lvtest::RequireTool("xmllint")) {
     EXPECT_EQ(lvtest::RunCommand("xmllint --noout " + lvtest::ShellQuoted(base + ".lvd")).status, 0);
-  if (lvtest::RequireTool("pngcheck"))
+  }
+  if (lvtest::RequireTool("pngcheck")) {
     EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + lvtest::ShellQuoted(base + ".png")).status, 0);
+  }
   const std::string width =
       std::to_string(view->PageContentSize().first > 0 ? view->PageContentSize().first : view->wbBrowser->Width());
   EXPECT_EQ(Python("import sys,struct\n"

@@ -183,7 +183,9 @@ TEST_F(ProjectVwUtilTest, TypedValuesAreConvertedValidatedAndStoredOrRefused) {
     EXPECT_EQ(Commit(c.field, error), c.accepted);
     EXPECT_EQ(item->GetProperty(c.field), c.stored);
     EXPECT_EQ(error.substr(0, std::char_traits<char16_t>::length(c.error)), c.error);
-    if (!c.accepted) EXPECT_EQ(Shown(c.field), c.stored) << "a refused value gives way to the stored one";
+    if (!c.accepted) {
+      EXPECT_EQ(Shown(c.field), c.stored) << "a refused value gives way to the stored one";
+    }
   }
 }
 
