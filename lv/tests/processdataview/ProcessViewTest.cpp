@@ -45,7 +45,8 @@ TEST_F(ProcessViewTest, ATabShowsExactlyItsGridAndNamesTheSaveCommand) {
   for (const auto& [tab, caption] : tabs) {
     view->tbxTabs->SetTabIndex(tab);
     int shown = 0;
-    for (vcl::TNextGrid* grid : {view->gvInput, view->gvOutput, view->gvProcess, view->gvLean}) shown += grid->Visible();
+    for (vcl::TNextGrid* grid : {view->gvInput, view->gvOutput, view->gvProcess, view->gvLean})
+      shown += grid->Visible();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(view->GetActiveGrid(), view->GridOfTab(tab));
     EXPECT_EQ(action->Caption(), caption);
@@ -101,12 +102,18 @@ TEST_F(ProcessViewTest, PropertiesAndColumnsMapBothWays) {
     const char16_t* property;
     int column;
   };
-  const Case cases[] = {{view->gvInput, u"statusdate", icStatusDate}, {view->gvInput, u"activity", icActivity},
-                        {view->gvInput, u"shape", -1},                {view->gvInput, u"path", -1},
-                        {view->gvOutput, u"upperlimit", ocUpperLimit}, {view->gvProcess, u"shape", 0},
-                        {view->gvProcess, u"path", pcActivity},       {view->gvProcess, u"yieldthroughput", pcRight1stYield},
-                        {view->gvLean, u"shape", 0},                  {view->gvLean, u"avgqueue", lcAvgQueue},
-                        {view->gvLean, u"scrap", -1},                 {nullptr, u"name", -1}};
+  const Case cases[] = {{view->gvInput, u"statusdate", icStatusDate},
+                        {view->gvInput, u"activity", icActivity},
+                        {view->gvInput, u"shape", -1},
+                        {view->gvInput, u"path", -1},
+                        {view->gvOutput, u"upperlimit", ocUpperLimit},
+                        {view->gvProcess, u"shape", 0},
+                        {view->gvProcess, u"path", pcActivity},
+                        {view->gvProcess, u"yieldthroughput", pcRight1stYield},
+                        {view->gvLean, u"shape", 0},
+                        {view->gvLean, u"avgqueue", lcAvgQueue},
+                        {view->gvLean, u"scrap", -1},
+                        {nullptr, u"name", -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(view->GetPropertyColumn(c.property, c.grid), c.column) << platform::ToUtf8(c.property);
     if (c.column > 0) EXPECT_EQ(view->GetColumnProperty(c.column, c.grid), c.property);
