@@ -1,11 +1,15 @@
 // The process data view: construction, tabs, captions, commands and message 4127.
 
 #include "lv/ViewGuids.h"
+#include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace lvtest {
 namespace {
@@ -141,6 +145,48 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_x_variables.png"), "");
   view->SetActiveTab(ptLean);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_lean_data.png"), "");
+}
+
+}  // namespace
+}  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+struct ProcessViewPanesTest : ProcessViewFixture {
+  void SetUp() override {
+    host = new CServiceObject<panetest::FakeTaskPanes>();
+    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  }
+  void TearDown() override {
+    ProcessViewFixture::TearDown();
+    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+  }
+  panetest::FakeTaskPanes* host = nullptr;
+};
+
+TEST_F(ProcessViewPanesTest, ActivationAddsBothPanesAndShowsTheRememberedOne) {
+  Open();
+  ITaskPane* tasks = view->TasksPane();
+  ITaskPane* comments = view->CommentsPane();
+  view->Activate();
+  ASSERT_EQ(host->added.size(), 2u);
+  EXPECT_EQ(host->added[0], std::make_pair(tasks, true));
+  EXPECT_EQ(host->added[1], std::make_pair(comments, false));
+  EXPECT_EQ(host->showing.back(), tasks);
+  EXPECT_EQ(host->shown.back(), int(spOtherKindOnly));
+  host->active = comments;
+  view->Deactivate();
+  EXPECT_EQ(host->removed, (std::vector<ITaskPane*>{tasks, comments}));
+  view->Activate();
+  EXPECT_EQ(host->showing.back(), comments) << "the pane on show at the deactivation";
+  view->OnInsertCommentsClick();
+  EXPECT_EQ(host->showing.back(), comments);
+  EXPECT_EQ(host->shown.back(), int(spOpenDock));
+  // A tab change brings the tasks pane forward and tells it the tab's item type.
+  view->SetActiveTab(ptLean);
+  EXPECT_EQ(host->showing.back(), tasks);
+  EXPECT_EQ(view->TasksPane()->ItemType(), u"activity");
 }
 
 }  // namespace
