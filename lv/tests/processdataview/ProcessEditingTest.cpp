@@ -276,3 +276,29 @@ TEST_F(ProcessEditingTest, TheViewModelIsGivenTheProjectDocument) {
 
 }  // namespace
 }  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+TEST_F(ProcessEditingTest, AChoiceIsStoredAsItsListPosition) {
+  CFlowActivity* drill = AddActivity(u"Drill");
+  CDataItem* speed = Add(u"xvariable", u"Speed");
+  Open();
+  view->SetActiveTab(ptLean);
+  const int row = view->FindItemRow(drill, view->gvLean);
+  ASSERT_TRUE(view->gvLean->EditCell(lcUnits, row));
+  static_cast<TComboBox*>(view->gvLean->InplaceEditor())->SetItemIndex(3);
+  ASSERT_TRUE(view->gvLean->ApplyEditing());
+  EXPECT_EQ(drill->GetProperty(u"units"), u"3");
+  EXPECT_EQ(view->gvLean->Cells(lcUnits, row), u"hours");
+  view->SetActiveTab(ptInput);
+  const int x = view->FindItemRow(speed, view->gvInput);
+  ASSERT_TRUE(view->gvInput->EditCell(icType, x));
+  static_cast<TComboBox*>(view->gvInput->InplaceEditor())->SetItemIndex(2);
+  ASSERT_TRUE(view->gvInput->ApplyEditing());
+  EXPECT_EQ(speed->GetProperty(u"type"), u"2");
+  EXPECT_EQ(view->gvInput->Cells(icType, x), u"SOP");
+}
+
+}  // namespace
+}  // namespace lvtest

@@ -143,6 +143,9 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   Open();
   vcltest::Advance(1001);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_x_variables.png"), "");
+  ASSERT_TRUE(view->gvInput->EditCell(icStatus, 0));
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_status_editor.png"), "");
+  view->gvInput->EndEditing();
   view->SetActiveTab(ptLean);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_lean_data.png"), "");
 }
