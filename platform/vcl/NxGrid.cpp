@@ -330,6 +330,10 @@ class TNextGrid::Editor {
   virtual TWinControl& Control() = 0;
   virtual std::u16string Text() const = 0;
   virtual void SetText(std::u16string_view text, bool caretAtEnd) = 0;
+  // True while a handler of the editor's own runs (its button's click): the grid then
+  // defers freeing it.
+  virtual bool Busy() const { return false; }
+  virtual void Hide() { Control().SetVisible(false); }
 };
 
 namespace {
@@ -435,6 +439,18 @@ class EditEditor final : public TNextGrid::Editor {
     else
       m_edit.SelectAll();
   }
+  bool Busy() const override {
+    if constexpr (requires { m_edit.Busy(); })
+      return m_edit.Busy();
+    else
+      return false;
+  }
+  void Hide() override {
+    if constexpr (requires { m_edit.HideAll(); })
+      m_edit.HideAll();
+    else
+      m_edit.SetVisible(false);
+  }
 
  private:
   EditT m_edit;
@@ -443,11 +459,53 @@ class EditEditor final : public TNextGrid::Editor {
 using TextEditor = EditEditor<FilteredEditor<TEdit>>;
 using DateEditor = EditEditor<DateEdit>;
 
+// The button editor: an edit that leaves room at its right for the button, a sibling in
+// the grid. The button fires the column's OnButtonClick; closing the editor from there is
+// deferred by the grid until the click has returned.
+class ButtonEdit final : public FilteredEditor<TEdit> {
+ public:
+  ButtonEdit(TNextGrid& grid, TNxButtonColumn& column) : FilteredEditor<TEdit>(grid), m_button(nullptr) {
+    m_button.SetCaption(column.ButtonCaption());
+    m_button.SetTabStop(false);
+    m_button.OnClick = [this, &column](TObject*) {
+      m_busy = true;
+      if (column.OnButtonClick) column.OnButtonClick(&column);
+      m_busy = false;
+    };
+  }
+  void SetParent(TWinControl* parent) override {
+    FilteredEditor<TEdit>::SetParent(parent);
+    m_button.SetParent(parent);
+  }
+  void SetBounds(int left, int top, int width, int height) override {
+    const int button = std::min(std::max(height, 16), std::max(width / 2, 1));
+    FilteredEditor<TEdit>::SetBounds(left, top, std::max(width - button, 1), height);
+    m_button.SetBounds(left + std::max(width - button, 1), top, button, height);
+  }
+  TButton& Button() { return m_button; }
+  bool Busy() const { return m_busy; }
+  void HideAll() {
+    SetVisible(false);
+    m_button.SetVisible(false);
+  }
+
+ private:
+  TButton m_button;
+  bool m_busy = false;
+};
+
+using ButtonEditor = EditEditor<ButtonEdit>;
+
 }  // namespace
 
 TNxDatePopup* DateEditorPopup(TWinControl* editor) {
   auto* edit = dynamic_cast<DateEdit*>(editor);
   return edit ? &edit->Popup() : nullptr;
+}
+
+TButton* ButtonEditorButton(TWinControl* editor) {
+  auto* edit = dynamic_cast<ButtonEdit*>(editor);
+  return edit ? &edit->Button() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -495,6 +553,8 @@ void TNextGrid::UpdateScrollBars() {
 
 TNextGrid::~TNextGrid() {
   CloseEditor();
+  delete m_retiredEditor;
+  m_retiredEditor = nullptr;
   m_headerPopup = nullptr;
   // The columns are owned components; forget them first so their going asks nothing of
   // a grid that is half gone.
@@ -924,6 +984,9 @@ void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool care
       editor = std::make_unique<ComboEditor>(*this, static_cast<TNxComboBoxColumn&>(*c));
       break;
     case TNxEditorKind::Date: editor = std::make_unique<DateEditor>(*this, static_cast<TNxDateColumn&>(*c)); break;
+    case TNxEditorKind::Button:
+      editor = std::make_unique<ButtonEditor>(*this, static_cast<TNxButtonColumn&>(*c));
+      break;
     default: editor = std::make_unique<TextEditor>(*this); break;
   }
   TWinControl& control = editor->Control();
@@ -951,7 +1014,16 @@ void TNextGrid::CloseEditor() {
   m_editor = nullptr;
   m_editCol = m_editRow = -1;
   bool hadFocus = editor->Control().Focused();
-  delete editor;
+  if (m_retiredEditor && !m_retiredEditor->Busy()) {
+    delete m_retiredEditor;
+    m_retiredEditor = nullptr;
+  }
+  if (editor->Busy() && !m_retiredEditor) {
+    editor->Hide();
+    m_retiredEditor = editor;
+  } else {
+    delete editor;
+  }
   if (hadFocus && !Destroying() && CanFocus()) SetFocus();
   Redraw();
 }
@@ -1479,6 +1551,12 @@ void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
     const bool onHighlight = m_inputSelected && Focused() && (m_options & goSelectFullRow);
     c.Font().Assign(Font());
     c.Font().SetColor(onHighlight ? clHighlightText : clGrayText);
+    // Over the cells of a selected input row the prompt gets a ground of its own, so
+    // that input values it covers do not run through it.
+    if (m_inputSelected) {
+      c.Brush().SetColor(onHighlight ? clHighlight : clBtnFace);
+      c.FillRect({0, bottom + 1, std::min(width, c.TextWidth(m_inputCaption) + 2 * kCellPadding), ClientHeight()});
+    }
     c.Brush().SetStyle(bsClear);
     c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2), m_inputCaption);
     c.Brush().SetStyle(bsSolid);
