@@ -638,7 +638,7 @@ void TProcessView::RestartActivityComboTimer() {
 void TProcessView::RefreshActivityPaths(TNextGrid* grid) {
   if (!grid) return;
   const bool variables = grid == gvInput || grid == gvOutput;
-  const int column = variables ? icActivity : pcActivity;
+  const int column = variables ? static_cast<int>(icActivity) : static_cast<int>(pcActivity);
   auto change = std::move(grid->OnChange);
   grid->OnChange = nullptr;
   for (int row = 0; row < grid->RowCount(); ++row) {

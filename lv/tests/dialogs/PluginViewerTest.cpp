@@ -61,9 +61,12 @@ TEST(WizardFiles, RefusedKeysAndValuesWriteNothingAndReadEmpty) {
   for (const auto& c : cases) {
     const std::optional<std::string> written = WithWizardSetting("[Settings]\n", c.key, c.value);
     EXPECT_EQ(written.has_value(), c.written) << lvtest::Utf8(c.key);
-    if (written) EXPECT_EQ(FindWizardSetting(*written, c.key), c.value);
-    if (!IsWizardSettingKey(c.key))
+    if (written) {
+      EXPECT_EQ(FindWizardSetting(*written, c.key), c.value);
+    }
+    if (!IsWizardSettingKey(c.key)) {
       EXPECT_EQ(FindWizardSetting("[Settings]\n" + lvtest::Utf8(c.key) + "=x\n", c.key), u"");
+    }
   }
   // A key is replaced in its section, kept out of other sections, and found without case.
   std::string text = "[Other]\ncolour=blue\n[Settings]\ncolour=red\nsize=2\n";

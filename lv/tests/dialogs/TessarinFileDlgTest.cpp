@@ -159,8 +159,9 @@ TEST_F(TessarinFileDlgTest, TypingSelectsTheMatchingRowAndSelectingAFileNamesIt)
     for (const Case& c : {Case{u"PLAN.LVP", u"plan.lvp"}, Case{u"archive", u"Archive"}, Case{u"plan", nullptr}}) {
       dialog.ebFileName->SetText(c.typed);
       EXPECT_EQ(dialog.HasSingleSelection(), c.selected != nullptr) << platform::ToUtf8(c.typed);
-      if (c.selected)
+      if (c.selected) {
         EXPECT_EQ(dialog.gvFiles->Cells(TTessarinFileDlg::colName, dialog.gvFiles->SelectedRow()), c.selected);
+      }
     }
     dialog.gvFiles->SelectCell(TTessarinFileDlg::colName, RowOf(dialog, u"Budget.lvp"));
     EXPECT_EQ(dialog.GetFileNameText(), u"Budget.lvp");

@@ -377,7 +377,9 @@ TEST_F(MetricsDialogsTest, RemovedMilestonesLeaveNoElement) {
   dialog->OnOkClick(nullptr);
   EXPECT_EQ(dialog->ModalResult(), vcl::mrOk);
   EXPECT_EQ(Count(Stored(), "//milestone"), 0);
-  if (lvtest::RequireTool("xmllint")) EXPECT_EQ(XmllintCount(Stored(), "//milestone"), 0);
+  if (lvtest::RequireTool("xmllint")) {
+    EXPECT_EQ(XmllintCount(Stored(), "//milestone"), 0);
+  }
   EXPECT_EQ(Count(Stored(), "/metrics/metric"), 2);
 }
 

@@ -277,8 +277,9 @@ sys.exit(1 if missing else 0)
         lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(script) + " " +
                            lvtest::ShellQuoted(panes + page.file) + " " + page.ids + " " + functions + " 2>&1");
     EXPECT_EQ(result.status, 0) << result.output;
-    if (lvtest::RequireTool("tidy"))
+    if (lvtest::RequireTool("tidy")) {
       EXPECT_EQ(lvtest::RunCommand("tidy -q -e " + lvtest::ShellQuoted(panes + page.file) + " 2>&1").status, 0);
+    }
   }
 }
 

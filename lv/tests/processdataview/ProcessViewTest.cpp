@@ -120,7 +120,9 @@ TEST_F(ProcessViewTest, PropertiesAndColumnsMapBothWays) {
                         {nullptr, u"name", -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(view->GetPropertyColumn(c.property, c.grid), c.column) << platform::ToUtf8(c.property);
-    if (c.column > 0) EXPECT_EQ(view->GetColumnProperty(c.column, c.grid), c.property);
+    if (c.column > 0) {
+      EXPECT_EQ(view->GetColumnProperty(c.column, c.grid), c.property);
+    }
   }
   EXPECT_EQ(view->GetColumnProperty(0, view->gvProcess), u"");
   EXPECT_EQ(view->GetItemTypeOfGrid(view->gvLean), std::u16string_view(u"activity"));

@@ -129,7 +129,9 @@ TEST_F(GridUtil, SelectingRows) {
     SelectGridRow(grid, r.asked);
     EXPECT_EQ(grid->InputSelected(), r.input) << r.rows << " rows, row " << r.asked;
     EXPECT_EQ(grid->SelectedCount(), r.selected >= 0 ? 1 : 0) << r.rows << " rows, row " << r.asked;
-    if (r.selected >= 0) EXPECT_TRUE(grid->Selected(r.selected));
+    if (r.selected >= 0) {
+      EXPECT_TRUE(grid->Selected(r.selected));
+    }
   }
   SelectGridRow(nullptr, 0);
 
