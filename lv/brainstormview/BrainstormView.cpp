@@ -6,12 +6,14 @@
 #include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
+#include "lv/brainstormview/BrainstormSaveAs.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/services/PageProducer.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/FormatCommands.h"
@@ -36,6 +38,8 @@ enum : int {
   kPasteSpecialCommand = 116,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
+  kSaveToolAsCommand = 107,
+  kSaveAsTemplateCommand = 110,
   kZoomCommand = 150,
   kAutoPanCommand = 158,
   kPanWindowCommand = 159,
@@ -176,6 +180,8 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kAutoPanCommand, [this](TObject*) { OnAutoPanClick(); });
   router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
   router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
+  router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
                  fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
@@ -188,6 +194,7 @@ bool TBrainstormView::Resolve(const GUID& iid, void** out) {
   if (!m_doc) return false;
   if (iid == IID_INameProvider) *out = static_cast<INameProvider*>(static_cast<IBrainstormTypeProvider*>(m_doc));
   if (iid == presenters::IID_IBrainstormTypeProvider) *out = static_cast<IBrainstormTypeProvider*>(m_doc);
+  if (!*out) return SaveAs().Resolve(iid, out);
   return *out != nullptr;
 }
 

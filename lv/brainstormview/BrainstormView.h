@@ -29,11 +29,15 @@
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormCommands.h"
 #include "lv/diagram/FlowItem.h"
+#include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBitmapPageProducer;
+class CPageSetup;
 class CBrainTaskPane;
+class CBrainstormSaveAs;
 class CBrainstormListTaskPane;
 class CCatalogItem;
 class CHyperlink;
@@ -387,6 +391,45 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void RenderExpandedMetafile(vcl::TMetafile* metafile, EPictureBranches branches, EPictureScope scope,
                               EPictureTitle title);
 
+  // Find and replace, spelling and printing (BrainstormSearchPrint.cpp). A find or spelling
+  // hit in a collapsed branch is revealed; each replace is one undo step, Replace All in
+  // the spelling one step too. A printout is the diagram's pages, then the comments pages.
+  bool SupportsService(const GUID& service, int mode) override;
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool flag,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  void BeginPrint() override;
+  void EndPrint() override;
+  // Fills the record's page count. For the job the chosen selection is prepared (its
+  // branches opened and selected, the chart in an update until EndPrint); for the dialog
+  // the selection stays and no update begins.
+  void PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, diagramsearch::EPrintCount count);
+  int DiagramPageCount() const { return m_diagramPages; }
+  CBitmapPageProducer* CommentsPages() const { return m_commentsPages.get(); }
+
+  // The diagram as a picture and the web export's page (BrainstormPictures.cpp).
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
+
+  // Save-as (BrainstormSaveAs.cpp): commands 107 (save tool as) and 110 (save as
+  // template), and the callbacks behind them.
+  void OnFileExport();
+  void OnFileSaveToolAsTemplate();
+  void SaveToolToFile(const std::u16string& path);
+  CBrainstormSaveAs& SaveAs();
+  presenters::IBrainstormViewModel* ViewModel() const { return m_viewModel.get(); }
+
   // Drag and drop, in page twips: the node under the point or the nearest one that may
   // take a drop, the side of a node the point is on (kDropBefore, kDropAfter), the drop
   // position and the node that takes the ideas.
@@ -467,6 +510,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void SetNewNodeWidth(TFlowShape* node);
   void RestoreAutomaticSize(TFlowShape* node);
   void PrepareExpandedSubtree(TFlowNode* node, EPictureBranches branches);
+  void AddCommentsPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, const CPageSetup& setup);
   void HideCollapseMarkers(TFlowNode* node);
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
@@ -527,4 +571,12 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
   TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
   CStyle* m_titleStyle = nullptr;        // the document's
+  // The print run: the diagram's page count, the comments pages, the selection noted at
+  // the preparation and whether it began a chart update for EndPrint to end.
+  int m_diagramPages = 0;
+  std::unique_ptr<CBitmapPageProducer> m_commentsPages;
+  std::vector<TFlowItem*> m_printSelection;  // in the chart, not owned
+  bool m_printUpdate = false;
+  bool m_printWasDirty = false;
+  std::unique_ptr<CBrainstormSaveAs> m_saveAs;
 };
