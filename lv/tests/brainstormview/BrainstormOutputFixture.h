@@ -31,9 +31,10 @@ class BrainstormOutputTest : public BrainstormViewTest {
   }
   // "Late deliveries" with "People" (comments) over "Too few drivers" (comments) and
   // "New staff", and "Methods" over "No checklist" (comments with a line break).
-  TBrainstormView* MakeMap() {
-    brainstorm.SetType(btIdeaMap);
-    TBrainstormView* made = MakeBrainstormView();
+  // On the view given (made on `shown`), else on a new one.
+  TBrainstormView* MakeMap(TBrainstormView* made = nullptr) {
+    shown->SetType(btIdeaMap);
+    if (!made) made = MakeBrainstormView();
     cq = Idea(u"Late deliveries", nullptr, CIdea::itCentralQuestion);
     people = Idea(u"People", cq, CIdea::itAffinity);
     drivers = Idea(u"Too few drivers", people);
