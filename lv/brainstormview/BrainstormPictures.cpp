@@ -42,6 +42,10 @@ std::u16string Escaped(const std::u16string& text) {
   return groundwork::HtmlEscape(text.c_str(), /*spaces=*/false, /*lineBreaks=*/false, /*dashes=*/false);
 }
 
+// Browsers ignore "overflow" on inline boxes; the page renderer clips a comment's span of
+// the shared ".text" rule to nothing. This rule gives the printed page what a browser shows.
+constexpr const char* kInlineTextRule = "<style type=\"text/css\">span.text { overflow: visible; }</style>";
+
 std::u16string ToolName(CDocument* document) { return document ? document->GetName() : u""; }
 
 bool FileExists(const std::string& path) {
@@ -61,7 +65,8 @@ std::string CommentsPageMarkup(std::u16string comments) {
   ReplaceEvery(comments, u"\r\n", u"<br/>");
   ReplaceEvery(comments, u"\n", u"<br/>");
   return "<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html;charset=UTF-8\"></HEAD><BODY>" +
-         platform::ToUtf8(LoadTextResource("IDH_STYLE_BODY", "HTML")) + platform::ToUtf8(comments) + "</BODY></HTML>";
+         platform::ToUtf8(LoadTextResource("IDH_STYLE_BODY", "HTML")) + kInlineTextRule + platform::ToUtf8(comments) +
+         "</BODY></HTML>";
 }
 
 // ---- The picture -----------------------------------------------------------------------

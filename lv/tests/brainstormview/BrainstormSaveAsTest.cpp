@@ -18,9 +18,12 @@
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/HtmlPictures.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/commands/SaveToolAs.h"
 #include "servicehub/ProjectService.h"
@@ -192,6 +195,17 @@ TEST_F(BrainstormSaveAsTest, TheWebPageReadsBackWithItsNamesPictureAndComments) 
   EXPECT_NE(found.find("labels=People|Too few drivers|No checklist\n"), std::string::npos) << found;
   EXPECT_NE(found.find("comments=Shifts & <rotas>|Two left|Paperlost\n"), std::string::npos) << found;
   EXPECT_NE(found.find("scripts=0"), std::string::npos) << found;
+  // For a person to look at: the page as the program's renderer lays it out.
+  if (std::unique_ptr<vcl::TBitmap> drawn = vcl::HtmlToBitmap(bytes, 800)) {
+    auto* form = vcl::New<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, drawn->Width(), drawn->Height());
+    auto* image = new vcl::TImage(form);
+    image->SetParent(form);
+    image->SetBounds(0, 0, drawn->Width(), drawn->Height());
+    image->Picture().Assign(*drawn);
+    form->Show();
+    EXPECT_NE(vcltest::SaveScreenshot(*form, "brainstorm_web_page.png"), "");
+  }
 }
 
 TEST_F(BrainstormSaveAsTest, TheCommentsChoiceDecidesTheCommentsBlock) {

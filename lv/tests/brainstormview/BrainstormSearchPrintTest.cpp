@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/document/PageSetup.h"
+#include "lv/brainstormview/BrainstormPictures.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowSettings.h"
@@ -14,8 +15,10 @@
 #include "lv/services/PrintJobInfo.h"
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
 #include "lv/viewbase/EventSinks.h"
+#include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/testkit/FakePrinter.h"
+#include "platform/webctl/HtmlPictures.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
@@ -233,6 +236,33 @@ TEST_F(BrainstormSearchPrintTest, PrintingTheSelectionTakesItsBranchesAndPutsThe
   EXPECT_EQ(Markers(), markersBefore);
   EXPECT_FALSE(NodeOf(view, methods)->IsExpanded());
   EXPECT_FALSE(NodeOf(view, checklist)->GetVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of the picture that hold anything darker than light grey.
+int InkedRows(const gfx::Bitmap& picture) {
+  int rows = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if ((picture.GetPixel(x, y).GetValue() & 0xFF) < 0xA0) {
+        ++rows;
+        break;
+      }
+  return rows;
+}
+
+// A comment's text is a span of the shared ".text" rule, whose "overflow" the page
+// renderer must not turn into a clip of the whole line.
+TEST(BrainstormCommentsPage, ThePrintedPageShowsTheCommentsTextBelowItsLabel) {
+  const std::u16string label = u"<BR><SPAN class=\"commentlabel\">People</SPAN><BR>";
+  const std::unique_ptr<vcl::TBitmap> alone = vcl::HtmlToBitmap(CommentsPageMarkup(label), 640);
+  const std::unique_ptr<vcl::TBitmap> commented =
+      vcl::HtmlToBitmap(CommentsPageMarkup(label + u"<SPAN class=\"text\">Shifts</SPAN><BR>"), 640);
+  ASSERT_TRUE(alone && commented);
+  EXPECT_GT(InkedRows(commented->Image()), InkedRows(alone->Image()) + 4);
 }
 
 }  // namespace
