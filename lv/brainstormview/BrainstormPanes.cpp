@@ -10,6 +10,7 @@
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Timers.h"
@@ -71,6 +72,7 @@ void TBrainstormView::OnDeactivate() {
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_listPane.get());
     panes->RemovePane(m_propertiesPane.get());
+    if (m_coachPane) panes->RemovePane(m_coachPane.get());
   }
   TDiagramView::OnDeactivate();
 }

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/document/CustomHelp.h"
 #include "core/document/PageSetup.h"
 #include "core/model/RuntimeManager.h"
+#include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/brainstormview/IdeaWriters.h"
@@ -21,7 +23,10 @@
 #include "lv/services/PageProducer.h"
 #include "lv/services/PrintJobInfo.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/PaneGuids.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -206,4 +211,22 @@ void TBrainstormView::EndPrint() {
   if (m_printUpdate) fcFlow->EndUpdate();
   m_printUpdate = false;
   CRuntimeManager::Instance().SetDirty(m_printWasDirty);
+}
+
+// ---- The coach pane --------------------------------------------------------------------
+
+void TBrainstormView::OnCustomHelpNotify(CCustomHelp*, int, std::intptr_t) {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (!panes) return;
+  CCustomHelp* coach = m_doc ? m_doc->GetCustomHelp() : nullptr;
+  if (!m_coachPane) m_coachPane = std::make_unique<CCustomTaskPane>();
+  if (coach && coach->IsEnabled() && !coach->GetSeparateWindow() && IsActive()) {
+    m_coachPane->SetCustomHelp(coach, kCoachPaneGuid);
+    panes->AddPane(m_coachPane.get(), /*show=*/false);
+    panes->ShowPane(m_coachPane.get(), spReload);
+  } else {
+    if (panes->GetActivePane() == m_coachPane.get()) panes->ShowPane(m_tasksPane.get(), spShow);
+    panes->RemovePane(m_coachPane.get());
+  }
+  panes->ShowPane(m_tasksPane.get(), spReload);
 }

@@ -14,6 +14,7 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/services/PageProducer.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/FormatCommands.h"

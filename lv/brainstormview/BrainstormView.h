@@ -37,6 +37,7 @@
 class CBitmapPageProducer;
 class CPageSetup;
 class CBrainTaskPane;
+class CCustomTaskPane;
 class CBrainstormSaveAs;
 class CBrainstormListTaskPane;
 class CCatalogItem;
@@ -414,6 +415,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // branches opened and selected, the chart in an update until EndPrint); for the dialog
   // the selection stays and no update begins.
   void PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, diagramsearch::EPrintCount count);
+  // The coach pane follows the document's coach content while the view is active: shown
+  // beside the tasks pane when there is enabled content for the pane, taken out otherwise.
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
+  CCustomTaskPane* CoachPane() const { return m_coachPane.get(); }
   int DiagramPageCount() const { return m_diagramPages; }
   CBitmapPageProducer* CommentsPages() const { return m_commentsPages.get(); }
 
@@ -579,4 +584,5 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_printUpdate = false;
   bool m_printWasDirty = false;
   std::unique_ptr<CBrainstormSaveAs> m_saveAs;
+  std::unique_ptr<CCustomTaskPane> m_coachPane;
 };

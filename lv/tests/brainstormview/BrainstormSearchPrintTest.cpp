@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/document/CustomHelp.h"
 #include "core/document/PageSetup.h"
+#include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormPictures.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
@@ -14,7 +16,10 @@
 #include "lv/services/PageProducer.h"
 #include "lv/services/PrintJobInfo.h"
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -263,6 +268,38 @@ TEST(BrainstormCommentsPage, ThePrintedPageShowsTheCommentsTextBelowItsLabel) {
       vcl::HtmlToBitmap(CommentsPageMarkup(label + u"<SPAN class=\"text\">Shifts</SPAN><BR>"), 640);
   ASSERT_TRUE(alone && commented);
   EXPECT_GT(InkedRows(commented->Image()), InkedRows(alone->Image()) + 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The coach pane comes with enabled coach content of the pane kind while the view is
+// active, and goes again (handing the host back to the tasks pane) when the content does.
+TEST_F(BrainstormOutputTest, TheCoachPaneFollowsTheDocumentsCoachContent) {
+  auto* host = new CServiceObject<panetest::FakeTaskPanes>();
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  TBrainstormView* view = MakeMap();
+  CCustomHelp* coach = brainstorm.GetCustomHelp();
+  ASSERT_NE(coach, nullptr);
+  host->added.clear();
+  host->shown.clear();
+  coach->SetTitle(u"Fishbone coach");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  ASSERT_NE(view->CoachPane(), nullptr);
+  ASSERT_FALSE(host->added.empty());
+  EXPECT_EQ(host->added.back(), std::make_pair(static_cast<ITaskPane*>(view->CoachPane()), false));
+  EXPECT_EQ(view->CoachPane()->CustomHelp(), coach);
+  EXPECT_EQ(host->showing.back(), static_cast<ITaskPane*>(view->TasksPane()));
+  EXPECT_EQ(host->shown.back(), spReload);
+  host->active = view->CoachPane();
+  coach->SetSeparateWindow(true);
+  ASSERT_FALSE(host->removed.empty());
+  EXPECT_EQ(host->removed.back(), static_cast<ITaskPane*>(view->CoachPane()));
+  const std::vector<int> tail(host->shown.end() - 2, host->shown.end());
+  EXPECT_EQ(tail, (std::vector<int>{spShow, spReload})) << "the tasks pane shown, then its caption";
+  delete view;
+  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
 }
 
 }  // namespace
