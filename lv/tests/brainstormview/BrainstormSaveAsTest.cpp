@@ -16,6 +16,7 @@
 #include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
+#include "lv/tests/services/ServiceTestSupport.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -162,15 +163,12 @@ TEST_F(BrainstormSaveAsTest, EachKindGetsItsExtensionUnlessTheNameHasOne) {
 TEST_F(BrainstormSaveAsTest, AnUnrecoverableToolFileSaveIsReportedWithItsPathAndTheProgramGoesOn) {
   ASSERT_TRUE(platform::WriteFileAtomically(folder + "kept.lvf", "earlier"));
   service->failWith = fsWriteFailed;
-  std::u16string message;
-  vcltest::ExpectModal(u"TMessageForm", [&message](vcl::TCustomForm& form) {
-    for (int i = 0; i < form.ControlCount(); ++i)
-      if (auto* label = dynamic_cast<vcl::TLabel*>(form.Controls(i))) message += label->Caption();
-    form.SetModalResult(vcl::mrOk);
-  });
+  std::vector<std::u16string> messages;
+  lvtest::AnswerMessageBox(vcl::mrOk, messages);
   view->SaveAs().SaveToolFile(At("kept").c_str(), satAll);
   EXPECT_FALSE(vcl::Application->Terminated());
-  EXPECT_NE(message.find(At("kept.lvf")), std::u16string::npos) << platform::ToUtf8(message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(At("kept.lvf")), std::u16string::npos) << platform::ToUtf8(messages[0]);
   EXPECT_EQ(lvtest::ReadAll(folder + "kept.lvf"), "earlier");
   EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
