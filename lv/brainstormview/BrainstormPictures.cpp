@@ -109,7 +109,8 @@ bool TBrainstormView::WriteExportPage(const std::vector<std::u16string>& names, 
 void TBrainstormView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings,
                                         diagramsearch::EPrintCount count) {
   // A count asked again before the run ended: the diagram is put back first.
-  if (m_printUpdate || !NodeStateCache().Empty()) EndPrint();
+  if (m_printPrepared) EndPrint();
+  m_printPrepared = true;
   m_printWasDirty = CRuntimeManager::Instance().IsDirty();
   CDocument* document = GetDocument();
   const CPageSetup* setup = document ? document->GetPageSetup() : nullptr;

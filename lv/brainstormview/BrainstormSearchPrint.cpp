@@ -210,7 +210,9 @@ void TBrainstormView::EndPrint() {
   m_printSelection.clear();
   if (m_printUpdate) fcFlow->EndUpdate();
   m_printUpdate = false;
-  CRuntimeManager::Instance().SetDirty(m_printWasDirty);
+  // Putting the diagram back is no change of the project's.
+  if (m_printPrepared) CRuntimeManager::Instance().SetDirty(m_printWasDirty);
+  m_printPrepared = false;
 }
 
 // ---- The coach pane --------------------------------------------------------------------

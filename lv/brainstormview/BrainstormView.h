@@ -577,11 +577,13 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
   CStyle* m_titleStyle = nullptr;        // the document's
   // The print run: the diagram's page count, the comments pages, the selection noted at
-  // the preparation and whether it began a chart update for EndPrint to end.
+  // the preparation, whether it began a chart update for EndPrint to end, and whether a
+  // preparation is still to be put back (with the project's changed flag of its start).
   int m_diagramPages = 0;
   std::unique_ptr<CBitmapPageProducer> m_commentsPages;
   std::vector<TFlowItem*> m_printSelection;  // in the chart, not owned
   bool m_printUpdate = false;
+  bool m_printPrepared = false;
   bool m_printWasDirty = false;
   std::unique_ptr<CBrainstormSaveAs> m_saveAs;
   std::unique_ptr<CCustomTaskPane> m_coachPane;

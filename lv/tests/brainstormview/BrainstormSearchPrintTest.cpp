@@ -8,6 +8,7 @@
 
 #include "core/document/CustomHelp.h"
 #include "core/document/PageSetup.h"
+#include "core/model/RuntimeManager.h"
 #include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormPictures.h"
 #include "lv/diagram/FlowLink.h"
@@ -228,6 +229,7 @@ TEST_F(BrainstormSearchPrintTest, PrintingTheSelectionTakesItsBranchesAndPutsThe
   view->Flow()->Selection().Add(NodeOf(view, people));
   const std::vector<TFlowItem*> selectedBefore = Selected();
   const std::vector<int> markersBefore = Markers();
+  CRuntimeManager::Instance().SetDirty(false);
   PRINTJOBINFO job = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Brainstorm", 0);
   job.nRange = prSelection;
   job.bCommentPage = 1;
@@ -241,6 +243,7 @@ TEST_F(BrainstormSearchPrintTest, PrintingTheSelectionTakesItsBranchesAndPutsThe
   EXPECT_EQ(Markers(), markersBefore);
   EXPECT_FALSE(NodeOf(view, methods)->IsExpanded());
   EXPECT_FALSE(NodeOf(view, checklist)->GetVisible());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty()) << "a printout changes nothing of the project";
 }
 
 }  // namespace
