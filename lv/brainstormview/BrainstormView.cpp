@@ -36,6 +36,7 @@ enum : int {
   kPasteSpecialCommand = 116,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
+  kPropertiesCommand = 121,
   kZoomCommand = 150,
   kAutoPanCommand = 158,
   kPanWindowCommand = 159,
@@ -171,6 +172,7 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kPasteSpecialCommand, [this](TObject*) { OnEditPasteSpecial(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kPropertiesCommand, [this](TObject*) { OnEditPropertiesClick(); });
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
   router.RegisterHandler(this, kZoomCommand, [this](TObject*) { OnZoomEvent(); });
   router.RegisterHandler(this, kAutoPanCommand, [this](TObject*) { OnAutoPanClick(); });
@@ -203,6 +205,7 @@ void TBrainstormView::OnDiagramInit() {
   if (LoadDiagram()) {
     SyncIdeasWithDiagram(ESyncMode::kInitial);
     LayoutDiagram();
+    RevalidateIdeaHyperlinks();
   } else {
     m_keepStoredDiagram = true;
     TellUnreadableDiagram();

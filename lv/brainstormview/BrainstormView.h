@@ -141,6 +141,8 @@ enum EIdeaPasteChoice : int { pcShapes = 0, pcRichText = 1, pcPlainText = 2, pcT
 
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// The markers of an idea node, by their number on the node.
+enum EIdeaMarker : int { imPriority = 0, imComments = 1, imHyperlink = 2 };
 // What RefreshIdeaMarkers does to the node's expansion first.
 enum class EMarkerState { kCollapse, kExpand, kLeave };
 // The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
@@ -224,7 +226,20 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool InsertPictureFromFile(const std::u16string& path);
   void OnFormatPictureLayoutClick(vcl::TComponent* item);
   void OnBirdsEyeViewClick();
+  // Insert > Picture: the open dialog ("Insert Picture"); a file that is no picture the
+  // program reads, or one too large, is refused with a message and changes no node.
+  void OnInsertPictureClick();
+  // The title node, made and selected (one undo step). Insert > Title also opens its
+  // in-place editor: making the title and typing its text are one undo step.
   void NewTitle();
+  void OnNewTitleClick();
+  // Links of ideas to project tools, checked once the diagram is read: a link to a tool
+  // that is gone is cleared with its marker, a renamed tool or view hint is followed.
+  void RevalidateIdeaHyperlinks();
+  // Command 121: the tool's properties dialog on its General page.
+  void OnEditPropertiesClick() { ShowGeneralProperties(); }
+  // Popup Edit Text: ends an in-place edit, or opens one on the single selected node.
+  void OnDiagramEditTextClick();
   TFlowShape* TitleNode() const { return m_titleNode; }
   const TBrainstormOptions& Options() const { return m_options; }
   bool LayoutRunning() const { return m_layoutRunning; }

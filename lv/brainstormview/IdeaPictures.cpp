@@ -1,8 +1,15 @@
 // Pictures in idea nodes, and the pan window command.
 
+#include <memory>
+
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/processmap/FlowPicture.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 
 using namespace vcl;
@@ -16,13 +23,34 @@ constexpr int kEmptyNodeHeight = 255;
 
 }  // namespace
 
+void TBrainstormView::OnInsertPictureClick() {
+  auto dialog = std::make_unique<TOpenDialog>(this);
+  dialog->SetName(u"dlgOpenPicture");
+  dialog->Title = u"Insert Picture";
+  dialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
+  InitFileDialog(*dialog, nullptr);
+  dialog->Filter = LoadLvString(IDS_FLOW_PICTURE_FILTER);
+  dialog->SetButtonText(GetFileDialogButtonId(fdbOk), LoadLvString(IDS_FLOW_PICTURE_INSERT));
+  if (dialog->Execute()) {
+    const Corvanta::TAutoCursor busy(crHourGlass);
+    StoreFileDialogFolder(*dialog);
+    InsertPictureFromFile(dialog->FileName);
+  }
+  FreeFileDialogEvents(*dialog);
+  RefreshPanWindow();
+}
+
+// The file is outside input: its size and the picture's extent are bounded before it is
+// decoded.
 bool TBrainstormView::InsertPictureFromFile(const std::u16string& path) {
   TFlowNode* node = fcFlow->GetSelectedNode();
   if (!node) return false;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
   TPicture picture;
-  picture.LoadFromFile(path);
-  if (!picture.Graphic() || picture.Graphic()->Empty()) return false;
+  if (ReadPictureFile(path, picture) != EPictureRead::kRead || !picture.Graphic() || picture.Graphic()->Empty()) {
+    ShowProductMessageBox(LoadLvString(IDS_FLOW_PICTURE_UNREADABLE), mikError, mbkOk);
+    return false;
+  }
   node->SetPicture(picture);
   node->SetAutoFitText(true);
   node->SetAutoFitHeightOnly(true);
