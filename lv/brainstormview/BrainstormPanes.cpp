@@ -76,6 +76,7 @@ void TBrainstormView::OnDeactivate() {
 }
 
 void TBrainstormView::OnDiagramEndDrag() {
+  if (m_autoScrollTimer) m_autoScrollTimer->SetEnabled(false);
   ClearDropTarget();
   if (!m_listDragActive) return;
   if (m_listDropDone)

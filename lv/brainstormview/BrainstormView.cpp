@@ -113,6 +113,7 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { OnMouseMoveDiagram(TPoint(x, y)); };
   fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { OnMouseUpDiagram(TPoint(x, y)); };
   ToggleItemChangedEvents();
+  WireDragEvents();
   CreatePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   SetDefaultCaption(u"Brainstorm View");
@@ -132,6 +133,9 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnDblClick = nullptr;
   fcFlow->OnHint = nullptr;
   fcFlow->OnItemSelected = nullptr;
+  fcFlow->OnDragOver = nullptr;
+  fcFlow->OnDragDrop = nullptr;
+  fcFlow->OnEndDrag = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();

@@ -414,6 +414,14 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // layouts preview the drop.
   bool OnDiagramDragOver(vcl::TPoint point);
   void OnDiagramDragDrop(vcl::TPoint point);
+  // The chart's drag events, in client pixels: only the chart's own drags (of its nodes,
+  // or of the list pane's rows) count. Within 20 pixels of an edge that can still scroll,
+  // the drag scrolls by 144 twips every 125 ms instead of offering a drop.
+  bool OnDiagramDragOver(vcl::TObject* sender, vcl::TObject* source, vcl::TPoint client);
+  void OnDiagramDragDrop(vcl::TObject* sender, vcl::TObject* source, vcl::TPoint client);
+  void AutoScrollStep();
+  vcl::TTimer* AutoScrollTimer() const { return m_autoScrollTimer; }
+  vcl::TPoint LastDragPoint() const { return m_lastDragPoint; }
   // Drops the ideas at the point. A drop that ends early (onto a dragged node or into
   // its branch) keeps what moved before and stores it like a whole drop.
   void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
@@ -483,6 +491,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void RestoreAutomaticSize(TFlowShape* node);
   void PrepareExpandedSubtree(TFlowNode* node, EPictureBranches branches);
   void HideCollapseMarkers(TFlowNode* node);
+  void WireDragEvents();
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
@@ -537,7 +546,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_deletingWithoutPrompt = false;
   bool m_rulerVisible = true;
   bool m_dragPending = false;
-  vcl::TPoint m_mouseDownPoint;  // page twips
+  vcl::TPoint m_mouseDownPoint;              // page twips
+  vcl::TPoint m_lastDragPoint;               // page twips
+  vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
+  vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
   TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
   TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
