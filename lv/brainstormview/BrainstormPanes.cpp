@@ -89,6 +89,11 @@ void TBrainstormView::OnDiagramEndDrag() {
   m_listPane->EndDragCleanup();
 }
 
+bool TBrainstormView::ListPaneShown() const {
+  ITaskPaneService* panes = TaskPanes();
+  return panes && panes->GetActivePane() == m_listPane.get();
+}
+
 void TBrainstormView::OnViewBrainstormListClick() {
   ITaskPaneService* panes = TaskPanes();
   if (!panes) return;

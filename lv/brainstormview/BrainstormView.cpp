@@ -114,6 +114,7 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { OnMouseUpDiagram(TPoint(x, y)); };
   ToggleItemChangedEvents();
   WireDragEvents();
+  CreateMenus();
   CreatePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   SetDefaultCaption(u"Brainstorm View");

@@ -18,8 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -49,7 +53,11 @@ class TFlowNode;
 class TFlowShape;
 class TTreeLayout;
 namespace vcl {
+class TAction;
+class TMenuItem;
 class TMetafile;
+class TTBItemContainer;
+class TTBXPopupMenu;
 }  // namespace vcl
 namespace presenters {
 class IBrainstormViewModel;
@@ -453,6 +461,25 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // follows and the pan window is redrawn.
   void RefreshPanWindow();
 
+  // The menus (BrainstormMenus.cpp): the items the main window merges ("main": Insert,
+  // Format and Actions; "view": the View items; names compared without case) and the
+  // diagram's context menu, which runs a command-state pass before it opens. Each pass
+  // sets their states from the facts of the moment.
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  vcl::TMenuItem* MenuItem(std::u16string_view name) const;
+  // The Export to items run the router's command of their tag.
+  void RunRouterCommand(int id);
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBXPopupMenu* pmDiagram = nullptr;
+  vcl::TAction* actText = nullptr;
+  vcl::TAction* actLines = nullptr;
+  vcl::TAction* actFill = nullptr;
+  vcl::TAction* actStyle = nullptr;
+  vcl::TAction* actLayout = nullptr;
+  vcl::TAction* actBirdsEyeView = nullptr;
+  struct TMenuRow;
+
   // {EBCA9C0F-534B-4CB0-9058-A436B2256743}
   static constexpr GUID kBrainstormViewTypeId = {
       0xEBCA9C0F, 0x534B, 0x4CB0, {0x90, 0x58, 0xA4, 0x36, 0xB2, 0x25, 0x67, 0x43}};
@@ -492,6 +519,14 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void PrepareExpandedSubtree(TFlowNode* node, EPictureBranches branches);
   void HideCollapseMarkers(TFlowNode* node);
   void WireDragEvents();
+  void CreateMenus();
+  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
+  void EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled);
+  void UpdateMenuStates(const TBrainstormCommandFacts& facts);
+  void UpdateLevelMenus(const TBrainstormCommandFacts& facts);
+  void UpdateHyperlinkMenus(bool linkable);
+  void UpdateRouterAndActions(const TBrainstormCommandFacts& facts);
+  bool ListPaneShown() const;
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
@@ -551,7 +586,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
   vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
-  TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
-  TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
-  CStyle* m_titleStyle = nullptr;        // the document's
+  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
+  TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
+  TFlowNode* m_dropHighlight = nullptr;                             // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;                                   // the document's
 };
