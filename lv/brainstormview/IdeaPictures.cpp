@@ -1,7 +1,5 @@
 // Pictures in idea nodes, and the pan window command.
 
-#include <memory>
-
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
@@ -9,7 +7,6 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowPicture.h"
 #include "lv/viewbase/UIModule.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 
 using namespace vcl;
@@ -24,19 +21,12 @@ constexpr int kEmptyNodeHeight = 255;
 }  // namespace
 
 void TBrainstormView::OnInsertPictureClick() {
-  auto dialog = std::make_unique<TOpenDialog>(this);
-  dialog->SetName(u"dlgOpenPicture");
-  dialog->Title = u"Insert Picture";
-  dialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
-  InitFileDialog(*dialog, nullptr);
-  dialog->Filter = LoadLvString(IDS_FLOW_PICTURE_FILTER);
-  dialog->SetButtonText(GetFileDialogButtonId(fdbOk), LoadLvString(IDS_FLOW_PICTURE_INSERT));
-  if (dialog->Execute()) {
+  const std::u16string path =
+      ChooseInsertPictureFile(this, LoadLvString(IDS_FLOW_PICTURE_FILTER), LoadLvString(IDS_FLOW_PICTURE_INSERT));
+  if (!path.empty()) {
     const Corvanta::TAutoCursor busy(crHourGlass);
-    StoreFileDialogFolder(*dialog);
-    InsertPictureFromFile(dialog->FileName);
+    InsertPictureFromFile(path);
   }
-  FreeFileDialogEvents(*dialog);
   RefreshPanWindow();
 }
 
