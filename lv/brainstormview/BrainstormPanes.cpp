@@ -78,6 +78,7 @@ void TBrainstormView::OnDeactivate() {
 }
 
 void TBrainstormView::OnDiagramEndDrag() {
+  if (m_autoScrollTimer) m_autoScrollTimer->SetEnabled(false);
   ClearDropTarget();
   if (!m_listDragActive) return;
   if (m_listDropDone)
@@ -88,6 +89,11 @@ void TBrainstormView::OnDiagramEndDrag() {
   m_listDragIdeas.clear();
   m_listDragActive = false;
   m_listPane->EndDragCleanup();
+}
+
+bool TBrainstormView::ListPaneShown() const {
+  ITaskPaneService* panes = TaskPanes();
+  return panes && panes->GetActivePane() == m_listPane.get();
 }
 
 void TBrainstormView::OnViewBrainstormListClick() {

@@ -41,6 +41,7 @@ enum : int {
   kSelectAllCommand = 118,
   kSaveToolAsCommand = 107,
   kSaveAsTemplateCommand = 110,
+  kPropertiesCommand = 121,
   kZoomCommand = 150,
   kAutoPanCommand = 158,
   kPanWindowCommand = 159,
@@ -117,6 +118,8 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { OnMouseMoveDiagram(TPoint(x, y)); };
   fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { OnMouseUpDiagram(TPoint(x, y)); };
   ToggleItemChangedEvents();
+  WireDragEvents();
+  CreateMenus();
   CreatePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   SetDefaultCaption(u"Brainstorm View");
@@ -136,6 +139,9 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnDblClick = nullptr;
   fcFlow->OnHint = nullptr;
   fcFlow->OnItemSelected = nullptr;
+  fcFlow->OnDragOver = nullptr;
+  fcFlow->OnDragDrop = nullptr;
+  fcFlow->OnEndDrag = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();
@@ -176,6 +182,7 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kPasteSpecialCommand, [this](TObject*) { OnEditPasteSpecial(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kPropertiesCommand, [this](TObject*) { OnEditPropertiesClick(); });
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
   router.RegisterHandler(this, kZoomCommand, [this](TObject*) { OnZoomEvent(); });
   router.RegisterHandler(this, kAutoPanCommand, [this](TObject*) { OnAutoPanClick(); });
@@ -211,6 +218,7 @@ void TBrainstormView::OnDiagramInit() {
   if (LoadDiagram()) {
     SyncIdeasWithDiagram(ESyncMode::kInitial);
     LayoutDiagram();
+    RevalidateIdeaHyperlinks();
   } else {
     m_keepStoredDiagram = true;
     TellUnreadableDiagram();

@@ -18,8 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,7 +58,11 @@ class TFlowNode;
 class TFlowShape;
 class TTreeLayout;
 namespace vcl {
+class TAction;
+class TMenuItem;
 class TMetafile;
+class TTBItemContainer;
+class TTBXPopupMenu;
 }  // namespace vcl
 namespace presenters {
 class IBrainstormViewModel;
@@ -146,6 +154,8 @@ enum EIdeaPasteChoice : int { pcShapes = 0, pcRichText = 1, pcPlainText = 2, pcT
 
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// The markers of an idea node, by their number on the node.
+enum EIdeaMarker : int { imPriority = 0, imComments = 1, imHyperlink = 2 };
 // What RefreshIdeaMarkers does to the node's expansion first.
 enum class EMarkerState { kCollapse, kExpand, kLeave };
 // The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
@@ -229,7 +239,20 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool InsertPictureFromFile(const std::u16string& path);
   void OnFormatPictureLayoutClick(vcl::TComponent* item);
   void OnBirdsEyeViewClick();
+  // Insert > Picture: the open dialog ("Insert Picture"); a file that is no picture the
+  // program reads, or one too large, is refused with a message and changes no node.
+  void OnInsertPictureClick();
+  // The title node, made and selected (one undo step). Insert > Title also opens its
+  // in-place editor: making the title and typing its text are one undo step.
   void NewTitle();
+  void OnNewTitleClick();
+  // Links of ideas to project tools, checked once the diagram is read: a link to a tool
+  // that is gone is cleared with its marker, a renamed tool or view hint is followed.
+  void RevalidateIdeaHyperlinks();
+  // Command 121: the tool's properties dialog on its General page.
+  void OnEditPropertiesClick() { ShowGeneralProperties(); }
+  // Popup Edit Text: ends an in-place edit, or opens one on the single selected node.
+  void OnDiagramEditTextClick();
   TFlowShape* TitleNode() const { return m_titleNode; }
   const TBrainstormOptions& Options() const { return m_options; }
   bool LayoutRunning() const { return m_layoutRunning; }
@@ -447,6 +470,14 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // layouts preview the drop.
   bool OnDiagramDragOver(vcl::TPoint point);
   void OnDiagramDragDrop(vcl::TPoint point);
+  // The chart's drag events, in client pixels: only the chart's own drags (of its nodes,
+  // or of the list pane's rows) count. Within 20 pixels of an edge that can still scroll,
+  // the drag scrolls by 144 twips every 125 ms instead of offering a drop.
+  bool OnDiagramDragOver(vcl::TObject* sender, vcl::TObject* source, vcl::TPoint client);
+  void OnDiagramDragDrop(vcl::TObject* sender, vcl::TObject* source, vcl::TPoint client);
+  void AutoScrollStep();
+  vcl::TTimer* AutoScrollTimer() const { return m_autoScrollTimer; }
+  vcl::TPoint LastDragPoint() const { return m_lastDragPoint; }
   // Drops the ideas at the point. A drop that ends early (onto a dragged node or into
   // its branch) keeps what moved before and stores it like a whole drop.
   void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
@@ -477,6 +508,25 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // Run last by every editing step: while the pan window is open the document's diagram
   // follows and the pan window is redrawn.
   void RefreshPanWindow();
+
+  // The menus (BrainstormMenus.cpp): the items the main window merges ("main": Insert,
+  // Format and Actions; "view": the View items; names compared without case) and the
+  // diagram's context menu, which runs a command-state pass before it opens. Each pass
+  // sets their states from the facts of the moment.
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  vcl::TMenuItem* MenuItem(std::u16string_view name) const;
+  // The Export to items run the router's command of their tag.
+  void RunRouterCommand(int id);
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBXPopupMenu* pmDiagram = nullptr;
+  vcl::TAction* actText = nullptr;
+  vcl::TAction* actLines = nullptr;
+  vcl::TAction* actFill = nullptr;
+  vcl::TAction* actStyle = nullptr;
+  vcl::TAction* actLayout = nullptr;
+  vcl::TAction* actBirdsEyeView = nullptr;
+  struct TMenuRow;
 
   // {EBCA9C0F-534B-4CB0-9058-A436B2256743}
   static constexpr GUID kBrainstormViewTypeId = {
@@ -517,6 +567,15 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void PrepareExpandedSubtree(TFlowNode* node, EPictureBranches branches);
   void AddCommentsPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, const CPageSetup& setup);
   void HideCollapseMarkers(TFlowNode* node);
+  void WireDragEvents();
+  void CreateMenus();
+  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
+  void EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled);
+  void UpdateMenuStates(const TBrainstormCommandFacts& facts);
+  void UpdateLevelMenus(const TBrainstormCommandFacts& facts);
+  void UpdateHyperlinkMenus(bool linkable);
+  void UpdateRouterAndActions(const TBrainstormCommandFacts& facts);
+  bool ListPaneShown() const;
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
@@ -571,11 +630,15 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_deletingWithoutPrompt = false;
   bool m_rulerVisible = true;
   bool m_dragPending = false;
-  vcl::TPoint m_mouseDownPoint;  // page twips
+  vcl::TPoint m_mouseDownPoint;              // page twips
+  vcl::TPoint m_lastDragPoint;               // page twips
+  vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
+  vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
-  TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
-  TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
-  CStyle* m_titleStyle = nullptr;        // the document's
+  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
+  TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
+  TFlowNode* m_dropHighlight = nullptr;                             // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;                                   // the document's
   // The print run: the diagram's page count, the comments pages, the selection noted at
   // the preparation, whether it began a chart update for EndPrint to end, and whether a
   // preparation is still to be put back (with the project's changed flag of its start).
