@@ -145,4 +145,6 @@ void TBrainstormView::OnUpdateCommands() {
   router.CheckCommand(kPanWindow, GetPanWindow() != nullptr);
   router.SetValue(kZoomValue, fcFlow->GetZoom());
   router.SetValue(kZoom, fcFlow->ZoomLevel());
+  UpdateRouterAndActions(facts);
+  UpdateMenuStates(facts);
 }

@@ -131,12 +131,14 @@ void TBrainstormView::OnFormatLayoutClick() {
   RefreshPanWindow();
 }
 
-// The node takes the width rule of the options. Nodes carry no mark of a size set by hand,
-// so every node counts as automatically sized.
+// The node takes the width rule of the options. A node the user sized by hand (the chart
+// marks it when a resize ends) keeps its width unless the options override hand sizes.
 void TBrainstormView::ApplyLayoutWidth(TFlowShape* node) {
   const bool fixed = m_options.shapeWidthType == swFixed;
   node->SetAutoFitHeightOnly(fixed);
   node->SetAutoFitMaxWidth(fixed ? 0 : m_options.growMaxWidth);
+  if (node->Modified && !m_options.overrideWidths) return;
+  node->Modified = false;
   if (m_options.shapeWidthType == swGrow || fixed) node->SetWidth(fixed ? m_options.fixWidth : m_options.growMaxWidth);
   node->FitToText(fixed ? TFitExtent::kHeightOnly : TFitExtent::kWidthAndHeight);
 }
@@ -226,6 +228,15 @@ void TBrainstormView::CenterTitle() {
 }
 
 // The title node starts with the document's name, centred over the diagram.
+void TBrainstormView::OnNewTitleClick() {
+  if (!m_doc || m_titleNode) return;
+  NewTitle();
+  if (!m_titleNode) return;
+  m_undo->Suspend();
+  m_titleNode->EditText();
+  if (!fcFlow->IsEditing()) m_undo->Resume();
+}
+
 void TBrainstormView::NewTitle() {
   if (!m_doc || m_titleNode) return;
   if (fcFlow->IsEditing()) fcFlow->EndEdit();

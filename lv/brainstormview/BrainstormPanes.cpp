@@ -10,6 +10,7 @@
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Timers.h"
@@ -71,11 +72,13 @@ void TBrainstormView::OnDeactivate() {
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_listPane.get());
     panes->RemovePane(m_propertiesPane.get());
+    if (m_coachPane) panes->RemovePane(m_coachPane.get());
   }
   TDiagramView::OnDeactivate();
 }
 
 void TBrainstormView::OnDiagramEndDrag() {
+  if (m_autoScrollTimer) m_autoScrollTimer->SetEnabled(false);
   ClearDropTarget();
   if (!m_listDragActive) return;
   if (m_listDropDone)
@@ -86,6 +89,11 @@ void TBrainstormView::OnDiagramEndDrag() {
   m_listDragIdeas.clear();
   m_listDragActive = false;
   m_listPane->EndDragCleanup();
+}
+
+bool TBrainstormView::ListPaneShown() const {
+  ITaskPaneService* panes = TaskPanes();
+  return panes && panes->GetActivePane() == m_listPane.get();
 }
 
 void TBrainstormView::OnViewBrainstormListClick() {

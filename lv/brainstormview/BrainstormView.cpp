@@ -6,12 +6,15 @@
 #include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
+#include "lv/brainstormview/BrainstormSaveAs.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/services/PageProducer.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/FormatCommands.h"
@@ -36,6 +39,9 @@ enum : int {
   kPasteSpecialCommand = 116,
   kDeleteCommand = 117,
   kSelectAllCommand = 118,
+  kSaveToolAsCommand = 107,
+  kSaveAsTemplateCommand = 110,
+  kPropertiesCommand = 121,
   kZoomCommand = 150,
   kAutoPanCommand = 158,
   kPanWindowCommand = 159,
@@ -114,6 +120,8 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFlow->OnMouseMove = [this](TObject*, TShiftState, int x, int y) { OnMouseMoveDiagram(TPoint(x, y)); };
   fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int x, int y) { OnMouseUpDiagram(TPoint(x, y)); };
   ToggleItemChangedEvents();
+  WireDragEvents();
+  CreateMenus();
   CreatePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   SetDefaultCaption(u"Brainstorm View");
@@ -133,6 +141,9 @@ TBrainstormView::~TBrainstormView() {
   fcFlow->OnDblClick = nullptr;
   fcFlow->OnHint = nullptr;
   fcFlow->OnItemSelected = nullptr;
+  fcFlow->OnDragOver = nullptr;
+  fcFlow->OnDragDrop = nullptr;
+  fcFlow->OnEndDrag = nullptr;
   fcFlow->SetFlowLayout(nullptr);
   m_undo.reset();
   m_viewModel.reset();
@@ -173,11 +184,14 @@ void TBrainstormView::RegisterCommands() {
   router.RegisterHandler(this, kPasteSpecialCommand, [this](TObject*) { OnEditPasteSpecial(); });
   router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
   router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, kPropertiesCommand, [this](TObject*) { OnEditPropertiesClick(); });
   router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
   router.RegisterHandler(this, kZoomCommand, [this](TObject*) { OnZoomEvent(); });
   router.RegisterHandler(this, kAutoPanCommand, [this](TObject*) { OnAutoPanClick(); });
   router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
   router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
+  router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
                  fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
@@ -192,6 +206,7 @@ bool TBrainstormView::Resolve(const GUID& iid, void** out) {
   if (!m_doc) return false;
   if (iid == IID_INameProvider) *out = static_cast<INameProvider*>(static_cast<IBrainstormTypeProvider*>(m_doc));
   if (iid == presenters::IID_IBrainstormTypeProvider) *out = static_cast<IBrainstormTypeProvider*>(m_doc);
+  if (!*out) return SaveAs().Resolve(iid, out);
   return *out != nullptr;
 }
 
@@ -207,6 +222,7 @@ void TBrainstormView::OnDiagramInit() {
   if (LoadDiagram()) {
     SyncIdeasWithDiagram(ESyncMode::kInitial);
     LayoutDiagram();
+    RevalidateIdeaHyperlinks();
   } else {
     m_keepStoredDiagram = true;
     TellUnreadableDiagram();

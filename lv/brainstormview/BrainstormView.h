@@ -18,8 +18,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -29,11 +33,16 @@
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormCommands.h"
 #include "lv/diagram/FlowItem.h"
+#include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBitmapPageProducer;
+class CPageSetup;
 class CBrainTaskPane;
+class CCustomTaskPane;
+class CBrainstormSaveAs;
 class CBrainstormListTaskPane;
 class CCatalogItem;
 class CHyperlink;
@@ -49,7 +58,11 @@ class TFlowNode;
 class TFlowShape;
 class TTreeLayout;
 namespace vcl {
+class TAction;
+class TMenuItem;
 class TMetafile;
+class TTBItemContainer;
+class TTBXPopupMenu;
 }  // namespace vcl
 namespace presenters {
 class IBrainstormViewModel;
@@ -141,6 +154,8 @@ enum EIdeaPasteChoice : int { pcShapes = 0, pcRichText = 1, pcPlainText = 2, pcT
 
 // The default captions by kind: the texts of the string table.
 std::u16string DefaultCaption(EBrainstormTypes kind, CIdea::EIdeaTypes type);
+// The markers of an idea node, by their number on the node.
+enum EIdeaMarker : int { imPriority = 0, imComments = 1, imHyperlink = 2 };
 // What RefreshIdeaMarkers does to the node's expansion first.
 enum class EMarkerState { kCollapse, kExpand, kLeave };
 // The priority's name for hints ("1 - Highest"); empty outside 0 to 5.
@@ -224,7 +239,20 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool InsertPictureFromFile(const std::u16string& path);
   void OnFormatPictureLayoutClick(vcl::TComponent* item);
   void OnBirdsEyeViewClick();
+  // Insert > Picture: the open dialog ("Insert Picture"); a file that is no picture the
+  // program reads, or one too large, is refused with a message and changes no node.
+  void OnInsertPictureClick();
+  // The title node, made and selected (one undo step). Insert > Title also opens its
+  // in-place editor: making the title and typing its text are one undo step.
   void NewTitle();
+  void OnNewTitleClick();
+  // Links of ideas to project tools, checked once the diagram is read: a link to a tool
+  // that is gone is cleared with its marker, a renamed tool or view hint is followed.
+  void RevalidateIdeaHyperlinks();
+  // Command 121: the tool's properties dialog on its General page.
+  void OnEditPropertiesClick() { ShowGeneralProperties(); }
+  // Popup Edit Text: ends an in-place edit, or opens one on the single selected node.
+  void OnDiagramEditTextClick();
   TFlowShape* TitleNode() const { return m_titleNode; }
   const TBrainstormOptions& Options() const { return m_options; }
   bool LayoutRunning() const { return m_layoutRunning; }
@@ -387,6 +415,49 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void RenderExpandedMetafile(vcl::TMetafile* metafile, EPictureBranches branches, EPictureScope scope,
                               EPictureTitle title);
 
+  // Find and replace, spelling and printing (BrainstormSearchPrint.cpp). A find or spelling
+  // hit in a collapsed branch is revealed; each replace is one undo step, Replace All in
+  // the spelling one step too. A printout is the diagram's pages, then the comments pages.
+  bool SupportsService(const GUID& service, int mode) override;
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool flag,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  void BeginPrint() override;
+  void EndPrint() override;
+  // Fills the record's page count. For the job the chosen selection is prepared (its
+  // branches opened and selected, the chart in an update until EndPrint); for the dialog
+  // the selection stays and no update begins.
+  void PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, diagramsearch::EPrintCount count);
+  // The coach pane follows the document's coach content while the view is active: shown
+  // beside the tasks pane when there is enabled content for the pane, taken out otherwise.
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
+  CCustomTaskPane* CoachPane() const { return m_coachPane.get(); }
+  int DiagramPageCount() const { return m_diagramPages; }
+  CBitmapPageProducer* CommentsPages() const { return m_commentsPages.get(); }
+
+  // The diagram as a picture and the web export's page (BrainstormPictures.cpp).
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
+
+  // Save-as (BrainstormSaveAs.cpp): commands 107 (save tool as) and 110 (save as
+  // template), and the callbacks behind them.
+  void OnFileExport();
+  void OnFileSaveToolAsTemplate();
+  void SaveToolToFile(const std::u16string& path);
+  CBrainstormSaveAs& SaveAs();
+  presenters::IBrainstormViewModel* ViewModel() const { return m_viewModel.get(); }
+
   // Drag and drop, in page twips: the node under the point or the nearest one that may
   // take a drop, the side of a node the point is on (kDropBefore, kDropAfter), the drop
   // position and the node that takes the ideas.
@@ -399,6 +470,14 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // layouts preview the drop.
   bool OnDiagramDragOver(vcl::TPoint point);
   void OnDiagramDragDrop(vcl::TPoint point);
+  // The chart's drag events, in client pixels: only the chart's own drags (of its nodes,
+  // or of the list pane's rows) count. Within 20 pixels of an edge that can still scroll,
+  // the drag scrolls by 144 twips every 125 ms instead of offering a drop.
+  bool OnDiagramDragOver(vcl::TObject* sender, vcl::TObject* source, vcl::TPoint client);
+  void OnDiagramDragDrop(vcl::TObject* sender, vcl::TObject* source, vcl::TPoint client);
+  void AutoScrollStep();
+  vcl::TTimer* AutoScrollTimer() const { return m_autoScrollTimer; }
+  vcl::TPoint LastDragPoint() const { return m_lastDragPoint; }
   // Drops the ideas at the point. A drop that ends early (onto a dragged node or into
   // its branch) keeps what moved before and stores it like a whole drop.
   void DropAt(vcl::TPoint point, const std::vector<CIdea*>& ideas);
@@ -449,6 +528,25 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // follows and the pan window is redrawn.
   void RefreshPanWindow();
 
+  // The menus (BrainstormMenus.cpp): the items the main window merges ("main": Insert,
+  // Format and Actions; "view": the View items; names compared without case) and the
+  // diagram's context menu, which runs a command-state pass before it opens. Each pass
+  // sets their states from the facts of the moment.
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  vcl::TMenuItem* MenuItem(std::u16string_view name) const;
+  // The Export to items run the router's command of their tag.
+  void RunRouterCommand(int id);
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBXPopupMenu* pmDiagram = nullptr;
+  vcl::TAction* actText = nullptr;
+  vcl::TAction* actLines = nullptr;
+  vcl::TAction* actFill = nullptr;
+  vcl::TAction* actStyle = nullptr;
+  vcl::TAction* actLayout = nullptr;
+  vcl::TAction* actBirdsEyeView = nullptr;
+  struct TMenuRow;
+
   // {EBCA9C0F-534B-4CB0-9058-A436B2256743}
   static constexpr GUID kBrainstormViewTypeId = {
       0xEBCA9C0F, 0x534B, 0x4CB0, {0x90, 0x58, 0xA4, 0x36, 0xB2, 0x25, 0x67, 0x43}};
@@ -486,7 +584,17 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void SetNewNodeWidth(TFlowShape* node);
   void RestoreAutomaticSize(TFlowShape* node);
   void PrepareExpandedSubtree(TFlowNode* node, EPictureBranches branches);
+  void AddCommentsPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, const CPageSetup& setup);
   void HideCollapseMarkers(TFlowNode* node);
+  void WireDragEvents();
+  void CreateMenus();
+  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
+  void EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled);
+  void UpdateMenuStates(const TBrainstormCommandFacts& facts);
+  void UpdateLevelMenus(const TBrainstormCommandFacts& facts);
+  void UpdateHyperlinkMenus(bool linkable);
+  void UpdateRouterAndActions(const TBrainstormCommandFacts& facts);
+  bool ListPaneShown() const;
   void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType kind);
   void OnItemRemoved(TFlowChart* sender, TFlowItem* item);
   void OnEndLayout(vcl::TObject* sender);
@@ -549,9 +657,24 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_deletingWithoutPrompt = false;
   bool m_rulerVisible = true;
   bool m_dragPending = false;
-  vcl::TPoint m_mouseDownPoint;  // page twips
+  vcl::TPoint m_mouseDownPoint;              // page twips
+  vcl::TPoint m_lastDragPoint;               // page twips
+  vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
+  vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
-  TFlowShape* m_titleNode = nullptr;     // in the chart, not owned
-  TFlowNode* m_dropHighlight = nullptr;  // in the chart, not owned
-  CStyle* m_titleStyle = nullptr;        // the document's
+  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
+  TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
+  TFlowNode* m_dropHighlight = nullptr;                             // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;                                   // the document's
+  // The print run: the diagram's page count, the comments pages, the selection noted at
+  // the preparation, whether it began a chart update for EndPrint to end, and whether a
+  // preparation is still to be put back (with the project's changed flag of its start).
+  int m_diagramPages = 0;
+  std::unique_ptr<CBitmapPageProducer> m_commentsPages;
+  std::vector<TFlowItem*> m_printSelection;  // in the chart, not owned
+  bool m_printUpdate = false;
+  bool m_printPrepared = false;
+  bool m_printWasDirty = false;
+  std::unique_ptr<CBrainstormSaveAs> m_saveAs;
+  std::unique_ptr<CCustomTaskPane> m_coachPane;
 };

@@ -120,6 +120,8 @@ void TBrainstormView::OnEditDeleteClick() {
 void TBrainstormView::InsertAndEdit(TFlowShape* parent, CIdea* idea) {
   if (TFlowShape* node = AddIdeaNode(parent, idea, EPlace::kBefore, nullptr)) {
     node->EditText();
+    // An edit that did not open never ends: recording resumes now.
+    if (!fcFlow->IsEditing()) m_undo->Resume();
     RefreshPanWindow();
   }
 }
@@ -224,6 +226,13 @@ void TBrainstormView::OnDiagramEdited(TFlowItem* item, std::u16string& text) {
   RefreshPanWindow();
 }
 
+void TBrainstormView::OnDiagramEditTextClick() {
+  if (fcFlow->IsEditing())
+    fcFlow->EndEdit();
+  else if (fcFlow->Selection().GetCount() == 1 && fcFlow->GetSelectedNode())
+    fcFlow->GetSelectedNode()->EditText();
+}
+
 bool TBrainstormView::OnDiagramKeyDown(WORD key) {
   switch (key) {
     case kKeyEnter: return true;
@@ -236,12 +245,7 @@ bool TBrainstormView::OnDiagramKeyDown(WORD key) {
     case kKeyDelete:
       if (CanDeleteSelection()) OnEditDeleteClick();
       return true;
-    case kKeyF2:
-      if (fcFlow->IsEditing())
-        fcFlow->EndEdit();
-      else if (fcFlow->Selection().GetCount() == 1 && fcFlow->GetSelectedNode())
-        fcFlow->GetSelectedNode()->EditText();
-      return true;
+    case kKeyF2: OnDiagramEditTextClick(); return true;
     default: return false;
   }
 }

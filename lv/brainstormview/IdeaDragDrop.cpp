@@ -12,12 +12,24 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/TreeLayout.h"
+#include "platform/vcl/Timers.h"
 
 using namespace vcl;
 
 namespace {
 
 CIdea* IdeaOf(const TFlowItem* item) { return item ? static_cast<CIdea*>(item->Data) : nullptr; }
+
+// The auto-scroll of a drag near an edge: how near (client pixels), how far each tick
+// scrolls (twips) and how often it ticks.
+constexpr int kAutoScrollEdge = 20, kAutoScrollStep = 144;
+constexpr unsigned kAutoScrollMs = 125;
+
+int EdgeStep(int at, int extent) {
+  if (at <= kAutoScrollEdge) return -kAutoScrollStep;
+  if (extent - at <= kAutoScrollEdge) return kAutoScrollStep;
+  return 0;
+}
 
 bool IsCentralQuestion(const CIdea* idea) { return idea && idea->GetType() == CIdea::itCentralQuestion; }
 
@@ -285,4 +297,54 @@ bool TBrainstormView::OnDiagramDragOver(TPoint point) {
   fcTreeLayout->DropPosition = position;
   fcFlow->Invalidate();
   return true;
+}
+
+void TBrainstormView::WireDragEvents() {
+  m_autoScrollTimer = New<TTimer>(this);
+  m_autoScrollTimer->SetEnabled(false);
+  m_autoScrollTimer->SetInterval(kAutoScrollMs);
+  m_autoScrollTimer->OnTimer = [this](TObject*) { AutoScrollStep(); };
+  fcFlow->OnDragOver = [this](TObject* sender, TObject* source, int x, int y, TDragState, bool& accept) {
+    accept = OnDiagramDragOver(sender, source, TPoint(x, y));
+  };
+  fcFlow->OnDragDrop = [this](TObject* sender, TObject* source, int x, int y) {
+    OnDiagramDragDrop(sender, source, TPoint(x, y));
+  };
+  fcFlow->OnEndDrag = [this](TObject*, TObject*, int, int) { OnDiagramEndDrag(); };
+}
+
+bool TBrainstormView::OnDiagramDragOver(TObject* sender, TObject* source, TPoint client) {
+  if (sender != fcFlow || source != fcFlow || !IsEditable()) {
+    ClearDropTarget();
+    fcFlow->Invalidate();
+    return false;
+  }
+  m_scrollStep = {EdgeStep(client.X, fcFlow->ClientWidth()), EdgeStep(client.Y, fcFlow->ClientHeight())};
+  // An edge scrolls only where there is something to scroll to.
+  const bool scrolls = (m_scrollStep.Y < 0 && fcFlow->ScrollY() > 0) || m_scrollStep.Y > 0 ||
+                       (m_scrollStep.X < 0 && fcFlow->ScrollX() > 0) || m_scrollStep.X > 0;
+  m_autoScrollTimer->SetEnabled(false);
+  if (scrolls) {
+    m_autoScrollTimer->SetEnabled(true);
+    ClearDropTarget();
+    fcFlow->Invalidate();
+    return true;
+  }
+  TPoint page = client;
+  fcFlow->ClientToPage(page);
+  m_lastDragPoint = page;
+  return OnDiagramDragOver(page);
+}
+
+void TBrainstormView::OnDiagramDragDrop(TObject* sender, TObject* source, TPoint client) {
+  fcFlow->SetCursor(crDefault);
+  if (sender != fcFlow || source != fcFlow || !IsEditable()) return;
+  TPoint page = client;
+  fcFlow->ClientToPage(page);
+  OnDiagramDragDrop(page);
+}
+
+void TBrainstormView::AutoScrollStep() {
+  if (m_scrollStep.X != 0) fcFlow->SetScrollX(fcFlow->ScrollX() + m_scrollStep.X);
+  if (m_scrollStep.Y != 0) fcFlow->SetScrollY(fcFlow->ScrollY() + m_scrollStep.Y);
 }

@@ -23,7 +23,6 @@ using vcl::TPoint;
 namespace {
 
 // The marker slots and their images.
-enum EIdeaMarker : int { imPriority = 0, imComments = 1, imHyperlink = 2 };
 constexpr int kCommentsImage = 0, kHyperlinkImage = 1, kFirstPriorityImage = 4;
 constexpr int kLowestPriority = 5;
 

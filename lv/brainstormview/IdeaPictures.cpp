@@ -3,6 +3,10 @@
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/processmap/FlowPicture.h"
+#include "lv/viewbase/UIModule.h"
 #include "platform/vcl/Graphics.h"
 
 using namespace vcl;
@@ -16,13 +20,27 @@ constexpr int kEmptyNodeHeight = 255;
 
 }  // namespace
 
+void TBrainstormView::OnInsertPictureClick() {
+  const std::u16string path =
+      ChooseInsertPictureFile(this, LoadLvString(IDS_FLOW_PICTURE_FILTER), LoadLvString(IDS_FLOW_PICTURE_INSERT));
+  if (!path.empty()) {
+    const Corvanta::TAutoCursor busy(crHourGlass);
+    InsertPictureFromFile(path);
+  }
+  RefreshPanWindow();
+}
+
+// The file is outside input: its size and the picture's extent are bounded before it is
+// decoded.
 bool TBrainstormView::InsertPictureFromFile(const std::u16string& path) {
   TFlowNode* node = fcFlow->GetSelectedNode();
   if (!node) return false;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
   TPicture picture;
-  picture.LoadFromFile(path);
-  if (!picture.Graphic() || picture.Graphic()->Empty()) return false;
+  if (ReadPictureFile(path, picture) != EPictureRead::kRead || !picture.Graphic() || picture.Graphic()->Empty()) {
+    ShowProductMessageBox(LoadLvString(IDS_FLOW_PICTURE_UNREADABLE), mikError, mbkOk);
+    return false;
+  }
   node->SetPicture(picture);
   node->SetAutoFitText(true);
   node->SetAutoFitHeightOnly(true);

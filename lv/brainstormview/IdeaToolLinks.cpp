@@ -20,6 +20,9 @@
 
 namespace {
 
+// The answers of ValidateHyperlinks that ask for a repair.
+constexpr int kLinkTargetGone = 1, kLinkToolRenamed = 2, kLinkHintChanged = 3;
+
 CProjectDocument* ServiceProject() {
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
   return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
@@ -141,4 +144,36 @@ void TBrainstormView::OnSubjectNotify(CDocument* document, int hint, std::intptr
     CDocument* target = project->FindDocument(groundwork::StringToGUID(link.GetLink()));
     return !target || target == document;
   });
+}
+
+// A link whose tool is gone keeps its tool name (only the target goes); the node's other
+// markers stay as they are.
+void TBrainstormView::RevalidateIdeaHyperlinks() {
+  CProjectDocument* project = ServiceProject();
+  if (!project) return;
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    auto* idea = shape ? static_cast<CIdea*>(shape->Data) : nullptr;
+    CHyperlink* link = idea ? idea->GetHyperlink() : nullptr;
+    if (!link) continue;
+    const std::u16string view = groundwork::GUIDToString(link->GetToolViewGuid(), /*withoutBraces=*/false);
+    std::u16string result;
+    switch (ValidateHyperlinks(link->GetLink(), link->GetToolName(), view.c_str(), link->GetToolViewHint(), project,
+                               result)) {
+      case kLinkTargetGone: {
+        const std::u16string toolName = link->GetToolName() ? link->GetToolName() : u"";
+        ClearIdeaLink(*link);
+        link->SetToolName(toolName.c_str());
+        shape->SetMarkerIndex(imHyperlink, -1);
+        shape->Hyperlink().SetLabel(u"");
+        shape->Hyperlink().SetHRef(u"");
+        break;
+      }
+      case kLinkToolRenamed: link->SetToolName(result.c_str()); break;
+      case kLinkHintChanged: link->SetToolViewHint(result.c_str()); break;
+      default: continue;
+    }
+    RefreshPanWindow();
+  }
 }

@@ -450,6 +450,24 @@ void FreeFileDialogEvents(TOpenDialog& dialog) {
   dialog.OnClose = nullptr;
 }
 
+std::u16string ChooseInsertPictureFile(TComponent* owner, const std::u16string& filter,
+                                       const std::u16string& okCaption) {
+  auto dialog = std::make_unique<TOpenDialog>(owner);
+  dialog->SetName(u"dlgOpenPicture");
+  dialog->Title = u"Insert Picture";
+  dialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
+  InitFileDialog(*dialog, nullptr);
+  dialog->Filter = filter;
+  dialog->SetButtonText(GetFileDialogButtonId(fdbOk), okCaption);
+  std::u16string chosen;
+  if (dialog->Execute()) {
+    StoreFileDialogFolder(*dialog);
+    chosen = dialog->FileName;
+  }
+  FreeFileDialogEvents(*dialog);
+  return chosen;
+}
+
 int GetFileDialogButtonId(int kind) {
   switch (kind) {
     case fdbOk: return kFileDialogOk;

@@ -20,8 +20,9 @@
 #include <string_view>
 
 namespace vcl {
+class TComponent;
 class TOpenDialog;
-}
+}  // namespace vcl
 
 // The text of a string id of the program; empty when the table has none.
 std::u16string LoadStringResource(unsigned int id);
@@ -73,6 +74,12 @@ struct FILESAVEOPTIONS {
 void InitFileDialog(vcl::TOpenDialog& dialog, Corvanta::FILESAVEOPTIONS* options);
 void StoreFileDialogFolder(vcl::TOpenDialog& dialog);
 void FreeFileDialogEvents(vcl::TOpenDialog& dialog);
+
+// The "Insert Picture" open dialog (a component "dlgOpenPicture" of the owner while it
+// shows) with the filter and the OK button's caption given: the chosen file, its folder
+// remembered; empty when the user cancels.
+std::u16string ChooseInsertPictureFile(vcl::TComponent* owner, const std::u16string& filter,
+                                       const std::u16string& okCaption);
 
 enum EFileDialogButton : int { fdbOk = 0, fdbCancel = 1, fdbHelp = 2 };
 // 1, 2 and 1038; 0 for another kind.

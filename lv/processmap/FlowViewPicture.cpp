@@ -1,6 +1,5 @@
 // The process map's Insert > Picture: a picture file into the selected node, or into a
 // new picture shape. The file is outside input and is read through the bounded reader.
-#include <memory>
 
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
@@ -10,25 +9,17 @@
 #include "lv/processmap/FlowPicture.h"
 #include "lv/processmap/FlowView.h"
 #include "platform/vcl/Cursors.h"
-#include "platform/vcl/Dialogs.h"
 
 using namespace vcl;
 
 void TFlowView::OnInsertPicture(TObject*) {
-  auto dialog = std::make_unique<TOpenDialog>(this);
-  dialog->SetName(u"dlgOpenPicture");
-  dialog->Title = u"Insert Picture";
-  dialog->Options = ofHideReadOnly | ofPathMustExist | ofFileMustExist | ofEnableSizing;
-  InitFileDialog(*dialog, nullptr);
-  dialog->Filter = LoadLvString(IDS_FLOW_PICTURE_FILTER);
-  dialog->SetButtonText(GetFileDialogButtonId(fdbOk), LoadLvString(IDS_FLOW_PICTURE_INSERT));
-  if (dialog->Execute()) {
+  const std::u16string path =
+      ChooseInsertPictureFile(this, LoadLvString(IDS_FLOW_PICTURE_FILTER), LoadLvString(IDS_FLOW_PICTURE_INSERT));
+  if (!path.empty()) {
     TCursorGuard busy;
-    StoreFileDialogFolder(*dialog);
     PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-    InsertPictureFile(dialog->FileName);
+    InsertPictureFile(path);
   }
-  FreeFileDialogEvents(*dialog);
   RefreshPanWindow();
 }
 

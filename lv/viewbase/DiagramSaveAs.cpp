@@ -80,17 +80,21 @@ std::u16string Filled(int stringId, const std::u16string& value) {
 
 }  // namespace
 
+std::string ExportPictureSource(const std::u16string& thicketName) {
+  return PercentEncode(thicketName) + "/" + kExportPicture;
+}
+
 std::string DiagramExportPageText(const std::u16string& thicketName) {
   return "<HTML><HEAD><meta http-equiv=\"Content-Type\" content=\"text/html;charset=UTF-8\"></HEAD>"
          "<BODY><img src=\"" +
-         PercentEncode(thicketName) + "/" + kExportPicture + "\" /></Body></HTML>";
+         ExportPictureSource(thicketName) + "\" /></Body></HTML>";
 }
 
 // ---- The save dialog -------------------------------------------------------------------
 
 bool CDiagramSaveAs::ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) {
   TDiagramView& view = m_host.SaveAsView();
-  return RunSaveToolAsDialog(&view, u"dlgSave", state, view.Flow()->Selection().GetCount() > 0);
+  return RunSaveToolAsDialog(&view, m_dialogName, state, view.Flow()->Selection().GetCount() > 0, m_comments);
 }
 
 // ---- Tool file and template ------------------------------------------------------------
@@ -118,7 +122,8 @@ void CDiagramSaveAs::SaveToolToFile(const std::u16string& path) {
   if (!document || !projects || !projects->IsAvailable() || !views) return;
   views->SetStatusText(Filled(IDS_FLOW_SAVING_FILE, document->GetName()), 0);
   auto definitions = CustomDefinitions(*document, m_catalogTypes);
-  const int result = projects->SaveDocAndCustomDataDefToFile(document, path.c_str(), u"", &definitions);
+  const int result = m_scope ? projects->SaveDocAndCustomDataDefToFile(document, path.c_str(), m_scope, nullptr)
+                             : projects->SaveDocAndCustomDataDefToFile(document, path.c_str(), u"", &definitions);
   views->SetStatusText(u"", 0);
   // Only a copy was to be written: the open project is as it was, so the program goes on.
   // A package that could not be put in place the service has reported itself.
@@ -127,16 +132,19 @@ void CDiagramSaveAs::SaveToolToFile(const std::u16string& path) {
 
 // ---- Web page and archive --------------------------------------------------------------
 
-void CDiagramSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
+void CDiagramSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection,
+                                 presenters::ESaveComments comments) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  m_host.SaveAsView().SaveAsWebPage(EnsureFileExtension(path ? path : u"", u".htm,.html"), ItemsOf(selection), 0);
+  m_host.SaveAsView().SaveAsWebPage(EnsureFileExtension(path ? path : u"", u".htm,.html"), ItemsOf(selection),
+                                    comments);
 }
 
-void CDiagramSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
+void CDiagramSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection,
+                                    presenters::ESaveComments comments) {
   const Corvanta::TAutoCursor busy(crHourGlass);
   const std::u16string product = m_host.ExportProductName();
   const std::u16string file = EnsureFileExtension(path ? path : u"", u".mht");
-  if (!m_host.SaveAsView().SaveAsWebArchive(file, ItemsOf(selection), product, 0))
+  if (!m_host.SaveAsView().SaveAsWebArchive(file, ItemsOf(selection), product, comments))
     ShowMessageBox(LoadLvString(IDS_FLOW_MHT_SAVE_FAILED), mtError, MsgDlgSet({mbOK}));
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/SaveToolAsDialog.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/commands/SaveToolAs.h"
 #include "presenters/tools/TemplateUploader.h"
@@ -37,12 +38,23 @@ class IDiagramSaveAsHost {
 // The catalog types whose custom field definitions go with a tool file, in this order.
 using TSavedCatalogTypes = std::array<const char16_t*, 2>;
 
-class CDiagramSaveAs final : public presenters::IToolSaveAsCallback,
-                             public presenters::ISaveAsTemplateCallback,
-                             public presenters::IDependencyResolver {
+class CDiagramSaveAs : public presenters::IToolSaveAsCallback,
+                       public presenters::ISaveAsTemplateCallback,
+                       public presenters::IDependencyResolver {
  public:
+  // The tool file takes the custom field definitions attached to the catalog types.
   CDiagramSaveAs(IDiagramSaveAsHost& host, const TSavedCatalogTypes& catalogTypes)
       : m_host(host), m_catalogTypes(catalogTypes) {}
+  // The tool file takes the definitions the project holds for the scope ("tool"), and the
+  // dialog offers the comments choice, which the web page and archive pass on as their
+  // export option (presenters::ESaveComments).
+  CDiagramSaveAs(IDiagramSaveAsHost& host, const char16_t* scope)
+      : m_host(host),
+        m_catalogTypes{},
+        m_scope(scope),
+        m_dialogName(u"dlgSaveAs"),
+        m_comments(ESaveDialogComments::kOffered) {}
+  virtual ~CDiagramSaveAs() = default;
 
   // presenters::IToolSaveAsCallback
   bool ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) override;
@@ -75,6 +87,9 @@ class CDiagramSaveAs final : public presenters::IToolSaveAsCallback,
 
   IDiagramSaveAsHost& m_host;
   TSavedCatalogTypes m_catalogTypes;
+  const char16_t* m_scope = nullptr;
+  const char16_t* m_dialogName = u"dlgSave";
+  ESaveDialogComments m_comments = ESaveDialogComments::kNotOffered;
 };
 
 // The export's pictures of a diagram view: one metafile of the diagram, "flowchart".
@@ -85,6 +100,9 @@ void AddDiagramExportMetafile(TDiagramView& view, TDiagramView::TMetafiles& meta
 bool WriteDiagramExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath,
                             const char* viewSource);
 
+// The source of the web export's picture beside the page: the supporting-files folder's
+// name percent-encoded, "/" and the picture's file name.
+std::string ExportPictureSource(const std::u16string& thicketName);
 // The page of the web export: UTF-8, the picture named through the supporting-files
 // folder with "/" and the folder name percent-encoded, in a quoted attribute.
 std::string DiagramExportPageText(const std::u16string& thicketName);

@@ -23,13 +23,6 @@ namespace {
 
 TFlowWordIterator* Iterator(void* context) { return static_cast<TFlowWordIterator*>(context); }
 
-vcl::TFindOptions Options(const FINDREPLACEINFO* info) {
-  vcl::TFindOptions options;
-  options.wholeWord = info && info->bWholeWord;
-  options.matchCase = info && info->bMatchCase;
-  return options;
-}
-
 // At most `limit` units of the text, never ending between the halves of a surrogate pair.
 std::u16string_view CutAtCodePoint(std::u16string_view text, size_t limit) {
   if (text.size() <= limit) return text;
@@ -69,6 +62,13 @@ void ReadPageSetup(TPrintSettings& print, const CPageSetup& setup) {
 
 }  // namespace
 
+vcl::TFindOptions FindOptions(const FINDREPLACEINFO* info) {
+  vcl::TFindOptions options;
+  options.wholeWord = info && info->bWholeWord;
+  options.matchCase = info && info->bMatchCase;
+  return options;
+}
+
 void BeginFind(TFlowChart& chart, char16_t* selection, int* scope, void** context) {
   if (chart.Selection().GetCount() > 1) *scope = fsSelection;
   if (chart.IsEditing()) {
@@ -85,7 +85,7 @@ bool FindNext(TFlowChart& chart, const char16_t* text, const FINDREPLACEINFO* in
   LeaveEditing(chart);
   TFlowWordIterator* words = Iterator(context);
   if (!words) return false;
-  const bool found = words->FindNext(text, Options(info), TFlowWordIterator::TAfter::kMatch, u"");
+  const bool found = words->FindNext(text, FindOptions(info), TFlowWordIterator::TAfter::kMatch, u"");
   if (found) words->SelectCurrent();
   return found;
 }
@@ -98,9 +98,9 @@ bool ReplaceNext(TFlowChart& chart, const char16_t* findText, const char16_t* re
   const std::u16string current = words->GetCurrentWord();
   if (!current.empty() && platform::EqualsNoCaseAscii(std::u16string_view(current), std::u16string_view(findText))) {
     beforeChange();
-    words->Replace(findText, replacement, words->MatchStart(), words->MatchLength(), Options(info));
+    words->Replace(findText, replacement, words->MatchStart(), words->MatchLength(), FindOptions(info));
   }
-  const bool found = words->FindNext(findText, Options(info), TFlowWordIterator::TAfter::kReplacement, replacement);
+  const bool found = words->FindNext(findText, FindOptions(info), TFlowWordIterator::TAfter::kReplacement, replacement);
   if (!found) return false;
   if (TFlowNode* node = words->CurrentNode(); node && !node->GetVisible()) node->MakeVisible();
   words->SelectCurrent();
@@ -146,11 +146,9 @@ void GetPrintSettings(TFlowChart& chart, CDocument* document, PRINTJOBINFO* sett
   settings->nToPage = PreparePrint(chart, document, *settings, EPrintCount::kForDialog);
 }
 
-int PreparePrint(TFlowChart& chart, CDocument* document, const PRINTJOBINFO& settings, EPrintCount count) {
+void ApplyPageSetup(TFlowChart& chart, CDocument* document, const CPageSetup* setup, double printTime) {
   TPrintSettings& print = chart.PrintSettings();
-  if (const CPageSetup* setup = document ? document->GetPageSetup() : nullptr) ReadPageSetup(print, *setup);
-  // While the dialog is prepared the count is of the whole diagram.
-  print.Selection = settings.nRange == 1 && count == EPrintCount::kForJob;
+  if (setup) ReadPageSetup(print, *setup);
   print.Fields.clear();
   auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
   if (session && session->IsAvailable()) {
@@ -160,10 +158,16 @@ int PreparePrint(TFlowChart& chart, CDocument* document, const PRINTJOBINFO& set
   const std::u16string tool = document && *document->GetName() ? document->GetName() : u"Unnamed";
   print.Fields.push_back(u"tool=" + tool);
   std::u16string date, time;
-  groundwork::ConvertDateToStr(settings.dtPrintTime, u"dddddd", date, LOCALE_USER_DEFAULT);
-  groundwork::ConvertTimeToStr(settings.dtPrintTime, nullptr, time, LOCALE_USER_DEFAULT);
+  groundwork::ConvertDateToStr(printTime, u"dddddd", date, LOCALE_USER_DEFAULT);
+  groundwork::ConvertTimeToStr(printTime, nullptr, time, LOCALE_USER_DEFAULT);
   print.Fields.push_back(u"date=" + date);
   print.Fields.push_back(u"time=" + time);
+}
+
+int PreparePrint(TFlowChart& chart, CDocument* document, const PRINTJOBINFO& settings, EPrintCount count) {
+  ApplyPageSetup(chart, document, document ? document->GetPageSetup() : nullptr, settings.dtPrintTime);
+  // While the dialog is prepared the count is of the whole diagram.
+  chart.PrintSettings().Selection = settings.nRange == 1 && count == EPrintCount::kForJob;
   return chart.PreviewPageCount();
 }
 

@@ -7,7 +7,10 @@
 
 #include <functional>
 
+#include "platform/vcl/RichEdit.h"
+
 class CDocument;
+class CPageSetup;
 class TFlowChart;
 struct FINDREPLACEINFO;
 struct PRINTJOBINFO;
@@ -19,6 +22,9 @@ namespace diagramsearch {
 
 // Records the view's undo step; runs before each change.
 using TBeforeChange = std::function<void()>;
+
+// The service's flags: whole word, match case.
+vcl::TFindOptions FindOptions(const FINDREPLACEINFO* info);
 
 // The scope becomes the selection with more than one item selected, or with text selected
 // in the in-place editor, which then becomes the find text (cut to kFindSelectionMax).
@@ -43,6 +49,11 @@ void ReplaceWord(TFlowChart& chart, const char16_t* word, bool all, void* contex
 // the whole diagram's page count.
 void GetPrintSettings(TFlowChart& chart, CDocument* document, PRINTJOBINFO* settings);
 enum class EPrintCount { kForDialog, kForJob };
+// The page setup (none: the chart's settings stay) into the chart's print settings, and
+// the header and footer values: "name" and "project" of the session when there is one,
+// "tool" the document's name ("Unnamed" without one), "date" in the long date format and
+// "time" of the print run.
+void ApplyPageSetup(TFlowChart& chart, CDocument* document, const CPageSetup* setup, double printTime);
 // The document's page setup and the header and footer values into the chart's print
 // settings ("tool" is "Unnamed" for a document without a name); the pages to print, of the
 // selection only when a job asked for it.

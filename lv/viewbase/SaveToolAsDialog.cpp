@@ -8,7 +8,7 @@
 #include "presenters/commands/SaveToolAs.h"
 
 bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, presenters::CSaveToolAsDialogState* state,
-                         bool hasSelection) {
+                         bool hasSelection, ESaveDialogComments comments) {
   if (!state) return false;
   std::unique_ptr<vcl::TSaveDialog> dialog(vcl::New<vcl::TSaveDialog>(owner));
   dialog->SetName(dialogName);
@@ -18,6 +18,8 @@ bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, pre
   dialog->Title = state->GetTitle();
   Corvanta::FILESAVEOPTIONS options;
   options.flags = hasSelection ? Corvanta::FSO_SELECTION_OFFERED : 0;
+  const bool askComments = comments == ESaveDialogComments::kOffered;
+  if (askComments) options.flags |= Corvanta::FSO_COMMENTS_OFFERED | Corvanta::FSO_COMMENTS_CHOSEN;
   options.filterIndexes = state->GetSelectionFilter();
   InitFileDialog(*dialog, &options);
   const bool confirmed = dialog->Execute();
@@ -27,6 +29,9 @@ bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, pre
     state->SetFilterIndex(dialog->FilterIndex);
     state->SetFilePath(dialog->FileName.c_str());
     state->SetSaveAsSelectionType(selection ? presenters::satSelection : presenters::satAll);
+    if (askComments)
+      state->SetSaveComments(options.flags & Corvanta::FSO_COMMENTS_CHOSEN ? presenters::scInclude
+                                                                           : presenters::scExclude);
   }
   FreeFileDialogEvents(*dialog);
   return confirmed;

@@ -11,6 +11,10 @@ namespace vcl {
 class TComponent;
 }
 
+// Whether the dialog offers "Include comments" (preset on); the state then takes back
+// the choice.
+enum class ESaveDialogComments { kNotOffered, kOffered };
+
 // True when the user confirmed; a null state shows nothing.
 bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, presenters::CSaveToolAsDialogState* state,
-                         bool hasSelection);
+                         bool hasSelection, ESaveDialogComments comments = ESaveDialogComments::kNotOffered);

@@ -124,6 +124,25 @@ TEST_F(IdeaCommandsTest, InsertingAnIdeaAndTypingItsTextIsOneUndoStep) {
   EXPECT_FALSE(view->UndoManager().CanUndo()) << "one step for the insertion and the typing";
 }
 
+TEST_F(IdeaCommandsTest, InsertTitleOpensItsEditorAndTypingItIsOneUndoStep) {
+  brainstorm.SetName(u"Causes");
+  view->OnNewTitleClick();
+  ASSERT_NE(view->TitleNode(), nullptr);
+  ASSERT_TRUE(view->Flow()->IsEditing());
+  EXPECT_EQ(view->Flow()->EditNode(), view->TitleNode());
+  EXPECT_EQ(view->TitleNode()->GetPlainText(), u"Causes");
+  view->Flow()->Editor().SelectAll();
+  view->Flow()->Editor().SetSelText(u"Why deliveries are late");
+  view->Flow()->EndEdit();
+  EXPECT_EQ(std::u16string(brainstorm.GetTitle()), u"Why deliveries are late");
+  view->OnNewTitleClick();
+  EXPECT_FALSE(view->Flow()->IsEditing()) << "one title only";
+  view->OnEditUndo();
+  EXPECT_EQ(view->TitleNode(), nullptr);
+  EXPECT_EQ(std::u16string(brainstorm.GetTitle()), u"");
+  EXPECT_FALSE(view->UndoManager().CanUndo()) << "one step for the title and its text";
+}
+
 TEST_F(IdeaCommandsTest, InsertIdeaNeedsExactlyOneSelectedIdea) {
   Select({people, methods});
   view->OnInsertIdeaClick();

@@ -110,3 +110,61 @@ TEST_F(IdeaDragDropTest, ADropThatEndsEarlyStillStoresTheIdeasThatMoved) {
   view->StoreDiagram();
   EXPECT_EQ(stored, std::string(brainstorm.GetData()->GetUTF8())) << "the document's diagram was behind";
 }
+
+// The whole gesture through the drag manager: press on a selected idea, move past the
+// threshold, hover over another node (highlighted), release (dropped, highlight gone).
+TEST_F(IdeaDragDropTest, DraggingANodeWithTheMouseDropsItOntoTheNodeUnderThePointer) {
+  TFlowChart& chart = *view->Flow();
+  chart.SetZoom(50);                   // every node inside the window
+  main->SetBounds(2000, 0, 200, 200);  // the main window off the view, which is a form of its own
+  chart.Selection().Add(Node(right));
+  auto client = [&chart](TPoint page) {
+    chart.PageToClient(page);
+    return page;
+  };
+  const TPoint from = client({9100, 3100}), over = client({6100, 8100});
+  input::MouseDown(chart, TMouseButton::mbLeft, {}, from);
+  input::MouseMove(chart, ssLeft, {from.X + 10, from.Y});
+  ASSERT_TRUE(chart.Dragging());
+  input::MouseMove(chart, ssLeft, over);
+  EXPECT_EQ(view->DropHighlight(), Node(below));
+  EXPECT_NEAR(view->LastDragPoint().X, 6100, 30);
+  input::MouseUp(chart, TMouseButton::mbLeft, {}, over);
+  EXPECT_FALSE(chart.Dragging());
+  EXPECT_EQ(right->GetParent(), below);
+  EXPECT_EQ(view->DropHighlight(), nullptr);
+  EXPECT_TRUE(view->UndoManager().CanUndo());
+}
+
+// Near an edge the drag scrolls on the 125 ms timer where there is room; at the left edge
+// with nothing scrolled it goes on to the drop test instead. Another control's drag is
+// refused.
+TEST_F(IdeaDragDropTest, NearAnEdgeTheDragScrollsEveryTickWhereThereIsRoom) {
+  TFlowChart& chart = *view->Flow();
+  chart.SetPageX(60000);
+  chart.SetPageY(60000);
+  chart.SetScrollX(0);
+  chart.SetScrollY(0);
+  const int middleY = chart.ClientHeight() / 2;
+  EXPECT_TRUE(view->OnDiagramDragOver(&chart, &chart, TPoint(5, middleY)));
+  EXPECT_FALSE(view->AutoScrollTimer()->Enabled()) << "nothing to scroll to on the left";
+  TPoint page(5, middleY);
+  chart.ClientToPage(page);
+  EXPECT_EQ(view->LastDragPoint(), page);
+
+  EXPECT_TRUE(view->OnDiagramDragOver(&chart, &chart, TPoint(chart.ClientWidth() - 5, middleY)));
+  EXPECT_TRUE(view->AutoScrollTimer()->Enabled());
+  EXPECT_EQ(view->AutoScrollTimer()->Interval(), 125u);
+  Advance(125);
+  EXPECT_EQ(chart.ScrollX(), 144);
+  Advance(250);
+  EXPECT_EQ(chart.ScrollX(), 432);
+  EXPECT_EQ(chart.ScrollY(), 0);
+  EXPECT_TRUE(view->OnDiagramDragOver(&chart, &chart, TPoint(5, middleY))) << "back to the left: room now";
+  Advance(125);
+  EXPECT_EQ(chart.ScrollX(), 288);
+  view->OnDiagramEndDrag();
+  EXPECT_FALSE(view->AutoScrollTimer()->Enabled());
+
+  EXPECT_FALSE(view->OnDiagramDragOver(&chart, view, TPoint(200, middleY)));
+}

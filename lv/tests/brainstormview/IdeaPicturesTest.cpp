@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "lv/mainwindow/FileDialogs.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -44,4 +47,39 @@ TEST_F(BrainstormViewTest, InsertingAPictureNeedsASelectedNode) {
   TBrainstormView* view = MakeBrainstormView();
   EXPECT_FALSE(view->InsertPictureFromFile(u"/nonexistent.png"));
   EXPECT_FALSE(view->UndoManager().CanUndo());
+}
+
+TEST_F(BrainstormViewTest, InsertPictureAsksForTheFileAndRefusesOneThatIsNoPicture) {
+  const std::string folder = lvtest::FreshFolder("brainstorm-picture-dialog");
+  TBitmap bitmap;
+  bitmap.SetSize(40, 30);
+  bitmap.SaveToFile(platform::FromUtf8(folder + "dot.bmp"));
+  lvtest::WriteAll(folder + "bad.png", "not a picture");
+  TBrainstormView* view = MakeBrainstormView();
+  CIdea* cq = Idea(u"Effect", nullptr, CIdea::itCentralQuestion);
+  TFlowShape* node = view->AddIdeaNode(nullptr, cq, EPlace::kAfter, nullptr);
+  view->Flow()->SetSelected(node);
+  auto pick = [&](const char* file) {
+    ExpectDialog(u"TOpenDialog", [&folder, file](TComponent& c) {
+      auto& dialog = static_cast<TOpenDialog&>(c);
+      EXPECT_EQ(dialog.Title, u"Insert Picture");
+      EXPECT_EQ(dialog.ButtonText(GetFileDialogButtonId(fdbOk)), u"Insert");
+      EXPECT_EQ(dialog.FilterPairs().size(), 5u);
+      if (!file) return false;
+      dialog.FileName = platform::FromUtf8(folder + file);
+      return true;
+    });
+    view->OnInsertPictureClick();
+  };
+  pick(nullptr);
+  EXPECT_FALSE(view->UndoManager().CanUndo()) << "cancelled: no step";
+  std::u16string said;
+  lvtest::AnswerMessageBox(mrOk, &said);
+  pick("bad.png");
+  EXPECT_NE(said.find(u"cannot be inserted"), std::u16string::npos);
+  EXPECT_FALSE(TBrainstormView::HasPicture(*node));
+  pick("dot.bmp");
+  ASSERT_TRUE(TBrainstormView::HasPicture(*node));
+  EXPECT_EQ(node->PictureX() * 100 + node->PictureY(), 6060);
+  EXPECT_EQ(GetLastFileFolder(), platform::FromUtf8(folder));
 }

@@ -142,6 +142,31 @@ TEST_F(IdeaToolLinksTest, RenamingAToolRenamesItsLinksAndRemovingItClearsThem) {
   EXPECT_EQ(LinkText(web), u"https://example.org/a") << "links to pages do not depend on tools";
 }
 
+// The links are checked whenever the diagram is read: here a link to a tool that left the
+// project while no view watched, and one that still names the tool by its old name.
+TEST_F(IdeaToolLinksTest, OpeningTheDiagramClearsLinksToGoneToolsAndRenamesStaleOnes) {
+  CIdea* stale = Idea(u"Methods", cq, CIdea::itAffinity);
+  view->AddIdeaNode(Node(cq), stale, EPlace::kAfter, nullptr);
+  LinkTool(idea, tool);
+  idea->SetComments(u"Why");
+  view->RefreshIdeaMarkers(Node(idea), idea, EMarkerState::kLeave);
+  idea->GetHyperlink()->SetLink(u"{0B4F2C1E-9A77-4E0B-8D0E-3C2B1A090807}");
+  LinkTool(stale, tool);
+  stale->GetHyperlink()->SetToolName(u"Old charter");
+  view->StoreDiagram();
+  delete view;
+  view = MakeBrainstormView();
+  ASSERT_NE(Node(idea), nullptr);
+  EXPECT_EQ(LinkText(idea), u"");
+  EXPECT_EQ(idea->GetHyperlink()->GetType(), CHyperlink::htExternal);
+  EXPECT_EQ(std::u16string(idea->GetHyperlink()->GetToolName()), u"Charter") << "the tool name stays";
+  EXPECT_EQ(Node(idea)->GetMarkerIndex(kHyperlinkMarker), -1);
+  EXPECT_GE(Node(idea)->GetMarkerIndex(kCommentsMarker), 0) << "the comments marker stays";
+  EXPECT_EQ(Node(idea)->Hyperlink().Label(), u"");
+  EXPECT_EQ(std::u16string(stale->GetHyperlink()->GetToolName()), u"Charter");
+  EXPECT_NE(LinkText(stale), u"");
+}
+
 TEST_F(IdeaToolLinksTest, ACategoryRenamedOrRetypedRenamesItsLinksAndOneRemovedClearsThem) {
   auto* category = new CCustomCatalogItem();
   category->SetItemFlag(IF_TYPE, u"risks");

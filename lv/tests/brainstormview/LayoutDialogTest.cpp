@@ -181,6 +181,37 @@ TEST_F(LayoutCommandTest, CancelChangesNothingAndOkGivesEveryIdeaNodeTheNewRule)
   }
 }
 
+// The chart marks a node the user resized; the layout command keeps its width unless the
+// dialog's override is ticked, which gives it the rule again and clears the mark.
+TEST_F(LayoutCommandTest, ANodeSizedByHandKeepsItsWidthUnlessTheOverrideIsTicked) {
+  TFlowShape* resized = view->FindIdeaNode(people);
+  const TPoint edge(resized->GetLeft() + resized->GetWidth(), resized->GetTop());
+  resized->Track(hfRight, edge, tmBegin, false);
+  resized->Track(hfRight, {edge.X + 1500, edge.Y}, tmMove, false);
+  resized->Track(hfRight, {edge.X + 1500, edge.Y}, tmEnd, false);
+  ASSERT_TRUE(resized->Modified);
+  SetDisplayUnits(3);
+  const int width = resized->GetWidth();
+  auto layout = [&](bool override) {
+    ExpectModal(u"LayoutDialog", [override](TCustomForm& form) {
+      auto& dialog = static_cast<TLayoutDialog&>(form);
+      dialog.rbFixWidth->SetChecked(true);
+      dialog.seFixWidth->SetValue(2160);
+      dialog.xbChangeWidths->SetChecked(override);
+      dialog.btnOk->Click();
+    });
+    view->OnFormatLayoutClick();
+  };
+  layout(false);
+  EXPECT_EQ(resized->GetWidth(), width);
+  EXPECT_TRUE(resized->Modified);
+  EXPECT_TRUE(resized->AutoFitHeightOnly()) << "the rule's fitting still applies";
+  EXPECT_EQ(view->FindIdeaNode(training)->GetWidth(), 2160);
+  layout(true);
+  EXPECT_EQ(resized->GetWidth(), 2160);
+  EXPECT_FALSE(resized->Modified);
+}
+
 TEST_F(LayoutCommandTest, Picture) {
   SetDisplayUnits(1);
   ExpectModal(u"LayoutDialog", [](TCustomForm& form) {

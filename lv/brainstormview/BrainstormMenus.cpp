@@ -1,0 +1,348 @@
+// The brainstorm view's menus: the Insert, Format and Actions items and the View items
+// that the main window merges into its menus, and the diagram's context menu. They are
+// built from tables; every command-state pass sets them from the facts of the moment.
+
+#include <span>
+
+#include "core/document/Hyperlink.h"
+#include "lv/LvStrings.h"
+#include "lv/brainstormview/BrainstormView.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowSettings.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Menus.h"
+
+using namespace vcl;
+
+// One item of a menu, depth first: its depth under the menu's root, name, caption and Tag,
+// and what a click runs: a command, a command given the item's tag, one given the item, or
+// a form action by its name (none for a submenu).
+struct TBrainstormView::TMenuRow {
+  int depth;
+  const char16_t* name;
+  const char16_t* caption;
+  int tag = 0;
+  void (TBrainstormView::*command)() = nullptr;
+  void (TBrainstormView::*tagged)(int) = nullptr;
+  void (TBrainstormView::*item)(TComponent*) = nullptr;
+  const char16_t* action = nullptr;
+  TShortCut shortCut = 0;
+};
+
+namespace {
+
+using V = TBrainstormView;
+using R = TBrainstormView::TMenuRow;
+constexpr TShortCut kCtrlK = scCtrl | 'K';
+
+// The router's commands of the Export to items and of the captions set here.
+enum : int {
+  kPrintCommand = 104,
+  kSaveToolAsCommand = 107,
+  kSaveAsTemplateCommand = 110,
+  kNewCommand = 122,
+  kWordCommand = 204,
+  kPowerPointCommand = 205,
+  kInsertIdeaCommand = 206,
+};
+
+// clang-format off
+const R kMainRows[] = {
+    {0, u"miInsert", u"&Insert"},
+    {1, u"miInsertIdea", u"&Idea", 0, &V::OnInsertIdeaClick},
+    {1, u"miInsertAffinity", u"&Affinity", 0, &V::OnInsertAffinityClick},
+    {1, u"miInsertCentralQuestion", u"Central &Question", 0, &V::OnInsertCentralQuestionClick},
+    {1, u"miInsertTitle", u"&Title", 0, &V::OnNewTitleClick},
+    {1, u"miInsertComments", u"&Comments", 0, &V::OnInsertPropertiesClick},
+    {1, u"miInsertPriority", u"&Priority", 0, &V::OnInsertPropertiesClick},
+    {1, u"miInsertPicture", u"Pictur&e", 0, &V::OnInsertPictureClick},
+    {1, u"miInsertHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick, nullptr, nullptr, nullptr, kCtrlK},
+    {0, u"miFormat", u"F&ormat"},
+    {1, u"miFormatText", u"&Text...", 0, nullptr, nullptr, nullptr, u"actText"},
+    {1, u"miFormatLines", u"&Lines...", 0, nullptr, nullptr, nullptr, u"actLines"},
+    {1, u"miFormatFill", u"&Fill...", 0, nullptr, nullptr, nullptr, u"actFill"},
+    {1, u"miFormatStyle", u"&Quick Format...", 0, nullptr, nullptr, nullptr, u"actStyle"},
+    {1, u"miFormatLayout", u"La&yout", 0, nullptr, nullptr, nullptr, u"actLayout"},
+    {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
+    {1, u"miFormatPictureLayout", u"P&icture Layout"},
+    {2, u"miFormatPictureLayoutCenter", u"&Center", 1, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
+    {0, u"miActions", u"&Actions"},
+    {1, u"miActionsExpand", u"&Expand"},
+    {2, u"miActionsExpandAffinities", u"&Affinities", ilAffinities, nullptr, &V::OnActionsExpandClick},
+    {2, u"miActionsExpandLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsExpandClick},
+    {2, u"miActionsExpandLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsExpandClick},
+    {1, u"miActionsCollapse", u"&Collapse"},
+    {2, u"miActionsCollapseAffinities", u"&Affinities", ilAffinities, nullptr, &V::OnActionsCollapseClick},
+    {2, u"miActionsCollapseLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsCollapseClick},
+    {2, u"miActionsCollapseLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsCollapseClick},
+    {1, u"miActionsSelect", u"&Select"},
+    {2, u"miActionsSelectAffinities", u"&Affinities", ilAffinities, nullptr, &V::OnActionsSelectClick},
+    {2, u"miActionsSelectLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsSelectClick},
+    {2, u"miActionsSelectLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsSelectClick},
+    {1, u"miActionsExportTo", u"E&xport to"},
+    {2, u"miActionsExportToPowerPoint", u"&PowerPoint", kPowerPointCommand, nullptr, &V::RunRouterCommand},
+    {2, u"miActionsExportToWord", u"&Word", kWordCommand, nullptr, &V::RunRouterCommand},
+    {1, u"miActionsUnassign", u"&Unassign", 0, &V::OnDiagramUnassignClick},
+    {1, u"miActionsVariables", u"&Variables"},
+    {2, u"miActionsVariablesMakeX", u"Make &X Variables", 0, nullptr, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesMakeY", u"Make &Y Variables", 1, nullptr, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesImportX", u"&Import X Variables", 2, nullptr, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesImportY", u"Import Y &Variables", 3, nullptr, &V::OnActionsVariablesClick},
+};
+
+const R kViewRows[] = {
+    {0, u"miViewRuler", u"&Ruler", 0, &V::OnViewRulerClick},
+    {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnViewPageBreaksClick},
+    {0, u"miViewBirdsEyeView", u"Pa&n Window", 0, nullptr, nullptr, nullptr, u"actBirdsEyeView"},
+    {0, u"miViewIcons", u"&Icons"},
+    {1, u"miViewIconsPriority", u"&Priority", 0, &V::OnViewIconsPriorityClick},
+    {1, u"miViewIconsComments", u"&Comments", 0, &V::OnViewIconsCommentsClick},
+    {1, u"miViewIconsHyperlink", u"&Hyperlink", 0, &V::OnViewIconsHyperlinkClick},
+    {0, u"miViewBrainstormList", u"Brainstorm &List", 0, &V::OnViewBrainstormListClick},
+};
+
+const R kPopupRows[] = {
+    {0, u"miDiagramInsert", u"&Insert"},
+    {1, u"miDiagramInsertIdea", u"&Idea", 0, &V::OnInsertIdeaClick},
+    {1, u"miDiagramInsertAffinity", u"A&ffinity", 0, &V::OnInsertAffinityClick},
+    {1, u"miDiagramInsertTitle", u"&Title", 0, &V::OnNewTitleClick},
+    {1, u"miDiagramInsertComments", u"&Comments", 0, &V::OnInsertPropertiesClick},
+    {1, u"miDiagramInsertPriority", u"&Priority", 0, &V::OnInsertPropertiesClick},
+    {1, u"miDiagramInsertPicture", u"Pictur&e", 0, &V::OnInsertPictureClick},
+    {0, u"miDiagramCut", u"Cu&t", 0, &V::OnClickIdeaCut},
+    {0, u"miDiagramCopy", u"&Copy", 0, &V::OnClickIdeaCopy},
+    {0, u"miDiagramPaste", u"&Paste", 0, &V::OnClickIdeaPaste},
+    {0, u"miDiagramDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+    {0, u"miDiagramSelect", u"&Select"},
+    {1, u"miDiagramSelectAll", u"&All", 0, &V::OnEditSelectAllClick},
+    {1, u"miDiagramSelectAffinities", u"A&ffinities", 1, nullptr, &V::OnDiagramSelectClick},
+    {1, u"miDiagramSelectLevel2", u"Level2", 2, nullptr, &V::OnDiagramSelectClick},
+    {1, u"miDiagramSelectLevel3", u"Level3", 3, nullptr, &V::OnDiagramSelectClick},
+    {0, u"miDiagramEditText", u"&Edit Text", 0, &V::OnDiagramEditTextClick},
+    {0, u"miDiagramSwitchSides", u"S&witch Sides", 0, &V::OnDiagramSwitchSidesClick},
+    {0, u"miDiagramUnassign", u"&Unassign", 0, &V::OnDiagramUnassignClick},
+    {0, u"miDiagramMakeXVariables", u"Make &X Variables", 0, &V::OnDiagramMakeXVariablesClick},
+    {0, u"miDiagramMakeYVariables", u"Make Y &Variables", 0, &V::OnDiagramMakeYVariablesClick},
+    {0, u"miDiagramHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick},
+    {0, u"miDiagramOpenHyperlink", u"&Open Hyperlink", 0, &V::OnOpenHyperlinkClick},
+    {0, u"miDiagramRemoveHyperlink", u"Delete H&yperlink", 0, &V::OnRemoveHyperlinkClick},
+};
+// clang-format on
+
+// The captions that follow the kind: 0 CT tree, 1 idea map, 2 fishbone; a view without a
+// document takes the idea map's; any other kind keeps the items' captions.
+struct TKindMenuCaptions {
+  LvStringId insertIdea, level2, level3, saveAs, saveAsTemplate;
+  const char16_t* insertIdeaCommand;
+};
+constexpr TKindMenuCaptions kKindCaptions[] = {
+    {IDS_BS_MENU_INPUT, IDS_BS_MENU_INPUTS, IDS_BS_MENU_SUBINPUTS, IDS_BS_SAVE_CT_TREE_AS,
+     IDS_BS_SAVE_CT_TREE_AS_TEMPLATE, u"Insert Input"},
+    {IDS_BS_MENU_IDEA, IDS_BS_MENU_IDEAS, IDS_BS_MENU_SUBIDEAS, IDS_BS_SAVE_IDEA_MAP_AS,
+     IDS_BS_SAVE_IDEA_MAP_AS_TEMPLATE, u"Insert Idea"},
+    {IDS_BS_MENU_CAUSE, IDS_BS_MENU_CAUSES, IDS_BS_MENU_SUBCAUSES, IDS_BS_SAVE_FISHBONE_AS,
+     IDS_BS_SAVE_FISHBONE_AS_TEMPLATE, u"Insert Cause"},
+};
+
+const TKindMenuCaptions* KindCaptions(const CBrainstormDocument* document) {
+  const int kind = document ? document->GetType() : 1;
+  return kind >= 0 && kind < static_cast<int>(std::size(kKindCaptions)) ? &kKindCaptions[kind] : nullptr;
+}
+
+// The menus that carry level items, by the prefix of their items' names.
+constexpr const char16_t* kLevelMenus[] = {u"miActionsExpand", u"miActionsCollapse", u"miActionsSelect",
+                                           u"miDiagramSelect"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+void TBrainstormView::CreateMenus() {
+  auto* formatting = new TActionList(this);
+  formatting->SetName(u"aclFormatting");
+  auto action = [this](TActionList* list, const char16_t* name, const char16_t* caption, TNotifyEvent run) {
+    auto* made = new TAction(list);
+    made->SetName(name);
+    made->SetActionList(list);
+    made->SetCaption(caption);
+    made->OnExecute = std::move(run);
+    return made;
+  };
+  actText = action(formatting, u"actText", u"&Text...", [this](TObject*) { OnFormatClick(1); });
+  actLines = action(formatting, u"actLines", u"&Lines...", [this](TObject*) { OnFormatClick(2); });
+  actFill = action(formatting, u"actFill", u"&Fill...", [this](TObject*) { OnFormatClick(3); });
+  actStyle = action(formatting, u"actStyle", u"&Quick Format...", [this](TObject*) { OnFormatStyleClick(); });
+  actLayout = action(formatting, u"actLayout", u"La&yout", [this](TObject*) { OnFormatLayoutClick(); });
+  auto* view = new TActionList(this);
+  view->SetName(u"aclView");
+  actBirdsEyeView = action(view, u"actBirdsEyeView", u"Pa&n Window", [this](TObject*) { OnBirdsEyeViewClick(); });
+  actBirdsEyeView->SetHint(u"Pan Window");
+
+  tbiMain = new TTBItemContainer(this);
+  tbiMain->SetName(u"tbiMain");
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  pmDiagram = new TTBXPopupMenu(this);
+  pmDiagram->SetName(u"pmDiagram");
+  AddMenuRows(*tbiMain->Items(), kMainRows);
+  AddMenuRows(*tbiView->Items(), kViewRows);
+  AddMenuRows(*pmDiagram->Items(), kPopupRows);
+  // The context menu shows the states of the selection it opens on.
+  pmDiagram->OnPopup = [this](TObject*) { OnUpdateCommands(); };
+  fcFlow->SetPopupMenu(pmDiagram);
+}
+
+void TBrainstormView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {
+  TMenuItem* parents[3] = {&root};
+  for (const TMenuRow& row : rows) {
+    auto* item = new TMenuItem(this);
+    item->SetName(row.name);
+    item->SetCaption(row.caption);
+    item->SetTag(row.tag);
+    item->SetShortCut(row.shortCut);
+    if (row.command) item->OnClick = [this, run = row.command](TObject*) { (this->*run)(); };
+    if (row.tagged) item->OnClick = [this, run = row.tagged, tag = row.tag](TObject*) { (this->*run)(tag); };
+    if (row.item) item->OnClick = [this, run = row.item, item](TObject*) { (this->*run)(item); };
+    if (row.action)
+      for (TAction* action : {actText, actLines, actFill, actStyle, actLayout, actBirdsEyeView})
+        if (action->Name() == row.action) item->SetAction(action);
+    parents[row.depth]->Add(item);
+    if (row.depth + 1 < static_cast<int>(std::size(parents))) parents[row.depth + 1] = item;
+    m_menuItems[row.name] = item;
+  }
+}
+
+TMenuItem* TBrainstormView::MenuItem(std::u16string_view name) const {
+  const auto found = m_menuItems.find(std::u16string(name));
+  return found == m_menuItems.end() ? nullptr : found->second;
+}
+
+TComponent* TBrainstormView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+void TBrainstormView::RunRouterCommand(int id) { CEventHandler::Instance().Execute(id, this); }
+
+// ---------------------------------------------------------------------------------------
+// States
+
+void TBrainstormView::EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled) {
+  for (const char16_t* name : names) MenuItem(name)->SetEnabled(enabled);
+}
+
+void TBrainstormView::UpdateMenuStates(const TBrainstormCommandFacts& facts) {
+  const bool any = facts.single || facts.multiple, editing = facts.editing;
+  const bool singleIdea = facts.single && !facts.titleSelected;
+  const TKindMenuCaptions* captions = KindCaptions(m_doc);
+  auto check = [this](const char16_t* name, bool checked) { MenuItem(name)->SetChecked(checked); };
+  auto caption = [this, captions](const char16_t* name, LvStringId TKindMenuCaptions::*id) {
+    if (captions) MenuItem(name)->SetCaption(LoadLvString(captions->*id));
+  };
+
+  EnableMenuItems({u"miInsertIdea", u"miDiagramInsertIdea"}, facts.canInsertIdea);
+  caption(u"miInsertIdea", &TKindMenuCaptions::insertIdea);
+  caption(u"miDiagramInsertIdea", &TKindMenuCaptions::insertIdea);
+  EnableMenuItems({u"miInsertAffinity", u"miDiagramInsertAffinity"}, true);
+  MenuItem(u"miInsertCentralQuestion")->SetEnabled(!facts.hasCentralQuestion);
+  MenuItem(u"miInsertCentralQuestion")->SetVisible(!facts.hasCentralQuestion);
+  EnableMenuItems({u"miInsertTitle", u"miDiagramInsertTitle"}, !facts.titleSet);
+  EnableMenuItems({u"miInsertComments", u"miInsertPriority", u"miDiagramInsertComments", u"miDiagramInsertPriority"},
+                  singleIdea);
+  const bool pictureOrLink = !editing && singleIdea;
+  EnableMenuItems({u"miInsertPicture", u"miInsertHyperlink", u"miDiagramInsertPicture"}, pictureOrLink);
+
+  check(u"miViewRuler", m_rulerVisible);
+  check(u"miViewPageBreaks", fcFlow->PageBreaks().Visible());
+  check(u"miViewIconsPriority", m_options.priorityMarkers);
+  check(u"miViewIconsComments", m_options.commentMarkers);
+  check(u"miViewIconsHyperlink", m_options.hyperlinkMarkers);
+  check(u"miViewBrainstormList", ListPaneShown());
+
+  for (const char16_t* name : {u"miFormatPictureLayoutCenter", u"miFormatPictureLayoutLeftTop",
+                               u"miFormatPictureLayoutStretch", u"miFormatPictureLayoutRemove"})
+    MenuItem(name)->SetEnabled(facts.pictureSelected && !editing);
+  UpdateLevelMenus(facts);
+
+  CEventHandler& router = CEventHandler::Instance();
+  MenuItem(u"miActionsExportToPowerPoint")->SetEnabled(router.GetValue(kPowerPointCommand) != 0);
+  MenuItem(u"miActionsExportToWord")->SetEnabled(router.GetValue(kWordCommand) != 0);
+  EnableMenuItems({u"miActionsUnassign", u"miDiagramUnassign"}, facts.canUnassign);
+  const bool makeVariables = !editing && !facts.titleSelected && (facts.centralQuestionSelected || any);
+  EnableMenuItems(
+      {u"miActionsVariablesMakeX", u"miActionsVariablesMakeY", u"miDiagramMakeXVariables", u"miDiagramMakeYVariables"},
+      makeVariables);
+  EnableMenuItems({u"miActionsVariablesImportX", u"miActionsVariablesImportY"}, !editing);
+
+  MenuItem(u"miDiagramCut")->SetEnabled(facts.canCut);
+  MenuItem(u"miDiagramCopy")->SetEnabled(facts.canCopy);
+  if (const std::u16string copy = CopyCaption(facts); !copy.empty()) MenuItem(u"miDiagramCopy")->SetCaption(copy);
+  MenuItem(u"miDiagramPaste")->SetEnabled(facts.canPaste);
+  MenuItem(u"miDiagramDelete")->SetEnabled(facts.canDelete);
+  MenuItem(u"miDiagramSelectAll")->SetEnabled(true);
+  MenuItem(u"miDiagramEditText")->SetEnabled(facts.single);
+  MenuItem(u"miDiagramEditText")->SetCaption(LoadLvString(editing ? IDS_FLOW_EXIT_EDIT_TEXT : IDS_FLOW_EDIT_TEXT));
+  MenuItem(u"miDiagramSwitchSides")->SetEnabled(facts.canSwitchSides);
+  UpdateHyperlinkMenus(pictureOrLink);
+}
+
+// Expand and Collapse follow what is collapsed and expanded at each level, Select what
+// shows; the second and third levels are captioned by kind.
+void TBrainstormView::UpdateLevelMenus(const TBrainstormCommandFacts& facts) {
+  static constexpr const char16_t* kSuffixes[] = {u"Affinities", u"Level2", u"Level3"};
+  const TKindMenuCaptions* captions = KindCaptions(m_doc);
+  for (const char16_t* menu : kLevelMenus) {
+    const std::u16string_view prefix(menu);
+    for (int level = ilAffinities; level <= ilLevel3; ++level) {
+      TMenuItem* item = MenuItem(std::u16string(prefix) + kSuffixes[level]);
+      const bool shown = prefix == u"miActionsExpand"     ? facts.collapsed[level]
+                         : prefix == u"miActionsCollapse" ? facts.expanded[level]
+                                                          : facts.visible[level];
+      item->SetEnabled(!facts.editing && shown);
+      if (captions && level == ilLevel2) item->SetCaption(LoadLvString(captions->level2));
+      if (captions && level == ilLevel3) item->SetCaption(LoadLvString(captions->level3));
+    }
+  }
+}
+
+// The popup's hyperlink items follow Insert > Hyperlink; opening and deleting show only
+// for an idea that has a link.
+void TBrainstormView::UpdateHyperlinkMenus(bool linkable) {
+  const TFlowNode* node = fcFlow->Selection().GetCount() == 1 ? fcFlow->GetSelectedNode() : nullptr;
+  const CIdea* idea = node ? static_cast<const CIdea*>(node->Data) : nullptr;
+  const bool hasLink = linkable && idea && idea->GetHyperlink() && idea->GetHyperlink()->IsEnabled();
+  EnableMenuItems({u"miDiagramHyperlink", u"miDiagramOpenHyperlink", u"miDiagramRemoveHyperlink"}, linkable);
+  MenuItem(u"miDiagramHyperlink")
+      ->SetCaption(LoadLvString(hasLink ? IDS_FLOW_EDIT_HYPERLINK_ITEM : IDS_FLOW_HYPERLINK_ITEM));
+  MenuItem(u"miDiagramOpenHyperlink")->SetVisible(hasLink);
+  MenuItem(u"miDiagramRemoveHyperlink")->SetVisible(hasLink);
+}
+
+// The router's states this view adds to the edit commands: printing, saving and the
+// exports are offered, the captions follow the kind; then the form's actions.
+void TBrainstormView::UpdateRouterAndActions(const TBrainstormCommandFacts& facts) {
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kPowerPointCommand, router.GetValue(kPowerPointCommand) != 0);
+  router.EnableCommand(kWordCommand, router.GetValue(kWordCommand) != 0);
+  for (int id : {kPrintCommand, kSaveToolAsCommand, kSaveAsTemplateCommand, kNewCommand})
+    router.EnableCommand(id, true);
+  if (const TKindMenuCaptions* captions = KindCaptions(m_doc)) {
+    router.SetCaption(kInsertIdeaCommand, captions->insertIdeaCommand);
+    router.SetCaption(kSaveToolAsCommand, LoadLvString(captions->saveAs));
+    router.SetCaption(kSaveAsTemplateCommand, LoadLvString(captions->saveAsTemplate));
+  }
+  const bool any = facts.single || facts.multiple;
+  for (TAction* format : {actText, actLines, actFill}) format->SetEnabled(any);
+  actStyle->SetEnabled(!facts.editing);
+  actLayout->SetEnabled(true);
+  actBirdsEyeView->SetEnabled(fcFlow->Items().GetCount() > 0);
+  actBirdsEyeView->SetChecked(GetPanWindow() != nullptr);
+}

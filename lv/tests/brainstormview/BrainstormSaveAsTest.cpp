@@ -1,0 +1,428 @@
+// The brainstorm view saved as another file: the kinds with their extensions, the tool
+// file through the project service, a save that fails beyond repair, the web page and
+// archive judged by outside parsers, the save dialog's choices and the text listing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "dashlink/CookieJar.h"
+#include "dashlink/Proxies.h"
+#include "lv/brainstormview/BrainstormSaveAs.h"
+#include "lv/brainstormview/IdeaWriters.h"
+#include "lv/services/SaveDlgOptionsWrapper.h"
+#include "lv/tests/brainstormview/BrainstormOutputFixture.h"
+#include "lv/tests/processmap/FlowProjectFixture.h"
+#include "lv/tests/services/ServiceTestSupport.h"
+#include "platform/base/SafeFiles.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "presenters/application/ApplicationSettings.h"
+#include "presenters/application/InterfaceIds.h"
+#include "presenters/application/UICallbacks.h"
+#include "presenters/commands/SaveToolAs.h"
+#include "presenters/dialogs/IndeterminateProgressDialog.h"
+#include "presenters/dialogs/TessarinSaveDialog.h"
+#include "presenters/tools/ToolViewModels.h"
+#include "presenters/workflows/Action.h"
+#include "presenters/workflows/ServerJobs.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/StepSleeper.h"
+#include "testkit/DashboardTestServer.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using presenters::satAll;
+using presenters::satSelection;
+using presenters::scExclude;
+using presenters::scInclude;
+
+// The real project service, whose tool-file saves can be made to fail with a status.
+class CFailingToolSaves : public CProjectService {
+ public:
+  int SaveDocAndCustomDataDefToFile(CDocument* document, const char16_t* path, const char16_t* itemType,
+                                    std::map<std::u16string, std::set<std::u16string>>* selection) override {
+    scopes.push_back(itemType ? itemType : u"");
+    if (failWith) return *failWith;
+    return CProjectService::SaveDocAndCustomDataDefToFile(document, path, itemType, selection);
+  }
+  std::optional<int> failWith;
+  std::vector<std::u16string> scopes;
+};
+
+// The web export's one picture, as the export pictures draw it.
+class TWebBrainstormView : public TBrainstormView {
+ public:
+  using TBrainstormView::TBrainstormView;
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override {
+    auto metafile = std::make_unique<vcl::TMetafile>();
+    RenderExpandedMetafile(metafile.get(), EPictureBranches::kVisible,
+                           items == eiSelection ? EPictureScope::kSelection : EPictureScope::kTree,
+                           EPictureTitle::kWith);
+    metafiles.push_back(std::move(metafile));
+    names.push_back(u"flowchart");
+  }
+};
+
+class BrainstormSaveAsTest : public BrainstormOutputTest {
+ protected:
+  void SetUp() override {
+    BrainstormOutputTest::SetUp();
+    service = new CServiceObject<CFailingToolSaves>();
+    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
+    CDocument* document = nullptr;
+    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+    project = dynamic_cast<CProjectDocument*>(document);
+    ASSERT_NE(project, nullptr);
+    shown = new CBrainstormDocument();
+    shown->SetName(u"R&D <Team>");
+    project->GetDocs()->Add(shown);
+    auto* made = vcl::New<TWebBrainstormView>(main, nullptr, shown);
+    made->SetBounds(0, 0, 900, 600);
+    made->Show();
+    made->Activate();
+    view = MakeMap(made);
+    folder = lvtest::FreshFolder("brainstorm/saveas/");
+  }
+  void TearDown() override {
+    BrainstormOutputTest::TearDown();  // the views go before the documents they show
+    service->SetViewer(true);
+    service->CloseProject();
+    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+  }
+  static int Run(const std::string& command) { return lvtest::RunCommand(command).status; }
+  static std::string Q(const std::string& path) { return lvtest::ShellQuoted(path); }
+  std::u16string At(const std::string& name) const { return platform::FromUtf8(folder + name); }
+  static bool HaveHtml5lib() { return Run("/usr/bin/python3 -c 'import html5lib'") == 0; }
+  // What html5lib reads from the page: one line per finding.
+  static std::string ReadPage(const std::string& page) {
+    static constexpr const char* kReader =
+        "import sys, os, html5lib, urllib.parse\n"
+        "d = html5lib.parse(open(sys.argv[1], 'rb').read(), namespaceHTMLElements=False)\n"
+        "def text(e):\n"
+        "  s = (e.text or '') if isinstance(e.tag, str) else ''\n"
+        "  for c in e: s += text(c) + (c.tail or '')\n"
+        "  return s\n"
+        "divs = list(d.iter('div'))\n"
+        "print('title=' + text(d.find('.//title')))\n"
+        "print('heading=' + '|'.join(text(e) for e in divs if e.get('class') == 'title'))\n"
+        "print('subtitles=' + '|'.join(text(e) for e in divs if e.get('class') == 'subtitle'))\n"
+        "src = [i.get('src') for i in d.iter('img')]\n"
+        "print('src=' + '|'.join(src))\n"
+        "print('exists=%s' % all(os.path.isfile(os.path.join(os.path.dirname(sys.argv[1]), "
+        "urllib.parse.unquote(s))) for s in src))\n"
+        "print('labels=' + '|'.join(text(e) for e in d.iter('span') if e.get('class') == 'commentlabel'))\n"
+        "print('comments=' + '|'.join(text(e) for e in d.iter('span') if e.get('class') == 'text'))\n"
+        "print('last=' + repr(text(divs[-1])))\n"
+        "print('scripts=%d' % len(list(d.iter('script'))))\n";
+    return lvtest::RunTool("/usr/bin/python3 -c " + Q(kReader) + " " + Q(page));
+  }
+
+  CServiceObject<CFailingToolSaves>* service = nullptr;
+  CFollowingViews views;
+  CProjectDocument* project = nullptr;
+  TBrainstormView* view = nullptr;
+  std::string folder;
+};
+
+TEST_F(BrainstormSaveAsTest, EachKindGetsItsExtensionUnlessTheNameHasOne) {
+  CBrainstormSaveAs& saveAs = view->SaveAs();
+  struct Case {
+    std::function<void(const char16_t*)> save;
+    const char *given, *written;
+  } cases[] = {
+      {[&](const char16_t* p) { saveAs.SaveToolFile(p, satAll); }, "alone", "alone.lvf"},
+      {[&](const char16_t* p) { saveAs.SaveTemplateFile(p); }, "pattern", "pattern.lvt"},
+      {[&](const char16_t* p) { saveAs.SaveWebPage(p, satAll, scExclude); }, "typed.html", "typed.html"},
+      {[&](const char16_t* p) { saveAs.SaveWebPage(p, satAll, scExclude); }, "page", "page.htm"},
+      {[&](const char16_t* p) { saveAs.SaveTextFile(p, satAll); }, "ideas", "ideas.txt"},
+      {[&](const char16_t* p) { saveAs.SavePngPicture(p, satAll); }, "picture", "picture.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    c.save(At(c.given).c_str());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + c.written));
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder + "typed.html.htm"));
+  for (const char* package : {"alone.lvf", "pattern.lvt"}) {
+    EXPECT_EQ(Run("unzip -tq " + Q(folder + package)), 0) << package;
+    EXPECT_NE(lvtest::RunTool("unzip -p " + Q(folder + package) + " Contents.xml").find("No checklist"),
+              std::string::npos)
+        << "the stored diagram and its ideas go with the file";
+  }
+  EXPECT_EQ(service->scopes, (std::vector<std::u16string>{u"tool", u"tool"}));
+  EXPECT_NE(std::find(views.statusTexts.begin(), views.statusTexts.end(), u"Saving File 'R&D <Team>'"),
+            views.statusTexts.end());
+  EXPECT_EQ(views.statusTexts.back(), u"");
+}
+
+// A failed copy must not end the program with the open project's unsaved work: the
+// user is told the path, and the target stays as it was.
+TEST_F(BrainstormSaveAsTest, AnUnrecoverableToolFileSaveIsReportedWithItsPathAndTheProgramGoesOn) {
+  ASSERT_TRUE(platform::WriteFileAtomically(folder + "kept.lvf", "earlier"));
+  service->failWith = fsWriteFailed;
+  std::vector<std::u16string> messages;
+  lvtest::AnswerMessageBox(vcl::mrOk, messages);
+  view->SaveAs().SaveToolFile(At("kept").c_str(), satAll);
+  EXPECT_FALSE(vcl::Application->Terminated());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(At("kept.lvf")), std::u16string::npos) << platform::ToUtf8(messages[0]);
+  EXPECT_EQ(lvtest::ReadAll(folder + "kept.lvf"), "earlier");
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+// The names typed by the user stay text in the page, the picture is found beside it
+// through the encoded folder name, and the comments follow the diagram.
+TEST_F(BrainstormSaveAsTest, TheWebPageReadsBackWithItsNamesPictureAndComments) {
+  UseSession();
+  if (!HaveHtml5lib()) return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  shown->SetName(u"R&D <script>alert(1)</script>");
+  view->SaveAs().SaveWebPage(At("Plant #1").c_str(), satAll, scInclude);
+  const std::string page = folder + "Plant #1.htm";
+  const std::string bytes = lvtest::ReadAll(page);
+  EXPECT_EQ(bytes.find('\0'), std::string::npos) << "UTF-8, no two-byte units";
+  EXPECT_NE(bytes.find("charset=UTF-8"), std::string::npos);
+  const std::string found = ReadPage(page);
+  EXPECT_NE(found.find("title=Plant 3\nheading=Plant 3\n"), std::string::npos) << found;
+  EXPECT_NE(found.find("subtitles=R&D <script>alert(1)</script>|R&D <script>alert(1)</script> Comments\n"),
+            std::string::npos)
+      << found;
+  EXPECT_NE(found.find("src=Plant%20%231_files/Slide1.png\nexists=True\n"), std::string::npos) << found;
+  EXPECT_NE(found.find("labels=People|Too few drivers|No checklist\n"), std::string::npos) << found;
+  EXPECT_NE(found.find("comments=Shifts & <rotas>|Two left|Paperlost\n"), std::string::npos) << found;
+  EXPECT_NE(found.find("scripts=0"), std::string::npos) << found;
+  // For a person to look at: the page as the program's renderer lays it out.
+  if (std::unique_ptr<vcl::TBitmap> drawn = vcl::HtmlToBitmap(bytes, 800)) {
+    auto* form = vcl::New<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, drawn->Width(), drawn->Height());
+    auto* image = new vcl::TImage(form);
+    image->SetParent(form);
+    image->SetBounds(0, 0, drawn->Width(), drawn->Height());
+    image->Picture().Assign(*drawn);
+    form->Show();
+    EXPECT_NE(vcltest::SaveScreenshot(*form, "brainstorm_web_page.png"), "");
+  }
+}
+
+TEST_F(BrainstormSaveAsTest, TheCommentsChoiceDecidesTheCommentsBlock) {
+  struct Case {
+    presenters::ESaveComments comments;
+    bool anyComments;
+    const char* last;      // the text of the comments block
+    const char* subtitle;  // the second subtitle
+  } cases[] = {
+      {scInclude, false, "last='\\xa0'", "|R&D <Team> Comments\n"},
+      {scExclude, true, "last=''\n", "subtitles=R&D <Team>|\n"},
+  };
+  if (!HaveHtml5lib()) return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    if (!c.anyComments)
+      for (CIdea* idea : {people, drivers, checklist}) idea->SetComments(u"");
+    view->SaveAs().SaveWebPage(At("choice").c_str(), satAll, c.comments);
+    const std::string page = folder + "choice.htm";
+    const std::string found = ReadPage(page);
+    EXPECT_NE(found.find(c.last), std::string::npos) << found;
+    EXPECT_NE(found.find(c.subtitle), std::string::npos) << found;
+    if (c.comments == scExclude)
+      EXPECT_NE(lvtest::ReadAll(page).find("<!--Comments-->"), std::string::npos) << "the markers stay";
+  }
+}
+
+TEST_F(BrainstormSaveAsTest, TheWebArchiveIsMultipartRelatedWithThePageAndThePicture) {
+  view->SaveAs().SaveWebArchive(At("deliveries").c_str(), satAll, scInclude);
+  const std::string script =
+      "import sys, email\n"
+      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+      "parts = [p for p in m.walk() if not p.is_multipart()]\n"
+      "types = [p.get_content_type() for p in parts]\n"
+      "html = [p.get_payload(decode=True) for p in parts if p.get_content_type() == 'text/html']\n"
+      "ok = m.get_content_type() == 'multipart/related' and 'image/png' in types and len(html) == 1\n"
+      "ok = ok and b'Two left' in html[0]\n"
+      "sys.exit(0 if ok else 1)\n";
+  EXPECT_EQ(Run("python3 -c " + Q(script) + " " + Q(folder + "deliveries.mht")), 0);
+}
+
+// "Selection" chosen and comments switched off come back as selection type 1 and
+// comments choice 2; the dialog offers comments preset on.
+TEST_F(BrainstormSaveAsTest, TheSaveDialogGivesBackTheSelectionAndTheCommentsChoice) {
+  view->Flow()->Selection().Clear();
+  view->Flow()->Selection().Add(NodeOf(view, people));
+  presenters::CSaveToolAsDialogState state(u"Save Tool As", u"Causes", u"Web Page (*.htm)|*.htm|Tool (*.lvf)|*.lvf",
+                                           u"1", 1);
+  vcltest::ExpectDialog(u"TSaveDialog", [&](vcl::TComponent& c) {
+    auto& dialog = static_cast<vcl::TSaveDialog&>(c);
+    EXPECT_EQ(dialog.Name(), u"dlgSaveAs");
+    vcl::TFileDialogControls& controls = dialog.Controls();
+    dialog.ChooseType(1);
+    EXPECT_TRUE(controls.Checked(kSaveOptionComments));
+    controls.SetSelectedItem(kSaveOptionsList, kSaveOptionSelection);
+    controls.SetChecked(kSaveOptionComments, false);
+    dialog.SetInputFileName(At("chosen"));
+    return dialog.PressOk();
+  });
+  ASSERT_TRUE(view->SaveAs().ShowSaveAsDialog(&state));
+  EXPECT_EQ(state.GetSaveAsSelectionType(), satSelection);
+  EXPECT_EQ(state.GetSaveComments(), scExclude);
+  EXPECT_EQ(state.GetFilterIndex(), 1);
+}
+
+// The listing file holds the visible ideas only, whatever is selected, byte for byte as
+// the writer gives them.
+TEST_F(BrainstormSaveAsTest, TheTextListingHoldsTheVisibleIdeasOnly) {
+  view->CollapseNode(NodeOf(view, methods));
+  view->Flow()->Selection().Add(NodeOf(view, drivers));
+  view->SaveAs().SaveTextFile(At("ideas").c_str(), satSelection);
+  const std::string bytes = lvtest::ReadAll(folder + "ideas.txt");
+  EXPECT_NE(bytes.find("Text:\t\tLate deliveries"), std::string::npos);
+  EXPECT_NE(bytes.find("Text:\t\tMethods"), std::string::npos);
+  EXPECT_EQ(bytes.find("No checklist"), std::string::npos);
+  std::ostringstream expected;
+  WriteIdeaText(EIdeaScope::kWholeTree, expected, *view->Flow(), EIdeaVisibility::kVisibleOnly, shown);
+  EXPECT_EQ(bytes, expected.str());
+}
+
+TEST_F(BrainstormSaveAsTest, TheViewHandsOutTheCallbacksAndTheNameProvider) {
+  void* out = nullptr;
+  ASSERT_TRUE(view->Resolve(presenters::IID_IToolSaveAsCallback, &out));
+  EXPECT_EQ(out, static_cast<presenters::IToolSaveAsCallback*>(&view->SaveAs()));
+  ASSERT_TRUE(view->Resolve(presenters::IID_ISaveAsTemplateCallback, &out));
+  EXPECT_EQ(out, static_cast<presenters::ISaveAsTemplateCallback*>(&view->SaveAs()));
+  ASSERT_TRUE(view->Resolve(IID_INameProvider, &out));
+  EXPECT_EQ(std::u16string(static_cast<INameProvider*>(out)->GetName()), u"R&D <Team>");
+}
+
+}  // namespace
+
+// ---- The server edition's save as template -------------------------------------------
+
+namespace {
+
+// What the server edition's main window gives the view model: the dashboard's settings
+// and proxies, the repository save dialog answered with a name in a folder, and the
+// message box.
+class CServerWindow final : public presenters::IDependencyResolver,
+                            public presenters::ISaveUICallback,
+                            public presenters::IMessageUIHandler,
+                            public presenters::ITessarinApplicationSettings,
+                            public presenters::IProgressDialogCallback,
+                            public presenters::IIndeterminateProgressDialogView {
+ public:
+  // The job's progress dialog, polled until the job closes it.
+  void ShowProgressDialog(presenters::IIndeterminateProgressDialogViewModel* viewModel) override {
+    viewModel->Initialize(this);
+    for (int tick = 0; !m_progressClosed && tick < 10000; ++tick) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      viewModel->CheckCompletion();
+    }
+    EXPECT_TRUE(m_progressClosed);
+    m_progressClosed = false;
+  }
+  void SetMessage(const char16_t*) override {}
+  void SetTitle(const char16_t*) override {}
+  void Close() override { m_progressClosed = true; }
+  bool Resolve(const GUID& iid, void** out) override {
+    *out = nullptr;
+    if (iid == presenters::IID_ISaveUICallback) *out = static_cast<presenters::ISaveUICallback*>(this);
+    if (iid == presenters::IID_IMessageUIHandler) *out = static_cast<presenters::IMessageUIHandler*>(this);
+    if (iid == presenters::IID_ITessarinApplicationSettings)
+      *out = static_cast<presenters::ITessarinApplicationSettings*>(this);
+    if (iid == IID_IProxyFactory) *out = static_cast<IProxyFactory*>(&factory);
+    if (iid == presenters::IID_IActionBatchFactory) *out = static_cast<presenters::IActionBatchFactory*>(&batches);
+    if (iid == presenters::IID_IProgressDialogCallback) *out = static_cast<presenters::IProgressDialogCallback*>(this);
+    return *out != nullptr;
+  }
+  bool ShowTessarinSaveDialog(presenters::CTessarinSaveDialogState* state) override {
+    state->SetSaveFileName(u"Causes.lvt");
+    state->SetParentFolderId(folderId);
+    return true;
+  }
+  presenters::EDialogAnswer ShowMessage(const char16_t*, const char16_t* message,
+                                        presenters::EMessageButtons) override {
+    messages.push_back(message ? message : u"");
+    return presenters::daOk;
+  }
+  const char16_t* GetDashboardUrl() override { return url.c_str(); }
+  const char16_t* GetHelpBaseUrl() override { return u""; }
+  const char16_t* GetApplicationVersion() override { return u"7.2.0"; }
+  const char16_t* GetHelpSystemVersion() override { return u""; }
+  const char16_t* GetRegistryKey() override { return u""; }
+  const char16_t* GetLocaleCode() override { return u"1033"; }
+  const char16_t* GetDownloadFilePath() override { return u""; }
+  const char16_t* GetCorruptFilePath() override { return u""; }
+  void TerminateApplication() override { terminated = true; }
+  void ShowErrorMessage(const char16_t* text) override { messages.push_back(text ? text : u""); }
+  presenters::EUpgradedFileAnswer AskOverwriteUpgradedFile(const char16_t*) override { return presenters::ufCancel; }
+  bool GetSaveFileName(const char16_t*, const char16_t*, int&, std::u16string&) override { return false; }
+  void ShowCheckedOutMessage(presenters::CSaveAsMessageBoxState&) override {}
+  void ShowDuplicateDataMessage(presenters::CDuplicateDataMessageBoxState&) override {}
+  void ShowItemDeletedMessage(presenters::CSaveAsMessageBoxState&) override {}
+  void ShowLostConnectionMessage(presenters::CLostConnectionMessageBoxState&) override {}
+  void ShowRecoverFileMessage(presenters::CRecoverFileMessageBoxState&) override {}
+
+  std::u16string url, folderId;
+  CProxyFactory factory;
+  presenters::CActionBatchFactory batches;
+  std::vector<std::u16string> messages;
+  bool terminated = false;
+
+ private:
+  bool m_progressClosed = false;
+};
+
+struct TNoPause : servicehub::CStepSleeper {
+  bool Step(int) override { return true; }
+};
+
+}  // namespace
+
+// The server edition's command saves the tool as a template on the dashboard: the file
+// the view writes (the tool's package with its ideas) is what the repository holds.
+TEST_F(BrainstormSaveAsTest, TheServerEditionSavesTheTemplateInTheRepository) {
+  lvtest::DashboardTestServer server;
+  dashlink::ClearCookies();
+  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(std::make_shared<TNoPause>());
+  CServerWindow window;
+  window.url = platform::FromUtf8(server.DashboardUrl());
+  void* made = nullptr;
+  window.factory.Create(IID_ISignInProxy, &made);
+  std::unique_ptr<ISignInProxy> signIn(static_cast<ISignInProxy*>(made));
+  std::unique_ptr<SignInResponse> signedIn(signIn->SignIn(window.url.c_str(), u"ann", u"secret"));
+  ASSERT_TRUE(signedIn->GetSucceeded());
+  const std::string folderId = server.AddFolder(lvtest::DashboardTestServer::kTemplateRootId, "Shared");
+  window.folderId = platform::FromUtf8(folderId);
+  {
+    presenters::CTessarinBrainstormViewModel model(&window);
+    model.AddDependencyResolver(view);
+    model.GetSaveAsTemplateCommand()->Execute(nullptr);
+  }
+  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(nullptr);
+  // The test server numbers its items: the template is the one after the folder.
+  std::ostringstream next;
+  next << folderId.substr(0, folderId.size() - 12) << std::setw(12) << std::setfill('0')
+       << std::stoll(folderId.substr(folderId.size() - 12)) + 1;
+  const lvtest::DashboardTestServer::Item stored = server.Find(next.str());
+  EXPECT_EQ(stored.name, "Causes.lvt");
+  ASSERT_FALSE(stored.content.empty()) << platform::ToUtf8(window.messages.empty() ? u"" : window.messages[0]);
+  ASSERT_TRUE(platform::WriteFileAtomically(folder + "stored.lvt", stored.content));
+  EXPECT_NE(lvtest::RunTool("unzip -p " + Q(folder + "stored.lvt") + " Contents.xml").find("No checklist"),
+            std::string::npos);
+  EXPECT_FALSE(window.terminated);
+  EXPECT_TRUE(server.Violations().empty());
+  dashlink::ClearCookies();
+}
