@@ -30,6 +30,9 @@ class TExportOptionsDialog : public vcl::TForm {
   void OnOkClick(vcl::TObject* sender);
   void OnLayoutTypeChange(vcl::TObject* sender);
   void OnHelpClick(vcl::TObject* sender);
+  // The captions of the boxes that name the ideas of the brainstorm kind (0 CT tree, 1 idea
+  // map, 2 fishbone); any other kind keeps the form's captions.
+  virtual void SetKindCaptions(int brainstormType) = 0;
   // The form's help event: help goes ahead only when the edition offers it.
   bool CancelHelp(WORD command, std::intptr_t data, bool& callHelp);
 
@@ -76,7 +79,6 @@ class TExportOptionsDialog : public vcl::TForm {
   void SetOptions(std::vector<TOption> options, const vcl::TCheckBox* layoutAfter);
   // "Bullets" clears the section that has no bullet form.
   virtual void OnBulletsChosen() = 0;
-  virtual void SetKindCaptions(int brainstormType) = 0;
   void UpdateIndentedBoxes();
   std::u16string Key(const char16_t* name) const;
 

@@ -14,6 +14,7 @@
 #include "groundwork/HtmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/brainstormview/ExportOptionsDialogs.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -82,20 +83,6 @@ std::u16string CommentsHtmlOf(const CIdea& idea) {
   return u"<BR><SPAN class=\"commentlabel\">" + groundwork::HtmlEscape(idea.GetCaption(), false, true, false) +
          u"</SPAN><BR><SPAN class=\"text\">" + comments + u"</SPAN><BR>";
 }
-
-// The caption table of the export dialogs: by kind (CT tree, idea map, fishbone).
-struct TCaptionRow {
-  const char16_t* checkBox;
-  LvStringId byKind[3];
-};
-constexpr TCaptionRow kCollapsedCaptions[] = {
-    {u"xbDiagramCollapsed",
-     {IDS_BS_EXPAND_COLLAPSED_INPUTS, IDS_BS_EXPAND_COLLAPSED_IDEAS, IDS_BS_EXPAND_COLLAPSED_CAUSES}},
-    {u"xbAffinityCollapsed",
-     {IDS_BS_EXPAND_AFFINITY_INPUTS, IDS_BS_EXPAND_AFFINITY_IDEAS, IDS_BS_EXPAND_AFFINITY_CAUSES}},
-    {u"xbCommentsCollapsed",
-     {IDS_BS_INCLUDE_COLLAPSED_INPUTS, IDS_BS_INCLUDE_COLLAPSED_IDEAS, IDS_BS_INCLUDE_COLLAPSED_CAUSES}},
-};
 
 }  // namespace
 
@@ -192,15 +179,6 @@ void ApplyPageSetupToChart(CDocument* document, TFlowChart& chart, const CPageSe
 }
 
 void SetExportDialogCaptions(CBrainstormDocument* document, vcl::TForm* form) {
-  if (!document || !form) return;
-  const std::u16string kind = form->ClassName();
-  const bool word = kind == u"TExportToWordDialog";
-  if (!word && kind != u"TExportToPowerPointDialog") return;
-  const int type = document->GetType();
-  if (type < 0 || type > 2) return;
-  for (const TCaptionRow& row : kCollapsedCaptions) {
-    if (!word && std::u16string_view(row.checkBox) == u"xbCommentsCollapsed") continue;
-    if (auto* box = dynamic_cast<vcl::TCheckBox*>(form->FindComponent(row.checkBox)))
-      box->SetCaption(LoadLvString(row.byKind[type]));
-  }
+  auto* dialog = dynamic_cast<TExportOptionsDialog*>(form);
+  if (document && dialog) dialog->SetKindCaptions(document->GetType());
 }

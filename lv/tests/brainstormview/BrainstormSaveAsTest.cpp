@@ -239,8 +239,9 @@ TEST_F(BrainstormSaveAsTest, TheCommentsChoiceDecidesTheCommentsBlock) {
     const std::string found = ReadPage(page);
     EXPECT_NE(found.find(c.last), std::string::npos) << found;
     EXPECT_NE(found.find(c.subtitle), std::string::npos) << found;
-    if (c.comments == scExclude)
+    if (c.comments == scExclude) {
       EXPECT_NE(lvtest::ReadAll(page).find("<!--Comments-->"), std::string::npos) << "the markers stay";
+    }
   }
 }
 

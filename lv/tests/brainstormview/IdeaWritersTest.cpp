@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/document/PageSetup.h"
+#include "lv/brainstormview/ExportOptionsDialogs.h"
 #include "lv/brainstormview/IdeaWriters.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
@@ -31,22 +32,6 @@ std::string Comments(TBrainstormView* view, CBrainstormDocument* doc, EIdeaScope
   AppendCommentsHtml(html, *view->Flow(), doc, scope, visibility);
   return platform::ToUtf8(html);
 }
-
-// Forms named as the two export dialogs, with their three "collapsed" check boxes.
-class TExportToWordDialog : public vcl::TForm {
- public:
-  explicit TExportToWordDialog(vcl::TComponent* owner) : vcl::TForm(owner) {
-    for (const char16_t* name : {u"xbDiagramCollapsed", u"xbAffinityCollapsed", u"xbCommentsCollapsed"}) {
-      auto* box = vcl::New<vcl::TCheckBox>(this);
-      box->SetName(name);
-      box->SetCaption(u"as made");
-    }
-  }
-};
-class TExportToPowerPointDialog : public TExportToWordDialog {
- public:
-  using TExportToWordDialog::TExportToWordDialog;
-};
 
 std::u16string CaptionOf(vcl::TForm& form, const char16_t* name) {
   return static_cast<vcl::TCheckBox*>(form.FindComponent(name))->Caption();
@@ -172,7 +157,6 @@ TEST_F(BrainstormOutputTest, TheExportDialogsNameTheIdeasOfTheKind) {
   EXPECT_EQ(CaptionOf(word, u"xbAffinityCollapsed"), u"Expand all &collapsed affinities and causes");
   EXPECT_EQ(CaptionOf(word, u"xbCommentsCollapsed"), u"Include all colla&psed affinities and causes");
   EXPECT_EQ(CaptionOf(powerPoint, u"xbAffinityCollapsed"), u"Expand all &collapsed affinities and causes");
-  EXPECT_EQ(CaptionOf(powerPoint, u"xbCommentsCollapsed"), u"as made") << "PowerPoint has no comments page";
   EXPECT_EQ(box->Caption(), u"") << "another form";
   brainstorm.SetType(btCTTree);
   SetExportDialogCaptions(&brainstorm, &word);

@@ -126,7 +126,9 @@ TEST_F(VsmSaveAsTest, EachPictureGetsItsExtensionAndTheDiagramsPixelSize) {
     (view->SaveAs().*c.save)(At(c.given).c_str(), satAll);
     const std::string file = folder + c.written;
     ASSERT_TRUE(std::filesystem::exists(file));
-    if (c.check) EXPECT_EQ(Run(c.check + Q(file)), 0);
+    if (c.check) {
+      EXPECT_EQ(Run(c.check + Q(file)), 0);
+    }
     if (!std::string_view(c.written).ends_with(".wmf")) {
       std::string answer = lvtest::RunTool("python3 -c " + Q(kPictureSize) + " " + Q(file));
       if (answer.ends_with('\n')) answer.pop_back();

@@ -256,7 +256,9 @@ TEST_F(VsmShapeDataPaneTest, TheFieldChoiceRebuildsTheStandardSectionOnOkOnly) {
       form.SetModalResult(answer);
     });
     Eval(u"String(window.external.editDisplay())");
-    if (answer == vcl::mrCancel) EXPECT_EQ(Eval(u"String(document.getElementById('batchsize'))"), "null");
+    if (answer == vcl::mrCancel) {
+      EXPECT_EQ(Eval(u"String(document.getElementById('batchsize'))"), "null");
+    }
   }
   EXPECT_EQ(DisplayedFields(&map), (std::vector<std::u16string>{u"batchsize", u"cycletime"}));
   EXPECT_EQ(pane->FirstFieldId(), u"batchsize");
