@@ -9,6 +9,7 @@
 #include "lv/homeview/HomeView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/metricsview/MetricsView.h"
+#include "lv/processdataview/ProcessView.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ProjectVw.h"
@@ -40,7 +41,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TTeamView, -1, CreateTeamView},
       {CLSID_TTaskView, -1, CreateTaskView},
       {CLSID_THomeView, -1, CreateHomeView},
-      {CLSID_TProcessView, -1},
+      {CLSID_TProcessView, -1, CreateProcessView},
       {CLSID_TMetricsView, -1, CreateMetricsView},
       {CLSID_TSlideView, tiPresentation},
       {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},

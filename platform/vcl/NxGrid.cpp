@@ -330,6 +330,10 @@ class TNextGrid::Editor {
   virtual TWinControl& Control() = 0;
   virtual std::u16string Text() const = 0;
   virtual void SetText(std::u16string_view text, bool caretAtEnd) = 0;
+  // True while a handler of the editor's own runs (its button's click): the grid then
+  // defers freeing it.
+  virtual bool Busy() const { return false; }
+  virtual void Hide() { Control().SetVisible(false); }
 };
 
 namespace {
@@ -443,11 +447,71 @@ class EditEditor final : public TNextGrid::Editor {
 using TextEditor = EditEditor<FilteredEditor<TEdit>>;
 using DateEditor = EditEditor<DateEdit>;
 
+// The button editor: an edit that leaves room at its right for the button, a sibling in
+// the grid. The button fires the column's OnButtonClick; closing the editor from there is
+// deferred by the grid until the click has returned.
+class ButtonEdit final : public FilteredEditor<TEdit> {
+ public:
+  ButtonEdit(TNextGrid& grid, TNxButtonColumn& column) : FilteredEditor<TEdit>(grid), m_button(nullptr) {
+    m_button.SetCaption(column.ButtonCaption());
+    m_button.SetTabStop(false);
+    m_button.OnClick = [this, &column](TObject*) {
+      m_busy = true;
+      if (column.OnButtonClick) column.OnButtonClick(&column);
+      m_busy = false;
+    };
+  }
+  void SetParent(TWinControl* parent) override {
+    FilteredEditor<TEdit>::SetParent(parent);
+    m_button.SetParent(parent);
+  }
+  void SetBounds(int left, int top, int width, int height) override {
+    const int button = std::min(std::max(height, 16), std::max(width / 2, 1));
+    FilteredEditor<TEdit>::SetBounds(left, top, std::max(width - button, 1), height);
+    m_button.SetBounds(left + std::max(width - button, 1), top, button, height);
+  }
+  TButton& Button() { return m_button; }
+  bool Busy() const { return m_busy; }
+
+ private:
+  TButton m_button;
+  bool m_busy = false;
+};
+
+class ButtonEditor final : public TNextGrid::Editor {
+ public:
+  ButtonEditor(TNextGrid& grid, TNxButtonColumn& column) : m_edit(grid, column) {
+    m_edit.SetBorderStyle(TBorderStyle::bsNone);
+  }
+  TWinControl& Control() override { return m_edit; }
+  std::u16string Text() const override { return m_edit.Text(); }
+  void SetText(std::u16string_view text, bool caretAtEnd) override {
+    m_edit.SetText(text);
+    if (caretAtEnd)
+      m_edit.SetSelStart(static_cast<int>(text.size()));
+    else
+      m_edit.SelectAll();
+  }
+  bool Busy() const override { return m_edit.Busy(); }
+  void Hide() override {
+    m_edit.SetVisible(false);
+    m_edit.Button().SetVisible(false);
+  }
+
+ private:
+  ButtonEdit m_edit;
+};
+
 }  // namespace
 
 TNxDatePopup* DateEditorPopup(TWinControl* editor) {
   auto* edit = dynamic_cast<DateEdit*>(editor);
   return edit ? &edit->Popup() : nullptr;
+}
+
+TButton* ButtonEditorButton(TWinControl* editor) {
+  auto* edit = dynamic_cast<ButtonEdit*>(editor);
+  return edit ? &edit->Button() : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -495,6 +559,8 @@ void TNextGrid::UpdateScrollBars() {
 
 TNextGrid::~TNextGrid() {
   CloseEditor();
+  delete m_retiredEditor;
+  m_retiredEditor = nullptr;
   m_headerPopup = nullptr;
   // The columns are owned components; forget them first so their going asks nothing of
   // a grid that is half gone.
@@ -924,6 +990,9 @@ void TNextGrid::OpenEditor(int col, int row, std::u16string_view text, bool care
       editor = std::make_unique<ComboEditor>(*this, static_cast<TNxComboBoxColumn&>(*c));
       break;
     case TNxEditorKind::Date: editor = std::make_unique<DateEditor>(*this, static_cast<TNxDateColumn&>(*c)); break;
+    case TNxEditorKind::Button:
+      editor = std::make_unique<ButtonEditor>(*this, static_cast<TNxButtonColumn&>(*c));
+      break;
     default: editor = std::make_unique<TextEditor>(*this); break;
   }
   TWinControl& control = editor->Control();
@@ -951,7 +1020,16 @@ void TNextGrid::CloseEditor() {
   m_editor = nullptr;
   m_editCol = m_editRow = -1;
   bool hadFocus = editor->Control().Focused();
-  delete editor;
+  if (m_retiredEditor && !m_retiredEditor->Busy()) {
+    delete m_retiredEditor;
+    m_retiredEditor = nullptr;
+  }
+  if (editor->Busy() && !m_retiredEditor) {
+    editor->Hide();
+    m_retiredEditor = editor;
+  } else {
+    delete editor;
+  }
   if (hadFocus && !Destroying() && CanFocus()) SetFocus();
   Redraw();
 }

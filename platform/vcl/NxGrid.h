@@ -118,7 +118,7 @@ class TNxColumnHeader {
 };
 
 // The editor a column's cells open.
-enum class TNxEditorKind { None, Text, ComboBox, Date, CheckBox, Number };
+enum class TNxEditorKind { None, Text, ComboBox, Date, CheckBox, Number, Button };
 
 // A column, made with its grid as owner and then added to the grid's Columns. Its index
 // is its place in Columns (creation order); its position is where it is shown.
@@ -246,6 +246,21 @@ class TNxDateColumn : public TNxCustomColumn {
   bool m_hideWhenEmpty = false;
   std::u16string m_emptyCaption = u"None";
   std::u16string m_todayCaption = u"Today";
+};
+
+// A text column whose in-place editor carries a button at its right edge; a click on the
+// button fires OnButtonClick (Sender: the column) with the editor still open. Typing into
+// the editor is left to the grid's key filters.
+class TNxButtonColumn : public TNxCustomColumn {
+ public:
+  explicit TNxButtonColumn(TComponent* AOwner) : TNxCustomColumn(AOwner) {}
+  const std::u16string& ButtonCaption() const { return m_buttonCaption; }
+  void SetButtonCaption(std::u16string_view caption) { m_buttonCaption = caption; }
+  TNxEditorKind EditorKind() const override { return TNxEditorKind::Button; }
+  TNotifyEvent OnButtonClick;
+
+ private:
+  std::u16string m_buttonCaption = u"...";
 };
 
 // Draws the picture of the cell's index (AsInteger) from Images; not edited in place.
@@ -544,6 +559,8 @@ class TNextGrid : public TCustomControl {
   bool m_showInput = false;
   std::u16string m_inputCaption;
   Editor* m_editor = nullptr;
+  // A closed editor whose button click is still running; freed once the click returns.
+  Editor* m_retiredEditor = nullptr;
   int m_editCol = -1;
   int m_editRow = -1;
   bool m_applying = false;
@@ -557,5 +574,7 @@ class TNextGrid : public TCustomControl {
 
 // The pop-up calendar of an open date editor, or null for another editor.
 TNxDatePopup* DateEditorPopup(TWinControl* editor);
+// The button of an open button editor, or null for another editor.
+TButton* ButtonEditorButton(TWinControl* editor);
 
 }  // namespace vcl
