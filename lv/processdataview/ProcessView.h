@@ -237,9 +237,10 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   void DoRedo(CProcessDataGridChangeUndoRedo* entry);
   CUndoRedoManager<CProcessDataGridChangeUndoRedo>& UndoManager() { return *m_undo; }
   bool CustomDataRefreshSuppressed() const { return m_refreshSuppressed; }
-  // The copy's page: the HTML of the selected rows of the active grid. Set by the HTML
-  // rendering; without it Copy puts the grid's text only.
-  std::function<std::u16string(vcl::TNextGrid* grid)> CopyPageBuilder;
+  // The copy's page: the HTML (UTF-8) of the selected rows of the grid. Set by the HTML
+  // rendering; without it Copy uses SelectedRowsPage.
+  std::function<std::string(vcl::TNextGrid* grid)> CopyPageBuilder;
+  std::string SelectedRowsPage(vcl::TNextGrid* grid) const;
 
   // ---- Grid state (ProcessGridState.cpp) ----
   void LoadGridState();
