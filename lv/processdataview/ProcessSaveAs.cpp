@@ -143,7 +143,7 @@ void TProcessView::InstallOutputs() {
   CopyPageBuilder = [this](TNextGrid* grid) {
     const std::string page = CProcessGridHtml(*this).WriteGridHtml(
         /*selectedOnly=*/true, LoadLvString(IDS_PROCESS_LAYOUT_TABLE), -1, /*plainText=*/false, grid);
-    return platform::FromUtf8(std::string_view(page).substr(3));
+    return page.substr(3);
   };
 }
 
