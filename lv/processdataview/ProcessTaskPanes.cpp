@@ -112,10 +112,7 @@ void FillField(IHTMLDocument2* document, const std::u16string& id, CDataItem* it
 }
 
 void SetDisplay(IHTMLDocument2* document, const char16_t* id, bool shown) {
-  auto element = Element(document, id);
-  platform::ComPtr<IHTMLStyle> style;
-  if (element && SUCCEEDED(element->get_style(ComOut(style))) && style)
-    style->put_display(ATL::CComBSTR(shown ? u"block" : u"none"));
+  if (auto element = Element(document, id)) SetElementDisplay(element.get(), shown ? u"block" : u"none");
 }
 
 std::vector<std::u16string> MemoFields(CCatalogItem* catalog) {
