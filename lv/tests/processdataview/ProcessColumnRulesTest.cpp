@@ -63,7 +63,7 @@ TEST(ProcessColumnRulesTest, OnlyChangedPropertyStringsAreLeftToRemoveAndToAdd) 
 struct ProcessRowFilterTest : lvtest::ProcessOutputFixture {};
 
 TEST_F(ProcessRowFilterTest, AnActivityHasDataWhenAnyDataOrCustomPropertyHoldsAValue) {
-  AddCustomField(u"activity", u"owner", u"Owner", 0, u"lean");
+  AddCustomField(u"activity", u"owner", u"Owner", 1, u"lean");
   CCatalogItem* custom = CustomCatalog(u"activity");
   const struct {
     const char16_t* property;
