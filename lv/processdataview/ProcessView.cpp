@@ -250,6 +250,7 @@ TProcessView::TProcessView(TComponent* owner, presenters::IToolViewModelFactory*
   gvProcess->Columns()[pcRight1stYield]->Header().SetCaption(u"Yield.TP%");
   gvProcess->Columns()[pcRight1stYield]->Header().SetHint(SortHint(u"Yield.TP%"));
   FillComboLists();
+  for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) FitHeaderWidths(grid);
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean})
     grid->OnColumnResize = [this](TObject* sender, int column) { OnColumnResize(sender, column); };
   if (m_dataStore && m_dataStore->GetDataItems()) m_dataStore->GetDataItems()->Attach(m_dataItemsObserver.get());
@@ -273,6 +274,19 @@ TBaseView* CreateProcessView(TComponent* owner, presenters::IToolViewModelFactor
 }
 
 // ---- Form ----
+
+// A column never starts narrower than its header caption with the sort mark beside it.
+void TProcessView::FitHeaderWidths(TNextGrid* grid) {
+  constexpr int kCaptionRoom = 20;
+  TCanvas& canvas = grid->Canvas();
+  canvas.Font().Assign(grid->Font());
+  for (int i = 0; i < grid->Columns().Count(); ++i) {
+    TNxCustomColumn* column = grid->Columns()[i];
+    const std::u16string& caption = column->Header().Caption();
+    if (caption.empty()) continue;
+    column->SetWidth(std::max(column->Width(), canvas.TextWidth(caption) + kCaptionRoom));
+  }
+}
 
 void TProcessView::BuildGrid(TNextGrid*& grid, const char16_t* name, bool input) {
   grid = new TNextGrid(this);

@@ -341,6 +341,7 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   void BuildForm();
   void BuildGrid(vcl::TNextGrid*& grid, const char16_t* name, bool input);
   void BuildColumns();
+  void FitHeaderWidths(vcl::TNextGrid* grid);
   void BuildMenus();
   void BindGridEvents(vcl::TNextGrid* grid);
   void SetupCatalogColumns(vcl::TNextGrid* grid, CCatalogItem* catalog, int tab, const char16_t* category);

@@ -1557,6 +1557,12 @@ void TNextGrid::PaintInputRow(TCanvas& c, const ShownColumns& shown) {
     const bool onHighlight = m_inputSelected && Focused() && (m_options & goSelectFullRow);
     c.Font().Assign(Font());
     c.Font().SetColor(onHighlight ? clHighlightText : clGrayText);
+    // Over the cells of a selected input row the prompt gets a ground of its own, so
+    // that input values it covers do not run through it.
+    if (m_inputSelected) {
+      c.Brush().SetColor(onHighlight ? clHighlight : clBtnFace);
+      c.FillRect({0, bottom + 1, std::min(width, c.TextWidth(m_inputCaption) + 2 * kCellPadding), ClientHeight()});
+    }
     c.Brush().SetStyle(bsClear);
     c.TextRect(r, kCellPadding, bottom + std::max(0, (InputSize() - c.TextHeight(m_inputCaption)) / 2), m_inputCaption);
     c.Brush().SetStyle(bsSolid);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/document/PropertyMap.h"
+#include "groundwork/NumberUtil.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
 #include "platform/vcl/Menus.h"
 
@@ -57,6 +58,11 @@ TEST_F(ProcessGridStateTest, WidthsPositionsAndTheSortComeBackAfterReopening) {
 }
 
 TEST_F(ProcessGridStateTest, ValuesThatMakeNoSenseForTheGridAreIgnoredAsAbsent) {
+  Open();
+  const int formWidths[] = {view->gvLean->Columns()[lcName]->Width(), view->gvLean->Columns()[lcCycleTime]->Width(),
+                            view->gvLean->Columns()[lcStDev]->Width()};
+  delete view;
+  view = nullptr;
   Set(u"\\Lean\\Width\\3", u"99999");
   Set(u"\\Lean\\Width\\5", u"-4");
   Set(u"\\Lean\\Width\\7", u"wide");
@@ -69,9 +75,9 @@ TEST_F(ProcessGridStateTest, ValuesThatMakeNoSenseForTheGridAreIgnoredAsAbsent) 
   Set(u"\\Output\\Visible\\3", u"2");
   Open();
   TNextGrid* lean = view->gvLean;
-  EXPECT_EQ(lean->Columns()[lcName]->Width(), 75);
-  EXPECT_EQ(lean->Columns()[lcCycleTime]->Width(), 75);
-  EXPECT_EQ(lean->Columns()[lcStDev]->Width(), 75);
+  EXPECT_EQ(lean->Columns()[lcName]->Width(), formWidths[0]);
+  EXPECT_EQ(lean->Columns()[lcCycleTime]->Width(), formWidths[1]);
+  EXPECT_EQ(lean->Columns()[lcStDev]->Width(), formWidths[2]);
   EXPECT_EQ(lean->Columns()[lcName]->Position(), lcName);
   EXPECT_EQ(lean->Columns()[lcCycleTime]->Position(), lcCycleTime);
   EXPECT_EQ(view->GetSortColumn(view->gvProcess), 1) << "a sort kind of 7 is no sort kind";
@@ -80,7 +86,7 @@ TEST_F(ProcessGridStateTest, ValuesThatMakeNoSenseForTheGridAreIgnoredAsAbsent) 
   EXPECT_TRUE(view->gvOutput->Columns()[ocDataType]->Visible());
   // Saving writes sound values again; the unusable sort column is not written.
   view->OnCommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_EQ(Get(u"\\Lean\\Width\\3"), u"75");
+  EXPECT_EQ(Get(u"\\Lean\\Width\\3"), groundwork::BaseIntToStr(formWidths[0], 10));
   EXPECT_EQ(Get(u"\\Lean\\Sort\\Column"), u"900") << "left as it was";
 }
 

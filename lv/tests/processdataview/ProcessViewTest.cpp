@@ -2,7 +2,10 @@
 
 #include "lv/ViewGuids.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 namespace lvtest {
 namespace {
@@ -26,6 +29,111 @@ TEST_F(ProcessViewTest, OpensWithFourGridsOfTheirItemsAndTheXVariablesShown) {
   GUID type{};
   view->GetViewTypeId(type);
   EXPECT_EQ(type, CLSID_TProcessView);
+}
+
+TEST_F(ProcessViewTest, ATabShowsExactlyItsGridAndNamesTheSaveCommand) {
+  auto* action = new vcl::TAction(nullptr);
+  std::unique_ptr<vcl::TAction> owned(action);
+  CEventHandler::Instance().AddItem(107, action, 0);
+  Open();
+  view->OnUpdateCommands();
+  EXPECT_EQ(action->Caption(), u"Save X Variables &As...");
+  const std::pair<int, const char16_t*> tabs[] = {{ptOutput, u"Save Y Variables &As..."},
+                                                  {ptProcess, u"Save Process Data &As..."},
+                                                  {ptLean, u"Save Lean Data &As..."},
+                                                  {ptInput, u"Save X Variables &As..."}};
+  for (const auto& [tab, caption] : tabs) {
+    view->tbxTabs->SetTabIndex(tab);
+    int shown = 0;
+    for (vcl::TNextGrid* grid : {view->gvInput, view->gvOutput, view->gvProcess, view->gvLean}) shown += grid->Visible();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(view->GetActiveGrid(), view->GridOfTab(tab));
+    EXPECT_EQ(action->Caption(), caption);
+    const bool activities = tab == ptProcess || tab == ptLean;
+    EXPECT_EQ(view->miDelete->Visible(), !activities);
+    EXPECT_EQ(view->miShowDataFilledRows->Visible(), activities);
+  }
+}
+
+TEST_F(ProcessViewTest, Message4127ShowsTheTabOfItsFirstParameter) {
+  Open();
+  vcl::PostMessage(view->Handle(), WM_PROCESS_SHOW_TAB, ptProcess, 0);
+  vcl::Application->ProcessMessages();
+  EXPECT_EQ(view->GetActiveGrid(), view->gvProcess);
+  EXPECT_EQ(view->tbxTabs->TabIndex(), ptProcess);
+  vcl::PostMessage(view->Handle(), WM_PROCESS_SHOW_TAB, 9, 0);
+  vcl::Application->ProcessMessages();
+  EXPECT_EQ(view->GetActiveGrid(), view->gvProcess) << "no such tab";
+}
+
+TEST_F(ProcessViewTest, TheCommentsPaneGetsTheOneSelectedItemOrTheMessage) {
+  CDataItem* speed = Add(u"xvariable", u"Speed");
+  Add(u"xvariable", u"Heat");
+  Open();
+  vcl::TNextGrid* grid = view->gvInput;
+  grid->ClearSelection();
+  grid->SetSelectedRow(view->FindItemRow(speed, grid));
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->CommentsPaneItem(), speed);
+  EXPECT_EQ(view->GetSelectedItem(), speed);
+  grid->SetSelected(0, true);
+  grid->SetSelected(1, true);
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->CommentsPaneItem(), nullptr);
+  EXPECT_EQ(view->CommentsPaneMessage(), u"Select a single row to enter additional data");
+  EXPECT_EQ(view->GetSelectedItem(), nullptr);
+  // Cut and Delete need a variable grid.
+  view->OnUpdateCommands();
+  EXPECT_TRUE(view->miCut->Enabled());
+  AddActivity(u"Drill");
+  view->SetActiveTab(ptProcess);
+  view->gvProcess->SetSelected(0, true);
+  view->OnUpdateCommands();
+  EXPECT_FALSE(view->miCut->Enabled());
+  EXPECT_FALSE(view->miDelete->Enabled());
+  EXPECT_TRUE(view->miCopy->Enabled());
+}
+
+TEST_F(ProcessViewTest, PropertiesAndColumnsMapBothWays) {
+  Open();
+  struct Case {
+    vcl::TNextGrid* grid;
+    const char16_t* property;
+    int column;
+  };
+  const Case cases[] = {{view->gvInput, u"statusdate", icStatusDate}, {view->gvInput, u"activity", icActivity},
+                        {view->gvInput, u"shape", -1},                {view->gvInput, u"path", -1},
+                        {view->gvOutput, u"upperlimit", ocUpperLimit}, {view->gvProcess, u"shape", 0},
+                        {view->gvProcess, u"path", pcActivity},       {view->gvProcess, u"yieldthroughput", pcRight1stYield},
+                        {view->gvLean, u"shape", 0},                  {view->gvLean, u"avgqueue", lcAvgQueue},
+                        {view->gvLean, u"scrap", -1},                 {nullptr, u"name", -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view->GetPropertyColumn(c.property, c.grid), c.column) << platform::ToUtf8(c.property);
+    if (c.column > 0) EXPECT_EQ(view->GetColumnProperty(c.column, c.grid), c.property);
+  }
+  EXPECT_EQ(view->GetColumnProperty(0, view->gvProcess), u"");
+  EXPECT_EQ(view->GetItemTypeOfGrid(view->gvLean), std::u16string_view(u"activity"));
+  EXPECT_EQ(view->GetItemTypeOfGrid(view->tbxTabs), nullptr);
+  // A custom property listed twice in the map gives its last column.
+  view->CustomColumnProperties(ptLean)[20] = u"owner";
+  view->CustomColumnProperties(ptLean)[22] = u"owner";
+  EXPECT_EQ(view->GetPropertyColumn(u"owner", view->gvLean), 22);
+}
+
+TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
+  CDataItem* speed = Add(u"xvariable", u"Speed");
+  speed->SetProperty(u"target", u"12.5");
+  Add(u"xvariable", u"Heat");
+  CFlowActivity* drill = AddActivity(u"Drill");
+  drill->SetProperty(u"vapct", u"0.3");
+  drill->SetProperty(u"bvapct", u"0.3");
+  drill->SetProperty(u"nvapct", u"0.3");
+  AddActivity(u"Paint")->SetProperty(u"cycletime", u"4");
+  Open();
+  vcltest::Advance(1001);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_x_variables.png"), "");
+  view->SetActiveTab(ptLean);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_lean_data.png"), "");
 }
 
 }  // namespace
