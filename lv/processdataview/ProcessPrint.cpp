@@ -91,11 +91,7 @@ void TProcessView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO
   m_pageProducer->SetOverlap(1, 0);
   m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
                              pageInfo ? pageInfo->nPaperHeight : 0);
-  if (auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
-      session && session->IsAvailable()) {
-    if (session->GetName()) m_pageProducer->UserName = session->GetName();
-    if (session->GetProject()) m_pageProducer->Project = session->GetProject();
-  }
+  m_pageProducer->TakeSessionNames();
   m_pageProducer->Tool = ProcessPrintToolName(GetDocument());
   m_pageProducer->PrintTime = settings.dtPrintTime;
   if (pageInfo) pageInfo->nPages = m_pageProducer->GetPageCount();
