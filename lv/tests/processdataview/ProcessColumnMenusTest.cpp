@@ -229,6 +229,29 @@ TEST_F(ProcessColumnMenusTest, OneUndoAfterAColumnChangeRestoresTheCatalogAndEve
   EXPECT_FALSE(view->UndoManager().CanUndo());
 }
 
+// The field dialog of "Add a Column..." and of a memo caption in the additional-data pane:
+// closed without OK it leaves no undo entry, with OK one group.
+TEST_F(ProcessColumnMenusTest, TheFieldDialogLeavesAnUndoGroupOnlyWhenClosedWithOk) {
+  AddActivity(u"Drill");
+  Open();
+  view->SetActiveTab(ptLean);
+  vcltest::ExpectModalResult(u"TNewFieldDialog", vcl::mrCancel);
+  OnProcessNewField(*view);
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+  EXPECT_EQ(view->m_pendingCatalogUndo, nullptr);
+  vcltest::ExpectModalResult(u"TNewFieldDialog", vcl::mrCancel);
+  view->CommentsPane()->editData(u"leannote");
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+  vcltest::ExpectModalResult(u"TNewFieldDialog", vcl::mrOk);
+  OnProcessNewField(*view);
+  ASSERT_TRUE(view->UndoManager().CanUndo());
+  CProcessDataGridChangeUndoRedo* closing = view->UndoManager().Undo();
+  ASSERT_NE(closing, nullptr);
+  EXPECT_EQ(closing->GetType(), ukGroup);
+  EXPECT_EQ(closing->GetCount(), 3) << "the catalog twice and the one row";
+  EXPECT_EQ(closing->GetTabIndex(), ptLean);
+}
+
 TEST_F(ProcessColumnMenusTest, DeletingAColumnAsksFirstAndNoLeavesEverythingAsItWas) {
   AddCustomField(u"yvariable", u"rd", u"R&D");
   Add(u"yvariable", u"Yield");

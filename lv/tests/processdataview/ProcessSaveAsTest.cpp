@@ -146,6 +146,10 @@ TEST_F(ProcessSaveAsTest, TheDataDefinitionsAreThoseOfTheShownTabsItemType) {
   const std::string input = FreshPath("input");
   view->SetActiveTab(ptInput);
   SaveAs().SaveDataDefinitionsFile(platform::FromUtf8(input).c_str());
+  // A target that cannot be written is named in the file error.
+  const std::string folder = FreshFolder("taken.lvd");
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrOk);
+  SaveAs().SaveDataDefinitionsFile(platform::FromUtf8(folder.substr(0, folder.size() - 1)).c_str());
   delete view;
   view = nullptr;
   service->SetViewer(true);
