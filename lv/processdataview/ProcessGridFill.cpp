@@ -6,6 +6,7 @@
 #include "core/globaldata/DataItem.h"
 #include "core/processmap/ActivityLookups.h"
 #include "groundwork/NumberUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/processdataview/ProcessView.h"
 #include "platform/vcl/NxGrid.h"
 
@@ -85,13 +86,18 @@ std::u16string TProcessView::CellValue(TNextGrid* grid, int column, CDataItem* i
                                        std::u16string& hint) const {
   hint.clear();
   if (column == 0) return {};
+  const bool variables = grid == gvInput || grid == gvOutput;
+  // The activity's entry in the catalog's activity list is its path ("Unmapped Variable"
+  // for none). Asked of the activity itself: the variable's list position of the activity
+  // would walk the whole list for every row.
+  if (variables && column == icActivity) {
+    CDataItem* activity = GetActivityFromVariable(item, m_dataStore);
+    return activity ? activity->GetProperty(u"path") : LoadLvString(IDS_PROCESS_UNMAPPED_VARIABLE);
+  }
   const std::u16string property = GetColumnProperty(column, grid);
   const std::u16string raw = property.empty() ? std::u16string() : item->GetProperty(property.c_str());
   std::u16string value;
-  const bool variables = grid == gvInput || grid == gvOutput;
-  if (variables && column == icActivity) {
-    value = catalog->ListIndexToName(u"activity", groundwork::BaseStrToInt(raw.c_str(), 0));
-  } else if (grid == gvProcess && IsPercentColumn(grid, column)) {
+  if (grid == gvProcess && IsPercentColumn(grid, column)) {
     value = raw.empty() ? std::u16string() : catalog->GetDisplayValue(property.c_str(), FractionToPercent(raw).c_str());
   } else if (grid == gvLean && column == lcUnits) {
     value.clear();

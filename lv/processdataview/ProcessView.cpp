@@ -418,17 +418,15 @@ void TProcessView::BindGridEvents(TNextGrid* grid) {
   grid->OnBeforeSelect = [this](TObject* s, int c, int r, bool& a) { OnGridBeforeSelect(s, c, r, a); };
   grid->OnSelectCell = [this, grid](TObject*, int, int) {
     if (grid == gvInput) OnInputGridDeselectCell();
-    UpdateCommentsPane(false);
+    RefreshCommentsPaneCaption();
   };
   if (grid != gvInput && grid != gvOutput) return;
   grid->OnInputAccept = [this](TObject* s, bool& a) { OnGridInputAccept(s, a); };
   grid->OnInputAdded = [this](TObject* s) { OnGridInputAdded(s); };
   if (grid == gvInput)
     grid->OnInputEditAccept = [this](TObject* s, int c, bool& a, std::u16string& v) { OnEditInputAccept(s, c, a, v); };
-  grid->OnInputSelectCell = [this, grid](TObject*, int) { UpdateCommentsPane(false); };
-  grid->OnBeforeInputEdit = [this, grid](TObject*, int, bool&) {
-    if (grid == gvOutput) UpdateCommentsPane(false);
-  };
+  grid->OnInputSelectCell = [this](TObject*, int) { RefreshCommentsPaneCaption(); };
+  if (grid == gvOutput) grid->OnBeforeInputEdit = [this](TObject*, int, bool&) { RefreshCommentsPaneCaption(); };
 }
 
 // Captions and hints from the catalog's names, then the custom columns of the category.
@@ -671,6 +669,12 @@ void TProcessView::UpdateCommentsPane(bool force) {
   m_commentsItem = item;
   m_commentsMessage = message;
   m_commentsPane->SetItem(item, message, force);
+}
+
+// The comments pane, when it is on show, reads its caption again.
+void TProcessView::RefreshCommentsPaneCaption() {
+  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
+    panes->ShowPane(m_commentsPane.get(), spReload);
 }
 
 void TProcessView::ShowAdditionalDataPane() {

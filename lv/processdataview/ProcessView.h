@@ -175,6 +175,7 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   void FillComboLists();
   void UpdateCommentsPane(bool force);
   void ShowAdditionalDataPane();
+  void RefreshCommentsPaneCaption();
   // Row filter of the activity grids: the activity has data in any shown column of
   // either activity grid; every activity while "Only Rows With Data" is unchecked.
   bool ActivityHasData(CDataItem* item) const;

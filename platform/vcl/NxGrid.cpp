@@ -439,6 +439,18 @@ class EditEditor final : public TNextGrid::Editor {
     else
       m_edit.SelectAll();
   }
+  bool Busy() const override {
+    if constexpr (requires { m_edit.Busy(); })
+      return m_edit.Busy();
+    else
+      return false;
+  }
+  void Hide() override {
+    if constexpr (requires { m_edit.HideAll(); })
+      m_edit.HideAll();
+    else
+      m_edit.SetVisible(false);
+  }
 
  private:
   EditT m_edit;
@@ -472,35 +484,17 @@ class ButtonEdit final : public FilteredEditor<TEdit> {
   }
   TButton& Button() { return m_button; }
   bool Busy() const { return m_busy; }
+  void HideAll() {
+    SetVisible(false);
+    m_button.SetVisible(false);
+  }
 
  private:
   TButton m_button;
   bool m_busy = false;
 };
 
-class ButtonEditor final : public TNextGrid::Editor {
- public:
-  ButtonEditor(TNextGrid& grid, TNxButtonColumn& column) : m_edit(grid, column) {
-    m_edit.SetBorderStyle(TBorderStyle::bsNone);
-  }
-  TWinControl& Control() override { return m_edit; }
-  std::u16string Text() const override { return m_edit.Text(); }
-  void SetText(std::u16string_view text, bool caretAtEnd) override {
-    m_edit.SetText(text);
-    if (caretAtEnd)
-      m_edit.SetSelStart(static_cast<int>(text.size()));
-    else
-      m_edit.SelectAll();
-  }
-  bool Busy() const override { return m_edit.Busy(); }
-  void Hide() override {
-    m_edit.SetVisible(false);
-    m_edit.Button().SetVisible(false);
-  }
-
- private:
-  ButtonEdit m_edit;
-};
+using ButtonEditor = EditEditor<ButtonEdit>;
 
 }  // namespace
 

@@ -7,8 +7,10 @@
 
 #include "groundwork/DateUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "lv/dialogs/VariableStatusDialog.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace lvtest {
@@ -208,6 +210,94 @@ TEST_F(ProcessEditingTest, TheActivityListsFollowOneSecondAfterTheLastChange) {
   view->gvInput->SetCells(icActivity, row, u"Unmapped Variable");
   view->OnGridChange(view->gvInput, icActivity, row);
   EXPECT_EQ(speed->GetProperty(u"activity", CDataItem::paoListValue), groundwork::GUIDToString(GUID_NULL, false));
+}
+
+}  // namespace
+}  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+TEST_F(ProcessEditingTest, TheStatusDialogWritesTheRowsStatusColumnsInOneUndoStep) {
+  CDataItem* speed = Add(u"xvariable", u"Speed");
+  Open();
+  TNextGrid* grid = view->gvInput;
+  const int row = view->FindItemRow(speed, grid);
+  grid->SetSelectedRow(row);
+  ASSERT_TRUE(grid->EditCell(icStatus, row));
+  vcltest::ExpectModal(u"VariableStatusDialog", [](TCustomForm& form) {
+    auto& dialog = static_cast<TVariableStatusDialog&>(form);
+    dialog.cbStatus->SetItemIndex(dialog.cbStatus->Items().IndexOf(u"Critical"));
+    dialog.ebAnalysisTool->SetText(u"DOE");
+    dialog.ebResult->SetText(u"Strong");
+    dialog.mleComments->SetText(u"Check the feed");
+    dialog.dtpDate->SetDate(45292);
+    form.SetModalResult(mrOk);
+  });
+  vcltest::Click(*ButtonEditorButton(grid->InplaceEditor()));
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+  EXPECT_FALSE(grid->Editing());
+  EXPECT_EQ(grid->Cells(icStatus, row), u"Critical");
+  EXPECT_EQ(speed->GetProperty(u"status"), groundwork::BaseIntToStr(view->StatusNameToIndex(u"Critical"), 10));
+  EXPECT_EQ(speed->GetProperty(u"analysis"), u"DOE");
+  EXPECT_EQ(speed->GetProperty(u"results"), u"Strong");
+  EXPECT_EQ(speed->GetProperty(u"statusdate"), u"45292");
+  EXPECT_EQ(speed->GetProperty(u"statuscomments", CDataItem::paoPlainText), u"Check the feed");
+  view->OnEditUndoClick();
+  EXPECT_EQ(speed->GetProperty(u"analysis"), u"");
+  EXPECT_EQ(speed->GetProperty(u"status"), groundwork::BaseIntToStr(view->StatusNameToIndex(u"Potential"), 10));
+}
+
+TEST_F(ProcessEditingTest, ARefusedNameShowsItsBalloonOnlyWhenTheInputRowHoldsSomething) {
+  Open();
+  TNextGrid* grid = view->gvInput;
+  EXPECT_FALSE(grid->AcceptInput()) << "an untouched input row without a name";
+  EXPECT_TRUE(Balloons().empty());
+  grid->Columns()[icTarget]->SetInputValue(u"5");
+  EXPECT_FALSE(grid->AcceptInput());
+  EXPECT_EQ(Balloons().size(), 1u);
+  EXPECT_TRUE(grid->Editing());
+  EXPECT_EQ(grid->EditingColumn(), icName);
+  EXPECT_EQ(grid->EditingRow(), kNxInputRow);
+  EXPECT_EQ(grid->RowCount(), 0);
+  EXPECT_EQ(grid->Columns()[icTarget]->InputValue(), u"5") << "the input values are kept";
+  grid->EndEditing();
+  CloseBalloons();
+}
+
+TEST_F(ProcessEditingTest, TheViewModelIsGivenTheProjectDocument) {
+  Open();
+  void* out = nullptr;
+  EXPECT_TRUE(view->Resolve(ParseClassGuid("288085E8-7AC0-4577-8BE8-26B806E1A733"), &out));
+  EXPECT_EQ(out, &project);
+  EXPECT_FALSE(view->Resolve(GUID_NULL, &out));
+  EXPECT_EQ(out, nullptr);
+}
+
+}  // namespace
+}  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+TEST_F(ProcessEditingTest, AChoiceIsStoredAsItsListPosition) {
+  CFlowActivity* drill = AddActivity(u"Drill");
+  CDataItem* speed = Add(u"xvariable", u"Speed");
+  Open();
+  view->SetActiveTab(ptLean);
+  const int row = view->FindItemRow(drill, view->gvLean);
+  ASSERT_TRUE(view->gvLean->EditCell(lcUnits, row));
+  static_cast<TComboBox*>(view->gvLean->InplaceEditor())->SetItemIndex(3);
+  ASSERT_TRUE(view->gvLean->ApplyEditing());
+  EXPECT_EQ(drill->GetProperty(u"units"), u"3");
+  EXPECT_EQ(view->gvLean->Cells(lcUnits, row), u"hours");
+  view->SetActiveTab(ptInput);
+  const int x = view->FindItemRow(speed, view->gvInput);
+  ASSERT_TRUE(view->gvInput->EditCell(icType, x));
+  static_cast<TComboBox*>(view->gvInput->InplaceEditor())->SetItemIndex(2);
+  ASSERT_TRUE(view->gvInput->ApplyEditing());
+  EXPECT_EQ(speed->GetProperty(u"type"), u"2");
+  EXPECT_EQ(view->gvInput->Cells(icType, x), u"SOP");
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The process data view: construction, tabs, captions, commands and message 4127.
 
 #include "lv/ViewGuids.h"
+#include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace lvtest {
 namespace {
@@ -45,7 +49,8 @@ TEST_F(ProcessViewTest, ATabShowsExactlyItsGridAndNamesTheSaveCommand) {
   for (const auto& [tab, caption] : tabs) {
     view->tbxTabs->SetTabIndex(tab);
     int shown = 0;
-    for (vcl::TNextGrid* grid : {view->gvInput, view->gvOutput, view->gvProcess, view->gvLean}) shown += grid->Visible();
+    for (vcl::TNextGrid* grid : {view->gvInput, view->gvOutput, view->gvProcess, view->gvLean})
+      shown += grid->Visible();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(view->GetActiveGrid(), view->GridOfTab(tab));
     EXPECT_EQ(action->Caption(), caption);
@@ -101,12 +106,18 @@ TEST_F(ProcessViewTest, PropertiesAndColumnsMapBothWays) {
     const char16_t* property;
     int column;
   };
-  const Case cases[] = {{view->gvInput, u"statusdate", icStatusDate}, {view->gvInput, u"activity", icActivity},
-                        {view->gvInput, u"shape", -1},                {view->gvInput, u"path", -1},
-                        {view->gvOutput, u"upperlimit", ocUpperLimit}, {view->gvProcess, u"shape", 0},
-                        {view->gvProcess, u"path", pcActivity},       {view->gvProcess, u"yieldthroughput", pcRight1stYield},
-                        {view->gvLean, u"shape", 0},                  {view->gvLean, u"avgqueue", lcAvgQueue},
-                        {view->gvLean, u"scrap", -1},                 {nullptr, u"name", -1}};
+  const Case cases[] = {{view->gvInput, u"statusdate", icStatusDate},
+                        {view->gvInput, u"activity", icActivity},
+                        {view->gvInput, u"shape", -1},
+                        {view->gvInput, u"path", -1},
+                        {view->gvOutput, u"upperlimit", ocUpperLimit},
+                        {view->gvProcess, u"shape", 0},
+                        {view->gvProcess, u"path", pcActivity},
+                        {view->gvProcess, u"yieldthroughput", pcRight1stYield},
+                        {view->gvLean, u"shape", 0},
+                        {view->gvLean, u"avgqueue", lcAvgQueue},
+                        {view->gvLean, u"scrap", -1},
+                        {nullptr, u"name", -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(view->GetPropertyColumn(c.property, c.grid), c.column) << platform::ToUtf8(c.property);
     if (c.column > 0) EXPECT_EQ(view->GetColumnProperty(c.column, c.grid), c.property);
@@ -132,8 +143,53 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   Open();
   vcltest::Advance(1001);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_x_variables.png"), "");
+  ASSERT_TRUE(view->gvInput->EditCell(icStatus, 0));
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_status_editor.png"), "");
+  view->gvInput->EndEditing();
   view->SetActiveTab(ptLean);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_lean_data.png"), "");
+}
+
+}  // namespace
+}  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+struct ProcessViewPanesTest : ProcessViewFixture {
+  void SetUp() override {
+    host = new CServiceObject<panetest::FakeTaskPanes>();
+    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  }
+  void TearDown() override {
+    ProcessViewFixture::TearDown();
+    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+  }
+  panetest::FakeTaskPanes* host = nullptr;
+};
+
+TEST_F(ProcessViewPanesTest, ActivationAddsBothPanesAndShowsTheRememberedOne) {
+  Open();
+  ITaskPane* tasks = view->TasksPane();
+  ITaskPane* comments = view->CommentsPane();
+  view->Activate();
+  ASSERT_EQ(host->added.size(), 2u);
+  EXPECT_EQ(host->added[0], std::make_pair(tasks, true));
+  EXPECT_EQ(host->added[1], std::make_pair(comments, false));
+  EXPECT_EQ(host->showing.back(), tasks);
+  EXPECT_EQ(host->shown.back(), int(spOtherKindOnly));
+  host->active = comments;
+  view->Deactivate();
+  EXPECT_EQ(host->removed, (std::vector<ITaskPane*>{tasks, comments}));
+  view->Activate();
+  EXPECT_EQ(host->showing.back(), comments) << "the pane on show at the deactivation";
+  view->OnInsertCommentsClick();
+  EXPECT_EQ(host->showing.back(), comments);
+  EXPECT_EQ(host->shown.back(), int(spOpenDock));
+  // A tab change brings the tasks pane forward and tells it the tab's item type.
+  view->SetActiveTab(ptLean);
+  EXPECT_EQ(host->showing.back(), tasks);
+  EXPECT_EQ(view->TasksPane()->ItemType(), u"activity");
 }
 
 }  // namespace
