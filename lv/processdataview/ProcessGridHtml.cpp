@@ -144,6 +144,11 @@ std::u16string CProcessGridHtml::ActivityCellHtml(const std::u16string& property
   const int column = m_view.GetPropertyColumn(property, grid);
   if (!grid || !item || column < 0 || column >= grid->Columns().Count() || row < 0 || row >= grid->RowCount())
     return {};
+  return ActivityCell(property, column, grid, row, item, m_view.GetCatalogOfGrid(grid));
+}
+
+std::u16string CProcessGridHtml::ActivityCell(const std::u16string& property, int column, TNextGrid* grid, int row,
+                                              CDataItem* item, CCatalogItem* catalog) const {
   const std::u16string& text = grid->Cell(column, row).AsString();
   auto raw = [item](const char16_t* key) { return item->GetProperty(key); };
   if ((property == u"scrap" || property == u"rework") && !ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")))
@@ -152,24 +157,21 @@ std::u16string CProcessGridHtml::ActivityCellHtml(const std::u16string& property
       !ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")))
     return ColouredValue(kRed, text);
   if (m_view.IsComputedCell(grid, row, column)) return ColouredValue(kGrey, text);
-  CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
-  if (!catalog) return ColouredValue(kWhite, text);
   // The percentages are shown as the grid shows them, the stored fraction times 100.
-  if (IsPercentage(property)) return ColouredValue(kWhite, text);
+  if (!catalog || IsPercentage(property)) return ColouredValue(kWhite, text);
   return ColouredValue(kWhite, catalog->GetDisplayValue(property.c_str(), raw(property.c_str()).c_str()));
 }
 
-std::u16string CProcessGridHtml::CellValue(const std::u16string& property, int column, TNextGrid* grid, int row,
-                                           CDataItem* item) const {
+std::u16string CProcessGridHtml::CellValue(const PageColumn& shown, TNextGrid* grid, int row, CDataItem* item,
+                                           CCatalogItem* catalog) const {
+  const std::u16string& property = shown.property;
+  const int column = shown.column;
   const std::u16string& text = grid->Cell(column, row).AsString();
   if (IsActivityGrid(m_view, grid)) {
     if (property == u"path") return ColouredValue(kWhite, text);
-    return ActivityCellHtml(property, grid, row, item);
+    return ActivityCell(property, column, grid, row, item, catalog);
   }
-  const int tab = m_view.TabOfGrid(grid);
-  const GridColumnMap& custom = const_cast<TProcessView&>(m_view).CustomColumnProperties(tab < 0 ? 0 : tab);
-  if (custom.count(column)) {
-    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
+  if (shown.custom) {
     if (!catalog) return {};
     return MarkupEscaped(catalog->GetDisplayValue(property.c_str(), item->GetProperty(property.c_str()).c_str()));
   }
@@ -187,17 +189,29 @@ std::u16string CProcessGridHtml::CellValue(const std::u16string& property, int c
 }
 
 std::u16string CProcessGridHtml::FillRowMarkers(const std::u16string& text, CDataItem* item, TNextGrid* grid) const {
-  return FillRow(text, item, grid, item && grid ? m_view.FindItemRow(item, grid) : -1);
+  return FillRow(text, item, grid, item && grid ? m_view.FindItemRow(item, grid) : -1, ColumnsOfPage(grid),
+                 m_view.GetCatalogOfGrid(grid));
 }
 
-std::u16string CProcessGridHtml::FillRow(const std::u16string& text, CDataItem* item, TNextGrid* grid, int row) const {
+std::vector<CProcessGridHtml::PageColumn> CProcessGridHtml::ColumnsOfPage(TNextGrid* grid) const {
+  std::vector<PageColumn> columns;
+  if (!grid) return columns;
+  const int tab = m_view.TabOfGrid(grid);
+  const GridColumnMap* custom = tab < 0 ? nullptr : &const_cast<TProcessView&>(m_view).CustomColumnProperties(tab);
+  for (int column : PageColumns(*grid)) {
+    PageColumn shown{column, m_view.GetColumnProperty(column, grid), {}, custom && custom->count(column) > 0};
+    shown.marker = MakePropertyMarker(shown.property);
+    columns.push_back(std::move(shown));
+  }
+  return columns;
+}
+
+std::u16string CProcessGridHtml::FillRow(const std::u16string& text, CDataItem* item, TNextGrid* grid, int row,
+                                         const std::vector<PageColumn>& columns, CCatalogItem* catalog) const {
   CPlaceholderValues values;
   values.Add(kFontColorMarker, kFontColor);
   if (row >= 0)
-    for (int column : PageColumns(*grid)) {
-      const std::u16string property = m_view.GetColumnProperty(column, grid);
-      values.Add(MakePropertyMarker(property), CellValue(property, column, grid, row, item));
-    }
+    for (const PageColumn& shown : columns) values.Add(shown.marker, CellValue(shown, grid, row, item, catalog));
   std::u16string filled;
   filled.reserve(text.size() * 2);
   AppendFilled(filled, text, values);
@@ -216,9 +230,11 @@ std::string CProcessGridHtml::WriteGridHtml(bool selectedOnly, const std::u16str
   std::u16string body;
   if (grid) {
     const std::u16string row = BuildRowTemplate(layout, grid);
+    const std::vector<PageColumn> columns = ColumnsOfPage(grid);
+    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
     for (int r = 0; r < grid->RowCount(); ++r) {
       if (selectedOnly && !grid->Selected(r)) continue;
-      if (CDataItem* item = m_view.RowItem(grid, r)) body += FillRow(row, item, grid, r);
+      if (CDataItem* item = m_view.RowItem(grid, r)) body += FillRow(row, item, grid, r, columns, catalog);
     }
   }
   framed = ReplaceHtmlMarker(framed, kBodyMarker, body, u"&nbsp;", Corvanta::rfReplaceAll, /*wholeWord=*/false);

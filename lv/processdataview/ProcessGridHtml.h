@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CCatalogItem;
 class CDataItem;
 class TProcessView;
 namespace vcl {
@@ -56,9 +57,20 @@ class CProcessGridHtml {
   static std::vector<int> PageColumnsInDisplayOrder(const vcl::TNextGrid& grid);
 
  private:
-  std::u16string CellValue(const std::u16string& property, int column, vcl::TNextGrid* grid, int row,
-                           CDataItem* item) const;
-  std::u16string FillRow(const std::u16string& text, CDataItem* item, vcl::TNextGrid* grid, int row) const;
+  // A column the page shows, with what every row's fill needs of it.
+  struct PageColumn {
+    int column;
+    std::u16string property;
+    std::u16string marker;
+    bool custom;  // a user-defined column
+  };
+  std::vector<PageColumn> ColumnsOfPage(vcl::TNextGrid* grid) const;
+  std::u16string CellValue(const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
+                           CCatalogItem* catalog) const;
+  std::u16string ActivityCell(const std::u16string& property, int column, vcl::TNextGrid* grid, int row,
+                              CDataItem* item, CCatalogItem* catalog) const;
+  std::u16string FillRow(const std::u16string& text, CDataItem* item, vcl::TNextGrid* grid, int row,
+                         const std::vector<PageColumn>& columns, CCatalogItem* catalog) const;
   std::u16string TabTitle(vcl::TNextGrid* grid) const;
 
   const TProcessView& m_view;
