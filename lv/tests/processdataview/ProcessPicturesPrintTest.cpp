@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/document/PageSetup.h"
+#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/services/PageProducer.h"
 #include "lv/services/PrintJobInfo.h"
@@ -19,6 +21,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/testkit/FakePrinter.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
 namespace lvtest {
@@ -149,6 +152,26 @@ TEST_F(ProcessPicturesPrintTest, APdfOf120RowsHasThePagesCountedAndTheToolNameIn
   ASSERT_NE(at, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(at + 6)), query.nPages) << info;
   EXPECT_NE(RunTool("pdftotext " + ShellQuoted(pdf) + " -").find("Process Map Data"), std::string::npos);
+}
+
+// The Process Data page with a broken rule and the Lean Data grid beside it, for a person
+// to look at: written next to the view's screenshot.
+TEST_F(ProcessPicturesPrintTest, PicturesOfTheProcessDataPageAndTheLeanGrid) {
+  CDataItem* drill = AddActivity(u"Drill");
+  drill->SetProperty(u"scrap", u"0.6");
+  drill->SetProperty(u"rework", u"0.5");
+  drill->SetProperty(u"dpmo", u"1200");
+  CDataItem* paint = AddActivity(u"Paint & Dry");
+  paint->SetProperty(u"scrap", u"0.2");
+  paint->SetProperty(u"rework", u"0.3");
+  Open();
+  view->SetActiveTab(ptLean);
+  const std::string shot = vcltest::SaveScreenshot(*view, "process_lean_grid.png");
+  ASSERT_FALSE(shot.empty());
+  const std::string page = CProcessGridHtml(*view).WriteGridHtml(false, u"Table", -1, false, view->gvProcess);
+  const std::string picture = shot.substr(0, shot.rfind('/') + 1) + "process_data_page.png";
+  SaveHtmlAsPicture(page, kProcessPageWidth, platform::FromUtf8(picture), EPagePicture::kPng);
+  EXPECT_TRUE(std::filesystem::exists(picture));
 }
 
 }  // namespace
