@@ -19,6 +19,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
@@ -27,6 +28,7 @@
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "webtext/io/HtmlClipboard.h"
 #include "webtext/io/HtmlRendering.h"
 #include "webtext/io/MhtCreator.h"
 #include "webtext/io/SharedUtil.h"
@@ -155,6 +157,15 @@ std::string PageTextFileBytes(std::string html) {
   // The converted text ends in one UTF-16 NUL, which the file does not carry.
   if (html.size() >= 2 && html[html.size() - 1] == 0 && html[html.size() - 2] == 0) html.resize(html.size() - 2);
   return "\xFF\xFE" + html;
+}
+
+void PutPageOnClipboard(const std::string& page, int width) {
+  const std::unique_ptr<TBitmap> picture = HtmlToBitmap(page, width);
+  const std::string text = PageTextFileBytes(page).substr(2);  // without the byte-order mark
+  TClipboard& clipboard = Clipboard();
+  if (picture) clipboard.Assign(*picture);
+  HtmlCopyToClipboard(page, 0, 0);
+  clipboard.SetAsText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
 }
 
 void CCustomGridSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, EPagePicture kind) {

@@ -63,6 +63,9 @@ void SaveBitmapAsPicture(const vcl::TBitmap& bitmap, const std::u16string& file,
 // The bytes of a page's text file: FF FE, then the page's text in UTF-16 without the
 // converter's closing zero (no text when the page does not convert).
 std::string PageTextFileBytes(std::string html);
+// Puts a page on the open clipboard three ways: drawn as a picture `width` pixels wide, as
+// "HTML Format" and as its plain text. The caller opens, clears and closes the clipboard.
+void PutPageOnClipboard(const std::string& page, int width);
 
 // The temporary page of a web archive: the target's file name up to its first "." with
 // ".htm", in the given folder.

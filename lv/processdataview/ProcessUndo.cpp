@@ -19,8 +19,6 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/webctl/HtmlPictures.h"
-#include "webtext/io/HtmlClipboard.h"
 #include "webtext/io/HtmlUtil.h"
 
 CProcessDataGridChangeUndoRedo::CProcessDataGridChangeUndoRedo(int32_t kind, CBaseUndoItem* payload, int tab)
@@ -90,14 +88,10 @@ void TProcessView::OnEditCopyClick() {
   if (auto* editor = dynamic_cast<TCustomEdit*>(grid->InplaceEditor())) return CopyCellEditorText(*editor);
   if (grid->SelectedCount() == 0) return;
   const std::string page = CopyPageBuilder ? CopyPageBuilder(grid) : SelectedRowsPage(grid);
-  const std::unique_ptr<TBitmap> picture = HtmlToBitmap(page, kCopyPageWidth);
-  const std::string text = PageTextFileBytes(page).substr(2);  // without the byte-order mark
   TClipboard& clipboard = Clipboard();
   clipboard.Open();
   clipboard.Clear();
-  if (picture) clipboard.Assign(*picture);
-  HtmlCopyToClipboard(page, 0, 0);
-  clipboard.SetAsText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
+  PutPageOnClipboard(page, kCopyPageWidth);
   clipboard.Close();
 }
 

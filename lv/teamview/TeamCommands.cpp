@@ -208,14 +208,10 @@ void TTeamView::OnEditCopyClick() {
   if (members.empty()) return;
   const std::string xml = WriteTeamFragment(m_document, members);
   const std::string page = BuildMarkup(ETeamRows::kSelected, LoadLvString(IDS_TEAM_STYLE_TABLE), -1);
-  const std::unique_ptr<TBitmap> picture = HtmlToBitmap(page, kTeamDefaultPageWidth);
-  const std::string text = PageTextFileBytes(page).substr(2);  // without the byte-order mark
   TClipboard& clipboard = Clipboard();
   clipboard.Open();
   clipboard.Clear();
-  if (picture) clipboard.Assign(*picture);
-  HtmlCopyToClipboard(page, 0, 0);
-  clipboard.SetAsText(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size() / 2));
+  PutPageOnClipboard(page, kTeamDefaultPageWidth);
   clipboard.SetBuffer(m_clipboardFormatId, std::vector<std::uint8_t>(xml.begin(), xml.end()));
   clipboard.Close();
 }

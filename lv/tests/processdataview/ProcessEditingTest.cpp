@@ -302,3 +302,47 @@ TEST_F(ProcessEditingTest, AChoiceIsStoredAsItsListPosition) {
 
 }  // namespace
 }  // namespace lvtest
+
+namespace lvtest {
+namespace {
+
+TEST_F(ProcessEditingTest, AnActivityAddedOnTheMapGetsItsRowsAtOnceAndItsListEntryASecondLater) {
+  AddActivity(u"Drill");
+  Open();
+  vcltest::Advance(1001);
+  auto* list = static_cast<TNxComboBoxColumn*>(view->gvOutput->Columns()[ocActivity]);
+  ASSERT_EQ(list->Items().Count(), 2);
+  AddActivity(u"Paint");
+  EXPECT_EQ(view->gvProcess->RowCount(), 2);
+  EXPECT_EQ(view->gvLean->RowCount(), 2);
+  EXPECT_EQ(list->Items().Count(), 2);
+  vcltest::Advance(500);
+  AddActivity(u"Pack");  // pushes the rebuild back
+  vcltest::Advance(600);
+  EXPECT_EQ(list->Items().Count(), 2);
+  vcltest::Advance(401);
+  EXPECT_EQ(list->Items().Count(), 4);
+}
+
+TEST_F(ProcessEditingTest, KeysInTheStatusColumnOpenItsEditorAndTypeNothing) {
+  Add(u"xvariable", u"Speed");
+  Open();
+  TNextGrid* grid = view->gvInput;
+  grid->SetSelectedRow(0);
+  grid->SetSelectedColumn(icStatus);
+  WORD key = 'A';
+  view->OnGridKeyDown(grid, key);
+  EXPECT_EQ(key, 0);
+  ASSERT_TRUE(grid->Editing());
+  EXPECT_EQ(grid->EditingColumn(), icStatus);
+  char16_t typed = u'x';
+  view->OnGridEditKeyPress(grid, typed);
+  EXPECT_EQ(typed, 0);
+  WORD tab = VK_TAB;
+  view->OnGridEditKeyDown(grid, tab, 0);
+  EXPECT_EQ(tab, VK_TAB) << "Tab leaves the cell";
+  grid->EndEditing();
+}
+
+}  // namespace
+}  // namespace lvtest
