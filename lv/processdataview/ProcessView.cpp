@@ -259,6 +259,7 @@ TProcessView::TProcessView(TComponent* owner, presenters::IToolViewModelFactory*
     status->OnButtonClick = [this](TObject* sender) { OnEditStatusClick(sender); };
   }
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) BuildColumnMenu(grid);
+  InstallOutputs();
 }
 
 TProcessView::~TProcessView() {
@@ -820,12 +821,6 @@ void TProcessView::OnUpdateCommands() {
   CEventHandler::Instance().SetCaption(kSaveToolAs, LoadLvString(captions[TabOfGrid(grid)]));
 }
 
-void TProcessView::OnFileExport() {
-  OnCommitEdits(ECommitEdits::kEndEditing);
-  presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr;
-  if (command) command->Execute(nullptr);
-}
-
 // ---- Column menus and custom columns: the plain forms that the column menus refine ----
 
 TTBItemContainer* TProcessView::ColumnItemsOfGrid(const TControl* grid) const {
@@ -838,30 +833,9 @@ TTBItemContainer* TProcessView::ColumnItemsOfGrid(const TControl* grid) const {
   }
 }
 
-void TProcessView::BuildColumnMenu(TNextGrid*) {}
-void TProcessView::LinkColumnMenus(TNextGrid*) {}
-void TProcessView::OnToggleColumnGroup(TMenuItem* item) {
-  if (item) item->SetChecked(!item->Checked());
-}
-void TProcessView::OnViewColumnsPopup() {}
-void TProcessView::OnColumnResize(TObject*, int) {}
-void TProcessView::OnGlobalDataNotify(int, const char16_t*) {}
-
 bool TProcessView::DataFilledRowsOnly() const { return miShowDataFilledRows && miShowDataFilledRows->Checked(); }
 
 void TProcessView::OnShowDataFilledRows() {
   miShowDataFilledRows->SetChecked(!miShowDataFilledRows->Checked());
   RefillActivityGrids();
-}
-
-bool TProcessView::ActivityHasData(CDataItem* item) const {
-  if (!DataFilledRowsOnly()) return true;
-  if (!item) return false;
-  for (TNextGrid* grid : {gvProcess, gvLean})
-    for (int column = 3; column < grid->Columns().Count(); ++column) {
-      if (!grid->Columns()[column]->Visible()) continue;
-      const std::u16string property = GetColumnProperty(column, grid);
-      if (!property.empty() && property != u"name" && !item->GetProperty(property.c_str()).empty()) return true;
-    }
-  return false;
 }

@@ -267,6 +267,19 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   void SetHeaderMenuColumn(int column) { m_headerMenuColumn = column; }
   bool DataFilledRowsOnly() const;
 
+  // ---- Outputs: save-as, pictures and printing (ProcessSaveAs.cpp, ProcessPrint.cpp) ----
+  // Makes the save-as part (the view model's callback) and the copy's page builder.
+  void InstallOutputs();
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  // Renders the active grid into the page producer; counting prints every row.
+  void PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, bool counting);
+  CBitmapPageProducer* PageProducer() const { return m_pageProducer.get(); }
+  bool Dragging() const { return m_dragging; }
+  std::set<std::u16string>& BuiltInPropertyStrings(int set) { return m_builtInStrings[set]; }
+
   // ---- Panes ----
   CProcessTaskPane* TasksPane() const { return m_tasksPane.get(); }
   CProcessCommentsTaskPane* CommentsPane() const { return m_commentsPane.get(); }
@@ -394,6 +407,7 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   std::unique_ptr<CObserverHelper<CDocument, TProcessView>> m_flowDocumentObserver;
   std::unique_ptr<CObserverHelper<CDocuments, TProcessView>> m_documentsObserver;
   std::unique_ptr<CBitmapPageProducer> m_pageProducer;
+  std::shared_ptr<presenters::IToolSaveAsCallback> m_ownSaveAs;
 
  public:
   // The column change of the custom columns builds its undo group here before it is

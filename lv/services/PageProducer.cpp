@@ -15,6 +15,9 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
 
 using namespace vcl;
 
@@ -233,4 +236,11 @@ void CBitmapPageProducer::RenderBand(const std::u16string& text, int page, gfx::
   const double originY = double(y - offsetY) * 1440 / m_screenDpiY;
   const int width = static_cast<int>(std::int64_t(m_contentWidth) * 1440 / m_screenDpiX);
   RenderHeaderFooterBand(*m_richEdit, text, FieldsOf(page), dc.GetSurface(), originX, originY, width, 1440);
+}
+
+void CBitmapPageProducer::TakeSessionNames() {
+  auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+  if (!session || !session->IsAvailable()) return;
+  if (session->GetName()) UserName = session->GetName();
+  if (session->GetProject()) Project = session->GetProject();
 }

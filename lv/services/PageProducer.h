@@ -54,6 +54,9 @@ class CBitmapPageProducer {
   std::u16string Tool;
   std::u16string UserName;
   double PrintTime = 0;
+  // The user's and the project's names from the session service, when it is available;
+  // both stay as they are without it.
+  void TakeSessionNames();
 
   // What Initialize worked out, for the views' own layout and for tests.
   double Scale() const { return m_scale; }

@@ -81,11 +81,7 @@ void TTaskView::PreparePrintBitmap(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& 
   if (!bitmap) return;
   m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
                              pageInfo ? pageInfo->nPaperHeight : 0);
-  if (auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
-      session && session->IsAvailable()) {
-    if (session->GetName()) m_pageProducer->UserName = session->GetName();
-    if (session->GetProject()) m_pageProducer->Project = session->GetProject();
-  }
+  m_pageProducer->TakeSessionNames();
   m_pageProducer->Tool = GetViewTitle(m_taskDocument, CLSID_TTaskView, u"");
   m_pageProducer->PrintTime = settings.dtPrintTime;
   if (pageInfo) pageInfo->nPages = m_pageProducer->GetPageCount();

@@ -1,0 +1,248 @@
+// The page of one grid of the process data view.
+
+#include "lv/processdataview/ProcessGridHtml.h"
+
+#include <string>
+#include <vector>
+
+#include "core/globaldata/DataItem.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/UIUtil.h"
+#include "lv/processdataview/ProcessView.h"
+#include "lv/taskview/TaskMarkup.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Classes.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/NxGrid.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/SessionService.h"
+#include "webtext/io/SharedUtil.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char16_t kTitleCell[] = u"<td class=\"title\"><!--Project Name--> - <!--Tab Title--></td>";
+constexpr char16_t kFontColorMarker[] = u"<!--FontColor-->";
+constexpr char16_t kFontColor[] = u"\"#000000\"";
+constexpr char16_t kBodyMarker[] = u"<!--Body-->";
+constexpr char16_t kRed[] = u"\"#FF0000\"";
+constexpr char16_t kGrey[] = u"\"#D3D3D3\"";
+constexpr char16_t kWhite[] = u"\"#FFFFFF\"";
+
+std::u16string Decimal(int value) { return groundwork::BaseIntToStr(value, 10); }
+
+// "<td class="label">" + label + "</td>"
+std::u16string LabelCell(const std::u16string& label) { return u"<td class=\"label\">" + label + u"</td>"; }
+
+// The variable grids' cell around a marker.
+std::u16string TextCell(const std::u16string& marker) {
+  return u"<td class=\"text\"><font color = <!--FontColor-->>" + marker + u"</font></td>";
+}
+
+// The activity grids' cell: the value completes the bgcolor attribute and adds the font.
+std::u16string ColouredCell(const std::u16string& marker) {
+  return u"<td class=\"text\" bgcolor = " + marker + u"</td>";
+}
+
+std::u16string ColouredValue(const char16_t* colour, const std::u16string& text) {
+  return colour + (u"><font color = " + (kFontColor + (u">" + MarkupEscaped(text) + u"</font>")));
+}
+
+bool IsActivityGrid(const TProcessView& view, const TNextGrid* grid) {
+  return grid && (grid == view.gvProcess || grid == view.gvLean);
+}
+
+bool IsPercentage(const std::u16string& property) {
+  return property == u"scrap" || property == u"rework" || property == u"vapct" || property == u"bvapct" ||
+         property == u"nvapct";
+}
+
+// The file-name part of the session's project, escaped; empty without the service.
+std::u16string ProjectName() {
+  auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
+  if (!session || !session->IsAvailable() || !session->GetProject()) return {};
+  return MarkupEscaped(groundwork::ExtractFileName(session->GetProject()));
+}
+
+}  // namespace
+
+std::vector<int> CProcessGridHtml::PageColumns(const TNextGrid& grid) {
+  std::vector<int> columns;
+  for (int index = 1; index < grid.Columns().Count(); ++index)
+    if (grid.Columns()[index]->Visible()) columns.push_back(index);
+  return columns;
+}
+
+std::vector<int> CProcessGridHtml::PageColumnsInDisplayOrder(const TNextGrid& grid) {
+  std::vector<int> columns;
+  for (int position = 0; position < grid.Columns().Count(); ++position) {
+    const TNxCustomColumn* column = grid.Columns().AtPosition(position);
+    if (column && column->Index() != 0 && column->Visible()) columns.push_back(column->Index());
+  }
+  return columns;
+}
+
+std::u16string CProcessGridHtml::MakePropertyMarker(const std::u16string& property) {
+  return MarkupPlaceholder(property);
+}
+
+std::u16string CProcessGridHtml::TabTitle(TNextGrid* grid) const {
+  TTabSet* tabs = m_view.tbxTabs;
+  if (!tabs) return {};
+  int tab = m_view.TabOfGrid(grid);
+  if (tab < 0) tab = tabs->TabIndex();
+  return tab >= 0 && tab < tabs->Tabs().Count() ? tabs->Tabs().Strings(tab) : std::u16string();
+}
+
+std::u16string CProcessGridHtml::BuildPageTemplate(const std::u16string&, TNextGrid* grid, int pageWidth) const {
+  std::u16string html =
+      u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\" />"
+      u"<title><!--Project Name--> - <!--Tab Title--></title><!--Style--></head><body>";
+  std::u16string widths;
+  int total = 0;
+  if (grid) {
+    std::vector<int> shown;
+    for (int column : PageColumns(*grid)) shown.push_back(grid->Columns()[column]->Width());
+    for (int width : MarkupColumnWidths(shown, pageWidth)) {
+      total += width;
+      widths += u"<col width=\"" + Decimal(width) + u"\">";
+    }
+  }
+  html += u"<table width=\"" + Decimal(total) + u"\"><tr>" + kTitleCell + u"</tr><tr><td>&nbsp</td></tr></table>";
+  html += u"<table class=\"gridtable\">" + widths + u"<tr>";
+  if (grid) {
+    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
+    for (int column : PageColumnsInDisplayOrder(*grid)) {
+      const std::u16string property = m_view.GetColumnProperty(column, grid);
+      html += LabelCell(catalog ? MarkupEscaped(catalog->GetPropertyFlag(property.c_str(), PF_UINAME, nullptr))
+                                : std::u16string());
+    }
+  }
+  return html + u"</tr>" + kBodyMarker + u"</table></body></html>";
+}
+
+std::u16string CProcessGridHtml::BuildRowTemplate(const std::u16string&, TNextGrid* grid) const {
+  std::u16string html = u"<tr>";
+  if (grid) {
+    const bool activities = IsActivityGrid(m_view, grid);
+    for (int column : PageColumnsInDisplayOrder(*grid)) {
+      const std::u16string marker = MakePropertyMarker(m_view.GetColumnProperty(column, grid));
+      html += activities ? ColouredCell(marker) : TextCell(marker);
+    }
+  }
+  return html + u"</tr>";
+}
+
+std::u16string CProcessGridHtml::ActivityCellHtml(const std::u16string& property, TNextGrid* grid, int row,
+                                                  CDataItem* item) const {
+  const int column = m_view.GetPropertyColumn(property, grid);
+  if (!grid || !item || column < 0 || column >= grid->Columns().Count() || row < 0 || row >= grid->RowCount())
+    return {};
+  return ActivityCell(property, column, grid, row, item, m_view.GetCatalogOfGrid(grid));
+}
+
+std::u16string CProcessGridHtml::ActivityCell(const std::u16string& property, int column, TNextGrid* grid, int row,
+                                              CDataItem* item, CCatalogItem* catalog) const {
+  const std::u16string& text = grid->Cell(column, row).AsString();
+  auto raw = [item](const char16_t* key) { return item->GetProperty(key); };
+  if ((property == u"scrap" || property == u"rework") && !ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")))
+    return ColouredValue(kRed, text);
+  if ((property == u"vapct" || property == u"bvapct" || property == u"nvapct") &&
+      !ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")))
+    return ColouredValue(kRed, text);
+  if (m_view.IsComputedCell(grid, row, column)) return ColouredValue(kGrey, text);
+  // The percentages are shown as the grid shows them, the stored fraction times 100.
+  if (!catalog || IsPercentage(property)) return ColouredValue(kWhite, text);
+  return ColouredValue(kWhite, catalog->GetDisplayValue(property.c_str(), raw(property.c_str()).c_str()));
+}
+
+std::u16string CProcessGridHtml::CellValue(const PageColumn& shown, TNextGrid* grid, int row, CDataItem* item,
+                                           CCatalogItem* catalog) const {
+  const std::u16string& property = shown.property;
+  const int column = shown.column;
+  const std::u16string& text = grid->Cell(column, row).AsString();
+  if (IsActivityGrid(m_view, grid)) {
+    if (property == u"path") return ColouredValue(kWhite, text);
+    return ActivityCell(property, column, grid, row, item, catalog);
+  }
+  if (shown.custom) {
+    if (!catalog) return {};
+    return MarkupEscaped(catalog->GetDisplayValue(property.c_str(), item->GetProperty(property.c_str()).c_str()));
+  }
+  if (property == u"statusdate") {
+    // A cell without a date shows the date column's empty caption.
+    DATE date = 0;
+    const bool none =
+        text.empty() || (platform::VarDateFromStr(text, LOCALE_USER_DEFAULT, 0, &date) == S_OK && date == 0);
+    if (none) {
+      const auto* dates = dynamic_cast<const TNxDateColumn*>(grid->Columns()[column]);
+      return MarkupEscaped(dates ? dates->EmptyCaption() : LoadLvString(IDS_PROCESS_NO_DATE));
+    }
+  }
+  return MarkupEscaped(text);
+}
+
+std::u16string CProcessGridHtml::FillRowMarkers(const std::u16string& text, CDataItem* item, TNextGrid* grid) const {
+  return FillRow(text, item, grid, item && grid ? m_view.FindItemRow(item, grid) : -1, ColumnsOfPage(grid),
+                 m_view.GetCatalogOfGrid(grid));
+}
+
+std::vector<CProcessGridHtml::PageColumn> CProcessGridHtml::ColumnsOfPage(TNextGrid* grid) const {
+  std::vector<PageColumn> columns;
+  if (!grid) return columns;
+  const int tab = m_view.TabOfGrid(grid);
+  const GridColumnMap* custom = tab < 0 ? nullptr : &const_cast<TProcessView&>(m_view).CustomColumnProperties(tab);
+  for (int column : PageColumns(*grid)) {
+    PageColumn shown{column, m_view.GetColumnProperty(column, grid), {}, custom && custom->count(column) > 0};
+    shown.marker = MakePropertyMarker(shown.property);
+    columns.push_back(std::move(shown));
+  }
+  return columns;
+}
+
+std::u16string CProcessGridHtml::FillRow(const std::u16string& text, CDataItem* item, TNextGrid* grid, int row,
+                                         const std::vector<PageColumn>& columns, CCatalogItem* catalog) const {
+  CPlaceholderValues values;
+  values.Add(kFontColorMarker, kFontColor);
+  if (row >= 0)
+    for (const PageColumn& shown : columns) values.Add(shown.marker, CellValue(shown, grid, row, item, catalog));
+  std::u16string filled;
+  filled.reserve(text.size() * 2);
+  AppendFilled(filled, text, values);
+  return filled;
+}
+
+std::string CProcessGridHtml::WriteGridHtml(bool selectedOnly, const std::u16string& layout, int pageWidth, bool,
+                                            TNextGrid* grid) const {
+  std::u16string page = BuildPageTemplate(layout, grid, pageWidth);
+  CPlaceholderValues frame;
+  frame.Add(u"<!--Project Name-->", ProjectName());
+  frame.Add(u"<!--Tab Title-->", MarkupEscaped(TabTitle(grid)));
+  frame.Add(u"<!--Style-->", MarkupStyleSheet());
+  std::u16string framed;
+  AppendFilled(framed, page, frame);
+  std::u16string body;
+  if (grid) {
+    const std::u16string row = BuildRowTemplate(layout, grid);
+    const std::vector<PageColumn> columns = ColumnsOfPage(grid);
+    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (selectedOnly && !grid->Selected(r)) continue;
+      if (CDataItem* item = m_view.RowItem(grid, r)) body += FillRow(row, item, grid, r, columns, catalog);
+    }
+  }
+  framed = ReplaceHtmlMarker(framed, kBodyMarker, body, u"&nbsp;", Corvanta::rfReplaceAll, /*wholeWord=*/false);
+  return kByteOrderMark + platform::ToUtf8(framed);
+}
+
+void CProcessGridHtml::WriteGridHtml(bool selectedOnly, TStream& stream, const std::u16string& layout, int pageWidth,
+                                     bool plainText, TNextGrid* grid) const {
+  const std::string bytes = WriteGridHtml(selectedOnly, layout, pageWidth, plainText, grid);
+  stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+}

@@ -1,0 +1,77 @@
+#pragma once
+// One grid of the process data view as a complete HTML page: a title table with the
+// project's file name and the tab's caption, the column widths laid out in strips as wide
+// as the page, a header row of the columns' labels and one row per data item, in the
+// grid's order and column positions. Activity cells repeat the grid's colours: computed
+// cells grey, cells that break a percentage rule red, the others white. Copying, pictures,
+// printing and the exports all start from this page.
+//
+// Every text of an item, a label and the project's name is HTML-escaped, and the markers
+// of the row template are made from escaped property names, so a name or value from a
+// project file can neither end a marker nor add markup. Hidden columns and the icon
+// column are never written. The page is built in time linear in its size: every row's
+// copy of the template is filled on its own before it is appended. User-interface thread.
+
+#include <string>
+#include <vector>
+
+class CCatalogItem;
+class CDataItem;
+class TProcessView;
+namespace vcl {
+class TNextGrid;
+class TStream;
+}  // namespace vcl
+
+// The page width of every output but printing.
+inline constexpr int kProcessPageWidth = 640;
+
+class CProcessGridHtml {
+ public:
+  explicit CProcessGridHtml(const TProcessView& view) : m_view(view) {}
+
+  // The page of the grid, EF BB BF and UTF-8: all rows, or only the selected ones. A page
+  // width below 1 means 640. The layout name and the plain-text flag do not change the
+  // page (callers that want text convert it afterwards).
+  std::string WriteGridHtml(bool selectedOnly, const std::u16string& layout, int pageWidth, bool plainText,
+                            vcl::TNextGrid* grid) const;
+  void WriteGridHtml(bool selectedOnly, vcl::TStream& stream, const std::u16string& layout, int pageWidth,
+                     bool plainText, vcl::TNextGrid* grid) const;
+
+  // The page without its values: the markers "<!--Project Name-->", "<!--Tab Title-->",
+  // "<!--Style-->" and "<!--Body-->" are still in it.
+  std::u16string BuildPageTemplate(const std::u16string& layout, vcl::TNextGrid* grid, int pageWidth) const;
+  // One table row with a marker per shown column, in display order.
+  std::u16string BuildRowTemplate(const std::u16string& layout, vcl::TNextGrid* grid) const;
+  // The row template with the values of the item's row.
+  std::u16string FillRowMarkers(const std::u16string& text, CDataItem* item, vcl::TNextGrid* grid) const;
+  // The value of one activity cell: the rest of its bgcolor attribute, then the font
+  // element with the escaped text; empty when the grid has no column for the property.
+  std::u16string ActivityCellHtml(const std::u16string& property, vcl::TNextGrid* grid, int row, CDataItem* item) const;
+  // "<!--" + the escaped property name + "-->".
+  static std::u16string MakePropertyMarker(const std::u16string& property);
+
+  // The columns the page shows, by index in index order: visible, not the icon column.
+  static std::vector<int> PageColumns(const vcl::TNextGrid& grid);
+  // The same columns in display order.
+  static std::vector<int> PageColumnsInDisplayOrder(const vcl::TNextGrid& grid);
+
+ private:
+  // A column the page shows, with what every row's fill needs of it.
+  struct PageColumn {
+    int column;
+    std::u16string property;
+    std::u16string marker;
+    bool custom;  // a user-defined column
+  };
+  std::vector<PageColumn> ColumnsOfPage(vcl::TNextGrid* grid) const;
+  std::u16string CellValue(const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
+                           CCatalogItem* catalog) const;
+  std::u16string ActivityCell(const std::u16string& property, int column, vcl::TNextGrid* grid, int row,
+                              CDataItem* item, CCatalogItem* catalog) const;
+  std::u16string FillRow(const std::u16string& text, CDataItem* item, vcl::TNextGrid* grid, int row,
+                         const std::vector<PageColumn>& columns, CCatalogItem* catalog) const;
+  std::u16string TabTitle(vcl::TNextGrid* grid) const;
+
+  const TProcessView& m_view;
+};
