@@ -41,6 +41,7 @@ class CBrainTaskPane;
 class CBrainstormListTaskPane;
 class CCatalogItem;
 class CHyperlink;
+class ITaskPane;
 template <class Subject, class Owner>
 class CObserverHelper;
 class CBrainstormPropertiesTaskPane;
@@ -269,6 +270,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnInsertIdeaClick();
   void OnInsertAffinityClick();
   void OnInsertCentralQuestionClick();
+  // A null style becomes a new style of the document with a name of its own (the main
+  // window hears of it); a style given stays.
+  void EnsureNamedStyle(CStyle*& style);
   void OnEditSelectAllClick();
   void OnDiagramSwitchSidesClick();
   // The idea clipboard: cut and copy take the selected branches (nothing selected: the
@@ -586,6 +590,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
   vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
+  ITaskPane* m_rememberedPane = nullptr;                            // one of the view's panes, or none
   std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
   TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
   TFlowNode* m_dropHighlight = nullptr;                             // in the chart, not owned
