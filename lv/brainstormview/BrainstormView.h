@@ -590,6 +590,7 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
   vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
+  int m_lastSelectionCount = -1;
   ITaskPane* m_rememberedPane = nullptr;                            // one of the view's panes, or none
   std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
   TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
