@@ -288,8 +288,9 @@ void TBrainstormView::HideCollapseMarkers(TFlowNode* node) {
 }
 
 void TBrainstormView::PrepareExpandedBranches(const std::vector<TFlowNode*>& roots, EPictureBranches branches) {
-  const TQuietItemChanges quiet(*this);
+  // A running edit ends first: its end is a change of its own, with the handler back on.
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  const TQuietItemChanges quiet(*this);
   fcFlow->BeginUpdate();
   for (TFlowNode* root : roots)
     if (root) PrepareExpandedSubtree(root, branches);
@@ -319,6 +320,7 @@ void TBrainstormView::RestoreNodeStates() {
 void TBrainstormView::RenderExpandedMetafile(vcl::TMetafile* metafile, EPictureBranches branches, EPictureScope scope,
                                              EPictureTitle title) {
   if (!metafile || !m_doc) return;
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
   CRuntimeManager& runtime = CRuntimeManager::Instance();
   const bool wasDirty = runtime.IsDirty();
   const TQuietItemChanges quiet(*this);

@@ -9,6 +9,7 @@
 
 #include "core/model/RuntimeManager.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -190,4 +191,21 @@ TEST_P(ExpandedMetafileTest, WithoutASelectionTheSelectionScopeDrawsTheCentralQu
   TMetafile none;
   bare->RenderExpandedMetafile(&none, EPictureBranches::kAll, EPictureScope::kTree, EPictureTitle::kWith);
   EXPECT_EQ(bare->Flow()->Items().GetCount(), 0);
+}
+
+// A picture taken while a node's text is edited ends the edit first (one undo step, as any
+// end of an edit); the picture itself changes nothing, and the handler is on afterwards.
+TEST_P(ExpandedMetafileTest, APictureDuringAnEditEndsTheEditFirst) {
+  Select({Node(shifts)});
+  Node(shifts)->EditText();
+  ASSERT_TRUE(view->Flow()->IsEditing());
+  view->Flow()->Editor().SelectAll();
+  view->Flow()->Editor().SetSelText(u"Night shifts");
+  TMetafile metafile;
+  view->RenderExpandedMetafile(&metafile, EPictureBranches::kAll, EPictureScope::kTree, EPictureTitle::kWith);
+  EXPECT_FALSE(view->Flow()->IsEditing());
+  EXPECT_EQ(std::u16string(shifts->GetCaption()), u"Night shifts");
+  EXPECT_TRUE(view->ItemChangedEventsOn());
+  EXPECT_TRUE(view->UndoManager().CanUndo());
+  EXPECT_FALSE(Node(manuals)->GetVisible()) << "Training is collapsed again";
 }
