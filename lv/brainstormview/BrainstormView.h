@@ -112,6 +112,14 @@ class CCacheNodeDataMap {
   using TEntry = std::pair<TFlowItem*, CCacheNodeData>;
   void Record(TFlowItem* item, const CCacheNodeData& data);
   bool Contains(const TFlowItem* item) const { return m_items.contains(item); }
+  // The markers of a hidden connector before the moment: a layout of the moment may give
+  // it others, and no later layout looks at it while it is hidden.
+  struct TMarkers {
+    TFlowLink* link;
+    int beginArrow, endArrow;
+  };
+  void NoteMarkers(TFlowLink* link, int beginArrow, int endArrow) { m_markers.push_back({link, beginArrow, endArrow}); }
+  const std::vector<TMarkers>& NotedMarkers() const { return m_markers; }
   // An item that leaves the diagram leaves the record.
   void Forget(const TFlowItem* item);
   const std::vector<TEntry>& Entries() const { return m_entries; }
@@ -121,6 +129,7 @@ class CCacheNodeDataMap {
  private:
   std::vector<TEntry> m_entries;
   std::unordered_set<const TFlowItem*> m_items;
+  std::vector<TMarkers> m_markers;
 };
 
 // Pictures of the diagram: whether collapsed branches are drawn expanded (kAll) or only

@@ -209,3 +209,18 @@ TEST_P(ExpandedMetafileTest, APictureDuringAnEditEndsTheEditFirst) {
   EXPECT_TRUE(view->UndoManager().CanUndo());
   EXPECT_FALSE(Node(manuals)->GetVisible()) << "Training is collapsed again";
 }
+
+// A selected idea deep inside collapsed branches: its collapsed parent opens for the
+// picture, and afterwards the parent is hidden again under its own collapsed parent.
+TEST_P(ExpandedMetafileTest, APictureOfAnIdeaInsideCollapsedBranchesLeavesItsParentHidden) {
+  view->CollapseNode(Node(people));
+  ASSERT_FALSE(Node(training)->GetVisible());
+  Select({Node(manuals)});
+  const std::vector<TItemState> before = StateOf(*view->Flow());
+  TMetafile metafile;
+  view->RenderExpandedMetafile(&metafile, EPictureBranches::kVisible, EPictureScope::kSelection,
+                               EPictureTitle::kWithout);
+  EXPECT_GT(metafile.Width(), 0);
+  EXPECT_FALSE(Node(training)->GetVisible());
+  EXPECT_EQ(StateOf(*view->Flow()), before);
+}
