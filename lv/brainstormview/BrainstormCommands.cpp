@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Timers.h"
 
 using namespace vcl;
 
@@ -123,6 +124,14 @@ std::u16string TBrainstormView::CopyCaption(const TBrainstormCommandFacts& facts
 void TBrainstormView::OnUpdateCommands() {
   TDiagramView::OnUpdateCommands();
   const TBrainstormCommandFacts facts = CommandFacts();
+  // The properties pane follows a change of the selection's size, not a lone connector.
+  TFlowItems& selection = fcFlow->Selection();
+  const int count = selection.GetCount();
+  const bool loneConnector = count == 1 && !dynamic_cast<TFlowNode*>(selection.GetItem(0));
+  if (count != m_lastSelectionCount && !loneConnector) {
+    m_lastSelectionCount = count;
+    tSelectionUpdateTimer->SetEnabled(true);
+  }
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(kUndo, m_undo->CanUndo());
   router.EnableCommand(kRedo, m_undo->CanRedo());

@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/tools/ToolViewModel.h"
@@ -58,23 +59,33 @@ void TBrainstormView::DoUpdatePropertiesTaskPane() {
     m_propertiesPane->SetIdea(nullptr, LoadLvString(IDS_BS_SELECT_SINGLE_SHAPE));
 }
 
+// The pane that was shown when the view was left comes back with it; the first time, the
+// tasks pane.
 void TBrainstormView::OnActivate() {
   TDiagramView::OnActivate();
-  ITaskPaneService* panes = TaskPanes();
-  if (!panes) return;
-  panes->AddPane(m_tasksPane.get(), /*show=*/true);
-  panes->AddPane(m_listPane.get(), /*show=*/false);
-  panes->AddPane(m_propertiesPane.get(), /*show=*/false);
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(m_tasksPane.get(), /*show=*/true);
+    panes->AddPane(m_listPane.get(), /*show=*/false);
+    panes->AddPane(m_propertiesPane.get(), /*show=*/false);
+    if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
+    panes->ShowPane(m_rememberedPane, spOtherKindOnly);
+  }
+  if (GetPanWindow()) OnUpdateCommands();
 }
 
 void TBrainstormView::OnDeactivate() {
+  TDiagramView::OnDeactivate();
+  m_formatPainter->SetActive(false);
   if (ITaskPaneService* panes = TaskPanes()) {
+    ITaskPane* shown = panes->GetActivePane();
+    // Only the view's own panes are remembered: another pane goes with its own view.
+    const bool own = shown == m_tasksPane.get() || shown == m_listPane.get() || shown == m_propertiesPane.get();
+    m_rememberedPane = own ? shown : nullptr;
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_listPane.get());
     panes->RemovePane(m_propertiesPane.get());
     if (m_coachPane) panes->RemovePane(m_coachPane.get());
   }
-  TDiagramView::OnDeactivate();
 }
 
 void TBrainstormView::OnDiagramEndDrag() {

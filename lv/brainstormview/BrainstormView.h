@@ -46,6 +46,7 @@ class CBrainstormSaveAs;
 class CBrainstormListTaskPane;
 class CCatalogItem;
 class CHyperlink;
+class ITaskPane;
 template <class Subject, class Owner>
 class CObserverHelper;
 class CBrainstormPropertiesTaskPane;
@@ -116,6 +117,14 @@ class CCacheNodeDataMap {
   using TEntry = std::pair<TFlowItem*, CCacheNodeData>;
   void Record(TFlowItem* item, const CCacheNodeData& data);
   bool Contains(const TFlowItem* item) const { return m_items.contains(item); }
+  // The markers of a hidden connector before the moment: a layout of the moment may give
+  // it others, and no later layout looks at it while it is hidden.
+  struct TMarkers {
+    TFlowLink* link;
+    int beginArrow, endArrow;
+  };
+  void NoteMarkers(TFlowLink* link, int beginArrow, int endArrow) { m_markers.push_back({link, beginArrow, endArrow}); }
+  const std::vector<TMarkers>& NotedMarkers() const { return m_markers; }
   // An item that leaves the diagram leaves the record.
   void Forget(const TFlowItem* item);
   const std::vector<TEntry>& Entries() const { return m_entries; }
@@ -125,6 +134,7 @@ class CCacheNodeDataMap {
  private:
   std::vector<TEntry> m_entries;
   std::unordered_set<const TFlowItem*> m_items;
+  std::vector<TMarkers> m_markers;
 };
 
 // Pictures of the diagram: whether collapsed branches are drawn expanded (kAll) or only
@@ -274,6 +284,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnInsertIdeaClick();
   void OnInsertAffinityClick();
   void OnInsertCentralQuestionClick();
+  // A null style becomes a new style of the document with a name of its own (the main
+  // window hears of it); a style given stays.
+  void EnsureNamedStyle(CStyle*& style);
   void OnEditSelectAllClick();
   void OnDiagramSwitchSidesClick();
   // The idea clipboard: cut and copy take the selected branches (nothing selected: the
@@ -662,6 +675,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   vcl::TPoint m_scrollStep;                  // twips per tick of the auto-scroll timer
   vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
+  int m_lastSelectionCount = -1;
+  ITaskPane* m_rememberedPane = nullptr;                            // one of the view's panes, or none
   std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
   TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
   TFlowNode* m_dropHighlight = nullptr;                             // in the chart, not owned

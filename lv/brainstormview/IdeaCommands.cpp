@@ -155,6 +155,13 @@ void TBrainstormView::OnInsertAffinityClick() {
   InsertAndEdit(FindIdeaNode(cq), idea);
 }
 
+void TBrainstormView::EnsureNamedStyle(CStyle*& style) {
+  if (style) return;
+  style = new CStyle();
+  style->AssignName();
+  AdoptStyle(style);
+}
+
 void TBrainstormView::OnInsertCentralQuestionClick() {
   if (!m_doc || m_doc->GetCQ()) return;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
@@ -166,11 +173,7 @@ void TBrainstormView::OnInsertCentralQuestionClick() {
     style = FindStyleByName(caption);
     idea->SetCaption(caption.c_str());
   }
-  if (!style) {
-    style = new CStyle();
-    style->AssignName();
-    AdoptStyle(style);
-  }
+  EnsureNamedStyle(style);
   idea->SetStyle(style);
   fcFlow->BeginUpdate();
   AddIdeaNode(nullptr, idea, EPlace::kBefore, nullptr);

@@ -245,6 +245,7 @@ void CCacheNodeDataMap::Record(TFlowItem* item, const CCacheNodeData& data) {
 }
 
 void CCacheNodeDataMap::Forget(const TFlowItem* item) {
+  std::erase_if(m_markers, [item](const TMarkers& noted) { return noted.link == item; });
   if (!m_items.erase(item)) return;
   std::erase_if(m_entries, [item](const TEntry& entry) { return entry.first == item; });
 }
@@ -252,6 +253,7 @@ void CCacheNodeDataMap::Forget(const TFlowItem* item) {
 void CCacheNodeDataMap::Clear() {
   m_entries.clear();
   m_items.clear();
+  m_markers.clear();
 }
 
 // The node and its branch join the selection; a collapsed parent opens so that the node
@@ -288,8 +290,13 @@ void TBrainstormView::HideCollapseMarkers(TFlowNode* node) {
 }
 
 void TBrainstormView::PrepareExpandedBranches(const std::vector<TFlowNode*>& roots, EPictureBranches branches) {
-  const TQuietItemChanges quiet(*this);
+  // A running edit ends first: its end is a change of its own, with the handler back on.
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  const TQuietItemChanges quiet(*this);
+  TFlowItems& links = fcFlow->Links();
+  for (int i = 0; i < links.GetCount(); ++i)
+    if (auto* link = static_cast<TFlowLink*>(links.GetItem(i)); !link->GetVisible())
+      m_nodeStates.NoteMarkers(link, link->BeginArrow().Type(), link->EndArrow().Type());
   fcFlow->BeginUpdate();
   for (TFlowNode* root : roots)
     if (root) PrepareExpandedSubtree(root, branches);
@@ -311,14 +318,20 @@ void TBrainstormView::RestoreNodeStates() {
     if (node && state.wasCollapsed) CollapseBranch(*this, node);
     if (node && state.expandOnRestore) ExpandBranch(*this, node);
   }
-  m_nodeStates.Clear();
   fcFlow->EndUpdate();
   LayoutDiagram();
+  for (const CCacheNodeDataMap::TMarkers& noted : m_nodeStates.NotedMarkers()) {
+    if (noted.link->GetVisible()) continue;
+    noted.link->BeginArrow().SetType(static_cast<TFlowArrowType>(noted.beginArrow));
+    noted.link->EndArrow().SetType(static_cast<TFlowArrowType>(noted.endArrow));
+  }
+  m_nodeStates.Clear();
 }
 
 void TBrainstormView::RenderExpandedMetafile(vcl::TMetafile* metafile, EPictureBranches branches, EPictureScope scope,
                                              EPictureTitle title) {
   if (!metafile || !m_doc) return;
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
   CRuntimeManager& runtime = CRuntimeManager::Instance();
   const bool wasDirty = runtime.IsDirty();
   const TQuietItemChanges quiet(*this);

@@ -9,6 +9,7 @@
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Timers.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -115,8 +116,14 @@ TEST_F(BrainstormCommandsTest, TheRoutersActionsFollowTheStates) {
   TAction* copy = make(113);
   TAction* del = make(117);
   TAction* insert = make(206);
+  TAction* saveAs = make(107);
+  TAction* saveAsTemplate = make(110);
   Select(0);
   view->OnUpdateCommands();
+  EXPECT_EQ(insert->Caption(), u"Insert Idea");
+  EXPECT_EQ(saveAs->Caption(), u"Save Idea Map &As...");
+  EXPECT_EQ(saveAsTemplate->Caption(), u"Save Idea Map As &Template...");
+  EXPECT_TRUE(saveAs->Enabled());
   EXPECT_TRUE(undo->Enabled()) << "the title was recorded";
   EXPECT_FALSE(del->Enabled());
   EXPECT_FALSE(insert->Enabled());
@@ -126,4 +133,24 @@ TEST_F(BrainstormCommandsTest, TheRoutersActionsFollowTheStates) {
   EXPECT_TRUE(del->Enabled());
   EXPECT_TRUE(insert->Enabled());
   EXPECT_EQ(copy->Caption(), u"&Copy");
+}
+
+TEST_F(BrainstormCommandsTest, TheSelectionTimerStartsOncePerChangeOfTheSelectionsSize) {
+  struct Step {
+    const char* what;
+    int selection;
+    bool starts;
+  };
+  const Step steps[] = {
+      {"one idea", 3, true},
+      {"another idea: the same size", 4, false},
+      {"two affinities", 5, true},
+      {"nothing", 0, true},
+  };
+  for (const Step& s : steps) {
+    Select(s.selection);
+    view->tSelectionUpdateTimer->SetEnabled(false);
+    view->OnUpdateCommands();
+    EXPECT_EQ(view->tSelectionUpdateTimer->Enabled(), s.starts) << s.what;
+  }
 }

@@ -32,6 +32,9 @@ class BrainstormProjectTest : public BrainstormViewTest {
     project->GetDocs()->Add(tool);
     project->GetProjectDocs()->Add(tool);
     view = MakeBrainstormView();
+    // The tests count the panes shown after the view came forward with its tasks pane.
+    host->shown.clear();
+    host->showing.clear();
     cq = Idea(u"Effect", nullptr, CIdea::itCentralQuestion);
     idea = Idea(u"People", cq, CIdea::itAffinity);
     view->AddIdeaNode(nullptr, cq, EPlace::kAfter, nullptr);

@@ -9,6 +9,7 @@
 
 #include "core/model/RuntimeManager.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -192,4 +193,36 @@ TEST_P(ExpandedMetafileTest, WithoutASelectionTheSelectionScopeDrawsTheCentralQu
   TMetafile none;
   bare->RenderExpandedMetafile(&none, EPictureBranches::kAll, EPictureScope::kTree, EPictureTitle::kWith);
   EXPECT_EQ(bare->Flow()->Items().GetCount(), 0);
+}
+
+// A picture taken while a node's text is edited ends the edit first (one undo step, as any
+// end of an edit); the picture itself changes nothing, and the handler is on afterwards.
+TEST_P(ExpandedMetafileTest, APictureDuringAnEditEndsTheEditFirst) {
+  Select({Node(shifts)});
+  Node(shifts)->EditText();
+  ASSERT_TRUE(view->Flow()->IsEditing());
+  view->Flow()->Editor().SelectAll();
+  view->Flow()->Editor().SetSelText(u"Night shifts");
+  TMetafile metafile;
+  view->RenderExpandedMetafile(&metafile, EPictureBranches::kAll, EPictureScope::kTree, EPictureTitle::kWith);
+  EXPECT_FALSE(view->Flow()->IsEditing());
+  EXPECT_EQ(std::u16string(shifts->GetCaption()), u"Night shifts");
+  EXPECT_TRUE(view->ItemChangedEventsOn());
+  EXPECT_TRUE(view->UndoManager().CanUndo());
+  EXPECT_FALSE(Node(manuals)->GetVisible()) << "Training is collapsed again";
+}
+
+// A selected idea deep inside collapsed branches: its collapsed parent opens for the
+// picture, and afterwards the parent is hidden again under its own collapsed parent.
+TEST_P(ExpandedMetafileTest, APictureOfAnIdeaInsideCollapsedBranchesLeavesItsParentHidden) {
+  view->CollapseNode(Node(people));
+  ASSERT_FALSE(Node(training)->GetVisible());
+  Select({Node(manuals)});
+  const std::vector<TItemState> before = StateOf(*view->Flow());
+  TMetafile metafile;
+  view->RenderExpandedMetafile(&metafile, EPictureBranches::kVisible, EPictureScope::kSelection,
+                               EPictureTitle::kWithout);
+  EXPECT_GT(metafile.Width(), 0);
+  EXPECT_FALSE(Node(training)->GetVisible());
+  EXPECT_EQ(StateOf(*view->Flow()), before);
 }

@@ -10,6 +10,7 @@
 #include "core/document/Hyperlink.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/EncodingUtil.h"
+#include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/startpage/HyperlinkDialog.h"
@@ -116,6 +117,21 @@ TEST_F(IdeaToolLinksTest, InsertPropertiesAndTheListCommandShowTheirPanesInTheDo
   EXPECT_EQ(host->showing[0], static_cast<ITaskPane*>(view->PropertiesPane()));
   EXPECT_EQ(host->showing[1], static_cast<ITaskPane*>(view->ListPane()));
   EXPECT_EQ(host->shown, (std::vector<int>{spOpenDock, spOpenDock}));
+}
+
+TEST_F(IdeaToolLinksTest, TheViewComesBackWithThePaneItWasLeftWith) {
+  host->active = view->ListPane();
+  view->OnDeactivate();
+  EXPECT_EQ(host->removed.size(), 3u);
+  host->active = nullptr;
+  view->OnActivate();
+  ASSERT_FALSE(host->showing.empty());
+  EXPECT_EQ(host->showing.back(), static_cast<ITaskPane*>(view->ListPane()));
+  EXPECT_EQ(host->shown.back(), spOtherKindOnly);
+  // Left with the dock hidden (no pane shown), it comes back with its tasks pane.
+  view->OnDeactivate();
+  view->OnActivate();
+  EXPECT_EQ(host->showing.back(), static_cast<ITaskPane*>(view->TasksPane()));
 }
 
 TEST_F(IdeaToolLinksTest, RenamingAToolRenamesItsLinksAndRemovingItClearsThem) {
