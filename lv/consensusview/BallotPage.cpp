@@ -52,7 +52,7 @@ template <class Control>
 Control* Place(TWinControl* parent, TComponent* owner, const char16_t* name, const char16_t* caption, int left, int top,
                int width, int height) {
   auto* control = new Control(owner);
-  control->SetName(name);
+  if (name) control->SetName(name);
   control->SetParent(parent);
   if (caption) control->SetCaption(caption);
   control->SetBounds(left, top, width, height);
@@ -1472,8 +1472,11 @@ void TBallotPage::OnMoveRowClick(int direction) {
 }
 
 void TBallotPage::OnGridViewEnter(TNextGrid* grid) {
-  if (!grid || grid->SelectedCount() > 0) return;
-  grid->InputColumn(grid == gvVoters ? 0 : 1, u"");
+  if (!grid || grid->SelectedCount() > 0 || grid->Editing()) return;
+  const int column = grid == gvVoters ? 0 : 1;
+  // Focus coming back from the input row's own editor keeps what was typed there.
+  if (!grid->Columns()[column]->InputValue().empty()) return;
+  grid->InputColumn(column, u"");
 }
 
 void TBallotPage::OnGridInputAdded() { PostMessage(Handle(), WM_BALLOT_REENTER_INPUT, 0, 0); }
