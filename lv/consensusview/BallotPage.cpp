@@ -39,6 +39,7 @@ namespace {
 constexpr char16_t kPagesVisitedKey[] = u"\\Navigation\\PagesVisited";
 constexpr int kBalloonError = 1;
 constexpr int kDefaultScale = 5;
+constexpr int kFrameHeight = 440, kWarningPanelHeight = 84;
 // The survey stores a criterion weight under its key path and this slot.
 constexpr char16_t kWeightSlot[] = u"_WEIGHT";
 
@@ -60,7 +61,7 @@ Control* Place(TWinControl* parent, TComponent* owner, const char16_t* name, con
 }
 
 TLabel* Blurb(TWinControl* parent, TComponent* owner, const char16_t* name, const char16_t* text, int top) {
-  auto* label = Place<TLabel>(parent, owner, name, text, 8, top, 560, 32);
+  auto* label = Place<TLabel>(parent, owner, name, text, 8, top, 560, 44);
   label->SetWordWrap(true);
   label->SetAutoSize(false);
   return label;
@@ -115,7 +116,7 @@ class CHeld {
 TBallotPage::TBallotPage(TComponent* owner) : TFrame(owner) {
   SetName(u"BallotPage");
   SetWidth(600);
-  SetHeight(440);
+  SetHeight(kFrameHeight);
   m_undo = std::make_unique<CUndoRedoManager<CBallotUndoRedo>>();
   m_teamObserver = std::make_unique<CObserverHelper<CTeamMembers, TBallotPage>>();
   m_teamObserver->SetOwner(this);
@@ -135,15 +136,19 @@ TBallotPage::~TBallotPage() {
 }
 
 void TBallotPage::CreateControls() {
-  pnlWarningText = Place<TPanel>(this, this, u"pnlWarningText", u"", 0, 0, 600, 64);
+  pnlWarningText = Place<TPanel>(this, this, u"pnlWarningText", u"", 0, 0, 600, kWarningPanelHeight);
   pnlWarningText->SetAlign(alTop);
   pnlWarningText->SetColor(clInfoBk);
   pnlWarningText->SetBevelOuter(bvNone);
   pnlWarningText->SetVisible(false);
   imgWarningImage = Place<TImage>(pnlWarningText, this, u"imgWarningImage", nullptr, 8, 8, 32, 32);
-  reWarningText = Place<TRichEdit>(pnlWarningText, this, u"reWarningText", nullptr, 48, 4, 540, 56);
+  reWarningText =
+      Place<TRichEdit>(pnlWarningText, this, u"reWarningText", nullptr, 48, 6, 540, kWarningPanelHeight - 12);
   reWarningText->SetReadOnly(true);
   reWarningText->SetBorderStyle(TBorderStyle::bsNone);
+  reWarningText->SetBorderVisible(false);
+  reWarningText->Font().SetSize(8);
+  reWarningText->DefAttributes().SetSize(8);
   reWarningText->SetTabStop(false);
   reWarningText->SetColor(clInfoBk);
 
@@ -210,7 +215,7 @@ void TBallotPage::CreateControls() {
       Blurb(tsVoters, this, u"lblVotersBlurb",
             u"Add the voters: pick team members from the list, type other names, or add the whole team.", 8);
   auto makeGrid = [&](TWinControl* parent, const char16_t* name, int tag) {
-    auto* grid = Place<TNextGrid>(parent, this, name, nullptr, 8, 44, 440, 220);
+    auto* grid = Place<TNextGrid>(parent, this, name, nullptr, 8, 56, 440, 208);
     grid->SetTag(tag);
     grid->SetOptions(goHeader | goMultiSelect | goSelectFullRow | goGrid);
     grid->SetShowInput(true);
@@ -253,10 +258,10 @@ void TBallotPage::CreateControls() {
     b->SetTag(tag);
     return b;
   };
-  btnVotersSelectUp = button(tsVoters, u"btnVotersSelectUp", u"Move Up", 44, -1);
-  btnVotersSelectDown = button(tsVoters, u"btnVotersSelectDown", u"Move Down", 72, 1);
-  btnRemoveVoter = button(tsVoters, u"btnRemoveVoter", u"Remove voter", 108, 0);
-  btnAddAll = button(tsVoters, u"btnAddAll", u"Add all team members", 136, 0);
+  btnVotersSelectUp = button(tsVoters, u"btnVotersSelectUp", u"Move Up", 56, -1);
+  btnVotersSelectDown = button(tsVoters, u"btnVotersSelectDown", u"Move Down", 84, 1);
+  btnRemoveVoter = button(tsVoters, u"btnRemoveVoter", u"Remove voter", 120, 0);
+  btnAddAll = button(tsVoters, u"btnAddAll", u"Add all team members", 148, 0);
   btnVotersSelectUp->OnClick = [this](TObject*) { OnMoveRowClick(-1); };
   btnVotersSelectDown->OnClick = [this](TObject*) { OnMoveRowClick(1); };
   btnRemoveVoter->OnClick = [this](TObject*) { OnRemoveVotersClick(); };
@@ -290,9 +295,9 @@ void TBallotPage::CreateControls() {
   gvCandidates->OnCellClick = [this](TObject*, int c, int) {
     if (c == 0 && m_host) m_host->ShowCommentsPane();
   };
-  btnCandidatesSelectUp = button(tsCandidates, u"btnCandidatesSelectUp", u"Move Up", 44, -1);
-  btnCandidatesSelectDown = button(tsCandidates, u"btnCandidatesSelectDown", u"Move Down", 72, 1);
-  btnRemoveCandidate = button(tsCandidates, u"btnRemoveCandidate", u"Remove candidate", 108, 0);
+  btnCandidatesSelectUp = button(tsCandidates, u"btnCandidatesSelectUp", u"Move Up", 56, -1);
+  btnCandidatesSelectDown = button(tsCandidates, u"btnCandidatesSelectDown", u"Move Down", 84, 1);
+  btnRemoveCandidate = button(tsCandidates, u"btnRemoveCandidate", u"Remove candidate", 120, 0);
   btnCandidatesSelectUp->OnClick = [this](TObject*) { OnMoveRowClick(-1); };
   btnCandidatesSelectDown->OnClick = [this](TObject*) { OnMoveRowClick(1); };
   btnRemoveCandidate->OnClick = [this](TObject*) { OnRemoveCandidatesClick(); };
@@ -345,9 +350,9 @@ void TBallotPage::CreateControls() {
   gvCriteria->OnCellClick = [this](TObject*, int c, int) {
     if (c == 0 && m_host) m_host->ShowCommentsPane();
   };
-  btnCriteriaSelectUp = button(tsCriteria, u"btnCriteriaSelectUp", u"Move Up", 44, -1);
-  btnCriteriaSelectDown = button(tsCriteria, u"btnCriteriaSelectDown", u"Move Down", 72, 1);
-  btnRemoveCriterion = button(tsCriteria, u"btnRemoveCriterion", u"Remove criterion", 108, 0);
+  btnCriteriaSelectUp = button(tsCriteria, u"btnCriteriaSelectUp", u"Move Up", 56, -1);
+  btnCriteriaSelectDown = button(tsCriteria, u"btnCriteriaSelectDown", u"Move Down", 84, 1);
+  btnRemoveCriterion = button(tsCriteria, u"btnRemoveCriterion", u"Remove criterion", 120, 0);
   btnCriteriaSelectUp->OnClick = [this](TObject*) { OnMoveRowClick(-1); };
   btnCriteriaSelectDown->OnClick = [this](TObject*) { OnMoveRowClick(1); };
   btnRemoveCriterion->OnClick = [this](TObject*) { OnRemoveCriterionClick(); };
@@ -420,6 +425,9 @@ void TBallotPage::RecordEdit(int undoPage, int redoPage) {
   if (!m_copy) return;
   const int active = ActivePage();
   m_undo->Add(new CBallotUndoRedo(m_copy.get(), undoPage < 0 ? active : undoPage, redoPage < 0 ? active : redoPage));
+  // Edits reach the copy's parts, whose flags the copy does not see: every recorded edit
+  // marks the copy itself (change tracking is off, so the project's flag stays).
+  m_copy->CPersist<CConsensusDocument>::SetDirty(true);
 }
 
 void TBallotPage::UpdateBackNext(int page) {
@@ -1570,6 +1578,9 @@ void TBallotPage::UpdateWarnings() {
 void TBallotPage::UpdateWarningPanel() {
   const bool show = m_copy && m_copy->GetVotingState() == vsSetup && m_warnings->GetCount() != 0;
   pnlWarningText->SetVisible(show);
+  // The panel takes its room above the pages, which keep theirs.
+  if (Align() == alNone) SetHeight(kFrameHeight + (show ? kWarningPanelHeight : 0));
+  if (show) reWarningText->SetSelStart(0);
 }
 
 void TBallotPage::Undo() {

@@ -104,10 +104,12 @@ void CBallotWarningManager::Refresh() {
     if (id > IDS_BALLOT_WARN_SEPARATOR && dataLossWritten) continue;
     const std::u16string text = LoadLvString(static_cast<unsigned>(id));
     if (text.empty()) continue;
+    // A bulleted line, then an empty one without the bullet.
+    m_edit->SetSelStart(static_cast<int>(m_edit->Text().size()));
     m_edit->Paragraph().SetNumbering(vcl::nsBullet);
-    m_edit->Lines().Add(text);
+    m_edit->SetSelText(text + u"\r");
     m_edit->Paragraph().SetNumbering(vcl::nsNone);
-    m_edit->Lines().Add(u"");
+    m_edit->SetSelText(u"\r");
     if (id < IDS_BALLOT_WARN_SEPARATOR) dataLossWritten = true;
   }
 }

@@ -1,5 +1,7 @@
 #include "lv/consensusview/ConsensusView.h"
 
+#include <libxml/tree.h>
+
 #include "core/ballots/ConsensusXMLHelper.h"
 #include "core/document/PropertyMap.h"
 #include "core/survey/MatrixQuestion.h"
@@ -48,6 +50,19 @@ void ReadOrWrite(CPropertyMap* map, const char16_t* key, bool& member) {
     member = TextBool(map->GetValue(key));
   else
     map->SetValue(key, BoolText(member).c_str());
+}
+
+// The result of a page build as written, without added indentation: the white space of
+// a formatted dump would become text of the page.
+std::string PageText(_xmlDoc* result) {
+  if (!result) return {};
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(result, &text, &size, "UTF-8");
+  std::string page =
+      text && size > 0 ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : "";
+  xmlFree(text);
+  return page;
 }
 
 const char16_t* PageOfState(EVotingState state) {
@@ -423,11 +438,13 @@ void TConsensusView::BuildPage() {
   helper.PreprocessDoc();
   _xmlDoc* result = DoXSLT(stylesheet, ballotXml);
   if (!result) FreeXMLDoc(stylesheet);  // the stylesheet stays ours when it did not compile
-  std::string html = result ? GetXML(result) : std::string();
+  const std::string html = PageText(result);
   FreeXMLDoc(result);
   FreeXMLDoc(ballotXml);
   if (html.empty()) return;
-  const std::u16string body = platform::FromUtf8(groundwork::SafeHtml(("\xEF\xBB\xBF" + html).c_str()));
+  std::u16string body = platform::FromUtf8(groundwork::SafeHtml(("\xEF\xBB\xBF" + html).c_str()));
+  // The mark tells the cleaner the encoding; it is no part of the body.
+  if (!body.empty() && body.front() == u'\uFEFF') body.erase(0, 1);
   if (body.empty()) return;
   m_lastBody = body;
   platform::ComPtr<IHTMLDocument2> document = Document();
@@ -544,8 +561,15 @@ void TConsensusView::OnSetupFormResize() {
 
 bool TConsensusView::ScrollSetupByWheel(int delta) {
   TControlScrollBar& bar = pnlBallot->VertScrollBar();
-  if (!pnlBallot->Visible() || !bar.Visible || bar.Range <= pnlBallot->ClientHeight()) return false;
-  pnlBallot->SetVertPosition(WheelScrollPosition(bar.Position, bar.Range - pnlBallot->ClientHeight(), delta));
+  if (!pnlBallot->Visible() || !bar.Visible) return false;
+  // How far the frame's content reaches: the bar shows while that is below the client.
+  int extent = bar.Range;
+  for (int i = 0; i < pnlBallot->ControlCount(); ++i)
+    if (const TControl* child = pnlBallot->Controls(i); child->Visible() && child->Align() == alNone)
+      extent = std::max(extent, child->Top() + child->Height() + bar.Position);
+  const int range = extent - pnlBallot->ClientHeight();
+  if (range <= 0) return false;
+  pnlBallot->SetVertPosition(WheelScrollPosition(bar.Position, range, delta));
   return true;
 }
 
