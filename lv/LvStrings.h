@@ -688,6 +688,10 @@ enum LvStringId : unsigned int {
   IDS_BALLOT_SAVE_BALLOT_AS = 11443,
   IDS_BALLOT_SAVE_AS_TEMPLATE = 11444,
   IDS_BALLOT_VIEW_CAPTION = 11445,
+  IDS_BALLOT_CHOOSE_UP_TO = 11446,  // %d the votes per voter
+  IDS_BALLOT_CHOOSE_EXACTLY = 11447,  // %d the votes per voter
+  IDS_BALLOT_INCOMPLETE_CONTINUE = 11448,
+  IDS_BALLOT_INCOMPLETE = 11449,
 };
 
 // The text of the id, empty when the table has none.

@@ -2,8 +2,11 @@
 
 #include <libxml/tree.h>
 
+#include "core/ballots/ConsensusDocUtil.h"
 #include "core/ballots/ConsensusXMLHelper.h"
 #include "core/document/PropertyMap.h"
+#include "core/survey/ChoiceQuestion.h"
+#include "core/survey/InputQuestion.h"
 #include "core/survey/MatrixQuestion.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
@@ -26,6 +29,8 @@
 #include "servicehub/BallotService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlStreams.h"
 
@@ -63,6 +68,19 @@ std::string PageText(_xmlDoc* result) {
       text && size > 0 ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : "";
   xmlFree(text);
   return page;
+}
+
+platform::ComPtr<IHTMLElement> ElementById(IHTMLDocument2* document, const std::u16string& id) {
+  auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);
+  IHTMLElement* found = nullptr;
+  if (!document3 || FAILED(document3->getElementById(ATL::CComBSTR(id.c_str()), &found)) || !found) return {};
+  return platform::ComPtr<IHTMLElement>::Adopt(found);
+}
+
+std::u16string ElementId(IHTMLElement* element) {
+  ATL::CComBSTR id;
+  if (!element || FAILED(element->get_id(&id.m_str)) || !id.m_str) return {};
+  return std::u16string(id.m_str);
 }
 
 const char16_t* PageOfState(EVotingState state) {
@@ -413,6 +431,20 @@ std::string TConsensusView::GetStylesheetPath() const {
 void TConsensusView::DoDocumentComplete() {
   if (!m_document || !PageOfState(m_document->GetVotingState())) return;
   BuildPage();
+  if (m_document->GetVotingState() == vsVoting) FillGroupVotes();
+}
+
+void TConsensusView::FillGroupVotes() {
+  CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
+  auto* votes = matrix ? dynamic_cast<CInputQuestion*>(matrix->GetQuestions()->GetAt(0)) : nullptr;
+  platform::ComPtr<IHTMLDocument2> document = Document();
+  if (!votes || !document || m_document->GetBallotType() != CConsensusDocument::btGroupMultiVote) return;
+  for (uint32_t i = 0; CMatrixItem* candidate = matrix->GetItems()->GetAt(i); ++i) {
+    CInputResponse* response = votes->GetResponse(candidate->GetKey(), /*create=*/false);
+    auto input = webtext::QueryAs<IHTMLInputElement>(
+        ElementById(document.get(), BallotGuidText(candidate->GetPersistID())).get(), IID_IHTMLInputElement);
+    if (input && response) input->put_value(ATL::CComBSTR(response->GetValue()));
+  }
 }
 
 void TConsensusView::BuildPage() {
@@ -465,8 +497,12 @@ void TConsensusView::DoBeforeNavigate(const std::u16string& url, bool& cancel) {
     cancel = true;
     return ShowVoterSelection();
   }
-  if (url.find(u"button:finished") != std::u16string::npos || url.find(u"button:sync") != std::u16string::npos) {
-    // Casting a ballot and synchronising the results answer these links.
+  if (url.find(u"button:finished") != std::u16string::npos) {
+    cancel = true;
+    return OnCastBallotClick();
+  }
+  if (url.find(u"button:sync") != std::u16string::npos) {
+    // Writing the results back into the form answers this link.
     cancel = true;
     return;
   }
@@ -477,6 +513,117 @@ void TConsensusView::DoBeforeNavigate(const std::u16string& url, bool& cancel) {
     m_currentVoter = voter;
     return ShowBallotOrResults();
   }
+}
+
+// ---- Voting ----
+
+void TConsensusView::DoClick() {
+  platform::ComPtr<IHTMLDocument2> document = Document();
+  if (!document) return;
+  IHTMLElement* source = nullptr;
+  GetEventSrc(document.get(), &source);
+  if (!source) return;
+  const std::u16string id = ElementId(source);
+  source->Release();
+  OnBallotElementClick(id);
+}
+
+void TConsensusView::OnBallotElementClick(const std::u16string& id) {
+  if (!m_document || m_document->GetVotingState() != vsVoting || id.empty()) return;
+  if (ApplyBallotClick(m_document, id)) m_entryChanged = true;
+}
+
+void TConsensusView::CollectGroupVotes() {
+  if (!m_document || m_document->GetBallotType() != CConsensusDocument::btGroupMultiVote) return;
+  CMatrixQuestion* matrix = m_document->GetMatrixQuestion();
+  platform::ComPtr<IHTMLDocument2> document = Document();
+  if (!matrix || !document) return;
+  for (uint32_t i = 0; CMatrixItem* candidate = matrix->GetItems()->GetAt(i); ++i) {
+    auto input = webtext::QueryAs<IHTMLInputElement>(
+        ElementById(document.get(), BallotGuidText(candidate->GetPersistID())).get(), IID_IHTMLInputElement);
+    ATL::CComBSTR value;
+    if (!input || FAILED(input->get_value(&value.m_str))) continue;
+    if (ApplyGroupVote(m_document, candidate->GetPersistID(), value.m_str ? std::u16string(value.m_str) : u""))
+      m_entryChanged = true;
+  }
+}
+
+void TConsensusView::OnChooseVoter() {
+  if (m_entryChanged && m_document && m_document->GetVotingState() == vsVoting &&
+      ShowMessageBox(LoadLvString(IDS_BALLOT_ENTRY_LOST), mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
+    return;
+  ShowVoterSelection();
+}
+
+void TConsensusView::OnCastBallotClick() {
+  if (!Document() || !m_document || !m_currentVoter) return;
+  CollectGroupVotes();
+  CCompleteStatus status;
+  const bool complete = m_document->CheckComplete(u"", &status);
+  const bool mayAbstain = m_currentVoter->GetAllowSkip();
+  auto error = [](std::u16string text) { ShowMessageBox(text, mtError, MsgDlgSet({mbOK})); };
+  auto goOn = [] {
+    return ShowMessageBox(LoadLvString(IDS_BALLOT_INCOMPLETE_CONTINUE), mtConfirmation, MsgDlgSet({mbOK, mbCancel})) ==
+           mrOk;
+  };
+  switch (m_document->GetBallotType()) {
+    case CConsensusDocument::btRatingVote:
+      if (!complete && (!mayAbstain || !goOn())) return MarkIncompleteCells();
+      break;
+    case CConsensusDocument::btMultiVote: {
+      const int votes = m_document->GetVotesPerVoter();
+      const std::u16string n = groundwork::BaseIntToStr(votes, 10);
+      if (mayAbstain && status.Answered > votes) return error(FormatStringResource(IDS_BALLOT_CHOOSE_UP_TO, {n}));
+      if (mayAbstain && status.Answered < votes && !goOn()) return;
+      if (!mayAbstain && status.Answered != votes) return error(FormatStringResource(IDS_BALLOT_CHOOSE_EXACTLY, {n}));
+      break;
+    }
+    case CConsensusDocument::btGroupMultiVote:
+      if (status.Answered < 1 || GetTotalGroupVotes(m_document) == 0) return error(LoadLvString(IDS_BALLOT_INCOMPLETE));
+      break;
+  }
+  CRespondent* voter = m_currentVoter;
+  voter->SuspendObserver(m_voterObserver.get());
+  voter->GetRespondentData()->RemoveAll();
+  m_document->SaveTo(voter);
+  voter->SetFinished(true);
+  m_document->ClearResponses();
+  voter->ResumeObserver(m_voterObserver.get());
+  m_entryChanged = false;
+  if (AllVotersFinished()) {
+    m_document->SetVotingState(vsComplete);
+    ShowBallotOrResults();
+  } else {
+    ShowVoterSelection();
+  }
+}
+
+void TConsensusView::MarkIncompleteCells() {
+  CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
+  platform::ComPtr<IHTMLDocument2> document = Document();
+  if (!matrix || !document) return;
+  // An unanswered cell turns light yellow; an answered one takes its row's colour again.
+  auto mark = [&](const std::u16string& id, bool answered) {
+    platform::ComPtr<IHTMLElement> cell = ElementById(document.get(), id);
+    if (!cell) return;
+    if (answered)
+      RemoveHTMLNodeAttribute(cell.get(), u"bgcolor");
+    else
+      SetHTMLNodeAttribute(cell.get(), u"bgcolor", kIncompleteColour);
+  };
+  CQuestions* criteria = matrix->GetQuestions();
+  if (m_document->GetUseWeighting())
+    for (uint32_t j = 0; CQuestion* q = criteria->GetAt(j); ++j)
+      if (auto* criterion = dynamic_cast<CChoiceQuestion*>(q))
+        mark(u"weightcell_" + BallotGuidText(criterion->GetPersistID()), criterion->GetWeight() != 0);
+  for (uint32_t i = 0; CMatrixItem* candidate = matrix->GetItems()->GetAt(i); ++i)
+    for (uint32_t j = 0; CQuestion* q = criteria->GetAt(j); ++j)
+      if (auto* criterion = dynamic_cast<CChoiceQuestion*>(q)) {
+        CCompleteStatus status;
+        mark(
+            u"votecell_" + BallotGuidText(candidate->GetPersistID()) + u"_" + BallotGuidText(criterion->GetPersistID()),
+            criterion->CheckComplete(candidate->GetKey(), &status));
+      }
 }
 
 // ---- The set-up navigation panel ----

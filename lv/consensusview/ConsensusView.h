@@ -83,6 +83,8 @@ class TConsensusView : public THtmlView, public IBallotPageHost {
   // THtmlView.
   void DoDocumentComplete() override;
   void DoBeforeNavigate(const std::u16string& url, bool& cancel) override;
+  // A click on the page: an input of the ballot page becomes an answer.
+  void DoClick() override;
   int GetRenderFlags() override { return 1; }
 
   // The pages.
@@ -94,6 +96,19 @@ class TConsensusView : public THtmlView, public IBallotPageHost {
   bool IsShowingResults() const;
   bool IsVoterDone() const;
   bool AllVotersFinished() const;
+
+  // Voting: a click on the ballot page's input of that id; casting the current voter's
+  // ballot once its answers pass the check of the ballot type; the unanswered cells of a
+  // rating ballot marked after a refused cast.
+  void OnBallotElementClick(const std::u16string& id);
+  void OnCastBallotClick();
+  void OnChooseVoter();
+  void MarkIncompleteCells();
+  // The group's votes typed into the ballot page's fields, taken into the answers.
+  void CollectGroupVotes();
+  // The group's votes so far written into those fields.
+  void FillGroupVotes();
+  static constexpr char16_t kIncompleteColour[] = u"#FFFFCC";
   // The stylesheet of the voting state (UTF-8); the folder alone in the set-up states.
   std::string GetStylesheetPath() const;
   // The page body from the stylesheet of the state; nothing when either does not parse.

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
+#include "core/ballots/ConsensusDocUtil.h"
+#include "core/ballots/ConsensusDocument.h"
+#include "core/survey/ChoiceQuestion.h"
+#include "core/survey/InputQuestion.h"
 #include "core/survey/MatrixQuestion.h"
 #include "core/survey/Question.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/NumberUtil.h"
 
 CCommentsHelper::CCommentsHelper(const CMatrixItem* candidate) {
   if (!candidate) return;
@@ -31,4 +37,74 @@ int WheelScrollPosition(int position, int range, int delta) {
   const int steps = std::max(1, std::abs(delta) / kWheelDelta);
   const int moved = delta > 0 ? position - steps * kStep : position + steps * kStep;
   return std::clamp(moved, 0, std::max(0, range));
+}
+
+GUID BallotIdGuid(const std::u16string& part) {
+  if (part.empty()) return GUID_NULL;
+  return groundwork::StringToGUID(part.c_str());
+}
+
+namespace {
+
+std::vector<std::u16string> IdParts(const std::u16string& id) {
+  std::vector<std::u16string> parts;
+  std::size_t start = 0;
+  for (std::size_t at; (at = id.find(u'_', start)) != std::u16string::npos; start = at + 1)
+    parts.push_back(id.substr(start, at - start));
+  parts.push_back(id.substr(start));
+  return parts;
+}
+
+}  // namespace
+
+bool ApplyBallotClick(CConsensusDocument* document, const std::u16string& id) {
+  CMatrixQuestion* matrix = document ? document->GetMatrixQuestion() : nullptr;
+  if (!matrix) return false;
+  const std::vector<std::u16string> parts = IdParts(id);
+  if (parts.size() == 4 && parts[0] == u"radio") {
+    CMatrixItem* candidate = matrix->GetItems()->Find(CMatrixItemFindByID(BallotIdGuid(parts[1])));
+    auto* criterion =
+        dynamic_cast<CChoiceQuestion*>(matrix->GetQuestions()->Find(CQuestionFindByID(BallotIdGuid(parts[2]))));
+    if (!candidate || !criterion) return false;
+    const GUID choiceId = BallotIdGuid(parts[3]);
+    CChoiceItem* choice = criterion->GetChoiceItems()->Find(
+        [&choiceId](const CChoiceItem* item) { return item && item->GetPersistID() == choiceId; });
+    CChoiceResponse* response = choice ? choice->GetResponse(candidate->GetKey(), /*create=*/true) : nullptr;
+    if (!response || response->GetValue() == 1) return false;
+    response->SetValue(1);
+    return true;
+  }
+  if (parts.size() == 2 && parts[0] == u"check") {
+    CMatrixItem* candidate = matrix->GetItems()->Find(CMatrixItemFindByID(BallotIdGuid(parts[1])));
+    auto* criterion = dynamic_cast<CChoiceQuestion*>(matrix->GetQuestions()->GetAt(0));
+    CChoiceItem* vote = criterion ? criterion->GetChoiceItems()->GetAt(0) : nullptr;
+    CChoiceResponse* response = candidate && vote ? vote->GetResponse(candidate->GetKey(), /*create=*/true) : nullptr;
+    if (!response) return false;
+    response->SetValue(response->GetValue() == 0 ? 1 : 0);
+    return true;
+  }
+  if (parts.size() == 3 && parts[0] == u"weight") {
+    auto* criterion =
+        dynamic_cast<CChoiceQuestion*>(matrix->GetQuestions()->Find(CQuestionFindByID(BallotIdGuid(parts[1]))));
+    int weight = 0;
+    if (!criterion || !groundwork::BaseStrToInt(parts[2].c_str(), &weight) || weight == criterion->GetWeight())
+      return false;
+    criterion->SetWeight(weight);
+    return true;
+  }
+  return false;
+}
+
+bool ApplyGroupVote(CConsensusDocument* document, const GUID& candidateId, const std::u16string& text) {
+  CMatrixQuestion* matrix = document ? document->GetMatrixQuestion() : nullptr;
+  auto* votes = matrix ? dynamic_cast<CInputQuestion*>(matrix->GetQuestions()->GetAt(0)) : nullptr;
+  CMatrixItem* candidate = matrix ? matrix->GetItems()->Find(CMatrixItemFindByID(candidateId)) : nullptr;
+  if (!votes || !candidate) return false;
+  CInputResponse* response = votes->GetResponse(candidate->GetKey(), /*create=*/true);
+  const bool changed = text != response->GetValue();
+  if (text.empty())
+    votes->RemoveResponse(candidate->GetKey());
+  else
+    response->SetValue(text.c_str());
+  return changed;
 }

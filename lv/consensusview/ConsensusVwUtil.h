@@ -32,3 +32,22 @@ std::u16string BallotGuidText(const GUID& guid);
 // up and a negative one down, 50 pixels per 120 units and at least one step of 50 pixels
 // for any delta but 0, within 0 ... range.
 int WheelScrollPosition(int position, int range, int delta);
+
+class CConsensusDocument;
+
+// The GUID of one part of a page element id, with or without braces; the null GUID when
+// the part is no GUID.
+GUID BallotIdGuid(const std::u16string& part);
+
+// A click on an input of the ballot page, by the element's id, brought into the ballot's
+// transient answers: "radio_" candidate, criterion and choice GUIDs (that choice becomes
+// the candidate's answer on the criterion), "check_" candidate GUID (the candidate's vote,
+// the first choice of the first criterion, toggles), "weight_" criterion GUID and a number
+// (the criterion's weight). True when an answer changed; other ids and unknown objects
+// change nothing.
+bool ApplyBallotClick(CConsensusDocument* document, const std::u16string& id);
+
+// The group's votes for a candidate as typed into its field: the first criterion, an
+// input question, keeps the text under the candidate's key; an empty text removes it.
+// True when the answer changed.
+bool ApplyGroupVote(CConsensusDocument* document, const GUID& candidate, const std::u16string& text);

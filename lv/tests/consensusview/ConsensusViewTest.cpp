@@ -24,6 +24,7 @@
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlAttributes.h"
 
 using namespace vcl;
 
@@ -300,6 +301,119 @@ TEST_F(ConsensusViewTest, EveryPageBodyIsWhatItsStylesheetMakes) {
                                                           lvtest::ShellQuoted(built) + " " + lvtest::ShellQuoted(made));
     EXPECT_EQ(same.status, 0) << "state " << state << ": " << same.output;
   }
+}
+
+// Multi-vote with three votes per voter: the check of the ballot by the voter's Can
+// Abstain flag, then the cast of each voter.
+TEST_F(ConsensusViewTest, AMultiVoteBallotIsCastWithTheNumberOfVotesItAsksFor) {
+  Fill(CConsensusDocument::btMultiVote);
+  for (const char16_t* caption : {u"C", u"D"}) {
+    auto* item = new CMatrixItem(Matrix());
+    item->SetCaption(caption);
+    Matrix()->GetItems()->Add(item);
+  }
+  ballot->SetVotesPerVoter(3);
+  ballot->GetRespondents()->GetAt(0)->SetAllowSkip(true);
+  ballot->SetVotingState(vsSetup);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  CRespondent* dee = ballot->GetRespondents()->GetAt(1);
+  auto open = [&](CRespondent* voter) {
+    bool cancel = false;
+    view->DoBeforeNavigate(u"voter:" + Guid(voter), cancel);
+  };
+  auto tick = [&](int candidate) {
+    view->OnBallotElementClick(u"check_" + BallotGuidText(Matrix()->GetItems()->GetAt(candidate)->GetPersistID()));
+  };
+  std::vector<std::u16string> shown;
+  open(ann);  // may abstain
+  for (int c : {0, 1, 2, 3}) tick(c);
+  EXPECT_TRUE(view->EntryChanged());
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown.back(), u"Please choose up to 3 candidate(s).");
+  tick(3);
+  tick(2);
+  lvtest::AnswerMessageBox(mrCancel, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown.back(), u"Your ballot is incomplete.  Continue?");
+  EXPECT_FALSE(ann->GetFinished()) << "Cancel keeps the ballot open";
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_TRUE(ann->GetFinished());
+  EXPECT_EQ(ann->GetRespondentData()->GetCount(), 2) << "the two votes are stored";
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  open(dee);  // may not abstain
+  tick(0);
+  tick(1);
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown.back(), u"Please choose 3 candidate(s).");
+  tick(3);
+  bool cancel = false;
+  view->DoBeforeNavigate(u"button:finished", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(dee->GetFinished());
+  EXPECT_EQ(ballot->GetVotingState(), vsComplete) << "the last voter has cast";
+  EXPECT_EQ(shown.size(), 4u);
+}
+
+TEST_F(ConsensusViewTest, AnUnansweredRatingCellIsMarkedAndTheBallotStaysOpen) {
+  Fill(CConsensusDocument::btRatingVote);
+  auto* criterion = new CChoiceQuestion(Matrix());
+  criterion->SetCaption(u"Cost");
+  Matrix()->GetQuestions()->Add(criterion);
+  for (const char16_t* key : {u"1", u"2", u"3"}) {
+    auto* point = new CChoiceItem(criterion);
+    point->SetKey(key);
+    criterion->GetChoiceItems()->Add(point);
+  }
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  bool cancel = false;
+  view->DoBeforeNavigate(u"voter:" + Guid(ann), cancel);
+  CMatrixItem* patch = Matrix()->GetItems()->GetAt(0);
+  CMatrixItem* rewrite = Matrix()->GetItems()->GetAt(1);
+  const std::u16string cell = BallotGuidText(criterion->GetPersistID());
+  view->OnBallotElementClick(u"radio_" + BallotGuidText(patch->GetPersistID()) + u"_" + cell + u"_" +
+                             BallotGuidText(criterion->GetChoiceItems()->GetAt(1)->GetPersistID()));
+  view->OnCastBallotClick();  // no message: Ann may not abstain
+  EXPECT_FALSE(ann->GetFinished());
+  auto colour = [&](CMatrixItem* candidate) {
+    return GetHTMLNodeAttributeText(
+        ById(view, (u"votecell_" + BallotGuidText(candidate->GetPersistID()) + u"_" + cell).c_str()).get(), u"bgcolor");
+  };
+  EXPECT_EQ(platform::ToUtf8(colour(rewrite)), "#FFFFCC");
+  EXPECT_EQ(colour(patch), u"");
+  // The answer given so far stays for the voter to go on.
+  CChoiceResponse* given = criterion->GetChoiceItems()->GetAt(1)->GetResponse(patch->GetKey(), false);
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->GetValue(), 1);
+  EXPECT_EQ(ann->GetRespondentData()->GetCount(), 0) << "nothing stored";
+}
+
+TEST_F(ConsensusViewTest, AGroupBallotTakesTheVotesTypedIntoItsFields) {
+  Fill(CConsensusDocument::btGroupMultiVote);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoting);
+  ASSERT_EQ(ballot->GetRespondents()->GetCount(), 1);
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Your ballot is incomplete."});
+  CMatrixItem* patch = Matrix()->GetItems()->GetAt(0);
+  auto field = webtext::QueryAs<IHTMLInputElement>(ById(view, BallotGuidText(patch->GetPersistID()).c_str()).get(),
+                                                   IID_IHTMLInputElement);
+  ASSERT_TRUE(field);
+  field->put_value(ATL::CComBSTR(u"7"));
+  view->OnCastBallotClick();
+  EXPECT_EQ(ballot->GetVotingState(), vsComplete);
+  EXPECT_TRUE(ballot->GetRespondents()->GetAt(0)->GetFinished());
+  EXPECT_EQ(std::u16string(ballot->GetRespondents()->GetAt(0)->GetRespondentData()->GetAt(0)->GetResponse()), u"7");
 }
 
 TEST_F(ConsensusViewTest, PicturesOfTheSetupFrame) {
