@@ -26,6 +26,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
 #include "servicehub/BallotService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -106,6 +108,7 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   SetCaption(LoadLvString(IDS_BALLOT_VIEW_CAPTION));
   SetHelpContext(kHelpContext);
   m_document = dynamic_cast<CConsensusDocument*>(document);
+  if (m_factory) m_viewModel.reset(m_factory->CreateBallotViewModel());
   CreateSetupPanel();
   HighlightNavigationLabel(lblGeneral);
   m_voterObserver = std::make_unique<CObserverHelper<CRespondent, TConsensusView>>();
@@ -120,6 +123,13 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
 TConsensusView::~TConsensusView() {
   m_voterObserver.reset();
   m_votersObserver.reset();
+  m_viewModel.reset();
+}
+
+bool TConsensusView::Resolve(const GUID& iid, void** out) {
+  *out = nullptr;
+  if (m_document && iid == IID_INameProvider) *out = static_cast<INameProvider*>(m_document);
+  return *out != nullptr;
 }
 
 void TConsensusView::CreateSetupPanel() {
@@ -271,6 +281,7 @@ void TConsensusView::OnInitialize() {
       ShowBallotOrResults();
       break;
   }
+  if (m_viewModel) m_viewModel->AddDependencyResolver(this);
 }
 
 void TConsensusView::OnUninitialize() {
@@ -526,6 +537,33 @@ void TConsensusView::DoClick() {
   const std::u16string id = ElementId(source);
   source->Release();
   OnBallotElementClick(id);
+}
+
+void TConsensusView::DoKeyPress() {
+  constexpr size_t kMaxVoteDigits = 8;
+  platform::ComPtr<IHTMLDocument2> document = Document();
+  if (!m_document || m_document->GetVotingState() != vsVoting || !document) return;
+  IHTMLEventObj* raw = nullptr;
+  GetLastEvent(document.get(), &raw);
+  auto event = platform::ComPtr<IHTMLEventObj>::Adopt(raw);
+  IHTMLElement* source = nullptr;
+  if (!event || FAILED(event->get_srcElement(&source)) || !source) return;
+  auto element = platform::ComPtr<IHTMLElement>::Adopt(source);
+  auto input = webtext::QueryAs<IHTMLInputElement>(element.get(), IID_IHTMLInputElement);
+  ATL::CComBSTR type, value;
+  if (!input || FAILED(input->get_type(&type.m_str)) || !type.m_str || std::u16string(type.m_str) != u"text") return;
+  LONG key = 0;
+  event->get_keyCode(&key);
+  bool refuse = key < '0' || key > '9';
+  // The length counts only in the field of a candidate's votes.
+  if (!refuse && !(BallotIdGuid(ElementId(element.get())) == GUID_NULL) && SUCCEEDED(input->get_value(&value.m_str)) &&
+      value.m_str && std::u16string(value.m_str).size() >= kMaxVoteDigits)
+    refuse = true;
+  if (!refuse) return;
+  VARIANT no;
+  no.vt = VT_BOOL;
+  no.boolVal = VARIANT_FALSE;
+  event->put_returnValue(no);
 }
 
 void TConsensusView::OnBallotElementClick(const std::u16string& id) {

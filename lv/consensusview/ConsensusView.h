@@ -27,11 +27,13 @@
 #include "lv/consensusview/BallotPage.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "presenters/application/DependencyResolver.h"
 
 class CCommentsHelper;
 namespace presenters {
+class IBallotViewModel;
 class IToolViewModelFactory;
-}
+}  // namespace presenters
 namespace vcl {
 class TImage;
 class TLabel;
@@ -39,7 +41,7 @@ class TPanel;
 class TScrollBox;
 }  // namespace vcl
 
-class TConsensusView : public THtmlView, public IBallotPageHost {
+class TConsensusView : public THtmlView, public IBallotPageHost, public presenters::IDependencyResolver {
  public:
   static constexpr int kHelpContext = 160;
 
@@ -85,6 +87,8 @@ class TConsensusView : public THtmlView, public IBallotPageHost {
   void DoBeforeNavigate(const std::u16string& url, bool& cancel) override;
   // A click on the page: an input of the ballot page becomes an answer.
   void DoClick() override;
+  // A key typed into a group-vote field of the ballot page: digits only, eight at most.
+  void DoKeyPress() override;
   int GetRenderFlags() override { return 1; }
 
   // The pages.
@@ -130,6 +134,11 @@ class TConsensusView : public THtmlView, public IBallotPageHost {
   void OnSubjectNotify(CRespondents* respondents, int hint, std::intptr_t data);
   void OnSubjectNotify(CRespondent* respondent, int hint, std::intptr_t data);
   using TBaseView::OnSubjectNotify;
+
+  // IDependencyResolver: the ballot's name provider; the save-as callbacks join it with
+  // the view's save-as commands.
+  bool Resolve(const GUID& iid, void** out) override;
+  presenters::IBallotViewModel* ViewModel() const { return m_viewModel.get(); }
 
   // IBallotPageHost.
   void LayoutNavigationPanel(int ballotType) override;
@@ -177,6 +186,7 @@ class TConsensusView : public THtmlView, public IBallotPageHost {
   uint32_t m_sortColumn = 0;
   int m_pageIcons[4] = {0, 0, 0, 0};
   std::u16string m_lastBody;
+  std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };

@@ -20,6 +20,7 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/GridTestKit.h"
@@ -96,6 +97,11 @@ TEST_F(ConsensusViewTest, TheProjectTreeOpensBallotsInTheConsensusView) {
   EXPECT_TRUE(type == CLSID_TConsensusView);
   EXPECT_EQ(view->Caption(), u"Consensus");
   EXPECT_EQ(view->HelpContext(), 160);
+  void* out = nullptr;
+  ASSERT_TRUE(view->Resolve(IID_INameProvider, &out));
+  EXPECT_EQ(std::u16string(static_cast<INameProvider*>(out)->GetName()), u"Pick a fix");
+  EXPECT_FALSE(view->Resolve(CLSID_TConsensusView, &out));
+  EXPECT_EQ(out, nullptr);
 }
 
 TEST_F(ConsensusViewTest, ANewBallotOpensTheSetupAndWritesTheViewSettingsDefaults) {
@@ -409,6 +415,18 @@ TEST_F(ConsensusViewTest, AGroupBallotTakesTheVotesTypedIntoItsFields) {
   auto field = webtext::QueryAs<IHTMLInputElement>(ById(view, BallotGuidText(patch->GetPersistID()).c_str()).get(),
                                                    IID_IHTMLInputElement);
   ASSERT_TRUE(field);
+  // The field takes digits only, eight at most.
+  auto press = [&](char16_t key) {
+    html::EventInfo event;
+    event.type = u"onkeypress";
+    event.keyCode = key;
+    auto element = ById(view, BallotGuidText(patch->GetPersistID()).c_str());
+    return html::DispatchEvent(*html::NodeFromInterface(element.get()), event);
+  };
+  EXPECT_FALSE(press(u'a'));
+  EXPECT_TRUE(press(u'5'));
+  field->put_value(ATL::CComBSTR(u"12345678"));
+  EXPECT_FALSE(press(u'9'));
   field->put_value(ATL::CComBSTR(u"7"));
   view->OnCastBallotClick();
   EXPECT_EQ(ballot->GetVotingState(), vsComplete);
