@@ -116,6 +116,9 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   m_votersObserver = std::make_unique<CObserverHelper<CRespondents, TConsensusView>>();
   m_votersObserver->SetOwner(this);
   AttachVoterObservers();
+  // The host pages come from the locale resource folder; they run no scripts.
+  if (wbBrowser)
+    wbBrowser->Browser().AllowFolder(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)), /*trusted=*/false);
   if (aeHtml) aeHtml->OnMessage = [this](TMsg& msg, bool& handled) { OnConsensusApplicationMessage(msg, handled); };
   OnClose = [this](TObject*, TCloseAction&) { FormClosed(); };
 }
@@ -738,10 +741,14 @@ void TConsensusView::OnPageChange(TObject* sender) {
 }
 
 void TConsensusView::OnSetupFormResize() {
-  if (!m_document) return;
-  const EVotingState state = m_document->GetVotingState();
-  if (state == vsNew || state == vsSetup)
+  const EVotingState state = m_document ? m_document->GetVotingState() : vsVoterSelection;
+  if (m_document && (state == vsNew || state == vsSetup)) {
     pnlInnerHeader->SetWidth(pnlHeader->Width() < 401 ? 380 : pnlHeader->Width() - 20);
+    return;
+  }
+  if (!wbBrowser) return;
+  THtmlView::OnFormResize();
+  UpdateScrollBars(true);
 }
 
 bool TConsensusView::ScrollSetupByWheel(int delta) {

@@ -463,6 +463,15 @@ TEST_F(ConsensusViewTest, PicturesOfTheSetupFrame) {
   page.OnScaleChange();
   view->OnUpdateCommands();
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_setup_criteria.png").empty());
+  page.OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_voter_selection.png").empty());
+  bool cancel = false;
+  view->DoBeforeNavigate(u"voter:" + Guid(ballot->GetRespondents()->GetAt(1)), cancel);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_ballot_page.png").empty());
+  ballot->SetVotingState(vsViewResults);
+  view->ShowBallotOrResults();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_page.png").empty());
 }
 
 }  // namespace
