@@ -8,11 +8,13 @@
 #include "core/survey/InputQuestion.h"
 #include "lv/LvStrings.h"
 #include "lv/consensusview/BallotPage.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/tests/consensusview/BallotFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/Spin.h"
@@ -454,6 +456,65 @@ TEST_F(BallotPageTest, ControlStatesFollowTheActivePage) {
   page->OnMoveRowClick(1);
   EXPECT_EQ(page->gvVoters->Cells(0, 1), u"Ann");
   EXPECT_EQ(Names(page->WorkingCopy()->GetRespondents())[0], u"Dee");
+}
+
+TEST_F(BallotPageTest, AfterARowIsAddedTheInputRowOpensAgainForTheNext) {
+  ballot->SetBallotType(CConsensusDocument::btMultiVote);
+  Begin();
+  page->GoToPage(TBallotPage::kCandidates);
+  ASSERT_TRUE(vcltest::EnterInputRow(*page->gvCandidates, {{1, u"First"}}));
+  vcl::Application->ProcessMessages();
+  EXPECT_TRUE(page->gvCandidates->Editing());
+  EXPECT_EQ(page->gvCandidates->EditingRow(), kNxInputRow);
+  EXPECT_EQ(page->gvCandidates->EditingColumn(), 1);
+  EXPECT_EQ(page->seVotes->Max(), 1);
+  // A blank or duplicate candidate is refused with its message; the caption comes back.
+  std::vector<std::u16string> shown;
+  page->gvCandidates->EndEditing();
+  lvtest::AnswerMessageBox(mrOk, shown);
+  vcltest::EditCell(*page->gvCandidates, 1, 0, u"  ");
+  EXPECT_EQ(page->gvCandidates->Cells(1, 0), u"First");
+  EXPECT_EQ(shown, std::vector<std::u16string>{LoadLvString(IDS_BALLOT_BLANK_CANDIDATE)});
+}
+
+TEST_F(BallotPageTest, ThePickListFollowsTheTeam) {
+  ballot->SetBallotType(CConsensusDocument::btMultiVote);
+  Begin();
+  EXPECT_EQ(Choices(page->gcName), (std::vector<std::u16string>{u"Ann", u"bob", u"Carl"}));
+  CTeamMembers* members = project.GetTeamDoc()->GetTeamMembers();
+  members->Remove(members->GetAt(2));  // Carl leaves the team
+  EXPECT_EQ(Choices(page->gcName), (std::vector<std::u16string>{u"Ann", u"bob"}));
+  auto* zed = new CTeamMember();
+  zed->SetName(u"Zed");
+  members->Add(zed);
+  members->Remove(zed);  // observed from its arrival, so its removal is heard
+  EXPECT_EQ(Choices(page->gcName), (std::vector<std::u16string>{u"Ann", u"bob"}));
+}
+
+TEST_F(BallotPageTest, ChoicesPerVoterCommentsAndIconsEdgeCases) {
+  FillBallot(CConsensusDocument::btRatingVote);
+  ballot->SetVotesPerVoter(2);
+  Begin();
+  // "0" is never taken: the text becomes the current value again.
+  page->seVotes->SetText(u"0");
+  EXPECT_EQ(page->seVotes->Text(), u"1");
+  // Comments edited in the pane reach the working copy and the row's icon.
+  CMatrixItem* patch = page->WorkingCopy()->GetMatrixQuestion()->GetItems()->GetAt(0);
+  CCommentsHelper comments(patch);
+  comments.comments = u"Cheap";
+  const bool couldUndo = page->CanUndo();
+  page->ApplyComments(comments);
+  EXPECT_EQ(std::u16string(patch->GetComments()), u"Cheap");
+  EXPECT_EQ(page->gvCandidates->Cell(0, 0).AsInteger(), TBallotPage::kCommentsImage);
+  EXPECT_TRUE(page->CanUndo() || couldUndo);
+  comments.kind = CCommentsHelper::kNone;
+  comments.comments = u"ignored";
+  page->ApplyComments(comments);
+  EXPECT_EQ(std::u16string(patch->GetComments()), u"Cheap");
+  page->SetCommentsIcon(page->gvCandidates, u"", 7);  // no such row
+  page->SetCommentsIcon(page->gvCandidates, u"", 0);
+  EXPECT_EQ(page->gvCandidates->Cell(0, 0).AsInteger(), TBallotPage::kNoCommentsImage);
+  EXPECT_EQ(ballot->GetMatrixQuestion()->GetItems()->GetAt(0)->GetComments(), std::u16string()) << "the ballot waits";
 }
 
 }  // namespace
