@@ -11,6 +11,7 @@
 #include "core/document/PropertyMap.h"
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/ViewGuids.h"
@@ -62,6 +63,18 @@ class ConsensusViewTest : public HtmlViewTest {
       item->SetCaption(caption);
       Matrix()->GetItems()->Add(item);
     }
+  }
+  // A rating criterion of `points` choices keyed "1" to the number.
+  CChoiceQuestion* AddCriterion(const char16_t* caption, int points) {
+    auto* criterion = new CChoiceQuestion(Matrix());
+    criterion->SetCaption(caption);
+    Matrix()->GetQuestions()->Add(criterion);
+    for (int n = 1; n <= points; ++n) {
+      auto* point = new CChoiceItem(criterion);
+      point->SetKey(groundwork::BaseIntToStr(n, 10).c_str());
+      criterion->GetChoiceItems()->Add(point);
+    }
+    return criterion;
   }
   TConsensusView* OpenView() {
     ViewConstructor construct = nullptr;
@@ -256,14 +269,7 @@ TEST_F(ConsensusViewTest, EveryPageBodyIsWhatItsStylesheetMakes) {
   if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
     return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
   Fill(CConsensusDocument::btRatingVote);
-  auto* criterion = new CChoiceQuestion(Matrix());
-  criterion->SetCaption(u"Cost");
-  Matrix()->GetQuestions()->Add(criterion);
-  for (const char16_t* key : {u"1", u"2", u"3"}) {
-    auto* point = new CChoiceItem(criterion);
-    point->SetKey(key);
-    criterion->GetChoiceItems()->Add(point);
-  }
+  CChoiceQuestion* criterion = AddCriterion(u"Cost", 3);
   ballot->GetRespondents()->GetAt(0)->SetFinished(true);
   ballot->SetVotingState(vsVoterSelection);
   OpenView();
@@ -368,14 +374,7 @@ TEST_F(ConsensusViewTest, AMultiVoteBallotIsCastWithTheNumberOfVotesItAsksFor) {
 
 TEST_F(ConsensusViewTest, AnUnansweredRatingCellIsMarkedAndTheBallotStaysOpen) {
   Fill(CConsensusDocument::btRatingVote);
-  auto* criterion = new CChoiceQuestion(Matrix());
-  criterion->SetCaption(u"Cost");
-  Matrix()->GetQuestions()->Add(criterion);
-  for (const char16_t* key : {u"1", u"2", u"3"}) {
-    auto* point = new CChoiceItem(criterion);
-    point->SetKey(key);
-    criterion->GetChoiceItems()->Add(point);
-  }
+  CChoiceQuestion* criterion = AddCriterion(u"Cost", 3);
   ballot->SetVotingState(vsVoterSelection);
   OpenView();
   CRespondent* ann = ballot->GetRespondents()->GetAt(0);
@@ -436,16 +435,7 @@ TEST_F(ConsensusViewTest, AGroupBallotTakesTheVotesTypedIntoItsFields) {
 
 TEST_F(ConsensusViewTest, PicturesOfTheSetupFrame) {
   Fill(CConsensusDocument::btRatingVote);
-  for (const char16_t* caption : {u"Cost", u"Risk"}) {
-    auto* criterion = new CChoiceQuestion(Matrix());
-    criterion->SetCaption(caption);
-    Matrix()->GetQuestions()->Add(criterion);
-    for (const char16_t* key : {u"1", u"2", u"3", u"4", u"5"}) {
-      auto* point = new CChoiceItem(criterion);
-      point->SetKey(key);
-      criterion->GetChoiceItems()->Add(point);
-    }
-  }
+  for (const char16_t* caption : {u"Cost", u"Risk"}) AddCriterion(caption, 5);
   ballot->SetVotingState(vsSetup);
   ballot->GetRespondents()->GetAt(0)->SetFinished(true);
   OpenView();
