@@ -1,7 +1,5 @@
 #include "lv/consensusview/ConsensusView.h"
 
-#include <libxml/tree.h>
-
 #include "core/ballots/ConsensusDocUtil.h"
 #include "core/ballots/ConsensusXMLHelper.h"
 #include "core/document/PropertyMap.h"
@@ -57,19 +55,6 @@ void ReadOrWrite(CPropertyMap* map, const char16_t* key, bool& member) {
     member = TextBool(map->GetValue(key));
   else
     map->SetValue(key, BoolText(member).c_str());
-}
-
-// The result of a page build as written, without added indentation: the white space of
-// a formatted dump would become text of the page.
-std::string PageText(_xmlDoc* result) {
-  if (!result) return {};
-  xmlChar* text = nullptr;
-  int size = 0;
-  xmlDocDumpMemoryEnc(result, &text, &size, "UTF-8");
-  std::string page =
-      text && size > 0 ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : "";
-  xmlFree(text);
-  return page;
 }
 
 platform::ComPtr<IHTMLElement> ElementById(IHTMLDocument2* document, const std::u16string& id) {
@@ -464,33 +449,12 @@ void TConsensusView::FillGroupVotes() {
 void TConsensusView::BuildPage() {
   m_lastBody.clear();
   if (!m_document) return;
-  const std::string stylesheetPath = GetStylesheetPath();
-  const std::string ballotText = m_document->GetXML();
-  _xmlDoc* ballotXml = ParseXML(ballotText.c_str(), -1);
-  _xmlDoc* stylesheet = LoadXML(platform::FromUtf8(stylesheetPath).c_str());
-  if (!ballotXml || !stylesheet) {
-    FreeXMLDoc(ballotXml);
-    FreeXMLDoc(stylesheet);
-    return;
-  }
   bool canSync = false;
   auto* service = servicehub::FindService<IBallotService>(servicehub::kBallotServiceGuid);
   if (service && service->IsAvailable())
     canSync = service->CanSyncResults(m_document->CPersist<CConsensusDocument>::GetPersistID());
-  CConsensusXMLHelper helper(m_document, ballotXml);
-  helper.SetCurrentVoter(m_currentVoter);
-  helper.SetWorkspaceWidth(wbBrowser ? wbBrowser->Width() : 0);
-  helper.SetCanSync(canSync);
-  helper.PreprocessDoc();
-  _xmlDoc* result = DoXSLT(stylesheet, ballotXml);
-  if (!result) FreeXMLDoc(stylesheet);  // the stylesheet stays ours when it did not compile
-  const std::string html = PageText(result);
-  FreeXMLDoc(result);
-  FreeXMLDoc(ballotXml);
-  if (html.empty()) return;
-  std::u16string body = platform::FromUtf8(groundwork::SafeHtml(("\xEF\xBB\xBF" + html).c_str()));
-  // The mark tells the cleaner the encoding; it is no part of the body.
-  if (!body.empty() && body.front() == u'\uFEFF') body.erase(0, 1);
+  const std::u16string body =
+      BuildBallotPageBody(m_document, m_currentVoter, wbBrowser ? wbBrowser->Width() : 0, canSync, GetStylesheetPath());
   if (body.empty()) return;
   m_lastBody = body;
   platform::ComPtr<IHTMLDocument2> document = Document();

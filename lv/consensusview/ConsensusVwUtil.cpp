@@ -1,17 +1,23 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 
+#include <libxml/tree.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "core/ballots/ConsensusDocUtil.h"
 #include "core/ballots/ConsensusDocument.h"
+#include "core/ballots/ConsensusXMLHelper.h"
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/InputQuestion.h"
 #include "core/survey/MatrixQuestion.h"
 #include "core/survey/Question.h"
 #include "groundwork/EncodingUtil.h"
+#include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "platform/base/Utf.h"
 
 CCommentsHelper::CCommentsHelper(const CMatrixItem* candidate) {
   if (!candidate) return;
@@ -107,4 +113,49 @@ bool ApplyGroupVote(CConsensusDocument* document, const GUID& candidateId, const
   else
     response->SetValue(text.c_str());
   return changed;
+}
+
+namespace {
+
+// The result of a page build as written, without added indentation: the white space of a
+// formatted dump would become text of the page.
+std::string PageText(_xmlDoc* result) {
+  if (!result) return {};
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(result, &text, &size, "UTF-8");
+  std::string page =
+      text && size > 0 ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size)) : "";
+  xmlFree(text);
+  return page;
+}
+
+}  // namespace
+
+std::u16string BuildBallotPageBody(CConsensusDocument* document, CRespondent* voter, int width, bool canSync,
+                                   const std::string& stylesheetPath) {
+  if (!document) return {};
+  const std::string ballotText = document->GetXML();
+  _xmlDoc* ballotXml = ParseXML(ballotText.c_str(), -1);
+  _xmlDoc* stylesheet = LoadXML(platform::FromUtf8(stylesheetPath).c_str());
+  if (!ballotXml || !stylesheet) {
+    FreeXMLDoc(ballotXml);
+    FreeXMLDoc(stylesheet);
+    return {};
+  }
+  CConsensusXMLHelper helper(document, ballotXml);
+  helper.SetCurrentVoter(voter);
+  helper.SetWorkspaceWidth(width);
+  helper.SetCanSync(canSync);
+  helper.PreprocessDoc();
+  _xmlDoc* result = DoXSLT(stylesheet, ballotXml);
+  if (!result) FreeXMLDoc(stylesheet);  // the stylesheet stays ours when it did not compile
+  const std::string html = PageText(result);
+  FreeXMLDoc(result);
+  FreeXMLDoc(ballotXml);
+  if (html.empty()) return {};
+  std::u16string body = platform::FromUtf8(groundwork::SafeHtml(("\xEF\xBB\xBF" + html).c_str()));
+  // The mark tells the cleaner the encoding; it is no part of the body.
+  if (!body.empty() && body.front() == u'\uFEFF') body.erase(0, 1);
+  return body;
 }

@@ -34,6 +34,15 @@ std::u16string BallotGuidText(const GUID& guid);
 int WheelScrollPosition(int position, int range, int delta);
 
 class CConsensusDocument;
+class CRespondent;
+
+// The body of a ballot page: the ballot's XML decorated for its voting state (the voter
+// shown, the workspace width in pixels, whether results can be written back), the
+// stylesheet at the path (UTF-8) applied and its result, written without indentation,
+// made safe. Empty when the XML or the stylesheet does not parse or the stylesheet makes
+// nothing.
+std::u16string BuildBallotPageBody(CConsensusDocument* document, CRespondent* voter, int width, bool canSync,
+                                   const std::string& stylesheetPath);
 
 // The GUID of one part of a page element id, with or without braces; the null GUID when
 // the part is no GUID.
