@@ -18,6 +18,7 @@
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -531,6 +532,27 @@ void TConsensusView::DoKeyPress() {
   no.vt = VT_BOOL;
   no.boolVal = VARIANT_FALSE;
   event->put_returnValue(no);
+}
+
+void TConsensusView::DoKeyDown() {
+  platform::ComPtr<IHTMLDocument2> document = Document();
+  if (!m_document || !PageOfState(m_document->GetVotingState()) || !document) return;
+  IHTMLEventObj* raw = nullptr;
+  GetLastEvent(document.get(), &raw);
+  auto event = platform::ComPtr<IHTMLEventObj>::Adopt(raw);
+  LONG key = 0;
+  IHTMLElement* source = nullptr;
+  if (!event || FAILED(event->get_keyCode(&key)) || key != VK_RETURN || FAILED(event->get_srcElement(&source)) ||
+      !source)
+    return;
+  auto element = platform::ComPtr<IHTMLElement>::Adopt(source);
+  ATL::CComBSTR tag, type;
+  element->get_tagName(&tag.m_str);
+  const std::u16string name = tag.m_str ? platform::AsciiLower(std::u16string(tag.m_str)) : u"";
+  auto input = webtext::QueryAs<IHTMLInputElement>(element.get(), IID_IHTMLInputElement);
+  const bool imageButton =
+      input && SUCCEEDED(input->get_type(&type.m_str)) && type.m_str && std::u16string(type.m_str) == u"image";
+  if ((name == u"a" || imageButton) && wbBrowser) wbBrowser->Browser().Click(element.get());
 }
 
 void TConsensusView::OnBallotElementClick(const std::u16string& id) {

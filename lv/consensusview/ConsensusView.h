@@ -89,6 +89,8 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   void DoClick() override;
   // A key typed into a group-vote field of the ballot page: digits only, eight at most.
   void DoKeyPress() override;
+  // Enter on a link or a picture button of a page clicks it, as the mouse does.
+  void DoKeyDown() override;
   int GetRenderFlags() override { return 1; }
 
   // The pages.

@@ -223,6 +223,19 @@ TEST_F(ConsensusViewTest, PageLinksBecomeStateChangesInTheirOrder) {
     EXPECT_EQ(view->CurrentVoter(), c.voter) << platform::ToUtf8(c.url);
   }
   EXPECT_EQ(Text(u"current_voter"), u"Ann");
+  // Enter on a link follows it as a click does.
+  html::EventInfo enter;
+  enter.type = u"onkeydown";
+  enter.keyCode = VK_RETURN;
+  html::DispatchEvent(*html::NodeFromInterface(ById(view, u"button_continue").get()), enter);
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_EQ(view->CurrentVoter(), nullptr);
+  // The voter links of the page reach the view.
+  view->wbBrowser->Browser().Click(ById(view, Guid(dee).c_str()).get());
+  EXPECT_EQ(ballot->GetVotingState(), vsVoting);
+  EXPECT_EQ(view->CurrentVoter(), dee);
+  view->wbBrowser->Browser().Click(ById(view, u"view_results").get());
+  EXPECT_EQ(ballot->GetVotingState(), vsViewResults);
 }
 
 TEST_F(ConsensusViewTest, RefusingToCommitOnCloseSkipsExactlyTheNextCommit) {
