@@ -5,13 +5,13 @@
 // most 3x.
 
 #include <benchmark/benchmark.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/RatingBallot.h"
 #include "core/ballots/ConsensusXMLHelper.h"
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
@@ -33,25 +33,9 @@ struct ResultsBallot {
     doc.SetBallotType(CConsensusDocument::btRatingVote);
     doc.SetVotingState(vsComplete);
     doc.GetSections()->GetAt(0)->SetCaption(u"Which fix first?");
-    CMatrixQuestion* matrix = doc.GetMatrixQuestion();
     std::vector<CMatrixItem*> items;
     std::vector<CChoiceQuestion*> criteria;
-    for (int m = 0; m < kCandidates; ++m) {
-      items.push_back(new CMatrixItem(matrix));
-      items.back()->SetCaption((u"Candidate " + groundwork::BaseIntToStr(m, 10)).c_str());
-      matrix->GetItems()->Add(items.back());
-    }
-    for (int c = 0; c < kCriteria; ++c) {
-      auto* q = new CChoiceQuestion(matrix);
-      q->SetCaption((u"Criterion " + groundwork::BaseIntToStr(c, 10)).c_str());
-      for (int p = 1; p <= 5; ++p) {
-        auto* point = new CChoiceItem(q);
-        point->SetKey(groundwork::BaseIntToStr(p, 10).c_str());
-        q->GetChoiceItems()->Add(point);
-      }
-      matrix->GetQuestions()->Add(q);
-      criteria.push_back(q);
-    }
+    bench::AddCandidatesAndCriteria(doc, kCandidates, kCriteria, items, criteria);
     for (int v = 0; v < kVoters; ++v) {
       auto* voter = new CRespondent(&doc);
       voter->SetName((u"Voter " + groundwork::BaseIntToStr(v, 10)).c_str());
@@ -71,10 +55,15 @@ struct ResultsBallot {
     decorated = GetXML(xml);
     FreeXMLDoc(xml);
     stylesheet = Stylesheet();
+    std::ifstream file(stylesheet, std::ios::binary);
+    std::ostringstream sheet;
+    sheet << file.rdbuf();
+    stylesheetText = sheet.str();
   }
   CConsensusDocument doc;
   std::string decorated;
   std::string stylesheet;
+  std::string stylesheetText;
 };
 
 ResultsBallot& Ballot() {
@@ -95,20 +84,7 @@ BENCHMARK(BM_ResultsPageBuild)->Unit(benchmark::kMillisecond);
 // The baseline: what xsltproc does with the two files, parse, apply and write.
 void BM_ResultsXsltprocBaseline(benchmark::State& state) {
   ResultsBallot& ballot = Ballot();
-  for (auto _ : state) {
-    xsltStylesheet* style = xsltParseStylesheetFile(reinterpret_cast<const xmlChar*>(ballot.stylesheet.c_str()));
-    xmlDoc* input =
-        xmlReadMemory(ballot.decorated.data(), static_cast<int>(ballot.decorated.size()), nullptr, nullptr, 0);
-    xmlDoc* result = xsltApplyStylesheet(style, input, nullptr);
-    xmlChar* text = nullptr;
-    int length = 0;
-    xsltSaveResultToString(&text, &length, result, style);
-    benchmark::DoNotOptimize(length);
-    xmlFree(text);
-    xmlFreeDoc(result);
-    xmlFreeDoc(input);
-    xsltFreeStylesheet(style);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::XsltprocRun(ballot.stylesheetText, ballot.decorated));
 }
 BENCHMARK(BM_ResultsXsltprocBaseline)->Unit(benchmark::kMillisecond);
 
