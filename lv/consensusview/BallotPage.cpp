@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/ballots/ConsensusDocUtil.h"
 #include "core/document/CustomHelp.h"
+#include "core/document/DataStorage.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/DocumentSummary.h"
 #include "core/document/PropertyMap.h"
@@ -108,6 +110,24 @@ class CHeld {
  private:
   S* m_subject;
 };
+
+// The stored bytes of a storage, in their form (text, UTF-8 or binary).
+void CopyStorage(const CDataStorage& from, CDataStorage& to) {
+  switch (from.GetType()) {
+    case CDataStorage::ftBinary: {
+      int32_t count = 0;
+      from.GetBinary(nullptr, &count);
+      std::vector<unsigned char> bytes(static_cast<size_t>(std::max(0, count)));
+      if (count > 0 && from.GetBinary(bytes.data(), &count))
+        to.SetBinary(bytes.data(), count);
+      else
+        to.Clear();
+      break;
+    }
+    case CDataStorage::ftUTF8: to.SetUTF8(from.GetUTF8()); break;
+    default: to.SetText(const_cast<CDataStorage&>(from).GetText()); break;
+  }
+}
 
 }  // namespace
 
@@ -967,6 +987,12 @@ void TBallotPage::SyncDocumentProperties() {
     copyHelp->SetTitle(help->GetTitle());
     copyHelp->SetLocation(help->GetLocation());
     copyHelp->SetSeparateWindow(help->GetSeparateWindow());
+    CDataStorage* content = help->GetStorage();
+    CDataStorage* copyContent = copyHelp->GetStorage();
+    if (copyContent && content && help->GetInternalStorage())
+      CopyStorage(*content, *copyContent);
+    else if (copyContent)
+      copyContent->Clear();
   }
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document/CustomHelp.h"
+#include "core/document/DataStorage.h"
+#include "core/document/DocumentSummary.h"
 #include "core/document/PropertyMap.h"
 #include "core/model/RuntimeManager.h"
 #include "core/survey/InputQuestion.h"
@@ -515,6 +518,25 @@ TEST_F(BallotPageTest, ChoicesPerVoterCommentsAndIconsEdgeCases) {
   page->SetCommentsIcon(page->gvCandidates, u"", 0);
   EXPECT_EQ(page->gvCandidates->Cell(0, 0).AsInteger(), TBallotPage::kNoCommentsImage);
   EXPECT_EQ(ballot->GetMatrixQuestion()->GetItems()->GetAt(0)->GetComments(), std::u16string()) << "the ballot waits";
+}
+
+// The view's ballot keeps its name, summary and coach when the working copy is written
+// back, even when they changed while the set-up was open.
+TEST_F(BallotPageTest, TheCommitKeepsTheBallotsOwnProperties) {
+  FillBallot(CConsensusDocument::btMultiVote);
+  Begin();
+  ballot->SetName(u"Renamed meanwhile");
+  ballot->GetSummary()->SetKeywords(u"fix");
+  ballot->GetCustomHelp()->SetTitle(u"Coach");
+  ballot->GetCustomHelp()->GetStorage()->SetUTF8("<p>hint</p>");
+  page->CommitSetup(/*final=*/false);
+  EXPECT_EQ(std::u16string(ballot->GetName()), u"Renamed meanwhile");
+  EXPECT_EQ(std::u16string(ballot->GetSummary()->GetKeywords()), u"fix");
+  EXPECT_EQ(std::u16string(ballot->GetCustomHelp()->GetTitle()), u"Coach");
+  EXPECT_STREQ(ballot->GetCustomHelp()->GetStorage()->GetUTF8(), "<p>hint</p>");
+  ballot->GetCustomHelp()->GetStorage()->Clear();
+  page->CommitSetup(/*final=*/false);
+  EXPECT_TRUE(ballot->GetCustomHelp()->GetStorage()->IsEmpty());
 }
 
 }  // namespace
