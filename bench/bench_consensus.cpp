@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/RatingBallot.h"
 #include "core/ballots/ConsensusXMLHelper.h"
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
@@ -33,25 +34,9 @@ struct ResultsBallot {
     doc.SetBallotType(CConsensusDocument::btRatingVote);
     doc.SetUseWeighting(true);
     doc.SetVotingState(vsComplete);
-    CMatrixQuestion* matrix = doc.GetMatrixQuestion();
     std::vector<CMatrixItem*> items;
     std::vector<CChoiceQuestion*> questions;
-    for (int m = 0; m < kCandidates; ++m) {
-      items.push_back(new CMatrixItem(matrix));
-      items.back()->SetCaption((u"Candidate " + groundwork::BaseIntToStr(m, 10)).c_str());
-      matrix->GetItems()->Add(items.back());
-    }
-    for (int c = 0; c < criteria; ++c) {
-      auto* q = new CChoiceQuestion(matrix);
-      q->SetCaption((u"Criterion " + groundwork::BaseIntToStr(c, 10)).c_str());
-      for (int p = 1; p <= 5; ++p) {
-        auto* point = new CChoiceItem(q);
-        point->SetKey(groundwork::BaseIntToStr(p, 10).c_str());
-        q->GetChoiceItems()->Add(point);
-      }
-      matrix->GetQuestions()->Add(q);
-      questions.push_back(q);
-    }
+    bench::AddCandidatesAndCriteria(doc, kCandidates, criteria, items, questions);
     for (int v = 0; v < voters; ++v) {
       auto* voter = new CRespondent(&doc);
       voter->SetName((u"Voter " + groundwork::BaseIntToStr(v, 10)).c_str());

@@ -10,13 +10,11 @@
 // 1,000 writes as after 100).
 
 #include <benchmark/benchmark.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
-#include <libxslt/xsltutils.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/RatingBallot.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormXMLConvert.h"
 #include "core/forms/FormXMLSync.h"
@@ -112,20 +110,7 @@ BENCHMARK(BM_RenderThroughRestrictedTransform)->Unit(benchmark::kMillisecond);
 // The baseline: what xsltproc does with the two files, parse, apply and write.
 void BM_RenderXsltprocBaseline(benchmark::State& state) {
   const RenderInputs& in = Inputs();
-  for (auto _ : state) {
-    xmlDoc* styleDoc = xmlReadMemory(in.xslt.data(), static_cast<int>(in.xslt.size()), nullptr, nullptr, 0);
-    xsltStylesheet* style = xsltParseStylesheetDoc(styleDoc);
-    xmlDoc* input = xmlReadMemory(in.data.data(), static_cast<int>(in.data.size()), nullptr, nullptr, 0);
-    xmlDoc* result = xsltApplyStylesheet(style, input, nullptr);
-    xmlChar* text = nullptr;
-    int length = 0;
-    xsltSaveResultToString(&text, &length, result, style);
-    benchmark::DoNotOptimize(length);
-    xmlFree(text);
-    xmlFreeDoc(result);
-    xmlFreeDoc(input);
-    xsltFreeStylesheet(style);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(bench::XsltprocRun(in.xslt, in.data));
 }
 BENCHMARK(BM_RenderXsltprocBaseline)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "lv/brainstormview/BrainstormView.h"
+#include "lv/consensusview/ConsensusView.h"
 #include "lv/customdata/CustomDataView.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/formview/FormView.h"
@@ -37,7 +38,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_TFlowView, tiProcessMap, CreateFlowView},
       {CLSID_TFormView, tiForm, CreateFormView},
       {CLSID_TBrainstormView, tiBrainstorm, &NewBrainstormView},
-      {CLSID_TConsensusView, tiBallot},
+      {CLSID_TConsensusView, tiBallot, CreateConsensusView},
       {CLSID_TTeamView, -1, CreateTeamView},
       {CLSID_TTaskView, -1, CreateTaskView},
       {CLSID_THomeView, -1, CreateHomeView},

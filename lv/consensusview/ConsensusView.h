@@ -1,0 +1,196 @@
+#pragma once
+// The tool view of a consensus ballot. What it shows follows the ballot's voting state:
+// in states 0 and 1 (set-up) the inline set-up frame with its header and navigation
+// panel; otherwise its browser, on a host page of the locale resource folder whose body
+// is built by applying the stylesheet of the state to the ballot's decorated XML: voter
+// selection (2), the current voter's ballot (3), the results (4 on request while voting
+// goes on, 5 once every voter has cast).
+//
+// Links of the built pages are caught before the browser follows them and become state
+// changes ("ViewResults", "button:continue", "button:finished", "button:sync", a voter's
+// GUID). The state is always set before navigating, since the page build that the loaded
+// page triggers reads it; the browser loads synchronously, so the build has run when the
+// navigation returns.
+//
+// The view settings travel in the ballot's property map ("\View\Graph",
+// "\View\Comments", "\View\Breakdown", "\View\RotateLabels", "\Sort\Kind",
+// "\Sort\Column", "\Results\Threshold"); booleans as "-1" and "0". A missing key is
+// written with its default when the view initialises.
+//
+// User-interface thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/ballots/ConsensusDocument.h"
+#include "lv/consensusview/BallotPage.h"
+#include "lv/htmlview/HtmlView.h"
+#include "lv/viewbase/EventSinks.h"
+#include "presenters/application/DependencyResolver.h"
+
+class CCommentsHelper;
+namespace presenters {
+class IBallotViewModel;
+class IToolViewModelFactory;
+}  // namespace presenters
+namespace vcl {
+class TImage;
+class TLabel;
+class TPanel;
+class TScrollBox;
+}  // namespace vcl
+
+class TConsensusView : public THtmlView, public IBallotPageHost, public presenters::IDependencyResolver {
+ public:
+  static constexpr int kHelpContext = 160;
+
+  TConsensusView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+  ~TConsensusView() override;
+
+  // The form's own parts.
+  vcl::TScrollBox* pnlBallot = nullptr;
+  vcl::TPanel* pnlHeader = nullptr;
+  vcl::TLabel* Label1 = nullptr;
+  vcl::TPanel* pnlInnerHeader = nullptr;
+  vcl::TPanel* pnlNavigation = nullptr;
+  vcl::TPanel* pnlGeneral = nullptr;
+  vcl::TPanel* pnlVoters = nullptr;
+  vcl::TPanel* pnlCandidates = nullptr;
+  vcl::TPanel* pnlCriteria = nullptr;
+  vcl::TLabel* lblGeneral = nullptr;
+  vcl::TLabel* lblVoters = nullptr;
+  vcl::TLabel* lblCandidates = nullptr;
+  vcl::TLabel* lblCriteria = nullptr;
+  vcl::TImage* imgGeneral = nullptr;
+  vcl::TImage* imgVoters = nullptr;
+  vcl::TImage* imgCandidates = nullptr;
+  vcl::TImage* imgCriteria = nullptr;
+  TBallotPage* BallotPage = nullptr;
+
+  CConsensusDocument* Ballot() const { return m_document; }
+  CRespondent* CurrentVoter() const { return m_currentVoter; }
+
+  // TBaseView.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnUpdateCommands() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  bool OnCanClose() override;
+  void GetViewTypeId(GUID& viewType) override;
+  bool SupportsService(const GUID& service, int mode) override;
+
+  // THtmlView.
+  void DoDocumentComplete() override;
+  void DoBeforeNavigate(const std::u16string& url, bool& cancel) override;
+  // A click on the page: an input of the ballot page becomes an answer.
+  void DoClick() override;
+  // A key typed into a group-vote field of the ballot page: digits only, eight at most.
+  void DoKeyPress() override;
+  // Enter on a link or a picture button of a page clicks it, as the mouse does.
+  void DoKeyDown() override;
+  int GetRenderFlags() override { return 1; }
+
+  // The pages.
+  void ShowVoterSelection();
+  void ShowBallotOrResults();
+  void OnBallotActivated();
+  void OnSetupBallotClick();
+  void OnActivateBallotClick();
+  bool IsShowingResults() const;
+  bool IsVoterDone() const;
+  bool AllVotersFinished() const;
+
+  // Voting: a click on the ballot page's input of that id; casting the current voter's
+  // ballot once its answers pass the check of the ballot type; the unanswered cells of a
+  // rating ballot marked after a refused cast.
+  void OnBallotElementClick(const std::u16string& id);
+  void OnCastBallotClick();
+  void OnChooseVoter();
+  void MarkIncompleteCells();
+  // The group's votes typed into the ballot page's fields, taken into the answers.
+  void CollectGroupVotes();
+  // The group's votes so far written into those fields.
+  void FillGroupVotes();
+  static constexpr char16_t kIncompleteColour[] = u"#FFFFCC";
+  // The stylesheet of the voting state (UTF-8); the folder alone in the set-up states.
+  std::string GetStylesheetPath() const;
+  // The page body from the stylesheet of the state; nothing when either does not parse.
+  void BuildPage();
+  // The body the last page build made (after SafeHtml), empty when none was made.
+  const std::u16string& LastBuiltBody() const { return m_lastBody; }
+  // The host page of the state, as navigated to.
+  std::u16string HostPagePath(const char16_t* page) const;
+
+  // The set-up navigation panel.
+  void HighlightNavigationLabel(vcl::TLabel* label);
+  void OnPageChange(vcl::TObject* sender);
+  void OnSetupFormResize();
+  // Scrolls the set-up frame for a wheel delta when its bar shows; true when it did.
+  bool ScrollSetupByWheel(int delta);
+  void OnConsensusApplicationMessage(vcl::TMsg& msg, bool& handled);
+
+  // Observers of the voters.
+  void OnSubjectNotify(CRespondents* respondents, int hint, std::intptr_t data);
+  void OnSubjectNotify(CRespondent* respondent, int hint, std::intptr_t data);
+  using TBaseView::OnSubjectNotify;
+
+  // IDependencyResolver: the ballot's name provider; the save-as callbacks join it with
+  // the view's save-as commands.
+  bool Resolve(const GUID& iid, void** out) override;
+  presenters::IBallotViewModel* ViewModel() const { return m_viewModel.get(); }
+
+  // IBallotPageHost.
+  void LayoutNavigationPanel(int ballotType) override;
+  void HighlightNavigationPage(int page) override;
+  void SetPageIcon(int page, bool visited, bool complete) override;
+  void EnableNavigationPanel(bool enable) override;
+  void ShowCommentsPane() override {}
+  void ShowBallotTasksPane() override {}
+  void SetCommentTarget(const CCommentsHelper*) override {}
+  void RefreshBallotTasksPane() override {}
+  void OnSetupFinished() override { OnBallotActivated(); }
+
+  // The picture state of each navigation entry: 0 not visited, 1 visited, 2 complete.
+  int PageIconState(int page) const { return page >= 0 && page < 4 ? m_pageIcons[page] : -1; }
+  bool ShowCharts() const { return m_showCharts; }
+  bool ShowComments() const { return m_showComments; }
+  bool ShowBreakdown() const { return m_showBreakdown; }
+  bool RotateLabels() const { return m_rotateLabels; }
+  bool ShowThreshold() const { return m_showThreshold; }
+  uint32_t SortColumn() const { return m_sortColumn; }
+  bool EntryChanged() const { return m_entryChanged; }
+  void SetEntryChanged(bool changed) { m_entryChanged = changed; }
+  bool CommitAllowed() const { return m_commitAllowed; }
+
+ private:
+  void CreateSetupPanel();
+  void ReadViewSettings();
+  void ShowSetup();
+  void NavigateToHostPage(const char16_t* page);
+  vcl::TLabel* NavigationLabel(int page) const;
+  vcl::TPanel* NavigationEntry(int page) const;
+  void AttachVoterObservers();
+  void FormClosed();
+
+  CConsensusDocument* m_document = nullptr;
+  presenters::IToolViewModelFactory* m_factory = nullptr;
+  CRespondent* m_currentVoter = nullptr;
+  bool m_showThreshold = false;
+  bool m_showBreakdown = true;
+  bool m_showComments = false;
+  bool m_showCharts = true;
+  bool m_entryChanged = false;
+  bool m_rotateLabels = true;
+  bool m_commitAllowed = true;
+  uint32_t m_sortColumn = 0;
+  int m_pageIcons[4] = {0, 0, 0, 0};
+  std::u16string m_lastBody;
+  std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
+  std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
+  std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
+};
+
+TBaseView* CreateConsensusView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

@@ -1,0 +1,480 @@
+// The consensus view: registration, the page of each voting state, the page links, the
+// set-up's commits on close, the voters' names on the page, the set-up frame's wheel and
+// pictures of the set-up frame.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include "core/ballots/ConsensusXMLHelper.h"
+#include "core/document/PropertyMap.h"
+#include "core/survey/ChoiceQuestion.h"
+#include "core/survey/MatrixQuestion.h"
+#include "groundwork/NumberUtil.h"
+#include "groundwork/ResourceUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/ViewGuids.h"
+#include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/projecttree/ViewFactory.h"
+#include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/services/ServiceTestSupport.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/testkit/GridTestKit.h"
+#include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlAttributes.h"
+
+using namespace vcl;
+
+namespace {
+
+class ConsensusViewTest : public HtmlViewTest {
+ protected:
+  void SetUp() override {
+    HtmlViewTest::SetUp();
+    ballot = new CConsensusDocument(&project);
+    ballot->SetName(u"Pick a fix");
+    project.GetDocs()->Add(ballot);
+  }
+  void TearDown() override {
+    delete view;
+    view = nullptr;
+    HtmlViewTest::TearDown();
+  }
+  CMatrixQuestion* Matrix() { return ballot->GetMatrixQuestion(); }
+  CRespondent* AddVoter(const char16_t* name, bool finished = false) {
+    auto* voter = new CRespondent(ballot);
+    voter->SetName(name);
+    voter->SetFinished(finished);
+    ballot->GetRespondents()->Add(voter);
+    return voter;
+  }
+  void Fill(CConsensusDocument::CBallotType type) {
+    ballot->SetBallotType(type);
+    ballot->GetSections()->GetAt(0)->SetCaption(u"Which fix first?");
+    AddVoter(u"Ann");
+    AddVoter(u"Dee");
+    for (const char16_t* caption : {u"Patch", u"Rewrite"}) {
+      auto* item = new CMatrixItem(Matrix());
+      item->SetCaption(caption);
+      Matrix()->GetItems()->Add(item);
+    }
+  }
+  // A rating criterion of `points` choices keyed "1" to the number.
+  CChoiceQuestion* AddCriterion(const char16_t* caption, int points) {
+    auto* criterion = new CChoiceQuestion(Matrix());
+    criterion->SetCaption(caption);
+    Matrix()->GetQuestions()->Add(criterion);
+    for (int n = 1; n <= points; ++n) {
+      auto* point = new CChoiceItem(criterion);
+      point->SetKey(groundwork::BaseIntToStr(n, 10).c_str());
+      criterion->GetChoiceItems()->Add(point);
+    }
+    return criterion;
+  }
+  TConsensusView* OpenView() {
+    ViewConstructor construct = nullptr;
+    ViewFollowUp followUp = nullptr;
+    EXPECT_TRUE(FindViewClass(CLSID_TConsensusView, construct, followUp));
+    view = static_cast<TConsensusView*>(construct(Application, nullptr, ballot));
+    view->SetBounds(0, 0, 760, 560);
+    view->Show();
+    view->InitView();
+    return view;
+  }
+  std::u16string Text(const char16_t* id) {
+    auto element = ById(view, id);
+    if (!element) return u"<missing>";
+    ATL::CComBSTR text;
+    element->get_innerText(&text.m_str);
+    return text.m_str ? std::u16string(text.m_str) : u"";
+  }
+  static std::u16string Guid(CRespondent* voter) { return BallotGuidText(voter->GetPersistID()); }
+
+  CConsensusDocument* ballot = nullptr;
+  TConsensusView* view = nullptr;
+};
+
+TEST_F(ConsensusViewTest, TheProjectTreeOpensBallotsInTheConsensusView) {
+  ViewConstructor construct = nullptr;
+  ViewFollowUp followUp = nullptr;
+  ASSERT_TRUE(FindViewClass(CLSID_TConsensusView, construct, followUp));
+  EXPECT_EQ(construct(Application, nullptr, project.GetTeamDoc()), nullptr) << "not a ballot";
+  OpenView();
+  GUID type{};
+  view->GetViewTypeId(type);
+  EXPECT_TRUE(type == CLSID_TConsensusView);
+  EXPECT_EQ(view->Caption(), u"Consensus");
+  EXPECT_EQ(view->HelpContext(), 160);
+  void* out = nullptr;
+  ASSERT_TRUE(view->Resolve(IID_INameProvider, &out));
+  EXPECT_EQ(std::u16string(static_cast<INameProvider*>(out)->GetName()), u"Pick a fix");
+  EXPECT_FALSE(view->Resolve(CLSID_TConsensusView, &out));
+  EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(ConsensusViewTest, ANewBallotOpensTheSetupAndWritesTheViewSettingsDefaults) {
+  OpenView();
+  EXPECT_TRUE(view->pnlBallot->Visible());
+  ASSERT_NE(view->BallotPage->WorkingCopy(), nullptr);
+  EXPECT_FALSE(view->SupportsService(ParseClassGuid("81B77659-6E77-491B-9F7E-158142021F0E"), 0));
+  CPropertyMap* map = ballot->GetPropertyMap();
+  struct Key {
+    const char16_t* key;
+    const char16_t* value;
+  };
+  for (const Key& k : {Key{u"\\View\\Graph", u"-1"}, Key{u"\\View\\Comments", u"0"}, Key{u"\\View\\Breakdown", u"-1"},
+                       Key{u"\\View\\RotateLabels", u"-1"}, Key{u"\\Sort\\Kind", u"0"}, Key{u"\\Sort\\Column", u"0"}})
+    EXPECT_EQ(std::u16string(map->GetValue(k.key)), k.value) << platform::ToUtf8(k.key);
+}
+
+TEST_F(ConsensusViewTest, StoredSettingsAreReadBack) {
+  ballot->GetPropertyMap()->SetValue(u"\\View\\Graph", u"0");
+  ballot->GetPropertyMap()->SetValue(u"\\View\\Comments", u"-1");
+  ballot->GetPropertyMap()->SetValue(u"\\Sort\\Column", u"3");
+  OpenView();
+  EXPECT_FALSE(view->ShowCharts());
+  EXPECT_TRUE(view->ShowComments());
+  EXPECT_EQ(view->SortColumn(), 3u);
+}
+
+TEST_F(ConsensusViewTest, FinishingAMultiVoteSetupShowsTheVoterSelection) {
+  Fill(CConsensusDocument::btMultiVote);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_FALSE(view->pnlBallot->Visible());
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  EXPECT_EQ(Text(Guid(ann).c_str()), u"Ann");
+  EXPECT_EQ(Text(u"central_issue"), u"Which fix first?");
+  // A voter's new name reaches the page at once.
+  ann->SetName(u"Annie");
+  EXPECT_EQ(Text(Guid(ann).c_str()), u"Annie");
+  ann->SetName(u"<b>Ann</b>");
+  EXPECT_EQ(Text(Guid(ann).c_str()), u"<b>Ann</b>") << "a name is text, never markup";
+}
+
+TEST_F(ConsensusViewTest, ActivationGoesWhereTheBallotTypeAndTheVotersSay) {
+  struct Case {
+    const char* what;
+    CConsensusDocument::CBallotType type;
+    bool allFinished;
+    EVotingState expected;
+    bool firstVoterCurrent;
+  };
+  const Case cases[] = {
+      {"multi-vote", CConsensusDocument::btMultiVote, false, vsVoterSelection, false},
+      {"group multi-vote", CConsensusDocument::btGroupMultiVote, false, vsVoting, true},
+      {"every voter has cast", CConsensusDocument::btRatingVote, true, vsComplete, false},
+  };
+  for (const Case& c : cases) {
+    delete view;
+    view = nullptr;
+    project.GetDocs()->Remove(ballot);
+    ballot = new CConsensusDocument(&project);
+    project.GetDocs()->Add(ballot);
+    Fill(c.type);
+    if (c.allFinished)
+      for (uint32_t i = 0; CRespondent* r = ballot->GetRespondents()->GetAt(i); ++i) r->SetFinished(true);
+    ballot->SetVotingState(vsSetup);
+    OpenView();
+    view->OnBallotActivated();
+    EXPECT_EQ(ballot->GetVotingState(), c.expected) << c.what;
+    EXPECT_EQ(view->CurrentVoter() == ballot->GetRespondents()->GetAt(0), c.firstVoterCurrent) << c.what;
+  }
+}
+
+TEST_F(ConsensusViewTest, AMultiVoterBallotSavedOnABallotPageOpensOnTheVoterSelection) {
+  Fill(CConsensusDocument::btMultiVote);
+  ballot->SetVotingState(vsVoting);
+  OpenView();
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_EQ(view->CurrentVoter(), nullptr);
+}
+
+TEST_F(ConsensusViewTest, PageLinksBecomeStateChangesInTheirOrder) {
+  Fill(CConsensusDocument::btMultiVote);
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  CRespondent* dee = ballot->GetRespondents()->GetAt(1);
+  struct Case {
+    std::u16string url;
+    bool cancel;
+    EVotingState state;
+    CRespondent* voter;
+  };
+  const Case cases[] = {
+      {u"voter:" + Guid(dee), true, vsVoting, dee},
+      {u"consensus:ViewResults" + Guid(ann), true, vsViewResults, dee},
+      {u"button:continue", true, vsVoterSelection, nullptr},
+      {u"voter:" + Guid(dee) + Guid(ann), true, vsVoting, ann},
+      {u"https://example.org/", false, vsVoting, ann},
+  };
+  for (const Case& c : cases) {
+    bool cancel = false;
+    view->DoBeforeNavigate(c.url, cancel);
+    EXPECT_EQ(cancel, c.cancel) << platform::ToUtf8(c.url);
+    EXPECT_EQ(ballot->GetVotingState(), c.state) << platform::ToUtf8(c.url);
+    EXPECT_EQ(view->CurrentVoter(), c.voter) << platform::ToUtf8(c.url);
+  }
+  EXPECT_EQ(Text(u"current_voter"), u"Ann");
+  // Enter on a link follows it as a click does.
+  html::EventInfo enter;
+  enter.type = u"onkeydown";
+  enter.keyCode = VK_RETURN;
+  html::DispatchEvent(*html::NodeFromInterface(ById(view, u"button_continue").get()), enter);
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_EQ(view->CurrentVoter(), nullptr);
+  // The voter links of the page reach the view.
+  view->wbBrowser->Browser().Click(ById(view, Guid(dee).c_str()).get());
+  EXPECT_EQ(ballot->GetVotingState(), vsVoting);
+  EXPECT_EQ(view->CurrentVoter(), dee);
+  view->wbBrowser->Browser().Click(ById(view, u"view_results").get());
+  EXPECT_EQ(ballot->GetVotingState(), vsViewResults);
+}
+
+TEST_F(ConsensusViewTest, RefusingToCommitOnCloseSkipsExactlyTheNextCommit) {
+  Fill(CConsensusDocument::btMultiVote);
+  ballot->SetVotingState(vsSetup);
+  OpenView();
+  view->BallotPage->ebCentralIssue->SetText(u"Another issue");
+  view->BallotPage->ebCentralIssue->SetModified(true);
+  view->BallotPage->OnCentralIssueExit();
+  ASSERT_TRUE(view->BallotPage->IsModified());
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(mrNo, shown);
+  EXPECT_TRUE(view->OnCanClose());
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Commit changes to 'Pick a fix'?"});
+  view->OnCommitEdits(ECommitEdits::kEndEditing);
+  EXPECT_EQ(std::u16string(ballot->GetSections()->GetAt(0)->GetCaption()), u"Which fix first?");
+  view->OnCommitEdits(ECommitEdits::kEndEditing);
+  EXPECT_EQ(std::u16string(ballot->GetSections()->GetAt(0)->GetCaption()), u"Another issue");
+}
+
+// The wheel once scrolled the frame down for every delta but exactly 120.
+TEST_F(ConsensusViewTest, TheWheelScrollsTheSetupFrameTheWayItTurns) {
+  OpenView();
+  view->SetBounds(0, 0, 760, 300);
+  TControlScrollBar& bar = view->pnlBallot->VertScrollBar();
+  view->pnlBallot->SetVertPosition(150);
+  ASSERT_TRUE(view->ScrollSetupByWheel(240));
+  EXPECT_EQ(bar.Position, 50);
+  ASSERT_TRUE(view->ScrollSetupByWheel(-120));
+  EXPECT_EQ(bar.Position, 100);
+  ASSERT_TRUE(view->ScrollSetupByWheel(-12));
+  EXPECT_EQ(bar.Position, 150);
+  ASSERT_TRUE(view->ScrollSetupByWheel(1200));
+  EXPECT_EQ(bar.Position, 0);
+  ASSERT_TRUE(view->ScrollSetupByWheel(-12000));
+  EXPECT_GT(bar.Position, 150) << "down to the end of the frame";
+  view->SetBounds(0, 0, 760, 900);
+  EXPECT_FALSE(view->ScrollSetupByWheel(-120)) << "no bar while the frame fits";
+}
+
+// The page build against xsltproc applying the same stylesheet to the same decorated XML.
+TEST_F(ConsensusViewTest, EveryPageBodyIsWhatItsStylesheetMakes) {
+  if (!lvtest::RequireTool("xsltproc")) return;
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
+    return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  Fill(CConsensusDocument::btRatingVote);
+  CChoiceQuestion* criterion = AddCriterion(u"Cost", 3);
+  ballot->GetRespondents()->GetAt(0)->SetFinished(true);
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  const std::string folder = lvtest::FreshFolder("consensus-pages");
+  const std::string compare =
+      std::string("import sys,html5lib\n") +
+      "t=lambda p: html5lib.serialize(html5lib.parseFragment(open(p,'rb').read().decode('utf-8'),"
+      "namespaceHTMLElements=False))\n"
+      "a,b=t(sys.argv[1]),t(sys.argv[2])\n"
+      "print(a if a==b else a+'\\n---\\n'+b)\n"
+      "sys.exit(0 if a==b else 1)\n";
+  for (EVotingState state : {vsVoterSelection, vsVoting, vsComplete}) {
+    if (state == vsVoting) {
+      bool cancel = false;
+      view->DoBeforeNavigate(u"voter:" + Guid(ballot->GetRespondents()->GetAt(1)), cancel);
+    } else if (state == vsComplete) {
+      ballot->SetVotingState(vsComplete);
+      view->ShowBallotOrResults();
+    }
+    ASSERT_EQ(ballot->GetVotingState(), state);
+    ASSERT_FALSE(view->LastBuiltBody().empty()) << state;
+    // The same decoration the view made, written for xsltproc.
+    const std::string text = ballot->GetXML();
+    _xmlDoc* xml = ParseXML(text.c_str(), -1);
+    CConsensusXMLHelper helper(ballot, xml);
+    helper.SetCurrentVoter(view->CurrentVoter());
+    helper.SetWorkspaceWidth(view->wbBrowser->Width());
+    helper.PreprocessDoc();
+    const std::string input = folder + "state" + std::to_string(state) + ".xml";
+    std::ofstream(input) << GetXML(xml);
+    FreeXMLDoc(xml);
+    const std::string built = folder + "built" + std::to_string(state) + ".htm";
+    std::ofstream(built) << platform::ToUtf8(view->LastBuiltBody());
+    const std::string stylesheet = view->GetStylesheetPath();
+    const std::string made = folder + "xsltproc" + std::to_string(state) + ".htm";
+    ASSERT_EQ(lvtest::RunCommand("xsltproc -o " + lvtest::ShellQuoted(made) + " " + lvtest::ShellQuoted(stylesheet) +
+                                 " " + lvtest::ShellQuoted(input))
+                  .status,
+              0);
+    const lvtest::CommandResult same = lvtest::RunCommand("/usr/bin/python3 -c " + lvtest::ShellQuoted(compare) + " " +
+                                                          lvtest::ShellQuoted(built) + " " + lvtest::ShellQuoted(made));
+    EXPECT_EQ(same.status, 0) << "state " << state << ": " << same.output;
+  }
+}
+
+// Multi-vote with three votes per voter: the check of the ballot by the voter's Can
+// Abstain flag, then the cast of each voter.
+TEST_F(ConsensusViewTest, AMultiVoteBallotIsCastWithTheNumberOfVotesItAsksFor) {
+  Fill(CConsensusDocument::btMultiVote);
+  for (const char16_t* caption : {u"C", u"D"}) {
+    auto* item = new CMatrixItem(Matrix());
+    item->SetCaption(caption);
+    Matrix()->GetItems()->Add(item);
+  }
+  ballot->SetVotesPerVoter(3);
+  ballot->GetRespondents()->GetAt(0)->SetAllowSkip(true);
+  ballot->SetVotingState(vsSetup);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  CRespondent* dee = ballot->GetRespondents()->GetAt(1);
+  auto open = [&](CRespondent* voter) {
+    bool cancel = false;
+    view->DoBeforeNavigate(u"voter:" + Guid(voter), cancel);
+  };
+  auto tick = [&](int candidate) {
+    view->OnBallotElementClick(u"check_" + BallotGuidText(Matrix()->GetItems()->GetAt(candidate)->GetPersistID()));
+  };
+  std::vector<std::u16string> shown;
+  open(ann);  // may abstain
+  for (int c : {0, 1, 2, 3}) tick(c);
+  EXPECT_TRUE(view->EntryChanged());
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown.back(), u"Please choose up to 3 candidate(s).");
+  tick(3);
+  tick(2);
+  lvtest::AnswerMessageBox(mrCancel, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown.back(), u"Your ballot is incomplete.  Continue?");
+  EXPECT_FALSE(ann->GetFinished()) << "Cancel keeps the ballot open";
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_TRUE(ann->GetFinished());
+  EXPECT_EQ(ann->GetRespondentData()->GetCount(), 2) << "the two votes are stored";
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  open(dee);  // may not abstain
+  tick(0);
+  tick(1);
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown.back(), u"Please choose 3 candidate(s).");
+  tick(3);
+  bool cancel = false;
+  view->DoBeforeNavigate(u"button:finished", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(dee->GetFinished());
+  EXPECT_EQ(ballot->GetVotingState(), vsComplete) << "the last voter has cast";
+  EXPECT_EQ(shown.size(), 4u);
+}
+
+TEST_F(ConsensusViewTest, AnUnansweredRatingCellIsMarkedAndTheBallotStaysOpen) {
+  Fill(CConsensusDocument::btRatingVote);
+  CChoiceQuestion* criterion = AddCriterion(u"Cost", 3);
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  bool cancel = false;
+  view->DoBeforeNavigate(u"voter:" + Guid(ann), cancel);
+  CMatrixItem* patch = Matrix()->GetItems()->GetAt(0);
+  CMatrixItem* rewrite = Matrix()->GetItems()->GetAt(1);
+  const std::u16string cell = BallotGuidText(criterion->GetPersistID());
+  view->OnBallotElementClick(u"radio_" + BallotGuidText(patch->GetPersistID()) + u"_" + cell + u"_" +
+                             BallotGuidText(criterion->GetChoiceItems()->GetAt(1)->GetPersistID()));
+  view->OnCastBallotClick();  // no message: Ann may not abstain
+  EXPECT_FALSE(ann->GetFinished());
+  auto colour = [&](CMatrixItem* candidate) {
+    return GetHTMLNodeAttributeText(
+        ById(view, (u"votecell_" + BallotGuidText(candidate->GetPersistID()) + u"_" + cell).c_str()).get(), u"bgcolor");
+  };
+  EXPECT_EQ(platform::ToUtf8(colour(rewrite)), "#FFFFCC");
+  EXPECT_EQ(colour(patch), u"");
+  // The answer given so far stays for the voter to go on.
+  CChoiceResponse* given = criterion->GetChoiceItems()->GetAt(1)->GetResponse(patch->GetKey(), false);
+  ASSERT_NE(given, nullptr);
+  EXPECT_EQ(given->GetValue(), 1);
+  EXPECT_EQ(ann->GetRespondentData()->GetCount(), 0) << "nothing stored";
+}
+
+TEST_F(ConsensusViewTest, AGroupBallotTakesTheVotesTypedIntoItsFields) {
+  Fill(CConsensusDocument::btGroupMultiVote);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoting);
+  ASSERT_EQ(ballot->GetRespondents()->GetCount(), 1);
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(mrOk, shown);
+  view->OnCastBallotClick();
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Your ballot is incomplete."});
+  CMatrixItem* patch = Matrix()->GetItems()->GetAt(0);
+  auto field = webtext::QueryAs<IHTMLInputElement>(ById(view, BallotGuidText(patch->GetPersistID()).c_str()).get(),
+                                                   IID_IHTMLInputElement);
+  ASSERT_TRUE(field);
+  // The field takes digits only, eight at most.
+  auto press = [&](char16_t key) {
+    html::EventInfo event;
+    event.type = u"onkeypress";
+    event.keyCode = key;
+    auto element = ById(view, BallotGuidText(patch->GetPersistID()).c_str());
+    return html::DispatchEvent(*html::NodeFromInterface(element.get()), event);
+  };
+  EXPECT_FALSE(press(u'a'));
+  EXPECT_TRUE(press(u'5'));
+  field->put_value(ATL::CComBSTR(u"12345678"));
+  EXPECT_FALSE(press(u'9'));
+  field->put_value(ATL::CComBSTR(u"7"));
+  view->OnCastBallotClick();
+  EXPECT_EQ(ballot->GetVotingState(), vsComplete);
+  EXPECT_TRUE(ballot->GetRespondents()->GetAt(0)->GetFinished());
+  EXPECT_EQ(std::u16string(ballot->GetRespondents()->GetAt(0)->GetRespondentData()->GetAt(0)->GetResponse()), u"7");
+}
+
+TEST_F(ConsensusViewTest, PicturesOfTheSetupFrame) {
+  Fill(CConsensusDocument::btRatingVote);
+  for (const char16_t* caption : {u"Cost", u"Risk"}) AddCriterion(caption, 5);
+  ballot->SetVotingState(vsSetup);
+  ballot->GetRespondents()->GetAt(0)->SetFinished(true);
+  OpenView();
+  TBallotPage& page = *view->BallotPage;
+  view->OnUpdateCommands();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_setup_general.png").empty());
+  page.GoToPage(TBallotPage::kVoters);
+  view->OnUpdateCommands();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_setup_voters.png").empty());
+  page.GoToPage(TBallotPage::kCandidates);
+  view->OnUpdateCommands();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_setup_candidates.png").empty());
+  page.GoToPage(TBallotPage::kCriteria);
+  page.cbScale->SetItemIndex(4);  // "1...7": a revote warning shows above the pages
+  page.OnScaleChange();
+  view->OnUpdateCommands();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_setup_criteria.png").empty());
+  page.OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_voter_selection.png").empty());
+  bool cancel = false;
+  view->DoBeforeNavigate(u"voter:" + Guid(ballot->GetRespondents()->GetAt(1)), cancel);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_ballot_page.png").empty());
+  ballot->SetVotingState(vsViewResults);
+  view->ShowBallotOrResults();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_page.png").empty());
+}
+
+}  // namespace
