@@ -100,8 +100,9 @@ void CBallotWarningManager::Refresh() {
   m_edit->Lines().Clear();
   bool dataLossWritten = false;
   for (const auto& [id, level] : m_warnings) {
-    if (id == IDS_BALLOT_WARN_SEPARATOR) continue;
-    if (id > IDS_BALLOT_WARN_SEPARATOR && dataLossWritten) continue;
+    const int separator = static_cast<int>(IDS_BALLOT_WARN_SEPARATOR);
+    if (id == separator) continue;
+    if (id > separator && dataLossWritten) continue;
     const std::u16string text = LoadLvString(static_cast<unsigned>(id));
     if (text.empty()) continue;
     // A bulleted line, then an empty one without the bullet.
@@ -110,7 +111,7 @@ void CBallotWarningManager::Refresh() {
     m_edit->SetSelText(text + u"\r");
     m_edit->Paragraph().SetNumbering(vcl::nsNone);
     m_edit->SetSelText(u"\r");
-    if (id < IDS_BALLOT_WARN_SEPARATOR) dataLossWritten = true;
+    if (id < separator) dataLossWritten = true;
   }
 }
 

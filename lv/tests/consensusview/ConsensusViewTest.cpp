@@ -282,7 +282,7 @@ TEST_F(ConsensusViewTest, EveryPageBodyIsWhatItsStylesheetMakes) {
   if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
     return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
   Fill(CConsensusDocument::btRatingVote);
-  CChoiceQuestion* criterion = AddCriterion(u"Cost", 3);
+  AddCriterion(u"Cost", 3);
   ballot->GetRespondents()->GetAt(0)->SetFinished(true);
   ballot->SetVotingState(vsVoterSelection);
   OpenView();

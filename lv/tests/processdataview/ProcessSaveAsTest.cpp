@@ -108,11 +108,14 @@ TEST_F(ProcessSaveAsTest, ThePictureIsAValidPngAtLeast640PixelsWide) {
   const std::string picture = FreshPath("variables");
   SaveAs().SavePngPicture(platform::FromUtf8(picture).c_str(), presenters::satAll);
   ASSERT_TRUE(std::filesystem::exists(picture + ".png"));
-  if (RequireTool("pngcheck")) EXPECT_EQ(RunCommand("pngcheck -q " + ShellQuoted(picture + ".png")).status, 0);
-  if (RequireTool("python3"))
+  if (RequireTool("pngcheck")) {
+    EXPECT_EQ(RunCommand("pngcheck -q " + ShellQuoted(picture + ".png")).status, 0);
+  }
+  if (RequireTool("python3")) {
     EXPECT_EQ(
         Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).size[0] >= 640)", picture + ".png"),
         "True\n");
+  }
   const std::string jpeg = FreshPath("variables.jpeg");
   SaveAs().SaveJpegPicture(platform::FromUtf8(jpeg).c_str(), presenters::satAll);
   EXPECT_EQ(ReadAll(jpeg).substr(0, 2), "\xFF\xD8");
