@@ -15,6 +15,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/formview/Charts.h"
+#include "lv/metricsview/ChartPatch.h"
 #include "lv/metricsview/MetricsView.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
@@ -145,10 +146,18 @@ void TMetricsView::UpdateGraph() {
     BuildChart(nullptr);  // the keys of new variables are written all the same
     return;
   }
-  const std::u16string markup = groundwork::FromUtf8(BuildChart(graph.get()));
+  std::string built = BuildChart(graph.get());
+  const std::u16string markup = groundwork::FromUtf8(built);
   const std::u16string hash = groundwork::HashString(markup.c_str());
-  if (hash == GetHTMLNodeAttributeText(graph.get(), kGraphHash)) return;
-  graph->put_innerHTML(ATL::CComBSTR(markup.c_str()));
+  const std::u16string shownHash = GetHTMLNodeAttributeText(graph.get(), kGraphHash);
+  if (hash == shownHash) return;
+  // A chart this view wrote last changes mostly in a few places: only those are parsed
+  // again.
+  const bool patched = !m_shownChart.empty() && shownHash == m_shownChartHash &&
+                       metricsview::PatchPrefixedMarkup(graph.get(), m_shownChart, built);
+  if (!patched) graph->put_innerHTML(ATL::CComBSTR(markup.c_str()));
+  m_shownChart = std::move(built);
+  m_shownChartHash = hash;
   SetHTMLNodeAttribute(graph.get(), kGraphHash, hash.c_str());
   UpdateChartWindow(graph.get());
 }
