@@ -15,7 +15,6 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/formview/Charts.h"
-#include "lv/metricsview/ChartPatch.h"
 #include "lv/metricsview/MetricsView.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
@@ -30,6 +29,7 @@
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/dom/PrefixedMarkupPatch.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tables/HtmlTable.h"
@@ -154,7 +154,7 @@ void TMetricsView::UpdateGraph() {
   // A chart this view wrote last changes mostly in a few places: only those are parsed
   // again.
   const bool patched = !m_shownChart.empty() && shownHash == m_shownChartHash &&
-                       metricsview::PatchPrefixedMarkup(graph.get(), m_shownChart, built);
+                       webtext::PatchPrefixedMarkup(graph.get(), m_shownChart, built);
   if (!patched) graph->put_innerHTML(ATL::CComBSTR(markup.c_str()));
   m_shownChart = std::move(built);
   m_shownChartHash = hash;

@@ -6,7 +6,7 @@
 // nodes are checked against the shown tree on the way (kind, name, number), so a page
 // changed behind the view's back is replaced whole.
 
-#include "lv/metricsview/ChartPatch.h"
+#include "webtext/dom/PrefixedMarkupPatch.h"
 
 #include <cstddef>
 #include <string>
@@ -19,7 +19,7 @@
 #include "platform/base/Utf.h"
 #include "webtext/dom/HtmlQuery.h"
 
-namespace metricsview {
+namespace webtext {
 namespace {
 
 // One element of the markup: its text from start tag to end tag, the end of its start
@@ -117,10 +117,10 @@ bool ChildElements(IHTMLDOMNode* parent, const std::vector<MarkupElement>& tree,
   for (Node child = FirstChild(parent); child; child = NextSibling(child.get()), ++k) {
     LONG type = 0;
     if (k >= shown.children.size() || FAILED(child->get_nodeType(&type)) || type != 1) return false;
-    auto element = webtext::QueryAs<IHTMLElement>(child.get(), IID_IHTMLElement);
+    auto element = QueryAs<IHTMLElement>(child.get(), IID_IHTMLElement);
     ATL::CComBSTR tag;
     if (!element || FAILED(element->get_tagName(&tag.m_str))) return false;
-    const std::string name = platform::ToUtf8(webtext::BstrText(tag));
+    const std::string name = platform::ToUtf8(BstrText(tag));
     if (!platform::EqualsNoCaseAscii(name, tree[shown.children[k]].name)) return false;
     nodes.push_back(child);
   }
@@ -130,7 +130,10 @@ bool ChildElements(IHTMLDOMNode* parent, const std::vector<MarkupElement>& tree,
 }  // namespace
 
 bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::string_view markup) {
-  if (!holder || markup.empty()) return false;
+  // A NUL ends the text where it is handed on as a C string.
+  if (!holder || markup.empty() || markup.find('\0') != std::string_view::npos ||
+      shown.find('\0') != std::string_view::npos)
+    return false;
   std::vector<MarkupElement> before, after;
   if (!SplitElements(shown, before) || !SplitElements(markup, after)) return false;
   if (before[0].children.size() != after[0].children.size()) return false;
@@ -144,7 +147,7 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
     std::size_t shown, next;
     Node node;
   };
-  std::vector<Pair> pending{{0, 0, webtext::QueryAs<IHTMLDOMNode>(holder, IID_IHTMLDOMNode)}};
+  std::vector<Pair> pending{{0, 0, QueryAs<IHTMLDOMNode>(holder, IID_IHTMLDOMNode)}};
   if (!pending[0].node) return false;
   std::vector<std::pair<Node, std::string_view>> replacements;
   std::size_t replaced = 0;
@@ -169,10 +172,10 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
     }
   }
   for (auto& [node, part] : replacements) {
-    auto element = webtext::QueryAs<IHTMLElement>(node.get(), IID_IHTMLElement);
+    auto element = QueryAs<IHTMLElement>(node.get(), IID_IHTMLElement);
     if (element) element->put_outerHTML(ATL::CComBSTR(platform::FromUtf8(part).c_str()));
   }
   return true;
 }
 
-}  // namespace metricsview
+}  // namespace webtext

@@ -1,12 +1,12 @@
 #pragma once
-// Rewriting a chart that changed in a few places: only the elements whose markup differs
-// are parsed again.
+// Rewriting machine-written markup of prefixed elements (a chart's VML) that changed in a
+// few places: only the elements whose markup differs are parsed again.
 
 #include <string_view>
 
 struct IHTMLElement;
 
-namespace metricsview {
+namespace webtext {
 
 // Brings the content of `holder`, which the page parsed from `shown`, to what parsing
 // `markup` gives, by replacing only the elements whose markup differs from before. Both
@@ -16,4 +16,4 @@ namespace metricsview {
 // most of it changed: the caller then replaces the whole content.
 bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::string_view markup);
 
-}  // namespace metricsview
+}  // namespace webtext
