@@ -2,8 +2,10 @@
 // cell filled from the task category) against a plain walk that reads the same values
 // through GetProperty and GetDisplayValue (aim: at most 4x, growth per doubling at most
 // 2.3x), and sorting by "% Complete" with the view's comparison against std::stable_sort
-// of the same keys (aim: at most 3x), and the "Table" page of every task (growth per
-// doubling at most 2.2x).
+// of the same keys (aim: at most 3x), the "Table" page of every task (growth per
+// doubling at most 2.2x), and the field-change step's snapshot of every task against
+// saving the same tasks into one storage (aim: at most 2x, growth per doubling at most
+// 2.2x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,8 +18,10 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
+#include "core/model/XmlStorage2.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
+#include "lv/customdata/GridUndo.h"
 #include "lv/taskview/TaskView.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
@@ -126,5 +130,32 @@ void BM_TaskMarkupTable(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(view->BuildMarkupText(false, u"Table", 640, false).size());
 }
 BENCHMARK(BM_TaskMarkupTable)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The field-change step's snapshot: a record of every task's state, taken before a
+// dialog that may change the custom task fields (and dropped again here).
+void BM_TaskFieldEditSnapshot(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  std::unique_ptr<TTaskView> view = p.Open();
+  for (auto _ : state) {
+    view->BeginCustomFieldEdit();
+    state.PauseTiming();
+    view->CancelCustomFieldEdit();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TaskFieldEditSnapshot)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same tasks saved, as undo states are, into one storage made text.
+void BM_TaskSaveBaseline(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CXmlStorage2 storage;
+    storage.NewDoc();
+    CUndoFragmentPass pass;
+    for (CTask* task : p.tasks) task->Save(&storage);
+    benchmark::DoNotOptimize(std::string(storage.SaveToText()).size());
+  }
+}
+BENCHMARK(BM_TaskSaveBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

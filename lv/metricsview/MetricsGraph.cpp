@@ -29,6 +29,7 @@
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/dom/PrefixedMarkupPatch.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tables/HtmlTable.h"
@@ -145,10 +146,18 @@ void TMetricsView::UpdateGraph() {
     BuildChart(nullptr);  // the keys of new variables are written all the same
     return;
   }
-  const std::u16string markup = groundwork::FromUtf8(BuildChart(graph.get()));
+  std::string built = BuildChart(graph.get());
+  const std::u16string markup = groundwork::FromUtf8(built);
   const std::u16string hash = groundwork::HashString(markup.c_str());
-  if (hash == GetHTMLNodeAttributeText(graph.get(), kGraphHash)) return;
-  graph->put_innerHTML(ATL::CComBSTR(markup.c_str()));
+  const std::u16string shownHash = GetHTMLNodeAttributeText(graph.get(), kGraphHash);
+  if (hash == shownHash) return;
+  // A chart this view wrote last changes mostly in a few places: only those are parsed
+  // again.
+  const bool patched = !m_shownChart.empty() && shownHash == m_shownChartHash &&
+                       webtext::PatchPrefixedMarkup(graph.get(), m_shownChart, built);
+  if (!patched) graph->put_innerHTML(ATL::CComBSTR(markup.c_str()));
+  m_shownChart = std::move(built);
+  m_shownChartHash = hash;
   SetHTMLNodeAttribute(graph.get(), kGraphHash, hash.c_str());
   UpdateChartWindow(graph.get());
 }

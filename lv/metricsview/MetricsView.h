@@ -294,6 +294,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   platform::ComPtr<IHTMLTable> m_currentTable;
   platform::ComPtr<IHTMLTableCell> m_contextCell;
   platform::ComPtr<IHTMLElement> m_graphElement;
+  // The chart markup last written to the page, and its hash.
+  std::string m_shownChart;
+  std::u16string m_shownChartHash;
   CGraphManager m_chartWindows;
   std::unique_ptr<presenters::IYMetricsViewModel> m_viewModel;
   std::unique_ptr<CObserverHelper<CDocument, TMetricsView>> m_projectObserver;

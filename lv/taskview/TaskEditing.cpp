@@ -90,16 +90,8 @@ void TTaskView::BindGridEvents() {
   gvTasks->OnCellFormating = [this](TObject*, int, int row, TColor& color, TFontStyles&, TNxCellState state) {
     OnCellFormatting(row, color, state);
   };
-  // The sorted column is looked up once per sort, not once per comparison: the last one
-  // found stays valid while it is still the sorted column.
-  gvTasks->OnCompare = [this](TObject*, TCell& a, TCell& b, int& result) {
-    const TNxColumns& columns = gvTasks->Columns();
-    if (m_compareColumn >= columns.Count() || !columns[m_compareColumn]->Sorted()) {
-      m_compareColumn = 0;
-      for (int column = 0; column < columns.Count(); ++column)
-        if (columns[column]->Sorted()) m_compareColumn = column;
-    }
-    result = CompareCells(m_compareColumn, a, b);
+  gvTasks->OnSortKey = [this](TObject*, int column, const TCell& cell, TNxSortKey& key) {
+    CellSortKey(column, cell, key);
   };
   gvTasks->OnSortColumn = [this](TObject*, int column, bool) { m_sortColumn = column; };
   gvTasks->OnColumnResize = [this](TObject*, int) { WriteWidths(); };

@@ -280,13 +280,17 @@ void TTaskView::SetFilter(int filter) {
 
 // ---- Sorting ----
 
-int TTaskView::CompareCells(int column, const TCell& a, const TCell& b) const {
-  if (column == tcPercentComplete) return LeadingPercent(a.AsString()) - LeadingPercent(b.AsString());
-  if (column == tcPriority) {
+// A cell's key for sorting: the percentage of "% Complete", the priority by its place in
+// the column's list with the last item first, any other column's text in natural order.
+void TTaskView::CellSortKey(int column, const TCell& cell, TNxSortKey& key) const {
+  if (column == tcPercentComplete) {
+    key.SetNumber(LeadingPercent(cell.AsString()));
+  } else if (column == tcPriority) {
     const auto& items = static_cast<TNxComboBoxColumn*>(gvTasks->Columns()[tcPriority])->Items();
-    return items.IndexOf(b.AsString()) - items.IndexOf(a.AsString());
+    key.SetNumber(-items.IndexOf(cell.AsString()));
+  } else {
+    key.SetText(cell.AsString());
   }
-  return groundwork::CompareStringA(a.AsString().c_str(), b.AsString().c_str());
 }
 
 // ---- Grid state ----

@@ -51,6 +51,7 @@ class TStream;
 class TMenuItem;
 class TNextGrid;
 class TNxComboBoxColumn;
+class TNxSortKey;
 class TPopupMenu;
 class TTBItemContainer;
 class TTimer;
@@ -269,7 +270,7 @@ class TTaskView : public TBaseView {
   void SetFilterCaption();
   void ShowFilterCount();
   std::u16string CellText(CTask* task, const std::u16string& key, std::u16string& hint) const;
-  int CompareCells(int column, const vcl::TCell& a, const vcl::TCell& b) const;
+  void CellSortKey(int column, const vcl::TCell& cell, vcl::TNxSortKey& key) const;
   bool ShowHeaderMenu(vcl::TPoint clientPoint);
   void WriteWidths();
   std::vector<CTask*> SelectedTasks() const;
@@ -365,8 +366,7 @@ class TTaskView : public TBaseView {
   int m_filter = tfAll;
   int m_sortColumn = tcID;
   int m_headerColumn = 0;
-  int m_linkRow = -1;       // the row whose Tool cell was clicked last
-  int m_compareColumn = 0;  // the sorted column the grid's comparisons last found
+  int m_linkRow = -1;  // the row whose Tool cell was clicked last
   bool m_columnSync = false;
   bool m_panesShown = false;  // the panes were put on show at an earlier activation
   bool m_fieldChange = false;

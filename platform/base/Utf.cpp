@@ -43,7 +43,14 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
   for (size_t i = 0; i < n; ++i) {
     char32_t u = text[i];
     if (u < 0x80) {
-      out.push_back(static_cast<char>(u));
+      // A run of ASCII, most of any markup, is copied in one step.
+      size_t end = i + 1;
+      while (end < n && text[end] < 0x80) ++end;
+      const size_t at = out.size();
+      out.resize(at + (end - i));
+      char* to = out.data() + at;
+      for (size_t k = i; k < end; ++k) *to++ = static_cast<char>(text[k]);
+      i = end - 1;
       continue;
     }
     if (u >= 0xD800 && u <= 0xDBFF) {
@@ -68,8 +75,14 @@ void AppendUtf16(std::u16string& out, std::string_view text) {
   while (i < n) {
     const unsigned char b = s[i];
     if (b < 0x80) {
-      out.push_back(b);
-      ++i;
+      // A run of ASCII, most of any markup, is widened in one step.
+      size_t end = i + 1;
+      while (end < n && s[end] < 0x80) ++end;
+      const size_t at = out.size();
+      out.resize(at + (end - i));
+      char16_t* to = out.data() + at;
+      for (size_t k = i; k < end; ++k) *to++ = s[k];
+      i = end;
       continue;
     }
     int len;

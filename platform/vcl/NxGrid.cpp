@@ -176,18 +176,6 @@ void TNxCustomColumn::SetSorted(bool sorted) {
   Changed();
 }
 
-int TNxCustomColumn::CompareCells(const TCell& a, const TCell& b) const {
-  switch (m_sortType) {
-    case stBoolean: return static_cast<int>(a.AsBoolean()) - static_cast<int>(b.AsBoolean());
-    case stCaseInsensitive: return platform::StrCmpI(a.AsString(), b.AsString());
-    case stDate: return Sign(CellDate(a) - CellDate(b));
-    case stNumeric: return Sign(a.AsFloat() - b.AsFloat());
-    case stAlphabetic:
-    case stCustom: break;
-  }
-  return platform::CompareString(LOCALE_USER_DEFAULT, 0, a.AsString(), b.AsString());
-}
-
 void TNxCustomColumn::DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool) const {
   DrawText(canvas, r, DisplayText(cell));
 }
@@ -1121,16 +1109,103 @@ TNxCustomColumn* TNextGrid::SortedColumn() const {
   return nullptr;
 }
 
-int TNextGrid::CompareRows(TNxCustomColumn& column, Row& a, Row& b) {
-  int col = column.Index();
-  TCell& ca = a.cells[col];
-  TCell& cb = b.cells[col];
-  if (column.SortType() == stCustom) {
-    int result = 0;
-    if (OnCompare) OnCompare(this, ca, cb, result);
-    return result;
+namespace {
+
+// A row's place in a sort: its key's number, or whether its key is a text (looked up by
+// row), and the row.
+struct SortEntry {
+  double number;
+  int row;
+  bool text;
+};
+
+int CompareNumbers(double a, double b) { return a < b ? -1 : a > b ? 1 : 0; }
+
+// The entries in a stable order by `compare` (< 0, 0, > 0), reversed when `descending`.
+template <class Compare>
+void SortEntries(std::vector<SortEntry>& entries, bool descending, Compare compare) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const SortEntry& x, const SortEntry& y) {
+    const int c = compare(x, y);
+    return descending ? c > 0 : c < 0;
+  });
+}
+
+}  // namespace
+
+// The rows' indices in the column's order. Each cell's key (its number, date, truth or
+// the custom key) is read once; texts are compared where they lie.
+std::vector<int> TNextGrid::SortedOrder(const TNxCustomColumn& column) {
+  const int col = column.Index();
+  const bool descending = column.SortKind() == skDescending;
+  const std::size_t count = m_rows.size();
+  std::vector<SortEntry> entries(count);
+  for (std::size_t i = 0; i < count; ++i) entries[i] = {0, static_cast<int>(i), false};
+  const auto cell = [&](const SortEntry& e) -> TCell& { return m_rows[e.row].cells[col]; };
+  // Each row's cells lie apart in memory, and waiting for them is most of making the
+  // keys: the cells some rows ahead are fetched while a key is made.
+  const auto eachCell = [&](auto visit) {
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) __builtin_prefetch(&m_rows[i + kAhead].cells[col]);
+      visit(entries[i], m_rows[i].cells[col]);
+    }
+  };
+  const auto numbers = [&](auto key) {
+    eachCell([&](SortEntry& e, const TCell& c) { e.number = key(c); });
+    SortEntries(entries, descending,
+                [](const SortEntry& x, const SortEntry& y) { return CompareNumbers(x.number, y.number); });
+  };
+  switch (column.SortType()) {
+    case stBoolean: numbers([](const TCell& c) { return c.AsBoolean() ? 1.0 : 0.0; }); break;
+    case stDate: numbers([](const TCell& c) { return CellDate(c); }); break;
+    case stNumeric: numbers([](const TCell& c) { return c.AsFloat(); }); break;
+    case stCaseInsensitive:
+      SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
+        return platform::StrCmpI(cell(x).AsString(), cell(y).AsString());
+      });
+      break;
+    case stAlphabetic:
+      SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
+        return platform::CompareString(LOCALE_USER_DEFAULT, 0, cell(x).AsString(), cell(y).AsString());
+      });
+      break;
+    case stCustom:
+      if (OnSortKey) {
+        // The text keys by row, made room for at the first one.
+        std::vector<std::optional<groundwork::CompareStringKey>> texts;
+        TNxSortKey key;  // one for every row: making one costs more than most keys
+        eachCell([&](SortEntry& e, const TCell& c) {
+          key.SetNumber(0);
+          OnSortKey(this, col, c, key);
+          e.number = key.m_number;
+          e.text = key.m_text.has_value();
+          if (e.text) {
+            if (texts.empty()) texts.resize(count);
+            texts[e.row] = std::move(key.m_text);
+          }
+        });
+        if (texts.empty()) {
+          SortEntries(entries, descending,
+                      [](const SortEntry& x, const SortEntry& y) { return CompareNumbers(x.number, y.number); });
+          break;
+        }
+        SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
+          if (x.text && y.text) return groundwork::CompareStringKeys(*texts[x.row], *texts[y.row]);
+          if (x.text != y.text) return x.text ? 1 : -1;
+          return CompareNumbers(x.number, y.number);
+        });
+      } else if (OnCompare) {
+        SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
+          int result = 0;
+          OnCompare(this, cell(x), cell(y), result);
+          return result;
+        });
+      }
+      break;
   }
-  return column.CompareCells(ca, cb);
+  std::vector<int> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = entries[i].row;
+  return order;
 }
 
 void TNextGrid::ApplySort() {
@@ -1144,13 +1219,7 @@ void TNextGrid::ApplySort() {
   if (m_editRow >= 0) EndEditing();
   // The selected rows keep their flags; the selected row and the anchor are found again
   // by a mark carried through the sort.
-  std::vector<int> order(m_rows.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-  bool descending = column->SortKind() == skDescending;
-  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-    int c = CompareRows(*column, m_rows[x], m_rows[y]);
-    return descending ? c > 0 : c < 0;
-  });
+  const std::vector<int> order = SortedOrder(*column);
   std::vector<Row> sorted;
   sorted.reserve(m_rows.size());
   int selected = -1, anchor = -1;

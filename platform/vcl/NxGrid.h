@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "groundwork/StringUtil.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -98,6 +100,24 @@ class TCell {
   TColor m_color = clNone;
 };
 
+// A cell's key for sorting by a custom column, made once per row and sort by OnSortKey: a
+// number, compared by value, or a text, compared as groundwork::CompareStringA compares
+// (numbers in the user's format by value, otherwise natural order). Numbers sort before
+// texts; a key left as it is is the number 0.
+class TNxSortKey {
+ public:
+  void SetNumber(double value) {
+    m_number = value;
+    m_text.reset();
+  }
+  void SetText(std::u16string text) { m_text.emplace(std::move(text)); }
+
+ private:
+  friend class TNextGrid;
+  double m_number = 0;
+  std::optional<groundwork::CompareStringKey> m_text;
+};
+
 class TNxColumnHeader {
  public:
   const std::u16string& Caption() const { return m_caption; }
@@ -168,8 +188,6 @@ class TNxCustomColumn : public TComponent {
   virtual TNxEditorKind EditorKind() const { return TNxEditorKind::Text; }
   // The text a cell is drawn with.
   virtual std::u16string DisplayText(const TCell& cell) const { return cell.AsString(); }
-  // Compares two cells by the sort type (custom comparison aside): < 0, 0, > 0.
-  virtual int CompareCells(const TCell& a, const TCell& b) const;
   // Draws the content of a cell inside `r` with the colours already set on the canvas.
   virtual void DrawContent(TCanvas& canvas, const TRect& r, const TCell& cell, bool enabled) const;
 
@@ -325,6 +343,7 @@ using TNxCellFormatingEvent = std::function<void(TObject* Sender, int ACol, int 
                                                  TFontStyles& FontStyle, TNxCellState CellState)>;
 using TNxSortColumnEvent = std::function<void(TObject* Sender, int ACol, bool Ascending)>;
 using TNxCompareEvent = std::function<void(TObject* Sender, TCell& Cell1, TCell& Cell2, int& Compare)>;
+using TNxSortKeyEvent = std::function<void(TObject* Sender, int ACol, const TCell& Cell, TNxSortKey& Key)>;
 
 // Where a point of the grid lies.
 struct TNxHitInfo {
@@ -479,6 +498,9 @@ class TNextGrid : public TCustomControl {
   TNxCellFormatingEvent OnCellFormating;
   TNxColumnEvent OnHeaderClick;
   TNxSortColumnEvent OnSortColumn;
+  // A custom column sorts by the keys OnSortKey gives, each cell's made once per sort;
+  // without it, by OnCompare asked for pairs of cells.
+  TNxSortKeyEvent OnSortKey;
   TNxCompareEvent OnCompare;
   TNxColumnEvent OnColumnResize;
   TNxColumnEvent OnColumnMove;
@@ -527,7 +549,7 @@ class TNextGrid : public TCustomControl {
   void Redraw();
   void ApplySort();
   TNxCustomColumn* SortedColumn() const;
-  int CompareRows(TNxCustomColumn& column, Row& a, Row& b);
+  std::vector<int> SortedOrder(const TNxCustomColumn& column);
   void OpenEditor(int col, int row, std::u16string_view text, bool caretAtEnd);
   void CloseEditor();
   int ColumnLeft(const TNxCustomColumn& column) const;

@@ -18,6 +18,7 @@
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/base/Utf.h"
 #include "platform/base/WinTypes.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/vcl/ActnList.h"
@@ -27,6 +28,7 @@
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
 namespace {
@@ -308,6 +310,51 @@ TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
   EXPECT_EQ(Chart(view), again);
   view->OnUndoOrRedo(TMetricsView::kUndo);
   EXPECT_FALSE(view->CanUndo());
+  delete view;
+}
+
+// A changed value rewrites only the parts of the chart that differ, and the page then
+// holds exactly what writing the whole chart gives; where most of it changed, or the page
+// was changed behind the view's back, the whole chart is written.
+TEST_F(MetricsViewTest, AChangedValueRewritesOnlyTheChangedPartsOfTheChart) {
+  Fill(MetricXml(6));
+  TMetricsView* view = OpenView();
+  auto graph = ById(view, u"MetricGraph");
+  auto value = ById(view, u"M2|V1");
+  const auto firstChild = [&] {
+    auto node = webtext::QueryAs<IHTMLDOMNode>(graph.get(), IID_IHTMLDOMNode);
+    IHTMLDOMNode* child = nullptr;
+    if (node) node->get_firstChild(&child);
+    return platform::ComPtr<IHTMLDOMNode>::Adopt(child);
+  };
+  struct Case {
+    const char16_t* typed;
+    bool kept;  // the chart's unchanged first element stays the page's same node
+  };
+  for (const Case& c : {Case{u"7", true}, Case{u"8", true}, Case{u"9", true}, Case{u"250", false}, Case{u"8", false}}) {
+    SCOPED_TRACE(platform::ToUtf8(c.typed));
+    const platform::ComPtr<IHTMLDOMNode> before = firstChild();
+    Type(value.get(), c.typed);
+    ASSERT_TRUE(view->CommitCell(value.get()));
+    view->UpdateGraph();
+    EXPECT_EQ(webtext::SameObject(before.get(), firstChild().get()), c.kept);
+    const std::u16string patched = Inner(graph.get());
+    SetHTMLNodeAttribute(graph.get(), u"clv:graph-hash", u"");
+    view->UpdateGraph();
+    EXPECT_EQ(Inner(graph.get()), patched);
+  }
+  // A page changed behind the view's back is written whole.
+  auto first = webtext::QueryAs<IHTMLElement>(firstChild().get(), IID_IHTMLElement);
+  ASSERT_TRUE(first);
+  first->put_outerHTML(ATL::CComBSTR(u"<b>changed</b>"));
+  Type(value.get(), u"7");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  const std::u16string written = Inner(graph.get());
+  EXPECT_EQ(written.find(u"changed"), std::u16string::npos);
+  SetHTMLNodeAttribute(graph.get(), u"clv:graph-hash", u"");
+  view->UpdateGraph();
+  EXPECT_EQ(Inner(graph.get()), written);
   delete view;
 }
 

@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "groundwork/StringUtil.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
@@ -553,6 +555,95 @@ TEST_F(Grid, HeaderClicksSortAndCustomSortsAskTheCompareEvent) {
   ClickHeader(*grid, 0);
   EXPECT_TRUE(sorts.empty());
   EXPECT_TRUE(due->Sorted());
+}
+
+// Every sort type, and custom keys that mix numbers and texts, sort the same table of
+// cells both ways; equal keys keep their rows' order in both directions.
+TEST_F(Grid, SortOrdersOfEveryKindOfKey) {
+  // A custom key: a number for a cell of digits (a leading minus allowed), else the text.
+  const auto mixedKey = [](TObject*, int, const TCell& cell, TNxSortKey& key) {
+    const std::u16string& t = cell.AsString();
+    const bool digits = !t.empty() && t != u"-" && std::all_of(t.begin() + (t[0] == u'-'), t.end(), [](char16_t c) {
+      return c >= u'0' && c <= u'9';
+    });
+    if (digits)
+      key.SetNumber(std::stod(platform::ToUtf8(t)));
+    else
+      key.SetText(t);
+  };
+  const auto textKey = [](TObject*, int, const TCell& cell, TNxSortKey& key) { key.SetText(cell.AsString()); };
+  struct Case {
+    const char* name;
+    TNxSortType type;
+    TNxSortKeyEvent key;
+    std::vector<std::u16string> cells;
+    std::u16string ascending, descending;
+  };
+  const std::vector<Case> cases = {
+      {"numbers (no number is 0)",
+       stNumeric,
+       nullptr,
+       {u"10", u"9", u"", u"abc", u"-2.5", u"1e1"},
+       u"-2.5,,abc,9,10,1e1,",
+       u"10,1e1,9,,abc,-2.5,"},
+      {"truths",
+       stBoolean,
+       nullptr,
+       {u"True", u"0", u"false", u"1", u"yes", u"TRUE"},
+       u"0,false,yes,True,1,TRUE,",
+       u"True,1,TRUE,0,false,yes,"},
+      {"case ignored", stCaseInsensitive, nullptr, {u"b", u"A", u"a", u"B"}, u"A,a,b,B,", u"b,B,A,a,"},
+      {"natural texts",
+       stCustom,
+       textKey,
+       {u"item10", u"item9", u"Item1", u"item2", u"", u"x2", u"X10"},
+       u",Item1,item2,item9,item10,x2,X10,",
+       u"X10,x2,item10,item9,item2,Item1,,"},
+      {"numbers before texts",
+       stCustom,
+       mixedKey,
+       {u"b", u"3", u"a", u"-1", u"", u"10", u"03"},
+       u"-1,3,03,10,,a,b,",
+       u"b,a,,10,3,03,-1,"},
+      {"no key is 0",
+       stCustom,
+       [](TObject*, int, const TCell&, TNxSortKey&) {},
+       {u"c", u"a", u"b"},
+       u"c,a,b,",
+       u"c,a,b,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->ClearRows();
+    Fill(c.cells);
+    subject->SetSortType(c.type);
+    grid->OnSortKey = c.key;
+    grid->SortColumn(2, true);
+    EXPECT_EQ(Subjects(), c.ascending);
+    grid->SortColumn(2, false);
+    EXPECT_EQ(Subjects(), c.descending);
+  }
+
+  // Texts in natural order through keys sort exactly as comparing each pair does, also
+  // where numbers and digit runs disagree and no consistent order exists.
+  const std::vector<std::u16string> texts = {u"10.25", u"item9", u"10.5", u"",   u"10.10a", u"-3",  u"item10",
+                                             u"10.5",  u"Item1", u"2",    u"10", u"1e2",    u"abc", u"-3.0"};
+  subject->SetSortType(stCustom);
+  for (bool ascending : {true, false}) {
+    grid->ClearRows();
+    Fill(texts);
+    grid->OnSortKey = nullptr;
+    grid->OnCompare = [](TObject*, TCell& a, TCell& b, int& result) {
+      result = groundwork::CompareStringA(a.AsString().c_str(), b.AsString().c_str());
+    };
+    grid->SortColumn(2, ascending);
+    const std::u16string pairwise = Subjects();
+    grid->ClearRows();
+    Fill(texts);
+    grid->OnSortKey = textKey;
+    grid->SortColumn(2, ascending);
+    EXPECT_EQ(Subjects(), pairwise) << (ascending ? "ascending" : "descending");
+  }
 }
 
 TEST_F(Grid, DraggingAHeaderEdgeResizesAndTheHeaderHasItsOwnMenu) {
