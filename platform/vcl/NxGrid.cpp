@@ -52,7 +52,6 @@ double CellDate(const TCell& cell) {
   return d;
 }
 
-int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
 }  // namespace
 
 // ---------------------------------------------------------------------------------------

@@ -45,6 +45,12 @@ int Count(const std::string& xml, const std::string& path) {
 void Type(IHTMLElement* element, const std::u16string& text) { element->put_innerText(ATL::CComBSTR(text.c_str())); }
 
 // A date as the user's locale writes it in short form.
+std::u16string Inner(IHTMLElement* element) {
+  ATL::CComBSTR html;
+  if (element) element->get_innerHTML(&html.m_str);
+  return html.m_str ? std::u16string(html.m_str) : u"";
+}
+
 std::u16string ShortDate(const char16_t* stored) {
   double date = 0;
   std::u16string text;
