@@ -14,6 +14,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolWin.h"
 
 using namespace vcl;
 
@@ -228,6 +229,14 @@ TComponent* TBrainstormView::GetMenuContainer(const std::u16string& name) {
   if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
   if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
   return nullptr;
+}
+
+// The sender is the main window's action of the command; the component that fired it tells
+// whether it came from a toolbar button, which then shows its menu.
+void TBrainstormView::OnNewItemDropDown(TObject* sender) {
+  auto* action = dynamic_cast<TBasicAction*>(sender);
+  auto* button = action ? dynamic_cast<TMenuItem*>(action->ActionComponent()) : nullptr;
+  if (button && ItemToolbar(*button)) DropDownItem(*button);
 }
 
 void TBrainstormView::RunRouterCommand(int id) { CEventHandler::Instance().Execute(id, this); }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/document/CustomHelp.h"
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
@@ -13,6 +14,7 @@
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/tools/ToolViewModel.h"
@@ -32,6 +34,7 @@ void TBrainstormView::CreatePanes() {
   m_propertiesEvents = std::make_unique<CBrainstormPropertiesTaskPaneEventsHelper<TBrainstormView>>();
   m_propertiesEvents->SetView(this);
   m_propertiesPane = std::make_unique<CBrainstormPropertiesTaskPane>(m_propertiesEvents.get());
+  m_coachPane = std::make_unique<CCustomTaskPane>();
   if (m_viewModel) {
     m_tasksPane->SetHelpViewModel(m_viewModel->GetBrainTaskPaneViewModel());
     m_listPane->SetHelpViewModel(m_viewModel->GetListTaskPaneViewModel());
@@ -59,14 +62,26 @@ void TBrainstormView::DoUpdatePropertiesTaskPane() {
     m_propertiesPane->SetIdea(nullptr, LoadLvString(IDS_BS_SELECT_SINGLE_SHAPE));
 }
 
+CCustomHelp* TBrainstormView::PaneCoach() const {
+  CCustomHelp* coach = m_doc ? m_doc->GetCustomHelp() : nullptr;
+  return coach && coach->IsEnabled() && !coach->GetSeparateWindow() ? coach : nullptr;
+}
+
 // The pane that was shown when the view was left comes back with it; the first time, the
-// tasks pane.
+// tasks pane. The coach pane comes with coach content for a pane; a coach pane left on show
+// gives way to the tasks pane when the content has gone to a window of its own since.
 void TBrainstormView::OnActivate() {
   TDiagramView::OnActivate();
   if (ITaskPaneService* panes = TaskPanes()) {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_listPane.get(), /*show=*/false);
     panes->AddPane(m_propertiesPane.get(), /*show=*/false);
+    CCustomHelp* coach = PaneCoach();
+    if (coach) {
+      m_coachPane->SetCustomHelp(coach, kCoachPaneGuid);
+      panes->AddPane(m_coachPane.get(), /*show=*/false);
+    }
+    if (m_rememberedPane == m_coachPane.get() && !coach) m_rememberedPane = nullptr;
     if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
     panes->ShowPane(m_rememberedPane, spOtherKindOnly);
   }
@@ -79,12 +94,13 @@ void TBrainstormView::OnDeactivate() {
   if (ITaskPaneService* panes = TaskPanes()) {
     ITaskPane* shown = panes->GetActivePane();
     // Only the view's own panes are remembered: another pane goes with its own view.
-    const bool own = shown == m_tasksPane.get() || shown == m_listPane.get() || shown == m_propertiesPane.get();
+    const bool own = shown == m_tasksPane.get() || shown == m_listPane.get() || shown == m_propertiesPane.get() ||
+                     shown == m_coachPane.get();
     m_rememberedPane = own ? shown : nullptr;
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_listPane.get());
     panes->RemovePane(m_propertiesPane.get());
-    if (m_coachPane) panes->RemovePane(m_coachPane.get());
+    if (PaneCoach()) panes->RemovePane(m_coachPane.get());
   }
 }
 

@@ -217,12 +217,12 @@ void TBrainstormView::EndPrint() {
 
 // ---- The coach pane --------------------------------------------------------------------
 
+// Only while the view is active: its panes are in the host then, and activation adds the
+// coach pane by the same rule.
 void TBrainstormView::OnCustomHelpNotify(CCustomHelp*, int, std::intptr_t) {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-  if (!panes) return;
-  CCustomHelp* coach = m_doc ? m_doc->GetCustomHelp() : nullptr;
-  if (!m_coachPane) m_coachPane = std::make_unique<CCustomTaskPane>();
-  if (coach && coach->IsEnabled() && !coach->GetSeparateWindow() && IsActive()) {
+  if (!panes || !IsActive()) return;
+  if (CCustomHelp* coach = PaneCoach()) {
     m_coachPane->SetCustomHelp(coach, kCoachPaneGuid);
     panes->AddPane(m_coachPane.get(), /*show=*/false);
     panes->ShowPane(m_coachPane.get(), spReload);

@@ -33,6 +33,7 @@ namespace {
 enum : int {
   kUndoCommand = 111,
   kRedoCommand = 112,
+  kNewCommand = 122,
   kCopyCommand = 113,
   kCutCommand = 114,
   kPasteCommand = 115,
@@ -178,6 +179,7 @@ void TBrainstormView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, kUndoCommand, [this](TObject*) { OnEditUndo(); });
   router.RegisterHandler(this, kRedoCommand, [this](TObject*) { OnEditRedo(); });
+  router.RegisterHandler(this, kNewCommand, [this](TObject* sender) { OnNewItemDropDown(sender); });
   router.RegisterHandler(this, kCopyCommand, [this](TObject*) { OnClickIdeaCopy(); });
   router.RegisterHandler(this, kCutCommand, [this](TObject*) { OnClickIdeaCut(); });
   router.RegisterHandler(this, kPasteCommand, [this](TObject*) { OnClickIdeaPaste(); });

@@ -259,6 +259,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // Links of ideas to project tools, checked once the diagram is read: a link to a tool
   // that is gone is cleared with its marker, a renamed tool or view hint is followed.
   void RevalidateIdeaHyperlinks();
+  // Command 122 (New): run from the toolbar's New button, the button drops its menu of
+  // idea kinds down; from anywhere else the command does nothing.
+  void OnNewItemDropDown(vcl::TObject* sender);
   // Command 121: the tool's properties dialog on its General page.
   void OnEditPropertiesClick() { ShowGeneralProperties(); }
   // Popup Edit Text: ends an in-place edit, or opens one on the single selected node.
@@ -621,6 +624,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TOpenedQuestion OpenCentralQuestion();
   void CloseCentralQuestion(const TOpenedQuestion& question);
   void CreatePanes();
+  // The document's coach content when it is enabled and shown in the coach pane (not in a
+  // window of its own), else null.
+  CCustomHelp* PaneCoach() const;
   void RestartSelectionTimer();
   void RefitWidth(TFlowShape* node);
   void ApplyLayoutWidth(TFlowShape* node);

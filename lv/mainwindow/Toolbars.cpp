@@ -62,6 +62,11 @@ constexpr ButtonRow kBrainstormButtons[] = {
     {u"tbiBrainstormInsertIdea", u"actBrainstormInsertIdea", glIdea},
     {u"tbiBrainstormInsertAffinity", u"actBrainstormInsertAffinity", glAffinity},
 };
+// The kinds the brainstorm toolbar's New button offers in its menu.
+constexpr ButtonRow kBrainstormNewKinds[] = {
+    {u"tbiBrainstormNewIdea", u"actBrainstormInsertIdea", glIdea},
+    {u"tbiBrainstormNewAffinity", u"actBrainstormInsertAffinity", glAffinity},
+};
 constexpr ButtonRow kFlowButtons[] = {
     {u"tbiFlowSelect", u"actFlowSelect", glSelect}, {u"tbiFlowLock", u"actFlowLock", glMultiInsert}, kSeparator,
 };
@@ -363,6 +368,7 @@ void CMainToolbars::BuildColorButton(ColorButton& button, int command, const cha
 }
 
 void CMainToolbars::BuildInsertGroups() {
+  BuildBrainstormNew();
   AddButtons(m_window, m_window.tlbBrainstorm->Items(), kBrainstormButtons);
   TMenuItem* flow = m_window.tlbFlowchart->Items();
   AddButtons(m_window, flow, kFlowButtons);
@@ -401,6 +407,19 @@ void CMainToolbars::BuildInsertGroups() {
   };
   groupUpdate(u"actFlowInsertShape", kFlowShapeCommand, m_flowShapes);
   groupUpdate(u"actVsmInsertShape", kVsmShapeCommand, m_vsmShapes);
+}
+
+// New, over command 122: its arrow opens the menu of idea kinds, and the button asks the
+// active view, which drops the same menu down.
+void CMainToolbars::BuildBrainstormNew() {
+  TAction* action = m_window.CommandAction(u"actEditNew");
+  if (!action) return;
+  TMenuItem* bar = m_window.tlbBrainstorm->Items();
+  auto* item = AddDropDown(m_window, bar, u"tbiBrainstormNew", u"New", glIdea);
+  item->SetAction(action);
+  item->SetImageIndex(glIdea);
+  AddButtons(m_window, item, kBrainstormNewKinds);
+  bar->Add(new TTBXSeparatorItem(&m_window));
 }
 
 void CMainToolbars::BuildSlides() {

@@ -97,6 +97,7 @@ class CMainToolbars {
   void BuildColorButton(ColorButton& button, int command, const char16_t* action, const char16_t* defaultName,
                         const char16_t* defaultCaption, vcl::TColor defaultColor, int image);
   void BuildInsertGroups();
+  void BuildBrainstormNew();
   void BuildSlides();
   void WireBoxes();
   vcl::TTBXComboBoxItem* MakeCombo(vcl::TTBXToolbar* bar, const char16_t* name, int width);

@@ -265,14 +265,41 @@ class TItemEditor : public TEdit {
   TWinControl* m_before = nullptr;
 };
 
+namespace {
+// The toolbars by their item roots, so that an item finds the bar that shows it.
+std::map<const TMenuItem*, TTBXToolbar*>& ToolbarsByRoot() {
+  static std::map<const TMenuItem*, TTBXToolbar*> bars;
+  return bars;
+}
+}  // namespace
+
 TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {
   m_root->FreeNotification(this);
+  ToolbarsByRoot()[m_root] = this;
 }
 
 TTBXToolbar::~TTBXToolbar() {
   SetDestroying();
   SetMenuBar(false);
+  ToolbarsByRoot().erase(m_root);
   delete m_root;
+}
+
+TTBXToolbar* ItemToolbar(const TMenuItem& item) {
+  const TMenuItem* root = &item;
+  for (int depth = 0; root->Parent() && depth <= kMaxItemNesting; ++depth) root = root->Parent();
+  const auto found = ToolbarsByRoot().find(root);
+  if (found == ToolbarsByRoot().end() || &item == root) return nullptr;
+  // Only an item the bar shows in its row: a sub-item of a drop-down is in a menu.
+  const std::vector<TMenuItem*> shown = root->ShownItems();
+  return std::find(shown.begin(), shown.end(), &item) != shown.end() ? found->second : nullptr;
+}
+
+bool DropDownItem(TMenuItem& item) {
+  TTBXToolbar* bar = ItemToolbar(item);
+  if (!bar || !bar->Showing() || !item.Enabled() || bar->ItemRect(&item).Width() <= 0) return false;
+  if (item.Count() == 0 && !item.LinkSubitems()) return false;
+  return bar->OpenItemMenu(item);
 }
 
 void TTBXToolbar::Notification(TComponent* AComponent, TOperation Operation) {

@@ -185,6 +185,15 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   TItemEditor* m_editor = nullptr;
 };
 
+// The toolbar whose row shows the item (among its items or those of a group in its row), or
+// null: a sub-item of a drop-down, or an item of a popup menu or an item container.
+TTBXToolbar* ItemToolbar(const TMenuItem& item);
+// Drops the item's menu down below it, as the arrow of a drop-down button does (through
+// the modal driver, its OnPopup first): false without a showing toolbar that shows the
+// item, for a disabled item, or for an item without sub-items; else whether an item of
+// the menu was chosen (it has been clicked then).
+bool DropDownItem(TMenuItem& item);
+
 // The buttons of a maximised MDI child on the frame's menu-bar toolbar: the child's window
 // menu at the start (Restore, Minimize, Close), and Minimize, Restore and Close buttons at
 // the end. Kept at every idle pass of the frame that owns the handler, and by Update.

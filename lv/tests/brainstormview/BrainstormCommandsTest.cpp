@@ -118,12 +118,15 @@ TEST_F(BrainstormCommandsTest, TheRoutersActionsFollowTheStates) {
   TAction* insert = make(206);
   TAction* saveAs = make(107);
   TAction* saveAsTemplate = make(110);
+  TAction* newKinds = make(122);
+  newKinds->SetEnabled(false);
   Select(0);
   view->OnUpdateCommands();
   EXPECT_EQ(insert->Caption(), u"Insert Idea");
   EXPECT_EQ(saveAs->Caption(), u"Save Idea Map &As...");
   EXPECT_EQ(saveAsTemplate->Caption(), u"Save Idea Map As &Template...");
   EXPECT_TRUE(saveAs->Enabled());
+  EXPECT_TRUE(newKinds->Enabled()) << "New is offered for any selection";
   EXPECT_TRUE(undo->Enabled()) << "the title was recorded";
   EXPECT_FALSE(del->Enabled());
   EXPECT_FALSE(insert->Enabled());

@@ -13,6 +13,7 @@
 #include "lv/diagram/FishBoneLayout.h"
 #include "lv/diagram/TreeLayout.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
+#include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/InterfaceIds.h"
 
@@ -64,6 +65,16 @@ TEST_F(BrainstormViewTest, AnExistingStyleNamedLikeTheKindIsTakenAndAStaleKeyFal
   EXPECT_EQ(Key(u"\\Defaults\\Affinity"), u"Default Affinity");
   // Title, affinity and central question are new; the idea style is the user's.
   EXPECT_EQ(brainstorm.GetStyles()->GetCount(), before + 3);
+}
+
+// A scroll bar that takes the focus hands it to the diagram, where the keys act on ideas.
+TEST_F(BrainstormViewTest, AScrollBarThatTakesTheFocusGivesItToTheDiagram) {
+  TBrainstormView* view = MakeBrainstormView();
+  for (vcl::TScrollBar* bar : {view->scbHorz, view->scbVert}) {
+    bar->SetFocus();
+    EXPECT_TRUE(view->fcFlow->Focused()) << platform::ToUtf8(bar->Name());
+    EXPECT_FALSE(bar->Focused());
+  }
 }
 
 TEST_F(BrainstormViewTest, ResolveAnswersTheDocumentsProvidersOnly) {

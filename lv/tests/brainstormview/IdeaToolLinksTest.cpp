@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/document/CustomHelp.h"
 #include "core/document/Hyperlink.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/EncodingUtil.h"
@@ -15,6 +17,7 @@
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/brainstormview/BrainstormProjectFixture.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/Controls.h"
@@ -132,6 +135,48 @@ TEST_F(IdeaToolLinksTest, TheViewComesBackWithThePaneItWasLeftWith) {
   view->OnDeactivate();
   view->OnActivate();
   EXPECT_EQ(host->showing.back(), static_cast<ITaskPane*>(view->TasksPane()));
+}
+
+// Coach content for the pane comes with the view on every activation and, left on show,
+// comes back with it; moved to a window of its own, the view comes back with its tasks.
+TEST_F(IdeaToolLinksTest, ActivationAddsTheCoachPaneWhileTheCoachIsForThePane) {
+  ITaskPane* coachPane = view->CoachPane();
+  auto added = [&] {
+    return std::find(host->added.begin(), host->added.end(), std::make_pair(coachPane, false)) != host->added.end();
+  };
+  auto removed = [&] {
+    return std::find(host->removed.begin(), host->removed.end(), coachPane) != host->removed.end();
+  };
+  CCustomHelp* coach = shown->GetCustomHelp();
+  ASSERT_NE(coach, nullptr);
+  view->OnDeactivate();
+  host->added.clear();
+  view->OnActivate();
+  EXPECT_FALSE(added()) << "no coach yet";
+  coach->SetTitle(u"Fishbone coach");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  ASSERT_TRUE(coach->IsEnabled());
+  host->active = coachPane;
+  host->removed.clear();
+  view->OnDeactivate();
+  EXPECT_TRUE(removed());
+  host->added.clear();
+  host->active = nullptr;
+  view->OnActivate();
+  EXPECT_TRUE(added());
+  EXPECT_EQ(view->CoachPane()->CustomHelp(), coach);
+  EXPECT_EQ(host->showing.back(), coachPane) << "left with it, back with it";
+
+  coach->SetSeparateWindow(true);
+  host->active = coachPane;
+  view->OnDeactivate();
+  host->added.clear();
+  host->removed.clear();
+  view->OnActivate();
+  EXPECT_FALSE(added());
+  EXPECT_EQ(host->showing.back(), static_cast<ITaskPane*>(view->TasksPane()));
+  view->OnDeactivate();
+  EXPECT_FALSE(removed()) << "never added, never removed";
 }
 
 TEST_F(IdeaToolLinksTest, RenamingAToolRenamesItsLinksAndRemovingItClearsThem) {

@@ -253,6 +253,60 @@ TEST_F(ToolbarItems, MouseClicksItemsAndOpensDropDowns) {
   EXPECT_EQ(connectors->ImageIndex(), 2);
 }
 
+// A drop-down button over an action whose handler drops the button's menu down: the
+// button and its arrow both open the menu, a disabled one neither, and only an item that a
+// showing bar holds in its row drops down.
+TEST_F(ToolbarItems, ADropDownButtonDropsItsMenuDownFromItsActionAsItsArrowDoes) {
+  auto* newItem = new TTBXSubmenuItem(form);
+  newItem->SetName(u"tbiNew");
+  newItem->SetDropdownCombo(true);
+  newItem->SetImageIndex(1);
+  toolbar->Items()->Add(newItem);
+  auto* action = new TAction(form);
+  std::vector<bool> dropped;
+  action->OnExecute = [&](TObject*) {
+    if (auto* item = dynamic_cast<TMenuItem*>(action->ActionComponent())) dropped.push_back(DropDownItem(*item));
+  };
+  newItem->SetAction(action);
+  std::vector<std::u16string> chosen;
+  for (const char16_t* name : {u"tbiNewIdea", u"tbiNewAffinity"}) {
+    auto* sub = new TTBXItem(form);
+    sub->SetName(name);
+    sub->OnClick = [&chosen, name](TObject*) { chosen.push_back(name); };
+    newItem->Add(sub);
+  }
+  EXPECT_EQ(ItemToolbar(*newItem), toolbar);
+  EXPECT_EQ(ItemToolbar(*newItem->Items(0)), nullptr) << "a sub-item lies in the menu";
+  TPopupMenu other(nullptr);
+  auto* loose = new TMenuItem(&other);
+  other.Items()->Add(loose);
+  EXPECT_EQ(ItemToolbar(*loose), nullptr);
+
+  const TRect r = toolbar->ItemRect(newItem);
+  ExpectPopup(u"tbiNew", u"tbiNewAffinity");
+  MouseDown(*toolbar, TPoint{r.Left + 5, 10});
+  MouseUp(*toolbar, TPoint{r.Left + 5, 10});  // the button runs its action, which drops down
+  ExpectPopup(u"tbiNew", u"tbiNewIdea");
+  MouseDown(*toolbar, TPoint{r.Right - 3, 10});
+  MouseUp(*toolbar, TPoint{r.Right - 3, 10});  // the arrow opens the menu itself
+  ExpectPopup(u"tbiNew", u"");
+  EXPECT_FALSE(DropDownItem(*newItem)) << "closed without a choice";
+  EXPECT_EQ(chosen, (std::vector<std::u16string>{u"tbiNewAffinity", u"tbiNewIdea"}));
+  EXPECT_EQ(dropped, (std::vector<bool>{true}));
+
+  // Disabled through its action: no menu from the code, the button or the arrow.
+  action->SetEnabled(false);
+  EXPECT_FALSE(newItem->Enabled());
+  EXPECT_FALSE(DropDownItem(*newItem));
+  MouseDown(*toolbar, TPoint{r.Right - 3, 10});
+  MouseUp(*toolbar, TPoint{r.Right - 3, 10});
+  action->SetEnabled(true);
+  EXPECT_FALSE(DropDownItem(*bold)) << "a plain button has no menu";
+  toolbar->SetVisible(false);
+  EXPECT_FALSE(DropDownItem(*newItem)) << "a hidden bar drops nothing down";
+  EXPECT_EQ(chosen.size(), 2u);
+}
+
 TEST_F(ToolbarItems, QtMouseEventsRunTheSameActionAsTheSemanticClick) {
   auto* action = new TAction(form);
   std::vector<TComponent*> senders;
