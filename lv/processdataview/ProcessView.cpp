@@ -412,7 +412,7 @@ void TProcessView::BindGridEvents(TNextGrid* grid) {
   };
   grid->OnSortColumn = [this](TObject* s, int c, bool ascending) { OnGridColumnSort(s, c, ascending); };
   grid->OnCompare = [this](TObject* s, TCell& a, TCell& b, int& compare) { OnGridCompare(s, a, b, compare); };
-  grid->OnKeyDown = [this](TObject* s, WORD& key, TShiftState) { OnGridKeyDown(s, key); };
+  grid->OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { OnGridKeyDown(s, key, shift); };
   grid->OnCellEditorKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { OnGridEditKeyDown(s, key, shift); };
   grid->OnCellEditorKeyPress = [this](TObject* s, char16_t& key) { OnGridEditKeyPress(s, key); };
   grid->OnBeforeSelect = [this](TObject* s, int c, int r, bool& a) { OnGridBeforeSelect(s, c, r, a); };
