@@ -688,6 +688,11 @@ void TProcessView::OnInsertCommentsClick() { ShowAdditionalDataPane(); }
 
 void TProcessView::OnInitialize() {
   if (m_factory) m_viewModel.reset(m_factory->CreateProcessMapDataViewModel(this));
+  // The panes take their help from the view model's panes.
+  if (m_viewModel) {
+    m_tasksPane->SetViewModel(m_viewModel->GetTasksTaskPaneViewModel());
+    m_commentsPane->SetViewModel(m_viewModel->GetCommentsTaskPaneViewModel());
+  }
   LoadAllGrids();
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) SetGridColumnsFontName(grid, u"Tahoma");
 }

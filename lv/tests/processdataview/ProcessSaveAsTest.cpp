@@ -195,11 +195,9 @@ TEST_F(ProcessSaveAsTest, TheDialogOffersTheSelectionOnlyWithSelectedRows) {
 TEST_F(ProcessSaveAsTest, TheSaveCommandOfTheViewModelSavesTheShownTabUnderItsName) {
   Add(u"yvariable", u"Yield <&>");
   Add(u"xvariable", u"Speed");
-  presenters::CTraditionalToolViewModelFactory factory(nullptr, nullptr);
-  view = vcl::New<TProcessView>(nullptr, &factory, project.GetDataDoc());
-  view->SetBounds(0, 0, 1400, 400);
-  view->InitView();
-  view->Show();
+  presenters::CTraditionalToolViewModelFactory tools(nullptr, nullptr);
+  factory = &tools;
+  Open();
   ASSERT_NE(view->ViewModel(), nullptr);
   ASSERT_NE(view->ViewModel()->GetSaveAsCommand(), nullptr) << "the view resolves its callback and project";
   view->SetActiveTab(ptOutput);
