@@ -137,6 +137,7 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   CDataItem* speed = Add(u"xvariable", u"Speed");
   speed->SetProperty(u"target", u"12.5");
   Add(u"xvariable", u"Heat");
+  Add(u"yvariable", u"Yield")->SetProperty(u"units", u"%");
   CFlowActivity* drill = AddActivity(u"Drill");
   drill->SetProperty(u"vapct", u"0.3");
   drill->SetProperty(u"bvapct", u"0.3");
@@ -148,6 +149,10 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   ASSERT_TRUE(view->gvInput->EditCell(icStatus, 0));
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_status_editor.png"), "");
   view->gvInput->EndEditing();
+  view->SetActiveTab(ptOutput);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_y_variables.png"), "");
+  view->SetActiveTab(ptProcess);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_process_data.png"), "");
   view->SetActiveTab(ptLean);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_lean_data.png"), "");
 }
