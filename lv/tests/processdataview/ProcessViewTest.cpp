@@ -6,6 +6,7 @@
 
 #include "lv/ViewGuids.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
+#include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "platform/vcl/ActnList.h"
@@ -106,6 +107,7 @@ TEST_F(ProcessViewTest, TheRoutersCommandsFollowTheSelectionTheEditorTheClipboar
 }
 
 TEST_F(ProcessViewTest, Message4127ShowsTheTabOfItsFirstParameter) {
+  static_assert(WM_PROCESS_SHOW_TAB == kSelectProcessDataTabMessage, "the process map's panes post this message");
   Open();
   vcl::PostMessage(view->Handle(), WM_PROCESS_SHOW_TAB, ptProcess, 0);
   vcl::Application->ProcessMessages();
