@@ -240,7 +240,9 @@ void OnGridContextPopup(TProcessView& view, TNextGrid* grid, TPoint mouse, bool&
   }
   if (keyboard) {
     handled = true;
-    const TRect cell = grid->GetCellRect(grid->SelectedColumn(), grid->SelectedRow());
+    // The input row's cell when the input row is the selected one.
+    const int row = grid->InputSelected() ? kNxInputRow : grid->SelectedRow();
+    const TRect cell = grid->GetCellRect(grid->SelectedColumn(), row);
     const TPoint at = grid->ClientToScreen(TPoint{cell.Left, cell.Bottom});
     if (view.pmProcess) view.pmProcess->Popup(at.X, at.Y);
     return;

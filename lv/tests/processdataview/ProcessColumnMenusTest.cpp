@@ -160,16 +160,19 @@ TEST_F(ProcessColumnMenusTest, TheMenuKeyAndShiftF10OpenTheGridsPopupAtTheSelect
   struct Case {
     vcl::TNextGrid* grid;
     int column;
+    int row;
     WORD key;
     vcl::TShiftState shift;
   };
-  const Case cases[] = {{view->gvInput, icName, vcl::VK_APPS, 0},
-                        {view->gvInput, icUnits, vcl::VK_F10, vcl::ssShift},
-                        {view->gvOutput, ocName, vcl::VK_APPS, 0}};
+  const Case cases[] = {{view->gvInput, icName, 0, vcl::VK_APPS, 0},
+                        {view->gvInput, icUnits, 0, vcl::VK_F10, vcl::ssShift},
+                        {view->gvOutput, ocName, 0, vcl::VK_APPS, 0},
+                        {view->gvOutput, ocUnits, vcl::kNxInputRow, vcl::VK_APPS, 0}};
   for (const Case& c : cases) {
     view->SetActiveTab(c.grid == view->gvInput ? ptInput : ptOutput);
-    c.grid->SelectCell(c.column, 0);
-    const vcl::TRect cell = c.grid->GetCellRect(c.column, 0);
+    c.grid->SelectCell(c.column, c.row);
+    ASSERT_EQ(c.grid->InputSelected(), c.row == vcl::kNxInputRow);
+    const vcl::TRect cell = c.grid->GetCellRect(c.column, c.row);
     vcltest::ExpectPopup(u"pmProcess", u"");
     vcl::input::KeyDown(*c.grid, c.key, c.shift);
     EXPECT_EQ(vcltest::PendingScripts(), 0) << c.column;
