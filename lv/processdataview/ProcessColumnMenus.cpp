@@ -185,13 +185,13 @@ void RebuildColumnMenu(TProcessView& view, TNextGrid* grid) {
 void TProcessView::LinkColumnMenus(TNextGrid* grid) {
   TTBItemContainer* container = grid ? ColumnItemsOfGrid(grid) : nullptr;
   TMenuItem* items = container ? container->Items() : nullptr;
-  if (pmHeaderMenu) {
-    pmHeaderMenu->Items()->SetLinkSubitems(nullptr);
-    pmHeaderMenu->Items()->SetLinkSubitems(items);
-  }
-  if (miShowColumns) {
-    miShowColumns->SetLinkSubitems(nullptr);
-    miShowColumns->SetLinkSubitems(items);
+  // Both menus show nothing of their own: whatever they hold is freed before they show the
+  // grid's container (whose items stay, being only linked).
+  for (TMenuItem* menu : {pmHeaderMenu ? pmHeaderMenu->Items() : nullptr, miShowColumns}) {
+    if (!menu) continue;
+    menu->Clear();
+    menu->SetLinkSubitems(nullptr);
+    menu->SetLinkSubitems(items);
   }
 }
 
@@ -240,7 +240,9 @@ void OnGridContextPopup(TProcessView& view, TNextGrid* grid, TPoint mouse, bool&
   }
   if (keyboard) {
     handled = true;
-    const TRect cell = grid->GetCellRect(grid->SelectedColumn(), grid->SelectedRow());
+    // The input row's cell when the input row is the selected one.
+    const int row = grid->InputSelected() ? kNxInputRow : grid->SelectedRow();
+    const TRect cell = grid->GetCellRect(grid->SelectedColumn(), row);
     const TPoint at = grid->ClientToScreen(TPoint{cell.Left, cell.Bottom});
     if (view.pmProcess) view.pmProcess->Popup(at.X, at.Y);
     return;

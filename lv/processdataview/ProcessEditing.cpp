@@ -17,6 +17,7 @@
 #include "lv/ViewGuids.h"
 #include "lv/dialogs/VariableStatusDialog.h"
 #include "lv/mainwindow/UIUtil.h"
+#include "lv/processdataview/ProcessColumnMenus.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/processdataview/ProcessView.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -412,17 +413,39 @@ void TProcessView::OnCellFormatting(TObject* sender, int column, int row) {
 
 // ---- Key filters ----
 
-void TProcessView::OnGridKeyDown(TObject* sender, WORD& key) {
+namespace {
+
+// The menu key, or Shift+F10: the keys that ask for a context menu from the keyboard.
+bool IsContextMenuKey(WORD key, TShiftState shift) {
+  const TShiftState modifiers = shift & (ssCtrl | ssAlt | ssShift);
+  return (key == VK_APPS && !modifiers) || (key == VK_F10 && modifiers == ssShift);
+}
+
+}  // namespace
+
+void TProcessView::OnGridKeyDown(TObject* sender, WORD& key, TShiftState shift) {
   TNextGrid* grid = AsGrid(sender);
+  // A popup asked for from the keyboard opens at the selected cell, not in the middle of
+  // the grid: the grids' popup handler gets it as the keyboard's (-1, -1).
+  if (grid && IsContextMenuKey(key, shift)) {
+    bool handled = false;
+    OnGridContextPopup(*this, grid, TPoint{-1, -1}, handled);
+    if (handled) key = 0;
+    return;
+  }
   if (grid != gvInput || grid->SelectedColumn() != icStatus || grid->Editing()) return;
   if (key == VK_TAB || key == VK_RETURN) return;
   key = 0;
   grid->EditCell(icStatus, grid->InputSelected() ? kNxInputRow : grid->SelectedRow());
 }
 
-void TProcessView::OnGridEditKeyDown(TObject* sender, WORD& key, TShiftState) {
+void TProcessView::OnGridEditKeyDown(TObject* sender, WORD& key, TShiftState shift) {
   TNextGrid* grid = AsGrid(sender);
   if (grid != gvInput || grid->EditingColumn() != icStatus) return;
+  // Ctrl+Z in the input row's status editor passes on to the view's undo. The in-place
+  // edit keeps no undo text of its own, so the key cannot bring back an earlier status
+  // text past the status dialog.
+  if (grid->InputSelected() && key == 'Z' && (shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl) return;
   if (key != VK_TAB) key = 0;
 }
 

@@ -412,7 +412,7 @@ void TProcessView::BindGridEvents(TNextGrid* grid) {
   };
   grid->OnSortColumn = [this](TObject* s, int c, bool ascending) { OnGridColumnSort(s, c, ascending); };
   grid->OnCompare = [this](TObject* s, TCell& a, TCell& b, int& compare) { OnGridCompare(s, a, b, compare); };
-  grid->OnKeyDown = [this](TObject* s, WORD& key, TShiftState) { OnGridKeyDown(s, key); };
+  grid->OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { OnGridKeyDown(s, key, shift); };
   grid->OnCellEditorKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { OnGridEditKeyDown(s, key, shift); };
   grid->OnCellEditorKeyPress = [this](TObject* s, char16_t& key) { OnGridEditKeyPress(s, key); };
   grid->OnBeforeSelect = [this](TObject* s, int c, int r, bool& a) { OnGridBeforeSelect(s, c, r, a); };
@@ -688,6 +688,11 @@ void TProcessView::OnInsertCommentsClick() { ShowAdditionalDataPane(); }
 
 void TProcessView::OnInitialize() {
   if (m_factory) m_viewModel.reset(m_factory->CreateProcessMapDataViewModel(this));
+  // The panes take their help from the view model's panes.
+  if (m_viewModel) {
+    m_tasksPane->SetViewModel(m_viewModel->GetTasksTaskPaneViewModel());
+    m_commentsPane->SetViewModel(m_viewModel->GetCommentsTaskPaneViewModel());
+  }
   LoadAllGrids();
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) SetGridColumnsFontName(grid, u"Tahoma");
 }

@@ -200,7 +200,7 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   void OnEditStatusClick(vcl::TObject* sender);
   void OnInputActivitySelect(vcl::TObject* sender);
   void OnOutputActivitySelect(vcl::TObject* sender);
-  void OnGridKeyDown(vcl::TObject* sender, WORD& key);
+  void OnGridKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
   void OnGridEditKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
   void OnGridEditKeyPress(vcl::TObject* sender, char16_t& key);
   void OnInputGridDeselectCell();

@@ -15,6 +15,7 @@
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ServiceBroker.h"
@@ -150,6 +151,65 @@ TEST_F(ProcessColumnMenusTest, NoPopupOpensOverTheStatusColumnsCellsOrWhileARowI
   const vcl::TRect name = grid->GetCellRect(icName, 0);
   OnGridContextPopup(*view, grid, vcl::TPoint{name.Left + 2, name.Top + 2}, handled);
   EXPECT_FALSE(handled);
+}
+
+TEST_F(ProcessColumnMenusTest, TheMenuKeyAndShiftF10OpenTheGridsPopupAtTheSelectedCell) {
+  Add(u"xvariable", u"Speed");
+  Add(u"yvariable", u"Yield");
+  Open();
+  struct Case {
+    vcl::TNextGrid* grid;
+    int column;
+    int row;
+    WORD key;
+    vcl::TShiftState shift;
+  };
+  const Case cases[] = {{view->gvInput, icName, 0, vcl::VK_APPS, 0},
+                        {view->gvInput, icUnits, 0, vcl::VK_F10, vcl::ssShift},
+                        {view->gvOutput, ocName, 0, vcl::VK_APPS, 0},
+                        {view->gvOutput, ocUnits, vcl::kNxInputRow, vcl::VK_APPS, 0}};
+  for (const Case& c : cases) {
+    view->SetActiveTab(c.grid == view->gvInput ? ptInput : ptOutput);
+    c.grid->SelectCell(c.column, c.row);
+    ASSERT_EQ(c.grid->InputSelected(), c.row == vcl::kNxInputRow);
+    const vcl::TRect cell = c.grid->GetCellRect(c.column, c.row);
+    vcltest::ExpectPopup(u"pmProcess", u"");
+    vcl::input::KeyDown(*c.grid, c.key, c.shift);
+    EXPECT_EQ(vcltest::PendingScripts(), 0) << c.column;
+    const vcl::TPoint at = c.grid->ClientToScreen(vcl::TPoint{cell.Left, cell.Bottom});
+    EXPECT_EQ(view->pmProcess->PopupPoint().X, at.X) << c.column;
+    EXPECT_EQ(view->pmProcess->PopupPoint().Y, at.Y) << c.column;
+  }
+  // On the X variables' Status cell the menu key opens nothing, not even the status editor.
+  view->SetActiveTab(ptInput);
+  view->gvInput->SelectCell(icStatus, 0);
+  vcl::input::KeyDown(*view->gvInput, vcl::VK_APPS, 0);
+  EXPECT_FALSE(view->gvInput->Editing());
+  // Ctrl+F10 is no menu key.
+  view->gvInput->SelectCell(icName, 0);
+  vcl::input::KeyDown(*view->gvInput, vcl::VK_F10, vcl::ssCtrl);
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+TEST_F(ProcessColumnMenusTest, BothColumnMenusShowOnlyTheActiveGridsItems) {
+  Open();
+  // Whatever the two menus held of their own is freed when they are linked again; the
+  // grids' items stay.
+  auto* stray = new TMenuItem(view);
+  view->pmHeaderMenu->Items()->Add(stray);
+  view->miShowColumns->Add(new TMenuItem(view));
+  view->SetActiveTab(ptLean);
+  EXPECT_EQ(view->pmHeaderMenu->Items()->Count(), 0);
+  EXPECT_EQ(view->miShowColumns->Count(), 0);
+  EXPECT_EQ(view->pmHeaderMenu->Items()->LinkSubitems(), view->ColumnItemsOfGrid(view->gvLean)->Items());
+  EXPECT_EQ(view->miShowColumns->LinkSubitems(), view->ColumnItemsOfGrid(view->gvLean)->Items());
+  EXPECT_NE(ItemOfColumn(view->gvInput, icUnits), nullptr);
+  const std::vector<TMenuItem*> shown = view->pmHeaderMenu->Items()->ShownItems();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(GetGridOfMenuItem(*view, shown.front()), view->gvLean);
+  view->LinkColumnMenus(nullptr);
+  EXPECT_TRUE(view->pmHeaderMenu->Items()->ShownItems().empty());
+  EXPECT_TRUE(view->miShowColumns->ShownItems().empty());
 }
 
 TEST_F(ProcessColumnMenusTest, TheActivityColumnsOfTheFourGridsShareOneWidth) {

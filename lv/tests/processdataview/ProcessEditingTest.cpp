@@ -11,6 +11,7 @@
 #include "lv/tests/processdataview/ProcessViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace lvtest {
@@ -331,7 +332,7 @@ TEST_F(ProcessEditingTest, KeysInTheStatusColumnOpenItsEditorAndTypeNothing) {
   grid->SetSelectedRow(0);
   grid->SetSelectedColumn(icStatus);
   WORD key = 'A';
-  view->OnGridKeyDown(grid, key);
+  view->OnGridKeyDown(grid, key, 0);
   EXPECT_EQ(key, 0);
   ASSERT_TRUE(grid->Editing());
   EXPECT_EQ(grid->EditingColumn(), icStatus);
@@ -341,6 +342,26 @@ TEST_F(ProcessEditingTest, KeysInTheStatusColumnOpenItsEditorAndTypeNothing) {
   WORD tab = VK_TAB;
   view->OnGridEditKeyDown(grid, tab, 0);
   EXPECT_EQ(tab, VK_TAB) << "Tab leaves the cell";
+  WORD undo = 'Z';
+  view->OnGridEditKeyDown(grid, undo, ssCtrl);
+  EXPECT_EQ(undo, 0) << "a row's status editor swallows Ctrl+Z too";
+  grid->EndEditing();
+  // In the input row Ctrl+Z passes on to the view's undo and leaves the status text.
+  grid->SetInputSelected(true);
+  grid->SetSelectedColumn(icStatus);
+  ASSERT_TRUE(grid->EditCell(icStatus, kNxInputRow));
+  auto* editor = static_cast<TCustomEdit*>(grid->InplaceEditor());
+  const std::u16string before = editor->Text();
+  undo = 'Z';
+  view->OnGridEditKeyDown(grid, undo, ssCtrl);
+  EXPECT_EQ(undo, 'Z');
+  vcl::input::KeyDown(*editor, 'Z', ssCtrl);
+  EXPECT_EQ(editor->Text(), before);
+  for (TShiftState shift : {TShiftState(0), TShiftState(ssCtrl | ssShift)}) {
+    undo = 'Z';
+    view->OnGridEditKeyDown(grid, undo, shift);
+    EXPECT_EQ(undo, 0) << "only Ctrl+Z itself passes";
+  }
   grid->EndEditing();
 }
 

@@ -19,6 +19,8 @@
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "presenters/tools/ToolViewModels.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
@@ -185,6 +187,45 @@ TEST_F(ProcessSaveAsTest, TheDialogOffersTheSelectionOnlyWithSelectedRows) {
     ASSERT_TRUE(SaveAs().ShowSaveAsDialog(&state));
     EXPECT_EQ(state.GetSaveAsSelectionType(), select ? presenters::satSelection : presenters::satAll);
   }
+}
+
+// The view's save-as command with the program's own view model: the command names the
+// shown tab in the dialog's title and file name and writes the chosen format through the
+// view.
+TEST_F(ProcessSaveAsTest, TheSaveCommandOfTheViewModelSavesTheShownTabUnderItsName) {
+  Add(u"yvariable", u"Yield <&>");
+  Add(u"xvariable", u"Speed");
+  presenters::CTraditionalToolViewModelFactory tools(nullptr, nullptr);
+  factory = &tools;
+  Open();
+  ASSERT_NE(view->ViewModel(), nullptr);
+  ASSERT_NE(view->ViewModel()->GetSaveAsCommand(), nullptr) << "the view resolves its callback and project";
+  view->SetActiveTab(ptOutput);
+  const std::string folder = FreshFolder("process-export/");
+  std::u16string title, name;
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& component) {
+    auto& dialog = static_cast<vcl::TSaveDialog&>(component);
+    title = dialog.Title;
+    name = dialog.GetInputFileName();
+    dialog.SetFolder(platform::FromUtf8(folder));
+    dialog.ChooseType(6);  // text
+    dialog.SetInputFileName(u"Y Variables");
+    return dialog.PressOk();
+  });
+  view->OnFileExport();
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+  EXPECT_NE(title.find(u"Y Variables"), std::u16string::npos) << platform::ToUtf8(title);
+  EXPECT_EQ(name, u"Y Variables.htm") << "the tab's name, as a web page first";
+  const std::string bytes = ReadAll(folder + "Y Variables.txt");
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::u16string text(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+  EXPECT_NE(text.find(u"Yield <&>"), std::u16string::npos);
+  EXPECT_EQ(text.find(u"Speed"), std::u16string::npos) << "only the shown grid";
+  // A dialog closed with Cancel writes nothing.
+  view->SetActiveTab(ptLean);
+  vcltest::ExpectDialog(u"dlgSaveAs", [](vcl::TComponent&) { return false; });
+  view->OnFileExport();
+  EXPECT_EQ(EntriesOf(folder).size(), 1u);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "presenters/tools/ToolViewModels.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -135,6 +137,21 @@ TEST_F(ProcessTaskPanesTest, TheActivitySectionShowsWithTheMemoFieldsOfTheRowsCa
   EXPECT_EQ(Eval(u"byId('output').style.display"), "none");
   EXPECT_EQ(Eval(u"String(byId('leannote') != null)"), "true");
   EXPECT_EQ(Eval(u"String(byId('procnote') != null)"), "false");
+}
+
+TEST_F(ProcessTaskPanesTest, BothPagesShowTheHelpOfTheViewModelsPanes) {
+  presenters::CTraditionalToolViewModelFactory tools(nullptr, nullptr);
+  factory = &tools;
+  Open();
+  ASSERT_NE(view->ViewModel(), nullptr);
+  const std::u16string tasksHelp = view->ViewModel()->GetTasksTaskPaneViewModel()->GetHelpText();
+  const std::u16string commentsHelp = view->ViewModel()->GetCommentsTaskPaneViewModel()->GetHelpText();
+  ASSERT_FALSE(tasksHelp.empty());
+  ASSERT_FALSE(commentsHelp.empty());
+  ASSERT_FALSE(panetest::ShowPage(*browser, *view->TasksPane(), *view->TasksPane()).empty());
+  EXPECT_EQ(Eval(u"document.getElementById('help_text').innerText"), platform::ToUtf8(tasksHelp));
+  ShowComments(u"xvariable");
+  EXPECT_EQ(Eval(u"document.getElementById('helptext').innerText"), platform::ToUtf8(commentsHelp));
 }
 
 TEST_F(ProcessTaskPanesTest, PicturesOfBothPanesBesideTheGrid) {

@@ -47,7 +47,7 @@ struct ProcessViewFixture : ::testing::Test {
     return activity;
   }
   TProcessView* Open() {
-    view = vcl::New<TProcessView>(nullptr, nullptr, project.GetDataDoc());
+    view = vcl::New<TProcessView>(nullptr, factory, project.GetDataDoc());
     view->SetBounds(0, 0, 1400, 400);
     view->InitView();
     view->Show();
@@ -62,6 +62,7 @@ struct ProcessViewFixture : ::testing::Test {
   CProjectDocument project;
   CFlowDocument* map = nullptr;  // owned by the project
   TProcessView* view = nullptr;
+  presenters::IToolViewModelFactory* factory = nullptr;  // the view's, when a test sets it
 };
 
 }  // namespace lvtest

@@ -1,13 +1,20 @@
 // The process data view: construction, tabs, captions, commands and message 4127.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "lv/ViewGuids.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
+#include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -60,7 +67,47 @@ TEST_F(ProcessViewTest, ATabShowsExactlyItsGridAndNamesTheSaveCommand) {
   }
 }
 
+TEST_F(ProcessViewTest, TheRoutersCommandsFollowTheSelectionTheEditorTheClipboardAndTheUndoStacks) {
+  const int ids[] = {111, 112, 113, 114, 115, 117, 118, 121};
+  std::vector<std::unique_ptr<vcl::TAction>> actions;
+  for (int id : ids) {
+    actions.push_back(std::make_unique<vcl::TAction>(nullptr));
+    CEventHandler::Instance().AddItem(id, actions.back().get(), 0);
+  }
+  // Which of undo, redo, copy, cut, paste, delete, select all and properties are enabled.
+  auto states = [&] {
+    view->OnUpdateCommands();
+    std::string on;
+    for (const auto& action : actions) on += action->Enabled() ? '1' : '0';
+    return on;
+  };
+  Add(u"xvariable", u"Speed");
+  Add(u"xvariable", u"Heat");
+  Open();
+  vcl::TNextGrid* grid = view->gvInput;
+  vcl::Clipboard().Clear();
+  grid->ClearSelection();
+  EXPECT_EQ(states(), "00000010") << "select all only, with rows";
+  grid->SelectCell(icName, 0);
+  EXPECT_EQ(states(), "00110110") << "copy, cut and delete of the selected row";
+  ASSERT_TRUE(grid->EditCell(icName, 0));
+  auto* editor = static_cast<vcl::TCustomEdit*>(grid->InplaceEditor());
+  editor->SetText(u"Feed");
+  editor->SetSelLength(0);
+  EXPECT_EQ(states(), "00000010") << "an open editor without a selection";
+  editor->SelectAll();
+  vcl::Clipboard().SetAsText(u"Rate");
+  EXPECT_EQ(states(), "00111110") << "the editor's selection and the clipboard's text";
+  ASSERT_TRUE(grid->ApplyEditing());
+  grid->EndEditing();
+  EXPECT_EQ(states(), "10110110") << "text is no row to paste, the edit can be undone";
+  view->OnEditUndoClick();
+  EXPECT_EQ(states(), "01110110");
+  vcl::Clipboard().Clear();
+}
+
 TEST_F(ProcessViewTest, Message4127ShowsTheTabOfItsFirstParameter) {
+  static_assert(WM_PROCESS_SHOW_TAB == kSelectProcessDataTabMessage, "the process map's panes post this message");
   Open();
   vcl::PostMessage(view->Handle(), WM_PROCESS_SHOW_TAB, ptProcess, 0);
   vcl::Application->ProcessMessages();
@@ -137,6 +184,7 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   CDataItem* speed = Add(u"xvariable", u"Speed");
   speed->SetProperty(u"target", u"12.5");
   Add(u"xvariable", u"Heat");
+  Add(u"yvariable", u"Yield")->SetProperty(u"units", u"%");
   CFlowActivity* drill = AddActivity(u"Drill");
   drill->SetProperty(u"vapct", u"0.3");
   drill->SetProperty(u"bvapct", u"0.3");
@@ -148,6 +196,10 @@ TEST_F(ProcessViewTest, ThePictureOfTheXVariables) {
   ASSERT_TRUE(view->gvInput->EditCell(icStatus, 0));
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_status_editor.png"), "");
   view->gvInput->EndEditing();
+  view->SetActiveTab(ptOutput);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_y_variables.png"), "");
+  view->SetActiveTab(ptProcess);
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "process_process_data.png"), "");
   view->SetActiveTab(ptLean);
   EXPECT_NE(vcltest::SaveScreenshot(*view, "process_lean_data.png"), "");
 }
