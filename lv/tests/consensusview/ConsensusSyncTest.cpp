@@ -1,0 +1,258 @@
+// The consensus view's sync of results into the form a ballot came from, and the ballot
+// saved as a tool file, a template (judged by unzip and xmllint), text, web page and web
+// archive (judged by python's email parser), with a copy that cannot be written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ballots/ConsensusDocument.h"
+#include "core/forms/FormDoc.h"
+#include "core/project/ProjectDocument.h"
+#include "core/survey/ChoiceQuestion.h"
+#include "core/survey/MatrixQuestion.h"
+#include "core/survey/Respondent.h"
+#include "groundwork/NumberUtil.h"
+#include "lv/consensusview/ConsensusSaveAs.h"
+#include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/viewbase/ViewServiceStub.h"
+#include "platform/base/Utf.h"
+#include "servicehub/BallotService.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using lvtest::ShellQuoted;
+
+// Answers SyncResults as told and counts the calls.
+class CSyncingBallots final : public IBallotService {
+ public:
+  bool IsAvailable() override { return true; }
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  GUID CreateBallot(const GUID&) override { return GUID_NULL; }
+  void ClearBallot() override {}
+  void SetCandidateSource(const char16_t*) override {}
+  void SetBallotInfo(const char16_t*, EBallotType) override {}
+  void SetBallotName(const char16_t*) override {}
+  void SetAnonymous(bool) override {}
+  void SetChoicesPerVoter(int) override {}
+  void SetUseWeighting(bool) override {}
+  bool AddVoter(const char16_t*) override { return true; }
+  bool AddCandidate(const char16_t*) override { return true; }
+  bool AddCriterion(const char16_t*, const char16_t*, int, const char16_t*) override { return true; }
+  bool SyncResults(const GUID& ballot) override {
+    synced.push_back(ballot);
+    return changes;
+  }
+  bool CanSyncResults(const GUID&) override { return changes; }
+  std::vector<GUID> synced;
+  bool changes = true;
+};
+
+class CRecordingViews final : public CViewServiceStub {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  TBaseView* OpenView(CDocument* document, const GUID&, const std::u16string&) override {
+    opened.push_back(document);
+    return nullptr;
+  }
+  void SetStatusText(const std::u16string& text, int) override { status.push_back(platform::ToUtf8(text)); }
+  std::vector<CDocument*> opened;
+  std::vector<std::string> status;
+};
+
+class ConsensusSyncTest : public HtmlViewTest {
+ protected:
+  void SetUp() override {
+    HtmlViewTest::SetUp();
+    service = new CServiceObject<CProjectService>();
+    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
+    settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("consensus-settings.xml")).c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    GetServiceBroker()->RegisterService(servicehub::kBallotServiceGuid, &ballots);
+    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
+    CDocument* document = nullptr;
+    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+    CProjectDocument* project = service->GetProjectDoc();
+    form = new CFormDocument();
+    form->SetName(u"Options");
+    project->GetDocs()->Add(form);
+    project->GetProjectDocs()->Add(form);
+    ballot = new CConsensusDocument(project);
+    ballot->SetName(u"Pick a fix");
+    project->GetDocs()->Add(ballot);
+    project->GetProjectDocs()->Add(ballot);
+  }
+  void TearDown() override {
+    delete view;
+    view = nullptr;
+    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kBallotServiceGuid);
+    service->SetViewer(true);
+    service->CloseProject();
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    HtmlViewTest::TearDown();
+  }
+  // A rating ballot whose two voters have both cast: every answer is stored.
+  void FillVoted() {
+    ballot->SetBallotType(CConsensusDocument::btRatingVote);
+    ballot->GetSections()->GetAt(0)->SetCaption(u"Which fix first?");
+    CMatrixQuestion* matrix = ballot->GetMatrixQuestion();
+    for (const char16_t* caption : {u"Patch", u"Rewrite"}) {
+      auto* item = new CMatrixItem(matrix);
+      item->SetCaption(caption);
+      matrix->GetItems()->Add(item);
+    }
+    auto* criterion = new CChoiceQuestion(matrix);
+    criterion->SetCaption(u"Cost");
+    matrix->GetQuestions()->Add(criterion);
+    for (int n = 1; n <= 5; ++n) {
+      auto* point = new CChoiceItem(criterion);
+      point->SetKey(groundwork::BaseIntToStr(n, 10).c_str());
+      criterion->GetChoiceItems()->Add(point);
+    }
+    for (const char16_t* name : {u"Ann", u"Dee"}) {
+      auto* voter = new CRespondent(ballot);
+      voter->SetName(name);
+      ballot->GetRespondents()->Add(voter);
+      for (uint32_t i = 0; CMatrixItem* item = matrix->GetItems()->GetAt(i); ++i) {
+        auto* answer = new CRespondentDatum(voter);
+        answer->SetKey(BallotAnswerKey(criterion, item).c_str());
+        answer->SetResponse(u"4");
+        voter->GetRespondentData()->Add(answer);
+      }
+      voter->SetFinished(true);
+    }
+    ballot->SetVotingState(vsComplete);
+  }
+  TConsensusView* OpenView() {
+    view = static_cast<TConsensusView*>(CreateConsensusView(vcl::Application, nullptr, ballot));
+    view->SetBounds(0, 0, 760, 560);
+    view->Show();
+    view->InitView();
+    return view;
+  }
+  static std::u16string U(const std::string& path) { return platform::FromUtf8(path); }
+  static std::string Contents(const std::string& package, const std::string& xpath) {
+    return lvtest::RunTool("unzip -p " + ShellQuoted(package) + " Contents.xml | xmllint --xpath " +
+                           ShellQuoted(xpath) + " -");
+  }
+
+  CServiceObject<CProjectService>* service = nullptr;
+  CServiceObject<CRegistryService>* settings = nullptr;
+  CSyncingBallots ballots;
+  CRecordingViews views;
+  CFormDocument* form = nullptr;
+  CConsensusDocument* ballot = nullptr;
+  TConsensusView* view = nullptr;
+};
+
+TEST_F(ConsensusSyncTest, SyncWritesIntoTheSourceFormAndOpensItWhenAValueChanged) {
+  FillVoted();
+  ballot->SetSource((BallotGuidText(form->GetPersistID()) + u":F1:1").c_str());
+  OpenView();
+  EXPECT_EQ(view->FindSourceDocument(), form);
+  view->OnSyncBallotClick(nullptr);
+  EXPECT_EQ(ballots.synced, std::vector<GUID>{ballot->GetPersistID()});
+  EXPECT_EQ(views.opened, std::vector<CDocument*>{form});
+  EXPECT_EQ(views.status, (std::vector<std::string>{"Updating 'Options'", ""}));
+
+  // Nothing changed: the form stays closed, the status text is cleared.
+  ballots.changes = false;
+  views.status.clear();
+  view->OnSyncBallotClick(nullptr);
+  EXPECT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.status, (std::vector<std::string>{"Updating 'Options'", ""}));
+}
+
+TEST_F(ConsensusSyncTest, SyncWithASourceNamingNoDocumentDoesNothing) {
+  FillVoted();
+  for (const char16_t* source : {u"", u"{00000000-0000-0000-0000-000000000001}:F1:1"}) {
+    ballot->SetSource(source);
+    if (!view) OpenView();
+    EXPECT_EQ(view->FindSourceDocument(), nullptr);
+    view->OnSyncBallotClick(nullptr);
+  }
+  EXPECT_TRUE(ballots.synced.empty());
+  EXPECT_TRUE(views.status.empty());
+}
+
+TEST_F(ConsensusSyncTest, ATemplateKeepsTheBallotButNoVotes) {
+  FillVoted();
+  OpenView();
+  const std::string tool = lvtest::FreshPath("ballots/Pick.lvf");
+  const std::string plan = lvtest::FreshPath("ballots/Pick.lvt");
+  std::filesystem::create_directories(std::filesystem::path(tool).parent_path());
+  view->SaveAs().SaveToolFile(U(tool).c_str(), presenters::satAll);
+  EXPECT_TRUE(view->SaveAs().SaveAsTemplate(U(plan).c_str()));
+  // The open ballot keeps its votes.
+  EXPECT_EQ(ballot->GetVotingState(), vsComplete);
+  EXPECT_TRUE(ballot->GetRespondents()->GetAt(0)->GetFinished());
+  if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint")) return;
+  const char* kFinished = "count(//*[Finished='true' or Finished='1' or Finished='-1'])";
+  EXPECT_EQ(Contents(tool, "string(//VotingState)"), "5\n");
+  EXPECT_EQ(Contents(tool, "count(//Response)"), "4\n");
+  EXPECT_EQ(Contents(tool, kFinished), "2\n");
+  EXPECT_EQ(Contents(plan, "string(//VotingState)"), "0\n");
+  EXPECT_EQ(Contents(plan, kFinished), "0\n");
+  EXPECT_EQ(Contents(plan, "count(//Response)"), "0\n");
+  EXPECT_EQ(Contents(plan, "count(//Name[.='Dee'])"), "1\n");
+}
+
+// A copy that cannot be written is reported with its path; the program and the open
+// ballot go on, and nothing is left at the target.
+TEST_F(ConsensusSyncTest, ACopyThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
+  FillVoted();
+  OpenView();
+  const std::string missing = lvtest::Scratch("ballots/no such folder/Pick.lvf");
+  std::u16string shown;
+  lvtest::AnswerMessageBox(vcl::mrOk, &shown);
+  EXPECT_FALSE(view->SaveBallotCopy(U(missing), TConsensusView::ECopyKind::kToolFile));
+  EXPECT_EQ(shown, u"The ballot copy '" + U(missing) + u"' could not be saved. The open project has not changed.");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(ballot->GetVotingState(), vsComplete);
+}
+
+TEST_F(ConsensusSyncTest, TheResultsPageAsTextWebPageAndArchive) {
+  FillVoted();
+  OpenView();
+  const std::string text = lvtest::FreshPath("ballots/results.txt");
+  const std::string page = lvtest::FreshPath("ballots/results.htm");
+  const std::string archive = lvtest::FreshPath("ballots/results.mht");
+  std::filesystem::create_directories(std::filesystem::path(text).parent_path());
+  view->SaveAs().SaveTextFile(U(text).c_str(), presenters::satAll);
+  view->SaveAs().SaveWebPage(U(page).c_str(), presenters::satAll, presenters::scNone);
+  view->SaveAs().SaveWebArchive(U(archive).c_str(), presenters::satAll, presenters::scNone);
+  const std::string bytes = lvtest::ReadAll(text);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  EXPECT_TRUE(std::filesystem::exists(page));
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(lvtest::RunTool("/usr/bin/python3 -c " +
+                            ShellQuoted("import sys; t=open(sys.argv[1],'rb').read()[2:].decode('utf-16-le');"
+                                        "print('Patch' in t and 'Rewrite' in t)") +
+                            " " + ShellQuoted(text)),
+            "True\n");
+  EXPECT_EQ(
+      lvtest::RunTool("/usr/bin/python3 -c " +
+                      ShellQuoted("import sys,email; m=email.message_from_bytes(open(sys.argv[1],'rb').read());"
+                                  "h=[p for p in m.walk() if p.get_content_type()=='text/html'];"
+                                  "print(m.is_multipart(), len(h)>0 and b'Patch' in h[0].get_payload(decode=True))") +
+                      " " + ShellQuoted(archive)),
+      "True True\n");
+}
+
+}  // namespace
