@@ -13,6 +13,9 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/ToolViewModel.h"
 #include "servicehub/BallotService.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -82,6 +85,26 @@ bool TConsensusView::SaveDocumentCopy(CConsensusDocument* copy, const std::u16st
     return false;
   }
   return status == fsSaved;
+}
+
+void TConsensusView::OnFileExport() {
+  presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr;
+  if (!command || !m_document) return;
+  presenters::CBallotCommandArgs args(m_document->GetVotingState());
+  command->Execute(&args);
+}
+
+void TConsensusView::OnFileSaveToolAsTemplate() {
+  presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsTemplateCommand() : nullptr;
+  if (command) command->Execute(nullptr);
+}
+
+bool TConsensusView::RenderToPicture(TPicture* picture, int* state) {
+  if (state) *state = -1;
+  if (!picture || !m_document || m_document->GetVotingState() <= vsSetup) return false;
+  std::unique_ptr<TBitmap> bitmap = RenderBitmap(ERenderScope::kPage);
+  if (bitmap) picture->SetGraphic(bitmap.get());
+  return true;
 }
 
 CBallotSaveAs& TConsensusView::SaveAs() {

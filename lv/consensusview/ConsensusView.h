@@ -181,6 +181,13 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   bool SaveDocumentCopy(CConsensusDocument* copy, const std::u16string& path);
   // The save-as callbacks (ConsensusSaveAs.h).
   CBallotSaveAs& SaveAs();
+  // Commands 107 and 110: the view model's save-as command, told the voting state (which
+  // decides the formats offered), and its save-as-template command.
+  void OnFileExport();
+  void OnFileSaveToolAsTemplate();
+  // The page as a picture for a slide; false (state -1) in the set-up states, which show
+  // no page.
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
 
  private:
   void CreateSetupPanel();

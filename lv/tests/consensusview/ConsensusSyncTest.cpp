@@ -22,6 +22,8 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/BallotService.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
@@ -253,6 +255,45 @@ TEST_F(ConsensusSyncTest, TheResultsPageAsTextWebPageAndArchive) {
                                   "print(m.is_multipart(), len(h)>0 and b'Patch' in h[0].get_payload(decode=True))") +
                       " " + ShellQuoted(archive)),
       "True True\n");
+}
+
+// In the set-up states the copy is the set-up frame's working copy, with the edits not
+// committed yet; the page renders for a slide only once there is a page.
+TEST_F(ConsensusSyncTest, SetupCopiesTheWorkingCopyAndRendersNoPicture) {
+  OpenView();
+  ASSERT_NE(view->BallotPage->WorkingCopy(), nullptr);
+  view->BallotPage->WorkingCopy()->GetSections()->GetAt(0)->SetCaption(u"Not committed yet");
+  EXPECT_EQ(view->BallotToCopy(), view->BallotPage->WorkingCopy());
+  const std::string tool = lvtest::FreshPath("ballots/Setup.lvf");
+  std::filesystem::create_directories(std::filesystem::path(tool).parent_path());
+  view->SaveAs().SaveToolFile(U(tool).c_str(), presenters::satAll);
+  vcl::TPicture picture;
+  int state = 0;
+  EXPECT_FALSE(view->RenderToPicture(&picture, &state));
+  EXPECT_EQ(state, -1);
+  if (!lvtest::RequireTool("unzip")) return;
+  EXPECT_NE(lvtest::RunTool("unzip -p " + ShellQuoted(tool) + " Contents.xml").find("Not committed yet"),
+            std::string::npos);
+}
+
+TEST_F(ConsensusSyncTest, TheResultsPageRendersAsPictures) {
+  FillVoted();
+  OpenView();
+  vcl::TPicture picture;
+  int state = 0;
+  EXPECT_TRUE(view->RenderToPicture(&picture, &state));
+  EXPECT_EQ(state, -1);
+  EXPECT_GT(picture.Width(), 0);
+  const std::string png = lvtest::FreshPath("ballots/results.png");
+  std::filesystem::create_directories(std::filesystem::path(png).parent_path());
+  view->SaveAs().SavePngPicture(U(png).c_str(), presenters::satAll);
+  EXPECT_EQ(lvtest::ReadAll(png).substr(0, 4), "\x89PNG");
+  EXPECT_NE(vcltest::SaveScreenshot(*view, "consensus_results.png"), "");
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(lvtest::RunTool("/usr/bin/python3 -c " +
+                            ShellQuoted("import sys; from PIL import Image; print(Image.open(sys.argv[1]).width > 0)") +
+                            " " + ShellQuoted(png)),
+            "True\n");
 }
 
 }  // namespace
