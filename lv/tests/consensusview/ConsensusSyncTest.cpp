@@ -171,12 +171,17 @@ TEST_F(ConsensusSyncTest, SyncWritesIntoTheSourceFormAndOpensItWhenAValueChanged
   EXPECT_EQ(ballots.synced, std::vector<GUID>{ballot->GetPersistID()});
   EXPECT_EQ(views.opened, std::vector<CDocument*>{form});
   EXPECT_EQ(views.status, (std::vector<std::string>{"Updating 'Options'", ""}));
+  // The results page's link syncs the same way.
+  bool cancel = false;
+  view->DoBeforeNavigate(u"about:button:sync", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_EQ(ballots.synced.size(), 2u);
 
   // Nothing changed: the form stays closed, the status text is cleared.
   ballots.changes = false;
   views.status.clear();
   view->OnSyncBallotClick(nullptr);
-  EXPECT_EQ(views.opened.size(), 1u);
+  EXPECT_EQ(views.opened.size(), 2u);
   EXPECT_EQ(views.status, (std::vector<std::string>{"Updating 'Options'", ""}));
 }
 
