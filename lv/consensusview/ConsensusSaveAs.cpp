@@ -54,10 +54,7 @@ bool CBallotSaveAs::SaveAsTemplate(const char16_t* path) {
 }
 
 std::string CBallotSaveAs::PageHtml(ESaveAsSelectionType selection) {
-  std::string page;
-  if (selection != presenters::satSelection || !m_view.WriteSelectionToStream(page, TSelectionHead::kWithHead))
-    m_view.SaveDocumentToStream(page, /*terminate=*/false);
-  return page;
+  return SavedPageHtml(m_view, selection == presenters::satSelection);
 }
 
 void CBallotSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
