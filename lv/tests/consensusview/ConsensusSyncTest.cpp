@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iomanip>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,21 +17,26 @@
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
 #include "core/survey/Respondent.h"
+#include "dashlink/CookieJar.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/viewbase/ServerWindowDouble.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/tools/ToolViewModels.h"
 #include "servicehub/BallotService.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/DashboardTestServer.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -299,6 +307,48 @@ TEST_F(ConsensusSyncTest, TheResultsPageRendersAsPictures) {
                             ShellQuoted("import sys; from PIL import Image; print(Image.open(sys.argv[1]).width > 0)") +
                             " " + ShellQuoted(png)),
             "True\n");
+}
+
+// The server edition's save-as-template command stores the ballot's template in the
+// dashboard's repository: the file holds the ballot without its votes.
+TEST_F(ConsensusSyncTest, TheServerEditionSavesTheTemplateInTheRepository) {
+  FillVoted();
+  OpenView();
+  lvtest::DashboardTestServer server;
+  dashlink::ClearCookies();
+  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(std::make_shared<lvtest::TNoPause>());
+  lvtest::CServerWindow window;
+  window.fileName = u"Pick.lvt";
+  window.url = platform::FromUtf8(server.DashboardUrl());
+  void* made = nullptr;
+  window.factory.Create(IID_ISignInProxy, &made);
+  std::unique_ptr<ISignInProxy> signIn(static_cast<ISignInProxy*>(made));
+  std::unique_ptr<SignInResponse> signedIn(signIn->SignIn(window.url.c_str(), u"ann", u"secret"));
+  ASSERT_TRUE(signedIn->GetSucceeded());
+  const std::string folderId = server.AddFolder(lvtest::DashboardTestServer::kTemplateRootId, "Shared");
+  window.folderId = platform::FromUtf8(folderId);
+  {
+    presenters::CTessarinBallotViewModel model(&window);
+    model.AddDependencyResolver(view);
+    model.GetSaveAsTemplateCommand()->Execute(nullptr);
+  }
+  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(nullptr);
+  // The test server numbers its items: the template is the one after the folder.
+  std::ostringstream next;
+  next << folderId.substr(0, folderId.size() - 12) << std::setw(12) << std::setfill('0')
+       << std::stoll(folderId.substr(folderId.size() - 12)) + 1;
+  const lvtest::DashboardTestServer::Item stored = server.Find(next.str());
+  EXPECT_EQ(stored.name, "Pick.lvt");
+  ASSERT_FALSE(stored.content.empty()) << platform::ToUtf8(window.messages.empty() ? u"" : window.messages[0]);
+  const std::string file = lvtest::FreshPath("ballots/stored.lvt");
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  ASSERT_TRUE(platform::WriteFileAtomically(file, stored.content));
+  EXPECT_FALSE(window.terminated);
+  EXPECT_TRUE(server.Violations().empty());
+  dashlink::ClearCookies();
+  if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint")) return;
+  EXPECT_EQ(Contents(file, "string(//VotingState)"), "0\n");
+  EXPECT_EQ(Contents(file, "count(//Response)"), "0\n");
 }
 
 }  // namespace
