@@ -2,6 +2,7 @@
 // keys and captions, the column colours it asks for, its refusal, and the form view's
 // command running it through to the ballot service.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ class ConvertToBallotDialogTest : public FormViewTest {
     TFormView* view = OpenForm(kTablePage, u"0");
     _xmlDoc* data = form->GetDataXmlDoc();
     // S2 becomes a second "Score" field, as a repeated column gives.
+    // Both quotes in a name: it still finds its field and its column.
+    Set(data, "C1", {{"name", "Say \"it's\""}});
     Set(data, "S1", {{"datatype", "integer"}, {"dataform", "single"}});
     Set(data, "S2", {{"datatype", "decimal"}, {"dataform", "single"}, {"name", "Score"}});
     Set(data, "W1", {{"datatype", "date"}});
@@ -107,6 +110,26 @@ TEST_F(ConvertToBallotDialogTest, OffersQualifyingColumnsWithKeysAndCaptions) {
   colours.clear();
   dialog.Close();
   EXPECT_EQ(colours, std::vector<std::string>{"C1:-1 RemoveAllColors"});
+}
+
+// A table without qualifying fields offers nothing, says why and accepts OK at once; a
+// scale outside 3 to 10 counts as 5.
+TEST_F(ConvertToBallotDialogTest, AnEmptyTableAcceptsAtOnceAndAStrangeScaleIsFive) {
+  TFormView* view = Open();
+  TConvertToBallotDialog dialog(vcl::Application);
+  dialog.Setup(form->GetDataXmlDoc(), u"No such table", Table(view).get());
+  EXPECT_EQ(dialog.cbCandidates->Items().Count(), 0);
+  EXPECT_EQ(dialog.gvCriteria->RowCount(), 0);
+  EXPECT_EQ(dialog.lblCriteriaHint->Caption(),
+            u"The criteria column must contain a text box with a decimal or integer data type.");
+  dialog.OnOkClick(nullptr);
+  EXPECT_EQ(dialog.ModalResult(), vcl::mrOk);
+  EXPECT_EQ(dialog.GetCandidateKey(), u"");
+  dialog.cbScale->AddItem(u"1...12", reinterpret_cast<vcl::TObject*>(std::intptr_t{12}));
+  dialog.cbScale->SetItemIndex(dialog.cbScale->Items().Count() - 1);
+  EXPECT_EQ(dialog.GetScale(), 5);
+  dialog.cbScale->SetItemIndex(5);
+  EXPECT_EQ(dialog.GetScale(), 8);
 }
 
 }  // namespace
