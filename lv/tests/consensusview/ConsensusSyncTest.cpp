@@ -22,6 +22,7 @@
 #include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/tests/consensusview/BallotServiceDoubles.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/ServerWindowDouble.h"
@@ -43,49 +44,13 @@ namespace {
 
 using lvtest::ShellQuoted;
 
-// Answers SyncResults as told and counts the calls.
-class CSyncingBallots final : public IBallotService {
- public:
-  bool IsAvailable() override { return true; }
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  GUID CreateBallot(const GUID&) override { return GUID_NULL; }
-  void ClearBallot() override {}
-  void SetCandidateSource(const char16_t*) override {}
-  void SetBallotInfo(const char16_t*, EBallotType) override {}
-  void SetBallotName(const char16_t*) override {}
-  void SetAnonymous(bool) override {}
-  void SetChoicesPerVoter(int) override {}
-  void SetUseWeighting(bool) override {}
-  bool AddVoter(const char16_t*) override { return true; }
-  bool AddCandidate(const char16_t*) override { return true; }
-  bool AddCriterion(const char16_t*, const char16_t*, int, const char16_t*) override { return true; }
-  bool SyncResults(const GUID& ballot) override {
-    synced.push_back(ballot);
-    return changes;
-  }
-  bool CanSyncResults(const GUID&) override { return changes; }
-  std::vector<GUID> synced;
-  bool changes = true;
-};
-
-class CRecordingViews final : public CViewServiceStub {
- public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  TBaseView* OpenView(CDocument* document, const GUID&, const std::u16string&) override {
-    opened.push_back(document);
-    return nullptr;
-  }
-  void SetStatusText(const std::u16string& text, int) override { status.push_back(platform::ToUtf8(text)); }
-  std::vector<CDocument*> opened;
-  std::vector<std::string> status;
-};
+using lvtest::CRecordingViews;
 
 class ConsensusSyncTest : public HtmlViewTest {
  protected:
   void SetUp() override {
     HtmlViewTest::SetUp();
+    ballots.changes = true;
     service = new CServiceObject<CProjectService>();
     GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
     settings = new CServiceObject<CRegistryService>();
@@ -163,7 +128,7 @@ class ConsensusSyncTest : public HtmlViewTest {
 
   CServiceObject<CProjectService>* service = nullptr;
   CServiceObject<CRegistryService>* settings = nullptr;
-  CSyncingBallots ballots;
+  lvtest::CBallotCalls ballots;
   CRecordingViews views;
   CFormDocument* form = nullptr;
   CConsensusDocument* ballot = nullptr;

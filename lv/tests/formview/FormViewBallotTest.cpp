@@ -9,6 +9,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/consensusview/ConvertToBallotDialog.h"
+#include "lv/tests/consensusview/BallotServiceDoubles.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "platform/base/Utf.h"
@@ -34,51 +35,8 @@ constexpr char kVotePage[] =
     "<td><span clv:control=\"text\" id=\"S1\" clv:controlname=\"Cost\">s</span></td>"
     "</tr></tbody></table><p id=\"P\">outside</p></body></html>";
 
-// Records the calls in order; the ballot it makes is a document of the project.
-class CBallotCalls final : public IBallotService {
- public:
-  bool IsAvailable() override { return true; }
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  GUID CreateBallot(const GUID&) override {
-    calls.push_back("create");
-    return made;
-  }
-  void ClearBallot() override {}
-  void SetCandidateSource(const char16_t* source) override { calls.push_back("source " + platform::ToUtf8(source)); }
-  void SetBallotInfo(const char16_t* issue, EBallotType type) override {
-    calls.push_back("info " + platform::ToUtf8(issue) + " " + std::to_string(type));
-  }
-  void SetBallotName(const char16_t*) override {}
-  void SetAnonymous(bool) override {}
-  void SetChoicesPerVoter(int) override {}
-  void SetUseWeighting(bool) override {}
-  bool AddVoter(const char16_t*) override { return true; }
-  bool AddCandidate(const char16_t* caption) override {
-    calls.push_back("candidate " + platform::ToUtf8(caption));
-    return true;
-  }
-  bool AddCriterion(const char16_t* caption, const char16_t* source, int scale, const char16_t*) override {
-    calls.push_back("criterion " + platform::ToUtf8(caption) + " " + platform::ToUtf8(source) + " " +
-                    std::to_string(scale));
-    return true;
-  }
-  bool SyncResults(const GUID&) override { return false; }
-  bool CanSyncResults(const GUID&) override { return false; }
-  std::vector<std::string> calls;
-  GUID made = GUID_NULL;
-};
-
-class COpenedViews final : public CViewServiceStub {
- public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  TBaseView* OpenView(CDocument* document, const GUID&, const std::u16string&) override {
-    opened.push_back(document);
-    return nullptr;
-  }
-  std::vector<CDocument*> opened;
-};
+using lvtest::CBallotCalls;
+using COpenedViews = lvtest::CRecordingViews;
 
 class FormViewBallotTest : public FormViewTest {
  protected:
