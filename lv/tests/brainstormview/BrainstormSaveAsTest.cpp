@@ -324,28 +324,9 @@ using lvtest::TNoPause;
 // the view writes (the tool's package with its ideas) is what the repository holds.
 TEST_F(BrainstormSaveAsTest, TheServerEditionSavesTheTemplateInTheRepository) {
   lvtest::DashboardTestServer server;
-  dashlink::ClearCookies();
-  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(std::make_shared<TNoPause>());
   CServerWindow window;
-  window.url = platform::FromUtf8(server.DashboardUrl());
-  void* made = nullptr;
-  window.factory.Create(IID_ISignInProxy, &made);
-  std::unique_ptr<ISignInProxy> signIn(static_cast<ISignInProxy*>(made));
-  std::unique_ptr<SignInResponse> signedIn(signIn->SignIn(window.url.c_str(), u"ann", u"secret"));
-  ASSERT_TRUE(signedIn->GetSucceeded());
-  const std::string folderId = server.AddFolder(lvtest::DashboardTestServer::kTemplateRootId, "Shared");
-  window.folderId = platform::FromUtf8(folderId);
-  {
-    presenters::CTessarinBrainstormViewModel model(&window);
-    model.AddDependencyResolver(view);
-    model.GetSaveAsTemplateCommand()->Execute(nullptr);
-  }
-  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(nullptr);
-  // The test server numbers its items: the template is the one after the folder.
-  std::ostringstream next;
-  next << folderId.substr(0, folderId.size() - 12) << std::setw(12) << std::setfill('0')
-       << std::stoll(folderId.substr(folderId.size() - 12)) + 1;
-  const lvtest::DashboardTestServer::Item stored = server.Find(next.str());
+  const lvtest::DashboardTestServer::Item stored =
+      lvtest::SaveTemplateOnServer<presenters::CTessarinBrainstormViewModel>(server, window, view);
   EXPECT_EQ(stored.name, "Causes.lvt");
   ASSERT_FALSE(stored.content.empty()) << platform::ToUtf8(window.messages.empty() ? u"" : window.messages[0]);
   ASSERT_TRUE(platform::WriteFileAtomically(folder + "stored.lvt", stored.content));

@@ -280,29 +280,10 @@ TEST_F(ConsensusSyncTest, TheServerEditionSavesTheTemplateInTheRepository) {
   FillVoted();
   OpenView();
   lvtest::DashboardTestServer server;
-  dashlink::ClearCookies();
-  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(std::make_shared<lvtest::TNoPause>());
   lvtest::CServerWindow window;
   window.fileName = u"Pick.lvt";
-  window.url = platform::FromUtf8(server.DashboardUrl());
-  void* made = nullptr;
-  window.factory.Create(IID_ISignInProxy, &made);
-  std::unique_ptr<ISignInProxy> signIn(static_cast<ISignInProxy*>(made));
-  std::unique_ptr<SignInResponse> signedIn(signIn->SignIn(window.url.c_str(), u"ann", u"secret"));
-  ASSERT_TRUE(signedIn->GetSucceeded());
-  const std::string folderId = server.AddFolder(lvtest::DashboardTestServer::kTemplateRootId, "Shared");
-  window.folderId = platform::FromUtf8(folderId);
-  {
-    presenters::CTessarinBallotViewModel model(&window);
-    model.AddDependencyResolver(view);
-    model.GetSaveAsTemplateCommand()->Execute(nullptr);
-  }
-  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(nullptr);
-  // The test server numbers its items: the template is the one after the folder.
-  std::ostringstream next;
-  next << folderId.substr(0, folderId.size() - 12) << std::setw(12) << std::setfill('0')
-       << std::stoll(folderId.substr(folderId.size() - 12)) + 1;
-  const lvtest::DashboardTestServer::Item stored = server.Find(next.str());
+  const lvtest::DashboardTestServer::Item stored =
+      lvtest::SaveTemplateOnServer<presenters::CTessarinBallotViewModel>(server, window, view);
   EXPECT_EQ(stored.name, "Pick.lvt");
   ASSERT_FALSE(stored.content.empty()) << platform::ToUtf8(window.messages.empty() ? u"" : window.messages[0]);
   const std::string file = lvtest::FreshPath("ballots/stored.lvt");
@@ -310,7 +291,6 @@ TEST_F(ConsensusSyncTest, TheServerEditionSavesTheTemplateInTheRepository) {
   ASSERT_TRUE(platform::WriteFileAtomically(file, stored.content));
   EXPECT_FALSE(window.terminated);
   EXPECT_TRUE(server.Violations().empty());
-  dashlink::ClearCookies();
   if (!lvtest::RequireTool("unzip") || !lvtest::RequireTool("xmllint")) return;
   EXPECT_EQ(Contents(file, "string(//VotingState)"), "0\n");
   EXPECT_EQ(Contents(file, "count(//Response)"), "0\n");

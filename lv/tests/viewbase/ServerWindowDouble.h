@@ -5,11 +5,16 @@
 // progress dialog polled until the job closes it.
 
 #include <chrono>
+#include <iomanip>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dashlink/CookieJar.h"
 #include "dashlink/Proxies.h"
+#include "platform/base/Utf.h"
 #include "presenters/application/ApplicationSettings.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/InterfaceIds.h"
@@ -19,6 +24,7 @@
 #include "presenters/workflows/Action.h"
 #include "presenters/workflows/ServerJobs.h"
 #include "servicehub/StepSleeper.h"
+#include "testkit/DashboardTestServer.h"
 
 namespace lvtest {
 
@@ -99,5 +105,37 @@ class CServerWindow final : public presenters::IDependencyResolver,
 struct TNoPause : servicehub::CStepSleeper {
   bool Step(int) override { return true; }
 };
+
+// Runs the save-as-template command of a server-edition view model of type M (joined
+// with the view's resolver) against the test server: signs in as "ann", makes the folder
+// "Shared" under the template root, saves there under the window's file name and answers
+// the item the server then holds (empty when sign-in or the save failed).
+template <class M>
+DashboardTestServer::Item SaveTemplateOnServer(DashboardTestServer& server, CServerWindow& window,
+                                               presenters::IDependencyResolver* view) {
+  dashlink::ClearCookies();
+  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(std::make_shared<TNoPause>());
+  window.url = platform::FromUtf8(server.DashboardUrl());
+  void* made = nullptr;
+  window.factory.Create(IID_ISignInProxy, &made);
+  std::unique_ptr<ISignInProxy> signIn(static_cast<ISignInProxy*>(made));
+  std::unique_ptr<SignInResponse> signedIn(signIn->SignIn(window.url.c_str(), u"ann", u"secret"));
+  if (!signedIn || !signedIn->GetSucceeded()) return {};
+  const std::string folderId = server.AddFolder(DashboardTestServer::kTemplateRootId, "Shared");
+  window.folderId = platform::FromUtf8(folderId);
+  {
+    M model(&window);
+    model.AddDependencyResolver(view);
+    model.GetSaveAsTemplateCommand()->Execute(nullptr);
+  }
+  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(nullptr);
+  // The test server numbers its items: the template is the one after the folder.
+  std::ostringstream next;
+  next << folderId.substr(0, folderId.size() - 12) << std::setw(12) << std::setfill('0')
+       << std::stoll(folderId.substr(folderId.size() - 12)) + 1;
+  DashboardTestServer::Item stored = server.Find(next.str());
+  dashlink::ClearCookies();
+  return stored;
+}
 
 }  // namespace lvtest
