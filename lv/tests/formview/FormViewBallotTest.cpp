@@ -129,6 +129,15 @@ TEST_F(FormViewBallotTest, TheConvertDialogTurnsTheTableIntoABallot) {
   CaretIn(view, u"S1");
   view->OnConvertToBallotClick(nullptr);
   EXPECT_EQ(marked, (std::vector<std::u16string>{u"0:255:204", u"255:0:51"}));
+  // Closing took every colour off the table.
+  auto table = webtext::QueryAs<IHTMLTable>(ById(view, u"D1").get(), IID_IHTMLTable);
+  std::vector<IHTMLElement*> columns;
+  GetTableColElements(table.get(), columns);
+  ASSERT_EQ(columns.size(), 2u);
+  for (IHTMLElement* column : columns) {
+    EXPECT_EQ(GetHTMLNodeAttributeText(column, u"clv:highlight"), u"");
+    column->Release();
+  }
   EXPECT_EQ(ballots.calls, (std::vector<std::string>{"info Choices 2", "source C1", "candidate Alpha",
                                                      "candidate Gamma", "criterion Column2 S1:1 7", "create"}));
 }
