@@ -767,6 +767,18 @@ enum LvStringId : unsigned int {
   IDS_BALLOT_CHOOSE_EXACTLY = 11447,  // %d the votes per voter
   IDS_BALLOT_INCOMPLETE_CONTINUE = 11448,
   IDS_BALLOT_INCOMPLETE = 11449,
+  // Ballot synchronisation, copies and the convert-to-ballot dialog.
+  IDS_BALLOT_UPDATING = 11490,          // %s the form written into
+  IDS_BALLOT_SAVING_FILE = 11491,       // %s the ballot copy
+  IDS_BALLOT_COPY_SAVE_FAILED = 11492,  // %s the target path
+  IDS_BALLOT_MHT_FAILED = 11493,
+  IDS_CONVERT_BALLOT_CAPTION = 11494,
+  IDS_CONVERT_BALLOT_SAME_COLUMN = 11495,
+  IDS_CONVERT_BALLOT_COLUMN = 11496,  // followed by the column's number
+  IDS_CONVERT_BALLOT_CANDIDATE_HINT = 11497,
+  IDS_CONVERT_BALLOT_CRITERIA_HINT = 11498,
+  IDS_CONVERT_BALLOT_NO_CRITERIA = 11499,
+  IDS_CONVERT_BALLOT_SCALE_HINT = 11500,
 };
 
 // The text of the id, empty when the table has none.

@@ -14,6 +14,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
@@ -113,11 +114,13 @@ TConsensusView::~TConsensusView() {
   m_voterObserver.reset();
   m_votersObserver.reset();
   m_viewModel.reset();
+  m_saveAs.reset();
 }
 
 bool TConsensusView::Resolve(const GUID& iid, void** out) {
   *out = nullptr;
   if (m_document && iid == IID_INameProvider) *out = static_cast<INameProvider*>(m_document);
+  if (!*out) SaveAs().Resolve(iid, out);
   return *out != nullptr;
 }
 
@@ -481,9 +484,8 @@ void TConsensusView::DoBeforeNavigate(const std::u16string& url, bool& cancel) {
     return OnCastBallotClick();
   }
   if (url.find(u"button:sync") != std::u16string::npos) {
-    // Writing the results back into the form answers this link.
     cancel = true;
-    return;
+    return OnSyncBallotClick(nullptr);
   }
   for (uint32_t i = 0; CRespondent* voter = m_document->GetRespondents()->GetAt(i); ++i) {
     if (url.find(BallotGuidText(voter->GetPersistID())) == std::u16string::npos) continue;

@@ -29,6 +29,7 @@
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
 
+class CBallotSaveAs;
 class CCommentsHelper;
 namespace presenters {
 class IBallotViewModel;
@@ -165,6 +166,29 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   void SetEntryChanged(bool changed) { m_entryChanged = changed; }
   bool CommitAllowed() const { return m_commitAllowed; }
 
+  // Synchronisation and copies of the ballot (ConsensusSync.cpp). The sync writes the
+  // results into the form the ballot came from and opens it when a value changed; without
+  // the services or the form it does nothing and shows nothing.
+  void OnSyncBallotClick(vcl::TObject* sender);
+  CDocument* FindSourceDocument() const;
+  // The ballot a copy is made of: the set-up frame's working copy in the set-up states,
+  // else the view's ballot.
+  CConsensusDocument* BallotToCopy() const;
+  enum class ECopyKind { kToolFile, kTemplate };
+  // Saves a copy (a template without votes) to the path; false when it was not written,
+  // which is reported with the path while the program goes on.
+  bool SaveBallotCopy(const std::u16string& path, ECopyKind kind);
+  bool SaveDocumentCopy(CConsensusDocument* copy, const std::u16string& path);
+  // The save-as callbacks (ConsensusSaveAs.h).
+  CBallotSaveAs& SaveAs();
+  // Commands 107 and 110: the view model's save-as command, told the voting state (which
+  // decides the formats offered), and its save-as-template command.
+  void OnFileExport();
+  void OnFileSaveToolAsTemplate();
+  // The page as a picture for a slide; false (state -1) in the set-up states, which show
+  // no page.
+  bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+
  private:
   void CreateSetupPanel();
   void ReadViewSettings();
@@ -189,6 +213,7 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   int m_pageIcons[4] = {0, 0, 0, 0};
   std::u16string m_lastBody;
   std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
+  std::unique_ptr<CBallotSaveAs> m_saveAs;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };

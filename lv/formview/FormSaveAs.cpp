@@ -105,10 +105,7 @@ void CFormSaveAs::WriteToolFile(const std::u16string& path) {
 // ---- Web page and archive --------------------------------------------------------------
 
 std::string CFormSaveAs::PageHtml(ESaveAsSelectionType selection) {
-  std::string page;
-  if (selection != presenters::satSelection || !m_view.WriteSelectionToStream(page, TSelectionHead::kWithHead))
-    m_view.SaveDocumentToStream(page, /*terminate=*/false);
-  return page;
+  return SavedPageHtml(m_view, selection == presenters::satSelection);
 }
 
 void CFormSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {

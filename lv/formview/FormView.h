@@ -337,7 +337,7 @@ class TFormView : public THtmlView,
     int scale = 5;
   };
   // The convert dialog: given the form data, the table's name and element, it fills the
-  // request and answers true for OK. The view has none until the ballots provide it.
+  // request and answers true for OK. Without one set, the view shows TConvertToBallotDialog.
   using TBallotDialog = std::function<bool(TFormView& view, _xmlDoc* data, const std::u16string& table,
                                            IHTMLElement* element, TBallotRequest& request)>;
   void SetBallotDialog(TBallotDialog dialog) { m_ballotDialog = std::move(dialog); }

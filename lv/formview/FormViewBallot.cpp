@@ -8,6 +8,7 @@
 #include "core/forms/FormDoc.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "lv/consensusview/ConvertToBallotDialog.h"
 #include "lv/formview/FormView.h"
 #include "platform/base/Utf.h"
 #include "servicehub/BallotService.h"
@@ -47,12 +48,30 @@ std::string CandidateText(_xmlNode* field) {
   return field ? GetNodeValue(field) : std::string();
 }
 
+// The convert dialog over the form's table, colouring the chosen columns in the page while
+// it is open.
+bool RunConvertDialog(TFormView& view, _xmlDoc* data, const std::u16string& table, IHTMLElement* element,
+                      TFormView::TBallotRequest& request) {
+  TConvertToBallotDialog dialog(&view);
+  dialog.OnColumnColor = [&view](TConvertToBallotDialog&, const std::u16string& key, const std::u16string& colour) {
+    view.HighlightCandidateColumn(key, colour == TConvertToBallotDialog::kRemoveAllColours
+                                           ? std::u16string(TFormView::kRemoveAllColours)
+                                           : colour);
+  };
+  dialog.Setup(data, table, element);
+  if (dialog.ShowModal() != vcl::mrOk) return false;
+  request.candidateSource = dialog.GetCandidateKey();
+  dialog.GetCriteria(request.criteria);
+  request.scale = dialog.GetScale();
+  return true;
+}
+
 }  // namespace
 
 void TFormView::OnConvertToBallotClick(vcl::TObject*) {
   auto document = Document();
   _xmlDoc* data = m_formDoc ? m_formDoc->GetDataXmlDoc() : nullptr;
-  if (!document || !data || !m_ballotDialog) return;
+  if (!document || !data) return;
   ComPtr<IHTMLElement> active;
   document->get_activeElement(ComOut(active));
   ComPtr<IHTMLTableCell> cell;
@@ -62,8 +81,8 @@ void TFormView::OnConvertToBallotClick(vcl::TObject*) {
   auto element = webtext::QueryAs<IHTMLElement>(table.get(), IID_IHTMLElement);
   if (!element) return;
   TBallotRequest request;
-  if (!m_ballotDialog(*this, data, GetHTMLNodeAttributeText(element.get(), u"clv:controlname"), element.get(), request))
-    return;
+  const TBallotDialog& dialog = m_ballotDialog ? m_ballotDialog : TBallotDialog(RunConvertDialog);
+  if (!dialog(*this, data, GetHTMLNodeAttributeText(element.get(), u"clv:controlname"), element.get(), request)) return;
   const GUID ballot = CreateBallotFromTable(data, request);
   if (ballot == GUID_NULL) return;
   CDocument* made = m_formDoc->FindDocument(ballot);

@@ -225,3 +225,10 @@ platform::ComPtr<IStream> THtmlView::CreateDocumentStream(THtmlView* view, ERend
     view->SaveDocumentToStream(html, false);
   return platform::ComPtr<IStream>::Adopt(platform::CreateMemoryStream(std::move(html)));
 }
+
+std::string SavedPageHtml(THtmlView& view, bool selectionOnly) {
+  std::string page;
+  if (!selectionOnly || !view.WriteSelectionToStream(page, TSelectionHead::kWithHead))
+    view.SaveDocumentToStream(page, /*terminate=*/false);
+  return page;
+}

@@ -36,3 +36,8 @@ bool ExportHtmlAsMht(const std::string& target, const char16_t* pageUrl, IDataSo
 // The conversion hook of the export: every rotated-text field with a display value and a
 // size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
+
+class THtmlView;
+// The page a save writes: the selection with the page's head when asked for and there is
+// one, else the whole page (UTF-8).
+std::string SavedPageHtml(THtmlView& view, bool selectionOnly);

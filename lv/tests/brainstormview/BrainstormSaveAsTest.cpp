@@ -21,6 +21,7 @@
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/tests/viewbase/ServerWindowDouble.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -314,81 +315,8 @@ TEST_F(BrainstormSaveAsTest, TheViewHandsOutTheCallbacksAndTheNameProvider) {
 
 namespace {
 
-// What the server edition's main window gives the view model: the dashboard's settings
-// and proxies, the repository save dialog answered with a name in a folder, and the
-// message box.
-class CServerWindow final : public presenters::IDependencyResolver,
-                            public presenters::ISaveUICallback,
-                            public presenters::IMessageUIHandler,
-                            public presenters::ITessarinApplicationSettings,
-                            public presenters::IProgressDialogCallback,
-                            public presenters::IIndeterminateProgressDialogView {
- public:
-  // The job's progress dialog, polled until the job closes it.
-  void ShowProgressDialog(presenters::IIndeterminateProgressDialogViewModel* viewModel) override {
-    viewModel->Initialize(this);
-    for (int tick = 0; !m_progressClosed && tick < 10000; ++tick) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      viewModel->CheckCompletion();
-    }
-    EXPECT_TRUE(m_progressClosed);
-    m_progressClosed = false;
-  }
-  void SetMessage(const char16_t*) override {}
-  void SetTitle(const char16_t*) override {}
-  void Close() override { m_progressClosed = true; }
-  bool Resolve(const GUID& iid, void** out) override {
-    *out = nullptr;
-    if (iid == presenters::IID_ISaveUICallback) *out = static_cast<presenters::ISaveUICallback*>(this);
-    if (iid == presenters::IID_IMessageUIHandler) *out = static_cast<presenters::IMessageUIHandler*>(this);
-    if (iid == presenters::IID_ITessarinApplicationSettings)
-      *out = static_cast<presenters::ITessarinApplicationSettings*>(this);
-    if (iid == IID_IProxyFactory) *out = static_cast<IProxyFactory*>(&factory);
-    if (iid == presenters::IID_IActionBatchFactory) *out = static_cast<presenters::IActionBatchFactory*>(&batches);
-    if (iid == presenters::IID_IProgressDialogCallback) *out = static_cast<presenters::IProgressDialogCallback*>(this);
-    return *out != nullptr;
-  }
-  bool ShowTessarinSaveDialog(presenters::CTessarinSaveDialogState* state) override {
-    state->SetSaveFileName(u"Causes.lvt");
-    state->SetParentFolderId(folderId);
-    return true;
-  }
-  presenters::EDialogAnswer ShowMessage(const char16_t*, const char16_t* message,
-                                        presenters::EMessageButtons) override {
-    messages.push_back(message ? message : u"");
-    return presenters::daOk;
-  }
-  const char16_t* GetDashboardUrl() override { return url.c_str(); }
-  const char16_t* GetHelpBaseUrl() override { return u""; }
-  const char16_t* GetApplicationVersion() override { return u"7.2.0"; }
-  const char16_t* GetHelpSystemVersion() override { return u""; }
-  const char16_t* GetRegistryKey() override { return u""; }
-  const char16_t* GetLocaleCode() override { return u"1033"; }
-  const char16_t* GetDownloadFilePath() override { return u""; }
-  const char16_t* GetCorruptFilePath() override { return u""; }
-  void TerminateApplication() override { terminated = true; }
-  void ShowErrorMessage(const char16_t* text) override { messages.push_back(text ? text : u""); }
-  presenters::EUpgradedFileAnswer AskOverwriteUpgradedFile(const char16_t*) override { return presenters::ufCancel; }
-  bool GetSaveFileName(const char16_t*, const char16_t*, int&, std::u16string&) override { return false; }
-  void ShowCheckedOutMessage(presenters::CSaveAsMessageBoxState&) override {}
-  void ShowDuplicateDataMessage(presenters::CDuplicateDataMessageBoxState&) override {}
-  void ShowItemDeletedMessage(presenters::CSaveAsMessageBoxState&) override {}
-  void ShowLostConnectionMessage(presenters::CLostConnectionMessageBoxState&) override {}
-  void ShowRecoverFileMessage(presenters::CRecoverFileMessageBoxState&) override {}
-
-  std::u16string url, folderId;
-  CProxyFactory factory;
-  presenters::CActionBatchFactory batches;
-  std::vector<std::u16string> messages;
-  bool terminated = false;
-
- private:
-  bool m_progressClosed = false;
-};
-
-struct TNoPause : servicehub::CStepSleeper {
-  bool Step(int) override { return true; }
-};
+using lvtest::CServerWindow;
+using lvtest::TNoPause;
 
 }  // namespace
 
@@ -396,28 +324,9 @@ struct TNoPause : servicehub::CStepSleeper {
 // the view writes (the tool's package with its ideas) is what the repository holds.
 TEST_F(BrainstormSaveAsTest, TheServerEditionSavesTheTemplateInTheRepository) {
   lvtest::DashboardTestServer server;
-  dashlink::ClearCookies();
-  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(std::make_shared<TNoPause>());
   CServerWindow window;
-  window.url = platform::FromUtf8(server.DashboardUrl());
-  void* made = nullptr;
-  window.factory.Create(IID_ISignInProxy, &made);
-  std::unique_ptr<ISignInProxy> signIn(static_cast<ISignInProxy*>(made));
-  std::unique_ptr<SignInResponse> signedIn(signIn->SignIn(window.url.c_str(), u"ann", u"secret"));
-  ASSERT_TRUE(signedIn->GetSucceeded());
-  const std::string folderId = server.AddFolder(lvtest::DashboardTestServer::kTemplateRootId, "Shared");
-  window.folderId = platform::FromUtf8(folderId);
-  {
-    presenters::CTessarinBrainstormViewModel model(&window);
-    model.AddDependencyResolver(view);
-    model.GetSaveAsTemplateCommand()->Execute(nullptr);
-  }
-  presenters::CAsyncServerActionDelegates::SetPollSleeperForTesting(nullptr);
-  // The test server numbers its items: the template is the one after the folder.
-  std::ostringstream next;
-  next << folderId.substr(0, folderId.size() - 12) << std::setw(12) << std::setfill('0')
-       << std::stoll(folderId.substr(folderId.size() - 12)) + 1;
-  const lvtest::DashboardTestServer::Item stored = server.Find(next.str());
+  const lvtest::DashboardTestServer::Item stored =
+      lvtest::SaveTemplateOnServer<presenters::CTessarinBrainstormViewModel>(server, window, view);
   EXPECT_EQ(stored.name, "Causes.lvt");
   ASSERT_FALSE(stored.content.empty()) << platform::ToUtf8(window.messages.empty() ? u"" : window.messages[0]);
   ASSERT_TRUE(platform::WriteFileAtomically(folder + "stored.lvt", stored.content));

@@ -8,15 +8,19 @@
 #include "core/forms/FormDocUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "lv/consensusview/ConvertToBallotDialog.h"
+#include "lv/tests/consensusview/BallotServiceDoubles.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/BallotService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
+#include "webtext/tables/HtmlTable.h"
 
 namespace {
 
@@ -25,57 +29,14 @@ using platform::ComPtr;
 // Candidates in the first column (a text and a list), ratings in the second.
 constexpr char kVotePage[] =
     "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
-    "<table clv:datatable=\"table\" id=\"D1\" clv:controlname=\"Options\">"
+    "<table clv:datatable=\"table\" id=\"D1\" clv:controlname=\"Options\"><colgroup><col><col></colgroup>"
     "<tbody clv:datatable=\"body\"><tr clv:repeatrowindex=\"1\">"
     "<td><span clv:control=\"text\" id=\"C1\" clv:controlname=\"Option\">c</span></td>"
     "<td><span clv:control=\"text\" id=\"S1\" clv:controlname=\"Cost\">s</span></td>"
     "</tr></tbody></table><p id=\"P\">outside</p></body></html>";
 
-// Records the calls in order; the ballot it makes is a document of the project.
-class CBallotCalls final : public IBallotService {
- public:
-  bool IsAvailable() override { return true; }
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  GUID CreateBallot(const GUID&) override {
-    calls.push_back("create");
-    return made;
-  }
-  void ClearBallot() override {}
-  void SetCandidateSource(const char16_t* source) override { calls.push_back("source " + platform::ToUtf8(source)); }
-  void SetBallotInfo(const char16_t* issue, EBallotType type) override {
-    calls.push_back("info " + platform::ToUtf8(issue) + " " + std::to_string(type));
-  }
-  void SetBallotName(const char16_t*) override {}
-  void SetAnonymous(bool) override {}
-  void SetChoicesPerVoter(int) override {}
-  void SetUseWeighting(bool) override {}
-  bool AddVoter(const char16_t*) override { return true; }
-  bool AddCandidate(const char16_t* caption) override {
-    calls.push_back("candidate " + platform::ToUtf8(caption));
-    return true;
-  }
-  bool AddCriterion(const char16_t* caption, const char16_t* source, int scale, const char16_t*) override {
-    calls.push_back("criterion " + platform::ToUtf8(caption) + " " + platform::ToUtf8(source) + " " +
-                    std::to_string(scale));
-    return true;
-  }
-  bool SyncResults(const GUID&) override { return false; }
-  bool CanSyncResults(const GUID&) override { return false; }
-  std::vector<std::string> calls;
-  GUID made = GUID_NULL;
-};
-
-class COpenedViews final : public CViewServiceStub {
- public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  TBaseView* OpenView(CDocument* document, const GUID&, const std::u16string&) override {
-    opened.push_back(document);
-    return nullptr;
-  }
-  std::vector<CDocument*> opened;
-};
+using lvtest::CBallotCalls;
+using COpenedViews = lvtest::CRecordingViews;
 
 class FormViewBallotTest : public FormViewTest {
  protected:
@@ -138,6 +99,47 @@ TEST_F(FormViewBallotTest, TheTableBecomesARatingBallotWhoseViewOpens) {
             (std::vector<std::string>{"info Choices 2", "source C1", "candidate Alpha", "candidate Gamma",
                                       "criterion Cost S1:1 5", "criterion Risk S1:2 5", "create"}));
   EXPECT_EQ(views.opened, std::vector<CDocument*>{ballotDoc});
+}
+
+// The command's own dialog (the table has no header: its criterion is "Column2"): the
+// chosen columns are coloured in the page while it is open
+// and uncoloured after, and its answers reach the ballot service.
+TEST_F(FormViewBallotTest, TheConvertDialogTurnsTheTableIntoABallot) {
+  TFormView* view = Open();
+  _xmlNode* cost = SimpleDoXPath("//Field[@id='S1']", form->GetDataXmlDoc());
+  xmlSetProp(cost, groundwork::ToXmlChar("datatype"), groundwork::ToXmlChar("integer"));
+  xmlSetProp(cost, groundwork::ToXmlChar("dataform"), groundwork::ToXmlChar("single"));
+  std::vector<std::u16string> marked;
+  vcltest::ExpectModal(u"ConvertToBallotDialog", [&](vcl::TCustomForm& shown) {
+    auto& dialog = static_cast<TConvertToBallotDialog&>(shown);
+    ASSERT_EQ(dialog.gvCriteria->RowCount(), 1);
+    dialog.gvCriteria->Cell(0, 0).SetAsBoolean(true);
+    dialog.OnGridChange(nullptr, 0, 0);
+    dialog.cbScale->SetItemIndex(4);  // 1...7
+    auto table = webtext::QueryAs<IHTMLTable>(ById(view, u"D1").get(), IID_IHTMLTable);
+    std::vector<IHTMLElement*> columns;
+    GetTableColElements(table.get(), columns);
+    for (IHTMLElement* column : columns) {
+      marked.push_back(GetHTMLNodeAttributeText(column, u"clv:highlight"));
+      column->Release();
+    }
+    dialog.OnOkClick(nullptr);
+    vcltest::TryCloseModal(dialog);
+  });
+  CaretIn(view, u"S1");
+  view->OnConvertToBallotClick(nullptr);
+  EXPECT_EQ(marked, (std::vector<std::u16string>{u"0:255:204", u"255:0:51"}));
+  // Closing took every colour off the table.
+  auto table = webtext::QueryAs<IHTMLTable>(ById(view, u"D1").get(), IID_IHTMLTable);
+  std::vector<IHTMLElement*> columns;
+  GetTableColElements(table.get(), columns);
+  ASSERT_EQ(columns.size(), 2u);
+  for (IHTMLElement* column : columns) {
+    EXPECT_EQ(GetHTMLNodeAttributeText(column, u"clv:highlight"), u"");
+    column->Release();
+  }
+  EXPECT_EQ(ballots.calls, (std::vector<std::string>{"info Choices 2", "source C1", "candidate Alpha",
+                                                     "candidate Gamma", "criterion Column2 S1:1 7", "create"}));
 }
 
 // Outside a table, on Cancel, or with a candidate column the dialog gave in a form that
