@@ -4,8 +4,13 @@
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/processmap/ProcessPanes.h"
+#include "lv/services/TaskPaneManager.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
+#include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
@@ -75,6 +80,7 @@ const CDispatchEntry<CPresentationListTaskPane>* CPresentationListTaskPane::Disp
       DispEntry<&P::Undo>(u"Undo"),
       DispEntry<&P::Redo>(u"Redo"),
       DispEntry<&P::UpdateActiveSlide>(u"UpdateActiveSlide"),
+      DispEntry<&P::ShowPageLayout>(u"ShowPageLayout"),
       DispEntry<&P::BeginBatchUndo>(u"BeginBatchUndo"),
       DispEntry<&P::EndBatchUndo>(u"EndBatchUndo"),
       DispEntry<&P::BeginMoveUndo>(u"BeginMoveUndo"),
@@ -107,6 +113,74 @@ void CPresentationListTaskPane::BuildList() {
   held->put_innerHTML(ATL::CComBSTR(SlideListRows(slides).c_str()));
   RunPageFunction(u"setupList");
   UpdateActiveSlide();
+}
+
+namespace {
+
+// The items of the list's context menu.
+enum ESlideListMenuItem : int { smCut = 0, smCopy = 1, smPaste = 2, smDelete = 4, smSelectAll = 5, smRename = 6 };
+
+bool IsRowElement(const std::u16string& id) {
+  return id.starts_with(kRowPrefix) || id.starts_with(u"span:") || id.starts_with(u"textarea:");
+}
+
+}  // namespace
+
+void CPresentationListTaskPane::GetContextMenu(const char16_t* elementId, char* menu) {
+  const std::string xml = platform::ToUtf8(ContextMenuXml(elementId ? elementId : u""));
+  if (xml.size() < static_cast<std::size_t>(kTaskPaneBufferBytes)) xml.copy(menu, xml.size());
+}
+
+// Copying, cutting and pasting whole slides belong to the slide clipboard, which this pane
+// does not offer yet: those entries stay disabled outside title editing.
+std::u16string CPresentationListTaskPane::ContextMenuXml(const std::u16string& id) {
+  const bool row = IsRowElement(id);
+  const bool list = platform::EqualsNoCaseAscii(id, u"slidediv");
+  if (!row && !list) return {};
+  CTaskPaneMenuHelper menu;
+  menu.LoadXml(LoadMenuTemplate(kPresentationListMenu));
+  for (int item : {smCut, smCopy, smPaste}) menu.SetItemEnabled(item, false);
+  if (row && m_editElement) {
+    menu.SetItemEnabled(smPaste, vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT));
+    menu.SetItemEnabled(smDelete, false);
+    menu.SetItemEnabled(smSelectAll, false);
+    menu.SetItemEnabled(smRename, false);
+  } else if (row) {
+    menu.SetItemEnabled(smDelete, true);
+    menu.SetItemEnabled(smSelectAll, true);
+    menu.SetItemEnabled(smRename, PageAnswers(u"OneRowSelected"));
+  } else {
+    menu.SetItemEnabled(smRename, false);
+    menu.SetItemEnabled(smDelete, PageAnswers(u"OneRowSelected") || PageAnswers(u"MultipleRowsSelected"));
+    menu.SetItemEnabled(smSelectAll, PageAnswers(u"RowsExist"));
+  }
+  return menu.GetXml();
+}
+
+void CPresentationListTaskPane::OnContextMenuCommand(const char16_t* elementId, IHTMLElement*, int command) {
+  const std::u16string id = elementId ? elementId : u"";
+  const bool row = IsRowElement(id);
+  if (!row && !platform::EqualsNoCaseAscii(id, u"slidediv")) return;
+  if (row && m_editElement) return;  // the browser's own editing keys serve the title
+  switch (command) {
+    case smDelete: RunPageFunction(u"DeleteSelectedSlides"); break;
+    case smSelectAll: RunPageFunction(u"SelectAll"); break;
+    case smRename:
+      if (row) RunPageFunction(u"BeginEditMode");
+      break;
+    default: break;
+  }
+}
+
+bool CPresentationListTaskPane::PageAnswers(const std::u16string& name) {
+  webtext::ScopedVariant result;
+  if (!m_document || !HtmlExecScript(m_document, name, &result.v)) return false;
+  switch (result.v.vt) {
+    case VT_BOOL: return result.v.boolVal != VARIANT_FALSE;
+    case VT_I4: return result.v.lVal != 0;
+    case VT_BSTR: return result.v.bstrVal && *result.v.bstrVal && std::u16string_view(result.v.bstrVal) != u"0";
+    default: return false;
+  }
 }
 
 bool CPresentationListTaskPane::RunPageFunction(const std::u16string& name, VARIANT* first) {
@@ -204,6 +278,12 @@ void CPresentationListTaskPane::UpdateActiveSlide() {
   if (id == GUID{}) return;
   webtext::ScopedVariant row((u"slide:" + SlideGuidText(id)).c_str());
   RunPageFunction(u"SelectItem", &row.v);
+}
+
+void CPresentationListTaskPane::ShowPageLayout() {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (!panes) return;
+  if (ITaskPane* layout = panes->FindPaneByGuid(kInsertSlidePaneId)) panes->ShowPane(layout, spOpenDock);
 }
 
 void CPresentationListTaskPane::BeginBatchUndo() {

@@ -30,6 +30,10 @@ class CPresentationListTaskPane : public CCommandTaskPane, public CDispatchImpl<
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
   void SetHelpViewModel(presenters::IHelpTaskPane* viewModel) { m_help = viewModel; }
+  void GetContextMenu(const char16_t* elementId, char* menu) override;
+  void OnContextMenuCommand(const char16_t* elementId, IHTMLElement* element, int command) override;
+  // The context menu's XML for the element id; empty for an id the pane has no menu for.
+  std::u16string ContextMenuXml(const std::u16string& elementId);
 
   // The script methods.
   void ShowHelp();
@@ -47,6 +51,8 @@ class CPresentationListTaskPane : public CCommandTaskPane, public CDispatchImpl<
   void Undo();
   void Redo();
   void UpdateActiveSlide();
+  // Shows the Insert Slide pane when the host has it.
+  void ShowPageLayout();
   void BeginBatchUndo();
   void EndBatchUndo();
   void BeginMoveUndo(const std::u16string& id);
@@ -61,6 +67,8 @@ class CPresentationListTaskPane : public CCommandTaskPane, public CDispatchImpl<
  private:
   void BuildList();
   bool RunPageFunction(const std::u16string& name, VARIANT* first = nullptr);
+  // Whether a page function answers a true value (a non-empty value other than 0).
+  bool PageAnswers(const std::u16string& name);
 
   TSlideView* m_view;  // not owned
   platform::ComPtr<IHTMLElement> m_editElement;

@@ -1,6 +1,8 @@
 // The presentation view's slides: which slide is active and where that is remembered, how
 // a slide's drawing is loaded into the chart and written back, moving between slides, the
 // slide choice list and the slide number drawn on the slide.
+#include <algorithm>
+
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
 #include "core/slides/SlideDocument.h"
@@ -107,13 +109,20 @@ void TSlideView::LoadSlide(CSlide* slide, bool fromList) {
   if (storage && storage->GetType() == CDataStorage::ftUTF8 && !LoadSlideXml(storage->GetUTF8())) {
     fcFlow->Items().Clear();
     m_slideLoad = ESlideLoad::kDamaged;
-    std::u16string message = LoadLvString(IDS_SLIDE_DRAWING_DAMAGED);
-    const size_t at = message.find(u"%d");
-    if (at != std::u16string::npos) message.replace(at, 2, platform::FromUtf8(std::to_string(IndexOfSlide(slide) + 1)));
-    ShowMessageBox(message, mtError, MsgDlgSet({mbOK}));
+    TellDamaged(slide);
   }
   ActivateSlide(slide, fromList);
   RefreshPanWindow();
+}
+
+void TSlideView::TellDamaged(CSlide* slide) {
+  const GUID id = slide->GetPersistID();
+  if (std::find(m_toldDamaged.begin(), m_toldDamaged.end(), id) != m_toldDamaged.end()) return;
+  m_toldDamaged.push_back(id);
+  std::u16string message = LoadLvString(IDS_SLIDE_DRAWING_DAMAGED);
+  const size_t at = message.find(u"%d");
+  if (at != std::u16string::npos) message.replace(at, 2, platform::FromUtf8(std::to_string(IndexOfSlide(slide) + 1)));
+  ShowMessageBox(message, mtError, MsgDlgSet({mbOK}));
 }
 
 void TSlideView::ActivateSlide(CSlide* slide, bool fromList) {

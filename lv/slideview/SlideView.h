@@ -243,6 +243,7 @@ class TSlideView : public TDiagramView {
   bool LoadSlideXml(const char* text);
   // The user changed the shown slide: a damaged stored text may now be written over.
   void MarkSlideChanged() { m_slideLoad = ESlideLoad::kLoaded; }
+  void TellDamaged(CSlide* slide);
   void RestoreSlide(CSlideUndoRedo* record, bool undo);
   // The slide to show after one is taken out by undo or redo: the one before, else after.
   CSlide* NeighbourForRemoval(CSlide* slide) const;
@@ -273,6 +274,8 @@ class TSlideView : public TDiagramView {
   bool m_ctrlDrawing = false;
   bool m_activated = false;
   ESlideLoad m_slideLoad = ESlideLoad::kLoaded;
+  // The slides whose damaged drawing the user has been told of (once per slide and view).
+  std::vector<GUID> m_toldDamaged;
   std::unique_ptr<presenters::IPresentationViewModel> m_viewModel;
 
  public:

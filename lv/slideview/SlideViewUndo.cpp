@@ -9,8 +9,11 @@ using namespace vcl;
 void TSlideView::PushSlideUndo(int kind, CSlide* slide) {
   if (!slide) return;
   if (slide == ActiveSlide()) SaveSlide(slide);
-  if (m_undo->IsSuspended()) return;
-  m_undo->Add(new CSlideUndoRedo(kind, slide, IndexOfSlide(slide)));
+  const bool active = slide == ActiveSlide();
+  if (!m_undo->IsSuspended()) m_undo->Add(new CSlideUndoRedo(kind, slide, IndexOfSlide(slide)));
+  // A change record comes before the user's change: from here on the shown drawing is the
+  // slide's, even when the stored one was damaged (the record keeps that text for undo).
+  if (kind == sukChanged && active) MarkSlideChanged();
 }
 
 CSlideUndoRedo* TSlideView::PushUndoGroupMarker() {
