@@ -22,6 +22,11 @@
 
 using namespace vcl;
 
+namespace {
+// The height of the slide number drawn on the slide, in twips.
+constexpr int kSlideNumberHeight = 360;
+}  // namespace
+
 std::u16string SlideGuidText(const GUID& guid) {
   OLECHAR buffer[40] = {};
   platform::StringFromGUID2(guid, buffer, 40);
@@ -294,8 +299,9 @@ void TSlideView::OnSlideAdvancedCustomDraw(TFlowChart* sender, TCustomDrawStage 
   TCanvas* canvas = sender->GetCanvas();
   canvas->Font().SetName(u"Tahoma");
   canvas->Font().SetColor(clSilver);
-  canvas->Font().SetHeight(360);
+  // 360 twips high: the canvas of the stage counts in twips, the font in points.
+  canvas->Font().SetSize(kSlideNumberHeight / 20);
   canvas->Brush().SetStyle(bsClear);
   const int number = IndexOfSlide(ActiveSlide()) + 1;
-  canvas->TextOut(75, sender->ViewHeight() - 360, platform::FromUtf8(std::to_string(number)));
+  canvas->TextOut(75, sender->ViewHeight() - kSlideNumberHeight, platform::FromUtf8(std::to_string(number)));
 }

@@ -20,6 +20,7 @@
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -36,6 +37,13 @@ class SlideViewTest : public vcltest::VclTest {
     main->SetBounds(0, 0, 1000, 760);
     main->Show();
     deck.SetParent(&project);
+    // The router's items of the values the view reads and publishes.
+    list = new vcl::TActionList(vcl::Application);
+    for (int id : {kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide}) {
+      auto* action = new vcl::TAction(list);
+      action->SetActionList(list);
+      CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
+    }
   }
   void TearDown() override {
     VclTest::TearDown();
@@ -93,6 +101,7 @@ class SlideViewTest : public vcltest::VclTest {
     return steps;
   }
 
+  vcl::TActionList* list = nullptr;
   vcl::TMemoryClipboardStore clipboard;
   vcl::IClipboardStore* previousClipboard = nullptr;
   TMainForm* main = nullptr;
@@ -138,9 +147,11 @@ TEST_F(SlideViewTest, TheActiveSlideIsKeptAsBracedGuidTextAndBadTextMeansTheFirs
   TSlideView* view = Open();
   EXPECT_EQ(ShownTitle(view), u"B") << "a reopened presentation shows the slide last shown";
   deck.GetPropertyMap()->SetValue(kActiveSlideKey, u"{00000000-1111-2222-3333-444444444444}");
-  EXPECT_EQ(ShownTitle(view), u"A") << "a GUID of no slide means the first";
+  EXPECT_EQ(view->ActiveSlide(), nullptr);
+  view->ShowActiveSlide(false);
+  EXPECT_EQ(ShownTitle(view), u"A") << "a GUID of no slide shows the first, which becomes active";
   deck.GetPropertyMap()->SetValue(kActiveSlideKey, u"garbage");
-  EXPECT_EQ(ShownTitle(view), u"A");
+  EXPECT_EQ(ShownTitle(view), u"A") << "text that is no GUID counts as none";
 }
 
 TEST_F(SlideViewTest, AnEmptyPresentationReceivesOneSlideThatIsNotRecordedForUndo) {
@@ -339,10 +350,10 @@ TEST_F(SlideViewTest, AGestureInADrawingModeIsOneRecordAndLeavesRecordingAsItWas
   AddSlide(u"A");
   TSlideView* view = Open();
   view->SetShapeMode(ntRectangle);
-  view->OnSlideMouseDown(view, vcl::mbLeft, 0, 10, 10);
+  view->OnSlideMouseDown(view, vcl::TMouseButton::mbLeft, 0, 10, 10);
   EXPECT_TRUE(view->UndoRedo().IsSuspended());
   AddShape(view, "box");
-  view->OnSlideMouseUp(view, vcl::mbLeft, 0, 10, 10);
+  view->OnSlideMouseUp(view, vcl::TMouseButton::mbLeft, 0, 10, 10);
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
   EXPECT_EQ(UndoDepth(view), 1);
   Run(kSlideCmdUndo);
@@ -388,7 +399,10 @@ TEST_F(SlideViewTest, TheSlideNumberSettingIsWrittenWhenToggled) {
   EXPECT_FALSE(view->SlideNumbersShown());
   EXPECT_EQ(Value(kViewSlideNumbersKey), u"0");
   view->OnViewSlideNumbersClick(nullptr);
-  vcltest::SaveScreenshot(*view, "slide_view.png");
+  AddShape(view, "Our goals for the year", 2880);
+  view->fcFlow->Invalidate();
+  vcl::Application->ProcessMessages();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "slide_view.png").empty());
 }
 
 TEST_F(SlideViewTest, TheSlideListRowsCarryTheSlidesIdsNumbersAndEscapedTitles) {
