@@ -61,6 +61,10 @@ TSlideView::~TSlideView() {
     fcFlow->OnItemResizeStart = nullptr;
     fcFlow->OnItemResizeEnd = nullptr;
     fcFlow->OnAdvancedCustomDraw = nullptr;
+    fcFlow->OnKeyDown = nullptr;
+    fcFlow->OnKeyUp = nullptr;
+    fcFlow->OnMouseDown = nullptr;
+    fcFlow->OnMouseUp = nullptr;
   }
   m_undo.reset();
   m_listPane.reset();
@@ -81,6 +85,14 @@ void TSlideView::BindChartEvents() {
   };
   fcFlow->OnAdvancedCustomDraw = [this](TFlowChart* sender, TCustomDrawStage stage) {
     OnSlideAdvancedCustomDraw(sender, stage);
+  };
+  fcFlow->OnKeyDown = [this](TObject* sender, WORD& key, TShiftState shift) { OnSlideKeyDown(sender, key, shift); };
+  fcFlow->OnKeyUp = [this](TObject* sender, WORD& key, TShiftState shift) { OnSlideKeyUp(sender, key, shift); };
+  fcFlow->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    OnSlideMouseDown(sender, button, shift, x, y);
+  };
+  fcFlow->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+    OnSlideMouseUp(sender, button, shift, x, y);
   };
 }
 

@@ -208,6 +208,11 @@ TEST_F(SlideViewTest, NavigationCommandsAndKeysMoveBetweenSlides) {
   CEventHandler::Instance().SetValue(kSlideCmdSelectSlide, 7);
   Run(kSlideCmdSelectSlide);
   EXPECT_EQ(ShownTitle(view), u"A") << "an index out of range changes nothing";
+  // The keys reach the view through the chart.
+  view->fcFlow->SetFocus();
+  vcltest::PressKey(34);
+  EXPECT_EQ(ShownTitle(view), u"B") << "Page Down on the chart";
+  Run(kSlideCmdFirst);
   // With a selected shape the arrows are the chart's.
   TFlowShape* shape = AddShape(view, "x");
   view->fcFlow->Selection().Add(shape);
