@@ -6,7 +6,10 @@
 #include "core/slides/SlideDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowInk.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
@@ -18,6 +21,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/RichEdit.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
@@ -29,6 +33,10 @@ using namespace vcl;
 namespace {
 
 constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
+// The format commands: style and line colour work on any selection, the text formats not
+// on freehand ink.
+constexpr int kFormatStyleCommand = 125, kFormatLineColourCommand = 140;
+constexpr int kTextFormatCommands[] = {126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 141};
 
 ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
@@ -238,6 +246,32 @@ void TSlideView::OnUpdateCommands() {
   const bool A = S && fcFlow->Selection().GetCount() > 0;
   const int i = IndexOfSlide(ActiveSlide());
   const int n = SlideCount();
+  // What the selection holds, and whether text is being edited in place.
+  bool ink = false, link = false, picture = false;
+  TFlowItems& selection = fcFlow->Selection();
+  for (int k = 0; A && k < selection.GetCount(); ++k) {
+    TFlowItem* item = selection.GetItem(k);
+    ink = ink || dynamic_cast<TFlowInk*>(item);
+    link = link || dynamic_cast<TFlowLink*>(item);
+    if (auto* node = dynamic_cast<TFlowNode*>(item)) picture = picture || node->Picture().Graphic();
+  }
+  const bool E = fcFlow->IsEditing();
+  const bool T = E && fcFlow->Editor().SelLength() > 0;
+  TClipboard& clipboard = Clipboard();
+  const bool clipText = clipboard.HasFormat(CF_UNICODETEXT) || clipboard.HasFormat(m_richTextFormat);
+  const bool clipAny = fcFlow->GetCanPaste() || clipText || clipboard.HasFormat(m_slideFormat);
+  const bool editOk = S && (E ? T : true);
+  const bool pasteOk = S && (E ? clipText : clipAny);
+  const bool pasteSpecialOk = S && !E && clipAny;
+  const bool pictureOk = S && !(selection.GetCount() == 1 && (ink || link));
+  for (int id : {kSlideCmdCopy, kSlideCmdCut, kSlideCmdDelete}) router.EnableCommand(id, !F && editOk);
+  router.EnableCommand(kSlideCmdPaste, !F && pasteOk);
+  router.EnableCommand(kSlideCmdPasteSpecial, !F && pasteSpecialOk);
+  router.EnableCommand(kFormatStyleCommand, !F && A);
+  router.EnableCommand(kFormatLineColourCommand, !F && A);
+  for (int id : kTextFormatCommands) router.EnableCommand(id, !F && A && !ink);
+  router.EnableCommand(kSlideCmdExportPowerPoint, !F && router.GetValue(kSlideCmdExportPowerPoint) > 0);
+  m_pictureOk = !F && pictureOk;
   router.EnableCommand(kSlideCmdUndo, !F && m_undo->CanUndo());
   router.EnableCommand(kSlideCmdRedo, !F && m_undo->CanRedo());
   for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties, kSlideCmdNewSlide})

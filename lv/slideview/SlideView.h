@@ -205,6 +205,8 @@ class TSlideView : public TDiagramView {
   bool IsFullScreen() const;
   void RefreshPanWindow();
   bool LockMode() const { return m_lockMode; }
+  // Whether a picture may be inserted, as of the last command update.
+  bool PictureInsertAllowed() const { return m_pictureOk; }
 
   // The item events of the chart.
   void OnItemAdded(TFlowChart* sender, TFlowItem* item);
@@ -273,6 +275,7 @@ class TSlideView : public TDiagramView {
   bool m_slideNumbers = true;
   bool m_ctrlDrawing = false;
   bool m_activated = false;
+  bool m_pictureOk = false;
   ESlideLoad m_slideLoad = ESlideLoad::kLoaded;
   // The slides whose damaged drawing the user has been told of (once per slide and view).
   std::vector<GUID> m_toldDamaged;

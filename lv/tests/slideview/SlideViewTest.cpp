@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "core/slides/SlideDocument.h"
 #include "lv/ViewGuids.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowInk.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -39,10 +42,12 @@ class SlideViewTest : public vcltest::VclTest {
     deck.SetParent(&project);
     // The router's items of the values the view reads and publishes.
     list = new vcl::TActionList(vcl::Application);
-    for (int id : {kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide}) {
+    for (int id : std::initializer_list<int>{kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide, kSlideCmdCopy,
+                                             kSlideCmdCut, kSlideCmdDelete, kSlideCmdPaste, kSlideCmdBold}) {
       auto* action = new vcl::TAction(list);
       action->SetActionList(list);
       CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
+      actions[id] = action;
     }
   }
   void TearDown() override {
@@ -101,7 +106,10 @@ class SlideViewTest : public vcltest::VclTest {
     return steps;
   }
 
+  bool Enabled(int id) { return actions[id]->Enabled(); }
+  static constexpr int kSlideCmdBold = 128;
   vcl::TActionList* list = nullptr;
+  std::map<int, vcl::TAction*> actions;
   vcl::TMemoryClipboardStore clipboard;
   vcl::IClipboardStore* previousClipboard = nullptr;
   TMainForm* main = nullptr;
@@ -395,6 +403,37 @@ TEST_F(SlideViewTest, LockModeAndTheDrawingModes) {
   ctrl = 17;
   view->OnSlideKeyUp(view, ctrl, vcl::ssLeft);
   EXPECT_EQ(view->fcFlow->Mode(), mmLink);
+}
+
+TEST_F(SlideViewTest, TheCommandStatesFollowTheSelectionAndTheClipboard) {
+  AddSlide(u"A");
+  TSlideView* view = Open();
+  TFlowShape* shape = AddShape(view, "box");
+  auto* link = new TFlowLink(view->fcFlow, TLinkType{}, TRect(0, 0, 1440, 1440), false);
+  view->fcFlow->Items().Add(link);
+  auto* ink = new TFlowInk(view->fcFlow, TRect(3000, 3000, 4000, 4000));
+  view->fcFlow->Items().Add(ink);
+  auto select = [&](std::initializer_list<TFlowItem*> items) {
+    view->fcFlow->Selection().Clear();
+    for (TFlowItem* item : items) view->fcFlow->Selection().Add(item);
+    view->OnUpdateCommands();
+  };
+  select({});
+  EXPECT_TRUE(Enabled(kSlideCmdCopy)) << "without a selection the slide is copied";
+  EXPECT_FALSE(Enabled(kSlideCmdPaste)) << "nothing on the clipboard";
+  EXPECT_FALSE(Enabled(kSlideCmdBold));
+  select({link});
+  EXPECT_FALSE(view->PictureInsertAllowed()) << "one connector";
+  select({ink});
+  EXPECT_FALSE(view->PictureInsertAllowed()) << "one ink item";
+  EXPECT_FALSE(Enabled(kSlideCmdBold)) << "no text formats on ink";
+  select({shape, ink});
+  EXPECT_TRUE(view->PictureInsertAllowed()) << "two items, one of them ink";
+  select({shape});
+  EXPECT_TRUE(Enabled(kSlideCmdBold));
+  vcl::Clipboard().SetAsText(u"words");
+  view->OnUpdateCommands();
+  EXPECT_TRUE(Enabled(kSlideCmdPaste));
 }
 
 TEST_F(SlideViewTest, TheSlideNumberSettingIsWrittenWhenToggled) {
