@@ -126,18 +126,18 @@ void TSlideView::BuildMenus() {
   miViewSlideNumbers =
       item(v, u"miViewSlideNumbers", u"Slide N&umber", [this](TObject* s) { OnViewSlideNumbersClick(s); });
   item(v, u"miViewBirdsEyeView", u"Pa&n Window", [this](TObject* s) { OnBirdsEyeViewClick(s); });
-  item(v, u"miViewFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });
-  item(v, u"miViewPrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
-  item(v, u"miViewNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
-  item(v, u"miViewLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
+  m_navigationItems[0] = item(v, u"miViewFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });
+  m_navigationItems[1] = item(v, u"miViewPrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
+  m_navigationItems[2] = item(v, u"miViewNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
+  m_navigationItems[3] = item(v, u"miViewLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
   auto* popup = new TTBXPopupMenu(this);
   popup->SetName(u"pmSlide");
   pmSlide = popup;
   TMenuItem& p = *popup->Items();
-  item(p, u"miSlideFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });
-  item(p, u"miSlidePrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
-  item(p, u"miSlideNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
-  item(p, u"miSlideLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
+  m_navigationItems[4] = item(p, u"miSlideFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });
+  m_navigationItems[5] = item(p, u"miSlidePrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
+  m_navigationItems[6] = item(p, u"miSlideNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
+  m_navigationItems[7] = item(p, u"miSlideLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
   item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
@@ -282,10 +282,12 @@ void TSlideView::OnUpdateCommands() {
   router.EnableCommand(kSlideCmdSelectSlide, S);
   for (int id : {kSlideCmdZoom, kSlideCmdFullScreen, kSlideCmdAutoPan}) router.EnableCommand(id, true);
   router.EnableCommand(kSlideCmdPanWindow, fcFlow->Items().GetCount() > 0);
-  router.EnableCommand(kSlideCmdFirst, S && i > 0);
-  router.EnableCommand(kSlideCmdPrev, i > 0);
-  router.EnableCommand(kSlideCmdNext, i >= 0 && i < n - 1);
-  router.EnableCommand(kSlideCmdLast, S && i >= 0 && i < n - 1);
+  const bool navigation[4] = {S && i > 0, i > 0, i >= 0 && i < n - 1, S && i >= 0 && i < n - 1};
+  for (int k = 0; k < 4; ++k) {
+    router.EnableCommand(kSlideCmdFirst + k, navigation[k]);
+    for (TMenuItem* item : {m_navigationItems[k], m_navigationItems[k + 4]})
+      if (item) item->SetEnabled(navigation[k]);
+  }
   router.EnableCommand(kSlideCmdFormatPainter, !F && (A || m_formatPainter->IsActive()));
   const TMouseMode mode = fcFlow->Mode();
   router.CheckCommand(kSlideCmdFullScreen, F);

@@ -276,6 +276,8 @@ class TSlideView : public TDiagramView {
   bool m_ctrlDrawing = false;
   bool m_activated = false;
   bool m_pictureOk = false;
+  // First, previous, next and last slide: the View menu's items, then the slide menu's.
+  vcl::TMenuItem* m_navigationItems[8] = {};
   ESlideLoad m_slideLoad = ESlideLoad::kLoaded;
   // The slides whose damaged drawing the user has been told of (once per slide and view).
   std::vector<GUID> m_toldDamaged;

@@ -26,6 +26,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -210,6 +211,12 @@ TEST_F(SlideViewTest, NavigationCommandsAndKeysMoveBetweenSlides) {
     EXPECT_EQ(ShownTitle(view), step.shown) << "step " << n;
     ++n;
   }
+  view->OnUpdateCommands();
+  vcl::TMenuItem* next = static_cast<vcl::TMenuItem*>(view->FindComponent(u"miViewNextPage"));
+  vcl::TMenuItem* prev = static_cast<vcl::TMenuItem*>(view->FindComponent(u"miSlidePrevPage"));
+  ASSERT_TRUE(next && prev);
+  EXPECT_FALSE(next->Enabled()) << "on the last slide";
+  EXPECT_TRUE(prev->Enabled());
   CEventHandler::Instance().SetValue(kSlideCmdSelectSlide, 0);
   Run(kSlideCmdSelectSlide);
   EXPECT_EQ(ShownTitle(view), u"A");
