@@ -779,6 +779,11 @@ enum LvStringId : unsigned int {
   IDS_CONVERT_BALLOT_CRITERIA_HINT = 11498,
   IDS_CONVERT_BALLOT_NO_CRITERIA = 11499,
   IDS_CONVERT_BALLOT_SCALE_HINT = 11500,
+  // The presentation view.
+  IDS_SLIDE_DRAWING_DAMAGED = 11600,  // %d the slide's number
+  IDS_SLIDE_VIEW_CAPTION = 11601,
+  IDS_SLIDE_LIST_PANE_TITLE = 11602,
+  IDS_SLIDE_LIST_NEW_TITLE = 11603,
 };
 
 // The text of the id, empty when the table has none.
