@@ -432,6 +432,7 @@ void TConsensusView::DoDocumentComplete() {
   if (!m_document || !PageOfState(m_document->GetVotingState())) return;
   BuildPage();
   if (m_document->GetVotingState() == vsVoting) FillGroupVotes();
+  OnPageLoaded();
 }
 
 void TConsensusView::FillGroupVotes() {
@@ -503,8 +504,9 @@ void TConsensusView::DoClick() {
   GetEventSrc(document.get(), &source);
   if (!source) return;
   const std::u16string id = ElementId(source);
+  const bool patched = OnPagePatchClick(source);
   source->Release();
-  OnBallotElementClick(id);
+  if (!patched) OnBallotElementClick(id);
 }
 
 void TConsensusView::DoKeyPress() {

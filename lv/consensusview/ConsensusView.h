@@ -25,11 +25,11 @@
 
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/consensusview/BallotPage.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
 
-class CCommentsHelper;
 namespace presenters {
 class IBallotViewModel;
 class IToolViewModelFactory;
@@ -165,6 +165,45 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   void SetEntryChanged(bool changed) { m_entryChanged = changed; }
   bool CommitAllowed() const { return m_commitAllowed; }
 
+  // ---- Patches of the loaded page (ConsensusResults.cpp) ----
+  // After every page load: the comment icons; on a results page the graphs and the
+  // threshold colouring.
+  void OnPageLoaded();
+  // A click that patches the page rather than answering: a graph tab ("tab:" n) or a
+  // comment icon (an IMG whose parent is "img_comments_" GUID). True when it was one.
+  bool OnPagePatchClick(IHTMLElement* element);
+  platform::ComPtr<IHTMLElement> PageElement(const std::u16string& id) const;
+  // Display "block" or "none"; nothing when the page lacks the id.
+  void ShowElementById(const std::u16string& id, bool show);
+  // The icon, its tooltip and the shown text of one item's comments.
+  void UpdateItemComments(const std::u16string& comments, const GUID& id);
+  void RefreshAllComments();
+  // The comments of the candidate or criterion whose icon was clicked go to the pane.
+  bool OnCommentIconClick(IHTMLElement* element);
+  const CCommentsHelper& CommentTarget() const { return m_commentTarget; }
+  // Comments edited in the pane outside the set-up: kept by the item, its icon updated.
+  void SaveComments(const CCommentsHelper& comments);
+  // The active graph tab's id ("tab:0", "tab:1") or empty.
+  std::u16string GetActiveGraphTab() const;
+  // Exactly that tab active and its graph shown; a tab id of another shape hides all.
+  void ShowGraphTab(const std::u16string& tabId);
+  void BuildResultGraph(int index);
+  void RebuildResultGraphs();
+  // Score cells at or above the consensus threshold red, the others in their row's
+  // colour; only for rating ballots whose results the current voter may see.
+  void UpdateThresholdHighlight(bool force);
+  void SetShowThreshold(bool show);
+  // The body column of a results-table cell; in the rating header row "criteriaLabels"
+  // each criterion covers two cells. -1 without a cell.
+  int GetCriterionColumn(IHTMLElement* cell) const;
+  // Sorts the rows of the cell's table body by the cell's column, as numbers or, when the
+  // first cell holds a word, as text; rows whose cell is empty stay first.
+  void SortResults(IHTMLElement* cell, bool descending);
+  void OnRotateLabelsClick();
+  void OnShowChartsClick();
+  void OnShowIndividualResultsClick();
+  void OnShowCommentsClick();
+
  private:
   void CreateSetupPanel();
   void ReadViewSettings();
@@ -188,6 +227,7 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   uint32_t m_sortColumn = 0;
   int m_pageIcons[4] = {0, 0, 0, 0};
   std::u16string m_lastBody;
+  CCommentsHelper m_commentTarget;
   std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
