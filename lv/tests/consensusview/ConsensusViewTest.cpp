@@ -581,6 +581,7 @@ TEST_F(ConsensusResultsTest, ScoreCellsAtTheThresholdTurnRedAndSwitchingOffResto
   EXPECT_EQ(Style(divided.c_str(), "color"), u"windowtext");
   EXPECT_EQ(Style(u"threshold", "display"), u"block");
   EXPECT_EQ(Text(u"threshold_value"), u"Consensus threshold: 70");
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_threshold.png").empty());
   // Off: every cell takes its row's stripe again and the notice goes.
   view->SetShowThreshold(false);
   EXPECT_EQ(Setting(u"\\Results\\Threshold"), u"0");

@@ -9,7 +9,8 @@
      possible.
 
      In the header row "criteriaLabels" of a rating ballot every criterion has two cells,
-     its caption and its comment icon; in the body every criterion has one score cell.
+     its caption and its comment icon; in the body every criterion has one score cell
+     spanning both.
      The rows carry their stripe colour inline: sorting and the threshold colouring read
      it back. -->
 <xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
@@ -94,7 +95,7 @@
               <xsl:choose>
                 <xsl:when test="$type = 2">
                   <xsl:for-each select="$criteria">
-                    <td class="score" id="score_{$candidate/@oid}_{@oid}">
+                    <td class="score" colspan="2" id="score_{$candidate/@oid}_{@oid}">
                       <xsl:value-of select="Question/Score[@id = $candidate/Caption]"/>
                     </td>
                   </xsl:for-each>
