@@ -767,6 +767,8 @@ enum LvStringId : unsigned int {
   IDS_BALLOT_CHOOSE_EXACTLY = 11447,  // %d the votes per voter
   IDS_BALLOT_INCOMPLETE_CONTINUE = 11448,
   IDS_BALLOT_INCOMPLETE = 11449,
+  IDS_BALLOT_COPY_RESULTS = 11450,
+  IDS_BALLOT_COPY_BALLOT = 11451,
 };
 
 // The text of the id, empty when the table has none.

@@ -96,6 +96,7 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   m_document = dynamic_cast<CConsensusDocument*>(document);
   if (m_factory) m_viewModel.reset(m_factory->CreateBallotViewModel());
   CreateSetupPanel();
+  BuildMenus();
   HighlightNavigationLabel(lblGeneral);
   m_voterObserver = std::make_unique<CObserverHelper<CRespondent, TConsensusView>>();
   m_voterObserver->SetOwner(this);
@@ -300,6 +301,7 @@ void TConsensusView::OnUpdateCommands() {
   pnlBallot->SetEnabled(setup);
   if (pnlWorkspace) pnlWorkspace->SetEnabled(!setup);
   if (setup) BallotPage->UpdateControlStates();
+  UpdateMenuStates();
 }
 
 void TConsensusView::OnCommitEdits(ECommitEdits) {

@@ -36,6 +36,9 @@ class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
 class TImage;
+class TMenuItem;
+class TPopupMenu;
+class TTBItemContainer;
 class TLabel;
 class TPanel;
 class TScrollBox;
@@ -204,8 +207,40 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   void OnShowIndividualResultsClick();
   void OnShowCommentsClick();
 
+  // ---- Menus and their states (ConsensusCommands.cpp) ----
+  static constexpr int kCopyCommand = 113, kSelectAllCommand = 118;
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TPopupMenu* pmMain = nullptr;
+  vcl::TMenuItem *miActions = nullptr, *miActionsSetupBallot = nullptr, *miActionsActivateBallot = nullptr,
+                 *miActionsRevote = nullptr, *miActionsSubmitBallot = nullptr,
+                 *miActionsSetConsensusThreshold = nullptr, *miActionsClearEntry = nullptr,
+                 *miActionsEditComments = nullptr, *miActionsChooseVoter = nullptr, *miActionsSyncBallot = nullptr;
+  vcl::TMenuItem *miViewShowCharts = nullptr, *miViewShowIndividualResults = nullptr, *miViewShowComments = nullptr;
+  vcl::TMenuItem *miCopy = nullptr, *miSelect = nullptr, *miSelectAll = nullptr, *miSelectRow = nullptr,
+                 *miSelectColumn = nullptr, *miSelectTable = nullptr, *miSelectCell = nullptr, *miSelectGraph = nullptr,
+                 *miSelectAllRoot = nullptr, *miEditComments = nullptr, *miChooseVoter = nullptr,
+                 *miShowCharts = nullptr, *miShowIndividualResults = nullptr, *miShowComments = nullptr,
+                 *miClearEntry = nullptr, *miSort = nullptr, *miSortAscending = nullptr, *miSortDescending = nullptr,
+                 *miRotateLabels = nullptr, *miOpenChartInWindow = nullptr, *miSyncBallot = nullptr;
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  // The menu items enabled, shown, ticked and captioned for the state.
+  void UpdateMenuStates();
+  // The page's popup menu opens: what lies under the click (a table cell, a graph)
+  // decides its items.
+  void OnMainPopup();
+  void OnMainPopupAt(IHTMLElement* element);
+  // Sorts the results by the column of the cell under the popup: tag 0 ascending, else
+  // descending.
+  void OnSortClick(vcl::TObject* sender);
+  // Whether any voter has cast (in set-up: any voter the set-up frame keeps as finished).
+  bool CanRevote() const;
+  IHTMLElement* ContextCell() const { return m_contextCell.get(); }
+  IHTMLElement* ContextGraph() const { return m_contextGraph.get(); }
+
  private:
   void CreateSetupPanel();
+  void BuildMenus();
   void ReadViewSettings();
   void ShowSetup();
   void NavigateToHostPage(const char16_t* page);
@@ -228,9 +263,15 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   int m_pageIcons[4] = {0, 0, 0, 0};
   std::u16string m_lastBody;
   CCommentsHelper m_commentTarget;
+  platform::ComPtr<IHTMLElement> m_contextCell;
+  platform::ComPtr<IHTMLElement> m_contextGraph;
   std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };
+
+// True when the nearest DIV at or above the element has a "graph:" id; that DIV in
+// `graph` when asked.
+bool IsInsideGraph(IHTMLElement* element, platform::ComPtr<IHTMLElement>* graph);
 
 TBaseView* CreateConsensusView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

@@ -24,6 +24,7 @@
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "testkit/TestFiles.h"
@@ -786,6 +787,97 @@ TEST_F(ConsensusResultsTest, ViewOptionsSwitchTheirPartsOfThePageAndAreStored) {
         EXPECT_EQ(Style(id, "display"), on ? u"block" : u"none") << platform::ToUtf8(id);
     }
   }
+}
+
+// ---- Menus and their states ----
+
+TEST_F(ConsensusResultsTest, ThePopupOffersWhatLiesUnderTheClick) {
+  VotedRatingBallot({u"Cost", u"Risk"});
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->wbBrowser->PopupMenu(), view->pmMain);
+  struct Case {
+    std::u16string id;
+    bool sort, select, table, graph, selectAllRoot;
+  };
+  const Case cases[] = {
+      {u"header_candidate", false, true, true, false, false}, {ScoreId(0, 1), true, true, true, false, false},
+      {u"criterion0", true, true, true, false, false},        {u"graph:0", false, true, false, true, false},
+      {u"central_issue", false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    auto element = ById(view, c.id.c_str());
+    ASSERT_TRUE(element) << platform::ToUtf8(c.id);
+    view->OnMainPopupAt(element.get());
+    const std::string at = platform::ToUtf8(c.id);
+    EXPECT_EQ(view->miSort->Enabled(), c.sort) << at;
+    EXPECT_EQ(view->miSelect->Visible(), c.select) << at;
+    EXPECT_EQ(view->miSelectRow->Visible(), c.table) << at;
+    EXPECT_EQ(view->miSelectGraph->Visible(), c.graph) << at;
+    EXPECT_EQ(view->miRotateLabels->Visible(), c.graph) << at;
+    EXPECT_EQ(view->miOpenChartInWindow->Visible(), c.graph) << at;
+    EXPECT_EQ(view->miSelectAllRoot->Visible(), c.selectAllRoot) << at;
+    EXPECT_EQ(view->ContextCell() != nullptr, c.table) << at;
+    EXPECT_EQ(view->ContextGraph() != nullptr, c.graph) << at;
+  }
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Results");
+  EXPECT_TRUE(view->miSort->Visible());
+  // Sorting from the popup of a criterion's header cell sorts that criterion's scores.
+  view->OnMainPopupAt(ById(view, u"criterion0").get());
+  view->OnSortClick(view->miSortDescending);
+  EXPECT_EQ(Setting(u"\\Sort\\Kind"), u"2");
+  EXPECT_EQ(Setting(u"\\Sort\\Column"), u"2");
+  EXPECT_EQ(view->GetMenuContainer(u"MAIN"), view->tbiMain);
+  EXPECT_EQ(view->GetMenuContainer(u"view"), view->tbiView);
+  EXPECT_EQ(view->GetMenuContainer(u"popup"), nullptr);
+}
+
+TEST_F(ConsensusResultsTest, MenuStatesFollowTheVotingStateAndTheBallot) {
+  Fill(CConsensusDocument::btRatingVote);
+  AddCriterion(u"Cost", 3);
+  ballot->SetAnonymous(true);
+  ballot->GetPropertyMap()->SetValue(u"\\View\\Breakdown", u"-1");
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  view->OnUpdateCommands();
+  EXPECT_FALSE(view->miActionsSetConsensusThreshold->Enabled());
+  EXPECT_TRUE(view->miActionsSetupBallot->Enabled());
+  EXPECT_FALSE(view->miActionsActivateBallot->Enabled());
+  EXPECT_FALSE(view->miActionsRevote->Enabled()) << "nobody has voted";
+  view->OnMainPopupAt(nullptr);
+  EXPECT_TRUE(view->miSelectAllRoot->Visible());
+  EXPECT_FALSE(view->miSelect->Visible()) << "never the Select submenu on the voter selection";
+  bool cancel = false;
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  view->DoBeforeNavigate(u"voter:" + Guid(ann), cancel);
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Ballot");
+  EXPECT_TRUE(view->miActionsSubmitBallot->Enabled());
+  EXPECT_FALSE(view->miActionsSetConsensusThreshold->Enabled()) << "Ann has not voted";
+  ann->SetFinished(true);
+  view->OnUpdateCommands();
+  EXPECT_TRUE(view->miActionsSetConsensusThreshold->Enabled()) << "a voter who has finished may see it";
+  EXPECT_TRUE(view->miActionsRevote->Enabled());
+  ballot->SetVotingState(vsViewResults);
+  view->ShowBallotOrResults();
+  view->OnUpdateCommands();
+  EXPECT_TRUE(view->miViewShowIndividualResults->Visible());
+  EXPECT_FALSE(view->miViewShowIndividualResults->Enabled()) << "an anonymous ballot";
+  EXPECT_FALSE(view->miViewShowIndividualResults->Checked()) << "whatever the saved option";
+  EXPECT_TRUE(view->miActionsSetConsensusThreshold->Enabled());
+  // A multi-vote ballot never offers the threshold.
+  ballot->SetBallotType(CConsensusDocument::btMultiVote);
+  view->OnUpdateCommands();
+  EXPECT_FALSE(view->miActionsSetConsensusThreshold->Enabled());
+}
+
+TEST_F(ConsensusResultsTest, ABallotWithoutCandidatesHasNoPopupMenu) {
+  ballot->SetBallotType(CConsensusDocument::btMultiVote);
+  AddVoter(u"Ann");
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->wbBrowser->PopupMenu(), nullptr);
+  EXPECT_FALSE(view->miActionsEditComments->Visible());
 }
 
 }  // namespace
