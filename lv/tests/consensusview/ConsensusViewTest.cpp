@@ -533,6 +533,16 @@ class ConsensusResultsTest : public ConsensusViewTest {
     return text;
   }
   std::u16string Setting(const char16_t* key) { return ballot->GetPropertyMap()->GetValue(key); }
+  static platform::ComPtr<IHTMLElement> Item(IHTMLElementCollection* collection, LONG index) {
+    VARIANT at, none;
+    at.vt = VT_I4;
+    at.lVal = index;
+    none.vt = VT_EMPTY;
+    IDispatch* item = nullptr;
+    if (!collection || FAILED(collection->item(at, none, &item)) || !item) return {};
+    auto owned = platform::ComPtr<IDispatch>::Adopt(item);
+    return webtext::QueryAs<IHTMLElement>(owned.get(), IID_IHTMLElement);
+  }
   std::u16string ScoreId(int candidate, int criterion) {
     return u"score_" + BallotGuidText(Matrix()->GetItems()->GetAt(candidate)->GetPersistID()) + u"_" +
            BallotGuidText(Matrix()->GetQuestions()->GetAt(criterion)->GetPersistID());
@@ -623,14 +633,8 @@ TEST_F(ConsensusResultsTest, HeaderCellsOfARatingBallotMapTwoToACriterion) {
   ASSERT_EQ(count, 9);
   const int expected[] = {0, 1, 2, 2, 3, 3, 4, 4, 5};
   for (LONG i = 0; i < count; ++i) {
-    VARIANT at, none;
-    at.vt = VT_I4;
-    at.lVal = i;
-    none.vt = VT_EMPTY;
-    IDispatch* item = nullptr;
-    ASSERT_TRUE(SUCCEEDED(cells->item(at, none, &item)) && item);
-    auto owned = platform::ComPtr<IDispatch>::Adopt(item);
-    auto cell = webtext::QueryAs<IHTMLElement>(owned.get(), IID_IHTMLElement);
+    auto cell = Item(cells.get(), i);
+    ASSERT_TRUE(cell);
     EXPECT_EQ(view->GetCriterionColumn(cell.get()), expected[i]) << "header cell " << i;
   }
   // Body cells keep their index; no cell is -1.
@@ -670,14 +674,8 @@ TEST_F(ConsensusResultsTest, SortingMovesRowsByNumberOrTextAndRestripesThem) {
     auto rows = platform::ComPtr<IHTMLElementCollection>::Adopt(raw);
     std::vector<std::u16string> order;
     for (LONG i = 0; i < static_cast<LONG>(c.order.size()); ++i) {
-      VARIANT at, none;
-      at.vt = VT_I4;
-      at.lVal = i;
-      none.vt = VT_EMPTY;
-      IDispatch* item = nullptr;
-      ASSERT_TRUE(SUCCEEDED(rows->item(at, none, &item)) && item);
-      auto owned = platform::ComPtr<IDispatch>::Adopt(item);
-      auto row = webtext::QueryAs<IHTMLElement>(owned.get(), IID_IHTMLElement);
+      auto row = Item(rows.get(), i);
+      ASSERT_TRUE(row);
       ATL::CComBSTR text;
       row->get_innerText(&text.m_str);
       std::u16string line = text.m_str ? std::u16string(text.m_str) : u"";
@@ -717,14 +715,7 @@ TEST_F(ConsensusResultsTest, CommentIconsFollowTheCommentsAndAClickTargetsTheIte
     if (!element2 || FAILED(element2->getElementsByTagName(ATL::CComBSTR(u"img"), &raw)) || !raw)
       return platform::ComPtr<IHTMLElement>();
     auto images = platform::ComPtr<IHTMLElementCollection>::Adopt(raw);
-    VARIANT at, none;
-    at.vt = VT_I4;
-    at.lVal = 0;
-    none.vt = VT_EMPTY;
-    IDispatch* item = nullptr;
-    if (FAILED(images->item(at, none, &item)) || !item) return platform::ComPtr<IHTMLElement>();
-    auto owned = platform::ComPtr<IDispatch>::Adopt(item);
-    return webtext::QueryAs<IHTMLElement>(owned.get(), IID_IHTMLElement);
+    return Item(images.get(), 0);
   };
   ASSERT_TRUE(image(icon));
   struct Case {
