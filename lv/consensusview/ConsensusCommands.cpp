@@ -8,6 +8,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -140,6 +141,12 @@ void TConsensusView::BuildMenus() {
   miOpenChartInWindow = AddMenuItem(this, root, u"miOpenChartInWindow", u"&Open Chart in Window", nullptr);
   AddSeparator(this, root);
   miSyncBallot = AddMenuItem(this, root, u"miSyncBallot", u"&Update Form with Results", nullptr);
+  // The threshold pane's changes are applied once they pause for half a second.
+  tmrThreshold = new TTimer(this);
+  tmrThreshold->SetName(u"tmrThreshold");
+  tmrThreshold->SetInterval(kThresholdDelay);
+  tmrThreshold->SetEnabled(false);
+  tmrThreshold->OnTimer = [this](TObject*) { UpdateThresholdHighlight(true); };
   // Clearing an entry is offered only where the voter may abstain.
   miActionsClearEntry->SetVisible(false);
   miClearEntry->SetVisible(false);

@@ -20,6 +20,7 @@
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "platform/base/Ascii.h"
+#include "platform/vcl/Timers.h"
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -335,6 +336,13 @@ void TConsensusView::UpdateThresholdHighlight(bool force) {
       value->put_innerText(ATL::CComBSTR(notice.c_str()));
     }
   }
+  if (tmrThreshold) tmrThreshold->SetEnabled(false);
+}
+
+void TConsensusView::RestartThresholdTimer() {
+  if (!tmrThreshold) return;
+  tmrThreshold->SetEnabled(false);
+  tmrThreshold->SetEnabled(true);
 }
 
 void TConsensusView::SetShowThreshold(bool show) {

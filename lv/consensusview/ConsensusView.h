@@ -39,6 +39,7 @@ class TImage;
 class TMenuItem;
 class TPopupMenu;
 class TTBItemContainer;
+class TTimer;
 class TLabel;
 class TPanel;
 class TScrollBox;
@@ -196,6 +197,11 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   // colour; only for rating ballots whose results the current voter may see.
   void UpdateThresholdHighlight(bool force);
   void SetShowThreshold(bool show);
+  // The threshold changed: the colouring follows 500 ms after the last change (while it
+  // may not run, the timer keeps trying).
+  void RestartThresholdTimer();
+  static constexpr uint32_t kThresholdDelay = 500;
+  vcl::TTimer* tmrThreshold = nullptr;
   // The body column of a results-table cell; in the rating header row "criteriaLabels"
   // each criterion covers two cells. -1 without a cell.
   int GetCriterionColumn(IHTMLElement* cell) const;

@@ -26,6 +26,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/Timers.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -603,9 +604,17 @@ TEST_F(ConsensusResultsTest, ScoreCellsAtTheThresholdTurnRedAndSwitchingOffResto
   ballot->SetConsensusThreshold(100);
   view->SetShowThreshold(true);
   EXPECT_EQ(Style(divided.c_str(), "background"), u"red");
+  // Threshold changes from the pane wait for a pause of half a second.
   ballot->SetConsensusThreshold(101);
-  view->UpdateThresholdHighlight(false);
+  view->RestartThresholdTimer();
+  vcltest::Advance(499);
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"red");
+  view->RestartThresholdTimer();
+  vcltest::Advance(499);
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"red") << "a further change starts the wait again";
+  vcltest::Advance(1);
   EXPECT_EQ(platform::AsciiLower(Style(divided.c_str(), "background")), u"#eef3fa");
+  EXPECT_FALSE(view->tmrThreshold->Enabled());
 }
 
 TEST_F(ConsensusResultsTest, AMultiVoteBallotIsNeverColoured) {
