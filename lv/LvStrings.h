@@ -784,6 +784,8 @@ enum LvStringId : unsigned int {
   IDS_SLIDE_VIEW_CAPTION = 11601,
   IDS_SLIDE_LIST_PANE_TITLE = 11602,
   IDS_SLIDE_LIST_NEW_TITLE = 11603,
+  IDS_BALLOT_COPY_RESULTS = 11450,
+  IDS_BALLOT_COPY_BALLOT = 11451,
 };
 
 // The text of the id, empty when the table has none.

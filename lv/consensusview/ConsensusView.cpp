@@ -97,6 +97,7 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   m_document = dynamic_cast<CConsensusDocument*>(document);
   if (m_factory) m_viewModel.reset(m_factory->CreateBallotViewModel());
   CreateSetupPanel();
+  BuildMenus();
   HighlightNavigationLabel(lblGeneral);
   m_voterObserver = std::make_unique<CObserverHelper<CRespondent, TConsensusView>>();
   m_voterObserver->SetOwner(this);
@@ -303,6 +304,7 @@ void TConsensusView::OnUpdateCommands() {
   pnlBallot->SetEnabled(setup);
   if (pnlWorkspace) pnlWorkspace->SetEnabled(!setup);
   if (setup) BallotPage->UpdateControlStates();
+  UpdateMenuStates();
 }
 
 void TConsensusView::OnCommitEdits(ECommitEdits) {
@@ -435,6 +437,7 @@ void TConsensusView::DoDocumentComplete() {
   if (!m_document || !PageOfState(m_document->GetVotingState())) return;
   BuildPage();
   if (m_document->GetVotingState() == vsVoting) FillGroupVotes();
+  OnPageLoaded();
 }
 
 void TConsensusView::FillGroupVotes() {
@@ -505,8 +508,9 @@ void TConsensusView::DoClick() {
   GetEventSrc(document.get(), &source);
   if (!source) return;
   const std::u16string id = ElementId(source);
+  const bool patched = OnPagePatchClick(source);
   source->Release();
-  OnBallotElementClick(id);
+  if (!patched) OnBallotElementClick(id);
 }
 
 void TConsensusView::DoKeyPress() {

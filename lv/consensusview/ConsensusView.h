@@ -25,6 +25,7 @@
 
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/consensusview/BallotPage.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
@@ -37,6 +38,10 @@ class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
 class TImage;
+class TMenuItem;
+class TPopupMenu;
+class TTBItemContainer;
+class TTimer;
 class TLabel;
 class TPanel;
 class TScrollBox;
@@ -188,9 +193,84 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   // The page as a picture for a slide; false (state -1) in the set-up states, which show
   // no page.
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
+  // ---- Patches of the loaded page (ConsensusResults.cpp) ----
+  // After every page load: the comment icons; on a results page the graphs and the
+  // threshold colouring.
+  void OnPageLoaded();
+  // A click that patches the page rather than answering: a graph tab ("tab:" n) or a
+  // comment icon (an IMG whose parent is "img_comments_" GUID). True when it was one.
+  bool OnPagePatchClick(IHTMLElement* element);
+  platform::ComPtr<IHTMLElement> PageElement(const std::u16string& id) const;
+  // Display "block" or "none"; nothing when the page lacks the id.
+  void ShowElementById(const std::u16string& id, bool show);
+  // The icon, its tooltip and the shown text of one item's comments.
+  void UpdateItemComments(const std::u16string& comments, const GUID& id);
+  void RefreshAllComments();
+  // The comments of the candidate or criterion whose icon was clicked go to the pane.
+  bool OnCommentIconClick(IHTMLElement* element);
+  const CCommentsHelper& CommentTarget() const { return m_commentTarget; }
+  // Comments edited in the pane outside the set-up: kept by the item, its icon updated.
+  void SaveComments(const CCommentsHelper& comments);
+  // The active graph tab's id ("tab:0", "tab:1") or empty.
+  std::u16string GetActiveGraphTab() const;
+  // Exactly that tab active and its graph shown; a tab id of another shape hides all.
+  void ShowGraphTab(const std::u16string& tabId);
+  void BuildResultGraph(int index);
+  void RebuildResultGraphs();
+  // Score cells at or above the consensus threshold red, the others in their row's
+  // colour; only for rating ballots whose results the current voter may see.
+  void UpdateThresholdHighlight(bool force);
+  void SetShowThreshold(bool show);
+  // The threshold changed: the colouring follows 500 ms after the last change (while it
+  // may not run, the timer keeps trying).
+  void RestartThresholdTimer();
+  static constexpr uint32_t kThresholdDelay = 500;
+  vcl::TTimer* tmrThreshold = nullptr;
+  // The body column of a results-table cell; in the rating header row "criteriaLabels"
+  // each criterion covers two cells. -1 without a cell.
+  int GetCriterionColumn(IHTMLElement* cell) const;
+  // Sorts the rows of the cell's table body by the cell's column, as numbers or, when the
+  // first cell holds a word, as text; rows whose cell is empty stay first.
+  void SortResults(IHTMLElement* cell, bool descending);
+  void OnRotateLabelsClick();
+  void OnShowChartsClick();
+  void OnShowIndividualResultsClick();
+  void OnShowCommentsClick();
+
+  // ---- Menus and their states (ConsensusCommands.cpp) ----
+  static constexpr int kCopyCommand = 113, kSelectAllCommand = 118;
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TPopupMenu* pmMain = nullptr;
+  vcl::TMenuItem *miActions = nullptr, *miActionsSetupBallot = nullptr, *miActionsActivateBallot = nullptr,
+                 *miActionsRevote = nullptr, *miActionsSubmitBallot = nullptr,
+                 *miActionsSetConsensusThreshold = nullptr, *miActionsClearEntry = nullptr,
+                 *miActionsEditComments = nullptr, *miActionsChooseVoter = nullptr, *miActionsSyncBallot = nullptr;
+  vcl::TMenuItem *miViewShowCharts = nullptr, *miViewShowIndividualResults = nullptr, *miViewShowComments = nullptr;
+  vcl::TMenuItem *miCopy = nullptr, *miSelect = nullptr, *miSelectAll = nullptr, *miSelectRow = nullptr,
+                 *miSelectColumn = nullptr, *miSelectTable = nullptr, *miSelectCell = nullptr, *miSelectGraph = nullptr,
+                 *miSelectAllRoot = nullptr, *miEditComments = nullptr, *miChooseVoter = nullptr,
+                 *miShowCharts = nullptr, *miShowIndividualResults = nullptr, *miShowComments = nullptr,
+                 *miClearEntry = nullptr, *miSort = nullptr, *miSortAscending = nullptr, *miSortDescending = nullptr,
+                 *miRotateLabels = nullptr, *miOpenChartInWindow = nullptr, *miSyncBallot = nullptr;
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  // The menu items enabled, shown, ticked and captioned for the state.
+  void UpdateMenuStates();
+  // The page's popup menu opens: what lies under the click (a table cell, a graph)
+  // decides its items.
+  void OnMainPopup();
+  void OnMainPopupAt(IHTMLElement* element);
+  // Sorts the results by the column of the cell under the popup: tag 0 ascending, else
+  // descending.
+  void OnSortClick(vcl::TObject* sender);
+  // Whether any voter has cast (in set-up: any voter the set-up frame keeps as finished).
+  bool CanRevote() const;
+  IHTMLElement* ContextCell() const { return m_contextCell.get(); }
+  IHTMLElement* ContextGraph() const { return m_contextGraph.get(); }
 
  private:
   void CreateSetupPanel();
+  void BuildMenus();
   void ReadViewSettings();
   void ShowSetup();
   void NavigateToHostPage(const char16_t* page);
@@ -212,10 +292,17 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   uint32_t m_sortColumn = 0;
   int m_pageIcons[4] = {0, 0, 0, 0};
   std::u16string m_lastBody;
+  CCommentsHelper m_commentTarget;
+  platform::ComPtr<IHTMLElement> m_contextCell;
+  platform::ComPtr<IHTMLElement> m_contextGraph;
   std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
   std::unique_ptr<CBallotSaveAs> m_saveAs;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };
+
+// True when the nearest DIV at or above the element has a "graph:" id; that DIV in
+// `graph` when asked.
+bool IsInsideGraph(IHTMLElement* element, platform::ComPtr<IHTMLElement>* graph);
 
 TBaseView* CreateConsensusView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

@@ -20,10 +20,13 @@
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/Timers.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "testkit/TestFiles.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -475,6 +478,406 @@ TEST_F(ConsensusViewTest, PicturesOfTheSetupFrame) {
   ballot->SetVotingState(vsViewResults);
   view->ShowBallotOrResults();
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_page.png").empty());
+}
+
+// ---- The results page: graph tabs, comment icons, threshold colouring, sorting and the
+// view options, all patched into the loaded page ----
+
+class ConsensusResultsTest : public ConsensusViewTest {
+ protected:
+  // A rating ballot of two candidates and the criteria given, every voter having voted:
+  // on each criterion both voters give Patch the same point and Rewrite the two ends of
+  // the scale, so Patch's measure is full consensus and Rewrite's none.
+  void VotedRatingBallot(std::initializer_list<const char16_t*> criteria) {
+    Fill(CConsensusDocument::btRatingVote);
+    for (const char16_t* caption : criteria) AddCriterion(caption, 3);
+    ballot->SetVotingState(vsVoterSelection);
+    OpenView();
+    for (int v = 0; v < 2; ++v) {
+      bool cancel = false;
+      view->DoBeforeNavigate(u"voter:" + Guid(ballot->GetRespondents()->GetAt(v)), cancel);
+      for (uint32_t j = 0; auto* criterion = dynamic_cast<CChoiceQuestion*>(Matrix()->GetQuestions()->GetAt(j)); ++j)
+        for (uint32_t i = 0; i < 2; ++i) {
+          CMatrixItem* candidate = Matrix()->GetItems()->GetAt(i);
+          const int point = i == 0 ? 1 : (v == 0 ? 0 : 2);
+          view->OnBallotElementClick(u"radio_" + BallotGuidText(candidate->GetPersistID()) + u"_" +
+                                     BallotGuidText(criterion->GetPersistID()) + u"_" +
+                                     BallotGuidText(criterion->GetChoiceItems()->GetAt(point)->GetPersistID()));
+        }
+      view->OnCastBallotClick();
+    }
+    ASSERT_EQ(ballot->GetVotingState(), vsComplete);
+  }
+  std::u16string ClassOf(const char16_t* id) {
+    ATL::CComBSTR name;
+    if (auto element = ById(view, id)) element->get_className(&name.m_str);
+    return name.m_str ? std::u16string(name.m_str) : u"";
+  }
+  std::u16string Style(const char16_t* id, const char* property) {
+    auto element = ById(view, id);
+    IHTMLStyle* raw = nullptr;
+    if (!element || FAILED(element->get_style(&raw)) || !raw) return u"<missing>";
+    auto style = platform::ComPtr<IHTMLStyle>::Adopt(raw);
+    VARIANT value;
+    value.vt = VT_EMPTY;
+    ATL::CComBSTR display;
+    if (std::string(property) == "display") {
+      style->get_display(&display.m_str);
+      return display.m_str ? std::u16string(display.m_str) : u"";
+    }
+    if (std::string(property) == "color")
+      style->get_color(&value);
+    else
+      style->get_backgroundColor(&value);
+    std::u16string text = value.vt == VT_BSTR && value.bstrVal ? std::u16string(value.bstrVal) : u"";
+    platform::VariantClear(&value);
+    return text;
+  }
+  std::u16string Setting(const char16_t* key) { return ballot->GetPropertyMap()->GetValue(key); }
+  static platform::ComPtr<IHTMLElement> Item(IHTMLElementCollection* collection, LONG index) {
+    VARIANT at, none;
+    at.vt = VT_I4;
+    at.lVal = index;
+    none.vt = VT_EMPTY;
+    IDispatch* item = nullptr;
+    if (!collection || FAILED(collection->item(at, none, &item)) || !item) return {};
+    auto owned = platform::ComPtr<IDispatch>::Adopt(item);
+    return webtext::QueryAs<IHTMLElement>(owned.get(), IID_IHTMLElement);
+  }
+  std::u16string ScoreId(int candidate, int criterion) {
+    return u"score_" + BallotGuidText(Matrix()->GetItems()->GetAt(candidate)->GetPersistID()) + u"_" +
+           BallotGuidText(Matrix()->GetQuestions()->GetAt(criterion)->GetPersistID());
+  }
+  std::u16string Attribute(const char16_t* id, const char16_t* name) {
+    return GetHTMLNodeAttributeText(ById(view, id).get(), name);
+  }
+};
+
+TEST_F(ConsensusResultsTest, GraphTabsShowOneGraphAndRotatingLabelsStartsAgainAtTheFirst) {
+  VotedRatingBallot({u"Cost"});
+  EXPECT_EQ(view->GetActiveGraphTab(), u"tab:0");
+  EXPECT_EQ(Style(u"graph:0", "display"), u"block");
+  EXPECT_EQ(Style(u"graph:1", "display"), u"none");
+  EXPECT_NE(Attribute(u"graph:0", u"class"), u"") << "the graph helper's markup replaced the empty slot";
+  ASSERT_TRUE(ById(view, u"tab:1"));
+  Fire(ById(view, u"tab:1").get(), u"onclick");
+  EXPECT_EQ(ClassOf(u"tab:1"), u"active");
+  EXPECT_EQ(ClassOf(u"tab:0"), u"");
+  EXPECT_EQ(Style(u"graph:1", "display"), u"block");
+  EXPECT_EQ(Style(u"graph:0", "display"), u"none");
+  // A tab id of another shape deactivates every tab and hides both graphs.
+  view->ShowGraphTab(u"tab:1:2");
+  EXPECT_EQ(view->GetActiveGraphTab(), u"");
+  EXPECT_EQ(Style(u"graph:1", "display"), u"none");
+  view->ShowGraphTab(u"tab:1");
+  const bool rotated = view->RotateLabels();
+  view->OnRotateLabelsClick();
+  EXPECT_EQ(view->GetActiveGraphTab(), u"tab:0");
+  EXPECT_EQ(Setting(u"\\View\\RotateLabels"), rotated ? u"0" : u"-1");
+  view->OnRotateLabelsClick();
+  EXPECT_EQ(Setting(u"\\View\\RotateLabels"), rotated ? u"-1" : u"0");
+}
+
+// The measure is the spread of the votes against the widest possible spread: Rewrite's
+// votes at both ends of the scale reach 100 percent, Patch's equal votes 0.
+TEST_F(ConsensusResultsTest, ScoreCellsAtTheThresholdTurnRedAndSwitchingOffRestoresThem) {
+  VotedRatingBallot({u"Cost", u"Risk"});
+  ballot->SetConsensusThreshold(70);
+  const std::u16string agreed = ScoreId(0, 0), divided = ScoreId(1, 1);
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"") << "nothing coloured while the switch is off";
+  view->SetShowThreshold(true);
+  EXPECT_EQ(Setting(u"\\Results\\Threshold"), u"-1");
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"red");
+  EXPECT_EQ(Style(ScoreId(1, 0).c_str(), "background"), u"red");
+  EXPECT_EQ(platform::AsciiLower(Style(agreed.c_str(), "background")), u"#ffffff") << "the row's stripe";
+  EXPECT_EQ(Style(divided.c_str(), "color"), u"windowtext");
+  EXPECT_EQ(Style(u"threshold", "display"), u"block");
+  EXPECT_EQ(Text(u"threshold_value"), u"Consensus threshold: 70");
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_threshold.png").empty());
+  // Off: every cell takes its row's stripe again and the notice goes.
+  view->SetShowThreshold(false);
+  EXPECT_EQ(Setting(u"\\Results\\Threshold"), u"0");
+  EXPECT_EQ(platform::AsciiLower(Style(divided.c_str(), "background")), u"#eef3fa");
+  EXPECT_EQ(Style(u"threshold", "display"), u"none");
+  EXPECT_EQ(Text(u"threshold_value"), u"");
+  // At exactly the threshold a cell is red; above every measure none is.
+  ballot->SetConsensusThreshold(100);
+  view->SetShowThreshold(true);
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"red");
+  // Threshold changes from the pane wait for a pause of half a second.
+  ballot->SetConsensusThreshold(101);
+  view->RestartThresholdTimer();
+  vcltest::Advance(499);
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"red");
+  view->RestartThresholdTimer();
+  vcltest::Advance(499);
+  EXPECT_EQ(Style(divided.c_str(), "background"), u"red") << "a further change starts the wait again";
+  vcltest::Advance(1);
+  EXPECT_EQ(platform::AsciiLower(Style(divided.c_str(), "background")), u"#eef3fa");
+  EXPECT_FALSE(view->tmrThreshold->Enabled());
+}
+
+TEST_F(ConsensusResultsTest, AMultiVoteBallotIsNeverColoured) {
+  Fill(CConsensusDocument::btMultiVote);
+  AddCriterion(u"Votes", 1);
+  for (int v = 0; v < 2; ++v) ballot->GetRespondents()->GetAt(v)->SetFinished(true);
+  ballot->SetVotingState(vsComplete);
+  OpenView();
+  ballot->SetConsensusThreshold(0);
+  view->SetShowThreshold(true);
+  EXPECT_EQ(Style(u"threshold", "display"), u"none");
+  EXPECT_EQ(Text(u"threshold_value"), u"");
+}
+
+TEST_F(ConsensusResultsTest, HeaderCellsOfARatingBallotMapTwoToACriterion) {
+  VotedRatingBallot({u"Cost", u"Risk", u"Time"});
+  auto header = ById(view, u"criteriaLabels");
+  ASSERT_TRUE(header);
+  auto row = webtext::QueryAs<IHTMLTableRow>(header.get(), IID_IHTMLTableRow);
+  IHTMLElementCollection* raw = nullptr;
+  ASSERT_TRUE(row && SUCCEEDED(row->get_cells(&raw)) && raw);
+  auto cells = platform::ComPtr<IHTMLElementCollection>::Adopt(raw);
+  LONG count = 0;
+  cells->get_length(&count);
+  ASSERT_EQ(count, 9);
+  const int expected[] = {0, 1, 2, 2, 3, 3, 4, 4, 5};
+  for (LONG i = 0; i < count; ++i) {
+    auto cell = Item(cells.get(), i);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(view->GetCriterionColumn(cell.get()), expected[i]) << "header cell " << i;
+  }
+  // Body cells keep their index; no cell is -1.
+  EXPECT_EQ(view->GetCriterionColumn(ById(view, ScoreId(0, 2).c_str()).get()), 4);
+  EXPECT_EQ(view->GetCriterionColumn(nullptr), -1);
+}
+
+// The sort works on any table body the context cell lies in: a small table shows the keys.
+TEST_F(ConsensusResultsTest, SortingMovesRowsByNumberOrTextAndRestripesThem) {
+  VotedRatingBallot({u"Cost"});
+  struct Case {
+    std::vector<const char16_t*> values;
+    bool descending;
+    std::vector<const char16_t*> order;
+  };
+  const Case cases[] = {
+      {{u"3.5", u"2", u"3.5", u"1"}, true, {u"3.5", u"3.5", u"2", u"1"}},
+      {{u"beta", u"Gamma", u"Alpha"}, false, {u"Alpha", u"beta", u"Gamma"}},
+      {{u"", u"5", u"", u"2"}, false, {u"", u"", u"2", u"5"}},
+  };
+  for (const Case& c : cases) {
+    std::string html = "<table id=\"sorted\"><tbody>";
+    for (size_t i = 0; i < c.values.size(); ++i)
+      html += "<tr id=\"row" + std::to_string(i) + "\" style=\"background-color: " + (i % 2 ? "#ffffff" : "#eef3fa") +
+              "\"><td id=\"name" + std::to_string(i) + "\">r</td><td id=\"key" + std::to_string(i) + "\">" +
+              platform::ToUtf8(c.values[i]) + "</td></tr>";
+    html += "</tbody></table>";
+    platform::ComPtr<IHTMLDocument2> body = view->Document();
+    IHTMLElement* element = nullptr;
+    ASSERT_TRUE(SUCCEEDED(body->get_body(&element)) && element);
+    element->put_innerHTML(ATL::CComBSTR(platform::FromUtf8(html).c_str()));
+    element->Release();
+    view->SortResults(ById(view, u"key0").get(), c.descending);
+    auto table = webtext::QueryAs<IHTMLTable>(ById(view, u"sorted").get(), IID_IHTMLTable);
+    IHTMLElementCollection* raw = nullptr;
+    ASSERT_TRUE(SUCCEEDED(table->get_rows(&raw)) && raw);
+    auto rows = platform::ComPtr<IHTMLElementCollection>::Adopt(raw);
+    std::vector<std::u16string> order;
+    for (LONG i = 0; i < static_cast<LONG>(c.order.size()); ++i) {
+      auto row = Item(rows.get(), i);
+      ASSERT_TRUE(row);
+      ATL::CComBSTR text;
+      row->get_innerText(&text.m_str);
+      std::u16string line = text.m_str ? std::u16string(text.m_str) : u"";
+      order.push_back(line.substr(line.find(u'r') + 1));
+      IHTMLStyle* style = nullptr;
+      row->get_style(&style);
+      VARIANT colour;
+      colour.vt = VT_EMPTY;
+      style->get_backgroundColor(&colour);
+      style->Release();
+      EXPECT_EQ(platform::AsciiLower(std::u16string(colour.bstrVal)), i % 2 ? u"#ffffff" : u"#eef3fa") << i;
+      platform::VariantClear(&colour);
+    }
+    for (size_t i = 0; i < order.size(); ++i) {
+      std::u16string got = order[i];
+      while (!got.empty() && (got.front() == u' ' || got.front() == u'\t')) got.erase(0, 1);
+      EXPECT_EQ(platform::ToUtf8(got), platform::ToUtf8(c.order[i])) << "row " << i;
+    }
+    EXPECT_EQ(Setting(u"\\Sort\\Kind"), c.descending ? u"2" : u"1");
+    EXPECT_EQ(Setting(u"\\Sort\\Column"), u"1");
+  }
+  // Without a cell nothing moves, yet the order is stored.
+  view->SortResults(nullptr, false);
+  EXPECT_EQ(Setting(u"\\Sort\\Kind"), u"1");
+}
+
+TEST_F(ConsensusResultsTest, CommentIconsFollowTheCommentsAndAClickTargetsTheItem) {
+  VotedRatingBallot({u"Cost"});
+  CMatrixItem* patch = Matrix()->GetItems()->GetAt(0);
+  auto* cost = dynamic_cast<CChoiceQuestion*>(Matrix()->GetQuestions()->GetAt(0));
+  const std::u16string icon = u"img_comments_" + BallotGuidText(patch->GetPersistID());
+  const std::u16string outer = u"comments_outer_" + BallotGuidText(patch->GetPersistID());
+  auto image = [&](const std::u16string& id) {
+    auto container = ById(view, id.c_str());
+    IHTMLElementCollection* raw = nullptr;
+    auto element2 = webtext::QueryAs<IHTMLElement2>(container.get(), IID_IHTMLElement2);
+    if (!element2 || FAILED(element2->getElementsByTagName(ATL::CComBSTR(u"img"), &raw)) || !raw)
+      return platform::ComPtr<IHTMLElement>();
+    auto images = platform::ComPtr<IHTMLElementCollection>::Adopt(raw);
+    return Item(images.get(), 0);
+  };
+  ASSERT_TRUE(image(icon));
+  struct Case {
+    std::u16string comments;
+    std::u16string tooltip;
+    const char* picture;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {u"", u"Insert Comments", "comment_insert.gif", u"none"},
+      {u"   ", u"Insert Comments", "comment_edit.gif", u"block"},
+      {u"  Too costly\n", u"Too costly", "comment_edit.gif", u"block"},
+      {std::u16string(250, u'x'), std::u16string(200, u'x') + u"...", "comment_edit.gif", u"block"},
+  };
+  for (const Case& c : cases) {
+    view->UpdateItemComments(c.comments, patch->GetPersistID());
+    auto img = image(icon);
+    EXPECT_EQ(GetHTMLNodeAttributeText(img.get(), u"title"), c.tooltip);
+    const std::string source = platform::ToUtf8(GetHTMLNodeAttributeText(img.get(), u"src"));
+    EXPECT_NE(source.find(c.picture), std::string::npos) << source;
+    EXPECT_EQ(Style(outer.c_str(), "display"), c.shown);
+  }
+  // A click on the criterion's icon makes the criterion the pane's item.
+  cost->SetComments(u"Hard to know");
+  Fire(image(u"img_comments_" + BallotGuidText(cost->GetPersistID())).get(), u"onclick");
+  EXPECT_EQ(view->CommentTarget().kind, CCommentsHelper::kCriterion);
+  EXPECT_EQ(view->CommentTarget().caption, u"Cost");
+  EXPECT_EQ(view->CommentTarget().comments, u"Hard to know");
+  // Comments saved from the pane on the results page go to the item and its icon.
+  CCommentsHelper saved = view->CommentTarget();
+  saved.comments = u"Cheap enough";
+  view->SaveComments(saved);
+  EXPECT_EQ(std::u16string(cost->GetComments()), u"Cheap enough");
+  EXPECT_EQ(GetHTMLNodeAttributeText(image(u"img_comments_" + BallotGuidText(cost->GetPersistID())).get(), u"title"),
+            u"Cheap enough");
+}
+
+TEST_F(ConsensusResultsTest, ViewOptionsSwitchTheirPartsOfThePageAndAreStored) {
+  VotedRatingBallot({u"Cost"});
+  struct Case {
+    void (TConsensusView::*toggle)();
+    bool (TConsensusView::*value)() const;
+    const char16_t* key;
+    std::vector<const char16_t*> elements;
+  };
+  const Case cases[] = {
+      {&TConsensusView::OnShowChartsClick, &TConsensusView::ShowCharts, u"\\View\\Graph", {u"graph-block"}},
+      {&TConsensusView::OnShowIndividualResultsClick,
+       &TConsensusView::ShowBreakdown,
+       u"\\View\\Breakdown",
+       {u"breakdown_block", u"breakdown"}},
+      {&TConsensusView::OnShowCommentsClick, &TConsensusView::ShowComments, u"\\View\\Comments", {u"comments_block"}},
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 2; ++round) {
+      (view->*c.toggle)();
+      const bool on = (view->*c.value)();
+      EXPECT_EQ(Setting(c.key), on ? u"-1" : u"0");
+      for (const char16_t* id : c.elements)
+        EXPECT_EQ(Style(id, "display"), on ? u"block" : u"none") << platform::ToUtf8(id);
+    }
+  }
+}
+
+// ---- Menus and their states ----
+
+TEST_F(ConsensusResultsTest, ThePopupOffersWhatLiesUnderTheClick) {
+  VotedRatingBallot({u"Cost", u"Risk"});
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->wbBrowser->PopupMenu(), view->pmMain);
+  struct Case {
+    std::u16string id;
+    bool sort, select, table, graph, selectAllRoot;
+  };
+  const Case cases[] = {
+      {u"header_candidate", false, true, true, false, false}, {ScoreId(0, 1), true, true, true, false, false},
+      {u"criterion0", true, true, true, false, false},        {u"graph:0", false, true, false, true, false},
+      {u"central_issue", false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    auto element = ById(view, c.id.c_str());
+    ASSERT_TRUE(element) << platform::ToUtf8(c.id);
+    view->OnMainPopupAt(element.get());
+    const std::string at = platform::ToUtf8(c.id);
+    EXPECT_EQ(view->miSort->Enabled(), c.sort) << at;
+    EXPECT_EQ(view->miSelect->Visible(), c.select) << at;
+    EXPECT_EQ(view->miSelectRow->Visible(), c.table) << at;
+    EXPECT_EQ(view->miSelectGraph->Visible(), c.graph) << at;
+    EXPECT_EQ(view->miRotateLabels->Visible(), c.graph) << at;
+    EXPECT_EQ(view->miOpenChartInWindow->Visible(), c.graph) << at;
+    EXPECT_EQ(view->miSelectAllRoot->Visible(), c.selectAllRoot) << at;
+    EXPECT_EQ(view->ContextCell() != nullptr, c.table) << at;
+    EXPECT_EQ(view->ContextGraph() != nullptr, c.graph) << at;
+  }
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Results");
+  EXPECT_TRUE(view->miSort->Visible());
+  // Sorting from the popup of a criterion's header cell sorts that criterion's scores.
+  view->OnMainPopupAt(ById(view, u"criterion0").get());
+  view->OnSortClick(view->miSortDescending);
+  EXPECT_EQ(Setting(u"\\Sort\\Kind"), u"2");
+  EXPECT_EQ(Setting(u"\\Sort\\Column"), u"2");
+  EXPECT_EQ(view->GetMenuContainer(u"MAIN"), view->tbiMain);
+  EXPECT_EQ(view->GetMenuContainer(u"view"), view->tbiView);
+  EXPECT_EQ(view->GetMenuContainer(u"popup"), nullptr);
+}
+
+TEST_F(ConsensusResultsTest, MenuStatesFollowTheVotingStateAndTheBallot) {
+  Fill(CConsensusDocument::btRatingVote);
+  AddCriterion(u"Cost", 3);
+  ballot->SetAnonymous(true);
+  ballot->GetPropertyMap()->SetValue(u"\\View\\Breakdown", u"-1");
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  view->OnUpdateCommands();
+  EXPECT_FALSE(view->miActionsSetConsensusThreshold->Enabled());
+  EXPECT_TRUE(view->miActionsSetupBallot->Enabled());
+  EXPECT_FALSE(view->miActionsActivateBallot->Enabled());
+  EXPECT_FALSE(view->miActionsRevote->Enabled()) << "nobody has voted";
+  view->OnMainPopupAt(nullptr);
+  EXPECT_TRUE(view->miSelectAllRoot->Visible());
+  EXPECT_FALSE(view->miSelect->Visible()) << "never the Select submenu on the voter selection";
+  bool cancel = false;
+  CRespondent* ann = ballot->GetRespondents()->GetAt(0);
+  view->DoBeforeNavigate(u"voter:" + Guid(ann), cancel);
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->miCopy->Caption(), u"&Copy Ballot");
+  EXPECT_TRUE(view->miActionsSubmitBallot->Enabled());
+  EXPECT_FALSE(view->miActionsSetConsensusThreshold->Enabled()) << "Ann has not voted";
+  ann->SetFinished(true);
+  view->OnUpdateCommands();
+  EXPECT_TRUE(view->miActionsSetConsensusThreshold->Enabled()) << "a voter who has finished may see it";
+  EXPECT_TRUE(view->miActionsRevote->Enabled());
+  ballot->SetVotingState(vsViewResults);
+  view->ShowBallotOrResults();
+  view->OnUpdateCommands();
+  EXPECT_TRUE(view->miViewShowIndividualResults->Visible());
+  EXPECT_FALSE(view->miViewShowIndividualResults->Enabled()) << "an anonymous ballot";
+  EXPECT_FALSE(view->miViewShowIndividualResults->Checked()) << "whatever the saved option";
+  EXPECT_TRUE(view->miActionsSetConsensusThreshold->Enabled());
+  // A multi-vote ballot never offers the threshold.
+  ballot->SetBallotType(CConsensusDocument::btMultiVote);
+  view->OnUpdateCommands();
+  EXPECT_FALSE(view->miActionsSetConsensusThreshold->Enabled());
+}
+
+TEST_F(ConsensusResultsTest, ABallotWithoutCandidatesHasNoPopupMenu) {
+  ballot->SetBallotType(CConsensusDocument::btMultiVote);
+  AddVoter(u"Ann");
+  ballot->SetVotingState(vsVoterSelection);
+  OpenView();
+  view->OnUpdateCommands();
+  EXPECT_EQ(view->wbBrowser->PopupMenu(), nullptr);
+  EXPECT_FALSE(view->miActionsEditComments->Visible());
 }
 
 }  // namespace

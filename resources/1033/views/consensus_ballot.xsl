@@ -30,6 +30,22 @@
     </div>
   </xsl:template>
 
+  <!-- The comment icon of a candidate or criterion ("img_comments_" its GUID); the view
+       keeps its picture and tooltip in step with the comments once the page is loaded. -->
+  <xsl:template name="icon">
+    <xsl:param name="item"/>
+    <span class="comment" id="img_comments_{$item/@oid}">
+      <img alt="" width="16" height="16">
+        <xsl:attribute name="src">
+          <xsl:choose>
+            <xsl:when test="string($item/Comments) != '' or string($item/Question/Comments) != ''">images/comment_edit.gif</xsl:when>
+            <xsl:otherwise>images/comment_insert.gif</xsl:otherwise>
+          </xsl:choose>
+        </xsl:attribute>
+      </img>
+    </span>
+  </xsl:template>
+
   <xsl:template name="multi">
     <p class="intro">Choose <xsl:value-of select="$ballot/VotesPerVoter"/> of the candidates.</p>
     <table id="candidates">
@@ -37,7 +53,7 @@
       <xsl:for-each select="$candidates">
         <xsl:variable name="row" select="position()"/>
         <tr>
-          <td><xsl:value-of select="Caption"/></td>
+          <td><xsl:value-of select="Caption"/><xsl:text> </xsl:text><xsl:call-template name="icon"><xsl:with-param name="item" select="."/></xsl:call-template></td>
           <td class="point">
             <input type="checkbox" id="check_{@oid}">
               <xsl:if test="$voter/Response[$row] = '1'"><xsl:attribute name="checked">checked</xsl:attribute></xsl:if>
@@ -54,7 +70,7 @@
       <tr><th>Candidate</th><th class="point">Votes</th></tr>
       <xsl:for-each select="$candidates">
         <tr>
-          <td><xsl:value-of select="Caption"/></td>
+          <td><xsl:value-of select="Caption"/><xsl:text> </xsl:text><xsl:call-template name="icon"><xsl:with-param name="item" select="."/></xsl:call-template></td>
           <td class="point"><input type="text" size="8" maxlength="8" id="{@oid}"/></td>
         </tr>
       </xsl:for-each>
@@ -67,7 +83,8 @@
       <xsl:variable name="criterion" select="."/>
       <xsl:variable name="column" select="position()"/>
       <h2><xsl:value-of select="Question/Caption"/>
-        <xsl:if test="Question/Instructions != ''"> (<xsl:value-of select="Question/Instructions"/>)</xsl:if></h2>
+        <xsl:if test="Question/Instructions != ''"> (<xsl:value-of select="Question/Instructions"/>)</xsl:if>
+        <xsl:text> </xsl:text><xsl:call-template name="icon"><xsl:with-param name="item" select="."/></xsl:call-template></h2>
       <table id="criterion_{@oid}">
         <tr>
           <th>Candidate</th>
@@ -78,7 +95,10 @@
           <xsl:variable name="row" select="position()"/>
           <xsl:variable name="chosen" select="$voter/Response[($row - 1) * $count + $column]"/>
           <tr>
-            <td><xsl:value-of select="Caption"/></td>
+            <td>
+              <xsl:value-of select="Caption"/>
+              <xsl:if test="$column = 1"><xsl:text> </xsl:text><xsl:call-template name="icon"><xsl:with-param name="item" select="."/></xsl:call-template></xsl:if>
+            </td>
             <td class="point" id="votecell_{$candidate}_{$criterion/@oid}">
               <xsl:for-each select="$criterion/ChoiceItems/ChoiceItem">
                 <label>
