@@ -25,6 +25,7 @@
 
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/consensusview/BallotPage.h"
+#include "lv/consensusview/ConsensusTaskPanes.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
@@ -41,7 +42,10 @@ class TPanel;
 class TScrollBox;
 }  // namespace vcl
 
-class TConsensusView : public THtmlView, public IBallotPageHost, public presenters::IDependencyResolver {
+class TConsensusView : public THtmlView,
+                       public IBallotPageHost,
+                       public IConsensusPaneHost,
+                       public presenters::IDependencyResolver {
  public:
   static constexpr int kHelpContext = 160;
 
@@ -147,11 +151,27 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   void HighlightNavigationPage(int page) override;
   void SetPageIcon(int page, bool visited, bool complete) override;
   void EnableNavigationPanel(bool enable) override;
-  void ShowCommentsPane() override {}
-  void ShowBallotTasksPane() override {}
-  void SetCommentTarget(const CCommentsHelper*) override {}
-  void RefreshBallotTasksPane() override {}
+  void ShowCommentsPane() override;
+  void ShowBallotTasksPane() override;
+  void SetCommentTarget(const CCommentsHelper* target) override;
+  void RefreshBallotTasksPane() override;
   void OnSetupFinished() override { OnBallotActivated(); }
+
+  // The task panes, owned by the view, present while it is active.
+  CConsensusTaskPane* TasksPane() const { return m_tasksPane.get(); }
+  CConsensusCommentsTaskPane* CommentsPane() const { return m_commentsPane.get(); }
+  CConsensusThresholdTaskPane* ThresholdPane() const { return m_thresholdPane.get(); }
+  // IConsensusPaneHost.
+  CConsensusDocument* PaneBallot() override;
+  bool PaneCanRevote() override;
+  std::u16string PaneSourceFormName() override;
+  void RunPaneTask(ETask task) override;
+  void SavePaneComments(const CCommentsHelper& comments) override;
+  bool PaneShowThreshold() override;
+  void SetPaneShowThreshold(bool show) override;
+  void RestartPaneThresholdTimer() override;
+  // Revote: the voters picked in the revoting dialog vote again.
+  void RevoteFromPane();
 
   // The picture state of each navigation entry: 0 not visited, 1 visited, 2 complete.
   int PageIconState(int page) const { return page >= 0 && page < 4 ? m_pageIcons[page] : -1; }
@@ -166,6 +186,9 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   bool CommitAllowed() const { return m_commitAllowed; }
 
  private:
+  void CreatePanes();
+  void AddPanes();
+  void RemovePanes();
   void CreateSetupPanel();
   void ReadViewSettings();
   void ShowSetup();
@@ -189,6 +212,9 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   int m_pageIcons[4] = {0, 0, 0, 0};
   std::u16string m_lastBody;
   std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
+  std::unique_ptr<CConsensusTaskPane> m_tasksPane;
+  std::unique_ptr<CConsensusCommentsTaskPane> m_commentsPane;
+  std::unique_ptr<CConsensusThresholdTaskPane> m_thresholdPane;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };
