@@ -126,15 +126,14 @@ TEST_F(ConsensusTaskPanesTest, TheCoachAndSyncTextsAndTheLinksReachTheView) {
   view.formName = u"Audit <Q&A>";
   CCustomHelp* coach = ballot->GetCustomHelp();
   ASSERT_NE(coach, nullptr);
-  coach->SetTitle(u"");
+  // A coach counts as enabled once it has a title and a location; the title shows as text.
+  coach->SetTitle(u"Q&A <b>now</b>");
   coach->SetLocation(u"https://example.org/coach.htm");
   Show(tasks);
   EXPECT_EQ(Text(u"sync_text"), "Update 'Audit <Q&A>' With Results");
   EXPECT_EQ(Eval(u"String(document.getElementById('sync_text').children.length)"), "0");
-  if (coach->IsEnabled()) {
-    EXPECT_EQ(Text(u"coach_text"), "Coach ()");
-    EXPECT_EQ(Text(u"coach_blurb"), "View coach information associated with the tool.");
-  }
+  EXPECT_EQ(Text(u"coach_text"), "Coach (Q&A <b>now</b>)");
+  EXPECT_EQ(Text(u"coach_blurb"), "View coach information associated with the tool.");
   const std::pair<const char16_t*, IConsensusPaneHost::ETask> links[] = {
       {u"showBallot", IConsensusPaneHost::kSetupBallot},      {u"showVoters", IConsensusPaneHost::kChooseVoter},
       {u"showThreshold", IConsensusPaneHost::kShowThreshold}, {u"showComments", IConsensusPaneHost::kShowComments},
