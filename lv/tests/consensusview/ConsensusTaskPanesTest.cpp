@@ -21,6 +21,7 @@
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 
 namespace lvtest {
 namespace {
@@ -281,6 +282,24 @@ TEST_F(ConsensusTaskPanesTest, ThePagesHoldTheIdsAndFunctionsThePanesUseAndPassT
       EXPECT_NE(html.find("function " + f + "("), std::string::npos) << c.page << " " << f;
     for (const std::string& m : c.methods)
       EXPECT_NE(html.find("window.external." + m + "("), std::string::npos) << c.page << " " << m;
+    // An HTML5 parser finds the same ids as elements and the functions in the scripts.
+    if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status == 0) {
+      std::string args;
+      for (const std::string& id : c.ids) args += " id:" + id;
+      for (const std::string& f : c.functions) args += " fn:" + f;
+      const std::string check =
+          "import sys,re,html5lib\n"
+          "d=html5lib.parse(open(sys.argv[1],'rb').read().decode('utf-8'),namespaceHTMLElements=False)\n"
+          "ids={e.get('id') for e in d.iter() if e.get('id')}\n"
+          "js=' '.join(e.text or '' for e in d.iter('script'))\n"
+          "bad=[a for a in sys.argv[2:] if (a[:3]=='id:' and a[3:] not in ids) or "
+          "(a[:3]=='fn:' and not re.search(r'function\\s+'+a[3:]+r'\\s*\\(',js))]\n"
+          "print(' '.join(bad))\n";
+      const auto result = lvtest::RunCommand("/usr/bin/python3 -c " + lvtest::ShellQuoted(check) + " " +
+                                             lvtest::ShellQuoted(folder + c.page) + args);
+      EXPECT_EQ(result.status, 0) << c.page;
+      EXPECT_EQ(result.output, "\n") << c.page << " misses:" << result.output;
+    }
     const int status = std::system(("tidy -q -e '" + folder + c.page + "' > /dev/null 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.page;
     EXPECT_LT(WEXITSTATUS(status), 2) << c.page;  // 1: warnings only
