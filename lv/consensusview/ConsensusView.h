@@ -172,6 +172,8 @@ class TConsensusView : public THtmlView,
   void RestartPaneThresholdTimer() override;
   // Revote: the voters picked in the revoting dialog vote again.
   void RevoteFromPane();
+  // The tool properties on that page (TDocumentPropertyDialog::EStartPage).
+  void ShowBallotProperties(int page);
 
   // The picture state of each navigation entry: 0 not visited, 1 visited, 2 complete.
   int PageIconState(int page) const { return page >= 0 && page < 4 ? m_pageIcons[page] : -1; }

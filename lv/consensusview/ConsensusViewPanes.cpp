@@ -11,6 +11,7 @@
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/consensusview/RevotingDialog.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "presenters/tools/ToolViewModels.h"
@@ -93,12 +94,22 @@ void TConsensusView::RunPaneTask(ETask task) {
       break;
     case kShowComments: ShowCommentsPane(); break;
     case kRevote: RevoteFromPane(); break;
-    // Charts, the source form's update and the properties are the view's commands.
-    case kShowCharts:
-    case kSyncBallot:
     case kProperties:
-    case kCoachProperties: break;
+    case kCoachProperties:
+      ShowBallotProperties(task == kProperties ? TDocumentPropertyDialog::spGeneral : TDocumentPropertyDialog::spCoach);
+      break;
+    // The charts and the source form's update are the view's commands.
+    case kShowCharts:
+    case kSyncBallot: break;
   }
+}
+
+void TConsensusView::ShowBallotProperties(int page) {
+  if (!m_document) return;
+  TDocumentPropertyDialog dialog(this);
+  dialog.SetDocument(m_document, page, EToolFields::Shown,
+                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
+  dialog.ShowModal();
 }
 
 // The voters the user picks vote again; a group vote goes straight back to its ballot.

@@ -73,6 +73,12 @@ TEST_F(ConsensusViewPanesTest, ThePanesComeAndGoWithTheViewsActivation) {
   EXPECT_TRUE(panes->added.front().second) << "the tasks pane is the one shown";
   view->OnDeactivate();
   EXPECT_EQ(panes->removed.size(), 3u);
+  // The properties links open the tool properties.
+  vcltest::ExpectModalResult(u"TDocumentPropertyDialog", mrCancel);
+  view->RunPaneTask(IConsensusPaneHost::kProperties);
+  vcltest::ExpectModalResult(u"TDocumentPropertyDialog", mrCancel);
+  view->RunPaneTask(IConsensusPaneHost::kCoachProperties);
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
 TEST_F(ConsensusViewPanesTest, TheThresholdChoiceIsStoredAndCommentsReachTheBallot) {
