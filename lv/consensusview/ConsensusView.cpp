@@ -96,6 +96,7 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   SetHelpContext(kHelpContext);
   m_document = dynamic_cast<CConsensusDocument*>(document);
   if (m_factory) m_viewModel.reset(m_factory->CreateBallotViewModel());
+  CreatePanes();
   CreateSetupPanel();
   BuildMenus();
   HighlightNavigationLabel(lblGeneral);
@@ -291,9 +292,13 @@ void TConsensusView::OnActivate() {
   CEventHandler::Instance().SetCaption(kSaveAsTemplateCommand, LoadLvString(IDS_BALLOT_SAVE_AS_TEMPLATE));
   if (m_document && m_document->GetPropertyMap())
     ReadOrWrite(m_document->GetPropertyMap(), u"\\Results\\Threshold", m_showThreshold);
+  AddPanes();
 }
 
-void TConsensusView::OnDeactivate() { THtmlView::OnDeactivate(); }
+void TConsensusView::OnDeactivate() {
+  RemovePanes();
+  THtmlView::OnDeactivate();
+}
 
 void TConsensusView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();

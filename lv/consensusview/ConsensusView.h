@@ -26,6 +26,7 @@
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/consensusview/BallotPage.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/consensusview/ConsensusTaskPanes.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
@@ -47,7 +48,10 @@ class TPanel;
 class TScrollBox;
 }  // namespace vcl
 
-class TConsensusView : public THtmlView, public IBallotPageHost, public presenters::IDependencyResolver {
+class TConsensusView : public THtmlView,
+                       public IBallotPageHost,
+                       public IConsensusPaneHost,
+                       public presenters::IDependencyResolver {
  public:
   static constexpr int kHelpContext = 160;
 
@@ -153,11 +157,29 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   void HighlightNavigationPage(int page) override;
   void SetPageIcon(int page, bool visited, bool complete) override;
   void EnableNavigationPanel(bool enable) override;
-  void ShowCommentsPane() override {}
-  void ShowBallotTasksPane() override {}
-  void SetCommentTarget(const CCommentsHelper*) override {}
-  void RefreshBallotTasksPane() override {}
+  void ShowCommentsPane() override;
+  void ShowBallotTasksPane() override;
+  void SetCommentTarget(const CCommentsHelper* target) override;
+  void RefreshBallotTasksPane() override;
   void OnSetupFinished() override { OnBallotActivated(); }
+
+  // The task panes, owned by the view, present while it is active.
+  CConsensusTaskPane* TasksPane() const { return m_tasksPane.get(); }
+  CConsensusCommentsTaskPane* CommentsPane() const { return m_commentsPane.get(); }
+  CConsensusThresholdTaskPane* ThresholdPane() const { return m_thresholdPane.get(); }
+  // IConsensusPaneHost.
+  CConsensusDocument* PaneBallot() override;
+  bool PaneCanRevote() override;
+  std::u16string PaneSourceFormName() override;
+  void RunPaneTask(ETask task) override;
+  void SavePaneComments(const CCommentsHelper& comments) override;
+  bool PaneShowThreshold() override;
+  void SetPaneShowThreshold(bool show) override;
+  void RestartPaneThresholdTimer() override;
+  // Revote: the voters picked in the revoting dialog vote again.
+  void RevoteFromPane();
+  // The tool properties on that page (TDocumentPropertyDialog::EStartPage).
+  void ShowBallotProperties(int page);
 
   // The picture state of each navigation entry: 0 not visited, 1 visited, 2 complete.
   int PageIconState(int page) const { return page >= 0 && page < 4 ? m_pageIcons[page] : -1; }
@@ -269,6 +291,9 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   IHTMLElement* ContextGraph() const { return m_contextGraph.get(); }
 
  private:
+  void CreatePanes();
+  void AddPanes();
+  void RemovePanes();
   void CreateSetupPanel();
   void BuildMenus();
   void ReadViewSettings();
@@ -297,6 +322,9 @@ class TConsensusView : public THtmlView, public IBallotPageHost, public presente
   platform::ComPtr<IHTMLElement> m_contextGraph;
   std::unique_ptr<presenters::IBallotViewModel> m_viewModel;
   std::unique_ptr<CBallotSaveAs> m_saveAs;
+  std::unique_ptr<CConsensusTaskPane> m_tasksPane;
+  std::unique_ptr<CConsensusCommentsTaskPane> m_commentsPane;
+  std::unique_ptr<CConsensusThresholdTaskPane> m_thresholdPane;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };

@@ -1,0 +1,165 @@
+// The consensus view's side of its task panes: adding and removing them with the view,
+// the comment target, and the operations the panes' pages reach.
+
+#include "core/ballots/ConsensusDocUtil.h"
+#include "core/document/PropertyMap.h"
+#include "core/project/ProjectDocument.h"
+#include "core/survey/MatrixQuestion.h"
+#include "core/survey/Question.h"
+#include "core/survey/Respondent.h"
+#include "lv/consensusview/ConsensusTaskPanes.h"
+#include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/consensusview/RevotingDialog.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "presenters/tools/TaskPaneViewModel.h"
+#include "presenters/tools/ToolViewModels.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+
+namespace {
+
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
+}  // namespace
+
+void TConsensusView::CreatePanes() {
+  m_tasksPane = std::make_unique<CConsensusTaskPane>(this);
+  m_commentsPane = std::make_unique<CConsensusCommentsTaskPane>(this);
+  m_thresholdPane = std::make_unique<CConsensusThresholdTaskPane>(this);
+}
+
+void TConsensusView::AddPanes() {
+  if (m_viewModel) {
+    m_tasksPane->SetHelpViewModel(m_viewModel->GetTasksTaskPaneViewModel());
+    m_commentsPane->SetHelpViewModel(m_viewModel->GetCommentsTaskPaneViewModel());
+    m_thresholdPane->SetHelpViewModel(m_viewModel->GetThresholdTaskPaneViewModel());
+  }
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(m_tasksPane.get(), /*show=*/true);
+    panes->AddPane(m_commentsPane.get(), /*show=*/false);
+    panes->AddPane(m_thresholdPane.get(), /*show=*/false);
+  }
+}
+
+void TConsensusView::RemovePanes() {
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->RemovePane(m_tasksPane.get());
+    panes->RemovePane(m_commentsPane.get());
+    panes->RemovePane(m_thresholdPane.get());
+  }
+}
+
+void TConsensusView::ShowCommentsPane() {
+  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_commentsPane.get(), spShow);
+}
+
+void TConsensusView::ShowBallotTasksPane() {
+  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_tasksPane.get(), spShow);
+}
+
+void TConsensusView::RefreshBallotTasksPane() {
+  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_tasksPane.get(), spReload);
+}
+
+void TConsensusView::SetCommentTarget(const CCommentsHelper* target) {
+  m_commentsPane->SetCommentTarget(target ? *target : CCommentsHelper());
+}
+
+CConsensusDocument* TConsensusView::PaneBallot() { return m_document; }
+
+bool TConsensusView::PaneCanRevote() {
+  CRespondents* voters = m_document ? m_document->GetRespondents() : nullptr;
+  for (uint32_t i = 0; CRespondent* voter = voters ? voters->GetAt(i) : nullptr; ++i)
+    if (voter->GetFinished()) return true;
+  return false;
+}
+
+std::u16string TConsensusView::PaneSourceFormName() {
+  if (!m_document) return {};
+  const GUID form = ExtractGUIDFromSource(m_document->GetSource());
+  auto* project = dynamic_cast<CProjectDocument*>(m_document->GetParent());
+  CDocument* source = project && !(form == GUID_NULL) ? project->FindDocument(form) : nullptr;
+  return source ? std::u16string(source->GetName()) : std::u16string();
+}
+
+void TConsensusView::RunPaneTask(ETask task) {
+  ITaskPaneService* panes = TaskPanes();
+  switch (task) {
+    case kSetupBallot: OnSetupBallotClick(); break;
+    case kChooseVoter: OnChooseVoter(); break;
+    case kShowThreshold:
+      if (panes) panes->ShowPane(m_thresholdPane.get(), spShow);
+      break;
+    case kShowComments: ShowCommentsPane(); break;
+    case kRevote: RevoteFromPane(); break;
+    case kProperties:
+    case kCoachProperties:
+      ShowBallotProperties(task == kProperties ? TDocumentPropertyDialog::spGeneral : TDocumentPropertyDialog::spCoach);
+      break;
+    // The charts and the source form's update are the view's commands.
+    case kShowCharts:
+    case kSyncBallot: break;
+  }
+}
+
+void TConsensusView::ShowBallotProperties(int page) {
+  if (!m_document) return;
+  TDocumentPropertyDialog dialog(this);
+  dialog.SetDocument(m_document, page, EToolFields::Shown,
+                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
+  dialog.ShowModal();
+}
+
+// The voters the user picks vote again; a group vote goes straight back to its ballot.
+void TConsensusView::RevoteFromPane() {
+  if (!m_document) return;
+  auto* dialog = vcl::New<TRevotingDialog>(this);
+  dialog->SetBallot(m_document);
+  if (dialog->ShowModal() == vcl::mrOk) {
+    std::vector<CRespondent*> voters;
+    dialog->GetSelectedVoters(voters);
+    SendVotersToRevote(voters, dialog->IsEraseVotes());
+    if (m_document->GetBallotType() == CConsensusDocument::btGroupMultiVote) {
+      m_currentVoter = m_document->GetRespondents()->GetAt(0);
+      m_document->SetVotingState(vsVoting);
+      ShowBallotOrResults();
+    } else {
+      ShowVoterSelection();
+    }
+  }
+  delete dialog;
+  RefreshBallotTasksPane();
+}
+
+void TConsensusView::SavePaneComments(const CCommentsHelper& comments) {
+  if (!m_document) return;
+  const EVotingState state = m_document->GetVotingState();
+  if (state == vsNew || state == vsSetup) {
+    BallotPage->ApplyComments(comments);
+    return;
+  }
+  CMatrixQuestion* matrix = m_document->GetMatrixQuestion();
+  if (!matrix) return;
+  if (comments.kind == CCommentsHelper::kCandidate) {
+    if (CMatrixItem* item = FindFirstMatch(matrix->GetItems(), CMatrixItemFindByID(comments.id)))
+      item->SetComments(comments.comments.c_str());
+  } else if (CQuestion* criterion = FindFirstMatch(matrix->GetQuestions(), CQuestionFindByID(comments.id))) {
+    criterion->SetComments(comments.comments.c_str());
+  }
+}
+
+bool TConsensusView::PaneShowThreshold() { return m_showThreshold; }
+
+void TConsensusView::SetPaneShowThreshold(bool show) {
+  m_showThreshold = show;
+  if (m_document && m_document->GetPropertyMap())
+    m_document->GetPropertyMap()->SetValue(u"\\Results\\Threshold", show ? u"-1" : u"0");
+  RestartPaneThresholdTimer();
+}
+
+// The results page shows the threshold as it now is.
+void TConsensusView::RestartPaneThresholdTimer() {
+  if (IsShowingResults()) ShowBallotOrResults();
+}

@@ -1,0 +1,120 @@
+// The consensus view with its task panes: the panes come with the view's activation and go
+// with its deactivation; the threshold, comments and revote reach the ballot.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/document/PropertyMap.h"
+#include "core/survey/MatrixQuestion.h"
+#include "core/survey/Respondent.h"
+#include "lv/ViewGuids.h"
+#include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/RevotingDialog.h"
+#include "lv/projecttree/ViewFactory.h"
+#include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
+#include "platform/vcl/NxGrid.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+
+using namespace vcl;
+
+namespace {
+
+class ConsensusViewPanesTest : public HtmlViewTest {
+ protected:
+  void SetUp() override {
+    HtmlViewTest::SetUp();
+    panes = new CServiceObject<panetest::FakeTaskPanes>();
+    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
+    ballot = new CConsensusDocument(&project);
+    ballot->SetName(u"Pick a fix");
+    project.GetDocs()->Add(ballot);
+  }
+  void TearDown() override {
+    delete view;
+    view = nullptr;
+    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+    HtmlViewTest::TearDown();
+  }
+  void OpenView() {
+    ViewConstructor construct = nullptr;
+    ViewFollowUp followUp = nullptr;
+    ASSERT_TRUE(FindViewClass(CLSID_TConsensusView, construct, followUp));
+    view = static_cast<TConsensusView*>(construct(Application, nullptr, ballot));
+    view->SetBounds(0, 0, 760, 560);
+    view->Show();
+    view->InitView();
+  }
+  CRespondent* AddVoter(const char16_t* name, bool finished) {
+    auto* voter = new CRespondent(ballot);
+    voter->SetName(name);
+    voter->SetFinished(finished);
+    ballot->GetRespondents()->Add(voter);
+    return voter;
+  }
+  bool Added(ITaskPane* pane) const {
+    return std::any_of(panes->added.begin(), panes->added.end(),
+                       [&](const auto& entry) { return entry.first == pane; });
+  }
+
+  panetest::FakeTaskPanes* panes = nullptr;  // owned by the broker
+  CConsensusDocument* ballot = nullptr;
+  TConsensusView* view = nullptr;
+};
+
+TEST_F(ConsensusViewPanesTest, ThePanesComeAndGoWithTheViewsActivation) {
+  OpenView();
+  view->OnActivate();
+  ASSERT_TRUE(Added(view->TasksPane()));
+  EXPECT_TRUE(Added(view->CommentsPane()));
+  EXPECT_TRUE(Added(view->ThresholdPane()));
+  EXPECT_TRUE(panes->added.front().second) << "the tasks pane is the one shown";
+  view->OnDeactivate();
+  EXPECT_EQ(panes->removed.size(), 3u);
+  // The properties links open the tool properties.
+  vcltest::ExpectModalResult(u"TDocumentPropertyDialog", mrCancel);
+  view->RunPaneTask(IConsensusPaneHost::kProperties);
+  vcltest::ExpectModalResult(u"TDocumentPropertyDialog", mrCancel);
+  view->RunPaneTask(IConsensusPaneHost::kCoachProperties);
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+TEST_F(ConsensusViewPanesTest, TheThresholdChoiceIsStoredAndCommentsReachTheBallot) {
+  auto* item = new CMatrixItem(ballot->GetMatrixQuestion());
+  item->SetCaption(u"Patch");
+  ballot->GetMatrixQuestion()->GetItems()->Add(item);
+  ballot->SetVotingState(vsViewResults);
+  OpenView();
+  view->SetPaneShowThreshold(true);
+  EXPECT_TRUE(view->PaneShowThreshold());
+  EXPECT_EQ(std::u16string(ballot->GetPropertyMap()->GetValue(u"\\Results\\Threshold")), u"-1");
+  CCommentsHelper comments(item);
+  comments.comments = u"Cheap and quick";
+  view->SavePaneComments(comments);
+  EXPECT_EQ(std::u16string(item->GetComments()), u"Cheap and quick");
+}
+
+TEST_F(ConsensusViewPanesTest, TheRevoteTaskSendsTheTickedVotersBackToTheVoterSelection) {
+  CRespondent* ann = AddVoter(u"Ann", true);
+  AddVoter(u"Dee", false);
+  ballot->SetVotingState(vsViewResults);
+  OpenView();
+  EXPECT_TRUE(view->PaneCanRevote());
+  vcltest::ExpectModal(u"RevotingDialog", [](TCustomForm& form) {
+    auto& dialog = static_cast<TRevotingDialog&>(form);
+    dialog.OnSelectAllClick(nullptr);
+    dialog.btnOk->Click();
+    vcltest::TryCloseModal(form);
+  });
+  panes->shown.clear();
+  view->RunPaneTask(IConsensusPaneHost::kRevote);
+  EXPECT_FALSE(ann->GetFinished());
+  EXPECT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  ASSERT_FALSE(panes->shown.empty());
+  EXPECT_EQ(panes->shown.back(), spReload) << "the tasks pane is refreshed";
+  EXPECT_FALSE(view->PaneCanRevote());
+}
+
+}  // namespace
