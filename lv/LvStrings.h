@@ -767,6 +767,11 @@ enum LvStringId : unsigned int {
   IDS_BALLOT_CHOOSE_EXACTLY = 11447,  // %d the votes per voter
   IDS_BALLOT_INCOMPLETE_CONTINUE = 11448,
   IDS_BALLOT_INCOMPLETE = 11449,
+  // The slide view's printing, saving and export.
+  IDS_SLIDE_PRINT_CURRENT_SLIDE = 11650,
+  IDS_SLIDE_PRINT_SLIDES = 11651,
+  IDS_SLIDE_SAVE_CURRENT_SLIDE = 11652,
+  IDS_SLIDE_SAVE_FAILED = 11653,
 };
 
 // The text of the id, empty when the table has none.

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "core/document/Document.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/services/PrintJobInfo.h"
+#include "lv/viewbase/DiagramSearchPrint.h"
+
 namespace slideview {
 
 std::vector<TSlidePages> BuildPageTable(const std::vector<int>& pageCounts) {
@@ -51,6 +57,59 @@ std::optional<TSlidePage> FindPrintPage(const std::vector<TSlidePages>& table, i
     if (table[i].first <= page && page < table[i].first + table[i].count)
       return TSlidePage{static_cast<int>(i), page - table[i].first + 1};
   return std::nullopt;
+}
+
+CSlidePrintJob::CSlidePrintJob(vcl::TWinControl* parent, CDocument* document, TSlideDrawings drawings)
+    : m_document(document), m_drawings(std::move(drawings)), m_chart(std::make_unique<TFlowChart>(nullptr)) {
+  if (parent) {
+    m_chart->SetVisible(false);
+    m_chart->SetParent(parent);
+    m_chart->SetBounds(-20, -20, 10, 10);
+  }
+}
+
+CSlidePrintJob::~CSlidePrintJob() = default;
+
+void CSlidePrintJob::GetPrintSettings(PRINTJOBINFO& settings) const {
+  settings.dwFlags = pjfBase | pjfSelection;
+  settings.nRange = prAll;
+  SetPrintText(settings.szSelectionCaption, LoadLvString(IDS_SLIDE_PRINT_CURRENT_SLIDE));
+  SetPrintText(settings.szPagesCaption, LoadLvString(IDS_SLIDE_PRINT_SLIDES));
+  settings.nFromPage = 1;
+  settings.nToPage = m_drawings.count ? m_drawings.count() : 0;
+}
+
+void CSlidePrintJob::LoadSlide(int index) {
+  m_chart->Clear();
+  if (std::optional<std::string> text = m_drawings.drawing(index)) m_chart->Items().LoadFromXml(*text, false);
+}
+
+int CSlidePrintJob::GetPageCount(PRINTJOBINFO& settings, int currentIndex) {
+  m_printTime = settings.dtPrintTime;
+  diagramsearch::ApplyPageSetup(*m_chart, m_document, m_document ? m_document->GetPageSetup() : nullptr, m_printTime);
+  std::vector<int> counts;
+  const int slides = m_drawings.count ? m_drawings.count() : 0;
+  for (int i = 0; i < slides; ++i) {
+    LoadSlide(i);
+    counts.push_back(m_chart->PreviewPageCount());
+  }
+  m_table = BuildPageTable(counts);
+  const auto kind = static_cast<TPrintRangeKind>(std::clamp(settings.nRange, 0, 2));
+  const TPrintPages pages = PrintRange(m_table, kind, currentIndex, settings.nFromPage, settings.nToPage);
+  settings.nRange = static_cast<int>(pages.kind);
+  settings.nFromPage = pages.first;
+  settings.nToPage = pages.last;
+  m_rangePages = pages.Count();
+  m_printed = 0;
+  return pages.total;
+}
+
+void CSlidePrintJob::PrintPage(vcl::TCanvas* canvas, int page) {
+  const std::optional<TSlidePage> found = FindPrintPage(m_table, page);
+  if (!found || !m_drawings.count || found->slide >= m_drawings.count()) return;
+  LoadSlide(found->slide);
+  ++m_printed;
+  m_chart->PreviewPage(canvas, found->page, m_printed, m_rangePages);
 }
 
 }  // namespace slideview

@@ -3,8 +3,19 @@
 // as its diagram needs, and the page numbers run on across the slides. The print dialog
 // counts slides; these functions turn its choice into pages and find the slide of a page.
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+class CDocument;
+class TFlowChart;
+struct PRINTJOBINFO;
+namespace vcl {
+class TCanvas;
+class TWinControl;
+}  // namespace vcl
 
 namespace slideview {
 
@@ -45,5 +56,48 @@ struct TSlidePage {
   friend bool operator==(const TSlidePage&, const TSlidePage&) = default;
 };
 std::optional<TSlidePage> FindPrintPage(const std::vector<TSlidePages>& table, int page);
+
+// The stored drawings of a presentation's slides, as the print run reads them.
+struct TSlideDrawings {
+  std::function<int()> count;
+  // The diagram XML of slide `index` (0-based); no value when it holds no readable text.
+  std::function<std::optional<std::string>(int index)> drawing;
+};
+
+// One print run over a presentation's slides, from BeginPrint to EndPrint: every slide is
+// laid out in a hidden diagram control (never shown; the view's own diagram is not
+// touched) with the document's page setup, on as many pages as the control needs.
+class CSlidePrintJob {
+ public:
+  // The hidden control becomes a child of `parent` (when given), outside its client area.
+  CSlidePrintJob(vcl::TWinControl* parent, CDocument* document, TSlideDrawings drawings);
+  ~CSlidePrintJob();
+  CSlidePrintJob(const CSlidePrintJob&) = delete;
+  CSlidePrintJob& operator=(const CSlidePrintJob&) = delete;
+
+  // The print dialog's choices: all, the current slide, or slides 1 to the last.
+  void GetPrintSettings(PRINTJOBINFO& settings) const;
+  // Lays out every slide and turns the dialog's choice into pages (the current slide
+  // becomes a range of pages); the total page count.
+  int GetPageCount(PRINTJOBINFO& settings, int currentIndex);
+  // Draws one page of the range with its header and footer; nothing for a page outside
+  // the table or of a slide that is gone.
+  void PrintPage(vcl::TCanvas* canvas, int page);
+
+  const std::vector<TSlidePages>& PageTable() const { return m_table; }
+  int RangePageCount() const { return m_rangePages; }
+  TFlowChart& Chart() { return *m_chart; }
+
+ private:
+  void LoadSlide(int index);
+
+  CDocument* m_document;
+  TSlideDrawings m_drawings;
+  std::unique_ptr<TFlowChart> m_chart;
+  std::vector<TSlidePages> m_table;
+  int m_rangePages = 0;
+  int m_printed = 0;
+  double m_printTime = 0;
+};
 
 }  // namespace slideview
