@@ -767,6 +767,11 @@ enum LvStringId : unsigned int {
   IDS_BALLOT_CHOOSE_EXACTLY = 11447,  // %d the votes per voter
   IDS_BALLOT_INCOMPLETE_CONTINUE = 11448,
   IDS_BALLOT_INCOMPLETE = 11449,
+  // The presentation view.
+  IDS_SLIDE_DRAWING_DAMAGED = 11600,  // %d the slide's number
+  IDS_SLIDE_VIEW_CAPTION = 11601,
+  IDS_SLIDE_LIST_PANE_TITLE = 11602,
+  IDS_SLIDE_LIST_NEW_TITLE = 11603,
   // The slide view's printing, saving and export.
   IDS_SLIDE_PRINT_CURRENT_SLIDE = 11650,
   IDS_SLIDE_PRINT_SLIDES = 11651,

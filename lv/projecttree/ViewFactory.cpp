@@ -14,6 +14,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ProjectVw.h"
+#include "lv/slideview/SlideView.h"
 #include "lv/taskview/TaskView.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/BaseView.h"
@@ -44,7 +45,7 @@ std::array<ViewRow, 14>& Rows() {
       {CLSID_THomeView, -1, CreateHomeView},
       {CLSID_TProcessView, -1, CreateProcessView},
       {CLSID_TMetricsView, -1, CreateMetricsView},
-      {CLSID_TSlideView, tiPresentation},
+      {CLSID_TSlideView, tiPresentation, CreateSlideView},
       {CLSID_TVsmView, tiValueStreamMap, CreateVsmView},
       {CLSID_TProjectView, -1, CreateProjectView, SetProjectViewSection},
       {CLSID_TCustomGridView, -1, CreateCustomGridView, SetCustomGridCategory},

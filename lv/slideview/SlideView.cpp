@@ -1,0 +1,424 @@
+// The presentation view: construction, the commands it serves, the lifecycle the main
+// window drives, the command states, the drawing modes and the two view settings.
+#include "lv/slideview/SlideView.h"
+
+#include "core/document/PropertyMap.h"
+#include "core/slides/SlideDocument.h"
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/slideview/SlideListTaskPane.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/vsmview/VsmView.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "presenters/tools/TaskPaneViewModel.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+#include "servicehub/ServiceGuids.h"
+#include "servicehub/ViewService.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
+
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
+}  // namespace
+
+TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
+    : TDiagramView(owner, document) {
+  SetDefaultCaption(LoadLvString(IDS_SLIDE_VIEW_CAPTION));
+  SetHelpContext(kHelpContext);
+  if (factory) m_viewModel.reset(factory->CreatePresentationViewModel());
+  m_undo = std::make_unique<CUndoRedoManager<CSlideUndoRedo>>();
+  m_document = dynamic_cast<CSlideDocument*>(document);
+  m_listPane = std::make_unique<CPresentationListTaskPane>(this);
+  m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
+  m_richTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
+  m_slideFormat = RegisterClipboardFormat(kSlideClipboardFormat);
+  m_presentationFormat = RegisterClipboardFormat(kPresentationClipboardFormat);
+  fcFlow->SetFlowFormat("LV Presentation Format");
+  // The base shows the rulers; a slide is shown without them.
+  ToggleRulers();
+  BuildMenus();
+  BindChartEvents();
+  InitDefaultStyles();
+}
+
+TSlideView::~TSlideView() {
+  if (fcFlow) {
+    fcFlow->OnItemAdded = nullptr;
+    fcFlow->OnEdited = nullptr;
+    fcFlow->OnItemResizeStart = nullptr;
+    fcFlow->OnItemResizeEnd = nullptr;
+    fcFlow->OnAdvancedCustomDraw = nullptr;
+  }
+  m_undo.reset();
+  m_listPane.reset();
+  m_formatPainter.reset();
+  m_viewModel.reset();
+}
+
+void TSlideView::BindChartEvents() {
+  fcFlow->OnItemAdded = [this](TFlowChart* sender, TFlowItem* item) { OnItemAdded(sender, item); };
+  fcFlow->OnEdited = [this](TFlowChart* sender, TFlowItem* item, std::u16string& text) {
+    OnFlowEdited(sender, item, text);
+  };
+  fcFlow->OnItemResizeStart = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeStart(sender, item, handle);
+  };
+  fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
+    OnItemResizeEnd(sender, item, handle);
+  };
+  fcFlow->OnAdvancedCustomDraw = [this](TFlowChart* sender, TCustomDrawStage stage) {
+    OnSlideAdvancedCustomDraw(sender, stage);
+  };
+}
+
+void TSlideView::BuildMenus() {
+  auto* main = new TTBItemContainer(this);
+  main->SetName(u"tbiMain");
+  auto* view = new TTBItemContainer(this);
+  view->SetName(u"tbiView");
+  tbiMain = main;
+  tbiView = view;
+  auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
+    auto* made = new TMenuItem(this);
+    made->SetName(name);
+    made->SetCaption(caption);
+    made->OnClick = std::move(click);
+    parent.Add(made);
+    return made;
+  };
+  TMenuItem& v = *view->Items();
+  miViewFullScreen = item(v, u"miViewFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
+  item(v, u"miViewPresentationList", u"Sli&de List", [this](TObject*) { OnViewPresentationListClick(); });
+  miViewPageBreaks = item(v, u"miViewPageBreaks", u"Page &Breaks", [this](TObject* s) { OnViewPageBreaksClick(s); });
+  miViewSlideNumbers =
+      item(v, u"miViewSlideNumbers", u"Slide N&umber", [this](TObject* s) { OnViewSlideNumbersClick(s); });
+  item(v, u"miViewBirdsEyeView", u"Pa&n Window", [this](TObject* s) { OnBirdsEyeViewClick(s); });
+  item(v, u"miViewFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });
+  item(v, u"miViewPrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
+  item(v, u"miViewNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
+  item(v, u"miViewLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
+  auto* popup = new TTBXPopupMenu(this);
+  popup->SetName(u"pmSlide");
+  pmSlide = popup;
+  TMenuItem& p = *popup->Items();
+  item(p, u"miSlideFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });
+  item(p, u"miSlidePrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
+  item(p, u"miSlideNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
+  item(p, u"miSlideLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
+  item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
+  popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
+  fcFlow->SetPopupMenu(popup);
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifecycle
+
+void TSlideView::OnInitialize() {
+  TDiagramView::OnInitialize();
+  ShowActiveSlide(/*fromList=*/true);
+  bool pageBreaks = fcFlow->PageBreaks().Visible();
+  RestoreViewValue(kViewPageBreaksKey, pageBreaks);
+  if (pageBreaks != fcFlow->PageBreaks().Visible()) TogglePageBreaks();
+  RestoreViewValue(kViewSlideNumbersKey, m_slideNumbers);
+  if (m_viewModel) m_listPane->SetHelpViewModel(m_viewModel->GetListTaskPaneViewModel());
+}
+
+void TSlideView::OnUninitialize() {
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  SaveSlide(ActiveSlide());
+  TDiagramView::OnUninitialize();
+  m_document = nullptr;
+}
+
+void TSlideView::OnActivate() {
+  TDiagramView::OnActivate();
+  if (ITaskPaneService* panes = TaskPanes()) {
+    panes->AddPane(m_listPane.get(), /*show=*/false);
+    if (!m_lastPane) m_lastPane = m_listPane.get();
+    panes->ShowPane(m_lastPane, m_activated ? spOtherKindOnly : spShow);
+  }
+  m_activated = true;
+  UpdateSlideChoices();
+}
+
+void TSlideView::OnDeactivate() {
+  TDiagramView::OnDeactivate();
+  OnSelectMode(nullptr);
+  m_formatPainter->SetActive(false);
+  ITaskPaneService* panes = TaskPanes();
+  if (!panes) return;
+  if (panes->GetActivePane() == m_listPane.get()) m_lastPane = m_listPane.get();
+  panes->RemovePane(m_listPane.get());
+}
+
+void TSlideView::OnCommitEdits(ECommitEdits commit) {
+  if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
+  SaveSlide(ActiveSlide());
+}
+
+bool TSlideView::GetViewToolbar(EViewToolbarType& kind) {
+  kind = vtPresentation;
+  return true;
+}
+
+void TSlideView::GetToolbars(std::vector<EViewToolbarType>& kinds) { kinds = {vtPresentation, vtExport, vtFormatting}; }
+
+void TSlideView::InitDefaultStyles() {
+  for (int i = 0; i < 6; ++i) m_styles[i] = LoadDefaultStyle(GetDocument(), kDefaultStyleKinds[i]);
+}
+
+TComponent* TSlideView::GetMenuContainer(const std::u16string& name) {
+  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
+  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
+  return nullptr;
+}
+
+void TSlideView::RegisterCommands() {
+  auto bind = [this](int id, void (TSlideView::*handler)(TObject*)) {
+    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
+  };
+  bind(kSlideCmdUndo, &TSlideView::OnEditUndoClick);
+  bind(kSlideCmdRedo, &TSlideView::OnEditRedoClick);
+  bind(kSlideCmdZoom, &TSlideView::OnZoomEvent);
+  bind(kSlideCmdFullScreen, &TSlideView::OnFullScreenClick);
+  bind(kSlideCmdAutoPan, &TSlideView::OnAutoPanClick);
+  bind(kSlideCmdPanWindow, &TSlideView::OnBirdsEyeViewClick);
+  bind(kSlideCmdFirst, &TSlideView::OnFirstPageClick);
+  bind(kSlideCmdPrev, &TSlideView::OnPrevPageClick);
+  bind(kSlideCmdNext, &TSlideView::OnNextPageClick);
+  bind(kSlideCmdLast, &TSlideView::OnLastPageClick);
+  bind(kSlideCmdSelectSlide, &TSlideView::OnSelectedPageClick);
+  bind(kSlideCmdTextBox, &TSlideView::OnTextMode);
+  bind(kSlideCmdNewSlide, &TSlideView::OnInsertTitleOnlyPage);
+  bind(kSlideCmdShape, &TSlideView::OnShapeMode);
+  bind(kSlideCmdLine, &TSlideView::OnLineMode);
+  bind(kSlideCmdFreehand, &TSlideView::OnDrawMode);
+  bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
+  bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
+}
+
+bool TSlideView::SupportsService(const GUID& service, int mode) {
+  if (service == servicehub::kPrintServiceGuid) return SlideCount() > 0;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Command states
+
+void TSlideView::OnUpdateCommands() {
+  TDiagramView::OnUpdateCommands();
+  CEventHandler& router = CEventHandler::Instance();
+  const bool S = SlideCount() > 0;
+  const bool F = IsFullScreen();
+  const bool A = S && fcFlow->Selection().GetCount() > 0;
+  const int i = IndexOfSlide(ActiveSlide());
+  const int n = SlideCount();
+  router.EnableCommand(kSlideCmdUndo, !F && m_undo->CanUndo());
+  router.EnableCommand(kSlideCmdRedo, !F && m_undo->CanRedo());
+  for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties, kSlideCmdNewSlide})
+    router.EnableCommand(id, !F);
+  for (int id : {kSlideCmdSelectAll, kSlideCmdTextBox, kSlideCmdPicture, kSlideCmdTool, kSlideCmdLine, kSlideCmdShape,
+                 kSlideCmdFreehand, kSlideCmdSelectMode, kSlideCmdLockMode})
+    router.EnableCommand(id, !F && S);
+  router.EnableCommand(kSlideCmdSelectSlide, S);
+  for (int id : {kSlideCmdZoom, kSlideCmdFullScreen, kSlideCmdAutoPan}) router.EnableCommand(id, true);
+  router.EnableCommand(kSlideCmdPanWindow, fcFlow->Items().GetCount() > 0);
+  router.EnableCommand(kSlideCmdFirst, S && i > 0);
+  router.EnableCommand(kSlideCmdPrev, i > 0);
+  router.EnableCommand(kSlideCmdNext, i >= 0 && i < n - 1);
+  router.EnableCommand(kSlideCmdLast, S && i >= 0 && i < n - 1);
+  router.EnableCommand(kSlideCmdFormatPainter, !F && (A || m_formatPainter->IsActive()));
+  const TMouseMode mode = fcFlow->Mode();
+  router.CheckCommand(kSlideCmdFullScreen, F);
+  router.CheckCommand(kSlideCmdAutoPan, mode == mmAutoPan);
+  router.CheckCommand(kSlideCmdPanWindow, GetPanWindow() != nullptr);
+  router.CheckCommand(kSlideCmdShape, mode == mmShape);
+  router.CheckCommand(kSlideCmdLine, mode == mmLink);
+  router.CheckCommand(kSlideCmdTextBox, mode == mmText);
+  router.CheckCommand(kSlideCmdFreehand, mode == mmInk);
+  router.CheckCommand(kSlideCmdSelectMode, mode == mmSelect);
+  router.CheckCommand(kSlideCmdPicture, m_pictureInsert);
+  router.CheckCommand(kSlideCmdTool, m_toolInsert);
+  router.CheckCommand(kSlideCmdLockMode, m_lockMode);
+  router.CheckCommand(kSlideCmdFormatPainter, m_formatPainter->IsActive());
+  router.SetValue(kSlideCmdShape, static_cast<int>(fcFlow->NodeType));
+  router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
+  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(26003));
+  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(26021));
+  router.SetCaption(kSlideCmdCopy, LoadLvString(A ? 26015 : 26016));
+  if (miViewPageBreaks) {
+    miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
+    miViewPageBreaks->SetEnabled(S);
+  }
+  if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
+}
+
+// ---------------------------------------------------------------------------------------
+// Zoom, pan and modes
+
+void TSlideView::OnZoomEvent(TObject* sender) {
+  CEventHandler& router = CEventHandler::Instance();
+  const int zoom = router.GetValue(kSlideCmdZoom);
+  if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) {
+    SetZoom(zoom);
+    if (CSlide* slide = ActiveSlide()) slide->SetZoom(zoom);
+  }
+  router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
+}
+
+void TSlideView::OnAutoPanClick(TObject*) { fcFlow->SetMode(fcFlow->Mode() == mmAutoPan ? mmSelect : mmAutoPan); }
+
+void TSlideView::OnBirdsEyeViewClick(TObject*) {
+  if (!GetPanWindow()) SaveSlide(ActiveSlide());
+  TogglePanWindow();
+  if (GetPanWindow()) OnUpdateCommands();
+}
+
+void TSlideView::OnSelectMode(TObject*) {
+  m_lockMode = false;
+  fcFlow->SetShowAllSites(false);
+  if (fcFlow->Mode() != mmSelect) fcFlow->SetMode(mmSelect);
+}
+
+void TSlideView::OnLockMode(TObject* sender) {
+  const bool wasOn = m_lockMode;
+  m_lockMode = !m_lockMode;
+  if (wasOn) {
+    OnSelectMode(sender);
+  } else if (fcFlow->Mode() == mmSelect) {
+    SetShapeMode(ntRectangle);
+  }
+}
+
+void TSlideView::OnDrawMode(TObject*) {
+  if (fcFlow->CanFocus()) fcFlow->SetFocus();
+  fcFlow->SetShowAllSites(false);
+  if (fcFlow->Mode() != mmInk) fcFlow->SetMode(mmInk);
+}
+
+void TSlideView::OnTextMode(TObject*) {
+  if (fcFlow->CanFocus()) fcFlow->SetFocus();
+  if (fcFlow->Mode() == mmText) return;
+  fcFlow->SetMode(mmText);
+  fcFlow->SetShowAllSites(false);
+  fcFlow->NodeType = ntRectangle;
+}
+
+namespace {
+// The tag of the menu or toolbar item behind the sender (an action: the one that fired it).
+std::optional<int> ItemTag(TObject* sender) {
+  if (auto* action = dynamic_cast<TBasicAction*>(sender)) sender = action->ActionComponent();
+  auto* component = dynamic_cast<TComponent*>(sender);
+  if (!component) return std::nullopt;
+  return static_cast<int>(component->Tag());
+}
+}  // namespace
+
+void TSlideView::OnShapeMode(TObject* sender) {
+  if (fcFlow->CanFocus()) fcFlow->SetFocus();
+  if (std::optional<int> tag = ItemTag(sender)) SetShapeMode(*tag);
+}
+
+void TSlideView::OnLineMode(TObject* sender) {
+  if (fcFlow->CanFocus()) fcFlow->SetFocus();
+  if (std::optional<int> tag = ItemTag(sender)) SetLineMode(*tag);
+}
+
+void TSlideView::SetShapeMode(int nodeType) {
+  fcFlow->SetShowAllSites(false);
+  if (fcFlow->Mode() != mmShape || fcFlow->NodeType != static_cast<TNodeType>(nodeType)) {
+    fcFlow->NodeType = static_cast<TNodeType>(nodeType);
+    fcFlow->SetMode(mmShape);
+  }
+}
+
+void TSlideView::SetLineMode(int linkType) {
+  fcFlow->Selection().Clear();
+  fcFlow->SetShowAllSites(true);
+  if (fcFlow->Mode() != mmLink || fcFlow->LinkType != static_cast<TLinkType>(linkType)) {
+    fcFlow->LinkType = static_cast<TLinkType>(linkType);
+    fcFlow->SetMode(mmLink);
+  }
+}
+
+void TSlideView::OnViewPageBreaksClick(TObject*) {
+  TogglePageBreaks();
+  if (m_document) WriteViewBoolean(kViewPageBreaksKey, fcFlow->PageBreaks().Visible());
+}
+
+void TSlideView::OnShowToolbarClick(TObject*) {}
+
+void TSlideView::OnPopupSlide(TObject*) { OnUpdateCommands(); }
+
+void TSlideView::OnFullScreenClick(TObject*) {}
+
+bool TSlideView::IsFullScreen() const { return miViewFullScreen && miViewFullScreen->Checked(); }
+
+void TSlideView::RefreshPanWindow() {
+  if (GetPanWindow()) UpdatePanWindow();
+}
+
+void TSlideView::OnViewPresentationListClick() {
+  ITaskPaneService* panes = TaskPanes();
+  if (!panes) return;
+  panes->ShowPane(m_listPane.get(), spOpenDock);
+}
+
+void TSlideView::RefreshSlideList() {
+  ITaskPaneService* panes = TaskPanes();
+  if (panes && panes->GetActivePane() == m_listPane.get()) panes->ShowPane(m_listPane.get(), spOpenDock);
+}
+
+// ---------------------------------------------------------------------------------------
+// Item events
+
+void TSlideView::OnItemAdded(TFlowChart*, TFlowItem*) {
+  MarkSlideChanged();
+  if (!m_lockMode && !m_ctrlDrawing && fcFlow->Mode() != mmSelect) OnSelectMode(nullptr);
+  SaveSlide(ActiveSlide());
+}
+
+void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
+  PushSlideUndo(sukChanged, ActiveSlide());
+  m_undo->Resume();
+  MarkSlideChanged();
+}
+
+void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
+  PushSlideUndo(sukChanged, ActiveSlide());
+  m_undo->Suspend();
+}
+
+void TSlideView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) {
+  m_undo->Resume();
+  MarkSlideChanged();
+  SaveSlide(ActiveSlide());
+}
+
+void TSlideView::OnSlideMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  const TMouseMode mode = fcFlow->Mode();
+  if ((mode == mmText || mode == mmShape) && ActiveSlide()) {
+    PushSlideUndo(sukChanged, ActiveSlide());
+    m_undo->Suspend();
+  }
+}
+
+void TSlideView::OnSlideMouseUp(TObject*, TMouseButton, TShiftState, int, int) { m_undo->Resume(); }
+
+TBaseView* CreateSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
+  if (!dynamic_cast<CSlideDocument*>(document)) return nullptr;
+  return New<TSlideView>(owner, factory, document);
+}

@@ -1,0 +1,288 @@
+#pragma once
+// The presentation view: a diagram view whose chart always shows exactly one slide of a
+// CSlideDocument, the active slide. Each slide keeps its drawing as diagram XML in its
+// "slide-xml" storage; the chart is the working copy of the active slide, loaded when the
+// slide is shown and written back (SaveSlide) before anything else reads the slide or the
+// view leaves it. The active slide is remembered under "\ActiveSlide" in the document's
+// property map as GUID text in braces, so a reopened presentation opens where it was left.
+//
+// A slide whose stored drawing does not parse is shown empty, the user is told once, and
+// its stored text is kept until the user changes that slide: a damaged slide is never
+// overwritten by the empty drawing that stood in for it.
+//
+// Undo: every record holds one whole slide (lv/slideview/SlideUndo.h); a gesture that raises
+// several item events suspends recording after its one record and resumes at its end.
+//
+// User-interface thread only.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lv/diagram/FlowItem.h"
+#include "lv/slideview/SlideUndo.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/UndoRedoManager.h"
+
+class CSlide;
+class CSlideDocument;
+class CStyle;
+class CFormatPainterHelper;
+class CPresentationListTaskPane;
+class ITaskPane;
+class TFlowChart;
+class TFlowItem;
+namespace vcl {
+class TMenuItem;
+class TTBItemContainer;
+class TTBXPopupMenu;
+enum class TCustomDrawStage;
+}  // namespace vcl
+namespace presenters {
+class IToolViewModelFactory;
+class IPresentationViewModel;
+}  // namespace presenters
+
+// The view settings of a presentation, besides those of the diagram views.
+inline constexpr const char16_t* kActiveSlideKey = u"\\ActiveSlide";
+inline constexpr const char16_t* kViewSlideNumbersKey = u"\\View\\SlideNumbers";
+// The storage of a slide's drawing.
+inline constexpr const char16_t* kSlideXmlStorage = u"slide-xml";
+// The clipboard formats of the view.
+inline constexpr const char16_t* kPresentationClipboardFormat = u"LV Presentation Format";
+inline constexpr const char16_t* kSlideClipboardFormat = u"LV Slide Format";
+
+// {CD284693-E886-4C67-9778-17D8285AD69F}
+inline constexpr GUID kInsertSlidePaneId = {
+    0xCD284693, 0xE886, 0x4C67, {0x97, 0x78, 0x17, 0xD8, 0x28, 0x5A, 0xD6, 0x9F}};
+// {873FC24F-E35A-4F4D-B6FC-8CA73468D69F}
+inline constexpr GUID kSlideListPaneId = {0x873FC24F, 0xE35A, 0x4F4D, {0xB6, 0xFC, 0x8C, 0xA7, 0x34, 0x68, 0xD6, 0x9F}};
+// {B258EF97-1544-4047-98C8-BA8232EC0BB5}
+inline constexpr GUID kPresentationTasksPaneId = {
+    0xB258EF97, 0x1544, 0x4047, {0x98, 0xC8, 0xBA, 0x82, 0x32, 0xEC, 0x0B, 0xB5}};
+// {5AD4DCCA-614A-421A-9386-8B726B74ABE7}
+inline constexpr GUID kPresentationCoachPaneId = {
+    0x5AD4DCCA, 0x614A, 0x421A, {0x93, 0x86, 0x8B, 0x72, 0x6B, 0x74, 0xAB, 0xE7}};
+
+// The GUID as the view writes it: 32 upper-case hexadecimal digits in groups of 8, 4, 4,
+// 4 and 12, in braces.
+std::u16string SlideGuidText(const GUID& guid);
+// The GUID of such a text (braces optional, any case), or the null GUID for anything else.
+GUID ParseSlideGuid(const char16_t* text);
+
+// The command router's ids the view serves.
+enum ESlideCommand : int {
+  kSlideCmdSaveToolAs = 107,
+  kSlideCmdSaveAsTemplate = 110,
+  kSlideCmdUndo = 111,
+  kSlideCmdRedo = 112,
+  kSlideCmdCopy = 113,
+  kSlideCmdCut = 114,
+  kSlideCmdPaste = 115,
+  kSlideCmdPasteSpecial = 116,
+  kSlideCmdDelete = 117,
+  kSlideCmdSelectAll = 118,
+  kSlideCmdProperties = 121,
+  kSlideCmdFormatPainter = 142,
+  kSlideCmdZoom = 150,
+  kSlideCmdZoomPercent = 151,
+  kSlideCmdFullScreen = 157,
+  kSlideCmdAutoPan = 158,
+  kSlideCmdPanWindow = 159,
+  kSlideCmdFirst = 160,
+  kSlideCmdPrev = 161,
+  kSlideCmdNext = 162,
+  kSlideCmdLast = 163,
+  kSlideCmdSelectSlide = 164,
+  kSlideCmdTextBox = 182,
+  kSlideCmdPicture = 187,
+  kSlideCmdNewSlide = 190,
+  kSlideCmdTool = 191,
+  kSlideCmdLine = 192,
+  kSlideCmdShape = 193,
+  kSlideCmdFreehand = 194,
+  kSlideCmdSelectMode = 195,
+  kSlideCmdLockMode = 196,
+  kSlideCmdExportPowerPoint = 205,
+};
+
+// The last drawing of a slide, as loaded: parsed, or damaged text kept as it was stored.
+enum class ESlideLoad { kLoaded, kDamaged };
+
+class TSlideView : public TDiagramView {
+ public:
+  TSlideView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
+  ~TSlideView() override;
+
+  // Overrides of the view base.
+  void OnInitialize() override;
+  void OnUninitialize() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnUpdateCommands() override;
+  void OnCommitEdits(ECommitEdits commit) override;
+  bool GetViewToolbar(EViewToolbarType& kind) override;
+  void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
+  void InitDefaultStyles() override;
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  void RegisterCommands() override;
+  void GetViewTypeId(GUID& viewType) override { viewType = kSlideViewTypeId; }
+  bool SupportsService(const GUID& service, int mode) override;
+
+  // Slides and navigation.
+  CSlideDocument* SlideDocument() const { return m_document; }
+  GUID GetActiveSlideId() const;
+  void SetActiveSlideId(CSlide* slide);
+  CSlide* FindSlide(const GUID& id) const;
+  // The slide FindSlide gives for GetActiveSlideId: the first slide when none is named.
+  CSlide* ActiveSlide() const { return FindSlide(GetActiveSlideId()); }
+  // The slide's position in the presentation, or -1.
+  int IndexOfSlide(const CSlide* slide) const;
+  int SlideCount() const;
+  CSlide* SlideAt(int index) const;
+  void SaveSlide(CSlide* slide);
+  void LoadSlide(CSlide* slide, bool fromList);
+  void ActivateSlide(CSlide* slide, bool fromList);
+  void ShowActiveSlide(bool fromList);
+  void DeleteSlide(CSlide* slide);
+  void UpdateSlideChoices();
+  // Whether the shown slide's stored drawing did not parse (and is kept as stored).
+  ESlideLoad SlideLoad() const { return m_slideLoad; }
+  // A new slide from a page layout (1 Title ...), inserted after the active slide and
+  // shown; recorded for undo when asked.
+  CSlide* InsertLayoutSlide(int layout, bool recordUndo);
+  // The new slide command: a slide of the Title Only layout, recorded for undo.
+  void OnInsertTitleOnlyPage(vcl::TObject* sender);
+  // Shows the Slide List pane, or the tasks pane when the list is shown.
+  void OnViewPresentationListClick();
+  void OnFirstPageClick(vcl::TObject* sender);
+  void OnPrevPageClick(vcl::TObject* sender);
+  void OnNextPageClick(vcl::TObject* sender);
+  void OnLastPageClick(vcl::TObject* sender);
+  void OnSelectedPageClick(vcl::TObject* sender);
+  void OnViewSlideNumbersClick(vcl::TObject* sender);
+  bool SlideNumbersShown() const { return m_slideNumbers; }
+  // The drawing stage after painting draws the slide number.
+  void OnSlideAdvancedCustomDraw(TFlowChart* sender, vcl::TCustomDrawStage stage);
+  // Keys of the form and of the chart; a handled key becomes 0.
+  void OnSlideKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  void OnSlideKeyUp(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  void OnSlideMouseDown(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+  void OnSlideMouseUp(vcl::TObject* sender, vcl::TMouseButton button, vcl::TShiftState shift, int x, int y);
+
+  // Undo and redo of whole slides.
+  void OnEditUndoClick(vcl::TObject* sender);
+  void OnEditRedoClick(vcl::TObject* sender);
+  void PushSlideUndo(int kind, CSlide* slide);
+  CSlideUndoRedo* PushUndoGroupMarker();
+  void PushSlideMoveUndo(CSlide* slide, int from, int to);
+  void ApplyUndo(CSlideUndoRedo* record);
+  void ApplyRedo(CSlideUndoRedo* record);
+  CUndoRedoManager<CSlideUndoRedo>& UndoRedo() { return *m_undo; }
+  // Moves a slide within the presentation so that it ends at position `to`; false when
+  // either position is outside it.
+  bool MoveSlide(int from, int to);
+  // Tells the Slide List pane the slides changed.
+  void RefreshSlideList();
+
+  // Zoom, pan and the drawing modes.
+  void OnZoomEvent(vcl::TObject* sender);
+  void OnAutoPanClick(vcl::TObject* sender);
+  void OnBirdsEyeViewClick(vcl::TObject* sender);
+  void OnSelectMode(vcl::TObject* sender);
+  void OnLockMode(vcl::TObject* sender);
+  void OnDrawMode(vcl::TObject* sender);
+  void OnTextMode(vcl::TObject* sender);
+  void OnShapeMode(vcl::TObject* sender);
+  void OnLineMode(vcl::TObject* sender);
+  void SetShapeMode(int nodeType);
+  void SetLineMode(int linkType);
+  void OnViewPageBreaksClick(vcl::TObject* sender);
+  void OnShowToolbarClick(vcl::TObject* sender);
+  void OnPopupSlide(vcl::TObject* sender);
+  void OnFullScreenClick(vcl::TObject* sender);
+  bool IsFullScreen() const;
+  void RefreshPanWindow();
+  bool LockMode() const { return m_lockMode; }
+
+  // The item events of the chart.
+  void OnItemAdded(TFlowChart* sender, TFlowItem* item);
+  void OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text);
+  void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+  void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+
+  CPresentationListTaskPane* ListPane() const { return m_listPane.get(); }
+  presenters::IPresentationViewModel* ViewModel() const { return m_viewModel.get(); }
+
+  // {3DE0DAA4-7EB1-4CE6-9AD6-6FEE326C0FDA}
+  static constexpr GUID kSlideViewTypeId = {
+      0x3DE0DAA4, 0x7EB1, 0x4CE6, {0x9A, 0xD6, 0x6F, 0xEE, 0x32, 0x6C, 0x0F, 0xDA}};
+  static constexpr int kHelpContext = 200;
+
+  // The containers merged into the main window's menus, and the slide's context menu.
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBXPopupMenu* pmSlide = nullptr;
+  vcl::TMenuItem* miViewFullScreen = nullptr;
+  vcl::TMenuItem* miViewSlideNumbers = nullptr;
+  vcl::TMenuItem* miViewPageBreaks = nullptr;
+
+  // Printing and export (the print run, the PowerPoint export and the save-as kinds).
+  // One (first page, page count) pair per slide while printing.
+  std::vector<std::pair<int, int>> m_printPages;
+  // A chart never shown, existing only while printing or exporting.
+  TFlowChart* m_hiddenFlow = nullptr;
+  int m_printCounter1 = 0;
+  int m_printCounter2 = 0;
+
+ private:
+  void BuildMenus();
+  void BindChartEvents();
+  std::string SlideXml();
+  bool LoadSlideXml(const char* text);
+  // The user changed the shown slide: a damaged stored text may now be written over.
+  void MarkSlideChanged() { m_slideLoad = ESlideLoad::kLoaded; }
+  void TellDamaged(CSlide* slide);
+  void RestoreSlide(CSlideUndoRedo* record, bool undo);
+  // The slide to show after one is taken out by undo or redo: the one before, else after.
+  CSlide* NeighbourForRemoval(CSlide* slide) const;
+  void RemoveSlideById(const GUID& id);
+  void ReinsertSlide(CSlideUndoRedo* record);
+  void RestoreChangedSlide(CSlideUndoRedo* record);
+
+  CSlideDocument* m_document = nullptr;  // not owned; null after OnUninitialize
+  std::unique_ptr<CUndoRedoManager<CSlideUndoRedo>> m_undo;
+  // The tasks, coach and layout panes are the view's own once they exist; until then null.
+  ITaskPane* m_tasksPane = nullptr;
+  std::unique_ptr<CPresentationListTaskPane> m_listPane;
+  ITaskPane* m_coachPane = nullptr;
+  ITaskPane* m_lastPane = nullptr;  // not owned
+  // Not owned: the document's styles, in the order of kDefaultStyleKinds.
+  CStyle* m_styles[6] = {};
+  std::unique_ptr<CFormatPainterHelper> m_formatPainter;
+  ITaskPane* m_layoutPane = nullptr;
+  unsigned m_richTextFormat = 0;
+  unsigned m_presentationFormat = 0;
+  unsigned m_slideFormat = 0;
+  bool m_pictureInsert = false;
+  bool m_toolInsert = false;
+  std::u16string m_copiedTitle;
+  bool m_slideListPaste = false;
+  bool m_lockMode = false;
+  bool m_slideNumbers = true;
+  bool m_ctrlDrawing = false;
+  bool m_activated = false;
+  ESlideLoad m_slideLoad = ESlideLoad::kLoaded;
+  // The slides whose damaged drawing the user has been told of (once per slide and view).
+  std::vector<GUID> m_toldDamaged;
+  std::unique_ptr<presenters::IPresentationViewModel> m_viewModel;
+
+ public:
+  static constexpr const char16_t* kDefaultStyleKinds[6] = {u"Text Box", u"Title",    u"Shape",
+                                                            u"Line",     u"Freehand", u"Geometric"};
+  CStyle* DefaultStyle(int index) const { return m_styles[index]; }
+};
+
+// The view factory's constructor of presentation views: null for any other document.
+TBaseView* CreateSlideView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
