@@ -772,11 +772,6 @@ enum LvStringId : unsigned int {
   IDS_SLIDE_VIEW_CAPTION = 11601,
   IDS_SLIDE_LIST_PANE_TITLE = 11602,
   IDS_SLIDE_LIST_NEW_TITLE = 11603,
-  // The slide view's printing, saving and export.
-  IDS_SLIDE_PRINT_CURRENT_SLIDE = 11650,
-  IDS_SLIDE_PRINT_SLIDES = 11651,
-  IDS_SLIDE_SAVE_CURRENT_SLIDE = 11652,
-  IDS_SLIDE_SAVE_FAILED = 11653,
 };
 
 // The text of the id, empty when the table has none.

@@ -31,7 +31,7 @@ std::string SlideDrawing(const char* label, bool wide) {
   auto* box = new TFlowShape(&chart, ntRectangle, {720, 720, 3600, 2160});
   box->SetText(label);
   chart.Items().Add(box);
-  if (wide) chart.Items().Add(new TFlowShape(&chart, ntRectangle, {20000, 720, 22880, 2160}));
+  if (wide) chart.Items().Add(new TFlowShape(&chart, ntRectangle, {13000, 720, 15880, 2160}));
   std::string text;
   chart.Items().SaveToXml(text, false);
   return text;
