@@ -2,6 +2,7 @@
 
 #include "groundwork/HtmlExport.h"
 #include "groundwork/HtmlUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 
@@ -17,10 +18,7 @@ void ReplaceAll(std::string& text, std::string_view marker, std::string_view wit
     text.replace(at, marker.size(), with);
 }
 
-bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.' || c == '~';
-}
+bool IsUnreserved(unsigned char c) { return platform::IsAsciiAlnum(c) || c == '-' || c == '_' || c == '.' || c == '~'; }
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
