@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "core/document/DataStorage.h"
 #include "core/document/Document.h"
+#include "core/slides/Slide.h"
+#include "core/slides/SlideDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/services/PrintJobInfo.h"
+#include "lv/slideview/SlideView.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
 
 namespace slideview {
@@ -119,3 +123,47 @@ void CSlidePrintJob::PrintPage(vcl::TCanvas* canvas, int page) {
 }
 
 }  // namespace slideview
+
+// ---------------------------------------------------------------------------------------
+// The view's print events
+
+namespace {
+
+slideview::TSlideDrawings DrawingsOf(TSlideView& view) {
+  return {[&view] { return view.SlideCount(); },
+          [&view](int index) -> std::optional<std::string> {
+            CSlide* slide = view.SlideAt(index);
+            CDataStorage* storage = slide ? slide->GetStorages()->FindStorage(kSlideXmlStorage) : nullptr;
+            if (!storage || storage->GetType() != CDataStorage::ftUTF8 || !storage->GetUTF8()) return std::nullopt;
+            return std::string(storage->GetUTF8());
+          }};
+}
+
+}  // namespace
+
+void TSlideView::BeginPrint() {
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  m_printJob = std::make_unique<slideview::CSlidePrintJob>(this, SlideDocument(), DrawingsOf(*this));
+}
+
+void TSlideView::GetPrintSettings(PRINTJOBINFO* settings) {
+  if (m_printJob && settings) m_printJob->GetPrintSettings(*settings);
+}
+
+void TSlideView::GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) {
+  if (!m_printJob || !pageInfo || !settings) return;
+  CDocument* document = SlideDocument();
+  // The view's own chart shows the same page breaks as the print.
+  diagramsearch::ApplyPageSetup(*fcFlow, document, document ? document->GetPageSetup() : nullptr,
+                                settings->dtPrintTime);
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  CSlide* active = ActiveSlide();
+  SaveSlide(active);
+  pageInfo->nPages = m_printJob->GetPageCount(*settings, std::max(IndexOfSlide(active), 0));
+}
+
+void TSlideView::PrintPage(vcl::TCanvas* canvas, int page) {
+  if (m_printJob) m_printJob->PrintPage(canvas, page);
+}
+
+void TSlideView::EndPrint() { m_printJob.reset(); }

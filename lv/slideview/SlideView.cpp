@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideListTaskPane.h"
+#include "lv/slideview/SlidePrint.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"

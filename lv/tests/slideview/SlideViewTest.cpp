@@ -17,6 +17,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/EventHandler.h"
@@ -461,6 +462,42 @@ TEST_F(SlideViewTest, TheSlideListPaneRetitlesReordersAndDeletesAsOneStepEach) {
   EXPECT_EQ(Titles(), before);
   Run(kSlideCmdRedo);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1);
+}
+
+// Printing runs in a chart of its own: the current slide (the second, two pages wide) is
+// pages 2 and 3 of 4, and the view's diagram, active slide and zoom are as before.
+TEST_F(SlideViewTest, PrintingTheCurrentSlideLeavesTheShownSlideAlone) {
+  const auto drawing = [](bool wide) {
+    TFlowChart chart(nullptr);
+    chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(720, 720, 3600, 2160)));
+    if (wide) chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(13000, 720, 15880, 2160)));
+    std::string text;
+    chart.Items().SaveToXml(text, false);
+    return text;
+  };
+  AddSlide(u"A", drawing(false).c_str());
+  CSlide* b = AddSlide(u"B", drawing(true).c_str());
+  AddSlide(u"C", drawing(false).c_str());
+  deck.GetPropertyMap()->SetValue(kActiveSlideKey, SlideGuidText(b->GetPersistID()).c_str());
+  TSlideView* view = Open();
+  ASSERT_EQ(ShownTitle(view), u"B");
+  view->fcFlow->SetZoom(150);
+  const int items = view->fcFlow->Items().GetCount();
+  view->BeginPrint();
+  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Talk", 0);
+  view->GetPrintSettings(&settings);
+  EXPECT_EQ(settings.nToPage, 3);
+  settings.nRange = prSelection;
+  PRINTPAGEINFO pages{0, 12240, 15840};
+  view->GetPageCount(&pages, &settings);
+  EXPECT_EQ(pages.nPages, 4);
+  EXPECT_EQ(settings.nRange, prPages);
+  EXPECT_EQ(settings.nFromPage, 2);
+  EXPECT_EQ(settings.nToPage, 3);
+  view->EndPrint();
+  EXPECT_EQ(ShownTitle(view), u"B");
+  EXPECT_EQ(view->fcFlow->GetZoom(), 150);
+  EXPECT_EQ(view->fcFlow->Items().GetCount(), items);
 }
 
 }  // namespace
