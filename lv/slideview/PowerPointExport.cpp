@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "core/slides/SlideDocument.h"
+#include "lv/brainstormview/BrainstormExportPictures.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/slideview/SlidePrint.h"
+#include "lv/slideview/SlideView.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
 namespace slideview {
@@ -99,3 +104,26 @@ int WritePowerPointSlides(office::Presentation& presentation, const std::vector<
 }
 
 }  // namespace slideview
+
+void TSlideView::OnExportToPowerPointClick(vcl::TObject*) {
+  if (!SlideDocument() || IsFullScreen()) return;
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  SaveSlide(ActiveSlide());
+  const std::u16string name = *SlideDocument()->GetName() ? SlideDocument()->GetName() : u"Unnamed";
+  office::PowerPointApplication powerPoint(name);
+  powerPoint.Activate();
+  powerPoint.SetVisible(office::msoTrue);
+  office::Presentation* presentation = powerPoint.GetPresentations()->Add(office::msoTrue);
+  if (!presentation) return;
+  // Each slide is drawn in a chart of the export's own; the view's diagram is not touched.
+  TFlowChart hidden(nullptr);
+  const slideview::TSlideDrawings drawings = slideview::SlideDrawingsOf(*this);
+  std::vector<slideview::TPowerPointSlide> slides;
+  for (int i = 0; i < drawings.count(); ++i)
+    if (std::optional<std::string> text = drawings.drawing(i))
+      if (std::optional<slideview::TPowerPointSlide> slide =
+              slideview::PowerPointSlideOf(hidden, *text, vcl::Screen->PixelsPerInch()))
+        slides.push_back(std::move(*slide));
+  slideview::WritePowerPointSlides(*presentation, slides);
+  ReportExportedFiles(powerPoint.Release());
+}

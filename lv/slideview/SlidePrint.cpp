@@ -127,9 +127,7 @@ void CSlidePrintJob::PrintPage(vcl::TCanvas* canvas, int page) {
 // ---------------------------------------------------------------------------------------
 // The view's print events
 
-namespace {
-
-slideview::TSlideDrawings DrawingsOf(TSlideView& view) {
+slideview::TSlideDrawings slideview::SlideDrawingsOf(TSlideView& view) {
   return {[&view] { return view.SlideCount(); },
           [&view](int index) -> std::optional<std::string> {
             CSlide* slide = view.SlideAt(index);
@@ -139,11 +137,9 @@ slideview::TSlideDrawings DrawingsOf(TSlideView& view) {
           }};
 }
 
-}  // namespace
-
 void TSlideView::BeginPrint() {
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
-  m_printJob = std::make_unique<slideview::CSlidePrintJob>(this, SlideDocument(), DrawingsOf(*this));
+  m_printJob = std::make_unique<slideview::CSlidePrintJob>(this, SlideDocument(), slideview::SlideDrawingsOf(*this));
 }
 
 void TSlideView::GetPrintSettings(PRINTJOBINFO* settings) {

@@ -64,6 +64,13 @@ struct TSlideDrawings {
   std::function<std::optional<std::string>(int index)> drawing;
 };
 
+}  // namespace slideview
+class TSlideView;
+namespace slideview {
+
+// The stored drawings of the view's presentation.
+TSlideDrawings SlideDrawingsOf(TSlideView& view);
+
 // One print run over a presentation's slides, from BeginPrint to EndPrint: every slide is
 // laid out in a hidden diagram control (never shown; the view's own diagram is not
 // touched) with the document's page setup, on as many pages as the control needs.

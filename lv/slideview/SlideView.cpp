@@ -209,6 +209,7 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdFreehand, &TSlideView::OnDrawMode);
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
+  bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {

@@ -239,6 +239,9 @@ class TSlideView : public TDiagramView {
   void BeginPrint() override;
   void EndPrint() override;
   slideview::CSlidePrintJob* PrintJob() const { return m_printJob.get(); }
+  // Every slide with a readable drawing to a new PowerPoint presentation, written as a
+  // .pptx file and opened (PowerPointExport.cpp).
+  void OnExportToPowerPointClick(vcl::TObject* sender);
 
  private:
   void BuildMenus();

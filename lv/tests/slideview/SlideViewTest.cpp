@@ -21,10 +21,12 @@
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/base/Launch.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -498,6 +500,51 @@ TEST_F(SlideViewTest, PrintingTheCurrentSlideLeavesTheShownSlideAlone) {
   EXPECT_EQ(ShownTitle(view), u"B");
   EXPECT_EQ(view->fcFlow->GetZoom(), 150);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), items);
+}
+
+// The export writes one PowerPoint slide per slide, the second (without a title box) on
+// the layout without a title, and opens the file; the view's slide and zoom stay.
+TEST_F(SlideViewTest, ExportingToPowerPointWritesEverySlideAndLeavesTheViewAlone) {
+  std::vector<std::string> opened;
+  const platform::Launcher previous = platform::SetLauncherForTesting([&opened](const std::vector<std::string>& argv) {
+    opened.push_back(argv.back());
+    return true;
+  });
+  const auto drawing = [](const char* title) {
+    TFlowChart chart(nullptr);
+    if (title) {
+      auto* box = new TFlowText(&chart, TRect(540, 20, 8460, 740));
+      box->Tag = 1;
+      box->SetText(title);
+      chart.Items().Add(box);
+    }
+    chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 4320, 2880)));
+    std::string text;
+    chart.Items().SaveToXml(text, false);
+    return text;
+  };
+  deck.SetName(u"Review");
+  AddSlide(u"A", drawing("Agenda").c_str());
+  CSlide* b = AddSlide(u"B", drawing(nullptr).c_str());
+  AddSlide(u"C", drawing("Results").c_str());
+  deck.GetPropertyMap()->SetValue(kActiveSlideKey, SlideGuidText(b->GetPersistID()).c_str());
+  TSlideView* view = Open();
+  view->fcFlow->SetZoom(150);
+  const int items = view->fcFlow->Items().GetCount();
+  view->OnExportToPowerPointClick(nullptr);
+  platform::SetLauncherForTesting(previous);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("Review"), std::string::npos) << opened[0];
+  EXPECT_EQ(ShownTitle(view), u"B");
+  EXPECT_EQ(view->fcFlow->GetZoom(), 150);
+  EXPECT_EQ(view->fcFlow->Items().GetCount(), items);
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string slides =
+      lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::SourceFile("lv/tests/slideview/data/pptx_slides.py")) +
+                      " " + lvtest::ShellQuoted(opened[0]));
+  EXPECT_NE(slides.find("slide 1 obj title=Agenda\n  picture"), std::string::npos) << slides;
+  EXPECT_NE(slides.find("slide 2 objOnly untitled\n  picture"), std::string::npos) << slides;
+  EXPECT_NE(slides.find("slide 3 obj title=Results\n  picture"), std::string::npos) << slides;
 }
 
 }  // namespace
