@@ -1,10 +1,16 @@
 #include "lv/slideview/SlideExport.h"
 
+#include "core/slides/Slide.h"
 #include "groundwork/HtmlExport.h"
 #include "groundwork/HtmlUtil.h"
+#include "groundwork/ResourceUtil.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/slideview/SlidePrint.h"
+#include "lv/slideview/SlideView.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Graphics.h"
 
 namespace slideview {
 
@@ -83,3 +89,26 @@ bool WriteViewerPage(const std::vector<std::u16string>& titles, const std::u16st
 }
 
 }  // namespace slideview
+
+void TSlideView::GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems) {
+  if (fcFlow->IsEditing()) fcFlow->EndEdit();
+  SaveSlide(ActiveSlide());
+  // Each slide is drawn in a chart of the export's own; the view's diagram is not touched.
+  TFlowChart hidden(nullptr);
+  const slideview::TSlideDrawings drawings = slideview::SlideDrawingsOf(*this);
+  for (int i = 0; i < drawings.count(); ++i) {
+    const std::optional<std::string> text = drawings.drawing(i);
+    if (!text) continue;
+    hidden.Clear();
+    hidden.Items().LoadFromXml(*text, /*paste=*/false);
+    auto metafile = std::make_unique<vcl::TMetafile>();
+    hidden.CopyToMetafile(metafile.get(), TFlowChart::TCopyScope::kWholeDiagram);
+    metafiles.push_back(std::move(metafile));
+    names.push_back(SlideAt(i)->GetTitle());
+  }
+}
+
+bool TSlideView::WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int,
+                                 EExportItems) {
+  return slideview::WriteViewerPage(names, pagePath, groundwork::GetLocaleResourcePath(true));
+}

@@ -242,6 +242,11 @@ class TSlideView : public TDiagramView {
   // Every slide with a readable drawing to a new PowerPoint presentation, written as a
   // .pptx file and opened (PowerPointExport.cpp).
   void OnExportToPowerPointClick(vcl::TObject* sender);
+  // The web page: one picture per slide with a readable drawing, and the slide viewer page
+  // (SlideExport.cpp).
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
 
  private:
   void BuildMenus();

@@ -3,6 +3,7 @@
 // pane's rows and methods.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <list>
 #include <string>
 #include <vector>
@@ -545,6 +546,29 @@ TEST_F(SlideViewTest, ExportingToPowerPointWritesEverySlideAndLeavesTheViewAlone
   EXPECT_NE(slides.find("slide 1 obj title=Agenda\n  picture"), std::string::npos) << slides;
   EXPECT_NE(slides.find("slide 2 objOnly untitled\n  picture"), std::string::npos) << slides;
   EXPECT_NE(slides.find("slide 3 obj title=Results\n  picture"), std::string::npos) << slides;
+}
+
+// The web page: a picture per slide, the viewer's script and one list entry per title.
+TEST_F(SlideViewTest, SavingAsAWebPageWritesEverySlidePictureAndTheViewer) {
+  const std::string shape = [] {
+    TFlowChart chart(nullptr);
+    chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 4320, 2880)));
+    std::string text;
+    chart.Items().SaveToXml(text, false);
+    return text;
+  }();
+  AddSlide(u"Agenda", shape.c_str());
+  AddSlide(u"Cost < Plan", shape.c_str());
+  AddSlide(u"Results", shape.c_str());
+  TSlideView* view = Open();
+  const std::string folder = lvtest::FreshFolder("slides web");
+  ASSERT_TRUE(view->SaveAsWebPage(platform::FromUtf8(folder + "talk.htm"), eiAll, 0));
+  for (const char* file : {"Slide1.png", "Slide2.png", "Slide3.png", "Viewer.js"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "talk_files/" + file)) << file;
+  const std::string page = lvtest::ReadAll(folder + "talk.htm");
+  EXPECT_NE(page.find(">Cost &lt; Plan</A>"), std::string::npos);
+  EXPECT_NE(page.find("src=\"talk_files/Slide3.png\""), std::string::npos);
+  EXPECT_EQ(ShownTitle(view), u"Agenda");
 }
 
 }  // namespace
