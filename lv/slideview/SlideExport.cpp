@@ -3,11 +3,11 @@
 #include "core/slides/Slide.h"
 #include "groundwork/HtmlExport.h"
 #include "groundwork/HtmlUtil.h"
+#include "groundwork/HttpUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/slideview/SlidePrint.h"
 #include "lv/slideview/SlideView.h"
-#include "platform/base/Ascii.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
@@ -24,8 +24,6 @@ void ReplaceAll(std::string& text, std::string_view marker, std::string_view wit
     text.replace(at, marker.size(), with);
 }
 
-bool IsUnreserved(unsigned char c) { return platform::IsAsciiAlnum(c) || c == '-' || c == '_' || c == '.' || c == '~'; }
-
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -34,18 +32,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 std::string PercentEncodeName(std::u16string_view name) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string encoded;
-  for (unsigned char c : platform::ToUtf8(std::u16string(name))) {
-    if (IsUnreserved(c)) {
-      encoded += static_cast<char>(c);
-    } else {
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 15];
-    }
-  }
-  return encoded;
+  return groundwork::HttpEscapeExcept(platform::ToUtf8(name), "-_.~", /*keepEscapes=*/false);
 }
 
 std::string BuildViewerPage(std::string_view templateText, std::u16string_view folderName,
