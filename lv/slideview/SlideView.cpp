@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideListTaskPane.h"
+#include "lv/slideview/SlidePrint.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -228,6 +229,7 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdFreehand, &TSlideView::OnDrawMode);
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
+  bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {

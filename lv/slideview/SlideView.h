@@ -30,6 +30,9 @@ class CSlideDocument;
 class CStyle;
 class CFormatPainterHelper;
 class CPresentationListTaskPane;
+namespace slideview {
+class CSlidePrintJob;
+}  // namespace slideview
 class ITaskPane;
 class TFlowChart;
 class TFlowItem;
@@ -230,13 +233,22 @@ class TSlideView : public TDiagramView {
   vcl::TMenuItem* miViewSlideNumbers = nullptr;
   vcl::TMenuItem* miViewPageBreaks = nullptr;
 
-  // Printing and export (the print run, the PowerPoint export and the save-as kinds).
-  // One (first page, page count) pair per slide while printing.
-  std::vector<std::pair<int, int>> m_printPages;
-  // A chart never shown, existing only while printing or exporting.
-  TFlowChart* m_hiddenFlow = nullptr;
-  int m_printCounter1 = 0;
-  int m_printCounter2 = 0;
+  // Printing (SlidePrint.cpp): the slides one after the other, each laid out in a hidden
+  // chart of the print run, from BeginPrint to EndPrint.
+  void GetPrintSettings(PRINTJOBINFO* settings) override;
+  void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
+  void PrintPage(vcl::TCanvas* canvas, int page) override;
+  void BeginPrint() override;
+  void EndPrint() override;
+  slideview::CSlidePrintJob* PrintJob() const { return m_printJob.get(); }
+  // Every slide with a readable drawing to a new PowerPoint presentation, written as a
+  // .pptx file and opened (PowerPointExport.cpp).
+  void OnExportToPowerPointClick(vcl::TObject* sender);
+  // The web page: one picture per slide with a readable drawing, and the slide viewer page
+  // (SlideExport.cpp).
+  void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
+  bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
+                       EExportItems items) override;
 
  private:
   void BuildMenus();
@@ -282,6 +294,7 @@ class TSlideView : public TDiagramView {
   // The slides whose damaged drawing the user has been told of (once per slide and view).
   std::vector<GUID> m_toldDamaged;
   std::unique_ptr<presenters::IPresentationViewModel> m_viewModel;
+  std::unique_ptr<slideview::CSlidePrintJob> m_printJob;
 
  public:
   static constexpr const char16_t* kDefaultStyleKinds[6] = {u"Text Box", u"Title",    u"Shape",

@@ -3,6 +3,7 @@
 // pane's rows and methods.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <list>
 #include <map>
 #include <string>
@@ -20,14 +21,17 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/base/Launch.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -512,6 +516,110 @@ TEST_F(SlideViewTest, TheSlideListPaneRetitlesReordersAndDeletesAsOneStepEach) {
   EXPECT_EQ(Titles(), before);
   Run(kSlideCmdRedo);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1);
+}
+
+// Printing runs in a chart of its own: the current slide (the second, two pages wide) is
+// pages 2 and 3 of 4, and the view's diagram, active slide and zoom are as before.
+TEST_F(SlideViewTest, PrintingTheCurrentSlideLeavesTheShownSlideAlone) {
+  const auto drawing = [](bool wide) {
+    TFlowChart chart(nullptr);
+    chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(720, 720, 3600, 2160)));
+    if (wide) chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(13000, 720, 15880, 2160)));
+    std::string text;
+    chart.Items().SaveToXml(text, false);
+    return text;
+  };
+  AddSlide(u"A", drawing(false).c_str());
+  CSlide* b = AddSlide(u"B", drawing(true).c_str());
+  AddSlide(u"C", drawing(false).c_str());
+  deck.GetPropertyMap()->SetValue(kActiveSlideKey, SlideGuidText(b->GetPersistID()).c_str());
+  TSlideView* view = Open();
+  ASSERT_EQ(ShownTitle(view), u"B");
+  view->fcFlow->SetZoom(150);
+  const int items = view->fcFlow->Items().GetCount();
+  view->BeginPrint();
+  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Talk", 0);
+  view->GetPrintSettings(&settings);
+  EXPECT_EQ(settings.nToPage, 3);
+  settings.nRange = prSelection;
+  PRINTPAGEINFO pages{0, 12240, 15840};
+  view->GetPageCount(&pages, &settings);
+  EXPECT_EQ(pages.nPages, 4);
+  EXPECT_EQ(settings.nRange, prPages);
+  EXPECT_EQ(settings.nFromPage, 2);
+  EXPECT_EQ(settings.nToPage, 3);
+  view->EndPrint();
+  EXPECT_EQ(ShownTitle(view), u"B");
+  EXPECT_EQ(view->fcFlow->GetZoom(), 150);
+  EXPECT_EQ(view->fcFlow->Items().GetCount(), items);
+}
+
+// The export writes one PowerPoint slide per slide, the second (without a title box) on
+// the layout without a title, and opens the file; the view's slide and zoom stay.
+TEST_F(SlideViewTest, ExportingToPowerPointWritesEverySlideAndLeavesTheViewAlone) {
+  std::vector<std::string> opened;
+  const platform::Launcher previous = platform::SetLauncherForTesting([&opened](const std::vector<std::string>& argv) {
+    opened.push_back(argv.back());
+    return true;
+  });
+  const auto drawing = [](const char* title) {
+    TFlowChart chart(nullptr);
+    if (title) {
+      auto* box = new TFlowText(&chart, TRect(540, 20, 8460, 740));
+      box->Tag = 1;
+      box->SetText(title);
+      chart.Items().Add(box);
+    }
+    chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 4320, 2880)));
+    std::string text;
+    chart.Items().SaveToXml(text, false);
+    return text;
+  };
+  deck.SetName(u"Review");
+  AddSlide(u"A", drawing("Agenda").c_str());
+  CSlide* b = AddSlide(u"B", drawing(nullptr).c_str());
+  AddSlide(u"C", drawing("Results").c_str());
+  deck.GetPropertyMap()->SetValue(kActiveSlideKey, SlideGuidText(b->GetPersistID()).c_str());
+  TSlideView* view = Open();
+  view->fcFlow->SetZoom(150);
+  const int items = view->fcFlow->Items().GetCount();
+  view->OnExportToPowerPointClick(nullptr);
+  platform::SetLauncherForTesting(previous);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("Review"), std::string::npos) << opened[0];
+  EXPECT_EQ(ShownTitle(view), u"B");
+  EXPECT_EQ(view->fcFlow->GetZoom(), 150);
+  EXPECT_EQ(view->fcFlow->Items().GetCount(), items);
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string slides =
+      lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::SourceFile("lv/tests/slideview/data/pptx_slides.py")) +
+                      " " + lvtest::ShellQuoted(opened[0]));
+  EXPECT_NE(slides.find("slide 1 obj title=Agenda\n  picture"), std::string::npos) << slides;
+  EXPECT_NE(slides.find("slide 2 objOnly untitled\n  picture"), std::string::npos) << slides;
+  EXPECT_NE(slides.find("slide 3 obj title=Results\n  picture"), std::string::npos) << slides;
+}
+
+// The web page: a picture per slide, the viewer's script and one list entry per title.
+TEST_F(SlideViewTest, SavingAsAWebPageWritesEverySlidePictureAndTheViewer) {
+  const std::string shape = [] {
+    TFlowChart chart(nullptr);
+    chart.Items().Add(new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 4320, 2880)));
+    std::string text;
+    chart.Items().SaveToXml(text, false);
+    return text;
+  }();
+  AddSlide(u"Agenda", shape.c_str());
+  AddSlide(u"Cost < Plan", shape.c_str());
+  AddSlide(u"Results", shape.c_str());
+  TSlideView* view = Open();
+  const std::string folder = lvtest::FreshFolder("slides web");
+  ASSERT_TRUE(view->SaveAsWebPage(platform::FromUtf8(folder + "talk.htm"), eiAll, 0));
+  for (const char* file : {"Slide1.png", "Slide2.png", "Slide3.png", "Viewer.js"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "talk_files/" + file)) << file;
+  const std::string page = lvtest::ReadAll(folder + "talk.htm");
+  EXPECT_NE(page.find(">Cost &lt; Plan</A>"), std::string::npos);
+  EXPECT_NE(page.find("src=\"talk_files/Slide3.png\""), std::string::npos);
+  EXPECT_EQ(ShownTitle(view), u"Agenda");
 }
 
 }  // namespace
