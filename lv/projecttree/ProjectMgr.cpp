@@ -82,6 +82,18 @@ CNodeData* NewViewNodeData(ENodeType type, TBaseView* view) {
   return data;
 }
 
+// One update bracket of a tree's nodes, ended however the scope is left.
+class CTreeUpdate {
+ public:
+  explicit CTreeUpdate(TTreeNodes& items) : m_items(items) { m_items.BeginUpdate(); }
+  ~CTreeUpdate() { m_items.EndUpdate(); }
+  CTreeUpdate(const CTreeUpdate&) = delete;
+  CTreeUpdate& operator=(const CTreeUpdate&) = delete;
+
+ private:
+  TTreeNodes& m_items;
+};
+
 void SetImages(TTreeNode* node, int image) {
   node->SetImageIndex(image);
   node->SetSelectedIndex(image);
@@ -174,15 +186,20 @@ void TProjectManager::SetProject(CProjectDocument* project) {
   m_pCutNodes.clear();
   m_pContextNode = nullptr;
   m_pOpenTemplatesNode = nullptr;
-  tvProject->Items().Clear();
-  FreeNodes();
-  // A themed tree (the "explorer" look) is what the platform's tree draws already.
-  tvProject->SetHotTrack(true);
-  AddFixedNodes();
-  AddPhaseNodes();
-  AddRelatedDocumentNodes();
-  AddTemplateNodes();
-  AddCategoryNodes();
+  {
+    // The whole rebuild is one update of the tree: it lays out and repaints once, at the
+    // end, also when a step throws.
+    const CTreeUpdate update(tvProject->Items());
+    tvProject->Items().Clear();
+    FreeNodes();
+    // A themed tree (the "explorer" look) is what the platform's tree draws already.
+    tvProject->SetHotTrack(true);
+    AddFixedNodes();
+    AddPhaseNodes();
+    AddRelatedDocumentNodes();
+    AddTemplateNodes();
+    AddCategoryNodes();
+  }
   tvProject->Select(m_pProjectNode);
   if (Parent() && Parent()->Visible() && tvProject->CanFocus()) tvProject->SetFocus();
 }

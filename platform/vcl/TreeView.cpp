@@ -52,7 +52,9 @@ void TTreeNode::Recycle() {
   m_parent = nullptr;
   m_siblingIndex = 0;
   m_children.clear();
-  m_text.clear();
+  // The text stays until the node is taken again (a spare is never shown, and taking one
+  // sets its text): clearing it here would touch every freed node's text once more while
+  // a large tree is cleared.
   m_data = nullptr;
   m_imageIndex = m_selectedIndex = m_stateIndex = -1;
   m_expanded = m_hasChildren = false;
@@ -60,24 +62,35 @@ void TTreeNode::Recycle() {
 
 TCustomTreeView* TTreeNode::TreeView() const { return m_owner->Owner(); }
 
+namespace {
+
+// A node's look changed: the tree repaints now, or once at the end of an update bracket
+// (whose end repaints the whole tree), so that filling a tree of thousands of nodes asks
+// for no repaint per node.
+void RepaintNodeLater(const TTreeNode& node) {
+  if (!node.Owner()->Updating()) node.TreeView()->Invalidate();
+}
+
+}  // namespace
+
 void TTreeNode::SetText(std::u16string_view text) {
   m_text = text;
-  TreeView()->Invalidate();
+  RepaintNodeLater(*this);
 }
 
 void TTreeNode::SetImageIndex(int i) {
   m_imageIndex = i;
-  TreeView()->Invalidate();
+  RepaintNodeLater(*this);
 }
 
 void TTreeNode::SetSelectedIndex(int i) {
   m_selectedIndex = i;
-  TreeView()->Invalidate();
+  RepaintNodeLater(*this);
 }
 
 void TTreeNode::SetStateIndex(int i) {
   m_stateIndex = i;
-  TreeView()->Invalidate();
+  RepaintNodeLater(*this);
 }
 
 TTreeNode* TTreeNode::Item(int index) const {
