@@ -300,9 +300,18 @@ void TConsensusView::OnDeactivate() {
   THtmlView::OnDeactivate();
 }
 
+void TConsensusView::RegisterCommands() {
+  CEventHandler& router = CEventHandler::Instance();
+  router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
+}
+
 void TConsensusView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   if (!m_document) return;
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(kSaveToolAsCommand, true);
+  router.EnableCommand(kSaveAsTemplateCommand, true);
   const EVotingState state = m_document->GetVotingState();
   const bool setup = state == vsNew || state == vsSetup;
   pnlHeader->SetVisible(setup);

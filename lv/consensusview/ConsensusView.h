@@ -25,8 +25,8 @@
 
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/consensusview/BallotPage.h"
-#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/consensusview/ConsensusTaskPanes.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
 #include "presenters/application/DependencyResolver.h"
@@ -85,6 +85,8 @@ class TConsensusView : public THtmlView,
   void OnInitialize() override;
   void OnUninitialize() override;
   void OnActivate() override;
+  // Save Tool As (107) and Save As Template (110) run the view model's commands.
+  void RegisterCommands() override;
   void OnDeactivate() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
@@ -260,6 +262,7 @@ class TConsensusView : public THtmlView,
   void OnShowCommentsClick();
 
   // ---- Menus and their states (ConsensusCommands.cpp) ----
+  static constexpr int kSaveToolAsCommand = 107, kSaveAsTemplateCommand = 110;
   static constexpr int kCopyCommand = 113, kSelectAllCommand = 118;
   vcl::TTBItemContainer* tbiMain = nullptr;
   vcl::TTBItemContainer* tbiView = nullptr;

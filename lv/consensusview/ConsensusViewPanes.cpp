@@ -98,9 +98,8 @@ void TConsensusView::RunPaneTask(ETask task) {
     case kCoachProperties:
       ShowBallotProperties(task == kProperties ? TDocumentPropertyDialog::spGeneral : TDocumentPropertyDialog::spCoach);
       break;
-    // The charts and the source form's update are the view's commands.
-    case kShowCharts:
-    case kSyncBallot: break;
+    case kShowCharts: OnShowChartsClick(); break;
+    case kSyncBallot: OnSyncBallotClick(nullptr); break;
   }
 }
 
@@ -152,14 +151,7 @@ void TConsensusView::SavePaneComments(const CCommentsHelper& comments) {
 
 bool TConsensusView::PaneShowThreshold() { return m_showThreshold; }
 
-void TConsensusView::SetPaneShowThreshold(bool show) {
-  m_showThreshold = show;
-  if (m_document && m_document->GetPropertyMap())
-    m_document->GetPropertyMap()->SetValue(u"\\Results\\Threshold", show ? u"-1" : u"0");
-  RestartPaneThresholdTimer();
-}
+void TConsensusView::SetPaneShowThreshold(bool show) { SetShowThreshold(show); }
 
-// The results page shows the threshold as it now is.
-void TConsensusView::RestartPaneThresholdTimer() {
-  if (IsShowingResults()) ShowBallotOrResults();
-}
+// The results page colours its cells for the threshold 500 ms after the last change.
+void TConsensusView::RestartPaneThresholdTimer() { RestartThresholdTimer(); }

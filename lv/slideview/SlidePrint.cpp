@@ -14,12 +14,6 @@
 
 namespace slideview {
 
-namespace {
-// The print dialog's captions ("Current &slide", "Sli&de(s)") in the program's string table.
-constexpr unsigned kPrintCurrentSlideCaption = 11650;
-constexpr unsigned kPrintSlidesCaption = 11651;
-}  // namespace
-
 std::vector<TSlidePages> BuildPageTable(const std::vector<int>& pageCounts) {
   std::vector<TSlidePages> table;
   table.reserve(pageCounts.size());
@@ -83,8 +77,8 @@ CSlidePrintJob::~CSlidePrintJob() = default;
 void CSlidePrintJob::GetPrintSettings(PRINTJOBINFO& settings) const {
   settings.dwFlags = pjfBase | pjfSelection;
   settings.nRange = prAll;
-  SetPrintText(settings.szSelectionCaption, LoadLvString(kPrintCurrentSlideCaption));
-  SetPrintText(settings.szPagesCaption, LoadLvString(kPrintSlidesCaption));
+  SetPrintText(settings.szSelectionCaption, LoadLvString(IDS_SLIDE_PRINT_CURRENT));
+  SetPrintText(settings.szPagesCaption, LoadLvString(IDS_SLIDE_PRINT_SLIDES));
   settings.nFromPage = 1;
   settings.nToPage = m_drawings.count ? m_drawings.count() : 0;
 }

@@ -14,6 +14,7 @@
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -118,3 +119,13 @@ TEST_F(ConsensusViewPanesTest, TheRevoteTaskSendsTheTickedVotersBackToTheVoterSe
 }
 
 }  // namespace
+
+TEST_F(ConsensusViewPanesTest, SaveToolAsAndSaveAsTemplateAreTheViewsCommands) {
+  OpenView();
+  CEventHandler& router = CEventHandler::Instance();
+  view->RegisterCommands();
+  router.SetActiveView(view);
+  for (int id : {TConsensusView::kSaveToolAsCommand, TConsensusView::kSaveAsTemplateCommand})
+    EXPECT_TRUE(router.IsHandledByActiveView(id)) << id;
+  router.SetActiveView(nullptr);
+}
