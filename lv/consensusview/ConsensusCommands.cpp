@@ -76,11 +76,13 @@ void TConsensusView::BuildMenus() {
                                      [this](TObject*) { OnSetupBallotClick(); });
   miActionsActivateBallot = AddMenuItem(this, miActions, u"miActionsActivateBallot", u"&Activate Ballot",
                                         [this](TObject*) { OnActivateBallotClick(); });
-  miActionsRevote = AddMenuItem(this, miActions, u"miActionsRevote", u"Rev&ote", nullptr);
+  miActionsRevote =
+      AddMenuItem(this, miActions, u"miActionsRevote", u"Rev&ote", [this](TObject*) { RevoteFromPane(); });
   miActionsSubmitBallot = AddMenuItem(this, miActions, u"miActionsSubmitBallot", u"&Cast Ballot",
                                       [this](TObject*) { OnCastBallotClick(); });
   miActionsSetConsensusThreshold =
-      AddMenuItem(this, miActions, u"miActionsSetConsensusThreshold", u"Set Consensus &Threshold...", nullptr);
+      AddMenuItem(this, miActions, u"miActionsSetConsensusThreshold", u"Set Consensus &Threshold...",
+                  [this](TObject*) { OnSetConsensusThresholdClick(); });
   AddSeparator(this, miActions);
   miActionsClearEntry = AddMenuItem(this, miActions, u"miActionsClearEntry", u"Clear &Entry", nullptr);
   AddSeparator(this, miActions);
@@ -89,7 +91,8 @@ void TConsensusView::BuildMenus() {
   miActionsChooseVoter =
       AddMenuItem(this, miActions, u"miActionsChooseVoter", u"Choose &Voter...", [this](TObject*) { OnChooseVoter(); });
   AddSeparator(this, miActions);
-  miActionsSyncBallot = AddMenuItem(this, miActions, u"miActionsSyncBallot", u"&Sync Ballot To Data Table", nullptr);
+  miActionsSyncBallot = AddMenuItem(this, miActions, u"miActionsSyncBallot", u"&Sync Ballot To Data Table",
+                                    [this](TObject* sender) { OnSyncBallotClick(sender); });
 
   tbiView = new TTBItemContainer(this);
   tbiView->SetName(u"tbiView");
@@ -140,7 +143,8 @@ void TConsensusView::BuildMenus() {
   miRotateLabels->SetChecked(true);
   miOpenChartInWindow = AddMenuItem(this, root, u"miOpenChartInWindow", u"&Open Chart in Window", nullptr);
   AddSeparator(this, root);
-  miSyncBallot = AddMenuItem(this, root, u"miSyncBallot", u"&Update Form with Results", nullptr);
+  miSyncBallot = AddMenuItem(this, root, u"miSyncBallot", u"&Update Form with Results",
+                             [this](TObject* sender) { OnSyncBallotClick(sender); });
   // The threshold pane's changes are applied once they pause for half a second.
   tmrThreshold = new TTimer(this);
   tmrThreshold->SetName(u"tmrThreshold");

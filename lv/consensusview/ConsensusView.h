@@ -180,6 +180,8 @@ class TConsensusView : public THtmlView,
   void RestartPaneThresholdTimer() override;
   // Revote: the voters picked in the revoting dialog vote again.
   void RevoteFromPane();
+  // The threshold pane, shown with the task-pane dock opened.
+  void OnSetConsensusThresholdClick();
   // The tool properties on that page (TDocumentPropertyDialog::EStartPage).
   void ShowBallotProperties(int page);
 

@@ -103,6 +103,10 @@ void TConsensusView::RunPaneTask(ETask task) {
   }
 }
 
+void TConsensusView::OnSetConsensusThresholdClick() {
+  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_thresholdPane.get(), spOpenDock);
+}
+
 void TConsensusView::ShowBallotProperties(int page) {
   if (!m_document) return;
   TDocumentPropertyDialog dialog(this);

@@ -15,6 +15,7 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -128,4 +129,16 @@ TEST_F(ConsensusViewPanesTest, SaveToolAsAndSaveAsTemplateAreTheViewsCommands) {
   for (int id : {TConsensusView::kSaveToolAsCommand, TConsensusView::kSaveAsTemplateCommand})
     EXPECT_TRUE(router.IsHandledByActiveView(id)) << id;
   router.SetActiveView(nullptr);
+}
+
+TEST_F(ConsensusViewPanesTest, TheActionsMenuOpensTheThresholdPaneWithItsDock) {
+  ballot->SetBallotType(CConsensusDocument::btRatingVote);
+  ballot->SetVotingState(vsViewResults);
+  OpenView();
+  panes->shown.clear();
+  panes->showing.clear();
+  view->miActionsSetConsensusThreshold->Click();
+  ASSERT_EQ(panes->showing.size(), 1u);
+  EXPECT_EQ(panes->showing[0], view->ThresholdPane());
+  EXPECT_EQ(panes->shown[0], spOpenDock);
 }
