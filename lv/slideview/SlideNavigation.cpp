@@ -13,6 +13,7 @@
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/Com.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
@@ -88,7 +89,7 @@ bool TSlideView::LoadSlideXml(const char* text) {
 }
 
 void TSlideView::SaveSlide(CSlide* slide) {
-  if (!slide) return;
+  if (!slide || m_loadingSlide) return;
   const int zoom = fcFlow->GetZoom();
   if (IsFullScreen()) {
     if (slide->GetZoom() != zoom) slide->SetZoom(zoom);
@@ -111,7 +112,14 @@ void TSlideView::LoadSlide(CSlide* slide, bool fromList) {
   fcFlow->Invalidate();
   m_slideLoad = ESlideLoad::kLoaded;
   CDataStorage* storage = slide->GetStorages()->FindStorage(kSlideXmlStorage);
-  if (storage && storage->GetType() == CDataStorage::ftUTF8 && !LoadSlideXml(storage->GetUTF8())) {
+  bool read = true;
+  if (storage && storage->GetType() == CDataStorage::ftUTF8) {
+    // The chart reports the items it reads as added while the slide before is still the
+    // active one: nothing may be written back before the new slide is active.
+    const platform::AutoReset loading(m_loadingSlide, true);
+    read = LoadSlideXml(storage->GetUTF8());
+  }
+  if (!read) {
     fcFlow->Items().Clear();
     m_slideLoad = ESlideLoad::kDamaged;
     TellDamaged(slide);

@@ -140,6 +140,7 @@ void TSlideView::BuildMenus() {
   m_navigationItems[6] = item(p, u"miSlideNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
   m_navigationItems[7] = item(p, u"miSlideLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
   item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
+  BuildClipboardMenuItems(p);
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
 }
@@ -213,6 +214,13 @@ void TSlideView::RegisterCommands() {
   };
   bind(kSlideCmdUndo, &TSlideView::OnEditUndoClick);
   bind(kSlideCmdRedo, &TSlideView::OnEditRedoClick);
+  // The slide clipboard and slide operations.
+  bind(kSlideCmdPaste, &TSlideView::OnClickSlidePaste);
+  bind(kSlideCmdCopy, &TSlideView::OnClickSlideCopy);
+  bind(kSlideCmdCut, &TSlideView::OnClickSlideCut);
+  bind(kSlideCmdDelete, &TSlideView::OnClickSlideDelete);
+  bind(kSlideCmdPasteSpecial, &TSlideView::OnEditPasteSpecial);
+  bind(kSlideCmdSelectAll, &TSlideView::OnEditSelectAll);
   bind(kSlideCmdZoom, &TSlideView::OnZoomEvent);
   bind(kSlideCmdFullScreen, &TSlideView::OnFullScreenClick);
   bind(kSlideCmdAutoPan, &TSlideView::OnAutoPanClick);
@@ -314,6 +322,7 @@ void TSlideView::OnUpdateCommands() {
     miViewPageBreaks->SetEnabled(S);
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
+  UpdateClipboardMenuItems(!F && editOk, !F && pasteOk, !F && S, A);
 }
 
 // ---------------------------------------------------------------------------------------
