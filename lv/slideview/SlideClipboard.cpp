@@ -172,7 +172,9 @@ void TSlideView::CopySlide() {
   clipboard.Open();
   m_copiedSlideXml = SlidePayloadText(block);
   clipboard.SetBuffer(m_slideFormat, std::move(block));
-  if (CSlide* slide = ActiveSlide()) m_copiedTitle = slide->GetTitle();
+  // The title goes with the block just written: none when no slide is shown.
+  CSlide* slide = ActiveSlide();
+  m_copiedTitle = slide ? slide->GetTitle() : u"";
   clipboard.Close();
 }
 
