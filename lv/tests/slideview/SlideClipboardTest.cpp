@@ -106,6 +106,12 @@ class SlideClipboardTest : public vcltest::VclTest {
     CSlide* slide = view->ActiveSlide();
     return slide ? slide->GetTitle() : u"<none>";
   }
+  // Whether the context menu's entry of that id is enabled.
+  static bool MenuEnabled(const std::u16string& xml, int id) {
+    const size_t at = xml.find(u"id=\"" + platform::FromUtf8(std::to_string(id)) + u"\"");
+    const size_t end = xml.find(u"/>", at);
+    return at != std::u16string::npos && xml.substr(at, end - at).find(u"enabled=\"true\"") != std::u16string::npos;
+  }
   static std::string Stored(CSlide* slide) {
     const char* text = slide->GetXml()->GetUTF8();
     return text ? text : "";
@@ -514,7 +520,7 @@ TEST_F(SlideClipboardTest, TheSlideListPastesSlidesAndPicturesOnlyAndCopiesTheSh
   const std::u16string row = u"slide:" + SlideGuidText(deck.GetSlides()->GetAt(0)->GetPersistID());
   // Text and drawing objects are not pasted from the list.
   vcl::Clipboard().SetAsText(u"words");
-  EXPECT_EQ(pane.ContextMenuXml(list).find(u"id=\"2\" enabled=\"-1\""), std::u16string::npos);
+  EXPECT_FALSE(MenuEnabled(pane.ContextMenuXml(list), kPaste));
   pane.OnContextMenuCommand(list.c_str(), nullptr, kPaste);
   vcl::Clipboard().SetBuffer(view->fcFlow->ClipboardFormat(), SlidePayload(Drawing("item")));
   pane.OnContextMenuCommand(list.c_str(), nullptr, kPaste);
@@ -524,6 +530,8 @@ TEST_F(SlideClipboardTest, TheSlideListPastesSlidesAndPicturesOnlyAndCopiesTheSh
 
   // A picture becomes a slide of its own, undone in one step.
   PutBitmap();
+  EXPECT_TRUE(MenuEnabled(pane.ContextMenuXml(list), kPaste));
+  EXPECT_FALSE(MenuEnabled(pane.ContextMenuXml(list), kCopy)) << "the list itself copies nothing";
   pane.OnContextMenuCommand(list.c_str(), nullptr, kPaste);
   ASSERT_EQ(deck.GetSlides()->GetCount(), 4);
   EXPECT_EQ(Shown(view), u"Picture Slide");
@@ -538,7 +546,8 @@ TEST_F(SlideClipboardTest, TheSlideListPastesSlidesAndPicturesOnlyAndCopiesTheSh
   // Copy and cut of a row take the shown slide; its copy is pasted from the list.
   view->LoadSlide(deck.GetSlides()->GetAt(0), false);
   pane.UpdateActiveSlide();
-  EXPECT_NE(pane.ContextMenuXml(row).find(u"id=\"1\""), std::u16string::npos);
+  EXPECT_TRUE(MenuEnabled(pane.ContextMenuXml(row), kCopy));
+  EXPECT_TRUE(MenuEnabled(pane.ContextMenuXml(row), kCut));
   pane.OnContextMenuCommand(row.c_str(), nullptr, kCopy);
   pane.OnContextMenuCommand(list.c_str(), nullptr, kPaste);
   EXPECT_EQ(Titles(deck), u"Goals;Copy of Goals;Plan;Risks;");
