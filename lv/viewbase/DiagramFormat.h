@@ -17,8 +17,9 @@ class CStyle;
 class TDiagramView;
 
 // Sets the command's attribute on every selected item; the quick style (125) applies the
-// document's style named by the router's text, and nothing when there is none.
-void FormatSelectedItems(TDiagramView& view, int command);
+// document's style named by the router's text, and nothing when there is none. `align`
+// says whether a list turned on also aligns the text to the left.
+void FormatSelectedItems(TDiagramView& view, int command, ENumberingAlign align = ENumberingAlign::kLeft);
 
 // The router's states of the format commands: enabled with a selection; the font name and
 // size, bold, italic, underline, alignment and lists from the selection's merged style (a
