@@ -275,6 +275,22 @@ void TSlideView::OnItemAdded(TFlowChart*, TFlowItem* item) {
   }
 }
 
+// A move or resize reports its start and its end for every tracked item; a click reports
+// the end alone, which has no suspension to give back.
+void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
+  PushSlideUndo(sukChanged, ActiveSlide());
+  m_undo->Suspend();
+  ++m_resizeHolds;
+}
+
+void TSlideView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) {
+  if (m_resizeHolds == 0) return;
+  --m_resizeHolds;
+  m_undo->Resume();
+  MarkSlideChanged();
+  SaveSlide(ActiveSlide());
+}
+
 void TSlideView::OnItemChanged(TFlowChart*, TFlowItem*, TChangeType) { RefreshPanWindow(); }
 
 void TSlideView::OnSlideMouseUp(TObject*, TMouseButton, TShiftState, int x, int y) {

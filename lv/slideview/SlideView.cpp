@@ -445,17 +445,6 @@ void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
   MarkSlideChanged();
 }
 
-void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
-  PushSlideUndo(sukChanged, ActiveSlide());
-  m_undo->Suspend();
-}
-
-void TSlideView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) {
-  m_undo->Resume();
-  MarkSlideChanged();
-  SaveSlide(ActiveSlide());
-}
-
 void TSlideView::OnSlideMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
   if (IsFullScreen()) return OnShowMouseDown(button);
   const TMouseMode mode = fcFlow->Mode();

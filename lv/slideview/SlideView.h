@@ -349,6 +349,8 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void OnShowMouseDown(vcl::TMouseButton button);
   // The suspension the last mouse press in a drawing mode took, which its release gives back.
   bool m_pressSuspended = false;
+  // The suspensions the starts of the running move or resize took, one per tracked item.
+  int m_resizeHolds = 0;
 };
 
 // The view factory's constructor of presentation views: null for any other document.
