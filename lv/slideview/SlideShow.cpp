@@ -15,6 +15,7 @@
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/slideview/SlideGeometry.h"
 #include "lv/slideview/SlideView.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/TextMetrics.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -98,6 +99,14 @@ void TSlideView::CenterForShow() {
   }
   fcFlow->EndUpdate();
   fcFlow->Invalidate();
+}
+
+void TSlideView::Resize() {
+  TDiagramView::Resize();
+  CSlide* slide = IsFullScreen() && !m_recentring ? ActiveSlide() : nullptr;
+  if (!slide) return;
+  const platform::AutoReset<bool> busy(m_recentring, true);
+  LoadSlide(slide, /*fromList=*/true);
 }
 
 void TSlideView::OnShowMouseDown(TMouseButton button) {

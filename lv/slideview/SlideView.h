@@ -347,6 +347,10 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // One changed-slide record, then the step for every selected item.
   void ArrangeSelection(void (TFlowItem::*step)());
   void OnShowMouseDown(vcl::TMouseButton button);
+  // In the show a new size of the window (the full-screen state arrives after the request)
+  // centres the slide again, from its stored drawing.
+  void Resize() override;
+  bool m_recentring = false;
   // The suspension the last mouse press in a drawing mode took, which its release gives back.
   bool m_pressSuspended = false;
   // The suspensions the starts of the running move or resize took, one per tracked item.
