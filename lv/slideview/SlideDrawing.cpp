@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/Document.h"
 #include "core/document/Style.h"
 #include "core/slides/SlideDocument.h"
 #include "lv/diagram/FlowChart.h"
@@ -356,6 +357,10 @@ void TSlideView::OnFormatDefaultsClick(TObject*) {
 
 void TSlideView::OnFormatEvent(int command) {
   if (!IsFormatCommand(command) || !ActiveSlide() || fcFlow->Selection().GetCount() == 0) return;
+  // A style box naming no style of the document changes nothing, so it records nothing.
+  CStyles* styles = GetDocument() ? GetDocument()->GetStyles() : nullptr;
+  const std::u16string named = CEventHandler::Instance().GetText(fcQuickStyle);
+  if (command == fcQuickStyle && (!styles || !styles->Find(CStyleFindByName(named.c_str())))) return;
   PushSlideUndo(sukChanged, ActiveSlide());
   fcFlow->BeginUpdate();
   // A list leaves the text's alignment as it is.

@@ -211,6 +211,9 @@ TEST_F(SlideDrawing, TheFormatToolbarChangesEachSelectedItemInOneStep) {
   view->OnUpdateCommands();
   EXPECT_TRUE(Enabled(fcBold));
   EXPECT_FALSE(actions[fcBold]->Checked()) << "the selection is plain again";
+  CEventHandler::Instance().SetText(fcQuickStyle, u"No such style");
+  Run(fcQuickStyle);
+  EXPECT_EQ(UndoDepth(view), 5) << "no style of that name, nothing recorded";
   Select(view, {});
   Run(fcBold);
   EXPECT_EQ(UndoDepth(view), 5) << "nothing selected, nothing recorded";
