@@ -103,6 +103,10 @@ void TSlideView::CenterForShow() {
 
 void TSlideView::Resize() {
   TDiagramView::Resize();
+  RecentreShow();
+}
+
+void TSlideView::RecentreShow() {
   CSlide* slide = IsFullScreen() && !m_recentring ? ActiveSlide() : nullptr;
   if (!slide) return;
   const platform::AutoReset<bool> busy(m_recentring, true);

@@ -331,6 +331,7 @@ void TSlideView::OnZoomEvent(TObject* sender) {
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) {
     SetZoom(zoom);
     if (CSlide* slide = ActiveSlide()) slide->SetZoom(zoom);
+    RecentreShow();
   }
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
 }

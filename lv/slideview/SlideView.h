@@ -348,8 +348,9 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void ArrangeSelection(void (TFlowItem::*step)());
   void OnShowMouseDown(vcl::TMouseButton button);
   // In the show a new size of the window (the full-screen state arrives after the request)
-  // centres the slide again, from its stored drawing.
+  // or a new zoom centres the slide again, from its stored drawing.
   void Resize() override;
+  void RecentreShow();
   bool m_recentring = false;
   // The suspension the last mouse press in a drawing mode took, which its release gives back.
   bool m_pressSuspended = false;

@@ -165,6 +165,8 @@ TEST_F(SlideShow, ClicksAndKeysMoveThroughTheSlidesAndLeaveThemAsStored) {
   EXPECT_EQ(Shown(), 1);
   CEventHandler::Instance().SetValue(kSlideCmdZoom, 150);
   Run(kSlideCmdZoom);
+  const auto [left, right] = Margins();
+  EXPECT_NEAR(left, right, 3) << "centred again at the new zoom";
   EXPECT_EQ(Key(vcl::VK_HOME), 0);
   EXPECT_EQ(Shown(), 0);
   EXPECT_EQ(Key(vcl::VK_NEXT), 0);
