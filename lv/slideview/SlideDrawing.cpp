@@ -228,6 +228,9 @@ void TSlideView::UpdateDrawingCommands() {
 // ---------------------------------------------------------------------------------------
 // Item events
 
+// The chart also reports every item a slide's drawing brings when LoadSlide reads it, in
+// select mode and while the slide before is still the active one: only an object drawn
+// is written at once (a damaged drawing brings no items, so the mark changes nothing then).
 void TSlideView::OnItemAdded(TFlowChart*, TFlowItem* item) {
   MarkSlideChanged();
   const TMouseMode mode = fcFlow->Mode();

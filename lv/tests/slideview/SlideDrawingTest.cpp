@@ -174,6 +174,26 @@ TEST_F(SlideDrawing, DrawnObjectsTakeTheirKindsDefaultsAndEachDrawingIsOneStep) 
   EXPECT_EQ(pasted->Style(), u"Mine");
 }
 
+// The chart reports the items of a slide it loads as added: that writes no slide, so the
+// slide left keeps its own drawing and the slide shown its zoom.
+TEST_F(SlideDrawing, LoadingASlideWritesNeitherItNorTheSlideBefore) {
+  AddShape(view, TRect(1440, 1440, 2880, 2880), "on A");
+  view->SaveSlide(view->ActiveSlide());
+  TFlowChart other(nullptr);
+  other.Items().Add(new TFlowShape(&other, ntEllipse, TRect(720, 720, 2160, 2160)));
+  std::string xml;
+  other.Items().SaveToXml(xml, false);
+  CSlide* b = AddSlide(u"B", xml);
+  b->SetZoom(200);
+  Run(kSlideCmdNext);
+  EXPECT_EQ(view->fcFlow->GetZoom(), 200);
+  Run(kSlideCmdPrev);
+  EXPECT_EQ(b->GetZoom(), 200);
+  EXPECT_EQ(Stored(b).find("on A"), std::string::npos) << "slide B keeps its own drawing";
+  EXPECT_NE(Stored(view->SlideAt(0)).find("on A"), std::string::npos);
+  EXPECT_EQ(Stored(view->SlideAt(0)).find("Type=\"2\""), std::string::npos) << "slide A has no ellipse";
+}
+
 // Moving or resizing several items raises the chart's events once per item: one record.
 TEST_F(SlideDrawing, MovingTwoSelectedItemsIsOneRecord) {
   TFlowShape* a = AddShape(view, TRect(1500, 1500, 3000, 3000));
