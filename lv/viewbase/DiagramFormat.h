@@ -4,8 +4,9 @@
 // one attribute the command sets, and the style goes through the document's shared style
 // list (an equal style already held is taken instead). Bold, italic and underline toggle
 // each item from its own state, so a mixed selection stays mixed; a list command switches
-// the list off where the item has it, else on with the text left-aligned. The values come
-// from the command router. No undo step is taken here: the caller records one.
+// the list off where the item has it, else on (with the text left-aligned, unless the
+// caller keeps the alignment). The values come from the command router. No undo step is taken here: the caller records
+// one.
 
 #include <memory>
 #include <string>
