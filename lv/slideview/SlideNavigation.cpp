@@ -133,6 +133,7 @@ void TSlideView::TellDamaged(CSlide* slide) {
 void TSlideView::ActivateSlide(CSlide* slide, bool fromList) {
   SetActiveSlideId(slide);
   if (slide) SetZoom(slide->GetZoom());
+  CenterForShow();
   UpdateSlideChoices();
   if (!fromList) {
     auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
@@ -249,6 +250,14 @@ void TSlideView::OnSelectedPageClick(TObject*) {
 }
 
 void TSlideView::OnSlideKeyDown(TObject* sender, WORD& key, TShiftState) {
+  // In the show every key ends here, handled or not, so that none reaches the chart.
+  struct TConsume {
+    WORD& key;
+    bool on;
+    ~TConsume() {
+      if (on) key = 0;
+    }
+  } consume{key, IsFullScreen()};
   const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
   switch (key) {
     case 36: OnFirstPageClick(sender); break;

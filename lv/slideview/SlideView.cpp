@@ -59,6 +59,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   // The base shows the rulers; a slide is shown without them.
   ToggleRulers();
   BuildMenus();
+  BuildDrawingMenus();
   BindChartEvents();
   InitDefaultStyles();
 }
@@ -75,6 +76,7 @@ TSlideView::~TSlideView() {
     fcFlow->OnMouseDown = nullptr;
     fcFlow->OnMouseUp = nullptr;
   }
+  ReleaseDrawingEvents();
   m_undo.reset();
   m_listPane.reset();
   m_formatPainter.reset();
@@ -158,6 +160,8 @@ void TSlideView::OnInitialize() {
 }
 
 void TSlideView::OnUninitialize() {
+  // A view closed during its show gives the main window its frame back first.
+  if (IsFullScreen()) OnFullScreenClick(nullptr);
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
   SaveSlide(ActiveSlide());
   TDiagramView::OnUninitialize();
@@ -230,6 +234,7 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  RegisterDrawingCommands();
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
@@ -314,6 +319,7 @@ void TSlideView::OnUpdateCommands() {
     miViewPageBreaks->SetEnabled(S);
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
+  UpdateDrawingCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -325,6 +331,7 @@ void TSlideView::OnZoomEvent(TObject* sender) {
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) {
     SetZoom(zoom);
     if (CSlide* slide = ActiveSlide()) slide->SetZoom(zoom);
+    RecentreShow();
   }
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
 }
@@ -413,8 +420,6 @@ void TSlideView::OnShowToolbarClick(TObject*) {}
 
 void TSlideView::OnPopupSlide(TObject*) { OnUpdateCommands(); }
 
-void TSlideView::OnFullScreenClick(TObject*) {}
-
 bool TSlideView::IsFullScreen() const { return miViewFullScreen && miViewFullScreen->Checked(); }
 
 void TSlideView::RefreshPanWindow() {
@@ -435,38 +440,21 @@ void TSlideView::RefreshSlideList() {
 // ---------------------------------------------------------------------------------------
 // Item events
 
-void TSlideView::OnItemAdded(TFlowChart*, TFlowItem*) {
-  MarkSlideChanged();
-  if (!m_lockMode && !m_ctrlDrawing && fcFlow->Mode() != mmSelect) OnSelectMode(nullptr);
-  SaveSlide(ActiveSlide());
-}
-
 void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
   PushSlideUndo(sukChanged, ActiveSlide());
   m_undo->Resume();
   MarkSlideChanged();
 }
 
-void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
-  PushSlideUndo(sukChanged, ActiveSlide());
-  m_undo->Suspend();
-}
-
-void TSlideView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) {
-  m_undo->Resume();
-  MarkSlideChanged();
-  SaveSlide(ActiveSlide());
-}
-
-void TSlideView::OnSlideMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+void TSlideView::OnSlideMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
+  if (IsFullScreen()) return OnShowMouseDown(button);
   const TMouseMode mode = fcFlow->Mode();
-  if ((mode == mmText || mode == mmShape) && ActiveSlide()) {
+  if ((mode == mmText || mode == mmShape) && ActiveSlide() && !m_pressSuspended) {
     PushSlideUndo(sukChanged, ActiveSlide());
     m_undo->Suspend();
+    m_pressSuspended = true;
   }
 }
-
-void TSlideView::OnSlideMouseUp(TObject*, TMouseButton, TShiftState, int, int) { m_undo->Resume(); }
 
 TBaseView* CreateSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
   if (!dynamic_cast<CSlideDocument*>(document)) return nullptr;
