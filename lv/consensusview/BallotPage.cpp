@@ -21,6 +21,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/consensusview/RevotingDialog.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -1564,6 +1565,31 @@ void TBallotPage::ApplyComments(const CCommentsHelper& comments) {
   }
   for (int r = 0; r < grid->RowCount(); ++r)
     if (grid->Cells(1, r) == comments.caption) return SetCommentsIcon(grid, comments.comments, r);
+}
+
+// The revote of a set-up reopened on an activated ballot: the voters picked in the
+// revoting dialog (from the working copy's finished voters) are unfinished in the copy,
+// with their answers erased when asked; one undo step and a notice. Finish writes it back.
+void TBallotPage::RevoteVoters() {
+  if (!m_copy) return;
+  if (gvVoters->Editing()) gvVoters->ApplyEditing();
+  gvVoters->EndEditing();
+  std::unique_ptr<TRevotingDialog> dialog(New<TRevotingDialog>(this));
+  dialog->SetBallot(m_copy.get());
+  if (dialog->ShowModal() != mrOk) return;
+  std::vector<CRespondent*> voters;
+  dialog->GetSelectedVoters(voters);
+  if (voters.empty()) return;
+  const bool erase = dialog->IsEraseVotes();
+  RecordEdit();
+  m_warnings->SetWarning(erase ? IDS_BALLOT_WARN_REVOTE_ERASED : IDS_BALLOT_WARN_REVOTE_KEPT, rlInform, true);
+  UpdateWarningPanel();
+  SendVotersToRevote(voters, erase);
+  for (CRespondent* voter : voters)
+    for (int row = 0; row < gvVoters->RowCount(); ++row)
+      if (auto* shown = RowObject<CRespondent>(gvVoters, 0, row);
+          shown && shown->GetPersistID() == voter->GetPersistID())
+        gvVoters->SetCells(2, row, YesNo(false));
 }
 
 // ---- Warnings and undo ----

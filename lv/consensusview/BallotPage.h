@@ -209,6 +209,9 @@ class TBallotPage : public vcl::TFrame {
   void OnSubjectNotify(CTeamMembers* members, int hint, std::intptr_t data);
   void OnSubjectNotify(CTeamMember* member, int hint, std::intptr_t data);
   void ApplyComments(const CCommentsHelper& comments);
+  // The view's Revote in voting state 1: the voters picked in the revoting dialog vote
+  // again once the set-up is finished, keeping or losing their answers.
+  void RevoteVoters();
 
   // ---- Warnings and undo ----
   void UpdateWarnings();
