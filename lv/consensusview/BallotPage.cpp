@@ -1132,8 +1132,15 @@ void TBallotPage::HandOverCommentTarget(TNextGrid* grid) {
   m_host->SetCommentTarget(m_commentTarget.get());
 }
 
-void TBallotPage::OnCandidatesSelect() { HandOverCommentTarget(gvCandidates); }
-void TBallotPage::OnCriteriaSelect() { HandOverCommentTarget(gvCriteria); }
+void TBallotPage::OnCandidatesSelect() {
+  if (m_host) m_host->CommitPaneComments();
+  HandOverCommentTarget(gvCandidates);
+}
+
+void TBallotPage::OnCriteriaSelect() {
+  if (m_host) m_host->CommitPaneComments();
+  HandOverCommentTarget(gvCriteria);
+}
 
 // ---- The lists ----
 

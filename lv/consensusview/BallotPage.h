@@ -68,6 +68,9 @@ class IBallotPageHost {
   // The candidate or criterion whose comments the comments pane edits; null for none.
   virtual void SetCommentTarget(const CCommentsHelper* target) = 0;
   virtual void RefreshBallotTasksPane() = 0;
+  // Text typed into the comments pane, when it is the pane shown, is kept by its item
+  // before the frame names another.
+  virtual void CommitPaneComments() {}
   // Finish has written the set-up into the view's ballot.
   virtual void OnSetupFinished() = 0;
 };

@@ -95,6 +95,12 @@ void TConsensusView::OpenCommentsPane(int flags) {
   vcl::PostMessage(Handle(), kFocusCommentsMessage, kFocusCommentsCommand, 0);
 }
 
+void TConsensusView::CommitPaneComments() {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  if (panes && m_commentsPane && panes->GetActivePane() == m_commentsPane.get())
+    m_commentsPane->doSaveText(u"comments");
+}
+
 void TConsensusView::FocusCommentsPane() {
   if (m_commentsPane) m_commentsPane->SetFocus();
 }

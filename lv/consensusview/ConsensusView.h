@@ -314,6 +314,8 @@ class TConsensusView : public THtmlView,
   // posted to the view arrives. Nothing without the task-pane service.
   void OpenCommentsPane(int flags);
   void FocusCommentsPane();
+  // IBallotPageHost: the comments pane, when shown, stores its text for its item.
+  void CommitPaneComments() override;
   IFindReplaceHelperEvents* CreateFindReplaceEvents() override;
   // Commands 111 and 112: the set-up frame's undo and redo, enabled in the set-up states
   // while it can undo or redo.

@@ -205,6 +205,25 @@ TEST_F(ConsensusPageEventsTest, AFocusedInputOutsideTheViewIsScrolledIntoIt) {
   EXPECT_EQ(view->GetScrollPosition().X, scrolled) << "an element in view stays where it is";
 }
 
+TEST_F(ConsensusPageEventsTest, AMatchOfFindOutsideTheViewIsScrolledIntoIt) {
+  RatingBallot(1);
+  Matrix()->GetItems()->GetAt(1)->SetCaption(u"Rewrite the whole import module from scratch");
+  OpenBallotPage(AddVoter(u"Ann", false), 200);
+  ASSERT_TRUE(view->SupportsService(servicehub::kFindReplaceServiceGuid, 0));
+  EXPECT_FALSE(view->SupportsService(servicehub::kFindReplaceServiceGuid, 1)) << "the pages offer no replace";
+  void* find = nullptr;
+  int scope = 0;
+  char16_t selection[256] = {};
+  view->BeginFind(selection, &scope, &find);
+  ASSERT_NE(find, nullptr);
+  FINDREPLACEINFO info{};
+  info.bSearchDown = 1;
+  ASSERT_EQ(view->GetScrollPosition().X, 0);
+  EXPECT_TRUE(view->FindNext(u"1 to 5", &info, find));
+  EXPECT_GT(view->GetScrollPosition().X, 0);
+  view->EndFind(find);
+}
+
 TEST_F(ConsensusPageEventsTest, AGroupVoteIsTakenWhenItsFieldIsLeft) {
   ballot->SetBallotType(CConsensusDocument::btGroupMultiVote);
   auto* item = new CMatrixItem(Matrix());
@@ -271,6 +290,40 @@ TEST_F(ConsensusPageEventsTest, ACommentClickShowsTheItemAndTheCommentsPaneTakes
   Application->ProcessMessages();
   EXPECT_EQ(panetest::Eval(browser->Browser(), u"document.activeElement ? document.activeElement.id : ''"), "comments");
   EXPECT_EQ(panetest::Eval(browser->Browser(), u"document.getElementById('comments').value"), "Hard to know");
+  delete host;
+}
+
+// Text typed into the shown comments pane belongs to the candidate it was typed for, even
+// when another row is chosen before the pane lost the focus.
+TEST_F(ConsensusPageEventsTest, ChoosingAnotherCandidateKeepsTheTextTypedForTheFirst) {
+  for (const char16_t* caption : {u"Patch", u"Rewrite"}) {
+    auto* item = new CMatrixItem(Matrix());
+    item->SetCaption(caption);
+    Matrix()->GetItems()->Add(item);
+  }
+  OpenView();
+  auto* host = New<TForm>(Application);
+  auto* browser = new TCppWebBrowser(host);
+  browser->SetParent(host);
+  host->Show();
+  ASSERT_FALSE(panetest::ShowPage(browser->Browser(), *view->CommentsPane(), *view->CommentsPane()).empty());
+  TBallotPage* setup = view->BallotPage;
+  setup->GoToPage(TBallotPage::kCandidates);
+  setup->gvCandidates->SelectCell(1, 0);
+  ASSERT_EQ(view->CommentsPane()->CommentsText(), u"");
+  panetest::Eval(browser->Browser(), u"document.getElementById('comments').value = 'Quick to ship'");
+  // Only the pane that is shown gives its text.
+  setup->gvCandidates->SelectCell(1, 1);
+  CMatrixItem* patch = setup->WorkingCopy()->GetMatrixQuestion()->GetItems()->GetAt(0);
+  EXPECT_EQ(std::u16string(patch->GetComments()), u"");
+  setup->gvCandidates->SelectCell(1, 0);
+  panes->active = view->CommentsPane();
+  panetest::Eval(browser->Browser(), u"document.getElementById('comments').value = 'Quick to ship'");
+  setup->gvCandidates->SelectCell(1, 1);
+  EXPECT_EQ(std::u16string(patch->GetComments()), u"Quick to ship");
+  EXPECT_EQ(std::u16string(Matrix()->GetItems()->GetAt(0)->GetComments()), u"") << "the view's ballot waits";
+  EXPECT_EQ(view->CommentsPane()->TargetId(),
+            setup->WorkingCopy()->GetMatrixQuestion()->GetItems()->GetAt(1)->GetPersistID());
   delete host;
 }
 
