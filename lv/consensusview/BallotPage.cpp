@@ -314,7 +314,7 @@ void TBallotPage::CreateControls() {
   gvCandidates->OnChange = [this](TObject*, int c, int r) { OnCandidatesChange(c, r); };
   gvCandidates->OnSelectCell = [this](TObject*, int, int) { OnCandidatesSelect(); };
   gvCandidates->OnCellClick = [this](TObject*, int c, int) {
-    if (c == 0 && m_host) m_host->ShowCommentsPane();
+    if (c == 0 && m_host) m_host->EditComments();
   };
   btnCandidatesSelectUp = button(tsCandidates, u"btnCandidatesSelectUp", u"Move Up", 56, -1);
   btnCandidatesSelectDown = button(tsCandidates, u"btnCandidatesSelectDown", u"Move Down", 84, 1);
@@ -369,7 +369,7 @@ void TBallotPage::CreateControls() {
   gvCriteria->OnChange = [this](TObject*, int c, int r) { OnCriteriaChange(c, r); };
   gvCriteria->OnSelectCell = [this](TObject*, int, int) { OnCriteriaSelect(); };
   gvCriteria->OnCellClick = [this](TObject*, int c, int) {
-    if (c == 0 && m_host) m_host->ShowCommentsPane();
+    if (c == 0 && m_host) m_host->EditComments();
   };
   btnCriteriaSelectUp = button(tsCriteria, u"btnCriteriaSelectUp", u"Move Up", 56, -1);
   btnCriteriaSelectDown = button(tsCriteria, u"btnCriteriaSelectDown", u"Move Down", 84, 1);

@@ -71,6 +71,8 @@ class IBallotPageHost {
   // Text typed into the comments pane, when it is the pane shown, is kept by its item
   // before the frame names another.
   virtual void CommitPaneComments() {}
+  // The comments picture of a row was clicked: the comments pane comes up with the focus.
+  virtual void EditComments() { ShowCommentsPane(); }
   // Finish has written the set-up into the view's ballot.
   virtual void OnSetupFinished() = 0;
 };

@@ -101,6 +101,8 @@ void TConsensusView::CommitPaneComments() {
     m_commentsPane->doSaveText(u"comments");
 }
 
+void TConsensusView::EditComments() { OpenCommentsPane(spOpenDock); }
+
 void TConsensusView::FocusCommentsPane() {
   if (m_commentsPane) m_commentsPane->SetFocus();
 }

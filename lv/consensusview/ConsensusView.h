@@ -314,8 +314,10 @@ class TConsensusView : public THtmlView,
   // posted to the view arrives. Nothing without the task-pane service.
   void OpenCommentsPane(int flags);
   void FocusCommentsPane();
-  // IBallotPageHost: the comments pane, when shown, stores its text for its item.
+  // IBallotPageHost: the comments pane, when shown, stores its text for its item; a
+  // click on a row's comments picture opens it with the focus.
   void CommitPaneComments() override;
+  void EditComments() override;
   IFindReplaceHelperEvents* CreateFindReplaceEvents() override;
   // Commands 111 and 112: the set-up frame's undo and redo, enabled in the set-up states
   // while it can undo or redo.

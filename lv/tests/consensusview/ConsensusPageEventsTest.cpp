@@ -324,6 +324,13 @@ TEST_F(ConsensusPageEventsTest, ChoosingAnotherCandidateKeepsTheTextTypedForTheF
   EXPECT_EQ(std::u16string(Matrix()->GetItems()->GetAt(0)->GetComments()), u"") << "the view's ballot waits";
   EXPECT_EQ(view->CommentsPane()->TargetId(),
             setup->WorkingCopy()->GetMatrixQuestion()->GetItems()->GetAt(1)->GetPersistID());
+  // A click on the row's comments picture brings the pane up and, after the click, into
+  // the keyboard focus.
+  setup->gvCandidates->OnCellClick(setup->gvCandidates, 0, 1);
+  EXPECT_EQ(panes->showing.back(), view->CommentsPane());
+  EXPECT_EQ(panes->shown.back(), spOpenDock);
+  Application->ProcessMessages();
+  EXPECT_EQ(panetest::Eval(browser->Browser(), u"document.activeElement ? document.activeElement.id : ''"), "comments");
   delete host;
 }
 
