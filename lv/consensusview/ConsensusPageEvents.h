@@ -48,7 +48,11 @@ class CBallotAttachEventHandler final : public CHtmlElemAccess {
   };
 
   CBallotAttachEventHandler(T* target, IDispatch* document, Bindings bindings)
-      : m_target(target), m_document(document), m_bindings(bindings) {}
+      : m_target(target), m_document(document), m_bindings(bindings) {
+    // Only anchors and inputs take handlers: the walk visits nothing else.
+    m_TagNames = {u"A", u"INPUT"};
+    m_bSortBySourceIndex = true;
+  }
 
   bool OnElementFound(IHTMLElement* element) override {
     if (!m_target || !m_document || !webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) return true;
