@@ -416,10 +416,10 @@ TEST_F(ConsensusPageEventsTest, TheSetupsRevoteGoesThroughTheDialogIntoTheWorkin
 
 TEST_F(ConsensusPageEventsTest, NavigationEntriesShowTheirPagesState) {
   OpenView();
-  // A pixel inside the ring: white, light blue, green.
+  // A pixel inside the ring: grey, amber, green.
   auto inside = [](const TGraphic* picture) {
     auto* bitmap = dynamic_cast<const TBitmap*>(picture);
-    return bitmap && bitmap->Width() == 16 ? bitmap->Image().GetPixel(8, 3).GetValue() & 0xFFFFFF : 0u;
+    return bitmap && bitmap->Width() == 16 ? bitmap->Image().GetPixel(4, 5).GetValue() & 0xFFFFFF : 0u;
   };
   struct Case {
     bool visited, complete;
@@ -427,8 +427,8 @@ TEST_F(ConsensusPageEventsTest, NavigationEntriesShowTheirPagesState) {
     uint32_t rgb;
   };
   const Case cases[] = {
-      {false, false, TConsensusView::npNotVisited, 0xFFFFFF},
-      {true, false, TConsensusView::npVisited, 0xCDDEF5},
+      {false, false, TConsensusView::npNotVisited, 0xCDCDCD},
+      {true, false, TConsensusView::npVisited, 0xF0A028},
       {true, true, TConsensusView::npComplete, 0x46AF50},
       {false, true, TConsensusView::npComplete, 0x46AF50},
   };
@@ -437,6 +437,11 @@ TEST_F(ConsensusPageEventsTest, NavigationEntriesShowTheirPagesState) {
     EXPECT_EQ(inside(view->imgCandidates->Picture().Graphic()), c.rgb) << c.visited << c.complete;
     EXPECT_EQ(inside(view->NavigationPicture(c.picture)), c.rgb);
   }
+  view->SetPageIcon(TBallotPage::kGeneral, true, true);
+  view->SetPageIcon(TBallotPage::kVoters, true, false);
+  view->SetPageIcon(TBallotPage::kCandidates, false, false);
+  Application->ProcessMessages();
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_navigation_pictures.png").empty());
 }
 
 }  // namespace
