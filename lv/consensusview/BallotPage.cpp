@@ -1629,8 +1629,11 @@ void TBallotPage::UpdateWarnings() {
   m_warnings->SetWarning(IDS_BALLOT_WARN_CANDIDATE_ADDED, rlAllRevoteKeep, IsCandidateAdded());
   m_warnings->SetWarning(IDS_BALLOT_WARN_TYPE, rlAllRevoteErase, IsBallotTypeChanged());
   m_warnings->SetWarning(IDS_BALLOT_WARN_ABSTAIN, rlVoterRevotes, IsAbstainChanged());
-  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_ERASED, rlAllRevoteErase, IsRevoteMarked(true));
-  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_KEPT, rlAllRevoteKeep, IsRevoteMarked(false));
+  // The voters of a revote are already marked in the copy, one by one: the notices make
+  // no one else vote again, whether the revote dialog raised them or a redo brought the
+  // marks back.
+  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_ERASED, rlInform, IsRevoteMarked(true));
+  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_KEPT, rlInform, IsRevoteMarked(false));
   UpdateWarningPanel();
 }
 

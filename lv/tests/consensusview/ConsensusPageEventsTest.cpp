@@ -367,10 +367,12 @@ TEST_F(ConsensusPageEventsTest, UndoAndRedoOfTheViewStepThroughTheSetup) {
 TEST_F(ConsensusPageEventsTest, TheSetupsRevoteGoesThroughTheDialogIntoTheWorkingCopy) {
   ballot->SetBallotType(CConsensusDocument::btMultiVote);
   CRespondent* ann = AddVoter(u"Ann", true);
-  AddVoter(u"Dee", true);
-  auto* datum = new CRespondentDatum(ann);
-  datum->SetKey(u"1");
-  ann->GetRespondentData()->Add(datum);
+  CRespondent* dee = AddVoter(u"Dee", true);
+  for (CRespondent* voter : {ann, dee}) {
+    auto* datum = new CRespondentDatum(voter);
+    datum->SetKey(u"1");
+    voter->GetRespondentData()->Add(datum);
+  }
   auto* item = new CMatrixItem(Matrix());
   item->SetCaption(u"Patch");
   Matrix()->GetItems()->Add(item);
@@ -412,6 +414,18 @@ TEST_F(ConsensusPageEventsTest, TheSetupsRevoteGoesThroughTheDialogIntoTheWorkin
   copied = setup->WorkingCopy()->GetRespondents()->GetAt(0);
   EXPECT_TRUE(copied->GetFinished());
   EXPECT_EQ(copied->GetRespondentData()->GetCount(), 1);
+  EXPECT_EQ(setup->Warnings().GetCount(), 0);
+  // Redone, the notice is back, and Finish sends Ann alone to vote again: Dee keeps her
+  // cast ballot.
+  setup->Redo();
+  EXPECT_NE(setup->reWarningText->Text().find(u"Ballot data will be lost."), std::u16string::npos);
+  EXPECT_EQ(setup->Warnings().GetMaxLevel(), rlInform) << "a revote notice makes no one else revote";
+  setup->OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoterSelection);
+  EXPECT_FALSE(ballot->GetRespondents()->GetAt(0)->GetFinished());
+  EXPECT_EQ(ballot->GetRespondents()->GetAt(0)->GetRespondentData()->GetCount(), 0);
+  EXPECT_TRUE(ballot->GetRespondents()->GetAt(1)->GetFinished());
+  EXPECT_EQ(ballot->GetRespondents()->GetAt(1)->GetRespondentData()->GetCount(), 1);
 }
 
 TEST_F(ConsensusPageEventsTest, NavigationEntriesShowTheirPagesState) {
