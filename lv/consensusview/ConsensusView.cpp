@@ -304,6 +304,7 @@ void TConsensusView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
   router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
+  RegisterSetupUndoCommands();
 }
 
 void TConsensusView::OnUpdateCommands() {
@@ -318,6 +319,7 @@ void TConsensusView::OnUpdateCommands() {
   pnlBallot->SetEnabled(setup);
   if (pnlWorkspace) pnlWorkspace->SetEnabled(!setup);
   if (setup) BallotPage->UpdateControlStates();
+  UpdateSetupUndoCommands();
   UpdateMenuStates();
 }
 
@@ -452,6 +454,7 @@ void TConsensusView::DoDocumentComplete() {
   BuildPage();
   if (m_document->GetVotingState() == vsVoting) FillGroupVotes();
   OnPageLoaded();
+  AttachPageHandlers();
 }
 
 void TConsensusView::FillGroupVotes() {
@@ -738,6 +741,7 @@ void TConsensusView::HighlightNavigationPage(int page) { HighlightNavigationLabe
 void TConsensusView::SetPageIcon(int page, bool visited, bool complete) {
   if (page < 0 || page >= 4) return;
   m_pageIcons[page] = complete ? 2 : visited ? 1 : 0;
+  SetNavigationPicture(visited, complete, page);
 }
 
 void TConsensusView::EnableNavigationPanel(bool enable) { pnlNavigation->SetEnabled(enable); }

@@ -29,6 +29,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "platform/vcl/Graphics.h"
 #include "presenters/application/DependencyResolver.h"
 
 class CBallotSaveAs;
@@ -38,6 +39,7 @@ class IBallotViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
+class TBitmap;
 class TImage;
 class TMenuItem;
 class TPopupMenu;
@@ -294,6 +296,46 @@ class TConsensusView : public THtmlView,
   bool CanRevote() const;
   IHTMLElement* ContextCell() const { return m_contextCell.get(); }
   IHTMLElement* ContextGraph() const { return m_contextGraph.get(); }
+
+  // ---- Page events, the comments pane's focus, find, set-up undo and the navigation
+  // pictures (ConsensusPageEvents.cpp) ----
+  // The view's own message: the comments pane takes the keyboard focus. The HTML view's
+  // commands come by the same message, with command numbers below this one.
+  static constexpr UINT kFocusCommentsMessage = 4125;
+  static constexpr WPARAM kFocusCommentsCommand = 100;
+  static constexpr int kUndoCommand = 111, kRedoCommand = 112;
+  // After every page load: focus and blur of the page's anchors and inputs hooked.
+  void AttachPageHandlers();
+  // A focused link or input is scrolled into view.
+  void OnPageFocus(int eventId, IDispatch* element, VARIANT* result);
+  // A group-vote field left on the ballot page: its text becomes the candidate's votes.
+  void OnPageBlur(int eventId, IDispatch* element, VARIANT* result);
+  // Shows the comments pane with the task-pane flags; it takes the focus once the message
+  // posted to the view arrives. Nothing without the task-pane service.
+  void OpenCommentsPane(int flags);
+  void FocusCommentsPane();
+  // IBallotPageHost: the comments pane, when shown, stores its text for its item; a
+  // click on a row's comments picture opens it with the focus.
+  void CommitPaneComments() override;
+  void EditComments() override;
+  IFindReplaceHelperEvents* CreateFindReplaceEvents() override;
+  // Commands 111 and 112: the set-up frame's undo and redo, enabled in the set-up states
+  // while it can undo or redo.
+  void RegisterSetupUndoCommands();
+  void UpdateSetupUndoCommands();
+  void OnEditUndoClick();
+  void OnEditRedoClick();
+  // The picture of a navigation entry: complete wins over visited.
+  enum ENavigationPicture : int { npNotVisited = 0, npComplete = 1, npVisited = 2 };
+  const vcl::TBitmap* NavigationPicture(ENavigationPicture picture);
+  void SetNavigationPicture(bool visited, bool complete, int page);
+
+ protected:
+  void WndProc(vcl::TMessage& message) override;
+
+ private:
+  std::shared_ptr<IFindReplaceHelperEvents> m_findEvents;
+  std::unique_ptr<vcl::TBitmap> m_navigationPictures[3];
 
  private:
   void CreatePanes();
