@@ -19,6 +19,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Ascii.h"
@@ -66,15 +67,6 @@ int IndexAfter(const std::u16string& id, const std::u16string& word) {
   int index = 0;
   if (!groundwork::BaseStrToInt(id.substr(at + word.size()).c_str(), &index)) index = 0;
   return index;
-}
-
-std::u16string DoubledAmpersands(const std::u16string& text) {
-  std::u16string doubled;
-  for (char16_t c : text) {
-    doubled += c;
-    if (c == u'&') doubled += c;
-  }
-  return doubled;
 }
 
 void CloseChartWindows(CGraphManager* manager) {
@@ -151,7 +143,8 @@ void TConsensusView::UpdateViewCommandStates() {
   miActionsSyncBallot->SetVisible(sync);
   miSyncBallot->SetVisible(sync);
   if (CDocument* source = sync ? FindSourceDocument() : nullptr) {
-    const std::u16string caption = FormatStringResource(IDS_BALLOT_SYNC_MENU, {DoubledAmpersands(source->GetName())});
+    const std::u16string caption =
+        FormatStringResource(IDS_BALLOT_SYNC_MENU, {EscapeMenuAmpersands(source->GetName())});
     miActionsSyncBallot->SetCaption(caption);
     miSyncBallot->SetCaption(caption);
   }

@@ -268,18 +268,41 @@ TEST_F(ConsensusCommandsTest, ALeftPressOnACellShowsItsBreakdownInTheSecondGraph
   Fire(cell().get(), u"onclick");
   EXPECT_EQ(SelectedCells(), 1u);
   EXPECT_TRUE(view->HasSelectedCells());
-  // An open chart window on its second tab gets the same graph.
+  // An open chart window gets the same graph, shown while its own second tab is.
   view->OnOpenChartInWindowClick();
   ASSERT_EQ(ChartWindows().size(), 1u);
   TGraphViewer* window = ChartWindows().front();
+  auto windowElement = [&](const char16_t* id) {
+    IHTMLElement* raw = nullptr;
+    if (window->Page()) window->Page()->getElementById(ATL::CComBSTR(id), &raw);
+    return platform::ComPtr<IHTMLElement>::Adopt(raw);
+  };
+  auto windowGraph = [&] { return OuterHtml(windowElement(u"graph:1").get()); };
+  auto windowGraphShown = [&] {
+    platform::ComPtr<IHTMLStyle> style;
+    if (auto graph = windowElement(u"graph:1")) graph->get_style(ComOut(style));
+    ATL::CComBSTR display;
+    if (style) style->get_display(&display.m_str);
+    return webtext::BstrText(display) != u"none";
+  };
+  ASSERT_NE(windowGraph(), u"");
+  EXPECT_EQ(window->GetCurrentTab(), 1) << "the window opens on the page's tab";
+  Fire(windowElement(u"tab:0").get(), u"onclick");
   window->SetElementOuterHtml(u"graph:1", blank);
   MouseDown(ById(view, ScoreId(0, 1).c_str()).get(), 1);
-  IHTMLElement* raw = nullptr;
-  ASSERT_TRUE(window->Page() && SUCCEEDED(window->Page()->getElementById(ATL::CComBSTR(u"graph:1"), &raw)) && raw);
-  auto windowGraph = platform::ComPtr<IHTMLElement>::Adopt(raw);
-  EXPECT_EQ(OuterHtml(windowGraph.get()).find(u"clvgraph") != std::u16string::npos, true);
-  EXPECT_NE(OuterHtml(windowGraph.get()), blank);
-  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_cell_graph.png").empty());
+  EXPECT_EQ(windowGraph().find(u"Please click on a cell"), std::u16string::npos);
+  EXPECT_FALSE(windowGraphShown()) << "the window shows its first tab";
+  // The window's second tab alone is reason enough, with the page on its first.
+  Fire(windowElement(u"tab:1").get(), u"onclick");
+  ASSERT_EQ(window->GetCurrentTab(), 1);
+  view->ShowGraphTab(u"tab:0");
+  window->SetElementOuterHtml(u"graph:1", blank);
+  MouseDown(ById(view, ScoreId(1, 1).c_str()).get(), 1);
+  EXPECT_TRUE(view->GraphsBuilt());
+  EXPECT_EQ(windowGraph().find(u"Please click on a cell"), std::u16string::npos);
+  EXPECT_TRUE(windowGraphShown());
+  window->SetBounds(40, 40, 660, 520);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*window, "consensus_chart_window_cell.png").empty());
 }
 
 TEST_F(ConsensusCommandsTest, AMultiVoteBallotsResultsBuildNoCellGraph) {

@@ -113,7 +113,7 @@
       </table>
 
       <div id="graph-block">
-        <div class="tabs">
+        <div class="tabs" id="tabnav">
           <span id="tab:0" class="active">Scores</span>
           <span id="tab:1">Selected Cell</span>
         </div>
