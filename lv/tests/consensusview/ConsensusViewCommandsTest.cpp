@@ -215,6 +215,7 @@ TEST_F(ConsensusCommandsTest, SelectGraphSelectsTheGraphUnderThePopup) {
   view->OnSelectGraphClick();
   EXPECT_NE(selectedHtml().find(u"graph:0"), std::u16string::npos);
   EXPECT_EQ(view->ContextGraph(), nullptr);
+  EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_graph_selected.png").empty());
   view->OnUpdateCommands();
   EXPECT_EQ(view->miCopy->Caption(), u"&Copy");
   // A selection whose text lies inside a graph counts as a selected graph.
