@@ -803,6 +803,8 @@ enum LvStringId : unsigned int {
   IDS_REVOTE_MAINTAIN = 11487,
   IDS_REVOTE_ERASE = 11488,
   IDS_BALLOT_GROUP_VOTER = 11489,
+  IDS_BALLOT_COPY_SELECTION = 11950,
+  IDS_BALLOT_SYNC_MENU = 11951,  // %s the source form, its ampersands doubled
 };
 
 // The text of the id, empty when the table has none.

@@ -99,6 +99,7 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   CreatePanes();
   CreateSetupPanel();
   BuildMenus();
+  BindViewCommandMenus();
   HighlightNavigationLabel(lblGeneral);
   m_voterObserver = std::make_unique<CObserverHelper<CRespondent, TConsensusView>>();
   m_voterObserver->SetOwner(this);
@@ -305,13 +306,13 @@ void TConsensusView::RegisterCommands() {
   router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
   router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
   RegisterSetupUndoCommands();
+  RegisterViewCommands();
 }
 
 void TConsensusView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   if (!m_document) return;
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kSaveToolAsCommand, true);
   router.EnableCommand(kSaveAsTemplateCommand, true);
   const EVotingState state = m_document->GetVotingState();
   const bool setup = state == vsNew || state == vsSetup;
@@ -321,6 +322,7 @@ void TConsensusView::OnUpdateCommands() {
   if (setup) BallotPage->UpdateControlStates();
   UpdateSetupUndoCommands();
   UpdateMenuStates();
+  UpdateViewCommandStates();
 }
 
 void TConsensusView::OnCommitEdits(ECommitEdits) {
@@ -526,8 +528,9 @@ void TConsensusView::DoClick() {
   if (!source) return;
   const std::u16string id = ElementId(source);
   const bool patched = OnPagePatchClick(source);
-  source->Release();
   if (!patched) OnBallotElementClick(id);
+  SelectClickedResultCell(source);
+  source->Release();
 }
 
 void TConsensusView::DoKeyPress() {

@@ -33,6 +33,7 @@
 #include "presenters/application/DependencyResolver.h"
 
 class CBallotSaveAs;
+class CGraphManager;
 class CCommentsHelper;
 namespace presenters {
 class IBallotViewModel;
@@ -336,6 +337,49 @@ class TConsensusView : public THtmlView,
  private:
   std::shared_ptr<IFindReplaceHelperEvents> m_findEvents;
   std::unique_ptr<vcl::TBitmap> m_navigationPictures[3];
+  // ---- View commands (ConsensusViewCommands.cpp) ----
+  // Copy (113) and Select All (118) of the page, the tool properties (121); what each
+  // offers follows the selection: table cells, text or a graph are copied as selected,
+  // otherwise the whole ballot or results page.
+  static constexpr int kPropertiesCommand = 121;
+  // The id under which the chart window of the results is kept.
+  static constexpr char16_t kChartWindowId[] = u"CONSENSUSGRAPH";
+  void RegisterViewCommands();
+  void BindViewCommandMenus();
+  // The router's states and captions and the items that follow the selection, the sync
+  // source and the focused entry.
+  void UpdateViewCommandStates();
+  bool HasSelectedCells();
+  bool HasSelectedText();
+  bool IsGraphSelected();
+  // Exactly one selected cell, a candidate's or criterion's label the ballot still has.
+  bool HasCommentTarget();
+  // The focused input holds an answer: a ticked box or button, a group's field.
+  bool CanClearEntry();
+  platform::ComPtr<IHTMLElement> FocusedElement();
+  // The focused input's answer goes: a vote, a rating or a weight becomes 0, a group's
+  // votes for the candidate are removed.
+  void OnClearEntryClick();
+  // Selects the table (tag 0), the rows (1), the columns (2) or the first cell (3) of the
+  // selected cells, else of the cell under the popup.
+  void OnTableCommandClick(vcl::TObject* sender);
+  // The graph under the popup becomes the page's selection.
+  void OnSelectGraphClick();
+  // The chart block of the results in a window of its own; one window at most.
+  void OnOpenChartInWindowClick();
+  CGraphManager* ChartWindows();
+  void ShowProperties();
+  // A double click on a graph opens the chart window.
+  void DoDblClick() override;
+  // On a rating ballot's results, the left button on a cell shows that cell's breakdown
+  // in the second graph, on the page and in the chart window.
+  void DoMouseDown() override;
+  // After a click that rebuilt the second graph, the results cell clicked is selected.
+  void SelectClickedResultCell(IHTMLElement* element);
+  bool GraphsBuilt() const { return m_graphsBuilt; }
+  // The chart windows close with the view.
+  std::unique_ptr<CGraphManager, void (*)(CGraphManager*)> m_chartWindows{nullptr, nullptr};
+  bool m_graphsBuilt = false;
 
  private:
   void CreatePanes();

@@ -137,7 +137,9 @@ TEST_F(ConvertToBallotDialogTest, TheInputRowAddsTickedCriteriaOfNoColumn) {
     dialog.gvCriteria->ApplyEditing();
     EXPECT_EQ(dialog.gvCriteria->AcceptInput(), c.added) << platform::ToUtf8(c.typed);
     EXPECT_EQ(dialog.gvCriteria->RowCount(), rows + (c.added ? 1 : 0));
-    if (!c.added) EXPECT_EQ(dialog.gcName->InputValue(), u"") << "a refused caption is cleared";
+    if (!c.added) {
+      EXPECT_EQ(dialog.gcName->InputValue(), u"") << "a refused caption is cleared";
+    }
   }
   ASSERT_EQ(dialog.gvCriteria->RowCount(), 4);
   EXPECT_EQ(dialog.gvCriteria->Cells(D::colName, 2), u"Speed");
