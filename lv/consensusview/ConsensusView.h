@@ -337,6 +337,8 @@ class TConsensusView : public THtmlView,
  private:
   std::shared_ptr<IFindReplaceHelperEvents> m_findEvents;
   std::unique_ptr<vcl::TBitmap> m_navigationPictures[3];
+
+ public:
   // ---- View commands (ConsensusViewCommands.cpp) ----
   // Copy (113) and Select All (118) of the page, the tool properties (121); what each
   // offers follows the selection: table cells, text or a graph are copied as selected,

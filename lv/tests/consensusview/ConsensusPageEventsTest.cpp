@@ -290,6 +290,17 @@ TEST_F(ConsensusPageEventsTest, ACommentClickShowsTheItemAndTheCommentsPaneTakes
   Application->ProcessMessages();
   EXPECT_EQ(panetest::Eval(browser->Browser(), u"document.activeElement ? document.activeElement.id : ''"), "comments");
   EXPECT_EQ(panetest::Eval(browser->Browser(), u"document.getElementById('comments').value"), "Hard to know");
+  // The Edit Comments items open the pane the same way, the focus following.
+  panetest::Eval(browser->Browser(), u"document.activeElement.blur(); ''");
+  for (TMenuItem* item : {view->miEditComments, view->miActionsEditComments}) {
+    panes->shown.clear();
+    item->OnClick(item);
+    ASSERT_FALSE(panes->shown.empty());
+    EXPECT_EQ(panes->shown.back(), spOpenDock);
+    Application->ProcessMessages();
+    EXPECT_EQ(panetest::Eval(browser->Browser(), u"document.activeElement ? document.activeElement.id : ''"),
+              "comments");
+  }
   delete host;
 }
 
