@@ -142,6 +142,7 @@ void TSlideView::BuildMenus() {
   item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
+  BuildCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -230,9 +231,13 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  bind(kSlideCmdSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
+  bind(kSlideCmdProperties, &TSlideView::OnEditProperties);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
+  if (service == servicehub::kFindReplaceServiceGuid) return mode == 0 || mode == 1;
+  if (service == servicehub::kSpellCheckServiceGuid) return true;
   if (service == servicehub::kPrintServiceGuid) return SlideCount() > 0;
   return false;
 }
@@ -306,14 +311,15 @@ void TSlideView::OnUpdateCommands() {
   router.CheckCommand(kSlideCmdFormatPainter, m_formatPainter->IsActive());
   router.SetValue(kSlideCmdShape, static_cast<int>(fcFlow->NodeType));
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
-  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(26003));
-  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(26021));
+  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
+  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
   router.SetCaption(kSlideCmdCopy, LoadLvString(A ? 26015 : 26016));
   if (miViewPageBreaks) {
     miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
     miViewPageBreaks->SetEnabled(S);
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
+  UpdateCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -408,8 +414,6 @@ void TSlideView::OnViewPageBreaksClick(TObject*) {
   TogglePageBreaks();
   if (m_document) WriteViewBoolean(kViewPageBreaksKey, fcFlow->PageBreaks().Visible());
 }
-
-void TSlideView::OnShowToolbarClick(TObject*) {}
 
 void TSlideView::OnPopupSlide(TObject*) { OnUpdateCommands(); }
 

@@ -1,0 +1,160 @@
+// The presentation view's commands besides slides and drawing: Save As Template through
+// the view model, the presentation's properties, the slide menu's toolbar item and the
+// save-as captions.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "core/project/ProjectDocument.h"
+#include "core/slides/SlideDocument.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/slideview/SlideView.h"
+#include "lv/viewbase/DocumentPropertyDialog.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/ToolViewModel.h"
+#include "presenters/tools/ToolViewModelFactory.h"
+
+namespace {
+
+class CCountingCommand final : public presenters::ICommand {
+ public:
+  void Execute(presenters::ICommandArg*) override { ++runs; }
+  bool IsEnabled(presenters::ICommandArg*) override { return true; }
+  bool IsAvailable(presenters::ICommandArg*) override { return true; }
+  const char16_t* GetCaption() override { return u""; }
+  int runs = 0;
+};
+
+struct TSaveCommands {
+  CCountingCommand saveAs, saveAsTemplate;
+};
+
+class CRecordingPresentationViewModel final : public presenters::IPresentationViewModel {
+ public:
+  explicit CRecordingPresentationViewModel(TSaveCommands& commands) : m_commands(commands) {}
+  presenters::ICommand* GetSaveAsCommand() override { return &m_commands.saveAs; }
+  presenters::ICommand* GetSaveAsTemplateCommand() override { return &m_commands.saveAsTemplate; }
+  int UploadTemplate() override { return 0; }
+  presenters::IPresentationTasksTaskPaneViewModel* GetTasksTaskPaneViewModel() override { return nullptr; }
+  presenters::IPresentationListTaskPaneViewModel* GetListTaskPaneViewModel() override { return nullptr; }
+  presenters::IPresentationPageLayoutTaskPaneViewModel* GetPageLayoutTaskPaneViewModel() override { return nullptr; }
+  void AddDependencyResolver(presenters::IDependencyResolver*) override {}
+  const char16_t* GetProductName() override { return u"Lumivane"; }
+
+ private:
+  TSaveCommands& m_commands;
+};
+
+// The program's factory, except that presentations get the recording view model.
+class CRecordingFactory final : public presenters::CTraditionalToolViewModelFactory {
+ public:
+  explicit CRecordingFactory(TSaveCommands& commands)
+      : CTraditionalToolViewModelFactory(nullptr, nullptr), m_commands(commands) {}
+  presenters::IPresentationViewModel* CreatePresentationViewModel() override {
+    return new CRecordingPresentationViewModel(m_commands);
+  }
+
+ private:
+  TSaveCommands& m_commands;
+};
+
+class SlideCommandsTest : public vcltest::VclTest {
+ protected:
+  void SetUp() override {
+    CEventHandler::Instance().ClearForTesting();
+    main = vcl::New<TMainForm>(vcl::Application);
+    vcl::Application->SetMainForm(main);
+    main->SetBounds(0, 0, 1000, 760);
+    main->Show();
+    deck.SetParent(&project);
+    deck.SetName(u"Kick-off");
+    list = new vcl::TActionList(vcl::Application);
+    for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties}) {
+      auto* action = new vcl::TAction(list);
+      action->SetActionList(list);
+      CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
+      actions[id] = action;
+    }
+  }
+  void TearDown() override {
+    VclTest::TearDown();
+    CEventHandler::Instance().ClearForTesting();
+  }
+  TSlideView* Open() {
+    auto* view = static_cast<TSlideView*>(CreateSlideView(main, &factory, &deck));
+    view->SetBounds(0, 0, 960, 680);
+    view->Show();
+    view->Activate();
+    CEventHandler::Instance().SetActiveView(view);
+    return view;
+  }
+  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
+
+  TSaveCommands commands;
+  CRecordingFactory factory{commands};
+  vcl::TActionList* list = nullptr;
+  std::map<int, vcl::TAction*> actions;
+  TMainForm* main = nullptr;
+  CProjectDocument project;
+  CSlideDocument deck;
+};
+
+TEST_F(SlideCommandsTest, SaveAsTemplateRunsTheViewModelsCommandAndTheSaveAsItemsNameThePresentation) {
+  TSlideView* view = Open();
+  view->OnUpdateCommands();
+  EXPECT_EQ(actions[kSlideCmdSaveToolAs]->Caption(), u"Save Presentation &As...");
+  EXPECT_EQ(actions[kSlideCmdSaveAsTemplate]->Caption(), u"Save Presentation As &Template...");
+  EXPECT_TRUE(actions[kSlideCmdSaveAsTemplate]->Enabled());
+  EXPECT_TRUE(CEventHandler::Instance().IsHandledByActiveView(kSlideCmdSaveAsTemplate));
+  Run(kSlideCmdSaveAsTemplate);
+  EXPECT_EQ(commands.saveAsTemplate.runs, 1);
+  EXPECT_EQ(commands.saveAs.runs, 0);
+  // In full-screen mode the command is off.
+  view->miViewFullScreen->SetChecked(true);
+  view->OnUpdateCommands();
+  EXPECT_FALSE(actions[kSlideCmdSaveAsTemplate]->Enabled());
+  EXPECT_FALSE(actions[kSlideCmdProperties]->Enabled());
+  view->miViewFullScreen->SetChecked(false);
+}
+
+TEST_F(SlideCommandsTest, PropertiesShowsThePresentationsPropertiesAndKeepsWhatOkTakes) {
+  Open();
+  bool shown = false;
+  vcltest::ExpectModal(u"DocumentPropertyDialog", [&shown](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TDocumentPropertyDialog&>(form);
+    shown = true;
+    EXPECT_EQ(dialog.ebName->Text(), u"Kick-off");
+    vcltest::SaveScreenshot(dialog, "slide_properties.png");
+    dialog.ebName->SetText(u"Kick-off talk");
+    dialog.btnOk->Click();
+    vcltest::TryCloseModal(form);
+  });
+  Run(kSlideCmdProperties);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(std::u16string(deck.GetName()), u"Kick-off talk");
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+TEST_F(SlideCommandsTest, TheSlideMenusToolbarItemShowsAndHidesThePresentationToolbar) {
+  TSlideView* view = Open();
+  ASSERT_NE(view->miSlideShowToolbar, nullptr);
+  EXPECT_EQ(view->miSlideShowToolbar->Parent(), view->pmSlide->Items());
+  main->tlbSlides->SetVisible(true);
+  view->OnPopupSlide(view->pmSlide);
+  EXPECT_TRUE(view->miSlideShowToolbar->Checked());
+  view->miSlideShowToolbar->Click();
+  EXPECT_FALSE(main->tlbSlides->Visible());
+  view->OnPopupSlide(view->pmSlide);
+  EXPECT_FALSE(view->miSlideShowToolbar->Checked());
+  view->miSlideShowToolbar->Click();
+  EXPECT_TRUE(main->tlbSlides->Visible());
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// Find, replace and the spelling check of the presentation view: three slides, each with a
+// title box and a text, searched one at a time; replacements undone one step each and the
+// slide renamed through its title box; the spelling walk recording nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/project/ProjectDocument.h"
+#include "core/slides/SlideDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/slideview/SlideFind.h"
+#include "lv/slideview/SlideView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/EventSinks.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/ServiceGuids.h"
+
+namespace {
+
+// A slide's drawing: the title box (a text item tagged 1) and one text shape below it.
+std::string SlideDrawing(const std::string& title, const std::string& body) {
+  TFlowChart chart(nullptr);
+  auto* box = new TFlowText(&chart, TRect(540, 20, 8460, 760));
+  box->Tag = slideview::kTitleBoxTag;
+  chart.Items().Add(box);
+  box->SetText(title);
+  auto* shape = new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 5760, 2880));
+  chart.Items().Add(shape);
+  shape->SetText(body);
+  std::string text;
+  chart.Items().SaveToXml(text, false);
+  return text;
+}
+
+class SlideFindTest : public vcltest::VclTest {
+ protected:
+  void SetUp() override {
+    CEventHandler::Instance().ClearForTesting();
+    previousClipboard = vcl::SetClipboardStore(&clipboard);
+    main = vcl::New<TMainForm>(vcl::Application);
+    vcl::Application->SetMainForm(main);
+    main->SetBounds(0, 0, 1000, 760);
+    main->Show();
+    deck.SetParent(&project);
+    // The router's item of the slide choices, which show the titles.
+    list = new vcl::TActionList(vcl::Application);
+    auto* choices = new vcl::TAction(list);
+    choices->SetActionList(list);
+    CEventHandler::Instance().AddItem(kSlideCmdSelectSlide, choices, cmKeepExecute);
+  }
+  void TearDown() override {
+    VclTest::TearDown();
+    vcl::SetClipboardStore(previousClipboard);
+    CEventHandler::Instance().ClearForTesting();
+  }
+  // Three slides "Plan 1" to "Plan 3", each title box naming its slide.
+  TSlideView* OpenThreeSlides() {
+    for (int n = 1; n <= 3; ++n) {
+      auto* slide = new CSlide();
+      const std::string title = "Plan " + std::to_string(n);
+      slide->SetTitle(platform::FromUtf8(title).c_str());
+      slide->GetXml()->SetUTF8(SlideDrawing(title, "The plan of step " + std::to_string(n)).c_str());
+      deck.GetSlides()->Add(slide);
+    }
+    return Open();
+  }
+  TSlideView* Open() {
+    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck));
+    view->SetBounds(0, 0, 960, 680);
+    view->Show();
+    view->Activate();
+    CEventHandler::Instance().SetActiveView(view);
+    return view;
+  }
+  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
+  static std::string Stored(CSlide* slide) {
+    const char* text = slide->GetXml()->GetUTF8();
+    return text ? text : "";
+  }
+  std::u16string Title(int index) { return deck.GetSlides()->GetAt(index)->GetTitle(); }
+  static std::u16string Shown(TSlideView* view) {
+    std::u16string texts;
+    for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i)
+      if (auto* node = dynamic_cast<TFlowNode*>(view->fcFlow->Items().GetItem(i))) texts += node->GetPlainText() + u"|";
+    return texts;
+  }
+  static std::u16string Selected(TSlideView* view) {
+    return view->fcFlow->IsEditing() ? view->fcFlow->Editor().SelText() : u"<no edit>";
+  }
+  static int UndoDepth(TSlideView* view) {
+    int steps = 0;
+    while (view->UndoRedo().Undo()) ++steps;
+    while (view->UndoRedo().Redo()) {
+    }
+    return steps;
+  }
+  void* Begin(TSlideView* view, int* scope = nullptr) {
+    char16_t selection[kFindSelectionMax + 1] = {};
+    int unused = fsNoDirection;
+    void* context = nullptr;
+    view->BeginFind(selection, scope ? scope : &unused, &context);
+    return context;
+  }
+
+  FINDREPLACEINFO anyCase{0, 0, 1, 0};
+  vcl::TActionList* list = nullptr;
+  vcl::TMemoryClipboardStore clipboard;
+  vcl::IClipboardStore* previousClipboard = nullptr;
+  TMainForm* main = nullptr;
+  CProjectDocument project;
+  CSlideDocument deck;
+  CSlideDocument other;
+};
+
+TEST_F(SlideFindTest, OnEachOfThreeSlidesFindShowsTheMatchesOfThatSlideOnly) {
+  TSlideView* view = OpenThreeSlides();
+  EXPECT_TRUE(view->SupportsService(servicehub::kFindReplaceServiceGuid, 0));
+  EXPECT_TRUE(view->SupportsService(servicehub::kFindReplaceServiceGuid, 1));
+  EXPECT_FALSE(view->SupportsService(servicehub::kFindReplaceServiceGuid, 2));
+  EXPECT_TRUE(view->SupportsService(servicehub::kSpellCheckServiceGuid, 0));
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::vector<std::string> others = {Stored(deck.GetSlides()->GetAt((n + 1) % 3)),
+                                             Stored(deck.GetSlides()->GetAt((n + 2) % 3))};
+    void* context = Begin(view);
+    ASSERT_NE(context, nullptr);
+    ASSERT_TRUE(view->FindNext(u"plan", &anyCase, context));
+    EXPECT_EQ(Selected(view), u"Plan") << "the title box's word, selected in the editor";
+    ASSERT_TRUE(view->FindNext(u"plan", &anyCase, context));
+    EXPECT_EQ(Selected(view), u"plan") << "then the text's";
+    EXPECT_FALSE(view->FindNext(u"plan", &anyCase, context)) << "the other slides are not searched";
+    EXPECT_TRUE(view->FindNext(u"plan", &anyCase, context)) << "a new pass starts at the top";
+    view->EndFind(context);
+    EXPECT_FALSE(view->UndoRedo().CanUndo()) << "finding records nothing";
+    EXPECT_FALSE(view->UndoRedo().IsSuspended());
+    EXPECT_EQ(Stored(deck.GetSlides()->GetAt((n + 1) % 3)), others[0]);
+    EXPECT_EQ(Stored(deck.GetSlides()->GetAt((n + 2) % 3)), others[1]);
+    Run(kSlideCmdNext);
+  }
+}
+
+TEST_F(SlideFindTest, EachReplacementIsOneUndoStepAndTheTitleBoxRenamesTheSlide) {
+  TSlideView* view = OpenThreeSlides();
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const std::u16string number = platform::FromUtf8(std::to_string(n + 1));
+    const std::u16string before = Shown(view);
+    const int depth = UndoDepth(view);
+    void* context = Begin(view);
+    EXPECT_TRUE(view->ReplaceNext(u"Plan", u"Goal", &anyCase, false, context))
+        << "with no match shown yet, the first match is shown";
+    EXPECT_EQ(UndoDepth(view), depth) << "and nothing is recorded";
+    EXPECT_TRUE(view->ReplaceNext(u"Plan", u"Goal", &anyCase, false, context)) << "the text's match is next";
+    EXPECT_EQ(Title(n), u"Goal " + number) << "the title box renamed the slide";
+    EXPECT_EQ(Selected(view), u"plan");
+    EXPECT_FALSE(view->UndoRedo().IsSuspended());
+    EXPECT_FALSE(view->ReplaceNext(u"Plan", u"Goal", &anyCase, false, context)) << "no further match on the slide";
+    view->EndFind(context);
+    EXPECT_FALSE(view->UndoRedo().IsSuspended());
+    EXPECT_EQ(Shown(view), u"Goal " + number + u"|The Goal of step " + number + u"|");
+    vcl::TStringList choices;
+    choices.SetCommaText(CEventHandler::Instance().GetItems(kSlideCmdSelectSlide));
+    ASSERT_EQ(choices.Count(), 3);
+    EXPECT_EQ(choices.Strings(n), number + u": Goal " + number) << "the slide choices show the new title";
+    EXPECT_EQ(UndoDepth(view), depth + 2) << "one step per replacement";
+    Run(kSlideCmdUndo);
+    EXPECT_EQ(Shown(view), u"Goal " + number + u"|The plan of step " + number + u"|");
+    Run(kSlideCmdUndo);
+    EXPECT_EQ(Shown(view), before);
+    EXPECT_EQ(Title(n), u"Plan " + number) << "undo gives the slide its title back";
+    Run(kSlideCmdRedo);
+    Run(kSlideCmdRedo);
+    EXPECT_EQ(Title(n), u"Goal " + number);
+    Run(kSlideCmdNext);
+  }
+  EXPECT_EQ(Title(0), u"Goal 1");
+  EXPECT_EQ(Title(2), u"Goal 3");
+}
+
+TEST_F(SlideFindTest, TheSearchStartsFromWhatIsSelectedOrEdited) {
+  TSlideView* view = OpenThreeSlides();
+  // Nothing selected, nothing edited: no search text and the scope untouched.
+  int scope = fsDirection;
+  char16_t selection[kFindSelectionMax + 1] = {u'x', 0};
+  void* context = nullptr;
+  view->BeginFind(selection, &scope, &context);
+  EXPECT_EQ(scope, fsDirection);
+  EXPECT_EQ(selection[0], u'x');
+  ASSERT_TRUE(view->FindNext(u"Plan", &anyCase, context));
+  EXPECT_EQ(view->fcFlow->Items().IndexOf(view->fcFlow->SelectedItem()), 0) << "from the first text item";
+  view->EndFind(context);
+  // Text selected in the in-place editor starts the dialog with it.
+  TFlowItem* body = view->fcFlow->Items().GetItem(1);
+  view->fcFlow->SetSelected(body);
+  view->fcFlow->StartEdit();
+  ASSERT_TRUE(view->fcFlow->IsEditing());
+  view->fcFlow->Editor().SetSelStart(4);
+  view->fcFlow->Editor().SetSelLength(4);
+  scope = fsNoDirection;
+  view->BeginFind(selection, &scope, &context);
+  EXPECT_EQ(scope, fsSelection);
+  EXPECT_EQ(std::u16string(selection), u"plan");
+  view->EndFind(context);
+  // Two selected items make the selection the scope.
+  view->fcFlow->Selection().Add(view->fcFlow->Items().GetItem(0));
+  view->fcFlow->Selection().Add(body);
+  scope = fsNoDirection;
+  context = Begin(view, &scope);
+  EXPECT_EQ(scope, fsSelection);
+  view->EndFind(context);
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  // A view not yet shown makes no context.
+  other.SetParent(&project);
+  auto* hidden = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &other));
+  EXPECT_EQ(Begin(hidden), nullptr);
+  EXPECT_FALSE(hidden->FindNext(u"Plan", &anyCase, nullptr));
+  EXPECT_FALSE(hidden->ReplaceNext(u"Plan", u"Goal", &anyCase, false, nullptr));
+  hidden->EndFind(nullptr);
+}
+
+TEST_F(SlideFindTest, TheSpellingCheckWalksEachWordOnceAndReplacesThroughTheTitleBox) {
+  TSlideView* view = OpenThreeSlides();
+  void* context = nullptr;
+  view->BeginSpellCheck(&context);
+  ASSERT_NE(context, nullptr);
+  std::vector<std::u16string> words;
+  char16_t word[kSpellWordMax] = {};
+  while (view->GetNextWord(word, context)) {
+    words.emplace_back(word);
+    view->SelectWord(context);
+    EXPECT_EQ(Selected(view), words.back());
+  }
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"Plan", u"1", u"The", u"plan", u"of", u"step", u"1"}));
+  view->EndSpellCheck(context);
+  EXPECT_FALSE(view->UndoRedo().CanUndo()) << "a slide spelt right records nothing";
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  // One word replaced: the title box's, which renames the slide.
+  view->BeginSpellCheck(&context);
+  ASSERT_TRUE(view->GetNextWord(word, context));
+  view->SelectWord(context);
+  view->ReplaceWord(u"Agenda", false, context);
+  EXPECT_EQ(Title(0), u"Agenda 1");
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  // Every occurrence of the next word, in one step.
+  ASSERT_TRUE(view->GetNextWord(word, context));
+  ASSERT_EQ(std::u16string(word), u"1");
+  view->SelectWord(context);
+  view->ReplaceWord(u"one", true, context);
+  view->EndSpellCheck(context);
+  EXPECT_EQ(Shown(view), u"Agenda one|The plan of step one|");
+  EXPECT_EQ(Title(0), u"Agenda one");
+  EXPECT_EQ(UndoDepth(view), 2);
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  Run(kSlideCmdUndo);
+  EXPECT_EQ(Shown(view), u"Agenda 1|The plan of step 1|");
+  // Without a context nothing happens.
+  view->ReplaceWord(u"x", true, nullptr);
+  EXPECT_FALSE(view->GetNextWord(word, nullptr));
+  EXPECT_EQ(Shown(view), u"Agenda 1|The plan of step 1|");
+}
+
+}  // namespace
