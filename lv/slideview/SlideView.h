@@ -264,11 +264,13 @@ class TSlideView : public TDiagramView {
   void SelectWord(void* context) override;
   void ReplaceWord(const char16_t* word, bool all, void* context) override;
   void EndSpellCheck(void* context) override;
-  // Commands 110 and 121, and the slide menu's toolbar item (SlideCommands.cpp).
+  // Commands 110 and 121, the "main" container's Insert menu and the slide menu's toolbar
+  // item (SlideCommands.cpp).
   void OnFileSaveToolAsTemplate(vcl::TObject* sender);
   void OnEditProperties(vcl::TObject* sender);
   void BuildCommandMenus();
   void UpdateCommandMenus();
+  vcl::TMenuItem* miInsert = nullptr;
   vcl::TMenuItem* miSlideShowToolbar = nullptr;
 
  private:

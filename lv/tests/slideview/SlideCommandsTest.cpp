@@ -8,10 +8,13 @@
 
 #include "core/project/ProjectDocument.h"
 #include "core/slides/SlideDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -155,6 +158,53 @@ TEST_F(SlideCommandsTest, TheSlideMenusToolbarItemShowsAndHidesThePresentationTo
   EXPECT_FALSE(view->miSlideShowToolbar->Checked());
   view->miSlideShowToolbar->Click();
   EXPECT_TRUE(main->tlbSlides->Visible());
+}
+
+TEST_F(SlideCommandsTest, TheInsertMenuRunsTheDrawingModesAndTheNewSlideCommand) {
+  deck.GetSlides()->Add(new CSlide());
+  TSlideView* view = Open();
+  auto* container = static_cast<vcl::TTBItemContainer*>(view->GetMenuContainer(u"main"));
+  ASSERT_NE(container, nullptr);
+  ASSERT_EQ(view->miInsert->Parent(), container->Items());
+  EXPECT_EQ(view->miInsert->Count(), 10);
+  auto item = [view](const char16_t* name) { return static_cast<vcl::TMenuItem*>(view->FindComponent(name)); };
+  struct Row {
+    const char16_t* clicked;
+    TMouseMode mode;
+    const char16_t* checked;
+  };
+  const Row rows[] = {
+      {u"miInsertOval", mmShape, u"miInsertOval"},
+      {u"miInsertRectangle", mmShape, u"miInsertRectangle"},
+      {u"miInsertLine", mmLink, u"miInsertLine"},
+      {u"miInsertDrawFreehand", mmInk, u"miInsertDrawFreehand"},
+      {u"miInsertAnnotation", mmText, u"miInsertAnnotation"},
+      {u"miInsertSelectMode", mmSelect, u"miInsertSelectMode"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(platform::ToUtf8(row.clicked));
+    item(row.clicked)->Click();
+    EXPECT_EQ(view->fcFlow->Mode(), row.mode);
+    view->OnUpdateCommands();
+    for (int i = 0; i < view->miInsert->Count(); ++i) {
+      const vcl::TMenuItem* other = view->miInsert->Items(i);
+      EXPECT_EQ(other->Checked(), other->Name() == row.checked) << platform::ToUtf8(other->Name());
+    }
+  }
+  item(u"miInsertOval")->Click();
+  EXPECT_EQ(view->fcFlow->NodeType, ntEllipse);
+  item(u"miInsertLockMode")->Click();
+  EXPECT_TRUE(view->LockMode());
+  item(u"miInsertBlankPage")->Click();
+  EXPECT_EQ(deck.GetSlides()->GetCount(), 2) << "a new slide after the shown one";
+  // In full-screen mode every item is off.
+  view->miViewFullScreen->SetChecked(true);
+  view->OnUpdateCommands();
+  for (int i = 0; i < view->miInsert->Count(); ++i) EXPECT_FALSE(view->miInsert->Items(i)->Enabled()) << i;
+  view->miViewFullScreen->SetChecked(false);
+  view->OnUpdateCommands();
+  EXPECT_TRUE(item(u"miInsertTool")->Enabled());
+  EXPECT_TRUE(item(u"miInsertOval")->Enabled());
 }
 
 }  // namespace
