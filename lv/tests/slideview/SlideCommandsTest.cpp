@@ -3,23 +3,14 @@
 // save-as captions.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
-#include "core/project/ProjectDocument.h"
-#include "core/slides/SlideDocument.h"
-#include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
-#include "lv/mainwindow/MainFrm.h"
-#include "lv/slideview/SlideView.h"
+#include "lv/tests/slideview/SlideViewFixture.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
-#include "lv/viewbase/EventHandler.h"
-#include "platform/base/Utf.h"
-#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
-#include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
@@ -68,49 +59,20 @@ class CRecordingFactory final : public presenters::CTraditionalToolViewModelFact
   TSaveCommands& m_commands;
 };
 
-class SlideCommandsTest : public vcltest::VclTest {
+class SlideCommandsTest : public slidetest::SlideViewFixture {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
-    deck.SetParent(&project);
+    SlideViewFixture::SetUp();
     deck.SetName(u"Kick-off");
-    list = new vcl::TActionList(vcl::Application);
-    for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties}) {
-      auto* action = new vcl::TAction(list);
-      action->SetActionList(list);
-      CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
-      actions[id] = action;
-    }
+    for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties}) AddRouterItem(id);
   }
-  void TearDown() override {
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
-  }
-  TSlideView* Open() {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, &factory, &deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
-    return view;
-  }
-  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
 
   TSaveCommands commands;
   CRecordingFactory factory{commands};
-  vcl::TActionList* list = nullptr;
-  std::map<int, vcl::TAction*> actions;
-  TMainForm* main = nullptr;
-  CProjectDocument project;
-  CSlideDocument deck;
 };
 
 TEST_F(SlideCommandsTest, SaveAsTemplateRunsTheViewModelsCommandAndTheSaveAsItemsNameThePresentation) {
-  TSlideView* view = Open();
+  TSlideView* view = Open(&factory);
   view->OnUpdateCommands();
   EXPECT_EQ(actions[kSlideCmdSaveToolAs]->Caption(), u"Save Presentation &As...");
   EXPECT_EQ(actions[kSlideCmdSaveAsTemplate]->Caption(), u"Save Presentation As &Template...");
@@ -161,7 +123,7 @@ TEST_F(SlideCommandsTest, TheSlideMenusToolbarItemShowsAndHidesThePresentationTo
 }
 
 TEST_F(SlideCommandsTest, TheInsertMenuRunsTheDrawingModesAndTheNewSlideCommand) {
-  deck.GetSlides()->Add(new CSlide());
+  AddSlide("Start");
   TSlideView* view = Open();
   auto* container = static_cast<vcl::TTBItemContainer*>(view->GetMenuContainer(u"main"));
   ASSERT_NE(container, nullptr);

@@ -6,85 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "core/project/ProjectDocument.h"
-#include "core/slides/SlideDocument.h"
-#include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
-#include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MainFrm.h"
-#include "lv/slideview/SlideFind.h"
-#include "lv/slideview/SlideView.h"
-#include "lv/viewbase/EventHandler.h"
+#include "lv/tests/slideview/SlideViewFixture.h"
 #include "lv/viewbase/EventSinks.h"
-#include "platform/base/Utf.h"
-#include "platform/vcl/ActnList.h"
-#include "platform/vcl/Clipbrd.h"
-#include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ServiceGuids.h"
 
 namespace {
 
-// A slide's drawing: the title box (a text item tagged 1) and one text shape below it.
-std::string SlideDrawing(const std::string& title, const std::string& body) {
-  TFlowChart chart(nullptr);
-  auto* box = new TFlowText(&chart, TRect(540, 20, 8460, 760));
-  box->Tag = slideview::kTitleBoxTag;
-  chart.Items().Add(box);
-  box->SetText(title);
-  auto* shape = new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 5760, 2880));
-  chart.Items().Add(shape);
-  shape->SetText(body);
-  std::string text;
-  chart.Items().SaveToXml(text, false);
-  return text;
-}
-
-class SlideFindTest : public vcltest::VclTest {
+class SlideFindTest : public slidetest::SlideViewFixture {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = vcl::SetClipboardStore(&clipboard);
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
-    deck.SetParent(&project);
-    // The router's item of the slide choices, which show the titles.
-    list = new vcl::TActionList(vcl::Application);
-    auto* choices = new vcl::TAction(list);
-    choices->SetActionList(list);
-    CEventHandler::Instance().AddItem(kSlideCmdSelectSlide, choices, cmKeepExecute);
-  }
-  void TearDown() override {
-    VclTest::TearDown();
-    vcl::SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
+    SlideViewFixture::SetUp();
+    // The slide choices show the titles.
+    AddRouterItem(kSlideCmdSelectSlide);
   }
   // Three slides "Plan 1" to "Plan 3", each title box naming its slide.
   TSlideView* OpenThreeSlides() {
     for (int n = 1; n <= 3; ++n) {
-      auto* slide = new CSlide();
       const std::string title = "Plan " + std::to_string(n);
-      slide->SetTitle(platform::FromUtf8(title).c_str());
-      slide->GetXml()->SetUTF8(SlideDrawing(title, "The plan of step " + std::to_string(n)).c_str());
-      deck.GetSlides()->Add(slide);
+      AddSlide(title, slidetest::TitledDrawing(title, "The plan of step " + std::to_string(n)));
     }
     return Open();
   }
-  TSlideView* Open() {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
-    return view;
-  }
-  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
   static std::string Stored(CSlide* slide) {
     const char* text = slide->GetXml()->GetUTF8();
     return text ? text : "";
   }
-  std::u16string Title(int index) { return deck.GetSlides()->GetAt(index)->GetTitle(); }
   static std::u16string Shown(TSlideView* view) {
     std::u16string texts;
     for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i)
@@ -93,13 +40,6 @@ class SlideFindTest : public vcltest::VclTest {
   }
   static std::u16string Selected(TSlideView* view) {
     return view->fcFlow->IsEditing() ? view->fcFlow->Editor().SelText() : u"<no edit>";
-  }
-  static int UndoDepth(TSlideView* view) {
-    int steps = 0;
-    while (view->UndoRedo().Undo()) ++steps;
-    while (view->UndoRedo().Redo()) {
-    }
-    return steps;
   }
   void* Begin(TSlideView* view, int* scope = nullptr) {
     char16_t selection[kFindSelectionMax + 1] = {};
@@ -110,12 +50,6 @@ class SlideFindTest : public vcltest::VclTest {
   }
 
   FINDREPLACEINFO anyCase{0, 0, 1, 0};
-  vcl::TActionList* list = nullptr;
-  vcl::TMemoryClipboardStore clipboard;
-  vcl::IClipboardStore* previousClipboard = nullptr;
-  TMainForm* main = nullptr;
-  CProjectDocument project;
-  CSlideDocument deck;
   CSlideDocument other;
 };
 

@@ -6,71 +6,26 @@
 #include <filesystem>
 #include <string>
 
-#include "core/project/ProjectDocument.h"
-#include "core/slides/SlideDocument.h"
-#include "lv/diagram/FlowChart.h"
-#include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MainFrm.h"
-#include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
-#include "lv/viewbase/EventHandler.h"
-#include "platform/base/Utf.h"
+#include "lv/tests/slideview/SlideViewFixture.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestFiles.h"
 
 namespace {
 
-std::string SlideDrawing(const std::string& heading, const std::string& body) {
-  TFlowChart chart(nullptr);
-  auto* title = new TFlowText(&chart, TRect(540, 20, 8460, 760));
-  title->Tag = 1;
-  chart.Items().Add(title);
-  title->SetText(heading);
-  auto* shape = new TFlowShape(&chart, ntRectangle, TRect(1440, 1440, 5760, 3600));
-  chart.Items().Add(shape);
-  shape->SetText(body);
-  auto* oval = new TFlowShape(&chart, ntEllipse, TRect(6480, 1440, 9360, 3600));
-  chart.Items().Add(oval);
-  std::string text;
-  chart.Items().SaveToXml(text, false);
-  return text;
-}
-
-class SlideViewerPageTest : public vcltest::VclTest {
+class SlideViewerPageTest : public slidetest::SlideViewFixture {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
-    deck.SetParent(&project);
+    SlideViewFixture::SetUp();
     const char* slides[][2] = {
         {"Agenda", "Where we stand"}, {"Costs & <risks>", "Budget per quarter"}, {"Next steps", "Who does what"}};
-    for (const auto& [heading, body] : slides) {
-      auto* slide = new CSlide();
-      slide->SetTitle(platform::FromUtf8(heading).c_str());
-      slide->GetXml()->SetUTF8(SlideDrawing(heading, body).c_str());
-      deck.GetSlides()->Add(slide);
-    }
+    for (const auto& [heading, body] : slides) AddSlide(heading, slidetest::TitledDrawing(heading, body));
   }
-  void TearDown() override {
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
-  }
-
-  TMainForm* main = nullptr;
-  CProjectDocument project;
-  CSlideDocument deck;
 };
 
 TEST_F(SlideViewerPageTest, TheSavedPageShowsOneSlideAtATimeAndItsListMovesBetweenThem) {
-  auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck));
-  view->SetBounds(0, 0, 960, 680);
-  view->Show();
-  view->Activate();
+  TSlideView* view = Open();
   const std::string folder = lvtest::FreshFolder("viewer page");
   const std::string page = folder + "Quarter review.htm";
   ASSERT_TRUE(view->SaveAsWebPage(platform::FromUtf8(page), eiAll, 0));
