@@ -200,4 +200,22 @@ TEST_F(SlideFindTest, TheSpellingCheckWalksEachWordOnceAndReplacesThroughTheTitl
   EXPECT_EQ(Shown(view), u"Agenda 1|The plan of step 1|");
 }
 
+TEST_F(SlideFindTest, AMatchThatDiffersOnlyInTheCaseOfALetterBeyondAsciiIsReplaced) {
+  AddSlide(
+      "\xC3\x9C"
+      "ber uns",
+      slidetest::TitledDrawing("\xC3\x9C"
+                               "ber uns",
+                               "\xC3\x84rger und \xC3\xA4rger"));
+  TSlideView* view = Open();
+  void* context = Begin(view);
+  ASSERT_TRUE(view->FindNext(u"\u00FCber", &anyCase, context)) << "found in any letter case";
+  EXPECT_FALSE(view->ReplaceNext(u"\u00FCber", u"Von", &anyCase, false, context)) << "replaced, and no other match";
+  while (view->ReplaceNext(u"\u00E4rger", u"Freude", &anyCase, true, context)) {
+  }
+  view->EndFind(context);
+  EXPECT_EQ(Shown(view), u"Von uns|Freude und Freude|");
+  EXPECT_EQ(Title(0), u"Von uns");
+}
+
 }  // namespace
