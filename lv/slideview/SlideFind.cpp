@@ -18,7 +18,7 @@
 #include "lv/viewbase/EventSinks.h"
 #include "servicehub/ServiceGuids.h"
 
-namespace slideview {
+namespace slidefind {
 
 bool IsTitleBox(const TFlowNode* node) { return dynamic_cast<const TFlowText*>(node) && node->Tag == kTitleBoxTag; }
 
@@ -32,7 +32,7 @@ bool RetitleFromTitleBox(TSlideView& view, CSlide* slide, TFlowNode* node) {
   return true;
 }
 
-}  // namespace slideview
+}  // namespace slidefind
 
 namespace {
 
@@ -52,7 +52,7 @@ void LeaveShownMatch(TSlideView& view) {
 TFlowNode* TitleBoxOf(TFlowChart& chart) {
   TFlowItems& items = chart.Items();
   for (int i = 0; i < items.GetCount(); ++i)
-    if (auto* node = dynamic_cast<TFlowNode*>(items.GetItem(i)); slideview::IsTitleBox(node)) return node;
+    if (auto* node = dynamic_cast<TFlowNode*>(items.GetItem(i)); slidefind::IsTitleBox(node)) return node;
   return nullptr;
 }
 
@@ -85,7 +85,7 @@ bool TSlideView::ReplaceNext(const char16_t* findText, const char16_t* replaceme
     suspended = true;
     replaced = words->CurrentNode();
   });
-  if (replaced) slideview::RetitleFromTitleBox(*this, slide, replaced);
+  if (replaced) slidefind::RetitleFromTitleBox(*this, slide, replaced);
   if (suspended) UndoRedo().Resume();
   return found;
 }
@@ -120,7 +120,7 @@ void TSlideView::ReplaceWord(const char16_t* word, bool all, void* context) {
     UndoRedo().Suspend();
   });
   // Replacing every occurrence may change the title box as well as the current node.
-  slideview::RetitleFromTitleBox(*this, slide, all ? TitleBoxOf(*fcFlow) : node);
+  slidefind::RetitleFromTitleBox(*this, slide, all ? TitleBoxOf(*fcFlow) : node);
   UndoRedo().Resume();
 }
 

@@ -10,7 +10,7 @@ class CSlide;
 class TFlowNode;
 class TSlideView;
 
-namespace slideview {
+namespace slidefind {
 
 // The text a fresh title box shows; it never becomes a slide's title.
 inline constexpr const char16_t* kTitleBoxPrompt = u"Double-click to add title";
@@ -25,4 +25,4 @@ bool IsTitleBox(const TFlowNode* node);
 // as its title and the slide choices and the Slide List show it. Whether it did.
 bool RetitleFromTitleBox(TSlideView& view, CSlide* slide, TFlowNode* node);
 
-}  // namespace slideview
+}  // namespace slidefind
