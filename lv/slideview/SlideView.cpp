@@ -144,6 +144,7 @@ void TSlideView::BuildMenus() {
   item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
+  BuildCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -235,9 +236,12 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
   RegisterDrawingCommands();
+  bind(kSlideCmdSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
+  if (service == servicehub::kFindReplaceServiceGuid) return mode == 0 || mode == 1;
+  if (service == servicehub::kSpellCheckServiceGuid) return true;
   if (service == servicehub::kPrintServiceGuid) return SlideCount() > 0;
   return false;
 }
@@ -311,8 +315,8 @@ void TSlideView::OnUpdateCommands() {
   router.CheckCommand(kSlideCmdFormatPainter, m_formatPainter->IsActive());
   router.SetValue(kSlideCmdShape, static_cast<int>(fcFlow->NodeType));
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
-  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(26003));
-  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(26021));
+  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
+  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
   router.SetCaption(kSlideCmdCopy, LoadLvString(A ? 26015 : 26016));
   if (miViewPageBreaks) {
     miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
@@ -320,6 +324,7 @@ void TSlideView::OnUpdateCommands() {
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
   UpdateDrawingCommands();
+  UpdateCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -415,8 +420,6 @@ void TSlideView::OnViewPageBreaksClick(TObject*) {
   TogglePageBreaks();
   if (m_document) WriteViewBoolean(kViewPageBreaksKey, fcFlow->PageBreaks().Visible());
 }
-
-void TSlideView::OnShowToolbarClick(TObject*) {}
 
 void TSlideView::OnPopupSlide(TObject*) { OnUpdateCommands(); }
 

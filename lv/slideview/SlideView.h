@@ -252,6 +252,28 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
                        EExportItems items) override;
 
+  // ---- Find, replace and spelling; the remaining commands ----
+  // Find, replace and the spelling check over the texts of the shown slide (SlideFind.cpp);
+  // the context is a TFlowWordIterator over the chart. Each replacement is one undo step,
+  // and renames the slide when it changes the title box.
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool replaceAll,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  // Command 110, the "main" container's Insert menu and the slide menu's toolbar item
+  // (SlideCommands.cpp); command 121 is the drawing commands'.
+  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
+  void BuildCommandMenus();
+  void UpdateCommandMenus();
+  vcl::TMenuItem* miInsert = nullptr;
+  vcl::TMenuItem* miSlideShowToolbar = nullptr;
+
  private:
   void BuildMenus();
   void BindChartEvents();
