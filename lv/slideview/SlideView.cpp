@@ -11,8 +11,11 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlidePrint.h"
+#include "lv/slideview/SlideTaskPane.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -51,6 +54,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   m_undo = std::make_unique<CUndoRedoManager<CSlideUndoRedo>>();
   m_document = dynamic_cast<CSlideDocument*>(document);
   m_listPane = std::make_unique<CPresentationListTaskPane>(this);
+  CreateSlidePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   m_richTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
   m_slideFormat = RegisterClipboardFormat(kSlideClipboardFormat);
@@ -59,6 +63,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   // The base shows the rulers; a slide is shown without them.
   ToggleRulers();
   BuildMenus();
+  BuildTitleMenus();
   BindChartEvents();
   InitDefaultStyles();
 }
@@ -167,8 +172,9 @@ void TSlideView::OnUninitialize() {
 void TSlideView::OnActivate() {
   TDiagramView::OnActivate();
   if (ITaskPaneService* panes = TaskPanes()) {
+    AddSlidePanes(panes);
     panes->AddPane(m_listPane.get(), /*show=*/false);
-    if (!m_lastPane) m_lastPane = m_listPane.get();
+    if (!m_lastPane) m_lastPane = m_slideTasksPane.get();
     panes->ShowPane(m_lastPane, m_activated ? spOtherKindOnly : spShow);
   }
   m_activated = true;
@@ -183,6 +189,7 @@ void TSlideView::OnDeactivate() {
   if (!panes) return;
   if (panes->GetActivePane() == m_listPane.get()) m_lastPane = m_listPane.get();
   panes->RemovePane(m_listPane.get());
+  RemoveSlidePanes(panes);
 }
 
 void TSlideView::OnCommitEdits(ECommitEdits commit) {
@@ -314,6 +321,7 @@ void TSlideView::OnUpdateCommands() {
     miViewPageBreaks->SetEnabled(S);
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
+  UpdateTitleCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -424,7 +432,10 @@ void TSlideView::RefreshPanWindow() {
 void TSlideView::OnViewPresentationListClick() {
   ITaskPaneService* panes = TaskPanes();
   if (!panes) return;
-  panes->ShowPane(m_listPane.get(), spOpenDock);
+  if (panes->GetActivePane() == m_listPane.get())
+    panes->ShowPane(m_slideTasksPane.get(), spOpenDock);
+  else
+    OnDisplayPresentationListClick();
 }
 
 void TSlideView::RefreshSlideList() {
@@ -441,10 +452,11 @@ void TSlideView::OnItemAdded(TFlowChart*, TFlowItem*) {
   SaveSlide(ActiveSlide());
 }
 
-void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
+void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem* item, std::u16string& text) {
   PushSlideUndo(sukChanged, ActiveSlide());
   m_undo->Resume();
   MarkSlideChanged();
+  SyncSlideTitle(ActiveSlide(), text, item);
 }
 
 void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
