@@ -56,12 +56,14 @@ void TSlideView::ShowPageLayoutPane() {
 }
 
 void TSlideView::OnViewPageLayoutClick(vcl::TObject*) {
+  if (!ShowTasksInsteadOf(m_pageLayoutPane.get())) ShowPageLayoutPane();
+}
+
+bool TSlideView::ShowTasksInsteadOf(ITaskPane* pane) {
   ITaskPaneService* panes = TaskPanes();
-  if (!panes) return;
-  if (panes->GetActivePane() == m_pageLayoutPane.get())
-    panes->ShowPane(m_slideTasksPane.get(), spOpenDock);
-  else
-    ShowPageLayoutPane();
+  if (!panes || panes->GetActivePane() != pane) return false;
+  panes->ShowPane(m_slideTasksPane.get(), spOpenDock);
+  return true;
 }
 
 void TSlideView::OnDisplayPresentationListClick() {

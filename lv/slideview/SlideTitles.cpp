@@ -49,16 +49,6 @@ std::u16string Trimmed(const std::u16string& text) {
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-// Finds the submenu of that name below `parent`, or adds it at the end.
-TMenuItem* SubMenu(TComponent* owner, TMenuItem& parent, const char16_t* name, const char16_t* caption) {
-  if (TMenuItem* found = parent.Find(name)) return found;
-  auto* made = new TMenuItem(owner);
-  made->SetName(name);
-  made->SetCaption(caption);
-  parent.Add(made);
-  return made;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -220,14 +210,24 @@ void TSlideView::SyncSlideTitle(CSlide* slide, const std::u16string& text, TFlow
 // ---------------------------------------------------------------------------------------
 // Menus
 
+TMenuItem* TSlideView::AddMenuItem(TComponent* owner, TMenuItem& parent, const char16_t* name, const char16_t* caption,
+                                   TNotifyEvent click) {
+  auto* made = new TMenuItem(owner);
+  made->SetName(name);
+  made->SetCaption(caption);
+  made->OnClick = std::move(click);
+  parent.Add(made);
+  return made;
+}
+
 void TSlideView::BuildTitleMenus() {
   auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
-    auto* made = new TMenuItem(this);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = std::move(click);
-    parent.Add(made);
-    return made;
+    return AddMenuItem(this, parent, name, caption, std::move(click));
+  };
+  // The submenu of that name below `parent`, or a new one at its end.
+  auto SubMenu = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption) {
+    TMenuItem* found = parent.Find(name);
+    return found ? found : AddMenuItem(this, parent, name, caption, nullptr);
   };
   TMenuItem& view = *tbiView->Items();
   miViewPageLayout =
@@ -237,9 +237,9 @@ void TSlideView::BuildTitleMenus() {
     view.Remove(miViewPageLayout);
     view.Insert(view.IndexOf(list) + 1, miViewPageLayout);
   }
-  TMenuItem* insert = SubMenu(this, *tbiMain->Items(), u"miInsert", u"&Insert");
+  TMenuItem* insert = SubMenu(*tbiMain->Items(), u"miInsert", u"&Insert");
   miInsertTitle = item(*insert, u"miInsertTitle", u"T&itle", [this](TObject* s) { OnInsertTitle(s); });
-  TMenuItem* slideInsert = SubMenu(this, *pmSlide->Items(), u"miSlideInsert", u"&Insert");
+  TMenuItem* slideInsert = SubMenu(*pmSlide->Items(), u"miSlideInsert", u"&Insert");
   miSlideInsertTitle = item(*slideInsert, u"miSlideInsertTitle", u"T&itle", [this](TObject* s) { OnInsertTitle(s); });
 }
 

@@ -118,12 +118,7 @@ void TSlideView::BuildMenus() {
   tbiMain = main;
   tbiView = view;
   auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
-    auto* made = new TMenuItem(this);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = std::move(click);
-    parent.Add(made);
-    return made;
+    return AddMenuItem(this, parent, name, caption, std::move(click));
   };
   TMenuItem& v = *view->Items();
   miViewFullScreen = item(v, u"miViewFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
@@ -430,12 +425,7 @@ void TSlideView::RefreshPanWindow() {
 }
 
 void TSlideView::OnViewPresentationListClick() {
-  ITaskPaneService* panes = TaskPanes();
-  if (!panes) return;
-  if (panes->GetActivePane() == m_listPane.get())
-    panes->ShowPane(m_slideTasksPane.get(), spOpenDock);
-  else
-    OnDisplayPresentationListClick();
+  if (!ShowTasksInsteadOf(m_listPane.get())) OnDisplayPresentationListClick();
 }
 
 void TSlideView::RefreshSlideList() {

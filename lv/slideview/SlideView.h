@@ -330,6 +330,9 @@ class TSlideView : public TDiagramView {
   CPageLayoutTaskPane* LayoutPane() const { return m_pageLayoutPane.get(); }
   CSlideTaskPane* TasksPane() const { return m_slideTasksPane.get(); }
   CCustomTaskPane* CoachPane() const { return m_slideCoachPane.get(); }
+  // A new menu item at the end of `parent`.
+  static vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem& parent, const char16_t* name,
+                                     const char16_t* caption, vcl::TNotifyEvent click);
   vcl::TMenuItem* miViewPageLayout = nullptr;
   vcl::TMenuItem* miInsertTitle = nullptr;
   vcl::TMenuItem* miSlideInsertTitle = nullptr;
@@ -338,6 +341,8 @@ class TSlideView : public TDiagramView {
   void CreateSlidePanes();
   void BuildTitleMenus();
   void UpdateTitleCommands();
+  // Shows the tasks pane when the host shows `pane`; false otherwise (nothing shown).
+  bool ShowTasksInsteadOf(ITaskPane* pane);
   // The coach content when it is shown in the coach pane (enabled, not a window of its own).
   CCustomHelp* PaneCoach() const;
   // Activation adds the tasks pane (the host's default), the Insert Slide pane and the coach

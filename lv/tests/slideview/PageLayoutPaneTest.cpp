@@ -18,7 +18,6 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
-#include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -274,16 +273,7 @@ TEST_F(PageLayoutPaneTest, TheViewMenusInsertSlideTogglesWithTheTasksPane) {
 TEST_F(PageLayoutPaneTest, PicturesOfThePaneAndOfSlidesFromLayouts) {
   AddSlide(u"Intro");
   Open();
-  auto* form = vcl::New<vcl::TForm>(vcl::Application);
-  form->SetBounds(0, 0, 260, 620);
-  auto* page = new vcl::TCppWebBrowser(form);
-  page->SetParent(form);
-  page->SetAlign(vcl::alClient);
-  form->Show();
-  ASSERT_FALSE(panetest::ShowPage(page->Browser(), Pane(), Pane()).empty());
-  vcl::Application->ProcessMessages();
-  EXPECT_FALSE(vcltest::SaveScreenshot(*form, "slide_insert_pane.png").empty());
-  page->Browser().SetExternal(nullptr);
+  EXPECT_FALSE(PaneScreenshot(Pane(), 620, "slide_insert_pane.png").empty());
   for (int layout : {1, 5, 6, 7}) {
     view->InsertLayoutSlide(layout, true);
     vcl::Application->ProcessMessages();

@@ -21,6 +21,7 @@
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -73,6 +74,24 @@ class SlidePaneTest : public vcltest::VclTest {
     for (int i = 0; i < deck.GetSlides()->GetCount(); ++i)
       titles += std::u16string(deck.GetSlides()->GetAt(i)->GetTitle()) + u";";
     return titles;
+  }
+  // The pane's page in a window of the task pane's width, as a picture; its path, or "" when
+  // the page did not load.
+  template <class Pane>
+  std::string PaneScreenshot(Pane& pane, int height, const char* file) {
+    auto* form = vcl::New<vcl::TForm>(vcl::Application);
+    form->SetBounds(0, 0, 260, height);
+    auto* page = new vcl::TCppWebBrowser(form);
+    page->SetParent(form);
+    page->SetAlign(vcl::alClient);
+    form->Show();
+    std::string path;
+    if (!panetest::ShowPage(page->Browser(), pane, pane).empty()) {
+      vcl::Application->ProcessMessages();
+      path = vcltest::SaveScreenshot(*form, file);
+    }
+    page->Browser().SetExternal(nullptr);
+    return path;
   }
   static int UndoDepth(TSlideView* shown) {
     int steps = 0;

@@ -17,7 +17,6 @@
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Utf.h"
-#include "platform/webctl/CppWebBrowser.h"
 
 namespace {
 
@@ -171,16 +170,7 @@ TEST_F(SlideTaskPaneTest, ACoachOfItsOwnWindowOpensOnceAndIsThenBroughtToTheFron
 
 TEST_F(SlideTaskPaneTest, PictureOfThePane) {
   EnableCoach(u"Presenting results");
-  auto* form = vcl::New<vcl::TForm>(vcl::Application);
-  form->SetBounds(0, 0, 260, 420);
-  auto* page = new vcl::TCppWebBrowser(form);
-  page->SetParent(form);
-  page->SetAlign(vcl::alClient);
-  form->Show();
-  ASSERT_FALSE(panetest::ShowPage(page->Browser(), Pane(), Pane()).empty());
-  vcl::Application->ProcessMessages();
-  EXPECT_FALSE(vcltest::SaveScreenshot(*form, "slide_tasks_pane.png").empty());
-  page->Browser().SetExternal(nullptr);
+  EXPECT_FALSE(PaneScreenshot(Pane(), 420, "slide_tasks_pane.png").empty());
 }
 
 }  // namespace
