@@ -141,6 +141,26 @@ TEST_F(PageLayoutPaneTest, MovingToASlideWithItemsLeavesTheSlideLeftAsItWas) {
   EXPECT_EQ(UndoDepth(view), 1) << "moving records nothing";
 }
 
+// The text being typed belongs to the slide left: editing ends before that slide is written.
+TEST_F(PageLayoutPaneTest, ABlankSlideInsertedWhileTextIsTypedKeepsTheTextOnTheSlideLeft) {
+  AddSlide(u"Intro");
+  Open();
+  view->InsertLayoutSlide(2, true);
+  CSlide* titled = view->ActiveSlide();
+  view->fcFlow->Selection().Clear();
+  view->fcFlow->Selection().Add(TitleBox());
+  view->fcFlow->StartEdit();
+  ASSERT_TRUE(view->fcFlow->IsEditing());
+  view->fcFlow->Editor().SelectAll();
+  view->fcFlow->Editor().SetSelText(u"Typed before the insertion");
+  ASSERT_NE(view->InsertBlankSlide(), nullptr);
+  EXPECT_EQ(Titles(), u"Intro;Typed before the insertion;Blank Slide;");
+  const char* stored = titled->GetXml()->GetUTF8();
+  EXPECT_NE(std::string(stored ? stored : "").find("Typed before the insertion"), std::string::npos);
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  EXPECT_EQ(Items().GetCount(), 0);
+}
+
 TEST_F(PageLayoutPaneTest, TheNewSlideCommandInsertsATitleOnlySlideAtZoom100) {
   Open();
   ASSERT_EQ(Titles(), u"Title Slide;") << "an empty presentation gets a Title slide";
