@@ -1,4 +1,4 @@
-// The presentation view's cut, copy, paste, paste special, delete and select all: on the
+// The presentation view's cut, copy, paste, paste special and delete: on the
 // text edited in place, else on the selected items, else on the whole shown slide, which
 // travels between presentations as "LV Slide Format". Every change pushes one undo record
 // before it is made; a command that suspends recording resumes it on the same path, so
@@ -80,9 +80,6 @@ using namespace slideview;
 
 namespace {
 
-// The slide's kinds of default style, as TSlideView::kDefaultStyleKinds orders them.
-constexpr int kTextBoxStyle = 0, kShapeStyle = 2;
-
 ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 // The single selected item when it is a node, else null.
@@ -144,7 +141,7 @@ TFlowShape* InsertSlidePicture(TSlideView& view, TPicture& picture) {
   TFlowShape* shape = view.fcFlow->InsertPicture(-1, -1, &picture);
   if (!shape) return nullptr;
   shape->Preview = false;
-  if (CStyle* style = view.DefaultStyle(kShapeStyle)) view.ApplyStyle(style, shape);
+  if (CStyle* style = view.DefaultStyle(TSlideView::dsShape)) view.ApplyStyle(style, shape);
   ShowPictureCentred(*shape);
   return shape;
 }
@@ -188,7 +185,7 @@ void TSlideView::OnClickSlideCut(TObject* sender) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Delete and select all
+// Delete
 
 void TSlideView::OnClickSlideDelete(TObject*) {
   EndAutoPan();
@@ -215,13 +212,6 @@ void TSlideView::OnClickSlideDelete(TObject*) {
     UpdateSlideChoices();
   }
   RefreshPanWindow();
-}
-
-void TSlideView::OnEditSelectAll(TObject*) {
-  if (fcFlow->IsEditing())
-    fcFlow->Editor().SelectAll();
-  else
-    fcFlow->SelectAll(TFlowChart::TSelectScope::kEveryItem);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -303,6 +293,8 @@ void TSlideView::OnEditPasteSpecial(TObject*) {
 void TSlideView::PasteFormat(int code) {
   CSlide* active = ActiveSlide();
   SaveSlide(active);
+  // What a paste adds is pasted, never taken for an object the drawing tool just drew.
+  OnSelectMode(nullptr);
   if (code == spcWholeSlide) {
     PasteWholeSlide();
     return;
@@ -326,12 +318,12 @@ void TSlideView::PastePicture(int code) {
     // From the Slide List a picture becomes a slide of its own: one added-slide record.
     m_slideListPaste = false;
     m_undo->Suspend();
-    InsertLayoutSlide(0, /*recordUndo=*/false);
+    InsertBlankSlide();
     InsertSlidePicture(*this, picture);
     m_undo->Resume();
     CSlide* slide = ActiveSlide();
     if (!slide) return;
-    slide->SetTitle(LoadLvString(IDS_SLIDE_PICTURE_TITLE).c_str());
+    slide->SetTitle(LoadLvString(IDS_SLIDE_LAYOUT_PICTURE).c_str());
     UpdateSlideChoices();
     RefreshSlideList();
     PushSlideUndo(sukAdded, slide);
@@ -395,8 +387,9 @@ void TSlideView::PasteWholeSlide() {
     if (const char16_t* title = SlideAt(i)->GetTitle(); title && *title) titles.emplace_back(title);
   const std::u16string title = PastedSlideTitle(copied, titles, LoadLvString(IDS_SLIDE_COPY_OF));
   if (!title.empty()) slide->SetTitle(title.c_str());
-  // After the active slide; appended when no slide is active (or the one named is gone).
-  CSlide* after = ActiveSlide();
+  // After the active slide; appended when none is named (or the one named is gone).
+  const GUID activeId = GetActiveSlideId();
+  CSlide* after = activeId == GUID{} ? nullptr : FindSlide(activeId);
   CSlides* slides = m_document->GetSlides();
   slides->Add(slide);
   if (after && slides->GetAt(static_cast<uint32_t>(SlideCount() - 1)) != after)
@@ -411,7 +404,7 @@ void TSlideView::AddTextBox(const std::u16string& text, int dx, int dy) {
   auto* shape = new TFlowShape(fcFlow, ntRectangle, TRect());
   fcFlow->Items().Add(shape);
   shape->BeginUpdate();
-  if (CStyle* style = DefaultStyle(kTextBoxStyle)) ApplyStyle(style, shape);
+  if (CStyle* style = DefaultStyle(dsTextBox)) ApplyStyle(style, shape);
   shape->ResetDefaultSize();
   const TPoint size = shape->GetDefaultSize();
   const int width = 4 * size.X, height = size.Y;
@@ -446,10 +439,9 @@ void TSlideView::BuildClipboardMenuItems(TMenuItem& popup) {
   miSlideCopy = item(u"miSlideCopy", u"&Copy", [this](TObject* s) { OnClickSlideCopy(s); });
   miSlidePaste = item(u"miSlidePaste", u"&Paste", [this](TObject* s) { OnClickSlidePaste(s); });
   miSlideDelete = item(u"miSlideDelete", u"&Delete", [this](TObject* s) { OnClickSlideDelete(s); });
-  miSlideSelectAll = item(u"miSlideSelectAll", u"Select &All", [this](TObject* s) { OnEditSelectAll(s); });
 }
 
-void TSlideView::UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool selectAllOk, bool itemsSelected) {
+void TSlideView::UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool itemsSelected) {
   // Copy names what it copies: the selected items, or the whole slide.
   const std::u16string copy = LoadLvString(itemsSelected ? IDS_SLIDE_COPY_ITEMS : IDS_SLIDE_COPY_SLIDE);
   CEventHandler::Instance().SetCaption(kSlideCmdCopy, copy);
@@ -457,5 +449,4 @@ void TSlideView::UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool select
   miSlideCopy->SetCaption(copy);
   for (TMenuItem* item : {miSlideCut, miSlideCopy, miSlideDelete}) item->SetEnabled(editOk);
   miSlidePaste->SetEnabled(pasteOk);
-  miSlideSelectAll->SetEnabled(selectAllOk);
 }

@@ -2,6 +2,7 @@
 // a slide's drawing is loaded into the chart and written back, moving between slides, the
 // slide choice list and the slide number drawn on the slide.
 #include <algorithm>
+#include <utility>
 
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
@@ -13,7 +14,6 @@
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
-#include "platform/base/AutoReset.h"
 #include "platform/base/Com.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
@@ -89,7 +89,7 @@ bool TSlideView::LoadSlideXml(const char* text) {
 }
 
 void TSlideView::SaveSlide(CSlide* slide) {
-  if (!slide || m_loadingSlide) return;
+  if (!slide) return;
   const int zoom = fcFlow->GetZoom();
   if (IsFullScreen()) {
     if (slide->GetZoom() != zoom) slide->SetZoom(zoom);
@@ -112,13 +112,11 @@ void TSlideView::LoadSlide(CSlide* slide, bool fromList) {
   fcFlow->Invalidate();
   m_slideLoad = ESlideLoad::kLoaded;
   CDataStorage* storage = slide->GetStorages()->FindStorage(kSlideXmlStorage);
-  bool read = true;
-  if (storage && storage->GetType() == CDataStorage::ftUTF8) {
-    // The chart reports the items it reads as added while the slide before is still the
-    // active one: nothing may be written back before the new slide is active.
-    const platform::AutoReset loading(m_loadingSlide, true);
-    read = LoadSlideXml(storage->GetUTF8());
-  }
+  // The chart announces every item it read as added; those are no user's additions, and the
+  // slide still named active is the one left, which must not receive this drawing.
+  TFlowChart::TItemEvent announced = std::exchange(fcFlow->OnItemAdded, nullptr);
+  const bool read = !storage || storage->GetType() != CDataStorage::ftUTF8 || LoadSlideXml(storage->GetUTF8());
+  fcFlow->OnItemAdded = std::move(announced);
   if (!read) {
     fcFlow->Items().Clear();
     m_slideLoad = ESlideLoad::kDamaged;
@@ -141,6 +139,7 @@ void TSlideView::TellDamaged(CSlide* slide) {
 void TSlideView::ActivateSlide(CSlide* slide, bool fromList) {
   SetActiveSlideId(slide);
   if (slide) SetZoom(slide->GetZoom());
+  CenterForShow();
   UpdateSlideChoices();
   if (!fromList) {
     auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
@@ -161,26 +160,6 @@ void TSlideView::ShowActiveSlide(bool fromList) {
   fcFlow->Invalidate();
   InsertLayoutSlide(1, /*recordUndo=*/false);
   SetZoom(100);
-}
-
-CSlide* TSlideView::InsertLayoutSlide(int, bool recordUndo) {
-  if (!m_document) return nullptr;
-  SaveSlide(ActiveSlide());
-  auto* slide = new CSlide();
-  slide->SetTitle(LoadLvString(IDS_SLIDE_LIST_NEW_TITLE).c_str());
-  CSlides* slides = m_document->GetSlides();
-  CSlide* after = SlideCount() > 0 ? ActiveSlide() : nullptr;
-  slides->Add(slide);
-  if (after && slides->GetAt(static_cast<uint32_t>(SlideCount() - 1)) != after)
-    slides->Move(slide, after, CSlides::EPlace::kAfter);
-  LoadSlide(slide, /*fromList=*/false);
-  if (recordUndo) PushSlideUndo(sukAdded, slide);
-  return slide;
-}
-
-void TSlideView::OnInsertTitleOnlyPage(TObject*) {
-  InsertLayoutSlide(2, /*recordUndo=*/true);
-  RefreshSlideList();
 }
 
 void TSlideView::DeleteSlide(CSlide* slide) {
@@ -257,6 +236,14 @@ void TSlideView::OnSelectedPageClick(TObject*) {
 }
 
 void TSlideView::OnSlideKeyDown(TObject* sender, WORD& key, TShiftState) {
+  // In the show every key ends here, handled or not, so that none reaches the chart.
+  struct TConsume {
+    WORD& key;
+    bool on;
+    ~TConsume() {
+      if (on) key = 0;
+    }
+  } consume{key, IsFullScreen()};
   const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
   switch (key) {
     case 36: OnFirstPageClick(sender); break;

@@ -11,8 +11,11 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlidePrint.h"
+#include "lv/slideview/SlideTaskPane.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -51,6 +54,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   m_undo = std::make_unique<CUndoRedoManager<CSlideUndoRedo>>();
   m_document = dynamic_cast<CSlideDocument*>(document);
   m_listPane = std::make_unique<CPresentationListTaskPane>(this);
+  CreateSlidePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   m_richTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
   m_slideFormat = RegisterClipboardFormat(kSlideClipboardFormat);
@@ -59,6 +63,8 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   // The base shows the rulers; a slide is shown without them.
   ToggleRulers();
   BuildMenus();
+  BuildDrawingMenus();
+  BuildTitleMenus();
   BindChartEvents();
   InitDefaultStyles();
 }
@@ -75,6 +81,7 @@ TSlideView::~TSlideView() {
     fcFlow->OnMouseDown = nullptr;
     fcFlow->OnMouseUp = nullptr;
   }
+  ReleaseDrawingEvents();
   m_undo.reset();
   m_listPane.reset();
   m_formatPainter.reset();
@@ -113,12 +120,7 @@ void TSlideView::BuildMenus() {
   tbiMain = main;
   tbiView = view;
   auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
-    auto* made = new TMenuItem(this);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = std::move(click);
-    parent.Add(made);
-    return made;
+    return AddMenuItem(this, parent, name, caption, std::move(click));
   };
   TMenuItem& v = *view->Items();
   miViewFullScreen = item(v, u"miViewFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
@@ -143,6 +145,7 @@ void TSlideView::BuildMenus() {
   BuildClipboardMenuItems(p);
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
+  BuildCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -159,6 +162,8 @@ void TSlideView::OnInitialize() {
 }
 
 void TSlideView::OnUninitialize() {
+  // A view closed during its show gives the main window its frame back first.
+  if (IsFullScreen()) OnFullScreenClick(nullptr);
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
   SaveSlide(ActiveSlide());
   TDiagramView::OnUninitialize();
@@ -168,8 +173,9 @@ void TSlideView::OnUninitialize() {
 void TSlideView::OnActivate() {
   TDiagramView::OnActivate();
   if (ITaskPaneService* panes = TaskPanes()) {
+    AddSlidePanes(panes);
     panes->AddPane(m_listPane.get(), /*show=*/false);
-    if (!m_lastPane) m_lastPane = m_listPane.get();
+    if (!m_lastPane) m_lastPane = m_slideTasksPane.get();
     panes->ShowPane(m_lastPane, m_activated ? spOtherKindOnly : spShow);
   }
   m_activated = true;
@@ -184,6 +190,7 @@ void TSlideView::OnDeactivate() {
   if (!panes) return;
   if (panes->GetActivePane() == m_listPane.get()) m_lastPane = m_listPane.get();
   panes->RemovePane(m_listPane.get());
+  RemoveSlidePanes(panes);
 }
 
 void TSlideView::OnCommitEdits(ECommitEdits commit) {
@@ -220,7 +227,6 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdCut, &TSlideView::OnClickSlideCut);
   bind(kSlideCmdDelete, &TSlideView::OnClickSlideDelete);
   bind(kSlideCmdPasteSpecial, &TSlideView::OnEditPasteSpecial);
-  bind(kSlideCmdSelectAll, &TSlideView::OnEditSelectAll);
   bind(kSlideCmdZoom, &TSlideView::OnZoomEvent);
   bind(kSlideCmdFullScreen, &TSlideView::OnFullScreenClick);
   bind(kSlideCmdAutoPan, &TSlideView::OnAutoPanClick);
@@ -238,9 +244,13 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  RegisterDrawingCommands();
+  bind(kSlideCmdSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
+  if (service == servicehub::kFindReplaceServiceGuid) return mode == 0 || mode == 1;
+  if (service == servicehub::kSpellCheckServiceGuid) return true;
   if (service == servicehub::kPrintServiceGuid) return SlideCount() > 0;
   return false;
 }
@@ -314,15 +324,18 @@ void TSlideView::OnUpdateCommands() {
   router.CheckCommand(kSlideCmdFormatPainter, m_formatPainter->IsActive());
   router.SetValue(kSlideCmdShape, static_cast<int>(fcFlow->NodeType));
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
-  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(26003));
-  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(26021));
+  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
+  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
   router.SetCaption(kSlideCmdCopy, LoadLvString(A ? 26015 : 26016));
   if (miViewPageBreaks) {
     miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
     miViewPageBreaks->SetEnabled(S);
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
-  UpdateClipboardMenuItems(!F && editOk, !F && pasteOk, !F && S, A);
+  UpdateDrawingCommands();
+  UpdateCommandMenus();
+  UpdateTitleCommands();
+  UpdateClipboardMenuItems(!F && editOk, !F && pasteOk, A);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -334,6 +347,7 @@ void TSlideView::OnZoomEvent(TObject* sender) {
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) {
     SetZoom(zoom);
     if (CSlide* slide = ActiveSlide()) slide->SetZoom(zoom);
+    RecentreShow();
   }
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
 }
@@ -418,11 +432,7 @@ void TSlideView::OnViewPageBreaksClick(TObject*) {
   if (m_document) WriteViewBoolean(kViewPageBreaksKey, fcFlow->PageBreaks().Visible());
 }
 
-void TSlideView::OnShowToolbarClick(TObject*) {}
-
 void TSlideView::OnPopupSlide(TObject*) { OnUpdateCommands(); }
-
-void TSlideView::OnFullScreenClick(TObject*) {}
 
 bool TSlideView::IsFullScreen() const { return miViewFullScreen && miViewFullScreen->Checked(); }
 
@@ -431,9 +441,7 @@ void TSlideView::RefreshPanWindow() {
 }
 
 void TSlideView::OnViewPresentationListClick() {
-  ITaskPaneService* panes = TaskPanes();
-  if (!panes) return;
-  panes->ShowPane(m_listPane.get(), spOpenDock);
+  if (!ShowTasksInsteadOf(m_listPane.get())) OnDisplayPresentationListClick();
 }
 
 void TSlideView::RefreshSlideList() {
@@ -444,38 +452,22 @@ void TSlideView::RefreshSlideList() {
 // ---------------------------------------------------------------------------------------
 // Item events
 
-void TSlideView::OnItemAdded(TFlowChart*, TFlowItem*) {
-  MarkSlideChanged();
-  if (!m_lockMode && !m_ctrlDrawing && fcFlow->Mode() != mmSelect) OnSelectMode(nullptr);
-  SaveSlide(ActiveSlide());
-}
-
-void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
+void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem* item, std::u16string& text) {
   PushSlideUndo(sukChanged, ActiveSlide());
   m_undo->Resume();
   MarkSlideChanged();
+  SyncSlideTitle(ActiveSlide(), text, item);
 }
 
-void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
-  PushSlideUndo(sukChanged, ActiveSlide());
-  m_undo->Suspend();
-}
-
-void TSlideView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) {
-  m_undo->Resume();
-  MarkSlideChanged();
-  SaveSlide(ActiveSlide());
-}
-
-void TSlideView::OnSlideMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+void TSlideView::OnSlideMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
+  if (IsFullScreen()) return OnShowMouseDown(button);
   const TMouseMode mode = fcFlow->Mode();
-  if ((mode == mmText || mode == mmShape) && ActiveSlide()) {
+  if ((mode == mmText || mode == mmShape) && ActiveSlide() && !m_pressSuspended) {
     PushSlideUndo(sukChanged, ActiveSlide());
     m_undo->Suspend();
+    m_pressSuspended = true;
   }
 }
-
-void TSlideView::OnSlideMouseUp(TObject*, TMouseButton, TShiftState, int, int) { m_undo->Resume(); }
 
 TBaseView* CreateSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
   if (!dynamic_cast<CSlideDocument*>(document)) return nullptr;

@@ -23,6 +23,7 @@
 #include "lv/diagram/FlowItem.h"
 #include "lv/slideview/SlideUndo.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/FullScreenView.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CSlide;
@@ -30,6 +31,11 @@ class CSlideDocument;
 class CStyle;
 class CFormatPainterHelper;
 class CPresentationListTaskPane;
+class CPageLayoutTaskPane;
+class CSlideTaskPane;
+class CCustomTaskPane;
+class CCustomHelp;
+class ITaskPaneService;
 namespace slideview {
 class CSlidePrintJob;
 }  // namespace slideview
@@ -37,6 +43,7 @@ class ITaskPane;
 class TFlowChart;
 class TFlowItem;
 namespace vcl {
+class TAction;
 class TMenuItem;
 class TTBItemContainer;
 class TTBXPopupMenu;
@@ -113,7 +120,7 @@ enum ESlideCommand : int {
 // The last drawing of a slide, as loaded: parsed, or damaged text kept as it was stored.
 enum class ESlideLoad { kLoaded, kDamaged };
 
-class TSlideView : public TDiagramView {
+class TSlideView : public TDiagramView, public IFullScreenView {
  public:
   TSlideView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
   ~TSlideView() override;
@@ -250,6 +257,28 @@ class TSlideView : public TDiagramView {
   bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
                        EExportItems items) override;
 
+  // ---- Find, replace and spelling; the remaining commands ----
+  // Find, replace and the spelling check over the texts of the shown slide (SlideFind.cpp);
+  // the context is a TFlowWordIterator over the chart. Each replacement is one undo step,
+  // and renames the slide when it changes the title box.
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool replaceAll,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  // Command 110, the "main" container's Insert menu and the slide menu's toolbar item
+  // (SlideCommands.cpp); command 121 is the drawing commands'.
+  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
+  void BuildCommandMenus();
+  void UpdateCommandMenus();
+  vcl::TMenuItem* miInsert = nullptr;
+  vcl::TMenuItem* miSlideShowToolbar = nullptr;
+
  private:
   void BuildMenus();
   void BindChartEvents();
@@ -267,15 +296,11 @@ class TSlideView : public TDiagramView {
 
   CSlideDocument* m_document = nullptr;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSlideUndoRedo>> m_undo;
-  // The tasks, coach and layout panes are the view's own once they exist; until then null.
-  ITaskPane* m_tasksPane = nullptr;
   std::unique_ptr<CPresentationListTaskPane> m_listPane;
-  ITaskPane* m_coachPane = nullptr;
   ITaskPane* m_lastPane = nullptr;  // not owned
   // Not owned: the document's styles, in the order of kDefaultStyleKinds.
   CStyle* m_styles[6] = {};
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
-  ITaskPane* m_layoutPane = nullptr;
   unsigned m_richTextFormat = 0;
   unsigned m_presentationFormat = 0;
   unsigned m_slideFormat = 0;
@@ -311,7 +336,6 @@ class TSlideView : public TDiagramView {
   void OnClickSlidePaste(vcl::TObject* sender);
   void OnEditPasteSpecial(vcl::TObject* sender);
   void OnClickSlideDelete(vcl::TObject* sender);
-  void OnEditSelectAll(vcl::TObject* sender);
   // The shown slide onto the clipboard as "LV Slide Format"; its title is remembered.
   void CopySlide();
   // The paste core: reads the clipboard in the format the code names (ESlidePasteCode) and
@@ -329,12 +353,11 @@ class TSlideView : public TDiagramView {
   vcl::TMenuItem* miSlideCopy = nullptr;
   vcl::TMenuItem* miSlidePaste = nullptr;
   vcl::TMenuItem* miSlideDelete = nullptr;
-  vcl::TMenuItem* miSlideSelectAll = nullptr;
 
  private:
   void BuildClipboardMenuItems(vcl::TMenuItem& popup);
   // The slide menu's clipboard items follow the commands' states.
-  void UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool selectAllOk, bool itemsSelected);
+  void UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool itemsSelected);
   void PasteIntoSlideEditor();
   void PastePicture(int code);
   void PasteUnicodeText();
@@ -344,8 +367,111 @@ class TSlideView : public TDiagramView {
   // The clipboard's slide as the block this view last wrote, so that a title it remembers
   // is never given to a slide that another view copied.
   std::string m_copiedSlideXml;
-  // True while LoadSlide reads a drawing into the chart: SaveSlide writes nothing then.
-  bool m_loadingSlide = false;
+
+ public:
+  // ---- Drawing objects, default styles and formatting (SlideDrawing.cpp); the slide show
+  // (SlideShow.cpp) ----
+  // The places of the kinds in kDefaultStyleKinds and DefaultStyle.
+  enum EDefaultStyle : int { dsTextBox = 0, dsTitle = 1, dsShape = 2, dsLine = 3, dsFreehand = 4, dsGeometric = 5 };
+  // The document's default style of one kind of object (see LoadDefaultStyle).
+  static CStyle* InitDefaultStyle(const std::u16string& kind, CDocument* document);
+  void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType change);
+  // Text (tag 1), Lines (2) and Fill (3): the format dialog on the selection's look.
+  void OnFormatClick(vcl::TObject* sender);
+  void OnFormatStyleClick(vcl::TObject* sender);
+  // The Quick Format dialog's apply: the whole style onto every selected item.
+  void ApplyStyleToSelection(CStyle* style);
+  void OnFormatDefaultsClick(vcl::TObject* sender);
+  // The format toolbar's commands 125 to 133 and 137 to 141 on the selection.
+  void OnFormatEvent(int command);
+  void OnFormatPainterEvent(vcl::TObject* sender);
+  void OnBringToFrontClick(vcl::TObject* sender);
+  void OnSendToBackClick(vcl::TObject* sender);
+  void OnBringForwardClick(vcl::TObject* sender);
+  void OnSendBackwardClick(vcl::TObject* sender);
+  void OnRotateTextClick(vcl::TObject* sender);
+  // The menu item's tag: 1 centre, 2 left/top, 3 stretch, 4 remove; 1 centre, 2 begin, 3 end.
+  void OnFormatPictureLayoutClick(vcl::TObject* sender);
+  void OnPositionLabelClick(vcl::TObject* sender);
+  void OnEditSelectAll(vcl::TObject* sender);
+  void OnEditProperties(vcl::TObject* sender);
+  void ShowDocumentProperties();
+  CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
+  vcl::TAction* actText = nullptr;
+  vcl::TAction* actLines = nullptr;
+  vcl::TAction* actFill = nullptr;
+  vcl::TAction* actStyle = nullptr;
+  // Shifts the shown slide's items so that the drawing is centred across the window, and
+  // makes them unselectable; only in the show. The stored slide is not changed.
+  void CenterForShow();
+
+ private:
+  void BuildDrawingMenus();
+  void RegisterDrawingCommands();
+  void UpdateDrawingCommands();
+  void ReleaseDrawingEvents();
+  // One changed-slide record, then the step for every selected item.
+  void ArrangeSelection(void (TFlowItem::*step)());
+  void OnShowMouseDown(vcl::TMouseButton button);
+  // In the show a new size of the window (the full-screen state arrives after the request)
+  // or a new zoom centres the slide again, from its stored drawing.
+  void Resize() override;
+  void RecentreShow();
+  bool m_recentring = false;
+  // The suspension the last mouse press in a drawing mode took, which its release gives back.
+  bool m_pressSuspended = false;
+  // The suspensions the starts of the running move or resize took, one per tracked item.
+  int m_resizeHolds = 0;
+  // ---- Insert Slide pane, page layouts and slide titles; Presentation Tasks pane and coach
+  // (SlideTitles.cpp, PageLayoutTaskPane.cpp, SlideTaskPane.cpp).
+ public:
+  // A slide titled "Blank Slide" after the active slide, shown, recorded for undo.
+  CSlide* InsertBlankSlide();
+  // The layout file's drawing into the slide, which is then shown. False when the file
+  // cannot be read or does not parse: the slide keeps the drawing it had.
+  bool LoadLayoutFile(const std::string& path, CSlide* slide);
+  // Whether the shown slide has a title box (an item of Tag 1).
+  bool HasTitleBox() const;
+  // A new title box on the shown slide, in the title style, being edited.
+  void OnInsertTitle(vcl::TObject* sender);
+  // After the text of an item was edited: the title box's new text becomes the slide's
+  // title, unless it is empty or the title prompt.
+  void SyncSlideTitle(CSlide* slide, const std::u16string& text, TFlowItem* item);
+  void ShowPageLayoutPane();
+  // The View menu's Insert Slide: the tasks pane when the Insert Slide pane is shown.
+  void OnViewPageLayoutClick(vcl::TObject* sender);
+  void OnDisplayPresentationListClick();
+  // The coach: its pane, its own window, or the Coach page of the properties without one.
+  void ShowCoach();
+  void ShowCoachProperties();
+  // The tool properties dialog of the presentation on the page (TDocumentPropertyDialog's).
+  void ShowToolProperties(int startPage);
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
+  CPageLayoutTaskPane* LayoutPane() const { return m_pageLayoutPane.get(); }
+  CSlideTaskPane* TasksPane() const { return m_slideTasksPane.get(); }
+  CCustomTaskPane* CoachPane() const { return m_slideCoachPane.get(); }
+  // A new menu item at the end of `parent`.
+  static vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem& parent, const char16_t* name,
+                                     const char16_t* caption, vcl::TNotifyEvent click);
+  vcl::TMenuItem* miViewPageLayout = nullptr;
+  vcl::TMenuItem* miInsertTitle = nullptr;
+  vcl::TMenuItem* miSlideInsertTitle = nullptr;
+
+ private:
+  void CreateSlidePanes();
+  void BuildTitleMenus();
+  void UpdateTitleCommands();
+  // Shows the tasks pane when the host shows `pane`; false otherwise (nothing shown).
+  bool ShowTasksInsteadOf(ITaskPane* pane);
+  // The coach content when it is shown in the coach pane (enabled, not a window of its own).
+  CCustomHelp* PaneCoach() const;
+  // Activation adds the tasks pane (the host's default), the Insert Slide pane and the coach
+  // pane; deactivation takes them out and remembers the one shown when it is one of them.
+  void AddSlidePanes(ITaskPaneService* panes);
+  void RemoveSlidePanes(ITaskPaneService* panes);
+  std::unique_ptr<CSlideTaskPane> m_slideTasksPane;
+  std::unique_ptr<CPageLayoutTaskPane> m_pageLayoutPane;
+  std::unique_ptr<CCustomTaskPane> m_slideCoachPane;
 };
 
 // The view factory's constructor of presentation views: null for any other document.

@@ -562,10 +562,10 @@ TEST_F(SlideClipboardTest, TheSlideListPastesSlidesAndPicturesOnlyAndCopiesTheSh
   Run(kSlideCmdDelete);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1) << "the title slide of an emptied presentation";
   Run(kSlideCmdUndo);
-  EXPECT_EQ(Titles(deck), u"Goals;Copy of Goals;Risks;Slide;") << "the title slide, never recorded, stays";
+  EXPECT_EQ(Titles(deck), u"Goals;Copy of Goals;Risks;Title Slide;") << "the title slide, never recorded, stays";
 }
 
-TEST_F(SlideClipboardTest, SelectAllAndTheSlideMenuFollowTheCommands) {
+TEST_F(SlideClipboardTest, TheSlideMenusClipboardItemsFollowTheCommands) {
   CSlideDocument& deck = NewDeck({u"A"});
   TSlideView* view = Open(deck);
   AddShape(view, "second");
