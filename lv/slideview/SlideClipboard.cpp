@@ -428,12 +428,7 @@ void TSlideView::AddTextBox(const std::u16string& text, int dx, int dy) {
 
 void TSlideView::BuildClipboardMenuItems(TMenuItem& popup) {
   auto item = [this, &popup](const char16_t* name, const char16_t* caption, TNotifyEvent click) {
-    auto* made = new TMenuItem(this);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = std::move(click);
-    popup.Add(made);
-    return made;
+    return AddMenuItem(this, popup, name, caption, std::move(click));
   };
   miSlideCut = item(u"miSlideCut", u"Cu&t", [this](TObject* s) { OnClickSlideCut(s); });
   miSlideCopy = item(u"miSlideCopy", u"&Copy", [this](TObject* s) { OnClickSlideCopy(s); });

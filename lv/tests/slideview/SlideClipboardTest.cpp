@@ -24,6 +24,7 @@
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/slideview/SlideViewFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -46,47 +47,35 @@ std::string Drawing(const std::string& text) {
          text + "\\par}</RichText><PlainText>" + text + "</PlainText></Text></TextArea></Diagram>";
 }
 
-class SlideClipboardTest : public vcltest::VclTest {
+class SlideClipboardTest : public slidetest::SlideViewFixture {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = vcl::SetClipboardStore(&clipboard);
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    SlideViewFixture::SetUp();
     panes = new CServiceObject<panetest::FakeTaskPanes>();
     GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
-    list = new vcl::TActionList(vcl::Application);
     for (int id : {kSlideCmdCopy, kSlideCmdCut, kSlideCmdDelete, kSlideCmdPaste, kSlideCmdPasteSpecial,
-                   kSlideCmdSelectAll, kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide}) {
-      auto* action = new vcl::TAction(list);
-      action->SetActionList(list);
-      CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
-      actions[id] = action;
-    }
+                   kSlideCmdSelectAll, kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide})
+      AddRouterItem(id);
   }
   void TearDown() override {
     browser.SetExternal(nullptr);
     browser.Close();
-    VclTest::TearDown();
+    SlideViewFixture::TearDown();
     GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
-    vcl::SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
   }
   CSlideDocument& NewDeck(std::initializer_list<const char16_t*> titles) {
-    CSlideDocument& deck = decks.emplace_back();
-    deck.SetParent(&project);
+    CSlideDocument& made = decks.emplace_back();
+    made.SetParent(&project);
     for (const char16_t* title : titles) {
       auto* slide = new CSlide();
       slide->SetTitle(title);
       slide->GetXml()->SetUTF8(Drawing(platform::ToUtf8(title)).c_str());
-      deck.GetSlides()->Add(slide);
+      made.GetSlides()->Add(slide);
     }
-    return deck;
+    return made;
   }
-  TSlideView* Open(CSlideDocument& deck) {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck));
+  TSlideView* Open(CSlideDocument& shown) {
+    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &shown));
     view->SetBounds(0, 0, 960, 680);
     view->Show();
     view->Activate();
@@ -95,11 +84,10 @@ class SlideClipboardTest : public vcltest::VclTest {
   }
   // Commands go to the view in front.
   void Focus(TSlideView* view) { CEventHandler::Instance().SetActiveView(view); }
-  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
-  static std::u16string Titles(CSlideDocument& deck) {
+  static std::u16string Titles(CSlideDocument& presentation) {
     std::u16string titles;
-    for (int i = 0; i < deck.GetSlides()->GetCount(); ++i)
-      titles += std::u16string(deck.GetSlides()->GetAt(i)->GetTitle()) + u";";
+    for (int i = 0; i < presentation.GetSlides()->GetCount(); ++i)
+      titles += std::u16string(presentation.GetSlides()->GetAt(i)->GetTitle()) + u";";
     return titles;
   }
   static std::u16string Shown(TSlideView* view) {
@@ -125,7 +113,7 @@ class SlideClipboardTest : public vcltest::VclTest {
     return texts;
   }
   // The records on the undo stack; both stacks are left as they were.
-  static int UndoDepth(TSlideView* view) {
+  static int UndoSteps(TSlideView* view) {
     int steps = 0;
     while (view->UndoRedo().Undo()) ++steps;
     for (int i = 0; i < steps; ++i) view->UndoRedo().Redo();
@@ -162,13 +150,7 @@ class SlideClipboardTest : public vcltest::VclTest {
     EXPECT_EQ(vcltest::PendingScripts(), 0);
   }
 
-  vcl::TActionList* list = nullptr;
-  std::map<int, vcl::TAction*> actions;
-  vcl::TMemoryClipboardStore clipboard;
-  vcl::IClipboardStore* previousClipboard = nullptr;
   panetest::FakeTaskPanes* panes = nullptr;
-  TMainForm* main = nullptr;
-  CProjectDocument project;
   std::list<CSlideDocument> decks;  // outlive the views opened on them
   std::vector<std::u16string> offered;
   int preselected = -2;
@@ -238,7 +220,7 @@ TEST_F(SlideClipboardTest, ThreeSlidesCopiedFromOnePresentationArePastedIntoAnot
     EXPECT_NE(Stored(target.GetSlides()->GetAt(i + 1)).find(texts[i]), std::string::npos) << texts[i];
   EXPECT_EQ(Texts(to), std::vector<std::u16string>{u"Risks"});
   EXPECT_EQ(Titles(source), u"Goals;Plan;Risks;") << "copying changes nothing";
-  EXPECT_EQ(UndoDepth(to), 3) << "one record per paste";
+  EXPECT_EQ(UndoSteps(to), 3) << "one record per paste";
   EXPECT_FALSE(to->UndoRedo().IsSuspended());
   Run(kSlideCmdUndo);
   EXPECT_EQ(target.GetSlides()->GetCount(), 3) << "one undo takes out exactly the last pasted slide";
@@ -330,7 +312,7 @@ TEST_F(SlideClipboardTest, DeleteTakesTheTextTheItemsOrTheSlideAndLeavesRecordin
   Run(kSlideCmdDelete);
   EXPECT_TRUE(Texts(view) == std::vector<std::u16string>{u"A"});
   EXPECT_EQ(deck.GetSlides()->GetCount(), 3);
-  EXPECT_EQ(UndoDepth(view), 1);
+  EXPECT_EQ(UndoSteps(view), 1);
   Run(kSlideCmdUndo);
   EXPECT_EQ(Texts(view).size(), 2u);
 
@@ -353,7 +335,7 @@ TEST_F(SlideClipboardTest, DeleteTakesTheTextTheItemsOrTheSlideAndLeavesRecordin
 
   // During a text edit that suspended recording (a new text box does): Delete takes the
   // selected text, the suspension stays, and the edit's end records no step of its own.
-  const int before = UndoDepth(view);
+  const int before = UndoSteps(view);
   TFlowShape* box = AddShape(view, "keep this");
   view->UndoRedo().Suspend();
   Select(view, box);
@@ -366,7 +348,7 @@ TEST_F(SlideClipboardTest, DeleteTakesTheTextTheItemsOrTheSlideAndLeavesRecordin
   view->fcFlow->EndEdit();
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
   EXPECT_EQ(box->GetPlainText(), u"keep");
-  EXPECT_EQ(UndoDepth(view), before);
+  EXPECT_EQ(UndoSteps(view), before);
 }
 
 TEST_F(SlideClipboardTest, DeletingTheOnlySlideGivesANewTitleSlideAndCutMovesASlide) {
@@ -375,7 +357,7 @@ TEST_F(SlideClipboardTest, DeletingTheOnlySlideGivesANewTitleSlideAndCutMovesASl
   Run(kSlideCmdDelete);
   ASSERT_EQ(deck.GetSlides()->GetCount(), 1);
   EXPECT_NE(Titles(deck), u"Only;");
-  EXPECT_EQ(UndoDepth(view), 1) << "the new slide is not recorded";
+  EXPECT_EQ(UndoSteps(view), 1) << "the new slide is not recorded";
   Run(kSlideCmdUndo);
   EXPECT_NE(Titles(deck).find(u"Only;"), std::u16string::npos);
 
@@ -386,7 +368,7 @@ TEST_F(SlideClipboardTest, DeletingTheOnlySlideGivesANewTitleSlideAndCutMovesASl
   EXPECT_EQ(Shown(cut), u"B");
   Run(kSlideCmdPaste);
   EXPECT_EQ(Titles(three), u"B;A;C;") << "the cut slide's title is free again";
-  EXPECT_EQ(UndoDepth(cut), 2);
+  EXPECT_EQ(UndoSteps(cut), 2);
 }
 
 TEST_F(SlideClipboardTest, PicturesGoIntoTheSelectedNodeAPlaceholderOrANewShape) {
@@ -422,7 +404,7 @@ TEST_F(SlideClipboardTest, PicturesGoIntoTheSelectedNodeAPlaceholderOrANewShape)
   EXPECT_EQ(placeholder->PictureX(), 50);
   vcl::Application->ProcessMessages();
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "slide_pasted_pictures.png").empty());
-  EXPECT_EQ(UndoDepth(view), 2);
+  EXPECT_EQ(UndoSteps(view), 2);
   Run(kSlideCmdUndo);
   EXPECT_EQ(Texts(view).back(), u"Double-click to add a picture");
 }
@@ -447,7 +429,7 @@ TEST_F(SlideClipboardTest, TextBecomesTheSelectedNodesTextOrACascadeOfTextBoxes)
     EXPECT_TRUE(box->GetSelected());
     EXPECT_FALSE(box->CanLink());
   }
-  EXPECT_EQ(UndoDepth(view), 1);
+  EXPECT_EQ(UndoSteps(view), 1);
   vcl::Application->ProcessMessages();
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "slide_pasted_text.png").empty());
 
