@@ -114,13 +114,7 @@ void TSlideView::ShowCoach() {
 
 void TSlideView::ShowCoachProperties() { ShowToolProperties(TDocumentPropertyDialog::spCoach); }
 
-void TSlideView::ShowToolProperties(int startPage) {
-  if (!m_document) return;
-  TDocumentPropertyDialog dialog(this);
-  dialog.SetDocument(m_document, startPage, EToolFields::Shown,
-                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
+void TSlideView::ShowToolProperties(int startPage) { ShowToolPropertyDialog(*this, startPage); }
 
 // Only while the view is active: its panes are in the host then, and activation adds the
 // coach pane by the same rule.

@@ -395,7 +395,6 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void OnPositionLabelClick(vcl::TObject* sender);
   void OnEditSelectAll(vcl::TObject* sender);
   void OnEditProperties(vcl::TObject* sender);
-  void ShowDocumentProperties();
   CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
   vcl::TAction* actText = nullptr;
   vcl::TAction* actLines = nullptr;
