@@ -326,7 +326,6 @@ void TSlideView::OnUpdateCommands() {
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
   router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
   router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
-  router.SetCaption(kSlideCmdCopy, LoadLvString(A ? 26015 : 26016));
   if (miViewPageBreaks) {
     miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
     miViewPageBreaks->SetEnabled(S);
