@@ -2,6 +2,7 @@
 // a slide's drawing is loaded into the chart and written back, moving between slides, the
 // slide choice list and the slide number drawn on the slide.
 #include <algorithm>
+#include <utility>
 
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
@@ -84,7 +85,12 @@ std::string TSlideView::SlideXml() {
 
 bool TSlideView::LoadSlideXml(const char* text) {
   if (!text || !*text) return true;
-  return fcFlow->Items().LoadFromXml(text, /*paste=*/false);
+  // The chart announces every item it read; they are the slide's, not items the user
+  // added, and the slide they belong to is not the active one yet.
+  const TFlowChart::TItemEvent added = std::exchange(fcFlow->OnItemAdded, nullptr);
+  const bool loaded = fcFlow->Items().LoadFromXml(text, /*paste=*/false);
+  fcFlow->OnItemAdded = added;
+  return loaded;
 }
 
 void TSlideView::SaveSlide(CSlide* slide) {

@@ -13,6 +13,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlidePrint.h"
+#include "lv/slideview/SlideSaveAs.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -61,6 +62,9 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   BuildMenus();
   BindChartEvents();
   InitDefaultStyles();
+  BuildToolMenus();
+  BindToolEvents();
+  if (m_viewModel) m_viewModel->AddDependencyResolver(&SaveAs());
 }
 
 TSlideView::~TSlideView() {
@@ -75,6 +79,7 @@ TSlideView::~TSlideView() {
     fcFlow->OnMouseDown = nullptr;
     fcFlow->OnMouseUp = nullptr;
   }
+  UnbindToolEvents();
   m_undo.reset();
   m_listPane.reset();
   m_formatPainter.reset();
@@ -230,6 +235,10 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  bind(kSlideCmdPicture, &TSlideView::OnInsertPicture);
+  bind(kSlideCmdTool, &TSlideView::OnInsertTool);
+  bind(kSlideCmdSaveToolAs, &TSlideView::OnFileExport);
+  bind(kSlideCmdSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
