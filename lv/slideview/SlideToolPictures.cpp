@@ -47,23 +47,27 @@ void CentrePicture(TFlowNode* node) {
 // Menus, events and the insert flags
 
 void TSlideView::BuildToolMenus() {
-  auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
-    auto* made = new TMenuItem(this);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = std::move(click);
-    parent.Add(made);
-    return made;
+  struct TItem {
+    TTBItemContainer* container;
+    TTBXPopupMenu* popup;
+    TMenuItem*& item;
+    const char16_t *name, *caption;
+    void (TSlideView::*click)(TObject*);
   };
-  const auto picture = [this](TObject* sender) { OnInsertPicture(sender); };
-  const auto tool = [this](TObject* sender) { OnInsertTool(sender); };
-  if (pmSlide) {
-    miSlideInsertPicture = item(*pmSlide->Items(), u"miSlideInsertPicture", u"&Picture...", picture);
-    miSlideInsertTool = item(*pmSlide->Items(), u"miSlideInsertTool", u"&Tool...", tool);
-  }
-  if (tbiMain) {
-    miInsertPicture = item(*tbiMain->Items(), u"miInsertPicture", u"&Picture...", picture);
-    miInsertTool = item(*tbiMain->Items(), u"miInsertTool", u"&Tool...", tool);
+  const TItem items[] = {
+      {nullptr, pmSlide, miSlideInsertPicture, u"miSlideInsertPicture", u"&Picture...", &TSlideView::OnInsertPicture},
+      {nullptr, pmSlide, miSlideInsertTool, u"miSlideInsertTool", u"&Tool...", &TSlideView::OnInsertTool},
+      {tbiMain, nullptr, miInsertPicture, u"miInsertPicture", u"&Picture...", &TSlideView::OnInsertPicture},
+      {tbiMain, nullptr, miInsertTool, u"miInsertTool", u"&Tool...", &TSlideView::OnInsertTool},
+  };
+  for (const TItem& entry : items) {
+    TMenuItem* parent = entry.container ? entry.container->Items() : entry.popup ? entry.popup->Items() : nullptr;
+    if (!parent) continue;
+    entry.item = new TMenuItem(this);
+    entry.item->SetName(entry.name);
+    entry.item->SetCaption(entry.caption);
+    entry.item->OnClick = [this, click = entry.click](TObject* sender) { (this->*click)(sender); };
+    parent->Add(entry.item);
   }
 }
 

@@ -14,8 +14,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/slideview/SlideSaveAs.h"
 #include "lv/slideview/SlideView.h"
-#include "lv/tests/dialogs/DataDialogFixture.h"
-#include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/slideview/SlideToolsFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -33,15 +32,6 @@ namespace {
 using namespace vcl;
 using presenters::satAll;
 using presenters::scNone;
-
-// Counted, never deleting itself: it lives in the fixture.
-class CStatusViews : public CViewServiceStub {
- public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  void SetStatusText(const std::u16string& text, int) override { statusTexts.push_back(text); }
-  std::vector<std::u16string> statusTexts;
-};
 
 // A slide of one rectangle with the text, as wide as given in twips.
 std::string SlideXml(const std::string& text, int width) {
@@ -66,21 +56,12 @@ class CProductName final : public presenters::IDependencyResolver, public presen
   const char16_t* GetProductName() override { return u"Lumivane"; }
 };
 
-class SlideSaveAsTest : public lvtest::DataDialogTest {
+class SlideSaveAsTest : public slidetools_test::SlideToolsTest {
  protected:
   void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = SetClipboardStore(&clipboard);
-    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    main = New<TMainForm>(Application);
-    Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    SlideToolsTest::SetUp();
     service->SetUIHandler(main);  // as the program does: the service reports through the window
-    deck = new CSlideDocument(project);
     deck->SetName(u"Quarterly Review");
-    project->GetDocs()->Add(deck);
     const char16_t* titles[] = {u"Agenda", u"Cost < Plan & \"more\"", u"Next Steps"};
     for (int i = 0; i < 3; ++i) {
       auto* slide = new CSlide();
@@ -91,23 +72,10 @@ class SlideSaveAsTest : public lvtest::DataDialogTest {
     folder = lvtest::FreshFolder("slidesaveas/");
   }
   void TearDown() override {
-    // The window and its views go before the project whose documents they show.
-    Application->SetMainForm(nullptr);
-    delete main;
     service->SetUIHandler(nullptr);
-    lvtest::DataDialogTest::TearDown();
-    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
+    SlideToolsTest::TearDown();
   }
-  TSlideView* Open(presenters::IToolViewModelFactory* factory = nullptr) {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, factory, deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
-    return view;
-  }
+  TSlideView* Open(presenters::IToolViewModelFactory* factory = nullptr) { return OpenView(factory); }
   std::u16string At(const std::string& name) const { return platform::FromUtf8(folder + name); }
   static int Run(const std::string& command) { return lvtest::RunCommand(command).status; }
   static std::string Q(const std::string& text) { return lvtest::ShellQuoted(text); }
@@ -124,11 +92,6 @@ class SlideSaveAsTest : public lvtest::DataDialogTest {
     return std::to_string(bitmap->Width()) + "x" + std::to_string(bitmap->Height());
   }
 
-  TMemoryClipboardStore clipboard;
-  IClipboardStore* previousClipboard = nullptr;
-  CStatusViews views;
-  TMainForm* main = nullptr;
-  CSlideDocument* deck = nullptr;  // owned by the project
   std::string folder;
 };
 

@@ -21,6 +21,19 @@ using namespace slidetools_test;
 
 class SlideToolPicturesTest : public SlideToolsTest {
  protected:
+  // The open dialog's next showing chooses the file.
+  static void ChoosePictureFile(const std::string& path) {
+    ExpectDialog(u"TOpenDialog", [path](TComponent& dialog) {
+      static_cast<TOpenDialog&>(dialog).FileName = platform::FromUtf8(path);
+      return true;
+    });
+  }
+  // The user opens the item as for editing its text (a double-click).
+  static void OpenItem(TSlideView* view, TFlowNode* node) {
+    view->fcFlow->Selection().Clear();
+    node->SetSelected(true);
+    view->fcFlow->StartEdit();
+  }
   static TFlowNode* NodeWithTag(TSlideView* view, int tag) {
     return dynamic_cast<TFlowNode*>(view->fcFlow->Items().FindByTag(tag));
   }
@@ -105,10 +118,7 @@ TEST_F(SlideToolPicturesTest, APictureFileBecomesACentredPictureItemOrFillsTheSe
   view->fcFlow->Selection().Clear();
   target->SetSelected(true);
   const std::string wide = PngFile("wide.png", 200, 30);
-  ExpectDialog(u"TOpenDialog", [&](TComponent& c) {
-    static_cast<TOpenDialog&>(c).FileName = platform::FromUtf8(wide);
-    return true;
-  });
+  ChoosePictureFile(wide);
   view->OnInsertPicture(nullptr);
   EXPECT_EQ(view->fcFlow->Nodes().GetCount(), 2);
   EXPECT_EQ(target->Picture().Width(), 200);
@@ -129,10 +139,7 @@ TEST_F(SlideToolPicturesTest, ACancelledOrUnreadablePictureAddsNothing) {
 
   const std::string bad = lvtest::FreshPath("slidetools/notes.png");
   lvtest::WriteAll(bad, "not a picture");
-  ExpectDialog(u"TOpenDialog", [&](TComponent& c) {
-    static_cast<TOpenDialog&>(c).FileName = platform::FromUtf8(bad);
-    return true;
-  });
+  ChoosePictureFile(bad);
   std::u16string said;
   lvtest::AnswerMessageBox(mrOk, &said);
   view->OnInsertPicture(nullptr);
@@ -147,13 +154,8 @@ TEST_F(SlideToolPicturesTest, EditingAPicturePlaceholderFillsItAndATextPlacehold
   ASSERT_NE(placeholder, nullptr);
   ASSERT_TRUE(placeholder->Preview);
   const std::string file = PngFile("chart.png", 120, 90);
-  ExpectDialog(u"TOpenDialog", [&](TComponent& c) {
-    static_cast<TOpenDialog&>(c).FileName = platform::FromUtf8(file);
-    return true;
-  });
-  view->fcFlow->Selection().Clear();
-  placeholder->SetSelected(true);
-  view->fcFlow->StartEdit();
+  ChoosePictureFile(file);
+  OpenItem(view, placeholder);
   EXPECT_FALSE(view->fcFlow->IsEditing()) << "a picture placeholder is filled, not edited";
   EXPECT_FALSE(placeholder->Preview);
   EXPECT_EQ(placeholder->Picture().Width(), 120);
@@ -170,9 +172,7 @@ TEST_F(SlideToolPicturesTest, EditingAPicturePlaceholderFillsItAndATextPlacehold
     if (node->Preview && dynamic_cast<TFlowText*>(node)) text = node;
   }
   ASSERT_NE(text, nullptr);
-  view->fcFlow->Selection().Clear();
-  text->SetSelected(true);
-  view->fcFlow->StartEdit();
+  OpenItem(view, text);
   EXPECT_TRUE(view->fcFlow->IsEditing());
   EXPECT_FALSE(text->Preview);
   EXPECT_EQ(text->GetPen().Style(), psClear);
@@ -191,9 +191,7 @@ TEST_F(SlideToolPicturesTest, AToolPlaceholderKeepsATitledSlidesTitleAndNamesAnU
     TFlowNode* placeholder = NodeWithTag(view, 4);
     ASSERT_NE(placeholder, nullptr);
     ChooseInToolDialog(u"Management", u"Team Members");
-    view->fcFlow->Selection().Clear();
-    placeholder->SetSelected(true);
-    view->fcFlow->StartEdit();
+    OpenItem(view, placeholder);
     EXPECT_FALSE(view->fcFlow->IsEditing());
     EXPECT_EQ(Titles(), std::vector<std::u16string>{c.title});
     EXPECT_FALSE(placeholder->Preview);
@@ -206,6 +204,27 @@ TEST_F(SlideToolPicturesTest, AToolPlaceholderKeepsATitledSlidesTitleAndNamesAnU
     EXPECT_TRUE(NodeWithTag(view, 4)->Preview) << "undo gives the placeholder back";
     view->Close();
   }
+}
+
+// A picture for a person to look at: a Title and Tool slide whose placeholder took the
+// team list, with a small picture file beside it, fitted to its pixels.
+TEST_F(SlideToolPicturesTest, Picture) {
+  TSlideView* view = Open(Layout("TitleTool.xml").c_str(), u"Team");
+  teamView->caption = u"Team Members";
+  teamView->width = 360;
+  teamView->height = 200;
+  TFlowNode* placeholder = NodeWithTag(view, 4);
+  ASSERT_NE(placeholder, nullptr);
+  ChooseInToolDialog(u"Management", u"Team Members");
+  OpenItem(view, placeholder);
+  const std::string file = PngFile("logo.png", 64, 48);
+  ChoosePictureFile(file);
+  view->fcFlow->Selection().Clear();
+  view->OnInsertPicture(nullptr);
+  ASSERT_EQ(view->fcFlow->Nodes().GetCount(), 3);
+  view->fcFlow->Selection().Clear();
+  Application->ProcessMessages();
+  EXPECT_FALSE(SaveScreenshot(*view, "slide_tool_pictures.png").empty());
 }
 
 }  // namespace

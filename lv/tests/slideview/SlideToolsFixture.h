@@ -94,6 +94,7 @@ class CToolViews : public CViewServiceStub {
     return it == views.end() ? nullptr : it->second;
   }
   void SetDropInProgress(bool inProgress) override { drops.push_back(inProgress); }
+  void SetStatusText(const std::u16string& text, int) override { statusTexts.push_back(text); }
   struct Shown {
     CDocument* document;
     GUID viewClass;
@@ -103,6 +104,7 @@ class CToolViews : public CViewServiceStub {
   std::map<CDocument*, TBaseView*> views;
   std::vector<Shown> shown;
   std::vector<bool> drops;
+  std::vector<std::u16string> statusTexts;
 };
 
 // Writes a real PNG of the size, and answers its path.
@@ -171,12 +173,16 @@ class SlideToolsTest : public lvtest::DataDialogTest {
     views.views[document] = view;
     return view;
   }
+  // A slide of the drawing and title appended, and the presentation opened.
   TSlideView* Open(const char* xml = nullptr, const char16_t* title = u"Agenda") {
     auto* slide = new CSlide();
     slide->SetTitle(title);
     if (xml) slide->GetXml()->SetUTF8(xml);
     deck->GetSlides()->Add(slide);
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, deck));
+    return OpenView();
+  }
+  TSlideView* OpenView(presenters::IToolViewModelFactory* factory = nullptr) {
+    auto* view = static_cast<TSlideView*>(CreateSlideView(main, factory, deck));
     view->SetBounds(0, 0, 960, 680);
     view->Show();
     view->Activate();
