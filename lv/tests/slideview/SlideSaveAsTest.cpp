@@ -115,6 +115,10 @@ TEST_F(SlideSaveAsTest, TheToolFileHoldsEverySlideWithThePendingDrawingOfTheShow
       EXPECT_NE(contents.find(text), std::string::npos) << text;
   }
   EXPECT_FALSE(std::filesystem::exists(folder + "KEPT.LVF.lvf"));
+  // The template is the same package under its own extension.
+  auto& templates = static_cast<presenters::ISaveAsTemplateCallback&>(view->SaveAs());
+  EXPECT_TRUE(templates.SaveAsTemplate(At("pattern").c_str()));
+  EXPECT_EQ(Run("unzip -p " + Q(folder + "pattern.lvt") + " Contents.xml | grep -q 'Next Steps'"), 0);
   EXPECT_NE(std::find(views.statusTexts.begin(), views.statusTexts.end(), u"Saving File 'Quarterly Review'"),
             views.statusTexts.end());
   EXPECT_EQ(views.statusTexts.back(), u"");
@@ -141,6 +145,25 @@ TEST_F(SlideSaveAsTest, AToolFileThatCannotBeWrittenIsReportedWithItsPathAndTheP
   view->SaveToolFile(At("after.lvf"));
   EXPECT_TRUE(std::filesystem::exists(folder + "after.lvf"));
   EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+TEST_F(SlideSaveAsTest, TheWebPageLiesBesideItsFolderOfSlidePicturesAndTheResolverGivesTheCallbacks) {
+  TSlideView* view = Open();
+  view->SaveAs().SaveWebPage(At("talk").c_str(), satAll, scNone);
+  ASSERT_TRUE(std::filesystem::exists(folder + "talk.htm"));
+  for (const char* file : {"Slide1.png", "Slide2.png", "Slide3.png", "Viewer.js"})
+    EXPECT_TRUE(std::filesystem::exists(folder + "talk_files/" + file)) << file;
+  EXPECT_EQ(Run("pngcheck -q " + Q(folder + "talk_files/Slide3.png")), 0);
+  EXPECT_EQ(view->ActiveSlide(), deck->GetSlides()->GetAt(0)) << "the export leaves the shown slide as it was";
+
+  presenters::IDependencyResolver& resolver = view->SaveAs();
+  void* out = nullptr;
+  ASSERT_TRUE(resolver.Resolve(presenters::IID_IToolSaveAsCallback, &out));
+  EXPECT_EQ(out, static_cast<presenters::IToolSaveAsCallback*>(&view->SaveAs()));
+  ASSERT_TRUE(resolver.Resolve(presenters::IID_ISaveAsTemplateCallback, &out));
+  ASSERT_TRUE(resolver.Resolve(IID_INameProvider, &out));
+  EXPECT_EQ(std::u16string(static_cast<INameProvider*>(out)->GetName()), u"Quarterly Review");
+  EXPECT_FALSE(resolver.Resolve(presenters::IID_IProductNameProvider, &out));
 }
 
 TEST_F(SlideSaveAsTest, TheWebArchiveHoldsTheViewerPageEverySlidesPictureAndTheScript) {

@@ -301,6 +301,9 @@ TEST_F(SlideToolsDragTest, APresentationAPhaseOrAnotherSourceIsRefused) {
   SelectNodes({u"Team Members"});
   EXPECT_TRUE(Accepts(view, tree->tvProject));
   EXPECT_FALSE(Accepts(view, main)) << "something dragged from elsewhere";
+  view->miViewFullScreen->SetChecked(true);
+  EXPECT_FALSE(Accepts(view, tree->tvProject)) << "the slide show takes nothing";
+  view->miViewFullScreen->SetChecked(false);
   bool accept = true;
   view->OnSlideDragOver(main, tree->tvProject, 200, 200, dsDragMove, accept);
   EXPECT_FALSE(accept) << "only the slide takes the drop";
