@@ -16,16 +16,19 @@
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/ResourceUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
 constexpr int kCandidates = 20, kCriteria = 10, kVoters = 30, kWidth = 900;
 
+// The results stylesheet the view applies: the one of the locale resource folder beside
+// the program, wherever the benchmark is started from.
 std::string Stylesheet() {
-  std::string path = __FILE__;
-  return path.substr(0, path.rfind("bench/")) + "resources/1033/views/consensus_results.xsl";
+  return platform::ToUtf8(groundwork::GetLocaleResourcePath(true) + u"views/consensus_results.xsl");
 }
 
 struct ResultsBallot {
@@ -84,7 +87,11 @@ BENCHMARK(BM_ResultsPageBuild)->Unit(benchmark::kMillisecond);
 // The baseline: what xsltproc does with the two files, parse, apply and write.
 void BM_ResultsXsltprocBaseline(benchmark::State& state) {
   ResultsBallot& ballot = Ballot();
-  for (auto _ : state) benchmark::DoNotOptimize(bench::XsltprocRun(ballot.stylesheetText, ballot.decorated));
+  for (auto _ : state) {
+    const int written = bench::XsltprocRun(ballot.stylesheetText, ballot.decorated);
+    if (written <= 0) state.SkipWithError("no result");
+    benchmark::DoNotOptimize(written);
+  }
 }
 BENCHMARK(BM_ResultsXsltprocBaseline)->Unit(benchmark::kMillisecond);
 

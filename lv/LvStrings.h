@@ -789,6 +789,8 @@ enum LvStringId : unsigned int {
   IDS_SLIDE_PICTURE_FILTER = 11850,
   IDS_SLIDE_TOOL_PICTURE_MISSING = 11851,  // %s the tool's title
   IDS_SLIDE_SAVE_CURRENT_SLIDE = 11852,
+  IDS_SLIDE_SAVE_AS = 11900,
+  IDS_SLIDE_SAVE_AS_TEMPLATE = 11901,
   IDS_BALLOT_COPY_RESULTS = 11450,
   IDS_BALLOT_COPY_BALLOT = 11451,
   IDS_BALLOT_TASKS_PANE_TITLE = 11475,
@@ -806,6 +808,8 @@ enum LvStringId : unsigned int {
   IDS_REVOTE_MAINTAIN = 11487,
   IDS_REVOTE_ERASE = 11488,
   IDS_BALLOT_GROUP_VOTER = 11489,
+  IDS_BALLOT_COPY_SELECTION = 11950,
+  IDS_BALLOT_SYNC_MENU = 11951,  // %s the source form, its ampersands doubled
 };
 
 // The text of the id, empty when the table has none.

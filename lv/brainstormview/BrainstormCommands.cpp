@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Timers.h"
@@ -17,26 +18,6 @@ using namespace vcl;
 
 namespace {
 
-// The router's commands this update sets.
-enum : int {
-  kUndo = 111,
-  kRedo = 112,
-  kCopy = 113,
-  kCut = 114,
-  kPaste = 115,
-  kPasteSpecial = 116,
-  kDelete = 117,
-  kSelectAll = 118,
-  kProperties = 121,
-  kZoom = 150,
-  kZoomValue = 151,
-  kAutoPan = 158,
-  kPanWindow = 159,
-  kExportWord = 204,
-  kExportPowerPoint = 205,
-  kInsertIdea = 206,
-  kInsertAffinity = 207,
-};
 // The formatting commands, enabled for any selection: style, font, size, bold, italic,
 // underline, the alignments, the colours and the lists.
 constexpr int kFormatting[] = {125, 126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 140, 141};
@@ -133,27 +114,27 @@ void TBrainstormView::OnUpdateCommands() {
     tSelectionUpdateTimer->SetEnabled(true);
   }
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
-  router.EnableCommand(kCut, facts.canCut);
-  router.EnableCommand(kCopy, facts.canCopy);
-  if (const std::u16string caption = CopyCaption(facts); !caption.empty()) router.SetCaption(kCopy, caption);
-  router.EnableCommand(kPaste, facts.canPaste);
-  router.EnableCommand(kPasteSpecial, facts.canPaste && !facts.editing);
-  router.EnableCommand(kDelete, facts.canDelete);
-  router.EnableCommand(kSelectAll, true);
-  router.EnableCommand(kProperties, true);
-  router.EnableCommand(kInsertIdea, facts.canInsertIdea);
-  router.EnableCommand(kInsertAffinity, facts.hasCentralQuestion);
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kCut, facts.canCut);
+  router.EnableCommand(cmd::kCopy, facts.canCopy);
+  if (const std::u16string caption = CopyCaption(facts); !caption.empty()) router.SetCaption(cmd::kCopy, caption);
+  router.EnableCommand(cmd::kPaste, facts.canPaste);
+  router.EnableCommand(cmd::kPasteSpecial, facts.canPaste && !facts.editing);
+  router.EnableCommand(cmd::kDelete, facts.canDelete);
+  router.EnableCommand(cmd::kSelectAll, true);
+  router.EnableCommand(cmd::kProperties, true);
+  router.EnableCommand(cmd::kInsertIdea, facts.canInsertIdea);
+  router.EnableCommand(cmd::kInsertAffinity, facts.hasCentralQuestion);
   for (int id : kFormatting) router.EnableCommand(id, facts.single || facts.multiple);
   // The main window keeps whether the exports are available as the commands' values.
-  for (int id : {kExportWord, kExportPowerPoint}) router.EnableCommand(id, router.GetValue(id) > 0);
-  router.EnableCommand(kAutoPan, true);
-  router.CheckCommand(kAutoPan, fcFlow->Mode() == mmAutoPan);
-  router.EnableCommand(kPanWindow, fcFlow->Items().GetCount() > 0);
-  router.CheckCommand(kPanWindow, GetPanWindow() != nullptr);
-  router.SetValue(kZoomValue, fcFlow->GetZoom());
-  router.SetValue(kZoom, fcFlow->ZoomLevel());
+  for (int id : {cmd::kExportWord, cmd::kExportPowerPoint}) router.EnableCommand(id, router.GetValue(id) > 0);
+  router.EnableCommand(cmd::kAutoPan, true);
+  router.CheckCommand(cmd::kAutoPan, fcFlow->Mode() == mmAutoPan);
+  router.EnableCommand(cmd::kPanWindow, fcFlow->Items().GetCount() > 0);
+  router.CheckCommand(cmd::kPanWindow, GetPanWindow() != nullptr);
+  router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
+  router.SetValue(cmd::kZoom, fcFlow->ZoomLevel());
   UpdateRouterAndActions(facts);
   UpdateMenuStates(facts);
 }

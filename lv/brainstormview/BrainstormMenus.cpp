@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowSettings.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
@@ -38,17 +39,6 @@ namespace {
 using V = TBrainstormView;
 using R = TBrainstormView::TMenuRow;
 constexpr TShortCut kCtrlK = scCtrl | 'K';
-
-// The router's commands of the Export to items and of the captions set here.
-enum : int {
-  kPrintCommand = 104,
-  kSaveToolAsCommand = 107,
-  kSaveAsTemplateCommand = 110,
-  kNewCommand = 122,
-  kWordCommand = 204,
-  kPowerPointCommand = 205,
-  kInsertIdeaCommand = 206,
-};
 
 // clang-format off
 const R kMainRows[] = {
@@ -87,8 +77,8 @@ const R kMainRows[] = {
     {2, u"miActionsSelectLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsSelectClick},
     {2, u"miActionsSelectLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsSelectClick},
     {1, u"miActionsExportTo", u"E&xport to"},
-    {2, u"miActionsExportToPowerPoint", u"&PowerPoint", kPowerPointCommand, nullptr, &V::RunRouterCommand},
-    {2, u"miActionsExportToWord", u"&Word", kWordCommand, nullptr, &V::RunRouterCommand},
+    {2, u"miActionsExportToPowerPoint", u"&PowerPoint", cmd::kExportPowerPoint, nullptr, &V::RunRouterCommand},
+    {2, u"miActionsExportToWord", u"&Word", cmd::kExportWord, nullptr, &V::RunRouterCommand},
     {1, u"miActionsUnassign", u"&Unassign", 0, &V::OnDiagramUnassignClick},
     {1, u"miActionsVariables", u"&Variables"},
     {2, u"miActionsVariablesMakeX", u"Make &X Variables", 0, nullptr, &V::OnActionsVariablesClick},
@@ -282,8 +272,8 @@ void TBrainstormView::UpdateMenuStates(const TBrainstormCommandFacts& facts) {
   UpdateLevelMenus(facts);
 
   CEventHandler& router = CEventHandler::Instance();
-  MenuItem(u"miActionsExportToPowerPoint")->SetEnabled(router.GetValue(kPowerPointCommand) != 0);
-  MenuItem(u"miActionsExportToWord")->SetEnabled(router.GetValue(kWordCommand) != 0);
+  MenuItem(u"miActionsExportToPowerPoint")->SetEnabled(router.GetValue(cmd::kExportPowerPoint) != 0);
+  MenuItem(u"miActionsExportToWord")->SetEnabled(router.GetValue(cmd::kExportWord) != 0);
   EnableMenuItems({u"miActionsUnassign", u"miDiagramUnassign"}, facts.canUnassign);
   const bool makeVariables = !editing && !facts.titleSelected && (facts.centralQuestionSelected || any);
   EnableMenuItems(
@@ -339,14 +329,13 @@ void TBrainstormView::UpdateHyperlinkMenus(bool linkable) {
 // exports are offered, the captions follow the kind; then the form's actions.
 void TBrainstormView::UpdateRouterAndActions(const TBrainstormCommandFacts& facts) {
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kPowerPointCommand, router.GetValue(kPowerPointCommand) != 0);
-  router.EnableCommand(kWordCommand, router.GetValue(kWordCommand) != 0);
-  for (int id : {kPrintCommand, kSaveToolAsCommand, kSaveAsTemplateCommand, kNewCommand})
-    router.EnableCommand(id, true);
+  router.EnableCommand(cmd::kExportPowerPoint, router.GetValue(cmd::kExportPowerPoint) != 0);
+  router.EnableCommand(cmd::kExportWord, router.GetValue(cmd::kExportWord) != 0);
+  for (int id : {cmd::kPrint, cmd::kSaveToolAs, cmd::kSaveAsTemplate, cmd::kNew}) router.EnableCommand(id, true);
   if (const TKindMenuCaptions* captions = KindCaptions(m_doc)) {
-    router.SetCaption(kInsertIdeaCommand, captions->insertIdeaCommand);
-    router.SetCaption(kSaveToolAsCommand, LoadLvString(captions->saveAs));
-    router.SetCaption(kSaveAsTemplateCommand, LoadLvString(captions->saveAsTemplate));
+    router.SetCaption(cmd::kInsertIdea, captions->insertIdeaCommand);
+    router.SetCaption(cmd::kSaveToolAs, LoadLvString(captions->saveAs));
+    router.SetCaption(cmd::kSaveAsTemplate, LoadLvString(captions->saveAsTemplate));
   }
   const bool any = facts.single || facts.multiple;
   for (TAction* format : {actText, actLines, actFill}) format->SetEnabled(any);

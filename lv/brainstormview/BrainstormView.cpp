@@ -14,6 +14,7 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/services/PageProducer.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
@@ -28,29 +29,6 @@
 using namespace vcl;
 
 namespace {
-
-// The commands of the router this view answers so far.
-enum : int {
-  kUndoCommand = 111,
-  kRedoCommand = 112,
-  kNewCommand = 122,
-  kCopyCommand = 113,
-  kCutCommand = 114,
-  kPasteCommand = 115,
-  kPasteSpecialCommand = 116,
-  kDeleteCommand = 117,
-  kSelectAllCommand = 118,
-  kSaveToolAsCommand = 107,
-  kSaveAsTemplateCommand = 110,
-  kPropertiesCommand = 121,
-  kZoomCommand = 150,
-  kAutoPanCommand = 158,
-  kPanWindowCommand = 159,
-  kExportWordCommand = 204,
-  kExportPowerPointCommand = 205,
-  kInsertIdeaCommand = 206,
-  kInsertAffinityCommand = 207,
-};
 
 // The smallest node the diagram lets the user make (twips).
 constexpr int kMinNodeWidth = 360, kMinNodeHeight = 270;
@@ -177,30 +155,30 @@ void TBrainstormView::GetToolbars(std::vector<EViewToolbarType>& kinds) {
 
 void TBrainstormView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndoCommand, [this](TObject*) { OnEditUndo(); });
-  router.RegisterHandler(this, kRedoCommand, [this](TObject*) { OnEditRedo(); });
-  router.RegisterHandler(this, kNewCommand, [this](TObject* sender) { OnNewItemDropDown(sender); });
-  router.RegisterHandler(this, kCopyCommand, [this](TObject*) { OnClickIdeaCopy(); });
-  router.RegisterHandler(this, kCutCommand, [this](TObject*) { OnClickIdeaCut(); });
-  router.RegisterHandler(this, kPasteCommand, [this](TObject*) { OnClickIdeaPaste(); });
-  router.RegisterHandler(this, kPasteSpecialCommand, [this](TObject*) { OnEditPasteSpecial(); });
-  router.RegisterHandler(this, kDeleteCommand, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, kPropertiesCommand, [this](TObject*) { OnEditPropertiesClick(); });
-  router.RegisterHandler(this, kPanWindowCommand, [this](TObject*) { OnBirdsEyeViewClick(); });
-  router.RegisterHandler(this, kZoomCommand, [this](TObject*) { OnZoomEvent(); });
-  router.RegisterHandler(this, kAutoPanCommand, [this](TObject*) { OnAutoPanClick(); });
-  router.RegisterHandler(this, kInsertIdeaCommand, [this](TObject*) { OnInsertIdeaClick(); });
-  router.RegisterHandler(this, kInsertAffinityCommand, [this](TObject*) { OnInsertAffinityClick(); });
-  router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndo(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedo(); });
+  router.RegisterHandler(this, cmd::kNew, [this](TObject* sender) { OnNewItemDropDown(sender); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnClickIdeaCopy(); });
+  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnClickIdeaCut(); });
+  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnClickIdeaPaste(); });
+  router.RegisterHandler(this, cmd::kPasteSpecial, [this](TObject*) { OnEditPasteSpecial(); });
+  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnEditPropertiesClick(); });
+  router.RegisterHandler(this, cmd::kPanWindow, [this](TObject*) { OnBirdsEyeViewClick(); });
+  router.RegisterHandler(this, cmd::kZoom, [this](TObject*) { OnZoomEvent(); });
+  router.RegisterHandler(this, cmd::kAutoPan, [this](TObject*) { OnAutoPanClick(); });
+  router.RegisterHandler(this, cmd::kInsertIdea, [this](TObject*) { OnInsertIdeaClick(); });
+  router.RegisterHandler(this, cmd::kInsertAffinity, [this](TObject*) { OnInsertAffinityClick(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kSaveAsTemplate, [this](TObject*) { OnFileSaveToolAsTemplate(); });
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
                  fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
     router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
   router.RegisterHandler(this, fcFormatPainter, [this](TObject*) { OnFormatPainterEvent(); });
-  router.RegisterHandler(this, kExportWordCommand, [this](TObject* s) { OnExportToWordClick(s); });
-  router.RegisterHandler(this, kExportPowerPointCommand, [this](TObject* s) { OnExportToPowerPointClick(s); });
+  router.RegisterHandler(this, cmd::kExportWord, [this](TObject* s) { OnExportToWordClick(s); });
+  router.RegisterHandler(this, cmd::kExportPowerPoint, [this](TObject* s) { OnExportToPowerPointClick(s); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

@@ -21,6 +21,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/consensusview/RevotingDialog.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -313,7 +314,7 @@ void TBallotPage::CreateControls() {
   gvCandidates->OnChange = [this](TObject*, int c, int r) { OnCandidatesChange(c, r); };
   gvCandidates->OnSelectCell = [this](TObject*, int, int) { OnCandidatesSelect(); };
   gvCandidates->OnCellClick = [this](TObject*, int c, int) {
-    if (c == 0 && m_host) m_host->ShowCommentsPane();
+    if (c == 0 && m_host) m_host->EditComments();
   };
   btnCandidatesSelectUp = button(tsCandidates, u"btnCandidatesSelectUp", u"Move Up", 56, -1);
   btnCandidatesSelectDown = button(tsCandidates, u"btnCandidatesSelectDown", u"Move Down", 84, 1);
@@ -368,7 +369,7 @@ void TBallotPage::CreateControls() {
   gvCriteria->OnChange = [this](TObject*, int c, int r) { OnCriteriaChange(c, r); };
   gvCriteria->OnSelectCell = [this](TObject*, int, int) { OnCriteriaSelect(); };
   gvCriteria->OnCellClick = [this](TObject*, int c, int) {
-    if (c == 0 && m_host) m_host->ShowCommentsPane();
+    if (c == 0 && m_host) m_host->EditComments();
   };
   btnCriteriaSelectUp = button(tsCriteria, u"btnCriteriaSelectUp", u"Move Up", 56, -1);
   btnCriteriaSelectDown = button(tsCriteria, u"btnCriteriaSelectDown", u"Move Down", 84, 1);
@@ -1131,8 +1132,15 @@ void TBallotPage::HandOverCommentTarget(TNextGrid* grid) {
   m_host->SetCommentTarget(m_commentTarget.get());
 }
 
-void TBallotPage::OnCandidatesSelect() { HandOverCommentTarget(gvCandidates); }
-void TBallotPage::OnCriteriaSelect() { HandOverCommentTarget(gvCriteria); }
+void TBallotPage::OnCandidatesSelect() {
+  if (m_host) m_host->CommitPaneComments();
+  HandOverCommentTarget(gvCandidates);
+}
+
+void TBallotPage::OnCriteriaSelect() {
+  if (m_host) m_host->CommitPaneComments();
+  HandOverCommentTarget(gvCriteria);
+}
 
 // ---- The lists ----
 
@@ -1566,6 +1574,31 @@ void TBallotPage::ApplyComments(const CCommentsHelper& comments) {
     if (grid->Cells(1, r) == comments.caption) return SetCommentsIcon(grid, comments.comments, r);
 }
 
+// The revote of a set-up reopened on an activated ballot: the voters picked in the
+// revoting dialog (from the working copy's finished voters) are unfinished in the copy,
+// with their answers erased when asked; one undo step and a notice. Finish writes it back.
+void TBallotPage::RevoteVoters() {
+  if (!m_copy) return;
+  if (gvVoters->Editing()) gvVoters->ApplyEditing();
+  gvVoters->EndEditing();
+  std::unique_ptr<TRevotingDialog> dialog(New<TRevotingDialog>(this));
+  dialog->SetBallot(m_copy.get());
+  if (dialog->ShowModal() != mrOk) return;
+  std::vector<CRespondent*> voters;
+  dialog->GetSelectedVoters(voters);
+  if (voters.empty()) return;
+  const bool erase = dialog->IsEraseVotes();
+  RecordEdit();
+  m_warnings->SetWarning(erase ? IDS_BALLOT_WARN_REVOTE_ERASED : IDS_BALLOT_WARN_REVOTE_KEPT, rlInform, true);
+  UpdateWarningPanel();
+  SendVotersToRevote(voters, erase);
+  for (CRespondent* voter : voters)
+    for (int row = 0; row < gvVoters->RowCount(); ++row)
+      if (auto* shown = RowObject<CRespondent>(gvVoters, 0, row);
+          shown && shown->GetPersistID() == voter->GetPersistID())
+        gvVoters->SetCells(2, row, YesNo(false));
+}
+
 // ---- Warnings and undo ----
 
 bool TBallotPage::IsBallotTypeChanged() const { return ::IsBallotTypeChanged(m_ballot, m_copy.get()); }
@@ -1596,8 +1629,11 @@ void TBallotPage::UpdateWarnings() {
   m_warnings->SetWarning(IDS_BALLOT_WARN_CANDIDATE_ADDED, rlAllRevoteKeep, IsCandidateAdded());
   m_warnings->SetWarning(IDS_BALLOT_WARN_TYPE, rlAllRevoteErase, IsBallotTypeChanged());
   m_warnings->SetWarning(IDS_BALLOT_WARN_ABSTAIN, rlVoterRevotes, IsAbstainChanged());
-  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_ERASED, rlAllRevoteErase, IsRevoteMarked(true));
-  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_KEPT, rlAllRevoteKeep, IsRevoteMarked(false));
+  // The voters of a revote are already marked in the copy, one by one: the notices make
+  // no one else vote again, whether the revote dialog raised them or a redo brought the
+  // marks back.
+  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_ERASED, rlInform, IsRevoteMarked(true));
+  m_warnings->SetWarning(IDS_BALLOT_WARN_REVOTE_KEPT, rlInform, IsRevoteMarked(false));
   UpdateWarningPanel();
 }
 

@@ -68,6 +68,11 @@ class IBallotPageHost {
   // The candidate or criterion whose comments the comments pane edits; null for none.
   virtual void SetCommentTarget(const CCommentsHelper* target) = 0;
   virtual void RefreshBallotTasksPane() = 0;
+  // Text typed into the comments pane, when it is the pane shown, is kept by its item
+  // before the frame names another.
+  virtual void CommitPaneComments() {}
+  // The comments picture of a row was clicked: the comments pane comes up with the focus.
+  virtual void EditComments() { ShowCommentsPane(); }
   // Finish has written the set-up into the view's ballot.
   virtual void OnSetupFinished() = 0;
 };
@@ -209,6 +214,9 @@ class TBallotPage : public vcl::TFrame {
   void OnSubjectNotify(CTeamMembers* members, int hint, std::intptr_t data);
   void OnSubjectNotify(CTeamMember* member, int hint, std::intptr_t data);
   void ApplyComments(const CCommentsHelper& comments);
+  // The view's Revote in voting state 1: the voters picked in the revoting dialog vote
+  // again once the set-up is finished, keeping or losing their answers.
+  void RevoteVoters();
 
   // ---- Warnings and undo ----
   void UpdateWarnings();

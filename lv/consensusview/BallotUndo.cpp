@@ -99,8 +99,8 @@ void CBallotWarningManager::Refresh() {
   if (!m_edit) return;
   m_edit->Lines().Clear();
   bool dataLossWritten = false;
+  const int separator = static_cast<int>(IDS_BALLOT_WARN_SEPARATOR);
   for (const auto& [id, level] : m_warnings) {
-    const int separator = static_cast<int>(IDS_BALLOT_WARN_SEPARATOR);
     if (id == separator) continue;
     if (id > separator && dataLossWritten) continue;
     const std::u16string text = LoadLvString(static_cast<unsigned>(id));

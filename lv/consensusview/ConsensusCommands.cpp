@@ -87,7 +87,7 @@ void TConsensusView::BuildMenus() {
   miActionsClearEntry = AddMenuItem(this, miActions, u"miActionsClearEntry", u"Clear &Entry", nullptr);
   AddSeparator(this, miActions);
   miActionsEditComments = AddMenuItem(this, miActions, u"miActionsEditComments", u"E&dit Comments...",
-                                      [this](TObject*) { ShowCommentsPane(); });
+                                      [this](TObject*) { EditComments(); });
   miActionsChooseVoter =
       AddMenuItem(this, miActions, u"miActionsChooseVoter", u"Choose &Voter...", [this](TObject*) { OnChooseVoter(); });
   AddSeparator(this, miActions);
@@ -122,7 +122,7 @@ void TConsensusView::BuildMenus() {
   miSelectAllRoot = AddMenuItem(this, root, u"miSelectAllRoot", u"Select &All", nullptr, kSelectAllCommand);
   AddSeparator(this, root);
   miEditComments =
-      AddMenuItem(this, root, u"miEditComments", u"&Edit Comments...", [this](TObject*) { ShowCommentsPane(); });
+      AddMenuItem(this, root, u"miEditComments", u"&Edit Comments...", [this](TObject*) { EditComments(); });
   miChooseVoter = AddMenuItem(this, root, u"miChooseVoter", u"Choose &Voter...", [this](TObject*) { OnChooseVoter(); });
   AddSeparator(this, root);
   miShowCharts = AddMenuItem(this, root, u"miShowCharts", u"Vie&w Charts", [this](TObject*) { OnShowChartsClick(); });

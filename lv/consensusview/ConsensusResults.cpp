@@ -17,8 +17,10 @@
 #include "groundwork/NumberUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/consensusview/ConsensusPageEvents.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Timers.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -204,6 +206,7 @@ void TConsensusView::RefreshAllComments() {
 bool TConsensusView::OnCommentIconClick(IHTMLElement* element) {
   CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
   auto parent = ParentOf(element);
+  SelectCommentIconCell(parent.get());
   const std::u16string id = IdOf(parent.get());
   const size_t at = id.find(kCommentsIcon);
   if (!matrix || at == std::u16string::npos) return false;
@@ -222,7 +225,7 @@ bool TConsensusView::OnCommentIconClick(IHTMLElement* element) {
   if (!found) return false;
   m_commentTarget = helper;
   SetCommentTarget(&m_commentTarget);
-  ShowCommentsPane();
+  OpenCommentsPane(spOpenDock);
   return true;
 }
 

@@ -99,6 +99,7 @@ TConsensusView::TConsensusView(TComponent* owner, presenters::IToolViewModelFact
   CreatePanes();
   CreateSetupPanel();
   BuildMenus();
+  BindViewCommandMenus();
   HighlightNavigationLabel(lblGeneral);
   m_voterObserver = std::make_unique<CObserverHelper<CRespondent, TConsensusView>>();
   m_voterObserver->SetOwner(this);
@@ -304,13 +305,14 @@ void TConsensusView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
   router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
+  RegisterSetupUndoCommands();
+  RegisterViewCommands();
 }
 
 void TConsensusView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   if (!m_document) return;
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kSaveToolAsCommand, true);
   router.EnableCommand(kSaveAsTemplateCommand, true);
   const EVotingState state = m_document->GetVotingState();
   const bool setup = state == vsNew || state == vsSetup;
@@ -318,7 +320,9 @@ void TConsensusView::OnUpdateCommands() {
   pnlBallot->SetEnabled(setup);
   if (pnlWorkspace) pnlWorkspace->SetEnabled(!setup);
   if (setup) BallotPage->UpdateControlStates();
+  UpdateSetupUndoCommands();
   UpdateMenuStates();
+  UpdateViewCommandStates();
 }
 
 void TConsensusView::OnCommitEdits(ECommitEdits) {
@@ -452,6 +456,7 @@ void TConsensusView::DoDocumentComplete() {
   BuildPage();
   if (m_document->GetVotingState() == vsVoting) FillGroupVotes();
   OnPageLoaded();
+  AttachPageHandlers();
 }
 
 void TConsensusView::FillGroupVotes() {
@@ -523,8 +528,9 @@ void TConsensusView::DoClick() {
   if (!source) return;
   const std::u16string id = ElementId(source);
   const bool patched = OnPagePatchClick(source);
-  source->Release();
   if (!patched) OnBallotElementClick(id);
+  SelectClickedResultCell(source);
+  source->Release();
 }
 
 void TConsensusView::DoKeyPress() {
@@ -738,6 +744,7 @@ void TConsensusView::HighlightNavigationPage(int page) { HighlightNavigationLabe
 void TConsensusView::SetPageIcon(int page, bool visited, bool complete) {
   if (page < 0 || page >= 4) return;
   m_pageIcons[page] = complete ? 2 : visited ? 1 : 0;
+  SetNavigationPicture(visited, complete, page);
 }
 
 void TConsensusView::EnableNavigationPanel(bool enable) { pnlNavigation->SetEnabled(enable); }

@@ -29,15 +29,18 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "platform/vcl/Graphics.h"
 #include "presenters/application/DependencyResolver.h"
 
 class CBallotSaveAs;
+class CGraphManager;
 class CCommentsHelper;
 namespace presenters {
 class IBallotViewModel;
 class IToolViewModelFactory;
 }  // namespace presenters
 namespace vcl {
+class TBitmap;
 class TImage;
 class TMenuItem;
 class TPopupMenu;
@@ -294,6 +297,91 @@ class TConsensusView : public THtmlView,
   bool CanRevote() const;
   IHTMLElement* ContextCell() const { return m_contextCell.get(); }
   IHTMLElement* ContextGraph() const { return m_contextGraph.get(); }
+
+  // ---- Page events, the comments pane's focus, find, set-up undo and the navigation
+  // pictures (ConsensusPageEvents.cpp) ----
+  // The view's own message: the comments pane takes the keyboard focus. The HTML view's
+  // commands come by the same message, with command numbers below this one.
+  static constexpr UINT kFocusCommentsMessage = 4125;
+  static constexpr WPARAM kFocusCommentsCommand = 100;
+  static constexpr int kUndoCommand = 111, kRedoCommand = 112;
+  // After every page load: focus and blur of the page's anchors and inputs hooked.
+  void AttachPageHandlers();
+  // A focused link or input is scrolled into view.
+  void OnPageFocus(int eventId, IDispatch* element, VARIANT* result);
+  // A group-vote field left on the ballot page: its text becomes the candidate's votes.
+  void OnPageBlur(int eventId, IDispatch* element, VARIANT* result);
+  // Shows the comments pane with the task-pane flags; it takes the focus once the message
+  // posted to the view arrives. Nothing without the task-pane service.
+  void OpenCommentsPane(int flags);
+  void FocusCommentsPane();
+  // IBallotPageHost: the comments pane, when shown, stores its text for its item; a
+  // click on a row's comments picture opens it with the focus.
+  void CommitPaneComments() override;
+  void EditComments() override;
+  IFindReplaceHelperEvents* CreateFindReplaceEvents() override;
+  // Commands 111 and 112: the set-up frame's undo and redo, enabled in the set-up states
+  // while it can undo or redo.
+  void RegisterSetupUndoCommands();
+  void UpdateSetupUndoCommands();
+  void OnEditUndoClick();
+  void OnEditRedoClick();
+  // The picture of a navigation entry: complete wins over visited.
+  enum ENavigationPicture : int { npNotVisited = 0, npComplete = 1, npVisited = 2 };
+  const vcl::TBitmap* NavigationPicture(ENavigationPicture picture);
+  void SetNavigationPicture(bool visited, bool complete, int page);
+
+ protected:
+  void WndProc(vcl::TMessage& message) override;
+
+ private:
+  std::shared_ptr<IFindReplaceHelperEvents> m_findEvents;
+  std::unique_ptr<vcl::TBitmap> m_navigationPictures[3];
+
+ public:
+  // ---- View commands (ConsensusViewCommands.cpp) ----
+  // Copy (113) and Select All (118) of the page, the tool properties (121); what each
+  // offers follows the selection: table cells, text or a graph are copied as selected,
+  // otherwise the whole ballot or results page.
+  static constexpr int kPropertiesCommand = 121;
+  // The id under which the chart window of the results is kept.
+  static constexpr char16_t kChartWindowId[] = u"CONSENSUSGRAPH";
+  void RegisterViewCommands();
+  void BindViewCommandMenus();
+  // The router's states and captions and the items that follow the selection, the sync
+  // source and the focused entry.
+  void UpdateViewCommandStates();
+  bool HasSelectedCells();
+  bool HasSelectedText();
+  bool IsGraphSelected();
+  // Exactly one selected cell, a candidate's or criterion's label the ballot still has.
+  bool HasCommentTarget();
+  // The focused input holds an answer: a ticked box or button, a group's field.
+  bool CanClearEntry();
+  platform::ComPtr<IHTMLElement> FocusedElement();
+  // The focused input's answer goes: a vote, a rating or a weight becomes 0, a group's
+  // votes for the candidate are removed.
+  void OnClearEntryClick();
+  // Selects the table (tag 0), the rows (1), the columns (2) or the first cell (3) of the
+  // selected cells, else of the cell under the popup.
+  void OnTableCommandClick(vcl::TObject* sender);
+  // The graph under the popup becomes the page's selection.
+  void OnSelectGraphClick();
+  // The chart block of the results in a window of its own; one window at most.
+  void OnOpenChartInWindowClick();
+  CGraphManager* ChartWindows();
+  void ShowProperties();
+  // A double click on a graph opens the chart window.
+  void DoDblClick() override;
+  // On a rating ballot's results, the left button on a cell shows that cell's breakdown
+  // in the second graph, on the page and in the chart window.
+  void DoMouseDown() override;
+  // After a click that rebuilt the second graph, the results cell clicked is selected.
+  void SelectClickedResultCell(IHTMLElement* element);
+  bool GraphsBuilt() const { return m_graphsBuilt; }
+  // The chart windows close with the view.
+  std::unique_ptr<CGraphManager, void (*)(CGraphManager*)> m_chartWindows{nullptr, nullptr};
+  bool m_graphsBuilt = false;
 
  private:
   void CreatePanes();

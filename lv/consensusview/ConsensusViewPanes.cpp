@@ -118,6 +118,12 @@ void TConsensusView::ShowBallotProperties(int page) {
 // The voters the user picks vote again; a group vote goes straight back to its ballot.
 void TConsensusView::RevoteFromPane() {
   if (!m_document) return;
+  // A set-up reopened on an activated ballot revotes in its working copy.
+  if (m_document->GetVotingState() == vsSetup) {
+    BallotPage->RevoteVoters();
+    RefreshBallotTasksPane();
+    return;
+  }
   auto* dialog = vcl::New<TRevotingDialog>(this);
   dialog->SetBallot(m_document);
   if (dialog->ShowModal() == vcl::mrOk) {

@@ -90,8 +90,13 @@ TConvertToBallotDialog::TConvertToBallotDialog(TComponent* owner) : TForm(owner)
   for (TNxCustomColumn* column : {static_cast<TNxCustomColumn*>(gcCheck), static_cast<TNxCustomColumn*>(gcGuid),
                                   static_cast<TNxCustomColumn*>(gcControl), static_cast<TNxCustomColumn*>(gcName)})
     gvCriteria->Columns().AddColumn(column);
+  // Criteria of no column of the table can be typed into the input row.
+  gvCriteria->SetShowInput(true);
   gvCriteria->SetInputCaption(u"Click here to add a criterion");
+  gvCriteria->SetGridLinesColor(clSilver);
   gvCriteria->OnChange = [this](TObject* s, int c, int r) { OnGridChange(s, c, r); };
+  gvCriteria->OnInputAccept = [this](TObject*, bool& accept) { OnAddCriterion(accept); };
+  gvCriteria->OnInputAdded = [this](TObject*) { OnCriterionAdded(); };
   lblCriteriaHint = MakeLabel(this, this, u"lblCriteriaHint", u"", 12, 236);
   lblCriteriaHint->SetAutoSize(false);
   lblCriteriaHint->SetWordWrap(true);
@@ -248,10 +253,29 @@ void TConvertToBallotDialog::OnCandidateChange(TObject*) {
 void TConvertToBallotDialog::OnGridChange(TObject*, int column, int row) {
   if (column != colCheck || !OnColumnColor || row < 0 || row >= gvCriteria->RowCount()) return;
   const std::u16string key = gvCriteria->Cells(colGuid, row);
+  if (key.empty()) return;  // a typed criterion has no column to colour
   if (gvCriteria->Cell(colCheck, row).AsBoolean())
     Colour(key, kCriterionColour);
   else
     Colour(key, key == GetCandidateKey() ? kCandidateColour : u"");
+}
+
+void TConvertToBallotDialog::OnAddCriterion(bool& accept) {
+  const std::u16string caption = Trimmed(gcName->InputValue());
+  gcName->SetInputValue(caption);
+  accept = !caption.empty();
+  for (int row = 0; accept && row < gvCriteria->RowCount(); ++row)
+    if (gvCriteria->Cells(colName, row) == caption) accept = false;
+  if (!accept) gcName->SetInputValue(u"");
+}
+
+// A typed criterion is meant to be rated: it comes ticked.
+void TConvertToBallotDialog::OnCriterionAdded() {
+  const int row = gvCriteria->RowCount() - 1;
+  if (row < 0) return;
+  gvCriteria->Cell(colCheck, row).SetAsBoolean(true);
+  gvCriteria->SetTabStop(true);
+  gvCriteria->Invalidate();
 }
 
 void TConvertToBallotDialog::OnOkClick(TObject*) {

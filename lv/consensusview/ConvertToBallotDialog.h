@@ -67,7 +67,8 @@ class TConvertToBallotDialog : public vcl::TForm {
   void Setup(_xmlDoc* data, const std::u16string& table, IHTMLElement* tableElement);
   // The key of the chosen candidate column; empty without candidates.
   std::u16string GetCandidateKey() const;
-  // Appends "caption:field id:occurrence" for every ticked row, in grid order.
+  // Appends "caption:field id:occurrence" for every ticked row, in grid order ("caption:"
+  // for a criterion typed into the input row).
   void GetCriteria(std::vector<std::u16string>& criteria) const;
   // The chosen scale, 3 to 10; 5 for anything else.
   int GetScale() const;
@@ -80,6 +81,10 @@ class TConvertToBallotDialog : public vcl::TForm {
   std::u16string GetColumnCaption(const std::u16string& table, const std::u16string& field, IHTMLElement* tableElement,
                                   int occurrence) const;
 
+  // The input row: a trimmed caption that no row has yet becomes a ticked criterion of no
+  // column, written "caption:" by GetCriteria.
+  void OnAddCriterion(bool& accept);
+  void OnCriterionAdded();
   void OnOkClick(vcl::TObject* sender);
   void OnCandidateChange(vcl::TObject* sender);
   void OnGridChange(vcl::TObject* sender, int column, int row);

@@ -20,6 +20,7 @@
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/ComBSTR.h"
@@ -188,7 +189,7 @@ void TCustomDataView::OnInitialize() {
 
 void TCustomDataView::SetCommandCaptions() {
   CEventHandler::Instance().SetCaption(
-      kSaveToolAs, FormatStringResource(IDS_DATAVIEW_SAVE_TOOL_AS, {EscapeMenuAmpersands(GetDataItemUIName())}));
+      cmd::kSaveToolAs, FormatStringResource(IDS_DATAVIEW_SAVE_TOOL_AS, {EscapeMenuAmpersands(GetDataItemUIName())}));
 }
 
 void TCustomDataView::OnActivate() {

@@ -25,6 +25,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Clipbrd.h"
@@ -37,16 +38,6 @@ using namespace vcl;
 
 namespace {
 
-enum ECommand : int {
-  kSaveToolAs = 107,
-  kUndo = 111,
-  kRedo = 112,
-  kCopy = 113,
-  kCut = 114,
-  kPaste = 115,
-  kDelete = 117,
-  kSelectAll = 118,
-};
 constexpr LCID kUserLocale = 1024;
 constexpr char16_t kFailedNumber[] = u"ABC";  // stands for a number that did not convert
 constexpr char16_t kFailedDate[] = u"A";      // makes the category record its date message
@@ -69,14 +60,14 @@ CCustomCatalogItem* TCustomGridView::Category() const { return dynamic_cast<CCus
 
 void TCustomGridView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 void TCustomGridView::BindGridEvents() {
@@ -117,13 +108,13 @@ void TCustomGridView::UpdateEditCommands() {
   const bool hasSelection = editing ? editor && editor->SelLength() > 0 : gvGrid->SelectedCount() > 0;
   const bool canPaste =
       editing ? Clipboard().HasFormat(CF_TEXT) : m_clipboardFormatId && Clipboard().HasFormat(m_clipboardFormatId);
-  router.EnableCommand(kPaste, canPaste);
-  router.EnableCommand(kCut, hasSelection);
-  router.EnableCommand(kDelete, hasSelection);
-  router.EnableCommand(kCopy, hasSelection);
-  router.EnableCommand(kSelectAll, editing || gvGrid->RowCount() > 0);
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kPaste, canPaste);
+  router.EnableCommand(cmd::kCut, hasSelection);
+  router.EnableCommand(cmd::kDelete, hasSelection);
+  router.EnableCommand(cmd::kCopy, hasSelection);
+  router.EnableCommand(cmd::kSelectAll, editing || gvGrid->RowCount() > 0);
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 // ---- Values ----

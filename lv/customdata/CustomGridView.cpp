@@ -18,6 +18,7 @@
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/services/PageProducer.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
@@ -34,7 +35,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kSaveToolAsCommand = 107;
 constexpr int kHelpContext = 220;
 constexpr int kAddColumnImage = 5;
 constexpr int kDeleteColumnImage = 3;
@@ -204,7 +204,7 @@ void TCustomGridView::RememberFieldSignatures() {
 
 void TCustomGridView::CaptionSaveCommand() {
   CEventHandler::Instance().SetCaption(
-      kSaveToolAsCommand, FormatStringResource(IDS_GRID_SAVE_TOOL_AS, {EscapeMenuAmpersands(GetCategoryUIName())}));
+      cmd::kSaveToolAs, FormatStringResource(IDS_GRID_SAVE_TOOL_AS, {EscapeMenuAmpersands(GetCategoryUIName())}));
 }
 
 CDataItem* TCustomGridView::GetSelectedDataItem() const {

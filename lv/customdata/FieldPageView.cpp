@@ -2,6 +2,7 @@
 
 #include "lv/LvStrings.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Menus.h"
@@ -55,12 +56,12 @@ void TFieldPageView::CreateViewMenu(LvStringId cut, LvStringId copy, LvStringId 
     pmView->Items()->Add(item);
     return item;
   };
-  miCut = add(u"miCut", LoadLvString(cut), kCut);
-  miCopy = add(u"miCopy", LoadLvString(copy), kCopy);
-  miPaste = add(u"miPaste", LoadLvString(paste), kPaste);
+  miCut = add(u"miCut", LoadLvString(cut), cmd::kCut);
+  miCopy = add(u"miCopy", LoadLvString(copy), cmd::kCopy);
+  miPaste = add(u"miPaste", LoadLvString(paste), cmd::kPaste);
   add(u"miSep1", u"-", 0);
-  miSelectAll = add(u"miSelectAll", LoadLvString(selectAll), kSelectAll);
-  miDelete = add(u"miDelete", LoadLvString(remove), kDelete);
+  miSelectAll = add(u"miSelectAll", LoadLvString(selectAll), cmd::kSelectAll);
+  miDelete = add(u"miDelete", LoadLvString(remove), cmd::kDelete);
   pmView->OnPopup = [this](TObject*) { OnViewPopup(); };
   wbBrowser->SetPopupMenu(pmView);
 }
@@ -80,14 +81,14 @@ void TFieldPageView::OnDeactivate() {
 
 void TFieldPageView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kUndo); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kRedo); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditEvent(miCut); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditEvent(miPaste); });
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditEvent(miDelete); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kUndo); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kRedo); });
+  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditEvent(miCut); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditEvent(miCopy); });
+  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditEvent(miPaste); });
+  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditEvent(miDelete); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 int TFieldPageView::EditCommandState() const {
@@ -98,13 +99,13 @@ int TFieldPageView::EditCommandState() const {
 void TFieldPageView::EnableEditCommands() {
   const int state = EditCommandState();
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kSelectAll, true);
-  router.EnableCommand(kCopy, state & 1);
-  router.EnableCommand(kPaste, state & 2);
-  router.EnableCommand(kCut, state & 4);
-  router.EnableCommand(kDelete, state & 8);
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kSelectAll, true);
+  router.EnableCommand(cmd::kCopy, state & 1);
+  router.EnableCommand(cmd::kPaste, state & 2);
+  router.EnableCommand(cmd::kCut, state & 4);
+  router.EnableCommand(cmd::kDelete, state & 8);
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 void TFieldPageView::OnViewPopup() {
@@ -119,7 +120,7 @@ void TFieldPageView::OnViewPopup() {
 void TFieldPageView::OnEditEvent(TObject* sender) {
   ExecuteEditCommand(sender);
   auto* component = dynamic_cast<TComponent*>(sender);
-  if (component && component->Tag() == kPaste && Document() && IsInsideRichEdit(Document().get()))
+  if (component && component->Tag() == cmd::kPaste && Document() && IsInsideRichEdit(Document().get()))
     CommitActiveElement();
 }
 

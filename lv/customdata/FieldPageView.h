@@ -27,16 +27,6 @@ int HtmlEditCommandState(IHTMLDocument2* document);
 
 class TFieldPageView : public THtmlView, public presenters::IDependencyResolver {
  public:
-  enum EFieldPageCommand : int {
-    kSaveToolAs = 107,
-    kUndo = 111,
-    kRedo = 112,
-    kCopy = 113,
-    kCut = 114,
-    kPaste = 115,
-    kDelete = 117,
-    kSelectAll = 118,
-  };
   // Milliseconds from the last change of shown data elsewhere to the refresh.
   static constexpr unsigned kSharedDataDelayMs = 1000;
 

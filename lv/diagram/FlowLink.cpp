@@ -73,8 +73,9 @@ int SideOfSite(const TFlowNode* node, THandleFlag site) {
   }
 }
 
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+bool IsBlank(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
 }
 
 }  // namespace
@@ -847,7 +848,9 @@ void TFlowLinkText::LoadFromXml(const TDiagramElement& element) {
 void TFlowLinkText::SetText(const std::string& rtf) {
   TFlowNode::SetText(rtf);
   UpdatePosition();
-  const bool blank = IsBlank(rtf);
+  // The words decide, not the rich text around them: a caption given its fonts again keeps
+  // the empty text it had.
+  const bool blank = IsBlank(GetPlainText());
   if (!GetVisible() && !blank) SetVisible(true);
   if (GetVisible() && blank) SetVisible(false);
 }

@@ -231,48 +231,6 @@ class TFormView : public THtmlView,
   CFormUndoHistory& UndoHistory() { return *m_undo; }
   presenters::CFormViewModel* ViewModel() const { return m_viewModel.get(); }
 
-  // Commands and menus. The main window merges tbiMain and tbiView into its menus; pmView
-  // is the page's context menu. Every handler takes the sender whose Tag picks its
-  // variant; the router's own calls come with a sender tagged with the command id.
-  enum ECommand : int {
-    kCmdSaveToolAs = 107,
-    kCmdSaveAsTemplate = 110,
-    kCmdUndo = 111,
-    kCmdRedo = 112,
-    kCmdCopy = 113,
-    kCmdCut = 114,
-    kCmdPaste = 115,
-    kCmdPasteSpecial = 116,
-    kCmdDelete = 117,
-    kCmdSelectAll = 118,
-    kCmdProperties = 121,
-    kCmdStyle = 125,
-    kCmdFontName = 126,
-    kCmdFontSize = 127,
-    kCmdBold = 128,
-    kCmdItalic = 129,
-    kCmdUnderline = 130,
-    kCmdAlignLeft = 131,
-    kCmdAlignRight = 132,
-    kCmdAlignCentre = 133,
-    kCmdIndent = 135,
-    kCmdOutdent = 136,
-    kCmdNumberedList = 137,
-    kCmdBulletedList = 138,
-    kCmdFontColour = 139,
-    kCmdLineColour = 140,
-    kCmdFillColour = 141,
-    kCmdFormatPainter = 142,
-    kCmdBorder = 143,
-    kCmdProtect = 169,
-    kCmdDesignMode = 174,
-    kCmdFillOutMode = 175,
-    kCmdToggleMode = 176,
-    kCmdInsertLayoutTable = 177,
-    kCmdInsertDataTable = 178,
-    kCmdInsertControl = 185,
-    kCmdInsertHyperlink = 186,
-  };
   // The Tag of Insert > Hyperlink, the control kind it inserts.
   static constexpr int kHyperlinkKind = 14;
   // A toolbar item of command 185 at or above this Tag inserts the HTML piece of its Tag

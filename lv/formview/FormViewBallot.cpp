@@ -108,6 +108,11 @@ GUID TFormView::CreateBallotFromTable(_xmlDoc* data, const TBallotRequest& reque
   }
   const int scale = request.scale >= 3 && request.scale <= 10 ? request.scale : 5;
   for (const std::u16string& criterion : request.criteria) {
+    // A criterion typed into the dialog names no column: "caption:".
+    if (!criterion.empty() && criterion.back() == u':') {
+      ballots->AddCriterion(criterion.substr(0, criterion.size() - 1).c_str(), u"", scale, u"");
+      continue;
+    }
     const std::vector<std::u16string> parts = SplitAtColons(criterion);
     if (parts.size() <= 2) continue;
     ballots->AddCriterion(parts[0].c_str(), (parts[1] + u":" + parts[2]).c_str(), scale, u"");

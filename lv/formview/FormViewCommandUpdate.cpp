@@ -6,6 +6,7 @@
 #include "lv/formview/FormView.h"
 #include "lv/formview/PageCleanUp.h"
 #include "lv/htmlview/HtmlViewUtils.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/vcl/Menus.h"
@@ -35,8 +36,8 @@ void TFormView::OnUpdateCommands() {
   UpdateFormatItems(status);
   UpdateTextCommands(status);
   UpdateTableItems(status);
-  Enable(kCmdInsertLayoutTable, status.canInsertLayoutTable);
-  Enable(kCmdInsertDataTable, status.canInsertDataTable);
+  Enable(cmd::kInsertLayoutTable, status.canInsertLayoutTable);
+  Enable(cmd::kInsertDataTable, status.canInsertDataTable);
   CRuntimeManager& runtime = CRuntimeManager::Instance();
   if (IsDesignMode() && status.canUndo && !runtime.IsDirty()) runtime.SetDirty(true);
   if (!document) return;
@@ -96,11 +97,11 @@ void TFormView::UpdateViewAndActionItems() {
   set(u"miActionsApplyColGrouping", !design, !design && m_columnGrouping);
   auto document = Document();
   EnableItem(u"miActionsConvertToBallot", document && IsDataTableActive(document.get()));
-  Enable(kCmdDesignMode, true);
-  Check(kCmdDesignMode, design);
-  Enable(kCmdFillOutMode, true);
-  Check(kCmdFillOutMode, !design);
-  Enable(kCmdToggleMode, true);
+  Enable(cmd::kFormDesign, true);
+  Check(cmd::kFormDesign, design);
+  Enable(cmd::kFormFillOut, true);
+  Check(cmd::kFormFillOut, !design);
+  Enable(cmd::kFormToggleMode, true);
 }
 
 void TFormView::UpdateInsertItems(const CHtmlEditStatus& status) {
@@ -113,8 +114,8 @@ void TFormView::UpdateInsertItems(const CHtmlEditStatus& status) {
   EnableItem(u"miInsertPicture", status.canInsertPicture);
   EnableItem(u"miInsertHyperlink", status.canInsertHyperlink);
   EnableItem(u"miInsertPageBreak", status.canInsertPageBreak);
-  Enable(kCmdInsertControl, status.canInsertControl);
-  Enable(kCmdInsertHyperlink, status.canInsertHyperlink);
+  Enable(cmd::kFormInsertControl, status.canInsertControl);
+  Enable(cmd::kFormInsertHyperlink, status.canInsertHyperlink);
 }
 
 // Paste Cells: a fill-out selection that takes a table from the clipboard of more than one
@@ -126,20 +127,20 @@ bool TFormView::CanPasteCells(const CHtmlEditStatus& status) {
 void TFormView::UpdateEditCommands(const CHtmlEditStatus& status) {
   CEventHandler& router = CEventHandler::Instance();
   const bool design = IsDesignMode();
-  Enable(kCmdUndo, design ? status.canUndo : m_undo->CanUndo());
-  Enable(kCmdRedo, design ? status.canRedo : m_undo->CanRedo());
+  Enable(cmd::kUndo, design ? status.canUndo : m_undo->CanUndo());
+  Enable(cmd::kRedo, design ? status.canRedo : m_undo->CanRedo());
   const unsigned copy = status.canCopy || !status.canCopyForm ? IDS_FORM_COPY : IDS_FORM_COPY_FORM;
-  Enable(kCmdCopy, status.canCopy || status.canCopyForm);
-  router.SetCaption(kCmdCopy, LoadLvString(copy));
+  Enable(cmd::kCopy, status.canCopy || status.canCopyForm);
+  router.SetCaption(cmd::kCopy, LoadLvString(copy));
   const bool cells = CanPasteCells(status);
-  Enable(kCmdPaste, cells || status.canPaste);
-  Enable(kCmdPasteSpecial, cells || status.canPaste);
-  router.SetCaption(kCmdPaste, LoadLvString(cells ? IDS_FORM_PASTE_CELLS : IDS_FORM_PASTE));
-  Enable(kCmdCut, status.canCut);
-  Enable(kCmdDelete, status.canDelete);
-  Enable(kCmdSelectAll, status.canSelectAll);
-  Enable(kCmdProperties, status.canShowProperties);
-  Enable(kCmdSaveToolAs, true);
+  Enable(cmd::kPaste, cells || status.canPaste);
+  Enable(cmd::kPasteSpecial, cells || status.canPaste);
+  router.SetCaption(cmd::kPaste, LoadLvString(cells ? IDS_FORM_PASTE_CELLS : IDS_FORM_PASTE));
+  Enable(cmd::kCut, status.canCut);
+  Enable(cmd::kDelete, status.canDelete);
+  Enable(cmd::kSelectAll, status.canSelectAll);
+  Enable(cmd::kProperties, status.canShowProperties);
+  Enable(cmd::kSaveToolAs, true);
 }
 
 void TFormView::UpdateFormatItems(const CHtmlEditStatus& status) {
@@ -150,43 +151,43 @@ void TFormView::UpdateFormatItems(const CHtmlEditStatus& status) {
   EnableItem(u"miFormatCondFormat", status.canConditionalFormat);
   EnableItem(u"miFormatResetPageWidth", IsDesignMode() && PageContentSize().first < wbBrowser->Width());
   const bool design = IsDesignMode();
-  Enable(kCmdFormatPainter,
+  Enable(cmd::kFormatPainter,
          design && (m_formatPainter->Style().GetMask() != 0 || m_formatPainter->IsActive() || status.canFormatText));
-  Check(kCmdFormatPainter, design && m_formatPainter->IsActive());
-  Enable(kCmdBorder, status.canSetBorders);
+  Check(cmd::kFormatPainter, design && m_formatPainter->IsActive());
+  Enable(cmd::kSetBorder, status.canSetBorders);
 }
 
 void TFormView::UpdateTextCommands(const CHtmlEditStatus& status) {
   CEventHandler& router = CEventHandler::Instance();
-  for (int id : {kCmdFontName, kCmdFontSize, kCmdFontColour, kCmdBold, kCmdItalic, kCmdUnderline})
+  for (int id : {cmd::kFontName, cmd::kFontSize, cmd::kFontColor, cmd::kBold, cmd::kItalic, cmd::kUnderline})
     Enable(id, status.canFormatText);
   if (status.canFormatText) {
-    router.SetText(kCmdFontName, status.fontName);
-    router.SetValue(kCmdFontSize, status.fontSize);
-    router.SetValue(kCmdFontColour, static_cast<int>(status.textColor));
-    Check(kCmdBold, status.isBold);
-    Check(kCmdItalic, status.isItalic);
-    Check(kCmdUnderline, status.isUnderline);
+    router.SetText(cmd::kFontName, status.fontName);
+    router.SetValue(cmd::kFontSize, status.fontSize);
+    router.SetValue(cmd::kFontColor, static_cast<int>(status.textColor));
+    Check(cmd::kBold, status.isBold);
+    Check(cmd::kItalic, status.isItalic);
+    Check(cmd::kUnderline, status.isUnderline);
   }
-  for (int id : {kCmdAlignLeft, kCmdAlignRight, kCmdAlignCentre}) Enable(id, status.canAlign);
+  for (int id : {cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignCenter}) Enable(id, status.canAlign);
   if (status.canAlign) {
-    Check(kCmdAlignLeft, status.textAlign == 0);
-    Check(kCmdAlignRight, status.textAlign == 1);
-    Check(kCmdAlignCentre, status.textAlign == 2);
+    Check(cmd::kAlignLeft, status.textAlign == 0);
+    Check(cmd::kAlignRight, status.textAlign == 1);
+    Check(cmd::kAlignCenter, status.textAlign == 2);
   }
-  Enable(kCmdNumberedList, status.canNumber);
-  Enable(kCmdBulletedList, status.canNumber);
+  Enable(cmd::kNumberedList, status.canNumber);
+  Enable(cmd::kBulletedList, status.canNumber);
   if (status.canNumber) {
-    Check(kCmdNumberedList, status.isNumbered);
-    Check(kCmdBulletedList, status.isBulleted);
+    Check(cmd::kNumberedList, status.isNumbered);
+    Check(cmd::kBulletedList, status.isBulleted);
   }
-  Enable(kCmdIndent, status.canIndent);
-  Enable(kCmdOutdent, status.canOutdent);
-  Enable(kCmdStyle, status.canQuickFormat);
-  Enable(kCmdLineColour, status.canSetBorders);
-  router.SetValue(kCmdLineColour, static_cast<int>(status.borderColor));
-  Enable(kCmdFillColour, status.canSetShading);
-  router.SetValue(kCmdFillColour, static_cast<int>(status.backgroundColor));
+  Enable(cmd::kIndentIncrease, status.canIndent);
+  Enable(cmd::kIndentDecrease, status.canOutdent);
+  Enable(cmd::kQuickFormat, status.canQuickFormat);
+  Enable(cmd::kLineColor, status.canSetBorders);
+  router.SetValue(cmd::kLineColor, static_cast<int>(status.borderColor));
+  Enable(cmd::kFillColor, status.canSetShading);
+  router.SetValue(cmd::kFillColor, static_cast<int>(status.backgroundColor));
 }
 
 // The idle repairs of what the browser's editor leaves in the page.

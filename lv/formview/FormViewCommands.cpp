@@ -15,6 +15,7 @@
 #include "lv/formview/PageCleanUp.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/ComBSTR.h"
@@ -62,26 +63,26 @@ void TFormView::RegisterCommands() {
   };
   // clang-format off
   static constexpr TCommand kCommands[] = {
-      {kCmdSaveToolAs, &TFormView::OnFileExport}, {kCmdSaveAsTemplate, &TFormView::OnFileSaveToolAsTemplate},
-      {kCmdUndo, &TFormView::OnUndoOrRedo}, {kCmdRedo, &TFormView::OnUndoOrRedo},
-      {kCmdCut, &TFormView::OnEditEvent}, {kCmdCopy, &TFormView::OnEditEvent}, {kCmdPaste, &TFormView::OnEditEvent},
-      {kCmdPasteSpecial, &TFormView::OnPasteSpecial},
-      {kCmdDelete, &TFormView::OnEditEvent}, {kCmdSelectAll, &TFormView::OnEditEvent},
-      {kCmdProperties, &TFormView::OnPropertiesClick}, {kCmdFormatPainter, &TFormView::OnFormatPainterEvent},
-      {kCmdFontName, &TFormView::OnFormatEvent}, {kCmdFontSize, &TFormView::OnFormatEvent},
-      {kCmdFontColour, &TFormView::OnFormatEvent}, {kCmdLineColour, &TFormView::OnFormatEvent},
-      {kCmdFillColour, &TFormView::OnFormatEvent}, {kCmdBold, &TFormView::OnFormatEvent},
-      {kCmdItalic, &TFormView::OnFormatEvent}, {kCmdUnderline, &TFormView::OnFormatEvent},
-      {kCmdAlignLeft, &TFormView::OnFormatEvent}, {kCmdAlignRight, &TFormView::OnFormatEvent},
-      {kCmdAlignCentre, &TFormView::OnFormatEvent}, {kCmdIndent, &TFormView::OnFormatEvent},
-      {kCmdOutdent, &TFormView::OnFormatEvent}, {kCmdStyle, &TFormView::OnFormatEvent},
-      {kCmdBorder, &TFormView::OnFormatEvent},
-      {kCmdProtect, &TFormView::OnProtectClick},
-      {kCmdDesignMode, &TFormView::OnDesignClick}, {kCmdFillOutMode, &TFormView::OnFillOutClick},
-      {kCmdToggleMode, &TFormView::OnToggleDesignFillout},
-      {kCmdNumberedList, &TFormView::OnFormatEvent}, {kCmdBulletedList, &TFormView::OnFormatEvent},
-      {kCmdInsertLayoutTable, &TFormView::OnInsertTableClick}, {kCmdInsertDataTable, &TFormView::OnInsertTableClick},
-      {kCmdInsertHyperlink, &TFormView::OnInsertHyperlinkClick},
+      {cmd::kSaveToolAs, &TFormView::OnFileExport}, {cmd::kSaveAsTemplate, &TFormView::OnFileSaveToolAsTemplate},
+      {cmd::kUndo, &TFormView::OnUndoOrRedo}, {cmd::kRedo, &TFormView::OnUndoOrRedo},
+      {cmd::kCut, &TFormView::OnEditEvent}, {cmd::kCopy, &TFormView::OnEditEvent}, {cmd::kPaste, &TFormView::OnEditEvent},
+      {cmd::kPasteSpecial, &TFormView::OnPasteSpecial},
+      {cmd::kDelete, &TFormView::OnEditEvent}, {cmd::kSelectAll, &TFormView::OnEditEvent},
+      {cmd::kProperties, &TFormView::OnPropertiesClick}, {cmd::kFormatPainter, &TFormView::OnFormatPainterEvent},
+      {cmd::kFontName, &TFormView::OnFormatEvent}, {cmd::kFontSize, &TFormView::OnFormatEvent},
+      {cmd::kFontColor, &TFormView::OnFormatEvent}, {cmd::kLineColor, &TFormView::OnFormatEvent},
+      {cmd::kFillColor, &TFormView::OnFormatEvent}, {cmd::kBold, &TFormView::OnFormatEvent},
+      {cmd::kItalic, &TFormView::OnFormatEvent}, {cmd::kUnderline, &TFormView::OnFormatEvent},
+      {cmd::kAlignLeft, &TFormView::OnFormatEvent}, {cmd::kAlignRight, &TFormView::OnFormatEvent},
+      {cmd::kAlignCenter, &TFormView::OnFormatEvent}, {cmd::kIndentIncrease, &TFormView::OnFormatEvent},
+      {cmd::kIndentDecrease, &TFormView::OnFormatEvent}, {cmd::kQuickFormat, &TFormView::OnFormatEvent},
+      {cmd::kSetBorder, &TFormView::OnFormatEvent},
+      {cmd::kProtect, &TFormView::OnProtectClick},
+      {cmd::kFormDesign, &TFormView::OnDesignClick}, {cmd::kFormFillOut, &TFormView::OnFillOutClick},
+      {cmd::kFormToggleMode, &TFormView::OnToggleDesignFillout},
+      {cmd::kNumberedList, &TFormView::OnFormatEvent}, {cmd::kBulletedList, &TFormView::OnFormatEvent},
+      {cmd::kInsertLayoutTable, &TFormView::OnInsertTableClick}, {cmd::kInsertDataTable, &TFormView::OnInsertTableClick},
+      {cmd::kFormInsertHyperlink, &TFormView::OnInsertHyperlinkClick},
   };
   // clang-format on
   CEventHandler& router = CEventHandler::Instance();
@@ -90,7 +91,7 @@ void TFormView::RegisterCommands() {
     router.RegisterHandler(this, command.id,
                            [this, handler, id = command.id](TObject*) { (this->*handler)(CommandSender(id)); });
   }
-  router.RegisterHandler(this, kCmdInsertControl, [this](TObject* sender) { OnInsertItemOrHtmlClick(sender); });
+  router.RegisterHandler(this, cmd::kFormInsertControl, [this](TObject* sender) { OnInsertItemOrHtmlClick(sender); });
 }
 
 // ---- Files and modes -------------------------------------------------------------------
@@ -110,7 +111,7 @@ void TFormView::OnFileSaveToolAsTemplate(TObject*) {
 }
 
 void TFormView::OnUndoOrRedo(TObject* sender) {
-  UndoOrRedo(TagOf(sender) == kCmdRedo ? EUndoStep::kRedo : EUndoStep::kUndo);
+  UndoOrRedo(TagOf(sender) == cmd::kRedo ? EUndoStep::kRedo : EUndoStep::kUndo);
 }
 
 // A protected form stays in fill-out mode and shows its Protect Document pane.
@@ -207,7 +208,7 @@ void TFormView::OnFormatEvent(TObject* sender) {
   auto document = Document();
   if (!document) return;
   const int tag = TagOf(sender);
-  const bool align = tag == kCmdAlignLeft || tag == kCmdAlignRight || tag == kCmdAlignCentre;
+  const bool align = tag == cmd::kAlignLeft || tag == cmd::kAlignRight || tag == cmd::kAlignCenter;
   if (align && !IsDesignMode() && IsInsideRichEdit(document.get())) {
     ComPtr<IHTMLElement> start = GetSelectedElementOrParent(document.get());
     CHtmlElemAddParagraphToRichEdit paragraph;
@@ -261,12 +262,12 @@ void TFormView::OnApplyColumnGrouping(TObject*) {
 
 void TFormView::OnInsertControlClick(TObject* sender) {
   if (auto* component = dynamic_cast<TComponent*>(sender))
-    CEventHandler::Instance().SetValue(kCmdInsertControl, static_cast<int>(component->Tag()));
+    CEventHandler::Instance().SetValue(cmd::kFormInsertControl, static_cast<int>(component->Tag()));
   InsertControl();
 }
 
 void TFormView::OnInsertHyperlinkClick(TObject*) {
-  CEventHandler::Instance().SetValue(kCmdInsertControl, kHyperlinkKind);
+  CEventHandler::Instance().SetValue(cmd::kFormInsertControl, kHyperlinkKind);
   InsertControl();
   StoreActiveRichText();
 }
@@ -276,7 +277,7 @@ void TFormView::OnInsertHtmlClick(TObject* sender) { InsertHtml(sender); }
 void TFormView::OnInsertItemOrHtmlClick(TObject* sender) {
   auto* component = dynamic_cast<TComponent*>(sender);
   const int tag =
-      component ? static_cast<int>(component->Tag()) : CEventHandler::Instance().GetValue(kCmdInsertControl);
+      component ? static_cast<int>(component->Tag()) : CEventHandler::Instance().GetValue(cmd::kFormInsertControl);
   if (component && tag >= kHtmlPieceTagBase) {
     // The piece's Tag is lowered for the call and restored after it.
     component->SetTag(tag - kHtmlPieceTagBase);
@@ -284,14 +285,14 @@ void TFormView::OnInsertItemOrHtmlClick(TObject* sender) {
     component->SetTag(tag);
     return;
   }
-  CEventHandler::Instance().SetValue(kCmdInsertControl, tag);
+  CEventHandler::Instance().SetValue(cmd::kFormInsertControl, tag);
   InsertControl();
 }
 
 void TFormView::OnInsertTableClick(TObject* sender) {
   const int tag = TagOf(sender);
-  if (tag == kCmdInsertLayoutTable) InsertLayoutTable();
-  if (tag == kCmdInsertDataTable) InsertDataTable();
+  if (tag == cmd::kInsertLayoutTable) InsertLayoutTable();
+  if (tag == cmd::kInsertDataTable) InsertDataTable();
 }
 
 std::u16string TFormView::AskPictureFile() {

@@ -31,6 +31,7 @@
 #include "lv/formview/Hyperlinks.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/startpage/HyperlinkDialog.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Forms.h"
@@ -103,7 +104,7 @@ std::u16string NewGuidText() {
 // ---- Controls --------------------------------------------------------------------------
 
 void TFormView::InsertControl() {
-  const int kind = CEventHandler::Instance().GetValue(kCmdInsertControl);
+  const int kind = CEventHandler::Instance().GetValue(cmd::kFormInsertControl);
   auto document = Document();
   if (!document || (!IsDesignMode() && kind != kHyperlink)) return;
   CHtmlUndoRedo unit(document.get(), u"");

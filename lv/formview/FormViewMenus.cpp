@@ -2,6 +2,7 @@
 // that the main window merges into its menus, and the page's context menu. Their items are
 // built from one table each; the command update sets their states.
 #include "lv/formview/FormView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -100,12 +101,12 @@ constexpr TFormView::TMenuRow kViewRows[] = {
 
 // The page's context menu; the pop-up sets every item but the separators.
 constexpr TFormView::TMenuRow kPopupRows[] = {
-    {0, u"miCut", u"Cu&t", V::kCmdCut, &V::OnEditEvent},
-    {0, u"miCopy", u"&Copy", V::kCmdCopy, &V::OnEditEvent},
-    {0, u"miPaste", u"&Paste", V::kCmdPaste, &V::OnEditEvent},
+    {0, u"miCut", u"Cu&t", cmd::kCut, &V::OnEditEvent},
+    {0, u"miCopy", u"&Copy", cmd::kCopy, &V::OnEditEvent},
+    {0, u"miPaste", u"&Paste", cmd::kPaste, &V::OnEditEvent},
     {0, u"N1", u"-"},
     {0, u"miSelect", u"&Select"},
-    {1, u"miSelectAll", u"&All", V::kCmdSelectAll, &V::OnEditEvent},
+    {1, u"miSelectAll", u"&All", cmd::kSelectAll, &V::OnEditEvent},
     {1, u"N2", u"-"},
     {1, u"miSelectTable", u"&Table", V::kSelectTable, &V::OnTableCommandClick},
     {1, u"miSelectRow", u"&Row", V::kSelectRows, &V::OnTableCommandClick},
@@ -113,13 +114,13 @@ constexpr TFormView::TMenuRow kPopupRows[] = {
     {1, u"miSelectCell", u"C&ell", V::kSelectCell, &V::OnTableCommandClick},
     {1, u"N3", u"-"},
     {1, u"miSelectGraph", u"&Graph", 0, &V::OnSelectGraphClick},
-    {0, u"miSelectAllRoot", u"&Select All", V::kCmdSelectAll, &V::OnEditEvent},
+    {0, u"miSelectAllRoot", u"&Select All", cmd::kSelectAll, &V::OnEditEvent},
     {0, u"miInsertRowOrCol", u"&Insert"},
     {1, u"miInsertRow", u"&Row...", V::kInsertRows, &V::OnTableCommandClick},
     {1, u"miInsertCol", u"&Column...", V::kInsertColumns, &V::OnTableCommandClick},
-    {0, u"miDeleteRoot", u"&Delete", V::kCmdDelete, &V::OnEditEvent},
+    {0, u"miDeleteRoot", u"&Delete", cmd::kDelete, &V::OnEditEvent},
     {0, u"miDelete", u"&Delete"},
-    {1, u"miDeleteSelection", u"&Selection", V::kCmdDelete, &V::OnEditEvent},
+    {1, u"miDeleteSelection", u"&Selection", cmd::kDelete, &V::OnEditEvent},
     {1, u"N4", u"-"},
     {1, u"miDeleteTable", u"&Table", V::kDeleteTable, &V::OnTableCommandClick},
     {1, u"miDeleteRowRcm", u"&Row", V::kDeleteRows, &V::OnTableCommandClick},

@@ -15,6 +15,7 @@
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/formview/FormView.h"
 #include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -264,7 +265,7 @@ void CFormWizardTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
 
 // The page counts the wizards of its mode; the wizard viewer counts the whole list.
 void CFormWizardTaskPane::showWizard(int index) {
-  CEventHandler::Instance().SetValue(TFormView::kCmdInsertControl, index);
+  CEventHandler::Instance().SetValue(cmd::kFormInsertControl, index);
   if (m_view && index >= 0 && static_cast<size_t>(index) < m_wizards.size())
     m_view->RunFormWizard(m_wizards[static_cast<size_t>(index)].number - 1);
 }
@@ -309,7 +310,7 @@ void CFormControlTaskPane::EnableInsertOptionalSection(bool on) {
 }
 
 void CFormControlTaskPane::insertControl(int kind) {
-  CEventHandler::Instance().SetValue(TFormView::kCmdInsertControl, kind);
+  CEventHandler::Instance().SetValue(cmd::kFormInsertControl, kind);
   if (!m_view) return;
   m_view->InsertControl();
   m_view->FocusView();

@@ -30,6 +30,7 @@
 #include "lv/homeview/StartPageLinks.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/startpage/HomeUndo.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/TaskPane.h"
 
 namespace presenters {
@@ -95,16 +96,13 @@ class THomeView : public THtmlView {
   static const std::vector<SNewTool>& NewTools();
   void OnNewToolClick(vcl::TObject* sender);
 
-  // The command ids the view serves.
-  enum EHomeCommand : int { kSaveToolAs = 107, kUndo = 111, kRedo = 112, kCopy = 113, kSelectAll = 118 };
-
   void OnInitialize() override;
   void OnActivate() override;
   void OnUpdateCommands() override;
   void RegisterCommands() override;
   bool SupportsService(const GUID& service, int mode) override;
   int GetRenderFlags() override { return 1; }
-  // Runs the sender's tag (kCopy or kSelectAll) as an edit command of the page.
+  // Runs the sender's tag (cmd::kCopy or cmd::kSelectAll) as an edit command of the page.
   void OnEditEvent(vcl::TObject* sender) { ExecuteEditCommand(sender); }
   void OnRefresh() override;
   // Undo and redo of what was edited in the property dialogs opened from the page.

@@ -2,6 +2,7 @@
 // whether a selection or the whole page is copied, and the save command's caption.
 #include "lv/LvStrings.h"
 #include "lv/homeview/HomeView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -20,31 +21,31 @@ void THomeView::CreateViewMenu() {
     pmView->Items()->Add(item);
     return item;
   };
-  miCopy = add(u"miCopy", LoadLvString(IDS_HOME_COPY_PAGE), kCopy);
-  miSelectAll = add(u"miSelectAll", u"Select &All", kSelectAll);
+  miCopy = add(u"miCopy", LoadLvString(IDS_HOME_COPY_PAGE), cmd::kCopy);
+  miSelectAll = add(u"miSelectAll", u"Select &All", cmd::kSelectAll);
   miCopy->OnClick = miSelectAll->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
   wbBrowser->SetPopupMenu(pmView);
 }
 
 void THomeView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditEvent(miCopy); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditEvent(miCopy); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
 }
 
 void THomeView::OnActivate() {
   THtmlView::OnActivate();
-  CEventHandler::Instance().SetCaption(kSaveToolAs, LoadLvString(IDS_HOME_SAVE_AS_COMMAND));
+  CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_HOME_SAVE_AS_COMMAND));
 }
 
 void THomeView::OnUpdateCommands() {
   const std::u16string copy = LoadLvString(HasSelection() ? IDS_HOME_COPY_SELECTION : IDS_HOME_COPY_PAGE);
   CEventHandler& router = CEventHandler::Instance();
   EnableUndoCommands();
-  router.EnableCommand(kCopy, true);
-  router.SetCaption(kCopy, copy);
+  router.EnableCommand(cmd::kCopy, true);
+  router.SetCaption(cmd::kCopy, copy);
   miCopy->SetCaption(copy);
   THtmlView::OnUpdateCommands();
 }
@@ -61,8 +62,8 @@ void THomeView::OnEditRedoClick() {
 
 void THomeView::EnableUndoCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndo, m_undo.CanUndo());
-  router.EnableCommand(kRedo, m_undo.CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo.CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo.CanRedo());
 }
 
 // Finding text and printing are the page's; the page is not spell-checked.

@@ -10,6 +10,7 @@
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/HtmlCompoundFormat.h"
@@ -23,25 +24,6 @@
 using platform::ComPtr;
 
 namespace {
-
-enum EFormatCommand : int {
-  kCmdNamedStyle = 125,
-  kCmdFontName = 126,
-  kCmdFontSize = 127,
-  kCmdBold = 128,
-  kCmdItalic = 129,
-  kCmdUnderline = 130,
-  kCmdAlignLeft = 131,
-  kCmdAlignCenter = 133,
-  kCmdIndent = 135,
-  kCmdOutdent = 136,
-  kCmdNumbers = 137,
-  kCmdBullets = 138,
-  kCmdFontColor = 139,
-  kCmdBorderColor = 140,
-  kCmdBackColor = 141,
-  kCmdBorders = 143,
-};
 
 constexpr LONG kIndentStep = 180;  // twips
 constexpr uint32_t kAllMasks = 0xFFFFFFFF;
@@ -124,44 +106,44 @@ uint32_t FormatChange(int id, const CStyle& current, bool listEditing, CStyle& c
   const CEventHandler& router = CEventHandler::Instance();
   uint32_t mask = 0;
   switch (id) {
-    case kCmdFontName: change.SetFontName(router.GetText(id).c_str()), mask = CStyle::mskFontName; break;
-    case kCmdFontSize: change.SetFontSize(router.GetValue(id)), mask = CStyle::mskFontSize; break;
-    case kCmdBold: change.SetBold(!current.GetBold()), mask = CStyle::mskBold; break;
-    case kCmdItalic: change.SetItalic(!current.GetItalic()), mask = CStyle::mskItalic; break;
-    case kCmdUnderline: change.SetUnderline(!current.GetUnderline()), mask = CStyle::mskUnderline; break;
-    case kCmdAlignLeft:
-    case kCmdAlignLeft + 1:
-    case kCmdAlignCenter:
-      change.SetTextAlign(static_cast<CStyle::CTextAlign>(id - kCmdAlignLeft));
+    case cmd::kFontName: change.SetFontName(router.GetText(id).c_str()), mask = CStyle::mskFontName; break;
+    case cmd::kFontSize: change.SetFontSize(router.GetValue(id)), mask = CStyle::mskFontSize; break;
+    case cmd::kBold: change.SetBold(!current.GetBold()), mask = CStyle::mskBold; break;
+    case cmd::kItalic: change.SetItalic(!current.GetItalic()), mask = CStyle::mskItalic; break;
+    case cmd::kUnderline: change.SetUnderline(!current.GetUnderline()), mask = CStyle::mskUnderline; break;
+    case cmd::kAlignLeft:
+    case cmd::kAlignLeft + 1:
+    case cmd::kAlignCenter:
+      change.SetTextAlign(static_cast<CStyle::CTextAlign>(id - cmd::kAlignLeft));
       mask = CStyle::mskTextAlign;
       break;
-    case kCmdIndent:
+    case cmd::kIndentIncrease:
       if (listEditing)
         listCommand = IDM_INDENT;
       else
         change.SetIndentLeft(current.GetIndentLeft() + kIndentStep), mask = CStyle::mskIndentLeft;
       break;
-    case kCmdOutdent:
+    case cmd::kIndentDecrease:
       if (listEditing)
         listCommand = IDM_OUTDENT;
       else
         change.SetIndentLeft(Outdented(current.GetIndentLeft())), mask = CStyle::mskIndentLeft;
       break;
-    case kCmdNumbers:
+    case cmd::kNumberedList:
       change.SetNumbering(current.GetNumbering() == CStyle::numNumbers ? CStyle::numNone : CStyle::numNumbers);
       mask = CStyle::mskNumbering;
       break;
-    case kCmdBullets:
+    case cmd::kBulletedList:
       change.SetNumbering(current.GetNumbering() == CStyle::numBullets ? CStyle::numNone : CStyle::numBullets);
       mask = CStyle::mskNumbering;
       break;
-    case kCmdFontColor: change.SetColor(static_cast<COLORREF>(router.GetValue(id))), mask = CStyle::mskColor; break;
-    case kCmdBorderColor: ApplyBorderColor(change, sides, current, static_cast<COLORREF>(router.GetValue(id))); break;
-    case kCmdBackColor:
+    case cmd::kFontColor: change.SetColor(static_cast<COLORREF>(router.GetValue(id))), mask = CStyle::mskColor; break;
+    case cmd::kLineColor: ApplyBorderColor(change, sides, current, static_cast<COLORREF>(router.GetValue(id))); break;
+    case cmd::kFillColor:
       change.SetBackgroundColor(static_cast<COLORREF>(router.GetValue(id)));
       mask = CStyle::mskBackgroundColor;
       break;
-    case kCmdBorders: ApplyBorders(change, sides, current, router.GetValue(id)); break;
+    case cmd::kSetBorder: ApplyBorders(change, sides, current, router.GetValue(id)); break;
     default: break;
   }
   return mask;
@@ -193,7 +175,7 @@ void THtmlView::FormatSelection(vcl::TObject* sender) {
   auto document = Document();
   if (!component || !document) return;
   const int id = static_cast<int>(component->Tag());
-  if (id == kCmdNamedStyle) ApplyStyle(sender, EStyleRequest::kApplyNamed);
+  if (id == cmd::kQuickFormat) ApplyStyle(sender, EStyleRequest::kApplyNamed);
   CStyle change;
   CStyle current;
   CFormatHtml(document.get()).GetStyle(&current, nullptr, /*forceMask=*/false);
@@ -203,7 +185,7 @@ void THtmlView::FormatSelection(vcl::TObject* sender) {
   // A setter marks its attribute only when the value differs from the record's default.
   change.SetMask(mask);
   ApplyFormatChange(change, sides, listCommand);
-  if (id == kCmdBorderColor) InvalidateDocumentRect(nullptr);
+  if (id == cmd::kLineColor) InvalidateDocumentRect(nullptr);
 }
 
 void THtmlView::ApplyFormatChange(CStyle& change, int sides, DWORD listCommand) {
@@ -260,7 +242,7 @@ void THtmlView::ApplyStyle(vcl::TObject*, EStyleRequest request) {
   auto document = Document();
   if (!document) return;
   if (request == EStyleRequest::kApplyNamed) {
-    const std::u16string name = CEventHandler::Instance().GetText(kCmdNamedStyle);
+    const std::u16string name = CEventHandler::Instance().GetText(cmd::kQuickFormat);
     CStyles* styles = GetDocument() ? GetDocument()->GetStyles() : nullptr;
     if (CStyle* style = styles ? styles->Find(CStyleFindByName(name.c_str())) : nullptr) {
       style->SetMask(kAllMasks);

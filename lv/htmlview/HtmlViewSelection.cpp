@@ -9,6 +9,7 @@
 #include "core/document/Document.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/MessageDialogs.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -30,17 +31,6 @@
 using platform::ComPtr;
 
 namespace {
-
-// The edit commands' ids in the command router.
-enum EEditCommand : int {
-  kCmdUndo = 111,
-  kCmdRedo = 112,
-  kCmdCopy = 113,
-  kCmdCut = 114,
-  kCmdPaste = 115,
-  kCmdDelete = 117,
-  kCmdSelectAll = 118,
-};
 
 constexpr int kLeftButton = 1;
 constexpr int kEdgeMargin = 10;  // pixels from an edge where the auto-scroll starts
@@ -203,19 +193,19 @@ void THtmlView::ExecuteEditCommand(vcl::TObject* sender) {
   auto document = Document();
   if (!component || !document) return;
   switch (component->Tag()) {
-    case kCmdUndo: return ExecuteHtmlUndoRedos(document.get(), IDM_UNDO);
-    case kCmdRedo: return ExecuteHtmlUndoRedos(document.get(), IDM_REDO);
-    case kCmdCopy: return CopySelection();
-    case kCmdPaste: return Paste();
-    case kCmdCut: return CutSelection(document.get());
-    case kCmdDelete: {
+    case cmd::kUndo: return ExecuteHtmlUndoRedos(document.get(), IDM_UNDO);
+    case cmd::kRedo: return ExecuteHtmlUndoRedos(document.get(), IDM_REDO);
+    case cmd::kCopy: return CopySelection();
+    case cmd::kPaste: return Paste();
+    case cmd::kCut: return CutSelection(document.get());
+    case cmd::kDelete: {
       {
         CHtmlUndoRedo unit(document.get(), u"");
         if (m_designMode && IsTableCellsSelected(document.get())) ClearContentsOfSelectedCells(document.get());
       }
       return ExecCommand(IDM_DELETE, OLECMDEXECOPT_DONTPROMPTUSER);
     }
-    case kCmdSelectAll:
+    case cmd::kSelectAll:
       ClearTableSelection(document.get());
       return ExecCommand(IDM_SELECTALL, OLECMDEXECOPT_DONTPROMPTUSER);
     default: return;

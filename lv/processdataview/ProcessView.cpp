@@ -15,6 +15,7 @@
 #include "lv/ViewGuids.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/services/PageProducer.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
@@ -36,18 +37,6 @@ using namespace vcl;
 
 namespace {
 
-enum ECommand : int {
-  kSaveToolAs = 107,
-  kUndo = 111,
-  kRedo = 112,
-  kCopy = 113,
-  kCut = 114,
-  kPaste = 115,
-  kDelete = 117,
-  kSelectAll = 118,
-  kProperties = 121,
-  kNew = 122,
-};
 constexpr int kHelpContext = 120;
 constexpr int kActivityTimerInterval = 1000;
 // The project document's interface, which the view model asks for.
@@ -745,15 +734,15 @@ void TProcessView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TProcessView
 
 void TProcessView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, kProperties, [this](TObject*) { OnEditPropertiesClick(); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnEditPropertiesClick(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 bool TProcessView::Resolve(const GUID& iid, void** out) {
@@ -794,15 +783,15 @@ void TProcessView::UpdateEditCommands(TNextGrid* grid) {
   miSelectAll->SetEnabled(selectAll);
   miDelete->SetEnabled(cut);
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
-  router.EnableCommand(kDelete, cut);
-  router.EnableCommand(kNew, IsEditable());
-  router.EnableCommand(kCut, cut);
-  router.EnableCommand(kCopy, copy);
-  router.EnableCommand(kPaste, paste);
-  router.EnableCommand(kProperties, false);
-  router.EnableCommand(kSelectAll, selectAll);
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kDelete, cut);
+  router.EnableCommand(cmd::kNew, IsEditable());
+  router.EnableCommand(cmd::kCut, cut);
+  router.EnableCommand(cmd::kCopy, copy);
+  router.EnableCommand(cmd::kPaste, paste);
+  router.EnableCommand(cmd::kProperties, false);
+  router.EnableCommand(cmd::kSelectAll, selectAll);
 }
 
 void TProcessView::OnUpdateCommands() {
@@ -823,7 +812,7 @@ void TProcessView::OnUpdateCommands() {
   UpdateEditCommands(grid);
   const unsigned captions[kProcessTabCount] = {IDS_PROCESS_SAVE_X_AS, IDS_PROCESS_SAVE_Y_AS,
                                                IDS_PROCESS_SAVE_PROCESS_AS, IDS_PROCESS_SAVE_LEAN_AS};
-  CEventHandler::Instance().SetCaption(kSaveToolAs, LoadLvString(captions[TabOfGrid(grid)]));
+  CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(captions[TabOfGrid(grid)]));
 }
 
 // ---- Column menus and custom columns: the plain forms that the column menus refine ----

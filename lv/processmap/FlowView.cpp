@@ -13,6 +13,7 @@
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/EventHandler.h"
@@ -132,31 +133,31 @@ void TFlowView::RegisterCommands() {
   auto bind = [this](int id, void (TFlowView::*handler)(TObject*)) {
     CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
   };
-  bind(kCmdUndo, &TFlowView::OnEditUndo);
-  bind(kCmdRedo, &TFlowView::OnEditRedo);
-  bind(kCmdCut, &TFlowView::OnEditCut);
-  bind(kCmdCopy, &TFlowView::OnEditCopy);
-  bind(kCmdPaste, &TFlowView::OnEditPaste);
-  bind(kCmdPasteSpecial, &TFlowView::OnEditPasteSpecial);
-  bind(kCmdDelete, &TFlowView::OnEditDelete);
-  bind(kCmdSelectMode, &TFlowView::OnSelectMode);
-  bind(kCmdMultiInsert, &TFlowView::OnLockMode);
-  bind(kCmdShape, &TFlowView::OnShapeMode);
-  bind(kCmdConnector, &TFlowView::OnLinkMode);
-  bind(kCmdTextBox, &TFlowView::OnTextMode);
-  bind(kCmdDepartment, &TFlowView::OnInsertDepartment);
-  bind(kCmdPhase, &TFlowView::OnInsertPhase);
-  bind(kCmdSelectAll, &TFlowView::OnEditSelectAll);
-  bind(kCmdProperties, &TFlowView::OnEditProperties);
-  bind(kCmdFormatPainter, &TFlowView::OnFormatPainterEvent);
-  bind(kCmdZoom, &TFlowView::OnZoomEvent);
-  bind(kCmdAutoPan, &TFlowView::OnAutoPanClick);
-  bind(kCmdGrid, &TFlowView::OnViewGridClick);
-  bind(kCmdPanWindow, &TFlowView::OnBirdsEyeViewClick);
+  bind(cmd::kUndo, &TFlowView::OnEditUndo);
+  bind(cmd::kRedo, &TFlowView::OnEditRedo);
+  bind(cmd::kCut, &TFlowView::OnEditCut);
+  bind(cmd::kCopy, &TFlowView::OnEditCopy);
+  bind(cmd::kPaste, &TFlowView::OnEditPaste);
+  bind(cmd::kPasteSpecial, &TFlowView::OnEditPasteSpecial);
+  bind(cmd::kDelete, &TFlowView::OnEditDelete);
+  bind(cmd::kFlowSelectMode, &TFlowView::OnSelectMode);
+  bind(cmd::kFlowMultiInsert, &TFlowView::OnLockMode);
+  bind(cmd::kFlowInsertShape, &TFlowView::OnShapeMode);
+  bind(cmd::kFlowInsertConnector, &TFlowView::OnLinkMode);
+  bind(cmd::kFlowInsertText, &TFlowView::OnTextMode);
+  bind(cmd::kInsertDepartment, &TFlowView::OnInsertDepartment);
+  bind(cmd::kInsertPhase, &TFlowView::OnInsertPhase);
+  bind(cmd::kSelectAll, &TFlowView::OnEditSelectAll);
+  bind(cmd::kProperties, &TFlowView::OnEditProperties);
+  bind(cmd::kFormatPainter, &TFlowView::OnFormatPainterEvent);
+  bind(cmd::kZoom, &TFlowView::OnZoomEvent);
+  bind(cmd::kAutoPan, &TFlowView::OnAutoPanClick);
+  bind(cmd::kShowGrid, &TFlowView::OnViewGridClick);
+  bind(cmd::kPanWindow, &TFlowView::OnBirdsEyeViewClick);
   // The router's sender carries no command id: each format id is bound with its own.
-  for (int id :
-       {kCmdQuickStyle, kCmdFontName, kCmdFontSize, kCmdBold, kCmdItalic, kCmdUnderline, kCmdAlignLeft, kCmdAlignRight,
-        kCmdAlignCentre, kCmdNumberedList, kCmdBulletedList, kCmdFontColour, kCmdLineColour, kCmdFillColour})
+  for (int id : {cmd::kQuickFormat, cmd::kFontName, cmd::kFontSize, cmd::kBold, cmd::kItalic, cmd::kUnderline,
+                 cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignCenter, cmd::kNumberedList, cmd::kBulletedList,
+                 cmd::kFontColor, cmd::kLineColor, cmd::kFillColor})
     CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
 }
 
@@ -202,8 +203,8 @@ void TFlowView::OnUninitialize() {
 
 void TFlowView::OnActivate() {
   TDiagramView::OnActivate();
-  CEventHandler::Instance().SetCaption(kCmdSaveToolAs, LoadLvString(IDS_SAVE_PROCESS_MAP_AS));
-  CEventHandler::Instance().SetCaption(kCmdSaveAsTemplate, LoadLvString(IDS_SAVE_PROCESS_MAP_AS_TEMPLATE));
+  CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_SAVE_PROCESS_MAP_AS));
+  CEventHandler::Instance().SetCaption(cmd::kSaveAsTemplate, LoadLvString(IDS_SAVE_PROCESS_MAP_AS_TEMPLATE));
   AddPanesToHost();
 }
 

@@ -33,6 +33,7 @@
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/processmap/FlowPaneLink.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
@@ -121,48 +122,6 @@ int GetShapeCode(const TFlowShape* shape);
 
 class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
  public:
-  // The command ids the view serves.
-  enum ECommand : int {
-    kCmdSaveToolAs = 107,
-    kCmdSaveAsTemplate = 110,
-    kCmdUndo = 111,
-    kCmdRedo = 112,
-    kCmdCopy = 113,
-    kCmdCut = 114,
-    kCmdPaste = 115,
-    kCmdPasteSpecial = 116,
-    kCmdDelete = 117,
-    kCmdSelectAll = 118,
-    kCmdProperties = 121,
-    kCmdQuickStyle = 125,
-    kCmdFontName = 126,
-    kCmdFontSize = 127,
-    kCmdBold = 128,
-    kCmdItalic = 129,
-    kCmdUnderline = 130,
-    kCmdAlignLeft = 131,
-    kCmdAlignRight = 132,
-    kCmdAlignCentre = 133,
-    kCmdNumberedList = 137,
-    kCmdBulletedList = 138,
-    kCmdFontColour = 139,
-    kCmdLineColour = 140,
-    kCmdFillColour = 141,
-    kCmdFormatPainter = 142,
-    kCmdZoom = 150,
-    kCmdZoomValue = 151,
-    kCmdAutoPan = 158,
-    kCmdPanWindow = 159,
-    kCmdGrid = 170,
-    kCmdSelectMode = 172,
-    kCmdMultiInsert = 173,
-    kCmdShape = 179,
-    kCmdConnector = 180,
-    kCmdTextBox = 181,
-    kCmdDepartment = 183,
-    kCmdPhase = 184,
-  };
-
   TFlowView(vcl::TComponent* owner, CDocument* document, presenters::IToolViewModelFactory* factory);
   ~TFlowView() override;
 
@@ -214,8 +173,8 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void OnUpdateCommands() override;
   void OnEditSelectAll(vcl::TObject* sender);
   void OnFormatPainterEvent(vcl::TObject* sender);
-  // The sender's tag is the command id: kCmdQuickStyle to kCmdAlignCentre, kCmdNumberedList
-  // to kCmdFillColour; FormatSelection takes the id itself. One undo step each.
+  // The sender's tag is the command id: cmd::kQuickFormat to cmd::kAlignCenter, cmd::kNumberedList
+  // to cmd::kFillColor; FormatSelection takes the id itself. One undo step each.
   void OnFormatEvent(vcl::TObject* sender);
   void FormatSelection(int command);
   // The sender's tag, or the code, is a TAlignOption (a TSizeOption for sizes); the

@@ -15,6 +15,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -73,10 +74,10 @@ void TFlowView::OnUpdateCommands() {
   UpdateInsertCommandStates(facts.editing, facts.departments);
   UpdateMenuStates();
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kCmdPanWindow, facts.anyItem);
-  router.CheckCommand(kCmdPanWindow, GetPanWindow() != nullptr);
-  router.CheckCommand(kCmdGrid, fcFlow->Grid().Visible());
-  router.EnableCommand(kCmdProperties, IsEditable());
+  router.EnableCommand(cmd::kPanWindow, facts.anyItem);
+  router.CheckCommand(cmd::kPanWindow, GetPanWindow() != nullptr);
+  router.CheckCommand(cmd::kShowGrid, fcFlow->Grid().Visible());
+  router.EnableCommand(cmd::kProperties, IsEditable());
 }
 
 void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
@@ -84,42 +85,43 @@ void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
   const bool editorSelection = editing && fcFlow->Editor().SelLength() > 0;
   const bool paste = HasClipboardText(FRichTextFormat) || (!editing && fcFlow->GetCanPaste());
   const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
-  router.EnableCommand(kCmdUndo, FUndoRedo->CanUndo());
-  router.EnableCommand(kCmdRedo, FUndoRedo->CanRedo());
-  router.EnableCommand(kCmdCut, editing ? editorSelection : fcFlow->GetCanCutCopy());
-  router.EnableCommand(kCmdCopy, editing ? editorSelection : anyItem);
-  router.SetCaption(kCmdCopy, LoadLvString(nothingSelected ? IDS_FLOW_COPY_PROCESS_MAP : IDS_FLOW_COPY));
-  router.EnableCommand(kCmdPaste, paste);
-  router.EnableCommand(kCmdPasteSpecial, paste && !editing);
-  router.EnableCommand(kCmdDelete, editing ? editorSelection : fcFlow->GetCanDelete());
-  router.SetValue(kCmdZoomValue, fcFlow->GetZoom());
-  router.SetValue(kCmdZoom, fcFlow->ZoomLevel());
-  router.EnableCommand(kCmdAutoPan, true);
-  router.CheckCommand(kCmdAutoPan, fcFlow->Mode() == mmAutoPan);
+  router.EnableCommand(cmd::kUndo, FUndoRedo->CanUndo());
+  router.EnableCommand(cmd::kRedo, FUndoRedo->CanRedo());
+  router.EnableCommand(cmd::kCut, editing ? editorSelection : fcFlow->GetCanCutCopy());
+  router.EnableCommand(cmd::kCopy, editing ? editorSelection : anyItem);
+  router.SetCaption(cmd::kCopy, LoadLvString(nothingSelected ? IDS_FLOW_COPY_PROCESS_MAP : IDS_FLOW_COPY));
+  router.EnableCommand(cmd::kPaste, paste);
+  router.EnableCommand(cmd::kPasteSpecial, paste && !editing);
+  router.EnableCommand(cmd::kDelete, editing ? editorSelection : fcFlow->GetCanDelete());
+  router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
+  router.SetValue(cmd::kZoom, fcFlow->ZoomLevel());
+  router.EnableCommand(cmd::kAutoPan, true);
+  router.CheckCommand(cmd::kAutoPan, fcFlow->Mode() == mmAutoPan);
 }
 
 void TFlowView::UpdateFormatCommandStates(bool anySelected, bool painterAllowed) {
   ::UpdateFormatCommandStates(*this, anySelected);
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kCmdFormatPainter, FFormatPainter->IsActive() || painterAllowed);
-  router.CheckCommand(kCmdFormatPainter, FFormatPainter->IsActive());
+  router.EnableCommand(cmd::kFormatPainter, FFormatPainter->IsActive() || painterAllowed);
+  router.CheckCommand(cmd::kFormatPainter, FFormatPainter->IsActive());
 }
 
 void TFlowView::UpdateInsertCommandStates(bool editing, bool departments) {
   CEventHandler& router = CEventHandler::Instance();
   const TMouseMode mode = fcFlow->Mode();
-  router.EnableCommand(kCmdSelectMode, true);
-  router.CheckCommand(kCmdSelectMode, mode == mmSelect);
-  router.EnableCommand(kCmdMultiInsert, true);
-  router.CheckCommand(kCmdMultiInsert, FMultiInsert);
-  for (int id : {kCmdShape, kCmdConnector, kCmdTextBox, kCmdDepartment}) router.EnableCommand(id, !editing);
-  router.CheckCommand(kCmdShape, mode == mmShape);
-  router.CheckCommand(kCmdConnector, mode == mmLink);
-  router.CheckCommand(kCmdTextBox, mode == mmText);
-  router.SetValue(kCmdShape, mode == mmText ? FSavedNodeType : fcFlow->NodeType);
-  router.CheckCommand(kCmdDepartment, mode == mmNone && FLaneInsertMode == kLaneDepartment);
-  router.EnableCommand(kCmdPhase, !editing && departments);
-  router.CheckCommand(kCmdPhase, mode == mmNone && FLaneInsertMode == kLanePhase);
+  router.EnableCommand(cmd::kFlowSelectMode, true);
+  router.CheckCommand(cmd::kFlowSelectMode, mode == mmSelect);
+  router.EnableCommand(cmd::kFlowMultiInsert, true);
+  router.CheckCommand(cmd::kFlowMultiInsert, FMultiInsert);
+  for (int id : {cmd::kFlowInsertShape, cmd::kFlowInsertConnector, cmd::kFlowInsertText, cmd::kInsertDepartment})
+    router.EnableCommand(id, !editing);
+  router.CheckCommand(cmd::kFlowInsertShape, mode == mmShape);
+  router.CheckCommand(cmd::kFlowInsertConnector, mode == mmLink);
+  router.CheckCommand(cmd::kFlowInsertText, mode == mmText);
+  router.SetValue(cmd::kFlowInsertShape, mode == mmText ? FSavedNodeType : fcFlow->NodeType);
+  router.CheckCommand(cmd::kInsertDepartment, mode == mmNone && FLaneInsertMode == kLaneDepartment);
+  router.EnableCommand(cmd::kInsertPhase, !editing && departments);
+  router.CheckCommand(cmd::kInsertPhase, mode == mmNone && FLaneInsertMode == kLanePhase);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -200,9 +202,9 @@ void TFlowView::OnSizeEvent(TObject* sender) {
 // Zoom, auto pan and the view toggles
 
 void TFlowView::OnZoomEvent(TObject*) {
-  const int zoom = CEventHandler::Instance().GetValue(kCmdZoom);
+  const int zoom = CEventHandler::Instance().GetValue(cmd::kZoom);
   if ((zoom >= kLeastZoom && zoom <= kMostZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) SetZoom(zoom);
-  CEventHandler::Instance().SetValue(kCmdZoomValue, fcFlow->GetZoom());
+  CEventHandler::Instance().SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
 }
 
 void TFlowView::OnAutoPanClick(TObject*) {

@@ -15,6 +15,7 @@
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
@@ -92,7 +93,7 @@ constexpr TFlowView::TMenuRow kMainRows[] = {
     {1, u"miFormatText", u"&Text...", V::kFormatText, &V::OnFormatClick},
     {1, u"miFormatLines", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
     {1, u"miFormatFill", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
-    {1, u"miFormatPainter", u"Format &Painter", V::kCmdFormatPainter, &V::OnFormatPainterEvent},
+    {1, u"miFormatPainter", u"Format &Painter", cmd::kFormatPainter, &V::OnFormatPainterEvent},
     {1, u"miFormatPictureLayout", u"P&icture Layout"},
     {2, u"miFormatPictureLayoutCenter", u"&Center", 1, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, &V::OnFormatPictureLayoutClick},

@@ -26,6 +26,7 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/projecttree/ProjectVwUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/ComBSTR.h"
@@ -283,7 +284,7 @@ void TProjectView::PlaceCaretAtPendingField() {
 void TProjectView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   CEventHandler& router = CEventHandler::Instance();
-  router.SetCaption(kSaveToolAs, FormatStringResource(IDS_PROJVW_SAVE_AS, {m_displayName}));
+  router.SetCaption(cmd::kSaveToolAs, FormatStringResource(IDS_PROJVW_SAVE_AS, {m_displayName}));
   PlaceCaretAtPendingField();
   EnableEditCommands();
   if (std::exchange(m_scrollToEnd, false)) OnScroll(scbVert, scbVert->Max() - scbVert->PageSize());

@@ -2,7 +2,6 @@
 // a slide's drawing is loaded into the chart and written back, moving between slides, the
 // slide choice list and the slide number drawn on the slide.
 #include <algorithm>
-#include <utility>
 
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
@@ -85,12 +84,7 @@ std::string TSlideView::SlideXml() {
 
 bool TSlideView::LoadSlideXml(const char* text) {
   if (!text || !*text) return true;
-  // The chart announces every item it read; they are the slide's, not items the user
-  // added, and the slide they belong to is not the active one yet.
-  const TFlowChart::TItemEvent added = std::exchange(fcFlow->OnItemAdded, nullptr);
-  const bool loaded = fcFlow->Items().LoadFromXml(text, /*paste=*/false);
-  fcFlow->OnItemAdded = added;
-  return loaded;
+  return fcFlow->Items().LoadFromXml(text, /*paste=*/false);
 }
 
 void TSlideView::SaveSlide(CSlide* slide) {
@@ -139,6 +133,7 @@ void TSlideView::TellDamaged(CSlide* slide) {
 void TSlideView::ActivateSlide(CSlide* slide, bool fromList) {
   SetActiveSlideId(slide);
   if (slide) SetZoom(slide->GetZoom());
+  CenterForShow();
   UpdateSlideChoices();
   if (!fromList) {
     auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
@@ -255,6 +250,14 @@ void TSlideView::OnSelectedPageClick(TObject*) {
 }
 
 void TSlideView::OnSlideKeyDown(TObject* sender, WORD& key, TShiftState) {
+  // In the show every key ends here, handled or not, so that none reaches the chart.
+  struct TConsume {
+    WORD& key;
+    bool on;
+    ~TConsume() {
+      if (on) key = 0;
+    }
+  } consume{key, IsFullScreen()};
   const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
   switch (key) {
     case 36: OnFirstPageClick(sender); break;

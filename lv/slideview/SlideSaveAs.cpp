@@ -1,4 +1,4 @@
-// The presentation saved as another file, and the two commands that start it.
+// The presentation saved as another file, and Save Tool As that starts it.
 #include "lv/slideview/SlideSaveAs.h"
 
 #include "lv/LvStrings.h"
@@ -42,10 +42,5 @@ void TSlideView::SaveToolFile(const std::u16string& path) { SaveAs().SaveToolToF
 void TSlideView::OnFileExport(vcl::TObject*) {
   CommitEdits(ECommitEdits::kEndEditing);
   presenters::ICommand* command = ViewModel() ? ViewModel()->GetSaveAsCommand() : nullptr;
-  if (command) command->Execute(nullptr);
-}
-
-void TSlideView::OnFileSaveToolAsTemplate(vcl::TObject*) {
-  presenters::ICommand* command = ViewModel() ? ViewModel()->GetSaveAsTemplateCommand() : nullptr;
   if (command) command->Execute(nullptr);
 }

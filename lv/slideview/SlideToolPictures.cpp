@@ -33,7 +33,7 @@ constexpr int kTitleBoxTag = 1;
 constexpr int kToolPlaceholderTag = 4;
 constexpr int kPicturePlaceholderTag = 5;
 // The default style of pictures among the view's default styles ("Shape").
-constexpr int kPictureStyle = 2;
+constexpr int kPictureStyle = TSlideView::dsShape;
 
 void CentrePicture(TFlowNode* node) {
   node->SetPictureMode(pmCustomPercent);
@@ -57,8 +57,6 @@ void TSlideView::BuildToolMenus() {
   const TItem items[] = {
       {nullptr, pmSlide, miSlideInsertPicture, u"miSlideInsertPicture", u"&Picture...", &TSlideView::OnInsertPicture},
       {nullptr, pmSlide, miSlideInsertTool, u"miSlideInsertTool", u"&Tool...", &TSlideView::OnInsertTool},
-      {tbiMain, nullptr, miInsertPicture, u"miInsertPicture", u"&Picture...", &TSlideView::OnInsertPicture},
-      {tbiMain, nullptr, miInsertTool, u"miInsertTool", u"&Tool...", &TSlideView::OnInsertTool},
   };
   for (const TItem& entry : items) {
     TMenuItem* parent = entry.container ? entry.container->Items() : entry.popup ? entry.popup->Items() : nullptr;
@@ -91,10 +89,8 @@ void TSlideView::UnbindToolEvents() {
 void TSlideView::SetInsertFlags(bool picture, bool tool) {
   m_pictureInsert = picture;
   m_toolInsert = tool;
-  for (TMenuItem* item : {miSlideInsertPicture, miInsertPicture})
-    if (item) item->SetChecked(picture);
-  for (TMenuItem* item : {miSlideInsertTool, miInsertTool})
-    if (item) item->SetChecked(tool);
+  if (miSlideInsertPicture) miSlideInsertPicture->SetChecked(picture);
+  if (miSlideInsertTool) miSlideInsertTool->SetChecked(tool);
   OnUpdateCommands();
 }
 

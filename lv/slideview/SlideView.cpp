@@ -60,6 +60,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   // The base shows the rulers; a slide is shown without them.
   ToggleRulers();
   BuildMenus();
+  BuildDrawingMenus();
   BindChartEvents();
   InitDefaultStyles();
   BuildToolMenus();
@@ -79,6 +80,7 @@ TSlideView::~TSlideView() {
     fcFlow->OnMouseDown = nullptr;
     fcFlow->OnMouseUp = nullptr;
   }
+  ReleaseDrawingEvents();
   UnbindToolEvents();
   m_undo.reset();
   m_listPane.reset();
@@ -147,6 +149,7 @@ void TSlideView::BuildMenus() {
   item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
+  BuildCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -163,6 +166,8 @@ void TSlideView::OnInitialize() {
 }
 
 void TSlideView::OnUninitialize() {
+  // A view closed during its show gives the main window its frame back first.
+  if (IsFullScreen()) OnFullScreenClick(nullptr);
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
   SaveSlide(ActiveSlide());
   TDiagramView::OnUninitialize();
@@ -235,6 +240,7 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  RegisterDrawingCommands();
   bind(kSlideCmdPicture, &TSlideView::OnInsertPicture);
   bind(kSlideCmdTool, &TSlideView::OnInsertTool);
   bind(kSlideCmdSaveToolAs, &TSlideView::OnFileExport);
@@ -242,6 +248,8 @@ void TSlideView::RegisterCommands() {
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
+  if (service == servicehub::kFindReplaceServiceGuid) return mode == 0 || mode == 1;
+  if (service == servicehub::kSpellCheckServiceGuid) return true;
   if (service == servicehub::kPrintServiceGuid) return SlideCount() > 0;
   return false;
 }
@@ -315,14 +323,16 @@ void TSlideView::OnUpdateCommands() {
   router.CheckCommand(kSlideCmdFormatPainter, m_formatPainter->IsActive());
   router.SetValue(kSlideCmdShape, static_cast<int>(fcFlow->NodeType));
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
-  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(26003));
-  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(26021));
+  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
+  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
   router.SetCaption(kSlideCmdCopy, LoadLvString(A ? 26015 : 26016));
   if (miViewPageBreaks) {
     miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
     miViewPageBreaks->SetEnabled(S);
   }
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
+  UpdateDrawingCommands();
+  UpdateCommandMenus();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -334,6 +344,7 @@ void TSlideView::OnZoomEvent(TObject* sender) {
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) {
     SetZoom(zoom);
     if (CSlide* slide = ActiveSlide()) slide->SetZoom(zoom);
+    RecentreShow();
   }
   router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
 }
@@ -418,11 +429,7 @@ void TSlideView::OnViewPageBreaksClick(TObject*) {
   if (m_document) WriteViewBoolean(kViewPageBreaksKey, fcFlow->PageBreaks().Visible());
 }
 
-void TSlideView::OnShowToolbarClick(TObject*) {}
-
 void TSlideView::OnPopupSlide(TObject*) { OnUpdateCommands(); }
-
-void TSlideView::OnFullScreenClick(TObject*) {}
 
 bool TSlideView::IsFullScreen() const { return miViewFullScreen && miViewFullScreen->Checked(); }
 
@@ -444,38 +451,21 @@ void TSlideView::RefreshSlideList() {
 // ---------------------------------------------------------------------------------------
 // Item events
 
-void TSlideView::OnItemAdded(TFlowChart*, TFlowItem*) {
-  MarkSlideChanged();
-  if (!m_lockMode && !m_ctrlDrawing && fcFlow->Mode() != mmSelect) OnSelectMode(nullptr);
-  SaveSlide(ActiveSlide());
-}
-
 void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
   PushSlideUndo(sukChanged, ActiveSlide());
   m_undo->Resume();
   MarkSlideChanged();
 }
 
-void TSlideView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
-  PushSlideUndo(sukChanged, ActiveSlide());
-  m_undo->Suspend();
-}
-
-void TSlideView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) {
-  m_undo->Resume();
-  MarkSlideChanged();
-  SaveSlide(ActiveSlide());
-}
-
-void TSlideView::OnSlideMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+void TSlideView::OnSlideMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
+  if (IsFullScreen()) return OnShowMouseDown(button);
   const TMouseMode mode = fcFlow->Mode();
-  if ((mode == mmText || mode == mmShape) && ActiveSlide()) {
+  if ((mode == mmText || mode == mmShape) && ActiveSlide() && !m_pressSuspended) {
     PushSlideUndo(sukChanged, ActiveSlide());
     m_undo->Suspend();
+    m_pressSuspended = true;
   }
 }
-
-void TSlideView::OnSlideMouseUp(TObject*, TMouseButton, TShiftState, int, int) { m_undo->Resume(); }
 
 TBaseView* CreateSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
   if (!dynamic_cast<CSlideDocument*>(document)) return nullptr;

@@ -23,6 +23,7 @@
 #include "lv/diagram/FlowItem.h"
 #include "lv/slideview/SlideUndo.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/FullScreenView.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CSlide;
@@ -37,6 +38,7 @@ class ITaskPane;
 class TFlowChart;
 class TFlowItem;
 namespace vcl {
+class TAction;
 class TMenuItem;
 class TTBItemContainer;
 class TTBXPopupMenu;
@@ -124,7 +126,7 @@ enum class TDragState;
 // The last drawing of a slide, as loaded: parsed, or damaged text kept as it was stored.
 enum class ESlideLoad { kLoaded, kDamaged };
 
-class TSlideView : public TDiagramView {
+class TSlideView : public TDiagramView, public IFullScreenView {
  public:
   TSlideView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
   ~TSlideView() override;
@@ -261,6 +263,28 @@ class TSlideView : public TDiagramView {
   bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
                        EExportItems items) override;
 
+  // ---- Find, replace and spelling; the remaining commands ----
+  // Find, replace and the spelling check over the texts of the shown slide (SlideFind.cpp);
+  // the context is a TFlowWordIterator over the chart. Each replacement is one undo step,
+  // and renames the slide when it changes the title box.
+  void BeginFind(char16_t* selection, int* scope, void** context) override;
+  bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
+  bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool replaceAll,
+                   void* context) override;
+  void EndFind(void* context) override;
+  void BeginSpellCheck(void** context) override;
+  bool GetNextWord(char16_t* word, void* context) override;
+  void SelectWord(void* context) override;
+  void ReplaceWord(const char16_t* word, bool all, void* context) override;
+  void EndSpellCheck(void* context) override;
+  // Command 110, the "main" container's Insert menu and the slide menu's toolbar item
+  // (SlideCommands.cpp); command 121 is the drawing commands'.
+  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
+  void BuildCommandMenus();
+  void UpdateCommandMenus();
+  vcl::TMenuItem* miInsert = nullptr;
+  vcl::TMenuItem* miSlideShowToolbar = nullptr;
+
  private:
   void BuildMenus();
   void BindChartEvents();
@@ -312,6 +336,61 @@ class TSlideView : public TDiagramView {
                                                             u"Line",     u"Freehand", u"Geometric"};
   CStyle* DefaultStyle(int index) const { return m_styles[index]; }
 
+  // ---- Drawing objects, default styles and formatting (SlideDrawing.cpp); the slide show
+  // (SlideShow.cpp) ----
+  // The places of the kinds in kDefaultStyleKinds and DefaultStyle.
+  enum EDefaultStyle : int { dsTextBox = 0, dsTitle = 1, dsShape = 2, dsLine = 3, dsFreehand = 4, dsGeometric = 5 };
+  // The document's default style of one kind of object (see LoadDefaultStyle).
+  static CStyle* InitDefaultStyle(const std::u16string& kind, CDocument* document);
+  void OnItemChanged(TFlowChart* sender, TFlowItem* item, TChangeType change);
+  // Text (tag 1), Lines (2) and Fill (3): the format dialog on the selection's look.
+  void OnFormatClick(vcl::TObject* sender);
+  void OnFormatStyleClick(vcl::TObject* sender);
+  // The Quick Format dialog's apply: the whole style onto every selected item.
+  void ApplyStyleToSelection(CStyle* style);
+  void OnFormatDefaultsClick(vcl::TObject* sender);
+  // The format toolbar's commands 125 to 133 and 137 to 141 on the selection.
+  void OnFormatEvent(int command);
+  void OnFormatPainterEvent(vcl::TObject* sender);
+  void OnBringToFrontClick(vcl::TObject* sender);
+  void OnSendToBackClick(vcl::TObject* sender);
+  void OnBringForwardClick(vcl::TObject* sender);
+  void OnSendBackwardClick(vcl::TObject* sender);
+  void OnRotateTextClick(vcl::TObject* sender);
+  // The menu item's tag: 1 centre, 2 left/top, 3 stretch, 4 remove; 1 centre, 2 begin, 3 end.
+  void OnFormatPictureLayoutClick(vcl::TObject* sender);
+  void OnPositionLabelClick(vcl::TObject* sender);
+  void OnEditSelectAll(vcl::TObject* sender);
+  void OnEditProperties(vcl::TObject* sender);
+  void ShowDocumentProperties();
+  CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
+  vcl::TAction* actText = nullptr;
+  vcl::TAction* actLines = nullptr;
+  vcl::TAction* actFill = nullptr;
+  vcl::TAction* actStyle = nullptr;
+  // Shifts the shown slide's items so that the drawing is centred across the window, and
+  // makes them unselectable; only in the show. The stored slide is not changed.
+  void CenterForShow();
+
+ private:
+  void BuildDrawingMenus();
+  void RegisterDrawingCommands();
+  void UpdateDrawingCommands();
+  void ReleaseDrawingEvents();
+  // One changed-slide record, then the step for every selected item.
+  void ArrangeSelection(void (TFlowItem::*step)());
+  void OnShowMouseDown(vcl::TMouseButton button);
+  // In the show a new size of the window (the full-screen state arrives after the request)
+  // or a new zoom centres the slide again, from its stored drawing.
+  void Resize() override;
+  void RecentreShow();
+  bool m_recentring = false;
+  // The suspension the last mouse press in a drawing mode took, which its release gives back.
+  bool m_pressSuspended = false;
+  // The suspensions the starts of the running move or resize took, one per tracked item.
+  int m_resizeHolds = 0;
+
+ public:
   // ---- Pictures and tools on slides; the presentation saved as a file ------------------
   // (SlideToolPictures.cpp, SlideTools.cpp, SlideSaveAs.cpp)
   // Insert > Picture: a picture file into the selected node (a placeholder stops being
@@ -341,13 +420,10 @@ class TSlideView : public TDiagramView {
   bool ToolInsertRunning() const { return m_toolInsert; }
   vcl::TMenuItem* miSlideInsertPicture = nullptr;
   vcl::TMenuItem* miSlideInsertTool = nullptr;
-  vcl::TMenuItem* miInsertPicture = nullptr;
-  vcl::TMenuItem* miInsertTool = nullptr;
 
-  // Save Tool As and Save As Template through the view model, and the writers they call
-  // back (a tool file, a template, the web page and archive, a picture of the slide).
+  // Save Tool As through the view model, and the writers it and Save As Template call back
+  // (a tool file, a template, the web page and archive, a picture of the slide).
   void OnFileExport(vcl::TObject* sender);
-  void OnFileSaveToolAsTemplate(vcl::TObject* sender);
   void SaveToolFile(const std::u16string& path);
   slideview::CSlideSaveAs& SaveAs();
 

@@ -15,6 +15,7 @@
 #include "lv/taskview/TaskSaveAs.h"
 #include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskToolLinks.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
@@ -38,16 +39,6 @@ using namespace vcl;
 namespace {
 
 enum ECommand : int {
-  kSaveToolAs = 107,
-  kUndo = 111,
-  kRedo = 112,
-  kCopy = 113,
-  kCut = 114,
-  kPaste = 115,
-  kDelete = 117,
-  kSelectAll = 118,
-  kProperties = 121,
-  kNew = 122,
   kTaskFilter = 155,
 };
 constexpr int kHelpContext = 100;
@@ -388,7 +379,7 @@ void TTaskView::OnActivate() {
   FillAssigneeChoices();
   CEventHandler& router = CEventHandler::Instance();
   router.SetItems(kTaskFilter, kFilterChoices);
-  router.SetCaption(kSaveToolAs, u"Save Tasks &As...");
+  router.SetCaption(cmd::kSaveToolAs, u"Save Tasks &As...");
   if (gvTasks->CanFocus()) gvTasks->SetFocus();
   gvTasks->Invalidate();
 }
@@ -425,16 +416,16 @@ void TTaskView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTaskView; }
 
 void TTaskView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, kNew, [this](TObject*) { OnNewClick(); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, kProperties, [this](TObject*) { OnPropertiesClick(); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kNew, [this](TObject*) { OnNewClick(); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnPropertiesClick(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 void TTaskView::OnFileExport() {
@@ -452,15 +443,15 @@ void TTaskView::UpdateEditCommands() {
   const bool any = gvTasks->SelectedCount() > 0;
   const bool hasSelection = editing ? editor && editor->SelLength() > 0 : any;
   const bool canPaste = editing ? Clipboard().HasFormat(CF_TEXT) : Clipboard().HasFormat(m_clipboardFormat);
-  router.EnableCommand(kCopy, hasSelection);
-  router.EnableCommand(kCut, IsEditable() && hasSelection);
-  router.EnableCommand(kDelete, IsEditable() && hasSelection);
-  router.EnableCommand(kPaste, canPaste);
-  router.EnableCommand(kSelectAll, editing || gvTasks->RowCount() > 0);
-  router.EnableCommand(kProperties, gvTasks->SelectedCount() == 1);
-  router.EnableCommand(kNew, IsEditable());
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kCopy, hasSelection);
+  router.EnableCommand(cmd::kCut, IsEditable() && hasSelection);
+  router.EnableCommand(cmd::kDelete, IsEditable() && hasSelection);
+  router.EnableCommand(cmd::kPaste, canPaste);
+  router.EnableCommand(cmd::kSelectAll, editing || gvTasks->RowCount() > 0);
+  router.EnableCommand(cmd::kProperties, gvTasks->SelectedCount() == 1);
+  router.EnableCommand(cmd::kNew, IsEditable());
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
   const bool deletable = IsEditable() && hasSelection;
   for (const char16_t* name : {u"miDelete", u"miCut"})
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(deletable);

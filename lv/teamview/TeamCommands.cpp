@@ -18,6 +18,7 @@
 #include "lv/teamview/TeamMemberPropertyDialog.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/TeamView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
@@ -28,35 +29,20 @@
 
 using namespace vcl;
 
-namespace {
-
-enum ECommand : int {
-  kSaveToolAs = 107,
-  kUndo = 111,
-  kRedo = 112,
-  kCopy = 113,
-  kCut = 114,
-  kPaste = 115,
-  kDelete = 117,
-  kSelectAll = 118,
-  kProperties = 121,
-  kNew = 122,
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void TTeamView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, kNew, [this](TObject*) { OnNewClick(); });
-  router.RegisterHandler(this, kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, kProperties, [this](TObject*) { OnPropertiesClick(); });
-  router.RegisterHandler(this, kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kNew, [this](TObject*) { OnNewClick(); });
+  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
+  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnPropertiesClick(); });
+  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
+  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 // S: rows selected and not the input row; E: a cell editor open; L: E with a selection.
@@ -69,15 +55,15 @@ void TTeamView::UpdateEditCommands() {
   const bool editorSelection = editing && editor && editor->SelLength() > 0;
   const bool rowsOrText = (selected && !editing) || editorSelection;
   const bool canPaste = editing ? Clipboard().HasFormat(CF_TEXT) : Clipboard().HasFormat(m_clipboardFormatId);
-  router.EnableCommand(kNew, true);
-  router.EnableCommand(kCopy, rowsOrText);
-  router.EnableCommand(kCut, rowsOrText);
-  router.EnableCommand(kDelete, rowsOrText);
-  router.EnableCommand(kPaste, canPaste);
-  router.EnableCommand(kSelectAll, editing || gvTeam->RowCount() > 0);
-  router.EnableCommand(kProperties, one);
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kNew, true);
+  router.EnableCommand(cmd::kCopy, rowsOrText);
+  router.EnableCommand(cmd::kCut, rowsOrText);
+  router.EnableCommand(cmd::kDelete, rowsOrText);
+  router.EnableCommand(cmd::kPaste, canPaste);
+  router.EnableCommand(cmd::kSelectAll, editing || gvTeam->RowCount() > 0);
+  router.EnableCommand(cmd::kProperties, one);
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 std::vector<CTeamMember*> TTeamView::SelectedMembers() const {

@@ -9,6 +9,7 @@
 #include "lv/services/PageProducer.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/TeamTaskPanes.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
@@ -25,7 +26,6 @@ using namespace vcl;
 namespace {
 
 constexpr int kHelpContext = 110;
-constexpr int kSaveToolAsCommand = 107;
 
 ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
@@ -206,7 +206,7 @@ void TTeamView::OnActivate() {
   RefreshRoleList();
   RefreshDepartmentList();
   RefreshJobTitleList();
-  CEventHandler::Instance().SetCaption(kSaveToolAsCommand, LoadLvString(IDS_TEAM_SAVE_AS));
+  CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_TEAM_SAVE_AS));
 }
 
 void TTeamView::OnDeactivate() {

@@ -1,6 +1,6 @@
 // Writes the sample project that the program's run command and its Getting Started pane
-// open: a small improvement project made with the program's own services and documents,
-// so that it always matches the format this build writes.
+// open: a small improvement project (a process map, a presentation and a brainstorm) made with the program's own
+// services and documents, so that it always matches the format this build writes.
 //
 //   lv_make_sample <output path>
 
@@ -15,6 +15,8 @@
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/slides/Slide.h"
+#include "core/slides/SlideDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
@@ -179,15 +181,90 @@ void DrawCauses(CBrainstormDocument& brainstorm) {
   StoreDrawing(chart, brainstorm.GetData());
 }
 
+// The presentation: a title slide and a slide of where the time goes. A slide's title
+// box is a text item of tag 1, as the page layouts make it.
+constexpr int kTitleTag = 1;
+
+// Centred text of the given size in half points, as the slide layouts write it (the texts
+// here are plain ASCII, with no character RTF would take as markup).
+std::string CentredRtf(const char16_t* text, int halfPoints) {
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\qc\\f0\\fs" + std::to_string(halfPoints) + " " +
+         platform::ToUtf8(text) + "\\par}";
+}
+
+TFlowText* AddTitle(TFlowChart& chart, const TRect& bounds, const char16_t* text) {
+  auto* title = new TFlowText(&chart, bounds);
+  title->Tag = kTitleTag;
+  chart.Items().Add(title);
+  title->GetPen().SetStyle(vcl::psClear);
+  title->GetShadow().SetVisible(false);
+  title->GetAttributes().SetVerticalAlign(vaMiddle);
+  title->SetText(CentredRtf(text, 48));
+  return title;
+}
+
+// A box of the slide's body: centred text, no shadow.
+TFlowShape* AddSlideBox(TFlowChart& chart, TNodeType type, const TRect& bounds, const char16_t* text) {
+  TFlowShape* box = AddShape(chart, type, bounds, u"");
+  box->GetShadow().SetVisible(false);
+  box->GetAttributes().SetVerticalAlign(vaMiddle);
+  box->SetText(CentredRtf(text, 28));
+  return box;
+}
+
+void AddSlide(CSlideDocument& presentation, const char16_t* title, TFlowChart& chart) {
+  auto* slide = new CSlide();
+  slide->SetTitle(title);
+  presentation.GetSlides()->Add(slide);
+  std::string xml;
+  chart.Items().SaveToXml(xml, /*reset=*/true);
+  slide->GetXml()->SetUTF8(xml.c_str());
+}
+
+struct SDelay {
+  const char16_t* step;
+  int width;  // twips, a day to the inch
+};
+// clang-format off
+constexpr SDelay kDelays[] = {
+    {u"Order entry: 2 days", 2880},
+    {u"Stock check: 1 day",  1440},
+    {u"Packing: half a day", 1440},
+};
+// clang-format on
+
+void DrawFindings(CSlideDocument& presentation) {
+  {
+    TFlowChart chart(nullptr);
+    AddTitle(chart, TRect(540, 2160, 8460, 3240), u"Late orders: what we found");
+    AddSlideBox(chart, ntRectangle, TRect(1440, 3600, 7560, 4320), u"Measure phase, week 3");
+    AddSlide(presentation, u"Late orders: what we found", chart);
+  }
+  TFlowChart chart(nullptr);
+  AddTitle(chart, TRect(540, 20, 8460, 740), u"Where the time goes");
+  TFlowShape* previous = nullptr;
+  int top = 1440;
+  for (const SDelay& delay : kDelays) {
+    TFlowShape* box = AddSlideBox(chart, ntRoundRect, TRect(720, top, 720 + delay.width, top + 720), delay.step);
+    if (previous) Connect(chart, ltLine, previous, box);
+    previous = box;
+    top += 1080;
+  }
+  AddSlide(presentation, u"Where the time goes", chart);
+}
+
 void Fill(CProjectService& service, CProjectDocument& project) {
   project.SetName(u"Demo");
   project.GetPhases()->RemoveAll();
   CPhase* define = AddPhase(project, u"Define");
-  AddPhase(project, u"Measure");
+  CPhase* measure = AddPhase(project, u"Measure");
   CPhase* analyze = AddPhase(project, u"Analyze");
   auto* map = new CFlowDocument(&project);
   AddTool(service, *define, map, u"Current Process");
   DrawProcess(*map);
+  auto* findings = new CSlideDocument(&project);
+  AddTool(service, *measure, findings, u"Findings");
+  DrawFindings(*findings);
   auto* causes = new CBrainstormDocument(&project);
   AddTool(service, *analyze, causes, u"Causes");
   DrawCauses(*causes);

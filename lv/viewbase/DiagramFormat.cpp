@@ -16,12 +16,12 @@
 
 namespace {
 
-void FormatItem(TDiagramView& view, TFlowItem* item, int command) {
+void FormatItem(TDiagramView& view, TFlowItem* item, int command, ENumberingAlign align) {
   auto style = std::make_unique<CStyle>();
   style->AssignName();
   view.ReadStyle(item, style.get());
   style->ClearMask();
-  SetFormatAttribute(*style, command, ENumberingAlign::kLeft);
+  SetFormatAttribute(*style, command, align);
   // The document keeps a new style, or the item takes an equal one it already has.
   if (view.ApplyStyleToItem(style.get(), item)) style.release();
 }
@@ -40,11 +40,11 @@ void ApplyNamedStyle(TDiagramView& view, const std::u16string& name) {
 
 }  // namespace
 
-void FormatSelectedItems(TDiagramView& view, int command) {
+void FormatSelectedItems(TDiagramView& view, int command, ENumberingAlign align) {
   if (!IsFormatCommand(command)) return;
   if (command == fcQuickStyle) return ApplyNamedStyle(view, CEventHandler::Instance().GetText(fcQuickStyle));
   TFlowItems& selection = view.Flow()->Selection();
-  for (int i = 0; i < selection.GetCount(); ++i) FormatItem(view, selection.GetItem(i), command);
+  for (int i = 0; i < selection.GetCount(); ++i) FormatItem(view, selection.GetItem(i), command, align);
 }
 
 std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view) {

@@ -4,8 +4,9 @@
 // one attribute the command sets, and the style goes through the document's shared style
 // list (an equal style already held is taken instead). Bold, italic and underline toggle
 // each item from its own state, so a mixed selection stays mixed; a list command switches
-// the list off where the item has it, else on with the text left-aligned. The values come
-// from the command router. No undo step is taken here: the caller records one.
+// the list off where the item has it, else on (with the text left-aligned, unless the
+// caller keeps the alignment). The values come from the command router. No undo step is taken here: the caller records
+// one.
 
 #include <memory>
 #include <string>
@@ -17,8 +18,9 @@ class CStyle;
 class TDiagramView;
 
 // Sets the command's attribute on every selected item; the quick style (125) applies the
-// document's style named by the router's text, and nothing when there is none.
-void FormatSelectedItems(TDiagramView& view, int command);
+// document's style named by the router's text, and nothing when there is none. `align`
+// says whether a list turned on also aligns the text to the left.
+void FormatSelectedItems(TDiagramView& view, int command, ENumberingAlign align = ENumberingAlign::kLeft);
 
 // The router's states of the format commands: enabled with a selection; the font name and
 // size, bold, italic, underline, alignment and lists from the selection's merged style (a

@@ -14,7 +14,7 @@
 #include "lv/diagram/FlowWordIterator.h"
 #include "lv/services/PrintJobInfo.h"
 #include "lv/viewbase/EventSinks.h"
-#include "platform/base/Ascii.h"
+#include "platform/base/LocaleCalendar.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/SessionService.h"
 
@@ -96,7 +96,9 @@ bool ReplaceNext(TFlowChart& chart, const char16_t* findText, const char16_t* re
   TFlowWordIterator* words = Iterator(context);
   if (!words) return false;
   const std::u16string current = words->GetCurrentWord();
-  if (!current.empty() && platform::EqualsNoCaseAscii(std::u16string_view(current), std::u16string_view(findText))) {
+  // The match was found with the whole of Unicode's case folding; it is compared the same
+  // way, or a match such as "Über" for "über" would be shown but never replaced.
+  if (!current.empty() && platform::calendar::FoldCase(current) == platform::calendar::FoldCase(findText)) {
     beforeChange();
     words->Replace(findText, replacement, words->MatchStart(), words->MatchLength(), FindOptions(info));
   }

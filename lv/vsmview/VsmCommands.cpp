@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -39,10 +40,10 @@ void NoteItem(TVsmSelectionFacts& facts, TFlowItem* item) {
 }
 
 // The format ids the router's handler is bound to one by one: its sender carries no id.
-constexpr int kFormatCommands[] = {kVsmCmdQuickStyle,  kVsmCmdFontName,     kVsmCmdFontSize,     kVsmCmdBold,
-                                   kVsmCmdItalic,      kVsmCmdUnderline,    kVsmCmdAlignLeft,    kVsmCmdAlignRight,
-                                   kVsmCmdAlignCentre, kVsmCmdNumberedList, kVsmCmdBulletedList, kVsmCmdFontColour,
-                                   kVsmCmdLineColour,  kVsmCmdFillColour};
+constexpr int kFormatCommands[] = {cmd::kQuickFormat, cmd::kFontName,     cmd::kFontSize,     cmd::kBold,
+                                   cmd::kItalic,      cmd::kUnderline,    cmd::kAlignLeft,    cmd::kAlignRight,
+                                   cmd::kAlignCenter, cmd::kNumberedList, cmd::kBulletedList, cmd::kFontColor,
+                                   cmd::kLineColor,   cmd::kFillColor};
 
 }  // namespace
 
@@ -89,27 +90,27 @@ void TVsmView::RegisterCommands() {
   auto bind = [this](int id, void (TVsmView::*handler)(TObject*)) {
     CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
   };
-  bind(kVsmCmdCut, &TVsmView::OnEditCut);
-  bind(kVsmCmdCopy, &TVsmView::OnEditCopy);
-  bind(kVsmCmdPaste, &TVsmView::OnEditPaste);
-  bind(kVsmCmdPasteSpecial, &TVsmView::OnEditPasteSpecial);
-  bind(kVsmCmdDelete, &TVsmView::OnEditDelete);
-  bind(kVsmCmdUndo, &TVsmView::OnEditUndo);
-  bind(kVsmCmdRedo, &TVsmView::OnEditRedo);
-  bind(kVsmCmdSelectAll, &TVsmView::OnEditSelectAll);
-  bind(kVsmCmdZoom, &TVsmView::OnZoomEvent);
-  bind(kVsmCmdGrid, &TVsmView::OnViewGridClick);
-  bind(kVsmCmdTimeline, &TVsmView::OnViewTimeline);
-  bind(kVsmCmdShapeMode, &TVsmView::OnShapeMode);
-  bind(kVsmCmdLinkMode, &TVsmView::OnLinkMode);
-  bind(kVsmCmdSelectMode, &TVsmView::OnSelectMode);
-  bind(kVsmCmdMultiInsert, &TVsmView::OnLockMode);
-  bind(kVsmCmdTextMode, &TVsmView::OnTextMode);
-  bind(kVsmCmdFormatPainter, &TVsmView::OnFormatPainterEvent);
-  bind(kVsmCmdAutoPan, &TVsmView::OnAutoPanClick);
-  bind(kVsmCmdProperties, &TVsmView::OnEditProperties);
-  bind(kVsmCmdSaveToolAs, &TVsmView::OnFileSaveToolAs);
-  bind(kVsmCmdSaveAsTemplate, &TVsmView::OnFileSaveAsTemplate);
+  bind(cmd::kCut, &TVsmView::OnEditCut);
+  bind(cmd::kCopy, &TVsmView::OnEditCopy);
+  bind(cmd::kPaste, &TVsmView::OnEditPaste);
+  bind(cmd::kPasteSpecial, &TVsmView::OnEditPasteSpecial);
+  bind(cmd::kDelete, &TVsmView::OnEditDelete);
+  bind(cmd::kUndo, &TVsmView::OnEditUndo);
+  bind(cmd::kRedo, &TVsmView::OnEditRedo);
+  bind(cmd::kSelectAll, &TVsmView::OnEditSelectAll);
+  bind(cmd::kZoom, &TVsmView::OnZoomEvent);
+  bind(cmd::kVsmShowGrid, &TVsmView::OnViewGridClick);
+  bind(cmd::kVsmShowTimeline, &TVsmView::OnViewTimeline);
+  bind(cmd::kVsmInsertShape, &TVsmView::OnShapeMode);
+  bind(cmd::kVsmInsertConnector, &TVsmView::OnLinkMode);
+  bind(cmd::kVsmSelectMode, &TVsmView::OnSelectMode);
+  bind(cmd::kVsmMultiInsert, &TVsmView::OnLockMode);
+  bind(cmd::kVsmInsertTextBox, &TVsmView::OnTextMode);
+  bind(cmd::kFormatPainter, &TVsmView::OnFormatPainterEvent);
+  bind(cmd::kAutoPan, &TVsmView::OnAutoPanClick);
+  bind(cmd::kProperties, &TVsmView::OnEditProperties);
+  bind(cmd::kSaveToolAs, &TVsmView::OnFileSaveToolAs);
+  bind(cmd::kSaveAsTemplate, &TVsmView::OnFileSaveAsTemplate);
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : kFormatCommands)
     CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
@@ -138,42 +139,43 @@ bool TVsmView::CanPaste(const TVsmSelectionFacts& facts) const {
 void TVsmView::UpdateEditStates(const TVsmSelectionFacts& facts) {
   CEventHandler& router = CEventHandler::Instance();
   const bool paste = CanPaste(facts);
-  router.EnableCommand(kVsmCmdCut, facts.editing ? facts.editorText : fcFlow->GetCanCutCopy());
-  router.EnableCommand(kVsmCmdCopy, facts.editing ? facts.editorText : fcFlow->Items().GetCount() > 0);
-  router.SetCaption(kVsmCmdCopy, LoadLvString(facts.selected == 0 ? IDS_VSM_COPY_MAP : IDS_FLOW_COPY));
-  router.EnableCommand(kVsmCmdPaste, paste);
-  router.EnableCommand(kVsmCmdPasteSpecial, paste && !facts.editing);
-  router.EnableCommand(kVsmCmdDelete, facts.editing ? facts.editorText : fcFlow->GetCanDelete());
-  router.EnableCommand(kVsmCmdUndo, FUndoRedo->CanUndo());
-  router.EnableCommand(kVsmCmdRedo, FUndoRedo->CanRedo());
-  router.SetValue(kVsmCmdZoom, fcFlow->ZoomLevel());
-  router.SetValue(kVsmCmdZoomPercent, fcFlow->GetZoom());
-  router.CheckCommand(kVsmCmdGrid, fcFlow->Grid().Visible());
-  router.CheckCommand(kVsmCmdTimeline, FTimelineShown);
-  router.EnableCommand(kVsmCmdAutoPan, true);
-  router.CheckCommand(kVsmCmdAutoPan, fcFlow->Mode() == mmAutoPan);
+  router.EnableCommand(cmd::kCut, facts.editing ? facts.editorText : fcFlow->GetCanCutCopy());
+  router.EnableCommand(cmd::kCopy, facts.editing ? facts.editorText : fcFlow->Items().GetCount() > 0);
+  router.SetCaption(cmd::kCopy, LoadLvString(facts.selected == 0 ? IDS_VSM_COPY_MAP : IDS_FLOW_COPY));
+  router.EnableCommand(cmd::kPaste, paste);
+  router.EnableCommand(cmd::kPasteSpecial, paste && !facts.editing);
+  router.EnableCommand(cmd::kDelete, facts.editing ? facts.editorText : fcFlow->GetCanDelete());
+  router.EnableCommand(cmd::kUndo, FUndoRedo->CanUndo());
+  router.EnableCommand(cmd::kRedo, FUndoRedo->CanRedo());
+  router.SetValue(cmd::kZoom, fcFlow->ZoomLevel());
+  router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
+  router.CheckCommand(cmd::kVsmShowGrid, fcFlow->Grid().Visible());
+  router.CheckCommand(cmd::kVsmShowTimeline, FTimelineShown);
+  router.EnableCommand(cmd::kAutoPan, true);
+  router.CheckCommand(cmd::kAutoPan, fcFlow->Mode() == mmAutoPan);
 }
 
 void TVsmView::UpdateFormatStates(const TVsmSelectionFacts& facts) {
   UpdateFormatCommandStates(*this, facts.selected > 0);
   CEventHandler& router = CEventHandler::Instance();
   const bool painter = FFormatPainter->IsActive();
-  router.EnableCommand(kVsmCmdFormatPainter, painter || (facts.nodes == 1 && !facts.editing));
-  router.CheckCommand(kVsmCmdFormatPainter, painter);
+  router.EnableCommand(cmd::kFormatPainter, painter || (facts.nodes == 1 && !facts.editing));
+  router.CheckCommand(cmd::kFormatPainter, painter);
 }
 
 void TVsmView::UpdateModeStates(const TVsmSelectionFacts& facts) {
   CEventHandler& router = CEventHandler::Instance();
   const TMouseMode mode = fcFlow->Mode();
-  for (int id : {kVsmCmdShapeMode, kVsmCmdLinkMode, kVsmCmdTextMode}) router.EnableCommand(id, !facts.editing);
-  router.CheckCommand(kVsmCmdShapeMode, mode == mmShape);
-  router.CheckCommand(kVsmCmdLinkMode, mode == mmLink);
-  router.CheckCommand(kVsmCmdTextMode, mode == mmText);
-  router.SetValue(kVsmCmdShapeMode, mode == mmText ? FSavedNodeType : fcFlow->NodeType);
-  router.EnableCommand(kVsmCmdSelectMode, true);
-  router.CheckCommand(kVsmCmdSelectMode, mode == mmSelect);
-  router.EnableCommand(kVsmCmdMultiInsert, true);
-  router.CheckCommand(kVsmCmdMultiInsert, FMultiInsert);
+  for (int id : {cmd::kVsmInsertShape, cmd::kVsmInsertConnector, cmd::kVsmInsertTextBox})
+    router.EnableCommand(id, !facts.editing);
+  router.CheckCommand(cmd::kVsmInsertShape, mode == mmShape);
+  router.CheckCommand(cmd::kVsmInsertConnector, mode == mmLink);
+  router.CheckCommand(cmd::kVsmInsertTextBox, mode == mmText);
+  router.SetValue(cmd::kVsmInsertShape, mode == mmText ? FSavedNodeType : fcFlow->NodeType);
+  router.EnableCommand(cmd::kVsmSelectMode, true);
+  router.CheckCommand(cmd::kVsmSelectMode, mode == mmSelect);
+  router.EnableCommand(cmd::kVsmMultiInsert, true);
+  router.CheckCommand(cmd::kVsmMultiInsert, FMultiInsert);
 }
 
 void TVsmView::UpdatePaneStates(const TVsmSelectionFacts& facts) {

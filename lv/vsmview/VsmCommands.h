@@ -7,46 +7,6 @@
 
 class TFlowChart;
 
-// The command ids the value stream map view serves or shows a state for.
-enum EVsmCommand : int {
-  kVsmCmdSaveToolAs = 107,
-  kVsmCmdSaveAsTemplate = 110,
-  kVsmCmdUndo = 111,
-  kVsmCmdRedo = 112,
-  kVsmCmdCopy = 113,
-  kVsmCmdCut = 114,
-  kVsmCmdPaste = 115,
-  kVsmCmdPasteSpecial = 116,
-  kVsmCmdDelete = 117,
-  kVsmCmdSelectAll = 118,
-  kVsmCmdProperties = 121,
-  kVsmCmdQuickStyle = 125,
-  kVsmCmdFontName = 126,
-  kVsmCmdFontSize = 127,
-  kVsmCmdBold = 128,
-  kVsmCmdItalic = 129,
-  kVsmCmdUnderline = 130,
-  kVsmCmdAlignLeft = 131,
-  kVsmCmdAlignRight = 132,
-  kVsmCmdAlignCentre = 133,
-  kVsmCmdNumberedList = 137,
-  kVsmCmdBulletedList = 138,
-  kVsmCmdFontColour = 139,
-  kVsmCmdLineColour = 140,
-  kVsmCmdFillColour = 141,
-  kVsmCmdFormatPainter = 142,
-  kVsmCmdZoom = 150,
-  kVsmCmdZoomPercent = 151,
-  kVsmCmdAutoPan = 158,
-  kVsmCmdShapeMode = 197,
-  kVsmCmdLinkMode = 198,
-  kVsmCmdTextMode = 199,
-  kVsmCmdSelectMode = 200,
-  kVsmCmdMultiInsert = 201,
-  kVsmCmdGrid = 202,
-  kVsmCmdTimeline = 203,
-};
-
 // What the states follow, read from the diagram control once per update.
 struct TVsmSelectionFacts {
   int selected = 0;              // the selected items

@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/vsmview/VsmView.h"
 
@@ -54,7 +55,7 @@ void TVsmView::OnFormatEvent(TObject* sender) {
 
 void TVsmView::FormatSelection(int command) {
   if (fcFlow->ReadOnly()) return;
-  if (command == kVsmCmdFormatPainter) return OnFormatPainterEvent(nullptr);
+  if (command == cmd::kFormatPainter) return OnFormatPainterEvent(nullptr);
   if (!IsFormatCommand(command)) return;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
   FormatSelectedItems(*this, command);

@@ -12,6 +12,7 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -161,8 +162,8 @@ void TVsmView::OnUninitialize() {
 
 void TVsmView::OnActivate() {
   TDiagramView::OnActivate();
-  CEventHandler::Instance().SetCaption(kVsmCmdSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
-  CEventHandler::Instance().SetCaption(kVsmCmdSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
+  CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
+  CEventHandler::Instance().SetCaption(cmd::kSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
   if (!panes) return;
   panes->AddPane(FTasksPane.get(), /*show=*/true);
@@ -219,9 +220,9 @@ void TVsmView::RefreshPanWindow() {
 }
 
 void TVsmView::OnZoomEvent(TObject*) {
-  const int zoom = CEventHandler::Instance().GetValue(kVsmCmdZoom);
+  const int zoom = CEventHandler::Instance().GetValue(cmd::kZoom);
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) SetZoom(zoom);
-  CEventHandler::Instance().SetValue(kVsmCmdZoomPercent, fcFlow->GetZoom());
+  CEventHandler::Instance().SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
 }
 
 void TVsmView::UpdateTimeline(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories,

@@ -112,6 +112,48 @@ TEST_F(ConvertToBallotDialogTest, OffersQualifyingColumnsWithKeysAndCaptions) {
   EXPECT_EQ(colours, std::vector<std::string>{"C1:-1 RemoveAllColors"});
 }
 
+// Criteria of no column are typed into the input row: trimmed, each caption once, ticked,
+// without a colour, given back as "caption:".
+TEST_F(ConvertToBallotDialogTest, TheInputRowAddsTickedCriteriaOfNoColumn) {
+  TFormView* view = Open();
+  TConvertToBallotDialog dialog(vcl::Application);
+  dialog.OnColumnColor = [&](TConvertToBallotDialog&, const std::u16string& key, const std::u16string& colour) {
+    colours.push_back(platform::ToUtf8(key) + " " + platform::ToUtf8(colour));
+  };
+  dialog.Setup(form->GetDataXmlDoc(), u"It's", Table(view).get());
+  EXPECT_TRUE(dialog.gvCriteria->ShowInput());
+  EXPECT_EQ(dialog.gvCriteria->InputCaption(), u"Click here to add a criterion");
+  EXPECT_EQ(dialog.gvCriteria->GridLinesColor(), vcl::clSilver);
+  colours.clear();
+  using D = TConvertToBallotDialog;
+  struct Case {
+    const char16_t* typed;
+    bool added;
+  };
+  for (const Case& c : {Case{u"  Speed ", true}, Case{u"Speed", false}, Case{u"   ", false}, Case{u"Cost", false},
+                        Case{u"Fit: team", true}}) {
+    const int rows = dialog.gvCriteria->RowCount();
+    dialog.gvCriteria->InputColumn(D::colName, c.typed);
+    dialog.gvCriteria->ApplyEditing();
+    EXPECT_EQ(dialog.gvCriteria->AcceptInput(), c.added) << platform::ToUtf8(c.typed);
+    EXPECT_EQ(dialog.gvCriteria->RowCount(), rows + (c.added ? 1 : 0));
+    if (!c.added) {
+      EXPECT_EQ(dialog.gcName->InputValue(), u"") << "a refused caption is cleared";
+    }
+  }
+  ASSERT_EQ(dialog.gvCriteria->RowCount(), 4);
+  EXPECT_EQ(dialog.gvCriteria->Cells(D::colName, 2), u"Speed");
+  EXPECT_TRUE(dialog.gvCriteria->Cell(D::colCheck, 2).AsBoolean());
+  EXPECT_EQ(dialog.gvCriteria->Cells(D::colGuid, 2), u"");
+  EXPECT_TRUE(colours.empty()) << "a typed criterion has no column to colour";
+  dialog.gvCriteria->Cell(D::colCheck, 0).SetAsBoolean(true);
+  std::vector<std::u16string> criteria;
+  dialog.GetCriteria(criteria);
+  EXPECT_EQ(criteria, (std::vector<std::u16string>{u"Cost:S1:1", u"Speed:", u"Fit: team:"}));
+  dialog.Show();
+  EXPECT_NE(vcltest::SaveScreenshot(dialog, "convert_to_ballot_typed.png"), "");
+}
+
 // A table without qualifying fields offers nothing, says why and accepts OK at once; a
 // scale outside 3 to 10 counts as 5.
 TEST_F(ConvertToBallotDialogTest, AnEmptyTableAcceptsAtOnceAndAStrangeScaleIsFive) {

@@ -16,6 +16,7 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
 #include "testkit/TestFiles.h"

@@ -20,6 +20,7 @@
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -252,7 +253,7 @@ TEST_F(FormTaskPanesTest, TheWizardsPaneListsTheWizardsOfTheModeAndRunsTheOneOfT
   auto* list = new vcl::TActionList(vcl::Application);
   auto* action = new vcl::TAction(list);
   action->SetActionList(list);
-  CEventHandler::Instance().AddItem(TFormView::kCmdInsertControl, action, cmKeepExecute);
+  CEventHandler::Instance().AddItem(cmd::kFormInsertControl, action, cmKeepExecute);
   Open(u"0");
   ASSERT_NE(Show(view->Panes().wizards), "");
   EXPECT_EQ(Count(u"wizard_list", u"a"), "2");
@@ -262,7 +263,7 @@ TEST_F(FormTaskPanesTest, TheWizardsPaneListsTheWizardsOfTheModeAndRunsTheOneOfT
   // The second listed is the fourth of the file; the viewer finds no page for it and
   // opens nothing, but the index is recorded under command 185.
   Eval(u"String(window.external.showWizard(1))");
-  EXPECT_EQ(CEventHandler::Instance().GetValue(TFormView::kCmdInsertControl), 1);
+  EXPECT_EQ(CEventHandler::Instance().GetValue(cmd::kFormInsertControl), 1);
 }
 
 TEST_F(FormTaskPanesTest, WizardListsAreReadByTypeInDocumentOrder) {

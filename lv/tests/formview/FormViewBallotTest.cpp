@@ -88,7 +88,8 @@ TEST_F(FormViewBallotTest, TheTableBecomesARatingBallotWhoseViewOpens) {
     EXPECT_EQ(GetHTMLNodeAttributeText(element, u"id"), u"D1");
     askedTable = table;
     request.candidateSource = u"C1:1";
-    request.criteria = {u"Cost:S1:1", u"Broken:S1", u"Risk:S1:2"};
+    // Two typed into the dialog, of no column, one with a colon in its caption.
+    request.criteria = {u"Cost:S1:1", u"Broken:S1", u"Risk:S1:2", u"Speed:", u"Fit: team:"};
     request.scale = 12;  // outside 3 to 10: 5
     return true;
   });
@@ -97,7 +98,8 @@ TEST_F(FormViewBallotTest, TheTableBecomesARatingBallotWhoseViewOpens) {
   EXPECT_EQ(askedTable, u"Options");
   EXPECT_EQ(ballots.calls,
             (std::vector<std::string>{"info Choices 2", "source C1", "candidate Alpha", "candidate Gamma",
-                                      "criterion Cost S1:1 5", "criterion Risk S1:2 5", "create"}));
+                                      "criterion Cost S1:1 5", "criterion Risk S1:2 5", "criterion Speed  5",
+                                      "criterion Fit: team  5", "create"}));
   EXPECT_EQ(views.opened, std::vector<CDocument*>{ballotDoc});
 }
 

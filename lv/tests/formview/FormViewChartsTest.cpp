@@ -6,6 +6,7 @@
 #include "lv/chartdialogs/ChartDialogBase.h"
 #include "lv/chartdialogs/GraphViewer.h"
 #include "lv/tests/formview/FormViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/StdCtrls.h"
@@ -48,7 +49,7 @@ class FormViewChartsTest : public FormViewTest {
     CaretInPlace(view);
     vcltest::ExpectModal(u"BarChartPropertyDialog",
                          [](vcl::TCustomForm& form) { vcltest::Click(*static_cast<TChartDialogBase&>(form).btnOk); });
-    CEventHandler::Instance().SetValue(TFormView::kCmdInsertControl, 10);
+    CEventHandler::Instance().SetValue(cmd::kFormInsertControl, 10);
     view->InsertControl();
     return Chart(view);
   }
@@ -75,7 +76,7 @@ TEST_F(FormViewChartsTest, ChartsAreInsertedAndEditedThroughTheirDialogs) {
   CaretInPlace(view);
   const int before = CountByAttribute(view, u"clv:control", u"graph");
   vcltest::ExpectModalResult(u"BarChartPropertyDialog", vcl::mrCancel);
-  CEventHandler::Instance().SetValue(TFormView::kCmdInsertControl, 10);
+  CEventHandler::Instance().SetValue(cmd::kFormInsertControl, 10);
   view->InsertControl();
   EXPECT_EQ(CountByAttribute(view, u"clv:control", u"graph"), before);
 

@@ -16,6 +16,7 @@
 #include "lv/dialogs/PasteSpecialDialog.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/vcl/ActnList.h"
@@ -34,9 +35,9 @@ class FormViewCommandsTest : public FormViewTest {
   void SetUp() override {
     FormViewTest::SetUp();
     list = new vcl::TActionList(vcl::Application);
-    for (int id : {V::kCmdUndo, V::kCmdRedo, V::kCmdCopy, V::kCmdPaste, V::kCmdPasteSpecial, V::kCmdDesignMode,
-                   V::kCmdFillOutMode, V::kCmdToggleMode, V::kCmdFormatPainter, V::kCmdSaveToolAs, V::kCmdBold,
-                   V::kCmdInsertControl}) {
+    for (int id :
+         {cmd::kUndo, cmd::kRedo, cmd::kCopy, cmd::kPaste, cmd::kPasteSpecial, cmd::kFormDesign, cmd::kFormFillOut,
+          cmd::kFormToggleMode, cmd::kFormatPainter, cmd::kSaveToolAs, cmd::kBold, cmd::kFormInsertControl}) {
       auto* action = new vcl::TAction(list);
       action->SetActionList(list);
       CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
@@ -83,11 +84,11 @@ TEST_F(FormViewCommandsTest, TheCommandUpdateFollowsTheMode) {
     TFormView* view = Open(c.storedMode);
     view->OnUpdateCommands();
     const std::string what = c.design ? "design" : "fill-out";
-    EXPECT_TRUE(Action(V::kCmdDesignMode).Enabled()) << what;
-    EXPECT_EQ(Action(V::kCmdDesignMode).Checked(), c.design) << what;
-    EXPECT_EQ(Action(V::kCmdFillOutMode).Checked(), !c.design) << what;
-    EXPECT_TRUE(Action(V::kCmdToggleMode).Enabled()) << what;
-    EXPECT_TRUE(Action(V::kCmdSaveToolAs).Enabled()) << what;
+    EXPECT_TRUE(Action(cmd::kFormDesign).Enabled()) << what;
+    EXPECT_EQ(Action(cmd::kFormDesign).Checked(), c.design) << what;
+    EXPECT_EQ(Action(cmd::kFormFillOut).Checked(), !c.design) << what;
+    EXPECT_TRUE(Action(cmd::kFormToggleMode).Enabled()) << what;
+    EXPECT_TRUE(Action(cmd::kSaveToolAs).Enabled()) << what;
     EXPECT_EQ(view->MenuItem(u"miViewDesignMode")->Checked(), c.design) << what;
     EXPECT_EQ(view->MenuItem(u"miViewFillOutMode")->Checked(), !c.design) << what;
     EXPECT_EQ(view->MenuItem(u"miActions")->Visible(), !c.design) << what;
@@ -96,7 +97,7 @@ TEST_F(FormViewCommandsTest, TheCommandUpdateFollowsTheMode) {
     EXPECT_TRUE(view->MenuItem(u"miViewShowHTML")->Enabled()) << what;
     if (!c.design) {
       EXPECT_FALSE(view->MenuItem(u"miFormatResetPageWidth")->Enabled());
-      EXPECT_FALSE(Action(V::kCmdFormatPainter).Enabled()) << "the painter is for design pages";
+      EXPECT_FALSE(Action(cmd::kFormatPainter).Enabled()) << "the painter is for design pages";
     }
   }
 }
@@ -104,15 +105,15 @@ TEST_F(FormViewCommandsTest, TheCommandUpdateFollowsTheMode) {
 TEST_F(FormViewCommandsTest, UndoInFillOutModeFollowsTheFormsOwnHistory) {
   TFormView* view = Open();
   view->OnUpdateCommands();
-  EXPECT_FALSE(Action(V::kCmdUndo).Enabled()) << "a freshly loaded form has nothing to undo";
-  EXPECT_FALSE(Action(V::kCmdRedo).Enabled());
+  EXPECT_FALSE(Action(cmd::kUndo).Enabled()) << "a freshly loaded form has nothing to undo";
+  EXPECT_FALSE(Action(cmd::kRedo).Enabled());
   ById(view, u"A1")->put_innerText(ATL::CComBSTR(u"Dana"));
   ASSERT_TRUE(view->SaveControlValue(ById(view, u"A1").get()));
   view->OnUpdateCommands();
-  EXPECT_TRUE(Action(V::kCmdUndo).Enabled());
-  Run(view, V::kCmdUndo);
+  EXPECT_TRUE(Action(cmd::kUndo).Enabled());
+  Run(view, cmd::kUndo);
   view->OnUpdateCommands();
-  EXPECT_TRUE(Action(V::kCmdRedo).Enabled());
+  EXPECT_TRUE(Action(cmd::kRedo).Enabled());
 }
 
 // Paste Cells needs a table on the clipboard and a place in a repeating row that takes it.
@@ -127,8 +128,8 @@ TEST_F(FormViewCommandsTest, PasteReadsPasteUnlessATableGoesIntoDataTableCells) 
     view->RefreshClipboardTable();
     CaretIn(view, c.caret);
     view->OnUpdateCommands();
-    EXPECT_EQ(Action(V::kCmdPaste).Caption(), u"&Paste") << formviewtest::N(c.clipboard);
-    EXPECT_TRUE(Action(V::kCmdPaste).Enabled() || !Action(V::kCmdPasteSpecial).Enabled());
+    EXPECT_EQ(Action(cmd::kPaste).Caption(), u"&Paste") << formviewtest::N(c.clipboard);
+    EXPECT_TRUE(Action(cmd::kPaste).Enabled() || !Action(cmd::kPasteSpecial).Enabled());
   }
 }
 
@@ -144,7 +145,7 @@ TEST_F(FormViewCommandsTest, PasteSpecialInAPlainFillOutBoxOffersOnlyTheTwoTextC
     chosen = dialog.GetSelectedFormat();
     dialog.SetModalResult(vcl::mrCancel);
   });
-  Run(view, V::kCmdPasteSpecial);
+  Run(view, cmd::kPasteSpecial);
   EXPECT_EQ(shown,
             (std::vector<std::u16string>{u"Unformatted Unicode Text", u"Unformatted Unicode Text (No Word Wrap)"}));
   EXPECT_EQ(chosen, V::kPasteText);
@@ -154,11 +155,11 @@ TEST_F(FormViewCommandsTest, TheModeCommandsAndMenuItemsSwitchTheView) {
   TFormView* view = Open();
   view->MenuItem(u"miViewDesignMode")->Click();
   EXPECT_TRUE(view->IsDesignMode());
-  Run(view, V::kCmdToggleMode);
+  Run(view, cmd::kFormToggleMode);
   EXPECT_FALSE(view->IsDesignMode());
-  Run(view, V::kCmdDesignMode);
+  Run(view, cmd::kFormDesign);
   EXPECT_TRUE(view->IsDesignMode());
-  Run(view, V::kCmdFillOutMode);
+  Run(view, cmd::kFormFillOut);
   EXPECT_FALSE(view->IsDesignMode());
 }
 
@@ -174,11 +175,11 @@ TEST_F(FormViewCommandsTest, ColumnGroupingTogglesAndIsKeptInThePropertyMap) {
 
 TEST_F(FormViewCommandsTest, TheFormatPainterTurnsOnWithTheSelectionsStyleAndOffAgain) {
   TFormView* view = Open(u"-1");
-  Run(view, V::kCmdFormatPainter);
+  Run(view, cmd::kFormatPainter);
   EXPECT_TRUE(view->FormatPainter().IsActive());
   view->OnUpdateCommands();
-  EXPECT_TRUE(Action(V::kCmdFormatPainter).Checked());
-  Run(view, V::kCmdFormatPainter);
+  EXPECT_TRUE(Action(cmd::kFormatPainter).Checked());
+  Run(view, cmd::kFormatPainter);
   EXPECT_FALSE(view->FormatPainter().IsActive());
 }
 

@@ -20,6 +20,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/formview/FormView.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComActivation.h"
 #include "platform/vcl/ActnList.h"
@@ -146,7 +147,7 @@ inline void RegisterInsertControlCommand() {
   auto* list = new vcl::TActionList(vcl::Application);
   auto* action = new vcl::TAction(list);
   action->SetActionList(list);
-  CEventHandler::Instance().AddItem(TFormView::kCmdInsertControl, action, cmKeepExecute);
+  CEventHandler::Instance().AddItem(cmd::kFormInsertControl, action, cmKeepExecute);
 }
 
 }  // namespace formviewtest

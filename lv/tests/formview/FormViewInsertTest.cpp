@@ -10,6 +10,7 @@
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/ActnList.h"
@@ -50,7 +51,7 @@ class FormViewInsertTest : public FormViewTest {
     range->select();
   }
   static void Insert(TFormView* view, int kind) {
-    CEventHandler::Instance().SetValue(V::kCmdInsertControl, kind);
+    CEventHandler::Instance().SetValue(cmd::kFormInsertControl, kind);
     view->InsertControl();
   }
   static ComPtr<IHTMLElement> Named(THtmlView* view, const char16_t* name) {

@@ -148,8 +148,9 @@ TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-demo.png").empty());
 }
 
-// Opening the process map and the brainstorm opens their views, which show the sample's
-// steps and causes; the window's end frees them before the services and the project.
+// Opening the process map, the brainstorm and the presentation opens their views, which
+// show the sample's steps, causes and first slide; the window's end frees them before the
+// services and the project.
 TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   Start();
   TProjectManager* tree = main->GetProjectManager();
@@ -173,6 +174,13 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
   EXPECT_EQ(lvtest::DiagramLinkCount(main->ActiveMDIChild()), 9) << "each idea hangs from its parent";
   Application->ProcessMessages();
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-brainstorm.png").empty());
+  tree->OpenNode(tree->RoadmapNode()->Item(1)->Item(0));  // the presentation of Measure
+  ASSERT_EQ(main->MDIChildCount(), 3);
+  EXPECT_EQ(main->ActiveMDIChild()->Caption(), u"Findings");
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(lvtest::DiagramShapeTexts(main->ActiveMDIChild()), Texts{u"Measure phase, week 3"}) << "its first slide";
+  Application->ProcessMessages();
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-presentation.png").empty());
 }
 
 // With the desktop kept, the windows the user arranged and the tree's expansion travel in

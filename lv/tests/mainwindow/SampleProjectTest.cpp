@@ -1,13 +1,16 @@
-// The sample project the build writes beside the program opens with the tree, team and
-// tasks the run command and Getting Started promise.
+// The sample project the build writes beside the program opens with the tree, slides, team
+// and tasks the run command and Getting Started promise.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/slides/Slide.h"
+#include "core/slides/SlideDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
@@ -52,7 +55,13 @@ TEST(SampleProject, OpensWithItsPhasesToolsTeamAndTasks) {
     return Collect(phase->GetDocs(), [](CDocument* d) { return std::u16string(d->GetName()); });
   };
   EXPECT_EQ(tools(project->GetPhases()->GetAt(0)), (Names{u"Current Process"}));
-  EXPECT_EQ(tools(project->GetPhases()->GetAt(1)), Names{});
+  EXPECT_EQ(tools(project->GetPhases()->GetAt(1)), (Names{u"Findings"}));
+  auto* findings = dynamic_cast<CSlideDocument*>(project->GetPhases()->GetAt(1)->GetDocs()->GetAt(0));
+  ASSERT_NE(findings, nullptr);
+  EXPECT_EQ(Collect(findings->GetSlides(), [](CSlide* s) { return std::u16string(s->GetTitle()); }),
+            (Names{u"Late orders: what we found", u"Where the time goes"}));
+  for (uint32_t i = 0; CSlide* slide = findings->GetSlides()->GetAt(i); ++i)
+    EXPECT_NE(std::string_view(slide->GetXml()->GetUTF8()).find("<Diagram"), std::string_view::npos) << i;
   EXPECT_EQ(tools(project->GetPhases()->GetAt(2)), (Names{u"Causes"}));
   EXPECT_EQ(
       Collect(project->GetTeamDoc()->GetTeamMembers(), [](CTeamMember* m) { return std::u16string(m->GetName()); }),

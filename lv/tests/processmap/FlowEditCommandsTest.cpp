@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Types.h"
@@ -26,8 +27,8 @@ class FlowEditCommandsTest : public FlowViewTest {
     FlowViewTest::SetUp();
     list = new vcl::TActionList(vcl::Application);
     for (int id :
-         {V::kCmdCopy, V::kCmdCut, V::kCmdDelete, V::kCmdPaste, V::kCmdBold, V::kCmdFormatPainter, V::kCmdShape,
-          V::kCmdPhase, V::kCmdDepartment, V::kCmdZoom, V::kCmdZoomValue, V::kCmdUndo, V::kCmdProperties})
+         {cmd::kCopy, cmd::kCut, cmd::kDelete, cmd::kPaste, cmd::kBold, cmd::kFormatPainter, cmd::kFlowInsertShape,
+          cmd::kInsertPhase, cmd::kInsertDepartment, cmd::kZoom, cmd::kZoomPercent, cmd::kUndo, cmd::kProperties})
       actions[id] = MakeAction(id);
     view = Open();
   }
@@ -68,16 +69,16 @@ class FlowEditCommandsTest : public FlowViewTest {
 
 TEST_F(FlowEditCommandsTest, CopyCopiesTheWholeMapWhenNothingIsSelected) {
   view->OnUpdateCommands();
-  EXPECT_FALSE(Enabled(V::kCmdCopy)) << "an empty map has nothing to copy";
+  EXPECT_FALSE(Enabled(cmd::kCopy)) << "an empty map has nothing to copy";
   TFlowShape* shape = AddShape(view, ntRectangle, "Cut");
   Select({});
-  EXPECT_TRUE(Enabled(V::kCmdCopy));
-  EXPECT_EQ(actions[V::kCmdCopy]->Caption(), u"&Copy Process Map");
-  EXPECT_FALSE(Enabled(V::kCmdDelete));
+  EXPECT_TRUE(Enabled(cmd::kCopy));
+  EXPECT_EQ(actions[cmd::kCopy]->Caption(), u"&Copy Process Map");
+  EXPECT_FALSE(Enabled(cmd::kDelete));
   Select({shape});
-  EXPECT_EQ(actions[V::kCmdCopy]->Caption(), u"&Copy");
-  EXPECT_TRUE(Enabled(V::kCmdDelete));
-  EXPECT_TRUE(Enabled(V::kCmdCut));
+  EXPECT_EQ(actions[cmd::kCopy]->Caption(), u"&Copy");
+  EXPECT_TRUE(Enabled(cmd::kDelete));
+  EXPECT_TRUE(Enabled(cmd::kCut));
 }
 
 TEST_F(FlowEditCommandsTest, StatesFollowTheSelectionModeAndLanes) {
@@ -86,32 +87,32 @@ TEST_F(FlowEditCommandsTest, StatesFollowTheSelectionModeAndLanes) {
   auto* link = new TFlowLink(view->fcFlow, ltLine, a, hfRight, b, hfLeft, /*withCaption=*/false);
   view->fcFlow->Items().Add(link);
   Select({a, link});
-  EXPECT_TRUE(Enabled(V::kCmdFormatPainter)) << "one node and no group";
-  EXPECT_TRUE(Enabled(V::kCmdBold));
+  EXPECT_TRUE(Enabled(cmd::kFormatPainter)) << "one node and no group";
+  EXPECT_TRUE(Enabled(cmd::kBold));
   Select({a, b});
-  EXPECT_FALSE(Enabled(V::kCmdFormatPainter)) << "two nodes";
-  EXPECT_FALSE(Enabled(V::kCmdPhase)) << "a phase needs a department";
+  EXPECT_FALSE(Enabled(cmd::kFormatPainter)) << "two nodes";
+  EXPECT_FALSE(Enabled(cmd::kInsertPhase)) << "a phase needs a department";
   view->OnInsertDepartment(nullptr);
   view->OnUpdateCommands();
-  EXPECT_TRUE(actions[V::kCmdDepartment]->Checked());
+  EXPECT_TRUE(actions[cmd::kInsertDepartment]->Checked());
   view->SetShapeMode(ntDiamond);
   view->OnUpdateCommands();
-  EXPECT_TRUE(actions[V::kCmdShape]->Checked());
-  EXPECT_EQ(CEventHandler::Instance().GetValue(V::kCmdShape), ntDiamond);
-  EXPECT_FALSE(actions[V::kCmdDepartment]->Checked());
+  EXPECT_TRUE(actions[cmd::kFlowInsertShape]->Checked());
+  EXPECT_EQ(CEventHandler::Instance().GetValue(cmd::kFlowInsertShape), ntDiamond);
+  EXPECT_FALSE(actions[cmd::kInsertDepartment]->Checked());
 }
 
 TEST_F(FlowEditCommandsTest, BoldFlipsEachItemByItsOwnStateInOneStep) {
   TFlowShape* a = AddShape(view, ntRectangle, "A");
   TFlowShape* b = AddShape(view, ntRectangle, "B", 4320);
   Select({b});
-  Run(V::kCmdItalic);  // b's own style, not bold
+  Run(cmd::kItalic);  // b's own style, not bold
   Select({a});
-  Run(V::kCmdBold);
+  Run(cmd::kBold);
   ASSERT_TRUE(Bold(a));
   Select({a, b});
-  EXPECT_FALSE(actions[V::kCmdBold]->Checked()) << "mixed reads as not bold";
-  Run(V::kCmdBold);
+  EXPECT_FALSE(actions[cmd::kBold]->Checked()) << "mixed reads as not bold";
+  Run(cmd::kBold);
   EXPECT_FALSE(Bold(a));
   EXPECT_TRUE(Bold(b));
   EXPECT_EQ(UndoSteps(), 3);
@@ -121,12 +122,12 @@ TEST_F(FlowEditCommandsTest, NumberingTurnsOffWhereItIsAndSetsLeftAlignmentElsew
   TFlowShape* a = AddShape(view, ntRectangle, "A");
   TFlowShape* b = AddShape(view, ntRectangle, "B", 4320);
   Select({a});
-  Run(V::kCmdAlignCentre);
-  Run(V::kCmdNumberedList);
+  Run(cmd::kAlignCenter);
+  Run(cmd::kNumberedList);
   Select({b});
-  Run(V::kCmdAlignCentre);
+  Run(cmd::kAlignCenter);
   Select({a, b});
-  Run(V::kCmdNumberedList);
+  Run(cmd::kNumberedList);
   CStyle style;
   view->ReadStyle(a, &style);
   EXPECT_EQ(style.GetNumbering(), CStyle::numNone);
@@ -144,10 +145,10 @@ TEST_F(FlowEditCommandsTest, ZoomTakesTenToFourHundredAndTheTwoFittedLevels) {
        {Case{50, true}, Case{5, false}, Case{500, false}, Case{-2, true}, Case{-3, true}, Case{-1, false}}) {
     SCOPED_TRACE(c.asked);
     view->SetZoom(100);
-    CEventHandler::Instance().SetValue(V::kCmdZoom, c.asked);
-    Run(V::kCmdZoom);
+    CEventHandler::Instance().SetValue(cmd::kZoom, c.asked);
+    Run(cmd::kZoom);
     EXPECT_EQ(view->fcFlow->ZoomLevel(), c.applied ? c.asked : 100);
-    EXPECT_EQ(CEventHandler::Instance().GetValue(V::kCmdZoomValue), view->fcFlow->GetZoom());
+    EXPECT_EQ(CEventHandler::Instance().GetValue(cmd::kZoomPercent), view->fcFlow->GetZoom());
   }
 }
 
@@ -156,19 +157,19 @@ TEST_F(FlowEditCommandsTest, DeleteAsksOnlyWhenAShapeHasVariablesAndNoKeepsEvery
   TFlowShape* measured = AddShape(view, ntRectangle, "Measured", 4320);
   AddVariable(measured);
   Select({plain});
-  Run(V::kCmdDelete);  // no box is scripted: one would fail the test
+  Run(cmd::kDelete);  // no box is scripted: one would fail the test
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
   UndoSteps();
 
   Select({measured});
   std::u16string asked;
   lvtest::AnswerMessageBox(vcl::mrNo, &asked);
-  Run(V::kCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_NE(asked.find(u"All X and Y variables"), std::u16string::npos);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
   EXPECT_FALSE(view->UndoRedo().CanUndo()) << "a refused delete takes no snapshot";
   lvtest::AnswerMessageBox(vcl::mrYes);
-  Run(V::kCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
   EXPECT_EQ(UndoSteps(), 1);
 }
@@ -221,7 +222,7 @@ TEST_F(FlowEditCommandsTest, ToggledViewStatesAreWrittenOnlyWhileTheDocumentIsBo
 
 TEST_F(FlowEditCommandsTest, PropertiesOpensTheToolPropertiesOfTheMapOnTheirFirstPage) {
   view->OnUpdateCommands();
-  EXPECT_TRUE(Enabled(V::kCmdProperties));
+  EXPECT_TRUE(Enabled(cmd::kProperties));
   int shownPage = -1;
   std::u16string shownName;
   vcltest::ExpectModal(u"DocumentPropertyDialog", [&](vcl::TCustomForm& form) {
@@ -230,8 +231,8 @@ TEST_F(FlowEditCommandsTest, PropertiesOpensTheToolPropertiesOfTheMapOnTheirFirs
     shownName = dialog.ebName->Text();
     form.SetModalResult(vcl::mrCancel);
   });
-  CEventHandler::Instance().Execute(V::kCmdProperties,
-                                    actions.at(V::kCmdProperties));  // as the main window passes it on
+  CEventHandler::Instance().Execute(cmd::kProperties,
+                                    actions.at(cmd::kProperties));  // as the main window passes it on
   EXPECT_EQ(shownPage, TDocumentPropertyDialog::spGeneral);
   EXPECT_EQ(shownName, std::u16string(map.GetName()));
 }

@@ -13,6 +13,7 @@
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/dialogs/PasteSpecialDialog.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/vsmview/VsmActivityFragment.h"
 #include "platform/base/Utf.h"
 #include "testkit/TestFiles.h"
@@ -252,7 +253,7 @@ TEST_F(VsmClipboardTest, PasteSpecialOffersWhatTheClipboardHoldsTheFirstChosen) 
       EXPECT_EQ(dialog.GetSelectedFormat(), chosen);
       dialog.SetModalResult(vcl::mrOk);
     });
-    Run(kVsmCmdPasteSpecial);
+    Run(cmd::kPasteSpecial);
   };
   SetText("Drill");
   expect({u"Unformatted Unicode Text"}, TVsmView::kPastePlainText);

@@ -9,6 +9,7 @@
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/vsmview/VsmCommands.h"
 #include "platform/vcl/ActnList.h"
 
@@ -71,9 +72,10 @@ class VsmCommandsTest : public VsmViewTest {
   void SetUp() override {
     VsmViewTest::SetUp();
     list = new vcl::TActionList(vcl::Application);
-    for (int id : {kVsmCmdCopy, kVsmCmdCut, kVsmCmdDelete, kVsmCmdPaste, kVsmCmdPasteSpecial, kVsmCmdBold,
-                   kVsmCmdAlignCentre, kVsmCmdFontName, kVsmCmdFormatPainter, kVsmCmdShapeMode, kVsmCmdLinkMode,
-                   kVsmCmdSelectMode, kVsmCmdMultiInsert, kVsmCmdTimeline, kVsmCmdGrid, kVsmCmdAutoPan, kVsmCmdUndo})
+    for (int id :
+         {cmd::kCopy, cmd::kCut, cmd::kDelete, cmd::kPaste, cmd::kPasteSpecial, cmd::kBold, cmd::kAlignCenter,
+          cmd::kFontName, cmd::kFormatPainter, cmd::kVsmInsertShape, cmd::kVsmInsertConnector, cmd::kVsmSelectMode,
+          cmd::kVsmMultiInsert, cmd::kVsmShowTimeline, cmd::kVsmShowGrid, cmd::kAutoPan, cmd::kUndo})
       actions[id] = MakeAction(id);
     view = Open();
   }
@@ -103,28 +105,28 @@ class VsmCommandsTest : public VsmViewTest {
 };
 
 TEST_F(VsmCommandsTest, TheViewServesItsTableOfCommands) {
-  for (int id : {kVsmCmdDelete, kVsmCmdUndo, kVsmCmdRedo, kVsmCmdSelectAll, kVsmCmdZoom, kVsmCmdGrid, kVsmCmdTimeline,
-                 kVsmCmdShapeMode, kVsmCmdLinkMode, kVsmCmdSelectMode, kVsmCmdMultiInsert, kVsmCmdTextMode,
-                 kVsmCmdFormatPainter, kVsmCmdAutoPan})
+  for (int id : {cmd::kDelete, cmd::kUndo, cmd::kRedo, cmd::kSelectAll, cmd::kZoom, cmd::kVsmShowGrid,
+                 cmd::kVsmShowTimeline, cmd::kVsmInsertShape, cmd::kVsmInsertConnector, cmd::kVsmSelectMode,
+                 cmd::kVsmMultiInsert, cmd::kVsmInsertTextBox, cmd::kFormatPainter, cmd::kAutoPan})
     EXPECT_TRUE(CEventHandler::Instance().IsHandledByActiveView(id)) << id;
 }
 
 TEST_F(VsmCommandsTest, CopyNamesTheWholeMapWhenNothingIsSelected) {
   view->OnUpdateCommands();
-  EXPECT_FALSE(Enabled(kVsmCmdCopy)) << "an empty map has nothing to copy";
+  EXPECT_FALSE(Enabled(cmd::kCopy)) << "an empty map has nothing to copy";
   TFlowShape* shape = AddShape(view, ntVsmProcess, "Cut");
   Select({});
-  EXPECT_TRUE(Enabled(kVsmCmdCopy));
-  EXPECT_EQ(actions[kVsmCmdCopy]->Caption(), u"&Copy Value Stream Map");
-  EXPECT_FALSE(Enabled(kVsmCmdCut));
-  EXPECT_FALSE(Enabled(kVsmCmdDelete));
-  EXPECT_FALSE(Enabled(kVsmCmdBold));
+  EXPECT_TRUE(Enabled(cmd::kCopy));
+  EXPECT_EQ(actions[cmd::kCopy]->Caption(), u"&Copy Value Stream Map");
+  EXPECT_FALSE(Enabled(cmd::kCut));
+  EXPECT_FALSE(Enabled(cmd::kDelete));
+  EXPECT_FALSE(Enabled(cmd::kBold));
   Select({shape});
-  EXPECT_EQ(actions[kVsmCmdCopy]->Caption(), u"&Copy");
-  EXPECT_TRUE(Enabled(kVsmCmdCut));
-  EXPECT_TRUE(Enabled(kVsmCmdDelete));
-  EXPECT_TRUE(Enabled(kVsmCmdBold));
-  EXPECT_TRUE(Enabled(kVsmCmdFormatPainter));
+  EXPECT_EQ(actions[cmd::kCopy]->Caption(), u"&Copy");
+  EXPECT_TRUE(Enabled(cmd::kCut));
+  EXPECT_TRUE(Enabled(cmd::kDelete));
+  EXPECT_TRUE(Enabled(cmd::kBold));
+  EXPECT_TRUE(Enabled(cmd::kFormatPainter));
 }
 
 TEST_F(VsmCommandsTest, TheSelectionDecidesTheMenuRules) {
@@ -141,7 +143,7 @@ TEST_F(VsmCommandsTest, TheSelectionDecidesTheMenuRules) {
   Select({a, b});
   EXPECT_TRUE(view->MenuStates().align);
   EXPECT_FALSE(view->MenuStates().spaceEvenly) << "space evenly needs three";
-  EXPECT_FALSE(Enabled(kVsmCmdFormatPainter)) << "the painter takes one node";
+  EXPECT_FALSE(Enabled(cmd::kFormatPainter)) << "the painter takes one node";
   Select({a, b, inventory});
   EXPECT_TRUE(view->MenuStates().spaceEvenly);
   EXPECT_FALSE(view->MenuStates().rotateText) << "the inventory keeps its text upright";
@@ -152,34 +154,34 @@ TEST_F(VsmCommandsTest, FormatStatesShowTheMergedStyle) {
   TFlowShape* b = AddShape(view, ntVsmProcess, "B", 4320);
   SetBold(a);
   Select({a});
-  EXPECT_TRUE(Checked(kVsmCmdBold));
+  EXPECT_TRUE(Checked(cmd::kBold));
   Select({a, b});
-  EXPECT_FALSE(Checked(kVsmCmdBold)) << "mixed reads as not bold";
+  EXPECT_FALSE(Checked(cmd::kBold)) << "mixed reads as not bold";
   SetBold(b);
   view->OnUpdateCommands();
-  EXPECT_TRUE(Checked(kVsmCmdBold));
-  EXPECT_FALSE(CEventHandler::Instance().GetText(kVsmCmdFontName).empty()) << "both share the default font";
+  EXPECT_TRUE(Checked(cmd::kBold));
+  EXPECT_FALSE(CEventHandler::Instance().GetText(cmd::kFontName).empty()) << "both share the default font";
 }
 
 TEST_F(VsmCommandsTest, ModesAndTogglesAreChecked) {
   view->OnUpdateCommands();
-  EXPECT_TRUE(Checked(kVsmCmdSelectMode));
-  EXPECT_TRUE(Checked(kVsmCmdTimeline)) << "the timeline shows by default";
-  EXPECT_TRUE(Enabled(kVsmCmdMultiInsert));
+  EXPECT_TRUE(Checked(cmd::kVsmSelectMode));
+  EXPECT_TRUE(Checked(cmd::kVsmShowTimeline)) << "the timeline shows by default";
+  EXPECT_TRUE(Enabled(cmd::kVsmMultiInsert));
   view->SetShapeMode(ntVsmKaizenBurst);
   view->OnUpdateCommands();
-  EXPECT_TRUE(Checked(kVsmCmdShapeMode));
-  EXPECT_FALSE(Checked(kVsmCmdSelectMode));
-  EXPECT_EQ(CEventHandler::Instance().GetValue(kVsmCmdShapeMode), ntVsmKaizenBurst);
-  Run(kVsmCmdTimeline);
-  Run(kVsmCmdAutoPan);
+  EXPECT_TRUE(Checked(cmd::kVsmInsertShape));
+  EXPECT_FALSE(Checked(cmd::kVsmSelectMode));
+  EXPECT_EQ(CEventHandler::Instance().GetValue(cmd::kVsmInsertShape), ntVsmKaizenBurst);
+  Run(cmd::kVsmShowTimeline);
+  Run(cmd::kAutoPan);
   const bool grid = view->fcFlow->Grid().Visible();
-  Run(kVsmCmdGrid);
+  Run(cmd::kVsmShowGrid);
   view->OnUpdateCommands();
-  EXPECT_FALSE(Checked(kVsmCmdTimeline));
+  EXPECT_FALSE(Checked(cmd::kVsmShowTimeline));
   EXPECT_EQ(Value(kViewTimelineKey), u"0");
-  EXPECT_TRUE(Checked(kVsmCmdAutoPan));
-  EXPECT_EQ(Checked(kVsmCmdGrid), !grid);
+  EXPECT_TRUE(Checked(cmd::kAutoPan));
+  EXPECT_EQ(Checked(cmd::kVsmShowGrid), !grid);
   EXPECT_EQ(Value(kViewGridKey), grid ? u"0" : u"-1");
 }
 

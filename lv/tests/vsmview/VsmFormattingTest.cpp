@@ -13,6 +13,7 @@
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/FontPage.h"
 #include "lv/vsmview/VsmCommands.h"
 #include "platform/vcl/ActnList.h"
@@ -41,11 +42,11 @@ class VsmFormattingTest : public VsmViewTest {
 
 TEST_F(VsmFormattingTest, BoldTogglesEachItemFromItsOwnStateInOneStep) {
   Select(view, {a});
-  Run(kVsmCmdBold);
+  Run(cmd::kBold);
   ASSERT_TRUE(Look(a)->GetBold());
   const int before = UndoDepth(view);
   Select(view, {a, b});
-  Run(kVsmCmdBold);
+  Run(cmd::kBold);
   EXPECT_FALSE(Look(a)->GetBold());
   EXPECT_TRUE(Look(b)->GetBold());
   EXPECT_EQ(UndoDepth(view), before + 1);
@@ -60,21 +61,21 @@ TEST_F(VsmFormattingTest, EachCommandSetsItsAttributeOnEverySelectedItem) {
   };
   CEventHandler& router = CEventHandler::Instance();
   const Case cases[] = {
-      {"font name", kVsmCmdFontName, [&] { router.SetText(kVsmCmdFontName, u"Courier New"); },
+      {"font name", cmd::kFontName, [&] { router.SetText(cmd::kFontName, u"Courier New"); },
        [](const CStyle& s) { return std::u16string(s.GetFontName()) == u"Courier New"; }},
-      {"font size", kVsmCmdFontSize, [&] { router.SetValue(kVsmCmdFontSize, 18); },
+      {"font size", cmd::kFontSize, [&] { router.SetValue(cmd::kFontSize, 18); },
        [](const CStyle& s) { return s.GetFontSize() == 18; }},
-      {"align right", kVsmCmdAlignRight, [] {}, [](const CStyle& s) { return s.GetTextAlign() == CStyle::txaRight; }},
-      {"numbered list on, left-aligned", kVsmCmdNumberedList, [] {},
+      {"align right", cmd::kAlignRight, [] {}, [](const CStyle& s) { return s.GetTextAlign() == CStyle::txaRight; }},
+      {"numbered list on, left-aligned", cmd::kNumberedList, [] {},
        [](const CStyle& s) { return s.GetNumbering() == CStyle::numNumbers && s.GetTextAlign() == CStyle::txaLeft; }},
-      {"numbered list again: off", kVsmCmdNumberedList, [] {},
+      {"numbered list again: off", cmd::kNumberedList, [] {},
        [](const CStyle& s) { return s.GetNumbering() == CStyle::numNone; }},
-      {"fill colour", kVsmCmdFillColour, [&] { router.SetValue(kVsmCmdFillColour, 0x00FF00); },
+      {"fill colour", cmd::kFillColor, [&] { router.SetValue(cmd::kFillColor, 0x00FF00); },
        [](const CStyle& s) { return s.GetBackgroundColor() == 0x00FF00; }},
   };
   // The commands' values live on actions.
   auto* list = new vcl::TActionList(vcl::Application);
-  for (int id : {kVsmCmdFontName, kVsmCmdFontSize, kVsmCmdFillColour}) {
+  for (int id : {cmd::kFontName, cmd::kFontSize, cmd::kFillColor}) {
     auto* action = new vcl::TAction(list);
     action->SetActionList(list);
     router.AddItem(id, action, cmKeepExecute);
@@ -92,19 +93,19 @@ TEST_F(VsmFormattingTest, OneLookOnManyItemsAddsOneStyle) {
   AddShape(view, ntVsmProcess, "Paint", 7200);
   view->fcFlow->SelectAll(TFlowChart::TSelectScope::kEveryItem);
   const int before = Styles();
-  Run(kVsmCmdItalic);
+  Run(cmd::kItalic);
   EXPECT_EQ(Styles(), before + 1);
 }
 
 TEST_F(VsmFormattingTest, AnUnknownStyleChangesNothingAndAReadOnlyMapTakesNoStep) {
   Select(view, {a});
-  CEventHandler::Instance().SetText(kVsmCmdQuickStyle, u"No such style");
+  CEventHandler::Instance().SetText(cmd::kQuickFormat, u"No such style");
   const std::u16string before = Look(a)->GetDescription();
-  Run(kVsmCmdQuickStyle);
+  Run(cmd::kQuickFormat);
   EXPECT_EQ(std::u16string(Look(a)->GetDescription()), before);
   const int depth = UndoDepth(view);
   view->fcFlow->SetReadOnly(true);
-  Run(kVsmCmdBold);
+  Run(cmd::kBold);
   EXPECT_FALSE(Look(a)->GetBold());
   EXPECT_EQ(UndoDepth(view), depth);
 }

@@ -13,6 +13,7 @@
 
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
@@ -314,11 +315,11 @@ TEST_F(VsmViewTest, TheSaveCommandsRunTheViewModelsCommandsAndTheViewHandsItsRes
   Select(view, {shape});
   shape->EditText();
   ASSERT_TRUE(view->fcFlow->IsEditing());
-  Run(kVsmCmdSaveToolAs);
+  Run(cmd::kSaveToolAs);
   EXPECT_EQ(commands.saveAs.runs, 1);
   EXPECT_EQ(commands.saveAs.argument, nullptr);
   EXPECT_FALSE(view->fcFlow->IsEditing()) << "the pending edit is committed first";
-  Run(kVsmCmdSaveAsTemplate);
+  Run(cmd::kSaveAsTemplate);
   EXPECT_EQ(commands.saveAsTemplate.runs, 1);
   EXPECT_EQ(commands.saveAs.runs, 1);
 }

@@ -8,6 +8,7 @@
 
 #include "core/vsm/VsmActivity.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "platform/vcl/ActnList.h"
@@ -28,7 +29,7 @@ class VsmSelectionTest : public VsmViewTest {
     auto* list = new vcl::TActionList(vcl::Application);
     auto* action = new vcl::TAction(list);
     action->SetActionList(list);
-    CEventHandler::Instance().AddItem(kVsmCmdProperties, action, cmKeepExecute);
+    CEventHandler::Instance().AddItem(cmd::kProperties, action, cmKeepExecute);
     view = Open();
   }
   void Set(const std::u16string& key, const char16_t* value) { map.GetPropertyMap()->SetValue(key.c_str(), value); }
@@ -150,7 +151,7 @@ TEST_F(VsmSelectionTest, ThePropertiesCommandOpensTheToolPropertiesAtItsFirstPag
     shownPage = static_cast<TDocumentPropertyDialog&>(form).pcPages->ActivePageIndex();
     form.SetModalResult(vcl::mrCancel);
   });
-  Run(kVsmCmdProperties);
+  Run(cmd::kProperties);
   EXPECT_EQ(shownPage, TDocumentPropertyDialog::spGeneral);
   vcltest::ExpectModal(u"DocumentPropertyDialog", [&](vcl::TCustomForm& form) {
     shownPage = static_cast<TDocumentPropertyDialog&>(form).pcPages->ActivePageIndex();

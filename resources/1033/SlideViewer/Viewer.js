@@ -46,7 +46,9 @@ function OnViewerKeyDown(event) {
   else if (key === 37 || key === 33) ShowPreviousSlide();
 }
 
+// The page shows every slide until the script runs; from here on one at a time.
 function OnViewerLoad() {
+  document.body.className = "scripted";
   document.onkeydown = OnViewerKeyDown;
   ShowSlide(1);
 }

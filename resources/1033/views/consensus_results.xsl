@@ -73,7 +73,7 @@
             <xsl:choose>
               <xsl:when test="$type = 2">
                 <xsl:for-each select="$criteria">
-                  <th class="point" id="criterion{count(preceding-sibling::*)}"><xsl:value-of select="Question/Caption"/></th>
+                  <td class="point criterion" id="criterion{count(preceding-sibling::*)}"><xsl:value-of select="Question/Caption"/></td>
                   <th class="icon" id="header_comments_{count(preceding-sibling::*)}">
                     <xsl:call-template name="icon"><xsl:with-param name="item" select="."/></xsl:call-template>
                   </th>
@@ -113,7 +113,7 @@
       </table>
 
       <div id="graph-block">
-        <div class="tabs">
+        <div class="tabs" id="tabnav">
           <span id="tab:0" class="active">Scores</span>
           <span id="tab:1">Selected Cell</span>
         </div>

@@ -1,0 +1,108 @@
+// The presentation view's commands that stand apart from slides and drawing: saving the
+// presentation as a template, the presentation's properties, the Insert menu the main
+// window merges into its own, and the slide menu's item that shows or hides the
+// Presentation toolbar.
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/slideview/SlideView.h"
+#include "lv/viewbase/EventHandler.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "presenters/commands/Command.h"
+#include "presenters/tools/ToolViewModel.h"
+
+using namespace vcl;
+
+namespace {
+
+// The main window's Presentation toolbar, or null without a main window.
+TControl* PresentationToolbar() {
+  TCustomForm* main = Application ? Application->MainForm() : nullptr;
+  return main ? dynamic_cast<TControl*>(main->FindComponent(u"tlbSlides")) : nullptr;
+}
+
+}  // namespace
+
+void TSlideView::OnFileSaveToolAsTemplate(TObject*) {
+  presenters::ICommand* command = m_viewModel ? m_viewModel->GetSaveAsTemplateCommand() : nullptr;
+  if (command) command->Execute(nullptr);
+}
+
+void TSlideView::OnShowToolbarClick(TObject*) {
+  if (TControl* toolbar = PresentationToolbar()) toolbar->SetVisible(!toolbar->Visible());
+}
+
+namespace {
+
+// The items of the Insert menu that the main window merges into its own: each runs the
+// view's command of its id, with the item as the sender (the shape items give their node
+// type as their Tag).
+struct TInsertRow {
+  const char16_t* name;
+  const char16_t* caption;
+  int command;
+  int tag;
+};
+constexpr TInsertRow kInsertRows[] = {
+    {u"miInsertBlankPage", u"Ne&w Slide", kSlideCmdNewSlide, 0},
+    {u"miInsertSelectMode", u"Select &Mode", kSlideCmdSelectMode, 0},
+    {u"miInsertLockMode", u"M&ulti-Insert Mode", kSlideCmdLockMode, 0},
+    {u"miInsertTool", u"&Tool", kSlideCmdTool, 0},
+    {u"miInsertDrawFreehand", u"Draw Free&hand", kSlideCmdFreehand, 0},
+    {u"miInsertLine", u"Li&ne", kSlideCmdLine, ltLine},
+    {u"miInsertRectangle", u"&Rectangle", kSlideCmdShape, ntRectangle},
+    {u"miInsertOval", u"&Oval", kSlideCmdShape, ntEllipse},
+    {u"miInsertAnnotation", u"Text &Box", kSlideCmdTextBox, 0},
+    {u"miInsertPicture", u"&Picture...", kSlideCmdPicture, 0},
+};
+
+TMenuItem* NewItem(TComponent* owner, const char16_t* name, const char16_t* caption) {
+  auto* item = new TMenuItem(owner);
+  item->SetName(name);
+  item->SetCaption(caption);
+  return item;
+}
+
+}  // namespace
+
+void TSlideView::BuildCommandMenus() {
+  miInsert = NewItem(this, u"miInsert", u"&Insert");
+  tbiMain->Items()->Add(miInsert);
+  for (const TInsertRow& row : kInsertRows) {
+    TMenuItem* item = NewItem(this, row.name, row.caption);
+    item->SetTag(row.tag);
+    item->OnClick = [command = row.command](TObject* sender) { CEventHandler::Instance().Execute(command, sender); };
+    miInsert->Add(item);
+  }
+  miSlideShowToolbar = NewItem(this, u"miSlideShowToolbar", u"Sho&w Toolbar");
+  miSlideShowToolbar->OnClick = [this](TObject* sender) { OnShowToolbarClick(sender); };
+  pmSlide->Items()->Add(miSlideShowToolbar);
+}
+
+void TSlideView::UpdateCommandMenus() {
+  const bool S = SlideCount() > 0;
+  const bool F = IsFullScreen();
+  const TMouseMode mode = fcFlow->Mode();
+  for (const TInsertRow& row : kInsertRows) {
+    auto* item = static_cast<TMenuItem*>(FindComponent(row.name));
+    if (!item) continue;
+    bool enabled = !F && S, checked = false;
+    switch (row.command) {
+      case kSlideCmdNewSlide: enabled = !F; break;
+      case kSlideCmdTool: enabled = !F, checked = m_toolInsert; break;
+      case kSlideCmdPicture: enabled = m_pictureOk, checked = m_pictureInsert; break;
+      case kSlideCmdSelectMode: checked = mode == mmSelect; break;
+      case kSlideCmdLockMode: checked = m_lockMode; break;
+      case kSlideCmdFreehand: checked = mode == mmInk; break;
+      case kSlideCmdLine: checked = mode == mmLink; break;
+      case kSlideCmdTextBox: checked = mode == mmText; break;
+      case kSlideCmdShape: checked = mode == mmShape && static_cast<int>(fcFlow->NodeType) == row.tag; break;
+      default: break;
+    }
+    item->SetEnabled(enabled);
+    item->SetChecked(checked);
+  }
+  TControl* toolbar = PresentationToolbar();
+  if (miSlideShowToolbar) miSlideShowToolbar->SetChecked(toolbar && toolbar->Visible());
+}
