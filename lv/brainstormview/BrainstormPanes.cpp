@@ -130,13 +130,7 @@ void TBrainstormView::OnViewBrainstormListClick() {
   panes->ShowPane(listShown ? static_cast<ITaskPane*>(m_tasksPane.get()) : m_listPane.get(), spOpenDock);
 }
 
-void TBrainstormView::ShowPropertiesDialog(int startPage) {
-  if (!m_doc) return;
-  TDocumentPropertyDialog dialog(this);
-  dialog.SetDocument(m_doc, startPage, EToolFields::Shown,
-                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
+void TBrainstormView::ShowPropertiesDialog(int startPage) { ShowToolPropertyDialog(*this, startPage); }
 
 void TBrainstormView::ShowGeneralProperties() { ShowPropertiesDialog(TDocumentPropertyDialog::spGeneral); }
 

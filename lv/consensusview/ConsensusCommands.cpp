@@ -224,10 +224,14 @@ void TConsensusView::OnMainPopupAt(IHTMLElement* element) {
   if (!m_document) return;
   const EVotingState state = m_document->GetVotingState();
   const bool setup = state == vsNew || state == vsSetup;
+  // Past the set-up the page takes the focus, and the element clicked within it, so that
+  // the commands of the menu act on the page.
+  if (!setup && wbBrowser && wbBrowser->CanFocus()) wbBrowser->SetFocus();
   m_contextCell.Reset();
   m_contextGraph.Reset();
   bool sortEnabled = false, inTable = false, onGraph = false;
   if (element) {
+    if (auto focusable = webtext::QueryAs<IHTMLElement2>(element, IID_IHTMLElement2)) focusable->focus();
     if (auto cell = Enclosing(element, u"TD"); cell || (cell = Enclosing(element, u"TH"))) {
       m_contextCell = cell;
       inTable = true;

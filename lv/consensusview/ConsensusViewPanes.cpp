@@ -107,13 +107,7 @@ void TConsensusView::OnSetConsensusThresholdClick() {
   if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(m_thresholdPane.get(), spOpenDock);
 }
 
-void TConsensusView::ShowBallotProperties(int page) {
-  if (!m_document) return;
-  TDocumentPropertyDialog dialog(this);
-  dialog.SetDocument(m_document, page, EToolFields::Shown,
-                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
+void TConsensusView::ShowBallotProperties(int page) { ShowToolPropertyDialog(*this, page); }
 
 // The voters the user picks vote again; a group vote goes straight back to its ballot.
 void TConsensusView::RevoteFromPane() {

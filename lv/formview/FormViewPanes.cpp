@@ -529,13 +529,7 @@ void TFormView::ShowControlSummaryPane() {
   ShowPane(&m_panes->summary, spShow);
 }
 
-void TFormView::ShowDocumentProperties() {
-  if (!GetDocument()) return;
-  TDocumentPropertyDialog dialog(this);
-  dialog.SetDocument(GetDocument(), TDocumentPropertyDialog::spGeneral, EToolFields::Shown,
-                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
+void TFormView::ShowDocumentProperties() { ShowToolPropertyDialog(*this, TDocumentPropertyDialog::spGeneral); }
 
 void TFormView::FocusView() {
   if (auto document = Document()) HtmlSetFocus(document.get());

@@ -154,19 +154,6 @@ void TFlowView::OnInsertProcessData(vcl::TObject*) {
 
 // ---- The tool properties ---------------------------------------------------------------
 
-namespace {
+void TFlowView::ShowDocumentProperties() { ShowToolPropertyDialog(*this, TDocumentPropertyDialog::spGeneral); }
 
-void ShowToolProperties(TFlowView& view, TDocumentPropertyDialog::EStartPage page) {
-  CDocument* document = view.GetDocument();
-  if (!document) return;
-  TDocumentPropertyDialog dialog(&view);
-  dialog.SetDocument(document, page, EToolFields::Shown,
-                     view.IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
-
-}  // namespace
-
-void TFlowView::ShowDocumentProperties() { ShowToolProperties(*this, TDocumentPropertyDialog::spGeneral); }
-
-void TFlowView::ShowDocumentPropertiesPage3() { ShowToolProperties(*this, TDocumentPropertyDialog::spCoach); }
+void TFlowView::ShowDocumentPropertiesPage3() { ShowToolPropertyDialog(*this, TDocumentPropertyDialog::spCoach); }

@@ -428,12 +428,4 @@ void TSlideView::OnPositionLabelClick(TObject* sender) {
 
 void TSlideView::OnEditSelectAll(TObject*) { SelectAllItemsOrText(*this); }
 
-void TSlideView::OnEditProperties(TObject*) { ShowDocumentProperties(); }
-
-void TSlideView::ShowDocumentProperties() {
-  if (!GetDocument()) return;
-  TDocumentPropertyDialog dialog(this);
-  dialog.SetDocument(GetDocument(), TDocumentPropertyDialog::spGeneral, EToolFields::Shown,
-                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
+void TSlideView::OnEditProperties(TObject*) { ShowToolProperties(TDocumentPropertyDialog::spGeneral); }

@@ -2,6 +2,7 @@
 // a slide's drawing is loaded into the chart and written back, moving between slides, the
 // slide choice list and the slide number drawn on the slide.
 #include <algorithm>
+#include <utility>
 
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
@@ -111,7 +112,12 @@ void TSlideView::LoadSlide(CSlide* slide, bool fromList) {
   fcFlow->Invalidate();
   m_slideLoad = ESlideLoad::kLoaded;
   CDataStorage* storage = slide->GetStorages()->FindStorage(kSlideXmlStorage);
-  if (storage && storage->GetType() == CDataStorage::ftUTF8 && !LoadSlideXml(storage->GetUTF8())) {
+  // The chart announces every item it read as added; those are no user's additions, and the
+  // slide still named active is the one left, which must not receive this drawing.
+  TFlowChart::TItemEvent announced = std::exchange(fcFlow->OnItemAdded, nullptr);
+  const bool read = !storage || storage->GetType() != CDataStorage::ftUTF8 || LoadSlideXml(storage->GetUTF8());
+  fcFlow->OnItemAdded = std::move(announced);
+  if (!read) {
     fcFlow->Items().Clear();
     m_slideLoad = ESlideLoad::kDamaged;
     TellDamaged(slide);
@@ -154,26 +160,6 @@ void TSlideView::ShowActiveSlide(bool fromList) {
   fcFlow->Invalidate();
   InsertLayoutSlide(1, /*recordUndo=*/false);
   SetZoom(100);
-}
-
-CSlide* TSlideView::InsertLayoutSlide(int, bool recordUndo) {
-  if (!m_document) return nullptr;
-  SaveSlide(ActiveSlide());
-  auto* slide = new CSlide();
-  slide->SetTitle(LoadLvString(IDS_SLIDE_LIST_NEW_TITLE).c_str());
-  CSlides* slides = m_document->GetSlides();
-  CSlide* after = SlideCount() > 0 ? ActiveSlide() : nullptr;
-  slides->Add(slide);
-  if (after && slides->GetAt(static_cast<uint32_t>(SlideCount() - 1)) != after)
-    slides->Move(slide, after, CSlides::EPlace::kAfter);
-  LoadSlide(slide, /*fromList=*/false);
-  if (recordUndo) PushSlideUndo(sukAdded, slide);
-  return slide;
-}
-
-void TSlideView::OnInsertTitleOnlyPage(TObject*) {
-  InsertLayoutSlide(2, /*recordUndo=*/true);
-  RefreshSlideList();
 }
 
 void TSlideView::DeleteSlide(CSlide* slide) {

@@ -28,8 +28,7 @@ using namespace vcl;
 
 namespace {
 
-// The title box of a slide, and the two kinds of shape placeholders.
-constexpr int kTitleBoxTag = 1;
+// The two kinds of shape placeholders.
 constexpr int kToolPlaceholderTag = 4;
 constexpr int kPicturePlaceholderTag = 5;
 // The default style of pictures among the view's default styles ("Shape").
@@ -46,27 +45,16 @@ void CentrePicture(TFlowNode* node) {
 // ---------------------------------------------------------------------------------------
 // Menus, events and the insert flags
 
+// The slide menu's Insert submenu takes Picture and Tool; the main window's Insert menu has
+// its own items for the two commands.
 void TSlideView::BuildToolMenus() {
-  struct TItem {
-    TTBItemContainer* container;
-    TTBXPopupMenu* popup;
-    TMenuItem*& item;
-    const char16_t *name, *caption;
-    void (TSlideView::*click)(TObject*);
-  };
-  const TItem items[] = {
-      {nullptr, pmSlide, miSlideInsertPicture, u"miSlideInsertPicture", u"&Picture...", &TSlideView::OnInsertPicture},
-      {nullptr, pmSlide, miSlideInsertTool, u"miSlideInsertTool", u"&Tool...", &TSlideView::OnInsertTool},
-  };
-  for (const TItem& entry : items) {
-    TMenuItem* parent = entry.container ? entry.container->Items() : entry.popup ? entry.popup->Items() : nullptr;
-    if (!parent) continue;
-    entry.item = new TMenuItem(this);
-    entry.item->SetName(entry.name);
-    entry.item->SetCaption(entry.caption);
-    entry.item->OnClick = [this, click = entry.click](TObject* sender) { (this->*click)(sender); };
-    parent->Add(entry.item);
-  }
+  if (!pmSlide) return;
+  TMenuItem* insert = pmSlide->Items()->Find(u"miSlideInsert");
+  if (!insert) insert = AddMenuItem(this, *pmSlide->Items(), u"miSlideInsert", u"&Insert", nullptr);
+  miSlideInsertPicture = AddMenuItem(this, *insert, u"miSlideInsertPicture", u"&Picture...",
+                                     [this](TObject* sender) { OnInsertPicture(sender); });
+  miSlideInsertTool =
+      AddMenuItem(this, *insert, u"miSlideInsertTool", u"&Tool...", [this](TObject* sender) { OnInsertTool(sender); });
 }
 
 void TSlideView::BindToolEvents() {
@@ -246,7 +234,7 @@ void TSlideView::FillToolPlaceholder(TFlowNode* placeholder, TPicture* picture, 
   CentrePicture(placeholder);
   MarkSlideChanged();
   SaveSlide(ActiveSlide());
-  if (fcFlow->Items().FindByTag(kTitleBoxTag)) return;
+  if (HasTitleBox()) return;
   if (CSlide* slide = ActiveSlide()) slide->SetTitle(title.c_str());
   UpdateSlideChoices();
   RefreshSlideList();

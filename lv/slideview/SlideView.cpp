@@ -11,9 +11,12 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlidePrint.h"
 #include "lv/slideview/SlideSaveAs.h"
+#include "lv/slideview/SlideTaskPane.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -52,6 +55,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   m_undo = std::make_unique<CUndoRedoManager<CSlideUndoRedo>>();
   m_document = dynamic_cast<CSlideDocument*>(document);
   m_listPane = std::make_unique<CPresentationListTaskPane>(this);
+  CreateSlidePanes();
   m_formatPainter = std::make_unique<CFormatPainterHelper>(fcFlow);
   m_richTextFormat = RegisterClipboardFormat(kRichTextClipboardFormat);
   m_slideFormat = RegisterClipboardFormat(kSlideClipboardFormat);
@@ -61,6 +65,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   ToggleRulers();
   BuildMenus();
   BuildDrawingMenus();
+  BuildTitleMenus();
   BindChartEvents();
   InitDefaultStyles();
   BuildToolMenus();
@@ -120,12 +125,7 @@ void TSlideView::BuildMenus() {
   tbiMain = main;
   tbiView = view;
   auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
-    auto* made = new TMenuItem(this);
-    made->SetName(name);
-    made->SetCaption(caption);
-    made->OnClick = std::move(click);
-    parent.Add(made);
-    return made;
+    return AddMenuItem(this, parent, name, caption, std::move(click));
   };
   TMenuItem& v = *view->Items();
   miViewFullScreen = item(v, u"miViewFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
@@ -177,8 +177,9 @@ void TSlideView::OnUninitialize() {
 void TSlideView::OnActivate() {
   TDiagramView::OnActivate();
   if (ITaskPaneService* panes = TaskPanes()) {
+    AddSlidePanes(panes);
     panes->AddPane(m_listPane.get(), /*show=*/false);
-    if (!m_lastPane) m_lastPane = m_listPane.get();
+    if (!m_lastPane) m_lastPane = m_slideTasksPane.get();
     panes->ShowPane(m_lastPane, m_activated ? spOtherKindOnly : spShow);
   }
   m_activated = true;
@@ -193,6 +194,7 @@ void TSlideView::OnDeactivate() {
   if (!panes) return;
   if (panes->GetActivePane() == m_listPane.get()) m_lastPane = m_listPane.get();
   panes->RemovePane(m_listPane.get());
+  RemoveSlidePanes(panes);
 }
 
 void TSlideView::OnCommitEdits(ECommitEdits commit) {
@@ -333,6 +335,7 @@ void TSlideView::OnUpdateCommands() {
   if (miViewSlideNumbers) miViewSlideNumbers->SetChecked(m_slideNumbers);
   UpdateDrawingCommands();
   UpdateCommandMenus();
+  UpdateTitleCommands();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -438,9 +441,7 @@ void TSlideView::RefreshPanWindow() {
 }
 
 void TSlideView::OnViewPresentationListClick() {
-  ITaskPaneService* panes = TaskPanes();
-  if (!panes) return;
-  panes->ShowPane(m_listPane.get(), spOpenDock);
+  if (!ShowTasksInsteadOf(m_listPane.get())) OnDisplayPresentationListClick();
 }
 
 void TSlideView::RefreshSlideList() {
@@ -451,10 +452,11 @@ void TSlideView::RefreshSlideList() {
 // ---------------------------------------------------------------------------------------
 // Item events
 
-void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
+void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem* item, std::u16string& text) {
   PushSlideUndo(sukChanged, ActiveSlide());
   m_undo->Resume();
   MarkSlideChanged();
+  SyncSlideTitle(ActiveSlide(), text, item);
 }
 
 void TSlideView::OnSlideMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {

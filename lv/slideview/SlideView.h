@@ -31,6 +31,11 @@ class CSlideDocument;
 class CStyle;
 class CFormatPainterHelper;
 class CPresentationListTaskPane;
+class CPageLayoutTaskPane;
+class CSlideTaskPane;
+class CCustomTaskPane;
+class CCustomHelp;
+class ITaskPaneService;
 namespace slideview {
 class CSlidePrintJob;
 }  // namespace slideview
@@ -302,15 +307,11 @@ class TSlideView : public TDiagramView, public IFullScreenView {
 
   CSlideDocument* m_document = nullptr;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSlideUndoRedo>> m_undo;
-  // The tasks, coach and layout panes are the view's own once they exist; until then null.
-  ITaskPane* m_tasksPane = nullptr;
   std::unique_ptr<CPresentationListTaskPane> m_listPane;
-  ITaskPane* m_coachPane = nullptr;
   ITaskPane* m_lastPane = nullptr;  // not owned
   // Not owned: the document's styles, in the order of kDefaultStyleKinds.
   CStyle* m_styles[6] = {};
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
-  ITaskPane* m_layoutPane = nullptr;
   unsigned m_richTextFormat = 0;
   unsigned m_presentationFormat = 0;
   unsigned m_slideFormat = 0;
@@ -362,7 +363,6 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void OnPositionLabelClick(vcl::TObject* sender);
   void OnEditSelectAll(vcl::TObject* sender);
   void OnEditProperties(vcl::TObject* sender);
-  void ShowDocumentProperties();
   CFormatPainterHelper& FormatPainter() { return *m_formatPainter; }
   vcl::TAction* actText = nullptr;
   vcl::TAction* actLines = nullptr;
@@ -389,6 +389,56 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   bool m_pressSuspended = false;
   // The suspensions the starts of the running move or resize took, one per tracked item.
   int m_resizeHolds = 0;
+  // ---- Insert Slide pane, page layouts and slide titles; Presentation Tasks pane and coach
+  // (SlideTitles.cpp, PageLayoutTaskPane.cpp, SlideTaskPane.cpp).
+ public:
+  // A slide titled "Blank Slide" after the active slide, shown, recorded for undo.
+  CSlide* InsertBlankSlide();
+  // The layout file's drawing into the slide, which is then shown. False when the file
+  // cannot be read or does not parse: the slide keeps the drawing it had.
+  bool LoadLayoutFile(const std::string& path, CSlide* slide);
+  // Whether the shown slide has a title box (an item of Tag 1).
+  bool HasTitleBox() const;
+  // A new title box on the shown slide, in the title style, being edited.
+  void OnInsertTitle(vcl::TObject* sender);
+  // After the text of an item was edited: the title box's new text becomes the slide's
+  // title, unless it is empty or the title prompt.
+  void SyncSlideTitle(CSlide* slide, const std::u16string& text, TFlowItem* item);
+  void ShowPageLayoutPane();
+  // The View menu's Insert Slide: the tasks pane when the Insert Slide pane is shown.
+  void OnViewPageLayoutClick(vcl::TObject* sender);
+  void OnDisplayPresentationListClick();
+  // The coach: its pane, its own window, or the Coach page of the properties without one.
+  void ShowCoach();
+  void ShowCoachProperties();
+  // The tool properties dialog of the presentation on the page (TDocumentPropertyDialog's).
+  void ShowToolProperties(int startPage);
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
+  CPageLayoutTaskPane* LayoutPane() const { return m_pageLayoutPane.get(); }
+  CSlideTaskPane* TasksPane() const { return m_slideTasksPane.get(); }
+  CCustomTaskPane* CoachPane() const { return m_slideCoachPane.get(); }
+  // A new menu item at the end of `parent`.
+  static vcl::TMenuItem* AddMenuItem(vcl::TComponent* owner, vcl::TMenuItem& parent, const char16_t* name,
+                                     const char16_t* caption, vcl::TNotifyEvent click);
+  vcl::TMenuItem* miViewPageLayout = nullptr;
+  vcl::TMenuItem* miInsertTitle = nullptr;
+  vcl::TMenuItem* miSlideInsertTitle = nullptr;
+
+ private:
+  void CreateSlidePanes();
+  void BuildTitleMenus();
+  void UpdateTitleCommands();
+  // Shows the tasks pane when the host shows `pane`; false otherwise (nothing shown).
+  bool ShowTasksInsteadOf(ITaskPane* pane);
+  // The coach content when it is shown in the coach pane (enabled, not a window of its own).
+  CCustomHelp* PaneCoach() const;
+  // Activation adds the tasks pane (the host's default), the Insert Slide pane and the coach
+  // pane; deactivation takes them out and remembers the one shown when it is one of them.
+  void AddSlidePanes(ITaskPaneService* panes);
+  void RemoveSlidePanes(ITaskPaneService* panes);
+  std::unique_ptr<CSlideTaskPane> m_slideTasksPane;
+  std::unique_ptr<CPageLayoutTaskPane> m_pageLayoutPane;
+  std::unique_ptr<CCustomTaskPane> m_slideCoachPane;
 
  public:
   // ---- Pictures and tools on slides; the presentation saved as a file ------------------

@@ -24,6 +24,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/DocumentNameLookup.h"
 #include "lv/viewbase/GridUtil.h"
@@ -471,4 +472,13 @@ void TDocumentPropertyDialog::btnHelpClick(TObject*) {
 bool TDocumentPropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
   CallHelp = FViewModel && FViewModel->IsHelpAvailable();
   return !CallHelp;
+}
+
+void ShowToolPropertyDialog(TBaseView& view, int startPage) {
+  CDocument* document = view.GetDocument();
+  if (!document) return;
+  TDocumentPropertyDialog dialog(&view);
+  dialog.SetDocument(document, startPage, EToolFields::Shown,
+                     view.IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
+  dialog.ShowModal();
 }

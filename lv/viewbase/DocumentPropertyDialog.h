@@ -40,6 +40,8 @@ enum class EToolFields { Hidden, Shown };
 // Whether SetDocument leaves the form editable.
 enum class EDocumentEditing { ReadOnly, Editable };
 
+class TBaseView;
+
 class TDocumentPropertyDialog : public vcl::TForm {
  public:
   enum EStartPage : int { spGeneral = 0, spSummary = 1, spSchedule = 2, spCoach = 3 };
@@ -125,3 +127,7 @@ class TDocumentPropertyDialog : public vcl::TForm {
   int FAcceptedPercent = -1;
   std::unique_ptr<presenters::IGenericDialogViewModel> FViewModel;
 };
+
+// The property dialog of the view's tool, opened at a start page, editable when the view
+// is; nothing without a document.
+void ShowToolPropertyDialog(TBaseView& view, int startPage);

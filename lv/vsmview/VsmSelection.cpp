@@ -129,13 +129,7 @@ void TVsmView::OnShowDataLabelsClick(TObject*) {
   fcFlow->Invalidate();
 }
 
-void TVsmView::ShowPropertyDialog(int page) {
-  if (!GetDocument()) return;
-  TDocumentPropertyDialog dialog(this);
-  dialog.SetDocument(GetDocument(), page, EToolFields::Shown,
-                     IsEditable() ? EDocumentEditing::Editable : EDocumentEditing::ReadOnly);
-  dialog.ShowModal();
-}
+void TVsmView::ShowPropertyDialog(int page) { ShowToolPropertyDialog(*this, page); }
 
 void TVsmView::SetViewProperty(const std::u16string& key, const std::u16string& value) {
   if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)

@@ -373,6 +373,15 @@ TEST_F(ConsensusCommandsTest, ClearEntryTakesBackTheFocusedAnswer) {
   focus(weight)->put_checked(VARIANT_TRUE);
   view->OnClearEntryClick();
   EXPECT_EQ(cost->GetWeight(), 0);
+  // The popup gives the focus to the input clicked, so that Clear Entry acts on it.
+  view->OnMainPopupAt(ById(view, radio.c_str()).get());
+  IHTMLElement* raw = nullptr;
+  ASSERT_TRUE(SUCCEEDED(view->Document()->get_activeElement(&raw)) && raw);
+  auto active = platform::ComPtr<IHTMLElement>::Adopt(raw);
+  BSTR id = nullptr;
+  active->get_id(&id);
+  EXPECT_EQ(std::u16string(id ? id : u""), radio);
+  platform::SysFreeString(id);
   // A voter who may not abstain is not offered the item.
   ballot->GetRespondents()->GetAt(0)->SetAllowSkip(false);
   view->OnUpdateCommands();

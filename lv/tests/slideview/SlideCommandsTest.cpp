@@ -128,7 +128,8 @@ TEST_F(SlideCommandsTest, TheInsertMenuRunsTheDrawingModesAndTheNewSlideCommand)
   auto* container = static_cast<vcl::TTBItemContainer*>(view->GetMenuContainer(u"main"));
   ASSERT_NE(container, nullptr);
   ASSERT_EQ(view->miInsert->Parent(), container->Items());
-  EXPECT_EQ(view->miInsert->Count(), 10);
+  ASSERT_EQ(view->miInsert->Count(), 11);
+  EXPECT_EQ(view->miInsert->Items(10), view->miInsertTitle) << "the title item closes the menu";
   auto item = [view](const char16_t* name) { return static_cast<vcl::TMenuItem*>(view->FindComponent(name)); };
   struct Row {
     const char16_t* clicked;
