@@ -789,6 +789,12 @@ enum LvStringId : unsigned int {
   IDS_SLIDE_PICTURE_FILTER = 11850,
   IDS_SLIDE_TOOL_PICTURE_MISSING = 11851,  // %s the tool's title
   IDS_SLIDE_SAVE_CURRENT_SLIDE = 11852,
+  // The slide clipboard.
+  IDS_SLIDE_PASTE_SLIDE = 11800,
+  IDS_SLIDE_PASTE_OBJECTS = 11801,
+  IDS_SLIDE_COPY_OF = 11802,  // %s the copied slide's title
+  IDS_SLIDE_COPY_ITEMS = 11804,
+  IDS_SLIDE_COPY_SLIDE = 11805,
   IDS_SLIDE_SAVE_AS = 11900,
   IDS_SLIDE_SAVE_AS_TEMPLATE = 11901,
   // The presentation view's Insert Slide and Presentation Tasks panes and its page layouts.

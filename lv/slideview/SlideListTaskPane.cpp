@@ -131,15 +131,21 @@ void CPresentationListTaskPane::GetContextMenu(const char16_t* elementId, char* 
   if (xml.size() < static_cast<std::size_t>(kTaskPaneBufferBytes)) xml.copy(menu, xml.size());
 }
 
-// Copying, cutting and pasting whole slides belong to the slide clipboard, which this pane
-// does not offer yet: those entries stay disabled outside title editing.
+// Outside title editing the list pastes whole slides and pictures (a picture as a slide of
+// its own), and cuts and copies the shown slide.
 std::u16string CPresentationListTaskPane::ContextMenuXml(const std::u16string& id) {
   const bool row = IsRowElement(id);
   const bool list = platform::EqualsNoCaseAscii(id, u"slidediv");
   if (!row && !list) return {};
   CTaskPaneMenuHelper menu;
   menu.LoadXml(LoadMenuTemplate(kPresentationListMenu));
-  for (int item : {smCut, smCopy, smPaste}) menu.SetItemEnabled(item, false);
+  const vcl::TClipboard& clipboard = vcl::Clipboard();
+  bool slideOrPicture = false;
+  for (UINT format : {static_cast<UINT>(m_view->GetSlideClipboardFormat()), vcl::CF_ENHMETAFILE, vcl::CF_METAFILEPICT,
+                      vcl::CF_BITMAP})
+    slideOrPicture = slideOrPicture || clipboard.HasFormat(format);
+  menu.SetItemEnabled(smPaste, slideOrPicture);
+  for (int item : {smCut, smCopy}) menu.SetItemEnabled(item, row && !m_editElement && PageAnswers(u"OneRowSelected"));
   if (row && m_editElement) {
     menu.SetItemEnabled(smPaste, vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT));
     menu.SetItemEnabled(smDelete, false);
@@ -163,6 +169,20 @@ void CPresentationListTaskPane::OnContextMenuCommand(const char16_t* elementId, 
   if (!row && !platform::EqualsNoCaseAscii(id, u"slidediv")) return;
   if (row && m_editElement) return;  // the browser's own editing keys serve the title
   switch (command) {
+    case smCut:
+      if (!row) break;
+      m_view->CopySlide();
+      RunPageFunction(u"DeleteSelectedSlides");
+      break;
+    case smCopy:
+      if (row) m_view->CopySlide();
+      break;
+    case smPaste:
+      m_view->SetSlideListPaste(true);
+      m_view->OnClickSlidePaste(nullptr);
+      m_view->SetSlideListPaste(false);
+      RedrawPresentationList();
+      break;
     case smDelete: RunPageFunction(u"DeleteSelectedSlides"); break;
     case smSelectAll: RunPageFunction(u"SelectAll"); break;
     case smRename:

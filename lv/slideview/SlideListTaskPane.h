@@ -58,6 +58,9 @@ class CPresentationListTaskPane : public CCommandTaskPane, public CDispatchImpl<
   void BeginMoveUndo(const std::u16string& id);
   void EndMoveUndo(const std::u16string& id);
   bool IsViewer() { return false; }
+  // Whether the page has several rows selected, and deleting them as one undo step.
+  bool MultipleRowsSelected() { return PageAnswers(u"MultipleRowsSelected"); }
+  void DeleteSelectedSlides() { RunPageFunction(u"DeleteSelectedSlides"); }
   static const CDispatchEntry<CPresentationListTaskPane>* DispatchTable();
 
   // The slide a row, number or title id names, or null.

@@ -95,7 +95,7 @@ void TSlideView::FitNodeToPicture(TFlowNode* node, TPicture* picture) {
 
 // A placeholder keeps its place and size from the layout until filled; filled, it loses
 // its border and its text margins.
-void TSlideView::EndPlaceholder(TFlowNode* node) {
+void TSlideView::LeavePlaceholder(TFlowNode* node) {
   node->Preview = false;
   node->GetPen().SetColor(clNone);
   node->GetPen().SetStyle(psClear);
@@ -130,7 +130,7 @@ TFlowNode* TSlideView::PlacePicture(TPicture& picture) {
     node->SetPicture(picture);
     if (node->Preview) {
       node->SetText("");
-      EndPlaceholder(node);
+      LeavePlaceholder(node);
     }
   } else {
     node = fcFlow->InsertPicture(-1, -1, &picture);
@@ -165,7 +165,7 @@ void TSlideView::FillPicturePlaceholder(TFlowNode* placeholder) {
     FitNodeToPicture(placeholder, &picture);
     CentrePicture(placeholder);
     placeholder->SetText("");
-    EndPlaceholder(placeholder);
+    LeavePlaceholder(placeholder);
   }
   SaveSlide(ActiveSlide());
 }
@@ -174,7 +174,7 @@ void TSlideView::OnFlowEditing(TFlowChart*, TFlowItem* item, bool& allowEdit) {
   auto* node = dynamic_cast<TFlowNode*>(item);
   if (!node || dynamic_cast<TFlowText*>(node)) {
     // A text placeholder's prompt is replaced by what the user types.
-    if (node && node->Preview) EndPlaceholder(node);
+    if (node && node->Preview) LeavePlaceholder(node);
     return;
   }
   if (!node->Preview) return;
@@ -228,7 +228,7 @@ void TSlideView::FillToolPlaceholder(TFlowNode* placeholder, TPicture* picture, 
   if (!placeholder || !picture || fcFlow->Items().IndexOf(placeholder) < 0) return;
   placeholder->SetPicture(*picture);
   placeholder->SetText("");
-  EndPlaceholder(placeholder);
+  LeavePlaceholder(placeholder);
   placeholder->SetLinkable(false);
   FitNodeToPicture(placeholder, picture);
   CentrePicture(placeholder);

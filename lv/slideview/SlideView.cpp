@@ -147,6 +147,7 @@ void TSlideView::BuildMenus() {
   m_navigationItems[6] = item(p, u"miSlideNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
   m_navigationItems[7] = item(p, u"miSlideLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
   item(p, u"miSlideFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
+  BuildClipboardMenuItems(p);
   popup->OnPopup = [this](TObject* s) { OnPopupSlide(s); };
   fcFlow->SetPopupMenu(popup);
   BuildCommandMenus();
@@ -225,6 +226,12 @@ void TSlideView::RegisterCommands() {
   };
   bind(kSlideCmdUndo, &TSlideView::OnEditUndoClick);
   bind(kSlideCmdRedo, &TSlideView::OnEditRedoClick);
+  // The slide clipboard and slide operations.
+  bind(kSlideCmdPaste, &TSlideView::OnClickSlidePaste);
+  bind(kSlideCmdCopy, &TSlideView::OnClickSlideCopy);
+  bind(kSlideCmdCut, &TSlideView::OnClickSlideCut);
+  bind(kSlideCmdDelete, &TSlideView::OnClickSlideDelete);
+  bind(kSlideCmdPasteSpecial, &TSlideView::OnEditPasteSpecial);
   bind(kSlideCmdZoom, &TSlideView::OnZoomEvent);
   bind(kSlideCmdFullScreen, &TSlideView::OnFullScreenClick);
   bind(kSlideCmdAutoPan, &TSlideView::OnAutoPanClick);
@@ -336,6 +343,7 @@ void TSlideView::OnUpdateCommands() {
   UpdateDrawingCommands();
   UpdateCommandMenus();
   UpdateTitleCommands();
+  UpdateClipboardMenuItems(!F && editOk, !F && pasteOk, A);
 }
 
 // ---------------------------------------------------------------------------------------

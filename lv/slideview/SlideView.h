@@ -337,6 +337,49 @@ class TSlideView : public TDiagramView, public IFullScreenView {
                                                             u"Line",     u"Freehand", u"Geometric"};
   CStyle* DefaultStyle(int index) const { return m_styles[index]; }
 
+  // ---- Slide clipboard and slide operations (SlideClipboard.cpp) ----
+  // Cut, copy, paste and delete work on the text edited in place, else on the selected
+  // items, else on the whole shown slide; each change is one undo record, and recording is
+  // suspended afterwards exactly as it was before.
+ public:
+  void OnClickSlideCopy(vcl::TObject* sender);
+  void OnClickSlideCut(vcl::TObject* sender);
+  void OnClickSlidePaste(vcl::TObject* sender);
+  void OnEditPasteSpecial(vcl::TObject* sender);
+  void OnClickSlideDelete(vcl::TObject* sender);
+  // The shown slide onto the clipboard as "LV Slide Format"; its title is remembered.
+  void CopySlide();
+  // The paste core: reads the clipboard in the format the code names (ESlidePasteCode) and
+  // applies it; nothing without an active slide, except that a whole slide is appended.
+  void PasteFormat(int code);
+  // One text box with the text, centred on the slide's centre moved by dx, dy twips.
+  void AddTextBox(const std::u16string& text, int dx, int dy);
+  unsigned GetSlideClipboardFormat() const { return m_slideFormat; }
+  // Set by the Slide List pane around its paste: only slides and pictures are pasted then,
+  // a picture as a new slide.
+  void SetSlideListPaste(bool on) { m_slideListPaste = on; }
+  bool SlideListPaste() const { return m_slideListPaste; }
+  const std::u16string& CopiedSlideTitle() const { return m_copiedTitle; }
+  vcl::TMenuItem* miSlideCut = nullptr;
+  vcl::TMenuItem* miSlideCopy = nullptr;
+  vcl::TMenuItem* miSlidePaste = nullptr;
+  vcl::TMenuItem* miSlideDelete = nullptr;
+
+ private:
+  void BuildClipboardMenuItems(vcl::TMenuItem& popup);
+  // The slide menu's clipboard items follow the commands' states.
+  void UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool itemsSelected);
+  void PasteIntoSlideEditor();
+  void PastePicture(int code);
+  void PasteUnicodeText();
+  void PasteRichText();
+  void PasteDrawingObjects();
+  void PasteWholeSlide();
+  // The clipboard's slide as the block this view last wrote, so that a title it remembers
+  // is never given to a slide that another view copied.
+  std::string m_copiedSlideXml;
+
+ public:
   // ---- Drawing objects, default styles and formatting (SlideDrawing.cpp); the slide show
   // (SlideShow.cpp) ----
   // The places of the kinds in kDefaultStyleKinds and DefaultStyle.
@@ -484,7 +527,8 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void SetInsertFlags(bool picture, bool tool);
   // Asks for a picture file; the picture read, or none when cancelled or unreadable.
   bool ChoosePicture(vcl::TPicture& picture);
-  void EndPlaceholder(TFlowNode* node);
+  // A layout placeholder becomes a plain item: no border, no text margins.
+  void LeavePlaceholder(TFlowNode* node);
   void ApplyPictureStyle(TFlowNode* node);
   void FillPicturePlaceholder(TFlowNode* placeholder);
   void FillToolPlaceholderFromDialog(TFlowNode* placeholder);
