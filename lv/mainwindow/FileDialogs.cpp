@@ -329,8 +329,8 @@ void TFileDialogEvents::PrepareSaveOptions(TSaveDialog& dialog) {
   const std::uint32_t flags = m_options->flags;
   m_wrapper = std::make_unique<CSaveDlgOptionsWrapper>(&dialog, flags & Corvanta::FSO_COMMENTS_OFFERED);
   if (IsIndexListed(*m_options, dialog.FilterIndex)) {
-    const bool offered = flags & Corvanta::FSO_SELECTION_OFFERED;
-    SetChoices(offered, offered && (flags & Corvanta::FSO_SELECTION_CHOSEN));
+    // A choice that is not offered may still be shown chosen: the part the format writes.
+    SetChoices(flags & Corvanta::FSO_SELECTION_OFFERED, flags & Corvanta::FSO_SELECTION_CHOSEN);
   } else {
     SetChoices(false, false);
     m_rememberedSelection = flags & Corvanta::FSO_SELECTION_CHOSEN;

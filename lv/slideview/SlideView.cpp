@@ -14,6 +14,7 @@
 #include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlidePrint.h"
+#include "lv/slideview/SlideSaveAs.h"
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
@@ -67,6 +68,9 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   BuildTitleMenus();
   BindChartEvents();
   InitDefaultStyles();
+  BuildToolMenus();
+  BindToolEvents();
+  if (m_viewModel) m_viewModel->AddDependencyResolver(&SaveAs());
 }
 
 TSlideView::~TSlideView() {
@@ -82,6 +86,7 @@ TSlideView::~TSlideView() {
     fcFlow->OnMouseUp = nullptr;
   }
   ReleaseDrawingEvents();
+  UnbindToolEvents();
   m_undo.reset();
   m_listPane.reset();
   m_formatPainter.reset();
@@ -245,6 +250,9 @@ void TSlideView::RegisterCommands() {
   bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
   bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
   RegisterDrawingCommands();
+  bind(kSlideCmdPicture, &TSlideView::OnInsertPicture);
+  bind(kSlideCmdTool, &TSlideView::OnInsertTool);
+  bind(kSlideCmdSaveToolAs, &TSlideView::OnFileExport);
   bind(kSlideCmdSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
 }
 

@@ -117,6 +117,17 @@ enum ESlideCommand : int {
   kSlideCmdExportPowerPoint = 205,
 };
 
+// Pictures and tools on slides; the presentation saved as a file.
+struct CNodeData;
+class TFlowNode;
+namespace slideview {
+class CSlideSaveAs;
+}  // namespace slideview
+namespace vcl {
+class TPicture;
+enum class TDragState;
+}  // namespace vcl
+
 // The last drawing of a slide, as loaded: parsed, or damaged text kept as it was stored.
 enum class ESlideLoad { kLoaded, kDamaged };
 
@@ -471,6 +482,60 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   std::unique_ptr<CSlideTaskPane> m_slideTasksPane;
   std::unique_ptr<CPageLayoutTaskPane> m_pageLayoutPane;
   std::unique_ptr<CCustomTaskPane> m_slideCoachPane;
+
+ public:
+  // ---- Pictures and tools on slides; the presentation saved as a file ------------------
+  // (SlideToolPictures.cpp, SlideTools.cpp, SlideSaveAs.cpp)
+  // Insert > Picture: a picture file into the selected node (a placeholder stops being
+  // one) or as a new picture on the slide.
+  void OnInsertPicture(vcl::TObject* sender);
+  // Insert > Tool: the chosen tool's pictures as new slides, one undo step.
+  void OnInsertTool(vcl::TObject* sender);
+  // Before in-place editing: a text placeholder becomes plain text; a picture or tool
+  // placeholder is filled through its dialog instead of being edited.
+  void OnFlowEditing(TFlowChart* sender, TFlowItem* item, bool& allowEdit);
+  // Tools dragged from the project tree onto the slide.
+  void OnSlideDragOver(vcl::TObject* sender, vcl::TObject* source, int x, int y, vcl::TDragState state, bool& accept);
+  void OnSlideDragDrop(vcl::TObject* sender, vcl::TObject* source, int x, int y);
+  // Renders the tool of the record (its view is opened when the record has none) into
+  // new slides, or into the placeholder; the number of slides added.
+  int InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* placeholder);
+  void AddToolSlide(vcl::TPicture* picture, const std::u16string& title);
+  void FillToolPlaceholder(TFlowNode* placeholder, vcl::TPicture* picture, const std::u16string& title);
+  // The node sized to the picture at the screen's resolution, with a margin.
+  void FitNodeToPicture(TFlowNode* node, vcl::TPicture* picture);
+  // For the custom categories: the hint, a category's display name, becomes its type.
+  void ResolveCategoryHint(CNodeData& selection);
+  // A picture into the single selected node, else as a new centred picture item; the
+  // node that holds it, or null when the picture is empty.
+  TFlowNode* PlacePicture(vcl::TPicture& picture);
+  bool PictureInsertRunning() const { return m_pictureInsert; }
+  bool ToolInsertRunning() const { return m_toolInsert; }
+  vcl::TMenuItem* miSlideInsertPicture = nullptr;
+  vcl::TMenuItem* miSlideInsertTool = nullptr;
+
+  // Save Tool As through the view model, and the writers it and Save As Template call back
+  // (a tool file, a template, the web page and archive, a picture of the slide).
+  void OnFileExport(vcl::TObject* sender);
+  void SaveToolFile(const std::u16string& path);
+  slideview::CSlideSaveAs& SaveAs();
+
+ private:
+  void BuildToolMenus();
+  void BindToolEvents();
+  void UnbindToolEvents();
+  void SetInsertFlags(bool picture, bool tool);
+  // Asks for a picture file; the picture read, or none when cancelled or unreadable.
+  bool ChoosePicture(vcl::TPicture& picture);
+  // A layout placeholder becomes a plain item: no border, no text margins.
+  void LeavePlaceholder(TFlowNode* node);
+  void ApplyPictureStyle(TFlowNode* node);
+  void FillPicturePlaceholder(TFlowNode* placeholder);
+  void FillToolPlaceholderFromDialog(TFlowNode* placeholder);
+  bool IsSlideChart(const vcl::TObject* sender) const;
+  // Records the last `added` slides, which end at the active slide, as one undo step.
+  void RecordAddedSlides(int added);
+  std::unique_ptr<slideview::CSlideSaveAs> m_saveAs;
 };
 
 // The view factory's constructor of presentation views: null for any other document.

@@ -8,7 +8,7 @@
 #include "presenters/commands/SaveToolAs.h"
 
 bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, presenters::CSaveToolAsDialogState* state,
-                         bool hasSelection, ESaveDialogComments comments) {
+                         bool hasSelection, ESaveDialogComments comments, const char16_t* fixedChoiceCaption) {
   if (!state) return false;
   std::unique_ptr<vcl::TSaveDialog> dialog(vcl::New<vcl::TSaveDialog>(owner));
   dialog->SetName(dialogName);
@@ -18,6 +18,10 @@ bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, pre
   dialog->Title = state->GetTitle();
   Corvanta::FILESAVEOPTIONS options;
   options.flags = hasSelection ? Corvanta::FSO_SELECTION_OFFERED : 0;
+  if (fixedChoiceCaption && !hasSelection) {
+    options.flags = Corvanta::FSO_SELECTION_CHOSEN;
+    options.selectionCaption = fixedChoiceCaption;
+  }
   const bool askComments = comments == ESaveDialogComments::kOffered;
   if (askComments) options.flags |= Corvanta::FSO_COMMENTS_OFFERED | Corvanta::FSO_COMMENTS_CHOSEN;
   options.filterIndexes = state->GetSelectionFilter();

@@ -15,6 +15,10 @@ class TComponent;
 // the choice.
 enum class ESaveDialogComments { kNotOffered, kOffered };
 
-// True when the user confirmed; a null state shows nothing.
+// True when the user confirmed; a null state shows nothing. With a fixed choice caption
+// and nothing selected, the selection choice is shown chosen under that caption for the
+// formats that write only part of the tool (a presentation's current slide), and the
+// user cannot change it; the state takes back the whole tool.
 bool RunSaveToolAsDialog(vcl::TComponent* owner, const char16_t* dialogName, presenters::CSaveToolAsDialogState* state,
-                         bool hasSelection, ESaveDialogComments comments = ESaveDialogComments::kNotOffered);
+                         bool hasSelection, ESaveDialogComments comments = ESaveDialogComments::kNotOffered,
+                         const char16_t* fixedChoiceCaption = nullptr);
