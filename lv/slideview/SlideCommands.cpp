@@ -57,10 +57,50 @@ constexpr TInsertRow kInsertRows[] = {
     {u"miInsertPicture", u"&Picture...", kSlideCmdPicture, 0},
 };
 
-TMenuItem* NewItem(TComponent* owner, const char16_t* name, const char16_t* caption) {
+// The slide menu's Insert submenu repeats these rows of the main Insert menu, in this
+// order, each as "miSlide" and the row's name without its "mi"; the title item follows.
+constexpr const char16_t* kSlideInsertRows[] = {
+    u"miInsertBlankPage", u"miInsertTool", u"miInsertDrawFreehand", u"miInsertLine",
+    u"miInsertRectangle", u"miInsertOval", u"miInsertAnnotation",   u"miInsertPicture",
+};
+// The slide menu in its order; null for a separator.
+constexpr const char16_t* kSlideMenuOrder[] = {
+    u"miSlideCut",
+    u"miSlideCopy",
+    u"miSlidePaste",
+    u"miSlideDelete",
+    u"miSlideSelectAll",
+    nullptr,
+    u"miSlideInsert",
+    u"miSlideFormat",
+    u"miSlideOrder",
+    u"miSlideRotateText",
+    u"miPositionLabel",
+    nullptr,
+    u"miSlideFirstPage",
+    u"miSlidePrevPage",
+    u"miSlideNextPage",
+    u"miSlideLastPage",
+    nullptr,
+    u"miSlideFullScreen",
+    u"miSlideShowToolbar",
+    u"miSlidePanWindow",
+};
+
+std::u16string SlideMenuName(const char16_t* mainName) { return u"miSlide" + std::u16string(mainName + 2); }
+
+TMenuItem* NewItem(TComponent* owner, std::u16string_view name, const char16_t* caption) {
   auto* item = new TMenuItem(owner);
   item->SetName(name);
   item->SetCaption(caption);
+  return item;
+}
+
+// An item that runs the row's command through the router, with itself as the sender.
+TMenuItem* NewInsertItem(TComponent* owner, const TInsertRow& row, std::u16string_view name) {
+  TMenuItem* item = NewItem(owner, name, row.caption);
+  item->SetTag(row.tag);
+  item->OnClick = [command = row.command](TObject* sender) { CEventHandler::Instance().Execute(command, sender); };
   return item;
 }
 
@@ -69,15 +109,44 @@ TMenuItem* NewItem(TComponent* owner, const char16_t* name, const char16_t* capt
 void TSlideView::BuildCommandMenus() {
   miInsert = NewItem(this, u"miInsert", u"&Insert");
   tbiMain->Items()->Add(miInsert);
-  for (const TInsertRow& row : kInsertRows) {
-    TMenuItem* item = NewItem(this, row.name, row.caption);
-    item->SetTag(row.tag);
-    item->OnClick = [command = row.command](TObject* sender) { CEventHandler::Instance().Execute(command, sender); };
-    miInsert->Add(item);
-  }
+  for (const TInsertRow& row : kInsertRows) miInsert->Add(NewInsertItem(this, row, row.name));
   miSlideShowToolbar = NewItem(this, u"miSlideShowToolbar", u"Sho&w Toolbar");
   miSlideShowToolbar->OnClick = [this](TObject* sender) { OnShowToolbarClick(sender); };
   pmSlide->Items()->Add(miSlideShowToolbar);
+}
+
+void TSlideView::ArrangeSlideMenu() {
+  const auto find = [this](std::u16string_view name) { return dynamic_cast<TMenuItem*>(FindComponent(name)); };
+  const auto place = [](TMenuItem& parent, int at, TMenuItem* item) {
+    if (item->Parent()) item->Parent()->Remove(item);
+    parent.Insert(at, item);
+  };
+  if (TMenuItem* insert = find(u"miSlideInsert")) {
+    int at = 0;
+    for (const char16_t* mainName : kSlideInsertRows) {
+      const std::u16string name = SlideMenuName(mainName);
+      TMenuItem* item = find(name);
+      if (!item) {
+        const auto row = std::find_if(std::begin(kInsertRows), std::end(kInsertRows), [mainName](const TInsertRow& r) {
+          return std::u16string_view(r.name) == mainName;
+        });
+        item = NewInsertItem(this, *row, name);
+      }
+      place(*insert, at++, item);
+    }
+  }
+  if (!find(u"miSlidePanWindow")) {
+    TMenuItem* pan = NewItem(this, u"miSlidePanWindow", u"Pa&n Window");
+    pan->OnClick = [this](TObject* sender) { OnBirdsEyeViewClick(sender); };
+    pmSlide->Items()->Add(pan);
+  }
+  TMenuItem& root = *pmSlide->Items();
+  int at = 0, separators = 0;
+  for (const char16_t* name : kSlideMenuOrder) {
+    TMenuItem* item =
+        name ? find(name) : NewItem(this, u"miSlideSeparator" + std::u16string(1, char16_t(u'0' + ++separators)), u"-");
+    if (item) place(root, at++, item);
+  }
 }
 
 void TSlideView::UpdateCommandMenus() {
@@ -102,7 +171,13 @@ void TSlideView::UpdateCommandMenus() {
     }
     item->SetEnabled(enabled);
     item->SetChecked(checked);
+    if (auto* copy = dynamic_cast<TMenuItem*>(FindComponent(SlideMenuName(row.name)))) {
+      copy->SetEnabled(enabled);
+      copy->SetChecked(checked);
+    }
   }
+  if (auto* pan = dynamic_cast<TMenuItem*>(FindComponent(u"miSlidePanWindow")))
+    pan->SetChecked(GetPanWindow() != nullptr);
   TControl* toolbar = PresentationToolbar();
   if (miSlideShowToolbar) miSlideShowToolbar->SetChecked(toolbar && toolbar->Visible());
 }

@@ -69,6 +69,7 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   BindChartEvents();
   InitDefaultStyles();
   BuildToolMenus();
+  ArrangeSlideMenu();
   BindToolEvents();
   if (m_viewModel) m_viewModel->AddDependencyResolver(&SaveAs());
 }

@@ -286,6 +286,9 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // (SlideCommands.cpp); command 121 is the drawing commands'.
   void OnFileSaveToolAsTemplate(vcl::TObject* sender);
   void BuildCommandMenus();
+  // Puts the slide menu's items, made by the view's several parts, in their order, with
+  // the Insert submenu's drawing items and the pan window item.
+  void ArrangeSlideMenu();
   void UpdateCommandMenus();
   vcl::TMenuItem* miInsert = nullptr;
   vcl::TMenuItem* miSlideShowToolbar = nullptr;

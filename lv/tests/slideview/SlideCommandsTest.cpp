@@ -171,3 +171,50 @@ TEST_F(SlideCommandsTest, TheInsertMenuRunsTheDrawingModesAndTheNewSlideCommand)
 }
 
 }  // namespace
+
+namespace {
+
+// The captions of a menu in order, "|" between them; a submenu as "&Insert(Ne&w Slide|…)",
+// a separator as "-".
+std::string MenuOutline(vcl::TMenuItem* menu) {
+  std::string text;
+  for (int i = 0; i < menu->Count(); ++i) {
+    vcl::TMenuItem* item = menu->Items(i);
+    if (i) text += "|";
+    text += item->Caption() == u"-" ? "-" : platform::ToUtf8(item->Caption());
+    if (item->Count()) text += "(" + MenuOutline(item) + ")";
+  }
+  return text;
+}
+
+TEST_F(SlideCommandsTest, TheMenusHoldTheirItemsInOrder) {
+  AddSlide("Start");
+  TSlideView* view = Open();
+  auto* main = static_cast<vcl::TTBItemContainer*>(view->GetMenuContainer(u"main"));
+  auto* viewMenu = static_cast<vcl::TTBItemContainer*>(view->GetMenuContainer(u"view"));
+  ASSERT_TRUE(main && viewMenu);
+  EXPECT_EQ(MenuOutline(viewMenu->Items()),
+            "Full &Screen|Sli&de List|&Insert Slide|Page &Breaks|Slide N&umber|Pa&n Window|&First Slide|Pre&v "
+            "Slide|Ne&xt Slide|&Last Slide");
+  EXPECT_EQ(MenuOutline(main->Items()),
+            "&Insert(Ne&w Slide|Select &Mode|M&ulti-Insert Mode|&Tool|Draw Free&hand|Li&ne|&Rectangle|&Oval|Text "
+            "&Box|&Picture...|T&itle)|F&ormat(&Text...|&Lines...|&Fill...|P&icture "
+            "Layout(&Center|&Left/Top|&Stretch|&Remove)|&Quick Format...|&Defaults...)|&Actions(&Order(Bring to "
+            "&Front|Send to &Back|Bring F&orward|Send B&ackward)|&Rotate Text|E&xport to PowerPoint)");
+  EXPECT_EQ(MenuOutline(view->pmSlide->Items()),
+            "Cu&t|&Copy Slide|&Paste|&Delete|Select &All|-|&Insert(Ne&w Slide|&Tool...|Draw "
+            "Free&hand|Li&ne|&Rectangle|&Oval|Text &Box|&Picture...|T&itle)|For&mat(&Text...|&Lines...|&Fill...)|&"
+            "Order(Bring to &Front|Send to &Back|Bring F&orward|Send B&ackward)|&Rotate Text|Po&sition "
+            "Label(&Center|&Begin|&End)|-|&First Slide|Pre&v Slide|Ne&xt Slide|&Last Slide|-|Full &Screen|Sho&w "
+            "Toolbar|Pa&n Window");
+  // The slide menu's drawing items run their commands as the main menu's do.
+  auto* rectangle = static_cast<vcl::TMenuItem*>(view->FindComponent(u"miSlideInsertRectangle"));
+  ASSERT_NE(rectangle, nullptr);
+  rectangle->Click();
+  EXPECT_EQ(view->fcFlow->Mode(), mmShape);
+  EXPECT_EQ(static_cast<int>(view->fcFlow->NodeType), ntRectangle);
+  view->OnUpdateCommands();
+  EXPECT_TRUE(rectangle->Checked());
+}
+
+}  // namespace
