@@ -167,7 +167,9 @@ void TProjectManager::CreateComponents() {
 }
 
 void TProjectManager::FreeNodes() {
-  for (CNodeData* data : m_Nodes) delete data;
+  // Freed last to first, so that a rebuild takes the records back from the spare list in
+  // the order it made them, walking memory forwards as it walks the project.
+  for (auto data = m_Nodes.rbegin(); data != m_Nodes.rend(); ++data) delete *data;
   m_Nodes.clear();
 }
 
