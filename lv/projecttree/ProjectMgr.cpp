@@ -167,9 +167,7 @@ void TProjectManager::CreateComponents() {
 }
 
 void TProjectManager::FreeNodes() {
-  // Freed last to first, so that a rebuild takes the records back from the spare list in
-  // the order it made them, walking memory forwards as it walks the project.
-  for (auto data = m_Nodes.rbegin(); data != m_Nodes.rend(); ++data) delete *data;
+  for (CNodeData* data : m_Nodes) delete data;
   m_Nodes.clear();
 }
 
