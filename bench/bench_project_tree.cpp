@@ -44,7 +44,9 @@ void BM_SetProject(benchmark::State& state) {
 }
 BENCHMARK(BM_SetProject)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
-// The baseline: the same nodes, each with its caption and a data record, into a bare tree.
+// The baseline: the same nodes, each with its caption and a data record that says what the
+// node stands for (its type and its phase or tool, as the frame's records do), into a bare
+// tree; the records are made once, outside the timing.
 void BM_BareTreeSameNodes(benchmark::State& state) {
   EnsureApp();
   auto project = MakeProject(static_cast<int>(state.range(0)));
@@ -62,9 +64,17 @@ void BM_BareTreeSameNodes(benchmark::State& state) {
     CPhases* phases = project->GetPhases();
     for (int p = 0; p < phases->GetCount(); ++p) {
       CPhase* phase = phases->GetAt(p);
-      vcl::TTreeNode* node = items.AddChildObject(roadmap, phase->GetName(), &data[next++]);
-      for (int t = 0; t < phase->GetDocs()->GetCount(); ++t)
-        items.AddChildObject(node, phase->GetDocs()->GetAt(t)->GetName(), &data[next++]);
+      CNodeData& phaseData = data[next++];
+      phaseData.m_nType = ntPhase;
+      phaseData.m_pPhase = phase;
+      vcl::TTreeNode* node = items.AddChildObject(roadmap, phase->GetName(), &phaseData);
+      for (int t = 0; t < phase->GetDocs()->GetCount(); ++t) {
+        CDocument* tool = phase->GetDocs()->GetAt(t);
+        CNodeData& toolData = data[next++];
+        toolData.m_nType = ntTool;
+        toolData.m_pDoc = tool;
+        items.AddChildObject(node, tool->GetName(), &toolData);
+      }
     }
     items.EndUpdate();
     benchmark::DoNotOptimize(items.Count());

@@ -27,6 +27,8 @@ class CMetricsDataSrc : public IXYDataSrc {
 
   // Parses the text; one that does not parse leaves no document.
   virtual void SetData(const std::string& xml);
+  // The parsed text, for callers that read more of it; null when it did not parse.
+  _xmlDoc* Document() const { return m_doc.get(); }
 
  private:
   groundwork::XmlDocHandle m_doc;

@@ -152,10 +152,50 @@ std::string ReferenceRowName(_xmlDoc* doc, int n) {
   return n >= 0 && static_cast<std::size_t>(n) < rows.size() ? GetNodeAttrib(rows[n], "name") : std::string();
 }
 
+namespace {
+
+// Whether `node` is an element of that name without a namespace, and the value of its
+// attribute of that name without a namespace equals `value` (as the metric paths ask).
+bool IsElement(const _xmlNode* node, const char* name) {
+  return node && node->type == XML_ELEMENT_NODE && !node->ns && xmlStrEqual(node->name, BAD_CAST name);
+}
+
+bool AttributeIs(_xmlNode* node, const char* name, const std::string& value) {
+  xmlChar* text = xmlGetNoNsProp(node, BAD_CAST name);
+  const bool same = text && value == reinterpret_cast<const char*>(text);
+  xmlFree(text);
+  return same;
+}
+
+// The first item of the variable in a measurement of the selected metric (in document
+// order) that `accept` takes, walking the tree as the metric paths select it; null for
+// none. Reading every item of a large metric through a path query costs a query context
+// per call.
+template <class Accept>
+_xmlNode* FindVariableItem(_xmlDoc* doc, const std::string& variableId, Accept accept) {
+  _xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+  if (!IsElement(root, "metrics")) return nullptr;
+  for (_xmlNode* metric = root->children; metric; metric = metric->next) {
+    if (!IsElement(metric, "metric") || !AttributeIs(metric, "selected", "true")) continue;
+    for (_xmlNode* measurement = metric->children; measurement; measurement = measurement->next) {
+      if (!IsElement(measurement, "measurement")) continue;
+      for (_xmlNode* item = measurement->children; item; item = item->next)
+        if (IsElement(item, "item") && AttributeIs(item, "id", variableId) && accept(measurement, item)) return item;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool VariableHasData(_xmlDoc* doc, const std::string& variableId) {
-  for (_xmlNode* item : Nodes(doc, metricxml::ItemsOfVariable(variableId)))
-    if (!GetNodeAttrib(item, "value").empty()) return true;
-  return false;
+  return FindVariableItem(doc, variableId,
+                          [](_xmlNode*, _xmlNode* item) { return !GetNodeAttrib(item, "value").empty(); }) != nullptr;
+}
+
+_xmlNode* FindCell(_xmlDoc* doc, const std::string& measurementId, const std::string& variableId) {
+  return FindVariableItem(
+      doc, variableId, [&](_xmlNode* measurement, _xmlNode*) { return AttributeIs(measurement, "id", measurementId); });
 }
 
 std::u16string VariableDisplayKey(const std::string& variableId) {

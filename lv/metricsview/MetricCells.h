@@ -68,6 +68,9 @@ void SelectMetricById(_xmlDoc* doc, const std::string& id);
 std::string ReferenceRowName(_xmlDoc* doc, int n);
 // Whether any measurement of the selected metric holds a value for the variable.
 bool VariableHasData(_xmlDoc* doc, const std::string& variableId);
+// The cell of a measurement and a variable of the selected metric, as the cell path selects
+// it (the first in document order); null for none.
+_xmlNode* FindCell(_xmlDoc* doc, const std::string& measurementId, const std::string& variableId);
 
 // The display keys of the chart.
 inline constexpr char16_t kDisplayPrefix[] = u"\\Graph\\Display\\";

@@ -105,7 +105,7 @@ void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
         {GetNodeAttrib(variable, "name"), id, groundwork::ToUtf8(LoadLvString(IDS_METRICS_DATE_AXIS)), "", "", ""});
     for (std::size_t line = 0; line < rows.size(); ++line) {
       if (!m_showLines[line]) continue;
-      _xmlNode* item = SimpleDoXPath(metricxml::Cell(rows[line].id, id).c_str(), doc);
+      _xmlNode* item = metricsview::FindCell(doc, rows[line].id, id);
       if (!item) continue;
       CScatterplotProxy::CRefLineData reference;
       reference.value = GetNodeAttrib(item, "value");
@@ -119,18 +119,19 @@ void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
 }
 
 std::string TMetricsView::BuildChart(IHTMLElement* graph) {
-  const std::string xml = MetricXml();
-  groundwork::XmlDocHandle doc(ParseXML(xml.c_str(), -1));
   CMetricsDataSrc source;
-  source.SetData(xml);
+  source.SetData(MetricXml());
+  // The series, lines and milestones are read from the source's own parse of the metric
+  // XML: nothing writes to it while the chart is built.
+  _xmlDoc* doc = source.Document();
   CScatterplotProxy chart;
   chart.SetDataSrc(&source);
-  _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc.get()) : nullptr;
+  _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc) : nullptr;
   const int angle = metricsview::ReadDisplayValue(m_metrics->GetPropertyMap(), metricsview::kMilestoneAngleKey, 0);
   SetUpChart(chart, metric ? GetNodeAttrib(metric, "name") : std::string(), angle);
   if (doc) {
-    AddSeries(chart, doc.get());
-    AddMilestoneLines(chart, doc.get());
+    AddSeries(chart, doc);
+    AddMilestoneLines(chart, doc);
   }
   if (!graph) return chart.CreateGraph(/*designMode=*/false, nullptr);
   CGraphSizeInfoByElement size(graph);

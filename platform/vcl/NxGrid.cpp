@@ -1129,6 +1129,42 @@ void SortEntries(std::vector<SortEntry>& entries, bool descending, Compare compa
   });
 }
 
+// Number keys in a stable order, reversed when `descending`. Keys that are all whole
+// numbers over a span not much wider than their count (percentages, priorities, days) are
+// placed by counting, in one pass and the order the merge sort gives; others are merge
+// sorted.
+void SortNumberEntries(std::vector<SortEntry>& entries, bool descending) {
+  constexpr double kExact = 4503599627370496.0;  // 2^52: whole numbers below it subtract exactly
+  const std::size_t count = entries.size();
+  double low = 0, high = 0;
+  bool counting = count >= 64;
+  for (std::size_t i = 0; counting && i < count; ++i) {
+    const double key = entries[i].number;
+    if (!(key > -kExact && key < kExact) || key != std::floor(key)) {
+      counting = false;
+    } else if (i == 0) {
+      low = high = key;
+    } else {
+      low = std::min(low, key);
+      high = std::max(high, key);
+    }
+  }
+  if (!counting || high - low >= 4.0 * static_cast<double>(count)) {
+    SortEntries(entries, descending,
+                [](const SortEntry& x, const SortEntry& y) { return CompareNumbers(x.number, y.number); });
+    return;
+  }
+  const auto place = [&](const SortEntry& e) {
+    return static_cast<std::size_t>(descending ? high - e.number : e.number - low);
+  };
+  std::vector<std::size_t> starts(static_cast<std::size_t>(high - low) + 2, 0);
+  for (const SortEntry& e : entries) ++starts[place(e) + 1];
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<SortEntry> sorted(count);
+  for (const SortEntry& e : entries) sorted[starts[place(e)]++] = e;
+  entries.swap(sorted);
+}
+
 }  // namespace
 
 // The rows' indices in the column's order. Each cell's key (its number, date, truth or
@@ -1151,8 +1187,7 @@ std::vector<int> TNextGrid::SortedOrder(const TNxCustomColumn& column) {
   };
   const auto numbers = [&](auto key) {
     eachCell([&](SortEntry& e, const TCell& c) { e.number = key(c); });
-    SortEntries(entries, descending,
-                [](const SortEntry& x, const SortEntry& y) { return CompareNumbers(x.number, y.number); });
+    SortNumberEntries(entries, descending);
   };
   switch (column.SortType()) {
     case stBoolean: numbers([](const TCell& c) { return c.AsBoolean() ? 1.0 : 0.0; }); break;
@@ -1184,8 +1219,7 @@ std::vector<int> TNextGrid::SortedOrder(const TNxCustomColumn& column) {
           }
         });
         if (texts.empty()) {
-          SortEntries(entries, descending,
-                      [](const SortEntry& x, const SortEntry& y) { return CompareNumbers(x.number, y.number); });
+          SortNumberEntries(entries, descending);
           break;
         }
         SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {

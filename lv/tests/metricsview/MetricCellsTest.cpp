@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/document/PropertyMap.h"
+#include "core/metrics/MetricXml.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -67,6 +68,42 @@ TEST(MetricCells, IdsWithQuotesSelectOnlyTheirOwnMeasurement) {
     EXPECT_EQ(metricsview::StoreCellValue(doc.get(), cell, "2012-05-06"), EStoreResult::kChanged) << id;
     EXPECT_EQ(Count(doc.get(), "//measurement[@date='2012-05-06']"), 1) << id;
   }
+}
+
+// The chart's walks find what the cell and variable paths select: only the selected
+// metrics, only elements and attributes without a namespace, the first match in document
+// order, and a value only where it is not empty.
+TEST(MetricCells, TheChartsWalksFindWhatThePathsSelect) {
+  const auto doc = Parse(
+      "<metrics xmlns:p='urn:p'>"
+      "<metric id='A' selected='false'><measurement id='S1'><item id='V1' value='1'/></measurement></metric>"
+      "<metric id='B' selected='true'>"
+      "<measurement id='S1'><item id='V2' value=''/><p:item id='V1' value='2'/></measurement>"
+      "<measurement id='S1'><item p:id='V1' value='3'/><item id='V1' value='4'/><item id='V1' value='5'/></measurement>"
+      "<measurement id='S2'><item id='V3' p:value='6'/></measurement>"
+      "<p:measurement id='S3'><item id='V4' value='7'/></p:measurement>"
+      "</metric>"
+      "<metric id='C' p:selected='true'><measurement id='S4'><item id='V5' value='8'/></measurement></metric>"
+      "<metric id='D' selected='true'><measurement id='S5'><item id='V6' value='9'/></measurement></metric>"
+      "</metrics>");
+  ASSERT_TRUE(doc);
+  for (const char* row : {"S1", "S2", "S3", "S4", "S5", "S9"}) {
+    for (const char* variable : {"V1", "V2", "V3", "V4", "V5", "V6"}) {
+      SCOPED_TRACE(std::string(row) + "|" + variable);
+      EXPECT_EQ(metricsview::FindCell(doc.get(), row, variable),
+                SimpleDoXPath(metricxml::Cell(row, variable).c_str(), doc.get()));
+    }
+  }
+  for (const char* variable : {"V1", "V2", "V3", "V4", "V5", "V6", "V9"}) {
+    std::vector<_xmlNode*> items;
+    SimpleDoXPath(metricxml::ItemsOfVariable(variable).c_str(), doc.get(), items);
+    bool expected = false;
+    for (_xmlNode* item : items) expected = expected || !GetNodeAttrib(item, "value").empty();
+    EXPECT_EQ(metricsview::VariableHasData(doc.get(), variable), expected) << variable;
+  }
+  EXPECT_TRUE(metricsview::VariableHasData(doc.get(), "V1"));
+  EXPECT_FALSE(metricsview::VariableHasData(doc.get(), "V2"));
+  EXPECT_EQ(metricsview::FindCell(nullptr, "S1", "V1"), nullptr);
 }
 
 TEST(MetricCells, StoringReportsMissingUnchangedAndChanged) {

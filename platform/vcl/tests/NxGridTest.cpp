@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -643,6 +645,52 @@ TEST_F(Grid, SortOrdersOfEveryKindOfKey) {
     grid->OnSortKey = textKey;
     grid->SortColumn(2, ascending);
     EXPECT_EQ(Subjects(), pairwise) << (ascending ? "ascending" : "descending");
+  }
+}
+
+// Many number keys sort stably both ways, whether they are whole numbers over a narrow
+// span (placed by counting), spread wide, or not all whole.
+TEST_F(Grid, ManyNumberKeysSortStablyBothWays) {
+  // A cell "key#row": the key is the number before '#'.
+  grid->OnSortKey = [](TObject*, int, const TCell& cell, TNxSortKey& key) {
+    const std::u16string& t = cell.AsString();
+    key.SetNumber(std::stod(platform::ToUtf8(t.substr(0, t.find(u'#')))));
+  };
+  subject->SetSortType(stCustom);
+  const struct {
+    const char* name;
+    std::function<double(int)> key;
+  } cases[] = {
+      {"whole numbers with ties", [](int i) { return static_cast<double>((i * 37) % 11); }},
+      {"negative whole numbers", [](int i) { return static_cast<double>(-((i * 13) % 7)) - 100; }},
+      {"a wide span", [](int i) { return static_cast<double>((i % 5) * 1000000); }},
+      {"one key not whole", [](int i) { return i == 40 ? 2.5 : static_cast<double>(i % 4); }},
+      {"minus zero and zero", [](int i) { return i % 3 == 0   ? -0.0
+                                                 : i % 3 == 1 ? 0.0
+                                                              : 1.0; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    constexpr int kRows = 100;
+    std::vector<std::u16string> cells;
+    std::vector<int> rows;
+    for (int i = 0; i < kRows; ++i) {
+      std::ostringstream text;
+      text << c.key(i) << '#' << i;
+      cells.push_back(platform::FromUtf8(text.str()));
+      rows.push_back(i);
+    }
+    for (bool ascending : {true, false}) {
+      grid->ClearRows();
+      Fill(cells);
+      std::vector<int> expected = rows;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [&](int a, int b) { return ascending ? c.key(a) < c.key(b) : c.key(a) > c.key(b); });
+      std::u16string text;
+      for (int i : expected) text += cells[static_cast<std::size_t>(i)] + u",";
+      grid->SortColumn(2, ascending);
+      EXPECT_EQ(Subjects(), text) << (ascending ? "ascending" : "descending");
+    }
   }
 }
 
