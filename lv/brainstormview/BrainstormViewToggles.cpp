@@ -4,12 +4,11 @@
 #include "core/model/RuntimeManager.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 
 namespace {
 
-// The router's zoom box: its value (in) and the zoom shown (out).
-enum : int { kZoomCommand = 150, kZoomShownCommand = 151 };
 constexpr int kLeastZoom = 10, kMostZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
 
 bool IsZoomValue(int zoom) {
@@ -20,12 +19,12 @@ bool IsZoomValue(int zoom) {
 
 void TBrainstormView::OnZoomEvent() {
   CEventHandler& router = CEventHandler::Instance();
-  const int zoom = router.GetValue(kZoomCommand);
+  const int zoom = router.GetValue(cmd::kZoom);
   if (IsZoomValue(zoom)) {
     SetZoom(zoom);
     CRuntimeManager::Instance().SetDirty(true);
   }
-  router.SetValue(kZoomShownCommand, fcFlow->GetZoom());
+  router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
 }
 
 void TBrainstormView::OnAutoPanClick() { fcFlow->SetMode(fcFlow->Mode() == mmAutoPan ? mmSelect : mmAutoPan); }

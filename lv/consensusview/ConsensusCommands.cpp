@@ -6,6 +6,7 @@
 #include "lv/LvStrings.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
@@ -108,10 +109,10 @@ void TConsensusView::BuildMenus() {
   pmMain->SetName(u"pmMain");
   pmMain->OnPopup = [this](TObject*) { OnMainPopup(); };
   TMenuItem* root = pmMain->Items();
-  miCopy = AddMenuItem(this, root, u"miCopy", u"&Copy", nullptr, kCopyCommand);
+  miCopy = AddMenuItem(this, root, u"miCopy", u"&Copy", nullptr, cmd::kCopy);
   AddSeparator(this, root);
   miSelect = AddMenuItem(this, root, u"miSelect", u"&Select", nullptr);
-  miSelectAll = AddMenuItem(this, miSelect, u"miSelectAll", u"&All", nullptr, kSelectAllCommand);
+  miSelectAll = AddMenuItem(this, miSelect, u"miSelectAll", u"&All", nullptr, cmd::kSelectAll);
   AddSeparator(this, miSelect);
   miSelectRow = AddMenuItem(this, miSelect, u"miSelectRow", u"&Row", nullptr, 1);
   miSelectColumn = AddMenuItem(this, miSelect, u"miSelectColumn", u"&Column", nullptr, 2);
@@ -119,7 +120,7 @@ void TConsensusView::BuildMenus() {
   miSelectCell = AddMenuItem(this, miSelect, u"miSelectCell", u"C&ell", nullptr, 3);
   AddSeparator(this, miSelect);
   miSelectGraph = AddMenuItem(this, miSelect, u"miSelectGraph", u"&Graph", nullptr);
-  miSelectAllRoot = AddMenuItem(this, root, u"miSelectAllRoot", u"Select &All", nullptr, kSelectAllCommand);
+  miSelectAllRoot = AddMenuItem(this, root, u"miSelectAllRoot", u"Select &All", nullptr, cmd::kSelectAll);
   AddSeparator(this, root);
   miEditComments =
       AddMenuItem(this, root, u"miEditComments", u"&Edit Comments...", [this](TObject*) { EditComments(); });

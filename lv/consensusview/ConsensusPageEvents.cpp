@@ -13,6 +13,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlEngineEvents.h"
 #include "lv/htmlview/HtmlViewUtils.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/StringTable.h"
@@ -131,16 +132,16 @@ IFindReplaceHelperEvents* TConsensusView::CreateFindReplaceEvents() {
 
 void TConsensusView::RegisterSetupUndoCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kUndoCommand, [this](vcl::TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, kRedoCommand, [this](vcl::TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](vcl::TObject*) { OnEditUndoClick(); });
+  router.RegisterHandler(this, cmd::kRedo, [this](vcl::TObject*) { OnEditRedoClick(); });
 }
 
 void TConsensusView::UpdateSetupUndoCommands() {
   const EVotingState state = m_document ? m_document->GetVotingState() : vsVoterSelection;
   const bool setup = m_document && (state == vsNew || state == vsSetup);
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndoCommand, setup && BallotPage->CanUndo());
-  router.EnableCommand(kRedoCommand, setup && BallotPage->CanRedo());
+  router.EnableCommand(cmd::kUndo, setup && BallotPage->CanUndo());
+  router.EnableCommand(cmd::kRedo, setup && BallotPage->CanRedo());
 }
 
 void TConsensusView::OnEditUndoClick() {

@@ -18,6 +18,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -46,7 +47,6 @@ constexpr char16_t kBallotPage[] = u"consensus_ballot";
 constexpr char16_t kResultsPage[] = u"consensus_results";
 constexpr int kNavigationEntryWidth = 100;
 // The commands whose captions follow the state.
-constexpr int kSaveAsCommand = 107, kSaveAsTemplateCommand = 110;
 
 // The Boolean conversion of the view settings: "-1" true, "0" false.
 std::u16string BoolText(bool value) { return value ? u"-1" : u"0"; }
@@ -289,8 +289,8 @@ void TConsensusView::OnUninitialize() {
 void TConsensusView::OnActivate() {
   THtmlView::OnActivate();
   CEventHandler::Instance().SetCaption(
-      kSaveAsCommand, LoadLvString(IsShowingResults() ? IDS_BALLOT_SAVE_RESULTS_AS : IDS_BALLOT_SAVE_BALLOT_AS));
-  CEventHandler::Instance().SetCaption(kSaveAsTemplateCommand, LoadLvString(IDS_BALLOT_SAVE_AS_TEMPLATE));
+      cmd::kSaveToolAs, LoadLvString(IsShowingResults() ? IDS_BALLOT_SAVE_RESULTS_AS : IDS_BALLOT_SAVE_BALLOT_AS));
+  CEventHandler::Instance().SetCaption(cmd::kSaveAsTemplate, LoadLvString(IDS_BALLOT_SAVE_AS_TEMPLATE));
   if (m_document && m_document->GetPropertyMap())
     ReadOrWrite(m_document->GetPropertyMap(), u"\\Results\\Threshold", m_showThreshold);
   AddPanes();
@@ -303,8 +303,8 @@ void TConsensusView::OnDeactivate() {
 
 void TConsensusView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kSaveToolAsCommand, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, kSaveAsTemplateCommand, [this](TObject*) { OnFileSaveToolAsTemplate(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kSaveAsTemplate, [this](TObject*) { OnFileSaveToolAsTemplate(); });
   RegisterSetupUndoCommands();
   RegisterViewCommands();
 }
@@ -313,7 +313,7 @@ void TConsensusView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   if (!m_document) return;
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kSaveAsTemplateCommand, true);
+  router.EnableCommand(cmd::kSaveAsTemplate, true);
   const EVotingState state = m_document->GetVotingState();
   const bool setup = state == vsNew || state == vsSetup;
   pnlHeader->SetVisible(setup);

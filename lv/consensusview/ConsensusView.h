@@ -267,8 +267,6 @@ class TConsensusView : public THtmlView,
   void OnShowCommentsClick();
 
   // ---- Menus and their states (ConsensusCommands.cpp) ----
-  static constexpr int kSaveToolAsCommand = 107, kSaveAsTemplateCommand = 110;
-  static constexpr int kCopyCommand = 113, kSelectAllCommand = 118;
   vcl::TTBItemContainer* tbiMain = nullptr;
   vcl::TTBItemContainer* tbiView = nullptr;
   vcl::TPopupMenu* pmMain = nullptr;
@@ -304,7 +302,6 @@ class TConsensusView : public THtmlView,
   // commands come by the same message, with command numbers below this one.
   static constexpr UINT kFocusCommentsMessage = 4125;
   static constexpr WPARAM kFocusCommentsCommand = 100;
-  static constexpr int kUndoCommand = 111, kRedoCommand = 112;
   // After every page load: focus and blur of the page's anchors and inputs hooked.
   void AttachPageHandlers();
   // A focused link or input is scrolled into view.
@@ -343,7 +340,6 @@ class TConsensusView : public THtmlView,
   // Copy (113) and Select All (118) of the page, the tool properties (121); what each
   // offers follows the selection: table cells, text or a graph are copied as selected,
   // otherwise the whole ballot or results page.
-  static constexpr int kPropertiesCommand = 121;
   // The id under which the chart window of the results is kept.
   static constexpr char16_t kChartWindowId[] = u"CONSENSUSGRAPH";
   void RegisterViewCommands();

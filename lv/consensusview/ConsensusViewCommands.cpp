@@ -20,6 +20,7 @@
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Ascii.h"
@@ -107,9 +108,9 @@ bool ClearResponse(CChoiceItem* choice, CMatrixItem* candidate) {
 void TConsensusView::RegisterViewCommands() {
   CEventHandler& router = CEventHandler::Instance();
   // The router's sender carries no command id: the popup's items carry it in their tags.
-  router.RegisterHandler(this, kCopyCommand, [this](TObject*) { ExecuteEditCommand(miCopy); });
-  router.RegisterHandler(this, kSelectAllCommand, [this](TObject*) { ExecuteEditCommand(miSelectAll); });
-  router.RegisterHandler(this, kPropertiesCommand, [this](TObject*) { ShowProperties(); });
+  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { ExecuteEditCommand(miCopy); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { ExecuteEditCommand(miSelectAll); });
+  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { ShowProperties(); });
 }
 
 void TConsensusView::BindViewCommandMenus() {
@@ -153,24 +154,23 @@ void TConsensusView::UpdateViewCommandStates() {
   miEditComments->SetEnabled(commentTarget);
   miActionsEditComments->SetEnabled(commentTarget);
 
-  router.EnableCommand(kCopyCommand, !setup);
+  router.EnableCommand(cmd::kCopy, !setup);
   if (!setup && (HasSelectedCells() || HasSelectedText() || IsGraphSelected())) {
     const std::u16string copy = LoadLvString(IDS_BALLOT_COPY_SELECTION);
-    router.SetCaption(kCopyCommand, copy);
+    router.SetCaption(cmd::kCopy, copy);
     miCopy->SetCaption(copy);
   } else {
     const std::u16string copy = LoadLvString(results ? IDS_BALLOT_COPY_RESULTS : IDS_BALLOT_COPY_BALLOT);
-    router.SetCaption(kCopyCommand, copy);
+    router.SetCaption(cmd::kCopy, copy);
     miCopy->SetCaption(copy);
-    router.SetCaption(kSaveToolAsCommand,
-                      LoadLvString(results ? IDS_BALLOT_SAVE_RESULTS_AS : IDS_BALLOT_SAVE_BALLOT_AS));
+    router.SetCaption(cmd::kSaveToolAs, LoadLvString(results ? IDS_BALLOT_SAVE_RESULTS_AS : IDS_BALLOT_SAVE_BALLOT_AS));
   }
-  router.EnableCommand(kSelectAllCommand, !setup && wbBrowser && wbBrowser->PopupMenu() == pmMain);
-  router.EnableCommand(kPropertiesCommand, IsEditable());
+  router.EnableCommand(cmd::kSelectAll, !setup && wbBrowser && wbBrowser->PopupMenu() == pmMain);
+  router.EnableCommand(cmd::kProperties, IsEditable());
 
   presenters::ICommand* saveAs = m_viewModel ? m_viewModel->GetSaveAsCommand() : nullptr;
   presenters::CBallotCommandArgs args(state);
-  router.EnableCommand(kSaveToolAsCommand, saveAs && saveAs->IsEnabled(&args));
+  router.EnableCommand(cmd::kSaveToolAs, saveAs && saveAs->IsEnabled(&args));
 }
 
 bool TConsensusView::HasSelectedCells() {

@@ -15,17 +15,13 @@
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 
 using namespace vcl;
 
-namespace {
-
-constexpr int kUndo = 111;
-constexpr int kRedo = 112;
-
-}  // namespace
+namespace {}  // namespace
 
 // ---- Applying the history ----
 
@@ -44,8 +40,8 @@ void TCustomGridView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
 // entry is applied after the items.
 void TCustomGridView::ApplyHistory(EUndoDirection direction) {
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndo, false);
-  router.EnableCommand(kRedo, false);
+  router.EnableCommand(cmd::kUndo, false);
+  router.EnableCommand(cmd::kRedo, false);
   auto pop = [&] { return direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo(); };
   CCustomGridChangeUndoRedo* entry = pop();
   if (entry && entry->GetType() == ukGroup) {
@@ -64,8 +60,8 @@ void TCustomGridView::ApplyHistory(EUndoDirection direction) {
     Restore(entry, direction);
   }
   m_suppressRowRefresh = false;
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 void TCustomGridView::DoUndo(CCustomGridChangeUndoRedo* entry) { Restore(entry, EUndoDirection::kUndo); }

@@ -9,6 +9,7 @@
 #include "groundwork/MathUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -30,7 +31,6 @@ constexpr int kWheelNotch = 120;
 constexpr int kAutoScrollStep = 10;
 constexpr int kCaretMargin = 10;
 // The zoom command's value in the command router.
-constexpr int kCmdZoom = 151;
 
 struct TPage {
   ComPtr<IHTMLDocument2> document;
@@ -242,7 +242,7 @@ void THtmlView::SetZoom(int setting) {
       style->setAttribute(name, value, 0);
       wbBrowser->SetWidth(static_cast<int>(width * zoom * 0.01));
       m_zoomPercent = zoom;
-      CEventHandler::Instance().SetValue(kCmdZoom, zoom);
+      CEventHandler::Instance().SetValue(cmd::kZoomPercent, zoom);
     }
   }
   UpdateScrollBars(true);

@@ -157,18 +157,18 @@ void TMainForm::CreateCommandTable() {
     }
     router.AddItem(row.id, action, row.mode);
   }
-  CommandAction(u"actEditCut")->OnExecute = [this](TObject* s) { OnEditCommandExecute(kCutCommand, s); };
-  CommandAction(u"actEditCopy")->OnExecute = [this](TObject* s) { OnEditCommandExecute(kCopyCommand, s); };
-  CommandAction(u"actEditPaste")->OnExecute = [this](TObject* s) { OnEditCommandExecute(kPasteCommand, s); };
-  CommandAction(u"actEditDelete")->OnExecute = [this](TObject* s) { OnEditCommandExecute(kDeleteCommand, s); };
+  CommandAction(u"actEditCut")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kCut, s); };
+  CommandAction(u"actEditCopy")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kCopy, s); };
+  CommandAction(u"actEditPaste")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kPaste, s); };
+  CommandAction(u"actEditDelete")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kDelete, s); };
   CommandAction(u"actEditProperties")->OnExecute = [this](TObject* s) { OnPropertiesExecute(s); };
   // The router keeps these apart from any view; their actions keep their own handlers.
-  for (int id : {kCutCommand, kCopyCommand, kPasteCommand, kDeleteCommand})
+  for (int id : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kDelete})
     router.AddGlobalHandler(id, [this, id](TObject* s) { OnEditCommandExecute(id, s); });
-  router.AddGlobalHandler(kPropertiesCommand, [this](TObject* s) { OnPropertiesExecute(s); });
+  router.AddGlobalHandler(cmd::kProperties, [this](TObject* s) { OnPropertiesExecute(s); });
   // The exports write their documents themselves (platform/office): always available.
-  router.SetValue(kExportWordCommand, office::IsWordAvailable() ? 1 : 0);
-  router.SetValue(kExportPowerPointCommand, office::IsPowerPointAvailable() ? 1 : 0);
+  router.SetValue(cmd::kExportWord, office::IsWordAvailable() ? 1 : 0);
+  router.SetValue(cmd::kExportPowerPoint, office::IsPowerPointAvailable() ? 1 : 0);
   router.ResetActions();
 }
 
@@ -208,9 +208,9 @@ void TMainForm::OnEditCommandExecute(int id, TObject* sender) {
     CEventHandler::Instance().Execute(id, sender);
     return;
   }
-  if (id == kCutCommand) m_pProjectManager->OnCutToolClick(sender);
-  if (id == kCopyCommand) m_pProjectManager->OnCopyToolClick(sender);
-  if (id == kPasteCommand) m_pProjectManager->OnPasteToolClick(sender);
+  if (id == cmd::kCut) m_pProjectManager->OnCutToolClick(sender);
+  if (id == cmd::kCopy) m_pProjectManager->OnCopyToolClick(sender);
+  if (id == cmd::kPaste) m_pProjectManager->OnPasteToolClick(sender);
 }
 
 // While the tree has the focus its own menu items say what the clipboard commands can do.
@@ -229,7 +229,7 @@ void TMainForm::OnPropertiesExecute(TObject* sender) {
   if (IsFocusInProjectTree())
     m_pProjectManager->OnPropertiesClick(sender);
   else
-    CEventHandler::Instance().Execute(kPropertiesCommand, sender);
+    CEventHandler::Instance().Execute(cmd::kProperties, sender);
 }
 
 // The control that has the keyboard focus, not the frame's own active control: that one

@@ -21,6 +21,7 @@
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/SpellCheck.h"
 #include "lv/services/ViewUIHandler.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/vcl/Dialogs.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/Edition.h"
@@ -59,12 +60,6 @@ class TPaneManager;
 class TProjectManager;
 class TSplash;
 
-// Command ids of the command table that the window itself serves or fills.
-inline constexpr int kCopyCommand = 113, kCutCommand = 114, kPasteCommand = 115, kDeleteCommand = 117;
-inline constexpr int kPropertiesCommand = 121;
-inline constexpr int kZoomCommand = 150, kZoomPercentCommand = 151;
-// Export to a word processor and to a presentation program: 1 when one is installed.
-inline constexpr int kExportWordCommand = 204, kExportPowerPointCommand = 205;
 // The zoom modes beside percentages (the tags of the page-width and whole-page actions).
 inline constexpr int kZoomPageWidth = -2, kZoomWholePage = -3;
 

@@ -313,11 +313,11 @@ void CMainToolbars::BuildFormatting() {
   cbFontName = MakeCombo(bar, u"cbFontName", 120);
   cbFontSize = MakeCombo(bar, u"cbFontSize", 40);
   AddButtons(m_window, bar->Items(), kFormattingButtons);
-  BuildColorButton(m_fontColor, kFontColorCommand, u"actFormatFontColor", u"tbiFontDefaultColor", u"Default", clBlack,
+  BuildColorButton(m_fontColor, cmd::kFontColor, u"actFormatFontColor", u"tbiFontDefaultColor", u"Default", clBlack,
                    glFontColor);
-  BuildColorButton(m_lineColor, kLineColorCommand, u"actFormatLineColor", u"tbiLineDefaultColor", u"No Line", clNone,
+  BuildColorButton(m_lineColor, cmd::kLineColor, u"actFormatLineColor", u"tbiLineDefaultColor", u"No Line", clNone,
                    glLineColor);
-  BuildColorButton(m_fillColor, kFillColorCommand, u"actFormatFillColor", u"tbiFillDefaultColor", u"No Fill", clNone,
+  BuildColorButton(m_fillColor, cmd::kFillColor, u"actFormatFillColor", u"tbiFillDefaultColor", u"No Fill", clNone,
                    glFillColor);
   auto* border = AddDropDown(m_window, bar->Items(), u"tbiFormatShowBorder", u"Borders", glBorder);
   tbpFormatShowBorder = new TTBXToolPalette(&m_window);
@@ -325,8 +325,8 @@ void CMainToolbars::BuildFormatting() {
   tbpFormatShowBorder->SetColCount(kBorderColumns);
   tbpFormatShowBorder->SetRowCount(kBorderRows);
   tbpFormatShowBorder->OnCellClick = [this](TObject* sender, int row, int column, bool&) {
-    Router().SetValue(kBorderCommand, row * tbpFormatShowBorder->ColCount() + column);
-    Router().Execute(kBorderCommand, sender);
+    Router().SetValue(cmd::kSetBorder, row * tbpFormatShowBorder->ColCount() + column);
+    Router().Execute(cmd::kSetBorder, sender);
   };
   border->Add(tbpFormatShowBorder);
   const ButtonRow painter[] = {kSeparator, {u"tbiFormatPainter", u"actFormatPainter", glPainter}};
@@ -373,13 +373,13 @@ void CMainToolbars::BuildInsertGroups() {
   TMenuItem* flow = m_window.tlbFlowchart->Items();
   AddButtons(m_window, flow, kFlowButtons);
   m_flowShapes =
-      AddKindItems(m_window, flow, kFlowShapes, [this](TObject* s) { OnShapeItemClick(s, kFlowShapeCommand); });
+      AddKindItems(m_window, flow, kFlowShapes, [this](TObject* s) { OnShapeItemClick(s, cmd::kFlowInsertShape); });
   tbiFlowInsertConnector =
       AddDropDown(m_window, flow, u"tbiFlowInsertConnector", u"Insert Connector", glLineRightAngleArrow);
   tbiFlowInsertConnector->SetTag(11);
   AddKindItems(m_window, tbiFlowInsertConnector, kFlowConnectors,
-               [this](TObject* s) { OnConnectorItemClick(s, kFlowConnectorCommand); });
-  tbiFlowInsertConnector->OnClick = [this](TObject* s) { OnConnectorItemClick(s, kFlowConnectorCommand); };
+               [this](TObject* s) { OnConnectorItemClick(s, cmd::kFlowInsertConnector); });
+  tbiFlowInsertConnector->OnClick = [this](TObject* s) { OnConnectorItemClick(s, cmd::kFlowInsertConnector); };
   AddButtons(m_window, flow, kFlowTailButtons);
 
   TMenuItem* form = m_window.tlbForm->Items();
@@ -389,12 +389,13 @@ void CMainToolbars::BuildInsertGroups() {
 
   TMenuItem* vsm = m_window.tlbVsm->Items();
   AddButtons(m_window, vsm, kVsmButtons);
-  m_vsmShapes = AddKindItems(m_window, vsm, kVsmShapes, [this](TObject* s) { OnShapeItemClick(s, kVsmShapeCommand); });
+  m_vsmShapes =
+      AddKindItems(m_window, vsm, kVsmShapes, [this](TObject* s) { OnShapeItemClick(s, cmd::kVsmInsertShape); });
   tbiVsmInsertConnector =
       AddDropDown(m_window, vsm, u"tbiVsmInsertConnector", u"Insert VSM Connector", glLineStraightArrow);
   AddKindItems(m_window, tbiVsmInsertConnector, kVsmConnectors,
-               [this](TObject* s) { OnConnectorItemClick(s, kVsmConnectorCommand); });
-  tbiVsmInsertConnector->OnClick = [this](TObject* s) { OnConnectorItemClick(s, kVsmConnectorCommand); };
+               [this](TObject* s) { OnConnectorItemClick(s, cmd::kVsmInsertConnector); });
+  tbiVsmInsertConnector->OnClick = [this](TObject* s) { OnConnectorItemClick(s, cmd::kVsmInsertConnector); };
   AddButtons(m_window, vsm, kVsmTailButtons);
   AddButtons(m_window, m_window.tlbExport->Items(), kExportButtons);
 
@@ -405,8 +406,8 @@ void CMainToolbars::BuildInsertGroups() {
         OnShapeItemUpdate(*static_cast<TAction*>(sender), command, items);
       };
   };
-  groupUpdate(u"actFlowInsertShape", kFlowShapeCommand, m_flowShapes);
-  groupUpdate(u"actVsmInsertShape", kVsmShapeCommand, m_vsmShapes);
+  groupUpdate(u"actFlowInsertShape", cmd::kFlowInsertShape, m_flowShapes);
+  groupUpdate(u"actVsmInsertShape", cmd::kVsmInsertShape, m_vsmShapes);
 }
 
 // New, over command 122: its arrow opens the menu of idea kinds, and the button asks the
@@ -429,7 +430,7 @@ void CMainToolbars::BuildSlides() {
   cbSlidesZoom = MakeCombo(bar, u"cbSlidesZoom", 72);
   AddButtons(m_window, bar->Items(), kSlidesTailButtons);
   m_slideShapes = AddKindItems(m_window, bar->Items(), kSlideShapes,
-                               [this](TObject* s) { OnShapeItemClick(s, kSlideShapeCommand); });
+                               [this](TObject* s) { OnShapeItemClick(s, cmd::kSlideInsertShape); });
 
   TTBXToolbar* metrics = m_window.tlbMetrics;
   AddButtons(m_window, metrics->Items(), kMetricsButtons);
@@ -452,9 +453,9 @@ void CMainToolbars::WireBoxes() {
     int command;
     const char16_t* action;
   };
-  for (const Named& box : {Named{cbStyleName, kStyleNameCommand, u"actFormatStyleName"},
-                           Named{cbFontName, kFontNameCommand, u"actFormatFontName"},
-                           Named{cbFontSize, kFontSizeCommand, u"actFormatFontSize"}}) {
+  for (const Named& box : {Named{cbStyleName, cmd::kQuickFormat, u"actFormatStyleName"},
+                           Named{cbFontName, cmd::kFontName, u"actFormatFontName"},
+                           Named{cbFontSize, cmd::kFontSize, u"actFormatFontSize"}}) {
     box.combo->OnAcceptText = [this, box](TObject*, std::u16string& text, bool& accept) {
       accept = box.combo->Strings().IndexOf(text) >= 0;
       if (!accept) return;
@@ -467,15 +468,15 @@ void CMainToolbars::WireBoxes() {
     };
   }
   cbSelectedMetric->OnClick = [this](TObject*) {
-    OnListBoxClick(*cbSelectedMetric, kSelectedMetricCommand, u"actMetricsSelectedMetric");
+    OnListBoxClick(*cbSelectedMetric, cmd::kSelectedMetric, u"actMetricsSelectedMetric");
   };
   cbSlidesSelectPage->OnClick = [this](TObject*) {
-    OnListBoxClick(*cbSlidesSelectPage, kSelectedSlideCommand, u"actSlidesSelectPage");
+    OnListBoxClick(*cbSlidesSelectPage, cmd::kSelectSlide, u"actSlidesSelectPage");
   };
   if (TAction* metric = m_window.CommandAction(u"actMetricsSelectedMetric"))
-    metric->OnUpdate = [this](TObject*) { OnListBoxUpdate(*cbSelectedMetric, kSelectedMetricCommand); };
+    metric->OnUpdate = [this](TObject*) { OnListBoxUpdate(*cbSelectedMetric, cmd::kSelectedMetric); };
   if (TAction* page = m_window.CommandAction(u"actSlidesSelectPage"))
-    page->OnUpdate = [this](TObject*) { OnListBoxUpdate(*cbSlidesSelectPage, kSelectedSlideCommand); };
+    page->OnUpdate = [this](TObject*) { OnListBoxUpdate(*cbSlidesSelectPage, cmd::kSelectSlide); };
 }
 
 void CMainToolbars::RunAction(const char16_t* name) {
@@ -485,14 +486,14 @@ void CMainToolbars::RunAction(const char16_t* name) {
 // The style, font and size boxes store their text (the size as a number) and run their action.
 void CMainToolbars::ApplyNamedBox(TTBXComboBoxItem& combo, int command, const char16_t* action) {
   const std::u16string text = combo.Text();
-  if (command == kFontSizeCommand) {
+  if (command == cmd::kFontSize) {
     const int size = LeadingNumber(text);
     Router().SetValue(command, size > 0 ? size : kDefaultFontSize);
   } else {
     Router().SetText(command, text);
   }
   RunAction(action);
-  if (command == kStyleNameCommand) combo.SetText(kApplyFormatText);
+  if (command == cmd::kQuickFormat) combo.SetText(kApplyFormatText);
 }
 
 // ---- Kind items ----
@@ -505,7 +506,7 @@ void CMainToolbars::OnShapeItemClick(TObject* sender, int command) {
 void CMainToolbars::OnConnectorItemClick(TObject* sender, int command) {
   TMenuItem* item = SenderItem(sender);
   if (!item) return;
-  TTBXSubmenuItem* dropDown = command == kFlowConnectorCommand ? tbiFlowInsertConnector : tbiVsmInsertConnector;
+  TTBXSubmenuItem* dropDown = command == cmd::kFlowInsertConnector ? tbiFlowInsertConnector : tbiVsmInsertConnector;
   if (item != dropDown) {
     dropDown->SetTag(item->Tag());
     dropDown->SetImageIndex(item->ImageIndex());
@@ -516,8 +517,8 @@ void CMainToolbars::OnConnectorItemClick(TObject* sender, int command) {
 void CMainToolbars::OnControlItemClick(TObject* sender) {
   TMenuItem* item = SenderItem(sender);
   if (!item) return;
-  Router().SetValue(kFormControlCommand, static_cast<int>(item->Tag()));
-  Router().Execute(kFormControlCommand, sender);
+  Router().SetValue(cmd::kFormInsertControl, static_cast<int>(item->Tag()));
+  Router().Execute(cmd::kFormInsertControl, sender);
 }
 
 // The items of a group follow the group's action; the checked one has the kind the view stores.
@@ -557,11 +558,11 @@ void CMainToolbars::ApplyZoomText(std::u16string_view text) {
   TStrings& entries = VisibleZoomBox()->Strings();
   const int entry = entries.IndexOf(text);
   if (n == 0 && entry >= 0) {
-    Router().SetValue(kZoomCommand, ObjectInt(entries.Objects(entry)));
+    Router().SetValue(cmd::kZoom, ObjectInt(entries.Objects(entry)));
     RunAction(u"actViewZoom");
   }
   if (n >= kMinTypedZoom && n <= kMaxTypedZoom) {
-    Router().SetValue(kZoomCommand, n);
+    Router().SetValue(cmd::kZoom, n);
     RunAction(u"actViewZoom");
   }
 }
@@ -611,7 +612,7 @@ void CMainToolbars::OnColorUpdate(ColorButton& button) {
 void CMainToolbars::OnListBoxClick(TTBXComboBoxItem& combo, int command, const char16_t* action) {
   const int index = combo.ItemIndex();
   if (index < 0) return;
-  if (command == kSelectedMetricCommand) {
+  if (command == cmd::kSelectedMetric) {
     auto* view = dynamic_cast<TBaseView*>(m_window.ActiveMDIChild());
     if (view && !view->CanLeaveView()) return;
   }
@@ -622,7 +623,7 @@ void CMainToolbars::OnListBoxClick(TTBXComboBoxItem& combo, int command, const c
 
 void CMainToolbars::OnListBoxUpdate(TTBXComboBoxItem& combo, int command) {
   TAction* action =
-      m_window.CommandAction(command == kSelectedMetricCommand ? u"actMetricsSelectedMetric" : u"actSlidesSelectPage");
+      m_window.CommandAction(command == cmd::kSelectedMetric ? u"actMetricsSelectedMetric" : u"actSlidesSelectPage");
   if (!action || !action->Enabled()) return;
   const int index = Router().GetValue(command);
   const std::u16string choices = Router().GetItems(command);
@@ -638,7 +639,7 @@ void CMainToolbars::OnListBoxUpdate(TTBXComboBoxItem& combo, int command) {
 }
 
 void CMainToolbars::OnYVariablesUpdate() {
-  auto* container = dynamic_cast<TTBItemContainer*>(Router().GetItemContainer(kYVariablesCommand));
+  auto* container = dynamic_cast<TTBItemContainer*>(Router().GetItemContainer(cmd::kYVariables));
   TMenuItem* first = container && container->Items()->Count() > 0 ? container->Items()->Items(0) : nullptr;
   if (first && miMetricVariables->LinkSubitems() != first) miMetricVariables->SetLinkSubitems(first);
 }
@@ -650,12 +651,12 @@ void CMainToolbars::UpdateBoxes() {
     TAction* action = m_window.CommandAction(name);
     return action && action->Enabled();
   };
-  const int zoom = Router().GetValue(kZoomPercentCommand);
+  const int zoom = Router().GetValue(cmd::kZoomPercent);
   const std::u16string zoomText = zoom > 0 && enabled(u"actViewZoom") ? Corvanta::IntToStr(zoom) + u"%" : u"";
   cbZoom->SetText(zoomText);
   cbSlidesZoom->SetText(zoomText);
-  cbFontName->SetText(enabled(u"actFormatFontName") ? Router().GetText(kFontNameCommand) : u"");
-  const int size = Router().GetValue(kFontSizeCommand);
+  cbFontName->SetText(enabled(u"actFormatFontName") ? Router().GetText(cmd::kFontName) : u"");
+  const int size = Router().GetValue(cmd::kFontSize);
   cbFontSize->SetText(enabled(u"actFormatFontSize") && size > 0 ? Corvanta::IntToStr(size) : u"");
   if (!enabled(u"actSlidesSelectPage")) {
     cbSlidesSelectPage->SetItemIndex(-1);

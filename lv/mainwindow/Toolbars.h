@@ -29,14 +29,6 @@ class TTBXToolPalette;
 }  // namespace vcl
 class TMainForm;
 
-// Command ids the toolbars store values under.
-inline constexpr int kStyleNameCommand = 125, kFontNameCommand = 126, kFontSizeCommand = 127;
-inline constexpr int kFontColorCommand = 139, kLineColorCommand = 140, kFillColorCommand = 141;
-inline constexpr int kBorderCommand = 143, kSelectedMetricCommand = 154, kYVariablesCommand = 156;
-inline constexpr int kSelectedSlideCommand = 164, kFlowShapeCommand = 179, kFlowConnectorCommand = 180;
-inline constexpr int kFormControlCommand = 185, kSlideShapeCommand = 193;
-inline constexpr int kVsmShapeCommand = 197, kVsmConnectorCommand = 198;
-
 // The Quick Format box's text between choices.
 inline constexpr char16_t kApplyFormatText[] = u"(Apply a format)";
 // The zoom a typed text may ask for, in percent.

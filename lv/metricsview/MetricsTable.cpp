@@ -23,6 +23,7 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -454,8 +455,8 @@ void TMetricsView::PasteCells() {
 
 void TMetricsView::OnUndoOrRedo(int command) {
   CSimpleUndoRedo* item = nullptr;
-  if (command == kUndo && m_undo.CanUndo()) item = m_undo.Undo();
-  if (command == kRedo && m_undo.CanRedo()) item = m_undo.Redo();
+  if (command == cmd::kUndo && m_undo.CanUndo()) item = m_undo.Undo();
+  if (command == cmd::kRedo && m_undo.CanRedo()) item = m_undo.Redo();
   if (!item) return;
   const std::string kept = item->GetState();
   item->SetState(MetricXml().c_str());

@@ -13,6 +13,7 @@
 #include "lv/metricsview/MetricCells.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"

@@ -10,6 +10,7 @@
 #include "lv/formview/Charts.h"
 #include "lv/metricsview/MetricsDialog.h"
 #include "lv/metricsview/MilestonesDialog.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
@@ -141,13 +142,13 @@ void TMetricsView::CreatePopupMenus() {
   miAddCol->OnClick = [this](TObject*) { OnClickAddCol(); };
   AddItem(root, u"miSep1", u"-", 0);
   const auto edit = [this](TObject* sender) { OnEditEvent(sender); };
-  miCut = AddItem(root, u"miCut", u"Cu&t", kCut);
-  miCopy = AddItem(root, u"miCopy", u"&Copy", kCopy);
-  miPaste = AddItem(root, u"miPaste", u"&Paste", kPaste);
-  miDelete = AddItem(root, u"miDelete", u"&Delete", kDelete);
+  miCut = AddItem(root, u"miCut", u"Cu&t", cmd::kCut);
+  miCopy = AddItem(root, u"miCopy", u"&Copy", cmd::kCopy);
+  miPaste = AddItem(root, u"miPaste", u"&Paste", cmd::kPaste);
+  miDelete = AddItem(root, u"miDelete", u"&Delete", cmd::kDelete);
   AddItem(root, u"miSep2", u"-", 0);
   miSelect = AddItem(root, u"miSelect", u"S&elect", 0);
-  miSelectAll = AddItem(miSelect, u"miSelectAll", u"&All", kSelectAll);
+  miSelectAll = AddItem(miSelect, u"miSelectAll", u"&All", cmd::kSelectAll);
   const auto table = [this](TObject* sender) { OnTableCommandClick(sender); };
   miSelectTable = AddItem(miSelect, u"miSelectTable", u"&Table", 0);
   miSelectRow = AddItem(miSelect, u"miSelectRow", u"&Row", 1);
@@ -156,7 +157,7 @@ void TMetricsView::CreatePopupMenus() {
   for (TMenuItem* item : {miSelectTable, miSelectRow, miSelectColumn, miSelectCell}) item->OnClick = table;
   miSelectGraph = AddItem(miSelect, u"miSelectGraph", u"&Graph", 0);
   miSelectGraph->OnClick = [this](TObject*) { OnSelectGraphClick(); };
-  miSelectAllRoot = AddItem(root, u"miSelectAllRoot", u"&Select All", kSelectAll);
+  miSelectAllRoot = AddItem(root, u"miSelectAllRoot", u"&Select All", cmd::kSelectAll);
   for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll, miSelectAllRoot}) item->OnClick = edit;
   AddItem(root, u"miSep3", u"-", 0);
   miMetrics = AddItem(root, u"miMetrics", u"&Metrics...", 0);
@@ -265,15 +266,15 @@ bool TMetricsView::GetViewToolbar(EViewToolbarType& kind) {
 
 void TMetricsView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kSaveToolAs, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, kUndo, [this](TObject*) { OnUndoOrRedo(kUndo); });
-  router.RegisterHandler(this, kRedo, [this](TObject*) { OnUndoOrRedo(kRedo); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnUndoOrRedo(cmd::kUndo); });
+  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnUndoOrRedo(cmd::kRedo); });
   for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll})
     router.RegisterHandler(this, static_cast<int>(item->Tag()), [this, item](TObject*) { OnEditEvent(item); });
-  router.RegisterHandler(this, kMetrics, [this](TObject*) { OnMetricsClick(); });
-  router.RegisterHandler(this, kMilestones, [this](TObject*) { OnMilestonesClick(); });
-  router.RegisterHandler(this, kMetricList, [this](TObject*) { OnSelectedMetricClick(); });
-  router.RegisterHandler(this, kYVariables, [](TObject*) {});
+  router.RegisterHandler(this, cmd::kEditMetrics, [this](TObject*) { OnMetricsClick(); });
+  router.RegisterHandler(this, cmd::kEditMilestones, [this](TObject*) { OnMilestonesClick(); });
+  router.RegisterHandler(this, cmd::kSelectedMetric, [this](TObject*) { OnSelectedMetricClick(); });
+  router.RegisterHandler(this, cmd::kYVariables, [](TObject*) {});
 }
 
 void TMetricsView::OnInitialize() {
@@ -342,9 +343,9 @@ void TMetricsView::OnUninitialize() {
 void TMetricsView::OnActivate() {
   THtmlView::OnActivate();
   CEventHandler& router = CEventHandler::Instance();
-  router.SetCaption(kSaveToolAs, LoadLvString(IDS_METRICS_SAVE_AS_COMMAND));
+  router.SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_METRICS_SAVE_AS_COMMAND));
   UpdateMetricList();
-  router.SetItemContainer(kYVariables, tbiVariables);
+  router.SetItemContainer(cmd::kYVariables, tbiVariables);
   m_chartWindows.ShowViewer(kAllViewers);
   if (ITaskPaneService* panes = TaskPanes()) {
     panes->AddPane(m_mainPane.get(), /*show=*/true);
@@ -356,7 +357,7 @@ void TMetricsView::OnActivate() {
 
 void TMetricsView::OnDeactivate() {
   THtmlView::OnDeactivate();
-  CEventHandler::Instance().SetItemContainer(kYVariables, nullptr);
+  CEventHandler::Instance().SetItemContainer(cmd::kYVariables, nullptr);
   m_chartWindows.HideViewer(kAllViewers);
   if (ITaskPaneService* panes = TaskPanes()) {
     ITaskPane* current = panes->GetActivePane();
@@ -370,22 +371,22 @@ void TMetricsView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   CEventHandler& router = CEventHandler::Instance();
   UpdateReferenceLineChecks();
-  router.EnableCommand(kUndo, m_undo.CanUndo());
-  router.EnableCommand(kRedo, m_undo.CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo.CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo.CanRedo());
   CHtmlEditStatus status;
   if (auto document = Document()) GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, 15);
   const bool cells = status.canPopulateFromClipboard && ClipboardHoldsTable();
-  router.EnableCommand(kPaste, cells || status.canPaste);
-  router.SetCaption(kPaste, LoadLvString(cells ? IDS_METRICS_PASTE_CELLS : IDS_METRICS_PASTE));
+  router.EnableCommand(cmd::kPaste, cells || status.canPaste);
+  router.SetCaption(cmd::kPaste, LoadLvString(cells ? IDS_METRICS_PASTE_CELLS : IDS_METRICS_PASTE));
   const SCopyState copy = GetCopyCaption();
-  router.SetCaption(kCopy, copy.caption);
-  router.EnableCommand(kCopy, copy.enabled);
-  router.EnableCommand(kCut, status.canCut);
-  router.EnableCommand(kDelete, status.canDelete);
-  router.EnableCommand(kSelectAll, status.canSelectAll);
-  router.EnableCommand(kSaveToolAs, true);
-  router.EnableCommand(kMetrics, true);
-  router.EnableCommand(kMilestones, true);
+  router.SetCaption(cmd::kCopy, copy.caption);
+  router.EnableCommand(cmd::kCopy, copy.enabled);
+  router.EnableCommand(cmd::kCut, status.canCut);
+  router.EnableCommand(cmd::kDelete, status.canDelete);
+  router.EnableCommand(cmd::kSelectAll, status.canSelectAll);
+  router.EnableCommand(cmd::kSaveToolAs, true);
+  router.EnableCommand(cmd::kEditMetrics, true);
+  router.EnableCommand(cmd::kEditMilestones, true);
   m_displayPane->RefreshIfChanged();
 }
 
@@ -431,12 +432,12 @@ void TMetricsView::UpdateMetricList() {
   TStringList names;
   for (const std::string& name : list.names) names.Add(groundwork::FromUtf8(name));
   CEventHandler& router = CEventHandler::Instance();
-  router.SetValue(kMetricList, list.selected);
-  router.SetItems(kMetricList, names.CommaText());
+  router.SetValue(cmd::kSelectedMetric, list.selected);
+  router.SetItems(cmd::kSelectedMetric, names.CommaText());
 }
 
 void TMetricsView::OnSelectedMetricClick() {
-  const std::u16string name = CEventHandler::Instance().GetText(kMetricList);
+  const std::u16string name = CEventHandler::Instance().GetText(cmd::kSelectedMetric);
   if (name.empty()) return;
   groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
   SelectMetric(metricsview::MetricIdByName(doc.get(), groundwork::ToUtf8(name)));

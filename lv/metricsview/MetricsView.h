@@ -44,20 +44,7 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   ~TMetricsView() override;
 
   // The command ids the view serves.
-  enum EMetricsCommand : int {
-    kSaveToolAs = 107,
-    kUndo = 111,
-    kRedo = 112,
-    kCopy = 113,
-    kCut = 114,
-    kPaste = 115,
-    kDelete = 117,
-    kSelectAll = 118,
-    kMetrics = 123,
-    kMilestones = 124,
-    kMetricList = 154,
-    kYVariables = 156,
-  };
+  enum EMetricsCommand : int {};
   // The id of the metric table in the page.
   static constexpr char16_t kMetricTableId[] = u"0FB80A3E-B6E1-440D-ABBC-EE8C38923E4E";
   static constexpr int kHelpContext = 130;

@@ -13,6 +13,7 @@
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/processdataview/ProcessView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
@@ -39,9 +40,6 @@ using namespace vcl;
 namespace {
 
 constexpr int kCopyPageWidth = 640;
-constexpr int kUndoCommand = 111;
-constexpr int kRedoCommand = 112;
-
 bool IsPercentProperty(const std::u16string& property) {
   return property == u"rework" || property == u"scrap" || property == u"vapct" || property == u"nvapct" ||
          property == u"bvapct";
@@ -203,8 +201,8 @@ void TProcessView::OnEditRedoClick() { ReplayTop(EReplay::kRedo); }
 
 void TProcessView::ReplayTop(EReplay direction) {
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndoCommand, false);
-  router.EnableCommand(kRedoCommand, false);
+  router.EnableCommand(cmd::kUndo, false);
+  router.EnableCommand(cmd::kRedo, false);
   auto take = [&] { return direction == EReplay::kUndo ? m_undo->Undo() : m_undo->Redo(); };
   if (CProcessDataGridChangeUndoRedo* entry = take()) {
     SetActiveTab(entry->GetTabIndex());
@@ -228,8 +226,8 @@ void TProcessView::ReplayTop(EReplay direction) {
     if (grid) grid->SetInputSelected(input);
   }
   m_refreshSuppressed = false;
-  router.EnableCommand(kUndoCommand, m_undo->CanUndo());
-  router.EnableCommand(kRedoCommand, m_undo->CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 void TProcessView::DoUndo(CProcessDataGridChangeUndoRedo* entry) { Replay(entry, EReplay::kUndo); }

@@ -20,6 +20,7 @@
 #include "lv/dialogs/PasteSpecialDialog.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
@@ -439,7 +440,7 @@ void TSlideView::BuildClipboardMenuItems(TMenuItem& popup) {
 void TSlideView::UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool itemsSelected) {
   // Copy names what it copies: the selected items, or the whole slide.
   const std::u16string copy = LoadLvString(itemsSelected ? IDS_SLIDE_COPY_ITEMS : IDS_SLIDE_COPY_SLIDE);
-  CEventHandler::Instance().SetCaption(kSlideCmdCopy, copy);
+  CEventHandler::Instance().SetCaption(cmd::kCopy, copy);
   if (!miSlideCut) return;
   miSlideCopy->SetCaption(copy);
   for (TMenuItem* item : {miSlideCut, miSlideCopy, miSlideDelete}) item->SetEnabled(editOk);

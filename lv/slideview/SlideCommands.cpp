@@ -6,6 +6,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -45,16 +46,16 @@ struct TInsertRow {
   int tag;
 };
 constexpr TInsertRow kInsertRows[] = {
-    {u"miInsertBlankPage", u"Ne&w Slide", kSlideCmdNewSlide, 0},
-    {u"miInsertSelectMode", u"Select &Mode", kSlideCmdSelectMode, 0},
-    {u"miInsertLockMode", u"M&ulti-Insert Mode", kSlideCmdLockMode, 0},
-    {u"miInsertTool", u"&Tool", kSlideCmdTool, 0},
-    {u"miInsertDrawFreehand", u"Draw Free&hand", kSlideCmdFreehand, 0},
-    {u"miInsertLine", u"Li&ne", kSlideCmdLine, ltLine},
-    {u"miInsertRectangle", u"&Rectangle", kSlideCmdShape, ntRectangle},
-    {u"miInsertOval", u"&Oval", kSlideCmdShape, ntEllipse},
-    {u"miInsertAnnotation", u"Text &Box", kSlideCmdTextBox, 0},
-    {u"miInsertPicture", u"&Picture...", kSlideCmdPicture, 0},
+    {u"miInsertBlankPage", u"Ne&w Slide", cmd::kSlideNew, 0},
+    {u"miInsertSelectMode", u"Select &Mode", cmd::kSlideSelectMode, 0},
+    {u"miInsertLockMode", u"M&ulti-Insert Mode", cmd::kSlideMultiInsert, 0},
+    {u"miInsertTool", u"&Tool", cmd::kSlideInsertTool, 0},
+    {u"miInsertDrawFreehand", u"Draw Free&hand", cmd::kSlideDrawFreehand, 0},
+    {u"miInsertLine", u"Li&ne", cmd::kSlideInsertLine, ltLine},
+    {u"miInsertRectangle", u"&Rectangle", cmd::kSlideInsertShape, ntRectangle},
+    {u"miInsertOval", u"&Oval", cmd::kSlideInsertShape, ntEllipse},
+    {u"miInsertAnnotation", u"Text &Box", cmd::kSlideInsertTextBox, 0},
+    {u"miInsertPicture", u"&Picture...", cmd::kSlideInsertPicture, 0},
 };
 
 // The slide menu's Insert submenu repeats these rows of the main Insert menu, in this
@@ -158,15 +159,15 @@ void TSlideView::UpdateCommandMenus() {
     if (!item) continue;
     bool enabled = !F && S, checked = false;
     switch (row.command) {
-      case kSlideCmdNewSlide: enabled = !F; break;
-      case kSlideCmdTool: enabled = !F, checked = m_toolInsert; break;
-      case kSlideCmdPicture: enabled = m_pictureOk, checked = m_pictureInsert; break;
-      case kSlideCmdSelectMode: checked = mode == mmSelect; break;
-      case kSlideCmdLockMode: checked = m_lockMode; break;
-      case kSlideCmdFreehand: checked = mode == mmInk; break;
-      case kSlideCmdLine: checked = mode == mmLink; break;
-      case kSlideCmdTextBox: checked = mode == mmText; break;
-      case kSlideCmdShape: checked = mode == mmShape && static_cast<int>(fcFlow->NodeType) == row.tag; break;
+      case cmd::kSlideNew: enabled = !F; break;
+      case cmd::kSlideInsertTool: enabled = !F, checked = m_toolInsert; break;
+      case cmd::kSlideInsertPicture: enabled = m_pictureOk, checked = m_pictureInsert; break;
+      case cmd::kSlideSelectMode: checked = mode == mmSelect; break;
+      case cmd::kSlideMultiInsert: checked = m_lockMode; break;
+      case cmd::kSlideDrawFreehand: checked = mode == mmInk; break;
+      case cmd::kSlideInsertLine: checked = mode == mmLink; break;
+      case cmd::kSlideInsertTextBox: checked = mode == mmText; break;
+      case cmd::kSlideInsertShape: checked = mode == mmShape && static_cast<int>(fcFlow->NodeType) == row.tag; break;
       default: break;
     }
     item->SetEnabled(enabled);

@@ -20,6 +20,7 @@
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
@@ -44,7 +45,6 @@ constexpr int kTextBoxPadding = 40, kTextBoxWidthFactor = 4;
 // part when no connector is selected.
 constexpr int kFormatHidden = shBorderSides | shIndentation;
 // The command router's id of the PowerPoint export, whose value says whether it is there.
-constexpr int kPowerPointCommand = 205;
 
 // One menu item, depth first under its menu: depth, name, caption, Tag, and what a click
 // runs (a handler, or the action of that name); none for a submenu.
@@ -185,9 +185,9 @@ void TSlideView::ReleaseDrawingEvents() {
 
 void TSlideView::RegisterDrawingCommands() {
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, kSlideCmdSelectAll, [this](TObject* sender) { OnEditSelectAll(sender); });
-  router.RegisterHandler(this, kSlideCmdProperties, [this](TObject* sender) { OnEditProperties(sender); });
-  router.RegisterHandler(this, kSlideCmdFormatPainter, [this](TObject* sender) { OnFormatPainterEvent(sender); });
+  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject* sender) { OnEditSelectAll(sender); });
+  router.RegisterHandler(this, cmd::kProperties, [this](TObject* sender) { OnEditProperties(sender); });
+  router.RegisterHandler(this, cmd::kFormatPainter, [this](TObject* sender) { OnFormatPainterEvent(sender); });
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id = fcQuickStyle; id <= fcFillColour; ++id)
     if (IsFormatCommand(id)) router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
@@ -215,7 +215,7 @@ void TSlideView::UpdateDrawingCommands() {
   for (const char16_t* name : {u"miFormatPictureLayoutCenter", u"miFormatPictureLayoutLeftTop",
                                u"miFormatPictureLayoutStretch", u"miFormatPictureLayoutRemove"})
     enable(name, !F && facts.picture && !facts.ink && !E);
-  enable(u"miActionsExportToPowerPoint", !F && router.GetValue(kPowerPointCommand) > 0);
+  enable(u"miActionsExportToPowerPoint", !F && router.GetValue(cmd::kExportPowerPoint) > 0);
   enable(u"miSlideSelectAll", !F && facts.slides);
   enable(u"miFormatDefaults", !F);
   if (auto* label = dynamic_cast<TMenuItem*>(FindComponent(u"miPositionLabel"))) label->SetVisible(facts.link);

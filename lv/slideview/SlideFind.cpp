@@ -22,16 +22,6 @@ namespace slidefind {
 
 bool IsTitleBox(const TFlowNode* node) { return dynamic_cast<const TFlowText*>(node) && node->Tag == kTitleBoxTag; }
 
-bool RetitleFromTitleBox(TSlideView& view, CSlide* slide, TFlowNode* node) {
-  if (!slide || !IsTitleBox(node)) return false;
-  const std::u16string& text = node->GetPlainText();
-  if (text.empty() || text == kTitleBoxPrompt || text == slide->GetTitle()) return false;
-  slide->SetTitle(text.c_str());
-  view.UpdateSlideChoices();
-  view.RefreshSlideList();
-  return true;
-}
-
 }  // namespace slidefind
 
 namespace {
@@ -85,7 +75,7 @@ bool TSlideView::ReplaceNext(const char16_t* findText, const char16_t* replaceme
     suspended = true;
     replaced = words->CurrentNode();
   });
-  if (replaced) slidefind::RetitleFromTitleBox(*this, slide, replaced);
+  if (replaced) SyncSlideTitle(slide, replaced->GetPlainText(), replaced);
   if (suspended) UndoRedo().Resume();
   return found;
 }
@@ -120,7 +110,7 @@ void TSlideView::ReplaceWord(const char16_t* word, bool all, void* context) {
     UndoRedo().Suspend();
   });
   // Replacing every occurrence may change the title box as well as the current node.
-  slidefind::RetitleFromTitleBox(*this, slide, all ? TitleBoxOf(*fcFlow) : node);
+  if (TFlowNode* changed = all ? TitleBoxOf(*fcFlow) : node) SyncSlideTitle(slide, changed->GetPlainText(), changed);
   UndoRedo().Resume();
 }
 

@@ -12,17 +12,7 @@ class TSlideView;
 
 namespace slidefind {
 
-// The text a fresh title box shows; it never becomes a slide's title.
-inline constexpr const char16_t* kTitleBoxPrompt = u"Double-click to add title";
-// The Tag of a slide's title box.
-inline constexpr int kTitleBoxTag = 1;
-
 // Whether the node is the slide's title box: a text item tagged as such.
 bool IsTitleBox(const TFlowNode* node);
-
-// After a change of the node's text: when the node is the title box of the slide and its
-// text is a title (not empty, not the prompt) other than the slide's, the slide takes it
-// as its title and the slide choices and the Slide List show it. Whether it did.
-bool RetitleFromTitleBox(TSlideView& view, CSlide* slide, TFlowNode* node);
 
 }  // namespace slidefind

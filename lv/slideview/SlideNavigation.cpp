@@ -12,6 +12,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Com.h"
@@ -183,8 +184,8 @@ void TSlideView::UpdateSlideChoices() {
   for (int i = 0; i < SlideCount(); ++i)
     choices.Add(platform::FromUtf8(std::to_string(i + 1)) + u": " + SlideAt(i)->GetTitle());
   CEventHandler& router = CEventHandler::Instance();
-  router.SetValue(kSlideCmdSelectSlide, active);
-  router.SetItems(kSlideCmdSelectSlide, choices.CommaText());
+  router.SetValue(cmd::kSelectSlide, active);
+  router.SetItems(cmd::kSelectSlide, choices.CommaText());
   OnUpdateCommands();
 }
 
@@ -228,7 +229,7 @@ void TSlideView::OnLastPageClick(TObject*) {
 
 void TSlideView::OnSelectedPageClick(TObject*) {
   EndEditing(fcFlow);
-  const int index = CEventHandler::Instance().GetValue(kSlideCmdSelectSlide);
+  const int index = CEventHandler::Instance().GetValue(cmd::kSelectSlide);
   CSlide* slide = index >= 0 && index < SlideCount() ? SlideAt(index) : nullptr;
   if (!slide) return;
   SaveSlide(ActiveSlide());

@@ -26,10 +26,7 @@ using namespace vcl;
 
 namespace {
 
-// The text of a title box nobody has typed into yet; it never becomes a slide's title.
-constexpr std::u16string_view kTitlePrompt = u"Double-click to add title";
-// The title box's item tag, and where a new one is placed (twips).
-constexpr int kTitleBoxTag = 1;
+// Where a new title box is placed (twips).
 constexpr int kTitleBoxLeft = 540, kTitleBoxTop = 20, kTitleBoxWidth = 7920;
 // A layout file is a small drawing; anything larger is no layout of ours.
 constexpr std::size_t kMaxLayoutBytes = 1 << 20;
@@ -201,7 +198,7 @@ void TSlideView::OnInsertTitle(TObject*) {
 void TSlideView::SyncSlideTitle(CSlide* slide, const std::u16string& text, TFlowItem* item) {
   if (!slide || !item || item->Tag != kTitleBoxTag || !dynamic_cast<TFlowText*>(item)) return;
   const std::u16string title = Trimmed(text);
-  if (title.empty() || title == kTitlePrompt || title == slide->GetTitle()) return;
+  if (title.empty() || title == kTitleBoxPrompt || title == slide->GetTitle()) return;
   slide->SetTitle(title.c_str());
   UpdateSlideChoices();
   RefreshSlideList();

@@ -16,6 +16,7 @@
 #include "lv/slideview/SlidePrint.h"
 #include "lv/slideview/SlideSaveAs.h"
 #include "lv/slideview/SlideTaskPane.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage = -3;
 // The format commands: style and line colour work on any selection, the text formats not
 // on freehand ink.
-constexpr int kFormatStyleCommand = 125, kFormatLineColourCommand = 140;
 constexpr int kTextFormatCommands[] = {126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 141};
 
 ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
@@ -225,36 +225,36 @@ void TSlideView::RegisterCommands() {
   auto bind = [this](int id, void (TSlideView::*handler)(TObject*)) {
     CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
   };
-  bind(kSlideCmdUndo, &TSlideView::OnEditUndoClick);
-  bind(kSlideCmdRedo, &TSlideView::OnEditRedoClick);
+  bind(cmd::kUndo, &TSlideView::OnEditUndoClick);
+  bind(cmd::kRedo, &TSlideView::OnEditRedoClick);
   // The slide clipboard and slide operations.
-  bind(kSlideCmdPaste, &TSlideView::OnClickSlidePaste);
-  bind(kSlideCmdCopy, &TSlideView::OnClickSlideCopy);
-  bind(kSlideCmdCut, &TSlideView::OnClickSlideCut);
-  bind(kSlideCmdDelete, &TSlideView::OnClickSlideDelete);
-  bind(kSlideCmdPasteSpecial, &TSlideView::OnEditPasteSpecial);
-  bind(kSlideCmdZoom, &TSlideView::OnZoomEvent);
-  bind(kSlideCmdFullScreen, &TSlideView::OnFullScreenClick);
-  bind(kSlideCmdAutoPan, &TSlideView::OnAutoPanClick);
-  bind(kSlideCmdPanWindow, &TSlideView::OnBirdsEyeViewClick);
-  bind(kSlideCmdFirst, &TSlideView::OnFirstPageClick);
-  bind(kSlideCmdPrev, &TSlideView::OnPrevPageClick);
-  bind(kSlideCmdNext, &TSlideView::OnNextPageClick);
-  bind(kSlideCmdLast, &TSlideView::OnLastPageClick);
-  bind(kSlideCmdSelectSlide, &TSlideView::OnSelectedPageClick);
-  bind(kSlideCmdTextBox, &TSlideView::OnTextMode);
-  bind(kSlideCmdNewSlide, &TSlideView::OnInsertTitleOnlyPage);
-  bind(kSlideCmdShape, &TSlideView::OnShapeMode);
-  bind(kSlideCmdLine, &TSlideView::OnLineMode);
-  bind(kSlideCmdFreehand, &TSlideView::OnDrawMode);
-  bind(kSlideCmdSelectMode, &TSlideView::OnSelectMode);
-  bind(kSlideCmdLockMode, &TSlideView::OnLockMode);
-  bind(kSlideCmdExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  bind(cmd::kPaste, &TSlideView::OnClickSlidePaste);
+  bind(cmd::kCopy, &TSlideView::OnClickSlideCopy);
+  bind(cmd::kCut, &TSlideView::OnClickSlideCut);
+  bind(cmd::kDelete, &TSlideView::OnClickSlideDelete);
+  bind(cmd::kPasteSpecial, &TSlideView::OnEditPasteSpecial);
+  bind(cmd::kZoom, &TSlideView::OnZoomEvent);
+  bind(cmd::kFullScreen, &TSlideView::OnFullScreenClick);
+  bind(cmd::kAutoPan, &TSlideView::OnAutoPanClick);
+  bind(cmd::kPanWindow, &TSlideView::OnBirdsEyeViewClick);
+  bind(cmd::kFirstSlide, &TSlideView::OnFirstPageClick);
+  bind(cmd::kPrevSlide, &TSlideView::OnPrevPageClick);
+  bind(cmd::kNextSlide, &TSlideView::OnNextPageClick);
+  bind(cmd::kLastSlide, &TSlideView::OnLastPageClick);
+  bind(cmd::kSelectSlide, &TSlideView::OnSelectedPageClick);
+  bind(cmd::kSlideInsertTextBox, &TSlideView::OnTextMode);
+  bind(cmd::kSlideNew, &TSlideView::OnInsertTitleOnlyPage);
+  bind(cmd::kSlideInsertShape, &TSlideView::OnShapeMode);
+  bind(cmd::kSlideInsertLine, &TSlideView::OnLineMode);
+  bind(cmd::kSlideDrawFreehand, &TSlideView::OnDrawMode);
+  bind(cmd::kSlideSelectMode, &TSlideView::OnSelectMode);
+  bind(cmd::kSlideMultiInsert, &TSlideView::OnLockMode);
+  bind(cmd::kExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
   RegisterDrawingCommands();
-  bind(kSlideCmdPicture, &TSlideView::OnInsertPicture);
-  bind(kSlideCmdTool, &TSlideView::OnInsertTool);
-  bind(kSlideCmdSaveToolAs, &TSlideView::OnFileExport);
-  bind(kSlideCmdSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
+  bind(cmd::kSlideInsertPicture, &TSlideView::OnInsertPicture);
+  bind(cmd::kSlideInsertTool, &TSlideView::OnInsertTool);
+  bind(cmd::kSaveToolAs, &TSlideView::OnFileExport);
+  bind(cmd::kSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
@@ -293,48 +293,49 @@ void TSlideView::OnUpdateCommands() {
   const bool pasteOk = S && (E ? clipText : clipAny);
   const bool pasteSpecialOk = S && !E && clipAny;
   const bool pictureOk = S && !(selection.GetCount() == 1 && (ink || link));
-  for (int id : {kSlideCmdCopy, kSlideCmdCut, kSlideCmdDelete}) router.EnableCommand(id, !F && editOk);
-  router.EnableCommand(kSlideCmdPaste, !F && pasteOk);
-  router.EnableCommand(kSlideCmdPasteSpecial, !F && pasteSpecialOk);
-  router.EnableCommand(kFormatStyleCommand, !F && A);
-  router.EnableCommand(kFormatLineColourCommand, !F && A);
+  for (int id : {cmd::kCopy, cmd::kCut, cmd::kDelete}) router.EnableCommand(id, !F && editOk);
+  router.EnableCommand(cmd::kPaste, !F && pasteOk);
+  router.EnableCommand(cmd::kPasteSpecial, !F && pasteSpecialOk);
+  router.EnableCommand(cmd::kQuickFormat, !F && A);
+  router.EnableCommand(cmd::kLineColor, !F && A);
   for (int id : kTextFormatCommands) router.EnableCommand(id, !F && A && !ink);
-  router.EnableCommand(kSlideCmdExportPowerPoint, !F && router.GetValue(kSlideCmdExportPowerPoint) > 0);
+  router.EnableCommand(cmd::kExportPowerPoint, !F && router.GetValue(cmd::kExportPowerPoint) > 0);
   m_pictureOk = !F && pictureOk;
-  router.EnableCommand(kSlideCmdUndo, !F && m_undo->CanUndo());
-  router.EnableCommand(kSlideCmdRedo, !F && m_undo->CanRedo());
-  for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties, kSlideCmdNewSlide})
+  router.EnableCommand(cmd::kUndo, !F && m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, !F && m_undo->CanRedo());
+  for (int id : {cmd::kSaveToolAs, cmd::kSaveAsTemplate, cmd::kProperties, cmd::kSlideNew})
     router.EnableCommand(id, !F);
-  for (int id : {kSlideCmdSelectAll, kSlideCmdTextBox, kSlideCmdPicture, kSlideCmdTool, kSlideCmdLine, kSlideCmdShape,
-                 kSlideCmdFreehand, kSlideCmdSelectMode, kSlideCmdLockMode})
+  for (int id : {cmd::kSelectAll, cmd::kSlideInsertTextBox, cmd::kSlideInsertPicture, cmd::kSlideInsertTool,
+                 cmd::kSlideInsertLine, cmd::kSlideInsertShape, cmd::kSlideDrawFreehand, cmd::kSlideSelectMode,
+                 cmd::kSlideMultiInsert})
     router.EnableCommand(id, !F && S);
-  router.EnableCommand(kSlideCmdSelectSlide, S);
-  for (int id : {kSlideCmdZoom, kSlideCmdFullScreen, kSlideCmdAutoPan}) router.EnableCommand(id, true);
-  router.EnableCommand(kSlideCmdPanWindow, fcFlow->Items().GetCount() > 0);
+  router.EnableCommand(cmd::kSelectSlide, S);
+  for (int id : {cmd::kZoom, cmd::kFullScreen, cmd::kAutoPan}) router.EnableCommand(id, true);
+  router.EnableCommand(cmd::kPanWindow, fcFlow->Items().GetCount() > 0);
   const bool navigation[4] = {S && i > 0, i > 0, i >= 0 && i < n - 1, S && i >= 0 && i < n - 1};
   for (int k = 0; k < 4; ++k) {
-    router.EnableCommand(kSlideCmdFirst + k, navigation[k]);
+    router.EnableCommand(cmd::kFirstSlide + k, navigation[k]);
     for (TMenuItem* item : {m_navigationItems[k], m_navigationItems[k + 4]})
       if (item) item->SetEnabled(navigation[k]);
   }
-  router.EnableCommand(kSlideCmdFormatPainter, !F && (A || m_formatPainter->IsActive()));
+  router.EnableCommand(cmd::kFormatPainter, !F && (A || m_formatPainter->IsActive()));
   const TMouseMode mode = fcFlow->Mode();
-  router.CheckCommand(kSlideCmdFullScreen, F);
-  router.CheckCommand(kSlideCmdAutoPan, mode == mmAutoPan);
-  router.CheckCommand(kSlideCmdPanWindow, GetPanWindow() != nullptr);
-  router.CheckCommand(kSlideCmdShape, mode == mmShape);
-  router.CheckCommand(kSlideCmdLine, mode == mmLink);
-  router.CheckCommand(kSlideCmdTextBox, mode == mmText);
-  router.CheckCommand(kSlideCmdFreehand, mode == mmInk);
-  router.CheckCommand(kSlideCmdSelectMode, mode == mmSelect);
-  router.CheckCommand(kSlideCmdPicture, m_pictureInsert);
-  router.CheckCommand(kSlideCmdTool, m_toolInsert);
-  router.CheckCommand(kSlideCmdLockMode, m_lockMode);
-  router.CheckCommand(kSlideCmdFormatPainter, m_formatPainter->IsActive());
-  router.SetValue(kSlideCmdShape, static_cast<int>(fcFlow->NodeType));
-  router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
-  router.SetCaption(kSlideCmdSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
-  router.SetCaption(kSlideCmdSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
+  router.CheckCommand(cmd::kFullScreen, F);
+  router.CheckCommand(cmd::kAutoPan, mode == mmAutoPan);
+  router.CheckCommand(cmd::kPanWindow, GetPanWindow() != nullptr);
+  router.CheckCommand(cmd::kSlideInsertShape, mode == mmShape);
+  router.CheckCommand(cmd::kSlideInsertLine, mode == mmLink);
+  router.CheckCommand(cmd::kSlideInsertTextBox, mode == mmText);
+  router.CheckCommand(cmd::kSlideDrawFreehand, mode == mmInk);
+  router.CheckCommand(cmd::kSlideSelectMode, mode == mmSelect);
+  router.CheckCommand(cmd::kSlideInsertPicture, m_pictureInsert);
+  router.CheckCommand(cmd::kSlideInsertTool, m_toolInsert);
+  router.CheckCommand(cmd::kSlideMultiInsert, m_lockMode);
+  router.CheckCommand(cmd::kFormatPainter, m_formatPainter->IsActive());
+  router.SetValue(cmd::kSlideInsertShape, static_cast<int>(fcFlow->NodeType));
+  router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
+  router.SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_SLIDE_SAVE_AS));
+  router.SetCaption(cmd::kSaveAsTemplate, LoadLvString(IDS_SLIDE_SAVE_AS_TEMPLATE));
   if (miViewPageBreaks) {
     miViewPageBreaks->SetChecked(fcFlow->PageBreaks().Visible());
     miViewPageBreaks->SetEnabled(S);
@@ -351,13 +352,13 @@ void TSlideView::OnUpdateCommands() {
 
 void TSlideView::OnZoomEvent(TObject* sender) {
   CEventHandler& router = CEventHandler::Instance();
-  const int zoom = router.GetValue(kSlideCmdZoom);
+  const int zoom = router.GetValue(cmd::kZoom);
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) {
     SetZoom(zoom);
     if (CSlide* slide = ActiveSlide()) slide->SetZoom(zoom);
     RecentreShow();
   }
-  router.SetValue(kSlideCmdZoomPercent, fcFlow->GetZoom());
+  router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
 }
 
 void TSlideView::OnAutoPanClick(TObject*) { fcFlow->SetMode(fcFlow->Mode() == mmAutoPan ? mmSelect : mmAutoPan); }

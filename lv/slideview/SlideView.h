@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,9 @@ inline constexpr const char16_t* kActiveSlideKey = u"\\ActiveSlide";
 inline constexpr const char16_t* kViewSlideNumbersKey = u"\\View\\SlideNumbers";
 // The storage of a slide's drawing.
 inline constexpr const char16_t* kSlideXmlStorage = u"slide-xml";
+// The Tag of a slide's title box, and the text a fresh one shows (never a slide's title).
+inline constexpr int kTitleBoxTag = 1;
+inline constexpr std::u16string_view kTitleBoxPrompt = u"Double-click to add title";
 // The clipboard formats of the view.
 inline constexpr const char16_t* kPresentationClipboardFormat = u"LV Presentation Format";
 inline constexpr const char16_t* kSlideClipboardFormat = u"LV Slide Format";
@@ -82,40 +86,7 @@ std::u16string SlideGuidText(const GUID& guid);
 GUID ParseSlideGuid(const char16_t* text);
 
 // The command router's ids the view serves.
-enum ESlideCommand : int {
-  kSlideCmdSaveToolAs = 107,
-  kSlideCmdSaveAsTemplate = 110,
-  kSlideCmdUndo = 111,
-  kSlideCmdRedo = 112,
-  kSlideCmdCopy = 113,
-  kSlideCmdCut = 114,
-  kSlideCmdPaste = 115,
-  kSlideCmdPasteSpecial = 116,
-  kSlideCmdDelete = 117,
-  kSlideCmdSelectAll = 118,
-  kSlideCmdProperties = 121,
-  kSlideCmdFormatPainter = 142,
-  kSlideCmdZoom = 150,
-  kSlideCmdZoomPercent = 151,
-  kSlideCmdFullScreen = 157,
-  kSlideCmdAutoPan = 158,
-  kSlideCmdPanWindow = 159,
-  kSlideCmdFirst = 160,
-  kSlideCmdPrev = 161,
-  kSlideCmdNext = 162,
-  kSlideCmdLast = 163,
-  kSlideCmdSelectSlide = 164,
-  kSlideCmdTextBox = 182,
-  kSlideCmdPicture = 187,
-  kSlideCmdNewSlide = 190,
-  kSlideCmdTool = 191,
-  kSlideCmdLine = 192,
-  kSlideCmdShape = 193,
-  kSlideCmdFreehand = 194,
-  kSlideCmdSelectMode = 195,
-  kSlideCmdLockMode = 196,
-  kSlideCmdExportPowerPoint = 205,
-};
+enum ESlideCommand : int {};
 
 // Pictures and tools on slides; the presentation saved as a file.
 struct CNodeData;

@@ -11,6 +11,7 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/NxGrid.h"
@@ -19,8 +20,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kUndoCommand = 111;
-constexpr int kRedoCommand = 112;
 constexpr int kScrollMargin = 5;  // rows kept above the selection after an undone add
 
 }  // namespace
@@ -42,8 +41,8 @@ void TTaskView::OnEditUndoClick() {
     gvTasks->EndEditing();
   }
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndoCommand, false);
-  router.EnableCommand(kRedoCommand, false);
+  router.EnableCommand(cmd::kUndo, false);
+  router.EnableCommand(cmd::kRedo, false);
   CommitSummaryPaneTexts();
   if (CTaskGridUndoRedo* record = m_undo->Undo()) {
     CTask* select = FindTask(record->GetObjectId());
@@ -60,15 +59,15 @@ void TTaskView::OnEditUndoClick() {
     if (!gvTasks->InputSelected() && select) SelectGridRowByObject(gvTasks, tcImage, select);
   }
   m_fieldChange = false;
-  router.EnableCommand(kUndoCommand, m_undo->CanUndo());
-  router.EnableCommand(kRedoCommand, m_undo->CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 void TTaskView::OnEditRedoClick() {
   CEventHandler& router = CEventHandler::Instance();
   CTaskGridUndoRedo* record = m_undo->Redo();
-  router.EnableCommand(kUndoCommand, false);
-  router.EnableCommand(kRedoCommand, false);
+  router.EnableCommand(cmd::kUndo, false);
+  router.EnableCommand(cmd::kRedo, false);
   CTask* select = nullptr;
   if (record && record->GetType() == ukGroup)
     ReplayGroup(record, EUndoDirection::kRedo, select);
@@ -76,8 +75,8 @@ void TTaskView::OnEditRedoClick() {
     DoRedo(record);
   ShowFilterCount();
   m_fieldChange = false;
-  router.EnableCommand(kUndoCommand, m_undo->CanUndo());
-  router.EnableCommand(kRedoCommand, m_undo->CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 // The members of a group, newest first for undo and oldest first for redo; a catalog record

@@ -11,6 +11,7 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/teamview/TeamView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 
@@ -18,8 +19,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr int kUndo = 111;
-constexpr int kRedo = 112;
 constexpr int kRowsAboveSelection = 5;
 
 CDataDocument* DataDocumentOf(CTeamDocument* team) {
@@ -107,8 +106,8 @@ void TTeamView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
 // catalog's other position is applied after the members.
 void TTeamView::ApplyHistory(EUndoDirection direction) {
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(kUndo, false);
-  router.EnableCommand(kRedo, false);
+  router.EnableCommand(cmd::kUndo, false);
+  router.EnableCommand(cmd::kRedo, false);
   auto pop = [&] { return direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo(); };
   CTeamGridUndoRedo* record = pop();
   if (record && record->GetType() == ukGroup) {
@@ -127,8 +126,8 @@ void TTeamView::ApplyHistory(EUndoDirection direction) {
     Restore(record, direction);
   }
   m_skipCustomData = false;
-  router.EnableCommand(kUndo, m_undo->CanUndo());
-  router.EnableCommand(kRedo, m_undo->CanRedo());
+  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
+  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
 void TTeamView::DoUndo(CTeamGridUndoRedo* record) { Restore(record, EUndoDirection::kUndo); }

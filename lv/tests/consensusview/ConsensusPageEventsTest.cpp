@@ -23,6 +23,7 @@
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ActnList.h"
@@ -349,7 +350,7 @@ TEST_F(ConsensusPageEventsTest, UndoAndRedoOfTheViewStepThroughTheSetup) {
   CEventHandler& router = CEventHandler::Instance();
   auto* list = new TActionList(Application);
   std::map<int, TAction*> actions;
-  for (int id : {TConsensusView::kUndoCommand, TConsensusView::kRedoCommand}) {
+  for (int id : {cmd::kUndo, cmd::kRedo}) {
     actions[id] = new TAction(list);
     actions[id]->SetActionList(list);
     router.AddItem(id, actions[id], cmKeepExecute);
@@ -357,18 +358,18 @@ TEST_F(ConsensusPageEventsTest, UndoAndRedoOfTheViewStepThroughTheSetup) {
   OpenView();
   router.SetActiveView(view);
   view->OnUpdateCommands();
-  EXPECT_FALSE(actions[TConsensusView::kUndoCommand]->Enabled());
-  EXPECT_FALSE(actions[TConsensusView::kRedoCommand]->Enabled());
+  EXPECT_FALSE(actions[cmd::kUndo]->Enabled());
+  EXPECT_FALSE(actions[cmd::kRedo]->Enabled());
   view->BallotPage->rbRating->SetChecked(true);
   view->BallotPage->OnBallotTypeChange(view->BallotPage->rbRating);
   ASSERT_EQ(view->BallotPage->WorkingCopy()->GetBallotType(), CConsensusDocument::btRatingVote);
   view->OnUpdateCommands();
-  EXPECT_TRUE(actions[TConsensusView::kUndoCommand]->Enabled());
-  EXPECT_FALSE(actions[TConsensusView::kRedoCommand]->Enabled());
-  router.Execute(TConsensusView::kUndoCommand, view);
+  EXPECT_TRUE(actions[cmd::kUndo]->Enabled());
+  EXPECT_FALSE(actions[cmd::kRedo]->Enabled());
+  router.Execute(cmd::kUndo, view);
   EXPECT_EQ(view->BallotPage->WorkingCopy()->GetBallotType(), CConsensusDocument::btMultiVote);
-  EXPECT_TRUE(actions[TConsensusView::kRedoCommand]->Enabled());
-  router.Execute(TConsensusView::kRedoCommand, view);
+  EXPECT_TRUE(actions[cmd::kRedo]->Enabled());
+  router.Execute(cmd::kRedo, view);
   EXPECT_EQ(view->BallotPage->WorkingCopy()->GetBallotType(), CConsensusDocument::btRatingVote);
   EXPECT_EQ(ballot->GetBallotType(), CConsensusDocument::btMultiVote) << "the view's ballot waits for a commit";
   router.SetActiveView(nullptr);

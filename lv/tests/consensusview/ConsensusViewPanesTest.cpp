@@ -14,6 +14,7 @@
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
@@ -126,8 +127,7 @@ TEST_F(ConsensusViewPanesTest, SaveToolAsAndSaveAsTemplateAreTheViewsCommands) {
   CEventHandler& router = CEventHandler::Instance();
   view->RegisterCommands();
   router.SetActiveView(view);
-  for (int id : {TConsensusView::kSaveToolAsCommand, TConsensusView::kSaveAsTemplateCommand})
-    EXPECT_TRUE(router.IsHandledByActiveView(id)) << id;
+  for (int id : {cmd::kSaveToolAs, cmd::kSaveAsTemplate}) EXPECT_TRUE(router.IsHandledByActiveView(id)) << id;
   router.SetActiveView(nullptr);
 }
 

@@ -79,9 +79,9 @@ TEST_F(MainWindowCommands, EveryActionStartsOffWithItsCaptionShortcutAndTag) {
     EXPECT_EQ(action.ShortCut(), *row.shortCut ? TextToShortCut(row.shortCut) : 0);
     EXPECT_EQ(router.GetActionTag(&action), row.tag);
   }
-  EXPECT_EQ(router.GetValue(kZoomPercentCommand), 0) << "the zoom percentage has its place";
-  EXPECT_EQ(router.GetValue(kExportWordCommand), 1) << "the documents are written without an office suite";
-  EXPECT_EQ(router.GetValue(kExportPowerPointCommand), 1);
+  EXPECT_EQ(router.GetValue(cmd::kZoomPercent), 0) << "the zoom percentage has its place";
+  EXPECT_EQ(router.GetValue(cmd::kExportWord), 1) << "the documents are written without an office suite";
+  EXPECT_EQ(router.GetValue(cmd::kExportPowerPoint), 1);
   EXPECT_EQ(main->FindComponent(u"miEditPasteSpecial") != nullptr, true);
   EXPECT_EQ(main->FindComponent(u"miViewZoom75") != nullptr, true);
 }
@@ -91,8 +91,8 @@ TEST_F(MainWindowCommands, EveryActionStartsOffWithItsCaptionShortcutAndTag) {
 TEST_F(MainWindowCommands, AViewServesItsCommandsUntilItIsLeft) {
   router.RegisterView(kView);
   router.RegisterHandler(kView, 128, [this](TObject*) { log.push_back("bold"); });
-  router.RegisterHandler(kView, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
-  router.RegisterHandler(kView, kPropertiesCommand, [this](TObject*) { log.push_back("properties"); });
+  router.RegisterHandler(kView, cmd::kCopy, [this](TObject*) { log.push_back("copy"); });
+  router.RegisterHandler(kView, cmd::kProperties, [this](TObject*) { log.push_back("properties"); });
   router.SetActiveView(kView);
   EXPECT_TRUE(Action(u"actFormatBold").Enabled());
   EXPECT_EQ(Action(u"actFormatBold").Tag(), 128);
@@ -111,7 +111,7 @@ TEST_F(MainWindowCommands, AViewServesItsCommandsUntilItIsLeft) {
 
 TEST_F(MainWindowCommands, WithTheFocusInTheProjectTreeCopyLeavesTheViewAlone) {
   router.RegisterView(kView);
-  router.RegisterHandler(kView, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
+  router.RegisterHandler(kView, cmd::kCopy, [this](TObject*) { log.push_back("copy"); });
   router.SetActiveView(kView);
   main->Show();
   main->SetActiveControl(main->GetProjectManager()->tvProject);
@@ -148,7 +148,7 @@ TEST_F(MainWindowCommands, TheClipboardCommandsFollowTheKeyboardFocus) {
   auto* view = New<TEditingView>(main, &document);
   view->Show();
   view->edit->SetFocus();
-  router.RegisterHandler(view, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
+  router.RegisterHandler(view, cmd::kCopy, [this](TObject*) { log.push_back("copy"); });
   router.SetActiveView(view);
   ClickItem(*main, u"miEditCopy");
   EXPECT_EQ(log, std::vector<std::string>{"copy"});
@@ -194,7 +194,7 @@ TEST_F(MainWindowCommands, TheWindowsMessagesAsTheyArrive) {
 TEST_F(MainWindowCommands, TheWindowsEndTakesItsActionsOutOfTheRouter) {
   delete main;
   main = nullptr;
-  EXPECT_EQ(router.GetValue(kZoomPercentCommand), -1);
+  EXPECT_EQ(router.GetValue(cmd::kZoomPercent), -1);
   router.SetActiveView(nullptr);  // nothing left to reset
 }
 

@@ -29,7 +29,7 @@ class TKeyedView : public TBaseView {
       : TBaseView(owner, document), log(log) {}
   void RegisterCommands() override {
     CEventHandler& router = CEventHandler::Instance();
-    router.RegisterHandler(this, kCopyCommand, [this](TObject*) { log.push_back("copy"); });
+    router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { log.push_back("copy"); });
     router.RegisterHandler(this, 118, [this](TObject*) { log.push_back("select all"); });
     router.RegisterHandler(this, 128, [this](TObject*) { log.push_back("bold"); });
   }

@@ -95,7 +95,7 @@ TEST_F(Toolbars, EveryToolbarCarriesItsButtonsWithPictures) {
 }
 
 TEST_F(Toolbars, ZoomBoxesAcceptEntriesAndPercentagesInBounds) {
-  Serve(kZoomCommand);
+  Serve(cmd::kZoom);
   Activate();
   struct Row {
     const char16_t* typed;
@@ -131,7 +131,7 @@ TEST_F(Toolbars, TheSlideZoomBoxServesWhileTheStandardToolbarIsHidden) {
   EXPECT_TRUE(bars->cbSlidesZoom->Visible());
   EXPECT_TRUE(Item<TTBXItem>(u"tbiSlidesPanWindow").Visible());
   EXPECT_FALSE(Item<TTBXItem>(u"tbiBirdsEye").Visible());
-  Serve(kZoomCommand);
+  Serve(cmd::kZoom);
   Activate();
   bars->cbSlidesZoom->ChooseEntry(4);
   EXPECT_EQ(runs, std::vector<int>{75});
@@ -139,11 +139,10 @@ TEST_F(Toolbars, TheSlideZoomBoxServesWhileTheStandardToolbarIsHidden) {
 
 TEST_F(Toolbars, QuickFormatAndFontBoxesStoreTheirChoiceAndRunTheirAction) {
   std::vector<std::u16string> applied;
-  router.RegisterHandler(kView, kStyleNameCommand,
-                         [&](TObject*) { applied.push_back(router.GetText(kStyleNameCommand)); });
-  router.RegisterHandler(kView, kFontNameCommand,
-                         [&](TObject*) { applied.push_back(router.GetText(kFontNameCommand)); });
-  Serve(kFontSizeCommand);
+  router.RegisterHandler(kView, cmd::kQuickFormat,
+                         [&](TObject*) { applied.push_back(router.GetText(cmd::kQuickFormat)); });
+  router.RegisterHandler(kView, cmd::kFontName, [&](TObject*) { applied.push_back(router.GetText(cmd::kFontName)); });
+  Serve(cmd::kFontSize);
   Activate();
   bars->cbStyleName->Strings().Add(u"Heading");
   bars->cbFontName->Strings().Add(u"Serif");
@@ -164,11 +163,11 @@ TEST_F(Toolbars, QuickFormatAndFontBoxesStoreTheirChoiceAndRunTheirAction) {
 // The idle pass copies the active view's state into the boxes and empties the boxes of
 // commands that are off.
 TEST_F(Toolbars, TheIdlePassShowsTheViewsZoomFontAndSize) {
-  for (int id : {kZoomCommand, kFontNameCommand, kFontSizeCommand}) Serve(id);
+  for (int id : {cmd::kZoom, cmd::kFontName, cmd::kFontSize}) Serve(id);
   Activate();
-  router.SetValue(kZoomPercentCommand, 120);
-  router.SetText(kFontNameCommand, u"Serif");
-  router.SetValue(kFontSizeCommand, 14);
+  router.SetValue(cmd::kZoomPercent, 120);
+  router.SetText(cmd::kFontName, u"Serif");
+  router.SetValue(cmd::kFontSize, 14);
   bars->UpdateBoxes();
   EXPECT_EQ(bars->cbZoom->Text(), u"120%");
   EXPECT_EQ(bars->cbSlidesZoom->Text(), u"120%");
@@ -182,15 +181,15 @@ TEST_F(Toolbars, TheIdlePassShowsTheViewsZoomFontAndSize) {
 }
 
 TEST_F(Toolbars, AShapeItemIsCheckedOnlyWhileInsertShapeIsCheckedWithItsKind) {
-  router.RegisterHandler(kView, kFlowShapeCommand, [](TObject*) {});
+  router.RegisterHandler(kView, cmd::kFlowInsertShape, [](TObject*) {});
   Activate();
   TAction& insert = *main->CommandAction(u"actFlowInsertShape");
   auto& decision = Item<TTBXItem>(u"tbiFlowShapeDecision");
   auto& process = Item<TTBXItem>(u"tbiFlowShapeProcess");
-  router.SetValue(kFlowShapeCommand, 8);
+  router.SetValue(cmd::kFlowInsertShape, 8);
   insert.Update();
   EXPECT_FALSE(decision.Checked()) << "the action is not checked";
-  router.CheckCommand(kFlowShapeCommand, true);
+  router.CheckCommand(cmd::kFlowInsertShape, true);
   insert.Update();
   EXPECT_TRUE(decision.Checked());
   EXPECT_FALSE(process.Checked());
@@ -203,10 +202,10 @@ TEST_F(Toolbars, InsertItemsHandTheirKindToTheView) {
     auto* item = dynamic_cast<TMenuItem*>(sender);
     kinds.push_back(item ? item->Tag() : -100);
   };
-  router.RegisterHandler(kView, kFlowShapeCommand, tagOf);
-  router.RegisterHandler(kView, kFlowConnectorCommand, tagOf);
-  router.RegisterHandler(kView, kFormControlCommand,
-                         [&](TObject*) { kinds.push_back(router.GetValue(kFormControlCommand)); });
+  router.RegisterHandler(kView, cmd::kFlowInsertShape, tagOf);
+  router.RegisterHandler(kView, cmd::kFlowInsertConnector, tagOf);
+  router.RegisterHandler(kView, cmd::kFormInsertControl,
+                         [&](TObject*) { kinds.push_back(router.GetValue(cmd::kFormInsertControl)); });
   Activate();
   Item<TTBXItem>(u"tbiFlowShapeStart").Click();
   Item<TTBXItem>(u"tbiFlowConnectorStraightArrows").Click();
@@ -214,13 +213,13 @@ TEST_F(Toolbars, InsertItemsHandTheirKindToTheView) {
   EXPECT_EQ(bars->tbiFlowInsertConnector->ImageIndex(), glLineStraightArrows);
   bars->tbiFlowInsertConnector->Click();
   Item<TTBXItem>(u"tbiFormNumericBox").Click();
-  bars->OnShapeItemClick(main, kFlowShapeCommand);  // not a toolbar item: nothing
+  bars->OnShapeItemClick(main, cmd::kFlowInsertShape);  // not a toolbar item: nothing
   EXPECT_EQ(kinds, (std::vector<std::intptr_t>{12, 20, 20, 51}));
 }
 
 TEST_F(Toolbars, ColourButtonsStoreThePickedOrDefaultColour) {
-  Serve(kFontColorCommand);
-  Serve(kFillColorCommand);
+  Serve(cmd::kFontColor);
+  Serve(cmd::kFillColor);
   Activate();
   auto& palette = Item<TTBXColorPalette>(u"tbiFontColorPalette");
   auto& automatic = Item<TTBXItem>(u"tbiFontDefaultColor");
@@ -232,14 +231,14 @@ TEST_F(Toolbars, ColourButtonsStoreThePickedOrDefaultColour) {
   EXPECT_EQ(runs, (std::vector<int>{static_cast<int>(clRed), static_cast<int>(clBlack), static_cast<int>(clNone)}));
   // The view's colour comes back into the palette without running the command.
   runs.clear();
-  router.SetValue(kFontColorCommand, static_cast<int>(clBlue));
+  router.SetValue(cmd::kFontColor, static_cast<int>(clBlue));
   main->CommandAction(u"actFormatFontColor")->Update();
   EXPECT_EQ(palette.Color(), clBlue);
   EXPECT_TRUE(runs.empty());
 }
 
 TEST_F(Toolbars, TheBorderPaletteStoresItsCellNumber) {
-  Serve(kBorderCommand);
+  Serve(cmd::kSetBorder);
   Activate();
   bars->tbpFormatShowBorder->ClickCell(2, 1);
   EXPECT_EQ(runs, std::vector<int>{2 * 3 + 1});

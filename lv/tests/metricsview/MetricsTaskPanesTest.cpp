@@ -17,6 +17,7 @@
 #include "lv/metricsview/MilestonesDialog.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Graphics.h"
@@ -147,13 +148,13 @@ TEST_F(MetricsTaskPanesTest, CommandsOpenTheDialogsAndOkRefreshesTheDisplayPane)
     EXPECT_TRUE(dialog.gvMetrics->AcceptInput());
     dialog.OnOkClick(nullptr);
   });
-  CEventHandler::Instance().Execute(TMetricsView::kMetrics, nullptr);
+  CEventHandler::Instance().Execute(cmd::kEditMetrics, nullptr);
   EXPECT_EQ(vcltest::PendingScripts(), 0);
   EXPECT_NE(Stored().find("name=\"Sales\""), std::string::npos);
   EXPECT_EQ(fake->showing.back(), view->DisplayPane());
   EXPECT_EQ(fake->shown.back(), spReload);
   vcltest::ExpectModalResult(u"MilestonesDialog", vcl::mrCancel);
-  CEventHandler::Instance().Execute(TMetricsView::kMilestones, nullptr);
+  CEventHandler::Instance().Execute(cmd::kEditMilestones, nullptr);
   EXPECT_EQ(vcltest::PendingScripts(), 0);
   CEventHandler::Instance().SetActiveView(nullptr);
   CEventHandler::Instance().UnregisterView(view);

@@ -16,6 +16,7 @@
 #include "lv/formdialogs/AddMultipleRowsOrColsDialog.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -109,16 +110,16 @@ TEST_F(MetricsViewTest, TheMetricListSelectsTheLastMarkedMetricAndSelectingByNam
   // The toolbar's metric list, as the main window registers it.
   auto list = std::make_unique<vcl::TAction>(nullptr);
   CEventHandler& router = CEventHandler::Instance();
-  router.AddItem(TMetricsView::kMetricList, list.get(), 0);
+  router.AddItem(cmd::kSelectedMetric, list.get(), 0);
   TMetricsView* view = OpenView();
   view->UpdateMetricList();
-  EXPECT_EQ(router.GetValue(TMetricsView::kMetricList), 1);
-  EXPECT_EQ(router.GetItems(TMetricsView::kMetricList), u"DPMO,\"Yield, O'Neil\"");
-  router.SetText(TMetricsView::kMetricList, u"DPMO");
+  EXPECT_EQ(router.GetValue(cmd::kSelectedMetric), 1);
+  EXPECT_EQ(router.GetItems(cmd::kSelectedMetric), u"DPMO,\"Yield, O'Neil\"");
+  router.SetText(cmd::kSelectedMetric, u"DPMO");
   view->OnSelectedMetricClick();
   EXPECT_EQ(Count(Stored(), "/metrics/metric[@selected='true']/@id"), 1);
   EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A'][@selected='true']"), 1);
-  router.SetText(TMetricsView::kMetricList, u"Yield, O'Neil");
+  router.SetText(cmd::kSelectedMetric, u"Yield, O'Neil");
   view->OnSelectedMetricClick();
   EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='B'][@selected='true']"), 1);
   EXPECT_EQ(Section(view, u"TableTitle"), u"Yield, O'Neil");
@@ -147,10 +148,10 @@ TEST_F(MetricsViewTest, CellsCommitToTheXmlAndUndoRedoSwapWholeStates) {
     EXPECT_EQ(Count(Stored(), c.check), 1) << c.check << "\n" << Stored();
   }
   const std::string edited = Stored();
-  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(TMetricsView::kUndo);
+  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(cmd::kUndo);
   EXPECT_EQ(Stored(), original);
   EXPECT_FALSE(view->CanUndo());
-  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(TMetricsView::kRedo);
+  for (int i = 0; i < 5; ++i) view->OnUndoOrRedo(cmd::kRedo);
   EXPECT_EQ(Stored(), edited);
   delete view;
 }
@@ -235,7 +236,7 @@ TEST_F(MetricsViewTest, RowsColumnsAndClearingAreUndoable) {
   EXPECT_EQ(Count(Stored(), dynamic), 1);
   EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']//item[@value!='']"), 0);
   EXPECT_EQ(Count(Stored(), "/metrics/metric[@id='A']/variable[@name='Defects']"), 1);
-  for (int i = 0; i < 4; ++i) view->OnUndoOrRedo(TMetricsView::kUndo);
+  for (int i = 0; i < 4; ++i) view->OnUndoOrRedo(cmd::kUndo);
   EXPECT_EQ(Stored(), original);
   delete view;
 }
@@ -314,7 +315,7 @@ TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
   view->UpdateGraph();
   EXPECT_EQ(Stored(), stored);
   EXPECT_EQ(Chart(view), again);
-  view->OnUndoOrRedo(TMetricsView::kUndo);
+  view->OnUndoOrRedo(cmd::kUndo);
   EXPECT_FALSE(view->CanUndo());
   delete view;
 }
@@ -545,7 +546,7 @@ TEST_F(MetricsViewTest, PastingCellsFillsTheMeasurementsFromTheCaret) {
   caretIn(u"M1|V1");
   view->Paste();
   EXPECT_EQ(Stored(), pasted);
-  view->OnUndoOrRedo(TMetricsView::kUndo);
+  view->OnUndoOrRedo(cmd::kUndo);
   EXPECT_EQ(Stored(), original);
   delete view;
 }

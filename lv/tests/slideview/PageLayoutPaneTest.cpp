@@ -15,6 +15,7 @@
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/slideview/SlidePaneFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -167,7 +168,7 @@ TEST_F(PageLayoutPaneTest, TheNewSlideCommandInsertsATitleOnlySlideAtZoom100) {
   EXPECT_EQ(Items().GetCount(), 2);
   EXPECT_FALSE(view->UndoRedo().CanUndo());
   view->SetZoom(50);
-  CEventHandler::Instance().Execute(kSlideCmdNewSlide, main);
+  CEventHandler::Instance().Execute(cmd::kSlideNew, main);
   EXPECT_EQ(Titles(), u"Title Slide;Title Only Slide;");
   EXPECT_EQ(view->fcFlow->GetZoom(), 100);
   EXPECT_EQ(view->ActiveSlide()->GetZoom(), 100);
@@ -201,7 +202,7 @@ TEST_F(PageLayoutPaneTest, TheTitleBoxsTextBecomesTheSlidesTitleExceptItsPromptO
   auto* actions = new vcl::TActionList(vcl::Application);
   auto* choices = new vcl::TAction(actions);
   choices->SetActionList(actions);
-  CEventHandler::Instance().AddItem(kSlideCmdSelectSlide, choices, cmKeepExecute);
+  CEventHandler::Instance().AddItem(cmd::kSelectSlide, choices, cmKeepExecute);
   AddSlide(u"Intro");
   Open();
   view->InsertLayoutSlide(4, true);  // title and text
@@ -230,7 +231,7 @@ TEST_F(PageLayoutPaneTest, TheTitleBoxsTextBecomesTheSlidesTitleExceptItsPromptO
     EXPECT_EQ(std::u16string(slide->GetTitle()), c.title);
     EXPECT_FALSE(view->UndoRedo().IsSuspended());
   }
-  EXPECT_NE(CEventHandler::Instance().GetItems(kSlideCmdSelectSlide).find(u"2: Next steps"), std::u16string::npos)
+  EXPECT_NE(CEventHandler::Instance().GetItems(cmd::kSelectSlide).find(u"2: Next steps"), std::u16string::npos)
       << "the slide choices follow";
   view->OnEditUndoClick(nullptr);
   EXPECT_EQ(std::u16string(view->ActiveSlide()->GetTitle()), u"Results") << "the title goes back with its edit";

@@ -25,6 +25,7 @@
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/tests/slideview/SlideViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -53,8 +54,8 @@ class SlideClipboardTest : public slidetest::SlideViewFixture {
     SlideViewFixture::SetUp();
     panes = new CServiceObject<panetest::FakeTaskPanes>();
     GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
-    for (int id : {kSlideCmdCopy, kSlideCmdCut, kSlideCmdDelete, kSlideCmdPaste, kSlideCmdPasteSpecial,
-                   kSlideCmdSelectAll, kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide})
+    for (int id : {cmd::kCopy, cmd::kCut, cmd::kDelete, cmd::kPaste, cmd::kPasteSpecial, cmd::kSelectAll, cmd::kZoom,
+                   cmd::kZoomPercent, cmd::kSelectSlide})
       AddRouterItem(id);
   }
   void TearDown() override {
@@ -206,10 +207,10 @@ TEST_F(SlideClipboardTest, ThreeSlidesCopiedFromOnePresentationArePastedIntoAnot
   for (int i = 0; i < 3; ++i) {
     Focus(from);
     from->LoadSlide(source.GetSlides()->GetAt(i), false);
-    Run(kSlideCmdCopy);
+    Run(cmd::kCopy);
     EXPECT_TRUE(vcl::Clipboard().HasFormat(from->GetSlideClipboardFormat()));
     Focus(to);
-    Run(kSlideCmdPaste);
+    Run(cmd::kPaste);
   }
   // The other view never copied a slide: the pasted slides keep the title they were made
   // with; each follows the slide shown before it and holds its drawing.
@@ -222,10 +223,10 @@ TEST_F(SlideClipboardTest, ThreeSlidesCopiedFromOnePresentationArePastedIntoAnot
   EXPECT_EQ(Titles(source), u"Goals;Plan;Risks;") << "copying changes nothing";
   EXPECT_EQ(UndoSteps(to), 3) << "one record per paste";
   EXPECT_FALSE(to->UndoRedo().IsSuspended());
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(target.GetSlides()->GetCount(), 3) << "one undo takes out exactly the last pasted slide";
   EXPECT_EQ(Texts(to), std::vector<std::u16string>{u"Plan"});
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   EXPECT_EQ(target.GetSlides()->GetCount(), 4);
   EXPECT_NE(Stored(target.GetSlides()->GetAt(3)).find("Risks"), std::string::npos);
   to->fcFlow->Invalidate();
@@ -238,9 +239,9 @@ TEST_F(SlideClipboardTest, ThreeSlidesCopiedFromOnePresentationArePastedIntoAnot
 TEST_F(SlideClipboardTest, ShowingASlideLeavesTheDrawingOfTheSlideBeforeAlone) {
   CSlideDocument& deck = NewDeck({u"A", u"B"});
   TSlideView* view = Open(deck);
-  Run(kSlideCmdNext);
+  Run(cmd::kNextSlide);
   EXPECT_NE(Stored(deck.GetSlides()->GetAt(0)).find("<PlainText>A<"), std::string::npos);
-  Run(kSlideCmdPrev);
+  Run(cmd::kPrevSlide);
   EXPECT_NE(Stored(deck.GetSlides()->GetAt(1)).find("<PlainText>B<"), std::string::npos);
   EXPECT_EQ(Texts(view), std::vector<std::u16string>{u"A"});
 }
@@ -248,32 +249,32 @@ TEST_F(SlideClipboardTest, ShowingASlideLeavesTheDrawingOfTheSlideBeforeAlone) {
 TEST_F(SlideClipboardTest, CopyOfNamesAPastedSlideOnlyWhileTheCopiedTitleIsThere) {
   CSlideDocument& deck = NewDeck({u"A", u"B"});
   TSlideView* view = Open(deck);
-  Run(kSlideCmdCopy);
+  Run(cmd::kCopy);
   EXPECT_EQ(view->CopiedSlideTitle(), u"A");
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(Titles(deck), u"A;Copy of A;B;");
   EXPECT_EQ(Shown(view), u"Copy of A");
   EXPECT_EQ(Texts(view), std::vector<std::u16string>{u"A"}) << "a duplicate of the drawing";
   view->LoadSlide(deck.GetSlides()->GetAt(0), false);
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_EQ(Titles(deck), u"Copy of A;B;");
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(Titles(deck), u"Copy of A;A;B;") << "the copied slide is gone: its own title";
 
   // A title this view remembers is not given to a slide another view copied since.
   CSlideDocument& other = NewDeck({u"Elsewhere"});
   TSlideView* second = Open(other);
-  Run(kSlideCmdCopy);
+  Run(cmd::kCopy);
   Focus(view);
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(Shown(view), u"Slide");
   EXPECT_EQ(Texts(view), std::vector<std::u16string>{u"Elsewhere"});
 
   // A slide copied with an empty title keeps the pasted slide's own title.
   Focus(second);
   other.GetSlides()->GetAt(0)->SetTitle(u"");
-  Run(kSlideCmdCopy);
-  Run(kSlideCmdPaste);
+  Run(cmd::kCopy);
+  Run(cmd::kPaste);
   EXPECT_EQ(Titles(other), u";Slide;");
 }
 
@@ -283,7 +284,7 @@ TEST_F(SlideClipboardTest, AWholeSlideIsAppendedWhenNoSlideIsActiveAndADamagedOn
   vcl::Clipboard().SetBuffer(view->GetSlideClipboardFormat(), SlidePayload(Drawing("pasted")));
   deck.GetSlides()->Remove(deck.GetSlides()->GetAt(0));
   ASSERT_EQ(view->ActiveSlide(), nullptr);
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 0) << "the paste command needs an active slide";
   view->PasteFormat(spcWholeSlide);
   ASSERT_EQ(deck.GetSlides()->GetCount(), 1);
@@ -292,12 +293,12 @@ TEST_F(SlideClipboardTest, AWholeSlideIsAppendedWhenNoSlideIsActiveAndADamagedOn
 
   // An empty payload still makes a slide; a damaged one keeps its text as it came.
   vcl::Clipboard().SetBuffer(view->GetSlideClipboardFormat(), {0});
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 2);
   EXPECT_TRUE(Texts(view).empty());
   vcltest::ExpectModalResult(u"TMessageForm", vcl::mrOk);  // the one message about the damaged drawing
   vcl::Clipboard().SetBuffer(view->GetSlideClipboardFormat(), SlidePayload("<Diagram><Shape"));
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(vcltest::PendingScripts(), 0);
   ASSERT_EQ(deck.GetSlides()->GetCount(), 3);
   EXPECT_EQ(Stored(view->ActiveSlide()), "<Diagram><Shape");
@@ -309,25 +310,25 @@ TEST_F(SlideClipboardTest, DeleteTakesTheTextTheItemsOrTheSlideAndLeavesRecordin
   // Items: one record, the slide stays.
   TFlowShape* shape = AddShape(view, "gone");
   Select(view, shape);
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_TRUE(Texts(view) == std::vector<std::u16string>{u"A"});
   EXPECT_EQ(deck.GetSlides()->GetCount(), 3);
   EXPECT_EQ(UndoSteps(view), 1);
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Texts(view).size(), 2u);
 
   // The last of three: the second shows; recording is as it was, also when suspended.
   view->LoadSlide(deck.GetSlides()->GetAt(2), false);
   Select(view, nullptr);
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_EQ(Titles(deck), u"A;B;");
   EXPECT_EQ(Shown(view), u"B");
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(deck), u"A;B;C;") << "one undo brings the slide back";
   view->LoadSlide(deck.GetSlides()->GetAt(0), false);
   view->UndoRedo().Suspend();
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_EQ(Shown(view), u"B") << "the next slide shows";
   EXPECT_TRUE(view->UndoRedo().IsSuspended());
   view->UndoRedo().Resume();
@@ -343,7 +344,7 @@ TEST_F(SlideClipboardTest, DeleteTakesTheTextTheItemsOrTheSlideAndLeavesRecordin
   ASSERT_TRUE(view->fcFlow->IsEditing());
   view->fcFlow->Editor().SetSelStart(4);
   view->fcFlow->Editor().SetSelLength(5);
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_TRUE(view->UndoRedo().IsSuspended());
   view->fcFlow->EndEdit();
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
@@ -354,19 +355,19 @@ TEST_F(SlideClipboardTest, DeleteTakesTheTextTheItemsOrTheSlideAndLeavesRecordin
 TEST_F(SlideClipboardTest, DeletingTheOnlySlideGivesANewTitleSlideAndCutMovesASlide) {
   CSlideDocument& deck = NewDeck({u"Only"});
   TSlideView* view = Open(deck);
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   ASSERT_EQ(deck.GetSlides()->GetCount(), 1);
   EXPECT_NE(Titles(deck), u"Only;");
   EXPECT_EQ(UndoSteps(view), 1) << "the new slide is not recorded";
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_NE(Titles(deck).find(u"Only;"), std::u16string::npos);
 
   CSlideDocument& three = NewDeck({u"A", u"B", u"C"});
   TSlideView* cut = Open(three);
-  Run(kSlideCmdCut);
+  Run(cmd::kCut);
   EXPECT_EQ(Titles(three), u"B;C;");
   EXPECT_EQ(Shown(cut), u"B");
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(Titles(three), u"B;A;C;") << "the cut slide's title is free again";
   EXPECT_EQ(UndoSteps(cut), 2);
 }
@@ -376,7 +377,7 @@ TEST_F(SlideClipboardTest, PicturesGoIntoTheSelectedNodeAPlaceholderOrANewShape)
   TSlideView* view = Open(deck);
   PutBitmap();
   Select(view, nullptr);
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   ASSERT_EQ(view->fcFlow->Items().GetCount(), 2);
   auto* picture = dynamic_cast<TFlowNode*>(view->fcFlow->Items().GetItem(1));
   ASSERT_NE(picture, nullptr);
@@ -391,7 +392,7 @@ TEST_F(SlideClipboardTest, PicturesGoIntoTheSelectedNodeAPlaceholderOrANewShape)
   const vcl::TRect bounds(placeholder->GetLeft(), placeholder->GetTop(), placeholder->GetWidth(),
                           placeholder->GetHeight());
   Select(view, placeholder);
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 3) << "nothing new";
   EXPECT_EQ(
       vcl::TRect(placeholder->GetLeft(), placeholder->GetTop(), placeholder->GetWidth(), placeholder->GetHeight()),
@@ -405,7 +406,7 @@ TEST_F(SlideClipboardTest, PicturesGoIntoTheSelectedNodeAPlaceholderOrANewShape)
   vcl::Application->ProcessMessages();
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "slide_pasted_pictures.png").empty());
   EXPECT_EQ(UndoSteps(view), 2);
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Texts(view).back(), u"Double-click to add a picture");
 }
 
@@ -414,7 +415,7 @@ TEST_F(SlideClipboardTest, TextBecomesTheSelectedNodesTextOrACascadeOfTextBoxes)
   TSlideView* view = Open(deck);
   view->fcFlow->Items().Clear();
   vcl::Clipboard().SetAsText(u"one\ttwo\r\nthree\tfour");
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   TFlowItems& items = view->fcFlow->Items();
   ASSERT_EQ(items.GetCount(), 4);
   EXPECT_EQ(Texts(view), (std::vector<std::u16string>{u"one", u"two", u"three", u"four"}));
@@ -438,7 +439,7 @@ TEST_F(SlideClipboardTest, TextBecomesTheSelectedNodesTextOrACascadeOfTextBoxes)
   placeholder->Preview = true;
   Select(view, placeholder);
   vcl::Clipboard().SetAsText(u"Our aims");
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(placeholder->GetPlainText(), u"Our aims");
   EXPECT_FALSE(placeholder->Preview);
   EXPECT_EQ(items.GetCount(), 5);
@@ -457,7 +458,7 @@ TEST_F(SlideClipboardTest, TextBecomesTheSelectedNodesTextOrACascadeOfTextBoxes)
   board.SetBuffer(vcl::RegisterClipboardFormat(u"Rich Text Format"), block);
   board.SetAsText(u"plain");
   board.Close();
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   const std::u16string edited = view->fcFlow->Editor().Editor().PlainText();
   EXPECT_EQ(edited.substr(0, 9), u"Bold aims") << "the RTF, not its source, up to its first 0 byte";
   view->fcFlow->EndEdit();
@@ -473,7 +474,7 @@ TEST_F(SlideClipboardTest, PasteSpecialOffersWhatTheClipboardHoldsTheSlideFirst)
   board.SetBitmap(gfx::Bitmap(20, 10, gfx::Color(0xFF000000)));
   board.Close();
   view->OnUpdateCommands();
-  EXPECT_TRUE(actions[kSlideCmdPasteSpecial]->Enabled());
+  EXPECT_TRUE(actions[cmd::kPasteSpecial]->Enabled());
   PasteSpecial(view, -1, vcl::mrCancel);
   EXPECT_EQ(offered, (std::vector<std::u16string>{u"Lumivane Slide Format", u"Bitmap"}));
   EXPECT_EQ(preselected, spcWholeSlide);
@@ -482,7 +483,7 @@ TEST_F(SlideClipboardTest, PasteSpecialOffersWhatTheClipboardHoldsTheSlideFirst)
   PasteSpecial(view, spcBitmap);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 2) << "the picture on the shown slide";
-  Run(kSlideCmdPaste);
+  Run(cmd::kPaste);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 2) << "a plain paste takes the slide";
   EXPECT_EQ(Texts(view), std::vector<std::u16string>{u"copied"});
 
@@ -522,7 +523,7 @@ TEST_F(SlideClipboardTest, TheSlideListPastesSlidesAndPicturesOnlyAndCopiesTheSh
   EXPECT_NE(static_cast<TFlowNode*>(view->fcFlow->Items().GetItem(0))->Picture().Graphic(), nullptr);
   EXPECT_EQ(panetest::Eval(browser, u"String(rows().length)"), "4") << "the list is rebuilt";
   EXPECT_FALSE(view->SlideListPaste());
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(deck), u"Goals;Plan;Risks;");
 
   // Copy and cut of a row take the shown slide; its copy is pasted from the list.
@@ -541,9 +542,9 @@ TEST_F(SlideClipboardTest, TheSlideListPastesSlidesAndPicturesOnlyAndCopiesTheSh
 
   // With several rows selected in the shown list, Delete takes them all in one step.
   panetest::Eval(browser, u"SelectAll(); ''");
-  Run(kSlideCmdDelete);
+  Run(cmd::kDelete);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1) << "the title slide of an emptied presentation";
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(deck), u"Goals;Copy of Goals;Risks;Title Slide;") << "the title slide, never recorded, stays";
 }
 
@@ -551,7 +552,7 @@ TEST_F(SlideClipboardTest, TheSlideMenusClipboardItemsFollowTheCommands) {
   CSlideDocument& deck = NewDeck({u"A"});
   TSlideView* view = Open(deck);
   AddShape(view, "second");
-  Run(kSlideCmdSelectAll);
+  Run(cmd::kSelectAll);
   EXPECT_EQ(view->fcFlow->Selection().GetCount(), 2);
   view->OnUpdateCommands();
   EXPECT_EQ(view->miSlideCopy->Caption(), u"&Copy");
@@ -570,7 +571,7 @@ TEST_F(SlideClipboardTest, TheSlideMenusClipboardItemsFollowTheCommands) {
   view->fcFlow->Editor().SetSelLength(0);
   view->OnUpdateCommands();
   EXPECT_FALSE(view->miSlideCut->Enabled());
-  Run(kSlideCmdSelectAll);
+  Run(cmd::kSelectAll);
   EXPECT_EQ(view->fcFlow->Editor().SelLength(), 6);
   view->fcFlow->EndEdit();
 }

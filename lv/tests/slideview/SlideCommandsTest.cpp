@@ -7,6 +7,7 @@
 
 #include "lv/diagram/FlowNode.h"
 #include "lv/tests/slideview/SlideViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -64,7 +65,7 @@ class SlideCommandsTest : public slidetest::SlideViewFixture {
   void SetUp() override {
     SlideViewFixture::SetUp();
     deck.SetName(u"Kick-off");
-    for (int id : {kSlideCmdSaveToolAs, kSlideCmdSaveAsTemplate, kSlideCmdProperties}) AddRouterItem(id);
+    for (int id : {cmd::kSaveToolAs, cmd::kSaveAsTemplate, cmd::kProperties}) AddRouterItem(id);
   }
 
   TSaveCommands commands;
@@ -74,18 +75,18 @@ class SlideCommandsTest : public slidetest::SlideViewFixture {
 TEST_F(SlideCommandsTest, SaveAsTemplateRunsTheViewModelsCommandAndTheSaveAsItemsNameThePresentation) {
   TSlideView* view = Open(&factory);
   view->OnUpdateCommands();
-  EXPECT_EQ(actions[kSlideCmdSaveToolAs]->Caption(), u"Save Presentation &As...");
-  EXPECT_EQ(actions[kSlideCmdSaveAsTemplate]->Caption(), u"Save Presentation As &Template...");
-  EXPECT_TRUE(actions[kSlideCmdSaveAsTemplate]->Enabled());
-  EXPECT_TRUE(CEventHandler::Instance().IsHandledByActiveView(kSlideCmdSaveAsTemplate));
-  Run(kSlideCmdSaveAsTemplate);
+  EXPECT_EQ(actions[cmd::kSaveToolAs]->Caption(), u"Save Presentation &As...");
+  EXPECT_EQ(actions[cmd::kSaveAsTemplate]->Caption(), u"Save Presentation As &Template...");
+  EXPECT_TRUE(actions[cmd::kSaveAsTemplate]->Enabled());
+  EXPECT_TRUE(CEventHandler::Instance().IsHandledByActiveView(cmd::kSaveAsTemplate));
+  Run(cmd::kSaveAsTemplate);
   EXPECT_EQ(commands.saveAsTemplate.runs, 1);
   EXPECT_EQ(commands.saveAs.runs, 0);
   // In full-screen mode the command is off.
   view->miViewFullScreen->SetChecked(true);
   view->OnUpdateCommands();
-  EXPECT_FALSE(actions[kSlideCmdSaveAsTemplate]->Enabled());
-  EXPECT_FALSE(actions[kSlideCmdProperties]->Enabled());
+  EXPECT_FALSE(actions[cmd::kSaveAsTemplate]->Enabled());
+  EXPECT_FALSE(actions[cmd::kProperties]->Enabled());
   view->miViewFullScreen->SetChecked(false);
 }
 
@@ -101,7 +102,7 @@ TEST_F(SlideCommandsTest, PropertiesShowsThePresentationsPropertiesAndKeepsWhatO
     dialog.btnOk->Click();
     vcltest::TryCloseModal(form);
   });
-  Run(kSlideCmdProperties);
+  Run(cmd::kProperties);
   EXPECT_TRUE(shown);
   EXPECT_EQ(std::u16string(deck.GetName()), u"Kick-off talk");
   EXPECT_EQ(vcltest::PendingScripts(), 0);

@@ -15,6 +15,7 @@
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/tests/slideview/SlideDrawingFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/FontPage.h"
 #include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -90,7 +91,7 @@ TEST_F(SlideDrawing, EachKindFindsOrMakesItsDefaultStyleAndTheKeyNamingIt) {
 // recording is running again once the typing ends.
 TEST_F(SlideDrawing, ATextBoxIsOneLineHighOpensForTypingAndIsOneUndoStep) {
   view->DefaultStyle(TSlideView::dsTextBox)->SetFontSize(12);
-  Run(kSlideCmdTextBox);
+  Run(cmd::kSlideInsertTextBox);
   MouseDown(*chart, {100, 100});
   MouseUp(*chart, {100, 100});
   ASSERT_EQ(chart->Items().GetCount(), 1);
@@ -107,16 +108,16 @@ TEST_F(SlideDrawing, ATextBoxIsOneLineHighOpensForTypingAndIsOneUndoStep) {
   chart->EndEdit();
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
   EXPECT_EQ(UndoDepth(view), 1);
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(chart->Items().GetCount(), 0);
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   ASSERT_EQ(chart->Items().GetCount(), 1);
   EXPECT_EQ(static_cast<TFlowNode*>(Last())->GetPlainText(), u"Agenda");
 
   // Left empty, without border and fill, the box goes again.
   view->DefaultStyle(TSlideView::dsTextBox)->SetBorderStyle(CStyle::bdrNone);
   view->DefaultStyle(TSlideView::dsTextBox)->SetBackgroundColor(CStyle::clNone);
-  Run(kSlideCmdTextBox);
+  Run(cmd::kSlideInsertTextBox);
   MouseDown(*chart, {300, 300});
   MouseUp(*chart, {300, 300});
   ASSERT_EQ(chart->Items().GetCount(), 2);
@@ -135,9 +136,9 @@ TEST_F(SlideDrawing, DrawnObjectsTakeTheirKindsDefaultsAndEachDrawingIsOneStep) 
     const char16_t* style;
   };
   const Row rows[] = {
-      {kSlideCmdShape, ntEllipse, u"Default Geometric"},
-      {kSlideCmdLine, 0, u"Default Line"},
-      {kSlideCmdFreehand, 0, u"Default Freehand"},
+      {cmd::kSlideInsertShape, ntEllipse, u"Default Geometric"},
+      {cmd::kSlideInsertLine, 0, u"Default Line"},
+      {cmd::kSlideDrawFreehand, 0, u"Default Freehand"},
   };
   int drawn = 0;
   for (const Row& row : rows) {
@@ -158,16 +159,16 @@ TEST_F(SlideDrawing, DrawnObjectsTakeTheirKindsDefaultsAndEachDrawingIsOneStep) 
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->GetHasText()) << "the style's fonts leave the empty caption hidden";
   EXPECT_TRUE(shape->AutoFitText() && shape->AutoDelete() && !shape->CanLink());
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(chart->Items().GetCount(), 2) << "the freehand drawing goes";
 
-  Run(kSlideCmdLockMode);
+  Run(cmd::kSlideMultiInsert);
   Draw({40, 300}, {140, 380});
   Draw({200, 300}, {300, 380});
   EXPECT_EQ(chart->Mode(), mmShape) << "lock mode keeps the tool";
-  Run(kSlideCmdSelectMode);
+  Run(cmd::kSlideSelectMode);
   // An object added with a style of its own, as a paste brings it, keeps it.
-  Run(kSlideCmdLockMode);
+  Run(cmd::kSlideMultiInsert);
   auto* pasted = new TFlowShape(chart, ntRectangle, TRect(0, 0, 1440, 1440));
   pasted->SetStyle(u"Mine");
   chart->Items().Add(pasted);
@@ -185,9 +186,9 @@ TEST_F(SlideDrawing, LoadingASlideWritesNeitherItNorTheSlideBefore) {
   other.Items().SaveToXml(xml, false);
   CSlide* b = AddSlide(u"B", xml);
   b->SetZoom(200);
-  Run(kSlideCmdNext);
+  Run(cmd::kNextSlide);
   EXPECT_EQ(view->fcFlow->GetZoom(), 200);
-  Run(kSlideCmdPrev);
+  Run(cmd::kPrevSlide);
   EXPECT_EQ(b->GetZoom(), 200);
   EXPECT_EQ(Stored(b).find("on A"), std::string::npos) << "slide B keeps its own drawing";
   EXPECT_NE(Stored(view->SlideAt(0)).find("on A"), std::string::npos);
@@ -204,7 +205,7 @@ TEST_F(SlideDrawing, MovingTwoSelectedItemsIsOneRecord) {
   EXPECT_GT(b->GetLeft(), 4500);
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
   EXPECT_EQ(UndoDepth(view), 1);
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   ASSERT_EQ(chart->Items().GetCount(), 2);
   EXPECT_EQ(static_cast<TFlowNode*>(chart->Items().GetItem(0))->GetLeft(), 1500);
 }
@@ -248,7 +249,7 @@ TEST_F(SlideDrawing, TheFormatPainterPaintsTheClickedItemAndGoesOffUnlessSticky)
   Select(view, {source});
   Run(fcBold);
   const int before = UndoDepth(view);
-  Run(kSlideCmdFormatPainter);
+  Run(cmd::kFormatPainter);
   ASSERT_TRUE(view->FormatPainter().IsActive());
   MouseDown(*chart, {600, 600});
   MouseUp(*chart, {600, 600});
@@ -258,10 +259,10 @@ TEST_F(SlideDrawing, TheFormatPainterPaintsTheClickedItemAndGoesOffUnlessSticky)
 
   Select(view, {source});
   view->FormatPainter().SetActive(true, vcl::ssShift);
-  Run(kSlideCmdFormatPainter);  // on already: the command turns it off
+  Run(cmd::kFormatPainter);  // on already: the command turns it off
   EXPECT_FALSE(view->FormatPainter().IsActive());
   Select(view, {source});
-  Run(kSlideCmdFormatPainter);
+  Run(cmd::kFormatPainter);
   view->FormatPainter().SetActive(false);
   view->FormatPainter().SetActive(true, vcl::ssShift);
   view->FormatPainter().Style().SetBold(true);
@@ -272,9 +273,9 @@ TEST_F(SlideDrawing, TheFormatPainterPaintsTheClickedItemAndGoesOffUnlessSticky)
   EXPECT_TRUE(view->FormatPainter().IsActive()) << "sticky";
   EXPECT_EQ(UndoDepth(view), before + 1);
   Select(view, {});
-  Run(kSlideCmdFormatPainter);
+  Run(cmd::kFormatPainter);
   EXPECT_FALSE(view->FormatPainter().IsActive());
-  Run(kSlideCmdFormatPainter);
+  Run(cmd::kFormatPainter);
   EXPECT_FALSE(view->FormatPainter().IsActive()) << "nothing selected to take a look from";
 }
 
@@ -375,7 +376,7 @@ TEST_F(SlideDrawing, ArrangingTheSelectionIsOneStepPerCommand) {
 TEST_F(SlideDrawing, SelectAllAndProperties) {
   TFlowShape* a = AddShape(view, TRect(1440, 1440, 2880, 2880), "some words");
   AddShape(view, TRect(4320, 1440, 5760, 2880));
-  Run(kSlideCmdSelectAll);
+  Run(cmd::kSelectAll);
   EXPECT_EQ(chart->Selection().GetCount(), 2);
   Select(view, {a});
   chart->StartEdit();
@@ -385,7 +386,7 @@ TEST_F(SlideDrawing, SelectAllAndProperties) {
   EXPECT_EQ(chart->Editor().SelLength(), 10);
   chart->EndEdit();
   vcltest::ExpectModalResult(u"DocumentPropertyDialog", vcl::mrCancel);
-  Run(kSlideCmdProperties);
+  Run(cmd::kProperties);
   EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
@@ -423,22 +424,22 @@ TEST_F(SlideDrawing, TheStatesFollowTheSelection) {
 TEST_F(SlideDrawing, Picture) {
   view->DefaultStyle(TSlideView::dsGeometric)->SetBackgroundColor(0x00C0FFC0);
   view->DefaultStyle(TSlideView::dsTextBox)->SetFontSize(20);
-  Run(kSlideCmdTextBox);
+  Run(cmd::kSlideInsertTextBox);
   MouseDown(*chart, {80, 40});
   MouseUp(*chart, {80, 40});
   vcltest::TypeText(chart->Editor(), u"Quarterly review");
   chart->EndEdit();
   vcl::TMenuItem oval(nullptr);
   oval.SetTag(ntEllipse);
-  CEventHandler::Instance().Execute(kSlideCmdShape, &oval);
+  CEventHandler::Instance().Execute(cmd::kSlideInsertShape, &oval);
   Draw({100, 160}, {300, 300});
   vcl::TMenuItem rectangle(nullptr);
   rectangle.SetTag(ntRectangle);
-  CEventHandler::Instance().Execute(kSlideCmdShape, &rectangle);
+  CEventHandler::Instance().Execute(cmd::kSlideInsertShape, &rectangle);
   Draw({400, 160}, {600, 300});
   Select(view, {Last()});
   Run(fcBold);
-  Run(kSlideCmdLine);
+  Run(cmd::kSlideInsertLine);
   Draw({300, 230}, {400, 230});
   Select(view, {});
   vcl::Application->ProcessMessages();

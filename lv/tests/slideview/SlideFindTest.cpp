@@ -8,6 +8,7 @@
 
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/slideview/SlideViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventSinks.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -18,7 +19,7 @@ class SlideFindTest : public slidetest::SlideViewFixture {
   void SetUp() override {
     SlideViewFixture::SetUp();
     // The slide choices show the titles.
-    AddRouterItem(kSlideCmdSelectSlide);
+    AddRouterItem(cmd::kSelectSlide);
   }
   // Three slides "Plan 1" to "Plan 3", each title box naming its slide.
   TSlideView* OpenThreeSlides() {
@@ -76,7 +77,7 @@ TEST_F(SlideFindTest, OnEachOfThreeSlidesFindShowsTheMatchesOfThatSlideOnly) {
     EXPECT_FALSE(view->UndoRedo().IsSuspended());
     EXPECT_EQ(Stored(deck.GetSlides()->GetAt((n + 1) % 3)), others[0]);
     EXPECT_EQ(Stored(deck.GetSlides()->GetAt((n + 2) % 3)), others[1]);
-    Run(kSlideCmdNext);
+    Run(cmd::kNextSlide);
   }
 }
 
@@ -100,19 +101,19 @@ TEST_F(SlideFindTest, EachReplacementIsOneUndoStepAndTheTitleBoxRenamesTheSlide)
     EXPECT_FALSE(view->UndoRedo().IsSuspended());
     EXPECT_EQ(Shown(view), u"Goal " + number + u"|The Goal of step " + number + u"|");
     vcl::TStringList choices;
-    choices.SetCommaText(CEventHandler::Instance().GetItems(kSlideCmdSelectSlide));
+    choices.SetCommaText(CEventHandler::Instance().GetItems(cmd::kSelectSlide));
     ASSERT_EQ(choices.Count(), 3);
     EXPECT_EQ(choices.Strings(n), number + u": Goal " + number) << "the slide choices show the new title";
     EXPECT_EQ(UndoDepth(view), depth + 2) << "one step per replacement";
-    Run(kSlideCmdUndo);
+    Run(cmd::kUndo);
     EXPECT_EQ(Shown(view), u"Goal " + number + u"|The plan of step " + number + u"|");
-    Run(kSlideCmdUndo);
+    Run(cmd::kUndo);
     EXPECT_EQ(Shown(view), before);
     EXPECT_EQ(Title(n), u"Plan " + number) << "undo gives the slide its title back";
-    Run(kSlideCmdRedo);
-    Run(kSlideCmdRedo);
+    Run(cmd::kRedo);
+    Run(cmd::kRedo);
     EXPECT_EQ(Title(n), u"Goal " + number);
-    Run(kSlideCmdNext);
+    Run(cmd::kNextSlide);
   }
   EXPECT_EQ(Title(0), u"Goal 1");
   EXPECT_EQ(Title(2), u"Goal 3");
@@ -192,7 +193,7 @@ TEST_F(SlideFindTest, TheSpellingCheckWalksEachWordOnceAndReplacesThroughTheTitl
   EXPECT_EQ(Title(0), u"Agenda one");
   EXPECT_EQ(UndoDepth(view), 2);
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Shown(view), u"Agenda 1|The plan of step 1|");
   // Without a context nothing happens.
   view->ReplaceWord(u"x", true, nullptr);

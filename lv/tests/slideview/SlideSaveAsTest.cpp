@@ -15,6 +15,7 @@
 #include "lv/slideview/SlideSaveAs.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/slideview/SlideToolsFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -253,7 +254,7 @@ TEST_F(SlideSaveAsTest, SaveToolAsRunsTheViewModelsCommandThroughTheSaveDialog) 
       dialog.FileName = At(c.name);
       return true;
     });
-    CEventHandler::Instance().Execute(kSlideCmdSaveToolAs, main);
+    CEventHandler::Instance().Execute(cmd::kSaveToolAs, main);
     EXPECT_TRUE(std::filesystem::exists(folder + c.written));
   }
   EXPECT_EQ(PictureSize(folder + "slide.png"), whole) << "the whole slide, not the selected item";

@@ -8,6 +8,7 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/slideview/SlideGeometry.h"
 #include "lv/tests/slideview/SlideDrawingFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/FormatCommands.h"
 #include "platform/base/TextMetrics.h"
 #include "platform/vcl/Forms.h"
@@ -163,8 +164,8 @@ TEST_F(SlideShow, ClicksAndKeysMoveThroughTheSlidesAndLeaveThemAsStored) {
   EXPECT_EQ(Key(u'A'), 0) << "a key the show does not use is kept from the chart too";
   EXPECT_EQ(Key(vcl::VK_PRIOR), 0);
   EXPECT_EQ(Shown(), 1);
-  CEventHandler::Instance().SetValue(kSlideCmdZoom, 150);
-  Run(kSlideCmdZoom);
+  CEventHandler::Instance().SetValue(cmd::kZoom, 150);
+  Run(cmd::kZoom);
   const auto [left, right] = Margins();
   EXPECT_NEAR(left, right, 3) << "centred again at the new zoom";
   EXPECT_EQ(Key(vcl::VK_HOME), 0);

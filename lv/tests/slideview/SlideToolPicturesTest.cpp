@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/tests/slideview/SlideToolsFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -95,7 +96,7 @@ TEST_F(SlideToolPicturesTest, APictureFileBecomesACentredPictureItemOrFillsTheSe
     dialog.FileName = platform::FromUtf8(file);
     return true;
   });
-  CEventHandler::Instance().Execute(kSlideCmdPicture, main);
+  CEventHandler::Instance().Execute(cmd::kSlideInsertPicture, main);
   EXPECT_TRUE(checkedWhileAsked) << "the command shows its check mark while it runs";
   EXPECT_FALSE(view->PictureInsertRunning());
   EXPECT_FALSE(view->miSlideInsertPicture->Checked());

@@ -13,6 +13,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/slideview/SlideTools.h"
 #include "lv/tests/slideview/SlideToolsFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 
@@ -139,7 +140,7 @@ TEST_F(SlideToolsTest, InsertToolMakesOneSlidePerChosenPageTitledByTheTool) {
     for (TPagedToolView* tool : {processView, teamView, projectView})
       tool->onRender = [&] { checkedWhileRendering = view->ToolInsertRunning() && view->miSlideInsertTool->Checked(); };
     ChooseInToolDialog(c.node);
-    CEventHandler::Instance().Execute(kSlideCmdTool, main);
+    CEventHandler::Instance().Execute(cmd::kSlideInsertTool, main);
     EXPECT_TRUE(checkedWhileRendering);
     EXPECT_FALSE(view->miSlideInsertTool->Checked());
     std::vector<std::u16string> added = Titles();

@@ -24,6 +24,7 @@
 #include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Launch.h"
 #include "platform/vcl/ActnList.h"
@@ -47,8 +48,8 @@ class SlideViewTest : public vcltest::VclTest {
     deck.SetParent(&project);
     // The router's items of the values the view reads and publishes.
     list = new vcl::TActionList(vcl::Application);
-    for (int id : std::initializer_list<int>{kSlideCmdZoom, kSlideCmdZoomPercent, kSlideCmdSelectSlide, kSlideCmdCopy,
-                                             kSlideCmdCut, kSlideCmdDelete, kSlideCmdPaste, kSlideCmdBold}) {
+    for (int id : std::initializer_list<int>{cmd::kZoom, cmd::kZoomPercent, cmd::kSelectSlide, cmd::kCopy, cmd::kCut,
+                                             cmd::kDelete, cmd::kPaste, kSlideCmdBold}) {
       auto* action = new vcl::TAction(list);
       action->SetActionList(list);
       CEventHandler::Instance().AddItem(id, action, cmKeepExecute);
@@ -185,13 +186,13 @@ TEST_F(SlideViewTest, NavigationCommandsAndKeysMoveBetweenSlides) {
     const char16_t* shown;
   };
   const Step steps[] = {
-      {kSlideCmdNext, 0, u"B"},
-      {kSlideCmdNext, 0, u"C"},
-      {kSlideCmdNext, 0, u"C"},
-      {kSlideCmdPrev, 0, u"B"},
-      {kSlideCmdFirst, 0, u"A"},
-      {kSlideCmdPrev, 0, u"A"},
-      {kSlideCmdLast, 0, u"C"},
+      {cmd::kNextSlide, 0, u"B"},
+      {cmd::kNextSlide, 0, u"C"},
+      {cmd::kNextSlide, 0, u"C"},
+      {cmd::kPrevSlide, 0, u"B"},
+      {cmd::kFirstSlide, 0, u"A"},
+      {cmd::kPrevSlide, 0, u"A"},
+      {cmd::kLastSlide, 0, u"C"},
       {0, 36, u"A"},
       {0, 34, u"B"},
       {0, 32, u"C"},
@@ -221,17 +222,17 @@ TEST_F(SlideViewTest, NavigationCommandsAndKeysMoveBetweenSlides) {
   ASSERT_TRUE(next && prev);
   EXPECT_FALSE(next->Enabled()) << "on the last slide";
   EXPECT_TRUE(prev->Enabled());
-  CEventHandler::Instance().SetValue(kSlideCmdSelectSlide, 0);
-  Run(kSlideCmdSelectSlide);
+  CEventHandler::Instance().SetValue(cmd::kSelectSlide, 0);
+  Run(cmd::kSelectSlide);
   EXPECT_EQ(ShownTitle(view), u"A");
-  CEventHandler::Instance().SetValue(kSlideCmdSelectSlide, 7);
-  Run(kSlideCmdSelectSlide);
+  CEventHandler::Instance().SetValue(cmd::kSelectSlide, 7);
+  Run(cmd::kSelectSlide);
   EXPECT_EQ(ShownTitle(view), u"A") << "an index out of range changes nothing";
   // The keys reach the view through the chart.
   view->fcFlow->SetFocus();
   vcltest::PressKey(34);
   EXPECT_EQ(ShownTitle(view), u"B") << "Page Down on the chart";
-  Run(kSlideCmdFirst);
+  Run(cmd::kFirstSlide);
   // With a selected shape the arrows are the chart's.
   TFlowShape* shape = AddShape(view, "x");
   view->fcFlow->Selection().Add(shape);
@@ -245,10 +246,10 @@ TEST_F(SlideViewTest, TheSlideChoicesListEverySlideByNumberAndTitle) {
   AddSlide(u"A");
   AddSlide(u"Big, bold");
   TSlideView* view = Open();
-  Run(kSlideCmdNext);
-  EXPECT_EQ(CEventHandler::Instance().GetValue(kSlideCmdSelectSlide), 1);
+  Run(cmd::kNextSlide);
+  EXPECT_EQ(CEventHandler::Instance().GetValue(cmd::kSelectSlide), 1);
   vcl::TStringList list;
-  list.SetCommaText(CEventHandler::Instance().GetItems(kSlideCmdSelectSlide));
+  list.SetCommaText(CEventHandler::Instance().GetItems(cmd::kSelectSlide));
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(list.Strings(0), u"1: A");
   EXPECT_EQ(list.Strings(1), u"2: Big, bold");
@@ -261,20 +262,20 @@ TEST_F(SlideViewTest, EachSlideKeepsItsOwnDrawingAndZoom) {
   b->SetZoom(-3);
   TSlideView* view = Open();
   AddShape(view, "on A");
-  Run(kSlideCmdNext);
+  Run(cmd::kNextSlide);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
   EXPECT_NE(Stored(a).find("on A"), std::string::npos);
-  Run(kSlideCmdPrev);
+  Run(cmd::kPrevSlide);
   ASSERT_EQ(view->fcFlow->Items().GetCount(), 1);
-  Run(kSlideCmdNext);
+  Run(cmd::kNextSlide);
   EXPECT_EQ(b->GetZoom(), view->fcFlow->GetZoom()) << "whole page is stored as the percentage it gave";
-  CEventHandler::Instance().SetValue(kSlideCmdZoom, 500);
+  CEventHandler::Instance().SetValue(cmd::kZoom, 500);
   const int before = view->fcFlow->GetZoom();
-  Run(kSlideCmdZoom);
+  Run(cmd::kZoom);
   EXPECT_EQ(view->fcFlow->GetZoom(), before);
-  EXPECT_EQ(CEventHandler::Instance().GetValue(kSlideCmdZoomPercent), before);
-  CEventHandler::Instance().SetValue(kSlideCmdZoom, -2);
-  Run(kSlideCmdZoom);
+  EXPECT_EQ(CEventHandler::Instance().GetValue(cmd::kZoomPercent), before);
+  CEventHandler::Instance().SetValue(cmd::kZoom, -2);
+  Run(cmd::kZoom);
   EXPECT_EQ(b->GetZoom(), -2);
 }
 
@@ -288,14 +289,14 @@ TEST_F(SlideViewTest, ADamagedSlideKeepsItsStoredTextAndTheUserIsToldOnce) {
     EXPECT_EQ(static_cast<vcl::TMessageForm&>(form).DialogType(), vcl::mtError);
     form.SetModalResult(vcl::mrOk);
   });
-  Run(kSlideCmdNext);
+  Run(cmd::kNextSlide);
   EXPECT_EQ(told, 1);
   EXPECT_EQ(view->SlideLoad(), ESlideLoad::kDamaged);
   view->CommitEdits(ECommitEdits::kEndEditing);
   EXPECT_EQ(Stored(damaged), "<Diagram><Shape Left=") << "committing keeps the text";
-  Run(kSlideCmdPrev);
+  Run(cmd::kPrevSlide);
   EXPECT_EQ(Stored(damaged), "<Diagram><Shape Left=") << "leaving keeps it";
-  Run(kSlideCmdNext);
+  Run(cmd::kNextSlide);
   EXPECT_EQ(told, 1) << "told once; a second modal would fail the test";
   AddShape(view, "new");
   view->CommitEdits(ECommitEdits::kEndEditing);
@@ -324,7 +325,7 @@ TEST_F(SlideViewTest, DeletingASlideShowsTheNextOneAndAnEmptiedPresentationGetsA
   ASSERT_EQ(deck.GetSlides()->GetCount(), 1);
   EXPECT_NE(Title(0), u"Only");
   EXPECT_EQ(UndoDepth(view), 1) << "the new slide has no record";
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_NE(Titles().find(u"Only;"), std::u16string::npos);
 }
 
@@ -333,38 +334,38 @@ TEST_F(SlideViewTest, UndoAndRedoRestoreWholeSlides) {
   AddSlide(u"B");
   TSlideView* view = Open();
   // An added slide: undo takes it out and shows the one before, redo brings it back.
-  Run(kSlideCmdNewSlide);
+  Run(cmd::kSlideNew);
   ASSERT_EQ(deck.GetSlides()->GetCount(), 3);
   EXPECT_EQ(view->IndexOfSlide(view->ActiveSlide()), 1);
   deck.GetSlides()->GetAt(1)->SetTitle(u"New");
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(), u"A;B;");
   EXPECT_EQ(ShownTitle(view), u"A");
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 3);
   EXPECT_EQ(view->IndexOfSlide(view->ActiveSlide()), 1);
   // A changed slide, undone from another slide: the slide is restored and shown.
-  Run(kSlideCmdFirst);
+  Run(cmd::kFirstSlide);
   view->PushSlideUndo(sukChanged, view->ActiveSlide());
   AddShape(view, "drawn");
-  Run(kSlideCmdLast);
-  Run(kSlideCmdUndo);
+  Run(cmd::kLastSlide);
+  Run(cmd::kUndo);
   EXPECT_EQ(ShownTitle(view), u"A");
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
   // A moved slide.
   const std::u16string order = Titles();
   ASSERT_TRUE(view->MoveSlide(0, 2));
   view->PushSlideMoveUndo(deck.GetSlides()->GetAt(2), 0, 2);
   EXPECT_EQ(Title(2), u"A");
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(), order);
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   EXPECT_EQ(Title(2), u"A");
   EXPECT_FALSE(view->MoveSlide(0, 3));
   // Any new record empties the redo stack.
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   ASSERT_TRUE(view->UndoRedo().CanRedo());
   view->PushSlideUndo(sukChanged, view->ActiveSlide());
   EXPECT_FALSE(view->UndoRedo().CanRedo());
@@ -380,7 +381,7 @@ TEST_F(SlideViewTest, AGestureInADrawingModeIsOneRecordAndLeavesRecordingAsItWas
   view->OnSlideMouseUp(view, vcl::TMouseButton::mbLeft, 0, 10, 10);
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
   EXPECT_EQ(UndoDepth(view), 1);
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
   view->OnItemResizeStart(view->fcFlow, nullptr, THandleFlag{});
   view->OnItemResizeEnd(view->fcFlow, nullptr, THandleFlag{});
@@ -390,22 +391,22 @@ TEST_F(SlideViewTest, AGestureInADrawingModeIsOneRecordAndLeavesRecordingAsItWas
 TEST_F(SlideViewTest, LockModeAndTheDrawingModes) {
   AddSlide(u"A");
   TSlideView* view = Open();
-  Run(kSlideCmdLockMode);
+  Run(cmd::kSlideMultiInsert);
   EXPECT_TRUE(view->LockMode());
   EXPECT_EQ(view->fcFlow->Mode(), mmShape) << "select mode turns to the rectangle tool";
-  Run(kSlideCmdLockMode);
+  Run(cmd::kSlideMultiInsert);
   EXPECT_FALSE(view->LockMode());
   EXPECT_EQ(view->fcFlow->Mode(), mmSelect);
   view->SetLineMode(0);
-  Run(kSlideCmdLockMode);
+  Run(cmd::kSlideMultiInsert);
   EXPECT_EQ(view->fcFlow->Mode(), mmLink) << "an active tool stays";
-  Run(kSlideCmdAutoPan);
+  Run(cmd::kAutoPan);
   EXPECT_EQ(view->fcFlow->Mode(), mmAutoPan);
-  Run(kSlideCmdAutoPan);
+  Run(cmd::kAutoPan);
   EXPECT_EQ(view->fcFlow->Mode(), mmSelect);
-  Run(kSlideCmdTextBox);
+  Run(cmd::kSlideInsertTextBox);
   EXPECT_EQ(view->fcFlow->Mode(), mmText);
-  Run(kSlideCmdFreehand);
+  Run(cmd::kSlideDrawFreehand);
   EXPECT_EQ(view->fcFlow->Mode(), mmInk);
   // Ctrl held while drawing, released with the left button down, keeps the tool.
   view->SetLineMode(0);
@@ -430,8 +431,8 @@ TEST_F(SlideViewTest, TheCommandStatesFollowTheSelectionAndTheClipboard) {
     view->OnUpdateCommands();
   };
   select({});
-  EXPECT_TRUE(Enabled(kSlideCmdCopy)) << "without a selection the slide is copied";
-  EXPECT_FALSE(Enabled(kSlideCmdPaste)) << "nothing on the clipboard";
+  EXPECT_TRUE(Enabled(cmd::kCopy)) << "without a selection the slide is copied";
+  EXPECT_FALSE(Enabled(cmd::kPaste)) << "nothing on the clipboard";
   EXPECT_FALSE(Enabled(kSlideCmdBold));
   select({link});
   EXPECT_FALSE(view->PictureInsertAllowed()) << "one connector";
@@ -444,7 +445,7 @@ TEST_F(SlideViewTest, TheCommandStatesFollowTheSelectionAndTheClipboard) {
   EXPECT_TRUE(Enabled(kSlideCmdBold));
   vcl::Clipboard().SetAsText(u"words");
   view->OnUpdateCommands();
-  EXPECT_TRUE(Enabled(kSlideCmdPaste));
+  EXPECT_TRUE(Enabled(cmd::kPaste));
 }
 
 TEST_F(SlideViewTest, TheSlideNumberSettingIsWrittenWhenToggled) {
@@ -486,7 +487,7 @@ TEST_F(SlideViewTest, TheSlideListPaneRetitlesReordersAndDeletesAsOneStepEach) {
   EXPECT_EQ(view->ActiveSlide(), c);
   pane.UpdateSlideTitle(row(c), u"Third");
   EXPECT_EQ(Title(2), u"Third");
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Title(2), u"C");
   // Dragging slide 3 to the first place, as the page does it.
   pane.BeginMoveUndo(row(c));
@@ -496,9 +497,9 @@ TEST_F(SlideViewTest, TheSlideListPaneRetitlesReordersAndDeletesAsOneStepEach) {
   pane.EndMoveUndo(row(c));
   pane.RedrawPresentationList();
   EXPECT_EQ(Titles(), u"C;A;B;");
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(), u"A;B;C;");
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   EXPECT_EQ(Titles(), u"C;A;B;");
   // A page that reattaches only some slides loses none.
   pane.DetachAllSlides();
@@ -512,9 +513,9 @@ TEST_F(SlideViewTest, TheSlideListPaneRetitlesReordersAndDeletesAsOneStepEach) {
   pane.DeleteSlide(row(b));
   pane.EndBatchUndo();
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1);
-  Run(kSlideCmdUndo);
+  Run(cmd::kUndo);
   EXPECT_EQ(Titles(), before);
-  Run(kSlideCmdRedo);
+  Run(cmd::kRedo);
   EXPECT_EQ(deck.GetSlides()->GetCount(), 1);
 }
 
