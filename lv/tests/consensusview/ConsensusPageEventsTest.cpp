@@ -21,6 +21,7 @@
 #include "lv/consensusview/RevotingDialog.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/tests/consensusview/ConsensusViewFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/CommandIds.h"
@@ -57,30 +58,11 @@ struct HookRecorder {
   void Focus(int id, IDispatch* element, VARIANT*) { Record(id, element); }
 };
 
-class ConsensusPageEventsTest : public HtmlViewTest {
+class ConsensusPageEventsTest : public lvtest::ConsensusPanesTest {
  protected:
   void SetUp() override {
-    HtmlViewTest::SetUp();
-    panes = new CServiceObject<panetest::FakeTaskPanes>();
-    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
-    ballot = new CConsensusDocument(&project);
-    ballot->SetName(u"Pick a fix");
+    ConsensusPanesTest::SetUp();
     ballot->GetSections()->GetAt(0)->SetCaption(u"Which fix first?");
-    project.GetDocs()->Add(ballot);
-  }
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
-    HtmlViewTest::TearDown();
-  }
-  CMatrixQuestion* Matrix() { return ballot->GetMatrixQuestion(); }
-  CRespondent* AddVoter(const char16_t* name, bool finished) {
-    auto* voter = new CRespondent(ballot);
-    voter->SetName(name);
-    voter->SetFinished(finished);
-    ballot->GetRespondents()->Add(voter);
-    return voter;
   }
   // A rating ballot of two candidates and `criteria` criteria of five points.
   void RatingBallot(int criteria) {
@@ -101,15 +83,6 @@ class ConsensusPageEventsTest : public HtmlViewTest {
       }
     }
   }
-  void OpenView(int width = 760) {
-    ViewConstructor construct = nullptr;
-    ViewFollowUp followUp = nullptr;
-    ASSERT_TRUE(FindViewClass(CLSID_TConsensusView, construct, followUp));
-    view = static_cast<TConsensusView*>(construct(Application, nullptr, ballot));
-    view->SetBounds(0, 0, width, 560);
-    view->Show();
-    view->InitView();
-  }
   // The ballot page of the voter, reached through its link on the voter selection page.
   void OpenBallotPage(CRespondent* voter, int width = 760) {
     ballot->SetVotingState(vsVoterSelection);
@@ -124,10 +97,6 @@ class ConsensusPageEventsTest : public HtmlViewTest {
            BallotGuidText(question->GetPersistID()) + u"_" +
            BallotGuidText(question->GetChoiceItems()->GetAt(point)->GetPersistID());
   }
-
-  panetest::FakeTaskPanes* panes = nullptr;  // owned by the broker
-  CConsensusDocument* ballot = nullptr;
-  TConsensusView* view = nullptr;
 };
 
 TEST_F(ConsensusPageEventsTest, AnchorsAndInputsGetTheirHandlersAndNothingElseDoes) {

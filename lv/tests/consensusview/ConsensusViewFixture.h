@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/processmap/PaneTestSupport.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlAttributes.h"
 
 namespace lvtest {
@@ -64,12 +68,12 @@ class ConsensusViewTest : public HtmlViewTest {
     }
     return criterion;
   }
-  TConsensusView* OpenView() {
+  TConsensusView* OpenView(int width = 760) {
     ViewConstructor construct = nullptr;
     ViewFollowUp followUp = nullptr;
     EXPECT_TRUE(FindViewClass(CLSID_TConsensusView, construct, followUp));
     view = static_cast<TConsensusView*>(construct(vcl::Application, nullptr, ballot));
-    view->SetBounds(0, 0, 760, 560);
+    view->SetBounds(0, 0, width, 560);
     view->Show();
     view->InitView();
     return view;
@@ -85,6 +89,28 @@ class ConsensusViewTest : public HtmlViewTest {
 
   CConsensusDocument* ballot = nullptr;
   TConsensusView* view = nullptr;
+};
+
+// With a task-pane host that records what the view asks of it.
+class ConsensusPanesTest : public ConsensusViewTest {
+ protected:
+  void SetUp() override {
+    ConsensusViewTest::SetUp();
+    panes = new CServiceObject<panetest::FakeTaskPanes>();
+    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
+  }
+  void TearDown() override {
+    delete view;
+    view = nullptr;
+    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+    ConsensusViewTest::TearDown();
+  }
+  bool Added(ITaskPane* pane) const {
+    return std::any_of(panes->added.begin(), panes->added.end(),
+                       [&](const auto& entry) { return entry.first == pane; });
+  }
+
+  panetest::FakeTaskPanes* panes = nullptr;  // owned by the broker
 };
 
 class ConsensusResultsTest : public ConsensusViewTest {

@@ -12,6 +12,7 @@
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/RevotingDialog.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/tests/consensusview/ConsensusViewFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/CommandIds.h"
@@ -25,47 +26,7 @@ using namespace vcl;
 
 namespace {
 
-class ConsensusViewPanesTest : public HtmlViewTest {
- protected:
-  void SetUp() override {
-    HtmlViewTest::SetUp();
-    panes = new CServiceObject<panetest::FakeTaskPanes>();
-    GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, panes);
-    ballot = new CConsensusDocument(&project);
-    ballot->SetName(u"Pick a fix");
-    project.GetDocs()->Add(ballot);
-  }
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
-    HtmlViewTest::TearDown();
-  }
-  void OpenView() {
-    ViewConstructor construct = nullptr;
-    ViewFollowUp followUp = nullptr;
-    ASSERT_TRUE(FindViewClass(CLSID_TConsensusView, construct, followUp));
-    view = static_cast<TConsensusView*>(construct(Application, nullptr, ballot));
-    view->SetBounds(0, 0, 760, 560);
-    view->Show();
-    view->InitView();
-  }
-  CRespondent* AddVoter(const char16_t* name, bool finished) {
-    auto* voter = new CRespondent(ballot);
-    voter->SetName(name);
-    voter->SetFinished(finished);
-    ballot->GetRespondents()->Add(voter);
-    return voter;
-  }
-  bool Added(ITaskPane* pane) const {
-    return std::any_of(panes->added.begin(), panes->added.end(),
-                       [&](const auto& entry) { return entry.first == pane; });
-  }
-
-  panetest::FakeTaskPanes* panes = nullptr;  // owned by the broker
-  CConsensusDocument* ballot = nullptr;
-  TConsensusView* view = nullptr;
-};
+using ConsensusViewPanesTest = lvtest::ConsensusPanesTest;
 
 TEST_F(ConsensusViewPanesTest, ThePanesComeAndGoWithTheViewsActivation) {
   OpenView();
