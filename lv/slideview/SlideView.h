@@ -315,7 +315,6 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // Cut, copy, paste and delete work on the text edited in place, else on the selected
   // items, else on the whole shown slide; each change is one undo record, and recording is
   // suspended afterwards exactly as it was before.
- public:
   void OnClickSlideCopy(vcl::TObject* sender);
   void OnClickSlideCut(vcl::TObject* sender);
   void OnClickSlidePaste(vcl::TObject* sender);
