@@ -35,7 +35,7 @@ void FocusIfPossible(TWinControl* control) {
 void ShiftAcross(TFlowItem* item, int shift) {
   if (item->IsGroup()) return;
   if (auto* node = dynamic_cast<TFlowNode*>(item)) return node->SetLeft(node->GetLeft() + shift);
-  if (auto* ink = dynamic_cast<TFlowInk*>(item)) return ink->Offset(shift, 0, /*force=*/false);
+  if (auto* ink = dynamic_cast<TFlowInk*>(item)) return ink->Offset(shift, 0, /*flag=*/false);
   auto* link = dynamic_cast<TFlowLink*>(item);
   if (!link) return;
   for (int i = 0; i < link->Points().Count(); ++i) link->Points().Item(i).X += shift;
