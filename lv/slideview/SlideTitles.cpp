@@ -244,7 +244,10 @@ void TSlideView::UpdateTitleCommands() {
   const bool titleOk = !IsFullScreen() && SlideCount() > 0 && !HasTitleBox();
   for (TMenuItem* item : {miInsertTitle, miSlideInsertTitle})
     if (item) item->SetEnabled(titleOk);
-  if (!miViewPageLayout) return;
+  // The View menu's two pane items are checked while the host shows their pane.
   ITaskPaneService* panes = TaskPanes();
-  miViewPageLayout->SetChecked(panes && m_pageLayoutPane && panes->GetActivePane() == m_pageLayoutPane.get());
+  ITaskPane* shown = panes ? panes->GetActivePane() : nullptr;
+  if (miViewPageLayout) miViewPageLayout->SetChecked(shown && shown == m_pageLayoutPane.get());
+  if (auto* list = dynamic_cast<TMenuItem*>(FindComponent(u"miViewPresentationList")))
+    list->SetChecked(shown && shown == m_listPane.get());
 }

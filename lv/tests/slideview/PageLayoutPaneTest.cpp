@@ -285,7 +285,14 @@ TEST_F(PageLayoutPaneTest, TheViewMenusInsertSlideTogglesWithTheTasksPane) {
   view->OnViewPageLayoutClick(nullptr);
   host->active = view->LayoutPane();
   view->OnUpdateCommands();
+  auto* list = static_cast<vcl::TMenuItem*>(view->FindComponent(u"miViewPresentationList"));
   EXPECT_TRUE(view->miViewPageLayout->Checked());
+  EXPECT_FALSE(list->Checked());
+  host->active = view->ListPane();
+  view->OnUpdateCommands();
+  EXPECT_FALSE(view->miViewPageLayout->Checked());
+  EXPECT_TRUE(list->Checked()) << "the Slide List item shows its pane is up";
+  host->active = view->LayoutPane();
   view->OnViewPageLayoutClick(nullptr);
   EXPECT_EQ(host->showing, (std::vector<ITaskPane*>{view->LayoutPane(), view->TasksPane()}));
   EXPECT_EQ(host->shown, (std::vector<int>{spOpenDock, spOpenDock}));
