@@ -43,8 +43,6 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   TMetricsView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
   ~TMetricsView() override;
 
-  // The command ids the view serves.
-  enum EMetricsCommand : int {};
   // The id of the metric table in the page.
   static constexpr char16_t kMetricTableId[] = u"0FB80A3E-B6E1-440D-ABBC-EE8C38923E4E";
   static constexpr int kHelpContext = 130;

@@ -7,8 +7,6 @@
 // the slide (the chart's edited event pushes a record and resumes recording). The run's
 // own edits are no changes of the user's: recording is suspended before such an edit ends,
 // and the edited event's resume balances it.
-#include "lv/slideview/SlideFind.h"
-
 #include "core/slides/Slide.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
@@ -17,12 +15,6 @@
 #include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/EventSinks.h"
 #include "servicehub/ServiceGuids.h"
-
-namespace slidefind {
-
-bool IsTitleBox(const TFlowNode* node) { return dynamic_cast<const TFlowText*>(node) && node->Tag == kTitleBoxTag; }
-
-}  // namespace slidefind
 
 namespace {
 
@@ -42,7 +34,7 @@ void LeaveShownMatch(TSlideView& view) {
 TFlowNode* TitleBoxOf(TFlowChart& chart) {
   TFlowItems& items = chart.Items();
   for (int i = 0; i < items.GetCount(); ++i)
-    if (auto* node = dynamic_cast<TFlowNode*>(items.GetItem(i)); slidefind::IsTitleBox(node)) return node;
+    if (auto* node = dynamic_cast<TFlowNode*>(items.GetItem(i)); IsTitleBox(node)) return node;
   return nullptr;
 }
 

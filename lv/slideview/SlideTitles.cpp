@@ -158,6 +158,10 @@ void TSlideView::OnInsertTitleOnlyPage(TObject*) {
 // ---------------------------------------------------------------------------------------
 // The title box
 
+bool IsTitleBox(const TFlowItem* item) {
+  return item && item->Tag == kTitleBoxTag && dynamic_cast<const TFlowText*>(item);
+}
+
 bool TSlideView::HasTitleBox() const { return fcFlow->Items().FindByTag(kTitleBoxTag) != nullptr; }
 
 // One record before the box is added; recording resumes when its editing ends.
@@ -196,7 +200,7 @@ void TSlideView::OnInsertTitle(TObject*) {
 
 // The text is compared and kept without the spaces and line breaks around it.
 void TSlideView::SyncSlideTitle(CSlide* slide, const std::u16string& text, TFlowItem* item) {
-  if (!slide || !item || item->Tag != kTitleBoxTag || !dynamic_cast<TFlowText*>(item)) return;
+  if (!slide || !IsTitleBox(item)) return;
   const std::u16string title = Trimmed(text);
   if (title.empty() || title == kTitleBoxPrompt || title == slide->GetTitle()) return;
   slide->SetTitle(title.c_str());

@@ -63,6 +63,8 @@ inline constexpr const char16_t* kSlideXmlStorage = u"slide-xml";
 // The Tag of a slide's title box, and the text a fresh one shows (never a slide's title).
 inline constexpr int kTitleBoxTag = 1;
 inline constexpr std::u16string_view kTitleBoxPrompt = u"Double-click to add title";
+// Whether the item is a slide's title box: a text item with that Tag.
+bool IsTitleBox(const TFlowItem* item);
 // The clipboard formats of the view.
 inline constexpr const char16_t* kPresentationClipboardFormat = u"LV Presentation Format";
 inline constexpr const char16_t* kSlideClipboardFormat = u"LV Slide Format";
@@ -84,9 +86,6 @@ inline constexpr GUID kPresentationCoachPaneId = {
 std::u16string SlideGuidText(const GUID& guid);
 // The GUID of such a text (braces optional, any case), or the null GUID for anything else.
 GUID ParseSlideGuid(const char16_t* text);
-
-// The command router's ids the view serves.
-enum ESlideCommand : int {};
 
 // Pictures and tools on slides; the presentation saved as a file.
 struct CNodeData;
