@@ -130,6 +130,8 @@ class CDocument : public CPersist<CDocument>,
   void AssignText(std::u16string& field, const char16_t* value, const char16_t* key);
   void Changed(const char16_t* key);
 
+  // Beside the name: a tree of the project's tools reads both of every document.
+  CCustomHelp* m_customHelp = nullptr;
   std::u16string m_name;
   std::u16string m_owner;
   std::u16string m_templateKey;
@@ -138,7 +140,6 @@ class CDocument : public CPersist<CDocument>,
   CDocument* m_parent = nullptr;
   CDocumentSummary* m_summary = nullptr;
   CDocumentSchedule* m_schedule = nullptr;
-  CCustomHelp* m_customHelp = nullptr;
   CPageSetup* m_pageSetup = nullptr;
   CPhase* m_phase = nullptr;
   CPropertyMap* m_propertyMap = nullptr;

@@ -341,6 +341,9 @@ class CObserver {
   }
 
   std::size_t GetSubjectCount() const { return m_subjects.size() - m_first; }
+  // The subject at an index of those attached, in the order they came (index below
+  // GetSubjectCount).
+  CSubject<T>* GetSubject(std::size_t index) const { return m_subjects[m_first + index]; }
   // The subject attached last, or null.
   CSubject<T>* GetLastSubject() const { return GetSubjectCount() ? m_subjects.back() : nullptr; }
 

@@ -1,6 +1,10 @@
 #include "lv/projecttree/ProjectMgr.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/CustomHelp.h"
@@ -31,25 +35,50 @@
 using namespace vcl;
 
 namespace {
-// Freed records kept for the next ones: never more than the most records alive at once.
-std::vector<void*>& SpareNodeData() {
-  static std::vector<void*> spares;
-  return spares;
+// Records are carved from blocks of many, side by side, and freed ones are kept for the
+// next: a tree of thousands of nodes reads its records in step, and never holds more
+// memory than the most records alive at once.
+constexpr std::size_t kNodeDataPerBlock = 256;
+
+struct CNodeDataPool {
+  std::vector<void*> spares;
+  std::vector<std::unique_ptr<std::byte[]>> blocks;
+  std::size_t usedInLast = kNodeDataPerBlock;
+};
+
+// User-interface thread only. Never destroyed: a frame that outlives the library's
+// statics still frees its records into it.
+CNodeDataPool& NodeDataPool() {
+  static auto* const pool = new CNodeDataPool();
+  return *pool;
 }
+
+// Room for one record: a freed one, else the next of the last block.
+void* TakeNodeDataRecord() {
+  CNodeDataPool& pool = NodeDataPool();
+  if (!pool.spares.empty()) {
+    void* record = pool.spares.back();
+    pool.spares.pop_back();
+    return record;
+  }
+  if (pool.usedInLast == kNodeDataPerBlock) {
+    pool.blocks.push_back(std::make_unique<std::byte[]>(sizeof(CNodeData) * kNodeDataPerBlock));
+    pool.usedInLast = 0;
+  }
+  return pool.blocks.back().get() + sizeof(CNodeData) * pool.usedInLast++;
+}
+
+void KeepNodeDataRecord(void* record) { NodeDataPool().spares.push_back(record); }
 }  // namespace
 
 void* CNodeData::operator new(std::size_t size) {
-  std::vector<void*>& spares = SpareNodeData();
-  if (size != sizeof(CNodeData) || spares.empty()) return ::operator new(size);
-  void* record = spares.back();
-  spares.pop_back();
-  return record;
+  return size == sizeof(CNodeData) ? TakeNodeDataRecord() : ::operator new(size);
 }
 
 void CNodeData::operator delete(void* record, std::size_t size) {
   if (!record) return;
   if (size != sizeof(CNodeData)) return ::operator delete(record);
-  SpareNodeData().push_back(record);
+  KeepNodeDataRecord(record);
 }
 
 CNodeData* NodeDataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
@@ -65,12 +94,19 @@ std::u16string NameOrUntitled(const char16_t* name) {
   return name && *name ? std::u16string(name) : LoadLvString(IDS_UNTITLED);
 }
 
-CNodeData* NewNodeData(ENodeType type, CDocument* document, const GUID& viewClass) {
-  auto* data = new CNodeData();
+// A record made to stand for a document (or none) of a type, opening views of a class.
+CNodeData* ResetNodeData(CNodeData* data, ENodeType type, CDocument* document, const GUID& viewClass) {
   data->m_nType = type;
-  data->m_pDoc = document;
   data->m_guidView = viewClass;
+  data->m_pDoc = document;
+  data->m_pView = nullptr;
+  data->m_pPhase = nullptr;
+  data->m_strName.clear();
   return data;
+}
+
+CNodeData* NewNodeData(ENodeType type, CDocument* document, const GUID& viewClass) {
+  return ResetNodeData(new CNodeData(), type, document, viewClass);
 }
 
 // Node data for an open view: its class, the view and its document.
@@ -171,8 +207,33 @@ void TProjectManager::FreeNodes() {
   m_Nodes.clear();
 }
 
+// A rebuild takes the records of the tree it replaces, in their order, before new ones: a
+// record is then written once a build instead of freed and made again.
+CNodeData* TProjectManager::TakeNodeData(ENodeType type, CDocument* document, const GUID& viewClass) {
+  if (m_nRecycledTaken == m_Recycled.size()) return NewNodeData(type, document, viewClass);
+  return ResetNodeData(m_Recycled[m_nRecycledTaken++], type, document, viewClass);
+}
+
+CNodeData* TProjectManager::TakeToolNodeData(CDocument* document, IViewService* views) {
+  CNodeData* data = TakeNodeData(ntTool, document, GUID_NULL);
+  if (views) data->m_guidView = views->GetViewClass(document, u"");
+  return data;
+}
+
+void TProjectManager::FreeRecycledNodes() {
+  for (std::size_t i = m_nRecycledTaken; i < m_Recycled.size(); ++i) delete m_Recycled[i];
+  m_Recycled.clear();
+  m_nRecycledTaken = 0;
+}
+
 void TProjectManager::ObserveDocument(CDocument* document) {
-  document->Attach(m_pDocObserver.get());
+  // A rebuild meets the documents in the order an earlier build attached them: the
+  // observer's own list, read in step, says so without a look into each document's list.
+  CSubject<CDocument>* subject = document;
+  if (m_nObservedInStep < m_pDocObserver->GetSubjectCount() && m_pDocObserver->GetSubject(m_nObservedInStep) == subject)
+    ++m_nObservedInStep;
+  else
+    document->Attach(m_pDocObserver.get());
   if (CCustomHelp* help = document->GetCustomHelp()) help->Attach(m_pHelpObserver.get());
 }
 
@@ -182,6 +243,7 @@ void TProjectManager::ObserveDocument(CDocument* document) {
 void TProjectManager::SetProject(CProjectDocument* project) {
   m_pProject = project;
   if (!project) return;
+  m_nObservedInStep = 0;
   ObserveDocument(project);
   m_pCutNodes.clear();
   m_pContextNode = nullptr;
@@ -191,7 +253,14 @@ void TProjectManager::SetProject(CProjectDocument* project) {
     // end, also when a step throws.
     const CTreeUpdate update(tvProject->Items());
     tvProject->Items().Clear();
-    FreeNodes();
+    // The old records wait in m_Recycled for the build, which frees those it leaves, also
+    // when a step throws.
+    FreeRecycledNodes();
+    m_Recycled.swap(m_Nodes);
+    struct CRecycledFree {
+      TProjectManager* frame;
+      ~CRecycledFree() { frame->FreeRecycledNodes(); }
+    } const recycled{this};
     // A themed tree (the "explorer" look) is what the platform's tree draws already.
     tvProject->SetHotTrack(true);
     AddFixedNodes();
@@ -223,7 +292,7 @@ void TProjectManager::AddPhaseNodes() {
   items.BeginUpdate();
   for (int i = 0; i < phases->GetCount(); ++i) {
     CPhase* phase = phases->GetAt(i);
-    CNodeData* data = NewNodeData(ntPhase, nullptr, GUID_NULL);
+    CNodeData* data = TakeNodeData(ntPhase, nullptr, GUID_NULL);
     data->m_pPhase = phase;
     m_Nodes.push_back(data);
     TTreeNode* node = items.AddChildObject(m_pRoadmapNode, phase->GetName(), data);
@@ -231,7 +300,7 @@ void TProjectManager::AddPhaseNodes() {
     CPhaseDocuments* docs = phase->GetDocs();
     for (int j = 0; j < docs->GetCount(); ++j) {
       CDocument* tool = docs->GetAt(j);
-      CNodeData* toolData = NewNodeData(ntTool, tool, views ? views->GetViewClass(tool, u"") : GUID_NULL);
+      CNodeData* toolData = TakeToolNodeData(tool, views);
       m_Nodes.push_back(toolData);
       AddDocumentNode(toolData, node, ENodeLoading::kLoading);
     }
@@ -246,7 +315,7 @@ void TProjectManager::AddRelatedDocumentNodes() {
   CProjectDocuments* docs = m_pProject->GetProjectDocs();
   for (int i = 0; docs && i < docs->GetCount(); ++i) {
     CDocument* document = docs->GetAt(i);
-    CNodeData* data = NewNodeData(ntTool, document, views ? views->GetViewClass(document, u"") : GUID_NULL);
+    CNodeData* data = TakeToolNodeData(document, views);
     m_Nodes.push_back(data);
     AddDocumentNode(data, m_pRelatedDocumentsNode, ENodeLoading::kLoading);
   }
@@ -286,7 +355,8 @@ void TProjectManager::AddDocumentNode(CNodeData* pData, TTreeNode* parent, ENode
   const char16_t* name = pData->m_pDoc->GetName();
   TTreeNode* node = *name ? tvProject->Items().AddChildObject(parent, name, pData)
                           : tvProject->Items().AddChildObject(parent, LoadLvString(IDS_UNTITLED), pData);
-  SetToolImage(node, pData);
+  // A document no view shows (a tree without the view service) takes no image.
+  if (pData->m_guidView != GUID_NULL) SetToolImage(node, pData);
   if (loading == ENodeLoading::kAddingOne && parent && !parent->Expanded()) parent->Expand(/*recurse=*/true);
 }
 
@@ -321,7 +391,7 @@ void TProjectManager::AddFixedNode(const std::u16string& caption, TTreeNode* par
   node->SetImageIndex(image);
   node->SetSelectedIndex(selectedImage);
   if (type == ntNone) return;
-  CNodeData* data = NewNodeData(type, document, viewClass);
+  CNodeData* data = TakeNodeData(type, document, viewClass);
   data->m_strName = caption;
   m_Nodes.push_back(data);
   node->SetData(data);

@@ -88,8 +88,8 @@ struct CNodeData {
   CPhase* m_pPhase = nullptr;    // of a phase node; not owned
   std::u16string m_strName;      // caption of a fixed node; type name of a category
 
-  // Records come from a free list of their own, as a tree of thousands of nodes is
-  // rebuilt whole; user-interface thread only.
+  // Records come from blocks and a free list of their own, as a tree of thousands of
+  // nodes is rebuilt whole; user-interface thread only.
   static void* operator new(std::size_t size);
   static void operator delete(void* record, std::size_t size);
 };
@@ -355,6 +355,10 @@ class TProjectManager : public vcl::TFrame {
   void AttachNewTool(TBaseView* view);
   void DetachTemplateView(TBaseView* view);
   void FreeNodes();
+  CNodeData* TakeNodeData(ENodeType type, CDocument* document, const GUID& viewClass);
+  // A tool's record, with the class of the view that the view service (if any) gives it.
+  CNodeData* TakeToolNodeData(CDocument* document, IViewService* views);
+  void FreeRecycledNodes();
   void ObserveDocument(CDocument* document);
   void OnTreeNodeEditing(vcl::TObject* sender, vcl::TTreeNode* node, bool& allowEdit);
   void OnTreeNodeEdited(vcl::TObject* sender, vcl::TTreeNode* node, std::u16string& caption);
@@ -412,6 +416,8 @@ class TProjectManager : public vcl::TFrame {
   presenters::CProjectManagerViewModel* m_pViewModel = nullptr;
   std::unique_ptr<CObserverHelper<CDocument, TProjectManager>> m_pDocObserver;
   std::unique_ptr<CObserverHelper<CCustomHelp, TProjectManager>> m_pHelpObserver;
+  // How far a rebuild has read the document observer's list in step (see ObserveDocument).
+  std::size_t m_nObservedInStep = 0;
   bool m_bCanExpand = true;
   bool m_bNoPopup = false;
   bool m_bOpenNewCategory = false;
@@ -425,7 +431,9 @@ class TProjectManager : public vcl::TFrame {
   vcl::TTreeNode *m_pOpenTemplatesNode = nullptr, *m_pContextNode = nullptr;
   std::vector<vcl::TTreeNode*> m_pCutNodes;  // nodes not owned
   std::vector<CNodeData*> m_Nodes;           // owned
-  std::vector<CNodeData*> m_Templates;       // owned; the group's own data first
+  std::vector<CNodeData*> m_Recycled;        // owned from m_nRecycledTaken on; only during SetProject
+  std::size_t m_nRecycledTaken = 0;
+  std::vector<CNodeData*> m_Templates;  // owned; the group's own data first
   std::map<std::u16string, int> m_IconCache;
   std::unique_ptr<CCustomTaskPane> m_pProjectCoachPane;  // added to the task-pane service while shown
 };

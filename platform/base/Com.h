@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <type_traits>
 
 #include "platform/base/WinTypes.h"
 
@@ -36,6 +38,7 @@ struct GUID {
   uint16_t Data3;
   uint8_t Data4[8];
 };
+static_assert(sizeof(GUID) == 16, "a GUID is its sixteen bytes");
 typedef GUID IID;
 typedef GUID CLSID;
 typedef const GUID& REFGUID;
@@ -43,6 +46,8 @@ typedef const IID& REFIID;
 typedef const CLSID& REFCLSID;
 
 constexpr bool operator==(const GUID& a, const GUID& b) {
+  // The fields fill the sixteen bytes without padding: at run time one compare of them all.
+  if (!std::is_constant_evaluated()) return std::memcmp(&a, &b, sizeof(GUID)) == 0;
   if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
   for (int i = 0; i < 8; ++i)
     if (a.Data4[i] != b.Data4[i]) return false;

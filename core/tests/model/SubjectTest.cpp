@@ -166,6 +166,16 @@ TEST(Subjects, DestructionUnhooksBothSides) {
     delete s3;
     EXPECT_EQ(w.GetSubjectCount(), 2u);
     EXPECT_EQ(log, (Log{{"w", 1, 0}}));
+    // The first subject leaving shifts the indexes of those that stay.
+    auto* s4 = new CWatched;
+    s4->Attach(&w);
+    s1->Detach(&w);
+    ASSERT_EQ(w.GetSubjectCount(), 2u);
+    EXPECT_EQ(w.GetSubject(0), static_cast<CSubject<CWatched>*>(s2));
+    EXPECT_EQ(w.GetSubject(1), static_cast<CSubject<CWatched>*>(s4));
+    s1->Attach(&w);
+    s4->Detach(&w);
+    delete s4;
   }
   // The observer is gone: the subjects neither call it nor hold it.
   s1->Send(0);

@@ -86,6 +86,43 @@ TEST_F(ProjectTree, EmptyNamesShowUntitledAndRenamedDocumentsFollow) {
   EXPECT_EQ(tree->ProjectNode()->Text(), u"Faster Service");
 }
 
+// A rebuild reuses the records of the tree it replaces and skips documents it observes
+// already: what changed between the builds shows, and every document is followed.
+TEST_F(ProjectTree, ARebuildShowsWhatChangedAndFollowsEveryDocument) {
+  AddCategory(u"_site", u"Main Site", /*collection=*/false);
+  tree->SetProject(&project);
+  // Between the builds the category goes, a tool moves ahead of another phase's and a new
+  // one takes more records than the last build had.
+  project.GetDataDoc()->GetCustomCatalogItems()->RemoveAll();
+  ASSERT_TRUE(define->GetDocs()->Extract(causes));
+  analyze->GetDocs()->Add(causes);
+  auto* added = AddTool<CFlowDocument>(define, u"Swimlanes");
+  auto* last = AddTool<CFlowDocument>(analyze, u"Handoffs");
+  tree->SetProject(&project);
+  EXPECT_EQ(Children(tree->RoadmapNode()), (Captions{u"Define", u"Measure", u"Analyze"}));
+  EXPECT_EQ(Children(Node(u"Define")), (Captions{u"Current Process", u"Swimlanes"}));
+  EXPECT_EQ(Children(Node(u"Analyze")), (Captions{u"Future Process", u"Causes", u"Handoffs"}));
+  EXPECT_TRUE(Children(tree->CustomCategoriesNode()).empty());
+  for (const char16_t* caption : {u"Current Process", u"Swimlanes", u"Causes", u"Handoffs"}) {
+    SCOPED_TRACE(std::string(caption, caption + std::char_traits<char16_t>::length(caption)));
+    const CNodeData* data = DataOf(Node(caption));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->m_nType, ntTool);
+    EXPECT_EQ(data->m_pPhase, nullptr);
+    EXPECT_EQ(data->m_pView, nullptr);
+    EXPECT_TRUE(data->m_strName.empty()) << "a record reused for a tool keeps no earlier name";
+  }
+  EXPECT_EQ(DataOf(Node(u"Handoffs"))->m_pDoc, static_cast<CDocument*>(last));
+
+  for (CDocument* document : std::initializer_list<CDocument*>{flow, causes, added, last})
+    document->SetName((std::u16string(document->GetName()) + u" 2").c_str());
+  EXPECT_EQ(Children(Node(u"Define")), (Captions{u"Current Process 2", u"Swimlanes 2"}));
+  EXPECT_EQ(Children(Node(u"Analyze")), (Captions{u"Future Process", u"Causes 2", u"Handoffs 2"}));
+  tree->SetProject(&project);
+  pareto->SetName(u"Future State");
+  EXPECT_EQ(Children(Node(u"Analyze")), (Captions{u"Future State", u"Causes 2", u"Handoffs 2"}));
+}
+
 TEST_F(ProjectTree, LooksNodesUpByDocumentViewTextAndPhase) {
   tree->SetProject(&project);
   EXPECT_EQ(TProjectManager::FindNodeByDocument(tree->tvProject, causes), Node(u"Causes"));
