@@ -94,8 +94,11 @@ TEST_F(CustomizeTreePanel, TheTreeShowsTheTabsAndManagementItemsWithTheRecordsFl
 TEST_F(CustomizeTreePanel, ARecordWithEveryFlagSetComesBackTheSame) {
   ProjectManagerState state = AllShown();
   panel->LoadState(state);
-  for (int row = 0; row < TCustomizeProjectManagerTreePanel::kItemCount; ++row)
-    if (row != kProject && row != kManagement) EXPECT_EQ(State(row), csChecked) << row;
+  for (int row = 0; row < TCustomizeProjectManagerTreePanel::kItemCount; ++row) {
+    if (row != kProject && row != kManagement) {
+      EXPECT_EQ(State(row), csChecked) << row;
+    }
+  }
   state = ProjectManagerState();
   panel->SaveState();  // into the record it was given
   EXPECT_TRUE(Same(state, AllShown()));
