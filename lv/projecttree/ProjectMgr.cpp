@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
@@ -52,9 +51,11 @@ CNodeDataPool& NodeDataPool() {
   static auto* const pool = new CNodeDataPool();
   return *pool;
 }
+}  // namespace
 
 // Room for one record: a freed one, else the next of the last block.
-void* TakeNodeDataRecord() {
+void* CNodeData::operator new(std::size_t size) {
+  if (size != sizeof(CNodeData)) return ::operator new(size);
   CNodeDataPool& pool = NodeDataPool();
   if (!pool.spares.empty()) {
     void* record = pool.spares.back();
@@ -68,17 +69,10 @@ void* TakeNodeDataRecord() {
   return pool.blocks.back().get() + sizeof(CNodeData) * pool.usedInLast++;
 }
 
-void KeepNodeDataRecord(void* record) { NodeDataPool().spares.push_back(record); }
-}  // namespace
-
-void* CNodeData::operator new(std::size_t size) {
-  return size == sizeof(CNodeData) ? TakeNodeDataRecord() : ::operator new(size);
-}
-
 void CNodeData::operator delete(void* record, std::size_t size) {
   if (!record) return;
   if (size != sizeof(CNodeData)) return ::operator delete(record);
-  KeepNodeDataRecord(record);
+  NodeDataPool().spares.push_back(record);
 }
 
 CNodeData* NodeDataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
@@ -253,9 +247,8 @@ void TProjectManager::SetProject(CProjectDocument* project) {
     // end, also when a step throws.
     const CTreeUpdate update(tvProject->Items());
     tvProject->Items().Clear();
-    // The old records wait in m_Recycled for the build, which frees those it leaves, also
-    // when a step throws.
-    FreeRecycledNodes();
+    // The old records wait in m_Recycled (empty between builds) for the build, which frees
+    // those it leaves, also when a step throws.
     m_Recycled.swap(m_Nodes);
     struct CRecycledFree {
       TProjectManager* frame;
