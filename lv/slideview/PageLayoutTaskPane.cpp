@@ -10,9 +10,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "servicehub/ServiceGuids.h"
 
-namespace {
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-}  // namespace
+namespace {}  // namespace
 
 const CDispatchEntry<CPageLayoutTaskPane>* CPageLayoutTaskPane::DispatchTable() {
   using P = CPageLayoutTaskPane;

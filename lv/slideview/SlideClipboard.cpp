@@ -81,34 +81,17 @@ using namespace slideview;
 
 namespace {
 
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
 // The single selected item when it is a node, else null.
 TFlowNode* SingleSelectedNode(TFlowChart& chart) {
   if (chart.Selection().GetCount() != 1) return nullptr;
   return dynamic_cast<TFlowNode*>(chart.Selection().GetItem(0));
 }
 
-// A layout placeholder that received content becomes an ordinary item: no border, the
-// content to its edges; a picture also takes the place of the prompt text.
-enum class EPrompt { kKeep, kClear };
-void EndPlaceholder(TFlowNode& node, EPrompt prompt) {
-  if (!node.Preview) return;
-  if (prompt == EPrompt::kClear) node.SetText(std::string());
-  node.Preview = false;
-  node.GetPen().SetColor(clNone);
-  node.GetPen().SetStyle(TPenStyle::psClear);
-  node.SetTextPaddingX(0);
-  node.SetTextPaddingY(0);
-}
-
 // A picture shows centred in its node, which is no connector end and goes when emptied.
 void ShowPictureCentred(TFlowNode& node) {
   node.SetLinkable(false);
   node.SetAutoDelete(true);
-  node.SetPictureMode(pmCustomPercent);
-  node.SetPictureX(50);
-  node.SetPictureY(50);
+  CentrePicture(&node);
 }
 
 // A block of a named format as text up to its first 0 byte; empty when absent.
@@ -335,7 +318,11 @@ void TSlideView::PastePicture(int code) {
     node->BeginUpdate();
     node->SetPicture(picture);
     ShowPictureCentred(*node);
-    EndPlaceholder(*node, EPrompt::kClear);
+    // A picture also takes the place of a placeholder's prompt text.
+    if (node->Preview) {
+      node->SetText(std::string());
+      LeavePlaceholder(node);
+    }
     node->EndUpdate();
     fcFlow->Invalidate();
     return;
@@ -348,7 +335,7 @@ void TSlideView::PasteUnicodeText() {
   const std::u16string text = Clipboard().AsText();
   if (TFlowNode* node = SingleSelectedNode(*fcFlow)) {
     node->SetText(platform::ToUtf8(text));
-    EndPlaceholder(*node, EPrompt::kKeep);
+    if (node->Preview) LeavePlaceholder(node);
     return;
   }
   const std::vector<TPastedTextBox> boxes =
@@ -362,7 +349,7 @@ void TSlideView::PasteRichText() {
   const std::string rich = ClipboardText(m_richTextFormat);
   if (TFlowNode* node = SingleSelectedNode(*fcFlow)) {
     node->SetText(rich);
-    EndPlaceholder(*node, EPrompt::kKeep);
+    if (node->Preview) LeavePlaceholder(node);
     return;
   }
   fcFlow->Selection().Clear();
@@ -388,16 +375,9 @@ void TSlideView::PasteWholeSlide() {
     if (const char16_t* title = SlideAt(i)->GetTitle(); title && *title) titles.emplace_back(title);
   const std::u16string title = PastedSlideTitle(copied, titles, LoadLvString(IDS_SLIDE_COPY_OF));
   if (!title.empty()) slide->SetTitle(title.c_str());
-  // After the active slide; appended when none is named (or the one named is gone).
-  const GUID activeId = GetActiveSlideId();
-  CSlide* after = activeId == GUID{} ? nullptr : FindSlide(activeId);
-  CSlides* slides = m_document->GetSlides();
-  slides->Add(slide);
-  if (after && slides->GetAt(static_cast<uint32_t>(SlideCount() - 1)) != after)
-    slides->Move(slide, after, CSlides::EPlace::kAfter);
+  AddSlideAfterActive(slide);
   LoadSlide(slide, /*fromList=*/false);
-  if (ITaskPaneService* panes = TaskPanes())
-    panes->ShowPane(m_listPane.get(), IsFullScreen() ? spOtherKindOnly : spOpenDock);
+  ShowSlideList();
   PushSlideUndo(sukAdded, slide);
 }
 

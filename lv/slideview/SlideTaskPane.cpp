@@ -18,9 +18,7 @@
 #include "presenters/tools/ToolViewModel.h"
 #include "servicehub/ServiceGuids.h"
 
-namespace {
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-}  // namespace
+namespace {}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // The pane

@@ -10,6 +10,7 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
@@ -30,14 +31,6 @@ namespace {
 constexpr int kTitleBoxLeft = 540, kTitleBoxTop = 20, kTitleBoxWidth = 7920;
 // A layout file is a small drawing; anything larger is no layout of ours.
 constexpr std::size_t kMaxLayoutBytes = 1 << 20;
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-// After a slide was inserted the list shows it; in full-screen mode only when another kind
-// of pane is shown.
-void ShowSlideList(ITaskPane* list, bool fullScreen) {
-  if (ITaskPaneService* panes = TaskPanes()) panes->ShowPane(list, fullScreen ? spOtherKindOnly : spOpenDock);
-}
 
 std::u16string Trimmed(const std::u16string& text) {
   constexpr std::u16string_view kSpace = u" \t\r\n\v\f";
@@ -75,6 +68,19 @@ std::string PageLayoutPath(int layout) {
 // ---------------------------------------------------------------------------------------
 // New slides
 
+void TSlideView::ShowSlideList() {
+  if (ITaskPaneService* panes = TaskPanes())
+    panes->ShowPane(m_listPane.get(), IsFullScreen() ? spOtherKindOnly : spOpenDock);
+}
+
+void TSlideView::AddSlideAfterActive(CSlide* slide) {
+  const GUID activeId = GetActiveSlideId();
+  CSlide* after = activeId == GUID{} ? nullptr : FindSlide(activeId);
+  CSlides* slides = m_document->GetSlides();
+  slides->Add(slide);
+  if (after) slides->Move(slide, after, CSlides::EPlace::kAfter);
+}
+
 // Editing ends before the shown slide is written back, so that text being typed is kept.
 CSlide* TSlideView::InsertBlankSlide() {
   if (!m_document) return nullptr;
@@ -93,13 +99,9 @@ CSlide* TSlideView::InsertBlankSlide() {
   SetZoom(100);
   slide->SetTitle(LoadLvString(IDS_SLIDE_LAYOUT_BLANK).c_str());
   SaveSlide(slide);
-  CSlides* slides = m_document->GetSlides();
-  const GUID activeId = GetActiveSlideId();
-  CSlide* after = activeId == GUID{} ? nullptr : FindSlide(activeId);
-  slides->Add(slide);
-  if (after) slides->Move(slide, after, CSlides::EPlace::kAfter);
+  AddSlideAfterActive(slide);
   ActivateSlide(slide, /*fromList=*/false);
-  ShowSlideList(m_listPane.get(), IsFullScreen());
+  ShowSlideList();
   PushSlideUndo(sukAdded, slide);
   return slide;
 }
@@ -122,7 +124,7 @@ CSlide* TSlideView::InsertLayoutSlide(int layout, bool recordUndo) {
       // A layout that cannot be read leaves the slide blank, with the layout's title.
       if (!LoadLayoutFile(PageLayoutPath(layout), slide)) UpdateSlideChoices();
     }
-    ShowSlideList(m_listPane.get(), IsFullScreen());
+    ShowSlideList();
   }
   m_undo->Resume();
   if (recordUndo && slide) PushSlideUndo(sukAdded, slide);
@@ -139,10 +141,8 @@ bool TSlideView::LoadLayoutFile(const std::string& path, CSlide* slide) {
     usable = trial.Items().LoadFromXml(text, /*paste=*/false);
   }
   if (!usable) {
-    std::u16string message = LoadLvString(IDS_SLIDE_LAYOUT_UNREADABLE);
-    const size_t at = message.find(u"%s");
-    if (at != std::u16string::npos) message.replace(at, 2, platform::FromUtf8(path));
-    ShowMessageBox(message, mtError, MsgDlgSet({mbOK}));
+    ShowMessageBox(FormatStringResource(IDS_SLIDE_LAYOUT_UNREADABLE, {platform::FromUtf8(path)}), mtError,
+                   MsgDlgSet({mbOK}));
     return false;
   }
   if (CDataStorage* storage = slide->GetXml()) storage->SetUTF8(text.c_str());

@@ -34,13 +34,13 @@ constexpr int kPicturePlaceholderTag = 5;
 // The default style of pictures among the view's default styles ("Shape").
 constexpr int kPictureStyle = TSlideView::dsShape;
 
+}  // namespace
+
 void CentrePicture(TFlowNode* node) {
   node->SetPictureMode(pmCustomPercent);
   node->SetPictureX(50);
   node->SetPictureY(50);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Menus, events and the insert flags
@@ -217,8 +217,7 @@ void TSlideView::AddToolSlide(TPicture* picture, const std::u16string& title) {
   CSlides* slides = m_document->GetSlides();
   CSlide* after = SlideCount() > 0 ? ActiveSlide() : nullptr;
   slides->Add(slide);
-  if (after && slides->GetAt(static_cast<uint32_t>(SlideCount() - 1)) != after)
-    slides->Move(slide, after, CSlides::EPlace::kAfter);
+  if (after) slides->Move(slide, after, CSlides::EPlace::kAfter);
   ActivateSlide(slide, /*fromList=*/false);
   PushSlideUndo(sukAdded, slide);
 }

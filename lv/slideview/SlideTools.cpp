@@ -18,6 +18,7 @@
 #include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/mainwindow/DragObjects.h"
+#include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/slideview/SlideListTaskPane.h"
@@ -105,12 +106,6 @@ using slideview::kLastPageDrawn;
 // The help context of the tool dialog of Insert > Tool and of the tool placeholders.
 constexpr int kInsertToolHelpContext = 2802;
 
-std::u16string Filled(unsigned id, const std::u16string& value) {
-  std::u16string text = LoadLvString(id);
-  if (const std::size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, value);
-  return text;
-}
-
 IViewService* AvailableViews() {
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   return views && views->IsAvailable() ? views : nullptr;
@@ -176,13 +171,14 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
   }
   const bool onlyChosenPage = !selection.m_strName.empty() && IsFourPageTool(kind);
   int state = slideview::FirstToolPage(kind, selection.m_strName);
+  const std::u16string viewTitle = GetViewTitle(selection.m_pDoc, selection.m_guidView, selection.m_strName);
   // Bounded twice: a view that never reaches the end, or stops advancing, still ends.
   for (int pages = 0; selection.m_pView && state != kLastPageDrawn && pages < slideview::kMaxToolPages; ++pages) {
     TPicture picture;
     const int page = state;
     const bool drawn = selection.m_pView->RenderToPicture(&picture, &state);
     if (state == page) state = kLastPageDrawn;
-    std::u16string title = GetViewTitle(selection.m_pDoc, selection.m_guidView, selection.m_strName);
+    std::u16string title = viewTitle;
     if (kind == ntFinancial) {
       title = LoadLvString(IDS_TITLE_FINANCIAL);
       state = kLastPageDrawn;
@@ -190,7 +186,7 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
       title += u" - " + name;
     }
     if (!drawn || picture.Width() <= 0 || picture.Height() <= 0) {
-      ShowMessageBox(Filled(IDS_SLIDE_TOOL_PICTURE_MISSING, title), mtError, MsgDlgSet({mbOK}));
+      ShowMessageBox(FormatStringResource(IDS_SLIDE_TOOL_PICTURE_MISSING, {title}), mtError, MsgDlgSet({mbOK}));
       continue;
     }
     if (asNewSlides) {
@@ -205,8 +201,7 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
   // Back to the presentation, with its slide list.
   m_lastPane = m_listPane.get();
   views->ShowDocument(m_document, &GUID_NULL, u"");
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_listPane.get(), IsFullScreen() ? spOtherKindOnly : spOpenDock);
+  ShowSlideList();
   return SlideCount() - before;
 }
 

@@ -43,9 +43,11 @@ constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage
 // on freehand ink.
 constexpr int kTextFormatCommands[] = {126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 141};
 
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
 }  // namespace
+
+ITaskPaneService* TSlideView::TaskPanes() {
+  return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+}
 
 TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
     : TDiagramView(owner, document) {

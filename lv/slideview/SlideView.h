@@ -28,6 +28,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CSlide;
+class TFlowNode;
 class CSlideDocument;
 class CStyle;
 class CFormatPainterHelper;
@@ -65,6 +66,8 @@ inline constexpr int kTitleBoxTag = 1;
 inline constexpr std::u16string_view kTitleBoxPrompt = u"Double-click to add title";
 // Whether the item is a slide's title box: a text item with that Tag.
 bool IsTitleBox(const TFlowItem* item);
+// Shows the node's picture centred in it.
+void CentrePicture(TFlowNode* node);
 // The clipboard formats of the view.
 inline constexpr const char16_t* kPresentationClipboardFormat = u"LV Presentation Format";
 inline constexpr const char16_t* kSlideClipboardFormat = u"LV Slide Format";
@@ -449,6 +452,14 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   CCustomHelp* PaneCoach() const;
   // Activation adds the tasks pane (the host's default), the Insert Slide pane and the coach
   // pane; deactivation takes them out and remembers the one shown when it is one of them.
+  // The task-pane service, when registered.
+  static ITaskPaneService* TaskPanes();
+  // Shows the slide list after a slide was inserted; in full-screen mode only when another
+  // kind of pane is shown.
+  void ShowSlideList();
+  // Appends the slide and moves it after the active slide; appended when none is named or
+  // the one named is gone.
+  void AddSlideAfterActive(CSlide* slide);
   void AddSlidePanes(ITaskPaneService* panes);
   void RemoveSlidePanes(ITaskPaneService* panes);
   std::unique_ptr<CSlideTaskPane> m_slideTasksPane;
