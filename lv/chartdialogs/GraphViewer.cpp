@@ -59,12 +59,6 @@ std::u16string Text(const ATL::CComBSTR& text) {
   return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();
 }
 
-std::u16string IdOf(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (element) element->get_id(&id.m_str);
-  return Text(id);
-}
-
 // The number of a tab id from its fifth character on; 0 when that is no integer.
 int TabNumber(const std::u16string& id) {
   return id.size() > 4 ? groundwork::BaseStrToInt(id.substr(4).c_str(), 0) : 0;
@@ -348,7 +342,7 @@ void TGraphViewer::OnTabClick(int, IDispatch* element, VARIANT*) {
 }
 
 void TGraphViewer::ShowTab(IHTMLElement* tab) {
-  const std::u16string id = IdOf(tab);
+  const std::u16string id = webtext::ElementId(tab);
   if (id.empty()) return;
   IDispatch* document = wbGraph->Document();
   SetClass(tab, u"active");
@@ -357,7 +351,7 @@ void TGraphViewer::ShowTab(IHTMLElement* tab) {
     SetDisplay(document, kChartPrefix + platform::FromUtf8(std::to_string(m_currentTab)), u"block");
   }
   for (const ComPtr<IHTMLElement>& tab : Tabs(document)) {
-    const std::u16string other = IdOf(tab.get());
+    const std::u16string other = webtext::ElementId(tab.get());
     if (other == id || other.find(kTabPrefix) == std::u16string::npos) continue;
     SetClass(tab.get(), u"");
     SetDisplay(document, kChartPrefix + platform::FromUtf8(std::to_string(TabNumber(other))), u"none");

@@ -35,12 +35,6 @@ void AddSeparator(TComponent* owner, TMenuItem* parent) {
   parent->Add(item);
 }
 
-std::u16string IdText(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (!element || FAILED(element->get_id(&id.m_str)) || !id.m_str) return {};
-  return std::u16string(id.m_str);
-}
-
 platform::ComPtr<IHTMLElement> Parent(IHTMLElement* element) {
   IHTMLElement* parent = nullptr;
   if (!element || FAILED(element->get_parentElement(&parent))) return {};
@@ -64,7 +58,7 @@ platform::ComPtr<IHTMLElement> Enclosing(IHTMLElement* start, const char16_t* ta
 
 bool IsInsideGraph(IHTMLElement* element, platform::ComPtr<IHTMLElement>* graph) {
   platform::ComPtr<IHTMLElement> div = Enclosing(element, u"DIV");
-  if (!div || IdText(div.get()).find(u"graph:") == std::u16string::npos) return false;
+  if (!div || webtext::ElementId(div.get()).find(u"graph:") == std::u16string::npos) return false;
   if (graph) *graph = div;
   return true;
 }
@@ -236,8 +230,8 @@ void TConsensusView::OnMainPopupAt(IHTMLElement* element) {
     if (auto cell = Enclosing(element, u"TD"); cell || (cell = Enclosing(element, u"TH"))) {
       m_contextCell = cell;
       inTable = true;
-      sortEnabled = IdText(Enclosing(cell.get(), u"TABLE").get()) == u"overall" &&
-                    IdText(cell.get()).find(u"header") == std::u16string::npos;
+      sortEnabled = webtext::ElementId(Enclosing(cell.get(), u"TABLE").get()) == u"overall" &&
+                    webtext::ElementId(cell.get()).find(u"header") == std::u16string::npos;
     } else if (IsInsideGraph(element, &m_contextGraph)) {
       onGraph = true;
     }

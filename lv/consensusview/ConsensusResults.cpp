@@ -36,12 +36,6 @@ constexpr size_t kTooltipLength = 200;
 
 std::u16string Text(BSTR text) { return text ? std::u16string(text) : std::u16string(); }
 
-std::u16string IdOf(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (!element || FAILED(element->get_id(&id.m_str))) return {};
-  return Text(id.m_str);
-}
-
 std::u16string TagOf(IHTMLElement* element) {
   ATL::CComBSTR tag;
   if (!element || FAILED(element->get_tagName(&tag.m_str))) return {};
@@ -163,12 +157,12 @@ void TConsensusView::OnPageLoaded() {
 }
 
 bool TConsensusView::OnPagePatchClick(IHTMLElement* element) {
-  const std::u16string id = IdOf(element);
+  const std::u16string id = webtext::ElementId(element);
   if (id.find(u"tab:") != std::u16string::npos) {
     ShowGraphTab(id);
     return true;
   }
-  if (IdOf(ParentOf(element).get()).find(u"img_comments") != std::u16string::npos) {
+  if (webtext::ElementId(ParentOf(element).get()).find(u"img_comments") != std::u16string::npos) {
     OnCommentIconClick(element);
     return true;
   }
@@ -207,7 +201,7 @@ bool TConsensusView::OnCommentIconClick(IHTMLElement* element) {
   CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
   auto parent = ParentOf(element);
   SelectCommentIconCell(parent.get());
-  const std::u16string id = IdOf(parent.get());
+  const std::u16string id = webtext::ElementId(parent.get());
   const size_t at = id.find(kCommentsIcon);
   if (!matrix || at == std::u16string::npos) return false;
   const std::u16string guid = id.substr(at + std::char_traits<char16_t>::length(kCommentsIcon));
@@ -269,7 +263,7 @@ void TConsensusView::ShowGraphTab(const std::u16string& tabId) {
   for (const auto& element : SelfAndDescendants(block.get())) {
     const std::u16string tag = TagOf(element.get());
     if (tag != u"SPAN" && tag != u"DIV") continue;
-    const std::u16string id = IdOf(element.get());
+    const std::u16string id = webtext::ElementId(element.get());
     if (!tab.empty() && id == tab)
       element->put_className(ATL::CComBSTR(u"active"));
     else if (id.find(u"tab:") != std::u16string::npos)
@@ -309,7 +303,7 @@ void TConsensusView::UpdateThresholdHighlight(bool force) {
   if (auto overall = PageElement(u"overall")) {
     for (const auto& cell : SelfAndDescendants(overall.get())) {
       if (TagOf(cell.get()) != u"TD") continue;
-      const std::u16string id = IdOf(cell.get());
+      const std::u16string id = webtext::ElementId(cell.get());
       auto style = StyleOf(cell.get());
       if (id.find(u"score") == std::u16string::npos || !style) continue;
       std::vector<std::u16string> parts;
@@ -362,7 +356,7 @@ int TConsensusView::GetCriterionColumn(IHTMLElement* cell) const {
   if (!tableCell || FAILED(tableCell->get_cellIndex(&column))) return -1;
   CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
   if (column < 0 || !matrix || m_document->GetBallotType() != CConsensusDocument::btRatingVote ||
-      IdOf(ParentOf(cell).get()) != u"criteriaLabels")
+      webtext::ElementId(ParentOf(cell).get()) != u"criteriaLabels")
     return column;
   LONG criteria = 0;
   for (uint32_t i = 0; CQuestion* question = matrix->GetQuestions()->GetAt(i); ++i)

@@ -66,12 +66,6 @@ platform::ComPtr<IHTMLElement> ElementById(IHTMLDocument2* document, const std::
   return platform::ComPtr<IHTMLElement>::Adopt(found);
 }
 
-std::u16string ElementId(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (!element || FAILED(element->get_id(&id.m_str)) || !id.m_str) return {};
-  return std::u16string(id.m_str);
-}
-
 const char16_t* PageOfState(EVotingState state) {
   switch (state) {
     case vsVoterSelection: return kVoterSelectionPage;
@@ -526,7 +520,7 @@ void TConsensusView::DoClick() {
   IHTMLElement* source = nullptr;
   GetEventSrc(document.get(), &source);
   if (!source) return;
-  const std::u16string id = ElementId(source);
+  const std::u16string id = webtext::ElementId(source);
   const bool patched = OnPagePatchClick(source);
   if (!patched) OnBallotElementClick(id);
   SelectClickedResultCell(source);
@@ -550,8 +544,8 @@ void TConsensusView::DoKeyPress() {
   event->get_keyCode(&key);
   bool refuse = key < '0' || key > '9';
   // The length counts only in the field of a candidate's votes.
-  if (!refuse && !(BallotIdGuid(ElementId(element.get())) == GUID_NULL) && SUCCEEDED(input->get_value(&value.m_str)) &&
-      value.m_str && std::u16string(value.m_str).size() >= kMaxVoteDigits)
+  if (!refuse && !(BallotIdGuid(webtext::ElementId(element.get())) == GUID_NULL) &&
+      SUCCEEDED(input->get_value(&value.m_str)) && value.m_str && std::u16string(value.m_str).size() >= kMaxVoteDigits)
     refuse = true;
   if (!refuse) return;
   VARIANT no;

@@ -352,6 +352,8 @@ class TConsensusView : public THtmlView,
   bool IsGraphSelected();
   // Exactly one selected cell, a candidate's or criterion's label the ballot still has.
   bool HasCommentTarget();
+  // The same, told whether cells are selected (HasSelectedCells) by a caller that knows.
+  bool HasCommentTarget(bool cellsSelected);
   // The focused input holds an answer: a ticked box or button, a group's field.
   bool CanClearEntry();
   platform::ComPtr<IHTMLElement> FocusedElement();

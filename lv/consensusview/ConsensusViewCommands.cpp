@@ -43,23 +43,6 @@ constexpr char16_t kGraphBlock[] = u"graph-block";
 constexpr char16_t kSecondGraph[] = u"graph:1";
 constexpr LONG kLeftButton = 1;
 
-std::u16string IdOf(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (!element || FAILED(element->get_id(&id.m_str))) return {};
-  return webtext::BstrText(id);
-}
-
-// The TABLE element that holds the cell, or null.
-ComPtr<IHTMLElement> TableOf(IUnknown* cell) {
-  ComPtr<IHTMLElement> element = webtext::QueryAs<IHTMLElement>(cell, IID_IHTMLElement);
-  while (element && platform::AsciiUpper(webtext::TagName(element.get())) != u"TABLE") {
-    ComPtr<IHTMLElement> parent;
-    element->get_parentElement(ComOut(parent));
-    element = parent;
-  }
-  return element;
-}
-
 // The number that follows the word in the id; -1 when the id lacks the word, 0 when no
 // number follows it.
 int IndexAfter(const std::u16string& id, const std::u16string& word) {
@@ -150,21 +133,21 @@ void TConsensusView::UpdateViewCommandStates() {
     miSyncBallot->SetCaption(caption);
   }
 
-  const bool commentTarget = !setup && HasCommentTarget();
+  // The selected cells are walked once for both the comment and the copy items.
+  const bool cellsSelected = !setup && HasSelectedCells();
+  const bool commentTarget = cellsSelected && HasCommentTarget(cellsSelected);
   miEditComments->SetEnabled(commentTarget);
   miActionsEditComments->SetEnabled(commentTarget);
 
   router.EnableCommand(cmd::kCopy, !setup);
-  if (!setup && (HasSelectedCells() || HasSelectedText() || IsGraphSelected())) {
-    const std::u16string copy = LoadLvString(IDS_BALLOT_COPY_SELECTION);
-    router.SetCaption(cmd::kCopy, copy);
-    miCopy->SetCaption(copy);
-  } else {
-    const std::u16string copy = LoadLvString(results ? IDS_BALLOT_COPY_RESULTS : IDS_BALLOT_COPY_BALLOT);
-    router.SetCaption(cmd::kCopy, copy);
-    miCopy->SetCaption(copy);
+  const bool copiesSelection = !setup && (cellsSelected || HasSelectedText() || IsGraphSelected());
+  const std::u16string copy = LoadLvString(copiesSelection ? IDS_BALLOT_COPY_SELECTION
+                                           : results       ? IDS_BALLOT_COPY_RESULTS
+                                                           : IDS_BALLOT_COPY_BALLOT);
+  router.SetCaption(cmd::kCopy, copy);
+  miCopy->SetCaption(copy);
+  if (!copiesSelection)
     router.SetCaption(cmd::kSaveToolAs, LoadLvString(results ? IDS_BALLOT_SAVE_RESULTS_AS : IDS_BALLOT_SAVE_BALLOT_AS));
-  }
   router.EnableCommand(cmd::kSelectAll, !setup && wbBrowser && wbBrowser->PopupMenu() == pmMain);
   router.EnableCommand(cmd::kProperties, IsEditable());
 
@@ -199,14 +182,16 @@ bool TConsensusView::IsGraphSelected() {
   return parent && IsInsideGraph(parent.get(), nullptr);
 }
 
-bool TConsensusView::HasCommentTarget() {
+bool TConsensusView::HasCommentTarget() { return HasCommentTarget(HasSelectedCells()); }
+
+bool TConsensusView::HasCommentTarget(bool cellsSelected) {
   CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
   auto document = Document();
-  if (!matrix || !document || !HasSelectedCells()) return false;
+  if (!matrix || !document || !cellsSelected) return false;
   TReleasedList<IHTMLTableCell> cells;
   GetSelectedTableCells(cells.items, document.get(), TCaretCell::kTake, TElementCells::kCellsOnly);
   if (cells.items.size() != 1) return false;
-  const std::u16string id = IdOf(webtext::QueryAs<IHTMLElement>(cells.items[0], IID_IHTMLElement).get());
+  const std::u16string id = webtext::ElementId(webtext::QueryAs<IHTMLElement>(cells.items[0], IID_IHTMLElement).get());
   if (const int candidate = IndexAfter(id, u"candidate"); candidate >= 0)
     return matrix->GetItems()->GetAt(static_cast<uint32_t>(candidate)) != nullptr;
   if (const int criterion = IndexAfter(id, u"criterion"); criterion >= 0)
@@ -235,7 +220,7 @@ void TConsensusView::OnClearEntryClick() {
   if (!matrix || !focused) return;
   auto input = webtext::QueryAs<IHTMLInputElement>(focused.get(), IID_IHTMLInputElement);
   if (!input) return;
-  const std::u16string id = IdOf(focused.get());
+  const std::u16string id = webtext::ElementId(focused.get());
   std::vector<std::u16string> parts;
   groundwork::Split(id.c_str(), parts, u"_", /*skipEmpty=*/false);
   auto candidateOf = [&](const std::u16string& part) {
@@ -299,8 +284,8 @@ void TConsensusView::OnTableCommandClick(TObject* sender) {
     for (IHTMLTableCell* cell : cells.items) cell->Release();
     cells.items.assign(1, context.Detach());
   }
-  auto table =
-      webtext::QueryAs<IHTMLTable>(cells.items.empty() ? nullptr : TableOf(cells.items[0]).get(), IID_IHTMLTable);
+  ComPtr<IHTMLTable> table;
+  if (!cells.items.empty()) GetContainingTable(cells.items[0], ComOut(table));
   if (table) {
     // Cells stay selected beside the caret the selection moves.
     ExecCommand(IDM_MULTIPLESELECTION, OLECMDEXECOPT_DODEFAULT);
@@ -331,12 +316,12 @@ void TConsensusView::SelectClickedResultCell(IHTMLElement* element) {
   if (!m_graphsBuilt || !m_document || m_document->GetBallotType() != CConsensusDocument::btRatingVote) return;
   ComPtr<IHTMLTableCell> cell;
   GetEnclosingTableCell(element, ComOut(cell));
-  ComPtr<IHTMLElement> table = cell ? TableOf(cell.get()) : ComPtr<IHTMLElement>();
-  if (!table || IdOf(table.get()) != u"overall") return;
-  if (auto htmlTable = webtext::QueryAs<IHTMLTable>(table.get(), IID_IHTMLTable)) {
-    ExecCommand(IDM_MULTIPLESELECTION, OLECMDEXECOPT_DODEFAULT);
-    CTableHelper(htmlTable.get()).SelectCell(cell.get());
-  }
+  ComPtr<IHTMLTable> table;
+  if (cell) GetContainingTable(cell.get(), ComOut(table));
+  if (!table || webtext::ElementId(webtext::QueryAs<IHTMLElement>(table.get(), IID_IHTMLElement).get()) != u"overall")
+    return;
+  ExecCommand(IDM_MULTIPLESELECTION, OLECMDEXECOPT_DODEFAULT);
+  CTableHelper(table.get()).SelectCell(cell.get());
 }
 
 // ---- The chart window and the second graph ----
@@ -385,7 +370,7 @@ void TConsensusView::DoMouseDown() {
   ComPtr<IHTMLElement> element;
   GetEventSrc(document.get(), ComOut(element));
   if (!element || button != kLeftButton || IsInsideGraph(element.get(), nullptr)) return;
-  const std::u16string id = IdOf(element.get());
+  const std::u16string id = webtext::ElementId(element.get());
   auto cellGraph = [&](bool shown) {
     CConsensusGraphHelper helper(m_document, id.c_str());
     helper.SetGraphNumber(1);

@@ -16,12 +16,6 @@ using platform::ComPtr;
 
 namespace {
 
-std::u16string IdOf(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (!element || FAILED(element->get_id(&id.m_str)) || !id.m_str) return {};
-  return std::u16string(id.m_str, id.Length());
-}
-
 int CellRowSpan(IHTMLElement* element) {
   IHTMLTableCell* found = nullptr;
   GetEnclosingTableCell(element, &found);
@@ -44,13 +38,13 @@ ComPtr<IHTMLElement> ElementById(IDispatch* document, const std::u16string& id) 
 void CFormUndoRedo::Capture(int kind, IHTMLElement* element) {
   m_kind = kind;
   if (kind == kControlValue) {
-    m_elementId = IdOf(element);
+    m_elementId = webtext::ElementId(element);
     std::u16string section;
     if (element) GetDataTableLocation(element, m_tableId, section, m_row, m_column);
     m_section = platform::AsciiLower(section);
     if (m_section == u"header" || m_section == u"footer") m_row = -1;
   } else if (kind == kDataTable) {
-    m_tableId = IdOf(element);
+    m_tableId = webtext::ElementId(element);
   }
   m_merged = element && GetHTMLNodeAttributeText(element, u"clv:merge-cells") == u"true";
   if (m_merged) m_rowSpan = CellRowSpan(element);

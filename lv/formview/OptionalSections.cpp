@@ -24,12 +24,6 @@ ComPtr<IHTMLElement> SectionBody(IHTMLElement* section) {
   return ComPtr<IHTMLElement>::Adopt(body);
 }
 
-std::u16string IdOf(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  element->get_id(&id.m_str);
-  return id.m_str ? std::u16string(id.m_str, id.Length()) : std::u16string();
-}
-
 ComPtr<IHTMLStyle> StyleOf(IHTMLElement* element) {
   IHTMLStyle* style = nullptr;
   if (FAILED(element->get_style(&style)) || !style) return {};
@@ -61,7 +55,7 @@ bool CHtmlElemOptSectState::OnElementFound(IHTMLElement* element) {
   m_kind.clear();
   GetHTMLNodeAttribute(element, u"clv:control", m_kind);
   if (m_kind != u"optionalsection" || !m_propertyMap) return true;
-  const std::u16string id = IdOf(element);
+  const std::u16string id = webtext::ElementId(element);
   if (id.empty() || !SectionBody(element)) return true;
   const std::u16string key = kOptSectionStateKey + id;
   if (m_mode != kApply) {

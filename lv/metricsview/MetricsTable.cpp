@@ -60,12 +60,6 @@ bool IsContentEditable(IHTMLElement* element) {
   return element3 && SUCCEEDED(element3->get_isContentEditable(&editable)) && editable;
 }
 
-std::u16string ElementId(IHTMLElement* element) {
-  ATL::CComBSTR id;
-  if (element) element->get_id(&id.m_str);
-  return webtext::BstrText(id);
-}
-
 // A date text in storage form ("yyyy-MM-dd"); empty for a text that is no date.
 std::u16string StoredDate(const std::u16string& text) {
   double date = 0;
@@ -127,7 +121,7 @@ bool TMetricsView::ValidateCell(IHTMLElement* element) {
 bool TMetricsView::CommitCell(IHTMLElement* element) {
   if (!element) return true;
   metricsview::SCellId cell;
-  if (!metricsview::ParseCellId(ElementId(element), cell)) return false;
+  if (!metricsview::ParseCellId(webtext::ElementId(element), cell)) return false;
   groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
   if (!doc || !SimpleDoXPath(metricsview::CellNodePath(cell).c_str(), doc.get()) || !IsContentEditable(element))
     return true;
@@ -162,7 +156,7 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
 void TMetricsView::CommitChangedElement(IHTMLElement* element) {
   if (!ValidateCell(element) || !CommitCell(element)) return;
   metricsview::SCellId cell;
-  if (!metricsview::ParseCellId(ElementId(element), cell)) return;
+  if (!metricsview::ParseCellId(webtext::ElementId(element), cell)) return;
   UpdateGraph();
   UpdateVariablesMenu();
   UpdateReferenceLineCaptions();
@@ -208,7 +202,7 @@ void TMetricsView::OnCellBlur() {
   platform::ComPtr<IHTMLElement> source = EventSource();
   metricsview::SCellId cell;
   if (source && ValidateCell(source.get()) && CommitCell(source.get()) &&
-      metricsview::ParseCellId(ElementId(source.get()), cell)) {
+      metricsview::ParseCellId(webtext::ElementId(source.get()), cell)) {
     UpdateGraph();
     UpdateVariablesMenu();
     UpdateReferenceLineCaptions();
@@ -430,7 +424,7 @@ void TMetricsView::PasteCells() {
     const std::u16string repeatRow = GetHTMLNodeAttributeText(row.get(), u"clv:repeatrowindex");
     const std::u16string repeatCol = GetHTMLNodeAttributeText(cell.get(), u"clv:repeatcolindex");
     platform::ComPtr<IHTMLElement> control = FirstControlIn(cell.get());
-    const std::u16string controlId = control ? ElementId(control.get()) : u"";
+    const std::u16string controlId = control ? webtext::ElementId(control.get()) : u"";
     const std::size_t bar = controlId.find(u'|');
     if (!repeatRow.empty() && bar != std::u16string::npos &&
         CDataTableHelper(table.get()).CanPopulateFromClipboard(first)) {
@@ -524,7 +518,7 @@ void TMetricsView::OnClearMeasurementsClick() {
 
 platform::ComPtr<IHTMLTable> TMetricsView::RebuildTable(IHTMLElement* table) {
   if (!m_metrics || !table) return {};
-  const std::u16string id = ElementId(table);
+  const std::u16string id = webtext::ElementId(table);
   std::string page;
   m_metrics->GetData(page);
   groundwork::XmlDocHandle markup(ParseXML(page.c_str(), -1));

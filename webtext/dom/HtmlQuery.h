@@ -49,6 +49,15 @@ inline std::u16string TagName(IHTMLElement* element) {
   return name;
 }
 
+// The element's id ("" for none or a null element).
+inline std::u16string ElementId(IHTMLElement* element) {
+  BSTR id = nullptr;
+  if (!element || FAILED(element->get_id(&id)) || !id) return {};
+  std::u16string text(id, platform::SysStringLen(id));
+  platform::SysFreeString(id);
+  return text;
+}
+
 // A variant that clears itself; the text form holds a copy of the text (VT_BSTR).
 struct ScopedVariant {
   VARIANT v;
