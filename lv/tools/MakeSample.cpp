@@ -1,54 +1,60 @@
 // Writes the sample project that the program's run command and its Getting Started pane
-// open: a small improvement project (a process map, a presentation and a brainstorm) made with the program's own
-// services and documents, so that it always matches the format this build writes.
+// open: a small DMAIC project, "Shorten order cycle time", that shows every view of the
+// program (team and tasks, Project Today, Y metrics with their chart, forms filled in from
+// the installed templates, process map, value stream map, brainstorms, a ballot with votes,
+// a presentation, process data and a category of the team's own records), made with the
+// program's own services and documents, so that it always matches the format this build
+// writes.
 //
-//   lv_make_sample <output path>
+//   lv_make_sample <output path> <template sources> <page gallery>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "core/ballots/ConsensusDocument.h"
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/brainstorm/Idea.h"
+#include "core/catalog/CatalogProperty.h"
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/DataStorage.h"
+#include "core/document/DocumentSchedule.h"
+#include "core/forms/FormDoc.h"
+#include "core/formulas/FormFormulaRun.h"
+#include "core/globaldata/CustomDataItem.h"
+#include "core/globaldata/DataDocument.h"
+#include "core/metrics/MetricDocument.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/project/ProjectSummary.h"
 #include "core/slides/Slide.h"
 #include "core/slides/SlideDocument.h"
+#include "core/survey/MatrixQuestion.h"
+#include "core/survey/Respondent.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/tools/TemplateSource.h"
+#include "lv/tools/ToolContent.h"
+#include "lv/tools/ToolSession.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
-#include "servicehub/ServiceGuids.h"
 
 namespace {
-
-CPhase* AddPhase(CProjectDocument& project, const char16_t* name) {
-  auto* phase = new CPhase();
-  phase->SetName(name);
-  project.GetPhases()->Add(phase);
-  return phase;
-}
-
-void AddTool(CProjectService& service, CPhase& phase, CDocument* tool, const char16_t* name) {
-  tool->SetName(name);
-  service.AddDocToProject(tool);
-  phase.GetDocs()->Add(tool);
-}
 
 // The new project's own user (unnamed without a session) becomes the first member.
 void AddMember(CProjectDocument& project, const char16_t* name) {
@@ -69,132 +75,260 @@ void AddTask(CProjectDocument& project, const char16_t* subject) {
   project.GetTaskDoc()->GetTasks()->Add(task);
 }
 
-// The drawings: each is built with the diagram control the views use and stored as its
-// diagram XML, bound to the document the way the views bind it (a shape's tag is its
-// activity's or idea's tag, its ID their GUID text).
-std::u16string GuidText(const GUID& guid) { return groundwork::GUIDToString(guid, /*withoutBraces=*/true); }
+// ---- Tools from sources -------------------------------------------------------------------
 
-TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, const char16_t* text) {
-  auto* shape = new TFlowShape(&chart, type, bounds);
-  chart.Items().Add(shape);
-  shape->SetText(platform::ToUtf8(text));
-  return shape;
-}
+// The sample's own tools are written as template sources (TemplateSource.h), the forms come
+// from the installed templates' sources and are then filled in.
+class CSampleBuilder {
+ public:
+  CSampleBuilder(CToolSession& session, CProjectDocument& project, SBuildFolders folders)
+      : m_session(session), m_project(project), m_folders(std::move(folders)) {}
 
-void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
-  chart.Items().Add(new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false));
-}
-
-void StoreDrawing(TFlowChart& chart, CDataStorage* storage) {
-  std::string xml;
-  chart.Items().SaveToXml(xml, /*reset=*/true);
-  storage->SetUTF8(xml.c_str());
-}
-
-struct SStep {
-  TNodeType type;
-  const char16_t* caption;
-};
-// clang-format off
-constexpr SStep kSteps[] = {
-    {ntRoundRect, u"Order received"},
-    {ntRectangle, u"Check stock"},
-    {ntDiamond,   u"In stock?"},
-    {ntRectangle, u"Pick and pack"},
-    {ntRoundRect, u"Shipped"},
-};
-// clang-format on
-constexpr int kStepWidth = 1440;  // twips: an inch
-constexpr int kStepHeight = 720;
-constexpr int kStepGap = 720;
-
-// The process map: a row of steps, each joined to the next.
-void DrawProcess(CFlowDocument& map) {
-  TFlowChart chart(nullptr);
-  TFlowShape* previous = nullptr;
-  int left = kStepGap;
-  for (const SStep& step : kSteps) {
-    auto* activity = new CFlowActivity(&map);
-    activity->SetCaption(step.caption);
-    map.GetActivities()->Add(activity);
-    TFlowShape* shape =
-        AddShape(chart, step.type, TRect(left, 1440, left + kStepWidth, 1440 + kStepHeight), step.caption);
-    shape->Tag = activity->GetTag();
-    shape->ID = GuidText(activity->GetPersistID());
-    if (previous) Connect(chart, ltLine, previous, shape);
-    previous = shape;
-    left += kStepWidth + kStepGap;
+  // A tool of the phase made from the source text; null (reported) when it fails.
+  CDocument* Add(CPhase& phase, const char16_t* name, const std::string& sourceText) {
+    std::string error;
+    std::unique_ptr<STemplateSource> source = ParseTemplateSource(sourceText, m_folders.sources + "sample", error);
+    return source ? Build(phase, name, *source) : Failed(error);
   }
-  StoreDrawing(chart, map.GetData());
-}
-
-struct SCause {
-  const char16_t* category;
-  const char16_t* ideas[2];
-};
-// clang-format off
-constexpr SCause kCauses[] = {
-    {u"People",    {u"New staff untrained", u"Shift hand-over gaps"}},
-    {u"Process",   {u"Orders keyed twice", u"No stock check at entry"}},
-    {u"Equipment", {u"Scanner outages", u"Slow label printer"}},
-};
-// clang-format on
-
-CIdea* AddIdea(CBrainstormDocument& doc, CIdea* parent, CIdea::EIdeaTypes type, const char16_t* caption) {
-  auto* idea = new CIdea(&doc);
-  idea->SetType(type);
-  idea->SetCaption(caption);
-  if (parent) parent->GetSubIdeas()->Add(idea);
-  return idea;
-}
-
-// An idea's node as the brainstorm view stores it; the view lays the nodes out on opening.
-TFlowShape* AddIdeaNode(TFlowChart& chart, CIdea* idea, TFlowShape* parentNode) {
-  TFlowShape* node = AddShape(chart, ntRectangle, TRect(0, 0, kDefaultIdeaWidth, kIdeaNodeHeight), idea->GetCaption());
-  node->Tag = idea->GetTag();
-  node->ID = GuidText(idea->GetPersistID());
-  // The text fits the node, which only grows sideways and stays where the layout puts it.
-  node->SetAutoFitText(true);
-  node->SetAutoFitOverrideDefaults(true);
-  node->SizeableX = true, node->SizeableY = false, node->Moveable = false;
-  node->SetTextPaddingX(72);
-  node->SetTextPaddingY(0);
-  node->SetProperty(kPriorityProperty, platform::ToUtf8(groundwork::BaseIntToStr(idea->GetPriority(), 10)));
-  if (!parentNode) return node;
-  node->SetProperty(kParentProperty, platform::ToUtf8(groundwork::BaseIntToStr(idea->GetParent()->GetTag(), 10)));
-  Connect(chart, ltOrthogonal, parentNode, node);
-  return node;
-}
-
-// The brainstorm: a fishbone with the question at its head and three bones of causes.
-void DrawCauses(CBrainstormDocument& brainstorm) {
-  brainstorm.SetType(btFishbone);
-  TFlowChart chart(nullptr);
-  CIdea* question = AddIdea(brainstorm, nullptr, CIdea::itCentralQuestion, u"Why are orders late?");
-  TFlowShape* head = AddIdeaNode(chart, question, nullptr);
-  for (const SCause& cause : kCauses) {
-    CIdea* category = AddIdea(brainstorm, question, CIdea::itAffinity, cause.category);
-    TFlowShape* bone = AddIdeaNode(chart, category, head);
-    for (const char16_t* text : cause.ideas)
-      AddIdeaNode(chart, AddIdea(brainstorm, category, CIdea::itIdea, text), bone);
+  // A tool of the phase made from the installed template's source file (below the folder).
+  CDocument* AddFromTemplate(CPhase& phase, const char16_t* name, const char* file) {
+    std::string error;
+    std::unique_ptr<STemplateSource> source = ReadTemplateSource(m_folders.sources + file, error);
+    return source ? Build(phase, name, *source) : Failed(error);
   }
-  StoreDrawing(chart, brainstorm.GetData());
+  bool Ok() const { return m_ok; }
+
+ private:
+  CDocument* Build(CPhase& phase, const char16_t* name, const STemplateSource& source) {
+    CDocument* tool = NewToolDocument(source, m_project);
+    if (!tool) return Failed(source.path + ": not a tool");
+    m_session.AddTool(phase, tool, name);
+    AssignTemplateKey(*tool, source.key);
+    AssignSummary(*tool, source);
+    std::string error;
+    return FillTool(*tool, source, m_folders, error) ? tool : Failed(error);
+  }
+  CDocument* Failed(const std::string& error) {
+    std::fprintf(stderr, "lv_make_sample: %s\n", error.c_str());
+    m_ok = false;
+    return nullptr;
+  }
+
+  CToolSession& m_session;
+  CProjectDocument& m_project;
+  SBuildFolders m_folders;
+  bool m_ok = true;
+};
+
+constexpr char kCurrentProcess[] = R"(<template name="Current Process" key="Process Map">
+  <description>The order process as it runs today.</description>
+  <processmap>
+    <step shape="terminal">Order received</step>
+    <step>Check stock</step>
+    <step shape="decision">In stock?</step>
+    <step>Pick and pack</step>
+    <step shape="terminal">Shipped</step>
+  </processmap>
+</template>)";
+
+constexpr char kCauses[] = R"(<template name="Causes" key="Brainstorm\Fishbone">
+  <description>Why orders are late.</description>
+  <brainstorm type="fishbone" question="Why are orders late?">
+    <idea text="People"><idea text="New staff untrained"/><idea text="Shift hand-over gaps"/></idea>
+    <idea text="Process"><idea text="Orders keyed twice"/><idea text="No stock check at entry"/></idea>
+    <idea text="Equipment"><idea text="Scanner outages"/><idea text="Slow label printer"/></idea>
+  </brainstorm>
+</template>)";
+
+constexpr char kRequirements[] = R"(<template name="Customer Requirements" key="Brainstorm\CT Tree">
+  <description>What customers mean by a fast order.</description>
+  <brainstorm type="cttree" question="Orders arrive when promised">
+    <idea text="Quick confirmation"><idea text="Confirmed within 2 hours of the order"/></idea>
+    <idea text="Short lead time"><idea text="Shipped within 3 working days"/></idea>
+    <idea text="Reliable date"><idea text="95% delivered on the promised day"/></idea>
+  </brainstorm>
+</template>)";
+
+constexpr char kValueStream[] = R"(<template name="Order Value Stream" key="Value Stream Map">
+  <description>The order value stream as it runs today.</description>
+  <vsm>
+    <supplier>Parts supplier</supplier>
+    <process cycletime="15" changeover="0" uptime="100" operators="2" inventory="120">Order entry</process>
+    <process cycletime="10" changeover="0" uptime="95" operators="1" inventory="80">Stock check</process>
+    <process cycletime="25" changeover="10" uptime="90" operators="3" inventory="60">Pick and pack</process>
+    <process cycletime="5" changeover="0" uptime="98" operators="1">Dispatch</process>
+    <customer>Retail customers</customer>
+  </vsm>
+</template>)";
+
+constexpr char kSolutionIdeas[] = R"(<template name="Solution Ideas" key="Brainstorm\Idea Map">
+  <description>Ideas for a faster order process.</description>
+  <brainstorm type="ideamap" question="How could orders ship sooner?">
+    <idea text="Check stock at order entry"><idea text="Show stock on the order screen"/></idea>
+    <idea text="Key each order once"><idea text="Web orders straight into the system"/></idea>
+    <idea text="Pick in waves every two hours"/>
+    <idea text="Train new staff in week one"/>
+  </brainstorm>
+</template>)";
+
+constexpr char kBallot[] = R"(<template name="Choose a Solution" key="Ballot">
+  <description>Which solution the team takes first.</description>
+  <ballot type="rating" weighting="true">
+    <criterion scale="5">Impact on cycle time</criterion>
+    <criterion scale="5">Ease of doing it</criterion>
+    <criterion scale="5">Cost</criterion>
+    <candidate>Check stock at order entry</candidate>
+    <candidate>Key each order once</candidate>
+    <candidate>Pick in waves</candidate>
+  </ballot>
+</template>)";
+
+// Two voters have rated every candidate on every criterion and weighed the criteria.
+void CastVotes(CConsensusDocument& ballot) {
+  struct SVote {
+    const char16_t* voter;
+    int weights[3];
+    int ratings[3][3];  // candidate by criterion
+  };
+  // clang-format off
+  constexpr SVote kVotes[] = {
+      {u"Ann Lee", {5, 3, 2}, {{5, 4, 4}, {4, 2, 3}, {3, 4, 5}}},
+      {u"Ben Ode", {4, 4, 3}, {{4, 5, 4}, {5, 2, 2}, {3, 3, 4}}},
+  };
+  // clang-format on
+  CMatrixQuestion* matrix = ballot.GetMatrixQuestion();
+  for (const SVote& vote : kVotes) {
+    auto* voter = new CRespondent(&ballot);
+    voter->SetName(vote.voter);
+    ballot.GetRespondents()->Add(voter);
+    for (int c = 0; c < 3; ++c) {
+      CQuestion* criterion = matrix->GetQuestions()->GetAt(c);
+      voter->AddDatum(std::u16string(criterion->GetKeyPath()) + u"\\_WEIGHT",
+                      groundwork::BaseIntToStr(vote.weights[c], 10));
+      for (int k = 0; k < 3; ++k)
+        voter->AddDatum(BallotAnswerKey(criterion, matrix->GetItems()->GetAt(k)),
+                        groundwork::BaseIntToStr(vote.ratings[k][c], 10));
+    }
+  }
+  ballot.SetVotingState(vsViewResults);
 }
 
-// The presentation: a title slide and a slide of where the time goes. A slide's title
-// box is a text item of tag 1, as the page layouts make it.
-constexpr int kTitleTag = 1;
+// ---- Forms filled in ----------------------------------------------------------------------
 
-// Centred text of the given size in half points, as the slide layouts write it (the texts
-// here are plain ASCII, with no character RTF would take as markup).
-std::string CentredRtf(const char16_t* text, int halfPoints) {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\qc\\f0\\fs" + std::to_string(halfPoints) + " " +
-         platform::ToUtf8(text) + "\\par}";
+// Writes a value into the form's field of that name: a single field for row 0, else the
+// field of the row (from 1) of the named data table.
+void Enter(CFormDocument& form, const char* table, int row, const char* name, const char* value) {
+  const std::string where =
+      row == 0 ? std::string("/Form")
+               : "(/Form/DataTable[@name=" + SafeXPathString(table) + "]/Body/Row)[" + std::to_string(row) + "]";
+  if (_xmlNode* field =
+          SimpleDoXPath((where + "/Field[@name=" + SafeXPathString(name) + "]").c_str(), form.GetDataXmlDoc()))
+    SetNodeValue(field, value, /*escape=*/true);
+  else
+    std::fprintf(stderr, "lv_make_sample: the form %s has no field %s\n", platform::ToUtf8(form.GetName()).c_str(),
+                 name);
 }
+
+struct SEntry {
+  const char* table;  // null for a single field
+  int row;
+  const char* name;
+  const char* value;
+};
+
+void FillIn(CDocument* tool, const std::vector<SEntry>& entries) {
+  auto* form = dynamic_cast<CFormDocument*>(tool);
+  if (!form) return;
+  for (const SEntry& entry : entries) Enter(*form, entry.table ? entry.table : "", entry.row, entry.name, entry.value);
+  ExecuteFormula(form);
+}
+
+const std::vector<SEntry> kCharter = {
+    {nullptr, 0, "ProblemStatement",
+     "Orders take 6.5 working days on average from receipt to dispatch; customers were promised 3. "
+     "One order in four ships late."},
+    {nullptr, 0, "GoalStatement", "Cut the average order cycle time from 6.5 to 3 working days by the end of June."},
+    {nullptr, 0, "BusinessCase", "Late orders cost us repeat business and about 40 hours of rework a month."},
+    {nullptr, 0, "InScope", "Orders from receipt to dispatch, all sales channels."},
+    {nullptr, 0, "OutOfScope", "Carrier transit time, returns."},
+    {"Team", 1, "MemberName", "Ann Lee"},
+    {"Team", 1, "MemberRole", "Project leader"},
+    {"Team", 1, "MemberTime", "50%"},
+    {"Team", 2, "MemberName", "Ben Ode"},
+    {"Team", 2, "MemberRole", "Process owner"},
+    {"Team", 2, "MemberTime", "20%"},
+    {"Team", 3, "MemberName", "Carla Diaz"},
+    {"Team", 3, "MemberRole", "Warehouse lead"},
+    {"Team", 3, "MemberTime", "20%"},
+    {"Milestones", 1, "Milestone", "Charter signed"},
+    {"Milestones", 2, "Milestone", "Measure review"},
+    {"Milestones", 3, "Milestone", "Pilot of the new process"},
+};
+
+const std::vector<SEntry> kSipoc = {
+    {nullptr, 0, "ProcessName", "Order fulfilment"},
+    {nullptr, 0, "ProcessStart", "An order arrives"},
+    {nullptr, 0, "ProcessEnd", "The order leaves the dock"},
+    {"Sipoc", 1, "Supplier", "Customers"},
+    {"Sipoc", 1, "Input", "Orders"},
+    {"Sipoc", 1, "ProcessStep", "Enter the order"},
+    {"Sipoc", 1, "Output", "Confirmed order"},
+    {"Sipoc", 1, "Customer", "Retail customers"},
+    {"Sipoc", 2, "Supplier", "Parts supplier"},
+    {"Sipoc", 2, "Input", "Stock"},
+    {"Sipoc", 2, "ProcessStep", "Check stock"},
+    {"Sipoc", 2, "Output", "Stock reserved"},
+    {"Sipoc", 2, "Customer", "Warehouse"},
+    {"Sipoc", 3, "Supplier", "Warehouse"},
+    {"Sipoc", 3, "Input", "Pick list"},
+    {"Sipoc", 3, "ProcessStep", "Pick and pack"},
+    {"Sipoc", 3, "Output", "Packed order"},
+    {"Sipoc", 3, "Customer", "Dispatch"},
+    {"Sipoc", 4, "Supplier", "Carrier"},
+    {"Sipoc", 4, "Input", "Collection slot"},
+    {"Sipoc", 4, "ProcessStep", "Dispatch"},
+    {"Sipoc", 4, "Output", "Shipped order"},
+    {"Sipoc", 4, "Customer", "Retail customers"},
+};
+
+const std::vector<SEntry> kRisks = {
+    {nullptr, 0, "Process", "Order fulfilment, new process"},
+    {nullptr, 0, "PreparedBy", "Ann Lee"},
+    {"FailureModes", 1, "Step", "Order entry"},
+    {"FailureModes", 1, "FailureMode", "Stock shown out of date"},
+    {"FailureModes", 1, "Effect", "Order promised that cannot ship"},
+    {"FailureModes", 1, "Severity", "8"},
+    {"FailureModes", 1, "Cause", "Stock updated once a night"},
+    {"FailureModes", 1, "Occurrence", "5"},
+    {"FailureModes", 1, "Controls", "None"},
+    {"FailureModes", 1, "Detection", "6"},
+    {"FailureModes", 1, "Action", "Update stock on every pick"},
+    {"FailureModes", 1, "ActionOwner", "Ben Ode"},
+    {"FailureModes", 2, "Step", "Wave picking"},
+    {"FailureModes", 2, "FailureMode", "Urgent order waits for a wave"},
+    {"FailureModes", 2, "Effect", "Next-day order misses the carrier"},
+    {"FailureModes", 2, "Severity", "6"},
+    {"FailureModes", 2, "Cause", "No rule for urgent orders"},
+    {"FailureModes", 2, "Occurrence", "3"},
+    {"FailureModes", 2, "Controls", "Supervisor checks at noon"},
+    {"FailureModes", 2, "Detection", "4"},
+    {"FailureModes", 2, "Action", "Urgent orders picked at once"},
+    {"FailureModes", 2, "ActionOwner", "Carla Diaz"},
+    {"FailureModes", 3, "Step", "Dispatch"},
+    {"FailureModes", 3, "FailureMode", "Label misprinted"},
+    {"FailureModes", 3, "Effect", "Parcel returned"},
+    {"FailureModes", 3, "Severity", "5"},
+    {"FailureModes", 3, "Cause", "Printer out of labels"},
+    {"FailureModes", 3, "Occurrence", "2"},
+    {"FailureModes", 3, "Controls", "Scan at the dock"},
+    {"FailureModes", 3, "Detection", "2"},
+};
+
+// ---- The presentation ---------------------------------------------------------------------
 
 TFlowText* AddTitle(TFlowChart& chart, const TRect& bounds, const char16_t* text) {
   auto* title = new TFlowText(&chart, bounds);
-  title->Tag = kTitleTag;
+  title->Tag = kSlideTitleTag;
   chart.Items().Add(title);
   title->GetPen().SetStyle(vcl::psClear);
   title->GetShadow().SetVisible(false);
@@ -240,80 +374,173 @@ void DrawFindings(CSlideDocument& presentation) {
     AddSlideBox(chart, ntRectangle, TRect(1440, 3600, 7560, 4320), u"Measure phase, week 3");
     AddSlide(presentation, u"Late orders: what we found", chart);
   }
-  TFlowChart chart(nullptr);
-  AddTitle(chart, TRect(540, 20, 8460, 740), u"Where the time goes");
-  TFlowShape* previous = nullptr;
-  int top = 1440;
-  for (const SDelay& delay : kDelays) {
-    TFlowShape* box = AddSlideBox(chart, ntRoundRect, TRect(720, top, 720 + delay.width, top + 720), delay.step);
-    if (previous) Connect(chart, ltLine, previous, box);
-    previous = box;
-    top += 1080;
+  {
+    TFlowChart chart(nullptr);
+    AddTitle(chart, TRect(540, 20, 8460, 740), u"Where the time goes");
+    TFlowShape* previous = nullptr;
+    int top = 1440;
+    for (const SDelay& delay : kDelays) {
+      TFlowShape* box = AddSlideBox(chart, ntRoundRect, TRect(720, top, 720 + delay.width, top + 720), delay.step);
+      if (previous) Connect(chart, ltLine, previous, box);
+      previous = box;
+      top += 1080;
+    }
+    AddSlide(presentation, u"Where the time goes", chart);
   }
-  AddSlide(presentation, u"Where the time goes", chart);
+  TFlowChart chart(nullptr);
+  AddTitle(chart, TRect(540, 20, 8460, 740), u"Next steps");
+  AddSlideBox(chart, ntRectangle, TRect(1440, 1440, 7560, 2160), u"Check stock at order entry");
+  AddSlideBox(chart, ntRectangle, TRect(1440, 2520, 7560, 3240), u"Pilot in June, measure for four weeks");
+  AddSlide(presentation, u"Next steps", chart);
 }
 
-void Fill(CProjectService& service, CProjectDocument& project) {
-  project.SetName(u"Demo");
+// ---- Project data -------------------------------------------------------------------------
+
+// The project Y: six months of the average order cycle time against its baseline and goal.
+constexpr char kMetrics[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<metrics>
+  <metric id="6A3F0C9E-2B7D-4E55-9C1A-0F4D8E2B7A11" selected="true" name="Order cycle time (days)">
+    <measurement id="0E1B7C44-3A2D-4F7E-8B90-1C2D3E4F5A61" date="2026-01-05" name="Baseline" type="static">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.5"/>
+    </measurement>
+    <measurement id="1F2A8D55-4B3E-4A8F-9CA1-2D3E4F5A6B72" date="2026-06-30" name="Goal" type="static">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="3"/>
+    </measurement>
+    <measurement id="2A3B9E66-5C4F-4B90-8DB2-3E4F5A6B7C83" date="2026-06-30" name="Stretch Goal" type="static">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="2"/>
+    </measurement>
+    <measurement id="3B4CAF77-6D50-4CA1-9EC3-4F5A6B7C8D94" date="2026-01-31" name="January" type="dynamic">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.8"/>
+    </measurement>
+    <measurement id="4C5DB088-7E61-4DB2-8FD4-5A6B7C8D9EA5" date="2026-02-28" name="February" type="dynamic">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.4"/>
+    </measurement>
+    <measurement id="5D6EC199-8F72-4EC3-90E5-6B7C8D9EAFB6" date="2026-03-31" name="March" type="dynamic">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.1"/>
+    </measurement>
+    <measurement id="6E7FD2AA-9083-4FD4-A1F6-7C8D9EAFB0C7" date="2026-04-30" name="April" type="dynamic">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="5.2"/>
+    </measurement>
+    <measurement id="7F80E3BB-A194-40E5-B207-8D9EAFB0C1D8" date="2026-05-31" name="May" type="dynamic">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="4.3"/>
+    </measurement>
+    <measurement id="8091F4CC-B2A5-41F6-8318-9EAFB0C1D2E9" date="2026-06-30" name="June" type="dynamic">
+      <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="3.6"/>
+    </measurement>
+    <variable id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" name="Order cycle time" projecty="true" display="1"/>
+  </metric>
+</metrics>
+)xml";
+
+// A category of the team's own records: the late orders it traced.
+void AddLateOrders(CProjectDocument& project) {
+  auto* category = new CCustomCatalogItem();
+  category->SetItemFlag(IF_TYPE, u"lateorder");
+  category->SetItemFlag(IF_UINAME, u"Late Orders");
+  category->SetItemFlag(IF_COLLECTIONTYPE, u"1");
+  constexpr const char16_t* kFields[][2] = {
+      {u"order", u"Order"}, {u"customer", u"Customer"}, {u"daysLate", u"Days Late"}, {u"cause", u"Cause"}};
+  for (const auto& field : kFields)
+    category->CreateProperty(field[0], field[1], field[1],
+                             field[0] == std::u16string_view(u"daysLate") ? DATAFORMAT_INT : DATAFORMAT_STRING,
+                             CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  project.GetDataDoc()->GetCustomCatalogItems()->Add(category);
+  constexpr const char16_t* kRecords[][4] = {
+      {u"SO-10412", u"Harbour Hardware", u"3", u"Out of stock at dispatch"},
+      {u"SO-10433", u"Bell & Daughters", u"2", u"Keyed twice, second copy held"},
+      {u"SO-10467", u"Northfield Supplies", u"4", u"Waited for the afternoon pick"},
+      {u"SO-10490", u"Harbour Hardware", u"1", u"Label printer down"},
+  };
+  for (const auto& record : kRecords) {
+    auto* item = new CCustomDataItem(u"lateorder");
+    for (size_t i = 0; i < std::size(kFields); ++i) item->AddCustomDataProperty(kFields[i][0], u"");
+    project.GetDataDoc()->GetCustomDataItems()->Add(item);
+    for (size_t i = 0; i < std::size(kFields); ++i) item->SetProperty(kFields[i][0], record[i]);
+  }
+}
+
+// The process data of the current process's steps: cycle time in hours and value added.
+void AddProcessData(CDocument* map) {
+  auto* flow = dynamic_cast<CFlowDocument*>(map);
+  if (!flow) return;
+  constexpr const char16_t* kData[][2] = {{u"0.5", u"0"}, {u"4", u"0"}, {u"0.1", u"0"}, {u"3", u"0.8"}, {u"1", u"0.5"}};
+  for (int i = 0; i < flow->GetActivities()->GetCount() && i < static_cast<int>(std::size(kData)); ++i) {
+    flow->GetActivities()->GetAt(i)->SetProperty(u"cycletime", kData[i][0]);
+    flow->GetActivities()->GetAt(i)->SetProperty(u"vapct", kData[i][1]);
+  }
+}
+
+void DescribeProject(CProjectDocument& project) {
+  if (CProjectSummary* summary = project.GetProjectSummary()) {
+    summary->SetProjectLeader(u"Ann Lee");
+    summary->SetChampion(u"Maria Gomez");
+    summary->SetProcessOwner(u"Ben Ode");
+    summary->SetProjectY(u"Order cycle time (days)");
+  }
+  if (CDocumentSchedule* schedule = project.GetSchedule()) {
+    schedule->SetStartDate(46027);  // 5 January 2026
+    schedule->SetEndDate(46203);    // 30 June 2026
+  }
+  if (CMetricDocument* metrics = project.GetMetricDoc(); metrics && metrics->GetMetricsXML())
+    metrics->GetMetricsXML()->SetUTF8(kMetrics);
+}
+
+bool Fill(CToolSession& session, CProjectDocument& project, const SBuildFolders& folders) {
+  project.SetName(u"Shorten order cycle time");
   project.GetPhases()->RemoveAll();
   CPhase* define = AddPhase(project, u"Define");
   CPhase* measure = AddPhase(project, u"Measure");
   CPhase* analyze = AddPhase(project, u"Analyze");
-  auto* map = new CFlowDocument(&project);
-  AddTool(service, *define, map, u"Current Process");
-  DrawProcess(*map);
+  CPhase* improve = AddPhase(project, u"Improve");
+  CPhase* control = AddPhase(project, u"Control");
+  CSampleBuilder tools(session, project, folders);
+  AddProcessData(tools.Add(*define, u"Current Process", kCurrentProcess));
+  FillIn(tools.AddFromTemplate(*define, u"Project Charter", "forms/ProjectCharter.xml"), kCharter);
+  FillIn(tools.AddFromTemplate(*define, u"SIPOC", "forms/SIPOC.xml"), kSipoc);
+  tools.Add(*define, u"Customer Requirements", kRequirements);
   auto* findings = new CSlideDocument(&project);
-  AddTool(service, *measure, findings, u"Findings");
+  session.AddTool(*measure, findings, u"Findings");
   DrawFindings(*findings);
-  auto* causes = new CBrainstormDocument(&project);
-  AddTool(service, *analyze, causes, u"Causes");
-  DrawCauses(*causes);
-  AddMember(project, u"Ann Lee");
-  AddMember(project, u"Ben Ode");
-  AddTask(project, u"Map the process");
-  AddTask(project, u"Collect data");
+  tools.Add(*measure, u"Order Value Stream", kValueStream);
+  tools.Add(*analyze, u"Causes", kCauses);
+  tools.Add(*improve, u"Solution Ideas", kSolutionIdeas);
+  if (auto* ballot = dynamic_cast<CConsensusDocument*>(tools.Add(*improve, u"Choose a Solution", kBallot)))
+    CastVotes(*ballot);
+  FillIn(tools.AddFromTemplate(*improve, u"Order Risks", "forms/FMEA.xml"), kRisks);
+  tools.AddFromTemplate(*control, u"Control Plan", "forms/ControlPlan.xml");
+  for (const char16_t* name : {u"Ann Lee", u"Ben Ode", u"Carla Diaz", u"Dev Patel"}) AddMember(project, name);
+  for (const char16_t* task :
+       {u"Map the process", u"Collect data", u"Sign the charter", u"Trace late orders", u"Plan the pilot"})
+    AddTask(project, task);
+  AddLateOrders(project);
+  DescribeProject(project);
+  return tools.Ok();
 }
 
-// The settings live in a private folder for the run: nothing of the user's is read or
-// written, and the built-in project template is what the new project starts from.
-int Make(const std::string& output) {
-  const std::string settingsPath = platform::PrivateTempFolder() + "/sample-settings.xml";
-  auto* settings = new CServiceObject<CRegistryService>();
-  if (!settings->OpenSettings(platform::FromUtf8(settingsPath).c_str())) {
-    std::fprintf(stderr, "lv_make_sample: cannot open settings at %s\n", settingsPath.c_str());
-    return 1;
-  }
-  auto* service = new CServiceObject<CProjectService>();
-  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-  int result = 1;
-  CDocument* document = nullptr;
-  if (service->NewProject(u"Demo", u"Project", &document) == ocRead) {
-    if (auto* project = dynamic_cast<CProjectDocument*>(document)) {
-      Fill(*service, *project);
-      std::filesystem::create_directories(std::filesystem::path(output).parent_path());
-      result = service->SaveProject(platform::FromUtf8(output).c_str(), false) == fsSaved ? 0 : 1;
-    }
-  }
-  service->SetViewer(true);  // closes without a question
-  service->CloseProject();
-  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
-  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-  std::error_code ignored;
-  std::filesystem::remove(settingsPath, ignored);
-  if (result != 0) std::fprintf(stderr, "lv_make_sample: could not write %s\n", output.c_str());
-  return result;
+int Make(const std::string& output, const SBuildFolders& folders) {
+  CToolSession session("lv_make_sample");
+  CProjectDocument* project = session.NewProject(u"Demo");
+  if (!project || !Fill(session, *project, folders)) return 1;
+  std::filesystem::create_directories(std::filesystem::path(output).parent_path());
+  if (session.Service().SaveProject(platform::FromUtf8(output).c_str(), false) == fsSaved) return 0;
+  std::fprintf(stderr, "lv_make_sample: could not write %s\n", output.c_str());
+  return 1;
+}
+
+std::string AsFolder(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: lv_make_sample <output path>\n");
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: lv_make_sample <output path> <template sources> <page gallery>\n");
     return 2;
   }
   // The drawings are made by the diagram control, which needs the toolkit but no screen.
   setenv("QT_QPA_PLATFORM", "offscreen", /*overwrite=*/1);
   vcl::Application->Initialize();
-  return Make(argv[1]);
+  return Make(argv[1], SBuildFolders{AsFolder(argv[2]), AsFolder(argv[3])});
 }

@@ -90,6 +90,11 @@ std::unique_ptr<STemplateSource> ReadTemplateSource(const std::string& path, std
     error = path + ": cannot be read";
     return nullptr;
   }
+  return ParseTemplateSource(text, path, error);
+}
+
+std::unique_ptr<STemplateSource> ParseTemplateSource(const std::string& text, const std::string& path,
+                                                     std::string& error) {
   auto source = std::make_unique<STemplateSource>();
   source->path = path;
   source->doc.reset(Parse(text, path, error));

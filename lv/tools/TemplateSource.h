@@ -38,6 +38,11 @@ struct STemplateSource {
 // and what is wrong (with the line for a parse error).
 std::unique_ptr<STemplateSource> ReadTemplateSource(const std::string& path, std::string& error);
 
+// The same for a source in memory; `path` names it in messages and is where a form's
+// page is looked for.
+std::unique_ptr<STemplateSource> ParseTemplateSource(const std::string& text, const std::string& path,
+                                                     std::string& error);
+
 // Every "*.xml" source below the folder, in path order.
 std::vector<std::string> ListTemplateSources(const std::string& folder);
 

@@ -49,17 +49,6 @@ constexpr int kLaneHeader = kInch;  // the departments' header column
 
 std::u16string GuidText(const GUID& guid) { return groundwork::GUIDToString(guid, /*withoutBraces=*/true); }
 
-TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, const std::u16string& text) {
-  auto* shape = new TFlowShape(&chart, type, bounds);
-  chart.Items().Add(shape);
-  shape->SetText(platform::ToUtf8(text));
-  return shape;
-}
-
-void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
-  chart.Items().Add(new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false));
-}
-
 void StoreDrawing(TFlowChart& chart, CDataStorage* storage) {
   std::string xml;
   chart.Items().SaveToXml(xml, /*reset=*/true);
@@ -360,23 +349,6 @@ bool FillBallot(CConsensusDocument& ballot, const STemplateSource& source, std::
 
 // ---- Presentations ----------------------------------------------------------------------
 
-// Centred text of the given size in half points, as the slide layouts write it.
-std::string CentredRtf(const std::u16string& text, int halfPoints) {
-  std::string escaped;
-  for (char16_t c : text) {
-    if (c == u'\\' || c == u'{' || c == u'}') escaped += '\\';
-    if (c < 0x80)
-      escaped += static_cast<char>(c);
-    else
-      escaped += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
-  }
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\qc\\f0\\fs" + std::to_string(halfPoints) + " " +
-         escaped + "\\par}";
-}
-
-// A slide's title box is the text item of tag 1 of its layout.
-constexpr int kTitleTag = 1;
-
 bool FillPresentation(CSlideDocument& presentation, const STemplateSource& source, const SBuildFolders& folders,
                       std::string& error) {
   for (_xmlNode* node : Children(source.content, "slide")) {
@@ -392,7 +364,7 @@ bool FillPresentation(CSlideDocument& presentation, const STemplateSource& sourc
     }
     for (int i = 0; i < chart.Items().GetCount(); ++i)
       if (auto* box = dynamic_cast<TFlowNode*>(chart.Items().GetItem(i));
-          box && box->Tag == kTitleTag && !title.empty())
+          box && box->Tag == kSlideTitleTag && !title.empty())
         box->SetText(CentredRtf(title, 48));
     auto* slide = new CSlide();
     slide->SetTitle(title.c_str());
@@ -406,6 +378,31 @@ bool FillPresentation(CSlideDocument& presentation, const STemplateSource& sourc
 }
 
 }  // namespace
+
+TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, const std::u16string& text) {
+  auto* shape = new TFlowShape(&chart, type, bounds);
+  chart.Items().Add(shape);
+  shape->SetText(platform::ToUtf8(text));
+  return shape;
+}
+
+void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
+  chart.Items().Add(new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false));
+}
+
+// Centred text of the given size in half points, as the slide layouts write it.
+std::string CentredRtf(const std::u16string& text, int halfPoints) {
+  std::string escaped;
+  for (char16_t c : text) {
+    if (c == u'\\' || c == u'{' || c == u'}') escaped += '\\';
+    if (c < 0x80)
+      escaped += static_cast<char>(c);
+    else
+      escaped += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
+  }
+  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\qc\\f0\\fs" + std::to_string(halfPoints) + " " +
+         escaped + "\\par}";
+}
 
 CDocument* NewToolDocument(const STemplateSource& source, CProjectDocument& project) {
   if (source.kind == "processmap") return new CFlowDocument(&project);

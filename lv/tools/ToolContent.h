@@ -24,8 +24,13 @@
 
 #include <string>
 
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+
 class CDocument;
 class CProjectDocument;
+class TFlowChart;
+class TFlowShape;
 struct STemplateSource;
 
 struct SBuildFolders {
@@ -45,3 +50,14 @@ void AssignTemplateKey(CDocument& document, const std::u16string& key);
 
 // Sets the summary that the new-from-template dialog shows.
 void AssignSummary(CDocument& document, const STemplateSource& source);
+
+// ---- Drawing helpers the sample shares --------------------------------------------------
+
+// A shape of the chart with the text (plain or RTF).
+TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, const std::u16string& text);
+// A connector from centre to centre.
+void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to);
+// Centred text of the given size in half points, as the slide layouts write it.
+std::string CentredRtf(const std::u16string& text, int halfPoints);
+// A slide's title box is the text item of this tag, as the page layouts make it.
+inline constexpr int kSlideTitleTag = 1;
