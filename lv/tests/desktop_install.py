@@ -4,8 +4,9 @@
 usage: desktop_install.py <build folder> <sample project>
 
 1. `cmake --install` puts the program, its libraries (the in-process servers, which it
-   loads by name, beside it), the locale folder, the desktop entry, the file types and
-   their icons under the prefix.
+   loads by name, beside it), the locale folder with the sample and every installed
+   template the build wrote, the desktop entry, the file types and their icons under the
+   prefix.
 2. desktop-file-validate accepts the entry, which starts the installed program; xmllint
    reads the file types, which name .lvp, .lvt, .lvf and .lvd; every icon is well-formed SVG.
 3. The installed program starts offscreen with a copy of the sample, opens it and ends on
@@ -67,6 +68,12 @@ def main():
         installed_sample = os.path.join(prefix, "bin", "1033", "samples", "Demo.lvp")
         if not os.path.exists(installed_sample):
             raise AssertionError("the sample project was not installed")
+        built = os.path.join(os.path.dirname(os.path.dirname(sample)), "Templates")
+        installed = os.path.join(prefix, "bin", "1033", "Templates")
+        expected = sorted(n for n in os.listdir(built) if n.endswith(".lvt"))
+        found = sorted(os.listdir(installed)) if os.path.isdir(installed) else []
+        if not expected or found != expected:
+            raise AssertionError("the installed templates %s are not the built %s" % (found, expected))
         for server in ("libeditsurface.so", "libprotohandler.so"):
             if not os.path.exists(os.path.join(prefix, "bin", server)):
                 raise AssertionError("the in-process server %s is not beside the program" % server)

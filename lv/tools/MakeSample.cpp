@@ -26,6 +26,7 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/processmap/FlowActivity.h"
+#include "core/processmap/ProcessVariables.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/ProjectSummary.h"
@@ -69,9 +70,34 @@ void AddMember(CProjectDocument& project, const char16_t* name) {
   members->Add(member);
 }
 
-void AddTask(CProjectDocument& project, const char16_t* subject) {
+// Task statuses as the task list stores them.
+constexpr int kNotStarted = -2, kInProgress = -3, kCompleted = -4;
+
+struct STask {
+  const char16_t* subject;
+  const char16_t* assignedTo;
+  double start, due;  // automation dates
+  int status;
+  double complete;  // a fraction
+};
+// clang-format off
+constexpr STask kTasks[] = {
+    {u"Map the process",    u"Ben Ode",    46027, 46034, kCompleted,  1},
+    {u"Collect data",       u"Carla Diaz", 46034, 46065, kCompleted,  1},
+    {u"Sign the charter",   u"Ann Lee",    46027, 46030, kCompleted,  1},
+    {u"Trace late orders",  u"Dev Patel",  46065, 46100, kInProgress, 0.6},
+    {u"Plan the pilot",     u"Ann Lee",    46100, 46150, kNotStarted, 0},
+};
+// clang-format on
+
+void AddTask(CProjectDocument& project, const STask& row) {
   auto* task = new CTask();
-  task->SetSubject(subject);
+  task->SetSubject(row.subject);
+  task->SetAssignedTo(row.assignedTo);
+  task->SetStartDate(row.start);
+  task->SetDueDate(row.due);
+  task->SetStatus(row.status);
+  task->SetPercentComplete(row.complete);
   project.GetTaskDoc()->GetTasks()->Add(task);
 }
 
@@ -173,7 +199,7 @@ constexpr char kSolutionIdeas[] = R"(<template name="Solution Ideas" key="Brains
 
 constexpr char kBallot[] = R"(<template name="Choose a Solution" key="Ballot">
   <description>Which solution the team takes first.</description>
-  <ballot type="rating" weighting="true">
+  <ballot type="rating" weighting="true" issue="Which solution do we pilot first?">
     <criterion scale="5">Impact on cycle time</criterion>
     <criterion scale="5">Ease of doing it</criterion>
     <criterion scale="5">Cost</criterion>
@@ -200,6 +226,7 @@ void CastVotes(CConsensusDocument& ballot) {
   for (const SVote& vote : kVotes) {
     auto* voter = new CRespondent(&ballot);
     voter->SetName(vote.voter);
+    voter->SetFinished(true);
     ballot.GetRespondents()->Add(voter);
     for (int c = 0; c < 3; ++c) {
       CQuestion* criterion = matrix->GetQuestions()->GetAt(c);
@@ -400,31 +427,31 @@ void DrawFindings(CSlideDocument& presentation) {
 constexpr char kMetrics[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <metrics>
   <metric id="6A3F0C9E-2B7D-4E55-9C1A-0F4D8E2B7A11" selected="true" name="Order cycle time (days)">
-    <measurement id="0E1B7C44-3A2D-4F7E-8B90-1C2D3E4F5A61" date="2026-01-05" name="Baseline" type="static">
+    <measurement id="0E1B7C44-3A2D-4F7E-8B90-1C2D3E4F5A61" date="" name="Baseline" type="static">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.5"/>
     </measurement>
-    <measurement id="1F2A8D55-4B3E-4A8F-9CA1-2D3E4F5A6B72" date="2026-06-30" name="Goal" type="static">
+    <measurement id="1F2A8D55-4B3E-4A8F-9CA1-2D3E4F5A6B72" date="" name="Goal" type="static">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="3"/>
     </measurement>
-    <measurement id="2A3B9E66-5C4F-4B90-8DB2-3E4F5A6B7C83" date="2026-06-30" name="Stretch Goal" type="static">
+    <measurement id="2A3B9E66-5C4F-4B90-8DB2-3E4F5A6B7C83" date="" name="Stretch Goal" type="static">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="2"/>
     </measurement>
-    <measurement id="3B4CAF77-6D50-4CA1-9EC3-4F5A6B7C8D94" date="2026-01-31" name="January" type="dynamic">
+    <measurement id="3B4CAF77-6D50-4CA1-9EC3-4F5A6B7C8D94" date="2026-01-31" name="" type="dynamic">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.8"/>
     </measurement>
-    <measurement id="4C5DB088-7E61-4DB2-8FD4-5A6B7C8D9EA5" date="2026-02-28" name="February" type="dynamic">
+    <measurement id="4C5DB088-7E61-4DB2-8FD4-5A6B7C8D9EA5" date="2026-02-28" name="" type="dynamic">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.4"/>
     </measurement>
-    <measurement id="5D6EC199-8F72-4EC3-90E5-6B7C8D9EAFB6" date="2026-03-31" name="March" type="dynamic">
+    <measurement id="5D6EC199-8F72-4EC3-90E5-6B7C8D9EAFB6" date="2026-03-31" name="" type="dynamic">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="6.1"/>
     </measurement>
-    <measurement id="6E7FD2AA-9083-4FD4-A1F6-7C8D9EAFB0C7" date="2026-04-30" name="April" type="dynamic">
+    <measurement id="6E7FD2AA-9083-4FD4-A1F6-7C8D9EAFB0C7" date="2026-04-30" name="" type="dynamic">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="5.2"/>
     </measurement>
-    <measurement id="7F80E3BB-A194-40E5-B207-8D9EAFB0C1D8" date="2026-05-31" name="May" type="dynamic">
+    <measurement id="7F80E3BB-A194-40E5-B207-8D9EAFB0C1D8" date="2026-05-31" name="" type="dynamic">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="4.3"/>
     </measurement>
-    <measurement id="8091F4CC-B2A5-41F6-8318-9EAFB0C1D2E9" date="2026-06-30" name="June" type="dynamic">
+    <measurement id="8091F4CC-B2A5-41F6-8318-9EAFB0C1D2E9" date="2026-06-30" name="" type="dynamic">
       <item id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" value="3.6"/>
     </measurement>
     <variable id="B2C4E6F8-0A1C-4E3F-9D2B-7A5C3E1F0D22" name="Order cycle time" projecty="true" display="1"/>
@@ -470,6 +497,32 @@ void AddProcessData(CDocument* map) {
   }
 }
 
+// The inputs and the output the team tracks, each at the step it belongs to.
+void AddVariables(CProjectDocument& project, CDocument* map) {
+  auto* flow = dynamic_cast<CFlowDocument*>(map);
+  if (!flow || flow->GetActivities()->GetCount() < 4) return;
+  struct SInput {
+    const char16_t* name;
+    int step;  // from 0
+    const char16_t* units;
+  };
+  constexpr SInput kInputs[] = {
+      {u"Order entry method", 0, u""}, {u"Stock record age", 1, u"hours"}, {u"Pickers on shift", 3, u"people"}};
+  for (const SInput& row : kInputs) {
+    auto* input = new CProcessInput();
+    input->SetName(row.name);
+    input->SetUnits(row.units);
+    input->SetStatusType(1);  // critical
+    input->SetActivityGUID(flow->GetActivities()->GetAt(row.step)->GetPersistID());
+    project.GetDataDoc()->GetProcessInputs()->Add(input);
+  }
+  auto* output = new CProcessOutput();
+  output->SetName(u"Order cycle time");
+  output->SetUnits(u"days");
+  output->SetActivityGUID(flow->GetActivities()->GetAt(flow->GetActivities()->GetCount() - 1)->GetPersistID());
+  project.GetDataDoc()->GetProcessOutputs()->Add(output);
+}
+
 void DescribeProject(CProjectDocument& project) {
   if (CProjectSummary* summary = project.GetProjectSummary()) {
     summary->SetProjectLeader(u"Ann Lee");
@@ -480,6 +533,8 @@ void DescribeProject(CProjectDocument& project) {
   if (CDocumentSchedule* schedule = project.GetSchedule()) {
     schedule->SetStartDate(46027);  // 5 January 2026
     schedule->SetEndDate(46203);    // 30 June 2026
+    schedule->SetStatus(kInProgress);
+    schedule->SetPercentComplete(0.6);
   }
   if (CMetricDocument* metrics = project.GetMetricDoc(); metrics && metrics->GetMetricsXML())
     metrics->GetMetricsXML()->SetUTF8(kMetrics);
@@ -494,7 +549,9 @@ bool Fill(CToolSession& session, CProjectDocument& project, const SBuildFolders&
   CPhase* improve = AddPhase(project, u"Improve");
   CPhase* control = AddPhase(project, u"Control");
   CSampleBuilder tools(session, project, folders);
-  AddProcessData(tools.Add(*define, u"Current Process", kCurrentProcess));
+  CDocument* process = tools.Add(*define, u"Current Process", kCurrentProcess);
+  AddProcessData(process);
+  AddVariables(project, process);
   FillIn(tools.AddFromTemplate(*define, u"Project Charter", "forms/ProjectCharter.xml"), kCharter);
   FillIn(tools.AddFromTemplate(*define, u"SIPOC", "forms/SIPOC.xml"), kSipoc);
   tools.Add(*define, u"Customer Requirements", kRequirements);
@@ -509,9 +566,7 @@ bool Fill(CToolSession& session, CProjectDocument& project, const SBuildFolders&
   FillIn(tools.AddFromTemplate(*improve, u"Order Risks", "forms/FMEA.xml"), kRisks);
   tools.AddFromTemplate(*control, u"Control Plan", "forms/ControlPlan.xml");
   for (const char16_t* name : {u"Ann Lee", u"Ben Ode", u"Carla Diaz", u"Dev Patel"}) AddMember(project, name);
-  for (const char16_t* task :
-       {u"Map the process", u"Collect data", u"Sign the charter", u"Trace late orders", u"Plan the pilot"})
-    AddTask(project, task);
+  for (const STask& task : kTasks) AddTask(project, task);
   AddLateOrders(project);
   DescribeProject(project);
   return tools.Ok();

@@ -1,10 +1,12 @@
 // Writes the installed templates: every source below the template folder becomes a ".lvt"
 // file of the output folder, made and saved by the program's own services exactly as the
 // program saves a tool or a project as a template. The sources are all read first: one
-// that is damaged fails the run, naming its file, before anything is written. ".lvt" files
-// of the output folder that no source makes any more are removed.
+// that is damaged fails the run, naming its file, and the output folder keeps what it held.
+// ".lvt" files of the output folder that no source makes any more are removed.
 //
 //   lv_make_templates <template sources> <page gallery> <output folder>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,14 +135,24 @@ class CTemplateWriter {
   std::string m_output;
 };
 
-// Templates of earlier builds whose source is gone.
-void RemoveStale(const std::string& output, const CSources& sources) {
+// Puts the templates of a complete run in place of the output folder's: each file is
+// renamed over its old copy, and templates of earlier builds whose source is gone leave.
+bool Publish(const std::string& staging, const std::string& output, const CSources& sources) {
   std::set<std::string> made;
-  for (const auto& source : sources) made.insert(platform::ToUtf8(source->name) + ".lvt");
   std::error_code failed;
+  for (const auto& source : sources) {
+    const std::string name = platform::ToUtf8(source->name) + ".lvt";
+    made.insert(name);
+    std::filesystem::rename(staging + name, output + name, failed);
+    if (failed) {
+      std::fprintf(stderr, "%s: cannot put %s into %s\n", kTool, name.c_str(), output.c_str());
+      return false;
+    }
+  }
   for (const auto& entry : std::filesystem::directory_iterator(output, failed))
     if (entry.path().extension() == ".lvt" && !made.contains(entry.path().filename().string()))
       std::filesystem::remove(entry.path(), failed);
+  return true;
 }
 
 std::string AsFolder(std::string path) {
@@ -148,22 +160,28 @@ std::string AsFolder(std::string path) {
   return path;
 }
 
+// The templates are written into a staging folder beside the output first, so that a run
+// that fails leaves the output folder as it was: no half set of templates.
 int Make(const std::string& sourceFolder, const std::string& gallery, const std::string& output) {
   CSources sources;
   if (!ReadAll(sourceFolder, sources)) return 1;
+  const std::string staging = output + ".staging-" + std::to_string(::getpid()) + "/";
   std::error_code failed;
-  std::filesystem::create_directories(output, failed);
+  std::filesystem::create_directories(staging, failed);
   if (failed) {
-    std::fprintf(stderr, "%s: cannot create %s\n", kTool, output.c_str());
+    std::fprintf(stderr, "%s: cannot create %s\n", kTool, staging.c_str());
     return 1;
   }
-  CToolSession session(kTool);
-  if (!session.IsOpen()) return 1;
-  CTemplateWriter writer(session, sources, SBuildFolders{sourceFolder, gallery}, output);
   int result = 0;
-  for (const auto& source : sources)
-    if (!writer.Write(*source)) result = 1;
-  if (result == 0) RemoveStale(output, sources);
+  {
+    CToolSession session(kTool);
+    if (!session.IsOpen()) result = 1;
+    CTemplateWriter writer(session, sources, SBuildFolders{sourceFolder, gallery}, staging);
+    for (const auto& source : sources)
+      if (result == 0 && !writer.Write(*source)) result = 1;
+  }
+  if (result == 0 && !Publish(staging, output, sources)) result = 1;
+  std::filesystem::remove_all(staging, failed);
   return result;
 }
 

@@ -324,6 +324,8 @@ bool FillBallot(CConsensusDocument& ballot, const STemplateSource& source, std::
   ballot.SetUseWeighting(Attr(source.content, "weighting") == u"true");
   CMatrixQuestion* matrix = ballot.GetMatrixQuestion();
   if (!matrix) return Fail(error, source, "the ballot has no matrix");
+  // The central issue the team decides on is the ballot's section caption.
+  ballot.GetSections()->GetAt(0)->SetCaption(Attr(source.content, "issue").c_str());
   for (_xmlNode* node : Children(source.content, "criterion")) {
     auto* criterion = new CChoiceQuestion(matrix);
     criterion->SetCaption(NodeText(node).c_str());

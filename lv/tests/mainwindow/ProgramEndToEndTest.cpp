@@ -136,9 +136,11 @@ TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost
   Start();
   TProjectManager* tree = main->GetProjectManager();
   ASSERT_NE(tree->ProjectNode(), nullptr);
-  EXPECT_EQ(tree->ProjectNode()->Text(), u"Demo");
-  EXPECT_EQ(ChildTexts(tree->RoadmapNode()), (std::vector<std::u16string>{u"Define", u"Measure", u"Analyze"}));
-  EXPECT_EQ(ChildTexts(tree->RoadmapNode()->Item(0)), std::vector<std::u16string>{u"Current Process"});
+  EXPECT_EQ(tree->ProjectNode()->Text(), u"Shorten order cycle time");
+  EXPECT_EQ(ChildTexts(tree->RoadmapNode()),
+            (std::vector<std::u16string>{u"Define", u"Measure", u"Analyze", u"Improve", u"Control"}));
+  EXPECT_EQ(ChildTexts(tree->RoadmapNode()->Item(0)),
+            (std::vector<std::u16string>{u"Current Process", u"Project Charter", u"SIPOC", u"Customer Requirements"}));
   EXPECT_EQ(tree->Parent(), main->pnlDockLeft);
   EXPECT_EQ(main->GetPaneManager()->Parent(), main->pnlDockRight);
   EXPECT_EQ(main->pnlDockLeft->CurrentDock(), main->tbxDockLeft);

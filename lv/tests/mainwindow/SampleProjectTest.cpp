@@ -1,5 +1,5 @@
-// The sample project the build writes beside the program opens with the tree, slides, team
-// and tasks the run command and Getting Started promise.
+// The sample project the build writes beside the program opens with the phases, tools,
+// slides, team and tasks the run command and Getting Started promise.
 
 #include <gtest/gtest.h>
 
@@ -48,26 +48,29 @@ TEST(SampleProject, OpensWithItsPhasesToolsTeamAndTasks) {
   ASSERT_EQ(service->OpenFile(sample.c_str(), &document), ocRead);
   auto* project = dynamic_cast<CProjectDocument*>(document);
   ASSERT_NE(project, nullptr);
-  EXPECT_EQ(std::u16string(project->GetName()), u"Demo");
+  EXPECT_EQ(std::u16string(project->GetName()), u"Shorten order cycle time");
   EXPECT_EQ(Collect(project->GetPhases(), [](CPhase* p) { return std::u16string(p->GetName()); }),
-            (Names{u"Define", u"Measure", u"Analyze"}));
+            (Names{u"Define", u"Measure", u"Analyze", u"Improve", u"Control"}));
   const auto tools = [](CPhase* phase) {
     return Collect(phase->GetDocs(), [](CDocument* d) { return std::u16string(d->GetName()); });
   };
-  EXPECT_EQ(tools(project->GetPhases()->GetAt(0)), (Names{u"Current Process"}));
-  EXPECT_EQ(tools(project->GetPhases()->GetAt(1)), (Names{u"Findings"}));
+  EXPECT_EQ(tools(project->GetPhases()->GetAt(0)),
+            (Names{u"Current Process", u"Project Charter", u"SIPOC", u"Customer Requirements"}));
+  EXPECT_EQ(tools(project->GetPhases()->GetAt(1)), (Names{u"Findings", u"Order Value Stream"}));
   auto* findings = dynamic_cast<CSlideDocument*>(project->GetPhases()->GetAt(1)->GetDocs()->GetAt(0));
   ASSERT_NE(findings, nullptr);
   EXPECT_EQ(Collect(findings->GetSlides(), [](CSlide* s) { return std::u16string(s->GetTitle()); }),
-            (Names{u"Late orders: what we found", u"Where the time goes"}));
+            (Names{u"Late orders: what we found", u"Where the time goes", u"Next steps"}));
   for (uint32_t i = 0; CSlide* slide = findings->GetSlides()->GetAt(i); ++i)
     EXPECT_NE(std::string_view(slide->GetXml()->GetUTF8()).find("<Diagram"), std::string_view::npos) << i;
   EXPECT_EQ(tools(project->GetPhases()->GetAt(2)), (Names{u"Causes"}));
+  EXPECT_EQ(tools(project->GetPhases()->GetAt(3)), (Names{u"Solution Ideas", u"Choose a Solution", u"Order Risks"}));
+  EXPECT_EQ(tools(project->GetPhases()->GetAt(4)), (Names{u"Control Plan"}));
   EXPECT_EQ(
       Collect(project->GetTeamDoc()->GetTeamMembers(), [](CTeamMember* m) { return std::u16string(m->GetName()); }),
-      (Names{u"Ann Lee", u"Ben Ode"}));
+      (Names{u"Ann Lee", u"Ben Ode", u"Carla Diaz", u"Dev Patel"}));
   EXPECT_EQ(Collect(project->GetTaskDoc()->GetTasks(), [](CTask* t) { return std::u16string(t->GetSubject()); }),
-            (Names{u"Map the process", u"Collect data"}));
+            (Names{u"Map the process", u"Collect data", u"Sign the charter", u"Trace late orders", u"Plan the pilot"}));
 
   service->CloseProject();
   GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,7 @@ class NewFromTemplate : public VclTest {
         Click(*dialog.btnOk);
       });
     }
+    main->SetBounds(0, 0, 1400, 1000);  // room for a whole page in each picture
     main->Show();
     Advance(300);
     ASSERT_TRUE(main->IsStarted());
@@ -185,6 +187,7 @@ TEST_F(NewFromTemplate, EachToolTemplateOpensInItsViewAndComesBackAfterASave) {
     TCustomForm* view = main->ActiveMDIChild();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(IsNamedFor(view->Caption(), tool)) << platform::ToUtf8(view->Caption());
+    view->SetBounds(0, 0, 1200, 860);
     main->Perform(kIdlePassMessage, 0, 0);
     Advance(50);
     Application->ProcessMessages();
@@ -202,6 +205,45 @@ TEST_F(NewFromTemplate, EachToolTemplateOpensInItsViewAndComesBackAfterASave) {
 
   // Opened again, Measure holds every new tool with its template key.
   ExpectSavedTools(project);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample as a new user meets it: every node of its tree that opens a view opens one,
+// which is saved as a picture; between them they show every kind of tool and the
+// project's own views.
+TEST_F(NewFromTemplate, EveryNodeOfTheSampleOpensInItsView) {
+  Start();
+  TProjectManager* tree = main->GetProjectManager();
+  EXPECT_EQ(tree->ProjectNode()->Text(), u"Shorten order cycle time");
+  tree->tvProject->FullExpand();
+  std::vector<std::u16string> opened;
+  for (int i = 0; i < tree->tvProject->Items().Count(); ++i) {
+    TTreeNode* node = tree->tvProject->Items().Item(i);
+    if (node == tree->RelatedDocumentsNode()) continue;  // it adds a link, it shows none
+    const int before = main->MDIChildCount();
+    tree->OpenNode(node);
+    if (main->MDIChildCount() == before) continue;
+    TCustomForm* view = main->ActiveMDIChild();
+    view->SetBounds(0, 0, 1200, 860);
+    main->Perform(kIdlePassMessage, 0, 0);
+    Advance(50);
+    Application->ProcessMessages();
+    opened.push_back(node->Text());
+    EXPECT_FALSE(SaveScreenshot(*view, "sample-" + PictureName(node->Text().c_str()).substr(9)).empty());
+  }
+  for (const char16_t* caption :
+       {u"Project Today", u"Team Members", u"Tasks", u"Process Map Data", u"Y Metrics", u"Late Orders",
+        u"Current Process", u"Project Charter", u"SIPOC", u"Customer Requirements", u"Findings", u"Order Value Stream",
+        u"Causes", u"Solution Ideas", u"Choose a Solution", u"Order Risks", u"Control Plan"})
+    EXPECT_NE(std::find(opened.begin(), opened.end(), caption), opened.end()) << platform::ToUtf8(caption);
+  std::string all;
+  for (const std::u16string& caption : opened) all += platform::ToUtf8(caption) + "; ";
+  std::printf("opened: %s\n", all.c_str());
+  ExpectModalResult(u"TMessageForm", mrNo);  // the question whether to save: the sample stays as it was
+  ClickItem(*main, u"miFileExit");
 }
 
 }  // namespace
