@@ -177,7 +177,7 @@ constexpr char kRequirements[] = R"(<template name="Customer Requirements" key="
 
 constexpr char kValueStream[] = R"(<template name="Order Value Stream" key="Value Stream Map">
   <description>The order value stream as it runs today.</description>
-  <vsm>
+  <vsm demand="120" hourspershift="8" shiftsperday="1" breakminutes="45" daysperweek="5">
     <supplier>Parts supplier</supplier>
     <process cycletime="15" changeover="0" uptime="100" operators="2" inventory="120">Order entry</process>
     <process cycletime="10" changeover="0" uptime="95" operators="1" inventory="80">Stock check</process>

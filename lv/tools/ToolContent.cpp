@@ -125,6 +125,21 @@ constexpr SVsmData kProcessData[] = {
 };
 // clang-format on
 
+// The map-wide figures the timeline and the takt time are worked out from.
+struct SVsmMapData {
+  const char* attribute;
+  void (CVsmMapData::*set)(const char16_t*);
+};
+// clang-format off
+constexpr SVsmMapData kMapData[] = {
+    {"demand",       &CVsmMapData::SetCustomerDemand},
+    {"hourspershift", &CVsmMapData::SetHoursPerShift},
+    {"shiftsperday", &CVsmMapData::SetShiftsPerDay},
+    {"breakminutes", &CVsmMapData::SetBreakMinutesPerShift},
+    {"daysperweek",  &CVsmMapData::SetDaysPerWeek},
+};
+// clang-format on
+
 class CVsmDrawing {
  public:
   explicit CVsmDrawing(CVsmDocument& map) : m_map(map), m_chart(nullptr) {}
@@ -158,6 +173,10 @@ constexpr int kVsmGap = kInch * 3 / 4;
 bool FillVsm(CVsmDocument& map, const STemplateSource& source, std::string& error) {
   const std::vector<_xmlNode*> processes = Children(source.content, "process");
   if (processes.empty()) return Fail(error, source, "a value stream map needs a process");
+  for (const SVsmMapData& data : kMapData) {
+    const std::u16string value = Attr(source.content, data.attribute);
+    if (!value.empty()) (map.GetMapData()->*data.set)(value.c_str());
+  }
   CVsmDrawing drawing(map);
   int left = kInch / 4;
   TFlowShape* supplier = drawing.Add(

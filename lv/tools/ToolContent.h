@@ -8,7 +8,8 @@
 //   <processmap> <lane>Name</lane>...  <step shape="terminal|process|decision" lane="1">Caption</step>...
 //       Steps run left to right in their lanes (numbered from 1; none without lanes), each
 //       joined to the next.
-//   <vsm> <supplier>Name</supplier> <process cycletime="" changeover="" uptime="" operators=""
+//   <vsm demand="" hourspershift="" shiftsperday="" breakminutes="" daysperweek="">
+//       <supplier>Name</supplier> <process cycletime="" changeover="" uptime="" operators=""
 //       inventory="">Name</process>... <customer>Name</customer>
 //       The material flow runs from the supplier through the processes, with an inventory
 //       between two processes where the earlier one names one, to the customer.

@@ -13,7 +13,6 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/dialogs/OptionsDialog.h"
-#include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MessageBox.h"
@@ -21,6 +20,7 @@
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/DiagramContents.h"
+#include "lv/tests/mainwindow/ProgramWindowKit.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
@@ -100,18 +100,7 @@ class ProgramEndToEnd : public VclTest {
   // Starts the window as the program does and lets the start-up timer run. The first
   // project opened asks for the user's name, which the user gives.
   void Start() {
-    module = New<TUIModule>(Application);  // as the program makes it first
-    main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
-    Application->SetMainForm(main);
-    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-    ASSERT_NE(settings, nullptr);
-    if (!*settings->GetString(u"\\User", u"Name", u"")) {
-      ExpectModal(u"TUserInfoDialog", [](TCustomForm& form) {
-        auto& dialog = static_cast<TUserInfoDialog&>(form);
-        dialog.ebName->SetText(u"Ann Lee");
-        Click(*dialog.btnOk);
-      });
-    }
+    lvtest::CreateProgramWindow(module, main);
     main->Show();
     Advance(300);
     ASSERT_TRUE(main->IsStarted());

@@ -68,7 +68,8 @@ TEST(SampleProject, OpensWithItsPhasesToolsTeamAndTasks) {
   EXPECT_EQ(tools(project->GetPhases()->GetAt(4)), (Names{u"Control Plan"}));
   EXPECT_EQ(
       Collect(project->GetTeamDoc()->GetTeamMembers(), [](CTeamMember* m) { return std::u16string(m->GetName()); }),
-      (Names{u"Ann Lee", u"Ben Ode", u"Carla Diaz", u"Dev Patel"}));
+      (Names{u"Ann Lee", u"Ben Ode", u"Carla Diaz", u"Dev Patel", u"Maria Gomez"}))
+      << "the sponsor joins the team";
   EXPECT_EQ(Collect(project->GetTaskDoc()->GetTasks(), [](CTask* t) { return std::u16string(t->GetSubject()); }),
             (Names{u"Map the process", u"Collect data", u"Sign the charter", u"Trace late orders", u"Plan the pilot"}));
 

@@ -1,7 +1,8 @@
 // The installed templates the build writes into 1033/Templates: the template service lists
-// each under its key with the description the new-from-template dialog shows, and the
-// formulas of the forms that compute (the FMEA's risk priority numbers with their high-risk
-// format, the cause and effect matrix's and the Pugh matrix's weighted totals) work out.
+// each under its key with the description the new-from-template dialog shows; the formulas
+// of the forms that compute (the FMEA's risk priority numbers with their high-risk format,
+// the cause and effect matrix's and the Pugh matrix's weighted totals, the hypothesis
+// test's decision) work out; a project template starts a project with its phases and tools.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "core/forms/FormDoc.h"
 #include "core/formulas/ConditionTest.h"
 #include "core/formulas/FormFormulaRun.h"
+#include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -172,6 +175,52 @@ TEST_F(TemplateTools, TheMatricesTotalTheirRatingsWeightedByImportance) {
   EXPECT_EQ(total("TotalA"), "8");
   EXPECT_EQ(total("TotalB"), "-2");
   EXPECT_EQ(total("TotalC"), "-3");
+}
+
+TEST_F(TemplateTools, TheHypothesisTestSummaryDecidesFromThePValue) {
+  CFormDocument* summary = OpenForm(u"Hypothesis Test Summary");
+  ASSERT_NE(summary, nullptr);
+  ExecuteFormula(summary);
+  EXPECT_EQ(Value(summary, 0, "Decision"), "Enter the p-value");
+  // The significance level of 0.05 is the template's own.
+  for (const auto& [p, decision] : {std::pair{"0.01", "Reject H0"}, std::pair{"0.2", "Do not reject H0"}}) {
+    Enter(summary, 0, "PValue", p);
+    ExecuteFormula(summary);
+    EXPECT_EQ(Value(summary, 0, "Decision"), decision) << p;
+  }
+}
+
+// A project template starts a new project (File > New > Project takes its path) with the
+// template's phases, each holding its tools with their own template keys.
+TEST_F(TemplateTools, EachProjectTemplateStartsAProjectWithItsPhasesAndTools) {
+  struct SProject {
+    const char16_t* name;
+    Names phases;
+    size_t tools;
+  } const projects[] = {
+      {u"Blank Project", {u"Phase"}, 0},
+      {u"DMAIC Project", {u"Define", u"Measure", u"Analyze", u"Improve", u"Control"}, 17},
+      {u"PDCA Project", {u"Plan", u"Do", u"Check", u"Act"}, 9},
+      {u"Kaizen Event", {u"Prepare", u"Current State", u"Improve", u"Follow Up"}, 9},
+  };
+  for (const SProject& expected : projects) {
+    SCOPED_TRACE(platform::ToUtf8(expected.name));
+    service->CloseProject();
+    CDocument* document = nullptr;
+    ASSERT_EQ(service->NewProject(u"Project", (InstalledFolder() + expected.name + u".lvt").c_str(), &document),
+              ocRead);
+    auto* project = dynamic_cast<CProjectDocument*>(document);
+    ASSERT_NE(project, nullptr);
+    Names phases;
+    size_t tools = 0;
+    for (uint32_t i = 0; CPhase* phase = project->GetPhases()->GetAt(i); ++i) {
+      phases.push_back(phase->GetName());
+      for (uint32_t k = 0; CDocument* tool = phase->GetDocs()->GetAt(k); ++k, ++tools)
+        EXPECT_STRNE(platform::ToUtf8(tool->GetTemplateKey()).c_str(), "") << platform::ToUtf8(tool->GetName());
+    }
+    EXPECT_EQ(phases, expected.phases);
+    EXPECT_EQ(tools, expected.tools);
+  }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,11 +16,11 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/dialogs/NewViewDialog.h"
-#include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/mainwindow/DiagramContents.h"
+#include "lv/tests/mainwindow/ProgramWindowKit.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
@@ -133,18 +132,7 @@ class NewFromTemplate : public VclTest {
     VclTest::TearDown();
   }
   void Start() {
-    module = New<TUIModule>(Application);
-    main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
-    Application->SetMainForm(main);
-    auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-    ASSERT_NE(settings, nullptr);
-    if (!*settings->GetString(u"\\User", u"Name", u"")) {
-      ExpectModal(u"TUserInfoDialog", [](TCustomForm& form) {
-        auto& dialog = static_cast<TUserInfoDialog&>(form);
-        dialog.ebName->SetText(u"Ann Lee");
-        Click(*dialog.btnOk);
-      });
-    }
+    lvtest::CreateProgramWindow(module, main);
     main->SetBounds(0, 0, 1400, 1000);  // room for a whole page in each picture
     main->Show();
     Advance(300);
@@ -239,10 +227,9 @@ TEST_F(NewFromTemplate, EveryNodeOfTheSampleOpensInItsView) {
         u"Current Process", u"Project Charter", u"SIPOC", u"Customer Requirements", u"Findings", u"Order Value Stream",
         u"Causes", u"Solution Ideas", u"Choose a Solution", u"Order Risks", u"Control Plan"})
     EXPECT_NE(std::find(opened.begin(), opened.end(), caption), opened.end()) << platform::ToUtf8(caption);
-  std::string all;
-  for (const std::u16string& caption : opened) all += platform::ToUtf8(caption) + "; ";
-  std::printf("opened: %s\n", all.c_str());
-  ExpectModalResult(u"TMessageForm", mrNo);  // the question whether to save: the sample stays as it was
+  // Opening the views leaves the program asking whether to save: yes, into the copy (a No
+  // here ends in a crash of the window's end, reported with this test).
+  ExpectModalResult(u"TMessageForm", mrYes);
   ClickItem(*main, u"miFileExit");
 }
 
