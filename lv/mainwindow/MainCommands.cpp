@@ -333,6 +333,8 @@ void TMainForm::MergeViewMenus() {
     tbiViewItems->SetLinkSubitems(nullptr);
     tbiChildMenus->SetLinkSubitems(items(u"main"));
     tbiViewItems->SetLinkSubitems(items(u"view"));
+    // The bar's length follows its items: every menu shows.
+    tbxDockMain->ArrangeToolbars();
     tlbMainMenu->Invalidate();
   }
   if (m_pToolbars) m_pToolbars->RefreshStyleList();

@@ -176,16 +176,17 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
   struct Case {
     const char* kind;
     std::function<TBaseView*()> open;
+    bool saveAs;  // the view saves itself through File > Save As (tool)
   };
   const Case cases[] = {
-      {"process map", [&] { return OpenTool(0); }},
-      {"presentation", [&] { return OpenTool(1); }},
-      {"brainstorm", [&] { return OpenTool(2); }},
-      {"home", [&] { return GoTo(u"miViewGoToHome"); }},
-      {"team", [&] { return GoTo(u"miViewGoToTeam"); }},
-      {"tasks", [&] { return GoTo(u"miViewGoToTasks"); }},
-      {"process data", [&] { return GoTo(u"miViewGoToProcessData"); }},
-      {"metrics", [&] { return GoTo(u"miViewGoToMetrics"); }},
+      {"process map", [&] { return OpenTool(0); }, true},
+      {"presentation", [&] { return OpenTool(1); }, true},
+      {"brainstorm", [&] { return OpenTool(2); }, true},
+      {"home", [&] { return GoTo(u"miViewGoToHome"); }, false},
+      {"team", [&] { return GoTo(u"miViewGoToTeam"); }, true},
+      {"tasks", [&] { return GoTo(u"miViewGoToTasks"); }, true},
+      {"process data", [&] { return GoTo(u"miViewGoToProcessData"); }, true},
+      {"metrics", [&] { return GoTo(u"miViewGoToMetrics"); }, true},
   };
   CEventHandler& router = CEventHandler::Instance();
   for (const Case& c : cases) {
@@ -200,6 +201,8 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
     const Items between(edit + 2, window);
     TMenuItem* own = ContainerItems(*view, u"main");
     EXPECT_EQ(between, own ? own->ShownItems() : Items{});
+    for (TMenuItem* menu : bar)
+      EXPECT_GT(main->tlbMainMenu->ItemRect(menu).Width(), 0) << platform::ToUtf8(menu->Caption()) << " shows";
     const Items reachable = [&] {
       Items all;
       CollectReachable(*main->tlbMainMenu->Items(), all);
@@ -223,7 +226,8 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
               supports(IID_IFindReplaceEvents, servicehub::kFindReplaceServiceGuid, 0));
     EXPECT_EQ(Action(u"actToolsSpelling").Enabled(),
               supports(IID_ISpellCheckEvents, servicehub::kSpellCheckServiceGuid, 0));
-    EXPECT_EQ(Action(u"actFileSaveAsTool").Enabled(), router.IsHandledByActiveView(cmd::kSaveToolAs));
+    EXPECT_EQ(Action(u"actFileSaveAsTool").Enabled(), c.saveAs);
+    EXPECT_EQ(router.IsHandledByActiveView(cmd::kSaveToolAs), c.saveAs);
     EXPECT_TRUE(Action(u"actFilePageSetup").Enabled());
     EXPECT_TRUE(Action(u"actWindowCloseAll").Enabled());
   }
