@@ -22,6 +22,7 @@
 #include "lv/formdialogs/InsertDataTableDialog.h"
 #include "lv/formdialogs/InsertSymbolDialog.h"
 #include "lv/formdialogs/InsertTableDialogs.h"
+#include "lv/formdialogs/ListBoxPropertiesDialog.h"
 #include "lv/formdialogs/OptionalSectionPropertiesDialog.h"
 #include "lv/formdialogs/RichEditPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
@@ -407,7 +408,12 @@ bool TFormView::ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperti
     EditFormHyperlink(element);
     return false;
   }
-  // The list dialog comes with its own command.
+  if (kind == u"list" || kind == u"dropdown" || kind == u"optiongroup") {
+    auto dialog = std::unique_ptr<TListBoxPropertiesDialog>(New<TListBoxPropertiesDialog>(this));
+    dialog->SetInsertionContext(&record);
+    dialog->SetElement(element, m_formDoc);
+    return Confirmed(*dialog);
+  }
   return false;
 }
 

@@ -210,6 +210,10 @@ void TFormView::CreateMenus() {
   AddMenuRows(*tbiMain->Items(), kMainRows);
   AddMenuRows(*tbiView->Items(), kViewRows);
   AddMenuRows(*pmView->Items(), kPopupRows);
+  // Edit Text opens the rotated text's editor, as a click on the text does in fill-out mode.
+  MenuItem(u"miEditRotatedText")->OnClick = [this](TObject*) {
+    if (IHTMLElement* text = ContextRotatedText()) OnRotatedTextClick(text, nullptr);
+  };
   pmView->OnPopup = [this](TObject* sender) { OnViewPopup(sender); };
   CreateTableMenus();
   wbBrowser->SetPopupMenu(pmView);

@@ -5,6 +5,7 @@
 
 #include "core/document/LinkOpener.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/mainwindow/ShellUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
@@ -100,9 +101,7 @@ void CHomeTaskPane::UpdateRecentFiles() {
   if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 
-void CHomeTaskPane::ShowWebpage(const char16_t* address) {
-  if (address) OpenCheckedLink(CheckLinkToOpen(address));
-}
+void CHomeTaskPane::ShowWebpage(const char16_t* address) { OpenWebPage(address); }
 
 // The value is tested first: "Browse more files" opens the dialog whatever the kind.
 void CHomeTaskPane::OpenFile(std::u16string kind, std::u16string value) {

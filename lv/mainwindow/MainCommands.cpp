@@ -3,10 +3,16 @@
 // own handlers of cut, copy, paste, delete and properties; and the Edit menu and the View
 // menu's zoom items over those actions. Until a view is activated every action is off.
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/Toolbars.h"
+#include "lv/mainwindow/ZoomDialog.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/services/ServiceInterfaces.h"
+#include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/office/PowerPoint.h"
@@ -14,6 +20,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
+#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -130,7 +137,12 @@ constexpr const char16_t* kEditMenu[] = {
 };
 constexpr const char16_t* kZoomMenu[] = {
     u"actViewZoom400", u"actViewZoom200", u"actViewZoom150", u"actViewZoom100", u"actViewZoom75",
-    u"actViewZoom50", nullptr, u"actViewZoomPageWidth", u"actViewZoomWholePage", nullptr, u"actViewZoom",
+    u"actViewZoom50", nullptr, u"actViewZoomPageWidth", u"actViewZoomWholePage", nullptr, u"actViewZoomZoom",
+};
+// The zoom actions of fixed zooms (their tags are the zooms).
+constexpr const char16_t* kZoomActions[] = {
+    u"actViewZoomWholePage", u"actViewZoomPageWidth", u"actViewZoom400", u"actViewZoom200",
+    u"actViewZoom150",       u"actViewZoom100",       u"actViewZoom75",  u"actViewZoom50",
 };
 // clang-format on
 
@@ -166,6 +178,20 @@ void TMainForm::CreateCommandTable() {
   for (int id : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kDelete})
     router.AddGlobalHandler(id, [this, id](TObject* s) { OnEditCommandExecute(id, s); });
   router.AddGlobalHandler(cmd::kProperties, [this](TObject* s) { OnPropertiesExecute(s); });
+  // The fixed zooms keep handlers of their own: each sets the zoom to its tag and runs it.
+  for (const char16_t* name : kZoomActions) {
+    CommandAction(name)->OnExecute = [this](TObject* s) { OnZoomPercentExecute(s); };
+    CommandAction(name)->OnUpdate = [this](TObject* s) { OnZoomUpdate(s); };
+  }
+  actViewZoomZoom = new TAction(this);
+  actViewZoomZoom->SetName(u"actViewZoomZoom");
+  actViewZoomZoom->SetCaption(u"&Zoom...");
+  actViewZoomZoom->SetEnabled(false);
+  actViewZoomZoom->SetActionList(aclMain);
+  actViewZoomZoom->OnExecute = [this](TObject* s) { OnZoomExecute(s); };
+  actViewZoomZoom->OnUpdate = [this](TObject* s) { OnZoomUpdate(s); };
+  // Print keeps its own handler: the window hands the view to the print service.
+  CommandAction(u"actFilePrint")->OnExecute = [this](TObject* s) { OnFilePrintExecute(s); };
   // The exports write their documents themselves (platform/office): always available.
   router.SetValue(cmd::kExportWord, office::IsWordAvailable() ? 1 : 0);
   router.SetValue(cmd::kExportPowerPoint, office::IsPowerPointAvailable() ? 1 : 0);
@@ -190,6 +216,18 @@ void TMainForm::CreateCommandMenus() {
   miEdit->SetCaption(u"&Edit");
   tlbMainMenu->Items()->Add(miEdit);
   addItems(miEdit, kEditMenu);
+  miEdit->Insert(miEdit->IndexOf(miEdit->Find(u"miEditSelectAll")) + 1, new TTBXSeparatorItem(this));
+  for (auto [name, action] : {std::pair{u"miEditFind", actEditFind}, std::pair{u"miEditReplace", actEditReplace}}) {
+    auto* item = new TTBXItem(this);
+    item->SetName(name);
+    item->SetAction(action);
+    miEdit->Insert(miEdit->IndexOf(miEdit->Find(u"miEditSelectAll")) + 2 + (action == actEditReplace), item);
+  }
+  auto* editNew = new TTBXItem(this);
+  editNew->SetName(u"miEditNew");
+  editNew->SetAction(CommandAction(u"actEditNew"));
+  miEdit->Insert(0, new TTBXSeparatorItem(this));
+  miEdit->Insert(0, editNew);
   miView = new TTBXSubmenuItem(this);
   miView->SetName(u"miView");
   miView->SetCaption(u"&View");
@@ -213,9 +251,17 @@ void TMainForm::OnEditCommandExecute(int id, TObject* sender) {
   if (id == cmd::kPaste) m_pProjectManager->OnPasteToolClick(sender);
 }
 
-// While the tree has the focus its own menu items say what the clipboard commands can do.
+// While the tree has the focus its own menu items say what the clipboard commands can do;
+// otherwise the active view has the focus and sets its commands and menu items (the merged
+// menus show their states and their keys follow them).
 void TMainForm::UpdateTreeClipboardCommands() {
-  if (!IsFocusInProjectTree()) return;
+  if (!IsFocusInProjectTree()) {
+    if (!m_pActiveView) return;
+    m_pActiveView->GainFocus();
+    m_pActiveView->UpdateCommandState();
+    return;
+  }
+  if (m_pActiveView) m_pActiveView->LoseFocus();
   CommandAction(u"actEditCut")->SetEnabled(m_pProjectManager->miCut->Enabled());
   CommandAction(u"actEditCopy")->SetEnabled(m_pProjectManager->miCopy->Enabled());
   CommandAction(u"actEditPaste")->SetEnabled(m_pProjectManager->miPaste->Enabled());
@@ -239,4 +285,83 @@ bool TMainForm::IsFocusInProjectTree() const {
   for (; focused && m_pProjectManager; focused = focused->Parent())
     if (focused == m_pProjectManager) return true;
   return false;
+}
+
+// ---- Zoom
+
+// On while the active view serves the zoom and the keys do not go to the project tree; a
+// fixed zoom is checked while it is the view's.
+void TMainForm::OnZoomUpdate(TObject* sender) {
+  auto* action = dynamic_cast<TAction*>(sender);
+  if (!action) return;
+  CEventHandler& router = CEventHandler::Instance();
+  const bool enabled = m_pActiveView && router.IsHandledByActiveView(cmd::kZoom) && !IsFocusInProjectTree();
+  action->SetEnabled(enabled);
+  const std::intptr_t tag = router.GetActionTag(action);
+  if (action != actViewZoomZoom) action->SetChecked(enabled && tag != 0 && router.GetValue(cmd::kZoom) == tag);
+}
+
+void TMainForm::OnZoomPercentExecute(TObject* sender) {
+  auto* action = dynamic_cast<TComponent*>(sender);
+  if (!action || !m_pActiveView) return;
+  CEventHandler& router = CEventHandler::Instance();
+  router.SetValue(cmd::kZoom, static_cast<int>(router.GetActionTag(action)));
+  router.Execute(cmd::kZoom, sender);
+}
+
+// The zoom dialog starts at the view's zoom; OK zooms to the choice.
+void TMainForm::OnZoomExecute(TObject* sender) {
+  if (!m_pActiveView || !ActiveViewMayBeLeft()) return;
+  CEventHandler& router = CEventHandler::Instance();
+  std::unique_ptr<TZoomDialog> dialog(New<TZoomDialog>(Application));
+  dialog->SetZoom(router.GetValue(cmd::kZoomPercent), router.GetValue(cmd::kZoom));
+  if (dialog->ShowModal() != mrOk) return;
+  router.SetValue(cmd::kZoom, dialog->GetZoom());
+  router.Execute(cmd::kZoom, sender);
+}
+
+// ---- The active view's menus
+
+void TMainForm::MergeViewMenus() {
+  auto items = [this](const char16_t* name) -> TMenuItem* {
+    auto* container = m_pActiveView ? dynamic_cast<TTBItemContainer*>(m_pActiveView->GetMenuContainer(name)) : nullptr;
+    return container ? container->Items() : nullptr;
+  };
+  // The frame of the views' tests has no menu bar.
+  if (tbiChildMenus) {
+    tbiChildMenus->SetLinkSubitems(nullptr);
+    tbiViewItems->SetLinkSubitems(nullptr);
+    tbiChildMenus->SetLinkSubitems(items(u"main"));
+    tbiViewItems->SetLinkSubitems(items(u"view"));
+    // The bar's length follows its items: every menu shows.
+    tbxDockMain->ArrangeToolbars();
+    tlbMainMenu->Invalidate();
+  }
+  if (m_pToolbars) m_pToolbars->RefreshStyleList();
+}
+
+// Find, replace, spelling and printing follow what the active view's sinks support and
+// what the services can do now; the window commands follow the views that are open.
+void TMainForm::UpdateServiceCommands() {
+  if (!actEditFind) return;
+  auto supports = [this](const GUID& sinkId, const GUID& service, int mode) {
+    auto* sink = m_pActiveView ? m_pActiveView->GetEventSink(sinkId) : nullptr;
+    return sink && sink->SupportsService(service, mode);
+  };
+  actEditFind->SetEnabled(supports(IID_IFindReplaceEvents, servicehub::kFindReplaceServiceGuid, 0));
+  actEditReplace->SetEnabled(supports(IID_IFindReplaceEvents, servicehub::kFindReplaceServiceGuid, 1));
+  actToolsSpelling->SetEnabled(supports(IID_ISpellCheckEvents, servicehub::kSpellCheckServiceGuid, 0));
+  auto* printing = servicehub::FindService<IPrintService>(servicehub::kPrintServiceGuid);
+  const bool busy = printing && printing->IsPrinting();
+  // Without a printer the commands stay on: running them tells the user what is missing.
+  const bool printable = printing && !busy && supports(IID_IPrintEvents, servicehub::kPrintServiceGuid, 0);
+  CommandAction(u"actFilePrint")->SetEnabled(printable);
+  actFilePrintPreview->SetEnabled(printable);
+  actFilePageSetup->SetEnabled(m_pActiveView && !busy);
+  actViewProject->SetChecked(pnlDockLeft && pnlDockLeft->Visible());
+  actViewPane->SetChecked(pnlDockRight && pnlDockRight->Visible());
+  actWindowRestore->SetEnabled(MDIChildCount() > 0);
+  actWindowCloseAll->SetEnabled(MDIChildCount() > 0);
+  TAction* saveAsTool = CommandAction(u"actFileSaveAsTool");
+  saveAsTool->SetHint(StripHotkey(saveAsTool->Caption()));
 }

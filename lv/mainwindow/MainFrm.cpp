@@ -305,6 +305,7 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 // options changed their folder.
 void TMainForm::OnAppIdle(TObject*, bool&) {
   FollowActiveView();
+  UpdateServiceCommands();
   m_pToolbars->UpdateBoxes();
   UpdateTreeClipboardCommands();
   if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
@@ -330,7 +331,7 @@ void TMainForm::FollowActiveView() {
   if (m_pHelp) m_pHelp->ViewChanged(view ? view->HelpContext() : 0);
   // The tree follows a newly active view once, so that a click back into it stays.
   if (m_pProjectManager) m_pProjectManager->SelectViewNode(view);
-  m_pToolbars->RefreshStyleList();
+  MergeViewMenus();
 }
 
 bool TMainForm::IsModalFormOpen() const {

@@ -42,6 +42,7 @@ class TTBXDockablePanel;
 class TTBXSubmenuItem;
 class TTBXToolbar;
 class TTimer;
+class TPopupMenu;
 }  // namespace vcl
 namespace presenters {
 class CRecentFilesUIHost;
@@ -189,6 +190,8 @@ class TMainForm : public vcl::TTntForm,
   // Keys (MainFrmKeys.cpp): the shortcut test and the application's key hook.
   bool IsShortCut(vcl::TMsg& message) override;
   void OnAppMessage(vcl::TMsg& message, bool& handled);
+  // Runs the enabled, shown action of aclMain that has the key; false when none has.
+  bool RunEnabledShortCutAction(vcl::TShortCut key);
 
   // ---- IDependencyResolver ----
   bool Resolve(const GUID& iid, void** out) override;
@@ -310,6 +313,24 @@ class TMainForm : public vcl::TTntForm,
   vcl::TMenuItem* tbiCustomGlobalData = nullptr;
   vcl::TAction* actFileImport = nullptr;
   vcl::TAction* actViewCoach = nullptr;
+  // File: printing, the project's template, the recent files and File > New.
+  vcl::TAction *actFilePageSetup = nullptr, *actFilePrintPreview = nullptr;
+  vcl::TAction* actFileSaveProjectAsTemplate = nullptr;
+  std::array<vcl::TMenuItem*, 5> miFileMru{};
+  vcl::TTBXSubmenuItem* miFileNew = nullptr;
+  // Edit, View, Window and Tools commands of the window.
+  vcl::TAction *actEditFind = nullptr, *actEditReplace = nullptr;
+  vcl::TAction *actViewProject = nullptr, *actViewPane = nullptr, *actViewZoomZoom = nullptr;
+  vcl::TAction *actWindowRestore = nullptr, *actWindowCloseAll = nullptr;
+  vcl::TAction* actToolsSpelling = nullptr;
+  // Help.
+  vcl::TAction *actHelpMain = nullptr, *actHelpContents = nullptr, *actHelpTutorials = nullptr;
+  vcl::TAction* actHelpOnTheWeb = nullptr;
+  // The places where the active view's "main" and "view" menus are linked in.
+  vcl::TMenuItem* tbiChildMenus = nullptr;
+  vcl::TMenuItem* tbiViewItems = nullptr;
+  // The top dock's menu: one checked item per toolbar.
+  vcl::TPopupMenu* pmToolbars = nullptr;
 
  private:
   class CProjectEvents;
@@ -378,6 +399,34 @@ class TMainForm : public vcl::TTntForm,
   void OpenImportedPage(const std::u16string& path);
 
   // Menu commands (MainMenu.cpp).
+  void CreateFileMenuItems();
+  void CreateToolbarsMenu();
+  void OnLoadToolbarsMenu(vcl::TObject* sender);
+  void OnNewToolExecute(vcl::TObject* sender);
+  void OnFileRecentClick(vcl::TObject* sender);
+  void ShowRecentFileItems();
+  void OnViewGoToExecute(vcl::TObject* sender);
+  void OnViewRoadmapExecute(vcl::TObject* sender);
+  void OnViewPaneExecute(vcl::TObject* sender);
+  void OnWindowRestoreExecute(vcl::TObject* sender);
+  void OnWindowCloseAllExecute(vcl::TObject* sender);
+  // Links the active view's menus into the menu bar and the View menu (unlinks them
+  // without one) and refills the style list.
+  void MergeViewMenus();
+  // The idle pass's states of the commands that ask a service or the active view.
+  void UpdateServiceCommands();
+  // Printing, find and spelling (MainFrmPrinting.cpp).
+  void OnPageSetupExecute(vcl::TObject* sender);
+  void OnFilePrintPreviewExecute(vcl::TObject* sender);
+  void OnFilePrintExecute(vcl::TObject* sender);
+  void RunPrint(bool preview, bool showDialog);
+  bool RunPageSetupDialog(TBaseView* view);
+  void OnEditFindExecute(int mode);
+  void OnToolsSpellingExecute(vcl::TObject* sender);
+  // Zoom (MainCommands.cpp).
+  void OnZoomPercentExecute(vcl::TObject* sender);
+  void OnZoomUpdate(vcl::TObject* sender);
+  void OnZoomExecute(vcl::TObject* sender);
   bool ActiveViewMayBeLeft();
   void OnFileOpenExecute(vcl::TObject* sender);
   void OnFileSaveExecute(vcl::TObject* sender);

@@ -9,14 +9,18 @@
 
 #include "core/document/LinkOpener.h"
 #include "lv/LvStrings.h"
+#include "lv/MainWindowStrings.h"
 #include "lv/dialogs/IndeterminateProgressDialog.h"
 #include "lv/dialogs/InstallTemplatesDialog.h"
 #include "lv/dialogs/TessarinFileDlg.h"
 #include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
 #include "lv/mainwindow/MessageBox.h"
+#include "lv/mainwindow/ShellUtil.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/AboutDialog.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
@@ -76,6 +80,7 @@ void TMainForm::UpdateRecentFilesList(const std::vector<IRecentFileInfo*>& files
   m_recentFiles.clear();
   for (IRecentFileInfo* file : files)
     if (file) m_recentFiles.push_back(file->GetPath());
+  ShowRecentFileItems();
 }
 
 bool TMainForm::ShowFileNotFoundError(const char16_t* path) {
@@ -193,9 +198,7 @@ void TMainForm::UpdateMainCaption(const std::u16string& fileName, EReadOnlyState
   SetCaption(FormatStringResource(id, {name, GetProductName()}));
 }
 
-void TMainForm::ShowWebpage(const char16_t* address) {
-  if (address) OpenCheckedLink(CheckLinkToOpen(address));
-}
+void TMainForm::ShowWebpage(const char16_t* address) { OpenWebPage(address); }
 
 double TMainForm::GetPixelsPerInch() { return Screen->PixelsPerInch(); }
 
@@ -226,11 +229,23 @@ bool TMainForm::ShowTessarinSaveDialog(CTessarinSaveDialogState* state) {
   return dialog->ShowModal() == mrOk;
 }
 
-// The windows of these callbacks are not part of the program yet.
-void TMainForm::ShowHome() {}
-void TMainForm::ShowContents() {}
-void TMainForm::CheckForUpdates() {}
-void TMainForm::UpdateProjectManager(ProjectManagerState*) {}
+// The help viewer of the edition shows its home page or contents.
+void TMainForm::ShowHome() {
+  if (m_pHelp) m_pHelp->ShowHome();
+}
+void TMainForm::ShowContents() {
+  if (m_pHelp) m_pHelp->ShowContents();
+}
+
+// The program has no update service of its own: the user is told where updates come from.
+void TMainForm::CheckForUpdates() {
+  ShowProductMessageBox(LoadStringResource(IDS_UPDATES_BY_SYSTEM), mikInformation, mbkOk);
+}
+
+// The options' Management items: the tree shows the nodes they keep.
+void TMainForm::UpdateProjectManager(ProjectManagerState* state) {
+  if (state && m_pProjectManager) m_pProjectManager->ApplyProjectManagerState(*state);
+}
 
 // The view model closes the dialog when its operation has ended.
 void TMainForm::ShowProgressDialog(IIndeterminateProgressDialogViewModel* viewModel) {

@@ -47,11 +47,6 @@ int AutoSaveSeconds() {
 
 bool TMainForm::ShowPrintDialog(PRINTJOBINFO* settings) { return settings && RunPrintDialog(*settings); }
 
-// The page setup dialog joins with its own service handler.
-bool TMainForm::ShowPageSetup(IPrintService*) { return false; }
-
-void TMainForm::ApplyPageSetupToPrinter(IPrintService*) {}
-
 void TMainForm::GetWindowInfo(PRINTWINDOWINFO* info) {
   if (!info) return;
   info->hWnd = static_cast<std::intptr_t>(Handle());
@@ -198,9 +193,6 @@ void TMainForm::SetStatusIndicator(int state, int indicator, const std::u16strin
 void TMainForm::RequestIdleUpdate(bool request) {
   if (request) m_bIdleUpdateRequested = true;
 }
-
-// The spelling dialog runs from its service with the dialog factory of the view model.
-void TMainForm::ShowSpellCheckDialog(ISpellCheckEvents*) {}
 
 bool TMainForm::CommitAllViews() {
   for (int i = 0; i < MDIChildCount(); ++i)

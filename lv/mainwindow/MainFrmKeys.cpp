@@ -5,7 +5,9 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/FullScreenView.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
@@ -61,6 +63,26 @@ bool TMainForm::IsShortCut(TMsg& message) {
   TWinControl* focused = Screen->ActiveControl();
   if (dynamic_cast<TCustomRichEdit*>(focused) && (clipboardKey || selectAllKey)) return false;
   if (dynamic_cast<TCustomEdit*>(focused) && clipboardKey) return false;
+  // Ctrl+P prints with the dialog, as the File menu does (the print command reads the
+  // Standard toolbar's button).
+  TAction* print = CommandAction(u"actFilePrint");
+  if (print && key == ShortCut(u'P', ssCtrl) && print->Enabled())
+    if (auto* button = dynamic_cast<TMenuItem*>(FindComponent(u"TBXItem5"))) button->SetChecked(true);
+  if (RunEnabledShortCutAction(key)) return true;
   if (TTntForm::IsShortCut(message)) return true;
   return tlbMainMenu && tlbMainMenu->HandleShortCut(key);
+}
+
+// Several commands share a key (Ctrl+M switches the mode of four kinds of view): the one
+// the active view enables answers it. A key no enabled action takes goes on to the menus,
+// where the active view's merged items have theirs (Ctrl+K, Ctrl+Enter).
+bool TMainForm::RunEnabledShortCutAction(TShortCut key) {
+  if (!aclMain || key == 0) return false;
+  for (int i = 0; i < aclMain->ActionCount(); ++i) {
+    auto* action = dynamic_cast<TCustomAction*>(aclMain->Actions(i));
+    if (!action || !action->HasShortCut(key)) continue;
+    action->Update();
+    if (action->Enabled() && action->Visible()) return action->Execute();
+  }
+  return false;
 }

@@ -65,5 +65,8 @@ void TMainForm::OnViewClosed(TBaseView* view) {
   }
   if (others == 0) CEventHandler::Instance().ResetActions();
   if (open && m_pProjectManager) m_pProjectManager->DetachView(view);
-  if (view == m_pActiveView) m_pActiveView = nullptr;
+  if (view == m_pActiveView) {
+    m_pActiveView = nullptr;
+    MergeViewMenus();
+  }
 }

@@ -137,18 +137,28 @@ void TMainForm::BindApplicationViewModel() {
 void TMainForm::ShowCommandItems() {
   struct Row {
     ICommand* (IApplicationViewModel::*command)();
-    vcl::TAction* TMainForm::*action;
+    const char16_t* item;  // an action or a menu item of the window
   };
   const Row rows[] = {
-      {&IApplicationViewModel::GetAboutCommand, &TMainForm::actHelpAbout},
-      {&IApplicationViewModel::GetFeedbackCommand, &TMainForm::actHelpFeedback},
-      {&IApplicationViewModel::GetCheckForUpdatesCommand, &TMainForm::actHelpCheckForUpdates},
-      {&IApplicationViewModel::GetInstallTemplatesCommand, &TMainForm::actToolsInstall},
+      {&IApplicationViewModel::GetSaveProjectAsTemplateCommand, u"actFileSaveProjectAsTemplate"},
+      {&IApplicationViewModel::GetSaveToolAsTemplateCommand, u"actFileSaveToolAsTemplate"},
+      {&IApplicationViewModel::GetHelpCommand, u"actHelpMain"},
+      {&IApplicationViewModel::GetContentsCommand, u"actHelpContents"},
+      {&IApplicationViewModel::GetWebcastsCommand, u"actHelpTutorials"},
+      {&IApplicationViewModel::GetKnowledgebaseCommand, u"miHelpAnswersBase"},
+      {&IApplicationViewModel::GetTechnicalSupportCommand, u"miHelpTechnicalSupport"},
+      {&IApplicationViewModel::GetOnTheWebCommand, u"actHelpOnTheWeb"},
+      {&IApplicationViewModel::GetContactUsCommand, u"miHelpContactUs"},
+      {&IApplicationViewModel::GetAboutCommand, u"actHelpAbout"},
+      {&IApplicationViewModel::GetFeedbackCommand, u"actHelpFeedback"},
+      {&IApplicationViewModel::GetCheckForUpdatesCommand, u"actHelpCheckForUpdates"},
+      {&IApplicationViewModel::GetInstallTemplatesCommand, u"actToolsInstall"},
   };
   for (const Row& row : rows) {
     ICommand* command = (m_pAppViewModel.get()->*row.command)();
-    vcl::TAction* action = this->*row.action;
-    action->SetVisible(command && command->IsAvailable(nullptr));
+    const bool available = command && command->IsAvailable(nullptr);
+    if (auto* action = dynamic_cast<vcl::TCustomAction*>(FindComponent(row.item))) action->SetVisible(available);
+    if (auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(row.item))) item->SetVisible(available);
   }
   if (ICommand* about = m_pAppViewModel->GetAboutCommand()) actHelpAbout->SetCaption(about->GetCaption());
   if (ICommand* started = m_pAppViewModel->GetGetStartedCommand())

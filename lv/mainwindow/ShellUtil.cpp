@@ -1,9 +1,15 @@
 #include "lv/mainwindow/ShellUtil.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
+#include "core/document/LinkOpener.h"
 #include "lv/LvStrings.h"
+#include "lv/MainWindowStrings.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Http.h"
@@ -63,4 +69,40 @@ std::u16string LoadTextResource(const char* name, const char* type) {
   const platform::ResourceBytes bytes = platform::FindResourceData(kLvModule, type ? type : "", name ? name : "");
   if (!bytes) throw vcl::EResNotFound(u"Resource " + platform::FromUtf8(name ? name : "") + u" not found");
   return platform::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(bytes.data), bytes.size));
+}
+
+bool HasWebBrowser() {
+  if (const char* browser = std::getenv("BROWSER"); browser && *browser) return true;
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  static constexpr const char* kBrowsers[] = {
+      "x-www-browser", "gnome-www-browser", "sensible-browser", "firefox",   "firefox-esr",
+      "chromium",      "google-chrome",     "epiphany",         "konqueror", "falkon"};
+  const std::string_view folders(path);
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string_view::npos) end = folders.size();
+    const std::filesystem::path folder(std::string(folders.substr(start, end - start)));
+    std::error_code error;
+    if (!folder.empty())
+      for (const char* browser : kBrowsers)
+        if (std::filesystem::is_regular_file(folder / browser, error)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool OpenWebPage(const char16_t* address) {
+  if (!address || !*address) return false;
+  const CLinkToOpen link = CheckLinkToOpen(address);
+  const std::u16string text(address);
+  const bool mail = text.rfind(u"mailto:", 0) == 0;
+  if (link.target == ELinkTarget::ltWebAddress && !mail && !HasWebBrowser()) {
+    ShowProductMessageBox(FormatStringResource(IDS_NO_WEB_BROWSER, {text}), mikWarning, mbkOk);
+    return false;
+  }
+  if (OpenCheckedLink(link)) return true;
+  ShowProductMessageBox(FormatStringResource(IDS_WEB_PAGE_NOT_OPENED, {text}), mikWarning, mbkOk);
+  return false;
 }

@@ -30,3 +30,13 @@ std::u16string BrowseForFolder(const std::u16string& initialFolder, vcl::TCompon
 // The whole resource of the program as text, its bytes read in the system's ANSI code
 // page. vcl::EResNotFound when there is no such resource.
 std::u16string LoadTextResource(const char* name, const char* type);
+
+// Whether the desktop has a web browser for the opener to start: the BROWSER variable
+// names one, or one of the usual browser programs (Debian's x-www-browser first) is on
+// the PATH.
+bool HasWebBrowser();
+
+// Opens a page the program offers (help on the web, the product's site, a mail address):
+// a web address without a browser, a refused text, or an opener that does not start tells
+// the user so in a message box. True when the opener started.
+bool OpenWebPage(const char16_t* address);

@@ -14,6 +14,7 @@
 #include "lv/customdata/CustomGlobalDataDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/MainFrmParts.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/MoreWindowsDlg.h"
 #include "lv/viewbase/BaseView.h"
@@ -23,20 +24,11 @@
 #include "platform/vcl/ToolWin.h"
 
 using namespace vcl;
+using mainframe::DoubledAmpersands;
 
 namespace {
 
 constexpr int kListedWindows = 9;
-
-// "R&D" shows as "R&&D": the item's only access key is its number.
-std::u16string DoubledAmpersands(std::u16string_view text) {
-  std::u16string out;
-  for (char16_t ch : text) {
-    if (ch == u'&') out += u'&';
-    out += ch;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -51,7 +43,10 @@ void TMainForm::CreateWindowMenu() {
   import->SetName(u"miFileRealImport");
   import->SetAction(actFileImport);
   import->SetCaption(u"&Import Visio...");
-  miFile->Insert(miFile->Count() - 2, import);  // above the separator before Exit
+  // Above printing, in a group of its own.
+  const int printing = miFile->IndexOf(miFile->Find(u"miFilePageSetup"));
+  miFile->Insert(printing, import);
+  miFile->Insert(printing + 1, new TTBXSeparatorItem(this));
 
   miWindow = new TTBXSubmenuItem(this);
   miWindow->SetName(u"miWindow");

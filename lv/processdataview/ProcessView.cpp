@@ -13,6 +13,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/processdataview/ProcessCustomColumns.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/services/PageProducer.h"
 #include "lv/viewbase/CommandIds.h"
@@ -346,7 +347,8 @@ void TProcessView::BuildMenus() {
   miActionsInsertComments = AddItem(this, miActions, u"miActionsInsertComments", u"&Insert Additional Data...",
                                     [this] { OnInsertCommentsClick(); });
   AddItem(this, miActions, u"tbiActionSeparator", u"-", nullptr);
-  miActionsAddColumn = AddItem(this, miActions, u"miActionsAddColumn", u"Add a &Column...", nullptr);
+  miActionsAddColumn =
+      AddItem(this, miActions, u"miActionsAddColumn", u"Add a &Column...", [this] { OnProcessNewField(*this); });
   tbiView = new TTBItemContainer(this);
   tbiView->SetName(u"tbiView");
   miShowColumns = AddItem(this, tbiView->Items(), u"miShowColumns", u"&Columns", nullptr);

@@ -154,6 +154,8 @@ void TFlowView::RegisterCommands() {
   bind(cmd::kAutoPan, &TFlowView::OnAutoPanClick);
   bind(cmd::kShowGrid, &TFlowView::OnViewGridClick);
   bind(cmd::kPanWindow, &TFlowView::OnBirdsEyeViewClick);
+  bind(cmd::kSaveToolAs, &TFlowView::OnFileExport);
+  bind(cmd::kSaveAsTemplate, &TFlowView::OnFileSaveToolAsTemplate);
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : {cmd::kQuickFormat, cmd::kFontName, cmd::kFontSize, cmd::kBold, cmd::kItalic, cmd::kUnderline,
                  cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignCenter, cmd::kNumberedList, cmd::kBulletedList,

@@ -108,6 +108,17 @@ TEST_F(FormViewEditHooksTest, ARightClickOnATableIconGetsOnlyTheViewsMenu) {
   EXPECT_EQ(pagePopups, 1);
 }
 
+// In fill-out mode the pop-up's Edit Text over a rotated text opens the text's editor.
+TEST_F(FormViewEditHooksTest, ThePopupsEditTextOpensTheRotatedTextsEditor) {
+  TFormView* view = OpenForm(formviewtest::kFormHtml, u"0");
+  view->UpdateViewPopup(ById(view, u"A3").get());
+  auto& item = vcltest::Find<vcl::TMenuItem>(*view, u"miEditRotatedText");
+  ASSERT_TRUE(item.Visible());
+  item.Click();
+  vcl::Application->ProcessMessages();
+  EXPECT_TRUE(view->RotatedTextPopup());
+}
+
 // The dialog shows every control's name while it is open; Cancel keeps the formats, OK
 // writes them back as the control carries them.
 TEST_F(FormViewEditHooksTest, ConditionalFormatsAreEditedOnTheSelectedControl) {

@@ -7,12 +7,14 @@
 #include "core/document/Style.h"
 #include "lv/formdialogs/CheckBoxPropertiesDialog.h"
 #include "lv/formdialogs/InsertDataTableDialog.h"
+#include "lv/formdialogs/ListBoxPropertiesDialog.h"
 #include "lv/formdialogs/TextBoxPropertiesDialog.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
@@ -217,6 +219,27 @@ TEST_F(FormViewInsertTest, RenamingAControlRewritesTheFormulasThatNameIt) {
   ASSERT_TRUE(ById(view, u"F1"));
   EXPECT_EQ(Attr(ById(view, u"F1").get(), u"clv:formula"), u"Boss");
   EXPECT_EQ(Attr(ById(view, u"T1").get(), u"clv:controlname"), u"Boss");
+}
+
+// Properties of a list, a drop-down or an option group open the list dialog for the control.
+TEST_F(FormViewInsertTest, TheListControlsOpenTheListPropertiesDialog) {
+  const char html[] =
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
+      "<select clv:control=\"list\" id=\"L1\" clv:controlname=\"List1\" size=\"3\"><option>a</option></select>"
+      "<select clv:control=\"dropdown\" id=\"D1\" clv:controlname=\"Pick1\"><option>b</option></select>"
+      "<span clv:control=\"optiongroup\" id=\"O1\" clv:controlname=\"Group1\">"
+      "<input type=\"radio\" name=\"Group1\" value=\"c\">c</span></body></html>";
+  TFormView* view = OpenForm(html, u"-1");
+  for (const char16_t* id : {u"L1", u"D1", u"O1"}) {
+    std::u16string shownName;
+    vcltest::ExpectModal(u"ListBoxPropertiesDialog", [&shownName](vcl::TCustomForm& form) {
+      shownName = static_cast<TListBoxPropertiesDialog&>(form).ebName->Text();
+      form.SetModalResult(vcl::mrCancel);
+    });
+    view->EditControlProperties(ById(view, id).get());
+    EXPECT_EQ(vcltest::PendingScripts(), 0) << platform::ToUtf8(id);
+    EXPECT_FALSE(shownName.empty()) << platform::ToUtf8(id);
+  }
 }
 
 TEST_F(FormViewInsertTest, ANewTableIsOfferedTheCellOrPageWidthLess40) {

@@ -4,6 +4,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvtest {
 
@@ -29,6 +30,21 @@ int DiagramLinkCount(vcl::TCustomForm* view) {
   int links = 0;
   for (int i = 0; items && i < items->GetCount(); ++i) links += dynamic_cast<TFlowLink*>(items->GetItem(i)) != nullptr;
   return links;
+}
+
+bool ClickFirstShape(vcl::TCustomForm* view) {
+  auto* diagram = dynamic_cast<TDiagramView*>(view);
+  TFlowItems* items = ItemsOf(view);
+  for (int i = 0; items && i < items->GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items->GetItem(i));
+    if (!shape) continue;
+    const vcl::TRect bounds = shape->GetBoundsRect();
+    vcl::TPoint centre{(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2};
+    diagram->Flow()->PageToClient(centre);
+    vcltest::PhysicalClick(*diagram->Flow(), centre);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace lvtest

@@ -16,5 +16,8 @@ namespace lvtest {
 std::vector<std::u16string> DiagramShapeTexts(vcl::TCustomForm* view);
 // The connectors of a diagram view.
 int DiagramLinkCount(vcl::TCustomForm* view);
+// A left click (Qt's mouse events) in the middle of the view's first shape: the diagram
+// takes the keys and the shape is selected. False when the view has no shape.
+bool ClickFirstShape(vcl::TCustomForm* view);
 
 }  // namespace lvtest

@@ -81,7 +81,7 @@ TEST_F(PrintServiceTest, AFailingPrinterIsReportedAndEndsTheRun) {
   lvtest::AnswerMessageBox(mrOk, shown);
   service.Print(/*showDialog=*/false);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], u"In the Windows Control Panel, select a default printer.");
+  EXPECT_EQ(shown[0], u"Select a default printer in the system's printer settings.");
   EXPECT_FALSE(service.IsPrinting());
   EXPECT_EQ(std::count(source.log.begin(), source.log.end(), "end"), 0);
 }
