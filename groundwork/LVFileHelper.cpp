@@ -1,5 +1,6 @@
 #include "groundwork/LVFileHelper.h"
 
+#include <libxml/xmlreader.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -80,6 +81,57 @@ int CLVFileHelper::GetPartIndex(EXmlFileFormat kind) const {
     if (index >= 0) return index;
   }
   return -1;
+}
+
+namespace {
+
+std::string AttributeOf(xmlTextReaderPtr reader, const char* name) {
+  xmlChar* value = xmlTextReaderGetAttribute(reader, groundwork::ToXmlChar(name));
+  std::string text = value ? groundwork::FromXmlChar(value) : "";
+  xmlFree(value);
+  return text;
+}
+
+// The root's attributes from the bytes before it and its start tag; a document cut after
+// the start tag is all the reader needs. No entity is substituted and nothing is loaded.
+bool RootAttributesOf(const char* bytes, int size, std::string& version, std::string& format) {
+  xmlTextReaderPtr reader =
+      xmlReaderForMemory(bytes, size, nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!reader) return false;
+  bool found = false;
+  while (xmlTextReaderRead(reader) == 1) {
+    if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
+    version = AttributeOf(reader, "version");
+    format = AttributeOf(reader, "format");
+    found = true;
+    break;
+  }
+  xmlFreeTextReader(reader);
+  return found;
+}
+
+}  // namespace
+
+bool CLVFileHelper::ReadRootAttributes(EXmlFileFormat kind, std::string& version, std::string& format) {
+  version.clear();
+  format.clear();
+  if (m_bareXml) {
+    const _xmlNode* root = m_bareKind == kind && m_doc ? xmlDocGetRootElement(m_doc) : nullptr;
+    if (!root) return false;
+    version = GetNodeAttrib(const_cast<_xmlNode*>(root), "version");
+    format = GetNodeAttrib(const_cast<_xmlNode*>(root), "format");
+    return true;
+  }
+  const int index = GetPartIndex(kind);
+  if (index < 0) return false;
+  std::vector<char> prefix(kRootPrefixBytes);
+  const int read = m_zip->GetPart(index, prefix.data(), kRootPrefixBytes);
+  if (read <= 0 || !RootAttributesOf(prefix.data(), read, version, format)) {
+    version.clear();
+    format.clear();
+    return false;
+  }
+  return true;
 }
 
 bool CLVFileHelper::HasXmlDoc(EXmlFileFormat kind) const {

@@ -65,6 +65,13 @@ class CLVFileHelper {
   // again. A bare document is handed over on the first call and loaded anew on later ones.
   // `recovered` (when given) tells that the XML was damaged and the tree may be partial.
   _xmlDoc* GetXmlDoc(EXmlFileFormat kind, bool* recovered = nullptr);
+  // The "version" and "format" attributes of the root element of that kind, read by a pull
+  // parser from the first kRootPrefixBytes of the part alone: the rest of the part is
+  // neither unpacked nor parsed, and no temporary file is made. False (both emptied) when
+  // there is no such part or no root start tag ends within those bytes; a missing
+  // attribute reads as empty. A bare file answers from its parsed root.
+  bool ReadRootAttributes(EXmlFileFormat kind, std::string& version, std::string& format);
+  static constexpr int kRootPrefixBytes = 1 << 16;
   // The raw text of that kind: a package's part read whole (up to its first zero byte),
   // or a bare file's text. Unchanged when there is none, or the part cannot be read whole,
   // fails its CRC check, is larger than kMaxXmlPartSize or expands like a bomb.

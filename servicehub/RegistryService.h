@@ -15,6 +15,8 @@
 
 #include "servicehub/ServiceBroker.h"
 
+#include <climits>
+
 class IRegistryService : public IBaseService {
  public:
   virtual bool OpenSettings(const char16_t* path) = 0;
@@ -60,3 +62,9 @@ class CSettingsUpdate {
  private:
   IRegistryService* m_store;  // not owned
 };
+
+// A whole number of the settings, as a user may have typed it: a number is truncated toward
+// zero and held to [low, high]; an item that is missing, empty or no number gives the
+// default. A settings file is edited by hand, so no value of it may throw or overflow.
+int ReadSettingInt(IRegistryService* store, const char16_t* key, const char16_t* item, int defaultValue,
+                   int low = INT_MIN, int high = INT_MAX);

@@ -3,6 +3,8 @@
 #include <libxml/tree.h>
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "groundwork/FileUtil.h"
@@ -11,6 +13,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/Saturate.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/SafeFiles.h"
 
@@ -555,3 +558,12 @@ bool CRegistryService::RenameKey(const char16_t*, const char16_t*) { return fals
 bool CRegistryService::MoveKey(const char16_t*, const char16_t*) { return false; }
 bool CRegistryService::RenameItem(const char16_t*, const char16_t*, const char16_t*) { return false; }
 bool CRegistryService::MoveItem(const char16_t*, const char16_t*, const char16_t*) { return false; }
+
+int ReadSettingInt(IRegistryService* store, const char16_t* key, const char16_t* item, int defaultValue, int low,
+                   int high) {
+  const char16_t* text = store ? store->GetString(key, item, nullptr) : nullptr;
+  double value = 0;
+  if (!text || !*text || !groundwork::StrToDouble(text, &value, groundwork::eRawFormat) || std::isnan(value))
+    return defaultValue;
+  return std::clamp(platform::TruncatedInt(value), low, high);
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "groundwork/LVFileHelper.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -32,6 +33,18 @@ int UpgradeCodeForFormat(const std::u16string& format) {
 
 void GetFileVersion(const char16_t* path, std::u16string& version, std::u16string& format) {
   try {
+    // The contents' root start tag alone tells the version: a project of many megabytes is
+    // not unpacked and parsed whole only to read two attributes.
+    {
+      CLVFileHelper file;
+      std::string rootVersion, rootFormat;
+      if (path && file.Open(path) && file.ReadRootAttributes(CLVFileHelper::xffContents, rootVersion, rootFormat)) {
+        std::u16string readVersion = groundwork::FromUtf8(rootVersion), readFormat = groundwork::FromUtf8(rootFormat);
+        version.swap(readVersion);
+        format.swap(readFormat);
+        return;
+      }
+    }
     groundwork::XmlDocHandle contents, customDataDefs;
     LoadFileDocuments(path, &contents, &customDataDefs, nullptr);
     DocumentVersion(contents.get(), customDataDefs.get(), version, format);

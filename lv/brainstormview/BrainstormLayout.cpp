@@ -81,12 +81,12 @@ void TBrainstormView::OnApplyOptions() {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
   if (!settings) return;
   CSettingsUpdate update(settings);
-  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", 0)));
+  SetDisplayUnits(ReadSettingInt(settings, u"\\General\\Display", u"DisplayUnits", 0));
   if (IsInitialised() || m_optionsRead || !m_doc) return;
   m_optionsRead = true;
   const TLayoutDefaults& row = LayoutDefaultsOf(m_doc->GetType());
-  const int type = static_cast<int>(settings->GetNumeric(row.key, u"LayoutType", row.type));
-  const int direction = static_cast<int>(settings->GetNumeric(row.key, u"LayoutDirection", row.direction));
+  const int type = ReadSettingInt(settings, row.key, u"LayoutType", row.type);
+  const int direction = ReadSettingInt(settings, row.key, u"LayoutDirection", row.direction);
   CPropertyMap& map = *m_doc->GetPropertyMap();
   for (const TOptionKey& option : kOptionKeys) {
     int fallback = option.fallback;

@@ -61,7 +61,7 @@ void MakeSection(TForm* form, TLabel*& label, TBevel*& bevel, const char16_t* na
 
 int ReadDisplayUnits() {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-  const int units = settings ? static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", 0)) : 0;
+  const int units = settings ? ReadSettingInt(settings, u"\\General\\Display", u"DisplayUnits", 0) : 0;
   return WidthUnitOf(units) ? units : 0;
 }
 

@@ -174,7 +174,7 @@ bool TConsensusView::OnPagePatchClick(IHTMLElement* element) {
 void TConsensusView::UpdateItemComments(const std::u16string& comments, const GUID& id) {
   const std::u16string guid = BallotGuidText(id);
   if (auto icon = PageElement(kCommentsIcon + guid)) {
-    const std::u16string picture = platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + u"views/images/" +
+    const std::u16string picture = groundwork::GetLocaleResourcePath(true) + u"views/images/" +
                                    (comments.empty() ? u"comment_insert.gif" : u"comment_edit.gif");
     const std::u16string tip = CommentsTooltip(comments);
     for (const auto& element : SelfAndDescendants(icon.get())) {

@@ -284,17 +284,17 @@ void TCustomGridView::OnEditDeleteClick() {
     if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) editor->ClearSelection();
     return;
   }
+  if (!m_dataDocument) return;
   int first = -1;
-  std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> deleted;
-  for (int row = 0; row < gvGrid->RowCount();) {
-    CDataItem* item = gvGrid->Selected(row) ? RowItem(gvGrid, row) : nullptr;
-    auto* record = dynamic_cast<CCustomDataItem*>(item);
-    if (!record || !m_dataDocument) {
-      ++row;
-      continue;
+  std::vector<CCustomDataItem*> records;
+  for (int row : SelectedGridRows(gvGrid))
+    if (auto* record = dynamic_cast<CCustomDataItem*>(RowItem(gvGrid, row))) {
+      if (first < 0) first = row;
+      records.push_back(record);
     }
-    if (first < 0) first = row;
-    CDataUndoItem payload(item);
+  std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> deleted;
+  for (CCustomDataItem* record : records) {
+    CDataUndoItem payload(record);
     deleted.push_back(std::make_unique<CCustomGridChangeUndoRedo>(ukDeleted, &payload));
     m_dataDocument->GetCustomDataItems()->Remove(record);  // its row goes with it
   }

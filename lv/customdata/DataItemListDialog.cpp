@@ -165,8 +165,8 @@ void TDataItemListDialog::RestoreColumns() {
     TNxCustomColumn* column = gvDataItems->Columns()[index];
     const std::u16string key = ColumnKey(index);
     if (m_columnFields[index] == u"activity") column->SetWidth(kActivityWidth);
-    column->SetWidth(static_cast<int>(settings->GetNumeric(key.c_str(), u"Width", column->Width())));
-    const int position = static_cast<int>(settings->GetNumeric(key.c_str(), u"Position", column->Position()));
+    column->SetWidth(ReadSettingInt(settings, key.c_str(), u"Width", column->Width()));
+    const int position = ReadSettingInt(settings, key.c_str(), u"Position", column->Position());
     column->SetPosition(std::clamp(position, 0, count - 1));
     column->SetVisible(settings->GetBool(key.c_str(), u"Visible", true));
     auto* item = new TMenuItem(this);

@@ -3,6 +3,7 @@
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/dialogs/ManageDataDisplayDialog.h"
+#include "platform/base/Saturate.h"
 #include "platform/gfx/Brush.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Pen.h"
@@ -246,10 +247,10 @@ void TManageDataDisplayDialog::RestorePlacement() {
   if (!store) return;
   CSettingsUpdate update(store);
   const double scale = DpiScale();
-  const int width = static_cast<int>(store->GetNumeric(kPlacementKey, u"Width", kDefaultWidth) * scale);
-  const int height = static_cast<int>(store->GetNumeric(kPlacementKey, u"Height", kDefaultHeight) * scale);
-  const int top = static_cast<int>(store->GetNumeric(kPlacementKey, u"Top", Top()));
-  const int left = static_cast<int>(store->GetNumeric(kPlacementKey, u"Left", Left()));
+  const int width = platform::TruncatedInt(store->GetNumeric(kPlacementKey, u"Width", kDefaultWidth) * scale);
+  const int height = platform::TruncatedInt(store->GetNumeric(kPlacementKey, u"Height", kDefaultHeight) * scale);
+  const int top = ReadSettingInt(store, kPlacementKey, u"Top", Top());
+  const int left = ReadSettingInt(store, kPlacementKey, u"Left", Left());
   SetBounds(left, top, width, height);
   if (store->GetBool(kPlacementKey, u"Maximized", false)) SetWindowState(wsMaximized);
 }

@@ -187,8 +187,8 @@ void TNewViewDialog::Setup() {
   const int ppi = Screen->PixelsPerInch();
   if (IRegistryService* settings = Settings()) {
     const CSettingsUpdate update(settings);
-    const int width = static_cast<int>(settings->GetNumeric(kSettingsKey, u"Width", kMinWidth));
-    const int height = static_cast<int>(settings->GetNumeric(kSettingsKey, u"Height", kMinHeight));
+    const int width = ReadSettingInt(settings, kSettingsKey, u"Width", kMinWidth);
+    const int height = ReadSettingInt(settings, kSettingsKey, u"Height", kMinHeight);
     SetConstraints({kMinWidth * ppi / 96, kMinHeight * ppi / 96, 0, 0});
     SetBounds(Left(), Top(), width * ppi / 96, height * ppi / 96);
     const bool icons = std::u16string(settings->GetString(kSettingsKey, u"ViewStyle", u"List")) == u"Icon";

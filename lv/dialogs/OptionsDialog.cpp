@@ -327,7 +327,7 @@ void TOptionsDialog::LoadSettings() {
   ebName->SetText(Stored(*settings, kUserKey, u"Name", u""));
   for (const BoolSetting& row : kBoolSettings)
     (this->*row.box)->SetChecked(settings->GetBool(row.key, row.item, row.byDefault));
-  cbMeasurementUnits->SetItemIndex(static_cast<int>(settings->GetNumeric(kDisplayUnitsKey, u"DisplayUnits", 0)));
+  cbMeasurementUnits->SetItemIndex(ReadSettingInt(settings, kDisplayUnitsKey, u"DisplayUnits", 0));
   m_lastUnitsIndex = cbMeasurementUnits->ItemIndex();
   m_savedWorkgroupFolder = Stored(*settings, kFoldersKey, u"WorkgroupTemplates", u"");
   ebMainLibrary->SetText(m_savedWorkgroupFolder);

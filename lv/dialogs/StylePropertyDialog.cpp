@@ -357,7 +357,7 @@ void TStylePropertyDialog::Configure(int mode, int pages, int activePage, int hi
 void TStylePropertyDialog::SetStyle(CStyle* style) {
   if (!style) return;
   IRegistryService* settings = Settings();
-  m_unit = settings ? static_cast<int>(settings->GetNumeric(kDisplayKey, u"DisplayUnits", 0)) : 0;
+  m_unit = settings ? ReadSettingInt(settings, kDisplayKey, u"DisplayUnits", 0) : 0;
   m_style = style;
   fpFont->SetSampleUpdates(false);
   if (std::u16string(style->GetFontName()).empty()) style->SetFontName(kDefaultFontName);
@@ -471,7 +471,7 @@ void TStylePropertyDialog::UpdatePatternColor() {
 void TStylePropertyDialog::OnOkClick(TObject*) {
   if (!m_style) return;
   IRegistryService* settings = Settings();
-  m_unit = settings ? static_cast<int>(settings->GetNumeric(kDisplayKey, u"DisplayUnits", 0)) : 0;
+  m_unit = settings ? ReadSettingInt(settings, kDisplayKey, u"DisplayUnits", 0) : 0;
   m_style->ClearMask();
   WriteFont();
   WriteBorder();

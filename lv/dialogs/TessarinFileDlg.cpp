@@ -185,7 +185,7 @@ void TTessarinFileDlg::LoadSettings() {
   if (!settings) return;
   CSettingsUpdate update(settings);
   auto number = [settings](const std::u16string& item, int fallback) {
-    return static_cast<int>(settings->GetNumeric(kSettingsKey, item.c_str(), fallback));
+    return ReadSettingInt(settings, kSettingsKey, item.c_str(), fallback);
   };
   SetBounds(number(u"Left", Left()), number(u"Top", Top()), number(u"Width", Width()), number(u"Height", Height()));
   for (const SColumnSetting& s : kColumnSettings) {

@@ -18,7 +18,7 @@ constexpr double kMaxInches = 6.001;
 
 TDisplayUnits ReadDisplayUnits() {
   IRegistryService* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
-  const int unit = settings ? static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", 0)) : 0;
+  const int unit = settings ? ReadSettingInt(settings, u"\\General\\Display", u"DisplayUnits", 0) : 0;
   return unit >= CUnitConvert::Inches && unit <= CUnitConvert::Picas ? static_cast<TDisplayUnits>(unit)
                                                                      : CUnitConvert::Inches;
 }

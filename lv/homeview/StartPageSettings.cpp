@@ -18,7 +18,7 @@ class CSectionReader {
  public:
   CSectionReader(IRegistryService& store, std::u16string_view section) : m_store(store), m_key(Key(section)) {}
   bool Bool(const char16_t* item, bool fallback) { return m_store.GetBool(m_key.c_str(), item, fallback); }
-  int Number(const char16_t* item) { return static_cast<int>(std::trunc(m_store.GetNumeric(m_key.c_str(), item, 0))); }
+  int Number(const char16_t* item) { return ReadSettingInt(&m_store, m_key.c_str(), item, 0); }
   SSectionSettings Section(const char16_t* showItem) { return {Bool(showItem, true), Bool(u"Collapsed", false)}; }
 
  private:
@@ -94,7 +94,7 @@ SStartPageSettings ReadStartPageSettings(IRegistryService* store) {
   SStartPageSettings settings;
   if (!store) return settings;
   CSettingsUpdateScope scope(*store);
-  settings.style = static_cast<int>(std::trunc(store->GetNumeric(kStartPageKey, u"Style", 0)));
+  settings.style = ReadSettingInt(store, kStartPageKey, u"Style", 0);
   settings.welcome = CSectionReader(*store, u"Welcome").Section(u"ShowWelcome");
   settings.financial = ReadFinancial(*store);
   ReadFilter(*store, kTaskItems, settings.tasks);

@@ -73,7 +73,7 @@ void CHomeTaskPane::GetInfo(TaskPaneInfo* info) {
 }
 
 void CHomeTaskPane::GetPage(char* page) {
-  const std::string path = platform::ToUtf8(platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + kPanePage);
+  const std::string path = platform::ToUtf8(groundwork::GetLocaleResourcePath(true) + kPanePage);
   const std::size_t size = std::min(path.size(), static_cast<std::size_t>(kTaskPaneBufferBytes - 1));
   std::memcpy(page, path.data(), size);
   page[size] = '\0';

@@ -9,6 +9,7 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/WssUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/dialogs/OptionsDialog.h"
 #include "lv/dialogs/RemoteFileCloseDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -33,12 +34,16 @@ using mainframe::Text;
 
 namespace {
 
+constexpr int kDefaultAutoSaveMinutes = 10;
+
 // The auto-save period in seconds from the settings; 0 switches it off.
 int AutoSaveSeconds() {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
   if (!settings || !settings->GetBool(u"\\General\\Save", u"AutoSave", true)) return 0;
-  const std::u16string minutes = settings->GetString(u"\\General\\Save", u"AutoSaveTime", u"10");
-  return IsIntegerText(minutes) ? std::stoi(platform::ToUtf8(minutes)) * 60 : 0;
+  // A period typed into the settings file is held to what the Options dialog offers.
+  return ReadSettingInt(settings, u"\\General\\Save", u"AutoSaveTime", kDefaultAutoSaveMinutes,
+                        TOptionsDialog::kAutoSaveMin, TOptionsDialog::kAutoSaveMax) *
+         60;
 }
 
 }  // namespace

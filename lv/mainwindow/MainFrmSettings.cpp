@@ -141,11 +141,11 @@ void TMainForm::RestorePlacement() {
   CSettingsUpdate update(settings);
   if (IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
     const int ppi = Screen->PixelsPerInch();
-    const int width = static_cast<int>(std::trunc(settings->GetNumeric(kMainWindowKey, u"Width", kMainWindowWidth96)));
+    const int width = ReadSettingInt(settings, kMainWindowKey, u"Width", kMainWindowWidth96);
     const int height =
-        static_cast<int>(std::trunc(settings->GetNumeric(kMainWindowKey, u"Height", kMainWindowHeight96)));
-    const int top = static_cast<int>(settings->GetNumeric(kMainWindowKey, u"Top", Top()));
-    const int left = static_cast<int>(settings->GetNumeric(kMainWindowKey, u"Left", Left()));
+        ReadSettingInt(settings, kMainWindowKey, u"Height", kMainWindowHeight96);
+    const int top = ReadSettingInt(settings, kMainWindowKey, u"Top", Top());
+    const int left = ReadSettingInt(settings, kMainWindowKey, u"Left", Left());
     SetBounds(left, top, width * ppi / 96, height * ppi / 96);
   } else {
     CenterOnMainMonitor(*this, kMainWindowWidth96, kMainWindowHeight96);
@@ -169,10 +169,10 @@ bool IsSavedPositionOnDesktop(TCustomForm& form, const std::u16string& key) {
   IRegistryService* settings = SharedSettings();
   if (!settings) return false;
   CSettingsUpdate update(settings);
-  const int top = static_cast<int>(settings->GetNumeric(key.c_str(), u"Top", form.Top()));
-  const int left = static_cast<int>(settings->GetNumeric(key.c_str(), u"Left", form.Left()));
-  const int width = static_cast<int>(settings->GetNumeric(key.c_str(), u"Width", form.Width()));
-  const int height = static_cast<int>(settings->GetNumeric(key.c_str(), u"Height", form.Height()));
+  const int top = ReadSettingInt(settings, key.c_str(), u"Top", form.Top());
+  const int left = ReadSettingInt(settings, key.c_str(), u"Left", form.Left());
+  const int width = ReadSettingInt(settings, key.c_str(), u"Width", form.Width());
+  const int height = ReadSettingInt(settings, key.c_str(), u"Height", form.Height());
   const TRect desktop = Screen->DesktopRect();
   const TPoint corners[] = {{left, top}, {left + width, top}, {left, top + height}, {left + width, top + height}};
   for (const TPoint& corner : corners)

@@ -154,20 +154,20 @@ void TProcessView::OnEditDeleteClick() {
     return;
   auto* start = CProcessDataGridChangeUndoRedo::NewMarker(m_activeTab, 0).release();
   m_undo->Add(start);
-  int deleted = 0;
   int first = -1;
-  for (int row = 0; row < grid->RowCount();) {
-    CDataItem* item = grid->Selected(row) ? RowItem(grid, row) : nullptr;
-    if (!item) {
-      ++row;
-      continue;
+  std::vector<CDataItem*> items;
+  for (int row : SelectedGridRows(grid))
+    if (CDataItem* item = RowItem(grid, row)) {
+      if (first < 0) first = row;
+      items.push_back(item);
     }
+  int deleted = 0;
+  for (CDataItem* item : items) {
     CDataUndoItem payload(item);
     m_undo->Add(new CProcessDataGridChangeUndoRedo(ukDeleted, &payload, m_activeTab));
-    if (first < 0) first = row;
     ++deleted;
     m_dataStore->GetDataItems()->Remove(item);  // its row goes with it
-    if (FindItemRow(item, grid) == row) grid->DeleteRow(row);
+    if (const int row = FindItemRow(item, grid); row >= 0) grid->DeleteRow(row);
     delete item;
   }
   auto end = CProcessDataGridChangeUndoRedo::NewMarker(m_activeTab, deleted);

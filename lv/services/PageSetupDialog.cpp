@@ -343,7 +343,7 @@ void TPrintPageSetupDialog::Setup(TBaseView* view) {
   m_viewTitle = GetOpenViewTitle(*view);
   pcPages->SetActivePage(tsPage);
   IRegistryService* settings = Settings();
-  const int unit = settings ? static_cast<int>(settings->GetNumeric(kDisplayKey, u"DisplayUnits", 0)) : 0;
+  const int unit = settings ? ReadSettingInt(settings, kDisplayKey, u"DisplayUnits", 0) : 0;
   m_unit = unit >= 0 && unit <= CUnitConvert::Picas ? static_cast<CUnitConvert::CMeasurementUnits>(unit)
                                                     : CUnitConvert::Inches;
   const char16_t* shortName = CUnitConvert(CUnitConvert::Twips).GetShortName(m_unit);

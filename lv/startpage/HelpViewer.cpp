@@ -387,8 +387,8 @@ void THelpViewer::LoadPlacement() {
   if (!store) return;
   CSettingsUpdate update(store);
   const double scale = Screen ? Screen->PixelsPerInch() / 96.0 : 1.0;
-  const int width = static_cast<int>(store->GetNumeric(kPlacementKey, u"Width", kDesignedWidth));
-  const int height = static_cast<int>(store->GetNumeric(kPlacementKey, u"Height", kDesignedHeight));
+  const int width = ReadSettingInt(store, kPlacementKey, u"Width", kDesignedWidth);
+  const int height = ReadSettingInt(store, kPlacementKey, u"Height", kDesignedHeight);
   SetClientWidth(static_cast<int>(width * scale));
   SetClientHeight(static_cast<int>(height * scale));
   if (store->GetBool(kPlacementKey, u"Maximized", false)) SetWindowState(wsMaximized);

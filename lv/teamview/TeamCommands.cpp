@@ -155,14 +155,14 @@ void TTeamView::OnEditDeleteClick() {
   }
   if (gvTeam->SelectedCount() == 0 || !m_document) return;
   int first = -1;
-  std::vector<std::unique_ptr<CTeamGridUndoRedo>> deleted;
-  for (int row = 0; row < gvTeam->RowCount();) {
-    CTeamMember* member = gvTeam->Selected(row) ? RowMember(row) : nullptr;
-    if (!member) {
-      ++row;
-      continue;
+  std::vector<CTeamMember*> members;
+  for (int row : SelectedGridRows(gvTeam))
+    if (CTeamMember* member = RowMember(row)) {
+      if (first < 0) first = row;
+      members.push_back(member);
     }
-    if (first < 0) first = row;
+  std::vector<std::unique_ptr<CTeamGridUndoRedo>> deleted;
+  for (CTeamMember* member : members) {
     CDataUndoItem payload(member);
     deleted.push_back(std::make_unique<CTeamGridUndoRedo>(ukDeleted, &payload));
     m_document->GetTeamMembers()->Remove(member);  // its row goes with it

@@ -168,7 +168,16 @@ void TCoachPage::Setup(CCustomHelp* coach, ECoachKind kind) {
 
 void TCoachPage::SuggestTitle(const std::u16string& text) {
   if (!ebTitle->Text().empty() && ebTitle->Modified()) return;
-  std::u16string name = groundwork::Trim(groundwork::ExtractFileName(text).c_str());
+  // A web address keeps its host and path ("http://www.example.org/a.htm" gives
+  // "www.example.org/a.htm"): only a backslash or a colon ends its leading part. A file
+  // gives its name.
+  std::u16string name;
+  if (IsWebAddress(text)) {
+    const std::size_t last = text.find_last_of(u"\\:");
+    name = groundwork::Trim(text.substr(last == std::u16string::npos ? 0 : last + 1).c_str());
+  } else {
+    name = groundwork::Trim(groundwork::ExtractFileName(text).c_str());
+  }
   if (name.starts_with(u"//")) name.erase(0, 2);
   if (name.empty()) name = text;
   ebTitle->SetText(name.substr(0, kMaxTitle));

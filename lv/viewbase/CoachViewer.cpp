@@ -348,10 +348,10 @@ void TCoachViewer::RestorePlacement() {
   const bool saved = store->ItemExists(kPlacementKey, u"Top") && store->ItemExists(kPlacementKey, u"Left");
   TRect rect;
   if (saved) {
-    const int width = static_cast<int>(store->GetNumeric(kPlacementKey, u"Width", kDefaultWidth));
-    const int height = static_cast<int>(store->GetNumeric(kPlacementKey, u"Height", kDefaultHeight));
-    const int top = static_cast<int>(store->GetNumeric(kPlacementKey, u"Top", Top()));
-    const int left = static_cast<int>(store->GetNumeric(kPlacementKey, u"Left", Left()));
+    const int width = ReadSettingInt(store, kPlacementKey, u"Width", kDefaultWidth);
+    const int height = ReadSettingInt(store, kPlacementKey, u"Height", kDefaultHeight);
+    const int top = ReadSettingInt(store, kPlacementKey, u"Top", Top());
+    const int left = ReadSettingInt(store, kPlacementKey, u"Left", Left());
     rect = Rect(left, top, left + static_cast<int>(width * scale), top + static_cast<int>(height * scale));
   }
   // A saved place is used only when one of its corners lies on the desktop.
@@ -400,7 +400,7 @@ std::u16string WriteStoredPage(const CCustomHelp& coach) {
 }
 
 std::u16string NotFoundPage() {
-  return platform::AsciiLower(groundwork::GetLocaleResourcePath(true)) + u"panes/coach_404.htm";
+  return groundwork::GetLocaleResourcePath(true) + u"panes/coach_404.htm";
 }
 
 }  // namespace

@@ -393,11 +393,11 @@ void TDiagramView::ApplyShapeDiagramOptions() {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
   if (!settings) return;
   fcFlow->BeginUpdate();
-  SetDisplayUnits(static_cast<int>(settings->GetNumeric(u"\\General\\Display", u"DisplayUnits", duInches)));
+  SetDisplayUnits(ReadSettingInt(settings, u"\\General\\Display", u"DisplayUnits", duInches));
   fcFlow->Defaults().MinWidth =
-      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize));
+      ReadSettingInt(settings, u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize);
   fcFlow->Defaults().MinHeight =
-      static_cast<int>(settings->GetNumeric(u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize));
+      ReadSettingInt(settings, u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize);
   fcFlow->EndUpdate();
 }
 

@@ -185,6 +185,14 @@ TPoint GetGridCellScreenPos(TNextGrid* grid, int column, int row) {
   return at;
 }
 
+std::vector<int> SelectedGridRows(TNextGrid* grid) {
+  std::vector<int> rows;
+  if (!grid) return rows;
+  for (int row = 0; row < grid->RowCount(); ++row)
+    if (grid->Selected(row)) rows.push_back(row);
+  return rows;
+}
+
 void SelectGridRowByObject(TNextGrid* grid, int column, const void* object) {
   if (!grid || !object || column < 0 || column >= grid->Columns().Count()) return;
   const int row = grid->FindObjectRow(column, object);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/project/StatusLogic.h"
 #include "platform/vcl/Types.h"
@@ -35,6 +36,10 @@ void SortComboStrings(vcl::TNxComboBoxColumn* column);
 // no rows, nothing for a negative one) and scrolls to it; a grid with rows also gets the
 // focus without running its OnEnter.
 void SelectGridRow(vcl::TNextGrid* grid, int row);
+// The selected rows in order, read whole before a deletion removes any: the grid hands a
+// removed row's selection to the row that takes its place, so reading the selection while
+// rows go would take every row below the first selected one with them. Empty for a null grid.
+std::vector<int> SelectedGridRows(vcl::TNextGrid* grid);
 // The screen point at which to show a message for the cell: its left edge, 5 pixels below
 // its top (below the header for row -1); (0, 0) without a grid, y 0 for the header of a
 // column that does not exist.

@@ -645,6 +645,9 @@ class TCustomTreeView : public TWinControl {
   int m_scrollX = 0;
   mutable std::vector<TTreeNode*> m_rows;
   mutable bool m_rowsValid = false;
+  // Nodes went since the last change was served: only then may the top row lie past the
+  // end, so an add alone (a tree filled in a loop) does not rebuild the rows.
+  bool m_rowsShrank = false;
   TTreeNode* m_editing = nullptr;
   LabelEditor* m_editor = nullptr;
   std::unique_ptr<TDragImageList> m_dragImages;

@@ -742,7 +742,10 @@ void TCustomTreeView::FullCollapse() {
 void TCustomTreeView::NodesChanged() {
   m_rowsValid = false;
   if (m_items && m_items->Updating()) return;
-  ClampTop();
+  if (m_rowsShrank) {
+    m_rowsShrank = false;
+    ClampTop();
+  }
   Invalidate();
 }
 
@@ -751,6 +754,7 @@ void TCustomTreeView::NodeGoing(TTreeNode* node) {
   if (m_editing == node) CancelEdit();
   std::erase(m_selection, node);
   if (m_anchor == node) m_anchor = nullptr;
+  m_rowsShrank = true;
   if (m_selected == node) {
     // The selection passes to a neighbour, as the control does (its refusal cannot keep
     // a node that is gone).

@@ -180,7 +180,11 @@ bool CTessarinApplicationViewModel::Resolve(const GUID& iid, void** out) {
 
 void CTessarinApplicationViewModel::SetCurrentProjectInfo(const CTessarinProjectInfo* record) {
   CLocalFileLocator locator(this);
-  if (m_current) locator.RemoveProjectInfo(*m_current);
+  // The same record with new values (a failed open of another item hands the open project's
+  // record back) keeps its folder: that folder holds the project still open, with its changes.
+  const bool sameRecord = record && m_current && !m_current->GetRecordId().empty() &&
+                          record->GetRecordId() == m_current->GetRecordId();
+  if (m_current && !sameRecord) locator.RemoveProjectInfo(*m_current);
   if (!record) return;
   m_current->CopyFrom(*record);
   auto* caption = ResolveRequired<INotifyProjectInfoChangedCallback>(m_resolver, IID_INotifyProjectInfoChangedCallback);

@@ -1,9 +1,11 @@
 #include "presenters/workflows/IdentityProvider.h"
 
+#include "dashlink/IdentityResponse.h"
 #include "dashlink/InternetCache.h"
 #include "dashlink/Proxies.h"
 #include "groundwork/EncryptionUtil.h"
 #include "groundwork/ProcessChecker.h"
+#include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/InterfaceIds.h"
 #include "servicehub/RegistryService.h"
@@ -42,6 +44,10 @@ bool CIdentityProvider::RequestIdentity() {
     return true;
   }
   m_errorMessage = reply->GetErrorMessage();
+  // The server answers a user without a role with no text of its own: the user must still
+  // learn why the sign-in failed.
+  if (m_errorMessage.empty() && reply->GetErrorCode() == kDashNoRole)
+    m_errorMessage = LoadPresentersString(IDS_DASHBOARD_NO_ROLE);
   return false;
 }
 

@@ -87,7 +87,11 @@ std::unique_ptr<CTessarinProjectInfo> CTessarinProjectInfoFactory::CreateBlankPr
 
 std::unique_ptr<CTessarinProjectInfo> CTessarinProjectInfoFactory::CreateRepositoryProjectInfo(
     const std::u16string& dashboardId, const std::u16string& serverPath, bool readOnly) {
-  const std::u16string name = SafeLocalFileName(groundwork::ExtractFileName(serverPath));
+  // The last element of the repository path, empty after a final separator ("a/" names a
+  // folder, not a file, and gives the untitled name).
+  const std::size_t last = serverPath.find_last_of(u"/\\:");
+  const std::u16string name =
+      SafeLocalFileName(last == std::u16string::npos ? serverPath : serverPath.substr(last + 1));
   auto record = CreateRecord(name, name);
   if (!record) return nullptr;
   record->SetDashboardId(dashboardId);

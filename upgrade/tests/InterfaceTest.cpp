@@ -66,6 +66,19 @@ TEST(UpgradeInterfaceTest, GetFileVersionReadsBothAttributes) {
   EXPECT_EQ(kept + keptFormat, u"kf");
 }
 
+// The version comes from the root's start tag alone: a package whose contents break off,
+// or hold garbage, after it is still classified (its full read happens when it is opened).
+TEST(UpgradeInterfaceTest, TheVersionIsReadFromTheRootStartTagAlone) {
+  const std::string cut = "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<Package format=\"20070912\" version=\"2\"><Documents";
+  std::u16string version, format;
+  Upgrade::GetFileVersion(MakePackage("cut.lvp", {{u"Contents.xml", cut}}).c_str(), version, format);
+  EXPECT_EQ(version, u"2");
+  EXPECT_EQ(format, u"20070912");
+  // A root whose start tag lies beyond the bytes read is found by reading the whole part.
+  const std::string late = "<?xml version=\"1.0\"?><!--" + std::string(70000, 'x') + "--><Package format=\"2\"/>";
+  EXPECT_EQ(Upgrade::CanUpgradeFile(MakePackage("late.lvp", {{u"Contents.xml", late}}).c_str()), Upgrade::ucUpgradable);
+}
+
 TEST(UpgradeInterfaceTest, LatestFormat) { EXPECT_EQ(Upgrade::GetLatestFormat(), u"20110228"); }
 
 }  // namespace

@@ -146,6 +146,16 @@ TEST_F(CustomGridEditTest, DeletingSelectedRowsIsUndoneInOneStepWithTheirGuids) 
   EXPECT_EQ(Grid().RowCount(), 1);
 }
 
+TEST_F(CustomGridEditTest, DeletingTheFirstRowLeavesTheRowsBelowIt) {
+  AddPart(u"washer", u"0");
+  Open();
+  Grid().SelectCell(1, 0);
+  ASSERT_EQ(Grid().SelectedCount(), 1);
+  view->OnEditDeleteClick();
+  EXPECT_EQ(Grid().RowCount(), 2);
+  EXPECT_EQ(Doc()->GetCustomDataItems()->GetCount(), 2);
+}
+
 TEST_F(CustomGridEditTest, PastedItemsGetNewGuidsAndMatchingDataIds) {
   Open();
   const std::set<GUID> before = PartIds();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/ResourceUtil.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -140,6 +142,14 @@ TEST_F(HomePane, FillsTheSectionsOfTheLocalesPageFromTheViewModel) {
   const std::u16string html = webtext::BstrText(recent);
   EXPECT_LT(html.find(u"/work/Recent.lvp"), html.find(u"Browse more files")) << lvtest::Utf8(html);
   SaveScreenshot(*form, "home-pane.png");
+}
+
+// The program's folder keeps its letter case: installed under /opt/Lumivane/ or built in a
+// checkout with a capital, the page is still found.
+TEST_F(HomePane, ThePagePathIsTheProgramsFolderAsItIsSpelt) {
+  std::vector<char> page(kTaskPaneBufferBytes);
+  pane.GetPage(page.data());
+  EXPECT_EQ(std::string(page.data()), platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "panes/home.htm");
 }
 
 TEST_F(HomePane, SectionsTheViewModelDoesNotOfferAreHiddenByThePagesScript) {

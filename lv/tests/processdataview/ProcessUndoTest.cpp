@@ -56,6 +56,17 @@ TEST_F(ProcessUndoTest, DeletedVariablesComeBackWithTheirGuidsInOneStep) {
   EXPECT_EQ(Store()->FindDataItem(feed), nullptr);
 }
 
+TEST_F(ProcessUndoTest, DeletingTheFirstVariableLeavesTheVariablesBelowIt) {
+  for (const char16_t* name : {u"Feed", u"Heat", u"Load"}) Add(u"xvariable", name);
+  Open();
+  TNextGrid* grid = view->gvInput;
+  grid->ClearSelection();
+  grid->SetSelected(0, true);
+  vcltest::ExpectModalResult(u"TMessageForm", mrYes);
+  view->OnEditDeleteClick();
+  EXPECT_EQ(grid->RowCount(), 2);
+}
+
 TEST_F(ProcessUndoTest, AnsweringNoDeletesNothingAndRecordsNothing) {
   Add(u"xvariable", u"Speed");
   Open();

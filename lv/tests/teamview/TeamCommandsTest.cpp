@@ -86,6 +86,16 @@ TEST_F(TeamCommandsTest, PropertiesWritesTheMemberOnceAndUndoSwapsItBack) {
   EXPECT_EQ(std::u16string(ann->GetName()), u"Ann");
 }
 
+TEST_F(TeamCommandsTest, DeletingTheFirstMemberLeavesTheMembersBelowIt) {
+  AddMember(u"Cy", u"cy@example.org");
+  Open();
+  Grid().SelectCell(1, 0);
+  ASSERT_EQ(Grid().SelectedCount(), 1);
+  view->OnEditDeleteClick();
+  EXPECT_EQ(Team()->GetTeamMembers()->GetCount(), 2);
+  EXPECT_EQ(Grid().RowCount(), 2);
+}
+
 TEST_F(TeamCommandsTest, DeletingSeveralMembersIsOneStepThatBringsThemBackWithTheirIdentities) {
   CTeamMember* cy = AddMember(u"Cy", u"cy@example.org");
   cy->SetRole(u"Champion");

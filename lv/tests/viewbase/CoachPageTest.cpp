@@ -112,6 +112,8 @@ TEST_F(CoachPageTest, ATitleTheUserTypedIsKeptAndASuggestedOneIsCut) {
   EXPECT_EQ(page.ebTitle->Text().size(), 255u);
   page.SuggestTitle(u"http://");
   EXPECT_EQ(page.ebTitle->Text(), u"http://");
+  page.SuggestTitle(u"http://www.example.org/a.htm");
+  EXPECT_EQ(page.ebTitle->Text(), u"www.example.org/a.htm");
   page.ebTitle->SetText(u"");
   TypeText(*page.ebTitle, u"Mine");
   page.SuggestTitle(u"/guides/other.htm");

@@ -154,6 +154,20 @@ TEST_F(TessarinApplicationViewModelTest, MakingARecordCurrentForgetsThePreviousO
   EXPECT_FALSE(Registered(*second));
 }
 
+TEST_F(TessarinApplicationViewModelTest, TheOpenRecordHandedBackWithNewValuesKeepsItsLocalCopy) {
+  CTessarinApplicationViewModel& vm = ViewModel();
+  auto open = LeftRecord(u"item-1");
+  vm.SetProjectInfo(open.get());
+  // Another item could not be fetched: the workflows hand back the open project's record.
+  auto updated = std::make_unique<CTessarinProjectInfo>();
+  updated->CopyFrom(*open);
+  updated->SetFileTime(open->GetFileTime() + 1);
+  vm.SetProjectInfo(updated.get());
+  EXPECT_TRUE(groundwork::FileExists(open->GetLocalPath()));
+  EXPECT_TRUE(Registered(*updated));
+  EXPECT_EQ(vm.GetProjectInfo()->GetFileTime(), updated->GetFileTime());
+}
+
 // ---- Project commands ----
 
 TEST_F(TessarinApplicationViewModelTest, ALocalFileIsNeverOpenedAsARepositoryProject) {

@@ -53,6 +53,8 @@ TEST_F(ProjectRecordsTest, ServerNamesBecomeSafeBaseNamesInsideTheRecordFolder) 
        u"b*?.lvp",
        "ab  .lvp"},
       {u"C:..", "Untitled.lvp"},
+      {u"a/", "Untitled.lvp"},
+      {u"Projects\\Q3\\", "Untitled.lvp"},
   };
   for (const auto& c : cases) {
     auto record = factory.CreateRepositoryProjectInfo(u"id-1", c.serverPath, /*readOnly=*/true);

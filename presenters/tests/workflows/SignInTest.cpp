@@ -162,5 +162,14 @@ TEST_F(SignInTest, FailuresKeepTheirMessageAndAFailedIdentityCheckShowsTheProvid
   EXPECT_TRUE(model.VerifyClose());
 }
 
+TEST_F(SignInTest, AnAccountWithoutARoleIsToldWhyItCannotSignIn) {
+  dashboard.server.SetRole("none");
+  auto model = Model(&identity);
+  model.SetUsername(u"ann");
+  model.SetPassword(u"secret");
+  EXPECT_FALSE(model.SignIn());
+  EXPECT_NE(U8(model.GetErrorMessage()).find("no role"), std::string::npos) << U8(model.GetErrorMessage());
+}
+
 }  // namespace
 }  // namespace presenters
