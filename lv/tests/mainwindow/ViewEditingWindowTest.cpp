@@ -12,18 +12,20 @@
 
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/processmap/FlowView.h"
-#include "lv/projecttree/ProjectMgr.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/UIModule.h"
 #include "groundwork/ResourceUtil.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/CommandLineParser.h"
@@ -89,14 +91,15 @@ class ViewEditingWindow : public VclTest {
   }
   // Opens a tool of the sample by a double click on its node in the project tree.
   template <class View>
-  View* OpenTool(int phase, const char16_t* caption) {
-    TProjectManager* tree = main->GetProjectManager();
-    TTreeNode* node = tree->RoadmapNode()->Item(phase);
-    node->Expand(false);
-    TTreeNode* tool = node->Item(0);
-    EXPECT_EQ(tool->Text(), caption);
+  View* OpenTool(const char16_t* caption) {
+    auto& tree = Find<TTreeView>(*main, u"tvProject");
+    TTreeNode* tool = tree.Items().GetFirstNode();
+    while (tool && tool->Text() != caption) tool = tool->GetNext();
+    EXPECT_NE(tool, nullptr) << platform::ToUtf8(caption);
+    if (!tool) return nullptr;
+    tool->MakeVisible();
     const TRect r = tool->DisplayRect(true);
-    PhysicalDoubleClick(*tree->tvProject, TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+    PhysicalDoubleClick(tree, TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2});
     Idle();
     auto* view = dynamic_cast<View*>(main->ActiveMDIChild());
     EXPECT_NE(view, nullptr) << platform::ToUtf8(caption);
@@ -129,13 +132,13 @@ class ViewEditingWindow : public VclTest {
 // The process map shows the Process Map and Formatting toolbars, opened first or after
 // another tool, and they go again for a tool that does not use them.
 TEST_F(ViewEditingWindow, EachToolShowsItsOwnToolbars) {
-  auto* map = OpenTool<TFlowView>(0, u"Current Process");
+  auto* map = OpenTool<TFlowView>(u"Current Process");
   ASSERT_NE(map, nullptr);
   EXPECT_TRUE(main->tlbFlowchart->Showing());
   EXPECT_TRUE(main->tlbFormatting->Showing());
   EXPECT_FALSE(main->tlbBrainstorm->Showing());
   EXPECT_FALSE(SaveScreenshot(*main, "view-editing-process-map-toolbars.png").empty());
-  auto* causes = OpenTool<TBrainstormView>(2, u"Causes");
+  auto* causes = OpenTool<TBrainstormView>(u"Causes");
   ASSERT_NE(causes, nullptr);
   EXPECT_TRUE(main->tlbBrainstorm->Showing());
   EXPECT_TRUE(main->tlbExport->Showing());
@@ -152,7 +155,7 @@ TEST_F(ViewEditingWindow, EachToolShowsItsOwnToolbars) {
 // A text box placed from the toolbar and typed into is one step: Ctrl+Z, Edit > Undo and the
 // toolbar's arrow each take it back whole, and redo brings it back with its text.
 TEST_F(ViewEditingWindow, ATypedTextBoxIsOneUndoStepFromTheKeysTheMenuAndTheToolbar) {
-  auto* map = OpenTool<TFlowView>(0, u"Current Process");
+  auto* map = OpenTool<TFlowView>(u"Current Process");
   ASSERT_NE(map, nullptr);
   TFlowChart& chart = *map->fcFlow;
   const int before = NodeCount(chart);
@@ -193,7 +196,7 @@ TEST_F(ViewEditingWindow, ATypedTextBoxIsOneUndoStepFromTheKeysTheMenuAndTheTool
 // A shape from the toolbar's Process button, placed by a click, and a shape deleted with
 // the Delete key are each undone by Ctrl+Z.
 TEST_F(ViewEditingWindow, AShapePlacedOrDeletedInTheProcessMapIsUndone) {
-  auto* map = OpenTool<TFlowView>(0, u"Current Process");
+  auto* map = OpenTool<TFlowView>(u"Current Process");
   ASSERT_NE(map, nullptr);
   TFlowChart& chart = *map->fcFlow;
   const int before = NodeCount(chart);
@@ -239,7 +242,7 @@ TFlowNode* NodeWithText(TFlowChart& chart, std::u16string_view text) {
 // An idea clicked in the brainstorm gives the Formatting toolbar its font and its buttons;
 // Insert Affinity from the toolbar, typed into, is undone by Ctrl+Z and by Edit > Undo.
 TEST_F(ViewEditingWindow, TheBrainstormFormatsTheSelectedIdeaAndUndoesAnInsertedCategory) {
-  auto* causes = OpenTool<TBrainstormView>(2, u"Causes");
+  auto* causes = OpenTool<TBrainstormView>(u"Causes");
   ASSERT_NE(causes, nullptr);
   TFlowChart& chart = *causes->Flow();
   TFlowNode* idea = NodeWithText(chart, u"Scanner outages");
@@ -277,7 +280,7 @@ TEST_F(ViewEditingWindow, TheBrainstormFormatsTheSelectedIdeaAndUndoesAnInserted
 
 // A text typed into a slide's box enables Edit > Undo at once, which takes it back.
 TEST_F(ViewEditingWindow, ASlideEditEnablesUndoAtOnce) {
-  auto* findings = OpenTool<TSlideView>(1, u"Findings");
+  auto* findings = OpenTool<TSlideView>(u"Findings");
   ASSERT_NE(findings, nullptr);
   TFlowChart& chart = *findings->Flow();
   EXPECT_TRUE(main->tlbSlides->Showing());

@@ -3,6 +3,7 @@
 
 #include "core/document/Style.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/CommandIds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
