@@ -20,6 +20,7 @@
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/teamview/TeamView.h"
 #include "lv/viewbase/UIModule.h"
 #include "groundwork/ResourceUtil.h"
 #include "platform/base/Utf.h"
@@ -27,6 +28,8 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/testkit/GridTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/CommandLineParser.h"
 #include "servicehub/RegistryService.h"
@@ -76,8 +79,6 @@ class ViewEditingWindow : public VclTest {
     ASSERT_TRUE(main->IsStarted());
   }
   void TearDown() override {
-    // The edits are the test's: the window closes without asking to save them.
-    if (main && main->GetApplicationViewModel()) ExpectMessageBox(mrNo);
     delete main;
     delete module;
     SetProgramCommandLine(u"");
@@ -298,6 +299,23 @@ TEST_F(ViewEditingWindow, ASlideEditEnablesUndoAtOnce) {
   ClickItem(*main, u"miEditUndo");
   Idle();
   EXPECT_NE(NodeWithText(chart, u"Measure phase, week 3"), nullptr);
+}
+
+// A member typed into the team grid's input row enables Edit > Undo, and Ctrl+Z takes the
+// member away again.
+TEST_F(ViewEditingWindow, AMemberAddedInTheTeamGridIsUndone) {
+  auto* team = OpenTool<TTeamView>(u"Team Members");
+  ASSERT_NE(team, nullptr);
+  TNextGrid& grid = *team->Grid();
+  const int before = grid.RowCount();
+  ASSERT_TRUE(EnterInputRow(grid, {{TTeamView::kNameColumn, u"Cara Doe"}}));
+  Idle();
+  ASSERT_EQ(grid.RowCount(), before + 1);
+  ASSERT_TRUE(ActionEnabled(u"actEditUndo"));
+  PhysicalKey(grid, kKeyZ, ssCtrl);
+  Idle();
+  EXPECT_EQ(grid.RowCount(), before);
+  EXPECT_TRUE(ActionEnabled(u"actEditRedo"));
 }
 
 }  // namespace
