@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/ResourceUtil.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
@@ -22,13 +23,12 @@
 #include "lv/slideview/SlideView.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/UIModule.h"
-#include "groundwork/ResourceUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
-#include "platform/vcl/ToolWin.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/CommandLineParser.h"
@@ -58,8 +58,7 @@ class ViewEditingWindow : public VclTest {
   void SetUp() override {
     const std::string folder = lvtest::FreshFolder("viewediting/");
     project = folder + "Demo.lvp";
-    std::filesystem::copy_file(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "samples/Demo.lvp",
-                               project);
+    std::filesystem::copy_file(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "samples/Demo.lvp", project);
     SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(project)}));
     module = New<TUIModule>(Application);
     main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
