@@ -239,6 +239,36 @@ TFlowNode* NodeWithText(TFlowChart& chart, std::u16string_view text) {
   return nullptr;
 }
 
+// The shape menu's Edit Text opens the editor on the shape it was opened on; Ctrl+C and
+// Ctrl+V then copy the shape, and Ctrl+Z takes the copy back.
+TEST_F(ViewEditingWindow, TheShapeMenuEditsTextAndTheKeysCopyAndPasteTheShape) {
+  auto* map = OpenTool<TFlowView>(u"Current Process");
+  ASSERT_NE(map, nullptr);
+  TFlowChart& chart = *map->fcFlow;
+  TFlowNode* shape = NodeWithText(chart, u"Check stock");
+  ASSERT_NE(shape, nullptr);
+  const TPoint at = CentreOf(chart, *shape);
+  ExpectPopup(u"pmView", u"miEditText");
+  MouseDown(chart, at, TMouseButton::mbRight);
+  MouseUp(chart, at, TMouseButton::mbRight);
+  Idle();
+  ASSERT_EQ(PendingScripts(), 0) << "the shape menu opened";
+  ASSERT_TRUE(chart.IsEditing());
+  TypeText(chart.Editor(), u"Count stock");
+  PhysicalClick(chart, TPoint{700, 500});
+  Idle();
+  ASSERT_NE(NodeWithText(chart, u"Count stock"), nullptr);
+
+  const int before = NodeCount(chart);
+  PhysicalClick(chart, CentreOf(chart, *NodeWithText(chart, u"Count stock")));
+  Idle();
+  CtrlKey('C');
+  CtrlKey('V');
+  EXPECT_EQ(NodeCount(chart), before + 1) << "the pasted copy";
+  CtrlKey(kKeyZ);
+  EXPECT_EQ(NodeCount(chart), before);
+}
+
 // An idea clicked in the brainstorm gives the Formatting toolbar its font and its buttons;
 // Insert Affinity from the toolbar, typed into, is undone by Ctrl+Z and by Edit > Undo.
 TEST_F(ViewEditingWindow, TheBrainstormFormatsTheSelectedIdeaAndUndoesAnInsertedCategory) {
