@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/RuntimeManager.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
@@ -52,6 +53,21 @@ std::vector<std::u16string> ShapeTexts(TFlowChart& chart) {
 }
 
 int NodeCount(TFlowChart& chart) { return static_cast<int>(ShapeTexts(chart).size()); }
+
+// The centre of a node, in the chart's client pixels.
+TPoint CentreOf(TFlowChart& chart, TFlowItem& item) {
+  const TRect bounds = item.GetBoundsRect();
+  TPoint centre{(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2};
+  chart.PageToClient(centre);
+  return centre;
+}
+
+TFlowNode* NodeWithText(TFlowChart& chart, std::u16string_view text) {
+  for (int i = 0; i < chart.Items().GetCount(); ++i)
+    if (auto* node = dynamic_cast<TFlowNode*>(chart.Items().GetItem(i)); node && node->GetPlainText() == text)
+      return node;
+  return nullptr;
+}
 
 class ViewEditingWindow : public VclTest {
  protected:
@@ -150,6 +166,10 @@ TEST_F(ViewEditingWindow, EachToolShowsItsOwnToolbars) {
   ASSERT_EQ(main->ActiveMDIChild(), map);
   EXPECT_TRUE(main->tlbFlowchart->Showing());
   EXPECT_FALSE(main->tlbBrainstorm->Showing());
+  // Keeping the command states current at idle changes nothing in the project.
+  CRuntimeManager::Instance().SetDirty(false);
+  Idle();
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
 }
 
 // A text box placed from the toolbar and typed into is one step: Ctrl+Z, Edit > Undo and the
@@ -222,21 +242,6 @@ TEST_F(ViewEditingWindow, AShapePlacedOrDeletedInTheProcessMapIsUndone) {
   EXPECT_EQ(NodeCount(chart), before - 1);
   CtrlKey(kKeyZ);
   EXPECT_EQ(ShapeTexts(chart), texts);
-}
-
-// The centre of a node, in the chart's client pixels.
-TPoint CentreOf(TFlowChart& chart, TFlowItem& item) {
-  const TRect bounds = item.GetBoundsRect();
-  TPoint centre{(bounds.Left + bounds.Right) / 2, (bounds.Top + bounds.Bottom) / 2};
-  chart.PageToClient(centre);
-  return centre;
-}
-
-TFlowNode* NodeWithText(TFlowChart& chart, std::u16string_view text) {
-  for (int i = 0; i < chart.Items().GetCount(); ++i)
-    if (auto* node = dynamic_cast<TFlowNode*>(chart.Items().GetItem(i)); node && node->GetPlainText() == text)
-      return node;
-  return nullptr;
 }
 
 // The shape menu's Edit Text opens the editor on the shape it was opened on; Ctrl+C and
