@@ -29,6 +29,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StatusBar.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -94,6 +95,9 @@ class ViewEditingWindow : public VclTest {
     ASSERT_TRUE(main->IsStarted());
   }
   void TearDown() override {
+    // A plain click lets go of the modifiers the last key events left held in the window
+    // system, so that the next test starts with none.
+    if (main) PhysicalClick(*main->sbMain, TPoint{2, 2});
     delete main;
     delete module;
     SetProgramCommandLine(u"");
@@ -346,8 +350,7 @@ TEST_F(ViewEditingWindow, AMemberAddedInTheTeamGridIsUndone) {
   Idle();
   ASSERT_EQ(grid.RowCount(), before + 1);
   ASSERT_TRUE(ActionEnabled(u"actEditUndo"));
-  PhysicalKey(grid, kKeyZ, ssCtrl);
-  Idle();
+  CtrlKey(kKeyZ);
   EXPECT_EQ(grid.RowCount(), before);
   EXPECT_TRUE(ActionEnabled(u"actEditRedo"));
 }
