@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Timers.h"
@@ -17,10 +18,6 @@
 using namespace vcl;
 
 namespace {
-
-// The formatting commands, enabled for any selection: style, font, size, bold, italic,
-// underline, the alignments, the colours and the lists.
-constexpr int kFormatting[] = {125, 126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 140, 141};
 
 const CIdea* IdeaOf(const TFlowItem* item) { return item ? static_cast<const CIdea*>(item->Data) : nullptr; }
 
@@ -126,7 +123,8 @@ void TBrainstormView::OnUpdateCommands() {
   router.EnableCommand(cmd::kProperties, true);
   router.EnableCommand(cmd::kInsertIdea, facts.canInsertIdea);
   router.EnableCommand(cmd::kInsertAffinity, facts.hasCentralQuestion);
-  for (int id : kFormatting) router.EnableCommand(id, facts.single || facts.multiple);
+  // The formatting commands show the selection's font, size, styles and colours.
+  UpdateFormatCommandStates(*this, facts.single || facts.multiple);
   // The main window keeps whether the exports are available as the commands' values.
   for (int id : {cmd::kExportWord, cmd::kExportPowerPoint}) router.EnableCommand(id, router.GetValue(id) > 0);
   router.EnableCommand(cmd::kAutoPan, true);

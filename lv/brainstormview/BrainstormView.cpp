@@ -144,15 +144,6 @@ void TBrainstormView::OnCommitEdits(ECommitEdits commit) {
   StoreDiagram();
 }
 
-bool TBrainstormView::GetViewToolbar(EViewToolbarType& kind) {
-  kind = vtBrainstorm;
-  return true;
-}
-
-void TBrainstormView::GetToolbars(std::vector<EViewToolbarType>& kinds) {
-  kinds = {vtBrainstorm, vtExport, vtFormatting};
-}
-
 void TBrainstormView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndo(); });

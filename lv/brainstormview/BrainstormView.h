@@ -196,8 +196,6 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void InitDefaultStyles() override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kBrainstormViewTypeId; }
-  bool GetViewToolbar(EViewToolbarType& kind) override;
-  void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
   void OnDiagramInit() override;
   // The panes go into the task-pane host while the view is active.
   void OnActivate() override;

@@ -17,6 +17,8 @@
 #include "lv/startpage/TaskPropertyEditor.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
@@ -305,9 +307,9 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 // options changed their folder.
 void TMainForm::OnAppIdle(TObject*, bool&) {
   FollowActiveView();
+  UpdateViewCommands();
   UpdateServiceCommands();
   m_pToolbars->UpdateBoxes();
-  UpdateTreeClipboardCommands();
   if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
   if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
   if (m_bWorkgroupSyncRequested) SyncWorkgroupTemplates();
@@ -332,6 +334,23 @@ void TMainForm::FollowActiveView() {
   // The tree follows a newly active view once, so that a click back into it stays.
   if (m_pProjectManager) m_pProjectManager->SelectViewNode(view);
   MergeViewMenus();
+}
+
+void TMainForm::UpdateViewCommands() {
+  auto* view = dynamic_cast<TBaseView*>(ActiveMDIChild());
+  CEventHandler& router = CEventHandler::Instance();
+  if (IsFocusInProjectTree()) {
+    if (view) view->LoseFocus();
+    UpdateTreeClipboardCommands();
+    router.EnableCommand(cmd::kUndo, false);
+    router.EnableCommand(cmd::kRedo, false);
+    return;
+  }
+  if (!view) return;
+  view->GainFocus();
+  if (Application->Active()) view->UpdateCommandState();
+  for (int id : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kDelete, cmd::kProperties})
+    if (!router.IsHandledByActiveView(id)) router.EnableCommand(id, false);
 }
 
 bool TMainForm::IsModalFormOpen() const {

@@ -348,6 +348,9 @@ class TMainForm : public vcl::TTntForm,
   void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
   void OnAppIdle(vcl::TObject* sender, bool& done);
   void FollowActiveView();
+  // The idle pass's view commands: the active view keeps its edit and format commands up
+  // to date while it has the focus; the project tree's menu serves them while it has it.
+  void UpdateViewCommands();
   bool IsModalFormOpen() const;
   void ServeAutoSave();
   void SyncWorkgroupTemplates();

@@ -1,14 +1,8 @@
 // Which toolbars the active tool shows, the saved dock positions and the full-screen mode.
 
 #include <cmath>
+#include <vector>
 
-#include "core/ballots/ConsensusDocument.h"
-#include "core/brainstorm/BrainstormDocument.h"
-#include "core/forms/FormDoc.h"
-#include "core/metrics/MetricDocument.h"
-#include "core/processmap/FlowActivity.h"
-#include "core/slides/SlideDocument.h"
-#include "core/vsm/VsmDocument.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/viewbase/BaseView.h"
@@ -23,33 +17,6 @@ namespace {
 
 constexpr char16_t kToolbarsKey[] = u"\\General\\Toolbars";
 
-// The toolbars a tool's document shows while inactive ones are hidden; the first match
-// decides (a consensus ballot shows none).
-struct VisibilityRow {
-  bool (*matches)(CDocument*);
-  std::initializer_list<EViewToolbarType> shown;
-};
-template <class T>
-bool Is(CDocument* document) {
-  return dynamic_cast<T*>(document) != nullptr;
-}
-const VisibilityRow kVisibility[] = {
-    {&Is<CBrainstormDocument>, {vtBrainstorm, vtExport, vtFormatting}},
-    {&Is<CConsensusDocument>, {}},
-    {&Is<CFlowDocument>, {vtProcessMap, vtFormatting}},
-    {&Is<CFormDocument>, {vtForm, vtFormatting}},
-    {&Is<CMetricDocument>, {vtYMetrics}},
-    {&Is<CSlideDocument>, {vtPresentation, vtExport, vtFormatting}},
-    {&Is<CVsmDocument>, {vtValueStreamMap, vtFormatting}},
-};
-
-std::initializer_list<EViewToolbarType> ShownToolbars(CDocument* document) {
-  if (document)
-    for (const VisibilityRow& row : kVisibility)
-      if (row.matches(document)) return row.shown;
-  return {};
-}
-
 IRegistryService* Settings() { return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid); }
 
 std::u16string ToolbarKey(std::u16string_view toolbar) {
@@ -60,7 +27,8 @@ std::u16string ToolbarKey(std::u16string_view toolbar) {
 
 void CMainToolbars::ApplyToolbarVisibility(EInactiveToolbars inactive) {
   auto* view = dynamic_cast<TBaseView*>(m_window.ActiveMDIChild());
-  const auto shown = ShownToolbars(view ? view->GetDocument() : nullptr);
+  std::vector<EViewToolbarType> shown;
+  if (view) view->GetToolbars(shown);
   for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind) {
     const auto type = static_cast<EViewToolbarType>(kind);
     bool visible = inactive == EInactiveToolbars::kShow;

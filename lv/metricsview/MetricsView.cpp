@@ -259,11 +259,6 @@ TComponent* TMetricsView::GetMenuContainer(const std::u16string& name) {
   return nullptr;
 }
 
-bool TMetricsView::GetViewToolbar(EViewToolbarType& kind) {
-  kind = vtYMetrics;
-  return true;
-}
-
 void TMetricsView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });

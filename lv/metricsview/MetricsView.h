@@ -132,8 +132,6 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
   // Copy and print draw the page as a bitmap.
   int GetRenderFlags() override { return 1; }
-  bool GetViewToolbar(EViewToolbarType& kind) override;
-  void GetToolbars(std::vector<EViewToolbarType>& kinds) override { kinds.push_back(vtYMetrics); }
   // "main" and "view", in any case; null for any other name.
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;

@@ -97,18 +97,6 @@ enum class EBindDirection { kFromActivities, kFromShapes };
 // Whether the stored diagram could be read: a damaged one is never stored over.
 enum class EDiagramLoad { kLoaded, kDamaged };
 
-// Suspends the recording of undo steps for its scope.
-class TUndoSuspension {
- public:
-  explicit TUndoSuspension(CUndoRedoManager<CSimpleUndoRedo>& undo) : m_undo(undo) { m_undo.Suspend(); }
-  ~TUndoSuspension() { m_undo.Resume(); }
-  TUndoSuspension(const TUndoSuspension&) = delete;
-  TUndoSuspension& operator=(const TUndoSuspension&) = delete;
-
- private:
-  CUndoRedoManager<CSimpleUndoRedo>& m_undo;
-};
-
 // The X and Y variables of the store by type and activity GUID text (type first, then the
 // GUID in braces), each list in store order: made once per refresh of the data texts.
 using TVariableIndex = std::unordered_map<std::u16string, std::vector<CDataItem*>>;
@@ -553,6 +541,11 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   bool m_buttonDown = false;  // the primary button went down on the chart
+  // The undo suspensions of the gestures: an insert from press to release, a resize, and
+  // the in-place edit that a text box's insert opens.
+  CUndoSuspendToken m_pressUndo;
+  CUndoSuspendToken m_resizeUndo;
+  CUndoSuspendToken m_editUndo;
 
   std::unique_ptr<CDiagramSaveAs> FSaveAs;
 

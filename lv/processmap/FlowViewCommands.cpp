@@ -108,17 +108,18 @@ void TFlowView::OnQuickFormatApply(CStyle* style) {
 
 void TFlowView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  FUndoRedo->Resume();
+  m_editUndo.End(*FUndoRedo);
 }
 
 void TFlowView::OnItemResizeStart(TFlowChart*, TFlowItem* item, THandleFlag) {
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  FUndoRedo->Suspend();
+  m_resizeUndo.Begin(*FUndoRedo);
   if (IsLane(item)) ShowStatusText(kLaneResizeHint);
 }
 
 void TFlowView::OnItemResizeEnd(TFlowChart*, TFlowItem* item, THandleFlag) {
-  FUndoRedo->Resume();
+  // The chart reports an end at every release: only a resize it started is ended.
+  m_resizeUndo.End(*FUndoRedo);
   if (IsLane(item)) ShowStatusText(kClearStatusText);
 }
 

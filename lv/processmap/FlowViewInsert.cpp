@@ -123,7 +123,7 @@ void TFlowView::OnFlowMouseDown(TObject*, TMouseButton button, TShiftState, int,
   const TMouseMode mode = fcFlow->Mode();
   if (mode != mmLink && mode != mmShape && mode != mmText) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  FUndoRedo->Suspend();
+  m_pressUndo.Begin(*FUndoRedo);
 }
 
 void TFlowView::OnFlowMouseMove(TObject*, TShiftState, int, int) {
@@ -157,7 +157,9 @@ void TFlowView::OnFlowMouseUp(TObject*, TMouseButton button, TShiftState, int x,
     }
     if (!FFormatPainter->IsLocked()) FFormatPainter->SetActive(false);
   }
-  FUndoRedo->Resume();
+  m_pressUndo.End(*FUndoRedo);
+  // A text box's edit that closed without reporting its end ends its suspension here.
+  if (!fcFlow->IsEditing()) m_editUndo.End(*FUndoRedo);
   fcFlow->PointToMinorGrid(point);
   if (fcFlow->Mode() == mmNone && FLaneInsertMode == kLaneDepartment)
     InsertDepartmentAt(point);

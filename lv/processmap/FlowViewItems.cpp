@@ -63,7 +63,7 @@ void TFlowView::ApplyInsertDefaults(TFlowItem* item) {
     node->SetPictureY(50);
     if (fcFlow->Mode() == mmText) {
       // Resumed when the edit ends or at the next mouse release on the canvas.
-      FUndoRedo->Suspend();
+      m_editUndo.Begin(*FUndoRedo);
       if (FCurrentStyle) node->SetHeight(FCurrentStyle->GetFontSize() * 20 + kTextBoxPadding);
       node->EditText();
       if (FFormatPainter->IsActive()) ApplyStyle(&FFormatPainter->Style(), node);

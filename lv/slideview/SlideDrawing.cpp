@@ -309,7 +309,7 @@ void TSlideView::OnSlideMouseUp(TObject*, TMouseButton, TShiftState, int x, int 
     if (!m_formatPainter->IsLocked()) m_formatPainter->SetActive(false);
   }
   // Only the press of this gesture took a suspension to give back.
-  if (std::exchange(m_pressSuspended, false)) m_undo->Resume();
+  m_pressUndo.End(*m_undo);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -206,13 +206,6 @@ void TSlideView::OnCommitEdits(ECommitEdits commit) {
   SaveSlide(ActiveSlide());
 }
 
-bool TSlideView::GetViewToolbar(EViewToolbarType& kind) {
-  kind = vtPresentation;
-  return true;
-}
-
-void TSlideView::GetToolbars(std::vector<EViewToolbarType>& kinds) { kinds = {vtPresentation, vtExport, vtFormatting}; }
-
 void TSlideView::InitDefaultStyles() {
   for (int i = 0; i < 6; ++i) m_styles[i] = LoadDefaultStyle(GetDocument(), kDefaultStyleKinds[i]);
 }
@@ -473,10 +466,9 @@ void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem* item, std::u16string& text
 void TSlideView::OnSlideMouseDown(TObject*, TMouseButton button, TShiftState, int, int) {
   if (IsFullScreen()) return OnShowMouseDown(button);
   const TMouseMode mode = fcFlow->Mode();
-  if ((mode == mmText || mode == mmShape) && ActiveSlide() && !m_pressSuspended) {
+  if ((mode == mmText || mode == mmShape) && ActiveSlide() && !m_pressUndo.IsHeld()) {
     PushSlideUndo(sukChanged, ActiveSlide());
-    m_undo->Suspend();
-    m_pressSuspended = true;
+    m_pressUndo.Begin(*m_undo);
   }
 }
 

@@ -116,8 +116,6 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void OnDeactivate() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
-  bool GetViewToolbar(EViewToolbarType& kind) override;
-  void GetToolbars(std::vector<EViewToolbarType>& kinds) override;
   void InitDefaultStyles() override;
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
@@ -404,7 +402,7 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void RecentreShow();
   bool m_recentring = false;
   // The suspension the last mouse press in a drawing mode took, which its release gives back.
-  bool m_pressSuspended = false;
+  CUndoSuspendToken m_pressUndo;
   // The suspensions the starts of the running move or resize took, one per tracked item.
   int m_resizeHolds = 0;
   // ---- Insert Slide pane, page layouts and slide titles; Presentation Tasks pane and coach

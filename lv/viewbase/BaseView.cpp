@@ -8,6 +8,7 @@
 #include "groundwork/DebugHelper.h"
 #include "lv/services/ServiceInterfaces.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/ViewToolbars.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ComCtrls.h"
 #include "servicehub/RegistryService.h"
@@ -215,8 +216,14 @@ void TBaseView::SetViewAction(eViewAction action) {
 }
 
 bool TBaseView::GetViewToolbar(EViewToolbarType& kind) {
-  kind = vtNone;
-  return false;
+  const auto kinds = ToolbarsOfDocument(GetDocument());
+  kind = kinds.size() > 0 ? *kinds.begin() : vtNone;
+  return kind != vtNone;
+}
+
+void TBaseView::GetToolbars(std::vector<EViewToolbarType>& kinds) {
+  const auto shown = ToolbarsOfDocument(GetDocument());
+  kinds.assign(shown.begin(), shown.end());
 }
 
 bool TBaseView::IsViewOf(CDocument* document, const GUID& viewType, const char16_t*) {

@@ -92,10 +92,10 @@ class TBaseView : public vcl::TTntForm {
   virtual bool OnCanLeave() { return true; }
   virtual void ShowToolbars(bool show);
   virtual void SetViewAction(eViewAction action);
-  // The view's own floating toolbar, if it has one.
+  // The view's own floating toolbar, if it has one: the first kind its document's tool uses.
   virtual bool GetViewToolbar(EViewToolbarType& kind);
-  // Every toolbar kind the view uses.
-  virtual void GetToolbars(std::vector<EViewToolbarType>& kinds) {}
+  // Every toolbar kind the view uses: those its document's tool shows.
+  virtual void GetToolbars(std::vector<EViewToolbarType>& kinds);
   virtual const std::vector<std::u16string>& GetPrintStyles() { return m_printStyles; }
   // Draws the view into the picture; a view that drew sets *state to -1.
   virtual bool RenderToPicture(vcl::TPicture* picture, int* state) { return false; }

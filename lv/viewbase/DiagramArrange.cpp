@@ -17,7 +17,7 @@ std::vector<TFlowItem*> SelectedItems(TFlowChart& chart) {
 }  // namespace
 
 void RotateSelectedTexts(TFlowChart& chart, CUndoRedoManager<CSimpleUndoRedo>& undo) {
-  undo.Suspend();
+  const TUndoSuspension quiet(undo);
   const std::vector<TFlowItem*> items = SelectedItems(chart);
   for (TFlowItem* item : items) {
     auto* node = dynamic_cast<TFlowNode*>(item);
@@ -25,14 +25,11 @@ void RotateSelectedTexts(TFlowChart& chart, CUndoRedoManager<CSimpleUndoRedo>& u
     if (!node) continue;
     node->RotateText();
     node->EditText();
-    if (!chart.IsEditing()) continue;
-    // The end of the edit resumes once; this suspension is what it takes back.
-    undo.Suspend();
-    chart.EndEdit();
+    // The edit's end records nothing while the whole command is suspended.
+    if (chart.IsEditing()) chart.EndEdit();
   }
   chart.Selection().Clear();
   for (TFlowItem* item : items) chart.Selection().Add(item);
-  undo.Resume();
 }
 
 void FitSelectedToText(TFlowChart& chart, int tag) {

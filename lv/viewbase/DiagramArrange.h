@@ -9,7 +9,7 @@ class TFlowChart;
 
 // Rotates the text of every selected node and of every selected connector's label, ending
 // the in-place edit each rotation starts, and selects the same items again. Recording is
-// suspended throughout: each ended edit resumes once, and is given its suspension back.
+// suspended throughout, so the command is one undo step.
 void RotateSelectedTexts(TFlowChart& chart, CUndoRedoManager<CSimpleUndoRedo>& undo);
 
 // The fit-to-text tags: every selected node fitted to its text, then all given the largest

@@ -5,6 +5,7 @@
 // which tells whether two items describe the same state. User-interface thread only.
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 template <class Item>
@@ -53,4 +54,38 @@ class CUndoRedoManager {
   Stack m_undo;  // the top is the last element
   Stack m_redo;
   int m_suspended = 0;
+};
+
+// Suspends the recording of a manager for its scope.
+template <class Item>
+class TUndoSuspension {
+ public:
+  explicit TUndoSuspension(CUndoRedoManager<Item>& undo) : m_undo(undo) { m_undo.Suspend(); }
+  ~TUndoSuspension() { m_undo.Resume(); }
+  TUndoSuspension(const TUndoSuspension&) = delete;
+  TUndoSuspension& operator=(const TUndoSuspension&) = delete;
+
+ private:
+  CUndoRedoManager<Item>& m_undo;
+};
+
+// One suspension that an event starts and a later event ends: a press and its release, a
+// resize's start and its end, an in-place edit's start and its end. Begin suspends once
+// however often it runs; End resumes only what this token's Begin suspended, so an end
+// event raised without its start (or twice) leaves every other suspension as it is.
+class CUndoSuspendToken {
+ public:
+  template <class Item>
+  void Begin(CUndoRedoManager<Item>& undo) {
+    if (std::exchange(m_held, true)) return;
+    undo.Suspend();
+  }
+  template <class Item>
+  void End(CUndoRedoManager<Item>& undo) {
+    if (std::exchange(m_held, false)) undo.Resume();
+  }
+  bool IsHeld() const { return m_held; }
+
+ private:
+  bool m_held = false;
 };

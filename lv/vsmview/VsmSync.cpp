@@ -222,7 +222,6 @@ void TVsmView::OnItemAdded(TFlowChart*, TFlowItem* item) {
       fcFlow->SetShowAllSites(false);
     }
   }
-  FUndoRedo->Resume();
   RefreshPanWindow();
 }
 
@@ -241,8 +240,8 @@ void TVsmView::ApplyInsertDefaults(TFlowItem* item) {
   node->SetPictureX(50);
   node->SetPictureY(50);
   if (fcFlow->Mode() != mmText) return;
-  // Resumed when the edit ends.
-  FUndoRedo->Suspend();
+  // Resumed when the edit ends or at the next mouse release on the canvas.
+  m_editUndo.Begin(*FUndoRedo);
   if (FCurrentStyle) node->SetHeight(FCurrentStyle->GetFontSize() * 20 + kTextBoxPadding);
   node->EditText();
   if (FFormatPainter->IsActive()) ApplyStyle(&FFormatPainter->Style(), node);
@@ -317,15 +316,29 @@ void TVsmView::OnEditDelete(TObject*) {
 
 void TVsmView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
-  FUndoRedo->Resume();
+  m_editUndo.End(*FUndoRedo);
 }
 
 void TVsmView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
-  FUndoRedo->Suspend();
+  m_resizeUndo.Begin(*FUndoRedo);
 }
 
-void TVsmView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) { FUndoRedo->Resume(); }
+// The chart reports an end at every release: only a resize it started is ended.
+void TVsmView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) { m_resizeUndo.End(*FUndoRedo); }
+
+void TVsmView::OnFlowMouseDown(TMouseButton button) {
+  const TMouseMode mode = fcFlow->Mode();
+  if (button != TMouseButton::mbLeft || (mode != mmLink && mode != mmShape && mode != mmText)) return;
+  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  m_pressUndo.Begin(*FUndoRedo);
+}
+
+void TVsmView::OnFlowMouseUp() {
+  m_pressUndo.End(*FUndoRedo);
+  // A text box's edit that closed without reporting its end ends its suspension here.
+  if (!fcFlow->IsEditing()) m_editUndo.End(*FUndoRedo);
+}
 
 // The observers.
 

@@ -98,6 +98,8 @@ TVsmView::~TVsmView() {
     fcFlow->OnEdited = nullptr;
     fcFlow->OnItemResizeStart = nullptr;
     fcFlow->OnItemResizeEnd = nullptr;
+    fcFlow->OnMouseDown = nullptr;
+    fcFlow->OnMouseUp = nullptr;
     fcFlow->OnItemSelected = nullptr;
     fcFlow->OnHint = nullptr;
     fcFlow->OnDblClick = nullptr;
@@ -119,6 +121,8 @@ void TVsmView::BindChartEvents() {
   fcFlow->OnItemResizeEnd = [this](TFlowChart* sender, TFlowItem* item, THandleFlag handle) {
     OnItemResizeEnd(sender, item, handle);
   };
+  fcFlow->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) { OnFlowMouseDown(button); };
+  fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { OnFlowMouseUp(); };
   BindSelectionEvent();
   fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
     OnVsmHint(item, TPoint(x, y), hint);

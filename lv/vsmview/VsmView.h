@@ -177,6 +177,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text);
   void OnItemResizeStart(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
+  // An insert by the mouse is one undo step from the press to the release.
+  void OnFlowMouseDown(vcl::TMouseButton button);
+  void OnFlowMouseUp();
   void OnEditDelete(vcl::TObject* sender);
 
   // Clipboard. While a text is edited in place the commands work on the editor's text.
@@ -422,6 +425,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
 
   CVsmDocument* FVsmDocument;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;
+  // The undo suspensions of the gestures: an insert from press to release, a resize, and
+  // the in-place edit that a text box's insert opens.
+  CUndoSuspendToken m_pressUndo;
+  CUndoSuspendToken m_resizeUndo;
+  CUndoSuspendToken m_editUndo;
   // Before the view model, which borrows it as its resolver.
   std::unique_ptr<CDiagramSaveAs> FSaveAs;
   std::unique_ptr<presenters::IValueStreamMapViewModel> FViewModel;

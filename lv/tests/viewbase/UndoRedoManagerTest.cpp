@@ -74,3 +74,27 @@ TEST(UndoRedoManager, WhileSuspendedNothingIsRecorded) {
   manager.Add(new CCountedUndo("d"));
   EXPECT_EQ(g_alive, 1) << "one Resume too many did not leave the counter below zero";
 }
+
+// A gesture's token resumes only what its own start suspended: an end raised without its
+// start, or twice, leaves a caller's suspension in force.
+TEST(UndoRedoManager, ASuspendTokenEndsOnlyWhatItsOwnBeginSuspended) {
+  CManager manager;
+  CUndoSuspendToken resize;
+  {
+    const TUndoSuspension caller(manager);
+    resize.End(manager);  // the chart reports an end at every release
+    EXPECT_TRUE(manager.IsSuspended());
+    resize.Begin(manager);
+    resize.Begin(manager);  // a second start suspends no further
+    resize.End(manager);
+    resize.End(manager);
+    EXPECT_TRUE(manager.IsSuspended());
+    manager.Add(new CCountedUndo("dropped"));
+  }
+  EXPECT_FALSE(manager.IsSuspended());
+  EXPECT_FALSE(manager.CanUndo());
+  resize.Begin(manager);
+  EXPECT_TRUE(resize.IsHeld());
+  resize.End(manager);
+  EXPECT_FALSE(manager.IsSuspended());
+}

@@ -3,7 +3,10 @@
 
 #include "core/document/Style.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
 
@@ -96,6 +99,35 @@ TEST_F(VsmViewTest, MultiInsertAndTextModeComeBackToSelectMode) {
   view->OnSelectMode(nullptr);
   EXPECT_EQ(view->fcFlow->Mode(), mmSelect);
   EXPECT_EQ(view->fcFlow->NodeType, ntVsmKanbanPost) << "the node type before text mode";
+}
+
+// A shape placed by a click and a typed text box are each one undo step: the press records
+// the map before them, and the release and the edit's end give back only their own
+// suspensions, so recording works again afterwards.
+TEST_F(VsmViewTest, AShapePlacedByAClickAndATypedTextBoxAreEachOneUndoStep) {
+  TVsmView* view = Open();
+  TFlowChart& chart = *view->fcFlow;
+  view->SetShapeMode(ntVsmProcess);
+  vcltest::PhysicalClick(chart, vcl::TPoint{200, 200});
+  ASSERT_EQ(chart.Items().GetCount(), 1);
+  ASSERT_EQ(Activities(), 1);
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  view->OnTextMode(nullptr);
+  vcltest::PhysicalClick(chart, vcl::TPoint{500, 300});
+  ASSERT_TRUE(chart.IsEditing());
+  vcltest::TypeText(chart.Editor(), u"Note");
+  chart.EndEdit();
+  vcltest::Advance(0);
+  ASSERT_EQ(chart.Items().GetCount(), 2);
+  EXPECT_FALSE(view->UndoRedo().IsSuspended());
+  Run(cmd::kUndo);
+  EXPECT_EQ(chart.Items().GetCount(), 1) << "one undo takes the typed box away";
+  Run(cmd::kUndo);
+  EXPECT_EQ(chart.Items().GetCount(), 0);
+  EXPECT_EQ(Activities(), 0);
+  Run(cmd::kRedo);
+  EXPECT_EQ(chart.Items().GetCount(), 1);
+  EXPECT_EQ(Activities(), 1);
 }
 
 }  // namespace
