@@ -588,8 +588,9 @@ void TFishBoneLayout::AddCenterLine(TFlowNode* root) {
 
 void TFishBoneLayout::RemoveCenterLine() { m_spine.reset(); }
 
-void TFishBoneLayout::OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly) {
-  if (!m_spine) return;
+void TFishBoneLayout::OnPrePaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly) {
+  if (!m_spine || !chart) return;
   if (selectedOnly && !(RootNode && RootNode->GetSelected())) return;
-  m_spine->Draw(canvas, dmNormal);
+  // The spine is in no chart: it takes the zoom and scroll of the one it is drawn on.
+  m_spine->DrawOn(canvas, dmNormal, *chart);
 }

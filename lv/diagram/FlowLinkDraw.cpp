@@ -113,14 +113,20 @@ void TFlowLink::DrawLinkHandles(gfx::Graphics& graphics) const {
   }
 }
 
-void TFlowLink::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
+void TFlowLink::Draw(vcl::TCanvas* canvas, TDrawMode mode) { DrawWith(canvas, mode, Chart()); }
+
+void TFlowLink::DrawOn(vcl::TCanvas* canvas, TDrawMode mode, const TFlowChart& chart) {
+  DrawWith(canvas, mode, &chart);
+}
+
+void TFlowLink::DrawWith(vcl::TCanvas* canvas, TDrawMode mode, const TFlowChart* chart) {
   gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
   if (m_drawing || !dc) return;
   // Shadows and sites are not a connector's.
   if (mode == dmNormal || mode == dmOutline || (mode == dmHandles && GetSelected())) {
     const TBusyFlag drawing(m_drawing, true);
     gfx::Graphics graphics(*dc);
-    PrepareItemGraphics(graphics, Chart());
+    PrepareItemGraphics(graphics, chart);
     if (mode == dmNormal || mode == dmOutline) {
       graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
       DrawLine(graphics);

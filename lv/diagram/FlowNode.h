@@ -363,7 +363,8 @@ class TFlowNode : public TFlowItem {
   bool m_isExpanded = true;
   bool m_geometryHeld = false;
   bool m_geometryPending = false;
-  TVerticalAlign m_verticalAlign = vaTop;
+  // A new node's text is centred up and down until its attributes say otherwise.
+  TVerticalAlign m_verticalAlign = vaIndeterminate;
   TNotifyPen m_pen;
   TPolygon m_polygon;
   bool m_outlineHidden = false;
