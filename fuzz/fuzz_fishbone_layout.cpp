@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (size_t i = 0; i < count && i < 16; ++i) {
     layout.DropTarget = nodes[i];
     layout.DropReferenceNode = nodes[(i + 1) % count];
-    layout.OnPrePaint(&canvas, g_chart, true);
+    layout.OnPrePaint(&canvas, true);
     layout.OnPostPaint(&canvas, g_chart, false);
     layout.DropReferenceNode = nodes[i];
     layout.OnPostPaint(&canvas, g_chart, false);

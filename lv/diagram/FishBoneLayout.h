@@ -56,7 +56,7 @@ class TFishBoneLayout : public TFlowLayout {
   // The spine, while there is one. It is in no item list and never saved.
   TFlowLink* CenterLine() const { return m_spine.get(); }
 
-  void OnPrePaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly) override;
+  void OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly) override;
   // Paints the insertion preview while a drop target is set.
   void OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly) override;
 

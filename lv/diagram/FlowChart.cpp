@@ -244,7 +244,7 @@ void TFlowChart::SetFlowLayout(TFlowLayout* layout) {
 }
 
 void TFlowChart::LayoutPrePaint(vcl::TCanvas* canvas, bool selectedOnly) {
-  if (m_layout) m_layout->OnPrePaint(canvas, this, selectedOnly);
+  if (m_layout) m_layout->OnPrePaint(canvas, selectedOnly);
 }
 
 void TFlowChart::LayoutPostPaint(vcl::TCanvas* canvas, bool selectedOnly) {

@@ -34,7 +34,7 @@ void TFlowLayout::Layout(TFlowChart* chart) {
 
 void TFlowLayout::EndLayout() { EndLayoutImp(); }
 
-void TFlowLayout::OnPrePaint(vcl::TCanvas*, TFlowChart*, bool) {}
+void TFlowLayout::OnPrePaint(vcl::TCanvas*, bool) {}
 
 void TFlowLayout::OnPostPaint(vcl::TCanvas*, TFlowChart*, bool) {}
 

@@ -56,7 +56,7 @@ class TFlowLayout : public vcl::TComponent {
   void SubgroupNodes(const std::vector<TFlowNode*>& nodes, std::vector<TFlowNode*>& head,
                      std::vector<TFlowNode*>& tail) const;
 
-  virtual void OnPrePaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly);
+  virtual void OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly);
   virtual void OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly);
 
   int HorzMargin = 720;

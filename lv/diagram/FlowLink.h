@@ -125,9 +125,6 @@ class TFlowLink : public TFlowItem {
   bool CanTrack(THandleFlag handle) override;
   void Track(THandleFlag handle, TPoint point, TTrackMode mode, bool flag) override;
   void Draw(vcl::TCanvas* canvas, TDrawMode mode) override;
-  // Draws a connector that belongs to no chart (a layout's own line) at the zoom and
-  // scroll position of the chart it is shown on.
-  void DrawOn(vcl::TCanvas* canvas, TDrawMode mode, const TFlowChart& chart);
   void Offset(int dx, int dy, bool flag) override;
   void SaveToXml(TDiagramElement& element) override;
   void LoadFromXml(const TDiagramElement& element) override;
@@ -195,7 +192,6 @@ class TFlowLink : public TFlowItem {
  private:
   friend class TArrowSettings;
   void DrawLine(gfx::Graphics& graphics) const;
-  void DrawWith(vcl::TCanvas* canvas, TDrawMode mode, const TFlowChart* chart);
   void DrawLinkHandles(gfx::Graphics& graphics) const;
   friend class TFlowLinkText;
   struct TEnd;

@@ -113,20 +113,14 @@ void TFlowLink::DrawLinkHandles(gfx::Graphics& graphics) const {
   }
 }
 
-void TFlowLink::Draw(vcl::TCanvas* canvas, TDrawMode mode) { DrawWith(canvas, mode, Chart()); }
-
-void TFlowLink::DrawOn(vcl::TCanvas* canvas, TDrawMode mode, const TFlowChart& chart) {
-  DrawWith(canvas, mode, &chart);
-}
-
-void TFlowLink::DrawWith(vcl::TCanvas* canvas, TDrawMode mode, const TFlowChart* chart) {
+void TFlowLink::Draw(vcl::TCanvas* canvas, TDrawMode mode) {
   gfx::DeviceContext* dc = canvas ? canvas->Handle() : nullptr;
   if (m_drawing || !dc) return;
   // Shadows and sites are not a connector's.
   if (mode == dmNormal || mode == dmOutline || (mode == dmHandles && GetSelected())) {
     const TBusyFlag drawing(m_drawing, true);
     gfx::Graphics graphics(*dc);
-    PrepareItemGraphics(graphics, chart);
+    PrepareItemGraphics(graphics, Chart());
     if (mode == dmNormal || mode == dmOutline) {
       graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
       DrawLine(graphics);

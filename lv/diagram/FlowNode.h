@@ -363,8 +363,7 @@ class TFlowNode : public TFlowItem {
   bool m_isExpanded = true;
   bool m_geometryHeld = false;
   bool m_geometryPending = false;
-  // A new node's text is centred up and down until its attributes say otherwise.
-  TVerticalAlign m_verticalAlign = vaIndeterminate;
+  TVerticalAlign m_verticalAlign = vaTop;
   TNotifyPen m_pen;
   TPolygon m_polygon;
   bool m_outlineHidden = false;

@@ -79,6 +79,7 @@ bool OnSegmentPastStart(TPoint a, TPoint b, TPoint point) {
 
 }  // namespace
 
+// A segment that meets the outline only at one of its corners crosses it there.
 bool IntersectSegmentWithPolygon(TPoint a, TPoint b, const TPoint* points, int count, TPoint& crossing) {
   if (!points || count < 2) return false;
   for (int i = 0; i + 1 < count; ++i)

@@ -58,8 +58,7 @@ class TPolygon {
 bool IsPointNearSegment(int tolerance, TPoint a, TPoint b, TPoint point);
 // Whether segment p1-p2 crosses q1-q2 (the start points themselves do not count), and where.
 bool SegmentsIntersect(TPoint p1, TPoint p2, TPoint q1, TPoint q2, TPoint& crossing);
-// The first crossing of the segment a-b with the closed outline of count points; a segment
-// that meets the outline only at one of its corners crosses it there.
+// The first crossing of the segment a-b with the closed outline of count points.
 bool IntersectSegmentWithPolygon(TPoint a, TPoint b, const TPoint* points, int count, TPoint& crossing);
 // Rotates the points about the centre by the angle in radians, truncating.
 void RotatePoints(TPoint centre, TPoint* points, int count, double angle);
