@@ -12,6 +12,7 @@
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/brainstorm/Idea.h"
 #include "core/document/DataStorage.h"
+#include "core/document/Style.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
@@ -81,8 +82,24 @@ TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, con
   return shape;
 }
 
-void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
-  chart.Items().Add(new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false));
+// Text in Tahoma of the given size in half points, as the views write it (the texts here
+// are plain ASCII, with no character RTF would take as markup).
+enum class TParagraph { kLeft, kCentred };
+std::string FontRtf(const char16_t* text, int halfPoints, TParagraph paragraph) {
+  return std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard") +
+         (paragraph == TParagraph::kCentred ? "\\qc" : "") + "\\f0\\fs" + std::to_string(halfPoints) + " " +
+         platform::ToUtf8(text) + "\\par}";
+}
+
+// Whether a connector ends in an arrow head: the flow of a process does, a tree's does not.
+enum class TConnectorHead { kNone, kArrow };
+
+TFlowLink* Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to,
+                   TConnectorHead head = TConnectorHead::kNone) {
+  auto* link = new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false);
+  chart.Items().Add(link);
+  if (head == TConnectorHead::kArrow) link->EndArrow().SetType(atFilledArrow);
+  return link;
 }
 
 void StoreDrawing(TFlowChart& chart, CDataStorage* storage) {
@@ -94,22 +111,55 @@ void StoreDrawing(TFlowChart& chart, CDataStorage* storage) {
 struct SStep {
   TNodeType type;
   const char16_t* caption;
+  int width;  // twips
 };
+// A decision is wider: its text sits in the middle of a diamond.
 // clang-format off
 constexpr SStep kSteps[] = {
-    {ntRoundRect, u"Order received"},
-    {ntRectangle, u"Check stock"},
-    {ntDiamond,   u"In stock?"},
-    {ntRectangle, u"Pick and pack"},
-    {ntRoundRect, u"Shipped"},
+    {ntRoundRect, u"Order received", 1440},
+    {ntRectangle, u"Check stock",    1440},
+    {ntDiamond,   u"In stock?",      1800},
+    {ntRectangle, u"Pick and pack",  1440},
+    {ntRoundRect, u"Shipped",        1440},
 };
 // clang-format on
-constexpr int kStepWidth = 1440;  // twips: an inch
-constexpr int kStepHeight = 720;
+constexpr int kStepHeight = 900;  // twips: a node's default height
 constexpr int kStepGap = 720;
+constexpr int kStepTop = 1440;
+// The process map's formats, as a project template names them: the view finds them by
+// these names and gives new shapes and connectors the same look.
+constexpr const char16_t* kShapeStyle = u"Shape";
+constexpr const char16_t* kConnectorStyle = u"Connector";
 
-// The process map: a row of steps, each joined to the next.
+void AddMapStyles(CFlowDocument& map) {
+  auto* shape = new CStyle();
+  shape->SetName(kShapeStyle);
+  shape->SetType(CStyle::styUserDefined);
+  shape->SetTextAlign(CStyle::txaCenter);
+  shape->SetVerticalAlign(CStyle::vtaMiddle);
+  map.GetStyles()->Add(shape);
+  auto* connector = new CStyle();
+  connector->SetName(kConnectorStyle);
+  connector->SetType(CStyle::styUserDefined);
+  connector->SetArrowEnd(CStyle::arrFilledArrow);
+  map.GetStyles()->Add(connector);
+}
+
+// A step as the view inserts one: centred text, and the shape grows to hold it.
+TFlowShape* AddStep(TFlowChart& chart, const SStep& step, int left) {
+  auto* shape = new TFlowShape(&chart, step.type, TRect(left, kStepTop, left + step.width, kStepTop + kStepHeight));
+  chart.Items().Add(shape);
+  shape->SetStyle(kShapeStyle);
+  shape->GetAttributes().SetVerticalAlign(vaMiddle);
+  shape->SetText(platform::ToUtf8(step.caption));
+  shape->GetAttributes().SetHorizontalAlign(haCenter);
+  shape->SetAutoFitText(true);
+  return shape;
+}
+
+// The process map: a row of steps, each joined to the next by an arrow.
 void DrawProcess(CFlowDocument& map) {
+  AddMapStyles(map);
   TFlowChart chart(nullptr);
   TFlowShape* previous = nullptr;
   int left = kStepGap;
@@ -117,13 +167,12 @@ void DrawProcess(CFlowDocument& map) {
     auto* activity = new CFlowActivity(&map);
     activity->SetCaption(step.caption);
     map.GetActivities()->Add(activity);
-    TFlowShape* shape =
-        AddShape(chart, step.type, TRect(left, 1440, left + kStepWidth, 1440 + kStepHeight), step.caption);
+    TFlowShape* shape = AddStep(chart, step, left);
     shape->Tag = activity->GetTag();
     shape->ID = GuidText(activity->GetPersistID());
-    if (previous) Connect(chart, ltLine, previous, shape);
+    if (previous) Connect(chart, ltLine, previous, shape, TConnectorHead::kArrow)->SetStyle(kConnectorStyle);
     previous = shape;
-    left += kStepWidth + kStepGap;
+    left += step.width + kStepGap;
   }
   StoreDrawing(chart, map.GetData());
 }
@@ -140,17 +189,36 @@ constexpr SCause kCauses[] = {
 };
 // clang-format on
 
+// The fishbone's formats by idea type, named as the view looks them up: a new idea, typed
+// in by the user, looks like the ones the sample came with.
+constexpr const char16_t* kIdeaStyleNames[] = {u"Cause", u"Affinity", u"Effect"};
+constexpr int kIdeaFontSize = 10;  // points
+
+void AddIdeaStyles(CBrainstormDocument& doc) {
+  for (int type = CIdea::itIdea; type <= CIdea::itCentralQuestion; ++type) {
+    auto* style = new CStyle();
+    style->SetName(kIdeaStyleNames[type]);
+    style->SetType(CStyle::styUserDefined);
+    style->SetFontSize(kIdeaFontSize);
+    doc.GetStyles()->Add(style);
+    doc.SetDefaultStyle(static_cast<CIdea::EIdeaTypes>(type), style);
+  }
+}
+
 CIdea* AddIdea(CBrainstormDocument& doc, CIdea* parent, CIdea::EIdeaTypes type, const char16_t* caption) {
   auto* idea = new CIdea(&doc);
   idea->SetType(type);
   idea->SetCaption(caption);
+  idea->SetStyle(doc.GetDefaultStyle(type));
   if (parent) parent->GetSubIdeas()->Add(idea);
   return idea;
 }
 
 // An idea's node as the brainstorm view stores it; the view lays the nodes out on opening.
 TFlowShape* AddIdeaNode(TFlowChart& chart, CIdea* idea, TFlowShape* parentNode) {
-  TFlowShape* node = AddShape(chart, ntRectangle, TRect(0, 0, kDefaultIdeaWidth, kIdeaNodeHeight), idea->GetCaption());
+  TFlowShape* node = AddShape(chart, ntRectangle, TRect(0, 0, kDefaultIdeaWidth, kIdeaNodeHeight), u"");
+  node->SetText(FontRtf(idea->GetCaption(), 2 * kIdeaFontSize, TParagraph::kLeft));
+  node->SetStyle(kIdeaStyleNames[idea->GetType()]);
   node->Tag = idea->GetTag();
   node->ID = GuidText(idea->GetPersistID());
   // The text fits the node, which only grows sideways and stays where the layout puts it.
@@ -169,6 +237,7 @@ TFlowShape* AddIdeaNode(TFlowChart& chart, CIdea* idea, TFlowShape* parentNode) 
 // The brainstorm: a fishbone with the question at its head and three bones of causes.
 void DrawCauses(CBrainstormDocument& brainstorm) {
   brainstorm.SetType(btFishbone);
+  AddIdeaStyles(brainstorm);
   TFlowChart chart(nullptr);
   CIdea* question = AddIdea(brainstorm, nullptr, CIdea::itCentralQuestion, u"Why are orders late?");
   TFlowShape* head = AddIdeaNode(chart, question, nullptr);
@@ -185,11 +254,8 @@ void DrawCauses(CBrainstormDocument& brainstorm) {
 // box is a text item of tag 1, as the page layouts make it.
 constexpr int kTitleTag = 1;
 
-// Centred text of the given size in half points, as the slide layouts write it (the texts
-// here are plain ASCII, with no character RTF would take as markup).
 std::string CentredRtf(const char16_t* text, int halfPoints) {
-  return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Tahoma;}}\\pard\\qc\\f0\\fs" + std::to_string(halfPoints) + " " +
-         platform::ToUtf8(text) + "\\par}";
+  return FontRtf(text, halfPoints, TParagraph::kCentred);
 }
 
 TFlowText* AddTitle(TFlowChart& chart, const TRect& bounds, const char16_t* text) {
@@ -209,6 +275,8 @@ TFlowShape* AddSlideBox(TFlowChart& chart, TNodeType type, const TRect& bounds, 
   box->GetShadow().SetVisible(false);
   box->GetAttributes().SetVerticalAlign(vaMiddle);
   box->SetText(CentredRtf(text, 28));
+  // As the slide view's shapes: a longer text wraps and the box grows down to hold it.
+  box->SetAutoFitText(true);
   return box;
 }
 
@@ -246,9 +314,9 @@ void DrawFindings(CSlideDocument& presentation) {
   int top = 1440;
   for (const SDelay& delay : kDelays) {
     TFlowShape* box = AddSlideBox(chart, ntRoundRect, TRect(720, top, 720 + delay.width, top + 720), delay.step);
-    if (previous) Connect(chart, ltLine, previous, box);
+    if (previous) Connect(chart, ltLine, previous, box, TConnectorHead::kArrow);
     previous = box;
-    top += 1080;
+    top = box->GetTop() + box->GetHeight() + 360;
   }
   AddSlide(presentation, u"Where the time goes", chart);
 }
