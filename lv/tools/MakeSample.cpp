@@ -254,9 +254,7 @@ void DrawCauses(CBrainstormDocument& brainstorm) {
 // box is a text item of tag 1, as the page layouts make it.
 constexpr int kTitleTag = 1;
 
-std::string CentredRtf(const char16_t* text, int halfPoints) {
-  return FontRtf(text, halfPoints, TParagraph::kCentred);
-}
+std::string CentredRtf(const char16_t* text, int halfPoints) { return FontRtf(text, halfPoints, TParagraph::kCentred); }
 
 TFlowText* AddTitle(TFlowChart& chart, const TRect& bounds, const char16_t* text) {
   auto* title = new TFlowText(&chart, bounds);

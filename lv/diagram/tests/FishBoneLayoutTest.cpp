@@ -108,7 +108,6 @@ TEST_F(FishBone, MainCausesAlternateAboveAndBelowTheSpine) {
   EXPECT_EQ(At(c2), (TPoint{2160, 1260}));
 }
 
-
 TEST_F(FishBone, TheSpineIsDrawnWhereTheDiagramIsAtEveryZoom) {
   TFlowNode* root = Node(1200, 600);
   Link(root, Node(900, 300));

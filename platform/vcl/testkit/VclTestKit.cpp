@@ -449,8 +449,8 @@ void PhysicalDrag(TControl& control, TPoint from, TPoint to, int steps, TMouseBu
   steps = std::max(steps, 1);
   for (int i = 1; i <= steps; ++i) {
     TPoint p{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
-    QMouseEvent move(QEvent::MouseMove, QPointF(Pixels(p)), w->mapToGlobal(QPointF(Pixels(p))), Qt::NoButton,
-                     qtButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(Pixels(p)), w->mapToGlobal(QPointF(Pixels(p))), Qt::NoButton, qtButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w, &move);
   }
   QTest::mouseRelease(w, qtButton, Qt::NoModifier, Pixels(to));
