@@ -317,6 +317,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void OnViewIconsPriorityClick();
   void OnViewIconsCommentsClick();
   void OnDisplayHint(int x, int y, TFlowItem* item, std::u16string& hint);
+  // The node of an idea of priority 0 whose empty priority slot holds the page point.
+  TFlowShape* UnrankedPrioritySlotAt(TPoint point) const;
   void SetIdeaComments(CIdea* idea, const std::u16string& text);
   void SetIdeaPriority(CIdea* idea, int priority);
   // Double click: on empty diagram space a new affinity; on a node's priority or comment

@@ -63,8 +63,10 @@ bool TBrainstormView::LiftSubIdeas(TFlowShape* node) {
   if (!parentNode) return false;
   std::vector<CIdea*> children;
   for (int i = 0; i < idea->GetSubIdeas()->GetCount(); ++i) children.push_back(idea->GetSubIdeas()->GetAt(i));
+  // In the document as in the diagram, the lifted ideas take the idea's place, in order.
   for (CIdea* child : children) {
     parent->GetSubIdeas()->Add(child);
+    parent->GetSubIdeas()->Move(child, idea, CSharedIdeas::EPlace::kBefore);
     ReattachIdeaNode(node, parentNode, EPlace::kBefore, node, child);
   }
   return true;
@@ -119,6 +121,9 @@ void TBrainstormView::OnEditDeleteClick() {
 // The new node's text is typed at once: the edit's end records the step and resumes.
 void TBrainstormView::InsertAndEdit(TFlowShape* parent, CIdea* idea) {
   if (TFlowShape* node = AddIdeaNode(parent, idea, EPlace::kBefore, nullptr)) {
+    // The new node is typed into where the layout puts it, not where it was made.
+    LayoutDiagram();
+    node->MakeVisible();
     node->EditText();
     // An edit that did not open never ends: recording resumes now.
     if (!fcFlow->IsEditing()) m_undo->Resume();

@@ -77,11 +77,29 @@ void TBrainstormView::OnViewIconsCommentsClick() {
   RefreshAllIdeaMarkers();
 }
 
+TFlowShape* TBrainstormView::UnrankedPrioritySlotAt(TPoint point) const {
+  if (!m_options.priorityMarkers) return nullptr;
+  TFlowItems& items = fcFlow->Items();
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* node = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    const CIdea* idea = node ? static_cast<const CIdea*>(node->Data) : nullptr;
+    if (idea && node->GetVisible() && idea->GetPriority() == CIdea::ipNone &&
+        node->GetImageRect(imPriority).Contains(point))
+      return node;
+  }
+  return nullptr;
+}
+
 void TBrainstormView::OnDisplayHint(int x, int y, TFlowItem* item, std::u16string& hint) {
+  const TPoint point(x, y);
   auto* node = dynamic_cast<TFlowShape*>(item);
+  int marker = node ? node->GetMarkerIndexAtPoint(point) : -1;
+  // Priority 0 draws no marker, and the chart finds no item there, but its slot is named.
+  if (marker == -1)
+    if (TFlowShape* unranked = UnrankedPrioritySlotAt(point)) node = unranked, marker = imPriority;
   const CIdea* idea = node ? static_cast<const CIdea*>(node->Data) : nullptr;
   if (!idea) return;
-  switch (node->GetMarkerIndexAtPoint(vcl::TPoint(x, y))) {
+  switch (marker) {
     case imPriority:
       if (const std::u16string name = PriorityName(idea->GetPriority()); !name.empty())
         hint = u"Priority: " + name.substr(4);

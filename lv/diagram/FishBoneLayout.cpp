@@ -9,7 +9,10 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowPaint.h"
 #include "platform/base/Saturate.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/vcl/Graphics.h"
 
 namespace {
 
@@ -589,7 +592,13 @@ void TFishBoneLayout::AddCenterLine(TFlowNode* root) {
 void TFishBoneLayout::RemoveCenterLine() { m_spine.reset(); }
 
 void TFishBoneLayout::OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly) {
-  if (!m_spine) return;
-  if (selectedOnly && !(RootNode && RootNode->GetSelected())) return;
-  m_spine->Draw(canvas, dmNormal);
+  if (!m_spine || !RootNode || !canvas || !canvas->Handle()) return;
+  if (selectedOnly && !RootNode->GetSelected()) return;
+  // The spine is in no chart: it is drawn at the zoom and scroll of its root's.
+  gfx::Graphics graphics(*canvas->Handle());
+  PrepareItemGraphics(graphics, RootNode->Chart());
+  graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
+  const TPoint from = m_spine->BeginPoint(), to = m_spine->EndPoint();
+  graphics.DrawLine(ItemPen(m_spine->Pen()), static_cast<float>(from.X), static_cast<float>(from.Y),
+                    static_cast<float>(to.X), static_cast<float>(to.Y));
 }

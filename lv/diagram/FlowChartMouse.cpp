@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
@@ -32,6 +33,10 @@ constexpr int kPanStep = 10, kFastPanStep = 25, kFastPanDistance = 192, kPanDead
 bool IsResizeHandle(THandleFlag h) { return h >= hfTopLeft && h != hfDeadCenter; }
 bool IsMoveHandle(THandleFlag h) { return h == hfMiddle || h == hfDeadCenter; }
 bool IsCorner(THandleFlag h) { return h >= hfTopLeft && h <= hfBottomLeft; }
+// The handles that move the left or the top edge: the body (the middle and the centre
+// site) and the handles on that side.
+bool MovesLeftEdge(THandleFlag h) { return IsMoveHandle(h) || h == hfLeft || h == hfTopLeft || h == hfBottomLeft; }
+bool MovesTopEdge(THandleFlag h) { return IsMoveHandle(h) || h == hfTop || h == hfTopLeft || h == hfTopRight; }
 bool IsDrawingMode(TMouseMode m) { return m == mmLink || m == mmShape || m == mmText || m == mmInk || m == mmTable; }
 bool IsNodeOrInk(const TFlowItem* item) {
   return dynamic_cast<const TFlowNode*>(item) || dynamic_cast<const TFlowInk*>(item);
@@ -149,8 +154,8 @@ void TFlowChart::DoTrack(TPoint& p, bool constrain, bool threshold) {
   // The selection stops at the page origin on the axis that would cross it.
   const TRect& b = m_selectionBounds;
   if (m_dragMode != TDragMode::kCreated && b.Width() > 0 && b.Height() > 0) {
-    if (b.Left + dx < 0 && (h == hfMiddle || h == hfLeft || h == hfTopLeft || h == hfBottomLeft)) p.X -= dx, dx = 0;
-    if (b.Top + dy < 0 && (h == hfMiddle || h == hfTop || h == hfTopLeft || h == hfTopRight)) p.Y -= dy, dy = 0;
+    if (b.Left + dx < 0 && MovesLeftEdge(h)) p.X -= dx, dx = 0;
+    if (b.Top + dy < 0 && MovesTopEdge(h)) p.Y -= dy, dy = 0;
   }
   m_lastTrackPoint = p;
   m_pendingMember = nullptr;
@@ -373,10 +378,9 @@ void TFlowChart::MouseUp(vcl::TMouseButton button, vcl::TShiftState shift, int x
     m_selection->Add(member);
     Invalidate();
   }
-  if (m_contextMenuPending && m_rubberBand.Width() == 0 && m_rubberBand.Height() == 0) {
-    m_contextMenuPending = false;
+  // A menu asked for during the band shows once, and only when the band stayed empty.
+  if (std::exchange(m_contextMenuPending, false) && m_rubberBand.Width() == 0 && m_rubberBand.Height() == 0)
     vcl::ContextPopup(*this, {x, y});
-  }
   m_rubberBand = {};
   if (m_singleClickEdit) {
     m_singleClickEdit = false;

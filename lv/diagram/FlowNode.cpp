@@ -52,6 +52,9 @@ TFlowNode::TFlowNode(TFlowChart* chart, TNodeType type, const TRect& bounds)
       m_shadow(std::make_unique<TFlowShadow>(this)),
       m_links(std::make_unique<TFlowItems>(chart, false, false)),
       m_attributes(std::make_unique<TFlowAttributes>(this)) {
+  // A new node's text is centred up and down until its attributes say otherwise; a file
+  // without the attribute still reads as the top.
+  m_verticalAlign = vaIndeterminate;
   m_attributes->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });
   m_pen.OnChange = [this] { OnChange(&m_pen); };
   m_background->SetOnChange([this](vcl::TPersistent* sender) { OnChange(sender); });

@@ -269,13 +269,14 @@ void TFlowRichEdit::RequestSize(const vcl::TRect& rect) {
   switch (m_verticalAlign) {
     case vaTop: m_boundsRect.Bottom = m_boundsRect.Top + h + 6; break;
     case vaBottom: m_boundsRect.Top = m_boundsRect.Bottom - h - 6; break;
-    case vaMiddle: {
+    // Text of no set alignment is drawn in the middle, and edited there.
+    case vaMiddle:
+    case vaIndeterminate: {
       const int c = Top() + Height() / 2;
       m_boundsRect.Top = c - h / 2 - 3;
       m_boundsRect.Bottom = c + h / 2 + 3;
       break;
     }
-    case vaIndeterminate: break;
   }
   if (m_isLabel) {
     const int w = TextInkWidth();
@@ -370,6 +371,10 @@ void TFlowChart::StartEdit() {
   m_editor->SetEditBounds(node->GetAttributes().GetVerticalAlign(), link != nullptr, EditorRect(*node));
   m_editor->Font().Assign(node->GetAttributes().GetFont());
   NodeToRich(node, m_editor);
+  // The editor grows with what was loaded, as with what is typed, and shows it from its
+  // first line: loading put the caret at the end while the editor was still one line high.
+  m_editor->RequestSize();
+  m_editor->SetSelStart(0);
   m_editor->OnSelectionChange = [this](vcl::TObject* sender) { DoEditorSelectionChange(sender); };
   m_editor->Show();
   // A chart that is not on screen yet edits without the focus.

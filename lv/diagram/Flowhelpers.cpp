@@ -66,11 +66,33 @@ bool SegmentsIntersect(TPoint p1, TPoint p2, TPoint q1, TPoint q2, TPoint& cross
   return true;
 }
 
+namespace {
+
+// Whether the point lies on the segment a-b, past a and at most at b.
+bool OnSegmentPastStart(TPoint a, TPoint b, TPoint point) {
+  const long long dx = static_cast<long long>(b.X) - a.X, dy = static_cast<long long>(b.Y) - a.Y;
+  const long long vx = static_cast<long long>(point.X) - a.X, vy = static_cast<long long>(point.Y) - a.Y;
+  if (dx * vy - dy * vx != 0) return false;
+  const long long along = dx * vx + dy * vy;
+  return along > 0 && along <= dx * dx + dy * dy;
+}
+
+}  // namespace
+
+// A segment that meets the outline only at one of its corners crosses it there.
 bool IntersectSegmentWithPolygon(TPoint a, TPoint b, const TPoint* points, int count, TPoint& crossing) {
   if (!points || count < 2) return false;
   for (int i = 0; i + 1 < count; ++i)
     if (SegmentsIntersect(a, b, points[i], points[i + 1], crossing)) return true;
-  return SegmentsIntersect(a, b, points[0], points[count - 1], crossing);
+  if (SegmentsIntersect(a, b, points[0], points[count - 1], crossing)) return true;
+  // Through a corner that starts both of its edges (a diamond's left point, met by a
+  // connector along the middle) no edge counts the crossing: the corner is it.
+  for (int i = 0; i < count; ++i)
+    if (OnSegmentPastStart(a, b, points[i])) {
+      crossing = points[i];
+      return true;
+    }
+  return false;
 }
 
 void RotatePoints(TPoint centre, TPoint* points, int count, double angle) {

@@ -370,6 +370,8 @@ TFlowShape* AddSlideBox(TFlowChart& chart, TNodeType type, const TRect& bounds, 
   box->GetShadow().SetVisible(false);
   box->GetAttributes().SetVerticalAlign(vaMiddle);
   box->SetText(CentredRtf(text, 28));
+  // As the slide view's shapes: a longer text wraps and the box grows down to hold it.
+  box->SetAutoFitText(true);
   return box;
 }
 
@@ -408,9 +410,11 @@ void DrawFindings(CSlideDocument& presentation) {
     int top = 1440;
     for (const SDelay& delay : kDelays) {
       TFlowShape* box = AddSlideBox(chart, ntRoundRect, TRect(720, top, 720 + delay.width, top + 720), delay.step);
-      if (previous) Connect(chart, ltLine, previous, box);
+      // The flow of the delays reads down the slide: each box points at the next, and a
+      // longer text grows its box, so the next one starts below it.
+      if (previous) Connect(chart, ltLine, previous, box)->EndArrow().SetType(atFilledArrow);
       previous = box;
-      top += 1080;
+      top = box->GetTop() + box->GetHeight() + 360;
     }
     AddSlide(presentation, u"Where the time goes", chart);
   }

@@ -15,6 +15,7 @@
 #include "core/document/DocumentSummary.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormDocUtil.h"
+#include "core/document/Style.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/ProjectDocument.h"
 #include "core/slides/Slide.h"
@@ -81,7 +82,41 @@ void AddLanes(TFlowChart& chart, const std::vector<_xmlNode*>& lanes) {
   }
 }
 
+// The process map's formats, named as a project template names them: the view finds them
+// by these names and gives new shapes and connectors the same look.
+constexpr const char16_t* kShapeStyle = u"Shape";
+constexpr const char16_t* kConnectorStyle = u"Connector";
+
+void AddMapStyles(CFlowDocument& map) {
+  auto* shape = new CStyle();
+  shape->SetName(kShapeStyle);
+  shape->SetType(CStyle::styUserDefined);
+  shape->SetTextAlign(CStyle::txaCenter);
+  shape->SetVerticalAlign(CStyle::vtaMiddle);
+  map.GetStyles()->Add(shape);
+  auto* connector = new CStyle();
+  connector->SetName(kConnectorStyle);
+  connector->SetType(CStyle::styUserDefined);
+  connector->SetArrowEnd(CStyle::arrFilledArrow);
+  map.GetStyles()->Add(connector);
+}
+
+// A step as the view inserts one: centred text, and the shape grows to hold it. A decision
+// is wider, as its text sits in the middle of a diamond.
+TFlowShape* AddStep(TFlowChart& chart, TNodeType type, int left, int top, const std::u16string& caption) {
+  const int width = type == ntDiamond ? kStepWidth + kStepWidth / 4 : kStepWidth;
+  auto* shape = new TFlowShape(&chart, type, TRect(left, top, left + width, top + kStepHeight));
+  chart.Items().Add(shape);
+  shape->SetStyle(kShapeStyle);
+  shape->GetAttributes().SetVerticalAlign(vaMiddle);
+  shape->SetText(platform::ToUtf8(caption));
+  shape->GetAttributes().SetHorizontalAlign(haCenter);
+  shape->SetAutoFitText(true);
+  return shape;
+}
+
 bool FillProcessMap(CFlowDocument& map, const STemplateSource& source, std::string& error) {
+  AddMapStyles(map);
   TFlowChart chart(nullptr);
   const std::vector<_xmlNode*> lanes = Children(source.content, "lane");
   AddLanes(chart, lanes);
@@ -99,12 +134,16 @@ bool FillProcessMap(CFlowDocument& map, const STemplateSource& source, std::stri
     auto* activity = new CFlowActivity(&map);
     activity->SetCaption(caption.c_str());
     map.GetActivities()->Add(activity);
-    TFlowShape* shape = AddShape(chart, type, TRect(left, top, left + kStepWidth, top + kStepHeight), caption);
+    TFlowShape* shape = AddStep(chart, type, left, top, caption);
     shape->Tag = activity->GetTag();
     shape->ID = GuidText(activity->GetPersistID());
-    if (previous) Connect(chart, lanes.empty() ? ltLine : ltOrthogonal, previous, shape);
+    if (previous) {
+      TFlowLink* link = Connect(chart, lanes.empty() ? ltLine : ltOrthogonal, previous, shape);
+      link->SetStyle(kConnectorStyle);
+      link->EndArrow().SetType(atFilledArrow);
+    }
     previous = shape;
-    left += kStepWidth + kStepGap;
+    left += shape->GetWidth() + kStepGap;
   }
   StoreDrawing(chart, map.GetData());
   return true;
@@ -407,8 +446,10 @@ TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, con
   return shape;
 }
 
-void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
-  chart.Items().Add(new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false));
+TFlowLink* Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to) {
+  auto* link = new TFlowLink(&chart, type, from, hfDeadCenter, to, hfDeadCenter, /*withCaption=*/false);
+  chart.Items().Add(link);
+  return link;
 }
 
 // Centred text of the given size in half points, as the slide layouts write it.

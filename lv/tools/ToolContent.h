@@ -58,7 +58,7 @@ void AssignSummary(CDocument& document, const STemplateSource& source);
 // A shape of the chart with the text (plain or RTF).
 TFlowShape* AddShape(TFlowChart& chart, TNodeType type, const TRect& bounds, const std::u16string& text);
 // A connector from centre to centre.
-void Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to);
+TFlowLink* Connect(TFlowChart& chart, TLinkType type, TFlowShape* from, TFlowShape* to);
 // Centred text of the given size in half points, as the slide layouts write it.
 std::string CentredRtf(const std::u16string& text, int halfPoints);
 // A slide's title box is the text item of this tag, as the page layouts make it.

@@ -798,9 +798,11 @@ void MouseUp(TControl& control, TMouseButton button, TShiftState shift, TPoint a
       bars && bars->ScrollBars()->MouseUp(at, bars->ScrollBarArea()))
     return;
   if (clicks && control.ClientRect().Contains(at)) control.UserClick();
-  control.MouseUp(button, shift, at.X, at.Y);
-  // The context menu follows the right button's release over the control.
+  // The right button's release over the control asks for the context menu before the
+  // control hears the release, so that a control still in the middle of a gesture (a
+  // rubber band) can hold the request back and answer it once the gesture is done.
   if (button == TMouseButton::mbRight && control.ClientRect().Contains(at)) ContextPopup(control, at);
+  control.MouseUp(button, shift, at.X, at.Y);
 }
 
 void MouseMove(TControl& control, TShiftState shift, TPoint at) {

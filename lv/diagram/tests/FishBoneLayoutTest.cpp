@@ -108,6 +108,23 @@ TEST_F(FishBone, MainCausesAlternateAboveAndBelowTheSpine) {
   EXPECT_EQ(At(c2), (TPoint{2160, 1260}));
 }
 
+TEST_F(FishBone, TheSpineIsDrawnWhereTheDiagramIsAtEveryZoom) {
+  TFlowNode* root = Node(1200, 600);
+  Link(root, Node(900, 300));
+  Pass(root);
+  ASSERT_NE(layout->CenterLine(), nullptr);
+  chart->SetBounds(0, 0, 400, 300);
+  // The spine runs at y = 960 twips from x = 360; at 15 twips to the pixel, x = 450 is
+  // pixel 30 at 100 %, 60 at 200 %.
+  const auto dark = [](const gfx::Bitmap& b, int x, int y) { return b.GetPixel(x, y).GetR() < 128; };
+  const gfx::Bitmap normal = lvdiagram_test::RenderChart(*chart);
+  EXPECT_TRUE(dark(normal, 30, 64));
+  chart->SetZoom(200);
+  const gfx::Bitmap zoomed = lvdiagram_test::RenderChart(*chart);
+  lvdiagram_test::SavePicture(zoomed, "fishbone/spine_200");
+  EXPECT_TRUE(dark(zoomed, 60, 128));
+  EXPECT_FALSE(dark(zoomed, 60, 64)) << "the spine stays at its page position, not its screen one";
+}
 TEST_F(FishBone, StaggerMovesTheFarStackHalfASpacingDown) {
   struct TCase {
     bool stagger;

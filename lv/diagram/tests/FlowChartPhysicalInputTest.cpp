@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/tests/ChartTest.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -89,6 +90,43 @@ TEST_F(ChartPhysicalInput, QtEventsGiveTheEventsAndResultsOfTheDirectCalls) {
   EXPECT_EQ(got.log, expected.log);
   EXPECT_EQ(got.bounds, expected.bounds);
   EXPECT_EQ(got.zoom, expected.zoom);
+}
+
+TEST_F(ChartPhysicalInput, AShapeDraggedByItsCentreStopsAtThePageOriginLikeItsBody) {
+  TFlowNode* a = Node({300, 1500, 1800, 3000});
+  ASSERT_EQ(a->HandleTest({1050, 2250}), hfDeadCenter);
+  // 30 pixels left would put the left edge at -150 twips: that axis stops, the other moves.
+  vcltest::PhysicalDrag(*chart, {70, 150}, {40, 170}, 1);
+  EXPECT_EQ(a->GetBoundsRect(), (TRect{300, 1800, 1800, 3300}));
+  // Selected, the centre still moves the body, and up to the origin itself.
+  vcltest::PhysicalDrag(*chart, {70, 170}, {50, 50}, 1);
+  EXPECT_EQ(a->GetBoundsRect(), (TRect{0, 0, 1500, 1500}));
+}
+
+TEST_F(ChartPhysicalInput, TheRightButtonsBandShowsTheContextMenuOnceAndOnlyWhenItNeverGrew) {
+  TFlowNode* a = Node({1500, 1500, 3000, 3000});
+  chart->SetSelectionOptions(soMultiSelect);
+  int menus = 0;
+  chart->OnContextPopup = [&](vcl::TObject*, TPoint, bool& handled) {
+    ++menus;
+    handled = true;
+  };
+  // Around the shape: it is selected and no menu follows.
+  vcltest::PhysicalDrag(*chart, {50, 50}, {300, 300}, 4, vcl::TMouseButton::mbRight);
+  EXPECT_EQ(Selected(), (std::vector<TFlowItem*>{a}));
+  EXPECT_EQ(menus, 0);
+  // Any band that grew, even around nothing, shows none either.
+  vcltest::PhysicalDrag(*chart, {400, 400}, {500, 500}, 4, vcl::TMouseButton::mbRight);
+  EXPECT_EQ(menus, 0);
+  // A right click on the empty page (a band that never grew): one menu.
+  vcltest::PhysicalDrag(*chart, {600, 400}, {600, 400}, 1, vcl::TMouseButton::mbRight);
+  EXPECT_EQ(menus, 1);
+  // The menu key in the middle of such a band, then its release: still one menu.
+  Press({400, 400}, 0, vcl::TMouseButton::mbRight);
+  EXPECT_TRUE(vcl::ContextPopup(*chart, {400, 400}));
+  Release({400, 400}, 0, vcl::TMouseButton::mbRight);
+  EXPECT_EQ(menus, 2);
+  chart->OnContextPopup = nullptr;
 }
 
 }  // namespace

@@ -220,6 +220,24 @@ TEST_F(InPlaceEdit, TheEditorShowsTheNodeUnzoomedAndCentred) {
   EXPECT_FALSE(node->IsEditing());
 }
 
+TEST_F(InPlaceEdit, TheEditorGrowsWithTheLoadedTextAndShowsItsFirstLine) {
+  for (TVerticalAlign align : {vaTop, vaMiddle, vaIndeterminate}) {
+    TFlowNode* node = Node({1440, 1440, 2880, 2160});
+    node->SetText("Pick and pack the whole order");
+    node->GetAttributes().SetVerticalAlign(align);
+    chart->SetSelected(node);
+    chart->StartEdit();
+    ASSERT_TRUE(chart->IsEditing());
+    TFlowRichEdit& editor = chart->Editor();
+    // Three lines or more at the node's width: the editor holds them all, from the first.
+    EXPECT_GE(editor.Height(), editor.RequestedRect().Height()) << align;
+    EXPECT_GT(editor.RequestedRect().Height(), 3 * 12) << align;
+    EXPECT_EQ(editor.ScrollTop(), 0) << align;
+    EXPECT_EQ(editor.SelLength(), static_cast<int>(node->GetPlainText().size())) << "all of it selected";
+    chart->EndEdit();
+  }
+}
+
 TEST_F(InPlaceEdit, UpwardTextIsEditedAcross) {
   TFlowNode* node = Unpadded({0, 0, 2880, 1440});
   node->SetTextAngle(ta90);

@@ -92,6 +92,34 @@ TEST_F(NodeText, UpwardTextAlignedLeftSitsAtTheBottom) {
   EXPECT_FALSE(surface.Commands().empty());
 }
 
+TEST_F(NodeText, ANewNodesTextSitsInTheMiddleOfItsTextAreaAndAFileCanSayTop) {
+  TFlowNode* node = Box({0, 0, 1440, 1440});
+  node->SetText("Check stock");
+  EXPECT_EQ(node->GetAttributes().GetVerticalAlign(), vaIndeterminate);
+  const auto drawn = [&] {
+    gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(200, 200), gfx::TextMetricsKind::Font);
+    gfx::Graphics graphics(surface);
+    node->DrawText(graphics);
+    return node->TextDrawRect();
+  };
+  const TRect c = node->GetClientRect();
+  const TRect r = drawn();
+  ASSERT_LT(r.Height(), c.Height());
+  EXPECT_LE(std::abs((r.Top - c.Top) - (c.Bottom - r.Bottom)), 1) << r.Top << " " << r.Bottom;
+  // A node read from a file without the attribute keeps the file's top.
+  std::string xml;
+  chart->Items().SaveToXml(xml, /*reset=*/true);
+  const size_t at = xml.find("VerticalAlign=\"3\"");
+  ASSERT_NE(at, std::string::npos) << xml;
+  xml.erase(at, std::string("VerticalAlign=\"3\"").size());
+  chart->Items().Clear();
+  chart->Items().LoadFromXml(xml, /*paste=*/false);
+  node = dynamic_cast<TFlowNode*>(chart->Items().GetItem(0));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->GetAttributes().GetVerticalAlign(), vaTop);
+  EXPECT_EQ(drawn().Top, node->GetClientRect().Top);
+}
+
 TEST_F(NodeText, BlankTextIsNeitherLaidOutNorDrawn) {
   TFlowNode* node = Box();
   node->SetText("  ");

@@ -52,6 +52,13 @@ TEST(Flowhelpers, SegmentCrossings) {
   EXPECT_FALSE(IntersectSegmentWithPolygon({20, 20}, {50, 50}, square, 4, at));
   EXPECT_EQ(at, (TPoint{7, 7}));
   EXPECT_FALSE(IntersectSegmentWithPolygon({0, 0}, {1, 1}, nullptr, 4, at));
+  // A diamond met along its middle: at the left point both edges start, and no edge
+  // counts it; the corner itself is the crossing. The right point ends an edge.
+  const TPoint diamond[] = {{0, 50}, {100, 0}, {200, 50}, {100, 100}};
+  EXPECT_TRUE(IntersectSegmentWithPolygon({-300, 50}, {100, 50}, diamond, 4, at));
+  EXPECT_EQ(at, (TPoint{0, 50}));
+  EXPECT_TRUE(IntersectSegmentWithPolygon({500, 50}, {100, 50}, diamond, 4, at));
+  EXPECT_EQ(at, (TPoint{200, 50}));
 }
 
 TEST(Flowhelpers, RotateAndFlipPoints) {

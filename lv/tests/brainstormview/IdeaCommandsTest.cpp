@@ -86,6 +86,7 @@ TEST_F(IdeaCommandsTest, AnsweringNoMovesTheSubIdeasIntoTheDeletedIdeasPlace) {
   EXPECT_EQ(manuals->GetParent(), training) << "the sub-ideas keep their own sub-ideas";
   EXPECT_EQ(training->GetType(), CIdea::itAffinity);
   EXPECT_EQ(ChildNodes(cq), (std::vector<std::u16string>{u"Training", u"Shifts", u"Methods"}));
+  EXPECT_EQ(Children(cq), ChildNodes(cq)) << "the document keeps the diagram's order";
 }
 
 TEST_F(IdeaCommandsTest, CancelChangesNothingAndRecordsNothing) {
@@ -105,6 +106,25 @@ TEST_F(IdeaCommandsTest, SelectedSubIdeasAreDeletedDeepestFirstWithoutAQuestion)
   EXPECT_EQ(brainstorm.GetIdea(u"Manuals"), nullptr);
   EXPECT_EQ(view->TitleNode(), nullptr);
   EXPECT_EQ(std::u16string(brainstorm.GetTitle()), u"");
+}
+
+TEST_F(IdeaCommandsTest, ADoubleClickOnTheEmptyPageTypesANewAffinityWhereTheLayoutPutsIt) {
+  TFlowChart* flow = view->Flow();
+  vcltest::PhysicalDoubleClick(*flow, vcl::TPoint(flow->ClientWidth() - 20, flow->ClientHeight() - 20));
+  ASSERT_TRUE(flow->IsEditing());
+  TFlowNode* fresh = flow->EditNode();
+  const auto* idea = static_cast<const CIdea*>(fresh->Data);
+  ASSERT_NE(idea, nullptr);
+  EXPECT_EQ(idea->GetParent(), cq);
+  EXPECT_EQ(idea->GetType(), CIdea::itAffinity);
+  // The editor opens on the node in its place among the categories, not at the origin.
+  const vcl::TRect placed = fresh->GetBoundsRect();
+  EXPECT_NE(placed.Left, 0);
+  view->LayoutDiagram();
+  EXPECT_EQ(fresh->GetBoundsRect(), placed);
+  flow->EndEdit();
+  view->OnEditUndo();
+  EXPECT_EQ(Children(cq), (std::vector<std::u16string>{u"People", u"Methods"})) << "one step undoes it";
 }
 
 TEST_F(IdeaCommandsTest, InsertingAnIdeaAndTypingItsTextIsOneUndoStep) {
@@ -214,6 +234,15 @@ TEST_F(IdeaCommandsTest, UnassignKeepsTheIdeasInTheDocumentAndListsThem) {
   // Undo brings the branch back; the restored list no longer names it.
   view->OnEditUndo();
   EXPECT_EQ(brainstorm.GetIdea(u"Training")->GetParent(), brainstorm.GetIdea(u"People"));
+}
+
+TEST_F(IdeaCommandsTest, UnassignAnsweredNoLiftsTheSubIdeasIntoTheIdeasPlace) {
+  ExpectModalResult(u"TMessageForm", mrNo);
+  Select({people});
+  view->OnDiagramUnassignClick();
+  EXPECT_EQ(people->GetParent(), nullptr);
+  EXPECT_EQ(Children(cq), (std::vector<std::u16string>{u"Training", u"Shifts", u"Methods"}));
+  EXPECT_EQ(ChildNodes(cq), Children(cq));
 }
 
 TEST_F(IdeaCommandsTest, SwitchSidesTwiceRestoresEverySide) {

@@ -39,6 +39,16 @@ class IdeaMarkersTest : public BrainstormViewTest {
     view->OnDisplayHint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2, Node(), hint);
     return hint;
   }
+  // The hint the chart shows with the pointer over the slot's middle.
+  std::u16string ChartHint(int slot) {
+    const vcl::TRect box = Node()->GetImageRect(slot);
+    vcl::TPoint at((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2);
+    view->fcFlow->PageToClient(at);
+    vcl::THintInfo info;
+    info.cursorPos = at;
+    view->fcFlow->HintShow(info);
+    return info.hintStr;
+  }
   vcl::TCustomImageList icons{nullptr};
   TBrainstormView* view = nullptr;
   CIdea *cq, *idea;
@@ -57,13 +67,15 @@ TEST_F(IdeaMarkersTest, ThePriorityMarkerShowsPrioritiesOneToFive) {
   for (const Case& c : cases) {
     view->SetIdeaPriority(idea, c.priority);
     EXPECT_EQ(Marker(0), c.image) << c.priority;
-    if (c.image >= 0) {
-      EXPECT_EQ(Hint(0), c.hint) << c.priority;
-    }
+    if (c.image >= 0) EXPECT_EQ(Hint(0), c.hint) << c.priority;
+    // Priority 0 draws no marker, yet pointing at its slot names it.
+    if (c.priority <= 5) EXPECT_EQ(ChartHint(0), c.hint) << c.priority;
   }
-  // Priority 0 has no marker to point at: its hint comes from the name table.
-  EXPECT_EQ(PriorityName(0), u"0 - None");
   EXPECT_EQ(PriorityName(6), u"");
+  // With priority markers off the slot says nothing.
+  view->SetIdeaPriority(idea, 0);
+  view->OnViewIconsPriorityClick();
+  EXPECT_EQ(ChartHint(0), u"");
 }
 
 TEST_F(IdeaMarkersTest, CommentAndHyperlinkMarkersNeedText) {

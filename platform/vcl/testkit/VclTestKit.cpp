@@ -440,17 +440,20 @@ void PhysicalClick(TControl& control, TPoint at, TShiftState shift) {
   QTest::mouseClick(peer::WidgetOf(control), Qt::LeftButton, peer::QtFromShift(shift), Pixels(at));
 }
 
-void PhysicalDrag(TControl& control, TPoint from, TPoint to, int steps) {
+void PhysicalDrag(TControl& control, TPoint from, TPoint to, int steps, TMouseButton button) {
   QWidget* w = peer::WidgetOf(control);
-  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, Pixels(from));
+  const Qt::MouseButton qtButton = button == TMouseButton::mbRight    ? Qt::RightButton
+                                   : button == TMouseButton::mbMiddle ? Qt::MiddleButton
+                                                                      : Qt::LeftButton;
+  QTest::mousePress(w, qtButton, Qt::NoModifier, Pixels(from));
   steps = std::max(steps, 1);
   for (int i = 1; i <= steps; ++i) {
     TPoint p{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
-    QMouseEvent move(QEvent::MouseMove, QPointF(Pixels(p)), w->mapToGlobal(QPointF(Pixels(p))), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(Pixels(p)), w->mapToGlobal(QPointF(Pixels(p))), Qt::NoButton, qtButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w, &move);
   }
-  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, Pixels(to));
+  QTest::mouseRelease(w, qtButton, Qt::NoModifier, Pixels(to));
 }
 
 void PhysicalMove(TControl& control, TPoint at) {

@@ -164,9 +164,10 @@ bool ToggleToolbar(vcl::TComponent& owner, std::u16string_view name);
 // handling take part.
 void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void PhysicalClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
-// The left button pressed at `from`, the mouse moved in `steps` to `to` and released
-// there, as Qt's test events give it (all points of `control`).
-void PhysicalDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int steps = 4);
+// The button (the left one unless named) pressed at `from`, the mouse moved in `steps` to
+// `to` and released there, as Qt's test events give it (all points of `control`).
+void PhysicalDrag(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to, int steps = 4,
+                  vcl::TMouseButton button = vcl::TMouseButton::mbLeft);
 // The mouse moved to `at` with no button down, and the mouse leaving the control, as Qt
 // delivers them.
 void PhysicalMove(vcl::TControl& control, vcl::TPoint at);
