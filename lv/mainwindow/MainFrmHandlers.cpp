@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "core/document/PropertyMap.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/WssUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/ViewGuids.h"
 #include "lv/dialogs/RemoteFileCloseDialog.h"
+#include "lv/homeview/StartPageSettings.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
@@ -25,6 +28,7 @@
 #include "platform/vcl/StatusBar.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/RelatedDocumentInfo.h"
+#include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -39,6 +43,16 @@ int AutoSaveSeconds() {
   if (!settings || !settings->GetBool(u"\\General\\Save", u"AutoSave", true)) return 0;
   const std::u16string minutes = settings->GetString(u"\\General\\Save", u"AutoSaveTime", u"10");
   return IsIntegerText(minutes) ? std::stoi(platform::ToUtf8(minutes)) * 60 : 0;
+}
+
+// Project Today opens with the project when the project shows it in its tree and the user
+// has not switched the start page off in the options.
+void OpenProjectTodayIfWanted(CProjectDocument* project, IViewService* views) {
+  if (!project || !views) return;
+  const presenters::ProjectManagerState state(project->GetPropertyMap());
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  const bool wanted = !settings || settings->GetBool(kStartPageKey, u"ShowOnOpen", true);
+  if (wanted && state.ProjectToday) views->OpenView(project, CLSID_THomeView, u"");
 }
 
 }  // namespace
@@ -228,6 +242,7 @@ void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
   m_pProjectManager->RestoreDesktopLayout();
   m_pPaneManager->ResetNavigationButtons();
   ShowHomePane();
+  OpenProjectTodayIfWanted(project, m_pViewService);
   if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());
   if (CDataDocument* data = project ? project->GetDataDoc() : nullptr)
     data->CSubject<CDataDocument>::Attach(m_pDataObserver.get());

@@ -12,6 +12,7 @@
 #include "core/brainstorm/BrainstormDocument.h"
 #include "core/brainstorm/Idea.h"
 #include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
@@ -31,6 +32,7 @@
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
+#include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
@@ -255,6 +257,12 @@ void DrawFindings(CSlideDocument& presentation) {
 
 void Fill(CProjectService& service, CProjectDocument& project) {
   project.SetName(u"Demo");
+  // The Management views on, as projects of this format have them: Project Today opens
+  // with the sample.
+  presenters::ProjectManagerState views;
+  views.ProjectToday = views.Team = views.Tasks = views.Financial = views.ProcessMap = views.YMetrics =
+      views.RelatedDocs = views.Custom = views.ProjectData = views.ProjectSummary = views.CapabilityMetrics = true;
+  views.WriteTo(*project.GetPropertyMap());
   project.GetPhases()->RemoveAll();
   CPhase* define = AddPhase(project, u"Define");
   CPhase* measure = AddPhase(project, u"Measure");

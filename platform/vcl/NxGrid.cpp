@@ -4,9 +4,9 @@
 #include "platform/vcl/NxGrid.h"
 
 #include <algorithm>
-#include <type_traits>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/AutoReset.h"

@@ -1,7 +1,7 @@
 #include "platform/vcl/QtPeer.h"
 
-#include <QInputMethodEvent>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -287,8 +287,25 @@ void SetParent(ControlPeer& peer, ControlPeer* parent) {
 
 void SetObjectName(ControlPeer& peer, std::u16string_view name) { peer.setObjectName(ToQ(name)); }
 
+namespace {
+
+// A window whose border does not size (a dialog, a single or tool border) keeps the size the
+// program gives it: the window manager then offers no sizing edge or grip.
+constexpr char kFixedFrame[] = "lvFixedFrame";
+
+void ApplyFixedSize(ControlPeer& peer, int width, int height) {
+  if (!peer.isWindow()) return;
+  if (peer.property(kFixedFrame).toBool())
+    peer.setFixedSize(width, height);
+  else if (peer.minimumSize() == peer.maximumSize() && peer.minimumSize() != QSize(0, 0))
+    peer.setMinimumSize(0, 0), peer.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+}  // namespace
+
 void SetGeometry(ControlPeer& peer, const TRect& r) {
   peer.settingGeometry = true;
+  ApplyFixedSize(peer, r.Width(), r.Height());
   peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
   peer.settingGeometry = false;
 }
@@ -380,8 +397,11 @@ void SetWindowFrame(ControlPeer& peer, int borderStyle, int formStyle) {
     default: break;
   }
   if (static_cast<TFormStyle>(formStyle) == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const auto border = static_cast<TFormBorderStyle>(borderStyle);
+  peer.setProperty(kFixedFrame, border == bsDialog || border == bsSingle || border == bsToolWindow);
   bool visible = peer.isVisible();
   peer.setWindowFlags(flags);
+  ApplyFixedSize(peer, peer.width(), peer.height());
   if (visible) peer.show();
 }
 

@@ -1491,8 +1491,12 @@ Element* LitehtmlLayout::EmptyCellAt(Element* hit) {
   Element* cell = hit;
   while (cell && !cell->Is(Tag::Td) && !cell->Is(Tag::Th)) cell = cell->ParentElement();
   if (!cell) return nullptr;
-  for (const Impl::Piece& p : impl_->pieces)
-    if (p.text && p.length > 0 && cell->Contains(p.text)) return nullptr;
+  for (const Impl::Piece& p : impl_->pieces) {
+    if (!p.text || p.length <= 0 || !cell->Contains(p.text)) continue;
+    // White space between the cell's elements shows nothing.
+    const std::u16string_view shown = std::u16string_view(p.text->Data()).substr(p.offset, p.length);
+    if (shown.find_first_not_of(u" \t\r\n\u00A0") != std::u16string_view::npos) return nullptr;
+  }
   return cell;
 }
 

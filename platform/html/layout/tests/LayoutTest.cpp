@@ -353,7 +353,7 @@ TEST(Layout, APointInAnEmptyCellLiesInItsFieldNotInTheNeighboursText) {
       "<body><table style='table-layout:fixed'><tr>"
       "<td id=n style='width:160px'><span id=name contenteditable=true>Baseline</span></td>"
       "<td id=d style='width:120px'></td>"
-      "<td id=v style='width:120px'><span id=value contenteditable=true></span></td>"
+      "<td id=v style='width:120px'>\n  <span id=value contenteditable=true></span>\n</td>"
       "</tr></table></body>");
   struct Case {
     const char16_t* cell;
