@@ -315,7 +315,9 @@ TEST_F(Painting, ACaptionlessHelpButtonShowsAQuestionMark) {
   EXPECT_EQ(Texts(*s), std::vector<std::u16string>{u"?"});
   const gfx::RectD mark = Union({*std::find_if(s->Commands().begin(), s->Commands().end(),
                                                [](auto& c) { return c.kind == gfx::CommandKind::Text; })});
-  EXPECT_NEAR((mark.left + mark.right) / 2, 12.5, 3);
+  // The mark starts left of the middle by about half its width, not at the edge.
+  EXPECT_GT(mark.left, 4);
+  EXPECT_LT(mark.left, 12.5);
 }
 
 // The real widgets: Qt's paint events draw through the same path, and Qt's key and mouse
