@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -413,6 +414,12 @@ void SetWindowModal(ControlPeer& peer, bool modal) {
     const bool visible = peer.isVisible();
     const Qt::WindowFlags stayOnTop = peer.windowFlags() & Qt::WindowStaysOnTopHint;
     if ((peer.windowFlags() & ~stayOnTop) != kDialogFrame) peer.setWindowFlags(kDialogFrame | stayOnTop);
+    // It belongs to the window it was opened over: the window manager keeps it above that
+    // one and minimises the two together.
+    if (QWidget* over = QApplication::activeWindow(); over && over != &peer && over->windowHandle()) {
+      peer.winId();
+      if (peer.windowHandle()) peer.windowHandle()->setTransientParent(over->windowHandle());
+    }
     if (visible) peer.show();
   }
   peer.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
