@@ -31,6 +31,7 @@ using namespace vcl;
 namespace {
 
 constexpr int kClientWidth = 380, kClientHeight = 236;
+constexpr int kLinkGap = 8;  // between the help link and OK
 constexpr int kBalloonError = 1;
 constexpr int kUpdateDelayMs = 500;
 constexpr const char16_t kWebExtensions[] = u".htm, .html, .mht";
@@ -164,6 +165,10 @@ void TRelatedDialog::BuildButtons() {
   btnOk = MakeButton(this, this, u"btnOk", u"OK", 132, 202, mrNone, EButtonRole::Default);
   btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", 212, 202, mrCancel, EButtonRole::Cancel);
   btnHelp = MakeButton(this, this, u"btnHelp", u"Help", 292, 202, mrNone);
+  // The link wraps in the room left of the buttons rather than running under OK.
+  lblLearnMore->SetTop(btnOk->Top());
+  lblLearnMore->SetWidth(btnOk->Left() - kLinkGap - lblLearnMore->Left());
+  lblLearnMore->SetWordWrap(true);
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
   btnHelp->OnClick = [](TObject*) { Application->HelpContext(kHelpContext); };
   ApplyHelpButtonRule(*btnHelp);

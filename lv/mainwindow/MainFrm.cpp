@@ -20,6 +20,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/FullScreenView.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
@@ -285,6 +286,17 @@ void TMainForm::FormCloseQuery(TObject*, bool& canClose) {
   if (m_bBusy) return;
   auto* printing = servicehub::FindService<IPrintService>(servicehub::kPrintServiceGuid);
   if (printing && printing->IsPrinting()) return;
+  // A close request during a slide show only ends the show (the show's own full-screen
+  // command, as F5 runs it); the next one closes.
+  if (m_pToolbars->ScreenMode() != EScreenMode::kNormal) {
+    if (auto* show = dynamic_cast<IFullScreenView*>(ActiveMDIChild()))
+      show->OnFullScreenClick(this);
+    else
+      CEventHandler::Instance().Execute(cmd::kFullScreen, this);
+    // Without a show to end, the window's own layout comes back.
+    m_pToolbars->SetFullScreenMode(EScreenMode::kNormal);
+    return;
+  }
   if (!m_pAppViewModel || !m_pAppViewModel->GetCloseProjectCommand()) return;
   presenters::CCloseProjectCommandArgs args;
   m_pAppViewModel->GetCloseProjectCommand()->Execute(&args);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "core/document/LinkOpener.h"
+#include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/MainWindowStrings.h"
 #include "lv/dialogs/IndeterminateProgressDialog.h"
 #include "lv/dialogs/InstallTemplatesDialog.h"
+#include "lv/dialogs/OverwriteSaveAsMessageDialog.h"
 #include "lv/dialogs/TessarinFileDlg.h"
 #include "lv/dialogs/TessarinNewTemplateDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
@@ -124,10 +126,14 @@ bool TMainForm::GetSaveFileName(const char16_t* title, const char16_t* filter, i
 void TMainForm::TerminateApplication() { Application->Terminate(); }
 
 EUpgradedFileAnswer TMainForm::AskOverwriteUpgradedFile(const char16_t* fileName) {
-  const std::u16string question = FormatStringResource(IDS_OVERWRITE_UPGRADED, {Text(fileName)});
-  switch (ShowProductMessageBox(question, mikConfirmation, mbkYesNoCancel)) {
-    case 6: return ufOverwrite;
-    case 7: return ufSaveAs;
+  // The file's name alone: the folder says nothing the user needs here.
+  const std::u16string question =
+      FormatStringResource(IDS_OVERWRITE_UPGRADED, {groundwork::ExtractFileName(Text(fileName))});
+  auto dialog = std::make_unique<TOverwriteSaveAsMessageDialog>(Application);
+  dialog->Setup(question, /*iconKind=*/3);
+  switch (TOverwriteSaveAsMessageDialog::AnswerOf(dialog->ShowModal())) {
+    case oaOverwrite: return ufOverwrite;
+    case oaSaveAs: return ufSaveAs;
     default: return ufCancel;
   }
 }

@@ -4,13 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "core/document/PropertyMap.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/WssUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/OptionsDialog.h"
+#include "lv/ViewGuids.h"
 #include "lv/dialogs/RemoteFileCloseDialog.h"
+#include "lv/homeview/StartPageSettings.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
@@ -26,6 +29,7 @@
 #include "platform/vcl/StatusBar.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/RelatedDocumentInfo.h"
+#include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -44,6 +48,16 @@ int AutoSaveSeconds() {
   return ReadSettingInt(settings, u"\\General\\Save", u"AutoSaveTime", kDefaultAutoSaveMinutes,
                         TOptionsDialog::kAutoSaveMin, TOptionsDialog::kAutoSaveMax) *
          60;
+}
+
+// Project Today opens with the project when the project shows it in its tree and the user
+// has not switched the start page off in the options.
+void OpenProjectTodayIfWanted(CProjectDocument* project, IViewService* views) {
+  if (!project || !views) return;
+  const presenters::ProjectManagerState state(project->GetPropertyMap());
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  const bool wanted = !settings || settings->GetBool(kStartPageKey, u"ShowOnOpen", true);
+  if (wanted && state.ProjectToday) views->OpenView(project, CLSID_THomeView, u"");
 }
 
 }  // namespace
@@ -225,6 +239,7 @@ void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
   m_pProjectManager->RestoreDesktopLayout();
   m_pPaneManager->ResetNavigationButtons();
   ShowHomePane();
+  OpenProjectTodayIfWanted(project, m_pViewService);
   if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());
   if (CDataDocument* data = project ? project->GetDataDoc() : nullptr)
     data->CSubject<CDataDocument>::Attach(m_pDataObserver.get());

@@ -65,6 +65,7 @@ void TSlideView::OnFullScreenClick(TObject*) {
   }
   miViewFullScreen->SetChecked(entering);
   if (auto* mirror = dynamic_cast<TMenuItem*>(FindComponent(u"miSlideFullScreen"))) mirror->SetChecked(entering);
+  ShowViewChrome(!entering);
   if (main) {
     main->SetFullScreenMode(this, entering ? EScreenMode::kFullScreen : EScreenMode::kNormal);
     FocusIfPossible(this);
@@ -79,6 +80,20 @@ void TSlideView::OnFullScreenClick(TObject*) {
     if (CSlide* slide = ActiveSlide()) LoadSlide(slide, /*fromList=*/false);
   }
   OnUpdateCommands();
+}
+
+void TSlideView::ShowViewChrome(bool show) {
+  if (show) {
+    for (const auto& [control, visible] : m_hiddenForShow) control->SetVisible(visible);
+    m_hiddenForShow.clear();
+    return;
+  }
+  if (!m_hiddenForShow.empty()) return;
+  for (TControl* control : std::initializer_list<TControl*>{pnlTop, pnlLeft, pnlBottom, scbVert}) {
+    if (!control) continue;
+    m_hiddenForShow.emplace_back(control, control->Visible());
+    control->SetVisible(false);
+  }
 }
 
 void TSlideView::CenterForShow() {

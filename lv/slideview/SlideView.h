@@ -396,11 +396,15 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // One changed-slide record, then the step for every selected item.
   void ArrangeSelection(void (TFlowItem::*step)());
   void OnShowMouseDown(vcl::TMouseButton button);
+  // The show hides the view's own chrome (rulers and scroll bars) and puts back what was
+  // shown before it.
+  void ShowViewChrome(bool show);
   // In the show a new size of the window (the full-screen state arrives after the request)
   // or a new zoom centres the slide again, from its stored drawing.
   void Resize() override;
   void RecentreShow();
   bool m_recentring = false;
+  std::vector<std::pair<vcl::TControl*, bool>> m_hiddenForShow;
   // The suspension the last mouse press in a drawing mode took, which its release gives back.
   CUndoSuspendToken m_pressUndo;
   // The suspensions the starts of the running move or resize took, one per tracked item.

@@ -19,6 +19,7 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/forms/FormDoc.h"
 #include "core/formulas/FormFormulaRun.h"
@@ -53,6 +54,7 @@
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
+#include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "servicehub/ProjectService.h"
 
 namespace {
@@ -546,6 +548,12 @@ void DescribeProject(CProjectDocument& project) {
 
 bool Fill(CToolSession& session, CProjectDocument& project, const SBuildFolders& folders) {
   project.SetName(u"Shorten order cycle time");
+  // The Management views on, as projects of this format have them: Project Today opens
+  // with the sample.
+  presenters::ProjectManagerState views;
+  views.ProjectToday = views.Team = views.Tasks = views.Financial = views.ProcessMap = views.YMetrics =
+      views.RelatedDocs = views.Custom = views.ProjectData = views.ProjectSummary = views.CapabilityMetrics = true;
+  views.WriteTo(*project.GetPropertyMap());
   project.GetPhases()->RemoveAll();
   CPhase* define = AddPhase(project, u"Define");
   CPhase* measure = AddPhase(project, u"Measure");

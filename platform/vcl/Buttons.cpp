@@ -24,6 +24,20 @@ void TButtonGlyph::Draw(TCanvas& canvas, int x, int y, int state) {
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) {}
 
+namespace {
+
+// A Help button without its caption or a picture of its own shows the question mark, so it
+// never stands as a blank square.
+void PaintHelpMark(TCanvas& c, const TControl& button) {
+  c.Font().SetStyle(c.Font().Style() | fsBold);
+  c.Font().SetSize(c.Font().Size() + 3);
+  if (button.Enabled()) c.Font().SetColor(clNavy);
+  const TPoint extent = c.TextExtent(u"?");
+  c.TextOut((button.Width() - extent.X) / 2, (button.Height() - extent.Y) / 2, u"?");
+}
+
+}  // namespace
+
 void TBitBtn::SetKind(TBitBtnKind kind) {
   m_kind = kind;
   struct KindInfo {
@@ -76,6 +90,7 @@ void TBitBtn::Paint() {
   m_glyph.Draw(c, gx, gy, Enabled() ? 0 : 1);
   c.Brush().SetStyle(bsClear);
   if (!Enabled()) c.Font().SetColor(clGrayText);
+  if (gw == 0 && text.empty() && m_kind == bkHelp) return PaintHelpMark(c, *this);
   c.TextOut(tx, ty, text);
 }
 

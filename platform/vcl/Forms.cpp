@@ -408,6 +408,7 @@ void TCustomForm::CloseModal() {
 void TCustomForm::EndModal() {
   SetVisible(false);
   peer::SetWindowModal(*Peer(), /*modal=*/false);
+  ApplyWindowFrame();
   m_modal = false;
   TCustomForm* back = m_activeBeforeModal;
   m_activeBeforeModal = nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "platform/base/AutoReset.h"
@@ -321,6 +322,8 @@ class TNextGrid::Editor {
   // defers freeing it.
   virtual bool Busy() const { return false; }
   virtual void Hide() { Control().SetVisible(false); }
+  // Opens the editor's list or calendar (nothing for a plain text).
+  virtual void DropDown() {}
 };
 
 namespace {
@@ -332,6 +335,9 @@ class FilteredEditor : public Base {
   void KeyDown(WORD& Key, TShiftState Shift) override {
     if (m_grid.OnCellEditorKeyDown) m_grid.OnCellEditorKeyDown(&m_grid, Key, Shift);
     if (Key == 0) return;
+    // Enter and Escape close an open list first, as they do in a dialog.
+    if constexpr (std::is_base_of_v<TCustomComboBox, Base>)
+      if (this->DroppedDown() && (Key == VK_RETURN || Key == VK_ESCAPE)) return Base::KeyDown(Key, Shift);
     // The grid may close the editor: nothing of this object is used after it.
     if (Key == VK_RETURN || Key == VK_ESCAPE || Key == VK_TAB) {
       TNextGrid& grid = m_grid;
@@ -359,6 +365,7 @@ class ComboEditor final : public TNextGrid::Editor {
     m_combo.Items().Assign(column.Items());
   }
   TWinControl& Control() override { return m_combo; }
+  void DropDown() override { m_combo.SetDroppedDown(true); }
   std::u16string Text() const override { return m_combo.Text(); }
   void SetText(std::u16string_view text, bool) override {
     int i = m_combo.Items().IndexOf(text);
@@ -431,6 +438,9 @@ class EditEditor final : public TNextGrid::Editor {
       return m_edit.Busy();
     else
       return false;
+  }
+  void DropDown() override {
+    if constexpr (requires { m_edit.DropDown(); }) m_edit.DropDown();
   }
   void Hide() override {
     if constexpr (requires { m_edit.HideAll(); })
@@ -1423,6 +1433,16 @@ void TNextGrid::KeyDown(WORD& Key, TShiftState Shift) {
       EditCell(m_selectedColumn, kNxInputRow);
     else if (m_selectedRow >= 0)
       EditCell(m_selectedColumn, m_selectedRow);
+    return;
+  }
+  // F4 or Alt+Down on a cell with a list or a calendar opens its editor with it open.
+  if ((Key == VK_F4 || (Key == VK_DOWN && (Shift & ssAlt))) && m_selectedColumn >= 0 &&
+      m_selectedColumn < m_columns.Count()) {
+    const TNxEditorKind kind = m_columns.m_items[m_selectedColumn]->EditorKind();
+    if (kind != TNxEditorKind::ComboBox && kind != TNxEditorKind::Date) return;
+    Key = 0;
+    const int row = m_inputSelected ? kNxInputRow : m_selectedRow;
+    if ((m_inputSelected || m_selectedRow >= 0) && EditCell(m_selectedColumn, row) && m_editor) m_editor->DropDown();
     return;
   }
   if (Key == VK_LEFT || Key == VK_RIGHT) {

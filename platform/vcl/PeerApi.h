@@ -53,6 +53,15 @@ void SetFullScreen(ControlPeer& peer, bool fullScreen, int windowState);
 // Stops or resumes drawing of the widget and its children (resuming repaints it).
 void SetUpdatesEnabled(ControlPeer& peer, bool enabled);
 
+// A drop-down list: `list` shown as a frameless window of that size (pixels) just under
+// `anchor`, above the anchor's window and without taking the focus from it, so that keys
+// stay with the anchor. A mouse press or the focus anywhere but on the list or the anchor
+// calls `outside` (which closes the list); so do the anchor being hidden and the
+// application losing the activation.
+void ShowDropDown(ControlPeer& list, ControlPeer& anchor, int widthPixels, int heightPixels,
+                  std::function<void()> outside);
+void HideDropDown(ControlPeer& list);
+
 // The hint window: shows `text` at a screen point (pixels), or hides it.
 void ShowHintText(std::u16string_view text, TPoint screenPixels);
 void HideHintText();

@@ -26,6 +26,28 @@ std::u16string U(const QString& text) { return text.toStdU16String(); }
 
 QString Mnemonic(std::u16string_view caption) { return Q(caption); }
 
+QStringList PatternList(QString patterns) {
+  patterns.replace(';', ' ').replace(',', ' ');
+  return patterns.split(' ', Qt::SkipEmptyParts);
+}
+
+QStringList PatternSet(const QString& patterns) {
+  QStringList list = PatternList(patterns);
+  list.sort(Qt::CaseInsensitive);
+  return list;
+}
+
+// Qt's name filter, "description (patterns)". A description that names its patterns
+// already ("Project (*.lvp)") keeps them once: Qt shows the whole filter as it is given.
+QString NameFilter(QString description, const QString& patterns) {
+  const QStringList set = PatternSet(patterns);
+  const qsizetype open = description.lastIndexOf('(');
+  if (description.endsWith(')') && open >= 0 &&
+      PatternSet(description.mid(open + 1, description.size() - open - 2)) == set)
+    description = description.left(open).trimmed();
+  return description + " (" + PatternList(patterns).join(' ') + ")";
+}
+
 // Qt's file dialog with our panel below its own controls.
 class FileDialog : public QFileDialog {
  public:
@@ -37,11 +59,7 @@ class FileDialog : public QFileDialog {
                      : (dialog.Options & ofAllowMultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile));
     setWindowTitle(Q(dialog.Title));
     QStringList filters;
-    for (const auto& [text, patterns] : dialog.FilterPairs()) {
-      QString list = Q(patterns);
-      list.replace(';', ' ');
-      filters << Q(text) + " (" + list + ")";
-    }
+    for (const auto& [text, patterns] : dialog.FilterPairs()) filters << NameFilter(Q(text), Q(patterns));
     if (!filters.isEmpty()) {
       setNameFilters(filters);
       if (dialog.FilterIndex >= 1 && dialog.FilterIndex <= filters.size())

@@ -1,11 +1,15 @@
 #include "platform/vcl/QtPeer.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -284,8 +288,25 @@ void SetParent(ControlPeer& peer, ControlPeer* parent) {
 
 void SetObjectName(ControlPeer& peer, std::u16string_view name) { peer.setObjectName(ToQ(name)); }
 
+namespace {
+
+// A window whose border does not size (a dialog, a single or tool border) keeps the size the
+// program gives it: the window manager then offers no sizing edge or grip.
+constexpr char kFixedFrame[] = "lvFixedFrame";
+
+void ApplyFixedSize(ControlPeer& peer, int width, int height) {
+  if (!peer.isWindow()) return;
+  if (peer.property(kFixedFrame).toBool())
+    peer.setFixedSize(width, height);
+  else if (peer.minimumSize() == peer.maximumSize() && peer.minimumSize() != QSize(0, 0))
+    peer.setMinimumSize(0, 0), peer.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+}  // namespace
+
 void SetGeometry(ControlPeer& peer, const TRect& r) {
   peer.settingGeometry = true;
+  ApplyFixedSize(peer, r.Width(), r.Height());
   peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
   peer.settingGeometry = false;
 }
@@ -359,24 +380,49 @@ void Lower(ControlPeer& peer) { peer.lower(); }
 
 void SetWindowTitle(ControlPeer& peer, std::u16string_view title) { peer.setWindowTitle(ToQ(title)); }
 
+namespace {
+constexpr Qt::WindowFlags kDialogFrame =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+}  // namespace
+
 void SetWindowFrame(ControlPeer& peer, int borderStyle, int formStyle) {
   if (!peer.isWindow()) return;
   Qt::WindowFlags flags = Qt::Window;
   switch (static_cast<TFormBorderStyle>(borderStyle)) {
     case bsNone: flags |= Qt::FramelessWindowHint; break;
-    case bsDialog: flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint; break;
+    // Only a title and the close box: without the customise hint the window manager adds
+    // minimise and maximise.
+    case bsDialog: flags = kDialogFrame; break;
     case bsToolWindow:
     case bsSizeToolWin: flags = Qt::Tool; break;
     default: break;
   }
   if (static_cast<TFormStyle>(formStyle) == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  const auto border = static_cast<TFormBorderStyle>(borderStyle);
+  peer.setProperty(kFixedFrame, border == bsDialog || border == bsSingle || border == bsToolWindow);
   bool visible = peer.isVisible();
   peer.setWindowFlags(flags);
+  ApplyFixedSize(peer, peer.width(), peer.height());
   if (visible) peer.show();
 }
 
+// A modal window can be neither minimised nor maximised: the program would be left with
+// no window to click. Leaving the modal state, the form applies its own frame again.
 void SetWindowModal(ControlPeer& peer, bool modal) {
-  if (peer.isWindow()) peer.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+  if (!peer.isWindow()) return;
+  if (modal) {
+    const bool visible = peer.isVisible();
+    const Qt::WindowFlags stayOnTop = peer.windowFlags() & Qt::WindowStaysOnTopHint;
+    if ((peer.windowFlags() & ~stayOnTop) != kDialogFrame) peer.setWindowFlags(kDialogFrame | stayOnTop);
+    // It belongs to the window it was opened over: the window manager keeps it above that
+    // one and minimises the two together.
+    if (QWidget* over = QApplication::activeWindow(); over && over != &peer && over->windowHandle()) {
+      peer.winId();
+      if (peer.windowHandle()) peer.windowHandle()->setTransientParent(over->windowHandle());
+    }
+    if (visible) peer.show();
+  }
+  peer.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
 }
 
 void ActivateWindow(ControlPeer& peer) {
@@ -399,6 +445,89 @@ void SetFullScreen(ControlPeer& peer, bool fullScreen, int state) {
     peer.setWindowState(peer.windowState() | Qt::WindowFullScreen);
   else
     SetWindowState(peer, state);
+}
+
+namespace {
+
+// Watches the application while a drop-down list is open: a mouse press or the focus
+// elsewhere, the anchor hidden or the application left close the list.
+class DropDownWatch final : public QObject {
+ public:
+  DropDownWatch(ControlPeer& list, ControlPeer& anchor, std::function<void()> outside)
+      : QObject(&list), m_list(&list), m_anchor(&anchor), m_outside(std::move(outside)) {
+    qApp->installEventFilter(this);
+  }
+  ~DropDownWatch() override { Stop(); }
+  // Deaf from now on; freed once the current event is over (it may be the one it watches).
+  void Stop() {
+    qApp->removeEventFilter(this);
+    m_outside = nullptr;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    bool closes = false;
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::FocusIn: closes = widget && !IsInside(widget); break;
+      case QEvent::Hide: closes = widget && widget == m_anchor; break;
+      case QEvent::ApplicationDeactivate: closes = true; break;
+      default: break;
+    }
+    if (!closes) return false;
+    // The callback may free the list and with it this watch: nothing of it is used after.
+    std::function<void()> outside = m_outside;
+    if (outside) outside();
+    return false;
+  }
+
+ private:
+  bool IsInside(QWidget* widget) const {
+    return (m_list && (widget == m_list || m_list->isAncestorOf(widget))) ||
+           (m_anchor && (widget == m_anchor || m_anchor->isAncestorOf(widget)));
+  }
+
+  QPointer<ControlPeer> m_list, m_anchor;
+  std::function<void()> m_outside;
+};
+
+void StopDropDownWatches(ControlPeer& list) {
+  for (auto* watch : list.findChildren<DropDownWatch*>(Qt::FindDirectChildrenOnly)) {
+    watch->Stop();
+    watch->setParent(nullptr);
+    watch->deleteLater();
+  }
+}
+
+}  // namespace
+
+void ShowDropDown(ControlPeer& list, ControlPeer& anchor, int widthPixels, int heightPixels,
+                  std::function<void()> outside) {
+  // A window of the anchor's window: a modal dialog's list takes clicks as the dialog does.
+  list.setParent(anchor.window(), Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  list.setAttribute(Qt::WA_ShowWithoutActivating);
+  list.setFocusPolicy(Qt::NoFocus);
+  QPoint at = anchor.mapToGlobal(QPoint(0, anchor.height()));
+  // Above the field when there is no room below it on its screen.
+  if (const QScreen* screen = anchor.screen()) {
+    const QRect area = screen->availableGeometry();
+    if (at.y() + heightPixels > area.bottom() + 1) at.setY(anchor.mapToGlobal(QPoint(0, 0)).y() - heightPixels);
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - widthPixels)));
+  }
+  StopDropDownWatches(list);
+  new DropDownWatch(list, anchor, std::move(outside));
+  list.settingGeometry = true;
+  list.setGeometry(at.x(), at.y(), widthPixels, heightPixels);
+  list.settingGeometry = false;
+  list.show();
+  list.raise();
+}
+
+void HideDropDown(ControlPeer& list) {
+  StopDropDownWatches(list);
+  list.hide();
 }
 
 void ShowHintText(std::u16string_view text, TPoint screenPixels) {

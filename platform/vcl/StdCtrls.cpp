@@ -8,6 +8,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/EventTable.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/PeerApi.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Themes.h"
 
@@ -997,13 +998,101 @@ void TCustomComboBox::SetItemIndex(int index) {
   SetCaption(m_itemIndex >= 0 ? Items().Strings(m_itemIndex) : std::u16string());
 }
 
+namespace {
+
+// The open list of a combo box: a window under the field that the combo draws
+// (PaintDropDown from the list's first shown item) and that takes the mouse; the keys stay
+// with the combo. Owned by its combo, made when the list first opens.
+class TComboDropList final : public TCustomControl {
+ public:
+  explicit TComboDropList(TCustomComboBox& combo) : TCustomControl(&combo), m_combo(combo) {
+    SetName(u"DropDownList");
+    SetTabStop(false);
+    SetVisible(false);
+  }
+  int TopIndex() const { return m_top; }
+  int Rows() const { return std::max(1, std::min(m_combo.DropDownCount(), m_combo.Items().Count())); }
+  void ScrollTo(int top) {
+    m_top = std::clamp(top, 0, std::max(0, m_combo.Items().Count() - Rows()));
+    Invalidate();
+  }
+  // Scrolls so that the selected item is in view.
+  void KeepSelected() {
+    const int selected = m_combo.ItemIndex();
+    if (selected >= 0 && selected < m_top) return ScrollTo(selected);
+    if (selected >= m_top + Rows()) return ScrollTo(selected - Rows() + 1);
+    ScrollTo(m_top);
+  }
+  // The item at that height from the list's top; -1 for none.
+  int IndexAt(int y) {
+    for (int i = m_top, top = 1; i < m_combo.Items().Count(); ++i) {
+      int height = m_combo.ItemHeight();
+      if (m_combo.Style() == csOwnerDrawVariable) m_combo.MeasureItem(i, height);
+      if (y >= top && y < top + height) return i;
+      top += height;
+    }
+    return -1;
+  }
+  void PaintTo(gfx::Surface& surface) override { m_combo.PaintDropDown(surface); }
+  void MouseUp(TMouseButton button, TShiftState shift, int X, int Y) override {
+    TCustomControl::MouseUp(button, shift, X, Y);
+    const int index = button == TMouseButton::mbLeft && ClientRect().Contains(TPoint{X, Y}) ? IndexAt(Y) : -1;
+    if (index < 0) return;
+    // The choice may free the combo and this list with it: nothing of them is used after.
+    TCustomComboBox& combo = m_combo;
+    combo.SetDroppedDown(false);
+    combo.UserChoose(index);
+  }
+  bool DoMouseWheel(TShiftState, int delta, TPoint) override {
+    ScrollTo(m_top + (delta > 0 ? -1 : 1));
+    return true;
+  }
+
+ private:
+  TCustomComboBox& m_combo;
+  int m_top = 0;
+};
+
+TComboDropList* DropListOf(const TCustomComboBox& combo) {
+  for (int i = 0; i < combo.ComponentCount(); ++i)
+    if (auto* list = dynamic_cast<TComboDropList*>(combo.Components(i))) return list;
+  return nullptr;
+}
+
+// Shows the combo's list under it; closing it (a click elsewhere, the focus or the
+// activation going) sets DroppedDown false.
+void ShowDropList(TCustomComboBox& combo) {
+  if (!combo.Peer() || !combo.Showing()) return;
+  TComboDropList* list = DropListOf(combo);
+  if (!list) list = new TComboDropList(combo);
+  list->KeepSelected();
+  const TRect r = combo.DropDownRect();
+  list->SetBounds(0, 0, r.Width(), r.Height());
+  peer::ShowDropDown(*list->Peer(), *combo.Peer(), TControl::ScaleToPixels(r.Width()),
+                     TControl::ScaleToPixels(r.Height()), [&combo] { combo.SetDroppedDown(false); });
+  list->SetVisible(true);
+}
+
+void HideDropList(TCustomComboBox& combo) {
+  TComboDropList* list = DropListOf(combo);
+  if (!list || !list->Peer()) return;
+  peer::HideDropDown(*list->Peer());
+  list->SetVisible(false);
+}
+
+}  // namespace
+
 void TCustomComboBox::SetDroppedDown(bool dropped) {
   if (dropped == m_droppedDown) return;
   m_droppedDown = dropped;
-  if (dropped)
+  if (dropped) {
+    // OnDropDown may fill the items: the list is sized after it.
     DropDown();
-  else
+    if (m_droppedDown) ShowDropList(*this);
+  } else {
+    HideDropList(*this);
     CloseUp();
+  }
   Invalidate();
 }
 
@@ -1079,6 +1168,7 @@ void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift) {
   }
   to = std::clamp(to, 0, n - 1);
   if (to != ItemIndex()) UserChoose(to);
+  if (TComboDropList* list = m_droppedDown ? DropListOf(*this) : nullptr) list->KeepSelected();
 }
 
 void TCustomComboBox::KeyPress(char16_t& Key) {
@@ -1170,7 +1260,8 @@ void TCustomComboBox::PaintDropDown(gfx::Surface& surface) {
   c.FillRect(r);
   c.Brush().SetColor(clBlack);
   c.FrameRect(r);
-  for (int i = 0, top = 1; i < Items().Count(); ++i) {
+  const TComboDropList* list = DropListOf(*this);
+  for (int i = list ? list->TopIndex() : 0, top = 1; i < Items().Count() && top < r.Bottom - 1; ++i) {
     int height = ItemHeight();
     if (m_style == csOwnerDrawVariable) MeasureItem(i, height);
     PaintItem(i, {1, top, Width() - 1, top + height},

@@ -169,4 +169,13 @@ TEST_F(RelatedDialogTest, TheBrowsersAddressComesBackThroughTheClipboard) {
   EXPECT_FALSE(SaveScreenshot(*dialog, "related.png").empty());
 }
 
+// The help link keeps clear of the buttons and inside the dialog, wrapped when it must.
+TEST_F(RelatedDialogTest, TheHelpLinkIsNotCoveredByTheButtons) {
+  auto dialog = Open();
+  TLabel& link = *dialog->lblLearnMore;
+  EXPECT_LE(link.Left() + link.Width(), dialog->btnOk->Left());
+  EXPECT_GE(link.Height(), 2 * link.Canvas().TextHeight(u"")) << "the whole text, on two lines";
+  EXPECT_LE(link.Top() + link.Height(), dialog->ClientHeight());
+}
+
 }  // namespace

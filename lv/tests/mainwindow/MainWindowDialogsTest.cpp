@@ -10,6 +10,7 @@
 #include "dashlink/Proxies.h"
 #include "dashlink/TemplateResponse.h"
 #include "lv/dialogs/LVDImportResultDialog.h"
+#include "lv/dialogs/OverwriteSaveAsMessageDialog.h"
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -163,6 +164,36 @@ TEST_F(MainWindowDialogs, TheServerNewDialogOpensOverTheWindowAndAnswersItsResul
   EXPECT_FALSE(main->ShowTessarinNewTemplateDialog(&state));
   EXPECT_FALSE(main->ShowTessarinNewTemplateDialog(nullptr));
   EXPECT_EQ(PendingScripts(), 0);
+}
+
+// A project saved over the file it was upgraded from asks with the three-button dialog,
+// naming the file without its folder; Escape is Cancel.
+TEST_F(MainWindowDialogs, TheUpgradedFileQuestionNamesTheFileAndAnswersItsThreeButtons) {
+  struct Row {
+    TModalResult result;
+    presenters::EUpgradedFileAnswer answer;
+  };
+  const Row rows[] = {{mrOk, presenters::ufOverwrite}, {mrNo, presenters::ufSaveAs}, {mrCancel, presenters::ufCancel}};
+  for (const Row& row : rows) {
+    ExpectModal(u"TOverwriteSaveAsMessageDialog", [&row](TCustomForm& form) {
+      auto& dialog = static_cast<TOverwriteSaveAsMessageDialog&>(form);
+      EXPECT_EQ(dialog.lblMessage->Caption(),
+                u"Plan.lvp has been upgraded from an older format. Do you want to overwrite the original file?");
+      EXPECT_EQ(dialog.btnCancel->Cancel(), true);
+      if (row.result == mrOk) SaveScreenshot(form, "main-window-upgraded-file.png");
+      form.SetModalResult(row.result);
+    });
+    EXPECT_EQ(main->AskOverwriteUpgradedFile(u"/home/ann/docs/Plan.lvp"), row.answer);
+  }
+  EXPECT_EQ(PendingScripts(), 0);
+}
+
+// The caption names the project, marks it read-only in words and ends with the product.
+TEST_F(MainWindowDialogs, TheCaptionOfAReadOnlyProjectSaysReadOnly) {
+  main->NotifyProjectInfoChanged(u"", presenters::EReadOnlyState::kReadOnly);
+  EXPECT_EQ(main->Caption(), u"Untitled (Read Only) - Lumivane");
+  main->NotifyProjectInfoChanged(u"Plan.lvp", presenters::EReadOnlyState::kWritable);
+  EXPECT_EQ(main->Caption(), u"Plan.lvp - Lumivane");
 }
 
 // The program binds its servers' classes by name; a class asked for loads the library

@@ -9,6 +9,7 @@
 
 #include "core/brainstorm/BrainstormDocument.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/Toolbars.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
@@ -16,6 +17,7 @@
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 using namespace vcl;
@@ -111,6 +113,36 @@ TEST_F(MainWindowKeys, F5RunsTheFullScreenCommandOfASlideShowOnly) {
   ASSERT_EQ(main->ActiveMDIChild(), show);
   PressKey(VK_F5, 0);
   EXPECT_EQ(log, std::vector<std::string>{"full screen"});
+}
+
+// A close request (the window's close box) during a slide show ends the show through the
+// show's own command and closes nothing; the program goes on.
+TEST_F(MainWindowKeys, AClosingRequestDuringASlideShowEndsTheShowOnly) {
+  class TFullScreenShow : public TShowView {
+   public:
+    TFullScreenShow(TComponent* owner, CDocument* document, std::vector<std::string>& log, TMainForm& window)
+        : TShowView(owner, document, log), window(window) {}
+    void OnFullScreenClick(TObject* sender) override {
+      TShowView::OnFullScreenClick(sender);
+      on = !on;
+      window.SetFullScreenMode(this, on ? EScreenMode::kFullScreen : EScreenMode::kNormal);
+    }
+    TMainForm& window;
+    bool on = false;
+  };
+  auto* show = New<TFullScreenShow>(main, &document, log, *main);
+  show->Show();
+  main->Perform(kIdlePassMessage, 0, 0);
+  ASSERT_EQ(main->ActiveMDIChild(), show);
+  const bool menu = main->tlbMainMenu->Visible();
+  PressKey(VK_F5, 0);
+  ASSERT_TRUE(main->FullScreen());
+  main->Close();
+  EXPECT_FALSE(show->on);
+  EXPECT_FALSE(main->FullScreen());
+  EXPECT_EQ(main->tlbMainMenu->Visible(), menu);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_EQ(log, (std::vector<std::string>{"full screen", "full screen"}));
 }
 
 }  // namespace

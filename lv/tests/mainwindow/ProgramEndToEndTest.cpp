@@ -89,6 +89,9 @@ class ProgramEndToEnd : public VclTest {
     copy = folder + "Demo saved copy.lvp";
     std::filesystem::copy_file(sample, project);
     SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(project)}));
+    // The page views' servers, as the program binds them before its window (Project Today
+    // opens with the sample).
+    BindInprocServers();
   }
   void TearDown() override {
     delete main;
@@ -98,9 +101,14 @@ class ProgramEndToEnd : public VclTest {
     VclTest::TearDown();
   }
   // Starts the window as the program does and lets the start-up timer run. The first
-  // project opened asks for the user's name, which the user gives.
-  void Start() {
+  // project opened asks for the user's name, which the user gives. kOff starts as a user
+  // who unticked "Display 'Project Today' when project is opened" in the options.
+  enum class EStartPage { kAsSet, kOff };
+  void Start(EStartPage startPage = EStartPage::kAsSet) {
     lvtest::CreateProgramWindow(module, main);
+    if (startPage == EStartPage::kOff)
+      servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
+          ->SetBool(u"General\\StartPage", u"ShowOnOpen", false);
     main->Show();
     Advance(300);
     ASSERT_TRUE(main->IsStarted());
@@ -139,11 +147,19 @@ TEST_F(ProgramEndToEnd, OpensTheProjectOnItsCommandLineWithTheTreeAndThePaneHost
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-demo.png").empty());
 }
 
+// The sample shows Project Today in its tree, so the page opens with it (a user who
+// switched it off in the options opens the project without it: the tests below).
+TEST_F(ProgramEndToEnd, ProjectTodayOpensWithTheProject) {
+  Start();
+  ASSERT_EQ(main->MDIChildCount(), 1);
+  EXPECT_EQ(main->MDIChildren(0)->Caption(), u"Project Today");
+}
+
 // Opening the process map, the brainstorm and the presentation opens their views, which
 // show the sample's steps, causes and first slide; the window's end frees them before the
 // services and the project.
 TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
-  Start();
+  Start(EStartPage::kOff);
   TProjectManager* tree = main->GetProjectManager();
   tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
   ASSERT_EQ(main->MDIChildCount(), 1);
@@ -178,7 +194,7 @@ TEST_F(ProgramEndToEnd, OpeningAToolOpensItsViewWhichTheWindowFreesAtItsEnd) {
 // the project: saved, and opened again by the next start, they come back as they were left,
 // the window active at the save active again.
 TEST_F(ProgramEndToEnd, ASavedProjectOpensAgainWithItsWindowsAndTreeAsTheyWereLeft) {
-  Start();
+  Start(EStartPage::kOff);
   servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
       ->SetBool(u"General\\Display", u"SaveDesktop", true);
   TProjectManager* tree = main->GetProjectManager();

@@ -26,6 +26,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -191,6 +192,61 @@ TEST_F(MetricsViewTest, LeavingCommitsTheEditedCellOrRefusesAnInvalidOne) {
   Type(value.get(), u"42");
   EXPECT_TRUE(view->OnCanLeave());
   EXPECT_EQ(Count(Stored(), "//measurement[@id='M1']/item[@id='V1'][@value='42']"), 1);
+  delete view;
+}
+
+// The middle of the element's table cell, in the browser control's coordinates.
+vcl::TPoint CellMiddle(IHTMLElement* element) {
+  platform::ComPtr<IHTMLElement> cell;
+  if (element) element->get_parentElement(ComOut(cell));
+  auto boxed = webtext::QueryAs<IHTMLElement2>(cell.get(), IID_IHTMLElement2);
+  platform::ComPtr<IHTMLRect> box;
+  if (boxed) boxed->getBoundingClientRect(ComOut(box));
+  LONG left = 0, top = 0, right = 0, bottom = 0;
+  if (box) {
+    box->get_left(&left);
+    box->get_top(&top);
+    box->get_right(&right);
+    box->get_bottom(&bottom);
+  }
+  return {static_cast<int>((left + right) / 2), static_cast<int>((top + bottom) / 2)};
+}
+
+// A value typed into an empty cell of a reference row, after a double click or a single
+// click at the cell's place, lands in that cell and is stored; the row's label stays.
+TEST_F(MetricsViewTest, AValueTypedIntoAnEmptyReferenceCellIsStoredThere) {
+  std::string xml = MetricXml(2);
+  const std::string filled = "<item id='V1' value='5'/>";
+  xml.replace(xml.find(filled), filled.size(), "<item id='V1' value=''/>");
+  Fill(xml);
+  TMetricsView* view = OpenView();
+  vcl::TBrowserServer& page = *view->wbBrowser->ServerWindow();
+  const std::u16string chart = Chart(view);
+  struct Case {
+    const char* what;
+    const char16_t* cell;
+    const char* variable;
+    const char* typed;
+    bool doubleClick;
+  } cases[] = {{"double click", u"S1|V1", "V1", "5000", true}, {"single click", u"S1|V2", "V2", "4500", false}};
+  for (const Case& c : cases) {
+    const vcl::TPoint at = CellMiddle(ById(view, c.cell).get());
+    if (c.doubleClick)
+      vcltest::PhysicalDoubleClick(page, at);
+    else
+      vcltest::PhysicalClick(page, at);
+    for (const char* k = c.typed; *k; ++k) vcltest::PhysicalKey(page, static_cast<WORD>(*k));
+    vcltest::PhysicalKey(page, vcl::VK_RETURN);
+    EXPECT_EQ(Count(Stored(),
+                    std::string("//measurement[@id='S1']/item[@id='") + c.variable + "'][@value='" + c.typed + "']"),
+              1)
+        << c.what << "\n"
+        << Stored();
+    EXPECT_EQ(Count(Stored(), "//measurement[@id='S1'][@name='Baseline']"), 1) << c.what;
+    EXPECT_EQ(Section(view, u"name|S1"), u"Baseline") << c.what;
+  }
+  EXPECT_NE(Chart(view), chart) << "the chart draws the baseline";
+  vcltest::SaveScreenshot(*view, "metrics-baseline-typed.png");
   delete view;
 }
 

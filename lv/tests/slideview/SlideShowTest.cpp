@@ -75,6 +75,9 @@ TEST_F(SlideShow, F5StartsTheShowAndEscEndsIt) {
   ASSERT_TRUE(view->fcFlow->PageBreaks().Visible());
   Select(view, {Shape()});
   view->fcFlow->SetFocus();
+  const std::vector<vcl::TControl*> chromes{view->scbVert, view->pnlBottom, view->pnlTop, view->pnlLeft};
+  std::vector<bool> before;
+  for (vcl::TControl* chrome : chromes) before.push_back(chrome->Visible());
   vcltest::PressKey(vcl::VK_F5);
   ASSERT_TRUE(view->IsFullScreen());
   EXPECT_TRUE(main->FullScreen());
@@ -86,8 +89,12 @@ TEST_F(SlideShow, F5StartsTheShowAndEscEndsIt) {
   EXPECT_EQ(view->fcFlow->Selection().GetCount(), 0);
   EXPECT_FALSE(Shape()->Selectable);
   EXPECT_EQ(view->fcFlow->Mode(), mmSelect);
+  for (vcl::TControl* chrome : chromes)
+    EXPECT_FALSE(chrome->Visible()) << vcltest::DescribeClass(*chrome) << ": only the slide shows";
 
   vcltest::PressKey(vcl::VK_ESCAPE);
+  for (std::size_t i = 0; i < chromes.size(); ++i)
+    EXPECT_EQ(chromes[i]->Visible(), before[i]) << vcltest::DescribeClass(*chromes[i]);
   EXPECT_FALSE(view->IsFullScreen());
   EXPECT_FALSE(main->FullScreen());
   EXPECT_TRUE(main->tlbFormatting->Visible());

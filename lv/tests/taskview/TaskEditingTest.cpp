@@ -11,6 +11,7 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/CalendarMath.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 
@@ -171,6 +172,40 @@ TEST_F(TaskEditingTest, AddedUnderAFilterTheTaskStaysAndTheCaptionCounts) {
   CompletePostedRow();
   EXPECT_EQ(Grid().RowCount(), 2);
   EXPECT_EQ(view->Caption(), u"Tasks - showing 2 of 4");
+}
+
+// The window of a combo box's open list; null while it is closed.
+TControl* OpenList(TCustomComboBox& combo) {
+  auto* window = dynamic_cast<TControl*>(combo.FindComponent(u"DropDownList"));
+  return window && window->Visible() && combo.DroppedDown() ? window : nullptr;
+}
+
+// Assigned To drops its list on screen, from a click on the editor's arrow and from
+// Alt+Down on the cell, and a click on a name assigns the task.
+TEST_F(TaskEditingTest, TheAssignedToListOpensFromItsArrowAndAltDown) {
+  Open();
+  auto& column = static_cast<TNxComboBoxColumn&>(*Grid().Columns()[tcAssignedTo]);
+  column.Items().Clear();
+  for (const char16_t* name : {u"Ann Lee", u"Ben Ode", u"Cy Dale"}) column.Items().Add(name);
+  const TRect cell = Grid().GetCellRect(tcAssignedTo, 0);
+  const TPoint middle{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+  vcltest::PhysicalClick(Grid(), middle);
+  vcltest::PhysicalDoubleClick(Grid(), middle);
+  auto* combo = dynamic_cast<TCustomComboBox*>(Grid().InplaceEditor());
+  ASSERT_NE(combo, nullptr);
+  vcltest::PhysicalClick(*combo, {combo->Width() - 5, combo->Height() / 2});
+  TControl* list = OpenList(*combo);
+  ASSERT_NE(list, nullptr) << "a click on the arrow opens the list";
+  vcltest::SaveScreenshot(*view, "task-assigned-to-list.png");
+  vcltest::PhysicalClick(*list, {10, 1 + combo->ItemHeight() + 3});
+  EXPECT_EQ(OpenList(*combo), nullptr);
+  vcltest::PhysicalKey(*combo, VK_RETURN);
+  EXPECT_EQ(std::u16string(RowTask(0)->GetAssignedTo()), u"Ben Ode");
+
+  vcltest::PhysicalKey(Grid(), VK_DOWN, ssAlt);
+  combo = dynamic_cast<TCustomComboBox*>(Grid().InplaceEditor());
+  ASSERT_NE(combo, nullptr) << "Alt+Down opens the cell's editor";
+  EXPECT_NE(OpenList(*combo), nullptr) << "with its list";
 }
 
 TEST_F(TaskEditingTest, InTheInputRowTheStatusRulesAdjustTheOtherValues) {

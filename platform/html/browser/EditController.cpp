@@ -197,6 +197,25 @@ Element* EditController::TextControlOf(Node* node) {
   return nullptr;
 }
 
+namespace {
+
+// The outermost editable element holding the node, in a page that is not edited as a
+// whole; null elsewhere.
+Element* FieldOf(Document* doc, Node* node) {
+  if (!doc || doc->DesignMode()) return nullptr;
+  Element* field = nullptr;
+  for (Node* n = node; n; n = n->Parent())
+    if (Element* e = As<Element>(n)) {
+      const std::u16string* v = e->GetAttribute(u"contenteditable");
+      if (!v) continue;
+      if (platform::EqualsNoCaseAscii(*v, u"false")) break;
+      if (v->empty() || platform::EqualsNoCaseAscii(*v, u"true")) field = e;
+    }
+  return field;
+}
+
+}  // namespace
+
 Node* EditController::ScopeFor(Node* node) {
   if (Element* control = TextControlOf(node)) return control;
   return EditOf(*m_doc).TextScope();
@@ -229,9 +248,16 @@ void EditController::SelectWord(const Point& p) {
   if (!scope) return;
   const TextMap& map = ctx.MapOf(*scope);
   size_t pos = std::min(map.PositionOf(p), map.Size()), start = pos, end = pos;
+  // The word stays inside the field that holds the point: an empty field selects nothing,
+  // never the end of the text before it.
+  size_t low = 0, high = map.Size();
+  if (Element* field = FieldOf(m_doc.get(), p.node)) {
+    low = std::min(map.PositionOf(StartOf(*field)), map.Size());
+    high = std::min(map.PositionOf(EndOf(*field)), map.Size());
+  }
   const std::u16string& u = map.Units();
-  while (start > 0 && TextMap::IsWordChar(u[start - 1])) --start;
-  while (end < u.size() && TextMap::IsWordChar(u[end])) ++end;
+  while (start > low && TextMap::IsWordChar(u[start - 1])) --start;
+  while (end < high && TextMap::IsWordChar(u[end])) ++end;
   if (start == end) return;
   Point a = map.PointAt(start), b = map.EndPointAt(end);
   ctx.SelectText(a, b);

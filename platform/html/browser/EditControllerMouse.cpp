@@ -118,6 +118,13 @@ void EditController::EditorMouseDown(Element* target, int x, int y, unsigned mod
     Changed();
     return;
   }
+  // A press beside an empty field inside the pressed element (the field of an empty table
+  // cell has no box of its own) goes to that field.
+  if (!EditableAt(target) && !FocusableOf(target)) {
+    Point hit;
+    if (PositionAt(x, y, hit) && hit.node && hit.node != target && target->Contains(hit.node) && EditableAt(hit.node))
+      if (Element* field = As<Element>(hit.node) ? As<Element>(hit.node) : hit.node->ParentElement()) target = field;
+  }
   Element* focusable = design ? nullptr : FocusableOf(target);
   if (!design) SetFocus(focusable ? focusable : m_doc->Body());
   if (Element* textBox = TextControlOf(target); textBox && !Disabled(*textBox)) {

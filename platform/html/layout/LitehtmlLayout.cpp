@@ -1472,6 +1472,34 @@ bool LitehtmlLayout::CaretLocation(Node& node, int offset, POINT& where) {
   return true;
 }
 
+namespace {
+
+// The first element at or below `root` that the user may type into (contenteditable).
+Element* EditableFieldIn(Element& root) {
+  if (const std::u16string* v = root.GetAttribute(u"contenteditable"))
+    if (v->empty() || platform::EqualsNoCaseAscii(*v, u"true")) return &root;
+  for (const Ref<Node>& child : root.Children())
+    if (Element* e = As<Element>(child.get()))
+      if (Element* found = EditableFieldIn(*e)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+// The table cell holding `hit` when none of its text is laid out; null otherwise.
+Element* LitehtmlLayout::EmptyCellAt(Element* hit) {
+  Element* cell = hit;
+  while (cell && !cell->Is(Tag::Td) && !cell->Is(Tag::Th)) cell = cell->ParentElement();
+  if (!cell) return nullptr;
+  for (const Impl::Piece& p : impl_->pieces) {
+    if (!p.text || p.length <= 0 || !cell->Contains(p.text)) continue;
+    // White space between the cell's elements shows nothing.
+    const std::u16string_view shown = std::u16string_view(p.text->Data()).substr(p.offset, p.length);
+    if (shown.find_first_not_of(u" \t\r\n\u00A0") != std::u16string_view::npos) return nullptr;
+  }
+  return cell;
+}
+
 bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
   Impl& m = *impl_;
   m.Ensure();
@@ -1484,6 +1512,14 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
       offset = p.offset;
       return true;
     }
+  // In a table cell that shows no text: its empty editable field, or the cell itself; the
+  // caret never jumps into the text of a neighbouring cell.
+  if (Element* cell = EmptyCellAt(ElementFromPoint(x, y))) {
+    Element* field = EditableFieldIn(*cell);
+    node = field ? field : cell;
+    offset = 0;
+    return true;
+  }
   // The nearest piece: on the point's line first, then by horizontal distance.
   const Impl::Piece* best = nullptr;
   long bestScore = 0;

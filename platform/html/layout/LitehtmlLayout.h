@@ -88,6 +88,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   struct Impl;
 
  private:
+  // The table cell holding `hit` when none of its text is laid out (null otherwise): a
+  // point there lies in the cell, or in its empty field, never in a neighbour's text.
+  Element* EmptyCellAt(Element* hit);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -570,6 +570,30 @@ DWORD CommandStatus(Document& doc, DWORD id) {
   }
 }
 
+namespace {
+
+// What Select All selects: the text control or the editable region holding the caret
+// (its outermost editable element), so that a field's text is selected and typing
+// replaces it; the whole page elsewhere, and everywhere in a page in design mode.
+Node* SelectAllScope(Document& doc, EditContext& ctx) {
+  Node* caret = ctx.Caret().Get().node;
+  if (!caret || !doc.Contains(caret)) return ctx.TextScope();
+  Element* host = nullptr;
+  for (Node* n = caret; n; n = n->Parent()) {
+    Element* e = As<Element>(n);
+    if (!e) continue;
+    if (IsTextControl(*e)) return e;
+    const std::u16string* editable = e->GetAttribute(u"contenteditable");
+    if (!editable) continue;
+    if (platform::EqualsNoCaseAscii(*editable, u"false")) break;
+    if (editable->empty() || platform::EqualsNoCaseAscii(*editable, u"true")) host = e;
+  }
+  if (!host || doc.DesignMode()) return ctx.TextScope();
+  return host;
+}
+
+}  // namespace
+
 HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
   EditContext& ctx = EditOf(doc);
   Ref<Node> keep(&doc);
@@ -593,7 +617,7 @@ HRESULT ExecCommand(Document& doc, DWORD id, DWORD, VARIANT* in, VARIANT* out) {
     case IDM_REDO: return ctx.Undo().Redo() ? S_OK : E_FAIL;
     case IDM_CLEARSELECTION: ctx.ClearSelection(); return S_OK;
     case IDM_SELECTALL: {
-      Node* scope = ctx.TextScope();
+      Node* scope = SelectAllScope(doc, ctx);
       if (!scope) return E_FAIL;
       ctx.SelectText(StartOf(*scope), EndOf(*scope));
       return S_OK;

@@ -303,6 +303,23 @@ TEST_F(Painting, DisabledImagesAndGlyphsAreDrawnGrey) {
   EXPECT_EQ(pixel.GetG(), pixel.GetB());
 }
 
+// A Help button made small and without its caption still shows what it is: a question
+// mark in its middle, never a blank square.
+TEST_F(Painting, ACaptionlessHelpButtonShowsAQuestionMark) {
+  TBitBtn button(form);
+  button.SetParent(form);
+  button.SetBounds(8, 8, 25, 25);
+  button.SetKind(bkHelp);
+  button.SetCaption(u"");
+  auto s = Record(button, 96);
+  EXPECT_EQ(Texts(*s), std::vector<std::u16string>{u"?"});
+  const gfx::RectD mark = Union({*std::find_if(s->Commands().begin(), s->Commands().end(),
+                                               [](auto& c) { return c.kind == gfx::CommandKind::Text; })});
+  // The mark starts left of the middle by about half its width, not at the edge.
+  EXPECT_GT(mark.left, 4);
+  EXPECT_LT(mark.left, 12.5);
+}
+
 // The real widgets: Qt's paint events draw through the same path, and Qt's key and mouse
 // events reach the controls' own handling.
 TEST_F(Painting, RealWidgetsPaintAndTakeQtsKeysAndClicks) {

@@ -275,21 +275,24 @@ TEST_F(PrintDialogTest, ThePagePropertiesFormWritesTheDeviceMode) {
   EXPECT_EQ(printer.DeviceMode().orientation, DMORIENT_LANDSCAPE);
 }
 
-// Qt's file dialog, shown for real: the typed name and our panel reach the dialog object.
+// Qt's file dialog, shown for real: the typed name and our panel reach the dialog object,
+// and a filter that names its patterns already shows them once.
 TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
   TSaveDialog dialog(nullptr);
-  dialog.Filter = u"Projects (*.lvp)|*.lvp";
+  dialog.Filter = u"Projects (*.lvp)|*.lvp|Web Page|*.htm;*.html";
   dialog.InitialDir = Home();
   dialog.FileName = u"first";
   dialog.Controls().AddCheckButton(1203, u"Include Comments", false);
   int refusals = 1;
   dialog.OnCanClose = [&](TObject*, bool& canClose) { canClose = refusals-- <= 0; };
   bool sawPanel = false;
+  QStringList filters;
   std::function<void()> step = [&] {
     auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (!qt) return QTimer::singleShot(10, step);
     auto* check = qt->findChild<QCheckBox*>();
     sawPanel = check && check->text() == "Include Comments";
+    filters = qt->nameFilters();
     if (check) check->setChecked(true);
     qt->findChild<QLineEdit*>("fileNameEdit")->setText("second");
     QMetaObject::invokeMethod(qt, "accept", Qt::DirectConnection);  // refused by OnCanClose: stays open
@@ -299,6 +302,7 @@ TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
   ExpectDialog(u"TSaveDialog", [&](TComponent&) { return RunFileDialog(dialog, true); });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_TRUE(sawPanel);
+  EXPECT_EQ(filters, QStringList({"Projects (*.lvp)", "Web Page (*.htm *.html)"}));
   EXPECT_TRUE(dialog.Controls().Checked(1203));
   EXPECT_EQ(dialog.FileName, Home() + u"second.lvp");
 }

@@ -365,6 +365,31 @@ TEST_F(Forms, BorderStyleAndFormStyleReachTheWindow) {
   EXPECT_THROW(form.SetFormStyle(fsMDIChild), EInvalidOperation);
 }
 
+// A dialog border keeps the window at the program's size (the window manager offers no
+// sizing edge), a sizeable one does not; a modal window offers neither minimise nor
+// maximise, and its own frame comes back after it.
+TEST_F(Forms, FixedBordersKeepTheirSizeAndModalWindowsCannotBeMinimised) {
+  TForm form(nullptr);
+  QWidget* w = peer::WidgetOf(form);
+  form.SetBorderStyle(bsDialog);
+  form.SetBounds(10, 10, 300, 200);
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());
+  EXPECT_EQ(w->maximumSize(), QSize(TControl::ScaleToPixels(300), TControl::ScaleToPixels(200)));
+  EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  form.SetBorderStyle(bsSizeable);
+  EXPECT_NE(w->minimumSize(), w->maximumSize());
+
+  Qt::WindowFlags whileModal;
+  ExpectModal(u"TForm", [&](TCustomForm& shown) {
+    whileModal = peer::WidgetOf(shown)->windowFlags();
+    shown.SetModalResult(mrOk);
+  });
+  form.ShowModal();
+  EXPECT_TRUE(whileModal & Qt::CustomizeWindowHint);
+  EXPECT_FALSE(whileModal & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(w->windowType(), Qt::Window) << "a sizeable window again";
+}
+
 TEST_F(Forms, PopupMenuIsForgottenWhenFreed) {
   TForm form(nullptr);
   TTestPanel panel(nullptr, &form, u"pnlMenu");

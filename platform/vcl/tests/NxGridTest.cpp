@@ -788,6 +788,64 @@ TEST_F(Grid, CopiedTextReadsBackAsTabSeparatedRows) {
 
 // The widgets themselves: a double click into a cell, typing and Enter reach the same
 // events as the test kit's edit; Enter in the input row gives the same order.
+// The window of a combo box's open list.
+TControl* DropList(TCustomComboBox& combo) {
+  auto* list = dynamic_cast<TControl*>(combo.FindComponent(u"DropDownList"));
+  return list && peer::WidgetOf(*list)->isVisible() ? list : nullptr;
+}
+
+// A list cell's editor drops its list on screen: from a click on the editor's arrow and
+// from Alt+Down on the selected cell. A click on an item chooses it; Escape closes the list
+// and leaves the editor open; a click outside closes it.
+TEST_F(Grid, TheListOfAComboCellDropsOnScreenAndAClickOnAnItemChoosesIt) {
+  Fill({u"a"});
+  QWidget* w = peer::WidgetOf(*grid);
+  auto pixels = [](TPoint p) { return QPoint(TControl::ScaleToPixels(p.X), TControl::ScaleToPixels(p.Y)); };
+  const TRect r = grid->GetCellRect(1, 0);
+  const QPoint middle = pixels({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, middle);
+  auto* combo = dynamic_cast<TCustomComboBox*>(grid->InplaceEditor());
+  ASSERT_NE(combo, nullptr);
+  // The arrow sits at the editor's right end.
+  QWidget* field = peer::WidgetOf(*combo);
+  QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, pixels({combo->Width() - 5, combo->Height() / 2}));
+  ASSERT_TRUE(combo->DroppedDown());
+  TControl* list = DropList(*combo);
+  ASSERT_NE(list, nullptr);
+  QWidget* shown = peer::WidgetOf(*list);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_GE(shown->mapToGlobal(QPoint(0, 0)).y(), field->mapToGlobal(QPoint(0, field->height())).y() - 1)
+      << "the list opens under the field";
+  EXPECT_EQ(shown->height(), TControl::ScaleToPixels(3 * combo->ItemHeight() + 2));
+  SaveScreenshot(*form, "grid-combo-dropped.png");
+  // The third item, "3 - p".
+  QTest::mouseClick(shown, Qt::LeftButton, Qt::NoModifier, pixels({10, 1 + 2 * combo->ItemHeight() + 3}));
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_EQ(combo->Text(), u"3 - p");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(grid->Cells(1, 0), u"3 - p");
+  EXPECT_FALSE(grid->Editing());
+
+  // Alt+Down on the selected cell opens the editor with its list; Escape closes the list only.
+  QTest::keyClick(w, Qt::Key_Down, Qt::AltModifier);
+  combo = dynamic_cast<TCustomComboBox*>(grid->InplaceEditor());
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(combo->DroppedDown());
+  EXPECT_TRUE(peer::WidgetOf(*DropList(*combo))->isVisible());
+  field = peer::WidgetOf(*combo);
+  QTest::keyClick(field, Qt::Key_Up);
+  EXPECT_EQ(combo->Text(), u"2 - p");
+  QTest::keyClick(field, Qt::Key_Escape);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_TRUE(grid->Editing());
+  QTest::keyClick(field, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(combo->DroppedDown());
+  QTest::mouseClick(peer::WidgetOf(*form), Qt::LeftButton, Qt::NoModifier, QPoint(590, 390));
+  EXPECT_FALSE(combo->DroppedDown()) << "a click elsewhere closes the list";
+}
+
 TEST_F(Grid, PhysicalInputRunsTheSameSequence) {
   Fill({u"a"});
   grid->OnEditAccept = [&](TObject*, int col, int row, std::u16string& value, bool& accept) {

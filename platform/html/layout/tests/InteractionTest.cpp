@@ -539,6 +539,26 @@ TEST(EditingKeys, ShortcutsRunTheirCommands) {
   html::SetClipboard(nullptr);
 }
 
+// Ctrl+A in a field of a page selects the field's text, so that typing replaces it; the
+// rest of the page is untouched. Outside any field it selects the whole page.
+TEST(EditingKeys, SelectAllInAFieldSelectsTheField) {
+  Page p("<body><p id=t>Cost</p><p><span id=f contenteditable=true>1200</span> dollars</p></body>");
+  p.Click(u"f", 2);
+  p.In().PressKey('A', hb::kCtrlKey);
+  EXPECT_EQ(p.Selected(), "1200");
+  p.In().TypeText(u"950");
+  EXPECT_EQ(p.Body(), "<P id=t>Cost</P><P><SPAN id=f contenteditable=true>950</SPAN> dollars</P>");
+  // The command from a menu goes the same way.
+  p.Click(u"f", 1);
+  html::detail::ExecCommand(p.Doc(), IDM_SELECTALL, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
+  EXPECT_EQ(p.Selected(), "950");
+
+  Page design("<body><p id=t>Cost</p><p><span id=f contenteditable=true>1200</span></p></body>", true);
+  design.Click(u"t", 1);
+  design.In().PressKey('A', hb::kCtrlKey);
+  EXPECT_EQ(design.Selected(), "Cost\r\n1200");
+}
+
 // A click places the caret by the hit test, a drag selects, Shift+click extends and a
 // double click selects the word.
 TEST(EditingMouse, CaretDragShiftClickAndWord) {

@@ -346,6 +346,38 @@ TEST(Layout, ElementFromPoint) {
   d2->Release();
 }
 
+// A point in a table cell that shows no text lies in the cell's empty field (or the cell),
+// never in the text of the row's other cells.
+TEST(Layout, APointInAnEmptyCellLiesInItsFieldNotInTheNeighboursText) {
+  Page p(
+      "<body><table style='table-layout:fixed'><tr>"
+      "<td id=n style='width:160px'><span id=name contenteditable=true>Baseline</span></td>"
+      "<td id=d style='width:120px'></td>"
+      "<td id=v style='width:120px'>\n  <span id=value contenteditable=true></span>\n</td>"
+      "</tr></table></body>");
+  struct Case {
+    const char16_t* cell;
+    const char16_t* expected;
+  } cases[] = {{u"v", u"value"}, {u"d", u"d"}};
+  for (const Case& c : cases) {
+    LayoutRect box;
+    ASSERT_TRUE(p.layout.BoundingBox(p.Id(c.cell), box));
+    html::Node* node = nullptr;
+    int offset = -1;
+    ASSERT_TRUE(p.layout.PointToPosition(box.left + box.width / 2, box.top + box.height / 2, node, offset));
+    EXPECT_EQ(node, &p.Id(c.expected)) << platform::ToUtf8(c.cell);
+    EXPECT_EQ(offset, 0);
+  }
+  // A cell with text keeps the nearest-character rule.
+  LayoutRect name;
+  ASSERT_TRUE(p.layout.BoundingBox(p.Id(u"n"), name));
+  html::Node* node = nullptr;
+  int offset = -1;
+  ASSERT_TRUE(p.layout.PointToPosition(name.left + name.width - 2, name.top + name.height / 2, node, offset));
+  EXPECT_EQ(node, p.Id(u"name").FirstChild());
+  EXPECT_EQ(offset, 8);
+}
+
 // Caret places, text hit testing to the character, and the boxes of text ranges.
 TEST(Layout, CaretAndTextPositions) {
   Page p("<body><p id=a style='margin:0'>abc defg</p><p style='margin:0'>xy</p></body>");
