@@ -1,12 +1,18 @@
 // Converting generated Visio drawings of 1,000 and 2,000 shapes (half of them connectors
 // glued to the shapes before them, 50 masters, style sheets and a colour table) into a
-// process map in memory, against libxml2's parse of the same drawing.
+// process map in memory, against libxml2's parse of the same drawing. At the conversion's
+// cap of shapes it also reports the most heap held at once while the drawing is parsed and
+// converted, above what was held before (the text itself is the caller's), counted by
+// bench/HeapCounter.h, as a multiple of the drawing's bytes ("peak_per_file"), beside the same
+// for libxml2's parse alone ("parse_peak_per_file").
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
 #include <string>
 
+#include "bench/HeapCounter.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
 
@@ -62,23 +68,49 @@ std::string Drawing(int shapes) {
   return text + "</Shapes><Connects>" + connects + "</Connects></Page></Pages></VisioDocument>";
 }
 
+// Parses and converts the drawing, as the import does with a file; the pages converted.
+std::size_t ParseAndConvert(const std::string& text) {
+  xmlDoc* drawing = ParseXMLRecovering(text, nullptr, text.size() + 1024);
+  std::size_t pages = 0;
+  groundwork::ConvertVisioDrawing(
+      drawing, [] { return ParseXML(kTemplate, -1); },
+      [&pages](xmlDoc* project) {
+        ++pages;
+        FreeXMLDoc(project);
+      });
+  FreeXMLDoc(drawing);
+  return pages;
+}
+
 void BM_ConvertVisioDrawing(benchmark::State& state) {
   const std::string text = Drawing(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    xmlDoc* drawing = ParseXMLRecovering(text, nullptr, text.size() + 1024);
-    std::size_t pages = 0;
-    groundwork::ConvertVisioDrawing(
-        drawing, [] { return ParseXML(kTemplate, -1); },
-        [&pages](xmlDoc* project) {
-          ++pages;
-          FreeXMLDoc(project);
-        });
-    FreeXMLDoc(drawing);
-    benchmark::DoNotOptimize(pages);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAndConvert(text));
   state.counters["drawing_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ConvertVisioDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertVisioPeakMemory(benchmark::State& state) {
+  const std::string text = Drawing(static_cast<int>(state.range(0)));
+  long long peak = 0, parsePeak = 0;
+  std::size_t pages = 0;
+  for (auto _ : state) {
+    peak = std::max(peak, benchheap::PeakOf([&] { pages = ParseAndConvert(text); }));
+    parsePeak = std::max(parsePeak, benchheap::PeakOf([&] {
+                           xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+                           benchmark::DoNotOptimize(doc);
+                           xmlFreeDoc(doc);
+                         }));
+  }
+  if (pages != 1) state.SkipWithError("the drawing was not converted");
+  const double size = static_cast<double>(text.size());
+  state.counters["drawing_bytes"] = size;
+  state.counters["peak_per_file"] = static_cast<double>(peak) / size;
+  state.counters["parse_peak_per_file"] = static_cast<double>(parsePeak) / size;
+}
+BENCHMARK(BM_ConvertVisioPeakMemory)
+    ->Arg(static_cast<int>(groundwork::kMaxVisioShapes))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Libxml2ParseOfTheDrawing(benchmark::State& state) {
   const std::string text = Drawing(static_cast<int>(state.range(0)));

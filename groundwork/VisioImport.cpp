@@ -60,6 +60,7 @@ void VisioConverterState::StartPage() {
   GroupDepth = 0;
   GroupOrigins.clear();
   TopAdjust = 0;
+  ItemTexts.clear();
 }
 
 namespace {
@@ -114,6 +115,101 @@ void UpdateNextId(_xmlNode* diagramRoot) {
   SetNodeAttrib(diagramRoot, "NextID", ToUtf8(BaseIntToStr(largest, 10)).c_str());
 }
 
+namespace {
+
+// The node as the document's dump writes it at that depth below the root.
+std::string DumpItem(xmlNode* node, int level) {
+  xmlOutputBuffer* out = xmlAllocOutputBuffer(nullptr);
+  if (!out) return std::string();
+  // Attributes keep their characters only where the document names its encoding, as the
+  // document's dump does for the time it writes.
+  xmlDoc* doc = node->doc;
+  const xmlChar* encoding = doc ? doc->encoding : nullptr;
+  static const xmlChar kUtf8[] = "UTF-8";
+  if (doc && !encoding) doc->encoding = kUtf8;
+  xmlNodeDumpOutput(out, doc, node, level, 1, "UTF-8");
+  if (doc) doc->encoding = encoding;
+  xmlOutputBufferFlush(out);
+  std::string text(reinterpret_cast<const char*>(xmlOutputBufferGetContent(out)), xmlOutputBufferGetSize(out));
+  xmlOutputBufferClose(out);
+  return text;
+}
+
+std::size_t TextPlace(const xmlNode* node) { return reinterpret_cast<std::uintptr_t>(node->_private); }
+
+}  // namespace
+
+void CompactVisioItem(_xmlNode* item, VisioConverterState& state) {
+  if (!item || item->type != XML_ELEMENT_NODE || TextPlace(item) != 0) return;
+  xmlNode* links = xmlGetLastChild(item);
+  if (!IsElement(links, "Links") || links->children) links = nullptr;
+  std::string text = DumpItem(item, 1);
+  std::string tail;
+  if (links) {
+    constexpr char kEmptyLinks[] = "<Links/>";
+    const std::size_t at = text.rfind(kEmptyLinks);
+    if (at == std::string::npos) return;  // not written as expected: the item stays a tree
+    tail = text.substr(at + sizeof(kEmptyLinks) - 1);
+    text.erase(at);
+  }
+  const std::string pageId = GetNodeAttrib(item, "PageID");
+  for (xmlNode* child = item->children; child;) {
+    xmlNode* next = child->next;
+    if (child != links) {
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+    }
+    child = next;
+  }
+  xmlFreePropList(item->properties);
+  item->properties = nullptr;
+  SetNodeAttrib(item, "PageID", pageId.c_str());
+  state.ItemTexts.emplace_back(std::move(text), std::move(tail));
+  item->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(state.ItemTexts.size()));
+}
+
+std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state) {
+  xmlNode* root = diagram ? GetXMLRoot(diagram) : nullptr;
+  if (!root || !root->children || state.ItemTexts.empty()) return GetXML(diagram);
+  // Room for the whole text at once: the items' texts, their links, the indents and the
+  // root's tags, so that the text never moves while the items' texts are still held.
+  std::size_t size = 512;
+  for (const auto& [head, tail] : state.ItemTexts) size += head.size() + tail.size() + 3;
+  for (xmlNode* child = root->children; child; child = child->next) {
+    if (TextPlace(child) == 0) size += 2048;  // a band or phase, written from its tree
+    if (xmlNode* links = xmlGetLastChild(child))
+      for (xmlNode* link = links->children; link; link = link->next) size += 96;
+  }
+  std::string text;
+  text.reserve(size);
+  text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  {
+    xmlNode* bare = xmlCopyNode(root, 2);  // the root's attributes, no children
+    if (!bare) return std::string();
+    std::string tag = DumpItem(bare, 0);
+    xmlFreeNode(bare);
+    if (tag.size() < 2 || tag.compare(tag.size() - 2, 2, "/>") != 0) return std::string();
+    tag.erase(tag.size() - 2);
+    text += tag + ">\n";
+  }
+  for (xmlNode* child = root->children; child; child = child->next) {
+    text += "  ";
+    const std::size_t place = TextPlace(child);
+    if (place == 0 || place > state.ItemTexts.size()) {
+      text += DumpItem(child, 1);
+    } else {
+      auto& [head, tail] = state.ItemTexts[place - 1];
+      text += head;
+      if (xmlNode* links = xmlGetLastChild(child)) text += DumpItem(links, 2);
+      text += tail;
+      std::string().swap(head);  // each item's text goes once it is written
+      std::string().swap(tail);
+    }
+    text += "\n";
+  }
+  return text + "</" + FromXmlChar(root->name) + ">\n";
+}
+
 void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
                       _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities) {
   if (!visio || !templ || !diagram || !page) return;
@@ -127,7 +223,20 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
   state.PageStart = true;
   state.IndexesShapeItems = true;
   const VisioPageWriting writing{root, &index, templ, pageId, &state, &activities};
-  ConvertVisioShapes(state, index, page, false, table, pageId, PageItemWriter(writing));
+  // Items are written as text as soon as they are made (the bands and phases stay trees, as
+  // the level's end orders them by their tops), and the drawing's shape goes once its item
+  // is made; a group's own shape stays, as the lane holder's fill may lie in it.
+  const VisioItemWriter write = PageItemWriter(writing);
+  ConvertVisioShapes(state, index, page, false, table, pageId, [&write, &state](const DispatchedShape& shape) {
+    xmlNode* item = write(shape);
+    if (item && shape.Kind != VisioShapeKind::FunctionalBand && shape.Kind != VisioShapeKind::Separator)
+      CompactVisioItem(item, state);
+    if (shape.Shape && shape.Kind != VisioShapeKind::GroupEnd) {
+      xmlUnlinkNode(shape.Shape);
+      xmlFreeNode(shape.Shape);
+    }
+    return item;
+  });
   BindPendingLinks(root, state);
   UpdateNextId(root);
 }
@@ -156,7 +265,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
       }
       std::vector<ActivityData> activities;
       ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
-      const std::string text = GetXML(diagram);
+      const std::string text = VisioDiagramText(diagram, state);
       FreeXMLDoc(diagram);
       SetCDataValue(data, text.c_str());
       WritePageActivities(&templ, activities);

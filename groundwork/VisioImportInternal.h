@@ -311,9 +311,21 @@ struct VisioConverterState {
   // The left edge of the next phase, and whether the page's first phase is still to come.
   int PhaseStartX = 0;
   bool PageStart = true;
+  // The page's finished items as text: an item's element keeps only its "PageID" and its
+  // "Links" (which connectors still fill); its text is the part before the "Links" and the
+  // part after them (the whole item, second part empty, when it has none). The element's
+  // `_private` holds its place in the list plus one.
+  std::vector<std::pair<std::string, std::string>> ItemTexts;
 
   void StartPage();
 };
+
+// Writes a finished item of the diagram's root as text and lets its element go (see
+// VisioConverterState::ItemTexts); what it keeps is what links and the NextID still read.
+void CompactVisioItem(_xmlNode* item, VisioConverterState& state);
+// The diagram as GetXML writes it, the compacted items written from their texts (which are
+// let go as they are written).
+std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state);
 
 // Drawings larger than this are not read.
 inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
@@ -321,8 +333,11 @@ inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
 // each, some 200 MB at most); a drawing that needs more is not read.
 inline constexpr std::size_t kMaxVisioNodes = 1'500'000;
 // A drawing whose pages hold more shapes and connectors than this (groups' members
-// counted) is not converted: each takes some 25 KB while its page is converted (its
-// element of the diagram, as a tree), so the conversion stays near 250 MB.
+// counted) is not converted. A page's items are kept as text once written (some 1.3 KB
+// each) and its shapes are freed from the drawing once converted, so that at the cap the
+// most held at once, the drawing's parse included, stays near 24 times a dense drawing's
+// bytes (some 100 MB): its parsed tree alone takes 14, the page's project (its diagram
+// text and activities) the rest.
 inline constexpr std::size_t kMaxVisioShapes = 10'000;
 
 // The drawing file parsed within the limits above; null when it is missing, empty, too
@@ -351,7 +366,8 @@ void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state);
 // the diagram never hands out an id that an item already carries.
 void UpdateNextId(_xmlNode* diagramRoot);
 
-// Converts every page of a parsed drawing in memory. For each page, loadTemplate gives a
+// Converts every page of a parsed drawing in memory; the pages' shapes are freed from the
+// drawing as they are converted. For each page, loadTemplate gives a
 // fresh template document (null: the page is skipped); the filled template goes to
 // keepPage, which takes ownership of it. A drawing over kMaxVisioShapes gives nothing.
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,

@@ -99,8 +99,8 @@ std::string ManyShapes(std::size_t count) {
   return Drawing(page + "</Shapes></Page>");
 }
 
-// The conversion takes some 25 KB for each shape or connector: a drawing over the cap
-// (groups' members counted) gives nothing, one at the cap converts as before.
+// A drawing over the cap of shapes (groups' members counted) gives nothing, one at the cap
+// converts.
 TEST(VisioImport, DrawingsOverTheCapOfShapesGiveNothing) {
   EXPECT_TRUE(Convert(ManyShapes(kMaxVisioShapes + 1)).empty());
   EXPECT_EQ(Convert(ManyShapes(kMaxVisioShapes)).size(), 1u);
@@ -160,6 +160,43 @@ TEST(VisioImport, PendingLinksAreBoundToTheFirstShapeWithThatId) {
   // The next id the diagram hands out lies past every item's id.
   EXPECT_EQ(::GetNodeAttrib(root, "NextID"), "12");
   ::FreeXMLDoc(doc);
+}
+
+// A page's items are kept as text once written: the diagram comes out byte for byte as the
+// whole tree's dump would, with the links bound after an item was written, its escaped and
+// non-ASCII text, and an item kept as a tree between written ones.
+TEST(VisioImport, ItemsWrittenAsTextGiveTheDiagramsOwnDump) {
+  constexpr char kPage[] =
+      "<Diagram Version='2' NextID='1'>"
+      "<Shape ID='a' PageID='5' Tag='Pr\xC3\xBC' Top='&amp;1'><Pen Color='1'/><Text><RichText>{\\rtf1 x &lt; y}"
+      "</RichText><PlainText>a &lt; \xC3\xBC</PlainText></Text><Markers/><Links/></Shape>"
+      "<Department PageID='6' Top='3'><Nodes/></Department>"
+      "<Connector PageID='7'><Begin X='1'/><Points><Point X='1'/></Points></Connector>"
+      "<Shape PageID='8'><Links/></Shape>"
+      "</Diagram>";
+  xmlDoc* expected = ::ParseXML(kPage, -1);
+  xmlDoc* written = ::ParseXML(kPage, -1);
+  ASSERT_TRUE(expected && written);
+  xmlNode* root = ::GetXMLRoot(written);
+  VisioConverterState state;
+  state.IndexesShapeItems = true;
+  for (xmlNode* item = root->children; item; item = item->next) {
+    if (::GetNodeName(item) == "Shape") state.ShapeItems.emplace(std::stoi(::GetNodeAttrib(item, "PageID")), item);
+    if (::GetNodeName(item) != "Department") CompactVisioItem(item, state);
+  }
+  ASSERT_EQ(state.ItemTexts.size(), 3u);
+  EXPECT_EQ(::GetNodeAttrib(root->children, "Tag"), "");  // the tree lets the item go
+  for (xmlDoc* doc : {expected, written}) {
+    xmlNode* diagram = ::GetXMLRoot(doc);
+    AddShapeLink(diagram, doc == written ? state : VisioConverterState(), 5, 1, "7");
+    AddShapeLink(diagram, doc == written ? state : VisioConverterState(), 5, 2, "9");
+    UpdateNextId(diagram);
+  }
+  const std::string text = VisioDiagramText(written, state);
+  EXPECT_EQ(text, ::GetXML(expected));
+  EXPECT_NE(text.find("NextID=\"8\""), std::string::npos) << text;
+  ::FreeXMLDoc(expected);
+  ::FreeXMLDoc(written);
 }
 
 TEST(VisioImport, NextIdIsTheLargestItemIdAndAtLeastOne) {
@@ -453,6 +490,49 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
 
 // A cross-functional chart with groups, connectors and formatting, converted and checked by
 // outside tools: xmllint on the drawing and the project, python's xml.etree on the diagram.
+// A page of `count` shapes and connectors in turn, each connector glued to the shape
+// before it and the one after it (bound once the page's shapes are written).
+std::string ShapeChain(std::size_t count) {
+  std::string shapes, connects;
+  for (std::size_t i = 1; i <= count; ++i) {
+    const std::string id = std::to_string(i), before = std::to_string(i - 1), after = std::to_string(i + 1);
+    const double x = static_cast<double>(i % 40), y = static_cast<double>(i % 8);
+    if (i % 2 == 1) {
+      shapes += "<Shape ID='" + id + "' Type='Shape' NameU='Process." + id + "'>" + Pin(x, y, 0.5, 0.5) +
+                "<Text>Step " + id + "</Text></Shape>";
+      continue;
+    }
+    shapes += "<Shape ID='" + id + "' Type='Shape' NameU='Dynamic connector." + id + "'><XForm1D><BeginX F='PAR(PNT(" +
+              "Process." + before + "!Connections.X1))'>" + std::to_string(x) + "</BeginX><BeginY>1</BeginY><EndX F='" +
+              "PAR(PNT(Process." + after + "!Connections.X1))'>" + std::to_string(x + 1) +
+              "</EndX><EndY>1</EndY></XForm1D><Geom><MoveTo><X>0</X><Y>0</Y></MoveTo><LineTo><X>1</X><Y>0</Y>"
+              "</LineTo></Geom></Shape>";
+    connects += "<Connect FromSheet='" + id + "' FromCell='BeginX' ToSheet='" + before + "'/><Connect FromSheet='" +
+                id + "' FromCell='EndX' ToSheet='" + after + "'/>";
+  }
+  return Drawing("<Page ID='0'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps></PageSheet><Shapes>" +
+                 shapes + "</Shapes><Connects>" + connects + "</Connects></Page>");
+}
+
+// A drawing at the cap converts whole, every item and every link of it (the items are
+// written as text as the page goes, the links bound to them after); one shape more gives
+// nothing.
+TEST(VisioImport, ALinkedDrawingAtTheCapConvertsWhole) {
+  const auto count = [](const std::string& text, const std::string& what) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+    return found;
+  };
+  const std::vector<std::string> diagrams = Convert(ShapeChain(kMaxVisioShapes));
+  ASSERT_EQ(diagrams.size(), 1u);
+  EXPECT_EQ(count(diagrams[0], "<Shape "), kMaxVisioShapes / 2);
+  EXPECT_EQ(count(diagrams[0], "<Connector "), kMaxVisioShapes / 2);
+  EXPECT_EQ(count(diagrams[0], "<Link "), kMaxVisioShapes - 1);  // the last connector's end is glued to nothing
+  EXPECT_EQ(count(diagrams[0], "<PlainText>Step "), kMaxVisioShapes / 2);
+  EXPECT_EQ(RootAttrib(diagrams[0], "NextID"), std::to_string(kMaxVisioShapes));
+  EXPECT_TRUE(Convert(ShapeChain(kMaxVisioShapes + 1)).empty());
+}
+
 TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
   if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
   const std::string fixture = lvtest::DataFile("visio-chart.vdx");
