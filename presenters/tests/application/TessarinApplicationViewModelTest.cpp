@@ -165,7 +165,9 @@ TEST_F(TessarinApplicationViewModelTest, TheOpenRecordHandedBackWithNewValuesKee
   vm.SetProjectInfo(updated.get());
   EXPECT_TRUE(groundwork::FileExists(open->GetLocalPath()));
   EXPECT_TRUE(Registered(*updated));
-  EXPECT_EQ(vm.GetProjectInfo()->GetFileTime(), updated->GetFileTime());
+  auto* current = dynamic_cast<ITessarinProjectInfo*>(vm.GetProjectInfo());
+  ASSERT_TRUE(current);
+  EXPECT_EQ(current->GetFileTime(), updated->GetFileTime());
 }
 
 // ---- Project commands ----
