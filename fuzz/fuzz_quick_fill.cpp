@@ -14,7 +14,6 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
-#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 
 namespace {
@@ -44,7 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char16_t* id : {u"out", u"in"}) {
     platform::ComPtr<IHTMLElement> control = ById(document.get(), id);
     FUZZ_CHECK(control);
-    SetHTMLNodeAttribute(control.get(), u"clv:quick-fill", quickFill.c_str());
+    // The whole text, NULs included: the attribute is set from a string with its length.
+    VARIANT value;
+    platform::VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = platform::SysAllocStringLen(quickFill.data(), static_cast<UINT>(quickFill.size()));
+    FUZZ_CHECK(control->setAttribute(ATL::CComBSTR(u"clv:quick-fill"), value, 0) == S_OK);
+    platform::VariantClear(&value);
     const QuickFillItems items = GetQuickFillItems(control.get(), dataXml.get(), nullptr);
     FUZZ_CHECK(items.caption.empty());
     if (quickFill.starts_with(u"column")) {
