@@ -35,7 +35,10 @@ platform::ComPtr<IHTMLElement> ById(IHTMLDocument2* document, const char16_t* id
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string quickFill = platform::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+  std::u16string quickFill = platform::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+  // A page's attribute never holds U+0000: the HTML parser reads it as U+FFFD (and stored
+  // XHTML cannot carry it). The whole input reaches the control, its NULs as a page holds them.
+  std::replace(quickFill.begin(), quickFill.end(), u'\0', u'\uFFFD');
   IHTMLDocument2* loaded = nullptr;
   if (html::LoadDocument(kPage, &loaded) != S_OK || !loaded) return 0;
   auto document = platform::ComPtr<IHTMLDocument2>::Adopt(loaded);

@@ -12,8 +12,8 @@
 # The argument-comment half parses sources with clang-tidy, seconds each, so by default it
 # looks only at the sources a change touches, together with every source that includes
 # (directly or through other headers) a header the change touches:
-#   - With a remote main branch (origin/HEAD, origin/main or origin/master): the sources that
-#     differ, in the working tree, from the merge base of HEAD with it. When HEAD is that
+#   - With a remote main branch (origin/main, else origin/master or origin/HEAD): the sources
+#     that differ, in the working tree, from the merge base of HEAD with it. When HEAD is that
 #     branch itself (a clone of main), the base is HEAD's first parent: the sources the last
 #     commit (for a merge, the whole merged branch) and the working tree changed.
 #   - Without a remote: the sources whose content is not in the cache of checked sources,
@@ -67,7 +67,7 @@ if [[ "$only" != layout ]]; then
   fi
   cache="$build/argument-comments.cache"
   base=""
-  for remote in origin/HEAD origin/main origin/master; do
+  for remote in origin/main origin/master origin/HEAD; do
     if git rev-parse --verify -q "$remote^{commit}" >/dev/null; then
       base="$(git merge-base HEAD "$remote" || true)"
       break
