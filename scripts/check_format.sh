@@ -191,8 +191,15 @@ PY
   # clang-tidy's own frontend (clang 14) does not parse every construct g++ 12 takes (such
   # as std::source_location and aggregates built with parentheses); such a source still
   # has its argument comments checked as far as it is parsed, and only those breaks count.
-  breaks="$(xargs -r -P "$jobs" -n 4 sh -c 'clang-tidy "$@" 2>/dev/null | grep -F "[bugprone-argument-comment]"; true' _ \
-        -p "$state" --quiet --config="$config" --header-filter="^$root/($folders)/" < "$state/check" |
+  # A clang-tidy that stops on a signal checked nothing: its sources count as breaks.
+  run='out="$(clang-tidy "$@" 2>/dev/null)"; rc=$?
+       printf "%s\n" "$out" | grep -F "[bugprone-argument-comment]"
+       if [ "$rc" -gt 128 ]; then
+         for f in "$@"; do case $f in -*) ;; *) echo "$f:1:1: error: clang-tidy stopped on signal $((rc - 128)) [clang-tidy]" ;; esac; done
+       fi
+       true'
+  breaks="$(xargs -r -P "$jobs" -n 4 sh -c "$run" _ \
+        -p="$state" --quiet --config="$config" --header-filter="^$root/($folders)/" < "$state/check" |
       sed "s|^$root/||" | sort -u)"
   # The cache: what was checked or found unchanged, less what breaks (the files named in the
   # breaks, and on a break every source checked this time, so that the next run looks again).
