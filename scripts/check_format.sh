@@ -191,14 +191,15 @@ PY
   # clang-tidy's own frontend (clang 14) does not parse every construct g++ 12 takes (such
   # as std::source_location and aggregates built with parentheses); such a source still
   # has its argument comments checked as far as it is parsed, and only those breaks count.
-  # A clang-tidy that stops on a signal checked nothing: its sources count as breaks.
+  # One source a run, so that a few sources spread over the processors. A clang-tidy that
+  # stops on a signal checked nothing: its source counts as a break.
   run='out="$(clang-tidy "$@" 2>/dev/null)"; rc=$?
        printf "%s\n" "$out" | grep -F "[bugprone-argument-comment]"
        if [ "$rc" -gt 128 ]; then
          for f in "$@"; do case $f in -*) ;; *) echo "$f:1:1: error: clang-tidy stopped on signal $((rc - 128)) [clang-tidy]" ;; esac; done
        fi
        true'
-  breaks="$(xargs -r -P "$jobs" -n 4 sh -c "$run" _ \
+  breaks="$(xargs -r -P "$jobs" -n 1 sh -c "$run" _ \
         -p="$state" --quiet --config="$config" --header-filter="^$root/($folders)/" < "$state/check" |
       sed "s|^$root/||" | sort -u)"
   # The cache: what was checked or found unchanged, less what breaks (the files named in the
