@@ -12,6 +12,28 @@
 #   test data folder is lvtest::TestDataDir() (testkit/TestFiles.h). With LOCALES, the
 #   binary runs once more for each locale tag, with LV_LOCALE set to it.
 
+# lv_precompile(<target> <header>)
+#   Compiles <header> once for the target and has its C++ sources read it first, when the
+#   build uses precompiled headers (LV_PCH) and the target has at least LV_PCH_MIN_SOURCES
+#   sources: a precompiled header costs a compile of its own and, with debug information,
+#   about 100 MB, which pays only where many sources read it.
+function(lv_precompile target header)
+  if(NOT LV_PCH)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc)$")
+  list(LENGTH sources count)
+  if(count LESS LV_PCH_MIN_SOURCES)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/${header}>")
+  if(CCACHE_PROGRAM)
+    # ccache sees a precompiled header in gcc's preprocessed output only with this flag.
+    target_compile_options(${target} PRIVATE "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fpch-preprocess>")
+  endif()
+endfunction()
+
 function(lv_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
@@ -25,6 +47,7 @@ function(lv_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET default)
+  lv_precompile(${name} cmake/pch/StdPch.h)
 endfunction()
 
 function(lv_test name)
@@ -60,6 +83,7 @@ const std::string& SourceDir() {
   add_executable(${name} ${sources} "${paths_source}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} lvtestkit GTest::gtest GTest::gmock)
   add_dependencies(${name} lv_resources)
+  lv_precompile(${name} cmake/pch/TestPch.h)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "LV_LOCALE=en-US")
   foreach(tag IN LISTS ARG_LOCALES)

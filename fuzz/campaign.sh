@@ -8,8 +8,9 @@
 # its dictionary, the leak suppressions of fuzz/lsan.supp and the sanitizer options that
 # stop an input at its first report. It runs in fork mode with one worker, so that a
 # failing input is kept and the campaign goes on: the log is <out>/<target>/log and the
-# inputs that failed are <out>/<target>/crash-*, leak-*, timeout-* and oom-*. Afterwards the grown corpus is
-# merged (-merge=1) into <out>/<target>/merged, the smallest set with the same coverage;
+# inputs that failed are <out>/<target>/crash-*, leak-*, timeout-* and oom-*. Afterwards the
+# grown corpus is merged (-merge=1, also inside <out>/<target>/) into <out>/<target>/merged,
+# the smallest set with the same coverage;
 # copy from there into fuzz/corpus/<target>/ what is worth keeping. Without targets, all of
 # them run.
 set -uo pipefail
@@ -54,7 +55,9 @@ run() {
   # One worker in fork mode: a failing input is kept as an artifact and the run goes on.
   (cd "$folder" && "$binary" "${dict[@]}" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
      -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 grown > log 2>&1)
-  "$binary" -merge=1 -rss_limit_mb=2048 -timeout=10 "$folder/merged" "$folder/grown" > "$folder/merge.log" 2>&1
+  # The merge runs inside the target's folder too: an input that fails during the merge is
+  # kept there (crash-*, ...), never in the checkout.
+  (cd "$folder" && "$binary" -merge=1 -rss_limit_mb=2048 -timeout=10 merged grown > merge.log 2>&1)
   echo "$target: $(grep -a 'cov: ' "$folder/log" | tail -1)"
 }
 

@@ -14,7 +14,6 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
-#include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 
 namespace {
@@ -36,7 +35,10 @@ platform::ComPtr<IHTMLElement> ById(IHTMLDocument2* document, const char16_t* id
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string quickFill = platform::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+  std::u16string quickFill = platform::FromUtf8(std::string(reinterpret_cast<const char*>(data), size));
+  // A page's attribute never holds U+0000: the HTML parser reads it as U+FFFD (and stored
+  // XHTML cannot carry it). The whole input reaches the control, its NULs as a page holds them.
+  std::replace(quickFill.begin(), quickFill.end(), u'\0', u'\uFFFD');
   IHTMLDocument2* loaded = nullptr;
   if (html::LoadDocument(kPage, &loaded) != S_OK || !loaded) return 0;
   auto document = platform::ComPtr<IHTMLDocument2>::Adopt(loaded);
@@ -44,7 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char16_t* id : {u"out", u"in"}) {
     platform::ComPtr<IHTMLElement> control = ById(document.get(), id);
     FUZZ_CHECK(control);
-    SetHTMLNodeAttribute(control.get(), u"clv:quick-fill", quickFill.c_str());
+    // The whole text, NULs included: the attribute is set from a string with its length.
+    VARIANT value;
+    platform::VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = platform::SysAllocStringLen(quickFill.data(), static_cast<UINT>(quickFill.size()));
+    FUZZ_CHECK(control->setAttribute(ATL::CComBSTR(u"clv:quick-fill"), value, 0) == S_OK);
+    platform::VariantClear(&value);
     const QuickFillItems items = GetQuickFillItems(control.get(), dataXml.get(), nullptr);
     FUZZ_CHECK(items.caption.empty());
     if (quickFill.starts_with(u"column")) {

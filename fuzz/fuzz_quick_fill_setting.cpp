@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CQuickFillSetting read = ParseQuickFillSetting(stored);
   CFormTextBoxProxy proxy;
   proxy.SetQuickFillOption(read.option);
-  proxy.SetQuickFillDataSrc(read.path.c_str());
+  proxy.SetQuickFillDataSrc(read.path);
   proxy.SetQuickFillCustomList(read.items);
   const CQuickFillSetting again = ParseQuickFillSetting(proxy.CreateQuickFillValue());
   if (again.option != read.option || again.path != read.path || again.items != read.items) __builtin_trap();

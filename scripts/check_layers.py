@@ -23,7 +23,8 @@ Rules:
      never linked: a library includes of them only their declaration headers, and a
      server includes outside its layers only the declarations listed (DECLARATIONS below).
 
-bench/ and fuzz/ sit on top of everything and are not checked. Prints every break with
+bench/ and fuzz/ sit on top of everything and are not checked, nor are the build's
+precompiled headers in cmake/pch/. Prints every break with
 its file and line and exits 1 when there is one; runs in well under a second.
 """
 
@@ -79,7 +80,9 @@ TESTS_ALSO = {"protohandler": {"platform/html"}}
 
 # Test code: a tests/ folder of a library, and the test kits.
 TEST_KITS = ("testkit/", "platform/vcl/testkit/")
-UNCHECKED = ("bench/", "fuzz/")
+# cmake/pch/ holds the build's precompiled headers, which include only the standard library
+# and GoogleTest.
+UNCHECKED = ("bench/", "fuzz/", "cmake/")
 CHARTS_MAY_INCLUDE = ("core/charts/", "core/model/", "core/forms/", "core/CoreStrings.h")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc")
 QT_HEADER = re.compile(r"^Q[A-Z]\w*(/|$)|^Qt")

@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and benchmarking Lumivane need.
 # Only what is missing is installed; a machine that has everything is left as it is.
+#
+#   scripts/setup.sh          the packages of the normal build, its tests and checks
+#   scripts/setup.sh --fuzz   those and the compiler of the fuzz build (clang 16 with its
+#                             sanitizer and libFuzzer runtimes)
 set -euo pipefail
+
+fuzz=0
+for argument in "$@"; do
+  case $argument in
+    --fuzz) fuzz=1 ;;
+    *) echo "setup: unknown option $argument (known: --fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 packages=(
   # toolchain and build
-  build-essential cmake ninja-build ccache clang libclang-rt-14-dev pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git
   # the layout and argument-comment checks
   clang-format clang-tidy
   # libraries of the system
@@ -29,6 +41,11 @@ packages=(
   # the spelling engine, its American dictionary, and its command line as the tests' reference
   libhunspell-dev hunspell-en-us hunspell
 )
+if [ "$fuzz" -eq 1 ]; then
+  # The fuzz build: clang 16 takes the C++20 the sources use (aggregates built with
+  # parentheses, ranges over libstdc++ 12), with libFuzzer and the sanitizers' runtimes.
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

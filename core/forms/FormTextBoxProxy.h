@@ -35,6 +35,7 @@ class CFormTextBoxProxy {
   void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
   void SetQuickFillOption(EQuickFillOption option) { m_quickFillOption = option; }
   void SetQuickFillDataSrc(const char16_t* path) { m_quickFillDataSrc = path ? path : u""; }
+  void SetQuickFillDataSrc(const std::u16string& path) { m_quickFillDataSrc = path; }
   void SetQuickFillCustomList(const std::vector<std::u16string>& items) { m_quickFillCustomList = items; }
 
   const std::u16string& GetID() const { return m_id; }
