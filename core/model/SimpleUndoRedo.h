@@ -5,6 +5,7 @@
 // one, so one record serves undo and redo alike. A plain value: no observers, no
 // persistence.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,8 @@ class CSimpleUndoRedo {
   const char* GetTag() const { return m_tag.c_str(); }
   void SetState(const char* state) { m_state = state ? state : ""; }
   const char* GetState() const { return m_state.c_str(); }
+  // The bytes the record holds, for the undo history's budget.
+  std::size_t ByteSize() const { return sizeof *this + m_tag.size() + m_state.size(); }
 
   // Equal kind, tag and state, byte for byte; the undo manager drops a record that is the
   // same as the one on top of its stack.

@@ -117,6 +117,10 @@ class CPersistUndoRedo {
   void SetCount(int32_t count) { m_count = count; }
   GUID GetObjectId() const { return m_objectId; }
   const std::string& GetState() const { return *m_state; }
+  // An opening or closing marker of a group (see the header comment on groups).
+  bool IsGroupMarker() const { return m_kind == ukGroup; }
+  // The bytes of the saved state, for the undo history's budget (a twin counts its shared state again).
+  std::size_t ByteSize() const { return sizeof *this + m_state->size(); }
   // Never the same: the undo manager keeps every pushed entry.
   bool IsSame(const CPersistUndoRedo*) const { return false; }
 

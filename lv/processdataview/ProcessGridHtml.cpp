@@ -148,14 +148,20 @@ std::u16string CProcessGridHtml::ActivityCellHtml(const std::u16string& property
 }
 
 std::u16string CProcessGridHtml::ActivityCell(const std::u16string& property, int column, TNextGrid* grid, int row,
-                                              CDataItem* item, CCatalogItem* catalog) const {
+                                              CDataItem* item, CCatalogItem* catalog, RowRules* rules) const {
   const std::u16string& text = grid->Cell(column, row).AsString();
+  RowRules own;
+  RowRules& known = rules ? *rules : own;
   auto raw = [item](const char16_t* key) { return item->GetProperty(key); };
-  if ((property == u"scrap" || property == u"rework") && !ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")))
-    return ColouredValue(kRed, text);
-  if ((property == u"vapct" || property == u"bvapct" || property == u"nvapct") &&
-      !ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")))
-    return ColouredValue(kRed, text);
+  if (property == u"scrap" || property == u"rework") {
+    if (known.scrapRework < 0) known.scrapRework = ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")) ? 1 : 0;
+    if (known.scrapRework == 0) return ColouredValue(kRed, text);
+  }
+  if (property == u"vapct" || property == u"bvapct" || property == u"nvapct") {
+    if (known.valueSplit < 0)
+      known.valueSplit = ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")) ? 1 : 0;
+    if (known.valueSplit == 0) return ColouredValue(kRed, text);
+  }
   if (m_view.IsComputedCell(grid, row, column)) return ColouredValue(kGrey, text);
   // The percentages are shown as the grid shows them, the stored fraction times 100.
   if (!catalog || IsPercentage(property)) return ColouredValue(kWhite, text);
@@ -163,13 +169,13 @@ std::u16string CProcessGridHtml::ActivityCell(const std::u16string& property, in
 }
 
 std::u16string CProcessGridHtml::CellValue(const PageColumn& shown, TNextGrid* grid, int row, CDataItem* item,
-                                           CCatalogItem* catalog) const {
+                                           CCatalogItem* catalog, RowRules& rules) const {
   const std::u16string& property = shown.property;
   const int column = shown.column;
   const std::u16string& text = grid->Cell(column, row).AsString();
   if (IsActivityGrid(m_view, grid)) {
     if (property == u"path") return ColouredValue(kWhite, text);
-    return ActivityCell(property, column, grid, row, item, catalog);
+    return ActivityCell(property, column, grid, row, item, catalog, &rules);
   }
   if (shown.custom) {
     if (!catalog) return {};
@@ -189,8 +195,11 @@ std::u16string CProcessGridHtml::CellValue(const PageColumn& shown, TNextGrid* g
 }
 
 std::u16string CProcessGridHtml::FillRowMarkers(const std::u16string& text, CDataItem* item, TNextGrid* grid) const {
-  return FillRow(text, item, grid, item && grid ? m_view.FindItemRow(item, grid) : -1, ColumnsOfPage(grid),
-                 m_view.GetCatalogOfGrid(grid));
+  const std::vector<PageColumn> columns = ColumnsOfPage(grid);
+  std::u16string filled;
+  AppendRow(filled, CompileRow(text, columns), item, grid, item && grid ? m_view.FindItemRow(item, grid) : -1, columns,
+            m_view.GetCatalogOfGrid(grid));
+  return filled;
 }
 
 std::vector<CProcessGridHtml::PageColumn> CProcessGridHtml::ColumnsOfPage(TNextGrid* grid) const {
@@ -206,39 +215,83 @@ std::vector<CProcessGridHtml::PageColumn> CProcessGridHtml::ColumnsOfPage(TNextG
   return columns;
 }
 
-std::u16string CProcessGridHtml::FillRow(const std::u16string& text, CDataItem* item, TNextGrid* grid, int row,
-                                         const std::vector<PageColumn>& columns, CCatalogItem* catalog) const {
-  CPlaceholderValues values;
-  values.Add(kFontColorMarker, kFontColor);
-  if (row >= 0)
-    for (const PageColumn& shown : columns) values.Add(shown.marker, CellValue(shown, grid, row, item, catalog));
-  std::u16string filled;
-  filled.reserve(text.size() * 2);
-  AppendFilled(filled, text, values);
-  return filled;
+CProcessGridHtml::RowTemplate CProcessGridHtml::CompileRow(const std::u16string& text,
+                                                           const std::vector<PageColumn>& columns) {
+  RowTemplate compiled;
+  std::u16string literal;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find(u"<!--", at);
+    if (open == std::u16string::npos) break;
+    const std::size_t close = text.find(u"-->", open + 4);
+    if (close == std::u16string::npos) break;
+    const std::u16string_view placeholder = std::u16string_view(text).substr(open, close + 3 - open);
+    literal.append(text, at, open - at);
+    at = close + 3;
+    int slot = RowTemplate::kNone;
+    if (placeholder == kFontColorMarker) slot = RowTemplate::kFontColor;
+    for (std::size_t i = 0; slot == RowTemplate::kNone && i < columns.size(); ++i)
+      if (columns[i].marker == placeholder) slot = static_cast<int>(i);  // the first column of a marker counts
+    if (slot == RowTemplate::kFontColor) {
+      literal += kFontColor;
+    } else if (slot == RowTemplate::kNone) {
+      literal += placeholder;
+    } else {
+      compiled.literals.push_back(std::move(literal));
+      literal.clear();
+      compiled.slots.push_back(slot);
+    }
+  }
+  literal.append(text, at, std::u16string::npos);
+  compiled.literals.push_back(std::move(literal));
+  return compiled;
+}
+
+void CProcessGridHtml::AppendRow(std::u16string& out, const RowTemplate& compiled, CDataItem* item, TNextGrid* grid,
+                                 int row, const std::vector<PageColumn>& columns, CCatalogItem* catalog) const {
+  RowRules rules;
+  for (std::size_t i = 0; i < compiled.slots.size(); ++i) {
+    out += compiled.literals[i];
+    const PageColumn& shown = columns[static_cast<std::size_t>(compiled.slots[i])];
+    if (row >= 0)
+      out += CellValue(shown, grid, row, item, catalog, rules);
+    else
+      out += shown.marker;
+  }
+  out += compiled.literals.back();
 }
 
 std::string CProcessGridHtml::WriteGridHtml(bool selectedOnly, const std::u16string& layout, int pageWidth, bool,
                                             TNextGrid* grid) const {
-  std::u16string page = BuildPageTemplate(layout, grid, pageWidth);
+  std::u16string body;
+  if (grid) {
+    const std::vector<PageColumn> columns = ColumnsOfPage(grid);
+    const RowTemplate row = CompileRow(BuildRowTemplate(layout, grid), columns);
+    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (selectedOnly && !grid->Selected(r)) continue;
+      if (CDataItem* item = m_view.RowItem(grid, r)) {
+        AppendRow(body, row, item, grid, r, columns, catalog);
+        // The first row tells the page's size near enough to grow the text once.
+        if (body.capacity() < body.size() * 2)
+          body.reserve(body.size() * static_cast<std::size_t>(grid->RowCount() - r) * 9 / 8 + body.size());
+      }
+    }
+  }
+  // The frame's values and the rows go in by one pass over the page; values are not
+  // searched again, so a row's text never fills a marker.
   CPlaceholderValues frame;
   frame.Add(u"<!--Project Name-->", ProjectName());
   frame.Add(u"<!--Tab Title-->", MarkupEscaped(TabTitle(grid)));
   frame.Add(u"<!--Style-->", MarkupStyleSheet());
-  std::u16string framed;
-  AppendFilled(framed, page, frame);
-  std::u16string body;
-  if (grid) {
-    const std::u16string row = BuildRowTemplate(layout, grid);
-    const std::vector<PageColumn> columns = ColumnsOfPage(grid);
-    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
-    for (int r = 0; r < grid->RowCount(); ++r) {
-      if (selectedOnly && !grid->Selected(r)) continue;
-      if (CDataItem* item = m_view.RowItem(grid, r)) body += FillRow(row, item, grid, r, columns, catalog);
-    }
-  }
-  framed = ReplaceHtmlMarker(framed, kBodyMarker, body, u"&nbsp;", Corvanta::rfReplaceAll, /*wholeWord=*/false);
-  return kByteOrderMark + platform::ToUtf8(framed);
+  frame.Add(kBodyMarker, body.empty() ? std::u16string(u"&nbsp;") : std::move(body));
+  std::u16string page;
+  AppendFilled(page, BuildPageTemplate(layout, grid, pageWidth), frame);
+  std::string bytes;
+  bytes.reserve(page.size() + page.size() / 8 + sizeof kByteOrderMark);
+  bytes += kByteOrderMark;
+  platform::AppendUtf8(bytes, page);
+  return bytes;
 }
 
 void CProcessGridHtml::WriteGridHtml(bool selectedOnly, TStream& stream, const std::u16string& layout, int pageWidth,

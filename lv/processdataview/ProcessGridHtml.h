@@ -64,13 +64,29 @@ class CProcessGridHtml {
     std::u16string marker;
     bool custom;  // a user-defined column
   };
+  // What a row's cells share: whether its scrap/rework and value split rules hold
+  // (-1 until a cell asked), so that each is read once per row.
+  struct RowRules {
+    int scrapRework = -1;
+    int valueSplit = -1;
+  };
   std::vector<PageColumn> ColumnsOfPage(vcl::TNextGrid* grid) const;
   std::u16string CellValue(const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
-                           CCatalogItem* catalog) const;
+                           CCatalogItem* catalog, RowRules& rules) const;
   std::u16string ActivityCell(const std::u16string& property, int column, vcl::TNextGrid* grid, int row,
-                              CDataItem* item, CCatalogItem* catalog) const;
-  std::u16string FillRow(const std::u16string& text, CDataItem* item, vcl::TNextGrid* grid, int row,
-                         const std::vector<PageColumn>& columns, CCatalogItem* catalog) const;
+                              CDataItem* item, CCatalogItem* catalog, RowRules* rules = nullptr) const;
+  // A row template split at its column markers: literals[i] comes before the value of
+  // columns[slots[i]], the last literal ends the row. The font colour is filled in.
+  struct RowTemplate {
+    static constexpr int kNone = -1;
+    static constexpr int kFontColor = -2;
+    std::vector<std::u16string> literals;
+    std::vector<int> slots;
+  };
+  static RowTemplate CompileRow(const std::u16string& text, const std::vector<PageColumn>& columns);
+  // Appends the row filled with the values of the grid's row (the markers left when row < 0).
+  void AppendRow(std::u16string& out, const RowTemplate& compiled, CDataItem* item, vcl::TNextGrid* grid, int row,
+                 const std::vector<PageColumn>& columns, CCatalogItem* catalog) const;
   std::u16string TabTitle(vcl::TNextGrid* grid) const;
 
   const TProcessView& m_view;

@@ -67,7 +67,7 @@ std::u16string MarkupPlaceholder(std::u16string_view name) {
 }
 
 const std::u16string* CPlaceholderValues::Find(std::u16string_view placeholder) const {
-  const auto found = m_values.find(std::u16string(placeholder));
+  const auto found = m_values.find(placeholder);
   return found == m_values.end() ? nullptr : &found->second;
 }
 

@@ -8,6 +8,7 @@
 // their escaped form, so a name can neither end the comment early nor add markup; names
 // of letters, digits, blanks and "%_" come out unchanged. Every function is pure.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,7 +36,12 @@ class CPlaceholderValues {
   const std::u16string* Find(std::u16string_view placeholder) const;
 
  private:
-  std::unordered_map<std::u16string, std::u16string> m_values;
+  // Looked up by view, without a copy of the placeholder.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+  };
+  std::unordered_map<std::u16string, std::u16string, Hash, std::equal_to<>> m_values;
 };
 
 // Appends `text` to `out` with every placeholder that has a value replaced by it; others

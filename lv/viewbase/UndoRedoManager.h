@@ -3,14 +3,24 @@
 // The manager only decides when an item is recorded, which stack it sits on and when it is
 // deleted; what an item means is the view's. The item type offers IsSame(const Item*),
 // which tells whether two items describe the same state. User-interface thread only.
+//
+// The history is bounded: at most kMaxSteps steps and, for items that tell their size
+// (std::size_t ByteSize() const), kMaxBytes of them. Past either bound the oldest steps are
+// dropped first, never the newest. A group - an opening marker, its entries and a closing
+// marker, the markers telling themselves by bool IsGroupMarker() const - is one step and
+// is dropped whole; a group still open is never dropped.
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <utility>
-#include <vector>
 
 template <class Item>
 class CUndoRedoManager {
  public:
+  static constexpr std::size_t kMaxSteps = 1000;
+  static constexpr std::size_t kMaxBytes = std::size_t{128} << 20;  // 128 MiB
+
   CUndoRedoManager() = default;
   // The undo stack's items go first, then the redo stack's.
   ~CUndoRedoManager() {
@@ -21,13 +31,15 @@ class CUndoRedoManager {
   CUndoRedoManager& operator=(const CUndoRedoManager&) = delete;
 
   // Takes the item. It is dropped while suspended or when it is the same as the top of the
-  // undo stack; else it goes on top and the redo stack is emptied.
+  // undo stack; else it goes on top, the redo stack is emptied and the oldest steps past
+  // the bounds are dropped.
   void Add(Item* item) {
     std::unique_ptr<Item> owned(item);
     if (m_suspended > 0 || !owned) return;
     if (!m_undo.empty() && owned->IsSame(m_undo.back().get())) return;
     m_undo.push_back(std::move(owned));
     m_redo.clear();
+    Trim();
   }
   // The item moved to the other stack (still owned here), or null when there is none.
   Item* Undo() { return Move(m_undo, m_redo); }
@@ -41,9 +53,51 @@ class CUndoRedoManager {
   }
   // Whether Add drops what it is given, so that a caller can skip making it.
   bool IsSuspended() const { return m_suspended > 0; }
+  // The number of items on the undo stack (markers included).
+  std::size_t UndoCount() const { return m_undo.size(); }
 
  private:
-  using Stack = std::vector<std::unique_ptr<Item>>;
+  using Stack = std::deque<std::unique_ptr<Item>>;
+
+  static bool IsMarker(const Item& item) {
+    if constexpr (requires { item.IsGroupMarker(); })
+      return item.IsGroupMarker();
+    else
+      return false;
+  }
+  static std::size_t SizeOf(const Item& item) {
+    if constexpr (requires { item.ByteSize(); })
+      return item.ByteSize();
+    else
+      return 0;
+  }
+  // The number of items of the step that starts at `at`; 0 when it is a group not yet closed.
+  std::size_t StepLength(std::size_t at) const {
+    if (!IsMarker(*m_undo[at])) return 1;
+    for (std::size_t end = at + 1; end < m_undo.size(); ++end)
+      if (IsMarker(*m_undo[end])) return end - at + 1;
+    return 0;
+  }
+  // Drops the oldest whole steps while the history is past a bound, keeping the newest.
+  void Trim() {
+    std::size_t bytes = 0;
+    for (const auto& item : m_undo) bytes += SizeOf(*item);
+    if (m_undo.size() <= kMaxSteps && bytes <= kMaxBytes) return;  // no more steps than items
+    std::size_t steps = 0;
+    for (std::size_t at = 0; at < m_undo.size(); ++steps) {
+      const std::size_t length = StepLength(at);
+      at += length ? length : m_undo.size() - at;
+    }
+    while (steps > 1 && (steps > kMaxSteps || bytes > kMaxBytes)) {
+      const std::size_t length = StepLength(0);
+      if (length == 0) return;  // the oldest step is the open group
+      for (std::size_t i = 0; i < length; ++i) {
+        bytes -= SizeOf(*m_undo.front());
+        m_undo.pop_front();
+      }
+      --steps;
+    }
+  }
   static Item* Move(Stack& from, Stack& to) {
     if (from.empty()) return nullptr;
     to.push_back(std::move(from.back()));

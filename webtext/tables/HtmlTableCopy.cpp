@@ -1,6 +1,8 @@
 #include "webtext/tables/HtmlTableCopy.h"
 
 #include "platform/base/ComBSTR.h"
+#include "platform/html/dom/Serializer.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/SharedUtil.h"
@@ -17,15 +19,13 @@ std::u16string OuterHtml(IUnknown* object) {
   return webtext::BstrText(outer);
 }
 
-IUnknown* Identity(IUnknown* object) { return QueryAs<IUnknown>(object, IID_IUnknown).get(); }
-
-// The start tag that begins at the first `prefix` of the markup; empty when there is none.
-std::u16string StartTag(const std::u16string& markup, const char16_t* prefix) {
-  const std::size_t open = markup.find(prefix);
-  if (open == std::u16string::npos) return {};
-  const std::size_t end = StartTagEnd(markup, open);
-  return end == std::u16string::npos ? std::u16string() : markup.substr(open, end - open + 1);
+// The element's own start tag, written without its content (which may be the whole table).
+std::u16string OwnStartTag(IUnknown* object) {
+  if (html::Node* node = html::NodeFromInterface(object)) return html::StartTagHtml(*node);
+  return {};
 }
+
+IUnknown* Identity(IUnknown* object) { return QueryAs<IUnknown>(object, IID_IUnknown).get(); }
 
 }  // namespace
 
@@ -54,7 +54,7 @@ CHtmlTableCopy::CHtmlTableCopy(TABLECELL_VECTOR* cells) : m_cells(cells) {
   m_table = ComPtr<IHTMLTable>::Adopt(table);
   if (!m_table) return;
   m_model.CreateModel(m_table.get());
-  const std::u16string start = StartTag(OuterHtml(m_table.get()), u"<TABLE");
+  const std::u16string start = OwnStartTag(m_table.get());
   if (!start.empty()) m_tableStart = start;
   for (IHTMLTableCell* cell : *cells) m_listed.insert(Identity(cell));
   int rows = 0, columns = 0;
@@ -68,13 +68,13 @@ bool CHtmlTableCopy::OnTableSectionFound(IHTMLTableSection* section) {
   auto element = QueryAs<IHTMLElement>(section, IID_IHTMLElement);
   if (!element) return true;
   m_sectionTag = webtext::TagName(element.get());
-  m_section = StartTag(OuterHtml(element.get()), u"<");
+  m_section = OwnStartTag(element.get());
   return true;
 }
 
 bool CHtmlTableCopy::OnTableRowFound(IHTMLTableRow* row) {
   m_rowStarted = false;
-  const std::u16string start = StartTag(OuterHtml(row), u"<TR");
+  const std::u16string start = OwnStartTag(row);
   m_rowAttributes = start.size() >= 4 ? start.substr(3, start.size() - 4) : std::u16string();
   return true;
 }

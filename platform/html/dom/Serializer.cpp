@@ -98,6 +98,12 @@ void AppendNodes(std::u16string& out, const Node& root, bool includeRoot) {
 
 void AppendOuterHtml(std::u16string& out, const Node& node) { AppendNodes(out, node, true); }
 
+std::u16string StartTagHtml(const Node& node) {
+  std::u16string out;
+  if (const auto* e = As<Element>(const_cast<Node*>(&node))) AppendStartTag(out, *e);
+  return out;
+}
+
 std::u16string OuterHtml(const Node& node) {
   std::u16string out;
   AppendNodes(out, node, true);

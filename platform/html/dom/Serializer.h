@@ -17,6 +17,8 @@ std::u16string OuterHtml(const Node& node);
 // The markup of the node's children.
 std::u16string InnerHtml(const Node& node);
 void AppendOuterHtml(std::u16string& out, const Node& node);
+// The element's start tag as OuterHtml begins with it, without its content.
+std::u16string StartTagHtml(const Node& node);
 
 // Text escaped for an attribute value in double quotes, or for text content.
 void AppendEscaped(std::u16string& out, std::u16string_view text, bool attribute);

@@ -164,3 +164,18 @@ TEST(HtmlDocumentModel, SerialNumbersNeverZero) {
 }
 
 }  // namespace
+
+TEST(HtmlParseSerialize, StartTagIsHowTheOuterMarkupBegins) {
+  Ref<Document> doc = html::ParseDocument(
+      "<table id=t border=1 title='a \"b\" &amp; c'><tbody class=s><tr id=r><td>x</td></tr></tbody></table>");
+  for (const char16_t* id : {u"t", u"r"}) {
+    html::Element* e = doc->Body()->FindById(id);
+    ASSERT_NE(e, nullptr);
+    const std::u16string start = html::StartTagHtml(*e);
+    ASSERT_FALSE(start.empty());
+    EXPECT_EQ(html::OuterHtml(*e).substr(0, start.size()), start);
+    EXPECT_EQ(start.back(), u'>');
+    EXPECT_EQ(start.find(u"<TD"), std::u16string::npos) << "the content is not written";
+  }
+  EXPECT_EQ(html::StartTagHtml(*doc), u"") << "a node that is not an element has none";
+}
