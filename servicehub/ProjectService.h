@@ -97,7 +97,9 @@ class CProjectService : public IProjectService {
   // with the path (null as empty). Returns the project's document part, or null when the
   // user kept the open project. Whatever the load throws reaches the caller with no
   // project open.
-  CDocument* LoadProjectFromStorage(CPersistStorage* storage, const char16_t* path);
+  // A damaged file's project (`untitled`) opens as a new project without a file, changed,
+  // so that only Save As can keep it and the original stays as it is.
+  CDocument* LoadProjectFromStorage(CPersistStorage* storage, const char16_t* path, bool untitled = false);
   // The class GUID of the storage's first object; the null GUID when there is none.
   GUID ReadGuidFromStorage(CPersistStorage* storage);
   int QueryStorageType(CPersistStorage* storage);
