@@ -120,6 +120,7 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
   CTraditionalRecentFilesViewModel* m_recentFiles = nullptr;
   std::unique_ptr<CTraditionalProjectServiceProxy> m_projectServiceProxy;
   EStartupState m_startupState = ssNothingOpened;
+  bool m_recoveryCopyFailing = false;  // the last recovery copy could not be written
 };
 
 }  // namespace presenters

@@ -87,6 +87,12 @@ void ShowResourceMessage(IDependencyResolver* resolver, int code) {
   ShowText(resolver, text);
 }
 
+void ReportRecoveryCopy(IDependencyResolver* resolver, bool written, bool& failing) {
+  const bool firstFailure = !written && !failing;
+  failing = !written;
+  if (firstFailure) ShowResourceMessage(resolver, vmcRecoveryCopyNotWritten);
+}
+
 std::u16string FormatResultInfoMessage(IResultInfo* result) {
   const int code = result->GetResultCode();
   std::u16string text = LoadPresentersString(static_cast<unsigned int>(code));

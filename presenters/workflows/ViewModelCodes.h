@@ -19,6 +19,7 @@ enum EViewModelCode : int {
   vmcTessarinFileInDesktop = 29051,       // a server edition's file opened in the desktop edition
   vmcSaveMoveFailed = 29103,
   vmcRecoverySaveFailed = 29104,  // the program then ends
+  vmcRecoveryCopyNotWritten = 29105,  // an auto-save failed; the program goes on
   vmcOpenFailed = 29700,
   vmcServerOpenFailed = 29706,
 };
@@ -33,6 +34,11 @@ bool IsViewModelCodeCatastrophic(int code);
 // Shows the code's message under "Error" through IMessageUIHandler; nothing for 0 or a
 // code without text. Throws "Cannot resolve dependency" without a message handler.
 void ShowResourceMessage(IDependencyResolver* resolver, int code);
+// The outcome of one auto-save: a recovery copy that could not be written is said once
+// (vmcRecoveryCopyNotWritten), and not again until a copy has been written; the program
+// goes on working and the next period tries again. `failing` carries the state between
+// calls.
+void ReportRecoveryCopy(IDependencyResolver* resolver, bool written, bool& failing);
 // The message of the result's code, its "%s" filled for vmcTemplateFolderInaccessible.
 std::u16string FormatResultInfoMessage(IResultInfo* result);
 // Shows FormatResultInfoMessage as ShowResourceMessage does; nothing for a null result,
