@@ -40,7 +40,8 @@ constexpr char kDesktopItem[] =
 
 TEST(GettingStartedTest, TheDesktopPaneListsTheProjectFilesOfItsSamplesFolderByName) {
   const std::string folder =
-      SamplesFolder("samples", {"Demo.lvp", "a~b.lvp", "Notes.txt", "basics.LVP", "item10.lvp", "item9.lvp"});
+      SamplesFolder("samples", {"Demo.lvp", "a~b.lvp", "Notes.txt", "basics.LVP", "item10.lvp", "item9.lvp",
+                                "~Demo.lvp", "~$Demo.lvp", "x~Demo.lvp", "~.lvp"});
   FakeMainWindow window;
   CTraditionalGettingStartedTaskPaneViewModel pane(nullptr, &window, nullptr, platform::FromUtf8(folder));
   std::string expected = "<SPAN class=\"title\">Samples</SPAN><BR /><HR noshade size=\"1\"/><UL id=\"sample_files\">";
