@@ -14,6 +14,7 @@
 #include "groundwork/LVFileHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
+#include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ProjectServiceInternal.h"
@@ -50,6 +51,14 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
 
   std::u16string loadPath;
   int result = DoUpgrade(path, loadPath, /*unused=*/false);
+  // A package is read through the private temporary folder: without it every package would
+  // look invalid, so the user hears which folder is wrong instead.
+  if (result == ocInvalid && !servicehub::TempFolderUsable()) {
+    std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_NO_TEMP_FOLDER), path);
+    groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(platform::PrivateTempFolderPlace()).c_str());
+    ShowError(message);
+    return ocNothing;
+  }
   if (result != ocRead) return result;
 
   CDocument* loaded = nullptr;

@@ -115,6 +115,9 @@ class CProjectService : public IProjectService {
   static int WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
                                  const std::string* extraDefinitions = nullptr);
+  // Deletes the packages that processes which no longer run left half-built in the private
+  // temporary folder (a kill during a save). Once per process, when the first service starts.
+  static void SweepLeftPackages();
   void CleanTemplateFileForSave(CXmlStorage2* storage);
   void CreateBackupFile(const std::u16string& path);
   int GetSaveStatus(const std::u16string& currentPath, std::u16string& target);
