@@ -65,6 +65,11 @@ void CTraditionalApplicationViewModel::ProcessCommandLine(const char16_t* comman
              groundwork::HttpUrlExistsW(arguments[1])) {
     code = OpenSharePointDocument(arguments[1], arguments[2]);
   } else {
+    // A file named alone that cannot be opened is said so, then the start goes on.
+    if (arguments.size() == 2 && !parser.HasSwitch(kRecoverDocumentSwitch) && !parser.HasSwitch(kEditDocumentSwitch)) {
+      const bool undecodable = arguments[1].find(u'\uFFFD') != std::u16string::npos;
+      ShowFormattedMessage(m_parent, undecodable ? IDS_FILE_NAME_NOT_TEXT : IDS_FILE_NOT_FOUND, arguments[1]);
+    }
     OpenMostRecentOrBlank(settings);
   }
   ShowResourceMessage(m_parent, code);

@@ -34,6 +34,8 @@ bool IsViewModelCodeCatastrophic(int code);
 // Shows the code's message under "Error" through IMessageUIHandler; nothing for 0 or a
 // code without text. Throws "Cannot resolve dependency" without a message handler.
 void ShowResourceMessage(IDependencyResolver* resolver, int code);
+// Shows the string `id` under "Error" with its "%s" filled with `value`.
+void ShowFormattedMessage(IDependencyResolver* resolver, unsigned int id, const std::u16string& value);
 // The outcome of one auto-save: a recovery copy that could not be written is said once
 // (vmcRecoveryCopyNotWritten), and not again until a copy has been written; the program
 // goes on working and the next period tries again. `failing` carries the state between

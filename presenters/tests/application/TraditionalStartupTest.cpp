@@ -1,6 +1,7 @@
 // The desktop edition's start-up: every form of the command line, and the offer of the
 // recovery files that runs which ended without closing their project left behind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -77,6 +78,33 @@ TEST_F(TraditionalStartupTest, WithoutAUsableFileTheMostRecentProjectOrABlankOne
     Start(line);
     EXPECT_EQ(std::u16string(service->GetProjectFile()), recent) << U8(JoinCommandLine(line));
     EXPECT_EQ(ViewModel().GetStartupState(), ssNothingOpened);
+    service->CloseProject();
+  }
+}
+
+// A file named on the command line that cannot be opened is said so before the blank
+// project opens: one that is not there (also a dangling link), and one whose name is no
+// UTF-8 text, which no path the program builds can name again.
+TEST_F(TraditionalStartupTest, ANamedFileThatCannotBeOpenedIsSaidSo) {
+  const std::string folder = lvtest::FreshFolder("named/");
+  ASSERT_EQ(::symlink((folder + "gone.lvp").c_str(), (folder + "Link.lvp").c_str()), 0);
+  lvtest::WriteAll(folder + "Plan\xff.lvp", "");
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder + "missing.lvp", "Lumivane cannot find the file '" + folder + "missing.lvp'."},
+      {folder + "Link.lvp", "Lumivane cannot find the file '" + folder + "Link.lvp'."},
+      {folder + "Plan\xff.lvp", "The name of the file '" + folder +
+                                    "Plan\xEF\xBF\xBD.lvp' is not valid text (UTF-8), so Lumivane cannot open it. "
+                                    "Rename the file, then open it again."},
+  };
+  for (const auto& c : cases) {
+    window.ClearCalls();
+    Start({kProgram, U(c.path)});
+    EXPECT_EQ(window.Calls(), std::vector<std::string>{"ShowMessage(Error|" + c.message + "|0)"}) << c.path;
+    EXPECT_NE(service->GetProjectDoc(), nullptr);
+    EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
     service->CloseProject();
   }
 }
