@@ -1,9 +1,9 @@
 #include "groundwork/Zip.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 

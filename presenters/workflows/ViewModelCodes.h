@@ -18,7 +18,7 @@ enum EViewModelCode : int {
   vmcTemplateFolderInaccessible = 29017,  // its text holds one "%s": the result's "Folder"
   vmcTessarinFileInDesktop = 29051,       // a server edition's file opened in the desktop edition
   vmcSaveMoveFailed = 29103,
-  vmcRecoverySaveFailed = 29104,  // the program then ends
+  vmcRecoverySaveFailed = 29104,      // the program then ends
   vmcRecoveryCopyNotWritten = 29105,  // an auto-save failed; the program goes on
   vmcOpenFailed = 29700,
   vmcServerOpenFailed = 29706,

@@ -8,10 +8,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "core/document/CustomHelp.h"
@@ -307,8 +307,8 @@ TEST_F(XmlStorage2Test, IdsThatAreNoGuidsGetFreshOnes) {
   for (const char* oid : bad)
     items += std::string("<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"2\" oid=\"") + oid +
              "\" version=\"1\"/>";
-  auto node = LoadText<CXNode>(Package(std::string(kNodeOpen) + "<FormItems count=\"5\">" + items +
-                                       "</FormItems></FormItem>"));
+  auto node =
+      LoadText<CXNode>(Package(std::string(kNodeOpen) + "<FormItems count=\"5\">" + items + "</FormItems></FormItem>"));
   EXPECT_EQ(Oid(node->GetPersistID()), "{00000000-0000-0000-0000-000000000001}");
   ASSERT_EQ(node->m_children.GetCount(), 5);
   std::set<std::string> ids{Oid(node->GetPersistID())};

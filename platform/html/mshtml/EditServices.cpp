@@ -845,9 +845,7 @@ std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc) { return detail::DocE
 
 void ReleaseEditing(Document& doc) {
   Ref<Document> keep(&doc);  // what is released may hold the last other reference
-  auto editOf = [](Node& n) -> NodeExtension* {
-    return n.extension ? detail::BindingOf(n).edit.get() : nullptr;
-  };
+  auto editOf = [](Node& n) -> NodeExtension* { return n.extension ? detail::BindingOf(n).edit.get() : nullptr; };
   if (auto* edit = static_cast<detail::DocumentEdit*>(editOf(doc))) {
     std::vector<detail::BehaviorEntry> behaviors;
     behaviors.swap(edit->behaviors);

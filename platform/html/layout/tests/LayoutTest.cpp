@@ -605,9 +605,9 @@ TEST(Layout, DeepPageAndHugeLengths) {
 TEST(Layout, PointAfterAUnitLaysOut) {
   for (std::u16string_view t : {u"1px.5px", u"1x.5", u"a.", u"#1.2.3", u"h1.", u"x9..9e"})
     EXPECT_EQ(html::ClampLengths(t), t);
-  for (const char* markup : {"<div id=d style=\"width:1px.5px\">x</div>",
-                             "<style>#d{width:1px.5px}</style><div id=d>x</div>",
-                             "<table><tr><td id=d width=\"1x.5\">x</td></tr></table>"}) {
+  for (const char* markup :
+       {"<div id=d style=\"width:1px.5px\">x</div>", "<style>#d{width:1px.5px}</style><div id=d>x</div>",
+        "<table><tr><td id=d width=\"1x.5\">x</td></tr></table>"}) {
     Page p(markup);
     EXPECT_GT(p.Offset(u"d").height, 0) << markup;
   }
