@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(first.GetApplyBgColor() == again.GetApplyBgColor());
   FUZZ_CHECK(!first.GetApplyBgColor() || first.GetBgColor() == again.GetBgColor());
   FUZZ_CHECK(first.GetApplyFontColor() == again.GetApplyFontColor());
+  FUZZ_CHECK(!first.GetApplyFontColor() || first.GetFontColor() == again.GetFontColor());
   FUZZ_CHECK(first.GetApplyBold() == again.GetApplyBold() && first.IsBold() == again.IsBold());
   FUZZ_CHECK(first.GetApplyItalic() == again.GetApplyItalic() && first.IsItalic() == again.IsItalic());
   FUZZ_CHECK(first.GetApplyUnderline() == again.GetApplyUnderline());

@@ -18,10 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(!word.empty());
     FUZZ_CHECK(word.size() <= platform::kMaxWordLength);
   }
-  // A word that still begins with a byte order mark loses it when read again; any other
-  // comes back as it was.
-  bool plain = true;
-  for (const std::u16string& word : words) plain = plain && word.front() != u'\uFEFF';
-  if (plain) FUZZ_CHECK(platform::ParseWordList(platform::FormatWordList(words)) == words);
+  FUZZ_CHECK(platform::ParseWordList(platform::FormatWordList(words)) == words);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
+#include "platform/base/SafeFiles.h"
 
 namespace {
 
@@ -46,6 +47,11 @@ bool CLVFileHelper::Open(const char16_t* path) {
   Init();
   if (!path) return false;
   m_path = path;
+  // A folder, a pipe or a device is no project file; the readers below refuse them too.
+  if (!platform::InspectFile(groundwork::ToNativePath(path)).regular) {
+    m_path.clear();
+    return false;
+  }
 
   auto zip = std::make_unique<groundwork::CUnZip>();
   if (zip->Open(path)) {

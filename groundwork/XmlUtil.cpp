@@ -525,8 +525,8 @@ _xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes, bo
   if (!path) return nullptr;
   // Read whole and parsed from memory: the library would also inflate a compressed file.
   std::vector<char> bytes;
-  groundwork::ReadBinaryFile(path, bytes);
   const std::string file = groundwork::ToNativePath(path);
+  if (platform::ReadFileCapped(file, kMaxXmlFileSize, bytes) != platform::FileRead::kRead) return nullptr;
   xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes,
                                 nullptr, CompactOption(compact));
   if (doc && !doc->children) {

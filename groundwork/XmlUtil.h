@@ -30,11 +30,14 @@
 #include <vector>
 
 // Documents.
+inline constexpr std::size_t kMaxXmlFileSize = std::size_t(1) << 30;  // as a package's XML part
 _xmlDoc* NewXML(const char* rootName);
 // Reads a file. A file that is not well-formed is read again in recovery mode; recovered
 // (when given) then tells the caller that the tree may be partial, so that it is not saved
 // over the original unasked. Null when nothing could be read or no node was found, or
-// when the tree would hold more than maxNodes nodes. Compact: as for ParseXML.
+// when the tree would hold more than maxNodes nodes, and for a file larger than
+// kMaxXmlFileSize or one that is no regular file (a pipe, a device). Compact: as for
+// ParseXML.
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr,
                  std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool compact = false);
 // Writes the document as formatted UTF-8 with its declaration. The file is replaced as a

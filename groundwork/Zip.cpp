@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -72,6 +73,18 @@ int ZCALLBACK CloseReplacement(voidpf, voidpf stream) {
   auto* file = static_cast<std::FILE*>(stream);
   const bool failed = std::ferror(file) != 0;
   return std::fclose(file) != 0 || failed ? -1 : 0;
+}
+
+// An archive is read only from a regular file, opened without waiting: a named pipe or a
+// device in its place is refused instead of blocking or reading without end.
+voidpf ZCALLBACK OpenRegularForReading(voidpf, const void* path, int) {
+  if (!path) return nullptr;
+  const int fd = ::open(static_cast<const char*>(path), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  std::FILE* stream = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+  if (!stream) ::close(fd);
+  return stream;
 }
 
 }  // namespace
@@ -292,7 +305,10 @@ struct CUnZip::State {
   }
 };
 
-CUnZip::CUnZip() : m_state(std::make_unique<State>()) { fill_fopen64_filefunc(&m_state->functions); }
+CUnZip::CUnZip() : m_state(std::make_unique<State>()) {
+  fill_fopen64_filefunc(&m_state->functions);
+  m_state->functions.zopen64_file = &OpenRegularForReading;
+}
 
 CUnZip::~CUnZip() { Close(); }
 

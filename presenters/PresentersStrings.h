@@ -194,6 +194,8 @@ enum PresentersStringId : unsigned int {
   IDS_FILE_DOWNLOAD_MESSAGE = 2503,
   IDS_OPENING_PROJECT_STATUS = 6000,  // "%s": the document's address
   IDS_SAVING_PROJECT_STATUS = 6001,   // "%s": the file's name
+  IDS_FILE_NOT_FOUND = 6002,          // "%s": the path named on the command line
+  IDS_FILE_NAME_NOT_TEXT = 6003,      // "%s": the path, its undecodable bytes shown as U+FFFD
   IDS_SAVE_DIALOG_TITLE = 9001,
   IDS_SAVE_COMMIT_BUTTON = 9002,
   IDS_SAVE_INFORMATION_CAPTION = 9003,

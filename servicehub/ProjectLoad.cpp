@@ -27,7 +27,7 @@
 using servicehub::CChangesLock;
 using servicehub::LowerExtension;
 
-CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, const char16_t* pathText) {
+CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, const char16_t* pathText, bool untitled) {
   std::u16string path = pathText ? pathText : u"";
   CDocument* result = nullptr;
   const int openStatus = GetOpenStatus(path.c_str());
@@ -63,7 +63,9 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
     CRuntimeManager::Instance().SetDirty(false);
 
     const std::u16string extension = LowerExtension(path);
-    if (extension == u".lvt") {
+    if (untitled) {
+      path.clear();
+    } else if (extension == u".lvt") {
       // A template gives a new project that has no file yet.
       path.clear();
       const std::u16string user = CreateProjectUser();
@@ -83,6 +85,7 @@ CDocument* CProjectService::LoadProjectFromStorage(CPersistStorage* storage, con
     // before the upgrade's extracts move in.
     const std::u16string working = CRelatedWorkingCopy::ProcessFolder();
     if (takeUpgraded && !working.empty()) groundwork::CopyFolderContents(upgraded, working);
+    if (untitled) CRuntimeManager::Instance().SetDirty(true);  // what was read is not kept yet
   }
   if (!upgraded.empty()) groundwork::EmptyAndDeleteFolder(upgraded);
   return result;

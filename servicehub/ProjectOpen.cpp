@@ -14,6 +14,7 @@
 #include "groundwork/LVFileHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/WssUtil.h"
+#include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ProjectServiceInternal.h"
@@ -28,6 +29,13 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
   std::u16string path = pathText ? pathText : u"";
   if (m_viewer && groundwork::ExtractFileExt(path) == u".lvd") return ocViewerRefused;
   if (path.empty()) return ocNothing;
+  // Only a regular file is read: a folder, a named pipe or a device in a project's place
+  // would block the program or never end.
+  if (const platform::FileFacts facts = platform::InspectFile(groundwork::ToNativePath(path));
+      facts.exists && !facts.regular) {
+    ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_NOT_A_FILE), path));
+    return ocNothing;
+  }
 
   std::u16string networkPath;
   if (groundwork::IsNetworkPath(path)) {
@@ -43,6 +51,14 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
 
   std::u16string loadPath;
   int result = DoUpgrade(path, loadPath, /*unused=*/false);
+  // A package is read through the private temporary folder: without it every package would
+  // look invalid, so the user hears which folder is wrong instead.
+  if (result == ocInvalid && !servicehub::TempFolderUsable()) {
+    std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_NO_TEMP_FOLDER), path);
+    groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(platform::PrivateTempFolderPlace()).c_str());
+    ShowError(message);
+    return ocNothing;
+  }
   if (result != ocRead) return result;
 
   CDocument* loaded = nullptr;
@@ -58,7 +74,12 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
           result = ocNotLoadable;
         else
           type = QueryStorageType(&storage);
+        // Contents whose first object is of no kind this program knows load nothing.
+        if (result == ocRead && type == stNone) result = ocNotLoadable;
       }
+      // A damaged file of which only a part could be read is said so, and its project
+      // opens without the file, so that no plain Save writes the part over the whole.
+      const bool damaged = result == ocRead && storage.WasRecovered();
       // Definitions go into the open project only for a file of definitions or of a tool,
       // before the tool loads; a project file brings its own project.
       if (file.HasXmlDoc(CLVFileHelper::xffCustomDataDef) && (!contents || type == stOther) && m_project) {
@@ -68,13 +89,16 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
         LoadLVD(m_project, std::move(text), &summary);
         if (m_uiHandler) m_uiHandler->ShowImportSummary(&summary, loadPath.c_str());
       }
+      if (damaged) ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_DAMAGED_FILE), path));
       if (result == ocRead && type == stOther) {
         loaded = LoadDocFromStorage(&storage, path.c_str());
+        if (!loaded) result = ocNotLoadable;
       } else if (result == ocRead && type == stProject) {
         const std::u16string& associated = networkPath.empty() ? path : networkPath;
-        loaded = LoadProjectFromStorage(&storage, associated.c_str());
+        loaded = LoadProjectFromStorage(&storage, associated.c_str(), damaged);
         if (loaded) {
-          if (LowerExtension(path) == u".lvp") CreateBackupFile(associated);
+          // The backup is of a whole file only: a damaged one never replaces it.
+          if (LowerExtension(path) == u".lvp" && !damaged) CreateBackupFile(associated);
           m_projectSource = path;
           m_webAddress.clear();
           m_uploadFailed = false;

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "core/document/RelatedDocument.h"
 #include "core/model/RuntimeManager.h"
@@ -16,6 +19,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
+#include "platform/base/Process.h"
 #include "platform/base/SafeFiles.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ProjectServiceInternal.h"
@@ -47,7 +51,42 @@ bool PutInPlace(const std::u16string& package, const std::u16string& target) {
   return written && writer.Commit();
 }
 
+// A package is built under a name that starts with the id of the process building it, so
+// that what a killed process left can be told from what a running one is writing.
+constexpr std::string_view kPackagePrefix = "save-";
+
+std::u16string PackageTempName() {
+  return groundwork::FromUtf8(std::string(kPackagePrefix) + std::to_string(platform::CurrentProcessId()) + "-") +
+         groundwork::GUIDToString(groundwork::CreateGUID(), /*withoutBraces=*/true) + u".lvp";
+}
+
+// Whether the process of that id may still be building its package: it runs, and it runs
+// this program (or its program cannot be read).
+bool MayStillWrite(DWORD pid) {
+  if (pid == platform::CurrentProcessId() || !platform::ProcessIsRunning(pid)) return false;
+  const std::string program = platform::ProcessExecutablePath(pid);
+  return program.empty() || program == platform::ExecutablePath();
+}
+
 }  // namespace
+
+void CProjectService::SweepLeftPackages() {
+  const std::string folder = groundwork::ToNativePath(groundwork::GetTempFileDir());
+  if (folder.empty()) return;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, kPackagePrefix.size(), kPackagePrefix) != 0) continue;
+    const std::size_t digits = name.find('-', kPackagePrefix.size());
+    if (digits == std::string::npos || digits == kPackagePrefix.size()) continue;
+    DWORD pid = 0;
+    const char* first = name.data() + kPackagePrefix.size();
+    if (std::from_chars(first, name.data() + digits, pid).ptr != name.data() + digits) continue;
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || MayStillWrite(pid)) continue;
+    ::unlink(it->path().c_str());
+  }
+}
 
 int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                          const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
@@ -55,7 +94,7 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
   if (!target || !*target || !storage) return fsMoveFailed;
   std::unique_ptr<CTempFile> temp;
   try {
-    temp = std::make_unique<CTempFile>();
+    temp = std::make_unique<CTempFile>(PackageTempName());
   } catch (const std::runtime_error&) {
     return fsWriteFailed;  // no private temporary folder to build the package in
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/model/RuntimeManager.h"
@@ -45,6 +46,11 @@ std::u16string FillPlaceholder(std::u16string text, const std::u16string& value)
   return text;
 }
 
+bool TempFolderUsable() {
+  const std::u16string probe = groundwork::BuildTempFileName(u"");
+  return !probe.empty() && probe.back() != u'/';
+}
+
 }  // namespace servicehub
 
 using servicehub::CChangesLock;
@@ -54,6 +60,8 @@ bool IsUnrecoverableError(int status) {
 }
 
 CProjectService::CProjectService() {
+  static std::once_flag swept;
+  std::call_once(swept, &CProjectService::SweepLeftPackages);
   CRuntimeManager::Instance().Reset();
   CRuntimeManager::Instance().SetDirty(false);
   m_readOnlyUpdate = std::make_unique<CReadOnlyUpdate>();

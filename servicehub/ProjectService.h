@@ -97,7 +97,9 @@ class CProjectService : public IProjectService {
   // with the path (null as empty). Returns the project's document part, or null when the
   // user kept the open project. Whatever the load throws reaches the caller with no
   // project open.
-  CDocument* LoadProjectFromStorage(CPersistStorage* storage, const char16_t* path);
+  // A damaged file's project (`untitled`) opens as a new project without a file, changed,
+  // so that only Save As can keep it and the original stays as it is.
+  CDocument* LoadProjectFromStorage(CPersistStorage* storage, const char16_t* path, bool untitled = false);
   // The class GUID of the storage's first object; the null GUID when there is none.
   GUID ReadGuidFromStorage(CPersistStorage* storage);
   int QueryStorageType(CPersistStorage* storage);
@@ -113,6 +115,9 @@ class CProjectService : public IProjectService {
   static int WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
                                  const std::string* extraDefinitions = nullptr);
+  // Deletes the packages that processes which no longer run left half-built in the private
+  // temporary folder (a kill during a save). Once per process, when the first service starts.
+  static void SweepLeftPackages();
   void CleanTemplateFileForSave(CXmlStorage2* storage);
   void CreateBackupFile(const std::u16string& path);
   int GetSaveStatus(const std::u16string& currentPath, std::u16string& target);

@@ -15,6 +15,9 @@ enum ServicehubStringId : unsigned int {
   IDS_UNRECOVERABLE_SAVE = 105,  // "%s1": the target path
   IDS_UPGRADE_FAILED = 109,      // "%s": the file
   IDS_UPLOAD_FAILED = 110,       // "%s": the address, "%m": the library's message
+  IDS_NOT_A_FILE = 111,          // "%s": the path (a folder, a pipe, a device)
+  IDS_DAMAGED_FILE = 112,        // "%s": the file, of which only a part was read
+  IDS_NO_TEMP_FOLDER = 114,      // "%s": the file, "%t": the private temporary folder
   IDS_SYNC_TITLE = 120,          // the progress of copying the workgroup templates
   IDS_SYNC_CANCELLING = 121,
   IDS_SYNC_DURATION = 122,

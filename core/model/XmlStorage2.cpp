@@ -567,9 +567,14 @@ void CXmlStorage2::ReadObjectEnd() {
 
 ULONG CXmlStorage2::ReadMarker() { return static_cast<ULONG>(LeadingLong(Attr(m_cursor, "id"))); }
 
+// An id that is no GUID (a damaged or made-up file) gets a fresh one: were they all read as
+// the null GUID, every such object would share one id, and be saved so.
 GUID CXmlStorage2::ReadMarker2() {
   GUID oid{};
-  if (const char* text = Attr(m_cursor, "oid")) platform::CLSIDFromString(groundwork::FromUtf8(text).c_str(), &oid);
+  const char* text = Attr(m_cursor, "oid");
+  if (text && FAILED(platform::CLSIDFromString(groundwork::FromUtf8(text).c_str(), &oid)) &&
+      FAILED(platform::CoCreateGuid(&oid)))
+    oid = GUID{};
   return oid;
 }
 

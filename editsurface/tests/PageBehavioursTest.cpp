@@ -38,4 +38,34 @@ TEST_F(PageBehaviours, DateFieldShowsItsCalendarWhereItIsLaidOut) {
   EXPECT_EQ(page.GetPixel(right - 13 - 2, bottom - 13 + 2), gfx::Color(255, 255, 255));
 }
 
+// A page with every kind of behaviour goes with the browser control that showed it, in
+// design and in fill-out mode: the behaviours, their element-event connections and the
+// designer's edit state hold the page no longer than the control does.
+TEST_F(PageBehaviours, APageGoesWithItsBrowserControl) {
+  RegisterLibrary();
+  for (const bool design : {true, false}) {
+    html::Ref<html::Document> kept;
+    {
+      vcl::TForm form(nullptr);
+      auto* browser = new vcl::TCppWebBrowser(&form);
+      browser->SetBounds(0, 0, 300, 200);
+      ASSERT_EQ(browser->Browser().Load(
+                    "<body><table id=data clv:datatable=table><tr><td><span clv:control=date>1.1.2020</span></td>"
+                    "</tr></table><span clv:control=formula>=1</span><div clv:control=optionalsection>s</div>"
+                    "<div clv:control=rotatedtext>r</div><div clv:control=pagebreak></div>"
+                    "<input clv:control=text value=t><select clv:control=dropdown><option>o</option></select></body>",
+                    u"about:blank", false),
+                S_OK);
+      IHTMLDocument2* document = browser->Browser().Document();
+      if (design) document->put_designMode(ATL::CComBSTR(u"On"));
+      kept = &html::NodeFromInterface(document)->OwnerDocument();
+      auto factory = Create<IBehaviorFactory>(CLSID_BehaviorFactory, IID_IBehaviorFactory);
+      ASSERT_EQ(factory->SetDoc(document), S_OK);
+      gfx::RecordingSurface screen(gfx::DeviceInfo::Plain(300, 200));
+      browser->PaintTo(screen);
+    }
+    EXPECT_EQ(kept->RefCount(), 1u) << "design " << design;
+  }
+}
+
 }  // namespace

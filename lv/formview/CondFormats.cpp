@@ -25,6 +25,16 @@ constexpr unsigned long kWhite = 0xFFFFFF;
 
 int IntOf(const std::u16string& text) { return groundwork::BaseStrToInt(text.c_str(), 0); }
 
+// A stored colour keeps its 32 bits: -1 and 4294967295, which the record writes for it,
+// are the same colour, so a record read, written and read again keeps its colours.
+uint32_t ColourOf(const std::u16string& text) {
+  double value = 0;
+  if (groundwork::StrToDouble(text.c_str(), &value, groundwork::eRawFormat) && value > -2147483649.0 &&
+      value < 4294967296.0)
+    return static_cast<uint32_t>(static_cast<int64_t>(value));
+  return static_cast<uint32_t>(IntOf(text));
+}
+
 std::u16string Attr(IHTMLElement* element, const std::u16string& name) {
   return GetHTMLNodeAttributeText(element, name.c_str());
 }
@@ -65,12 +75,12 @@ void ParseCondFormat(const std::u16string& text, CFormCondFormatCore& format) {
   const std::u16string bg = Value(map, u"bg-color");
   format.SetApplyBgColor(!bg.empty());
   if (!bg.empty()) {
-    format.SetBgColor(static_cast<unsigned long>(IntOf(bg)));
-    format.SetCellColor(static_cast<unsigned long>(IntOf(bg)));
+    format.SetBgColor(ColourOf(bg));
+    format.SetCellColor(ColourOf(bg));
   }
   const std::u16string font = Value(map, u"font-color");
   format.SetApplyFontColor(!font.empty());
-  if (!font.empty()) format.SetFontColor(static_cast<unsigned long>(IntOf(font)));
+  if (!font.empty()) format.SetFontColor(ColourOf(font));
   struct Flag {
     const char16_t* name;
     void (CFormCondFormatCore::*apply)(bool);

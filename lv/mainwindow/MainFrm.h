@@ -12,6 +12,7 @@
 // User-interface thread only.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -456,7 +457,7 @@ class TMainForm : public vcl::TTntForm,
   bool m_bOpeningNode = false;
   bool m_bStarted = false;
   bool m_bSavingOnClose = false;
-  bool m_bAutoSaveRequested = false;
+  std::atomic<bool> m_bAutoSaveRequested{false};  // raised by the auto-save watch's thread
   bool m_bIdleUpdateRequested = false;
   bool m_bWorkgroupAvailable = false;
   bool m_bWorkgroupMissing = false;

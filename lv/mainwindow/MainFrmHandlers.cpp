@@ -26,6 +26,7 @@
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/StatusBar.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/RelatedDocumentInfo.h"
@@ -154,8 +155,12 @@ void TMainForm::FinishCheckOut(const std::u16string& url, int choice) {
     groundwork::WssUncheckoutDocument(url.c_str(), &error);
 }
 
+// Called by the auto-save watch's thread: the flag is served by the next idle pass, which
+// the wake-up brings about even while nobody touches the program.
 void TMainForm::RequestAutoSave(bool request) {
-  if (request) m_bAutoSaveRequested = true;
+  if (!request) return;
+  m_bAutoSaveRequested = true;
+  vcl::WakeUpMessageLoop();
 }
 
 bool TMainForm::ConfirmReplaceData(const char16_t* name) {

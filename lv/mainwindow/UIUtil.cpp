@@ -1,6 +1,7 @@
 #include "lv/mainwindow/UIUtil.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -64,6 +65,19 @@ std::u16string FormatDouble(double value, bool userFormat) {
   platform::VarBstrFromR8(value, FormatLocale(userFormat), 0, out);
   for (char16_t& c : out)
     if (c == u'E') c = u'e';
+  if (std::fabs(value) < 1e308 || TryParseDouble(out, nullptr, userFormat)) return out;
+  // Rounded to its 15 digits a value next to the largest would overflow when read again:
+  // it is written with the digits that read back as itself.
+  char digits[40];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  const std::u16string decimal = userFormat ? UserDecimalSeparator() : u".";
+  out.clear();
+  for (const char* c = digits; c != written.ptr; ++c) {
+    if (*c == '.')
+      out += decimal;
+    else
+      out += static_cast<char16_t>(*c);
+  }
   return out;
 }
 

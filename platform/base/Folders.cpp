@@ -109,17 +109,19 @@ std::string DocumentsFolder() {
   return folder.back() == '/' ? folder : folder + "/";
 }
 
-std::string PrivateTempFolder() {
+std::string PrivateTempFolderPlace() {
   std::string folder = AbsoluteFromEnv("XDG_RUNTIME_DIR");
   struct stat st;
   // A runtime folder that is gone (a session that ended) leaves the temporary folder.
-  if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    folder = Join(folder, "lumivane");
-  } else {
-    std::string tmp = AbsoluteFromEnv("TMPDIR");
-    if (tmp.empty()) tmp = "/tmp";
-    folder = Join(tmp, ("lumivane-" + std::to_string(::geteuid())).c_str());
-  }
+  if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Join(folder, "lumivane");
+  std::string tmp = AbsoluteFromEnv("TMPDIR");
+  if (tmp.empty()) tmp = "/tmp";
+  return Join(tmp, ("lumivane-" + std::to_string(::geteuid())).c_str());
+}
+
+std::string PrivateTempFolder() {
+  const std::string folder = PrivateTempFolderPlace();
+  struct stat st;
 
   const bool created = ::mkdir(folder.c_str(), 0700) == 0;
   if (!created && errno != EEXIST) return {};

@@ -34,6 +34,9 @@ constexpr int CSIDL_FLAG_MASK = 0xFF00;
 // The private temporary folder, created when missing; empty when it cannot be created or
 // what stands at its place is refused.
 std::string PrivateTempFolder();
+// Where the private temporary folder is meant to be (no trailing '/'), usable or not: for
+// messages that say which folder is wrong.
+std::string PrivateTempFolderPlace();
 
 // The folder of a CSIDL id (flags allowed), created when missing; empty for an id other
 // than the three above or when the folder cannot be created.

@@ -99,7 +99,11 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     std::string_view value = line.substr(colon + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-    headers->emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    // A header with a control character in it (a bare carriage return, a NUL) is no header:
+    // taken whole it would carry a second line into whatever reads its value.
+    const auto control = [](char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; };
+    if (std::none_of(line.begin(), line.end(), control))
+      headers->emplace_back(std::string(line.substr(0, colon)), std::string(value));
   }
   return size * count;
 }

@@ -112,9 +112,13 @@ template <class Buffer>
 FileRead ReadCapped(const std::string& path, std::size_t maxBytes, Buffer& bytes) {
   bytes.clear();
   if (path.empty()) return FileRead::kMissing;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Opened without waiting, and read only when it is a regular file: a named pipe would
+  // block for ever, a device such as /dev/zero never ends.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
-  const FileRead result = ReadToEnd(fd, maxBytes, bytes);
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const FileRead result = regular ? ReadToEnd(fd, maxBytes, bytes) : FileRead::kUnreadable;
   ::close(fd);
   if (result != FileRead::kRead) Buffer().swap(bytes);
   return result;

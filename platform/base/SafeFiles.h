@@ -46,11 +46,12 @@ int64_t ModificationTimeNs(const std::string& path);
 // ---- Reading a whole file -------------------------------------------------------------
 //
 // Every reader of a whole file goes through ReadFileCapped. It reads sequentially to the
-// end, as files under /proc claim 0 bytes, pipes claim nothing and a file may grow while
-// it is read. More than `maxBytes` bytes answer kTooLarge, holding at most the cap and
-// one block meanwhile; a regular file that claims more than the cap is refused unread
-// (the one use of the claim). A folder or a file that cannot be read to its end is
-// kUnreadable; a path that names nothing (also a dangling link, or a file where a folder
+// end, as files under /proc claim 0 bytes and a file may grow while it is read. More than
+// `maxBytes` bytes answer kTooLarge, holding at most the cap and one block meanwhile; a
+// regular file that claims more than the cap is refused unread (the one use of the
+// claim). The file is opened without waiting and only a regular file is read: a folder,
+// a named pipe, a device or a socket is kUnreadable, as is a file that cannot be read to
+// its end; a path that names nothing (also a dangling link, or a file where a folder
 // should be on the way) is kMissing. The bytes hold the content on kRead and are empty
 // otherwise. Links are followed; the path is UTF-8. Nothing throws but std::bad_alloc.
 enum class FileRead { kRead, kMissing, kUnreadable, kTooLarge };

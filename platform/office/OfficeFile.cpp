@@ -19,11 +19,17 @@ bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 bool IsTrimmed(char16_t c) { return c == u'.' || c == u' '; }
 bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
-// At most `limit` code points of the text.
-std::u16string CodePoints(const std::u16string& text, std::size_t limit) {
-  std::size_t end = 0;
-  for (std::size_t count = 0; end < text.size() && count < limit; ++count)
-    end += IsLeadSurrogate(text[end]) && end + 1 < text.size() ? 2 : 1;
+// At most `limit` code points of the text, and no more than `maxBytes` bytes of UTF-8.
+std::u16string CodePoints(const std::u16string& text, std::size_t limit, std::size_t maxBytes) {
+  std::size_t end = 0, bytes = 0;
+  for (std::size_t count = 0; end < text.size() && count < limit; ++count) {
+    const bool pair = IsLeadSurrogate(text[end]) && end + 1 < text.size();
+    const char16_t c = text[end];
+    const std::size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    if (bytes + size > maxBytes) break;
+    bytes += size;
+    end += pair ? 2 : 1;
+  }
   return text.substr(0, end);
 }
 
@@ -71,7 +77,7 @@ std::u16string SafeBaseName(std::u16string_view suggestion, std::u16string_view 
     if (IsControl(c)) c = u'_';
   std::size_t start = 0;
   while (start < name.size() && IsTrimmed(name[start])) ++start;
-  name = CodePoints(name.substr(start), kMaxBaseName);
+  name = CodePoints(name.substr(start), kMaxBaseName, kMaxBaseNameBytes);
   while (!name.empty() && IsTrimmed(name.back())) name.pop_back();
   return name.empty() ? std::u16string(fallback) : name;
 }

@@ -39,9 +39,13 @@ struct SavedFile {
 
 // The suggestion as a file's base name: control characters, '/' and '\' become '_',
 // leading dots and blanks and trailing dots and blanks go, and at most kMaxBaseName
-// characters (whole code points) stay. `fallback` when nothing is left.
+// characters (whole code points) stay, and no more than kMaxBaseNameBytes bytes of UTF-8,
+// so that the name with a number and an extension fits the file system's 255 bytes.
+// `fallback` when nothing is left.
 std::u16string SafeBaseName(std::u16string_view suggestion, std::u16string_view fallback = u"Document");
 constexpr std::size_t kMaxBaseName = 100;
+constexpr std::size_t kMaxBaseNameBytes =
+    255 - std::string_view(" (1000)").size() - std::string_view(".pptx").size();  // 243
 constexpr int kMaxNameTries = 1000;
 
 // Writes the package under a new name in the folder and opens it as the options say.

@@ -44,8 +44,10 @@ std::vector<std::u16string> ParseWordList(std::string_view content) {
     const std::size_t end = std::min(content.find('\n'), content.size());
     std::string_view line = content.substr(0, end);
     content.remove_prefix(std::min(end + 1, content.size()));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    // Every carriage return at the end and every byte order mark at the start go, so that a
+    // word written and read again comes back as it was.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (line.size() >= 3 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (line.empty() || !IsValidUtf8(line)) continue;
     std::u16string word = FromUtf8(line);
     if (word.size() <= kMaxWordLength) words.push_back(std::move(word));

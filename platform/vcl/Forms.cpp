@@ -7,6 +7,7 @@
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/DragInput.h"
+#include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/PeerGraphics.h"
@@ -774,6 +775,8 @@ void TApplication::HandleMessage() {
   // Nothing waiting: idle, and sleep until input only once idle work is done.
   if (DoIdle() && m_queue.empty() && !m_terminated) peer::ProcessPlatformEvents(true);
 }
+
+void WakeUpMessageLoop() { peer::WakeUp(); }
 
 void TApplication::ProcessMessages() {
   peer::ProcessPlatformEvents(false);

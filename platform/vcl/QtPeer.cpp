@@ -562,8 +562,11 @@ bool ProcessPlatformEvents(bool wait) {
   return dispatcher->processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
 }
 
+// The dispatcher of the application's thread, also when another thread asks.
 void WakeUp() {
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) dispatcher->wakeUp();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (QAbstractEventDispatcher* dispatcher = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr)
+    dispatcher->wakeUp();
 }
 
 namespace {

@@ -169,6 +169,7 @@ class CTessarinApplicationViewModel : public CApplicationViewModel,
   CTessarinRecentFilesViewModel* m_recentFiles = nullptr;
   int m_userRole = 0;
   ETessarinStartMode m_startMode = smNormal;
+  bool m_recoveryCopyFailing = false;  // the last recovery copy could not be written
 };
 
 }  // namespace presenters

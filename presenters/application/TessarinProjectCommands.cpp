@@ -146,10 +146,7 @@ void CTessarinApplicationViewModel::OnSave(ICommandArg* arg) {
 
 void CTessarinApplicationViewModel::OnAutoSave(ICommandArg*) {
   const int code = CTessarinProjectServiceProxy(this).SaveRecoveryFile(m_current->GetAutoSavePath());
-  if (code == vmcSuccess) return;
-  ShowResourceMessage(m_resolver, code);
-  // Both copies stay on disk and are offered for recovery at the next start.
-  ResolveRequired<ISaveUICallback>(m_resolver, IID_ISaveUICallback)->TerminateApplication();
+  ReportRecoveryCopy(m_resolver, code == vmcSuccess, m_recoveryCopyFailing);
 }
 
 void CTessarinApplicationViewModel::OnCloseProject(ICommandArg* arg) {

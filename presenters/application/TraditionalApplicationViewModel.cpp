@@ -223,9 +223,7 @@ void CTraditionalApplicationViewModel::Save(ICommandArg* arg) {
 void CTraditionalApplicationViewModel::AutoSave(ICommandArg*) {
   CTraditionalRecoveryFileLocator locator(this);
   const int code = m_projectServiceProxy->SaveRecoveryFile(locator.GetRecoveryFileName());
-  if (code == vmcSuccess) return;
-  ShowResourceMessage(m_parent, code);
-  ResolveRequired<ISaveUICallback>(m_parent, IID_ISaveUICallback)->TerminateApplication();
+  ReportRecoveryCopy(m_parent, code == vmcSuccess, m_recoveryCopyFailing);
 }
 
 void CTraditionalApplicationViewModel::CloseProject(ICommandArg* arg) {

@@ -107,6 +107,10 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
   // copied; the copies' paths.
   std::vector<std::u16string> CopyRecoveryFiles(const std::vector<std::u16string>& files);
   void OpenRecoveryCopies(const std::vector<std::u16string>& copies);
+  // The recovery file that the copy was made of becomes this process's own: it stays until
+  // the project closes or the next auto-save replaces it, so recovered work outlives
+  // another crash, and no other start offers it meanwhile.
+  void ClaimRecoveryFile(const std::u16string& copy);
 
   IDependencyResolver* m_parent;  // not owned: the configuration service
   std::unique_ptr<CDisplaySystemInfoCallback> m_systemInfoCallback;
@@ -120,6 +124,7 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
   CTraditionalRecentFilesViewModel* m_recentFiles = nullptr;
   std::unique_ptr<CTraditionalProjectServiceProxy> m_projectServiceProxy;
   EStartupState m_startupState = ssNothingOpened;
+  bool m_recoveryCopyFailing = false;  // the last recovery copy could not be written
 };
 
 }  // namespace presenters

@@ -1,5 +1,7 @@
 // The desktop application view model's start-up: the command line, and the recovery files
 // of runs that ended without closing their project.
+#include <cstdio>
+
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/ProcessChecker.h"
@@ -63,6 +65,11 @@ void CTraditionalApplicationViewModel::ProcessCommandLine(const char16_t* comman
              groundwork::HttpUrlExistsW(arguments[1])) {
     code = OpenSharePointDocument(arguments[1], arguments[2]);
   } else {
+    // A file named alone that cannot be opened is said so, then the start goes on.
+    if (arguments.size() == 2 && !parser.HasSwitch(kRecoverDocumentSwitch) && !parser.HasSwitch(kEditDocumentSwitch)) {
+      const bool undecodable = arguments[1].find(u'\uFFFD') != std::u16string::npos;
+      ShowFormattedMessage(m_parent, undecodable ? IDS_FILE_NAME_NOT_TEXT : IDS_FILE_NOT_FOUND, arguments[1]);
+    }
     OpenMostRecentOrBlank(settings);
   }
   ShowResourceMessage(m_parent, code);
@@ -73,6 +80,7 @@ int CTraditionalApplicationViewModel::OpenFromCommandLine(const std::vector<std:
   if (recover) {
     // Failing, the start goes on as a plain one would have ended: nothing is shown.
     if (m_projectServiceProxy->OpenRecoveryFile(file.c_str()) != vmcSuccess) return vmcSuccess;
+    ClaimRecoveryFile(file);
     NotifyProjectInfo(file, true);
     m_startupState = ssRecoveryOpened;
     return vmcSuccess;
@@ -127,12 +135,27 @@ std::vector<std::u16string> CTraditionalApplicationViewModel::CopyRecoveryFiles(
   for (const std::u16string& file : files) {
     if (!groundwork::FileExists(file)) continue;
     std::u16string copy = CopyToTemporaryFolder(file);
-    // A file that could not be copied stays for the next start.
+    // A file that could not be copied stays for the next start; one that was stays too,
+    // until the process that opens its copy takes it over.
     if (copy.empty()) continue;
-    groundwork::DeleteFile(file);
     copies.push_back(std::move(copy));
   }
   return copies;
+}
+
+void CTraditionalApplicationViewModel::ClaimRecoveryFile(const std::u16string& copy) {
+  CTraditionalRecoveryFileLocator locator(this);
+  const std::u16string own = locator.GetRecoveryFileName();
+  // The copy has the recovery file's name, or its part before "." with "_n" added.
+  const std::u16string name = groundwork::ExtractFileName(copy);
+  const std::u16string stem = name.substr(0, name.find(u'.'));
+  for (const std::u16string& candidate : {name, stem.substr(0, stem.rfind(u'_')) + u".lvp"}) {
+    const std::u16string original = locator.GetFolder() + candidate;
+    if (original == own || !groundwork::FileExists(original) || !locator.IsOrphanRecoveryFile(candidate.c_str()))
+      continue;
+    std::rename(groundwork::ToNativePath(original).c_str(), groundwork::ToNativePath(own).c_str());
+    return;
+  }
 }
 
 void CTraditionalApplicationViewModel::OpenRecoveryCopies(const std::vector<std::u16string>& copies) {
@@ -141,7 +164,7 @@ void CTraditionalApplicationViewModel::OpenRecoveryCopies(const std::vector<std:
   auto* launcher = ResolveRequired<IOpenRecoveryFileCallback>(m_parent, IID_IOpenRecoveryFileCallback);
   for (std::size_t i = 0; i < copies.size(); ++i) {
     if (i == 0 && m_startupState == ssNothingOpened) {
-      m_projectServiceProxy->OpenRecoveryFile(copies[i].c_str());
+      if (m_projectServiceProxy->OpenRecoveryFile(copies[i].c_str()) == vmcSuccess) ClaimRecoveryFile(copies[i]);
       NotifyProjectInfo(copies[i], true);
     } else {
       launcher->OpenRecoveryFile(program.c_str(), copies[i].c_str());

@@ -70,10 +70,11 @@ void AppendFileItem(std::u16string& html, const char16_t* picture, const char16_
   html.append(EscapeForPane(name)).append(kLinkEnd);
 }
 
+// Lock files are no samples: this program's begin with "~", others' have it second.
 bool IsSampleName(const std::u16string& name) {
   const std::u16string_view extension(kProjectExtension);
   if (name.size() < extension.size()) return false;
-  if (name.size() > 1 && name[1] == u'~') return false;
+  if (name[0] == u'~' || (name.size() > 1 && name[1] == u'~')) return false;
   return platform::EqualsNoCaseAscii(std::u16string_view(name).substr(name.size() - extension.size()), extension);
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "groundwork/Format.h"
 #include "groundwork/StringUtil.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
@@ -85,6 +86,16 @@ void ShowResourceMessage(IDependencyResolver* resolver, int code) {
   const std::u16string text = LoadPresentersString(static_cast<unsigned int>(code));
   if (text.empty()) return;
   ShowText(resolver, text);
+}
+
+void ShowFormattedMessage(IDependencyResolver* resolver, unsigned int id, const std::u16string& value) {
+  ShowText(resolver, groundwork::Format(LoadPresentersString(id).c_str(), value.c_str()));
+}
+
+void ReportRecoveryCopy(IDependencyResolver* resolver, bool written, bool& failing) {
+  const bool firstFailure = !written && !failing;
+  failing = !written;
+  if (firstFailure) ShowResourceMessage(resolver, vmcRecoveryCopyNotWritten);
 }
 
 std::u16string FormatResultInfoMessage(IResultInfo* result) {

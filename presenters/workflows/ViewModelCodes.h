@@ -18,7 +18,8 @@ enum EViewModelCode : int {
   vmcTemplateFolderInaccessible = 29017,  // its text holds one "%s": the result's "Folder"
   vmcTessarinFileInDesktop = 29051,       // a server edition's file opened in the desktop edition
   vmcSaveMoveFailed = 29103,
-  vmcRecoverySaveFailed = 29104,  // the program then ends
+  vmcRecoverySaveFailed = 29104,      // the program then ends
+  vmcRecoveryCopyNotWritten = 29105,  // an auto-save failed; the program goes on
   vmcOpenFailed = 29700,
   vmcServerOpenFailed = 29706,
 };
@@ -33,6 +34,13 @@ bool IsViewModelCodeCatastrophic(int code);
 // Shows the code's message under "Error" through IMessageUIHandler; nothing for 0 or a
 // code without text. Throws "Cannot resolve dependency" without a message handler.
 void ShowResourceMessage(IDependencyResolver* resolver, int code);
+// Shows the string `id` under "Error" with its "%s" filled with `value`.
+void ShowFormattedMessage(IDependencyResolver* resolver, unsigned int id, const std::u16string& value);
+// The outcome of one auto-save: a recovery copy that could not be written is said once
+// (vmcRecoveryCopyNotWritten), and not again until a copy has been written; the program
+// goes on working and the next period tries again. `failing` carries the state between
+// calls.
+void ReportRecoveryCopy(IDependencyResolver* resolver, bool written, bool& failing);
 // The message of the result's code, its "%s" filled for vmcTemplateFolderInaccessible.
 std::u16string FormatResultInfoMessage(IResultInfo* result);
 // Shows FormatResultInfoMessage as ShowResourceMessage does; nothing for a null result,

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <vector>
 
 #include "core/document/RelatedDocument.h"
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/FileUtil.h"
+#include "platform/base/Process.h"
 #include "servicehub/tests/ProjectFixture.h"
 
 namespace {
@@ -223,6 +227,33 @@ TEST_F(ProjectSaveTest, AFailedWriteLeavesTheTargetTheHoldAndTheProject) {
   for (const auto& entry : std::filesystem::directory_iterator(lvtest::Scratch("save")))
     strays += entry.path().filename().string().front() == '.' ? 1 : 0;
   EXPECT_EQ(strays, 0u);
+}
+
+// What a process killed during a save left half-built is swept at the next start; what a
+// running copy of the program is writing stays, and so does every other file.
+TEST_F(ProjectSaveTest, PackagesThatKilledProcessesLeftAreSweptAtStart) {
+  const pid_t writer = ::fork();  // a running copy of this program, busy with its save
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  DWORD dead = 4194303;
+  while (platform::ProcessIsRunning(dead)) --dead;
+  const std::string folder = platform::ToUtf8(groundwork::GetTempFileDir());
+  auto name = [](DWORD pid, const char* rest) { return "save-" + std::to_string(pid) + rest; };
+  const std::vector<std::string> gone = {name(dead, "-A1.lvp"), name(dead, "-"), name(::getpid(), "-B2.lvp")};
+  const std::vector<std::string> kept = {name(writer, "-C3.lvp"), "save-x-D4.lvp", "save--E5.lvp", "other.lvp"};
+  for (const auto& list : {gone, kept})
+    for (const std::string& file : list) lvtest::WriteAll(folder + file, "PK");
+  CProjectService::SweepLeftPackages();
+  for (const std::string& file : gone) EXPECT_FALSE(std::filesystem::exists(folder + file)) << file;
+  for (const std::string& file : kept) EXPECT_TRUE(std::filesystem::exists(folder + file)) << file;
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  CProjectService::SweepLeftPackages();
+  EXPECT_FALSE(std::filesystem::exists(folder + kept[0])) << "its writer is gone now";
+  for (const std::string& file : kept) std::filesystem::remove(folder + file);
 }
 
 TEST(SaveStatusTest, OnlyTwoThreeAndFiveAreFatal) {

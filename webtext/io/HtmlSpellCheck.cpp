@@ -31,14 +31,16 @@ void CHtmlSpellCheckCore::SetRange(IHTMLTxtRange* range, bool withinSelection) {
   m_setUp = true;
 }
 
+// A step counts only when the end really moved on: a move that answers success but leaves
+// the end where it was would have the walk deliver the same place for ever.
 bool CHtmlSpellCheckCore::MoveEndPosByAWord(IHTMLTxtRange* range) {
   auto before = Duplicate(range);
   if (!MoveRangeEnd(range, TRangeEnd::kEnd, u"word", 1)) return false;
-  if (CompareEnds(range, u"EndToEnd", before.get()) == 0) {
+  if (CompareEnds(range, u"EndToEnd", before.get()) <= 0) {
     MoveRangeEnd(range, TRangeEnd::kEnd, u"character", 1);
     MoveRangeEnd(range, TRangeEnd::kEnd, u"word", 1);
   }
-  return true;
+  return CompareEnds(range, u"EndToEnd", before.get()) > 0;
 }
 
 // The end checks of one step: true when the walk is over.

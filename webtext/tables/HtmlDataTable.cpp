@@ -185,7 +185,7 @@ void CDataTableHelper::InsertRow(const TABLECELL_VECTOR& cells, TInsert place, i
       GetTableCellSpans(slot, &rowSpan, nullptr);
       if (target.position >= 1 && rowSpan >= 2) {
         if (!IsTableCellSelected(grown, slot)) {
-          slot->put_rowSpan(rowSpan + 1);
+          slot->put_rowSpan(AddToSpan(rowSpan, 1));
           grown.push_back(slot);
         }
         continue;
@@ -222,7 +222,7 @@ void CDataTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place
       if (x > 0 && slot(i, x) && SameObject(slot(i, x - 1), slot(i, x))) {
         int colSpan = 1;
         GetTableCellSpans(slot(i, x), nullptr, &colSpan);
-        slot(i, x)->put_colSpan(colSpan + 1);
+        slot(i, x)->put_colSpan(AddToSpan(colSpan, 1));
         continue;
       }
       int position = -1;

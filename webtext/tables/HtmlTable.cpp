@@ -1,6 +1,7 @@
 #include "webtext/tables/HtmlTable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -23,6 +24,10 @@ void GetTableCellSpans(IHTMLTableCell* cell, int* rowSpan, int* colSpan) {
   if (rowSpan && SUCCEEDED(cell->get_rowSpan(&span))) *rowSpan = static_cast<int>(span);
   span = 1;
   if (colSpan && SUCCEEDED(cell->get_colSpan(&span))) *colSpan = static_cast<int>(span);
+}
+
+int AddToSpan(int span, int by) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(span) + by, 1, INT_MAX));
 }
 
 void GetContainingTable(IHTMLTableCell* cell, IHTMLTable** table) {

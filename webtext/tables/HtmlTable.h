@@ -32,6 +32,9 @@ void CloneTableCell(IHTMLTableCell* source, IHTMLTableCell* target, int what);
 
 // The cell's row and column spans into the out pointers given; nothing for a null cell.
 void GetTableCellSpans(IHTMLTableCell* cell, int* rowSpan, int* colSpan);
+// A span grown (or shrunk) by `by`, kept within 1 and the largest int: spans come from
+// outside markup and may already be as large as an int holds.
+int AddToSpan(int span, int by);
 // The nearest table at or above the cell, with a reference; stays null when none.
 void GetContainingTable(IHTMLTableCell* cell, IHTMLTable** table);
 // A new cell at `position` of the row (appended when the position is past its cells or

@@ -166,7 +166,7 @@ void CTableHelper::WidenColumnCells(IHTMLTableCell* cell, int column, int by) {
   for (int r = 0; r < height;) {
     IHTMLTableCell* slot = Slot(r, column);
     const int down = std::max(RowSpan(slot), 1);
-    if (slot && !webtext::SameObject(slot, cell)) SetColSpan(slot, ColSpan(slot) + by);
+    if (slot && !webtext::SameObject(slot, cell)) SetColSpan(slot, AddToSpan(ColSpan(slot), by));
     r += down;
   }
 }
@@ -224,7 +224,7 @@ void CTableHelper::LengthenRowCells(IHTMLTableCell* /*cell*/, int row, int colum
   for (int c = 0; c < width;) {
     IHTMLTableCell* slot = Slot(row, c);
     const int across = std::max(ColSpan(slot), 1);
-    if (slot && c != column) SetRowSpan(slot, RowSpan(slot) + by);
+    if (slot && c != column) SetRowSpan(slot, AddToSpan(RowSpan(slot), by));
     c += across;
   }
 }
@@ -354,7 +354,7 @@ void CTableHelper::InsertRow(const TABLECELL_VECTOR& cells, TInsert place, int c
       if (!slot || (i > 0 && IsSameCell(reference, i - 1, reference, i))) continue;
       const int neighbour = before ? reference - 1 : reference + 1;
       if (!edge && webtext::SameObject(Slot(neighbour, i), slot)) {
-        SetRowSpan(slot, RowSpan(slot) + 1);
+        SetRowSpan(slot, AddToSpan(RowSpan(slot), 1));
         continue;
       }
       ComPtr<IHTMLTableCell> made = InsertTableCell(added.get(), -1);
@@ -379,7 +379,7 @@ void CTableHelper::InsertColumn(const TABLECELL_VECTOR& cells, TInsert place, in
       if (!slot || (i > 0 && IsSameCell(i - 1, reference, i, reference))) continue;
       const int neighbour = before ? reference - 1 : reference + 1;
       if (i > 0 && !edge && webtext::SameObject(Slot(i, neighbour), slot)) {
-        SetColSpan(slot, ColSpan(slot) + 1);
+        SetColSpan(slot, AddToSpan(ColSpan(slot), 1));
         continue;
       }
       const int at = CellIndex(slot) + (before ? 0 : 1);

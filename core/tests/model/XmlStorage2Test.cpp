@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 
 #include "core/document/CustomHelp.h"
@@ -296,6 +297,27 @@ TEST_F(XmlStorage2Test, HandMadeFilesReadTolerantly) {
     EXPECT_EQ(other->m_amount, 0) << bad;
     EXPECT_EQ(other->m_when, 0) << bad;
   }
+}
+
+// Ids that are no GUIDs get fresh ones, each its own: they never all become one id.
+TEST_F(XmlStorage2Test, IdsThatAreNoGuidsGetFreshOnes) {
+  std::string items;
+  const char* bad[] = {"x", "", "{00000000-0000-0000-0000-00000000000}", "00000000-0000-0000-0000-000000000002",
+                       "{00000000-0000-0000-0000-00000000000G}"};
+  for (const char* oid : bad)
+    items += std::string("<FormItem classtype=\"F043BC5C-66D4-4605-BB86-D2C60122F137\" id=\"2\" oid=\"") + oid +
+             "\" version=\"1\"/>";
+  auto node =
+      LoadText<CXNode>(Package(std::string(kNodeOpen) + "<FormItems count=\"5\">" + items + "</FormItems></FormItem>"));
+  EXPECT_EQ(Oid(node->GetPersistID()), "{00000000-0000-0000-0000-000000000001}");
+  ASSERT_EQ(node->m_children.GetCount(), 5);
+  std::set<std::string> ids{Oid(node->GetPersistID())};
+  for (int i = 0; i < 5; ++i) {
+    const GUID id = node->m_children.GetAt(i)->GetPersistID();
+    EXPECT_FALSE(id == GUID{}) << bad[i];
+    ids.insert(Oid(id));
+  }
+  EXPECT_EQ(ids.size(), 6u);
 }
 
 TEST_F(XmlStorage2Test, NarrowStringsReadFromTextAndFromEveryCDataSection) {

@@ -40,6 +40,22 @@ TEST(CondFormatsTest, ParsingTakesEachDeclarationThatIsGiven) {
   EXPECT_FALSE(format.GetApplyStrikeThrough());
 }
 
+// Colours keep their 32 bits: a negative colour and the number written for it are one
+// colour, so a format read, written and read again keeps its colours.
+TEST(CondFormatsTest, ColoursComeBackTheSameFromTheirWrittenForm) {
+  for (const char16_t* text : {u"bg-color:-1;font-color:-2;", u"bg-color:4294967295;font-color:4294967294;",
+                               u"bg-color:99999999999;font-color:1.5;"}) {
+    CFormCondFormatCore first, again;
+    ParseCondFormat(text, first);
+    ParseCondFormat(first.CreateHTML(/*escape=*/false), again);
+    EXPECT_EQ(again.GetBgColor(), first.GetBgColor()) << N(text);
+    EXPECT_EQ(again.GetFontColor(), first.GetFontColor()) << N(text);
+  }
+  CFormCondFormatCore format;
+  ParseCondFormat(u"bg-color:-1;", format);
+  EXPECT_EQ(format.GetBgColor(), 0xFFFFFFFFu);
+}
+
 TEST(CondFormatsTest, ReadingStopsAtTheFirstMissingFormat) {
   struct Case {
     const char* count;

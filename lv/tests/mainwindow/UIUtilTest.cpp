@@ -152,6 +152,20 @@ TEST_F(UIUtil, UserFormatUsesTheLocalesSeparator) {
   EXPECT_TRUE(TryParseDouble(u"0", nullptr, true));
 }
 
+// A number the reader accepts is written so that the reader accepts it again: next to the
+// largest value, 15 digits rounded up would overflow, so the exact digits are written.
+TEST_F(UIUtil, TheLargestNumbersReadBackAfterTheyAreWritten) {
+  const double largest = std::numeric_limits<double>::max();
+  for (const bool user : {false, true})
+    for (double value : {largest, -largest, std::nextafter(largest, 0.0), 1.797693134862315e308}) {
+      const std::u16string text = FormatDouble(value, user);
+      double back = 0;
+      EXPECT_TRUE(TryParseDouble(text, &back, user)) << lvtest::Utf8(text);
+      EXPECT_NEAR(back / value, 1.0, 1e-14) << lvtest::Utf8(text);
+    }
+  EXPECT_EQ(FormatDouble(1e300, false), u"1e+300") << "others keep their 15 digits";
+}
+
 TEST_F(UIUtil, DatesGoThroughTheUsersLocale) {
   std::u16string text;
   ASSERT_TRUE(FormatDate(45000.75, u"yyyy-MM-dd", text));

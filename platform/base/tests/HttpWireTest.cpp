@@ -63,6 +63,17 @@ TEST_F(HttpWireTest, AnswersAreReadAsFromAServer) {
   EXPECT_EQ(urls.size(), std::size(cases));
 }
 
+// A header with a control character inside its line is dropped; the others are kept.
+TEST_F(HttpWireTest, HeadersWithControlCharactersAreDropped) {
+  answer =
+      "HTTP/1.1 200 OK\r\nMicrosoftSharePointTeamServices: 12.0.0\r4518\r\nX-Nul: a\x01b\r\nX-Del: a\x7f\r\n"
+      "X-Tab: a\tb\r\nContent-Length: 0\r\n\r\n";
+  const HttpResponse response = Get("http://server.invalid/");
+  std::vector<std::string> names;
+  for (const auto& [name, value] : response.headers) names.push_back(name + "=" + value);
+  EXPECT_EQ(names, (std::vector<std::string>{"X-Tab=a\tb", "Content-Length=0"}));
+}
+
 TEST_F(HttpWireTest, HttpsAndOtherSchemesFailWithoutAnAnswer) {
   answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
   EXPECT_EQ(Get("https://server.invalid/").error, HTTP_ERROR_SECURE_FAILURE);

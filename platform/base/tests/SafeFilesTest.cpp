@@ -108,33 +108,29 @@ TEST(SafeFilesTest, ReadFileCappedAnswersEachKindOfPath) {
   }
 }
 
-// Files that claim no size: /proc says 0, a pipe has none. Both are read to their end.
-TEST(SafeFilesTest, ReadFileCappedReadsPastTheSizeAFileClaims) {
+// A file under /proc claims 0 bytes and is read to its end. What is no regular file is
+// refused at once: a named pipe without a writer would block for ever, a pipe or a device
+// such as /dev/zero would never end.
+TEST(SafeFilesTest, ReadFileCappedReadsRegularFilesOnly) {
   std::vector<char> status;
   ASSERT_EQ(platform::ReadFileCapped("/proc/self/status", 1 << 20, status), platform::FileRead::kRead);
   EXPECT_NE(std::string(status.begin(), status.end()).find("Pid:"), std::string::npos);
 
+  const std::string folder = Scratch("read-irregular/");
+  ::mkdir(folder.c_str(), 0700);
+  ASSERT_EQ(::mkfifo((folder + "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (folder + "zero.lvp").c_str()), 0);
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
-  const std::string block(200000, 'p');  // more than one read block and the pipe's buffer
-  std::thread writer([&] {
-    platform::WriteAll(ends[1], block.data(), block.size());
-    ::close(ends[1]);
-  });
-  std::vector<uint8_t> bytes;
-  const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
-  EXPECT_EQ(platform::ReadFileCapped(path, block.size(), bytes), platform::FileRead::kRead);
-  writer.join();
+  ASSERT_TRUE(platform::WriteAll(ends[1], "abc", 3));
+  for (const std::string& path :
+       {folder + "fifo", folder + "zero.lvp", std::string("/dev/zero"), "/proc/self/fd/" + std::to_string(ends[0])}) {
+    std::vector<uint8_t> bytes{1};
+    EXPECT_EQ(platform::ReadFileCapped(path, platform::kNoReadCap, bytes), platform::FileRead::kUnreadable) << path;
+    EXPECT_TRUE(bytes.empty());
+  }
   ::close(ends[0]);
-  EXPECT_EQ(bytes.size(), block.size());
-
-  ASSERT_EQ(::pipe(ends), 0);  // within the pipe's buffer: written before the read
-  ASSERT_TRUE(platform::WriteAll(ends[1], block.data(), 5000));
   ::close(ends[1]);
-  const std::string again = "/proc/self/fd/" + std::to_string(ends[0]);
-  EXPECT_EQ(platform::ReadFileCapped(again, 1000, bytes), platform::FileRead::kTooLarge);
-  ::close(ends[0]);
-  EXPECT_TRUE(bytes.empty());
 }
 
 TEST(LaunchTest, ArgumentsReachTheProgramUnchangedWithoutAShell) {

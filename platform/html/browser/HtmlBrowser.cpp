@@ -581,9 +581,11 @@ HtmlBrowser::~HtmlBrowser() {
 }
 
 void HtmlBrowser::State::Unload() {
-  if (html::Document* top = TopDocument()) UnloadFrames(*top);
+  html::Document* top = TopDocument();
+  if (top) UnloadFrames(*top);
   if (engine) engine->FireWindowEvent(u"onunload");
   engine.reset();
+  if (top) html::ReleaseEditing(*top);
 }
 
 void HtmlBrowser::State::UnloadFrames(html::Document& doc) {
@@ -601,6 +603,7 @@ void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
   if (f.engine) f.engine->FireWindowEvent(u"onunload");
   f.engine.reset();
   f.layout.reset();
+  if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) html::ReleaseEditing(page->OwnerDocument());
   f.page = nullptr;
 }
 

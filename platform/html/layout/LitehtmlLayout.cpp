@@ -752,9 +752,11 @@ std::u16string ClampLengths(std::u16string_view text) {
       out += text[i++];
       continue;
     }
-    // Digits that continue a name or a colour ("h1", "x99", "#123456") are left alone.
+    // Digits that continue a name or a colour ("h1", "x99", "#123456") are left alone. The
+    // unit that starts the run is copied first, so a point after a unit ("1px.5px") moves on.
     if (i > 0 && (IsNameUnit(text[i - 1]) || text[i - 1] == u'#')) {
-      while (i < text.size() && (IsNameUnit(text[i]) || IsDigit(text[i]))) out += text[i++];
+      do out += text[i++];
+      while (i < text.size() && (IsNameUnit(text[i]) || IsDigit(text[i])));
       continue;
     }
     size_t start = i;

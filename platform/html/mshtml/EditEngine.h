@@ -149,6 +149,12 @@ void SetLayoutProvider(Document& doc, ILayoutProvider* provider);
 // The document's provider; null without one.
 ILayoutProvider* LayoutProviderOf(Document& doc);
 
+// The end of a page's editing, when the page goes (its browser unloads it): the behaviours
+// are detached and released, the designers released, and the sinks advised on the
+// elements' event sources let go. Each of them holds the page, whose own state holds them
+// in turn: without this the page and everything in it would never be freed.
+void ReleaseEditing(Document& doc);
+
 // For the event step: the designers in order of addition (no references added).
 std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc);
 // Calls every sink advised on the element's default event source with the dispatch id

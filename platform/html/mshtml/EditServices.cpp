@@ -843,6 +843,26 @@ ILayoutProvider* LayoutProviderOf(Document& doc) { return detail::DocEdit(doc).l
 
 std::vector<IHTMLEditDesigner*> DesignersOf(Document& doc) { return detail::DocEdit(doc).designers; }
 
+void ReleaseEditing(Document& doc) {
+  Ref<Document> keep(&doc);  // what is released may hold the last other reference
+  auto editOf = [](Node& n) -> NodeExtension* { return n.extension ? detail::BindingOf(n).edit.get() : nullptr; };
+  if (auto* edit = static_cast<detail::DocumentEdit*>(editOf(doc))) {
+    std::vector<detail::BehaviorEntry> behaviors;
+    behaviors.swap(edit->behaviors);
+    for (auto& b : behaviors) detail::DocumentEdit::Release(b);
+    std::vector<IHTMLEditDesigner*> designers;
+    designers.swap(edit->designers);
+    for (IHTMLEditDesigner* d : designers) d->Release();
+  }
+  std::vector<Ref<Element>> elements(doc.AllElements().begin(), doc.AllElements().end());
+  for (const Ref<Element>& e : elements) {
+    auto* edit = static_cast<detail::ElementEdit*>(editOf(*e));
+    if (!edit) continue;
+    auto sinks = std::exchange(edit->point.sinks, {});
+    for (auto& s : sinks) s.second->Release();
+  }
+}
+
 int FireElementEvent(Element& e, DISPID id) {
   Ref<Element> keep(&e);
   auto sinks = detail::ElemEdit(e).point.sinks;

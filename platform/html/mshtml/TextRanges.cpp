@@ -17,6 +17,9 @@ constexpr IID IID_EngineTextRange{0x9A3E51C2, 0x6B0D, 0x4C77, {0x8E, 0x14, 0x2F,
 
 enum class Unit { Character, Word, TextEdit, Invalid };
 
+// What a move moves: a range's start, its end, or both (the range collapsed at its start).
+enum class Side { kStart, kEnd, kBoth };
+
 // "sentence" moves as "word" does: no page relies on sentences.
 Unit ParseUnit(BSTR unit) {
   std::u16string_view u = View(unit);
@@ -163,9 +166,7 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
   HRESULT move(BSTR unit, LONG count, LONG* actual) override {
     Unit u = ParseUnit(unit);
     if (u == Unit::Invalid) return E_INVALIDARG;
-    size_t pos = StartPos();
-    long moved = MovePosition(Map(), u, count, pos);
-    SetPositions(pos, pos);
+    long moved = MoveBy(u, count, Side::kBoth);
     return actual ? OutLong(moved, actual) : S_OK;
   }
   HRESULT moveStart(BSTR unit, LONG count, LONG* actual) override {
@@ -368,13 +369,46 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
   HRESULT MoveEnd(BSTR unit, LONG count, LONG* actual, bool start) {
     Unit u = ParseUnit(unit);
     if (u == Unit::Invalid) return E_INVALIDARG;
-    size_t s = StartPos(), e = EndPos();
-    size_t& pos = start ? s : e;
-    long moved = MovePosition(Map(), u, count, pos);
-    if (start && s > e) e = s;
-    if (!start && e < s) s = e;
-    SetPositions(s, e);
+    long moved = MoveBy(u, count, start ? Side::kStart : Side::kEnd);
     return actual ? OutLong(moved, actual) : S_OK;
+  }
+
+  // Moves the start, the end or both (collapsed at the start) by `count` units and answers
+  // the units by which the range really changed. A text position that no point of the page
+  // holds (the break after a last block before a drop-down list) places the range where it
+  // was: such a step is not counted, so that a caller stepping until nothing moves ends.
+  long MoveBy(Unit u, long count, Side which) {
+    const size_t s0 = StartPos(), e0 = EndPos();
+    auto place = [&](size_t pos) {
+      size_t s = s0, e = e0;
+      if (which == Side::kBoth) {
+        s = e = pos;
+      } else if (which == Side::kStart) {
+        s = pos;
+        e = std::max(e, s);
+      } else {
+        e = pos;
+        s = std::min(s, e);
+      }
+      SetPositions(s, e);
+      return which == Side::kEnd ? EndPos() : StartPos();
+    };
+    const size_t from = which == Side::kEnd ? e0 : s0;
+    size_t pos = from;
+    long moved = MovePosition(Map(), u, count, pos);
+    if (place(pos) == pos || moved == 0) return moved;
+    // A position on the way is not held: one step at a time, counting the steps that tell.
+    moved = 0;
+    size_t raw = from, at = which == Side::kBoth ? place(from) : from;
+    const long step = count > 0 ? 1 : -1;
+    while (moved != count && MovePosition(Map(), u, step, raw) != 0) {
+      const size_t now = place(raw);
+      if (now != at) {
+        moved += step;
+        at = now;
+      }
+    }
+    return moved;
   }
 
   Ref<Node> doc_;  // first: outlives the points below

@@ -105,6 +105,30 @@ TEST(HtmlTextRange, RenderedTextCollapsesBlanksAndBreaksBlocks) {
   }
 }
 
+// A move reports only what it moved: after a block followed by a drop-down list (whose
+// text a range does not show), stepping the end by words reaches the page's end, each
+// reported step moving the end on, and then reports 0.
+TEST(HtmlTextRange, EachReportedWordStepMovesTheEnd) {
+  for (const char* markup : {"<p>wrod</p><select><option>zzz</option></select>",
+                             "<p>wrod</p><select><option>zzz</option></select><p>tail</p>",
+                             "<div>a</div><select></select><select><option>b</option></select>"}) {
+    Page p(markup);
+    auto r = p.Body();
+    r->collapse(VARIANT_TRUE);
+    int steps = 0;
+    for (; steps < 20; ++steps) {
+      Com<IHTMLTxtRange> before;
+      r->duplicate(before.Out());
+      if (Move(r.get(), u"end", u"word", 1) == 0) break;
+      Bstr how(u"EndToEnd");
+      LONG cmp = 0;
+      r->compareEndPoints(how, before.get(), &cmp);
+      EXPECT_EQ(cmp, 1) << markup << " step " << steps;
+    }
+    EXPECT_LT(steps, 20) << markup;
+  }
+}
+
 TEST(HtmlTextRange, MovesReportTheCountMovedAndStopAtTheEnds) {
   Page p("<p>Hello big, world</p><p>next</p>");
   struct Case {

@@ -59,6 +59,12 @@ class OfficeFileTest : public ::testing::Test {
   std::string m_folder;
 };
 
+std::u16string Repeated(std::u16string_view text, int times) {
+  std::u16string out;
+  while (times-- > 0) out += text;
+  return out;
+}
+
 TEST(SafeBaseName, SuggestionsBecomeNamesThatStayInTheirFolder) {
   struct Row {
     std::u16string suggestion;
@@ -76,6 +82,10 @@ TEST(SafeBaseName, SuggestionsBecomeNamesThatStayInTheirFolder) {
       {std::u16string(150, u'x'), std::u16string(100, u'x')},
       // A pair of surrogates at the cut stays whole.
       {std::u16string(99, u'x') + u"\U0001F600y", std::u16string(99, u'x') + u"\U0001F600"},
+      // Three bytes of UTF-8 a character: the name stops at a character before 243 bytes.
+      {std::u16string(100, u'\u8A08'), std::u16string(81, u'\u8A08')},
+      {u"a" + std::u16string(90, u'\u8A08'), u"a" + std::u16string(80, u'\u8A08')},
+      {Repeated(u"\U0001F600", 70), Repeated(u"\U0001F600", 60)},
   };
   for (const Row& row : rows)
     EXPECT_EQ(office::SafeBaseName(row.suggestion), row.expected) << lvtest::Utf8(row.suggestion);

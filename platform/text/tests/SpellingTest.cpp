@@ -88,6 +88,12 @@ TEST(SpellingWordList, ReadsOneWordALineAndSkipsWhatIsNoWord) {
       "\xEF\xBB\xBFgemba\r\n\nkaizen\nbad\xFF\n" + std::string(kMaxWordLength + 1, 'x') + "\ncaf\xC3\xA9";
   EXPECT_EQ(ParseWordList(content), (std::vector<std::u16string>{u"gemba", u"kaizen", u"café"}));
   EXPECT_EQ(ParseWordList(FormatWordList({u"a", u"b"})), (std::vector<std::u16string>{u"a", u"b"}));
+  // Repeated line-end and mark characters go too, so what is written reads back the same.
+  for (const char* content : {"word\r\r\n", "\xEF\xBB\xBF\xEF\xBB\xBFword\n", "word\r\r\r"}) {
+    const std::vector<std::u16string> words = ParseWordList(content);
+    EXPECT_EQ(words, std::vector<std::u16string>{u"word"}) << content;
+    EXPECT_EQ(ParseWordList(FormatWordList(words)), words);
+  }
   EXPECT_EQ(HunspellDictionaryOf(u"american.adm"), "en_US");
   EXPECT_EQ(HunspellDictionaryOf(u"klingon.adm"), "");
   // A hunspell name passes as itself; nothing that could leave the dictionary folder does.

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Diagnostics.h"
+#include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
 
@@ -184,6 +187,28 @@ TEST_F(Loop, IdleRunsAgainWhileNotDone) {
   events.OnIdle = [&](TObject*, bool& done) { done = ++passes >= 2; };
   EXPECT_FALSE(Application->DoIdle());
   EXPECT_TRUE(Application->DoIdle());
+}
+
+// A worker that raises a request wakes the loop that waits for input: the next idle pass
+// serves it although no input comes (whether the wake-up comes before or during the wait).
+TEST_F(Loop, AWakeUpFromAnotherThreadEndsTheWaitForInput) {
+  std::atomic<bool> requested{false};
+  int served = 0;
+  // Done, so that HandleMessage waits for input, except after serving the request.
+  Application->OnIdle = [&](TObject*, bool& done) {
+    done = !requested.exchange(false);
+    if (!done) ++served;
+  };
+  for (int round = 1; round <= 3; ++round) {
+    std::thread worker([&] {
+      requested = true;
+      WakeUpMessageLoop();
+    });
+    while (served < round) Application->HandleMessage();
+    worker.join();
+  }
+  EXPECT_EQ(served, 3);
+  Application->OnIdle = {};
 }
 
 TEST_F(Loop, HandleMessageDeliversBeforeIdling) {

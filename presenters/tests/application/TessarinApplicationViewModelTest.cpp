@@ -194,7 +194,7 @@ TEST_F(TessarinApplicationViewModelTest, OpeningTheOpenProjectAgainDoesNothing) 
   window.ExpectScriptDone();
 }
 
-TEST_F(TessarinApplicationViewModelTest, AnAutoSaveFailureEndsTheProgramAfterItsMessage) {
+TEST_F(TessarinApplicationViewModelTest, AnAutoSaveFailureIsSaidOnceAndTheProgramGoesOn) {
   CTessarinApplicationViewModel& vm = ViewModel();
   vm.ProcessCommandLine(u"lv");
   // The record's folder is gone: the auto-save copy cannot be written.
@@ -202,9 +202,9 @@ TEST_F(TessarinApplicationViewModelTest, AnAutoSaveFailureEndsTheProgramAfterIts
       groundwork::ToNativePath(groundwork::ExtractFilePath(vm.GetProjectInfo()->GetLocalPath())));
   window.ClearCalls();
   vm.GetAutoSaveCommand()->Execute(nullptr);
-  ASSERT_EQ(window.Calls().size(), 2u);
-  EXPECT_TRUE(Contains(window.Calls(), "ShowMessage(Error|The program will shut down"));
-  EXPECT_EQ(window.Calls().back(), "TerminateApplication()");
+  vm.GetAutoSaveCommand()->Execute(nullptr);
+  ASSERT_EQ(window.Calls().size(), 1u);
+  EXPECT_TRUE(Contains(window.Calls(), "ShowMessage(Error|The recovery copy of your project could not be written"));
 }
 
 TEST_F(TessarinApplicationViewModelTest, ASaveThatWroteNothingReportsNotSaved) {

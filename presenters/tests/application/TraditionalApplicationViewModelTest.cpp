@@ -188,7 +188,9 @@ TEST_F(TraditionalApplicationViewModelTest, SavingTellsTheWindowAndTheArgument) 
   window.ExpectScriptDone();
 }
 
-TEST_F(TraditionalApplicationViewModelTest, AutoSaveWritesThisProcessesRecoveryFileAndAFailureEndsTheProgram) {
+// A recovery copy that cannot be written is said once; the program goes on and the next
+// periods try again, and once a copy has been written a later failure is said again.
+TEST_F(TraditionalApplicationViewModelTest, AutoSaveWritesThisProcessesRecoveryFileAndAFailureIsSaidOnce) {
   ASSERT_EQ(ViewModel().OpenFile(U(Project("Plan.lvp"))), vmcSuccess);
   window.ClearCalls();
   ViewModel().GetAutoSaveCommand()->Execute(nullptr);
@@ -199,11 +201,23 @@ TEST_F(TraditionalApplicationViewModelTest, AutoSaveWritesThisProcessesRecoveryF
 
   groundwork::DeleteFile(recovery);
   ASSERT_TRUE(groundwork::CreateFolder(recovery));  // a folder where the file should go
+  const std::vector<std::string> said{
+      "ShowMessage(Error|The recovery copy of your project could not be written (the disk may be full, or its folder "
+      "cannot be written). Lumivane goes on working and tries again at the next auto-save. Save your project to "
+      "keep your changes.|0)"};
   ViewModel().GetAutoSaveCommand()->Execute(nullptr);
-  EXPECT_EQ(window.Calls(),
-            (std::vector<std::string>{"ShowMessage(Error|The program will shut down because an error occurred in the "
-                                      "current file. To recover your project, open the program again.|0)",
-                                      "TerminateApplication()"}));
+  EXPECT_EQ(window.Calls(), said);
+  ViewModel().GetAutoSaveCommand()->Execute(nullptr);
+  EXPECT_EQ(window.Calls(), said) << "said once while it fails";
+  std::filesystem::remove(groundwork::ToNativePath(recovery));
+  ViewModel().GetAutoSaveCommand()->Execute(nullptr);
+  test::ExpectSoundPackage(test::U8(recovery));
+  EXPECT_EQ(window.Calls(), said);
+  groundwork::DeleteFile(recovery);
+  ASSERT_TRUE(groundwork::CreateFolder(recovery));
+  window.ClearCalls();
+  ViewModel().GetAutoSaveCommand()->Execute(nullptr);
+  EXPECT_EQ(window.Calls(), said) << "said again after a copy was written";
   std::filesystem::remove(groundwork::ToNativePath(recovery));
 }
 

@@ -1,6 +1,7 @@
 // The desktop edition's start-up: every form of the command line, and the offer of the
 // recovery files that runs which ended without closing their project left behind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -81,6 +82,33 @@ TEST_F(TraditionalStartupTest, WithoutAUsableFileTheMostRecentProjectOrABlankOne
   }
 }
 
+// A file named on the command line that cannot be opened is said so before the blank
+// project opens: one that is not there (also a dangling link), and one whose name is no
+// UTF-8 text, which no path the program builds can name again.
+TEST_F(TraditionalStartupTest, ANamedFileThatCannotBeOpenedIsSaidSo) {
+  const std::string folder = lvtest::FreshFolder("named/");
+  ASSERT_EQ(::symlink((folder + "gone.lvp").c_str(), (folder + "Link.lvp").c_str()), 0);
+  lvtest::WriteAll(folder + "Plan\xff.lvp", "");
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder + "missing.lvp", "Lumivane cannot find the file '" + folder + "missing.lvp'."},
+      {folder + "Link.lvp", "Lumivane cannot find the file '" + folder + "Link.lvp'."},
+      {folder + "Plan\xff.lvp", "The name of the file '" + folder +
+                                    "Plan\xEF\xBF\xBD.lvp' is not valid text (UTF-8), so Lumivane cannot open it. "
+                                    "Rename the file, then open it again."},
+  };
+  for (const auto& c : cases) {
+    window.ClearCalls();
+    Start({kProgram, U(c.path)});
+    EXPECT_EQ(window.Calls(), std::vector<std::string>{"ShowMessage(Error|" + c.message + "|0)"}) << c.path;
+    EXPECT_NE(service->GetProjectDoc(), nullptr);
+    EXPECT_EQ(std::u16string(service->GetProjectFile()), u"");
+    service->CloseProject();
+  }
+}
+
 TEST_F(TraditionalStartupTest, ASharePointDocumentOpensOverABlankProjectWhenItsAddressAnswers) {
   lvtest::HttpTestServer server;
   server.SetHandler([](const lvtest::HttpTestServer::Request&) { return lvtest::HttpTestServer::Reply::Status(404); });
@@ -107,6 +135,7 @@ TEST_F(TraditionalStartupTest, ASharePointDocumentOpensOverABlankProjectWhenItsA
 
 TEST_F(TraditionalStartupTest, ARecoveryCopyOpensChangedAndReadOnlyAndSkipsTheRecoveryOffer) {
   const std::u16string copy = U(Project("as77_1.lvp"));
+  const std::string recovered = lvtest::ReadAll(RecoveryFile(u"as77.lvp"));
   RecoveryFile(u"as100.lvp");
   Start({kProgram, u"-RecoverDocument", copy});
   EXPECT_EQ(ViewModel().GetStartupState(), ssRecoveryOpened);
@@ -118,6 +147,9 @@ TEST_F(TraditionalStartupTest, ARecoveryCopyOpensChangedAndReadOnlyAndSkipsTheRe
   ViewModel().GetStartupCommand()->Execute(nullptr);
   EXPECT_TRUE(window.Calls().empty());  // no question
   EXPECT_TRUE(groundwork::FileExists(RecoveryFolder() + u"as100.lvp"));
+  // The recovery file the copy was made of is this process's own now.
+  EXPECT_FALSE(groundwork::FileExists(RecoveryFolder() + u"as77.lvp"));
+  EXPECT_EQ(lvtest::ReadAll(RecoveryFolder() + u"as4242.lvp"), recovered);
 }
 
 TEST_F(TraditionalStartupTest, OpenedRecoveryFilesOpenHereAndInANewInstance) {
@@ -138,12 +170,20 @@ TEST_F(TraditionalStartupTest, OpenedRecoveryFilesOpenHereAndInANewInstance) {
                 "OpenRecoveryFile(/opt/lumivane/lv|" + U8(Temporary(u"as300.lvp")) + ")"}));
   EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as100.lvp"));
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  // The recovery file opened here is this process's own until the project closes: another
+  // crash before then still leaves it for the next start; the other stays for the new
+  // instance, which takes it over in turn.
   EXPECT_FALSE(groundwork::FileExists(first));
-  EXPECT_FALSE(groundwork::FileExists(second));
+  const std::u16string own = RecoveryFolder() + u"as4242.lvp";
+  EXPECT_EQ(lvtest::ReadAll(own), lvtest::ReadAll(Temporary(u"as100.lvp")));
+  EXPECT_TRUE(groundwork::FileExists(second));
   EXPECT_TRUE(groundwork::FileExists(RecoveryFolder() + u"as200.lvp"));  // its process runs
   EXPECT_TRUE(groundwork::IsFileReadOnly(Temporary(u"as100.lvp")));
   EXPECT_TRUE(groundwork::IsFileReadOnly(Temporary(u"as300.lvp")));
   test::ExpectSoundPackage(U8(Temporary(u"as300.lvp")));
+  CCloseProjectCommandArgs close;
+  ViewModel().GetCloseProjectCommand()->Execute(&close);
+  EXPECT_FALSE(groundwork::FileExists(own)) << "closing the recovered project lets it go";
 }
 
 TEST_F(TraditionalStartupTest, AfterAFileFromTheCommandLineEveryCopyGoesToANewInstance) {
@@ -187,6 +227,8 @@ TEST_F(TraditionalStartupTest, ACopyGoesUnderTheNextFreeNameAndStaysWhenNoNameIs
   ViewModel().GetStartupCommand()->Execute(nullptr);
   EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as100_1.lvp"));
   EXPECT_FALSE(groundwork::FileExists(file));
+  // Taken over under this process's name, which the view model's close deletes.
+  EXPECT_TRUE(groundwork::DeleteFile(RecoveryFolder() + u"as4242.lvp"));
   service->CloseProject();
 
   // Every one of the names taken by a read-only copy: the file stays for the next start.

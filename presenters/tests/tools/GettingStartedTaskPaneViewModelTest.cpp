@@ -39,8 +39,8 @@ constexpr char kDesktopItem[] =
     "<LI style=\"list-style-image: url(images\\lv_project.gif); padding-bottom: 2px;\"><SPAN class=\"link\" ";
 
 TEST(GettingStartedTest, TheDesktopPaneListsTheProjectFilesOfItsSamplesFolderByName) {
-  const std::string folder =
-      SamplesFolder("samples", {"Demo.lvp", "a~b.lvp", "Notes.txt", "basics.LVP", "item10.lvp", "item9.lvp"});
+  const std::string folder = SamplesFolder("samples", {"Demo.lvp", "a~b.lvp", "Notes.txt", "basics.LVP", "item10.lvp",
+                                                       "item9.lvp", "~Demo.lvp", "~$Demo.lvp", "x~Demo.lvp", "~.lvp"});
   FakeMainWindow window;
   CTraditionalGettingStartedTaskPaneViewModel pane(nullptr, &window, nullptr, platform::FromUtf8(folder));
   std::string expected = "<SPAN class=\"title\">Samples</SPAN><BR /><HR noshade size=\"1\"/><UL id=\"sample_files\">";

@@ -55,6 +55,17 @@ TEST(HtmlSpellCheckTest, HiddenReadOnlyAndDropDownWordsAreNeverDelivered) {
   EXPECT_EQ(Words(designWalk), (Words_{u"alpha", u"hidden", u"fixed", u"omega"}));
 }
 
+// A drop-down list after the last block ends the walk after the block's word, in design
+// and in fill-out mode alike.
+TEST(HtmlSpellCheckTest, ADropDownListAfterTheLastBlockEndsTheWalk) {
+  for (const char16_t* design : {u"On", u"Off"}) {
+    SpellPage page("<p contenteditable=true>wrod</p><select><option>zzz</option></select>", design);
+    page.PlaceCaretInto(u"wrod", 0);
+    CHtmlSpellCheckHelper helper(page.doc.get());
+    EXPECT_EQ(Words(helper), (Words_{u"wrod"})) << (design[1] == u'n' ? "design" : "fill-out");
+  }
+}
+
 using Events = RecordedEvents<ISpellCheckHelperEvents>;
 
 TEST(HtmlSpellCheckTest, AChangeReplacesOnlyTheWordAndKeepsItsLabel) {

@@ -632,6 +632,19 @@ TEST(Layout, DeepPageAndHugeLengths) {
             u"width: 16777216px; margin: -16777216em 5px; h1 x99999999 #123456");
 }
 
+// A point right after a unit ("1px.5px") is scanned past, in an inline style, a style rule
+// and a length attribute alike; the text itself is left as written.
+TEST(Layout, PointAfterAUnitLaysOut) {
+  for (std::u16string_view t : {u"1px.5px", u"1x.5", u"a.", u"#1.2.3", u"h1.", u"x9..9e"})
+    EXPECT_EQ(html::ClampLengths(t), t);
+  for (const char* markup :
+       {"<div id=d style=\"width:1px.5px\">x</div>", "<style>#d{width:1px.5px}</style><div id=d>x</div>",
+        "<table><tr><td id=d width=\"1x.5\">x</td></tr></table>"}) {
+    Page p(markup);
+    EXPECT_GT(p.Offset(u"d").height, 0) << markup;
+  }
+}
+
 // Under real fonts, text widths agree with the platform's FreeType measurement of the same
 // strings (each word is measured alone, so rounding may differ by a pixel a word).
 TEST(Layout, RealFontWidthsMatchTextMetrics) {
