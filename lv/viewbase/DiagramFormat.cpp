@@ -50,6 +50,7 @@ void FormatSelectedItems(TDiagramView& view, int command, ENumberingAlign align)
 std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view) {
   if (view.Flow()->Selection().GetCount() == 0) return nullptr;
   auto style = std::make_unique<CStyle>();
+  style->SetTrackChanges(false);  // a copy to read, not a change of the project
   style->AssignName();
   if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, style.get());
   return style;
@@ -57,12 +58,15 @@ std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view) {
 
 void UpdateFormatCommandStates(TDiagramView& view, bool anySelected) {
   CEventHandler& router = CEventHandler::Instance();
+  // Styles of the moment, read to show the selection's format: no change of the project.
   CStyle focused;
+  focused.SetTrackChanges(false);
   focused.SetColor(CStyle::clDefault);
   focused.SetBorderColor(CStyle::clDefault);
   focused.SetBackgroundColor(CStyle::clDefault);
   if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, &focused);
   CStyle merged;
+  merged.SetTrackChanges(false);
   view.GetSelectionStyle(&merged);
   const TSelectionFormat format = ReadSelectionFormat(merged);
   for (int id = fcQuickStyle; id <= fcFillColour; ++id)

@@ -449,6 +449,13 @@ void E2eTest::DoubleClickTreeNode(std::u16string_view text) {
 
 void E2eTest::ClickPaneLink(std::u16string_view textOrId) { ClickPageElement(PaneBrowser(), textOrId); }
 
+void E2eTest::ClickPaneBack() {
+  TSpeedButton& back = *Panes().btnBack;
+  if (!back.Enabled()) throw vcltest::FindError("the task pane's Back button is disabled");
+  ClickAt(back, TPoint{back.Width() / 2, back.Height() / 2});
+  Wait(kBackForwardDelay + 50);
+}
+
 void E2eTest::ClickPageElement(std::u16string_view id) { ClickPageElement(PaneBrowser(), id); }
 
 void E2eTest::ClickPageElement(TCppWebBrowser& browser, std::u16string_view textOrId) {

@@ -90,6 +90,8 @@ class E2eTest : public vcltest::VclTest {
   void ClickPaneLink(std::u16string_view textOrId);
   // The same in the page of another browser (a view's page).
   void ClickPageElement(vcl::TCppWebBrowser& browser, std::u16string_view textOrId);
+  // The task pane's Back button, and the wait that lets quick clicks add up.
+  void ClickPaneBack();
   // Clicks the task pane's page element by id only.
   void ClickPageElement(std::u16string_view id);
   // A left click at a point of a control, delivered to whatever shows there.
