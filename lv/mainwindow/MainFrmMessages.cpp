@@ -66,4 +66,6 @@ void TMainForm::OnViewClosed(TBaseView* view) {
   if (others == 0) CEventHandler::Instance().ResetActions();
   if (open && m_pProjectManager) m_pProjectManager->DetachView(view);
   if (view == m_pActiveView) m_pActiveView = nullptr;
+  // With the last view gone, so are the toolbars of views (another project's are not left).
+  if (others == 0) HideInactiveToolbars();
 }

@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -135,6 +136,23 @@ void TMainForm::HideInactiveToolbars() {
     SetToolbarVisible(static_cast<EViewToolbarType>(kind), false);
 }
 
+namespace {
+// The window is moved (and made smaller where the screen is) so that the whole of it, its
+// frame with the title bar, lies on its monitor's work area.
+void KeepOnWorkArea(TCustomForm& form) {
+  const TMonitor& monitor = Screen->MonitorFromRect(form.BoundsRect());
+  TRect area = monitor.WorkareaRect;
+  if (area.Width() <= 0 || area.Height() <= 0) area = monitor.BoundsRect;
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  const int width = std::min(form.Width(), area.Width());
+  const int height = std::min(form.Height(), area.Height());
+  const int left = std::clamp(form.Left(), area.Left, area.Right - width);
+  const int top = std::clamp(form.Top(), area.Top, area.Bottom - height);
+  if (left != form.Left() || top != form.Top() || width != form.Width() || height != form.Height())
+    form.SetBounds(left, top, width, height);
+}
+}  // namespace
+
 void TMainForm::RestorePlacement() {
   IRegistryService* settings = SharedSettings();
   if (!settings) return;
@@ -150,6 +168,7 @@ void TMainForm::RestorePlacement() {
   } else {
     CenterOnMainMonitor(*this, kMainWindowWidth96, kMainWindowHeight96);
   }
+  KeepOnWorkArea(*this);
   if (settings->GetBool(kMainWindowKey, u"Maximized", false)) SetWindowState(wsMaximized);
 }
 
@@ -182,9 +201,14 @@ bool IsSavedPositionOnDesktop(TCustomForm& form, const std::u16string& key) {
 
 void CenterOnMainMonitor(TCustomForm& form, int width96, int height96) {
   const int ppi = Screen->PixelsPerInch();
-  const int height = height96 * ppi / 96;
-  const int width = width96 * ppi / 96;
+  int height = height96 * ppi / 96;
+  int width = width96 * ppi / 96;
   TCustomForm* main = Application ? Application->MainForm() : nullptr;
   const TMonitor& monitor = Screen->MonitorFromRect(main ? main->BoundsRect() : form.BoundsRect());
-  form.SetBounds((monitor.Width() - width) / 2, (monitor.Height() - height) / 2, width, height);
+  // Within the monitor's work area (the screen less its panels), smaller where it is small.
+  TRect area = monitor.WorkareaRect;
+  if (area.Width() <= 0 || area.Height() <= 0) area = monitor.BoundsRect;
+  width = std::min(width, area.Width());
+  height = std::min(height, area.Height());
+  form.SetBounds(area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2, width, height);
 }

@@ -220,7 +220,7 @@ void ControlPeer::resizeEvent(QResizeEvent* e) {
 void ControlPeer::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (settingGeometry || !isWindow()) return;
-  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(geometry().x(), geometry().y());
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(pos().x(), pos().y());
 }
 
 void ControlPeer::closeEvent(QCloseEvent* e) {
@@ -286,7 +286,14 @@ void SetObjectName(ControlPeer& peer, std::u16string_view name) { peer.setObject
 
 void SetGeometry(ControlPeer& peer, const TRect& r) {
   peer.settingGeometry = true;
-  peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  if (peer.isWindow()) {
+    // A window's place is that of its frame, title bar included, as the window system
+    // shows it; its size is that of the widget.
+    peer.resize(r.Width(), r.Height());
+    peer.move(r.Left, r.Top);
+  } else {
+    peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  }
   peer.settingGeometry = false;
 }
 

@@ -279,6 +279,7 @@ void E2eTest::Start(std::vector<std::u16string> arguments) {
   arguments.insert(arguments.begin(), {u"lv", u"-nosplash"});
   SetProgramCommandLine(presenters::JoinCommandLine(arguments));
   Application->Restart();
+  Application->Initialize();             // the screens as the window system has them
   module = New<TUIModule>(Application);  // as the program makes it first
   main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
   Application->SetMainForm(main);
@@ -417,6 +418,24 @@ void E2eTest::ClickToolButton(std::u16string_view captionOrHint) {
   const TRect r = bar->ItemRect(item);
   ClickAt(*bar, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
   Pump();
+}
+
+void E2eTest::ChooseInToolBox(std::u16string_view boxName, std::u16string_view entry) {
+  auto& box = vcltest::Find<TTBXComboBoxItem>(*main, boxName);
+  TTBXToolbar* bar = ItemToolbar(box);
+  if (!bar || !bar->Showing()) throw vcltest::FindError("the box " + Utf8(boxName) + " is on no shown toolbar");
+  if (!box.Enabled()) throw vcltest::FindError("the box " + Utf8(boxName) + " is disabled");
+  std::string failure;
+  bool opened = false;
+  vcltest::ExpectDialog(box.Name(), [&](TComponent& dialog) {
+    opened = true;
+    return RunMenuClicking(static_cast<TPopupMenu&>(dialog), {std::u16string(entry)}, failure);
+  });
+  const TRect r = bar->ItemRect(&box);
+  ClickAt(*bar, TPoint{r.Right - 4, (r.Top + r.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the list of " + Utf8(boxName) + " did not open");
+  if (!failure.empty()) throw vcltest::FindError(Utf8(boxName) + ": " + failure);
 }
 
 TTreeNode& E2eTest::TreeNode(std::u16string_view text) {

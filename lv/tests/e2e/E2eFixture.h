@@ -81,6 +81,9 @@ class E2eTest : public vcltest::VclTest {
   // Clicks the button of that caption or hint on a shown toolbar of the main window.
   void ClickToolButton(std::u16string_view captionOrHint);
   vcl::TMenuItem* FindToolButton(std::u16string_view captionOrHint) const;
+  // Opens the list of the toolbar box of that name ("cbZoom") with a click on its arrow
+  // and clicks the entry.
+  void ChooseInToolBox(std::u16string_view boxName, std::u16string_view entry);
   // The project tree's node with that text (fails when there is none shown).
   vcl::TTreeNode& TreeNode(std::u16string_view text);
   void ClickTreeNode(std::u16string_view text);
