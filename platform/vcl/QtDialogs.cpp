@@ -7,12 +7,14 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
 #include "platform/vcl/Dialogs.h"
@@ -26,11 +28,28 @@ std::u16string U(const QString& text) { return text.toStdU16String(); }
 
 QString Mnemonic(std::u16string_view caption) { return Q(caption); }
 
+// The lists of the file dialog without the projects' lock files.
+class WithoutLockFiles : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QModelIndex index = files->index(row, 0, parent);
+    if (files->isDir(index)) return true;
+    const std::string folder = files->filePath(parent).toStdString() + "/";
+    return !IsLockFileOfDialogs(folder, files->fileName(index).toStdString());
+  }
+};
+
 // Qt's file dialog with our panel below its own controls.
 class FileDialog : public QFileDialog {
  public:
   FileDialog(TOpenDialog& dialog, bool save) : m_dialog(dialog) {
     setOption(QFileDialog::DontUseNativeDialog);
+    setProxyModel(new WithoutLockFiles(this));
     setOption(QFileDialog::DontConfirmOverwrite);  // PressOk asks
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(save ? QFileDialog::AnyFile

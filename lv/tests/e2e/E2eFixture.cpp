@@ -444,25 +444,23 @@ TTreeNode& E2eTest::TreeNode(std::u16string_view text) {
   return *node;
 }
 
-void E2eTest::ClickTreeNode(std::u16string_view text) {
+// The middle of the node's label, scrolled into view as the tree does for the user.
+TPoint E2eTest::TreeNodePoint(std::u16string_view text) {
   TTreeNode& node = TreeNode(text);
-  TTreeView& tree = *Tree().tvProject;
-  RequireShowing(tree, "the project tree");
+  RequireShowing(*Tree().tvProject, "the project tree");
   node.MakeVisible();
   const TRect r = node.DisplayRect(/*textOnly=*/true);
   if (r.Width() <= 0) throw vcltest::FindError("the node \"" + Utf8(text) + "\" is not shown");
-  ClickAt(tree, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+void E2eTest::ClickTreeNode(std::u16string_view text) {
+  ClickAt(*Tree().tvProject, TreeNodePoint(text));
   Pump();
 }
 
 void E2eTest::DoubleClickTreeNode(std::u16string_view text) {
-  TTreeNode& node = TreeNode(text);
-  TTreeView& tree = *Tree().tvProject;
-  RequireShowing(tree, "the project tree");
-  node.MakeVisible();
-  const TRect r = node.DisplayRect(/*textOnly=*/true);
-  if (r.Width() <= 0) throw vcltest::FindError("the node \"" + Utf8(text) + "\" is not shown");
-  DoubleClickAt(tree, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  DoubleClickAt(*Tree().tvProject, TreeNodePoint(text));
   Pump();
 }
 

@@ -86,6 +86,8 @@ class E2eTest : public vcltest::VclTest {
   void ChooseInToolBox(std::u16string_view boxName, std::u16string_view entry);
   // The project tree's node with that text (fails when there is none shown).
   vcl::TTreeNode& TreeNode(std::u16string_view text);
+  // Where a click on the node's label lands (scrolled into view first).
+  vcl::TPoint TreeNodePoint(std::u16string_view text);
   void ClickTreeNode(std::u16string_view text);
   void DoubleClickTreeNode(std::u16string_view text);
   // Clicks the task pane's element with that id, or else the link (or clickable element)

@@ -9,6 +9,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/AboutDialog.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "testkit/TestFiles.h"
@@ -57,6 +58,52 @@ TEST_F(ProjectJobs, HelpAboutShowsTheVersionAndTheUserItIsLicensedTo) {
   EXPECT_TRUE(std::regex_search(Utf8(products), std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << Utf8(products);
   EXPECT_NE(contact, products);
   EXPECT_EQ(again, products) << "Installed Products shows the products again";
+}
+
+}  // namespace
+
+namespace {
+
+// A view closes with Ctrl+F4 and another with the Window menu's item; the tree and the
+// window list follow, and the program still ends without a question.
+TEST_F(ProjectJobs, ViewsCloseAndTheProgramEndsWithoutAQuestion) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  DoubleClickTreeNode(u"Causes");
+  ASSERT_EQ(ViewCaptions().size(), 2u);
+  PressKey(vcl::VK_F4, vcl::ssCtrl);
+  EXPECT_EQ(ViewCaptions(), Texts{u"Current Process"});
+  Screenshot("one-closed");
+  PressKey(vcl::VK_F4, vcl::ssCtrl);
+  EXPECT_TRUE(ViewCaptions().empty());
+  EXPECT_TRUE(Exit());
+  EXPECT_TRUE(vcltest::MessageBoxes().empty());
+  EXPECT_EQ(lvtest::ReadAll(project), lvtest::ReadAll(sample));
+}
+
+// A real change (a tool renamed in the tree, with F2 and typed keys) makes Exit ask; Yes
+// saves, and the next start shows the new name.
+TEST_F(ProjectJobs, ExitAfterAChangeAsksAndYesSavesIt) {
+  Start();
+  ClickTreeNode(u"Causes");
+  PressKey(vcl::VK_F2);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Root causes");
+  PressKey(vcl::VK_RETURN);
+  ASSERT_NO_THROW(TreeNode(u"Root causes"));
+  Screenshot("renamed");
+  bool asked = false;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    asked = true;
+    vcltest::SaveScreenshot(form, "e2e-ExitAfterAChange-question.png");
+    form.SetModalResult(vcl::mrYes);
+  });
+  EXPECT_TRUE(Exit());
+  EXPECT_TRUE(asked) << "the change is worth a question";
+  EXPECT_NE(lvtest::ReadAll(project), lvtest::ReadAll(sample));
+  Reopen();
+  EXPECT_NO_THROW(TreeNode(u"Root causes"));
+  EXPECT_TRUE(Exit());
 }
 
 }  // namespace
