@@ -136,28 +136,12 @@ void TMainForm::HideInactiveToolbars() {
     SetToolbarVisible(static_cast<EViewToolbarType>(kind), false);
 }
 
-namespace {
-// The window is moved (and made smaller where the screen is) so that the whole of it, its
-// frame with the title bar, lies on its monitor's work area.
-void KeepOnWorkArea(TCustomForm& form) {
-  const TMonitor& monitor = Screen->MonitorFromRect(form.BoundsRect());
-  TRect area = monitor.WorkareaRect;
-  if (area.Width() <= 0 || area.Height() <= 0) area = monitor.BoundsRect;
-  if (area.Width() <= 0 || area.Height() <= 0) return;
-  const int width = std::min(form.Width(), area.Width());
-  const int height = std::min(form.Height(), area.Height());
-  const int left = std::clamp(form.Left(), area.Left, area.Right - width);
-  const int top = std::clamp(form.Top(), area.Top, area.Bottom - height);
-  if (left != form.Left() || top != form.Top() || width != form.Width() || height != form.Height())
-    form.SetBounds(left, top, width, height);
-}
-}  // namespace
-
 void TMainForm::RestorePlacement() {
   IRegistryService* settings = SharedSettings();
   if (!settings) return;
   CSettingsUpdate update(settings);
-  if (IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
+  // A first start has no place saved: the window is centred on the work area then.
+  if (settings->ItemExists(kMainWindowKey, u"Left") && IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
     const int ppi = Screen->PixelsPerInch();
     const int width = static_cast<int>(std::trunc(settings->GetNumeric(kMainWindowKey, u"Width", kMainWindowWidth96)));
     const int height =
@@ -168,7 +152,6 @@ void TMainForm::RestorePlacement() {
   } else {
     CenterOnMainMonitor(*this, kMainWindowWidth96, kMainWindowHeight96);
   }
-  KeepOnWorkArea(*this);
   if (settings->GetBool(kMainWindowKey, u"Maximized", false)) SetWindowState(wsMaximized);
 }
 
