@@ -194,6 +194,7 @@ void TBrainstormView::OnDiagramInit() {
     SyncIdeasWithDiagram(ESyncMode::kInitial);
     LayoutDiagram();
     RevalidateIdeaHyperlinks();
+    fcFlow->Items().SaveToXml(m_openedDiagram, /*reset=*/false);
   } else {
     m_keepStoredDiagram = true;
     TellUnreadableDiagram();

@@ -673,6 +673,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool m_optionsRead = false;
   bool m_layoutRunning = false;
   bool m_keepStoredDiagram = false;
+  // The diagram as the view laid it out on opening; while it is the same, the stored one
+  // stays as it is (opening and closing a view is no change).
+  std::string m_openedDiagram;
   bool m_deletingWithoutPrompt = false;
   bool m_rulerVisible = true;
   bool m_dragPending = false;

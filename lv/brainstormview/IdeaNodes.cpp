@@ -221,6 +221,7 @@ void TBrainstormView::StoreDiagram() {
   if (!data || m_keepStoredDiagram) return;
   std::string xml;
   fcFlow->Items().SaveToXml(xml, /*reset=*/false);
+  if (!m_openedDiagram.empty() && xml == m_openedDiagram) return;
   data->SetUTF8(xml.c_str());
 }
 

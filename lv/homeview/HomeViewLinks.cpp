@@ -60,7 +60,8 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
   switch (link) {
     case EStartPageLink::kTool: {
       CDocument* tool = LinkedDocument(link, url);
-      if (IViewService* views = AvailableViewService(); views && tool) views->OpenView(tool, GUID_NULL, u"");
+      // A tool already open in a view comes to the front rather than in a second view.
+      if (IViewService* views = AvailableViewService(); views && tool) views->ShowDocument(tool, nullptr, u"");
       return;
     }
     case EStartPageLink::kProperty: return ShowDocumentProperties(url);
@@ -92,10 +93,10 @@ void THomeView::OpenProjectView(EStartPageLink link) {
   CProjectDocument* project = OpenProject();
   if (!views || !project) return;
   switch (link) {
-    case EStartPageLink::kTaskView: views->OpenView(project->GetTaskDoc(), GUID_NULL, u""); return;
-    case EStartPageLink::kVariableStore: views->OpenView(project->GetDataDoc(), GUID_NULL, u""); return;
-    case EStartPageLink::kFinancialView: views->OpenView(project, CLSID_TProjectView, u"financial"); return;
-    default: views->OpenView(project, CLSID_TProjectView, u"project"); return;
+    case EStartPageLink::kTaskView: views->ShowDocument(project->GetTaskDoc(), nullptr, u""); return;
+    case EStartPageLink::kVariableStore: views->ShowDocument(project->GetDataDoc(), nullptr, u""); return;
+    case EStartPageLink::kFinancialView: views->ShowDocument(project, &CLSID_TProjectView, u"financial"); return;
+    default: views->ShowDocument(project, &CLSID_TProjectView, u"project"); return;
   }
 }
 

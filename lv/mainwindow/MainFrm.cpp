@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "lv/LvStrings.h"
+#include "lv/diagram/VersionData.h"
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/HelpRequests.h"
@@ -148,6 +149,8 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
 // The caption of the edition, the menu bar, the side and bottom docks with their panels, the
 // status bar, the file dialogs, the application events and the close handlers.
 void TMainForm::CreateProgramParts() {
+  // The program's version record, which the feedback dialog and the module list read.
+  RegisterProgramVersionRecord();
   SetPosition(TPosition::poDefault);
   SetClientWidth(kClientWidth);
   SetClientHeight(kClientHeight);

@@ -506,6 +506,6 @@ class CBusyHelper {
 // for missing numbers, as stored, unscaled) lies on the desktop (right and bottom edges
 // excluded); false without the settings service.
 bool IsSavedPositionOnDesktop(vcl::TCustomForm& form, const std::u16string& key);
-// Sizes the form to the 96-dpi size scaled to the screen and centres it on the monitor of
-// the application's main form (the monitor's origin is not added).
+// Sizes the form to the 96-dpi size scaled to the screen (no larger than the work area) and
+// centres it on the work area of the monitor of the application's main form.
 void CenterOnMainMonitor(vcl::TCustomForm& form, int width96, int height96);

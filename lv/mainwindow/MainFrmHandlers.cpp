@@ -23,6 +23,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/UnchangedProject.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
@@ -171,6 +172,9 @@ bool TMainForm::ConfirmReplaceData(const char16_t* name) {
 
 bool TMainForm::OpenView(const GUID& viewClass, CDocument* document, TBaseView** view, const std::u16string& hint) {
   if (!view || !m_pProjectManager) return false;
+  // What a view adds to its document as it opens (the default styles it draws with) is no
+  // change of the user's: the project stays as changed as it was.
+  CUnchangedProject unchanged;
   const bool made = m_pProjectManager->CreateView(document, *view, hint, viewClass);
   if (!made || !*view) return made;
   bool done = true;

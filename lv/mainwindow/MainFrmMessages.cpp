@@ -69,4 +69,6 @@ void TMainForm::OnViewClosed(TBaseView* view) {
     m_pActiveView = nullptr;
     MergeViewMenus();
   }
+  // With the last view gone, so are the toolbars of views (another project's are not left).
+  if (others == 0) HideInactiveToolbars();
 }

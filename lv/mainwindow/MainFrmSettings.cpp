@@ -4,6 +4,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -139,7 +140,8 @@ void TMainForm::RestorePlacement() {
   IRegistryService* settings = SharedSettings();
   if (!settings) return;
   CSettingsUpdate update(settings);
-  if (IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
+  // A first start has no place saved: the window is centred on the work area then.
+  if (settings->ItemExists(kMainWindowKey, u"Left") && IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
     const int ppi = Screen->PixelsPerInch();
     const int width = ReadSettingInt(settings, kMainWindowKey, u"Width", kMainWindowWidth96);
     const int height =
@@ -182,9 +184,14 @@ bool IsSavedPositionOnDesktop(TCustomForm& form, const std::u16string& key) {
 
 void CenterOnMainMonitor(TCustomForm& form, int width96, int height96) {
   const int ppi = Screen->PixelsPerInch();
-  const int height = height96 * ppi / 96;
-  const int width = width96 * ppi / 96;
+  int height = height96 * ppi / 96;
+  int width = width96 * ppi / 96;
   TCustomForm* main = Application ? Application->MainForm() : nullptr;
   const TMonitor& monitor = Screen->MonitorFromRect(main ? main->BoundsRect() : form.BoundsRect());
-  form.SetBounds((monitor.Width() - width) / 2, (monitor.Height() - height) / 2, width, height);
+  // Within the monitor's work area (the screen less its panels), smaller where it is small.
+  TRect area = monitor.WorkareaRect;
+  if (area.Width() <= 0 || area.Height() <= 0) area = monitor.BoundsRect;
+  width = std::min(width, area.Width());
+  height = std::min(height, area.Height());
+  form.SetBounds(area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2, width, height);
 }

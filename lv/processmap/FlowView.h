@@ -540,6 +540,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   CStyle* FPhaseStyle = nullptr;
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+  // The diagram as the view read it on opening; while it is the same, the stored one stays
+  // as it is (opening and closing a view is no change).
+  std::string m_openedDiagram;
   bool m_buttonDown = false;  // the primary button went down on the chart
   // The undo suspensions of the gestures: an insert from press to release, a resize, and
   // the in-place edit that a text box's insert opens.

@@ -64,6 +64,7 @@ void TFlowView::LoadDiagram() {
     } else {
       ValidateShapeHyperlinks();
       BindShapesToActivities(EBindDirection::kFromActivities);
+      m_openedDiagram = DiagramXml();
     }
   }
   // A storage of another type has no shapes to bind: the document's activities stay.
@@ -76,7 +77,9 @@ void TFlowView::StoreDiagram() {
   if (!storage) return;
   // A map never drawn keeps its storage (and so its activities) until it gets an item.
   if (storage->GetType() != CDataStorage::ftUTF8 && fcFlow->Items().GetCount() == 0) return;
-  storage->SetUTF8(DiagramXml().c_str());
+  const std::string xml = DiagramXml();
+  if (!m_openedDiagram.empty() && xml == m_openedDiagram) return;
+  storage->SetUTF8(xml.c_str());
 }
 
 CFlowActivity* TFlowView::FindActivityByTag(int tag) const {

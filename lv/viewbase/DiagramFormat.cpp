@@ -50,6 +50,7 @@ void FormatSelectedItems(TDiagramView& view, int command, ENumberingAlign align)
 std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view) {
   if (view.Flow()->Selection().GetCount() == 0) return nullptr;
   auto style = std::make_unique<CStyle>();
+  style->SetTrackChanges(false);  // a copy to read, not a change of the project
   style->AssignName();
   if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, style.get());
   return style;

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/base/Ascii.h"
@@ -447,6 +449,12 @@ bool TPrintDialog::RunInteractive() {
   FromPage = int(from.Value());
   ToPage = int(to.Value());
   return true;
+}
+
+bool IsLockFileOfDialogs(const std::string& folder, const std::string& name) {
+  if (name.size() < 2 || name[0] != '~') return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder + name.substr(1), error);
 }
 
 }  // namespace vcl

@@ -120,6 +120,11 @@ class TFileDialogControls {
   std::vector<int> m_order;
 };
 
+// Whether the file dialogs leave the file out of their lists: a lock file, "~<name>" beside
+// the file <name> it locks (the system writes one beside each project it has open), as the
+// file system's hidden files are left out. `folder` ends with "/".
+bool IsLockFileOfDialogs(const std::string& folder, const std::string& name);
+
 class TOpenDialog : public TCommonDialog {
  public:
   explicit TOpenDialog(TComponent* AOwner);

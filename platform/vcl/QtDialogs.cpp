@@ -7,12 +7,14 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QVBoxLayout>
 
 #include "platform/vcl/Dialogs.h"
@@ -48,11 +50,28 @@ QString NameFilter(QString description, const QString& patterns) {
   return description + " (" + PatternList(patterns).join(' ') + ")";
 }
 
+// The lists of the file dialog without the projects' lock files.
+class WithoutLockFiles : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (!files) return true;
+    const QModelIndex index = files->index(row, 0, parent);
+    if (files->isDir(index)) return true;
+    const std::string folder = files->filePath(parent).toStdString() + "/";
+    return !IsLockFileOfDialogs(folder, files->fileName(index).toStdString());
+  }
+};
+
 // Qt's file dialog with our panel below its own controls.
 class FileDialog : public QFileDialog {
  public:
   FileDialog(TOpenDialog& dialog, bool save) : m_dialog(dialog) {
     setOption(QFileDialog::DontUseNativeDialog);
+    setProxyModel(new WithoutLockFiles(this));
     setOption(QFileDialog::DontConfirmOverwrite);  // PressOk asks
     setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     setFileMode(save ? QFileDialog::AnyFile

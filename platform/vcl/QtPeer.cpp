@@ -224,7 +224,7 @@ void ControlPeer::resizeEvent(QResizeEvent* e) {
 void ControlPeer::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (settingGeometry || !isWindow()) return;
-  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(geometry().x(), geometry().y());
+  if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(pos().x(), pos().y());
 }
 
 void ControlPeer::closeEvent(QCloseEvent* e) {
@@ -307,7 +307,14 @@ void ApplyFixedSize(ControlPeer& peer, int width, int height) {
 void SetGeometry(ControlPeer& peer, const TRect& r) {
   peer.settingGeometry = true;
   ApplyFixedSize(peer, r.Width(), r.Height());
-  peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  if (peer.isWindow()) {
+    // A window's place is that of its frame, title bar included, as the window system
+    // shows it; its size is that of the widget.
+    peer.resize(r.Width(), r.Height());
+    peer.move(r.Left, r.Top);
+  } else {
+    peer.setGeometry(r.Left, r.Top, r.Width(), r.Height());
+  }
   peer.settingGeometry = false;
 }
 

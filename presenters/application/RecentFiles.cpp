@@ -36,6 +36,14 @@ size_t StoredCount(IRegistryService* store, const char16_t* key) {
 CTraditionalRecentFileInfo::CTraditionalRecentFileInfo(const std::u16string& path)
     : m_path(path), m_displayName(groundwork::ExtractFileName(path)) {}
 
+void CTraditionalRecentFileInfo::ShowFolder(bool show) {
+  m_displayName = groundwork::ExtractFileName(m_path);
+  if (!show) return;
+  std::u16string folder = m_path.substr(0, m_path.size() - m_displayName.size());
+  if (folder.size() > 1 && (folder.back() == u'/' || folder.back() == u'\\')) folder.pop_back();
+  if (!folder.empty()) m_displayName += u" (" + folder + u")";
+}
+
 CTessarinRecentFileInfo::CTessarinRecentFileInfo(const std::u16string& id, const std::u16string& path)
     : m_id(id), m_path(path) {
   const size_t slash = path.rfind(u'/');

@@ -33,6 +33,9 @@ class CTraditionalRecentFileInfo : public IRecentFileInfo {
 
   const char16_t* GetDisplayName() const override { return m_displayName.c_str(); }
   const char16_t* GetPath() const override { return m_path.c_str(); }
+  // The name alone, or with its folder ("Demo.lvp (/home/ann/2024)") where another entry of
+  // the list has the same name.
+  void ShowFolder(bool show);
 
  private:
   std::u16string m_path;

@@ -1,6 +1,7 @@
 #include "presenters/application/RecentFilesViewModel.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
@@ -90,6 +91,17 @@ void CRecentFilesList<Info, Command, Serializer>::UpdateUI() {
   std::vector<IRecentFileInfo*> files;
   files.reserve(m_entries.size());
   for (const auto& command : m_entries) files.push_back(const_cast<Info*>(&command->GetFileInfo()));
+  if constexpr (std::is_same_v<Info, CTraditionalRecentFileInfo>) {
+    // Two projects of one name show their folders, so that the user tells them apart.
+    for (IRecentFileInfo* file : files) {
+      auto* entry = static_cast<CTraditionalRecentFileInfo*>(file);
+      const std::u16string name = groundwork::ExtractFileName(entry->GetPath());
+      const bool same = std::any_of(files.begin(), files.end(), [&](IRecentFileInfo* other) {
+        return other != file && groundwork::ExtractFileName(other->GetPath()) == name;
+      });
+      entry->ShowFolder(same);
+    }
+  }
   m_callback->UpdateRecentFilesList(files);
 }
 

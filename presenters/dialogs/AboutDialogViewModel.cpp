@@ -12,6 +12,8 @@
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/UICallbacks.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 
 namespace presenters {
 namespace {
@@ -43,6 +45,7 @@ CBaseAboutDialogViewModel::CBaseAboutDialogViewModel(IDependencyResolver* resolv
       m_systemInfoCallback(ResolveRequired<IDisplaySystemInfoCallback>(resolver, IID_IDisplaySystemInfoCallback)),
       m_settings(ResolveRequired<IApplicationSettings>(resolver, IID_IApplicationSettings)),
       m_screen(ResolveRequired<IScreenInfoProvider>(resolver, IID_IScreenInfoProvider)),
+      m_userSettings(ResolveOptional<IRegistryService>(resolver, servicehub::kRegistryServiceGuid)),
       m_productNameProvider(edition) {
   // Read access is implied; the flag asks for the 32-bit view.
   m_systemInfoPath =
@@ -57,10 +60,12 @@ std::u16string CBaseAboutDialogViewModel::GetProgramFileDate() {
 
 void CBaseAboutDialogViewModel::BuildInstalledProducts() {
   const std::u16string date = GetProgramFileDate();
-  const std::u16string version = m_settings->GetApplicationVersion();
+  std::u16string version = m_settings->GetApplicationVersion();
+  if (version.empty()) version = platform::FromUtf8(LV_FILE_VERSION);
   const char16_t* ownerKey = u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   const DWORD access = KEY_WOW64_64KEY | KEY_QUERY_VALUE;
-  const std::u16string owner = m_registry->GetString(HKEY_LOCAL_MACHINE, ownerKey, u"RegisteredOwner", access);
+  std::u16string owner = m_registry->GetString(HKEY_LOCAL_MACHINE, ownerKey, u"RegisteredOwner", access);
+  if (owner.empty() && m_userSettings) owner = m_userSettings->GetString(u"\\User", u"Name", u"");
   const std::u16string organisation =
       m_registry->GetString(HKEY_LOCAL_MACHINE, ownerKey, u"RegisteredOrganization", access);
   m_installedProductsText = LoadRichText("IDT_ABOUT_PRODUCTS");

@@ -8,8 +8,11 @@
 //
 // The texts are RTF resources of presenters: the legal notice (its "<--other-->"
 // paragraph emptied), the contact text, and the products template whose "<--user-->" and
-// "<--modules-->" are filled once, at the first Initialize. Missing registry values
-// leave their parts empty; a program file that cannot be read leaves the date empty.
+// "<--modules-->" are filled once, at the first Initialize. Where the system records no
+// owner, the box is licensed to the program's user (the name of the user's settings);
+// where the installation records no version, the version the program was built as shows.
+// Other missing values leave their parts empty; a program file that cannot be read leaves
+// the date empty.
 
 #include <string>
 
@@ -19,6 +22,7 @@
 namespace groundwork {
 class IWindowsRegistryProxy;
 }
+class IRegistryService;
 
 namespace presenters {
 
@@ -107,7 +111,10 @@ class CBaseAboutDialogViewModel : public IAboutDialogViewModel {
   IDisplaySystemInfoCallback* m_systemInfoCallback;  // not owned
   IApplicationSettings* m_settings;                  // not owned
   IScreenInfoProvider* m_screen;                     // not owned
-  IAboutDialogView* m_view = nullptr;                // not owned; set by Initialize
+  // The program's own settings, whose user's name stands in for a registered owner the
+  // system does not record; not owned, null when the resolver has none.
+  IRegistryService* m_userSettings;
+  IAboutDialogView* m_view = nullptr;  // not owned; set by Initialize
   CProductNameProvider m_productNameProvider;
 };
 

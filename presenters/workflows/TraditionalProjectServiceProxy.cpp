@@ -1,5 +1,8 @@
 #include "presenters/workflows/TraditionalProjectServiceProxy.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "core/catalog/DataDefinitions.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
@@ -8,7 +11,10 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/Format.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Folders.h"
+#include "platform/base/Process.h"
 #include "platform/base/SafeFiles.h"
+#include "platform/base/Utf.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/InterfaceIds.h"
@@ -18,10 +24,15 @@
 #include "presenters/workflows/ProjectServiceUIHandler.h"
 #include "presenters/workflows/ViewModelCodes.h"
 #include "servicehub/IProjectService.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 
 namespace presenters {
 namespace {
+
+// The most copies of one installed project the user's folder takes ("Demo (99).lvp").
+constexpr int kMaxUserCopies = 100;
 
 // Puts a handler in place of the project service's for its scope.
 class CScopedUIHandler {
@@ -55,6 +66,44 @@ class CScopedStatusText {
 
 bool IsServerEditionFile(const std::u16string& path) { return CLumivaneFileInfo(path).GetSku() != skuTraditional; }
 
+// The path made absolute against the current folder, "." and ".." resolved: what the
+// title, the lock, the saves and the recent files use, whatever was typed.
+std::u16string AbsolutePath(const std::u16string& path) {
+  if (path.empty() || groundwork::IsNetworkPath(path)) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(platform::ToUtf8(path), error);
+  return error ? path : platform::FromUtf8(absolute.lexically_normal().string());
+}
+
+// Whether the file lies in the program's installation (the samples beside the program).
+bool IsInstalledFile(const std::u16string& path) {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::weakly_canonical(platform::ExecutableDir(), error);
+  if (error) return false;
+  const std::filesystem::path file = std::filesystem::weakly_canonical(platform::ToUtf8(path), error);
+  if (error) return false;
+  const std::filesystem::path inside = file.lexically_relative(program);
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+// A copy of an installed project in the user's folder (the settings' first folder, else the
+// documents folder), under its own name or, where that is taken, "<name> (2)" and so on;
+// empty when none could be made.
+std::u16string UserCopyOf(const std::u16string& installed, IRegistryService* settings) {
+  std::string folder = settings ? platform::ToUtf8(settings->GetString(u"\\General\\Folders", u"Initial", u"")) : "";
+  if (folder.empty()) folder = platform::DocumentsFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const std::filesystem::path source = platform::ToUtf8(installed);
+  std::filesystem::path target = std::filesystem::path(folder) / source.filename();
+  for (int n = 2; std::filesystem::exists(target, error) && n < kMaxUserCopies; ++n)
+    target = std::filesystem::path(folder) /
+             (source.stem().string() + " (" + std::to_string(n) + ")" + source.extension().string());
+  if (std::filesystem::exists(target, error)) return {};
+  if (!platform::CopyFileAtomically(source.string(), target.string())) return {};
+  return platform::FromUtf8(target.string());
+}
+
 }  // namespace
 
 CTraditionalProjectServiceProxy::CTraditionalProjectServiceProxy(IProjectService* projectService,
@@ -65,6 +114,7 @@ CTraditionalProjectServiceProxy::CTraditionalProjectServiceProxy(IProjectService
       m_viewService(viewService),
       m_recentFiles(recentFiles),
       m_saveCallback(ResolveOptional<ISaveUICallback>(resolver, IID_ISaveUICallback)),
+      m_settings(ResolveOptional<IRegistryService>(resolver, servicehub::kRegistryServiceGuid)),
       m_uiHandler(std::make_unique<CProjectServiceUIHandler>(resolver)) {}
 
 CTraditionalProjectServiceProxy::~CTraditionalProjectServiceProxy() = default;
@@ -74,8 +124,12 @@ std::u16string CTraditionalProjectServiceProxy::FormatFileMessage(int id, const 
 }
 
 int CTraditionalProjectServiceProxy::Open(const char16_t* path, ERecentFiles recentFiles) {
-  const std::u16string file = path ? path : u"";
+  std::u16string file = AbsolutePath(path ? path : u"");
   if (IsServerEditionFile(file)) return vmcTessarinFileInDesktop;
+  // A project of the installation (a sample) opens as the user's own copy: its lock, its
+  // backup and its saves never go into the program's folder.
+  if (groundwork::ExtractFileExt(file) == u".lvp" && IsInstalledFile(file))
+    if (std::u16string copy = UserCopyOf(file, m_settings); !copy.empty()) file = copy;
   if (!m_projectService || !m_viewService) return vmcSuccess;
   CDocument* document = nullptr;
   int status;

@@ -5,7 +5,10 @@
 // template or data definitions), the recovery file, close. Beside the service it keeps
 // the refusal of the server edition's files, the status-bar texts, the recent files, the
 // save dialog, the read-only and upgraded-file rules, and turns the service's statuses
-// into view-model codes (0 success, else the id of the message the caller shows).
+// into view-model codes (0 success, else the id of the message the caller shows). A file
+// is opened by its absolute path, as typed or not; a project of the program's installation
+// (a sample) opens as the user's own copy in the user's folder, so nothing is written
+// beside the program.
 //
 // A save counts only when the service wrote the file (fsSaved): a save that wrote
 // nothing or left the target unchanged answers false, so that a close does not go on to
@@ -18,6 +21,7 @@
 
 class IProjectService;
 class IProjectUIHandler;
+class IRegistryService;
 class IViewService;
 
 namespace presenters {
@@ -79,6 +83,7 @@ class CTraditionalProjectServiceProxy {
   IViewService* m_viewService;                      // not owned
   CTraditionalRecentFilesViewModel* m_recentFiles;  // not owned, may be null
   ISaveUICallback* m_saveCallback;                  // not owned, may be null
+  IRegistryService* m_settings;                     // not owned, may be null: the user's folders
   std::unique_ptr<CProjectServiceUIHandler> m_uiHandler;
 };
 

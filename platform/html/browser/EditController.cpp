@@ -150,6 +150,7 @@ bool EditController::Route(Node& target, DISPID id, const EventInfo& info, const
   std::vector<Ref<Node>> path;
   for (Node* n = &target; n; n = n->Parent()) path.emplace_back(n);
   IHTMLEventObj* raw = nullptr;
+  const Document* page = m_doc.get();
   bool proceed = DispatchEvent(target, info, &raw);
   ComPtr<IHTMLEventObj> ev = ComPtr<IHTMLEventObj>::Adopt(raw);
   if (cancelled) *cancelled = !proceed;
@@ -165,7 +166,8 @@ bool EditController::Route(Node& target, DISPID id, const EventInfo& info, const
       break;
     }
   bool acted = false;
-  if (proceed && !consumed && editor) acted = editor();
+  // A handler that replaced the page leaves its default action undone.
+  if (proceed && !consumed && editor && m_doc.get() == page) acted = editor();
   if (!consumed)
     for (const auto& d : designers) d->PostHandleEvent(id, ev.get());
   for (const auto& d : designers) d->PostEditorEventNotify(id, ev.get());

@@ -48,6 +48,10 @@ struct ScriptEngine::Core {
   std::function<void()> onClose;
   std::function<void()> onTimerSet;
   bool closeRequested = false;
+  // The engine was destroyed while a script ran: the heap goes when the outermost call
+  // returns (TearDown), never under the running script.
+  bool retired = false;
+  bool tornDown = false;
   int depth = 0;
   size_t allocated = 0;
   // Proxy (heap pointer) to the object it stands for; each entry holds a reference.
@@ -293,12 +297,16 @@ duk_int_t GuardedCall(Core& core, duk_idx_t nargs) {
   return rc;
 }
 
+void TearDown(Core& core);
+
 void AfterOutermost(const std::shared_ptr<Core>& keep) {
   Core& core = *keep;
-  if (core.depth == 0 && core.closeRequested) {
+  if (core.depth != 0) return;
+  if (core.closeRequested && !core.retired) {
     core.closeRequested = false;
     if (core.onClose) core.onClose();  // may destroy the engine; `keep` holds the core
   }
+  if (core.retired) TearDown(core);
 }
 
 HRESULT ScriptFunction::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) {
@@ -1126,12 +1134,28 @@ ScriptEngine::ScriptEngine(IHTMLDocument2* document) : core_(std::make_shared<Co
 
 ScriptEngine::~ScriptEngine() {
   Core& core = *core_;
+  core.retired = true;
+  // Whoever destroys the engine is done with its page: nothing of it reaches the owner.
+  core.onClose = nullptr;
+  core.onTimerSet = nullptr;
+  core.timers.clear();
+  // The document may take another engine at once (content loaded in place).
   if (core.documentNode) {
     detail::Binding& binding = detail::BindingOf(*core.documentNode);
     binding.inlineHandler = nullptr;
     if (binding.script) binding.script->Release();  // callers still holding it now fail
     binding.script = nullptr;
   }
+  // A page replaced by its own handler (a link that changes the pane or the project): the
+  // heap stays until the running script's outermost call has returned.
+  if (core.depth > 0) return;
+  TearDown(core);
+}
+
+namespace {
+void TearDown(Core& core) {
+  if (core.tornDown) return;
+  core.tornDown = true;
   duk_context* ctx = core.ctx;
   core.ctx = nullptr;  // script functions still held elsewhere now fail
   duk_destroy_heap(ctx);
@@ -1141,8 +1165,10 @@ ScriptEngine::~ScriptEngine() {
   core.functionOf.clear();
   core.external.Reset();
   core.document.Reset();
+  core.documentNode = nullptr;
   Registry().erase(&core);
 }
+}  // namespace
 
 void ScriptEngine::SetExternal(IDispatch* external) { core_->external = external; }
 
@@ -1193,7 +1219,7 @@ void ScriptEngine::RunPageScripts() {
   }
   std::shared_ptr<Core> keep = core_;
   for (const auto& e : scripts) {
-    if (!core.ctx || core.closeRequested) break;
+    if (!core.ctx || core.closeRequested || core.retired) break;
     const std::u16string* type = e->GetAttribute(u"type");
     const std::u16string* language = e->GetAttribute(u"language");
     if (!IsJavaScript(type ? *type : u"") || !IsJavaScript(language ? *language : u"")) continue;
@@ -1203,7 +1229,8 @@ void ScriptEngine::RunPageScripts() {
 }
 
 HRESULT ScriptEngine::CallFunction(std::u16string_view name, const VARIANT* args, UINT count, VARIANT* result) {
-  return CallGlobal(core_, name, args, count, result);
+  std::shared_ptr<Core> keep = core_;  // the engine may go during the call
+  return CallGlobal(keep, name, args, count, result);
 }
 
 void ScriptEngine::FireWindowEvent(std::u16string_view name) {
@@ -1250,7 +1277,7 @@ int ScriptEngine::RunTimers(uint32_t now) {
   int ran = 0;
   for (const Timer& t : due) {
     duk_context* ctx = core.ctx;
-    if (!ctx || core.closeRequested) break;
+    if (!ctx || core.closeRequested || core.retired) break;
     auto it = std::find_if(core.timers.begin(), core.timers.end(), [&](const Timer& x) { return x.id == t.id; });
     if (it == core.timers.end()) continue;  // cleared by an earlier timer
     duk_push_global_stash(ctx);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 
 #include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
@@ -237,6 +239,86 @@ TEST(HtmlBrowser, PagesCallTheHostAndClose) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   ASSERT_EQ(b.Document()->Invoke(-525, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &readyState, nullptr, nullptr), S_OK);
   EXPECT_EQ(readyState.lVal, 4);
+}
+
+// An external object with one method, "replace", that runs the test's action.
+class Replacer final : public IDispatch {
+ public:
+  explicit Replacer(std::function<void()> action) : action_(std::move(action)) {}
+  HRESULT QueryInterface(REFIID riid, void** p) override {
+    *p = (riid == IID_IUnknown || riid == IID_IDispatch) ? this : nullptr;
+    return *p ? S_OK : E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return 2; }  // lives on the test's stack
+  ULONG Release() override { return 1; }
+  HRESULT GetTypeInfoCount(UINT* n) override {
+    *n = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override {
+    *id = std::u16string_view(names[0]) == u"replace" ? 1 : -1;
+    return *id == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+  }
+  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+    if (result) platform::VariantInit(result);
+    action_();
+    return S_OK;
+  }
+
+ private:
+  std::function<void()> action_;
+};
+
+// A page's handler that makes the host replace the page (a pane link that changes the
+// pane or the project) runs to its end on its own page, whose heap goes only afterwards;
+// the new page is shown at once and its scripts run.
+TEST(HtmlBrowser, AHandlerThatReplacesItsOwnPageEndsOnItBeforeItGoes) {
+  HtmlBrowser b;
+  int swaps = 0;
+  Replacer replacer([&] {
+    ++swaps;
+    b.Load("<body><p id=next>next</p><script>document.title = 'fresh'</script></body>", u"about:blank", true);
+  });
+  b.SetExternal(&replacer);
+  const char* page =
+      "<body><a id=go href='#' onclick=\"window.external.replace(); window.ran = 1; "
+      "document.title = 'old ' + window.ran; return false\">go</a>"
+      "<script>function go() { window.external.replace(); return 7; }</script></body>";
+  auto byId = [&](const char16_t* id) {
+    htmltest::Com<IHTMLDocument2> doc;
+    b.Document()->QueryInterface(IID_IHTMLDocument2, doc.OutVoid());
+    return htmltest::ById(doc, id);
+  };
+  auto title = [&] {
+    BSTR text = nullptr;
+    b.Document()->get_title(&text);
+    std::u16string shown(text ? text : u"", platform::SysStringLen(text));
+    platform::SysFreeString(text);
+    return shown;
+  };
+  // From a click and from a call of the host.
+  ASSERT_EQ(b.Load(page, u"about:blank", true), S_OK);
+  EXPECT_FALSE(b.Click(byId(u"go").get()));
+  EXPECT_EQ(swaps, 1);
+  EXPECT_NE(byId(u"next").get(), nullptr);
+  EXPECT_EQ(title(), u"fresh");
+  ASSERT_EQ(b.Load(page, u"about:blank", true), S_OK);
+  VARIANT result;
+  EXPECT_EQ(b.Script()->CallFunction(u"go", nullptr, 0, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_I4);
+  EXPECT_EQ(result.lVal, 7);
+  EXPECT_EQ(swaps, 2);
+  EXPECT_EQ(title(), u"fresh");
+  // The page may also go with none in its place.
+  auto owned = std::make_unique<HtmlBrowser>();
+  Replacer closer([&] { owned->Close(); });
+  owned->SetExternal(&closer);
+  ASSERT_EQ(owned->Load(page, u"about:blank", true), S_OK);
+  htmltest::Com<IHTMLDocument2> doc;
+  owned->Document()->QueryInterface(IID_IHTMLDocument2, doc.OutVoid());
+  EXPECT_FALSE(owned->Click(htmltest::ById(doc, u"go").get()));
+  EXPECT_EQ(owned->Document(), nullptr);
 }
 
 }  // namespace

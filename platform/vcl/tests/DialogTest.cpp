@@ -24,6 +24,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -346,6 +347,21 @@ TEST_F(DialogTest, TheColourDropDownShowsItsColourAndDropsItsMenu) {
   bool caption = false;
   for (const auto& c : surface.Commands()) caption |= c.kind == gfx::CommandKind::Text && c.text.text == u"No Line";
   EXPECT_TRUE(caption);
+}
+
+}  // namespace
+
+namespace {
+
+// The file dialogs leave out a lock file beside the file it locks, and nothing else.
+TEST(FileDialogLists, OnlyALockFileBesideItsFileIsLeftOut) {
+  const std::string folder = lvtest::FreshFolder("lockfiles");
+  for (const char* name : {"Demo.lvp", "~Demo.lvp", "~Notes.lvp"}) lvtest::WriteAll(folder + name, "x");
+  std::filesystem::create_directory(folder + "~Demo.lvp.d");
+  EXPECT_TRUE(vcl::IsLockFileOfDialogs(folder, "~Demo.lvp"));
+  EXPECT_FALSE(vcl::IsLockFileOfDialogs(folder, "Demo.lvp"));
+  EXPECT_FALSE(vcl::IsLockFileOfDialogs(folder, "~Notes.lvp")) << "no file of that name to lock";
+  EXPECT_FALSE(vcl::IsLockFileOfDialogs(folder, "~"));
 }
 
 }  // namespace

@@ -271,3 +271,25 @@ TEST(RecentFilesUIHostTest, FansOutToEveryListenerAndStopsAtTheFirstThatShows) {
 
 }  // namespace
 }  // namespace presenters
+
+namespace presenters {
+namespace {
+
+// Two projects of one name show their folders; an entry whose name is its own shows the
+// name alone.
+TEST_F(RecentFilesTest, EntriesOfTheSameNameShowTheirFolders) {
+  CTraditionalRecentFilesViewModel model(5, &open, new CTraditionalRecentFilesSerializer(&Store()), window.get());
+  model.Initialize();
+  model.Add(CTraditionalRecentFileInfo(u"/home/ann/2024/Demo.lvp"));
+  model.Add(CTraditionalRecentFileInfo(u"/home/ann/Notes.lvp"));
+  ASSERT_EQ(window->RecentFiles().size(), 2u);
+  EXPECT_EQ(window->RecentFiles()[1].first, u"Demo.lvp");
+  model.Add(CTraditionalRecentFileInfo(u"/srv/line 4/Demo.lvp"));
+  ASSERT_EQ(window->RecentFiles().size(), 3u);
+  EXPECT_EQ(window->RecentFiles()[0].first, u"Demo.lvp (/srv/line 4)");
+  EXPECT_EQ(window->RecentFiles()[1].first, u"Notes.lvp");
+  EXPECT_EQ(window->RecentFiles()[2].first, u"Demo.lvp (/home/ann/2024)");
+}
+
+}  // namespace
+}  // namespace presenters

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <thread>
 
 #include "platform/base/Process.h"
@@ -48,7 +49,7 @@ class AboutDialogTest : public ::testing::Test {
     return std::unique_ptr<IAboutDialogViewModel>(about);
   }
 
-  FakeMainWindow window;
+  FakeMainWindow window{"about/settings.xml"};  // the user's settings, with the user's name
   AboutCollaborators collaborators{window};
   CTraditionalApplicationDialogFactory desktop{&window};
   CTessarinApplicationDialogFactory server{&window};
@@ -120,6 +121,27 @@ TEST_F(AboutDialogTest, ProductsAreBuiltOnceFromTheTemplate) {
   RecordingAboutBox again;
   about->Initialize(&again);
   EXPECT_EQ(again.modules, box.modules);
+}
+
+// Where the system records no owner and the installation no version, the box is licensed
+// to the program's user and shows the version the program was built as.
+TEST_F(AboutDialogTest, WithoutRecordedOwnerOrVersionTheUserAndTheProgramsVersionShow) {
+  struct NoVersion : IApplicationSettings {
+    const char16_t* GetApplicationVersion() override { return u""; }
+  } none;
+  window.Provide(IID_IApplicationSettings, static_cast<IApplicationSettings*>(&none));
+  window.Settings().SetString(u"\\User", u"Name", u"Ann Lee");
+  auto about = Create(desktop);
+  RecordingAboutBox box;
+  about->Initialize(&box);
+  EXPECT_NE(box.modules.find(u"Ann Lee\\par\n"), std::u16string::npos) << U8(box.modules);
+  const std::string text = U8(box.modules);
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\b\d+\.\d+\.\d+\.\d+\\par\n)"))) << text;
+  // A recorded owner comes first.
+  collaborators.registry.values["SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion|RegisteredOwner"] = u"Bob";
+  RecordingAboutBox again;
+  Create(desktop)->Initialize(&again);
+  EXPECT_NE(again.modules.find(u"Bob\\par\n"), std::u16string::npos) << U8(again.modules);
 }
 
 // The date is that of the running program's own file, wherever the program was started

@@ -1,0 +1,588 @@
+#include "lv/tests/e2e/E2eFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include "groundwork/ResourceUtil.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/mainwindow/ProgramEntry.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/ToolWin.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "presenters/application/CommandLineParser.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using html::Element;
+using html::Node;
+
+namespace e2e {
+
+std::string Utf8(std::u16string_view text) { return platform::ToUtf8(text); }
+
+namespace {
+
+// How long the driver waits for a submenu to open (10 ms steps), and how far it scrolls
+// for a target (wheel notches) before it gives up.
+constexpr int kSubmenuWaits = 100;
+constexpr int kScrollNotches = 60;
+constexpr int kPumpRounds = 20;
+
+// A caption as the user reads it: the hot-key marks gone ("&&" is one "&"), the shortcut
+// after the tab dropped, spaces at the ends trimmed.
+std::u16string Plain(std::u16string_view caption) {
+  const size_t tab = caption.find(u'\t');
+  if (tab != std::u16string_view::npos) caption = caption.substr(0, tab);
+  std::u16string text;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  while (!text.empty() && text.front() == u' ') text.erase(0, 1);
+  // "Save As..." and "Save As" name the same item.
+  while (text.size() > 3 && text.ends_with(u"...")) text.resize(text.size() - 3);
+  return text;
+}
+
+std::u16string Plain(const QString& caption) {
+  return Plain(std::u16string_view(reinterpret_cast<const char16_t*>(caption.utf16()), size_t(caption.size())));
+}
+
+bool SameCaption(std::u16string_view shown, std::u16string_view wanted) { return Plain(shown) == Plain(wanted); }
+
+void CloseAllPopups() {
+  for (int i = 0; i < 10; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return;
+    popup->close();
+  }
+}
+
+std::string ShownCaptions(QMenu& menu) {
+  std::string list;
+  for (QAction* action : menu.actions())
+    if (!action->isSeparator()) list += " \"" + Utf8(Plain(action->text())) + "\"";
+  return list;
+}
+
+// While `popup`'s real menu widget runs, clicks the items of `path` at their places; the
+// chosen item goes back to the menu. Empty `path`: the menu closes with Escape.
+bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path, std::string& failure,
+                     std::vector<std::u16string>* captions = nullptr) {
+  size_t step = 0;
+  int waits = 0;
+  QMenu* waitingFor = nullptr;
+  std::function<void()> next = [&] {
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (waitingFor && open != waitingFor) {
+      if (++waits > kSubmenuWaits) {
+        failure = "the submenu \"" + Utf8(path[step - 1]) + "\" did not open";
+        CloseAllPopups();
+        return;
+      }
+      QTimer::singleShot(10, next);
+      return;
+    }
+    if (!open) {
+      failure = "no menu opened";
+      return;
+    }
+    if (captions)
+      for (QAction* action : open->actions())
+        if (!action->isSeparator()) captions->push_back(Plain(action->text()));
+    if (step >= path.size()) {
+      QTest::keyClick(open, Qt::Key_Escape);
+      CloseAllPopups();
+      return;
+    }
+    QAction* found = nullptr;
+    for (QAction* action : open->actions())
+      if (!action->isSeparator() && SameCaption(Plain(action->text()), path[step])) found = action;
+    if (!found || !found->isVisible()) {
+      failure = "the menu shows no item \"" + Utf8(path[step]) + "\"; it shows" + ShownCaptions(*open);
+      CloseAllPopups();
+      return;
+    }
+    if (!found->isEnabled()) {
+      failure = "the item \"" + Utf8(path[step]) + "\" is disabled";
+      CloseAllPopups();
+      return;
+    }
+    const QPoint at = open->actionGeometry(found).center();
+    ++step;
+    if (found->menu()) {
+      waitingFor = found->menu();
+      waits = 0;
+      QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, at);
+      QTimer::singleShot(10, next);
+      return;
+    }
+    QTest::mouseMove(open, at);
+    QTest::mouseClick(open, Qt::LeftButton, Qt::NoModifier, at);
+  };
+  QTimer::singleShot(0, next);
+  const TPoint place = popup.PopupPoint();
+  TMenuItem* chosen =
+      peer::RunPopupMenu(popup, TPoint{TControl::ScaleToPixels(place.X), TControl::ScaleToPixels(place.Y)});
+  CloseAllPopups();
+  popup.Choose(chosen);
+  return chosen != nullptr;
+}
+
+bool IsInside(QWidget* widget, QWidget* ancestor) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (w == ancestor) return true;
+  return false;
+}
+
+// The widget a user's pointer meets at `at` of the control (its window's topmost child
+// there), and the point in that widget's coordinates.
+QWidget* WidgetUnder(TControl& control, TPoint at, QPoint& local) {
+  QWidget* widget = peer::WidgetOf(control);
+  const QPoint pixels(TControl::ScaleToPixels(at.X), TControl::ScaleToPixels(at.Y));
+  const QPoint global = widget->mapToGlobal(pixels);
+  QWidget* top = widget->window();
+  QWidget* hit = top->childAt(top->mapFromGlobal(global));
+  if (!hit) hit = top;
+  if (!IsInside(hit, widget)) {
+    ADD_FAILURE() << "the point (" << at.X << ", " << at.Y << ") of " << Utf8(control.Name()) << " is covered by "
+                  << hit->metaObject()->className() << " \"" << hit->objectName().toStdString() << "\"";
+  }
+  local = hit->mapFromGlobal(global);
+  return hit;
+}
+
+void RequireShowing(TControl& control, const std::string& what) {
+  if (!control.Showing()) throw vcltest::FindError("cannot reach " + what + ": it is not showing");
+}
+
+Element* ElementOf(IHTMLElement* element) {
+  Node* node = element ? html::NodeFromInterface(element) : nullptr;
+  return node && node->IsElement() ? static_cast<Element*>(node) : nullptr;
+}
+
+std::u16string Trimmed(std::u16string text) {
+  for (char16_t& c : text)
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\u00A0') c = u' ';
+  std::u16string out;
+  for (char16_t c : text)
+    if (c != u' ' || (!out.empty() && out.back() != u' ')) out += c;
+  while (!out.empty() && out.back() == u' ') out.pop_back();
+  return out;
+}
+
+bool Clickable(const Element& e) {
+  return e.Is(html::Tag::A) || e.HasAttribute(u"onclick") || e.Is(html::Tag::Button) || e.Is(html::Tag::Input);
+}
+
+// The element of that id, else the innermost clickable element whose text is `text`, else
+// the innermost element whose own text is `text`.
+IHTMLElement* FindElement(IHTMLDocument2* document, std::u16string_view textOrId) {
+  Node* root = document ? html::NodeFromInterface(document) : nullptr;
+  if (!root) return nullptr;
+  Element* byId = nullptr;
+  Element* byText = nullptr;
+  Element* anyText = nullptr;
+  std::vector<Node*> stack{&root->OwnerDocument()};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (n->IsElement()) {
+      auto& e = static_cast<Element&>(*n);
+      const std::u16string* id = e.GetAttribute(u"id");
+      if (!byId && id && *id == textOrId) byId = &e;
+      if (Trimmed(e.TextContent()) == textOrId) {
+        if (Clickable(e)) byText = &e;  // later matches lie deeper
+        anyText = &e;
+      }
+    }
+    const auto& children = n->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+  }
+  Element* found = byId ? byId : byText ? byText : anyText;
+  if (!found) return nullptr;
+  void* out = nullptr;
+  if (html::QueryNode(*found, IID_IHTMLElement, &out) != S_OK) return nullptr;
+  static_cast<IHTMLElement*>(out)->Release();  // the document holds the element
+  return static_cast<IHTMLElement*>(out);
+}
+
+TRect BoxOf(IHTMLElement* element) {
+  void* out = nullptr;
+  if (!element || element->QueryInterface(IID_IHTMLElement2, &out) != S_OK || !out) return {};
+  auto box2 = platform::ComPtr<IHTMLElement2>::Adopt(static_cast<IHTMLElement2*>(out));
+  IHTMLRect* raw = nullptr;
+  if (box2->getBoundingClientRect(&raw) != S_OK || !raw) return {};
+  auto rect = platform::ComPtr<IHTMLRect>::Adopt(raw);
+  LONG left = 0, top = 0, right = 0, bottom = 0;
+  rect->get_left(&left);
+  rect->get_top(&top);
+  rect->get_right(&right);
+  rect->get_bottom(&bottom);
+  return Rect(int(left), int(top), int(right), int(bottom));
+}
+
+std::vector<TTBXToolbar*> ShownToolbars(TComponent& owner) {
+  std::vector<TTBXToolbar*> bars;
+  std::vector<TComponent*> stack{&owner};
+  while (!stack.empty()) {
+    TComponent* c = stack.back();
+    stack.pop_back();
+    if (auto* bar = dynamic_cast<TTBXToolbar*>(c); bar && bar->Showing() && !bar->MenuBar()) bars.push_back(bar);
+    for (int i = 0; i < c->ComponentCount(); ++i) stack.push_back(c->Components(i));
+  }
+  return bars;
+}
+
+}  // namespace
+
+// ---- The program -------------------------------------------------------------------------
+
+void E2eTest::SetUp() {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  folder = lvtest::FreshFolder("e2e/" + name);
+  sample = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "samples/Demo.lvp";
+  project = folder + "Demo.lvp";
+  std::filesystem::copy_file(sample, project);
+  BindInprocServers();
+}
+
+void E2eTest::TearDown() {
+  Stop();
+  UnbindInprocServers();
+  SetProgramCommandLine(u"");
+  VclTest::TearDown();
+}
+
+void E2eTest::Start(std::vector<std::u16string> arguments) {
+  ASSERT_EQ(main, nullptr) << "the window is running already";
+  if (arguments.empty()) arguments.push_back(platform::FromUtf8(project));
+  arguments.insert(arguments.begin(), {u"lv", u"-nosplash"});
+  SetProgramCommandLine(presenters::JoinCommandLine(arguments));
+  Application->Restart();
+  Application->Initialize();             // the screens as the window system has them
+  module = New<TUIModule>(Application);  // as the program makes it first
+  main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
+  Application->SetMainForm(main);
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  ASSERT_NE(settings, nullptr);
+  if (!askName && !*settings->GetString(u"\\User", u"Name", u"")) settings->SetString(u"\\User", u"Name", u"Ann Lee");
+  main->Show();
+  Wait(300);
+  ASSERT_TRUE(main->IsStarted());
+}
+
+void E2eTest::Stop() {
+  CloseAllPopups();
+  delete main;
+  main = nullptr;
+  delete module;
+  module = nullptr;
+  Application->SetMainForm(nullptr);
+  Application->ProcessMessages();
+}
+
+bool E2eTest::Exit() {
+  ClickMenu(u"File", u"Exit");
+  Pump();
+  return Application->Terminated();
+}
+
+void E2eTest::Reopen() {
+  Stop();
+  Start();
+}
+
+void E2eTest::Save() { ClickMenu(u"File", u"Save"); }
+
+void E2eTest::Pump() {
+  for (int i = 0; i < kPumpRounds; ++i) {
+    Application->ProcessMessages();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Application->DoIdle();
+  }
+  Application->ProcessMessages();
+}
+
+void E2eTest::Wait(unsigned ms) {
+  vcltest::Advance(ms);
+  Pump();
+}
+
+// ---- Input -------------------------------------------------------------------------------
+
+void E2eTest::ClickMenu(std::u16string_view menu, std::u16string_view item) {
+  ClickMenuPath(menu, {std::u16string(item)});
+}
+
+namespace {
+TMenuItem* MenuBarItem(TMainForm& main, std::u16string_view caption) {
+  TTBXToolbar* bar = main.tlbMainMenu;
+  if (!bar || !bar->Showing()) throw vcltest::FindError("the menu bar is not showing");
+  std::string shown;
+  for (TMenuItem* item : bar->Items()->ShownItems()) {
+    if (SameCaption(item->Caption(), caption)) return item;
+    shown += " \"" + Utf8(Plain(item->Caption())) + "\"";
+  }
+  throw vcltest::FindError("the menu bar shows no \"" + Utf8(caption) + "\"; it shows" + shown);
+}
+}  // namespace
+
+void E2eTest::ClickMenuPath(std::u16string_view menu, std::vector<std::u16string> path) {
+  TMenuItem* top = MenuBarItem(*main, menu);
+  TTBXToolbar& bar = *main->tlbMainMenu;
+  const TRect r = bar.ItemRect(top);
+  std::string failure;
+  bool opened = false;
+  vcltest::ExpectDialog(top->Name(), [&](TComponent& dialog) {
+    opened = true;
+    return RunMenuClicking(static_cast<TPopupMenu&>(dialog), path, failure);
+  });
+  ClickAt(bar, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the menu \"" + Utf8(menu) + "\" did not open");
+  if (!failure.empty()) throw vcltest::FindError(Utf8(menu) + ": " + failure);
+}
+
+bool E2eTest::MenuItemEnabled(std::u16string_view menu, std::u16string_view item) {
+  TMenuItem* top = MenuBarItem(*main, menu);
+  bool enabled = false;
+  bool found = false;
+  vcltest::ExpectDialog(top->Name(), [&](TComponent& dialog) {
+    for (TMenuItem* shown : static_cast<TPopupMenu&>(dialog).Items()->ShownItems())
+      if (!shown->IsSeparator() && SameCaption(shown->Caption(), item)) {
+        found = true;
+        enabled = shown->Enabled();
+      }
+    std::string failure;
+    RunMenuClicking(static_cast<TPopupMenu&>(dialog), {}, failure);
+    return false;
+  });
+  const TRect r = main->tlbMainMenu->ItemRect(top);
+  ClickAt(*main->tlbMainMenu, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  Pump();
+  if (!found) ADD_FAILURE() << "the menu " << Utf8(menu) << " shows no " << Utf8(item);
+  return enabled;
+}
+
+std::vector<std::u16string> E2eTest::MenuCaptions(std::u16string_view menu) {
+  TMenuItem* top = MenuBarItem(*main, menu);
+  std::vector<std::u16string> captions;
+  vcltest::ExpectDialog(top->Name(), [&](TComponent& dialog) {
+    std::string failure;
+    RunMenuClicking(static_cast<TPopupMenu&>(dialog), {}, failure, &captions);
+    return false;
+  });
+  const TRect r = main->tlbMainMenu->ItemRect(top);
+  ClickAt(*main->tlbMainMenu, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  Pump();
+  return captions;
+}
+
+TMenuItem* E2eTest::FindToolButton(std::u16string_view captionOrHint) const {
+  for (TTBXToolbar* bar : ShownToolbars(*main))
+    for (TMenuItem* item : bar->Items()->ShownItems()) {
+      if (item->IsSeparator() || bar->ItemRect(item).Width() <= 0) continue;
+      if (SameCaption(item->Caption(), captionOrHint) || SameCaption(GetShortHint(item->Hint()), captionOrHint))
+        return item;
+    }
+  return nullptr;
+}
+
+void E2eTest::ClickToolButton(std::u16string_view captionOrHint) {
+  TMenuItem* item = FindToolButton(captionOrHint);
+  if (!item) throw vcltest::FindError("no shown toolbar has a button \"" + Utf8(captionOrHint) + "\"");
+  TTBXToolbar* bar = ItemToolbar(*item);
+  if (!bar) throw vcltest::FindError("the button \"" + Utf8(captionOrHint) + "\" is on no toolbar");
+  if (!item->Enabled()) throw vcltest::FindError("the button \"" + Utf8(captionOrHint) + "\" is disabled");
+  const TRect r = bar->ItemRect(item);
+  ClickAt(*bar, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  Pump();
+}
+
+void E2eTest::ChooseInToolBox(std::u16string_view boxName, std::u16string_view entry) {
+  auto& box = vcltest::Find<TTBXComboBoxItem>(*main, boxName);
+  TTBXToolbar* bar = ItemToolbar(box);
+  if (!bar || !bar->Showing()) throw vcltest::FindError("the box " + Utf8(boxName) + " is on no shown toolbar");
+  if (!box.Enabled()) throw vcltest::FindError("the box " + Utf8(boxName) + " is disabled");
+  std::string failure;
+  bool opened = false;
+  vcltest::ExpectDialog(box.Name(), [&](TComponent& dialog) {
+    opened = true;
+    return RunMenuClicking(static_cast<TPopupMenu&>(dialog), {std::u16string(entry)}, failure);
+  });
+  const TRect r = bar->ItemRect(&box);
+  ClickAt(*bar, TPoint{r.Right - 4, (r.Top + r.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the list of " + Utf8(boxName) + " did not open");
+  if (!failure.empty()) throw vcltest::FindError(Utf8(boxName) + ": " + failure);
+}
+
+TTreeNode& E2eTest::TreeNode(std::u16string_view text) {
+  TTreeNode* node = Tree().FindNodeByText(std::u16string(text));
+  if (!node) throw vcltest::FindError("the project tree has no node \"" + Utf8(text) + "\"");
+  return *node;
+}
+
+// The middle of the node's label, scrolled into view as the tree does for the user.
+TPoint E2eTest::TreeNodePoint(std::u16string_view text) {
+  TTreeNode& node = TreeNode(text);
+  RequireShowing(*Tree().tvProject, "the project tree");
+  node.MakeVisible();
+  const TRect r = node.DisplayRect(/*textOnly=*/true);
+  if (r.Width() <= 0) throw vcltest::FindError("the node \"" + Utf8(text) + "\" is not shown");
+  return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+void E2eTest::ClickTreeNode(std::u16string_view text) {
+  ClickAt(*Tree().tvProject, TreeNodePoint(text));
+  Pump();
+}
+
+void E2eTest::DoubleClickTreeNode(std::u16string_view text) {
+  DoubleClickAt(*Tree().tvProject, TreeNodePoint(text));
+  Pump();
+}
+
+void E2eTest::ClickPaneLink(std::u16string_view textOrId) { ClickPageElement(PaneBrowser(), textOrId); }
+
+void E2eTest::ClickPaneBack() {
+  TSpeedButton& back = *Panes().btnBack;
+  if (!back.Enabled()) throw vcltest::FindError("the task pane's Back button is disabled");
+  ClickAt(back, TPoint{back.Width() / 2, back.Height() / 2});
+  Wait(kBackForwardDelay + 50);
+}
+
+void E2eTest::ClickPageElement(std::u16string_view id) { ClickPageElement(PaneBrowser(), id); }
+
+void E2eTest::ClickPageElement(TCppWebBrowser& browser, std::u16string_view textOrId) {
+  RequireShowing(browser, "the page");
+  IHTMLElement* element = FindElement(static_cast<IHTMLDocument2*>(browser.Document()), textOrId);
+  if (!element)
+    throw vcltest::FindError("the page " + Utf8(browser.LocationURL()) + " has no \"" + Utf8(textOrId) + "\"");
+  TBrowserServer* server = browser.ServerWindow();
+  if (!server) throw vcltest::FindError("the browser has no server window");
+  // Scrolled into view as a user scrolls: the wheel over the page, or over the box that
+  // scrolls the browser.
+  auto* scroller = dynamic_cast<TScrollBox*>(browser.Parent());
+  for (int notch = 0;; ++notch) {
+    const TRect box = BoxOf(element);
+    if (box.Width() <= 0 || box.Height() <= 0)
+      throw vcltest::FindError("\"" + Utf8(textOrId) + "\" has no place on the page");
+    TPoint middle{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+    int below = 0;  // > 0: under the visible part, < 0: above it
+    if (middle.Y < 0)
+      below = -1;
+    else if (middle.Y >= server->ClientHeight())
+      below = 1;
+    TControl* wheelOver = server;
+    if (!below && scroller) {
+      const TPoint inBox = scroller->ScreenToClient(server->ClientToScreen(middle));
+      if (inBox.Y < 0) below = -1;
+      if (inBox.Y >= scroller->ClientHeight()) below = 1;
+      wheelOver = scroller;
+    }
+    if (!below) {
+      ClickAt(*server, middle);
+      Pump();
+      return;
+    }
+    if (notch >= kScrollNotches) throw vcltest::FindError("\"" + Utf8(textOrId) + "\" cannot be scrolled into view");
+    const TPoint at{wheelOver->ClientWidth() / 2, wheelOver->ClientHeight() / 2};
+    vcltest::PhysicalWheel(*wheelOver, at, below > 0 ? -120 : 120);
+    Pump();
+  }
+}
+
+void E2eTest::ClickAt(TControl& control, TPoint at) {
+  RequireShowing(control, Utf8(control.Name()));
+  QPoint local;
+  QWidget* hit = WidgetUnder(control, at, local);
+  QTest::mouseMove(hit, local);
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, local);
+}
+
+void E2eTest::DoubleClickAt(TControl& control, TPoint at) {
+  RequireShowing(control, Utf8(control.Name()));
+  QPoint local;
+  QWidget* hit = WidgetUnder(control, at, local);
+  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, local);
+  QTest::mouseDClick(hit, Qt::LeftButton, Qt::NoModifier, local);
+}
+
+void E2eTest::TypeText(std::u16string_view text) {
+  for (char16_t c : text) {
+    QWidget* target = peer::WidgetOf(vcltest::KeyTarget());
+    const QString typed = QString(QChar(c));
+    int key = Qt::Key_unknown;
+    if (c >= u'a' && c <= u'z')
+      key = Qt::Key_A + (c - u'a');
+    else if (c >= u'A' && c <= u'Z')
+      key = Qt::Key_A + (c - u'A');
+    else if (c >= u'0' && c <= u'9')
+      key = Qt::Key_0 + (c - u'0');
+    else if (c == u' ')
+      key = Qt::Key_Space;
+    else if (c < 0x80)
+      key = c;  // Qt's keys of the printable ASCII characters are their codes
+    const Qt::KeyboardModifiers shift = (c >= u'A' && c <= u'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+    QKeyEvent press(QEvent::KeyPress, key, shift, typed);
+    QKeyEvent release(QEvent::KeyRelease, key, shift, typed);
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+  }
+  Pump();
+}
+
+void E2eTest::PressKey(WORD key, TShiftState shift) {
+  vcltest::PhysicalKey(vcltest::KeyTarget(), key, shift);
+  Pump();
+}
+
+// ---- What shows --------------------------------------------------------------------------
+
+TPaneManager& E2eTest::Panes() const { return *main->GetPaneManager(); }
+TProjectManager& E2eTest::Tree() const { return *main->GetProjectManager(); }
+TCppWebBrowser& E2eTest::PaneBrowser() const { return *Panes().wbHelp; }
+
+IHTMLElement* E2eTest::PaneElement(std::u16string_view textOrId) const {
+  return FindElement(static_cast<IHTMLDocument2*>(PaneBrowser().Document()), textOrId);
+}
+
+std::u16string E2eTest::PaneCaption() const { return Panes().btnPanes->Caption(); }
+
+std::vector<std::u16string> E2eTest::ViewCaptions() const {
+  std::vector<std::u16string> captions;
+  for (int i = 0; i < main->MDIChildCount(); ++i) captions.push_back(main->MDIChildren(i)->Caption());
+  return captions;
+}
+
+TCustomForm* E2eTest::ActiveView() const { return main->ActiveMDIChild(); }
+
+std::string E2eTest::Screenshot(std::string_view step) {
+  Application->ProcessMessages();
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  return vcltest::SaveScreenshot(*main, "e2e-" + test + "-" + std::string(step) + ".png");
+}
+
+}  // namespace e2e

@@ -1,0 +1,135 @@
+#pragma once
+// The end-to-end fixture: the program's main window started in this process as the program
+// starts it (the shared pictures first, then the window, its start-up timer run), with the
+// real pages and scripts of "1033/" beside the binaries, on a COPY of the installed sample
+// in a fresh folder of the test's HOME. Everything a test does goes in as window-system
+// input at the place a user would aim at:
+// - menus: a click on the menu bar item found by its caption, then a click on the item's
+//   place in the real menu widget that opens (submenus the same way);
+// - toolbar buttons by caption or hint, project-tree nodes by text, task-pane links and
+//   page elements by element id or text, each at its on-screen position (the page's from
+//   its HTML layout), scrolled into view as a user scrolls;
+// - keys and typed text to the control that has the focus.
+// A target that a user could not reach (hidden, disabled, covered, missing) fails the test
+// with what was looked for. Modal dialogs and message boxes are answered through the test
+// kit's scripts (ExpectModal, ExpectMessageBox, ExpectDialog), queued before the step.
+// Screenshot(step) saves the main window's picture as
+// "<build>/screenshots/e2e-<test>-<step>.png".
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Types.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+namespace vcl {
+class TCppWebBrowser;
+class TTBXToolbar;
+class TMenuItem;
+class TTreeNode;
+class TControl;
+}  // namespace vcl
+class TMainForm;
+class TUIModule;
+class TPaneManager;
+class TProjectManager;
+struct IHTMLElement;
+
+namespace e2e {
+
+// A copy of the installed sample project, and where it lies.
+class E2eTest : public vcltest::VclTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // ---- The program ----
+  // Starts the main window on `arguments` (after the program's name and "-nosplash"); by
+  // default the project copy. The user's name is known ("Ann Lee") unless `askName`.
+  void Start(std::vector<std::u16string> arguments = {});
+  void StartWith(std::initializer_list<std::u16string> arguments) { Start(std::vector<std::u16string>(arguments)); }
+  // Frees the window as the program's end does (no close question: see Exit).
+  void Stop();
+  // File > Exit; the test queues the answers of what the close asks first. True when the
+  // program ended.
+  bool Exit();
+  // Stops the window and starts it again on the project copy.
+  void Reopen();
+  // File > Save.
+  void Save();
+
+  // Delivers posted messages, Qt events and idle passes until nothing is left (bounded).
+  void Pump();
+  // Runs the timers of the virtual clock `ms` further, then pumps.
+  void Wait(unsigned ms);
+
+  // ---- Input at a place on the screen ----
+  // Clicks the menu bar item of caption `menu` (the "&" may be left out) and then the
+  // items of `path` in the menus that open, each by caption.
+  void ClickMenu(std::u16string_view menu, std::u16string_view item);
+  void ClickMenuPath(std::u16string_view menu, std::vector<std::u16string> path);
+  // Whether the item of that caption shows enabled in the menu the menu bar item opens
+  // (the menu is opened by a click and closed with Escape).
+  bool MenuItemEnabled(std::u16string_view menu, std::u16string_view item);
+  // The captions (hot keys and shortcuts stripped) the menu shows, separators left out.
+  std::vector<std::u16string> MenuCaptions(std::u16string_view menu);
+  // Clicks the button of that caption or hint on a shown toolbar of the main window.
+  void ClickToolButton(std::u16string_view captionOrHint);
+  vcl::TMenuItem* FindToolButton(std::u16string_view captionOrHint) const;
+  // Opens the list of the toolbar box of that name ("cbZoom") with a click on its arrow
+  // and clicks the entry.
+  void ChooseInToolBox(std::u16string_view boxName, std::u16string_view entry);
+  // The project tree's node with that text (fails when there is none shown).
+  vcl::TTreeNode& TreeNode(std::u16string_view text);
+  // Where a click on the node's label lands (scrolled into view first).
+  vcl::TPoint TreeNodePoint(std::u16string_view text);
+  void ClickTreeNode(std::u16string_view text);
+  void DoubleClickTreeNode(std::u16string_view text);
+  // Clicks the task pane's element with that id, or else the link (or clickable element)
+  // whose text is `textOrId`.
+  void ClickPaneLink(std::u16string_view textOrId);
+  // The same in the page of another browser (a view's page).
+  void ClickPageElement(vcl::TCppWebBrowser& browser, std::u16string_view textOrId);
+  // The task pane's Back button, and the wait that lets quick clicks add up.
+  void ClickPaneBack();
+  // Clicks the task pane's page element by id only.
+  void ClickPageElement(std::u16string_view id);
+  // A left click at a point of a control, delivered to whatever shows there.
+  void ClickAt(vcl::TControl& control, vcl::TPoint at);
+  void DoubleClickAt(vcl::TControl& control, vcl::TPoint at);
+  // Types the text into the focused control, character by character.
+  void TypeText(std::u16string_view text);
+  // A key (a virtual key) with the modifiers, to the focused control.
+  void PressKey(WORD key, vcl::TShiftState shift = 0);
+
+  // ---- What shows ----
+  TMainForm& Main() const { return *main; }
+  TPaneManager& Panes() const;
+  TProjectManager& Tree() const;
+  vcl::TCppWebBrowser& PaneBrowser() const;
+  // The element of the task pane's page with that id or text, or null.
+  IHTMLElement* PaneElement(std::u16string_view textOrId) const;
+  // The task pane's caption as its bar shows it.
+  std::u16string PaneCaption() const;
+  // The captions of the open views, in the window list's order.
+  std::vector<std::u16string> ViewCaptions() const;
+  vcl::TCustomForm* ActiveView() const;
+  // Saves the main window's picture for this step; returns its path.
+  std::string Screenshot(std::string_view step);
+
+  // The project copy, the installed sample, the test's own folder.
+  std::string project, sample, folder;
+  TMainForm* main = nullptr;
+  TUIModule* module = nullptr;
+  bool askName = false;
+};
+
+// Text as UTF-8 for messages.
+std::string Utf8(std::u16string_view text);
+
+}  // namespace e2e

@@ -1,0 +1,109 @@
+// A team's first jobs on the sample, driven as a user drives the window: open the tools
+// from the project tree, close them, open another project, end the program.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/AboutDialog.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/RichEdit.h"
+#include "platform/vcl/StdCtrls.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using e2e::Utf8;
+using Texts = std::vector<std::u16string>;
+
+class ProjectJobs : public e2e::E2eTest {};
+
+TEST_F(ProjectJobs, ADoubleClickOnATreeNodeOpensItsToolInAView) {
+  Start();
+  Screenshot("started");
+  DoubleClickTreeNode(u"Current Process");
+  ASSERT_EQ(ViewCaptions(), Texts{u"Current Process"});
+  Screenshot("process-map");
+  DoubleClickTreeNode(u"Causes");
+  EXPECT_EQ(ActiveView()->Caption(), u"Causes");
+  EXPECT_EQ(ViewCaptions().size(), 2u);
+  Screenshot("brainstorm");
+}
+
+}  // namespace
+
+namespace {
+
+// Help > About shows the version, the user the program is licensed to and the products;
+// Contact Us and Installed Products switch the lower text.
+TEST_F(ProjectJobs, HelpAboutShowsTheVersionAndTheUserItIsLicensedTo) {
+  Start();
+  std::u16string products, contact, again;
+  vcltest::ExpectModal(u"TAboutDialog", [&](vcl::TCustomForm& form) {
+    auto& about = static_cast<TAboutDialog&>(form);
+    products = about.reModules->Text();
+    vcltest::SaveScreenshot(form, "e2e-HelpAbout-box.png");
+    vcltest::Click(*about.btnContact);
+    contact = about.reModules->Text();
+    vcltest::Click(*about.btnModules);
+    again = about.reModules->Text();
+    form.SetModalResult(vcl::mrOk);
+  });
+  ClickMenu(u"Help", u"About Lumivane");
+  EXPECT_NE(products.find(u"Ann Lee"), std::u16string::npos) << Utf8(products);
+  EXPECT_NE(products.find(u"Products installed"), std::u16string::npos) << Utf8(products);
+  EXPECT_TRUE(std::regex_search(Utf8(products), std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << Utf8(products);
+  EXPECT_NE(contact, products);
+  EXPECT_EQ(again, products) << "Installed Products shows the products again";
+}
+
+}  // namespace
+
+namespace {
+
+// A view closes with Ctrl+F4 and another with the Window menu's item; the tree and the
+// window list follow, and the program still ends without a question.
+TEST_F(ProjectJobs, ViewsCloseAndTheProgramEndsWithoutAQuestion) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  DoubleClickTreeNode(u"Causes");
+  ASSERT_EQ(ViewCaptions().size(), 2u);
+  PressKey(vcl::VK_F4, vcl::ssCtrl);
+  EXPECT_EQ(ViewCaptions(), Texts{u"Current Process"});
+  Screenshot("one-closed");
+  PressKey(vcl::VK_F4, vcl::ssCtrl);
+  EXPECT_TRUE(ViewCaptions().empty());
+  EXPECT_TRUE(Exit());
+  EXPECT_TRUE(vcltest::MessageBoxes().empty());
+  EXPECT_EQ(lvtest::ReadAll(project), lvtest::ReadAll(sample));
+}
+
+// A real change (a tool renamed in the tree, with F2 and typed keys) makes Exit ask; Yes
+// saves, and the next start shows the new name.
+TEST_F(ProjectJobs, ExitAfterAChangeAsksAndYesSavesIt) {
+  Start();
+  ClickTreeNode(u"Causes");
+  PressKey(vcl::VK_F2);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Root causes");
+  PressKey(vcl::VK_RETURN);
+  ASSERT_NO_THROW(TreeNode(u"Root causes"));
+  Screenshot("renamed");
+  bool asked = false;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    asked = true;
+    vcltest::SaveScreenshot(form, "e2e-ExitAfterAChange-question.png");
+    form.SetModalResult(vcl::mrYes);
+  });
+  EXPECT_TRUE(Exit());
+  EXPECT_TRUE(asked) << "the change is worth a question";
+  EXPECT_NE(lvtest::ReadAll(project), lvtest::ReadAll(sample));
+  Reopen();
+  EXPECT_NO_THROW(TreeNode(u"Root causes"));
+  EXPECT_TRUE(Exit());
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Every task-pane link that changes the pane or the project, clicked where it shows: the
+// program goes on running, with the pane or the project changed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+namespace {
+
+using e2e::Utf8;
+
+class TaskPaneLinks : public e2e::E2eTest {
+ protected:
+  std::u16string ProjectName() { return Tree().ProjectNode() ? Tree().ProjectNode()->Text() : u""; }
+};
+
+// The view's pane, then each of its links that shows another pane; Back returns to the
+// view's pane for the next link.
+TEST_F(TaskPaneLinks, EachLinkOfAViewsPaneShowsItsPaneAndTheProgramGoesOn) {
+  Start();
+  struct Row {
+    const char16_t* node;                // the tool opened from the tree
+    std::vector<const char16_t*> links;  // the links of its pane that show another pane
+  } const rows[] = {
+      {u"Current Process", {u"Insert shapes", u"Layout", u"Process data", u"Lean data", u"Variables"}},
+      {u"Findings", {u"Slide List", u"Insert a Slide"}},
+      {u"Causes", {u"Brainstorm list"}},
+  };
+  for (const Row& row : rows) {
+    DoubleClickTreeNode(row.node);
+    ASSERT_EQ(ActiveView()->Caption(), row.node);
+    const std::u16string viewPane = PaneCaption();
+    for (const char16_t* link : row.links) {
+      SCOPED_TRACE(Utf8(row.node) + " > " + Utf8(link));
+      ClickPaneLink(link);
+      EXPECT_NE(PaneCaption(), viewPane);
+      EXPECT_NE(PaneBrowser().Document(), nullptr);
+      Screenshot(Utf8(row.node) + "-" + Utf8(link));
+      ClickPaneBack();
+      ASSERT_EQ(PaneCaption(), viewPane);
+      ASSERT_NE(PaneElement(link), nullptr);
+    }
+  }
+  EXPECT_EQ(ViewCaptions().size(), 3u);
+  EXPECT_TRUE(Exit());
+}
+
+// Getting Started replaces the project: a blank project, the recent file, another file
+// chosen in the open dialog; each link is clicked on the page the last one left.
+TEST_F(TaskPaneLinks, GettingStartedOpensABlankProjectARecentFileAndAChosenFile) {
+  Start();
+  ASSERT_EQ(PaneCaption(), u"Getting Started");
+  const std::u16string path = platform::FromUtf8(project);
+  ClickPaneLink(u"Blank project");
+  EXPECT_NE(ProjectName(), u"Demo");
+  EXPECT_FALSE(ProjectName().empty());
+  Screenshot("blank-project");
+
+  ClickPaneLink(u"Demo.lvp");  // the first of the recent files
+  EXPECT_EQ(ProjectName(), u"Demo");
+  Screenshot("recent-file");
+
+  ClickPaneLink(u"Blank project");
+  ASSERT_NE(ProjectName(), u"Demo");
+  vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent& dialog) {
+    static_cast<vcl::TOpenDialog&>(dialog).FileName = path;
+    return true;
+  });
+  ClickPaneLink(u"More files...");
+  EXPECT_EQ(ProjectName(), u"Demo");
+  EXPECT_NE(Main().Caption().find(u"Demo.lvp"), std::u16string::npos) << Utf8(Main().Caption());
+  Screenshot("more-files");
+  EXPECT_TRUE(Exit());
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The window on the screen and the files around the project: where the main window
+// starts, what opening a project writes and where, and what the file lists show.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/QtPeer.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using e2e::Utf8;
+using html::Element;
+
+class WindowAndFiles : public e2e::E2eTest {};
+
+// A first start (no place saved) puts the whole window, its frame with the title bar, on
+// the screen's work area, however small the screen.
+TEST_F(WindowAndFiles, AFreshStartPutsTheWholeFrameOnTheWorkArea) {
+  Start();
+  const vcl::TRect area = vcl::Screen->WorkAreaRect();
+  const vcl::TRect bounds = Main().BoundsRect();
+  EXPECT_TRUE(area.Contains({bounds.Left, bounds.Top}) && bounds.Right <= area.Right && bounds.Bottom <= area.Bottom)
+      << "window " << bounds.Left << "," << bounds.Top << " to " << bounds.Right << "," << bounds.Bottom << " on "
+      << area.Right << "x" << area.Bottom;
+  // The window system puts the frame, title bar included, where the window's place is.
+  const QRect frame = vcl::peer::WidgetOf(Main())->frameGeometry();
+  EXPECT_EQ(frame.topLeft(), QPoint(bounds.Left, bounds.Top));
+  EXPECT_GE(frame.top(), QGuiApplication::primaryScreen()->availableGeometry().top());
+  Screenshot("fresh-start");
+}
+
+// The files of a folder with the time each was last written.
+std::map<std::string, std::filesystem::file_time_type> Listing(const std::string& folder) {
+  std::map<std::string, std::filesystem::file_time_type> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = entry.last_write_time();
+  return files;
+}
+
+// The installed sample opens as the user's own copy: no lock file, no backup and no save
+// is written into the program's folder, and the sample stays as installed.
+TEST_F(WindowAndFiles, TheInstalledSampleOpensAsTheUsersCopyAndNothingIsWrittenBesideIt) {
+  const std::string samples = std::filesystem::path(sample).parent_path().string();
+  const auto before = Listing(samples);
+  const std::string installed = lvtest::ReadAll(sample);
+  StartWith({platform::FromUtf8(sample)});
+  EXPECT_EQ(Listing(samples), before) << "opening wrote into the installation";
+  EXPECT_NE(Main().Caption().find(u"Demo"), std::u16string::npos) << Utf8(Main().Caption());
+  DoubleClickTreeNode(u"Causes");
+  Save();
+  EXPECT_EQ(Listing(samples), before) << "saving wrote into the installation";
+  EXPECT_EQ(lvtest::ReadAll(sample), installed);
+  Screenshot("sample-copy");
+}
+
+// A project named relatively on the command line is known by its absolute path: the
+// recent files keep that, and list it from any folder.
+TEST_F(WindowAndFiles, ARelativePathOnTheCommandLineIsKeptAbsoluteInTheRecentFiles) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  StartWith({u"./Demo.lvp"});
+  std::filesystem::current_path(previous);
+  ASSERT_NE(Tree().ProjectNode(), nullptr);
+  Stop();
+  Start({platform::FromUtf8(sample) + u".absent"});  // a start that opens nothing shows the list
+  Element* recent = nullptr;
+  for (IHTMLElement* element = PaneElement(u"recent_file"); element; element = nullptr)
+    recent = static_cast<Element*>(html::NodeFromInterface(element));
+  ASSERT_NE(recent, nullptr);
+  const std::u16string* title = recent->GetAttribute(u"title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(*title, platform::FromUtf8(project));
+}
+
+}  // namespace
