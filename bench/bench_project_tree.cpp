@@ -79,13 +79,13 @@ void AddSameNodes(vcl::TTreeView* tree, CProjectDocument* project, std::vector<C
   for (int p = 0; p < phases->GetCount(); ++p) {
     CPhase* phase = phases->GetAt(p);
     CNodeData& phaseData = data[next++];
-    phaseData.m_nType = ntPhase;
+    phaseData.m_nType = ENodeType::ntPhase;
     phaseData.m_pPhase = phase;
     vcl::TTreeNode* node = items.AddChildObject(roadmap, phase->GetName(), &phaseData);
     for (int t = 0; t < phase->GetDocs()->GetCount(); ++t) {
       CDocument* tool = phase->GetDocs()->GetAt(t);
       CNodeData& toolData = data[next++];
-      toolData.m_nType = ntTool;
+      toolData.m_nType = ENodeType::ntTool;
       toolData.m_pDoc = tool;
       items.AddChildObject(node, tool->GetName(), &toolData);
     }

@@ -84,7 +84,7 @@ void CProjectService::SweepLeftPackages() {
     if (std::from_chars(first, name.data() + digits, pid).ptr != name.data() + digits) continue;
     std::error_code kind;
     if (!it->is_regular_file(kind) || MayStillWrite(pid)) continue;
-    ::unlink(it->path().c_str());
+    groundwork::DeleteFile(groundwork::FromUtf8(it->path().string()));
   }
 }
 

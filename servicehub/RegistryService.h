@@ -13,9 +13,9 @@
 // GetString, GetKeyNames and GetItemNames answer texts kept by the store, valid until the
 // next call of the same operation on the same store: callers copy what they keep.
 
-#include "servicehub/ServiceBroker.h"
-
 #include <climits>
+
+#include "servicehub/ServiceBroker.h"
 
 class IRegistryService : public IBaseService {
  public:

@@ -13,9 +13,9 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "platform/base/CodePage.h"
-#include "platform/base/Saturate.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/SafeFiles.h"
+#include "platform/base/Saturate.h"
 
 namespace {
 

@@ -15,6 +15,8 @@ class IViewUIHandler;
 class TBaseView;
 
 // A toolbar of the main window, by the caption it carries.
+// In a namespace of its own: formula/FormulaValues.h has a vtNone too.
+namespace viewtoolbar {
 enum EViewToolbarType : int {
   vtNone = 0,
   vtBrainstorm = 1,
@@ -26,6 +28,8 @@ enum EViewToolbarType : int {
   vtExport = 7,
   vtFormatting = 8
 };
+}  // namespace viewtoolbar
+using viewtoolbar::EViewToolbarType;
 
 class IViewService : public IBaseService {
  public:

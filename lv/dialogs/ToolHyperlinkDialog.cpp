@@ -157,13 +157,13 @@ void TToolHyperlinkDialog::Setup(CHyperlink* hyperlink, int mode, int helpContex
 void TToolHyperlinkDialog::AddProjectNodes(const presenters::ProjectManagerState& state) {
   const char16_t* name = FProject->GetName();
   FProjectNode = AddNode(nullptr, name && *name ? std::u16string(name) : LoadLvString(IDS_UNTITLED),
-                         NewRecord(ntProject, CLSID_TProjectView, FProject), FToolkitBase);
+                         NewRecord(ENodeType::ntProject, CLSID_TProjectView, FProject), FToolkitBase);
   const bool tabs = !(FMode & thmNoProjectTabs);
   const TFixedRow rows[] = {
-      {IDS_TH_PROJECT_DATA, ntProject, CLSID_TProjectView, FProject, FToolkitBase, state.ProjectData},
-      {IDS_TH_PROJECT_SUMMARY, ntProject, CLSID_TProjectView, FProject, 12, state.ProjectSummary},
-      {IDS_TH_FINANCIAL_TAB, ntProject, CLSID_TProjectView, FProject, iiFinancial, state.Financial},
-      {IDS_TH_CAPABILITY_METRICS, ntProject, CLSID_TProjectView, FProject, 13, state.CapabilityMetrics},
+      {IDS_TH_PROJECT_DATA, ENodeType::ntProject, CLSID_TProjectView, FProject, FToolkitBase, state.ProjectData},
+      {IDS_TH_PROJECT_SUMMARY, ENodeType::ntProject, CLSID_TProjectView, FProject, 12, state.ProjectSummary},
+      {IDS_TH_FINANCIAL_TAB, ENodeType::ntProject, CLSID_TProjectView, FProject, iiFinancial, state.Financial},
+      {IDS_TH_CAPABILITY_METRICS, ENodeType::ntProject, CLSID_TProjectView, FProject, 13, state.CapabilityMetrics},
   };
   for (const TFixedRow& row : rows) {
     const std::u16string caption = LoadLvString(row.caption);
@@ -178,23 +178,24 @@ void TToolHyperlinkDialog::AddManagementNodes(const presenters::ProjectManagerSt
   FManagementNode = AddNode(nullptr, u"Management", nullptr, iiGroup);
   CProjectDocument* p = FProject;
   const TFixedRow rows[] = {
-      {IDS_TITLE_HOME, ntProjectToday, CLSID_THomeView, p, iiProjectToday, state.ProjectToday},
-      {IDS_TITLE_TEAM, ntTeam, CLSID_TTeamView, p->GetTeamDoc(), iiTeam, state.Team},
-      {IDS_TITLE_TASKS, ntTasks, CLSID_TTaskView, p->GetTaskDoc(), iiTasks, state.Tasks},
-      {IDS_TITLE_FINANCIAL, ntFinancial, CLSID_TProjectView, p, iiFinancial, state.Financial},
-      {IDS_TITLE_PROCESS_DATA, ntProcessMapData, CLSID_TProcessView, p->GetDataDoc(), iiProcessMapData,
+      {IDS_TITLE_HOME, ENodeType::ntProjectToday, CLSID_THomeView, p, iiProjectToday, state.ProjectToday},
+      {IDS_TITLE_TEAM, ENodeType::ntTeam, CLSID_TTeamView, p->GetTeamDoc(), iiTeam, state.Team},
+      {IDS_TITLE_TASKS, ENodeType::ntTasks, CLSID_TTaskView, p->GetTaskDoc(), iiTasks, state.Tasks},
+      {IDS_TITLE_FINANCIAL, ENodeType::ntFinancial, CLSID_TProjectView, p, iiFinancial, state.Financial},
+      {IDS_TITLE_PROCESS_DATA, ENodeType::ntProcessMapData, CLSID_TProcessView, p->GetDataDoc(), iiProcessMapData,
        state.ProcessMap},
-      {IDS_TITLE_METRICS, ntYMetrics, CLSID_TMetricsView, p->GetMetricDoc(), iiMetrics, state.YMetrics},
-      {IDS_TITLE_RELATED_DOCUMENTS, ntRelatedDocuments, GUID_NULL, nullptr, iiRelatedDocuments, state.RelatedDocs},
-      {IDS_TITLE_CUSTOM_CATEGORIES, ntCustomCategories, GUID_NULL, p, iiCustomCategories, state.Custom},
+      {IDS_TITLE_METRICS, ENodeType::ntYMetrics, CLSID_TMetricsView, p->GetMetricDoc(), iiMetrics, state.YMetrics},
+      {IDS_TITLE_RELATED_DOCUMENTS, ENodeType::ntRelatedDocuments, GUID_NULL, nullptr, iiRelatedDocuments,
+       state.RelatedDocs},
+      {IDS_TITLE_CUSTOM_CATEGORIES, ENodeType::ntCustomCategories, GUID_NULL, p, iiCustomCategories, state.Custom},
   };
   for (const TFixedRow& row : rows) {
     if (!row.shown) continue;
     const std::u16string caption = LoadLvString(row.caption);
     TTreeNode* node = AddNode(FManagementNode, caption, NewRecord(row.kind, row.view, row.document), row.image);
-    if (row.kind == ntProcessMapData) AddProcessMapChildren(node, row.document);
-    if (row.kind == ntRelatedDocuments) AddRelatedDocuments(node);
-    if (row.kind == ntCustomCategories) AddCategories(node);
+    if (row.kind == ENodeType::ntProcessMapData) AddProcessMapChildren(node, row.document);
+    if (row.kind == ENodeType::ntRelatedDocuments) AddRelatedDocuments(node);
+    if (row.kind == ENodeType::ntCustomCategories) AddCategories(node);
   }
   if (FManagementNode->HasChildren()) return;
   tvTools->Items().Delete(FManagementNode);
@@ -205,7 +206,8 @@ void TToolHyperlinkDialog::AddProcessMapChildren(TTreeNode* parent, CDocument* d
   if (FMode & thmNoProcessMapChildren) return;
   for (unsigned caption : {IDS_TH_X_VARIABLES, IDS_TH_Y_VARIABLES, IDS_TH_PROCESS_DATA, IDS_TH_LEAN_DATA}) {
     const std::u16string text = LoadLvString(caption);
-    AddNode(parent, text, NewRecord(ntProcessMapData, CLSID_TProcessView, dataDocument, text), iiProcessMapData);
+    AddNode(parent, text, NewRecord(ENodeType::ntProcessMapData, CLSID_TProcessView, dataDocument, text),
+            iiProcessMapData);
   }
 }
 
@@ -215,7 +217,7 @@ void TToolHyperlinkDialog::AddRelatedDocuments(TTreeNode* parent) {
   CProjectDocuments* docs = FProject->GetProjectDocs();
   for (int i = 0; docs && i < docs->GetCount(); ++i) {
     CDocument* document = docs->GetAt(i);
-    AddDocumentNode(parent, NewRecord(ntTool, ViewClassOf(views, document), document));
+    AddDocumentNode(parent, NewRecord(ENodeType::ntTool, ViewClassOf(views, document), document));
   }
 }
 
@@ -226,19 +228,19 @@ void TToolHyperlinkDialog::AddCategories(TTreeNode* parent) {
     CCustomCatalogItem* item = items->GetAt(i);
     if (item->IsBuiltInCatalog()) continue;
     const bool single = item->GetItemFlag(IF_COLLECTIONTYPE) != u"1";
-    AddDocumentNode(
-        parent, NewRecord(single ? ntCustomData : ntCustomGrid, single ? CLSID_TCustomDataView : CLSID_TCustomGridView,
-                          dataDoc, item->GetItemFlag(IF_UINAME)));
+    AddDocumentNode(parent, NewRecord(single ? ENodeType::ntCustomData : ENodeType::ntCustomGrid,
+                                      single ? CLSID_TCustomDataView : CLSID_TCustomGridView, dataDoc,
+                                      item->GetItemFlag(IF_UINAME)));
   }
 }
 
 void TToolHyperlinkDialog::AddRoadMap() {
-  FRoadMapNode = AddNode(nullptr, u"Road Map", NewRecord(ntRoadmap, GUID_NULL, nullptr), iiGroup);
+  FRoadMapNode = AddNode(nullptr, u"Road Map", NewRecord(ENodeType::ntRoadmap, GUID_NULL, nullptr), iiGroup);
   IViewService* views = AvailableViewService();
   CPhases* phases = FProject->GetPhases();
   for (int i = 0; phases && i < phases->GetCount(); ++i) {
     CPhase* phase = phases->GetAt(i);
-    CNodeData* record = NewRecord(ntPhase, GUID_NULL, nullptr);
+    CNodeData* record = NewRecord(ENodeType::ntPhase, GUID_NULL, nullptr);
     record->m_pPhase = phase;
     TTreeNode* node = AddNode(FRoadMapNode, phase->GetName(), record, FToolkitBase + tiPhase);
     CPhaseDocuments* docs = phase->GetDocs();
@@ -247,7 +249,7 @@ void TToolHyperlinkDialog::AddRoadMap() {
       const GUID view = ViewClassOf(views, tool);
       if ((FMode & thmNoRelatedDocumentTools) && view == CLSID_RelatedDocument) continue;
       if ((FMode & thmNoSlideTools) && view == CLSID_TSlideView) continue;
-      AddDocumentNode(node, NewRecord(ntTool, view, tool));
+      AddDocumentNode(node, NewRecord(ENodeType::ntTool, view, tool));
     }
     // Opened as it is made: a walk over every tool afterwards would visit each node again.
     node->Expand(/*recurse=*/false);
@@ -256,7 +258,7 @@ void TToolHyperlinkDialog::AddRoadMap() {
 }
 
 void TToolHyperlinkDialog::AddDocumentNode(TTreeNode* parent, CNodeData* record) {
-  const bool category = record->m_nType == ntCustomData || record->m_nType == ntCustomGrid;
+  const bool category = record->m_nType == ENodeType::ntCustomData || record->m_nType == ENodeType::ntCustomGrid;
   const char16_t* name = category ? u"" : record->m_pDoc->GetName();
   // The document's own name goes straight into the node: no copy on the way.
   std::u16string_view text = name && *name ? std::u16string_view(name) : std::u16string_view(record->m_strName);
@@ -280,20 +282,20 @@ unsigned TToolHyperlinkDialog::RefusalOf(const CNodeData* record) const {
   if (!record || !record->m_pDoc) return IDS_TH_NOT_A_TOOL;
   const bool named = !record->m_strName.empty();
   switch (record->m_nType) {
-    case ntProject:
+    case ENodeType::ntProject:
       if (FProjectSelectable && ((FMode & (thmNoProjectTabs | thmProjectSelectable)) || named)) return 0;
       return (FMode & thmNoProjectTabs) ? IDS_TH_NOT_A_TOOL : IDS_TH_SELECT_PROJECT_CHILD;
-    case ntProcessMapData:
+    case ENodeType::ntProcessMapData:
       if ((FMode & (thmNoProcessMapChildren | thmProcessMapSelectable)) || named) return 0;
       return (FMode & thmNoProcessMapChildren) ? IDS_TH_NOT_A_TOOL : IDS_TH_SELECT_PROCESS_MAP_CHILD;
-    case ntFinancial: return record->m_pDoc == FProject ? 0u : unsigned{IDS_TH_NOT_A_TOOL};
-    case ntTeam:
-    case ntTasks:
-    case ntProjectToday:
-    case ntYMetrics:
-    case ntTool:
-    case ntCustomData:
-    case ntCustomGrid: return 0;
+    case ENodeType::ntFinancial: return record->m_pDoc == FProject ? 0u : unsigned{IDS_TH_NOT_A_TOOL};
+    case ENodeType::ntTeam:
+    case ENodeType::ntTasks:
+    case ENodeType::ntProjectToday:
+    case ENodeType::ntYMetrics:
+    case ENodeType::ntTool:
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: return 0;
     default: return IDS_TH_NOT_A_TOOL;
   }
 }
@@ -315,20 +317,20 @@ void TToolHyperlinkDialog::Accept(CNodeData& record) {
     view = viewClass;
   };
   switch (record.m_nType) {
-    case ntProject:
+    case ENodeType::ntProject:
       name = FProject->GetName();
       hint = u"project";
       break;
-    case ntTeam: fixed(IDS_TITLE_TEAM, CLSID_TTeamView); break;
-    case ntTasks: fixed(IDS_TITLE_TASKS, CLSID_TTaskView); break;
-    case ntProjectToday: fixed(IDS_TITLE_HOME, CLSID_THomeView); break;
-    case ntProcessMapData: fixed(IDS_TITLE_PROCESS_DATA, CLSID_TProcessView); break;
-    case ntYMetrics: fixed(IDS_TITLE_METRICS, CLSID_TMetricsView); break;
-    case ntTool:
+    case ENodeType::ntTeam: fixed(IDS_TITLE_TEAM, CLSID_TTeamView); break;
+    case ENodeType::ntTasks: fixed(IDS_TITLE_TASKS, CLSID_TTaskView); break;
+    case ENodeType::ntProjectToday: fixed(IDS_TITLE_HOME, CLSID_THomeView); break;
+    case ENodeType::ntProcessMapData: fixed(IDS_TITLE_PROCESS_DATA, CLSID_TProcessView); break;
+    case ENodeType::ntYMetrics: fixed(IDS_TITLE_METRICS, CLSID_TMetricsView); break;
+    case ENodeType::ntTool:
       name = hint = record.m_pDoc->GetName();
       view = record.m_guidView;
       break;
-    case ntFinancial:
+    case ENodeType::ntFinancial:
       name = LoadLvString(IDS_TITLE_FINANCIAL);
       if (CProjectFinancial* financial = FProject->GetProjectFinancial()) hint = financial->GetItemType();
       break;

@@ -68,14 +68,14 @@ struct ToolbarRow {
 
 // clang-format off
 constexpr ToolbarRow kToolbars[] = {
-    {vtBrainstorm,     u"tlbBrainstorm", u"Brainstorm",       &TMainForm::tlbBrainstorm},
-    {vtProcessMap,     u"tlbFlowchart",  u"Process Map",      &TMainForm::tlbFlowchart},
-    {vtForm,           u"tlbForm",       u"Form",             &TMainForm::tlbForm},
-    {vtYMetrics,       u"tlbMetrics",    u"Y Metrics",        &TMainForm::tlbMetrics},
-    {vtPresentation,   u"tlbSlides",     u"Presentation",     &TMainForm::tlbSlides},
-    {vtValueStreamMap, u"tlbVsm",        u"Value Stream Map", &TMainForm::tlbVsm},
-    {vtExport,         u"tlbExport",     u"Export",           &TMainForm::tlbExport},
-    {vtFormatting,     u"tlbFormatting", u"Formatting",       &TMainForm::tlbFormatting},
+    {EViewToolbarType::vtBrainstorm,     u"tlbBrainstorm", u"Brainstorm",       &TMainForm::tlbBrainstorm},
+    {EViewToolbarType::vtProcessMap,     u"tlbFlowchart",  u"Process Map",      &TMainForm::tlbFlowchart},
+    {EViewToolbarType::vtForm,           u"tlbForm",       u"Form",             &TMainForm::tlbForm},
+    {EViewToolbarType::vtYMetrics,       u"tlbMetrics",    u"Y Metrics",        &TMainForm::tlbMetrics},
+    {EViewToolbarType::vtPresentation,   u"tlbSlides",     u"Presentation",     &TMainForm::tlbSlides},
+    {EViewToolbarType::vtValueStreamMap, u"tlbVsm",        u"Value Stream Map", &TMainForm::tlbVsm},
+    {EViewToolbarType::vtExport,         u"tlbExport",     u"Export",           &TMainForm::tlbExport},
+    {EViewToolbarType::vtFormatting,     u"tlbFormatting", u"Formatting",       &TMainForm::tlbFormatting},
 };
 // clang-format on
 
@@ -89,7 +89,9 @@ constexpr int kProjectPanelWidth = 220;
 // The splash window's view model lives as long as the process may show one.
 std::unique_ptr<presenters::ISplashScreenViewModel> g_splashViewModel;
 
-bool IsToolKind(EViewToolbarType kind) { return kind >= vtBrainstorm && kind <= vtFormatting; }
+bool IsToolKind(EViewToolbarType kind) {
+  return kind >= EViewToolbarType::vtBrainstorm && kind <= EViewToolbarType::vtFormatting;
+}
 
 TTBXDock* MakeDock(TMainForm* form, const char16_t* name, TTBDockPosition position) {
   auto* dock = new TTBXDock(form);
@@ -429,7 +431,7 @@ void TMainForm::CreateToolbars() {
     toolbar->SetDockRow(row++);
     toolbar->SetCurrentDock(tbxDockMain);
     this->*entry.field = toolbar;
-    m_toolbars[entry.kind - vtBrainstorm] = toolbar;
+    m_toolbars[entry.kind - EViewToolbarType::vtBrainstorm] = toolbar;
   }
 }
 
@@ -441,7 +443,7 @@ presenters::CTessarinApplicationSettings* TMainForm::GetTessarinApplicationSetti
 }
 
 TTBXToolbar* TMainForm::GetToolbar(EViewToolbarType kind) const {
-  return IsToolKind(kind) ? m_toolbars[kind - vtBrainstorm] : nullptr;
+  return IsToolKind(kind) ? m_toolbars[kind - EViewToolbarType::vtBrainstorm] : nullptr;
 }
 
 bool TMainForm::IsToolbarDocked(EViewToolbarType kind) const {

@@ -148,7 +148,7 @@ class TMainForm : public vcl::TTntForm,
   // The server edition's settings, made on first request (in either edition).
   presenters::CTessarinApplicationSettings* GetTessarinApplicationSettings();
 
-  // The toolbar of a kind, or null for a kind outside vtBrainstorm..vtFormatting.
+  // The toolbar of a kind, or null for a kind outside EViewToolbarType::vtBrainstorm..EViewToolbarType::vtFormatting.
   vcl::TTBXToolbar* GetToolbar(EViewToolbarType kind) const;
   // True when the kind's toolbar exists and sits in a dock (not floating).
   bool IsToolbarDocked(EViewToolbarType kind) const;
@@ -480,8 +480,8 @@ class TMainForm : public vcl::TTntForm,
   // Destroyed before the services are unregistered.
   std::unique_ptr<presenters::IApplicationViewModel> m_pAppViewModel;
   std::vector<std::u16string> m_recentFiles;
-  // By kind, from vtBrainstorm at index 0.
-  std::array<vcl::TTBXToolbar*, vtFormatting> m_toolbars{};
+  // By kind, from EViewToolbarType::vtBrainstorm at index 0.
+  std::array<vcl::TTBXToolbar*, EViewToolbarType::vtFormatting> m_toolbars{};
   std::unique_ptr<CMainToolbars> m_pToolbars;
 };
 

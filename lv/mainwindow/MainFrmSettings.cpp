@@ -132,7 +132,7 @@ void TMainForm::SetAsideOldProjectTemplate() {
 void TMainForm::HideInactiveToolbars() {
   IRegistryService* settings = SharedSettings();
   if (!settings || !settings->GetBool(u"General\\Display", u"HideInactiveToolbars", true)) return;
-  for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind)
+  for (int kind = EViewToolbarType::vtBrainstorm; kind <= EViewToolbarType::vtFormatting; ++kind)
     SetToolbarVisible(static_cast<EViewToolbarType>(kind), false);
 }
 
@@ -144,8 +144,7 @@ void TMainForm::RestorePlacement() {
   if (settings->ItemExists(kMainWindowKey, u"Left") && IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
     const int ppi = Screen->PixelsPerInch();
     const int width = ReadSettingInt(settings, kMainWindowKey, u"Width", kMainWindowWidth96);
-    const int height =
-        ReadSettingInt(settings, kMainWindowKey, u"Height", kMainWindowHeight96);
+    const int height = ReadSettingInt(settings, kMainWindowKey, u"Height", kMainWindowHeight96);
     const int top = ReadSettingInt(settings, kMainWindowKey, u"Top", Top());
     const int left = ReadSettingInt(settings, kMainWindowKey, u"Left", Left());
     SetBounds(left, top, width * ppi / 96, height * ppi / 96);

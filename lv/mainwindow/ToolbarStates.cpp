@@ -29,7 +29,7 @@ void CMainToolbars::ApplyToolbarVisibility(EInactiveToolbars inactive) {
   auto* view = dynamic_cast<TBaseView*>(m_window.ActiveMDIChild());
   std::vector<EViewToolbarType> shown;
   if (view) view->GetToolbars(shown);
-  for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind) {
+  for (int kind = EViewToolbarType::vtBrainstorm; kind <= EViewToolbarType::vtFormatting; ++kind) {
     const auto type = static_cast<EViewToolbarType>(kind);
     bool visible = inactive == EInactiveToolbars::kShow;
     for (EViewToolbarType wanted : shown) visible = visible || wanted == type;

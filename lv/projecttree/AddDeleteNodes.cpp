@@ -72,7 +72,9 @@ void StampNewDocument(CDocument* document) {
   document->SetOwner(user);
 }
 
-bool IsCategory(const CNodeData* data) { return data->m_nType == ntCustomData || data->m_nType == ntCustomGrid; }
+bool IsCategory(const CNodeData* data) {
+  return data->m_nType == ENodeType::ntCustomData || data->m_nType == ENodeType::ntCustomGrid;
+}
 
 }  // namespace
 
@@ -108,7 +110,7 @@ void TProjectManager::OnNewPhaseClick(TObject*) {
   CNodeData* beforeData = NodeDataOf(before);
   if (beforeData && beforeData->m_pPhase) phases->Move(phase, beforeData->m_pPhase, CPhases::EPlace::kBefore);
   auto* data = new CNodeData();
-  data->m_nType = ntPhase;
+  data->m_nType = ENodeType::ntPhase;
   data->m_pPhase = phase;
   m_Nodes.push_back(data);
   TTreeNode* node = tvProject->Items().AddChildObject(m_pRoadmapNode, phase->GetName(), data);
@@ -134,14 +136,14 @@ void TProjectManager::OnNewRelatedDocumentClick(TObject*) {
   TTreeNode* parent = PlaceRelatedDocument(added, selected);
   StampNewDocument(added);
   auto* data = new CNodeData();
-  data->m_nType = ntTool;
+  data->m_nType = ENodeType::ntTool;
   data->m_guidView = CLSID_TRelatedDocumentView;
   data->m_pDoc = added;
   m_Nodes.push_back(data);
   AddDocumentNode(data, parent, ENodeLoading::kAddingOne);
   // The new node follows the tool or related document that was selected.
   const CNodeData* selectedData = NodeDataOf(selected);
-  if (selectedData && selectedData->m_nType == ntTool && selected->GetNextSibling())
+  if (selectedData && selectedData->m_nType == ENodeType::ntTool && selected->GetNextSibling())
     if (TTreeNode* node = FindNodeByData(data)) MoveNode(node, selected->GetNextSibling());
 }
 
@@ -206,7 +208,8 @@ void TProjectManager::DeleteNode(TTreeNode* node, int& answer) {
 }
 
 bool TProjectManager::IsLastPhase(const CNodeData* data) const {
-  return data->m_nType == ntPhase && data->m_pPhase && m_pProject && m_pProject->GetPhases()->GetCount() == 1;
+  return data->m_nType == ENodeType::ntPhase && data->m_pPhase && m_pProject &&
+         m_pProject->GetPhases()->GetCount() == 1;
 }
 
 std::vector<TTreeNode*> TProjectManager::NodesToSelectAfterDeleting(TTreeNode* node) const {
@@ -227,15 +230,15 @@ std::vector<TTreeNode*> TProjectManager::NodesToSelectAfterDeleting(TTreeNode* n
 
 void TProjectManager::DeleteWhatNodeStandsFor(CNodeData* data) {
   switch (data->m_nType) {
-    case ntPhase:
+    case ENodeType::ntPhase:
       if (data->m_pPhase && m_pProject) m_pProject->GetPhases()->Remove(data->m_pPhase);
       break;
-    case ntTool:
+    case ENodeType::ntTool:
       if (auto* projects = AvailableService<IProjectService>(servicehub::kProjectServiceGuid))
         projects->DeleteDocFromProject(data->m_pDoc);
       break;
-    case ntCustomData:
-    case ntCustomGrid: DeleteCategory(data->m_strName); break;
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: DeleteCategory(data->m_strName); break;
     default: break;
   }
 }
@@ -264,7 +267,7 @@ int TProjectManager::ConfirmDelete(TTreeNode* node) {
   const bool lastAsked = ordered.empty() || ordered.front() == node;
   const TMsgDlgButtons buttons = lastAsked ? MsgDlgSet({mbYes, mbNo}) : MsgDlgSet({mbYes, mbNo, mbNoToAll, mbYesToAll});
   int answer = ShowMessageBox(FormatStringResource(question, {node->Text()}), mtConfirmation, buttons);
-  if (answer == daYes && data->m_nType == ntPhase && node->HasChildren())
+  if (answer == daYes && data->m_nType == ENodeType::ntPhase && node->HasChildren())
     answer = ShowMessageBox(FormatStringResource(IDS_PHASE_NOT_EMPTY, {node->Text()}), mtConfirmation,
                             MsgDlgSet({mbYes, mbNo}));
   return answer;

@@ -177,7 +177,7 @@ void TProjectManager::StoreDesktopLayout() {
   map.SetValue(kRoadmapExpanded, Flag(m_pRoadmapNode && m_pRoadmapNode->Expanded()));
   int phase = 0;
   for (CNodeData* data : m_Nodes)
-    if (data->m_nType == ntPhase) {
+    if (data->m_nType == ENodeType::ntPhase) {
       TTreeNode* node = FindNodeByData(data);
       map.SetValue(PhaseKey(++phase).c_str(), Flag(node && node->Expanded()));
     }
@@ -231,5 +231,6 @@ void TProjectManager::RestoreTreeExpansion(const CPropertyMap& map) {
   SetNodeExpanded(m_pRoadmapNode, StoredInt(map, kRoadmapExpanded, 1));
   int phase = 0;
   for (CNodeData* data : m_Nodes)
-    if (data->m_nType == ntPhase) SetNodeExpanded(FindNodeByData(data), StoredInt(map, PhaseKey(++phase), 1));
+    if (data->m_nType == ENodeType::ntPhase)
+      SetNodeExpanded(FindNodeByData(data), StoredInt(map, PhaseKey(++phase), 1));
 }

@@ -36,14 +36,14 @@ std::vector<TProjectManager::ManagementRow> TProjectManager::ManagementRows() co
   using M = TProjectManager;
   // clang-format off
   return {
-      {&S::ProjectToday, IDS_TITLE_HOME, &M::m_pProjectTodayNode, CLSID_THomeView, p, ntProjectToday, iiProjectToday},
-      {&S::Team, IDS_TITLE_TEAM, &M::m_pTeamNode, CLSID_TTeamView, p->GetTeamDoc(), ntTeam, iiTeam},
-      {&S::Tasks, IDS_TITLE_TASKS, &M::m_pTasksNode, CLSID_TTaskView, p->GetTaskDoc(), ntTasks, iiTasks},
-      {&S::Financial, IDS_TITLE_FINANCIAL, &M::m_pFinancialNode, CLSID_TProjectView, p, ntFinancial, iiFinancial},
-      {&S::ProcessMap, IDS_TITLE_PROCESS_DATA, &M::m_pProcessMapDataNode, CLSID_TProcessView, p->GetDataDoc(), ntProcessMapData, iiProcessMapData},
-      {&S::YMetrics, IDS_TITLE_METRICS, &M::m_pYMetricsNode, CLSID_TMetricsView, p->GetMetricDoc(), ntYMetrics, iiMetrics},
-      {&S::RelatedDocs, IDS_TITLE_RELATED_DOCUMENTS, &M::m_pRelatedDocumentsNode, GUID_NULL, nullptr, ntRelatedDocuments, iiRelatedDocuments},
-      {&S::Custom, IDS_TITLE_CUSTOM_CATEGORIES, &M::m_pCustomCategoriesNode, GUID_NULL, nullptr, ntCustomCategories, iiCustomCategories},
+      {&S::ProjectToday, IDS_TITLE_HOME, &M::m_pProjectTodayNode, CLSID_THomeView, p, ENodeType::ntProjectToday, iiProjectToday},
+      {&S::Team, IDS_TITLE_TEAM, &M::m_pTeamNode, CLSID_TTeamView, p->GetTeamDoc(), ENodeType::ntTeam, iiTeam},
+      {&S::Tasks, IDS_TITLE_TASKS, &M::m_pTasksNode, CLSID_TTaskView, p->GetTaskDoc(), ENodeType::ntTasks, iiTasks},
+      {&S::Financial, IDS_TITLE_FINANCIAL, &M::m_pFinancialNode, CLSID_TProjectView, p, ENodeType::ntFinancial, iiFinancial},
+      {&S::ProcessMap, IDS_TITLE_PROCESS_DATA, &M::m_pProcessMapDataNode, CLSID_TProcessView, p->GetDataDoc(), ENodeType::ntProcessMapData, iiProcessMapData},
+      {&S::YMetrics, IDS_TITLE_METRICS, &M::m_pYMetricsNode, CLSID_TMetricsView, p->GetMetricDoc(), ENodeType::ntYMetrics, iiMetrics},
+      {&S::RelatedDocs, IDS_TITLE_RELATED_DOCUMENTS, &M::m_pRelatedDocumentsNode, GUID_NULL, nullptr, ENodeType::ntRelatedDocuments, iiRelatedDocuments},
+      {&S::Custom, IDS_TITLE_CUSTOM_CATEGORIES, &M::m_pCustomCategoriesNode, GUID_NULL, nullptr, ENodeType::ntCustomCategories, iiCustomCategories},
   };
   // clang-format on
 }
@@ -63,8 +63,8 @@ void TProjectManager::AddManagementChildren() {
 void TProjectManager::ApplyProjectManagerState(const presenters::ProjectManagerState& state) {
   if (!m_pProjectNode || !m_pProject) return;
   if (!m_pManagementNode) {
-    AddFixedNode(u"Management", m_pProjectNode, EFixedNodePlace::kFirst, m_pManagementNode, GUID_NULL, nullptr, ntNone,
-                 iiGroup, iiGroup);
+    AddFixedNode(u"Management", m_pProjectNode, EFixedNodePlace::kFirst, m_pManagementNode, GUID_NULL, nullptr,
+                 ENodeType::ntNone, iiGroup, iiGroup);
     m_pManagementNode->Expand(/*recurse=*/false);
   }
   const std::vector<ManagementRow> rows = ManagementRows();
@@ -88,10 +88,10 @@ void TProjectManager::ApplyProjectManagerState(const presenters::ProjectManagerS
 
 void TProjectManager::AddManagementChild(const ManagementRow& row, TTreeNode* follower) {
   InsertManagementChild(row, follower);
-  if (row.type == ntRelatedDocuments) {
+  if (row.type == ENodeType::ntRelatedDocuments) {
     AddRelatedDocumentNodes();
     m_pRelatedDocumentsNode->Expand(/*recurse=*/false);
-  } else if (row.type == ntCustomCategories) {
+  } else if (row.type == ENodeType::ntCustomCategories) {
     AddCategoryNodes();
     m_pCustomCategoriesNode->Expand(/*recurse=*/false);
   }
@@ -122,7 +122,7 @@ void TProjectManager::ForgetNode(TTreeNode* node) {
 CNodeData* TProjectManager::NewCategoryData(CCustomCatalogItem* item) {
   auto* data = new CNodeData();
   const bool collection = groundwork::BaseStrToInt(item->GetItemFlag(2).c_str(), 0) == 1;
-  data->m_nType = collection ? ntCustomGrid : ntCustomData;
+  data->m_nType = collection ? ENodeType::ntCustomGrid : ENodeType::ntCustomData;
   data->m_guidView = collection ? CLSID_TCustomGridView : CLSID_TCustomDataView;
   data->m_pDoc = m_pProject ? m_pProject->GetDataDoc() : nullptr;
   data->m_strName = item->GetItemFlag(1);

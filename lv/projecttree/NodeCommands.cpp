@@ -147,19 +147,21 @@ NodeMenuFlags TProjectManager::ComputeMenuFlags(TTreeNode* node, CNodeData* data
   if (!data) return f;
   const bool inRelated = node->Parent() && node->Parent() == m_pRelatedDocumentsNode;
   switch (data->m_nType) {
-    case ntProject:
+    case ENodeType::ntProject:
       f.newItems = f.open = f.rename = f.coach = true;
       f.properties = ProjectHasDataSections();
       break;
-    case ntTeam:
-    case ntTasks:
-    case ntProjectToday:
-    case ntProcessMapData:
-    case ntYMetrics:
-    case ntFinancial: f.open = true; break;
-    case ntRoadmap: f.newItems = f.pasteTarget = true; break;
-    case ntPhase: f.newItems = f.copy = f.remove = f.rename = f.pasteTarget = f.clipboardItems = f.coach = true; break;
-    case ntTool: {
+    case ENodeType::ntTeam:
+    case ENodeType::ntTasks:
+    case ENodeType::ntProjectToday:
+    case ENodeType::ntProcessMapData:
+    case ENodeType::ntYMetrics:
+    case ENodeType::ntFinancial: f.open = true; break;
+    case ENodeType::ntRoadmap: f.newItems = f.pasteTarget = true; break;
+    case ENodeType::ntPhase:
+      f.newItems = f.copy = f.remove = f.rename = f.pasteTarget = f.clipboardItems = f.coach = true;
+      break;
+    case ENodeType::ntTool: {
       const bool related = dynamic_cast<CRelatedDocument*>(data->m_pDoc) != nullptr;
       f.open = f.copy = f.remove = f.rename = f.properties = f.clipboardItems = true;
       if (inRelated) {
@@ -170,11 +172,11 @@ NodeMenuFlags TProjectManager::ComputeMenuFlags(TTreeNode* node, CNodeData* data
       }
       break;
     }
-    case ntRelatedDocuments: f.relatedTest = f.newRelatedDocument = true; break;
-    case ntTemplate: f.open = f.rename = f.properties = f.coach = true; break;
-    case ntCustomCategories: f.newCategory = true; break;
-    case ntCustomData:
-    case ntCustomGrid: f.open = f.remove = f.rename = f.newCategory = f.editCategory = true; break;
+    case ENodeType::ntRelatedDocuments: f.relatedTest = f.newRelatedDocument = true; break;
+    case ENodeType::ntTemplate: f.open = f.rename = f.properties = f.coach = true; break;
+    case ENodeType::ntCustomCategories: f.newCategory = true; break;
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: f.open = f.remove = f.rename = f.newCategory = f.editCategory = true; break;
     default: break;
   }
   return f;
@@ -288,8 +290,8 @@ void TProjectManager::OpenNode(TTreeNode* node) {
   if (!data->m_pDoc) {
     opening.Release();
     // The empty groups start their New commands.
-    if (data->m_nType == ntRelatedDocuments && !node->HasChildren()) OnNewRelatedDocumentClick(this);
-    if (data->m_nType == ntCustomCategories && !node->HasChildren()) OnNewDataGroupClick(this);
+    if (data->m_nType == ENodeType::ntRelatedDocuments && !node->HasChildren()) OnNewRelatedDocumentClick(this);
+    if (data->m_nType == ENodeType::ntCustomCategories && !node->HasChildren()) OnNewDataGroupClick(this);
     return;
   }
   IViewService* views = AvailableViewService();
@@ -297,16 +299,16 @@ void TProjectManager::OpenNode(TTreeNode* node) {
   GUID viewClass = data->m_guidView;
   std::u16string hint;
   switch (data->m_nType) {
-    case ntProject:
+    case ENodeType::ntProject:
       if (!ProjectHasDataSections()) return;
       viewClass = CLSID_TProjectView, hint = kProjectSection;
       break;
-    case ntProjectToday: viewClass = CLSID_THomeView; break;
-    case ntProcessMapData: viewClass = CLSID_TProcessView; break;
-    case ntFinancial: viewClass = CLSID_TProjectView, hint = kFinancialSection; break;
-    case ntCustomData:
-    case ntCustomGrid: hint = data->m_strName; break;
-    case ntCustomCategories: return;
+    case ENodeType::ntProjectToday: viewClass = CLSID_THomeView; break;
+    case ENodeType::ntProcessMapData: viewClass = CLSID_TProcessView; break;
+    case ENodeType::ntFinancial: viewClass = CLSID_TProjectView, hint = kFinancialSection; break;
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: hint = data->m_strName; break;
+    case ENodeType::ntCustomCategories: return;
     default: break;
   }
   data->m_pView = views->ShowDocument(data->m_pDoc, &viewClass, hint);
@@ -357,16 +359,16 @@ void TProjectManager::OnTreeNodeEdited(TObject*, TTreeNode* node, std::u16string
 
 unsigned TProjectManager::RenameNode(TTreeNode*, CNodeData* data, const std::u16string& caption) {
   switch (data->m_nType) {
-    case ntProject: m_pProject->SetName(caption.c_str()); return 0;
-    case ntTool: {
+    case ENodeType::ntProject: m_pProject->SetName(caption.c_str()); return 0;
+    case ENodeType::ntTool: {
       CDocument* other = FindDocumentByName(m_pProject->GetDocs(), CDocumentFindByName(caption.c_str()));
       if (other && other != data->m_pDoc) return IDS_TOOL_EXISTS;
       data->m_pDoc->SetName(caption.c_str());
       return 0;
     }
-    case ntPhase: data->m_pPhase->SetName(caption.c_str()); return 0;
-    case ntCustomData:
-    case ntCustomGrid: return RenameCategory(data, caption);
+    case ENodeType::ntPhase: data->m_pPhase->SetName(caption.c_str()); return 0;
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: return RenameCategory(data, caption);
     default: return 0;
   }
 }
@@ -406,7 +408,7 @@ void TProjectManager::OnPropertiesClick(TObject*) {
   CNodeData* data = GetSelectedData();
   if (!data) return;
   TWinControl* focused = Screen->ActiveControl();
-  if (data->m_nType == ntProject)
+  if (data->m_nType == ENodeType::ntProject)
     ShowProjectProperties(data);
   else if (data->m_pDoc)
     ShowDocumentProperties(GetSelectedNode(), data);
@@ -414,7 +416,7 @@ void TProjectManager::OnPropertiesClick(TObject*) {
 }
 
 void TProjectManager::ShowDocumentProperties(TTreeNode* node, CNodeData* data) {
-  if (data->m_nType == ntTemplate) {
+  if (data->m_nType == ENodeType::ntTemplate) {
     TTemplatePropertyDialog dialog(this);
     dialog.Setup(nullptr, data->m_pDoc, TTemplatePropertyDialog::kGeneralPage, EPropertyEditing::Editable);
     dialog.ShowModal();

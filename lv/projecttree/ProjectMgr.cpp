@@ -209,7 +209,7 @@ CNodeData* TProjectManager::TakeNodeData(ENodeType type, CDocument* document, co
 }
 
 CNodeData* TProjectManager::TakeToolNodeData(CDocument* document, IViewService* views) {
-  CNodeData* data = TakeNodeData(ntTool, document, GUID_NULL);
+  CNodeData* data = TakeNodeData(ENodeType::ntTool, document, GUID_NULL);
   if (views) data->m_guidView = views->GetViewClass(document, u"");
   return data;
 }
@@ -270,12 +270,12 @@ void TProjectManager::AddFixedNodes() {
   const int tool = m_nToolImageBase;
   CProjectDocument* p = m_pProject;
   AddFixedNode(NameOrUntitled(p->GetName()), nullptr, EFixedNodePlace::kLast, m_pProjectNode, CLSID_TProjectView, p,
-               ntProject, tool + tiProject, tool + tiProject);
-  AddFixedNode(u"Management", m_pProjectNode, EFixedNodePlace::kLast, m_pManagementNode, GUID_NULL, nullptr, ntNone,
-               iiGroup, iiGroup);
+               ENodeType::ntProject, tool + tiProject, tool + tiProject);
+  AddFixedNode(u"Management", m_pProjectNode, EFixedNodePlace::kLast, m_pManagementNode, GUID_NULL, nullptr,
+               ENodeType::ntNone, iiGroup, iiGroup);
   AddManagementChildren();
-  AddFixedNode(u"Roadmap", m_pProjectNode, EFixedNodePlace::kLast, m_pRoadmapNode, GUID_NULL, nullptr, ntRoadmap,
-               iiGroup, iiGroup);
+  AddFixedNode(u"Roadmap", m_pProjectNode, EFixedNodePlace::kLast, m_pRoadmapNode, GUID_NULL, nullptr,
+               ENodeType::ntRoadmap, iiGroup, iiGroup);
 }
 
 void TProjectManager::AddPhaseNodes() {
@@ -285,7 +285,7 @@ void TProjectManager::AddPhaseNodes() {
   items.BeginUpdate();
   for (int i = 0; i < phases->GetCount(); ++i) {
     CPhase* phase = phases->GetAt(i);
-    CNodeData* data = TakeNodeData(ntPhase, nullptr, GUID_NULL);
+    CNodeData* data = TakeNodeData(ENodeType::ntPhase, nullptr, GUID_NULL);
     data->m_pPhase = phase;
     m_Nodes.push_back(data);
     TTreeNode* node = items.AddChildObject(m_pRoadmapNode, phase->GetName(), data);
@@ -320,7 +320,7 @@ void TProjectManager::AddTemplateNodes() {
   SetImages(m_pOpenTemplatesNode, iiGroup);
   for (std::size_t i = 1; i < m_Templates.size(); ++i) {
     CNodeData* old = m_Templates[i];
-    CNodeData* data = NewNodeData(ntTemplate, old->m_pDoc, old->m_guidView);
+    CNodeData* data = NewNodeData(ENodeType::ntTemplate, old->m_pDoc, old->m_guidView);
     data->m_pView = old->m_pView;
     m_Templates[i] = data;
     delete old;
@@ -383,7 +383,7 @@ void TProjectManager::AddFixedNode(const std::u16string& caption, TTreeNode* par
   node = place == EFixedNodePlace::kFirst ? items.AddChildFirst(parent, caption) : items.AddChild(parent, caption);
   node->SetImageIndex(image);
   node->SetSelectedIndex(selectedImage);
-  if (type == ntNone) return;
+  if (type == ENodeType::ntNone) return;
   CNodeData* data = TakeNodeData(type, document, viewClass);
   data->m_strName = caption;
   m_Nodes.push_back(data);
@@ -425,11 +425,11 @@ TTreeNode* TProjectManager::GetCurrentPhaseNode(EPhaseFallback fallback) {
   TTreeNode* selected = tvProject->Selected();
   const CNodeData* data = NodeDataOf(selected);
   TTreeNode* phase = nullptr;
-  if (data && data->m_nType == ntPhase) {
+  if (data && data->m_nType == ENodeType::ntPhase) {
     phase = selected;
-  } else if (data && data->m_nType == ntTool && selected->Parent() != m_pRelatedDocumentsNode) {
+  } else if (data && data->m_nType == ENodeType::ntTool && selected->Parent() != m_pRelatedDocumentsNode) {
     const CNodeData* parent = NodeDataOf(selected->Parent());
-    if (parent && parent->m_nType == ntPhase) phase = selected->Parent();
+    if (parent && parent->m_nType == ENodeType::ntPhase) phase = selected->Parent();
   }
   if (phase || fallback == EPhaseFallback::kNone || !m_pRoadmapNode) return phase;
   phase = m_pRoadmapNode->GetFirstChild();
@@ -479,17 +479,17 @@ bool TProjectManager::MatchesView(CNodeData* entry, TBaseView* view) {
   CDocument* document = view->GetDocument();
   if (entry->m_pDoc != document || entry->m_guidView != type) return false;
   switch (entry->m_nType) {
-    case ntProject:
-    case ntFinancial: {
+    case ENodeType::ntProject:
+    case ENodeType::ntFinancial: {
       // One project-data view serves both the project node and the Financial Data node.
       const bool financial = view->IsViewOf(document, type, kFinancialSection);
-      if (entry->m_nType != (financial ? ntFinancial : ntProject)) return false;
+      if (entry->m_nType != (financial ? ENodeType::ntFinancial : ENodeType::ntProject)) return false;
       TTreeNode* other = financial ? m_pProjectNode : m_pFinancialNode;
       if (CNodeData* otherData = NodeDataOf(other)) otherData->m_pView = view;
       return true;
     }
-    case ntCustomData:
-    case ntCustomGrid: return view->IsViewOf(document, type, entry->m_strName.c_str());
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: return view->IsViewOf(document, type, entry->m_strName.c_str());
     default: return true;
   }
 }
@@ -512,15 +512,15 @@ void TProjectManager::AttachNewTool(TBaseView* view) {
   const CNodeData* phaseData = NodeDataOf(phaseNode);
   if (!phaseData || !phaseData->m_pPhase) return;
   TTreeNode* remembered = tvProject->Selected();
-  CNodeData* data = NewViewNodeData(ntTool, view);
+  CNodeData* data = NewViewNodeData(ENodeType::ntTool, view);
   m_Nodes.push_back(data);
   AddDocumentNode(data, phaseNode, ENodeLoading::kAddingOne);
   TTreeNode* node = FindNodeByData(data);
   CPhaseDocuments* docs = phaseData->m_pPhase->GetDocs();
   const CNodeData* rememberedData = NodeDataOf(remembered);
   TTreeNode* next = remembered ? remembered->GetNextSibling() : nullptr;
-  if (rememberedData && rememberedData->m_nType == ntTool && remembered->Parent() != m_pRelatedDocumentsNode && next &&
-      NodeDataOf(next) && NodeDataOf(next)->m_pDoc) {
+  if (rememberedData && rememberedData->m_nType == ENodeType::ntTool &&
+      remembered->Parent() != m_pRelatedDocumentsNode && next && NodeDataOf(next) && NodeDataOf(next)->m_pDoc) {
     InsertPhaseDocument(*docs, data->m_pDoc, NodeDataOf(next)->m_pDoc);
     node->MoveTo(next, naInsert);
   } else {
@@ -551,7 +551,7 @@ void InsertPhaseDocument(CPhaseDocuments& docs, CDocument* document, CDocument* 
 void TProjectManager::AttachTemplateView(TBaseView* view) {
   if (!view) return;
   if (!m_pOpenTemplatesNode) {
-    if (m_Templates.empty()) m_Templates.push_back(NewNodeData(ntOpenTemplates, nullptr, GUID_NULL));
+    if (m_Templates.empty()) m_Templates.push_back(NewNodeData(ENodeType::ntOpenTemplates, nullptr, GUID_NULL));
     m_pOpenTemplatesNode = tvProject->Items().AddObject(nullptr, u"Open Templates", m_Templates.front());
     SetImages(m_pOpenTemplatesNode, iiProcessMapData);
   }
@@ -561,7 +561,7 @@ void TProjectManager::AttachTemplateView(TBaseView* view) {
       return;
     }
   }
-  CNodeData* data = NewViewNodeData(ntTemplate, view);
+  CNodeData* data = NewViewNodeData(ENodeType::ntTemplate, view);
   m_Templates.push_back(data);
   AddDocumentNode(data, m_pOpenTemplatesNode, ENodeLoading::kAddingOne);
   TTreeNode* node = FindNodeByData(data);
@@ -588,7 +588,7 @@ void TProjectManager::DetachTemplateView(TBaseView* view) {
   if (!m_pOpenTemplatesNode) return;
   for (TTreeNode* node = m_pOpenTemplatesNode; node; node = node->GetNext()) {
     CNodeData* data = NodeDataOf(node);
-    if (!data || data->m_pView != view || data->m_nType != ntTemplate) continue;
+    if (!data || data->m_pView != view || data->m_nType != ENodeType::ntTemplate) continue;
     m_Templates.erase(std::find(m_Templates.begin(), m_Templates.end(), data));
     delete data;
     node->Delete();
@@ -623,7 +623,7 @@ void TProjectManager::OnSubjectNotify(CDocument* subject, int hint, std::intptr_
   if (TTreeNode* node = FindNodeByData(entry)) node->SetText(name);
   tvProject->Invalidate();
   if (!entry->m_pView) return;
-  const bool templateEntry = isTemplate && entry->m_nType == ntTemplate;
+  const bool templateEntry = isTemplate && entry->m_nType == ENodeType::ntTemplate;
   entry->m_pView->SetCaption(templateEntry ? name + u" (Template)" : name);
 }
 

@@ -59,6 +59,8 @@ class TTreeView;
 }  // namespace vcl
 
 // The type of a tree node, stored in its node data; 9 and 14 are not used.
+// In a namespace of its own: the diagram's node shapes (lv/diagram/FlowNode.h) have an ntNone too.
+namespace projecttree {
 enum ENodeType : int {
   ntNone = 0,  // the Management group, which has no node data
   ntProject = 1,
@@ -78,10 +80,12 @@ enum ENodeType : int {
   ntCustomData = 17,  // a user category holding a single record
   ntCustomGrid = 18   // a user category holding a collection
 };
+}  // namespace projecttree
+using projecttree::ENodeType;
 
 // The data of one tree node.
 struct CNodeData {
-  int m_nType = ntNone;
+  int m_nType = ENodeType::ntNone;
   GUID m_guidView = GUID_NULL;   // the class of the view that opens for the node
   CDocument* m_pDoc = nullptr;   // not owned
   TBaseView* m_pView = nullptr;  // the node's open view; not owned

@@ -221,11 +221,11 @@ std::string TProjectManager::WriteRoadmap(const std::vector<CNodeData*>& entries
   {
     CClipboardPass pass;
     const CNodeData* first = entries.front();
-    if (first->m_nType == ntTool && first->m_pDoc) {
+    if (first->m_nType == ENodeType::ntTool && first->m_pDoc) {
       pass.Alias(static_cast<CPersist<CDocument>*>(first->m_pDoc->GetParent()), kProjectId);
       for (CNodeData* entry : entries) WriteDocument(entry, storage, selection, related);
       AddCustomFields(AttachedItem(m_pProject->GetDataStore(), u"tool"), u"tool", selection);
-    } else if (first->m_nType == ntPhase && first->m_pPhase) {
+    } else if (first->m_nType == ENodeType::ntPhase && first->m_pPhase) {
       pass.Alias(ProjectObject(m_pProject), kProjectId);
       pass.Alias(ProjectPart(m_pProject), kProjectPartId);
       for (CNodeData* entry : entries)
@@ -324,7 +324,7 @@ bool TProjectManager::PasteObject(CPersistStorage& storage, TTreeNode* target, I
   CDocument* document = projects->LoadDocFromStorage(&storage, u"");
   if (!document) return false;
   auto* data = new CNodeData;
-  data->m_nType = ntTool;
+  data->m_nType = ENodeType::ntTool;
   data->m_pDoc = document;
   data->m_guidView = views->GetViewClass(document, u"");
   m_Nodes.push_back(data);
@@ -358,7 +358,7 @@ bool TProjectManager::PastePhase(CPersistStorage& storage, TTreeNode* target, IV
           [&](CPhase* p) { return groundwork::StringsEqual(p->GetName(), phase->GetName(), /*caseSensitive=*/false); }))
     phase->SetName(CopyOf(phase->GetName()).c_str());
   auto* data = new CNodeData;
-  data->m_nType = ntPhase;
+  data->m_nType = ENodeType::ntPhase;
   data->m_pPhase = phase.get();
   m_Nodes.push_back(data);
   CPhase* added = phase.release();
@@ -373,7 +373,7 @@ bool TProjectManager::PastePhase(CPersistStorage& storage, TTreeNode* target, IV
     tool->SetName(FreeToolName(tool).c_str());
     m_pProject->GetDocs()->Add(tool);
     auto* toolData = new CNodeData;
-    toolData->m_nType = ntTool;
+    toolData->m_nType = ENodeType::ntTool;
     toolData->m_pDoc = tool;
     toolData->m_guidView = views->GetViewClass(tool, u"");
     m_Nodes.push_back(toolData);

@@ -44,10 +44,10 @@ constexpr int kProjectButtonWidth = 20;
 CCustomHelp* MarkedCoach(const CNodeData* data) {
   if (!data) return nullptr;
   switch (data->m_nType) {
-    case ntProject:
-    case ntPhase:
-    case ntTool:
-    case ntTemplate: break;
+    case ENodeType::ntProject:
+    case ENodeType::ntPhase:
+    case ENodeType::ntTool:
+    case ENodeType::ntTemplate: break;
     default: return nullptr;
   }
   CCustomHelp* coach = CoachOfNode(data);
@@ -75,10 +75,10 @@ bool IsToolWithCoachView(const CDocument* document) {
 
 ECoachKind CoachKindOf(const CNodeData* data) {
   switch (data->m_nType) {
-    case ntProject: return ckProject;
-    case ntTool: return ckTool;
-    case ntOpenTemplates:
-    case ntTemplate: return ckTemplate;
+    case ENodeType::ntProject: return ckProject;
+    case ENodeType::ntTool: return ckTool;
+    case ENodeType::ntOpenTemplates:
+    case ENodeType::ntTemplate: return ckTemplate;
     default: return ckPhase;
   }
 }
@@ -142,7 +142,7 @@ void TProjectManager::OnTreeAdvancedCustomDrawItem(TCustomTreeView* sender, TTre
   if (stage != cdPostPaint) return;
   const CNodeData* data = NodeDataOf(node);
   const int scroll = static_cast<TTreeView*>(sender)->HorzScrollPos();
-  if (data && data->m_nType == ntProject && scroll == 0) CoverProjectButton(*sender, *node);
+  if (data && data->m_nType == ENodeType::ntProject && scroll == 0) CoverProjectButton(*sender, *node);
   if (MarkedCoach(data)) DrawCoachMark(sender->Canvas(), -scroll, node->DisplayRect(false).Top);
 }
 
@@ -179,7 +179,7 @@ CCustomHelp* TProjectManager::GetSelectedCoachContent() {
   if (data->m_pPhase) return data->m_pPhase->GetCustomHelp();
   if (!data->m_pDoc) return nullptr;
   // Project Today and Financial Data show the project but have no coach of their own.
-  if (data->m_pDoc == m_pProject && data->m_nType != ntProject) return nullptr;
+  if (data->m_pDoc == m_pProject && data->m_nType != ENodeType::ntProject) return nullptr;
   return data->m_pDoc->GetCustomHelp();
 }
 

@@ -22,7 +22,7 @@ constexpr int kDragScrollTop = 15, kDragScrollBottom = 20;
 
 int TypeOf(const TTreeNode* node) {
   const CNodeData* data = NodeDataOf(node);
-  return data ? data->m_nType : ntNone;
+  return data ? data->m_nType : ENodeType::ntNone;
 }
 CPhase* PhaseOf(const TTreeNode* node) {
   const CNodeData* data = NodeDataOf(node);
@@ -35,22 +35,24 @@ CDocument* DocumentOf(const TTreeNode* node) {
 
 bool IsDraggableType(int type) {
   switch (type) {
-    case ntProject:
-    case ntTeam:
-    case ntTasks:
-    case ntProjectToday:
-    case ntProcessMapData:
-    case ntYMetrics:
-    case ntPhase:
-    case ntTool:
-    case ntFinancial:
-    case ntCustomData:
-    case ntCustomGrid: return true;
+    case ENodeType::ntProject:
+    case ENodeType::ntTeam:
+    case ENodeType::ntTasks:
+    case ENodeType::ntProjectToday:
+    case ENodeType::ntProcessMapData:
+    case ENodeType::ntYMetrics:
+    case ENodeType::ntPhase:
+    case ENodeType::ntTool:
+    case ENodeType::ntFinancial:
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: return true;
     default: return false;
   }
 }
 
-bool IsRoadmapType(int type) { return type == ntRoadmap || type == ntPhase || type == ntTool; }
+bool IsRoadmapType(int type) {
+  return type == ENodeType::ntRoadmap || type == ENodeType::ntPhase || type == ENodeType::ntTool;
+}
 
 // A drop with Shift held moves nothing (the newer systems' rule; Linux counts as one).
 bool ShiftCancelsMove() { return GetKeyState(VK_SHIFT) < 0 && Win32MajorVersion >= 6; }
@@ -158,7 +160,7 @@ void TProjectManager::OnTreeNodeExpanding(TObject*, TTreeNode*, bool& allow) {
 // The project node does not collapse under the mouse.
 void TProjectManager::OnTreeNodeCollapsing(TObject*, TTreeNode* node, bool& allow) {
   allow = m_bCanExpand;
-  if (CursorOnButtonOrItem(tvProject)) allow = TypeOf(node) != ntProject;
+  if (CursorOnButtonOrItem(tvProject)) allow = TypeOf(node) != ENodeType::ntProject;
   m_bCanExpand = true;
 }
 
@@ -189,8 +191,8 @@ void TProjectManager::OnTreeStartDrag(TObject* sender, TDragObject*& dragObject)
 TTreeNode* TProjectManager::DropTarget(int x, int y, TTreeNode* selected) const {
   if (TTreeNode* node = tvProject->GetNodeAt(x, y)) return node;
   if (!m_pRoadmapNode) return nullptr;
-  if (TypeOf(selected) == ntPhase) return m_pRoadmapNode;
-  if (TypeOf(selected) == ntTool) return m_pRoadmapNode->GetLastChild();
+  if (TypeOf(selected) == ENodeType::ntPhase) return m_pRoadmapNode;
+  if (TypeOf(selected) == ENodeType::ntTool) return m_pRoadmapNode->GetLastChild();
   return nullptr;
 }
 
@@ -198,11 +200,14 @@ bool TProjectManager::AcceptsDrop(TTreeNode* target, TTreeNode* selected) {
   const int selectedType = TypeOf(selected), targetType = TypeOf(target);
   const bool inRelated =
       target == m_pRelatedDocumentsNode || (m_pRelatedDocumentsNode && target->Parent() == m_pRelatedDocumentsNode);
-  if (IsRoadmapType(targetType) && (selectedType == ntPhase || selectedType == ntTool) && !inRelated) return true;
-  if (selectedType != ntTool) return false;
+  if (IsRoadmapType(targetType) && (selectedType == ENodeType::ntPhase || selectedType == ENodeType::ntTool) &&
+      !inRelated)
+    return true;
+  if (selectedType != ENodeType::ntTool) return false;
   std::vector<TTreeNode*> selection;
   for (int i = 0; i < tvProject->SelectionCount(); ++i) selection.push_back(tvProject->Selections(i));
-  return SelectionHasRelatedDocumentView(selection) && (IsRoadmapType(targetType) || targetType == ntRelatedDocuments);
+  return SelectionHasRelatedDocumentView(selection) &&
+         (IsRoadmapType(targetType) || targetType == ENodeType::ntRelatedDocuments);
 }
 
 void TProjectManager::OnTreeDragOver(TObject*, TObject* source, int x, int y, TDragState, bool& accept) {
@@ -226,12 +231,12 @@ std::vector<TTreeNode*> TProjectManager::SelectedInSiblingOrder() const {
 // Selected phases go to the end of the roadmap in their order; a tool into the last phase.
 void TProjectManager::DropOnEmptySpace(const std::vector<TTreeNode*>& moved) {
   TTreeNode* selected = tvProject->Selected();
-  if (TypeOf(selected) == ntTool) {
+  if (TypeOf(selected) == ENodeType::ntTool) {
     if (TTreeNode* last = m_pRoadmapNode ? m_pRoadmapNode->GetLastChild() : nullptr)
       for (TTreeNode* node : moved) MoveNode(node, last);
     return;
   }
-  if (TypeOf(selected) != ntPhase || !m_pRoadmapNode) return;
+  if (TypeOf(selected) != ENodeType::ntPhase || !m_pRoadmapNode) return;
   for (TTreeNode* node : moved) MoveNode(node, m_pRoadmapNode);
 }
 
@@ -310,19 +315,20 @@ void TProjectManager::MoveToolBeforeTool(TTreeNode* node, TTreeNode* target) {
 void TProjectManager::MoveNode(TTreeNode* node, TTreeNode* target) {
   if (!node || !target || !m_pProject || ShiftCancelsMove()) return;
   const int a = TypeOf(node), b = TypeOf(target);
-  const bool intoRelated = b == ntRelatedDocuments || TypeOf(target->Parent()) == ntRelatedDocuments;
-  if (a == ntTool && intoRelated) return MoveToRelatedDocuments(node, target);
-  if (a == ntTool && b == ntTool) return MoveToolBeforeTool(node, target);
-  if (a == ntPhase && b == ntTool) {
+  const bool intoRelated =
+      b == ENodeType::ntRelatedDocuments || TypeOf(target->Parent()) == ENodeType::ntRelatedDocuments;
+  if (a == ENodeType::ntTool && intoRelated) return MoveToRelatedDocuments(node, target);
+  if (a == ENodeType::ntTool && b == ENodeType::ntTool) return MoveToolBeforeTool(node, target);
+  if (a == ENodeType::ntPhase && b == ENodeType::ntTool) {
     if (!NodeDataOf(target->Parent())) return;
     node->MoveTo(target->Parent(), naInsert);
     return MovePhaseBefore(m_pProject, PhaseOf(node), PhaseOf(target->Parent()));
   }
-  if (a == ntPhase && b == ntPhase) {
+  if (a == ENodeType::ntPhase && b == ENodeType::ntPhase) {
     node->MoveTo(target, naInsert);
     return MovePhaseBefore(m_pProject, PhaseOf(node), PhaseOf(target));
   }
-  if (a == ntTool && b == ntPhase) {
+  if (a == ENodeType::ntTool && b == ENodeType::ntPhase) {
     CDocument* document = DocumentOf(node);
     SourceOf(node, m_pProject)->Extract(document);
     PhaseOf(target)->GetDocs()->Add(document);
@@ -331,13 +337,13 @@ void TProjectManager::MoveNode(TTreeNode* node, TTreeNode* target) {
     target->Expand(/*recurse=*/false);
     return;
   }
-  if (a == ntPhase && b == ntRoadmap) {
+  if (a == ENodeType::ntPhase && b == ENodeType::ntRoadmap) {
     if (TTreeNode* last = target->GetLastChild(); last && last != node)
       m_pProject->GetPhases()->Move(PhaseOf(node), PhaseOf(last), CPhases::EPlace::kAfter);
     node->MoveTo(target, naAddChild);
     return;
   }
-  if (a == ntTool && b == ntRoadmap) {
+  if (a == ENodeType::ntTool && b == ENodeType::ntRoadmap) {
     TTreeNode* first = target->GetFirstChild();
     if (!first || !PhaseOf(first)) return;
     CDocument* document = DocumentOf(node);

@@ -37,29 +37,29 @@ namespace slideview {
 
 bool IsInsertableTool(int kind, const GUID& viewClass) {
   switch (kind) {
-    case ntProject:
-    case ntTeam:
-    case ntTasks:
-    case ntProjectToday:
-    case ntProcessMapData:
-    case ntYMetrics:
-    case ntFinancial:
-    case ntCustomData:
-    case ntCustomGrid: return true;
+    case ENodeType::ntProject:
+    case ENodeType::ntTeam:
+    case ENodeType::ntTasks:
+    case ENodeType::ntProjectToday:
+    case ENodeType::ntProcessMapData:
+    case ENodeType::ntYMetrics:
+    case ENodeType::ntFinancial:
+    case ENodeType::ntCustomData:
+    case ENodeType::ntCustomGrid: return true;
     // A presentation cannot show a presentation, and a related document has no view.
-    case ntTool: return viewClass != CLSID_TSlideView && viewClass != CLSID_RelatedDocument;
+    case ENodeType::ntTool: return viewClass != CLSID_TSlideView && viewClass != CLSID_RelatedDocument;
     default: return false;
   }
 }
 
 GUID ToolViewClass(int kind) {
   switch (kind) {
-    case ntProject:
-    case ntFinancial: return CLSID_TProjectView;
-    case ntProjectToday: return CLSID_THomeView;
-    case ntProcessMapData: return CLSID_TProcessView;
-    case ntCustomData: return CLSID_TCustomDataView;
-    case ntCustomGrid: return CLSID_TCustomGridView;
+    case ENodeType::ntProject:
+    case ENodeType::ntFinancial: return CLSID_TProjectView;
+    case ENodeType::ntProjectToday: return CLSID_THomeView;
+    case ENodeType::ntProcessMapData: return CLSID_TProcessView;
+    case ENodeType::ntCustomData: return CLSID_TCustomDataView;
+    case ENodeType::ntCustomGrid: return CLSID_TCustomGridView;
     default: return GUID_NULL;
   }
 }
@@ -70,14 +70,14 @@ std::u16string ToolPageName(int kind, int page) {
   static constexpr unsigned kProcessPages[] = {IDS_TH_X_VARIABLES, IDS_TH_Y_VARIABLES, IDS_TH_PROCESS_DATA,
                                                IDS_TH_LEAN_DATA};
   if (page < 1 || page > 4) return {};
-  if (kind == ntProject) return LoadLvString(kProjectPages[page - 1]);
-  if (kind == ntProcessMapData) return LoadLvString(kProcessPages[page - 1]);
+  if (kind == ENodeType::ntProject) return LoadLvString(kProjectPages[page - 1]);
+  if (kind == ENodeType::ntProcessMapData) return LoadLvString(kProcessPages[page - 1]);
   return {};
 }
 
 int FirstToolPage(int kind, const std::u16string& hint) {
-  if (kind == ntFinancial) return 3;
-  if (hint.empty() || (kind != ntProject && kind != ntProcessMapData)) return 1;
+  if (kind == ENodeType::ntFinancial) return 3;
+  if (hint.empty() || (kind != ENodeType::ntProject && kind != ENodeType::ntProcessMapData)) return 1;
   for (int page = 1; page <= 4; ++page)
     if (ToolPageName(kind, page) == hint) return page;
   return 1;
@@ -121,7 +121,7 @@ TProjectManager* DraggingTree(TObject* source) {
   return nullptr;
 }
 
-bool IsFourPageTool(int kind) { return kind == ntProject || kind == ntProcessMapData; }
+bool IsFourPageTool(int kind) { return kind == ENodeType::ntProject || kind == ENodeType::ntProcessMapData; }
 
 }  // namespace
 
@@ -129,7 +129,7 @@ bool IsFourPageTool(int kind) { return kind == ntProject || kind == ntProcessMap
 // Tools
 
 void TSlideView::ResolveCategoryHint(CNodeData& selection) {
-  if (selection.m_nType != ntCustomData && selection.m_nType != ntCustomGrid) return;
+  if (selection.m_nType != ENodeType::ntCustomData && selection.m_nType != ENodeType::ntCustomGrid) return;
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
   CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
   CDataDocument* data = project ? project->GetDataDoc() : nullptr;
@@ -163,10 +163,10 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
   const int before = SlideCount();
   if (!selection.m_pView) {
     const GUID viewClass = slideview::ToolViewClass(kind);
-    const bool category = kind == ntCustomData || kind == ntCustomGrid;
+    const bool category = kind == ENodeType::ntCustomData || kind == ENodeType::ntCustomGrid;
     selection.m_pView = views->ShowDocument(selection.m_pDoc, &viewClass, category ? selection.m_strName : u"");
     // The home view draws what its page shows; our pages load at once, the wait is bounded.
-    if (auto* home = dynamic_cast<THomeView*>(selection.m_pView); home && kind == ntProjectToday)
+    if (auto* home = dynamic_cast<THomeView*>(selection.m_pView); home && kind == ENodeType::ntProjectToday)
       slideview::WaitForPage([home] { return home->IsPageLoaded(); }, slideview::kPageLoadWaitMs);
   }
   const bool onlyChosenPage = !selection.m_strName.empty() && IsFourPageTool(kind);
@@ -179,7 +179,7 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
     const bool drawn = selection.m_pView->RenderToPicture(&picture, &state);
     if (state == page) state = kLastPageDrawn;
     std::u16string title = viewTitle;
-    if (kind == ntFinancial) {
+    if (kind == ENodeType::ntFinancial) {
       title = LoadLvString(IDS_TITLE_FINANCIAL);
       state = kLastPageDrawn;
     } else if (const std::u16string name = slideview::ToolPageName(kind, page); !name.empty()) {

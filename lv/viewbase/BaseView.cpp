@@ -189,12 +189,12 @@ TBaseView::ToolbarState TBaseView::GetToolbarState(EViewToolbarType kind) const 
 }
 
 void TBaseView::ShowToolbars(bool show) {
-  ToolbarState state = GetToolbarState(vtFormatting);
+  ToolbarState state = GetToolbarState(EViewToolbarType::vtFormatting);
   if (!state.hideInactive || !state.viewService || state.viewService->IsDropInProgress()) return;
   std::vector<EViewToolbarType> kinds;
   GetToolbars(kinds);
   std::vector<EViewToolbarType> mine, others;
-  for (int k = vtBrainstorm; k <= vtFormatting; ++k) {
+  for (int k = EViewToolbarType::vtBrainstorm; k <= EViewToolbarType::vtFormatting; ++k) {
     auto kind = static_cast<EViewToolbarType>(k);
     (std::find(kinds.begin(), kinds.end(), kind) != kinds.end() ? mine : others).push_back(kind);
   }
@@ -203,7 +203,7 @@ void TBaseView::ShowToolbars(bool show) {
 }
 
 void TBaseView::SetViewAction(eViewAction action) {
-  EViewToolbarType kind = vtNone;
+  EViewToolbarType kind = EViewToolbarType::vtNone;
   if (!GetViewToolbar(kind)) return;
   ToolbarState state = GetToolbarState(kind);
   // A docked toolbar keeps its visibility.
@@ -217,8 +217,8 @@ void TBaseView::SetViewAction(eViewAction action) {
 
 bool TBaseView::GetViewToolbar(EViewToolbarType& kind) {
   const auto kinds = ToolbarsOfDocument(GetDocument());
-  kind = kinds.size() > 0 ? *kinds.begin() : vtNone;
-  return kind != vtNone;
+  kind = kinds.size() > 0 ? *kinds.begin() : EViewToolbarType::vtNone;
+  return kind != EViewToolbarType::vtNone;
 }
 
 void TBaseView::GetToolbars(std::vector<EViewToolbarType>& kinds) {

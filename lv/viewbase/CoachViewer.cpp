@@ -399,9 +399,7 @@ std::u16string WriteStoredPage(const CCustomHelp& coach) {
   return decoder.PagePath().empty() ? file : decoder.PagePath();
 }
 
-std::u16string NotFoundPage() {
-  return groundwork::GetLocaleResourcePath(true) + u"panes/coach_404.htm";
-}
+std::u16string NotFoundPage() { return groundwork::GetLocaleResourcePath(true) + u"panes/coach_404.htm"; }
 
 }  // namespace
 

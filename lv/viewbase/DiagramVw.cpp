@@ -394,10 +394,8 @@ void TDiagramView::ApplyShapeDiagramOptions() {
   if (!settings) return;
   fcFlow->BeginUpdate();
   SetDisplayUnits(ReadSettingInt(settings, u"\\General\\Display", u"DisplayUnits", duInches));
-  fcFlow->Defaults().MinWidth =
-      ReadSettingInt(settings, u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize);
-  fcFlow->Defaults().MinHeight =
-      ReadSettingInt(settings, u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize);
+  fcFlow->Defaults().MinWidth = ReadSettingInt(settings, u"\\General\\FlowChart", u"NodeWidth", kDefaultNodeSize);
+  fcFlow->Defaults().MinHeight = ReadSettingInt(settings, u"\\General\\FlowChart", u"NodeHeight", kDefaultNodeSize);
   fcFlow->EndUpdate();
 }
 

@@ -20,13 +20,15 @@ bool Is(CDocument* document) {
 }
 // The first match decides.
 const ToolbarRow kToolbarRows[] = {
-    {&Is<CBrainstormDocument>, {vtBrainstorm, vtExport, vtFormatting}},
+    {&Is<CBrainstormDocument>,
+     {EViewToolbarType::vtBrainstorm, EViewToolbarType::vtExport, EViewToolbarType::vtFormatting}},
     {&Is<CConsensusDocument>, {}},
-    {&Is<CFlowDocument>, {vtProcessMap, vtFormatting}},
-    {&Is<CFormDocument>, {vtForm, vtFormatting}},
-    {&Is<CMetricDocument>, {vtYMetrics}},
-    {&Is<CSlideDocument>, {vtPresentation, vtExport, vtFormatting}},
-    {&Is<CVsmDocument>, {vtValueStreamMap, vtFormatting}},
+    {&Is<CFlowDocument>, {EViewToolbarType::vtProcessMap, EViewToolbarType::vtFormatting}},
+    {&Is<CFormDocument>, {EViewToolbarType::vtForm, EViewToolbarType::vtFormatting}},
+    {&Is<CMetricDocument>, {EViewToolbarType::vtYMetrics}},
+    {&Is<CSlideDocument>,
+     {EViewToolbarType::vtPresentation, EViewToolbarType::vtExport, EViewToolbarType::vtFormatting}},
+    {&Is<CVsmDocument>, {EViewToolbarType::vtValueStreamMap, EViewToolbarType::vtFormatting}},
 };
 
 }  // namespace

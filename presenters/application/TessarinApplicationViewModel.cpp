@@ -182,8 +182,8 @@ void CTessarinApplicationViewModel::SetCurrentProjectInfo(const CTessarinProject
   CLocalFileLocator locator(this);
   // The same record with new values (a failed open of another item hands the open project's
   // record back) keeps its folder: that folder holds the project still open, with its changes.
-  const bool sameRecord = record && m_current && !m_current->GetRecordId().empty() &&
-                          record->GetRecordId() == m_current->GetRecordId();
+  const bool sameRecord =
+      record && m_current && !m_current->GetRecordId().empty() && record->GetRecordId() == m_current->GetRecordId();
   if (m_current && !sameRecord) locator.RemoveProjectInfo(*m_current);
   if (!record) return;
   m_current->CopyFrom(*record);

@@ -192,9 +192,9 @@ TEST_F(RegistryStoreTest, WholeNumbersTypedIntoTheFileAreHeldToTheirRangeAndGarb
     const char16_t* text;
     int expected;
   };
-  for (const Case& c : {Case{u"15", 15}, Case{u"15.9", 15}, Case{u"-3", 1}, Case{u"999999999999999999999", 120},
-                        Case{u"1e300", 120}, Case{u"-1e300", 1}, Case{u"ten", 10}, Case{u"", 10}, Case{u"nan", 10},
-                        Case{u" 7", 7}, Case{u"0", 1}}) {
+  for (const Case& c :
+       {Case{u"15", 15}, Case{u"15.9", 15}, Case{u"-3", 1}, Case{u"999999999999999999999", 120}, Case{u"1e300", 120},
+        Case{u"-1e300", 1}, Case{u"ten", 10}, Case{u"", 10}, Case{u"nan", 10}, Case{u" 7", 7}, Case{u"0", 1}}) {
     store.SetString(u"\\General\\Save", u"AutoSaveTime", c.text);
     EXPECT_EQ(ReadSettingInt(&store, u"\\General\\Save", u"AutoSaveTime", 10, 1, 120), c.expected)
         << platform::ToUtf8(c.text);

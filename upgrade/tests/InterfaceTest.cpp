@@ -69,7 +69,8 @@ TEST(UpgradeInterfaceTest, GetFileVersionReadsBothAttributes) {
 // The version comes from the root's start tag alone: a package whose contents break off,
 // or hold garbage, after it is still classified (its full read happens when it is opened).
 TEST(UpgradeInterfaceTest, TheVersionIsReadFromTheRootStartTagAlone) {
-  const std::string cut = "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<Package format=\"20070912\" version=\"2\"><Documents";
+  const std::string cut =
+      "<?xml version=\"1.0\"?>\n<!-- made by hand -->\n<Package format=\"20070912\" version=\"2\"><Documents";
   std::u16string version, format;
   Upgrade::GetFileVersion(MakePackage("cut.lvp", {{u"Contents.xml", cut}}).c_str(), version, format);
   EXPECT_EQ(version, u"2");

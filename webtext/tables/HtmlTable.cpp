@@ -9,6 +9,7 @@
 #include "groundwork/DebugHelper.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/Saturate.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlSelection.h"
@@ -26,9 +27,7 @@ void GetTableCellSpans(IHTMLTableCell* cell, int* rowSpan, int* colSpan) {
   if (colSpan && SUCCEEDED(cell->get_colSpan(&span))) *colSpan = static_cast<int>(span);
 }
 
-int AddToSpan(int span, int by) {
-  return static_cast<int>(std::clamp<long long>(static_cast<long long>(span) + by, 1, INT_MAX));
-}
+int AddToSpan(int span, int by) { return std::max(1, platform::SaturatedInt(static_cast<int64_t>(span) + by)); }
 
 void GetContainingTable(IHTMLTableCell* cell, IHTMLTable** table) {
   if (!table) return;

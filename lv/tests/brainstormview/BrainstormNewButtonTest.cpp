@@ -48,7 +48,7 @@ class BrainstormNewButtonTest : public ProgramWindowTest {
     view->AddIdeaNode(nullptr, cq, EPlace::kAfter, nullptr);
     view->OnUpdateCommands();
     main->ApplyToolbarVisibility(EInactiveToolbars::kHide);
-    main->SetToolbarVisible(vtBrainstorm, true);
+    main->SetToolbarVisible(EViewToolbarType::vtBrainstorm, true);
     main->tbxDockMain->ArrangeToolbars();
     Application->ProcessMessages();
     button = dynamic_cast<TTBXSubmenuItem*>(main->FindComponent(u"tbiBrainstormNew"));

@@ -238,15 +238,17 @@ TEST_F(ToolHyperlinkDialogTest, AnAcceptedChoiceWritesTheTargetIntoTheHyperlink)
     GUID view;
     std::u16string name, hint, target;
   } cases[] = {
-      {u"Reduce Wait Times", ntProject, CLSID_TProjectView, u"Reduce Wait Times", u"project", projectId},
-      {u"Management/Team Members", ntTeam, CLSID_TTeamView, u"Team Members", u"Team Members",
+      {u"Reduce Wait Times", ENodeType::ntProject, CLSID_TProjectView, u"Reduce Wait Times", u"project", projectId},
+      {u"Management/Team Members", ENodeType::ntTeam, CLSID_TTeamView, u"Team Members", u"Team Members",
        groundwork::GUIDToString(project->GetTeamDoc()->GetPersistID(), false)},
-      {u"Management/Financial Data", ntFinancial, CLSID_TProjectView, u"Financial Data", u"financial", projectId},
-      {u"Management/Process Map Data", ntProcessMapData, CLSID_TProcessView, u"Process Map Data", u"Process Map Data",
+      {u"Management/Financial Data", ENodeType::ntFinancial, CLSID_TProjectView, u"Financial Data", u"financial",
+       projectId},
+      {u"Management/Process Map Data", ENodeType::ntProcessMapData, CLSID_TProcessView, u"Process Map Data",
+       u"Process Map Data", dataId},
+      {u"Management/Custom Categories/Risk", ENodeType::ntCustomGrid, CLSID_TCustomGridView, u"Risk", u"_risk", dataId},
+      {u"Management/Custom Categories/Charter", ENodeType::ntCustomData, CLSID_TCustomDataView, u"Charter", u"_charter",
        dataId},
-      {u"Management/Custom Categories/Risk", ntCustomGrid, CLSID_TCustomGridView, u"Risk", u"_risk", dataId},
-      {u"Management/Custom Categories/Charter", ntCustomData, CLSID_TCustomDataView, u"Charter", u"_charter", dataId},
-      {u"Road Map/Define/Current Process", ntTool, CLSID_TFlowView, u"Current Process", u"Current Process",
+      {u"Road Map/Define/Current Process", ENodeType::ntTool, CLSID_TFlowView, u"Current Process", u"Current Process",
        groundwork::GUIDToString(flow->GetPersistID(), false)},
   };
   for (const auto& c : cases) {

@@ -286,6 +286,9 @@ void E2eTest::Start(std::vector<std::u16string> arguments) {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
   ASSERT_NE(settings, nullptr);
   if (!askName && !*settings->GetString(u"\\User", u"Name", u"")) settings->SetString(u"\\User", u"Name", u"Ann Lee");
+  // As a user who unticked "Display 'Project Today' when project is opened": a test sees
+  // the views it opens itself (ProgramEndToEndTest shows Project Today opening).
+  settings->SetBool(u"\\General\\StartPage", u"ShowOnOpen", false);
   main->Show();
   Wait(300);
   ASSERT_TRUE(main->IsStarted());

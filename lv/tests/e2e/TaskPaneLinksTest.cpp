@@ -54,6 +54,9 @@ TEST_F(TaskPaneLinks, EachLinkOfAViewsPaneShowsItsPaneAndTheProgramGoesOn) {
   EXPECT_TRUE(Exit());
 }
 
+// The name of the sample's project.
+constexpr char16_t kSampleProject[] = u"Shorten order cycle time";
+
 // Getting Started replaces the project: a blank project, the recent file, another file
 // chosen in the open dialog; each link is clicked on the page the last one left.
 TEST_F(TaskPaneLinks, GettingStartedOpensABlankProjectARecentFileAndAChosenFile) {
@@ -61,22 +64,22 @@ TEST_F(TaskPaneLinks, GettingStartedOpensABlankProjectARecentFileAndAChosenFile)
   ASSERT_EQ(PaneCaption(), u"Getting Started");
   const std::u16string path = platform::FromUtf8(project);
   ClickPaneLink(u"Blank project");
-  EXPECT_NE(ProjectName(), u"Demo");
+  EXPECT_NE(ProjectName(), kSampleProject);
   EXPECT_FALSE(ProjectName().empty());
   Screenshot("blank-project");
 
   ClickPaneLink(u"Demo.lvp");  // the first of the recent files
-  EXPECT_EQ(ProjectName(), u"Demo");
+  EXPECT_EQ(ProjectName(), kSampleProject);
   Screenshot("recent-file");
 
   ClickPaneLink(u"Blank project");
-  ASSERT_NE(ProjectName(), u"Demo");
+  ASSERT_NE(ProjectName(), kSampleProject);
   vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent& dialog) {
     static_cast<vcl::TOpenDialog&>(dialog).FileName = path;
     return true;
   });
   ClickPaneLink(u"More files...");
-  EXPECT_EQ(ProjectName(), u"Demo");
+  EXPECT_EQ(ProjectName(), kSampleProject);
   EXPECT_NE(Main().Caption().find(u"Demo.lvp"), std::u16string::npos) << Utf8(Main().Caption());
   Screenshot("more-files");
   EXPECT_TRUE(Exit());

@@ -74,7 +74,8 @@ TEST_F(WindowAndFiles, ARelativePathOnTheCommandLineIsKeptAbsoluteInTheRecentFil
   std::filesystem::current_path(previous);
   ASSERT_NE(Tree().ProjectNode(), nullptr);
   Stop();
-  Start({platform::FromUtf8(sample) + u".absent"});  // a start that opens nothing shows the list
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrOk);  // the absent file is named
+  Start({platform::FromUtf8(sample) + u".absent"});        // a start that opens nothing shows the list
   Element* recent = nullptr;
   for (IHTMLElement* element = PaneElement(u"recent_file"); element; element = nullptr)
     recent = static_cast<Element*>(html::NodeFromInterface(element));

@@ -37,14 +37,14 @@ TEST_F(MainFrame, EachToolKindHasItsCaptionedToolbarDockedAtTheTop) {
     const char16_t* name;
     const char16_t* caption;
   };
-  const Row rows[] = {{vtBrainstorm, u"tlbBrainstorm", u"Brainstorm"},
-                      {vtProcessMap, u"tlbFlowchart", u"Process Map"},
-                      {vtForm, u"tlbForm", u"Form"},
-                      {vtYMetrics, u"tlbMetrics", u"Y Metrics"},
-                      {vtPresentation, u"tlbSlides", u"Presentation"},
-                      {vtValueStreamMap, u"tlbVsm", u"Value Stream Map"},
-                      {vtExport, u"tlbExport", u"Export"},
-                      {vtFormatting, u"tlbFormatting", u"Formatting"}};
+  const Row rows[] = {{EViewToolbarType::vtBrainstorm, u"tlbBrainstorm", u"Brainstorm"},
+                      {EViewToolbarType::vtProcessMap, u"tlbFlowchart", u"Process Map"},
+                      {EViewToolbarType::vtForm, u"tlbForm", u"Form"},
+                      {EViewToolbarType::vtYMetrics, u"tlbMetrics", u"Y Metrics"},
+                      {EViewToolbarType::vtPresentation, u"tlbSlides", u"Presentation"},
+                      {EViewToolbarType::vtValueStreamMap, u"tlbVsm", u"Value Stream Map"},
+                      {EViewToolbarType::vtExport, u"tlbExport", u"Export"},
+                      {EViewToolbarType::vtFormatting, u"tlbFormatting", u"Formatting"}};
   for (const Row& row : rows) {
     TTBXToolbar* toolbar = main->GetToolbar(row.kind);
     ASSERT_NE(toolbar, nullptr) << row.kind;
@@ -62,10 +62,10 @@ TEST_F(MainFrame, EachToolKindHasItsCaptionedToolbarDockedAtTheTop) {
 
 TEST_F(MainFrame, AFloatingToolbarIsNotDockedAndVisibilityFollowsTheCall) {
   main->tlbExport->SetFloating(true);
-  EXPECT_FALSE(main->IsToolbarDocked(vtExport));
-  main->SetToolbarVisible(vtExport, false);
+  EXPECT_FALSE(main->IsToolbarDocked(EViewToolbarType::vtExport));
+  main->SetToolbarVisible(EViewToolbarType::vtExport, false);
   EXPECT_FALSE(main->tlbExport->Visible());
-  main->SetToolbarVisible(vtExport, true);
+  main->SetToolbarVisible(EViewToolbarType::vtExport, true);
   EXPECT_TRUE(main->tlbExport->Visible());
   EXPECT_TRUE(main->tlbFormatting->Visible());
 }

@@ -256,8 +256,9 @@ TEST_F(MainWindowPanes, ViewCoachOpensOrEditsTheSelectedItemsCoach) {
   CDocument plain;
   CCoachedDocument coached;
   TTreeNode *plainNode = nullptr, *coachedNode = nullptr;
-  tree->AddFixedNode(u"Plain", nullptr, EFixedNodePlace::kLast, plainNode, GUID_NULL, &plain, ntTool, 0, 0);
-  tree->AddFixedNode(u"Coached", nullptr, EFixedNodePlace::kLast, coachedNode, GUID_NULL, &coached, ntTool, 0, 0);
+  tree->AddFixedNode(u"Plain", nullptr, EFixedNodePlace::kLast, plainNode, GUID_NULL, &plain, ENodeType::ntTool, 0, 0);
+  tree->AddFixedNode(u"Coached", nullptr, EFixedNodePlace::kLast, coachedNode, GUID_NULL, &coached, ENodeType::ntTool,
+                     0, 0);
 
   tree->tvProject->SetSelected(plainNode);
   main->actViewCoach->Update();
@@ -378,7 +379,7 @@ TEST_F(MainWindowPanes, ViewCoachIsOffOnTheProjectsOwnViewsButTheProjectNode) {
   tree->SetProject(&project);
   TTreeNode* today = nullptr;
   for (TTreeNode* node = tree->tvProject->Items().GetFirstNode(); node && !today; node = node->GetNext())
-    if (const CNodeData* data = NodeDataOf(node); data && data->m_nType == ntProjectToday) today = node;
+    if (const CNodeData* data = NodeDataOf(node); data && data->m_nType == ENodeType::ntProjectToday) today = node;
   ASSERT_NE(today, nullptr);
   tree->tvProject->SetSelected(tree->ProjectNode());
   main->actViewCoach->Update();
@@ -396,8 +397,9 @@ TEST_F(MainWindowPanes, TheIdlePassSelectsTheNewlyActiveViewsNodeOnce) {
   TProjectManager* tree = main->GetProjectManager();
   CCoachedDocument first, second;
   TTreeNode *firstNode = nullptr, *secondNode = nullptr;
-  tree->AddFixedNode(u"First", nullptr, EFixedNodePlace::kLast, firstNode, GUID_NULL, &first, ntTool, 0, 0);
-  tree->AddFixedNode(u"Second", nullptr, EFixedNodePlace::kLast, secondNode, GUID_NULL, &second, ntTool, 0, 0);
+  tree->AddFixedNode(u"First", nullptr, EFixedNodePlace::kLast, firstNode, GUID_NULL, &first, ENodeType::ntTool, 0, 0);
+  tree->AddFixedNode(u"Second", nullptr, EFixedNodePlace::kLast, secondNode, GUID_NULL, &second, ENodeType::ntTool, 0,
+                     0);
   auto* view = New<TCoachedView>(main, &second);
   NodeDataOf(secondNode)->m_pView = view;
   tree->tvProject->SetSelected(firstNode);

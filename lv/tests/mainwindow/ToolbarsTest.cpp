@@ -253,15 +253,16 @@ TEST_F(Toolbars, HidingInactiveToolbarsShowsOnlyTheActiveToolsOwn) {
     CDocument* document;
     std::vector<EViewToolbarType> shown;
   };
-  const Row rows[] = {{nullptr, {}},
-                      {&brainstorm, {vtBrainstorm, vtExport, vtFormatting}},
-                      {&ballot, {}},
-                      {&slides, {vtPresentation, vtExport, vtFormatting}}};
+  const Row rows[] = {
+      {nullptr, {}},
+      {&brainstorm, {EViewToolbarType::vtBrainstorm, EViewToolbarType::vtExport, EViewToolbarType::vtFormatting}},
+      {&ballot, {}},
+      {&slides, {EViewToolbarType::vtPresentation, EViewToolbarType::vtExport, EViewToolbarType::vtFormatting}}};
   for (const Row& row : rows) {
     TDocumentView* view = row.document ? New<TDocumentView>(main, row.document) : nullptr;
     if (view) view->Show();
     main->ApplyToolbarVisibility(EInactiveToolbars::kHide);
-    for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind) {
+    for (int kind = EViewToolbarType::vtBrainstorm; kind <= EViewToolbarType::vtFormatting; ++kind) {
       const auto type = static_cast<EViewToolbarType>(kind);
       const bool expected = std::find(row.shown.begin(), row.shown.end(), type) != row.shown.end();
       EXPECT_EQ(main->GetToolbar(type)->Visible(), expected) << "kind " << kind;
@@ -269,7 +270,7 @@ TEST_F(Toolbars, HidingInactiveToolbarsShowsOnlyTheActiveToolsOwn) {
     delete view;
   }
   main->ApplyToolbarVisibility(EInactiveToolbars::kShow);
-  for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind)
+  for (int kind = EViewToolbarType::vtBrainstorm; kind <= EViewToolbarType::vtFormatting; ++kind)
     EXPECT_TRUE(main->GetToolbar(static_cast<EViewToolbarType>(kind))->Visible());
   EXPECT_TRUE(main->tlbMainMenu->Visible());
   EXPECT_TRUE(bars->tlbStandard->Visible());
@@ -353,11 +354,11 @@ TEST_F(Toolbars, TheOptionsDialogsToolbarChoiceTakesEffectOnOk) {
   };
   ExpectModal(u"TOptionsDialog", answer(false));
   main->actToolsOptions->Execute();
-  for (int kind = vtBrainstorm; kind <= vtFormatting; ++kind)
+  for (int kind = EViewToolbarType::vtBrainstorm; kind <= EViewToolbarType::vtFormatting; ++kind)
     EXPECT_TRUE(main->GetToolbar(static_cast<EViewToolbarType>(kind))->Visible()) << "kind " << kind;
   ExpectModal(u"TOptionsDialog", answer(true));
   main->actToolsOptions->Execute();
-  EXPECT_FALSE(main->GetToolbar(vtBrainstorm)->Visible()) << "no view is active";
+  EXPECT_FALSE(main->GetToolbar(EViewToolbarType::vtBrainstorm)->Visible()) << "no view is active";
   EXPECT_EQ(PendingScripts(), 0);
 }
 

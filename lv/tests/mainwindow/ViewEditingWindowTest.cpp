@@ -241,6 +241,8 @@ TEST_F(ViewEditingWindow, AShapePlacedOrDeletedInTheProcessMapIsUndone) {
   PhysicalClick(chart, centre);
   Idle();
   ASSERT_EQ(chart.Selection().GetCount(), 1);
+  // The sample's steps carry process data: deleting one asks first.
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrYes);
   PhysicalKey(chart, VK_DELETE);
   Idle();
   EXPECT_EQ(NodeCount(chart), before - 1);

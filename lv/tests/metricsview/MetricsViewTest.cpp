@@ -95,9 +95,9 @@ TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
   GUID type{};
   view->GetViewTypeId(type);
   EXPECT_EQ(type, CLSID_TMetricsView);
-  EViewToolbarType kind = vtNone;
+  EViewToolbarType kind = EViewToolbarType::vtNone;
   EXPECT_TRUE(view->GetViewToolbar(kind));
-  EXPECT_EQ(kind, vtYMetrics);
+  EXPECT_EQ(kind, EViewToolbarType::vtYMetrics);
   EXPECT_EQ(view->HelpContext(), TMetricsView::kHelpContext);
   // The reference items are captioned with the reference rows' names.
   EXPECT_EQ(view->miViewStandardGoal->Caption(), u"Goal");

@@ -66,7 +66,7 @@ TEST_F(ManagementNodes, TheGroupShowsTheChosenToolsInItsOwnOrder) {
   EXPECT_EQ(Children(tree->RelatedDocumentsNode()), Captions{u"Charter"}) << "the group comes back with its children";
   EXPECT_TRUE(tree->RelatedDocumentsNode()->Expanded());
   EXPECT_TRUE(tree->ManagementNode()->Expanded());
-  EXPECT_EQ(DataOf(Node(u"Tasks"))->m_nType, ntTasks);
+  EXPECT_EQ(DataOf(Node(u"Tasks"))->m_nType, ENodeType::ntTasks);
 
   // Nothing shown: the group goes too, and comes back first under the project.
   tree->ApplyProjectManagerState(ProjectManagerState{});
@@ -75,7 +75,8 @@ TEST_F(ManagementNodes, TheGroupShowsTheChosenToolsInItsOwnOrder) {
   tree->ApplyProjectManagerState(Showing({u"Custom Categories"}));
   EXPECT_EQ(Children(tree->ProjectNode()), (Captions{u"Management", u"Roadmap"}));
   EXPECT_EQ(Children(tree->CustomCategoriesNode()), (Captions{u"Suppliers", u"Sites", u"Risks"}));
-  for (CNodeData* data : tree->GetNodes()) EXPECT_NE(data->m_nType, ntTeam) << "removed groups free their data";
+  for (CNodeData* data : tree->GetNodes())
+    EXPECT_NE(data->m_nType, ENodeType::ntTeam) << "removed groups free their data";
 }
 
 TEST_F(ManagementNodes, CategoriesFollowTheDataDocument) {
@@ -94,11 +95,12 @@ TEST_F(ManagementNodes, CategoriesFollowTheDataDocument) {
   EXPECT_EQ(Children(tree->CustomCategoriesNode()), (Captions{u"Hazards", u"Costs"}));
   CNodeData* costs = DataOf(Node(u"Costs"));
   ASSERT_TRUE(costs);
-  EXPECT_EQ(costs->m_nType, ntCustomGrid);
+  EXPECT_EQ(costs->m_nType, ENodeType::ntCustomGrid);
   EXPECT_EQ(costs->m_guidView, CLSID_TCustomGridView);
   EXPECT_TRUE(Category(u"_cost")) << "replacing the node keeps the category's definition";
   int categories = 0;
-  for (CNodeData* data : tree->GetNodes()) categories += data->m_nType == ntCustomData || data->m_nType == ntCustomGrid;
+  for (CNodeData* data : tree->GetNodes())
+    categories += data->m_nType == ENodeType::ntCustomData || data->m_nType == ENodeType::ntCustomGrid;
   EXPECT_EQ(categories, 2);
 }
 

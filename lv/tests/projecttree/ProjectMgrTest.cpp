@@ -24,8 +24,8 @@ TEST_F(ProjectTree, ShowsManagementAndTheRoadmapInTheProjectsOrder) {
   EXPECT_TRUE(Children(Node(u"Measure")).empty()) << "a phase without tools has no children";
   EXPECT_TRUE(Children(tree->RelatedDocumentsNode()).empty());
   EXPECT_EQ(Children(tree->CustomCategoriesNode()), (Captions{u"Suppliers", u"Main Site"}));
-  EXPECT_EQ(DataOf(Node(u"Suppliers"))->m_nType, ntCustomGrid);
-  EXPECT_EQ(DataOf(Node(u"Main Site"))->m_nType, ntCustomData);
+  EXPECT_EQ(DataOf(Node(u"Suppliers"))->m_nType, ENodeType::ntCustomGrid);
+  EXPECT_EQ(DataOf(Node(u"Main Site"))->m_nType, ENodeType::ntCustomData);
   EXPECT_EQ(DataOf(Node(u"Main Site"))->m_strName, u"_site");
   EXPECT_EQ(Tree().SelectionCount(), 1);
   EXPECT_TRUE(root->Selected()) << "the project node alone is selected after the build";
@@ -42,19 +42,19 @@ TEST_F(ProjectTree, GivesEachNodeItsTypeViewClassAndImage) {
     int image;
   };
   const Row rows[] = {
-      {u"Reduce Wait Times", ntProject, CLSID_TProjectView, base + tiProject},
-      {u"Project Today", ntProjectToday, CLSID_THomeView, iiProjectToday},
-      {u"Team Members", ntTeam, CLSID_TTeamView, iiTeam},
-      {u"Tasks", ntTasks, CLSID_TTaskView, iiTasks},
-      {u"Financial Data", ntFinancial, CLSID_TProjectView, iiFinancial},
-      {u"Process Map Data", ntProcessMapData, CLSID_TProcessView, iiProcessMapData},
-      {u"Y Metrics", ntYMetrics, CLSID_TMetricsView, iiMetrics},
-      {u"Related Documents", ntRelatedDocuments, GUID_NULL, iiRelatedDocuments},
-      {u"Custom Categories", ntCustomCategories, GUID_NULL, iiCustomCategories},
-      {u"Roadmap", ntRoadmap, GUID_NULL, iiGroup},
-      {u"Define", ntPhase, GUID_NULL, base + tiPhase},
-      {u"Current Process", ntTool, CLSID_TFlowView, base + tiProcessMap},
-      {u"Causes", ntTool, CLSID_TBrainstormView, base + tiBrainstorm},
+      {u"Reduce Wait Times", ENodeType::ntProject, CLSID_TProjectView, base + tiProject},
+      {u"Project Today", ENodeType::ntProjectToday, CLSID_THomeView, iiProjectToday},
+      {u"Team Members", ENodeType::ntTeam, CLSID_TTeamView, iiTeam},
+      {u"Tasks", ENodeType::ntTasks, CLSID_TTaskView, iiTasks},
+      {u"Financial Data", ENodeType::ntFinancial, CLSID_TProjectView, iiFinancial},
+      {u"Process Map Data", ENodeType::ntProcessMapData, CLSID_TProcessView, iiProcessMapData},
+      {u"Y Metrics", ENodeType::ntYMetrics, CLSID_TMetricsView, iiMetrics},
+      {u"Related Documents", ENodeType::ntRelatedDocuments, GUID_NULL, iiRelatedDocuments},
+      {u"Custom Categories", ENodeType::ntCustomCategories, GUID_NULL, iiCustomCategories},
+      {u"Roadmap", ENodeType::ntRoadmap, GUID_NULL, iiGroup},
+      {u"Define", ENodeType::ntPhase, GUID_NULL, base + tiPhase},
+      {u"Current Process", ENodeType::ntTool, CLSID_TFlowView, base + tiProcessMap},
+      {u"Causes", ENodeType::ntTool, CLSID_TBrainstormView, base + tiBrainstorm},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.caption, row.caption + std::char_traits<char16_t>::length(row.caption)));
@@ -107,7 +107,7 @@ TEST_F(ProjectTree, ARebuildShowsWhatChangedAndFollowsEveryDocument) {
     SCOPED_TRACE(std::string(caption, caption + std::char_traits<char16_t>::length(caption)));
     const CNodeData* data = DataOf(Node(caption));
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->m_nType, ntTool);
+    EXPECT_EQ(data->m_nType, ENodeType::ntTool);
     EXPECT_EQ(data->m_pPhase, nullptr);
     EXPECT_EQ(data->m_pView, nullptr);
     EXPECT_TRUE(data->m_strName.empty()) << "a record reused for a tool keeps no earlier name";

@@ -47,23 +47,23 @@ TEST(SlideToolKinds, WhichNodesASlideTakesAndFromWhichPage) {
     GUID viewClass;
     bool insertable;
   } kinds[] = {
-      {ntProject, GUID_NULL, true},
-      {ntTeam, GUID_NULL, true},
-      {ntTasks, GUID_NULL, true},
-      {ntProjectToday, GUID_NULL, true},
-      {ntProcessMapData, GUID_NULL, true},
-      {ntYMetrics, GUID_NULL, true},
-      {ntFinancial, GUID_NULL, true},
-      {ntCustomData, GUID_NULL, true},
-      {ntCustomGrid, GUID_NULL, true},
-      {ntTool, CLSID_TFlowView, true},
-      {ntTool, CLSID_TSlideView, false},
-      {ntTool, CLSID_RelatedDocument, false},
-      {ntPhase, GUID_NULL, false},
-      {ntRoadmap, GUID_NULL, false},
-      {ntRelatedDocuments, GUID_NULL, false},
-      {ntCustomCategories, GUID_NULL, false},
-      {ntNone, GUID_NULL, false},
+      {ENodeType::ntProject, GUID_NULL, true},
+      {ENodeType::ntTeam, GUID_NULL, true},
+      {ENodeType::ntTasks, GUID_NULL, true},
+      {ENodeType::ntProjectToday, GUID_NULL, true},
+      {ENodeType::ntProcessMapData, GUID_NULL, true},
+      {ENodeType::ntYMetrics, GUID_NULL, true},
+      {ENodeType::ntFinancial, GUID_NULL, true},
+      {ENodeType::ntCustomData, GUID_NULL, true},
+      {ENodeType::ntCustomGrid, GUID_NULL, true},
+      {ENodeType::ntTool, CLSID_TFlowView, true},
+      {ENodeType::ntTool, CLSID_TSlideView, false},
+      {ENodeType::ntTool, CLSID_RelatedDocument, false},
+      {ENodeType::ntPhase, GUID_NULL, false},
+      {ENodeType::ntRoadmap, GUID_NULL, false},
+      {ENodeType::ntRelatedDocuments, GUID_NULL, false},
+      {ENodeType::ntCustomCategories, GUID_NULL, false},
+      {ENodeType::ntNone, GUID_NULL, false},
   };
   for (const Case& c : kinds) EXPECT_EQ(IsInsertableTool(c.kind, c.viewClass), c.insertable) << c.kind;
 
@@ -72,24 +72,24 @@ TEST(SlideToolKinds, WhichNodesASlideTakesAndFromWhichPage) {
     const char16_t* hint;
     int first;
   } pages[] = {
-      {ntProcessMapData, u"", 1},
-      {ntProcessMapData, u"Lean Data", 4},
-      {ntProcessMapData, u"Y Variables", 2},
-      {ntProcessMapData, u"Unknown", 1},
-      {ntProject, u"Financial Data", 3},
-      {ntProject, u"Capability Metrics", 4},
-      {ntProject, u"X Variables", 1},
-      {ntFinancial, u"", 3},
-      {ntTeam, u"Lean Data", 1},
-      {ntCustomGrid, u"Financial Data", 1},
+      {ENodeType::ntProcessMapData, u"", 1},
+      {ENodeType::ntProcessMapData, u"Lean Data", 4},
+      {ENodeType::ntProcessMapData, u"Y Variables", 2},
+      {ENodeType::ntProcessMapData, u"Unknown", 1},
+      {ENodeType::ntProject, u"Financial Data", 3},
+      {ENodeType::ntProject, u"Capability Metrics", 4},
+      {ENodeType::ntProject, u"X Variables", 1},
+      {ENodeType::ntFinancial, u"", 3},
+      {ENodeType::ntTeam, u"Lean Data", 1},
+      {ENodeType::ntCustomGrid, u"Financial Data", 1},
   };
   for (const Page& p : pages) EXPECT_EQ(FirstToolPage(p.kind, p.hint), p.first) << p.kind;
-  EXPECT_EQ(ToolPageName(ntProject, 2), u"Project Summary Data");
-  EXPECT_EQ(ToolPageName(ntProcessMapData, 3), u"Process Data");
-  EXPECT_EQ(ToolPageName(ntProcessMapData, 5), u"");
-  EXPECT_EQ(ToolPageName(ntTeam, 1), u"");
-  EXPECT_EQ(ToolViewClass(ntFinancial), CLSID_TProjectView);
-  EXPECT_EQ(ToolViewClass(ntTool), GUID_NULL);
+  EXPECT_EQ(ToolPageName(ENodeType::ntProject, 2), u"Project Summary Data");
+  EXPECT_EQ(ToolPageName(ENodeType::ntProcessMapData, 3), u"Process Data");
+  EXPECT_EQ(ToolPageName(ENodeType::ntProcessMapData, 5), u"");
+  EXPECT_EQ(ToolPageName(ENodeType::ntTeam, 1), u"");
+  EXPECT_EQ(ToolViewClass(ENodeType::ntFinancial), CLSID_TProjectView);
+  EXPECT_EQ(ToolViewClass(ENodeType::ntTool), GUID_NULL);
 }
 
 TEST(SlideToolKinds, TheWaitForAPageEndsWhenItHasLoadedOrAfterItsTime) {
@@ -181,7 +181,7 @@ TEST_F(SlideToolsTest, InsertToolMakesOneSlidePerChosenPageTitledByTheTool) {
 TEST_F(SlideToolsTest, ToolRenderingIsBoundedAndAFailedPageIsReported) {
   TSlideView* view = Open();
   CNodeData record;
-  record.m_nType = ntTeam;
+  record.m_nType = ENodeType::ntTeam;
   record.m_guidView = CLSID_TTeamView;
   record.m_pDoc = project->GetTeamDoc();
 
@@ -205,10 +205,10 @@ TEST_F(SlideToolsTest, ToolRenderingIsBoundedAndAFailedPageIsReported) {
 
   // Refused: a phase, a presentation, a record without a document; no view service.
   CNodeData phase;
-  phase.m_nType = ntPhase;
+  phase.m_nType = ENodeType::ntPhase;
   phase.m_pDoc = project;
   CNodeData slides;
-  slides.m_nType = ntTool;
+  slides.m_nType = ENodeType::ntTool;
   slides.m_guidView = CLSID_TSlideView;
   slides.m_pDoc = deck;
   CNodeData empty = record;
@@ -226,14 +226,14 @@ TEST_F(SlideToolsTest, ACategoryHintBecomesTheCategorysType) {
   AddCategory(u"_risk", u"Risks");
   TSlideView* view = Open();
   CNodeData record;
-  record.m_nType = ntCustomGrid;
+  record.m_nType = ENodeType::ntCustomGrid;
   record.m_strName = u"Risks";
   view->ResolveCategoryHint(record);
   EXPECT_EQ(record.m_strName, u"_risk");
   record.m_strName = u"Unknown";
   view->ResolveCategoryHint(record);
   EXPECT_EQ(record.m_strName, u"Unknown") << "no such category: the hint stays";
-  record.m_nType = ntTeam;
+  record.m_nType = ENodeType::ntTeam;
   record.m_strName = u"Risks";
   view->ResolveCategoryHint(record);
   EXPECT_EQ(record.m_strName, u"Risks") << "only the custom categories";

@@ -133,6 +133,9 @@ class NewFromTemplate : public VclTest {
   }
   void Start() {
     lvtest::CreateProgramWindow(module, main);
+    // Project Today is opened by the walk below, not by the project's opening.
+    servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)
+        ->SetBool(u"\\General\\StartPage", u"ShowOnOpen", false);
     main->SetBounds(0, 0, 1400, 1000);  // room for a whole page in each picture
     main->Show();
     Advance(300);
@@ -227,8 +230,10 @@ TEST_F(NewFromTemplate, EveryNodeOfTheSampleOpensInItsView) {
         u"Current Process", u"Project Charter", u"SIPOC", u"Customer Requirements", u"Findings", u"Order Value Stream",
         u"Causes", u"Solution Ideas", u"Choose a Solution", u"Order Risks", u"Control Plan"})
     EXPECT_NE(std::find(opened.begin(), opened.end(), caption), opened.end()) << platform::ToUtf8(caption);
-  // Opening the views leaves the program asking whether to save: yes, into the copy (a No
-  // here ends in a crash of the window's end, reported with this test).
+  // The views close while their documents are there; then the program ends. Opening the
+  // views still leaves the program asking whether to save: yes, into the copy.
+  while (main->MDIChildCount() > 0) delete main->MDIChildren(main->MDIChildCount() - 1);
+  Application->ProcessMessages();
   ExpectModalResult(u"TMessageForm", mrYes);
   ClickItem(*main, u"miFileExit");
 }

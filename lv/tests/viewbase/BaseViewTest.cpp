@@ -70,7 +70,7 @@ class TLogView : public TBaseView {
   void GetToolbars(std::vector<EViewToolbarType>& kinds) override { kinds = toolbars; }
   bool GetViewToolbar(EViewToolbarType& kind) override {
     kind = ownToolbar;
-    return ownToolbar != vtNone;
+    return ownToolbar != EViewToolbarType::vtNone;
   }
   void RegisterCommands() override {
     CEventHandler::Instance().RegisterHandler(this, 111, [](TObject*) {});
@@ -86,7 +86,7 @@ class TLogView : public TBaseView {
   bool closeInsideCallback = false;
   bool closeAnswer = true;
   std::vector<EViewToolbarType> toolbars;
-  EViewToolbarType ownToolbar = vtNone;
+  EViewToolbarType ownToolbar = EViewToolbarType::vtNone;
 };
 
 // The toolbar calls a view makes, and what the view service answers.
@@ -274,7 +274,7 @@ TEST_F(ViewBase, ActivationShowsTheViewsToolbarsAndHidesTheOthersInAscendingOrde
   RegisterSettings(/*hideInactive=*/true);
   auto* views = Register<CFakeViewService>(servicehub::kViewServiceGuid);
   TLogView* view = MakeView(&document);
-  view->toolbars = {vtFormatting, vtProcessMap};
+  view->toolbars = {EViewToolbarType::vtFormatting, EViewToolbarType::vtProcessMap};
   view->Activate();
   EXPECT_EQ(views->calls, (Log{"show 2", "show 8", "hide 1", "hide 3", "hide 4", "hide 5", "hide 6", "hide 7"}));
   views->calls.clear();
@@ -288,7 +288,7 @@ TEST_F(ViewBase, ActivationShowsTheViewsToolbarsAndHidesTheOthersInAscendingOrde
 TEST_F(ViewBase, WithoutHideInactiveToolbarsOrTheSettingsNoToolbarChanges) {
   auto* views = Register<CFakeViewService>(servicehub::kViewServiceGuid);
   TLogView* view = MakeView(&document);
-  view->toolbars = {vtFormatting};
+  view->toolbars = {EViewToolbarType::vtFormatting};
   view->Activate();
   EXPECT_TRUE(views->calls.empty()) << "no settings service";
   RegisterSettings(/*hideInactive=*/false);
@@ -303,7 +303,7 @@ TEST_F(ViewBase, TheViewsOwnToolbarFollowsActivationUnlessDocked) {
   view->Activate();
   view->Deactivate();
   EXPECT_TRUE(views->calls.empty()) << "a view without its own toolbar";
-  view->ownToolbar = vtExport;
+  view->ownToolbar = EViewToolbarType::vtExport;
   view->Activate();
   view->Deactivate();
   EXPECT_EQ(views->calls, (Log{"show 7", "hide 7"}));
@@ -317,7 +317,7 @@ TEST_F(ViewBase, TheViewsOwnToolbarFollowsActivationUnlessDocked) {
 TEST_F(ViewBase, AnInvalidViewActionAssertsAndChangesNothing) {
   auto* views = Register<CFakeViewService>(servicehub::kViewServiceGuid);
   TLogView* view = MakeView(&document);
-  view->ownToolbar = vtExport;
+  view->ownToolbar = EViewToolbarType::vtExport;
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   view->SetViewAction(static_cast<eViewAction>(2));
   EXPECT_TRUE(views->calls.empty());
@@ -461,7 +461,7 @@ TEST_F(ViewBase, APictureOfAViewInTheFrame) {
   Register<CFrameToolbars>(servicehub::kViewServiceGuid);
   document.SetName(u"Fishbone: late deliveries");
   TLogView* view = MakeView(&document);
-  view->toolbars = {vtFormatting};
+  view->toolbars = {EViewToolbarType::vtFormatting};
   view->SetColor(clWindow);
   auto* label = new TLabel(view);
   label->SetParent(view);
