@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/model/SimpleUndoRedo.h"
-#include "lv/customdata/GridUndo.h"
+#include "lv/viewbase/GridUndo.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -122,7 +122,6 @@ template <class Item>
 class CUndoRedoManager;
 using CCustomDataUndo = CUndoRedoManager<CCombinedUndoRedo>;
 
-enum class EUndoDirection { kUndo, kRedo };
 // Applies the top record of the undo (or redo) stack and moves it to the other stack.
 // `path` receives the path whose value was restored (empty for a snapshot alone) and
 // `type` the item type.

@@ -18,7 +18,6 @@
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridPane.h"
 #include "lv/customdata/CustomGridView.h"
-#include "lv/customdata/GridCellEditor.h"
 #include "lv/customdata/GridClipboard.h"
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/mainwindow/FileDialogs.h"
@@ -27,6 +26,8 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/GridCellEditor.h"
+#include "lv/viewbase/GridEditing.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/NxGrid.h"
@@ -279,27 +280,34 @@ std::vector<CDataItem*> TCustomGridView::SelectedItems() {
   return items;
 }
 
+TGridRowHooks<CCustomGridChangeUndoRedo, CDataItem> TCustomGridView::RowHooks() {
+  TGridRowHooks<CCustomGridChangeUndoRedo, CDataItem> hooks;
+  hooks.object = [this](int row) -> CDataItem* { return dynamic_cast<CCustomDataItem*>(RowItem(gvGrid, row)); };
+  hooks.record = [](int32_t kind, CDataItem& item) {
+    return MakeDataItemEntry<CCustomGridChangeUndoRedo>(kind, &item);
+  };
+  hooks.remove = [this](CDataItem& item) {
+    m_dataDocument->GetCustomDataItems()->Remove(static_cast<CCustomDataItem*>(&item));  // its row goes with it
+  };
+  hooks.read = [this](std::string_view text) { return ReadGridItems(text, m_dataDocument, GetCategoryName()); };
+  hooks.adopt = [this](std::unique_ptr<CDataItem> item) {
+    item->SetProperty(u"dataid", groundwork::GUIDToString(item->GetPersistID(), /*withoutBraces=*/false).c_str());
+    CDataItem* kept = item.release();
+    m_catalogItem->AddItemToCollection(kept);  // adds its row
+    return kept;
+  };
+  return hooks;
+}
+
 void TCustomGridView::OnEditDeleteClick() {
   if (gvGrid->Editing()) {
     if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) editor->ClearSelection();
     return;
   }
   if (!m_dataDocument) return;
-  int first = -1;
-  std::vector<CCustomDataItem*> records;
-  for (int row : SelectedGridRows(gvGrid))
-    if (auto* record = dynamic_cast<CCustomDataItem*>(RowItem(gvGrid, row))) {
-      if (first < 0) first = row;
-      records.push_back(record);
-    }
-  std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> deleted;
-  for (CCustomDataItem* record : records) {
-    CDataUndoItem payload(record);
-    deleted.push_back(std::make_unique<CCustomGridChangeUndoRedo>(ukDeleted, &payload));
-    m_dataDocument->GetCustomDataItems()->Remove(record);  // its row goes with it
-  }
-  if (deleted.empty()) return;
-  PushGridUndoGroup(*m_undo, std::move(deleted));
+  TUndoGroup<CCustomGridChangeUndoRedo> group(*m_undo);
+  const int first = DeleteSelectedRows(gvGrid, group, RowHooks());
+  if (first < 0) return;
   SelectGridRow(gvGrid, first);
   m_pane->RefreshFieldValues();
 }
@@ -333,28 +341,12 @@ void TCustomGridView::OnEditCopyClick() {
 }
 
 void TCustomGridView::OnEditCutClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return CutCellEditorText(*editor);
-  OnEditCopyClick();
-  OnEditDeleteClick();
+  CutGridSelection(
+      gvGrid, [this] { OnEditCopyClick(); }, [this] { OnEditDeleteClick(); });
 }
 
 void TCustomGridView::OnEditPasteClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) return PasteCellEditorText(*editor);
-  if (!m_catalogItem || !m_clipboardFormatId) return;
-  const std::optional<std::vector<std::uint8_t>> bytes = Clipboard().GetBuffer(m_clipboardFormatId);
-  if (!bytes || bytes->empty()) return;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  std::vector<std::unique_ptr<CDataItem>> pasted = ReadGridItems(text, m_dataDocument, GetCategoryName());
-  std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> added;
-  gvGrid->BeginUpdate();
-  for (std::unique_ptr<CDataItem>& item : pasted) {
-    item->SetProperty(u"dataid", groundwork::GUIDToString(item->GetPersistID(), /*withoutBraces=*/false).c_str());
-    CDataItem* kept = item.release();
-    m_catalogItem->AddItemToCollection(kept);  // adds its row
-    CDataUndoItem payload(kept);
-    added.push_back(std::make_unique<CCustomGridChangeUndoRedo>(ukAdded, &payload));
-  }
-  gvGrid->EndUpdate();
-  gvGrid->Invalidate();
-  if (!added.empty()) PushGridUndoGroup(*m_undo, std::move(added));
+  if (PasteIntoCellEditor(gvGrid) || !m_catalogItem || !m_clipboardFormatId) return;
+  TUndoGroup<CCustomGridChangeUndoRedo> group(*m_undo);
+  if (PasteRows(gvGrid, m_clipboardFormatId, group, RowHooks()) > 0) gvGrid->Invalidate();
 }

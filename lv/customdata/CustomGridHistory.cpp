@@ -17,11 +17,10 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/GridEditing.h"
 #include "platform/vcl/NxGrid.h"
 
 using namespace vcl;
-
-namespace {}  // namespace
 
 // ---- Applying the history ----
 
@@ -35,30 +34,17 @@ void TCustomGridView::OnEditUndoClick() {
 
 void TCustomGridView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
 
-// A group is applied whole: its first member, when it is the catalog entry of a field
-// edit, only says that rows are not refreshed one by one; the other position of that
-// entry is applied after the items.
+// A group is applied whole; a field edit's catalog entry, met first, only says that rows
+// are not refreshed one by one, and its other position is applied after the items.
 void TCustomGridView::ApplyHistory(EUndoDirection direction) {
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(cmd::kUndo, false);
   router.EnableCommand(cmd::kRedo, false);
-  auto pop = [&] { return direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo(); };
-  CCustomGridChangeUndoRedo* entry = pop();
-  if (entry && entry->GetType() == ukGroup) {
-    const int32_t count = entry->GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-      CCustomGridChangeUndoRedo* member = pop();
-      if (!member) break;
-      if (i == 0 && member->IsCatalogChange()) {
-        m_suppressRowRefresh = true;
-        continue;
-      }
-      Restore(member, direction);
-    }
-    pop();
-  } else if (entry) {
-    Restore(entry, direction);
-  }
+  TUndoReplayHooks<CCustomGridChangeUndoRedo> hooks;
+  hooks.apply = [&](CCustomGridChangeUndoRedo& entry) { Restore(&entry, direction); };
+  hooks.isCatalog = [](const CCustomGridChangeUndoRedo& entry) { return entry.IsCatalogChange(); };
+  hooks.fieldChange = [this] { m_suppressRowRefresh = true; };
+  ReplayUndoStep(*m_undo, direction, hooks);
   m_suppressRowRefresh = false;
   router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
   router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
@@ -135,7 +121,6 @@ void TCustomGridView::BeginFieldEdit() {
   m_fieldEdit = std::make_unique<CPendingFieldEdit>();
   CCatalogUndoItem catalog(category);
   m_fieldEdit->catalogEntry = std::make_unique<CCustomGridChangeUndoRedo>(ukChanged, &catalog);
-  m_fieldEdit->opening = CCustomGridChangeUndoRedo::NewMarker();
   for (int row = 0; row < gvGrid->RowCount(); ++row) {
     auto* item = static_cast<CDataItem*>(gvGrid->Cell(0, row).ObjectReference());
     if (!item) continue;
@@ -144,24 +129,14 @@ void TCustomGridView::BeginFieldEdit() {
   }
 }
 
-// Opening marker, catalog entry, items, the catalog entry's twin, closing marker.
+// One step: the category, the items (deleted ones when no field is left), the category.
 void TCustomGridView::CommitFieldEdit() {
   if (!m_fieldEdit) return;
   std::unique_ptr<CPendingFieldEdit> edit = std::move(m_fieldEdit);
-  const auto count = static_cast<int32_t>(edit->itemEntries.size() + 2);
-  const bool noFieldLeft = m_catalogItem && m_catalogItem->GetPropertyList().empty();
-  auto twin = edit->catalogEntry->MakeTwin();
-  auto closing = CCustomGridChangeUndoRedo::NewMarker();
-  edit->opening->SetCount(count);
-  closing->SetCount(count);
-  m_undo->Add(edit->opening.release());
-  m_undo->Add(edit->catalogEntry.release());
-  for (auto& item : edit->itemEntries) {
-    if (noFieldLeft) item->SetType(ukDeleted);
-    m_undo->Add(item.release());
-  }
-  m_undo->Add(twin.release());
-  m_undo->Add(closing.release());
+  if (m_catalogItem && m_catalogItem->GetPropertyList().empty())
+    for (auto& item : edit->itemEntries) item->SetType(ukDeleted);
+  TUndoGroup<CCustomGridChangeUndoRedo> group(*m_undo);
+  AddFieldChange(group, std::move(edit->catalogEntry), std::move(edit->itemEntries));
 }
 
 void TCustomGridView::CancelFieldEdit() { m_fieldEdit.reset(); }

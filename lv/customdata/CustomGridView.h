@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "core/globaldata/DataStore.h"
-#include "lv/customdata/GridUndo.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/GridEditing.h"
+#include "lv/viewbase/GridUndo.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
@@ -171,8 +172,9 @@ class TCustomGridView : public TBaseView {
   bool IsInputRowNew();
   std::u16string StoredText(const std::u16string& field, int column, const std::u16string& text);
   std::vector<CDataItem*> SelectedItems();
+  // The view's steps of the shared row commands (Delete, Paste).
+  TGridRowHooks<CCustomGridChangeUndoRedo, CDataItem> RowHooks();
   void RunFieldDialog(const std::u16string& propertyType, const std::u16string& field);
-  enum class EUndoDirection { kUndo, kRedo };
   void ApplyHistory(EUndoDirection direction);
   void Restore(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
   void RemoveRestored(CCustomGridChangeUndoRedo* entry, EUndoDirection direction);
@@ -212,7 +214,6 @@ class TCustomGridView : public TBaseView {
   // The field edit between BeginFieldEdit and its commit or cancel.
   struct CPendingFieldEdit {
     std::unique_ptr<CCustomGridChangeUndoRedo> catalogEntry;
-    std::unique_ptr<CCustomGridChangeUndoRedo> opening;
     std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> itemEntries;
   };
   std::unique_ptr<CPendingFieldEdit> m_fieldEdit;

@@ -174,38 +174,25 @@ void BeginColumnChangeUndo(TProcessView& view) {
   const int tab = view.GetActiveTab();
   CCatalogUndoItem payload(custom);
   view.m_pendingCatalogUndo = std::make_unique<CProcessDataGridChangeUndoRedo>(ukChanged, &payload, tab);
-  view.m_pendingGroupStart = CProcessDataGridChangeUndoRedo::NewMarker(tab, 0);
-  view.m_pendingCount = 2;
   for (int row = 0; row < grid->RowCount(); ++row)
     if (CDataItem* item = view.RowItem(grid, row)) {
       CDataUndoItem rowPayload(item);
       view.m_pendingEntries.push_back(std::make_unique<CProcessDataGridChangeUndoRedo>(ukChanged, &rowPayload, tab));
-      ++view.m_pendingCount;
     }
 }
 
-// Opening marker, the catalog, every row, the catalog again (a twin), closing marker.
+// One step: the catalog, every row, the catalog again; its markers carry the tab it began on.
 void CommitColumnChangeUndo(TProcessView& view) {
-  if (!view.m_pendingCatalogUndo || !view.m_pendingGroupStart) return DiscardColumnChangeUndo(view);
-  const int tab = view.m_pendingCatalogUndo->GetTabIndex();
-  auto& undo = view.UndoManager();
-  view.m_pendingGroupStart->SetCount(view.m_pendingCount);
-  std::unique_ptr<CProcessDataGridChangeUndoRedo> twin = view.m_pendingCatalogUndo->MakeTwin();
-  undo.Add(view.m_pendingGroupStart.release());
-  undo.Add(view.m_pendingCatalogUndo.release());
-  for (auto& entry : view.m_pendingEntries) undo.Add(entry.release());
-  undo.Add(twin.release());
-  undo.Add(CProcessDataGridChangeUndoRedo::NewMarker(tab, view.m_pendingCount).release());
+  if (!view.m_pendingCatalogUndo) return DiscardColumnChangeUndo(view);
+  TUndoGroup<CProcessDataGridChangeUndoRedo> group(view.UndoManager(),
+                                                   ProcessGroupMarkers(view.m_pendingCatalogUndo->GetTabIndex()));
+  AddFieldChange(group, std::move(view.m_pendingCatalogUndo), std::move(view.m_pendingEntries));
   DiscardColumnChangeUndo(view);
 }
 
 void DiscardColumnChangeUndo(TProcessView& view) {
   view.m_pendingCatalogUndo.reset();
-  view.m_pendingGroupStart.reset();
-  view.m_pendingGroupEnd.reset();
   view.m_pendingEntries.clear();
-  view.m_pendingDataItems.clear();
-  view.m_pendingCount = 0;
 }
 
 // ---- Keeping the columns in step ----

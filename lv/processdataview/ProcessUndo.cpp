@@ -7,7 +7,6 @@
 #include "core/globaldata/DataItem.h"
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridSaveAs.h"
-#include "lv/customdata/GridCellEditor.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
@@ -15,6 +14,7 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/GridCellEditor.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
@@ -94,11 +94,9 @@ void TProcessView::OnEditCopyClick() {
 }
 
 void TProcessView::OnEditCutClick() {
-  TNextGrid* grid = GetActiveGrid();
-  if (!grid) return;
-  if (auto* editor = dynamic_cast<TCustomEdit*>(grid->InplaceEditor())) return CutCellEditorText(*editor);
-  OnEditCopyClick();
-  OnEditDeleteClick();
+  if (TNextGrid* grid = GetActiveGrid())
+    CutGridSelection(
+        grid, [this] { OnEditCopyClick(); }, [this] { OnEditDeleteClick(); });
 }
 
 // Paste works inside a cell editor only; a text the catalog refuses for the cell's
@@ -152,27 +150,18 @@ void TProcessView::OnEditDeleteClick() {
   if ((grid != gvInput && grid != gvOutput) || grid->SelectedCount() == 0 || !m_dataStore) return;
   if (ShowMessageBox(LoadLvString(IDS_PROCESS_DELETE_QUESTION), mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
     return;
-  auto* start = CProcessDataGridChangeUndoRedo::NewMarker(m_activeTab, 0).release();
-  m_undo->Add(start);
-  int first = -1;
-  std::vector<CDataItem*> items;
-  for (int row : SelectedGridRows(grid))
-    if (CDataItem* item = RowItem(grid, row)) {
-      if (first < 0) first = row;
-      items.push_back(item);
-    }
-  int deleted = 0;
-  for (CDataItem* item : items) {
-    CDataUndoItem payload(item);
-    m_undo->Add(new CProcessDataGridChangeUndoRedo(ukDeleted, &payload, m_activeTab));
-    ++deleted;
-    m_dataStore->GetDataItems()->Remove(item);  // its row goes with it
-    if (const int row = FindItemRow(item, grid); row >= 0) grid->DeleteRow(row);
-    delete item;
-  }
-  auto end = CProcessDataGridChangeUndoRedo::NewMarker(m_activeTab, deleted);
-  start->SetCount(deleted);
-  m_undo->Add(end.release());
+  TGridRowHooks<CProcessDataGridChangeUndoRedo, CDataItem> hooks;
+  hooks.object = [this, grid](int row) { return RowItem(grid, row); };
+  hooks.record = [this](int32_t kind, CDataItem& item) {
+    return MakeDataItemEntry<CProcessDataGridChangeUndoRedo>(kind, &item, m_activeTab);
+  };
+  hooks.remove = [this, grid](CDataItem& item) {
+    m_dataStore->GetDataItems()->Remove(&item);  // its row goes with it
+    if (const int row = FindItemRow(&item, grid); row >= 0) grid->DeleteRow(row);
+    delete &item;
+  };
+  TUndoGroup<CProcessDataGridChangeUndoRedo> group(*m_undo, ProcessGroupMarkers(m_activeTab));
+  const int first = DeleteSelectedRows(grid, group, hooks);
   SelectGridRow(grid, std::max(first, 0));
   if (grid->CanFocus()) grid->SetFocus();
   if (grid == gvInput && grid->RowCount() == 0) grid->SetInputCaption(LoadLvString(IDS_PROCESS_ADD_X));
@@ -194,49 +183,40 @@ void TProcessView::OnEditUndoClick() {
     grid->EndEditing();
   }
   m_commentsPane->SaveStateIfShown();
-  ReplayTop(EReplay::kUndo);
+  ReplayTop(EUndoDirection::kUndo);
 }
 
-void TProcessView::OnEditRedoClick() { ReplayTop(EReplay::kRedo); }
+void TProcessView::OnEditRedoClick() { ReplayTop(EUndoDirection::kRedo); }
 
-void TProcessView::ReplayTop(EReplay direction) {
+// The view shows the tab of the step's first entry before anything is replayed.
+void TProcessView::ReplayTop(EUndoDirection direction) {
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(cmd::kUndo, false);
   router.EnableCommand(cmd::kRedo, false);
-  auto take = [&] { return direction == EReplay::kUndo ? m_undo->Undo() : m_undo->Redo(); };
-  if (CProcessDataGridChangeUndoRedo* entry = take()) {
-    SetActiveTab(entry->GetTabIndex());
-    TNextGrid* grid = GetActiveGrid();
-    const bool input = grid && grid->InputSelected();
-    if (entry->GetType() == ukGroup) {
-      const int count = entry->GetCount();
-      for (int i = 0; i < count; ++i) {
-        CProcessDataGridChangeUndoRedo* member = take();
-        if (!member) break;
-        if (i == 0 && member->IsCatalogEntry()) {
-          m_refreshSuppressed = true;
-          continue;
-        }
-        Replay(member, direction);
-      }
-      take();  // the group's other marker
-    } else {
-      Replay(entry, direction);
-    }
-    if (grid) grid->SetInputSelected(input);
-  }
+  TNextGrid* grid = nullptr;
+  bool input = false;
+  TUndoReplayHooks<CProcessDataGridChangeUndoRedo> hooks;
+  hooks.first = [&](CProcessDataGridChangeUndoRedo& entry) {
+    SetActiveTab(entry.GetTabIndex());
+    grid = GetActiveGrid();
+    input = grid && grid->InputSelected();
+  };
+  hooks.apply = [&](CProcessDataGridChangeUndoRedo& entry) { Replay(&entry, direction); };
+  hooks.isCatalog = [](const CProcessDataGridChangeUndoRedo& entry) { return entry.IsCatalogEntry(); };
+  hooks.fieldChange = [this] { m_refreshSuppressed = true; };
+  if (ReplayUndoStep(*m_undo, direction, hooks) && grid) grid->SetInputSelected(input);
   m_refreshSuppressed = false;
   router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
   router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
-void TProcessView::DoUndo(CProcessDataGridChangeUndoRedo* entry) { Replay(entry, EReplay::kUndo); }
+void TProcessView::DoUndo(CProcessDataGridChangeUndoRedo* entry) { Replay(entry, EUndoDirection::kUndo); }
 
-void TProcessView::DoRedo(CProcessDataGridChangeUndoRedo* entry) { Replay(entry, EReplay::kRedo); }
+void TProcessView::DoRedo(CProcessDataGridChangeUndoRedo* entry) { Replay(entry, EUndoDirection::kRedo); }
 
-void TProcessView::Replay(CProcessDataGridChangeUndoRedo* entry, EReplay direction) {
+void TProcessView::Replay(CProcessDataGridChangeUndoRedo* entry, EUndoDirection direction) {
   if (!entry) return;
-  const bool undo = direction == EReplay::kUndo;
+  const bool undo = direction == EUndoDirection::kUndo;
   CDataItem* found = FindItemByGuid(entry->GetObjectId());
   switch (entry->GetType()) {
     case ukAdded:

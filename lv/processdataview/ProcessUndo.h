@@ -1,5 +1,5 @@
 #pragma once
-// The process data view's undo entry: a grid undo entry (lv/customdata/GridUndo.h) over
+// The process data view's undo entry: a grid undo entry (lv/viewbase/GridUndo.h) over
 // one data item or over the custom catalog item of a grid's type, which also remembers
 // the tab that was shown when it was made and the item type it restores. Groups are an
 // opening marker, their entries and a closing marker, both markers counting the entries.
@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "lv/customdata/GridUndo.h"
+#include "lv/viewbase/GridEditing.h"
+#include "lv/viewbase/GridUndo.h"
 
 class CProcessDataGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
  public:
@@ -36,3 +37,8 @@ class CProcessDataGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
   std::u16string m_itemType;
   int m_tab;
 };
+
+// The markers of the view's undo groups, which carry the tab the group was made on.
+inline TUndoGroup<CProcessDataGridChangeUndoRedo>::MarkerFactory ProcessGroupMarkers(int tab) {
+  return [tab] { return CProcessDataGridChangeUndoRedo::NewMarker(tab, 0); };
+}

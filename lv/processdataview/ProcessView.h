@@ -30,6 +30,7 @@
 #include "lv/processdataview/ProcessUndo.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
@@ -358,9 +359,8 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   std::vector<CDataItem*> SelectedItems(vcl::TNextGrid* grid) const;
   void ResortGrid(vcl::TNextGrid* grid);
   // Undo helpers.
-  enum class EReplay { kUndo, kRedo };
-  void ReplayTop(EReplay direction);
-  void Replay(CProcessDataGridChangeUndoRedo* entry, EReplay direction);
+  void ReplayTop(EUndoDirection direction);
+  void Replay(CProcessDataGridChangeUndoRedo* entry, EUndoDirection direction);
   CDataItem* FindItemByGuid(const GUID& id) const;
   void RemoveItem(CDataItem* item);
   void RecreateItem(CProcessDataGridChangeUndoRedo* entry);
@@ -410,13 +410,9 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   std::shared_ptr<presenters::IToolSaveAsCallback> m_ownSaveAs;
 
  public:
-  // The column change of the custom columns builds its undo group here before it is
-  // pushed: the catalog entry, the two markers, the count and the row entries.
+  // The column change of the custom columns keeps its field-change step here until it is
+  // pushed: the catalog entry and the row entries.
   std::unique_ptr<CProcessDataGridChangeUndoRedo> m_pendingCatalogUndo;
-  std::unique_ptr<CProcessDataGridChangeUndoRedo> m_pendingGroupStart;
-  std::unique_ptr<CProcessDataGridChangeUndoRedo> m_pendingGroupEnd;
-  int m_pendingCount = 0;
-  std::vector<CDataUndoItem*> m_pendingDataItems;
   std::vector<std::unique_ptr<CProcessDataGridChangeUndoRedo>> m_pendingEntries;
 };
 

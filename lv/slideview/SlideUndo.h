@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "lv/customdata/GridUndo.h"
+#include "lv/viewbase/GridUndo.h"
 
 class CSlide;
 

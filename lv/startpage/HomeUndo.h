@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/model/Persist.h"
-#include "lv/customdata/GridUndo.h"
+#include "lv/viewbase/GridUndo.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CDocument;

@@ -9,6 +9,7 @@
 #include "core/tasks/TaskDocument.h"
 #include "lv/customdata/GridClipboard.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/viewbase/GridCellEditor.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
@@ -50,15 +51,10 @@ namespace {
 // The width the copied page is laid out and drawn at.
 constexpr int kCopyPageWidth = 640;
 
-// The editor's own clipboard commands, through the clipboard's text.
-void CopyEditorText(vcl::TCustomEdit& editor) {
-  if (editor.SelLength() > 0) vcl::Clipboard().SetAsText(editor.SelText());
-}
-
 }  // namespace
 
 void TTaskView::OnEditCopyClick() {
-  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor())) return CopyEditorText(*editor);
+  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor())) return CopyCellEditorText(*editor);
   const std::vector<CTask*> tasks = SelectedTasks();
   if (tasks.empty()) return;
   const std::string fragment = WriteTaskFragment(m_taskDocument, tasks);
@@ -88,36 +84,15 @@ void TTaskView::OnEditCopyClick() {
 }
 
 void TTaskView::OnEditCutClick() {
-  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor())) {
-    CopyEditorText(*editor);
-    return editor->ClearSelection();
-  }
-  OnEditCopyClick();
-  OnEditDeleteClick();
+  CutGridSelection(
+      gvTasks, [this] { OnEditCopyClick(); }, [this] { OnEditDeleteClick(); });
 }
 
 // The pasted tasks are new tasks of this document with the next IDs: one undo group.
 void TTaskView::OnEditPasteClick() {
-  if (auto* editor = dynamic_cast<vcl::TCustomEdit*>(gvTasks->InplaceEditor()))
-    return editor->SetSelText(vcl::Clipboard().AsText());
-  if (!m_taskDocument) return;
-  const std::optional<std::vector<std::uint8_t>> bytes = vcl::Clipboard().GetBuffer(m_clipboardFormat);
-  if (!bytes || bytes->empty()) return;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  std::vector<std::unique_ptr<CTask>> pasted = ReadTaskFragment(text, m_taskDocument);
-  if (pasted.empty()) return;
-  const auto count = static_cast<int32_t>(pasted.size());
-  gvTasks->BeginUpdate();
-  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
-  for (std::unique_ptr<CTask>& task : pasted) {
-    task->SetTag(m_taskDocument->GetNextTag());
-    CTask* added = task.release();
-    m_taskDocument->GetTasks()->Add(added);  // adds its row
-    CDataUndoItem payload(added);
-    m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
-  }
-  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
-  gvTasks->EndUpdate();
+  if (PasteIntoCellEditor(gvTasks) || !m_taskDocument) return;
+  TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
+  if (PasteRows(gvTasks, m_clipboardFormat, group, RowHooks()) == 0) return;
   gvTasks->Invalidate();
   if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count() && gvTasks->Columns()[m_sortColumn]->Sorted())
     gvTasks->Columns()[m_sortColumn]->SetSortKind(gvTasks->Columns()[m_sortColumn]->SortKind());

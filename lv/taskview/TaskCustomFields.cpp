@@ -87,17 +87,11 @@ void TTaskView::BeginCustomFieldEdit() {
   }
 }
 
-// The group: marker, catalog record, the tasks in row order, the catalog record's twin,
-// marker; both markers count the tasks and the two catalog entries.
+// One step: the catalog record, the tasks in row order, the catalog record again.
 void TTaskView::EndCustomFieldEdit() {
   if (!m_pendingCatalog) return CancelCustomFieldEdit();
-  const auto count = static_cast<int32_t>(m_pendingTasks.size() + 2);
-  std::unique_ptr<CTaskGridUndoRedo> twin = m_pendingCatalog->MakeTwin();
-  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
-  m_undo->Add(m_pendingCatalog.release());
-  for (std::unique_ptr<CTaskGridUndoRedo>& record : m_pendingTasks) m_undo->Add(record.release());
-  m_undo->Add(twin.release());
-  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
+  TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
+  AddFieldChange(group, std::move(m_pendingCatalog), std::move(m_pendingTasks));
   CancelCustomFieldEdit();
 }
 

@@ -44,12 +44,8 @@ void TTaskView::OnEditUndoClick() {
   router.EnableCommand(cmd::kUndo, false);
   router.EnableCommand(cmd::kRedo, false);
   CommitSummaryPaneTexts();
-  if (CTaskGridUndoRedo* record = m_undo->Undo()) {
-    CTask* select = FindTask(record->GetObjectId());
-    if (record->GetType() == ukGroup)
-      ReplayGroup(record, EUndoDirection::kUndo, select);
-    else
-      DoUndo(record);
+  CTask* select = nullptr;
+  if (ReplayStep(EUndoDirection::kUndo, select)) {
     if (gvTasks->InputSelected() && SummaryPaneShown())
       m_summaryPane->ShowTask(nullptr, u"", CTaskSummaryTaskPane::EShowTask::kForce);
     if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count()) {
@@ -65,42 +61,35 @@ void TTaskView::OnEditUndoClick() {
 
 void TTaskView::OnEditRedoClick() {
   CEventHandler& router = CEventHandler::Instance();
-  CTaskGridUndoRedo* record = m_undo->Redo();
   router.EnableCommand(cmd::kUndo, false);
   router.EnableCommand(cmd::kRedo, false);
   CTask* select = nullptr;
-  if (record && record->GetType() == ukGroup)
-    ReplayGroup(record, EUndoDirection::kRedo, select);
-  else if (record)
-    DoRedo(record);
+  ReplayStep(EUndoDirection::kRedo, select);
   ShowFilterCount();
   m_fieldChange = false;
   router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
   router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
 }
 
-// The members of a group, newest first for undo and oldest first for redo; a catalog record
-// met first only marks the replay as a field change (its twin is replayed after the tasks).
-// The last move takes the group's other marker across.
-void TTaskView::ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select) {
-  const int32_t count = marker->GetCount();
-  for (int32_t i = 0; i < count; ++i) {
-    CTaskGridUndoRedo* record = direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo();
-    if (!record) continue;
-    if (i == 0 && record->IsCatalogRecord()) {
-      m_fieldChange = true;
-      continue;
-    }
+// The task to select is that of the step's first record, found before it is replayed
+// (none for a group), then that of each record of a group found after its replay.
+bool TTaskView::ReplayStep(EUndoDirection direction, CTask*& select) {
+  bool group = false;
+  TUndoReplayHooks<CTaskGridUndoRedo> hooks;
+  hooks.first = [&](CTaskGridUndoRedo& record) {
+    select = FindTask(record.GetObjectId());
+    group = record.IsGroupMarker();
+  };
+  hooks.apply = [&](CTaskGridUndoRedo& record) {
     if (direction == EUndoDirection::kUndo)
-      DoUndo(record);
+      DoUndo(&record);
     else
-      DoRedo(record);
-    if (CTask* task = FindTask(record->GetObjectId())) select = task;
-  }
-  if (direction == EUndoDirection::kUndo)
-    m_undo->Undo();
-  else
-    m_undo->Redo();
+      DoRedo(&record);
+    if (CTask* task = group ? FindTask(record.GetObjectId()) : nullptr) select = task;
+  };
+  hooks.isCatalog = [](const CTaskGridUndoRedo& record) { return record.IsCatalogChange(); };
+  hooks.fieldChange = [this] { m_fieldChange = true; };
+  return ReplayUndoStep(*m_undo, direction, hooks) != nullptr;
 }
 
 void TTaskView::ReplayCatalog(CTaskGridUndoRedo* record) {
@@ -166,7 +155,7 @@ void TTaskView::Replay(CTaskGridUndoRedo* record, EUndoDirection direction) {
   const bool inputSelected = gvTasks->InputSelected();
   const int32_t kind = record->GetType();
   const bool makes = (kind == ukDeleted) == (direction == EUndoDirection::kUndo);
-  if (record->IsCatalogRecord()) {
+  if (record->IsCatalogChange()) {
     if (kind == ukChanged || kind == ukAdded) ReplayCatalog(record);
   } else if (kind == ukChanged) {
     ReplayTask(record);

@@ -11,6 +11,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/ViewGuids.h"
 #include "lv/services/PageProducer.h"
+#include "lv/taskview/TaskClipboard.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/taskview/TaskSaveAs.h"
 #include "lv/taskview/TaskTaskPanes.h"
@@ -522,24 +523,31 @@ void TTaskView::OnEditSelectAllClick() {
   for (int row = 0; row < gvTasks->RowCount(); ++row) gvTasks->SetSelected(row, true);
 }
 
+TGridRowHooks<CTaskGridUndoRedo, CTask> TTaskView::RowHooks() {
+  TGridRowHooks<CTaskGridUndoRedo, CTask> hooks;
+  hooks.object = [this](int row) { return RowTask(row); };
+  hooks.record = [](int32_t kind, CTask& task) { return MakeDataItemEntry<CTaskGridUndoRedo>(kind, &task); };
+  hooks.remove = [this](CTask& task) { m_taskDocument->GetTasks()->Remove(&task); };
+  hooks.read = [this](std::string_view text) { return ReadTaskFragment(text, m_taskDocument); };
+  hooks.adopt = [this](std::unique_ptr<CTask> task) {
+    task->SetTag(m_taskDocument->GetNextTag());
+    CTask* added = task.release();
+    m_taskDocument->GetTasks()->Add(added);  // adds its row
+    return added;
+  };
+  return hooks;
+}
+
 // Deleting is one group: each task's state goes on the undo stack before it leaves.
 void TTaskView::OnEditDeleteClick() {
   if (gvTasks->Editing()) {
     if (auto* editor = dynamic_cast<TCustomEdit*>(gvTasks->InplaceEditor())) editor->ClearSelection();
     return;
   }
-  const std::vector<CTask*> tasks = SelectedTasks();
-  if (!m_taskDocument || tasks.empty() || !IsEditable()) return;
-  int first = 0;
-  while (first < gvTasks->RowCount() && !gvTasks->Selected(first)) ++first;
-  const auto count = static_cast<int32_t>(tasks.size());
-  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
-  for (CTask* task : tasks) {
-    CDataUndoItem payload(task);
-    m_undo->Add(new CTaskGridUndoRedo(ukDeleted, &payload));
-    m_taskDocument->GetTasks()->Remove(task);
-  }
-  m_undo->Add(CTaskGridUndoRedo::NewMarker(count).release());
+  if (!m_taskDocument || !IsEditable()) return;
+  TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
+  const int first = DeleteSelectedRows(gvTasks, group, RowHooks());
+  if (first < 0) return;
   SelectGridRow(gvTasks, first);
   ShowFilterCount();
 }

@@ -30,6 +30,7 @@
 #include "lv/taskview/TaskUndo.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
@@ -274,6 +275,8 @@ class TTaskView : public TBaseView {
   bool ShowHeaderMenu(vcl::TPoint clientPoint);
   void WriteWidths();
   std::vector<CTask*> SelectedTasks() const;
+  // The view's steps of the shared row commands (Delete, Paste).
+  TGridRowHooks<CTaskGridUndoRedo, CTask> RowHooks();
   CTask* FindTask(const GUID& id) const;
   void UpdateEditCommands();
   void FollowToolLink(CTask* task, CDocument* tool);
@@ -283,8 +286,8 @@ class TTaskView : public TBaseView {
   void WatchToolDocuments();
   void ResetToolCell(int row);
   // Undo helpers.
-  enum class EUndoDirection { kUndo, kRedo };
-  void ReplayGroup(CTaskGridUndoRedo* marker, EUndoDirection direction, CTask*& select);
+  // Takes one step off the stack and replays it; false when the stack was empty.
+  bool ReplayStep(EUndoDirection direction, CTask*& select);
   void Replay(CTaskGridUndoRedo* record, EUndoDirection direction);
   void ReplayTask(CTaskGridUndoRedo* record);
   void RecreateTask(CTaskGridUndoRedo* record);

@@ -12,7 +12,6 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridSaveAs.h"
-#include "lv/customdata/GridCellEditor.h"
 #include "lv/teamview/TeamClipboard.h"
 #include "lv/teamview/TeamMarkup.h"
 #include "lv/teamview/TeamMemberPropertyDialog.h"
@@ -20,6 +19,8 @@
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/GridCellEditor.h"
+#include "lv/viewbase/GridEditing.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/NxGrid.h"
@@ -28,8 +29,6 @@
 #include "webtext/io/HtmlClipboard.h"
 
 using namespace vcl;
-
-namespace {}  // namespace
 
 void TTeamView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
@@ -81,9 +80,28 @@ void TTeamView::PushMemberUndo(CTeamMember* member) {
   m_undo->Add(new CTeamGridUndoRedo(ukChanged, &payload));
 }
 
-// Pushes the records between two markers that count them.
+// Pushes the records as one step.
 void TTeamView::PushGroup(std::vector<std::unique_ptr<CTeamGridUndoRedo>> records) {
-  PushGridUndoGroup(*m_undo, std::move(records));
+  TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
+  for (auto& record : records) group.Add(std::move(record));
+}
+
+TGridRowHooks<CTeamGridUndoRedo, CTeamMember> TTeamView::RowHooks() {
+  TGridRowHooks<CTeamGridUndoRedo, CTeamMember> hooks;
+  hooks.object = [this](int row) { return RowMember(row); };
+  hooks.record = [](int32_t kind, CTeamMember& member) { return MakeDataItemEntry<CTeamGridUndoRedo>(kind, &member); };
+  hooks.remove = [this](CTeamMember& member) { m_document->GetTeamMembers()->Remove(&member); };
+  hooks.read = [this](std::string_view text) { return ReadTeamFragment(text, m_document); };
+  // Each pasted member takes its role again, so that a shared role moves to it.
+  hooks.adopt = [this](std::unique_ptr<CTeamMember> owned) {
+    CTeamMember* member = owned.release();
+    m_document->GetTeamMembers()->Add(member);
+    const std::u16string role = member->GetRole();
+    member->SetRole(u"");
+    member->SetRole(role.c_str());
+    return member;
+  };
+  return hooks;
 }
 
 // ---- The member dialog ----
@@ -154,20 +172,8 @@ void TTeamView::OnEditDeleteClick() {
     return;
   }
   if (gvTeam->SelectedCount() == 0 || !m_document) return;
-  int first = -1;
-  std::vector<CTeamMember*> members;
-  for (int row : SelectedGridRows(gvTeam))
-    if (CTeamMember* member = RowMember(row)) {
-      if (first < 0) first = row;
-      members.push_back(member);
-    }
-  std::vector<std::unique_ptr<CTeamGridUndoRedo>> deleted;
-  for (CTeamMember* member : members) {
-    CDataUndoItem payload(member);
-    deleted.push_back(std::make_unique<CTeamGridUndoRedo>(ukDeleted, &payload));
-    m_document->GetTeamMembers()->Remove(member);  // its row goes with it
-  }
-  PushGroup(std::move(deleted));
+  TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
+  const int first = DeleteSelectedRows(gvTeam, group, RowHooks());
   SelectGridRow(gvTeam, first);
   RefreshRoleList();
   RefreshDepartmentList();
@@ -183,9 +189,8 @@ void TTeamView::OnEditSelectAllClick() {
 // ---- Clipboard ----
 
 void TTeamView::OnEditCutClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return CutCellEditorText(*editor);
-  OnEditCopyClick();
-  OnEditDeleteClick();
+  CutGridSelection(
+      gvTeam, [this] { OnEditCopyClick(); }, [this] { OnEditDeleteClick(); });
 }
 
 void TTeamView::OnEditCopyClick() {
@@ -202,27 +207,9 @@ void TTeamView::OnEditCopyClick() {
   clipboard.Close();
 }
 
-// Only members are pasted (any program can offer the format); each takes its role
-// again so that a shared role moves to it.
+// Only members are pasted (any program can offer the format).
 void TTeamView::OnEditPasteClick() {
-  if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) return PasteCellEditorText(*editor);
-  if (!m_document) return;
-  const std::optional<std::vector<std::uint8_t>> bytes = Clipboard().GetBuffer(m_clipboardFormatId);
-  if (!bytes || bytes->empty()) return;
-  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  std::vector<std::unique_ptr<CTeamMember>> pasted = ReadTeamFragment(text, m_document);
-  if (pasted.empty()) return;
-  std::vector<std::unique_ptr<CTeamGridUndoRedo>> added;
-  gvTeam->BeginUpdate();
-  for (std::unique_ptr<CTeamMember>& owned : pasted) {
-    CTeamMember* member = owned.release();
-    m_document->GetTeamMembers()->Add(member);
-    const std::u16string role = member->GetRole();
-    member->SetRole(u"");
-    member->SetRole(role.c_str());
-    CDataUndoItem payload(member);
-    added.push_back(std::make_unique<CTeamGridUndoRedo>(ukAdded, &payload));
-  }
-  gvTeam->EndUpdate();
-  PushGroup(std::move(added));
+  if (PasteIntoCellEditor(gvTeam) || !m_document) return;
+  TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
+  PasteRows(gvTeam, m_clipboardFormatId, group, RowHooks());
 }

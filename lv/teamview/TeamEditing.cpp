@@ -116,18 +116,16 @@ bool TTeamView::CheckInputColumns() {
   return true;
 }
 
-// The holders of a shared role are recorded before it moves (an opening marker first).
+// The holders of a shared role are recorded before it moves; the added member closes the
+// step (OnGridInputRowAdded).
 void TTeamView::RecordSharedRoleHolders(const std::u16string& role, const CTeamMember* except) {
+  m_sharedRoleGroup = std::make_unique<TUndoGroup<CTeamGridUndoRedo>>(*m_undo);
   for (int row = 0; row < gvTeam->RowCount(); ++row) {
     CTeamMember* holder = RowMember(row);
     if (!holder || holder == except || gvTeam->Cells(kRoleColumn, row) != role) continue;
-    if (!m_sharedRoleOpening) {
-      m_sharedRoleOpening = CTeamGridUndoRedo::NewMarker().release();
-      m_undo->Add(m_sharedRoleOpening);
-    }
-    ++m_sharedRoleCount;
-    PushMemberUndo(holder);
+    m_sharedRoleGroup->Add(MakeDataItemEntry<CTeamGridUndoRedo>(ukChanged, holder));
   }
+  if (m_sharedRoleGroup->Size() == 0) m_sharedRoleGroup.reset();
 }
 
 void TTeamView::OnGridInputAccept(bool& accept) {
@@ -141,23 +139,21 @@ void TTeamView::OnGridInputAccept(bool& accept) {
     accept = false;
     return;
   }
+  // A step left open by an earlier row that never came is dropped.
+  if (m_sharedRoleGroup) m_sharedRoleGroup->Discard();
+  m_sharedRoleGroup.reset();
   const std::u16string role = gvTeam->Columns()[kRoleColumn]->InputValue();
   if (IsSharedRole(role.c_str())) RecordSharedRoleHolders(role, nullptr);
 }
 
 void TTeamView::OnGridInputRowAdded() {
-  if (CTeamMember* member = RowMember(gvTeam->RowCount() - 1)) {
-    CDataUndoItem payload(member);
-    m_undo->Add(new CTeamGridUndoRedo(ukAdded, &payload));
-  }
-  if (m_sharedRoleOpening) {
-    auto closing = CTeamGridUndoRedo::NewMarker();
-    closing->SetCount(m_sharedRoleCount + 1);
-    m_sharedRoleOpening->SetCount(m_sharedRoleCount + 1);
-    m_undo->Add(closing.release());
-    m_sharedRoleOpening = nullptr;
-    m_sharedRoleCount = 0;
-  }
+  std::unique_ptr<CTeamGridUndoRedo> added;
+  if (CTeamMember* member = RowMember(gvTeam->RowCount() - 1))
+    added = MakeDataItemEntry<CTeamGridUndoRedo>(ukAdded, member);
+  if (std::unique_ptr<TUndoGroup<CTeamGridUndoRedo>> group = std::move(m_sharedRoleGroup))
+    group->Add(std::move(added));
+  else if (added)
+    m_undo->Add(added.release());
   PostMessage(Handle(), WM_TEAM_INPUT_ROW_ADDED, 0, 0);
 }
 
@@ -273,24 +269,16 @@ bool TTeamView::CheckEditedValue(CTeamMember* member, const std::u16string& key,
   return accept;
 }
 
-// One group: the other holders of a shared role taken, then the edited member.
+// One step: the other holders of a shared role taken, then the edited member.
 void TTeamView::RecordEdit(CTeamMember* member, const std::u16string& key, const std::u16string& value) {
-  CTeamGridUndoRedo* opening = CTeamGridUndoRedo::NewMarker().release();
-  m_undo->Add(opening);
-  int count = 0;
+  TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
   CTeamMembers* members = m_document->GetTeamMembers();
   for (int32_t i = 0; key == u"role" && IsSharedRole(value.c_str()) && i < members->GetCount(); ++i) {
     CTeamMember* holder = members->GetAt(static_cast<uint32_t>(i));
     if (!holder || !groundwork::StringsEqual(holder->GetRole(), value.c_str(), /*caseSensitive=*/false)) continue;
-    PushMemberUndo(holder);
-    ++count;
+    group.Add(MakeDataItemEntry<CTeamGridUndoRedo>(ukChanged, holder));
   }
-  PushMemberUndo(member);
-  ++count;
-  auto closing = CTeamGridUndoRedo::NewMarker();
-  opening->SetCount(count);
-  closing->SetCount(count);
-  m_undo->Add(closing.release());
+  group.Add(MakeDataItemEntry<CTeamGridUndoRedo>(ukChanged, member));
 }
 
 void TTeamView::OnGridEditAccept(int column, int row, std::u16string& value, bool& accept) {

@@ -63,7 +63,6 @@ void TTeamView::BeginCustomFieldEdit() {
   m_fieldEdit = std::make_unique<CFieldEditSnapshot>();
   CCatalogUndoItem catalogPayload(custom);
   m_fieldEdit->catalogRecord = std::make_unique<CTeamGridUndoRedo>(ukChanged, &catalogPayload);
-  m_fieldEdit->opening = CTeamGridUndoRedo::NewMarker();
   for (int row = 0; row < gvTeam->RowCount(); ++row)
     if (CTeamMember* member = RowMember(row)) {
       CDataUndoItem payload(member);
@@ -71,20 +70,12 @@ void TTeamView::BeginCustomFieldEdit() {
     }
 }
 
-// Opening marker, the catalog, every member, the catalog again (a twin), closing marker.
+// One step: the catalog, every member, the catalog again.
 void TTeamView::EndCustomFieldEdit() {
   if (!m_fieldEdit) return;
   std::unique_ptr<CFieldEditSnapshot> edit = std::move(m_fieldEdit);
-  const auto count = static_cast<int32_t>(edit->memberRecords.size() + 2);
-  auto closing = CTeamGridUndoRedo::NewMarker();
-  edit->opening->SetCount(count);
-  closing->SetCount(count);
-  std::unique_ptr<CTeamGridUndoRedo> twin = edit->catalogRecord->MakeTwin();
-  m_undo->Add(edit->opening.release());
-  m_undo->Add(edit->catalogRecord.release());
-  for (auto& record : edit->memberRecords) m_undo->Add(record.release());
-  m_undo->Add(twin.release());
-  m_undo->Add(closing.release());
+  TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
+  AddFieldChange(group, std::move(edit->catalogRecord), std::move(edit->memberRecords));
 }
 
 void TTeamView::CancelCustomFieldEdit() { m_fieldEdit.reset(); }
@@ -101,30 +92,18 @@ void TTeamView::OnEditUndoClick() {
 
 void TTeamView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
 
-// A group is applied whole: its first record, when it is the catalog record of a field
-// change, only says that the members' custom data are not refreshed one by one; the
-// catalog's other position is applied after the members.
+// A group is applied whole; a field change's catalog record, met first, only says that the
+// members' custom data are not refreshed one by one, and the catalog's other position is
+// applied after the members.
 void TTeamView::ApplyHistory(EUndoDirection direction) {
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(cmd::kUndo, false);
   router.EnableCommand(cmd::kRedo, false);
-  auto pop = [&] { return direction == EUndoDirection::kUndo ? m_undo->Undo() : m_undo->Redo(); };
-  CTeamGridUndoRedo* record = pop();
-  if (record && record->GetType() == ukGroup) {
-    const int32_t count = record->GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-      CTeamGridUndoRedo* inner = pop();
-      if (!inner) break;
-      if (i == 0 && inner->IsCatalogChange()) {
-        m_skipCustomData = true;
-        continue;
-      }
-      Restore(inner, direction);
-    }
-    pop();
-  } else if (record) {
-    Restore(record, direction);
-  }
+  TUndoReplayHooks<CTeamGridUndoRedo> hooks;
+  hooks.apply = [&](CTeamGridUndoRedo& record) { Restore(&record, direction); };
+  hooks.isCatalog = [](const CTeamGridUndoRedo& record) { return record.IsCatalogChange(); };
+  hooks.fieldChange = [this] { m_skipCustomData = true; };
+  ReplayUndoStep(*m_undo, direction, hooks);
   m_skipCustomData = false;
   router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
   router.EnableCommand(cmd::kRedo, m_undo->CanRedo());

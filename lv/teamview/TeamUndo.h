@@ -2,6 +2,6 @@
 // The team view's undo records: the grid views' shared entry (GridUndo.h) over a member's
 // data item or over the team's custom catalog, with the same kinds, groups and twins.
 
-#include "lv/customdata/GridUndo.h"
+#include "lv/viewbase/GridUndo.h"
 
 using CTeamGridUndoRedo = CCustomGridChangeUndoRedo;

@@ -28,6 +28,7 @@
 #include "lv/teamview/TeamUndo.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
@@ -271,6 +272,8 @@ class TTeamView : public TBaseView {
   CPropertyMap* ColumnStateMap();
   void UpdateEditCommands();
   void PushGroup(std::vector<std::unique_ptr<CTeamGridUndoRedo>> records);
+  // The view's steps of the shared row commands (Delete, Paste).
+  TGridRowHooks<CTeamGridUndoRedo, CTeamMember> RowHooks();
   // The names of the custom catalog's fields; empty without one.
   std::vector<std::u16string> CustomFieldNames() const;
   // After a member dialog: the field-change group is kept only when the number of custom
@@ -278,7 +281,6 @@ class TTeamView : public TBaseView {
   void SettleCustomFieldEdit(size_t fieldsBefore);
   // Shows the dialog for the member; true on OK, with the trimmed role box text.
   bool RunMemberDialog(CTeamMember* member, std::u16string& role);
-  enum class EUndoDirection { kUndo, kRedo };
   void ApplyHistory(EUndoDirection direction);
   void Restore(CTeamGridUndoRedo* record, EUndoDirection direction);
   void RestoreCatalog(CTeamGridUndoRedo* record, EUndoDirection direction);
@@ -318,15 +320,13 @@ class TTeamView : public TBaseView {
   // The snapshot between BeginCustomFieldEdit and its end or cancel.
   struct CFieldEditSnapshot {
     std::unique_ptr<CTeamGridUndoRedo> catalogRecord;
-    std::unique_ptr<CTeamGridUndoRedo> opening;
     std::vector<std::unique_ptr<CTeamGridUndoRedo>> memberRecords;
   };
   std::unique_ptr<CFieldEditSnapshot> m_fieldEdit;
   bool m_skipCustomData = false;
-  // While an input row that takes a shared role is added: the group's opening marker
-  // (owned by the undo manager) and the records in the group so far.
-  CTeamGridUndoRedo* m_sharedRoleOpening = nullptr;
-  int m_sharedRoleCount = 0;  // set while a group of a field change is applied
+  // While an input row that takes a shared role is added: the step of the role's holders,
+  // which the added member closes.
+  std::unique_ptr<TUndoGroup<CTeamGridUndoRedo>> m_sharedRoleGroup;
   // What an import added and changed so far (TeamMail.cpp); null outside an import.
   struct CImportRecording {
     std::vector<CTeamMember*> added;

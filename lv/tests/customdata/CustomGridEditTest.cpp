@@ -146,6 +146,39 @@ TEST_F(CustomGridEditTest, DeletingSelectedRowsIsUndoneInOneStepWithTheirGuids) 
   EXPECT_EQ(Grid().RowCount(), 1);
 }
 
+// A group that holds fewer entries than its markers count (as a history cut short would):
+// undo restores what it holds, makes no item out of its marker and leaves the step below
+// it for the next Undo.
+TEST_F(CustomGridEditTest, AGroupShorterThanItsCountLeavesNoEmptyItemAndKeepsTheStepBelow) {
+  Open();
+  CDataItem* bolt = RowItem(0);
+  CDataItem* nut = RowItem(1);
+  CUndoRedoManager<CCustomGridChangeUndoRedo>& undo = view->UndoManager();
+  {
+    CDataUndoItem payload(bolt);
+    undo.Add(new CCustomGridChangeUndoRedo(ukChanged, &payload));
+    bolt->SetProperty(u"_name", u"pin");
+  }
+  auto opening = CCustomGridChangeUndoRedo::NewMarker();
+  opening->SetCount(2);
+  undo.Add(opening.release());
+  {
+    CDataUndoItem payload(nut);
+    undo.Add(new CCustomGridChangeUndoRedo(ukDeleted, &payload));
+  }
+  auto closing = CCustomGridChangeUndoRedo::NewMarker();
+  closing->SetCount(2);
+  undo.Add(closing.release());
+  Doc()->GetCustomDataItems()->Remove(static_cast<CCustomDataItem*>(nut));
+
+  view->OnEditUndoClick();
+  EXPECT_EQ(Doc()->GetCustomDataItems()->GetCount(), 2) << "the nut is back and nothing else came";
+  ASSERT_TRUE(undo.CanUndo());
+  view->OnEditUndoClick();
+  EXPECT_EQ(bolt->GetProperty(u"_name"), u"bolt") << "the step below took back the rename";
+  EXPECT_FALSE(undo.CanUndo());
+}
+
 TEST_F(CustomGridEditTest, DeletingTheFirstRowLeavesTheRowsBelowIt) {
   AddPart(u"washer", u"0");
   Open();

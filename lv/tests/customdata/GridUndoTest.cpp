@@ -10,8 +10,8 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataFilters.h"
 #include "core/project/ProjectDocument.h"
-#include "lv/customdata/GridUndo.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/viewbase/GridUndo.h"
 #include "lv/viewbase/UndoRedoManager.h"
 
 namespace {

@@ -270,7 +270,7 @@ TEST_F(ProcessColumnMenusTest, OneUndoAfterAColumnChangeRestoresTheCatalogAndEve
   view->SetActiveTab(ptInput);
   BeginColumnChangeUndo(*view);
   ASSERT_NE(view->m_pendingCatalogUndo, nullptr) << "the custom catalog item is made when missing";
-  EXPECT_EQ(view->m_pendingCount, 4);
+  EXPECT_EQ(view->m_pendingEntries.size(), 2u) << "one entry per row";
   CCatalogItem* custom = Catalog(u"xvariable")->GetAttachedCatalogItem();
   ASSERT_NE(custom, nullptr);
   custom->CreateProperty(u"gauge", u"Gauge", u"Gauge", 0, 1, u"", u"", u"", u"", u"");

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/catalog/CustomCatalogItem.h"
@@ -79,17 +80,13 @@ TEST_F(TaskUndoTest, AFieldChangeGroupRestoresTheCategoryAndEveryTask) {
   ASSERT_EQ(Tasks()->GetCatalogItem()->GetAttachedCatalogItem(), custom);
   // The group as a field edit leaves it: the category before, the tasks before, its twin.
   CCatalogUndoItem catalogPayload(custom);
-  auto catalog = std::make_unique<CTaskGridUndoRedo>(ukChanged, &catalogPayload);
-  const int32_t count = Grid().RowCount() + 2;
-  view->UndoManager().Add(CTaskGridUndoRedo::NewMarker(count).release());
-  std::unique_ptr<CTaskGridUndoRedo> twin = catalog->MakeTwin();
-  view->UndoManager().Add(catalog.release());
-  for (int row = 0; row < Grid().RowCount(); ++row) {
-    CDataUndoItem payload(RowTask(row));
-    view->UndoManager().Add(new CTaskGridUndoRedo(ukChanged, &payload));
+  std::vector<std::unique_ptr<CTaskGridUndoRedo>> rows;
+  for (int row = 0; row < Grid().RowCount(); ++row)
+    rows.push_back(MakeDataItemEntry<CTaskGridUndoRedo>(ukChanged, RowTask(row)));
+  {
+    TUndoGroup<CTaskGridUndoRedo> group(view->UndoManager());
+    AddFieldChange(group, std::make_unique<CTaskGridUndoRedo>(ukChanged, &catalogPayload), std::move(rows));
   }
-  view->UndoManager().Add(twin.release());
-  view->UndoManager().Add(CTaskGridUndoRedo::NewMarker(count).release());
   custom->CreateProperty(u"_cost", u"Cost", u"Cost", DATAFORMAT_FLOAT, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
   RowTask(0)->SetSubject(u"Changed with the field");
   view->OnEditUndoClick();

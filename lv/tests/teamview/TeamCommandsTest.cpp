@@ -201,16 +201,19 @@ TEST_F(TeamCommandsTest, UndoingAFieldDeletionRestoresTheFieldAndTheMembersValue
   EXPECT_EQ(Grid().Cells(column, 0), u"42");
 }
 
-TEST_F(TeamCommandsTest, AnEmptyDeleteGroupUndoesAndRedoesWithoutEffect) {
+// A delete that finds no member leaves no step, as in every grid view: an Undo that
+// changes nothing would only cost a key press, and the earlier step stays next in line.
+TEST_F(TeamCommandsTest, ADeleteThatFindsNoMemberLeavesNoStep) {
   Open();
+  view->PushMemberUndo(RowMember(1));
+  RowMember(1)->SetName(u"Bo");
   Grid().SelectCell(0, 0);
   Grid().Cell(0, 0).SetObjectReference(nullptr);  // a selected row without a member
   view->OnEditDeleteClick();
-  EXPECT_TRUE(view->UndoManager().CanUndo());
-  view->OnEditUndoClick();
-  view->OnEditRedoClick();
   EXPECT_EQ(Team()->GetTeamMembers()->GetCount(), 2);
-  EXPECT_FALSE(view->UndoManager().CanRedo());
+  view->OnEditUndoClick();
+  EXPECT_EQ(std::u16string(RowMember(1)->GetName()), u"Bob") << "the first Undo takes back the earlier step";
+  EXPECT_FALSE(view->UndoManager().CanUndo());
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 // with the object's current one, so the same entry serves undo and redo; entries of the
 // other kinds keep the object as it was when it was added or deleted.
 //
-// Groups: opening marker, members, closing marker; both markers carry the member count. A
-// group may hold one entry at two positions (the catalog change of a field edit): the
-// second position is a twin (MakeTwin) that shares the first one's state, so each stack
-// element is owned once and a swap through either position is seen by both.
+// Groups: opening marker, members, closing marker; both markers carry the member count
+// (recorded through TUndoGroup, lv/viewbase/GridEditing.h). A group may hold one entry at
+// two positions (the catalog change of a field edit): the second position is a twin
+// (MakeTwin) that shares the first one's state, so each stack element is owned once and a
+// swap through either position is seen by both.
 //
 // Failure model: a null payload keeps an empty state and restores nothing; a state text
 // that does not parse, or that names a back-reference instead of an object, restores
@@ -22,7 +23,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
@@ -35,6 +35,8 @@ class CPersistStorage;
 
 // What an undo entry is about; the numbers are those the views and their tests name.
 enum EUndoKind : int32_t { ukAdded = 0, ukChanged = 1, ukDeleted = 2, ukGroup = 4 };
+// Which way an entry is replayed: from the undo stack or from the redo stack.
+enum class EUndoDirection { kUndo, kRedo };
 
 // The object behind an entry, lent for one call. Owns nothing.
 class CBaseUndoItem {
@@ -177,8 +179,3 @@ class CCustomGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
  private:
   bool m_catalogChange;
 };
-
-// Pushes the members as one group: between an opening and a closing marker that both
-// carry the member count. Shared by the grid views that record with this entry.
-void PushGridUndoGroup(CUndoRedoManager<CCustomGridChangeUndoRedo>& undo,
-                       std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members);

@@ -1,4 +1,4 @@
-#include "lv/customdata/GridCellEditor.h"
+#include "lv/viewbase/GridCellEditor.h"
 
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"

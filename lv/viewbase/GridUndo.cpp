@@ -1,4 +1,4 @@
-#include "lv/customdata/GridUndo.h"
+#include "lv/viewbase/GridUndo.h"
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataItem.h"
@@ -22,15 +22,3 @@ void CCatalogUndoItem::Load(CPersistStorage* storage) {
 }
 
 GUID CCatalogUndoItem::GetGUID() { return m_category ? m_category->GetPersistID() : GUID_NULL; }
-
-void PushGridUndoGroup(CUndoRedoManager<CCustomGridChangeUndoRedo>& undo,
-                       std::vector<std::unique_ptr<CCustomGridChangeUndoRedo>> members) {
-  const auto count = static_cast<int32_t>(members.size());
-  auto opening = CCustomGridChangeUndoRedo::NewMarker();
-  auto closing = CCustomGridChangeUndoRedo::NewMarker();
-  opening->SetCount(count);
-  closing->SetCount(count);
-  undo.Add(opening.release());
-  for (auto& member : members) undo.Add(member.release());
-  undo.Add(closing.release());
-}
