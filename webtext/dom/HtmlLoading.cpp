@@ -8,6 +8,8 @@
 #include "groundwork/HttpUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/Diagnostics.h"
+#include "platform/html/script/ScriptEngine.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Timers.h"
 #include "webtext/dom/HtmlEvents.h"
@@ -81,6 +83,14 @@ bool DeclaresVml(IHTMLDocument2* document) {
   return false;
 }
 
+// Whether a page's script still has work soon: a timer due within the grace period from now.
+// Scripts of our pages otherwise run while the page loads, so once it is complete and the
+// queue is empty nothing more of it can run.
+bool ScriptWorkDueSoon() {
+  const long next = html::script::ScriptEngine::NextTimerOfAnyPage(platform::TimeGetTime());
+  return next >= 0 && DWORD(next) < kLoadGraceMs;
+}
+
 // Nothing waits in the queue: on the system clock the thread rests a millisecond (the
 // virtual clock of tests has already been moved on by the poll).
 void Idle() {
@@ -141,7 +151,7 @@ bool WaitReadyStateComplete(IHTMLDocument2* document) {
       if (now - start >= kLoadWaitLimitMs) break;
       if (got) continue;
       if (grace) {
-        if (now - graceStart >= kLoadGraceMs) break;
+        if (now - graceStart >= kLoadGraceMs || !ScriptWorkDueSoon()) break;
       } else if (sink->IsComplete()) {
         if (!DeclaresVml(document) && !DoesHtmlDocContainScript(document)) break;
         grace = true;

@@ -6,10 +6,12 @@
 // messages are dispatched and the due timers run (vcl::PeekMessage), while keyboard and
 // mouse input stays with the key pipeline until the wait ends. When the queue is empty the
 // thread sleeps a millisecond on the system clock, so a wait does not spin the processor.
-// A page with scripts or VML graphics is pumped 250 ms longer once it reports complete, so
-// that its scripts and rendering can run. No wait lasts more than kLoadWaitLimitMs of the
-// timer clock: a page that never reports complete ends the wait there, and the wait
-// answers false.
+// A page with scripts or VML graphics is pumped up to 250 ms longer once it reports
+// complete, while a script timer of a page falls due within 250 ms, so that what its
+// scripts set off can run; with no such timer (the usual case: our pages' scripts run as
+// they load) the wait ends as soon as the queue is empty. No wait lasts more than
+// kLoadWaitLimitMs of the timer clock: a page that never reports complete ends the wait
+// there, and the wait answers false.
 
 #include <cstdint>
 
@@ -55,7 +57,7 @@ class CBrowserEventSink final : public platform::ComObject<IOleClientSite, IProp
 
 // The longest a wait lasts, in milliseconds of the timer clock.
 constexpr std::uint32_t kLoadWaitLimitMs = 30000;
-// How long a page with scripts or VML graphics is pumped after it reported complete.
+// The longest a page with scripts or VML graphics is pumped after it reported complete.
 constexpr std::uint32_t kLoadGraceMs = 250;
 
 // Returns when the document has reported complete (true), or after kLoadWaitLimitMs when it

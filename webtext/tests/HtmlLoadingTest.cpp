@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Stream.h"
@@ -37,43 +38,63 @@ class Loading : public ::testing::Test {
   vcl::TTimerClock* m_oldClock = nullptr;
 };
 
-TEST_F(Loading, CompletePageWaitsForTheQueueAndScriptAndVmlPagesForTheGracePeriod) {
+// A page of our own whose script may set a timer, shown by a browser (only then do its
+// scripts run).
+struct ScriptedPage {
+  explicit ScriptedPage(std::string markup) : bytes(std::move(markup)) {
+    browser.resourceReader = [this](std::u16string_view path, std::string& out) {
+      if (path != u"lv/page.htm") return false;
+      out = bytes;
+      return true;
+    };
+    EXPECT_EQ(browser.Navigate(u"res://lv/page.htm"), S_OK);
+    document = ComPtr<IHTMLDocument2>(browser.Document());
+  }
+  std::string bytes;
+  html::browser::HtmlBrowser browser;
+  ComPtr<IHTMLDocument2> document;
+};
+
+TEST_F(Loading, ACompletePageEndsTheWaitOnceNothingOfItsScriptsIsDue) {
   struct Case {
     const char* markup;
     bool grace;
   };
   const Case cases[] = {
       {"<p>plain</p>", false},
-      {"<p>x</p><script>var a = 1;</script>", true},
-      {"<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><body><v:oval/></body></html>", true},
-      // A namespace by another urn is no VML.
-      {"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"><body>o</body></html>", false},
+      // Its script ran as it loaded: nothing is left to wait for.
+      {"<p>x</p><script>var a = 1;</script>", false},
+      {"<html xmlns:v=\"urn:schemas-microsoft-com:vml\"><body><v:oval/></body></html>", false},
+      // A timer due within the grace period keeps the queue pumped for it.
+      {"<p>x</p><script>setTimeout(function () { document.title = 't'; }, 100);</script>", true},
+      // One due later than the grace period is not waited for.
+      {"<p>x</p><script>setTimeout(function () {}, 60000);</script>", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.markup);
-    Page page(c.markup);
-    const LONG refs = RefCountOf(page.doc.get());
-    auto [complete, took] = TimedWait(page.doc.get());
+    ScriptedPage page(c.markup);
+    const LONG refs = RefCountOf(page.document.get());
+    auto [complete, took] = TimedWait(page.document.get());
     EXPECT_TRUE(complete);
     // The sink stays the page's client site but holds no reference to the page.
-    EXPECT_EQ(RefCountOf(page.doc.get()), refs);
+    EXPECT_EQ(RefCountOf(page.document.get()), refs);
     if (c.grace) {
       EXPECT_GE(took, kLoadGraceMs);
       EXPECT_LE(took, kLoadGraceMs + 2);
     } else {
-      EXPECT_LE(took, 1u);
+      EXPECT_LE(took, 2u);  // the poll that saw it complete and the one that found nothing due
     }
   }
 }
 
 TEST_F(Loading, TimersRunDuringTheGracePeriod) {
-  Page page("<script>var a = 1;</script>");
+  ScriptedPage page("<script>setTimeout(function () {}, 200);</script>");
   vcl::TTimer timer(nullptr);
   int fired = 0;
   timer.OnTimer = [&](vcl::TObject*) { ++fired; };
   timer.SetInterval(100);
   timer.SetEnabled(true);
-  EXPECT_TRUE(WaitReadyStateComplete(page.doc.get()));
+  EXPECT_TRUE(WaitReadyStateComplete(page.document.get()));
   timer.SetEnabled(false);
   EXPECT_EQ(fired, 2);  // at 100 and 200 ms of the 250
 }
@@ -230,8 +251,8 @@ TEST_F(Loading, NavigateAndWaitGoesThroughTheDocumentsBrowser) {
   auto start = vcl::GetTickCount();
   EXPECT_TRUE(NavigateAndWait(document.get(), u"res://lv/next.htm", &flags));
   EXPECT_EQ(browser.LocationURL(), u"res://lv/next.htm");
-  EXPECT_GE(vcl::GetTickCount() - start, kLoadGraceMs);  // the new page holds a script
-  EXPECT_EQ(browser.GoBack(), E_FAIL);                   // the flags were passed on
+  EXPECT_LE(vcl::GetTickCount() - start, 2u);  // the new page's script ran as it loaded
+  EXPECT_EQ(browser.GoBack(), E_FAIL);         // the flags were passed on
 
   // A document of no browser: nothing is done.
   Page alone("<p>alone</p>");

@@ -1307,11 +1307,25 @@ int ScriptEngine::RunTimers(uint32_t now) {
   return ran;
 }
 
-long ScriptEngine::NextTimer(uint32_t now) const {
+namespace {
+long NextTimerOf(const Core& core, uint32_t now) {
   long best = -1;
-  for (const Timer& t : core_->timers) {
+  for (const Timer& t : core.timers) {
     long wait = std::max<long>(0, int32_t(t.due - now));
     if (best < 0 || wait < best) best = wait;
+  }
+  return best;
+}
+}  // namespace
+
+long ScriptEngine::NextTimer(uint32_t now) const { return NextTimerOf(*core_, now); }
+
+long ScriptEngine::NextTimerOfAnyPage(uint32_t now) {
+  long best = -1;
+  for (const auto& [core, shared] : Registry()) {
+    if (core->retired || core->closeRequested) continue;
+    const long wait = NextTimerOf(*core, now);
+    if (wait >= 0 && (best < 0 || wait < best)) best = wait;
   }
   return best;
 }

@@ -59,6 +59,9 @@ class ScriptEngine {
   int RunTimers(uint32_t now);
   // Milliseconds from `now` to the next timer, 0 if one is due; -1 when none is set.
   long NextTimer(uint32_t now) const;
+  // The same over every live engine of the thread (every page that can still run a script):
+  // what a wait for a page asks to know whether anything is left to run.
+  static long NextTimerOfAnyPage(uint32_t now);
 
   struct Core;
 
