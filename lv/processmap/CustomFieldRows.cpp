@@ -106,13 +106,6 @@ void WriteCustomFieldRow(const std::u16string& property, CCatalogItem& catalog, 
   if (AppendControl(control, property, catalog, id, extra, row)) out += row;
 }
 
-void SetElementDisplay(IHTMLElement* element, const std::u16string& display) {
-  IHTMLStyle* style = nullptr;
-  if (FAILED(element->get_style(&style)) || !style) return;
-  auto held = platform::ComPtr<IHTMLStyle>::Adopt(style);
-  held->put_display(ATL::CComBSTR(display.c_str()));
-}
-
 std::u16string PaneSectionKey(const std::u16string& pane, const std::u16string& section) {
   return u"\\Pane\\" + pane + u"\\Expand\\" + section + u"\\";
 }

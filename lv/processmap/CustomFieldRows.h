@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "lv/viewbase/TaskPaneSupport.h"
+
 class CCatalogItem;
 class TFlowView;
 struct IDispatch;
@@ -33,6 +35,3 @@ void RestoreSectionState(IDispatch* document, const std::u16string& state, const
 
 // The key under which a pane's section state is stored.
 std::u16string PaneSectionKey(const std::u16string& pane, const std::u16string& section);
-
-// The element's style display value ("block", "none").
-void SetElementDisplay(IHTMLElement* element, const std::u16string& display);
