@@ -42,13 +42,7 @@ TTemplatePropertyDialog::TTemplatePropertyDialog(TComponent* AOwner) : TForm(AOw
   tsCoach->SetTabVisible(false);
   BuildGeneral();
   pcPages->SetActivePage(tsGeneral);
-  if (auto* service =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    FViewModel.reset(service->CreateGenericDialogViewModel());
-    const bool help = FViewModel && FViewModel->IsHelpAvailable();
-    btnHelp->SetEnabled(help);
-    btnHelp->SetVisible(help);
-  }
+  FHelp.ApplyToButton(*btnHelp);
   OnShow = [this](TObject* s) { OnFormShow(s); };
 }
 
@@ -120,7 +114,4 @@ void TTemplatePropertyDialog::OnMemoKeyDown(TObject*, WORD& Key, TShiftState) {
   if (Key == VK_ESCAPE) SetModalResult(mrCancel);
 }
 
-bool TTemplatePropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
-  CallHelp = !FViewModel || FViewModel->IsHelpAvailable();
-  return !CallHelp;
-}
+bool TTemplatePropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) { return FHelp.CancelHelp(CallHelp); }
