@@ -9,9 +9,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/RequiredFieldDialog.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 

@@ -16,10 +16,15 @@ presenters::IConfigurationService* ConfigurationService() {
 
 }  // namespace
 
-bool IsDialogHelpAvailable(ENoConfiguration without) {
+std::unique_ptr<presenters::IGenericDialogViewModel> CreateDialogViewModel() {
   presenters::IConfigurationService* service = ConfigurationService();
-  if (!service) return without == ENoConfiguration::kHelpAvailable;
-  std::unique_ptr<presenters::IGenericDialogViewModel> model(service->CreateGenericDialogViewModel());
+  return std::unique_ptr<presenters::IGenericDialogViewModel>(service ? service->CreateGenericDialogViewModel()
+                                                                      : nullptr);
+}
+
+bool IsDialogHelpAvailable(ENoConfiguration without) {
+  if (!ConfigurationService()) return without == ENoConfiguration::kHelpAvailable;
+  const std::unique_ptr<presenters::IGenericDialogViewModel> model = CreateDialogViewModel();
   return model && model->IsHelpAvailable();
 }
 
@@ -29,11 +34,7 @@ void ApplyHelpButtonRule(vcl::TControl& button) {
   button.SetVisible(available);
 }
 
-CDialogHelp::CDialogHelp() {
-  presenters::IConfigurationService* service = ConfigurationService();
-  m_hasService = service != nullptr;
-  if (service) m_viewModel.reset(service->CreateGenericDialogViewModel());
-}
+CDialogHelp::CDialogHelp() : m_hasService(ConfigurationService() != nullptr), m_viewModel(CreateDialogViewModel()) {}
 
 CDialogHelp::~CDialogHelp() = default;
 

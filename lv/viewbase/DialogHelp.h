@@ -18,6 +18,10 @@ namespace vcl {
 class TControl;
 }
 
+// The configuration service's dialog view model (help and the product-name provider);
+// null without the service or when it makes none.
+std::unique_ptr<presenters::IGenericDialogViewModel> CreateDialogViewModel();
+
 // What a dialog answers when there is no configuration service.
 enum class ENoConfiguration { kHelpAvailable, kNoHelp };
 

@@ -30,7 +30,6 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/SchedulePage.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
