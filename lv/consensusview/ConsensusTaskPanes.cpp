@@ -8,7 +8,7 @@
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/htmlview/HtmlViewUtils.h"
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"

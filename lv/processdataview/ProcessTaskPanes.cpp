@@ -15,7 +15,7 @@
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/processdataview/ProcessCustomColumns.h"
 #include "lv/processdataview/ProcessView.h"
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"

@@ -8,6 +8,7 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "servicehub/IProjectService.h"
@@ -30,6 +31,10 @@ const GUID& PaneOfTab(const std::u16string& name) {
 }
 
 }  // namespace
+
+void RestoreSectionState(IDispatch* document, TFlowView& view, const std::u16string& pane, const std::u16string& base) {
+  RestoreSectionState(document, view.GetPaneSectionState(PaneSectionKey(pane, base + u"_section")), base);
+}
 
 CFlowDataPaneFields::CFlowDataPaneFields(TFlowView* view)
     : CDataPaneFields(view, FlowDataStore(view), RunNewFieldDialog), m_view(view) {}

@@ -51,6 +51,10 @@ enum EProcessDataTab : int { pdtXVariables = 0, pdtYVariables = 1, pdtProcessDat
 // Posted to the process data view's window: selects the tab of the first parameter.
 inline constexpr UINT kSelectProcessDataTabMessage = 4127;
 
+// Folds the page's section "<base>_section" again when the state the view stored for the
+// pane is not "block" (RestoreSectionState of lv/viewbase/CustomFieldRows.h).
+void RestoreSectionState(IDispatch* document, TFlowView& view, const std::u16string& pane, const std::u16string& base);
+
 class CFlowDataPaneFields : public CDataPaneFields, public IFlowDataPane {
  public:
   // Takes the data store of the view's process map once; null for another document.

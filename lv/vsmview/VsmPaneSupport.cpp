@@ -5,7 +5,7 @@
 #include "core/document/Document.h"
 #include "core/document/PropertyMap.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"

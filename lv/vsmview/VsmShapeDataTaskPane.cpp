@@ -14,7 +14,7 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/dialogs/NewFieldDialog.h"
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/vsmview/ShapeDataPaneDialog.h"
