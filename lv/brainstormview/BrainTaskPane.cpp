@@ -12,10 +12,10 @@
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/vcl/Forms.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
@@ -78,11 +78,10 @@ const CDispatchEntry<CBrainTaskPane>* CBrainTaskPane::DispatchTable() {
 void CBrainTaskPane::GetInfo(TaskPaneInfo* info) {
   CBrainstormDocument* document = m_view ? m_view->BrainstormDocument() : nullptr;
   const std::u16string title = KindName(document ? document->GetType() : -1) + u" Tasks";
-  FillFlowPaneInfo(info, title.c_str(), kBrainTasksPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, title.c_str(), kBrainTasksPaneId, tpfPageByLocation);
 }
 
-void CBrainTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "brainstorm_tasks.htm"); }
+void CBrainTaskPane::GetPage(char* page) { WritePanePage(page, "brainstorm_tasks.htm"); }
 
 void CBrainTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   if (!webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3)) return;

@@ -11,9 +11,9 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/services/TaskPaneManager.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -67,18 +67,6 @@ std::u16string ElementValue(IHTMLElement* element) {
 
 }  // namespace
 
-void FillPaneHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel) {
-  IHTMLElement* help = nullptr;
-  if (!viewModel || !viewModel->GetHelpText() || !FindElementByID(u"help_text", document, &help) || !help) return;
-  auto held = ComPtr<IHTMLElement>::Adopt(help);
-  held->put_innerHTML(ATL::CComBSTR(viewModel->GetHelpText()));
-}
-
-void RunPaneHelp(presenters::IHelpTaskPane* viewModel) {
-  if (viewModel)
-    vcl::Application->HelpCommand(static_cast<WORD>(viewModel->GetHelpCommand()), viewModel->GetHelpContext());
-}
-
 std::u16string IdeaRowId(const CIdea& idea) {
   return std::u16string(kRowPrefix) + platform::FromUtf8(std::to_string(idea.GetSerialNumber()));
 }
@@ -121,15 +109,14 @@ CBrainstormDocument* CBrainstormListTaskPane::Brainstorm() const {
 }
 
 void CBrainstormListTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Brainstorm List", kBrainstormListPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, u"Brainstorm List", kBrainstormListPaneId, tpfPageByLocation);
 }
 
 void CBrainstormListTaskPane::GetElementEvents(const char16_t* elementId, int* events) {
   if (elementId && std::u16string_view(elementId) == u"help") *events |= teClick;
 }
 
-void CBrainstormListTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "brainstorm_list.htm"); }
+void CBrainstormListTaskPane::GetPage(char* page) { WritePanePage(page, "brainstorm_list.htm"); }
 
 void CBrainstormListTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

@@ -34,11 +34,6 @@ class IHelpTaskPane;
 inline constexpr GUID kBrainstormListPaneId = {
     0xBBFD5815, 0x9226, 0x4007, {0xBB, 0x4A, 0x57, 0x75, 0x0C, 0x2A, 0x17, 0xA7}};
 
-// What the brainstorm panes share: the help link's text into the page's "help_text" and
-// the help command of the pane's help view model (either may be missing: nothing then).
-void FillPaneHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel);
-void RunPaneHelp(presenters::IHelpTaskPane* viewModel);
-
 // The row id of an idea, and the document's idea a row id names (null for none).
 std::u16string IdeaRowId(const CIdea& idea);
 CIdea* IdeaOfRowId(CBrainstormDocument* document, const std::u16string& rowId);

@@ -4,7 +4,7 @@
 
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
@@ -23,10 +23,10 @@ const CDispatchEntry<CBrainstormPropertiesTaskPane>* CBrainstormPropertiesTaskPa
 }
 
 void CBrainstormPropertiesTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Comments/Priority", kBrainstormPropertiesPaneId);
+  FillPaneInfo(info, u"Comments/Priority", kBrainstormPropertiesPaneId);
 }
 
-void CBrainstormPropertiesTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "brainstorm_properties.htm"); }
+void CBrainstormPropertiesTaskPane::GetPage(char* page) { WritePanePage(page, "brainstorm_properties.htm"); }
 
 void CBrainstormPropertiesTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

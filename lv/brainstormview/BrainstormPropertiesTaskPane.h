@@ -13,6 +13,7 @@
 
 #include "core/brainstorm/Idea.h"
 #include "core/model/Subject.h"
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -50,26 +51,17 @@ class CBrainstormPropertiesTaskPaneEventsHelper : public IBrainstormPropertiesTa
   View* m_view = nullptr;  // not owned
 };
 
-class CBrainstormPropertiesTaskPane : public ITaskPane,
+class CBrainstormPropertiesTaskPane : public CDataTaskPane,
                                       public CDispatchImpl<CBrainstormPropertiesTaskPane>,
                                       private CObserver<CIdea> {
  public:
   explicit CBrainstormPropertiesTaskPane(IBrainstormPropertiesTaskPaneEvents* events) : m_events(events) {}
   ~CBrainstormPropertiesTaskPane() override;
 
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
   void SaveState(const char*) override;
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   // The idea to show (null: none, with the message instead). The same idea again sends
   // nothing to the page.

@@ -81,8 +81,7 @@ void TExportOptionsDialog::AddButtons(int top, bool helpShown) {
   btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", kClientWidth - 165, top, mrCancel, EButtonRole::Cancel);
   btnHelp = MakeButton(this, this, u"btnHelp", u"Help", kClientWidth - 84, top, mrNone);
   btnHelp->OnClick = [this](TObject* s) { OnHelpClick(s); };
-  const bool shown = lvdialog::IsHelpAvailable(helpShown ? lvdialog::ENoConfiguration::kHelpAvailable
-                                                         : lvdialog::ENoConfiguration::kNoHelp);
+  const bool shown = IsDialogHelpAvailable(helpShown ? ENoConfiguration::kHelpAvailable : ENoConfiguration::kNoHelp);
   btnHelp->SetEnabled(shown);
   btnHelp->SetVisible(shown);
   SetClientHeight(top + 35);

@@ -20,6 +20,7 @@
 #include "lv/services/PageProducer.h"
 #include "lv/services/PrintService.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/DialogHelp.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
@@ -37,8 +38,6 @@
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
-#include "presenters/application/ConfigurationService.h"
-#include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/io/HtmlStreams.h"
@@ -203,9 +202,7 @@ TGraphViewer::TGraphViewer(TComponent* owner) : TForm(owner) {
   m_hostHandler->AddRef();
   wbGraph->Browser().SetHostHandler(m_hostHandler);
   m_pageProducer = std::make_unique<CBitmapPageProducer>(this);
-  if (auto* configuration =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid))
-    m_dialogViewModel.reset(configuration->CreateGenericDialogViewModel());
+  m_dialogViewModel = CreateDialogViewModel();
 }
 
 TGraphViewer::~TGraphViewer() {

@@ -13,10 +13,10 @@
 // of one cell (voters column 0, the others column 1); a row without one was just added
 // from the input row.
 //
-// In voting state 1 (a set-up opened again on an activated ballot) edits that invalidate
-// cast votes raise revote warnings, and the strongest decides what a commit does to the
-// voters' finished flags and answers. A commit never changes whether the project counts
-// as modified.
+// In the set-up state vsSetup (a set-up opened again on an activated ballot) edits that
+// invalidate cast votes raise revote warnings, and the strongest decides what a commit
+// does to the voters' finished flags and answers. A commit never changes whether the
+// project counts as modified.
 //
 // The frame reaches its view only through IBallotPageHost. User-interface thread only.
 
@@ -214,7 +214,7 @@ class TBallotPage : public vcl::TFrame {
   void OnSubjectNotify(CTeamMembers* members, int hint, std::intptr_t data);
   void OnSubjectNotify(CTeamMember* member, int hint, std::intptr_t data);
   void ApplyComments(const CCommentsHelper& comments);
-  // The view's Revote in voting state 1: the voters picked in the revoting dialog vote
+  // The view's Revote in vsSetup: the voters picked in the revoting dialog vote
   // again once the set-up is finished, keeping or losing their answers.
   void RevoteVoters();
 
@@ -251,7 +251,19 @@ class TBallotPage : public vcl::TFrame {
   void Dispatch(vcl::TMessage& message) override;
 
  private:
+  // The controls, built page by page.
   void CreateControls();
+  void CreateWarningPanel();
+  void CreatePages();
+  void CreateGeneralPage();
+  void CreateVotersPage();
+  void CreateCandidatesPage();
+  void CreateCriteriaPage();
+  void CreateNavigation();
+  vcl::TNextGrid* MakeListGrid(vcl::TWinControl* parent, const char16_t* name, int tag);
+  vcl::TNxImageColumn* AddCommentsColumn(vcl::TNextGrid* grid, const char16_t* name);
+  vcl::TButton* MakeRowButton(vcl::TWinControl* parent, const char16_t* name, const char16_t* caption, int top,
+                              int tag);
   vcl::TTabSheet* PageSheet(int page) const;
   CMatrixQuestion* Matrix(CConsensusDocument* document) const;
   void LoadVoters(CConsensusDocument* document);

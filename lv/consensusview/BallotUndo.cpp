@@ -1,3 +1,6 @@
+// The set-up frame's undo items (snapshots of the working copy as fragment XML), its revote
+// warnings and the name look-ups and change predicates behind them.
+
 #include "lv/consensusview/BallotUndo.h"
 
 #include <algorithm>

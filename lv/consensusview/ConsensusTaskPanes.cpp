@@ -7,11 +7,10 @@
 #include "core/ballots/ConsensusDocUtil.h"
 #include "core/ballots/ConsensusDocument.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/htmlview/HtmlViewUtils.h"
-#include "lv/processmap/CustomFieldRows.h"
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
 #include "platform/base/ComBSTR.h"
 #include "servicehub/ServiceBroker.h"
@@ -58,16 +57,16 @@ BallotTaskBlocks BallotTaskBlocksFor(const CConsensusDocument* ballot, bool canR
     blocks.ballot = true;
     return blocks;
   }
-  const int state = ballot->GetVotingState();
+  const EVotingState state = ballot->GetVotingState();
   const int type = ballot->GetBallotType();
-  const bool results = state == 4 || state == 5;
+  const bool results = state == vsViewResults || state == vsComplete;
   blocks.threshold = results && type == CConsensusDocument::btRatingVote;
   blocks.chart = results;
-  blocks.voters = (state == 3 || state == 4) && type != CConsensusDocument::btGroupMultiVote;
-  blocks.ballot = state != 0 && state != 1;
-  blocks.comments = state == 3 || results;
-  blocks.revote = state != 0 && canRevote;
-  blocks.sync = state == 5 && type == CConsensusDocument::btRatingVote && hasSource;
+  blocks.voters = (state == vsVoting || state == vsViewResults) && type != CConsensusDocument::btGroupMultiVote;
+  blocks.ballot = state != vsNew && state != vsSetup;
+  blocks.comments = state == vsVoting || results;
+  blocks.revote = state != vsNew && canRevote;
+  blocks.sync = state == vsComplete && type == CConsensusDocument::btRatingVote && hasSource;
   return blocks;
 }
 
@@ -92,10 +91,10 @@ const CDispatchEntry<CConsensusTaskPane>* CConsensusTaskPane::DispatchTable() {
 }
 
 void CConsensusTaskPane::GetInfo(TaskPaneInfo* info) {
-  if (info) FillFlowPaneInfo(info, LoadLvString(IDS_BALLOT_TASKS_PANE_TITLE).c_str(), kBallotTasksPaneId);
+  if (info) FillPaneInfo(info, LoadLvString(IDS_BALLOT_TASKS_PANE_TITLE).c_str(), kBallotTasksPaneId);
 }
 
-void CConsensusTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "consensus_tasks.htm"); }
+void CConsensusTaskPane::GetPage(char* page) { WritePanePage(page, "consensus_tasks.htm"); }
 
 void CConsensusTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
@@ -171,10 +170,10 @@ const CDispatchEntry<CConsensusCommentsTaskPane>* CConsensusCommentsTaskPane::Di
 }
 
 void CConsensusCommentsTaskPane::GetInfo(TaskPaneInfo* info) {
-  if (info) FillFlowPaneInfo(info, LoadLvString(IDS_BALLOT_COMMENTS_PANE_TITLE).c_str(), kBallotCommentsPaneId);
+  if (info) FillPaneInfo(info, LoadLvString(IDS_BALLOT_COMMENTS_PANE_TITLE).c_str(), kBallotCommentsPaneId);
 }
 
-void CConsensusCommentsTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "consensus_comments.htm"); }
+void CConsensusCommentsTaskPane::GetPage(char* page) { WritePanePage(page, "consensus_comments.htm"); }
 
 void CConsensusCommentsTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
@@ -280,10 +279,10 @@ const CDispatchEntry<CConsensusThresholdTaskPane>* CConsensusThresholdTaskPane::
 }
 
 void CConsensusThresholdTaskPane::GetInfo(TaskPaneInfo* info) {
-  if (info) FillFlowPaneInfo(info, LoadLvString(IDS_BALLOT_THRESHOLD_PANE_TITLE).c_str(), kBallotThresholdPaneId);
+  if (info) FillPaneInfo(info, LoadLvString(IDS_BALLOT_THRESHOLD_PANE_TITLE).c_str(), kBallotThresholdPaneId);
 }
 
-void CConsensusThresholdTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "ballot_threshold.htm"); }
+void CConsensusThresholdTaskPane::GetPage(char* page) { WritePanePage(page, "ballot_threshold.htm"); }
 
 void CConsensusThresholdTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

@@ -1,3 +1,9 @@
+// The consensus view itself: its construction with the set-up panel, its life cycle as an
+// MDI child, and the pages it shows for each voting state with the state changes their
+// links ask for. Menus and commands, page events, results, panes, saving and the sync with
+// the source form live in the ConsensusCommands, ConsensusPageEvents, ConsensusResults,
+// ConsensusViewPanes, ConsensusSaveAs and ConsensusSync files.
+
 #include "lv/consensusview/ConsensusView.h"
 
 #include "core/ballots/ConsensusDocUtil.h"

@@ -1,10 +1,11 @@
 #pragma once
-// The tool view of a consensus ballot. What it shows follows the ballot's voting state:
-// in states 0 and 1 (set-up) the inline set-up frame with its header and navigation
-// panel; otherwise its browser, on a host page of the locale resource folder whose body
-// is built by applying the stylesheet of the state to the ballot's decorated XML: voter
-// selection (2), the current voter's ballot (3), the results (4 on request while voting
-// goes on, 5 once every voter has cast).
+// The tool view of a consensus ballot. What it shows follows the ballot's voting state
+// (EVotingState): in vsNew and vsSetup the inline set-up frame with its header and
+// navigation panel; otherwise its browser, on a host page of the locale resource folder
+// whose body is built by applying the stylesheet of the state to the ballot's decorated
+// XML: voter selection (vsVoterSelection), the current voter's ballot (vsVoting), the
+// results (vsViewResults on request while voting goes on, vsComplete once every voter has
+// cast).
 //
 // Links of the built pages are caught before the browser follows them and become state
 // changes ("ViewResults", "button:continue", "button:finished", "button:sync", a voter's

@@ -1,3 +1,6 @@
+// The consensus view's shared helpers: the comments record of a candidate or criterion and
+// the GUID text of a ballot.
+
 #include "lv/consensusview/ConsensusVwUtil.h"
 
 #include <libxml/tree.h>

@@ -1,3 +1,6 @@
+// "Convert Data Table to Ballot": the column lists read from the form's data XML, the
+// candidate and criteria choices with their column colours, and the scale.
+
 #include "lv/consensusview/ConvertToBallotDialog.h"
 
 #include <cstdint>

@@ -2,11 +2,10 @@
 
 #include "groundwork/HtmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/customdata/CustomDataView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/mainwindow/FileDialogs.h"
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/io/HtmlUtil.h"
 
@@ -22,11 +21,10 @@ const CDispatchEntry<CCustomDataVwTaskPane>* CCustomDataVwTaskPane::DispatchTabl
 
 void CCustomDataVwTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_DATAVIEW_PANE_TITLE).c_str(), kCustomDataPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_DATAVIEW_PANE_TITLE).c_str(), kCustomDataPaneId, tpfPageByLocation);
 }
 
-void CCustomDataVwTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "customdatavw_tasks.htm"); }
+void CCustomDataVwTaskPane::GetPage(char* page) { WritePanePage(page, "customdatavw_tasks.htm"); }
 
 void CCustomDataVwTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

@@ -8,10 +8,9 @@
 #include "core/globaldata/DataItem.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/mainwindow/FileDialogs.h"
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -96,11 +95,10 @@ void CCustomGridPane::OnAdded() {
 }
 
 void CCustomGridPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kCustomGridPaneId);
-  if (info) info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kCustomGridPaneId, tpfPageByLocation);
 }
 
-void CCustomGridPane::GetPage(char* page) { WriteFlowPanePage(page, "grid_multiline_text.htm"); }
+void CCustomGridPane::GetPage(char* page) { WritePanePage(page, "grid_multiline_text.htm"); }
 
 void CCustomGridPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

@@ -13,14 +13,3 @@ TTabSheet* MakeTabSheet(TComponent* owner, TPageControl* pages, const char16_t* 
   page->SetPageControl(pages);
   return page;
 }
-
-TNxDatePicker* MakeScheduleDatePicker(TComponent* owner, TWinControl* parent, const char16_t* name, int left, int top) {
-  auto* picker = MakeControl<TNxDatePicker>(owner, parent, name, left, top, 160, 21);
-  picker->SetAllowEmpty(true);
-  picker->SetEmptyText(u"None");
-  picker->SetNoneCaption(u"None");
-  picker->SetTodayCaption(u"Today");
-  picker->SetNoneButtonVisible(true);
-  picker->SetDate(0);
-  return picker;
-}

@@ -8,30 +8,10 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
-#include "presenters/application/ConfigurationService.h"
-#include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
-
-bool IsDialogHelpAvailable() {
-  auto* service = servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
-  if (!service) return false;
-  std::unique_ptr<presenters::IGenericDialogViewModel> model(service->CreateGenericDialogViewModel());
-  return model && model->IsHelpAvailable();
-}
-
-void ApplyHelpButtonRule(TControl& button) {
-  const bool available = IsDialogHelpAvailable();
-  button.SetEnabled(available);
-  button.SetVisible(available);
-}
-
-bool IsHelpRequestAllowed() {
-  return !servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid) ||
-         IsDialogHelpAvailable();
-}
 
 CProjectData FindProjectData() {
   CProjectData data;

@@ -1,11 +1,13 @@
 #pragma once
-// What the data definition dialogs share: the help-button rule, the open project's data
-// (project, data document, data store), the ID proposed from a display name and its
-// checks, and small builders of the controls the forms are made of in code.
+// What the data definition dialogs share: the help rule of every dialog (from
+// lv/viewbase/DialogHelp.h, where the view base's dialogs reach it too), the open
+// project's data (project, data document, data store), the ID proposed from a display name
+// and its checks, and small builders of the controls the forms are made of in code.
 // User-interface thread only.
 
 #include <string>
 
+#include "lv/viewbase/DialogHelp.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -13,15 +15,6 @@ class CCatalogItem;
 class CDataDocument;
 class CDataStore;
 class CProjectDocument;
-
-// Whether the running edition offers help (the configuration service's dialog view
-// model); no configuration service offers none.
-bool IsDialogHelpAvailable();
-// Shows and enables a dialog's Help button exactly when help is available.
-void ApplyHelpButtonRule(vcl::TControl& button);
-// Whether a help request (F1) of a dialog goes ahead: as the configuration service's
-// dialog view model says, and always without the service.
-bool IsHelpRequestAllowed();
 
 // The open project's data. Every member is null when the project service, its project
 // or that part is missing; `store` is the project's data store.

@@ -511,3 +511,10 @@ bool TNewFieldDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
   CallHelp = IsHelpRequestAllowed();
   return !CallHelp;
 }
+
+bool RunNewFieldDialog(vcl::TComponent* owner, const char16_t* catalogType, const char16_t* propertyType,
+                       const std::u16string& fieldName) {
+  std::unique_ptr<TNewFieldDialog> dialog(vcl::New<TNewFieldDialog>(owner));
+  dialog->Setup(catalogType, propertyType, fieldName.c_str(), ftmAll);
+  return dialog->ShowModal() == vcl::mrOk;
+}

@@ -245,3 +245,8 @@ class TNewFieldDialog : public vcl::TForm {
   int FInitialControlType = 0;
   bool FAdvancedExpanded = false;
 };
+
+// Runs the dialog modally for a new field (empty name) or the named one, every type
+// offered; true when the user accepted it.
+bool RunNewFieldDialog(vcl::TComponent* owner, const char16_t* catalogType, const char16_t* propertyType,
+                       const std::u16string& fieldName);

@@ -2,10 +2,8 @@
 
 #include "lv/dialogs/DialogSupport.h"
 #include "platform/vcl/SystemFacts.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/application/ProductNameProvider.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -47,12 +45,9 @@ TOverwriteSaveAsMessageDialog::TOverwriteSaveAsMessageDialog(TComponent* AOwner)
   btnSaveAs->SetModalResult(mrNo);
   btnCancel->SetModalResult(mrCancel);
   btnCancel->SetCancel(true);
-  if (auto* service =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    FViewModel.reset(service->CreateGenericDialogViewModel());
-    if (FViewModel && FViewModel->GetProductNameProvider())
-      SetCaption(FViewModel->GetProductNameProvider()->GetProductName());
-  }
+  FViewModel = CreateDialogViewModel();
+  if (FViewModel && FViewModel->GetProductNameProvider())
+    SetCaption(FViewModel->GetProductNameProvider()->GetProductName());
   SetMessageLabel(lblMessage);
   SetReferenceWidth(kBaseLabelWidth);
 }

@@ -9,9 +9,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/RequiredFieldDialog.h"
 #include "lv/mainwindow/UIUtil.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -42,13 +40,7 @@ TTemplatePropertyDialog::TTemplatePropertyDialog(TComponent* AOwner) : TForm(AOw
   tsCoach->SetTabVisible(false);
   BuildGeneral();
   pcPages->SetActivePage(tsGeneral);
-  if (auto* service =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    FViewModel.reset(service->CreateGenericDialogViewModel());
-    const bool help = FViewModel && FViewModel->IsHelpAvailable();
-    btnHelp->SetEnabled(help);
-    btnHelp->SetVisible(help);
-  }
+  FHelp.ApplyToButton(*btnHelp);
   OnShow = [this](TObject* s) { OnFormShow(s); };
 }
 
@@ -120,7 +112,4 @@ void TTemplatePropertyDialog::OnMemoKeyDown(TObject*, WORD& Key, TShiftState) {
   if (Key == VK_ESCAPE) SetModalResult(mrCancel);
 }
 
-bool TTemplatePropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
-  CallHelp = !FViewModel || FViewModel->IsHelpAvailable();
-  return !CallHelp;
-}
+bool TTemplatePropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) { return FHelp.CancelHelp(CallHelp); }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "lv/viewbase/DialogHelp.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -17,10 +18,6 @@
 
 class CDocument;
 class IServiceBroker;
-namespace presenters {
-class IGenericDialogViewModel;
-}
-
 // Whether Setup leaves the form editable.
 enum class EPropertyEditing { ReadOnly, Editable };
 
@@ -60,5 +57,5 @@ class TTemplatePropertyDialog : public vcl::TForm {
 
   CDocument* FDocument = nullptr;  // not owned
   bool FEditable = false;
-  std::unique_ptr<presenters::IGenericDialogViewModel> FViewModel;
+  CDialogHelp FHelp;  // the help rule and the view model it holds
 };

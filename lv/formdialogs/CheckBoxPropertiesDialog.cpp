@@ -8,6 +8,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ControlElement.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "platform/base/ComBSTR.h"
@@ -75,12 +76,12 @@ void TCheckBoxPropertiesDialog::BuildControls() {
   ebValueUnchecked = edit(u"ebValueUnchecked", u"lblValueUnchecked", u"Value when no&t checked:", 170);
   for (TEdit* box : {ebValueChecked, ebValueUnchecked})
     box->OnKeyPress = [this, box](TObject*, char16_t& key) { OnValueKeyPress(*box, key); };
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kClientHeight - 42, kClientWidth, 42);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
 }
 
 void TCheckBoxPropertiesDialog::SetControlName(const std::u16string& name) {

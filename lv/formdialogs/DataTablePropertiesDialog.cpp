@@ -14,6 +14,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/SharedDataDialog.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/formview/NameValidation.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -81,12 +82,12 @@ void TDataTablePropertiesDialog::BuildControls() {
   MakeLabel(this, tsGeneral, u"lblData", u"&Data:", 8, 44);
   BuildDirection(kRows, 40);
   BuildDirection(kColumn, 100);
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kPageHeight + 4, kClientWidth, kClientHeight - kPageHeight - 4);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith, kClientHeight - kPageHeight - 4);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
 }
 
 void TDataTablePropertiesDialog::BuildDirection(EDirection direction, int top) {

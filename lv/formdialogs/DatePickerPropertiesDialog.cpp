@@ -10,6 +10,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ControlElement.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -44,7 +45,7 @@ const char16_t* TDatePickerPropertiesDialog::DateFormat(int index) {
   return index >= 0 && index < static_cast<int>(std::size(kDateFormats)) ? kDateFormats[index].format : u"ddddd";
 }
 
-TDatePickerPropertiesDialog::TDatePickerPropertiesDialog(TComponent* AOwner) : TForm(AOwner) {
+TDatePickerPropertiesDialog::TDatePickerPropertiesDialog(TComponent* AOwner) : CControlPropertiesDialog(AOwner) {
   SetName(u"DatePickerPropertiesDialog");
   SetCaption(u"Date Picker Properties");
   SetBorderStyle(bsDialog);
@@ -100,28 +101,12 @@ void TDatePickerPropertiesDialog::BuildFormatting() {
 }
 
 void TDatePickerPropertiesDialog::BuildButtons() {
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kPageHeight + 4, kClientWidth, kClientHeight - kPageHeight - 4);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith, kClientHeight - kPageHeight - 4);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnClickOK(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
-}
-
-void TDatePickerPropertiesDialog::SetInsertionContext(CHtmlElementProperties* context) {
-  FContext = context;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-}
-
-void TDatePickerPropertiesDialog::SetFormDocument(CFormDocument* form) {
-  FForm = form;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-}
-
-void TDatePickerPropertiesDialog::SetElement(IHTMLElement* element, CFormDocument* form) {
-  FElement = element;
-  SetFormDocument(form);
-  LoadFromElement();
 }
 
 // A stored source that the project cannot serve (unknown, or unfit for a date) is dropped.

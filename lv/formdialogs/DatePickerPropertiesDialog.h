@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/document/Style.h"
+#include "lv/formdialogs/ControlPropertiesDialog.h"
 #include "lv/formdialogs/DataSharingPanel.h"
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/Buttons.h"
@@ -18,18 +19,13 @@
 
 class CFormDocument;
 
-class TDatePickerPropertiesDialog : public vcl::TForm {
+class TDatePickerPropertiesDialog : public CControlPropertiesDialog {
  public:
   static constexpr int kGeneralHelpContext = 2112, kFormattingHelpContext = 2111;
 
   explicit TDatePickerPropertiesDialog(vcl::TComponent* AOwner);
   ~TDatePickerPropertiesDialog() override;
 
-  // The context of the control's place; borrowed, may be null.
-  void SetInsertionContext(CHtmlElementProperties* context);
-  void SetFormDocument(CFormDocument* form);
-  // Edits this element of the form: loads the dialog from it; OK replaces it.
-  void SetElement(IHTMLElement* element, CFormDocument* form);
   std::u16string GetHtml();
   // The format string of a line of the format list (0 to 6).
   static const char16_t* DateFormat(int index);
@@ -40,7 +36,6 @@ class TDatePickerPropertiesDialog : public vcl::TForm {
   vcl::TTabSheet* tsGeneral;
   vcl::TTabSheet* tsFormatting;
   vcl::TEdit* ebName;
-  std::unique_ptr<TDataSharingPanel> sharing;
   vcl::TDateTimePicker* dpDefaultValue;
   vcl::TListBox* lbDateFormat;
   vcl::TPanel* pnlFormatHint;
@@ -53,16 +48,13 @@ class TDatePickerPropertiesDialog : public vcl::TForm {
   void BuildGeneral();
   void BuildFormatting();
   void BuildButtons();
-  void LoadFromElement();
+  void LoadFromElement() override;
   bool CheckDefaultDate();
 
   void OnShowDlg(vcl::TObject* Sender);
   void OnDefaultValueExit(vcl::TObject* Sender);
   void OnClickOK(vcl::TObject* Sender);
 
-  platform::ComPtr<IHTMLElement> FElement;
-  CFormDocument* FForm = nullptr;              // not owned
-  CHtmlElementProperties* FContext = nullptr;  // not owned
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;

@@ -5,11 +5,10 @@
 
 using namespace vcl;
 
-CDialogFoot MakeDialogFoot(TForm& dialog, EHelpButton help) {
-  constexpr int kHeight = 42;
+CDialogFoot MakeDialogFoot(TForm& dialog, EHelpButton help, int height) {
   const int width = dialog.ClientWidth();
   CDialogFoot foot;
-  foot.panel = MakePanel(&dialog, &dialog, u"pnlButtons", 0, dialog.ClientHeight() - kHeight, width, kHeight);
+  foot.panel = MakePanel(&dialog, &dialog, u"pnlButtons", 0, dialog.ClientHeight() - height, width, height);
   if (help == EHelpButton::kWith)
     foot.help = MakeHelpButton(&dialog, foot.panel, 8, 8,
                                [&dialog](TObject*) { Application->HelpContext(dialog.HelpContext()); });

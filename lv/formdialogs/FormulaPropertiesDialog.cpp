@@ -19,6 +19,7 @@
 #include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/ConditionalFormatDialog.h"
 #include "lv/formdialogs/ControlElement.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/formdialogs/FormulaDialog.h"
 #include "lv/formdialogs/FormulaVariables.h"
@@ -159,12 +160,12 @@ void TFormulaPropertiesDialog::BuildFormatting() {
 }
 
 void TFormulaPropertiesDialog::BuildButtons() {
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kPageHeight + 4, kClientWidth, kClientHeight - kPageHeight - 4);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith, kClientHeight - kPageHeight - 4);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
 }
 
 void TFormulaPropertiesDialog::FillCurrencies() {

@@ -16,6 +16,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/SharedDataDialog.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formview/NameValidation.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -76,12 +77,12 @@ void TInsertDataTableDlg::BuildControls() {
   ebSourceName = MakeControl<TEdit>(this, this, u"ebSourceName", 24, 118, kClientWidth - 36, 21);
   ebSourceName->SetReadOnly(true);
   ebSourceName->SetEnabled(false);
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kClientHeight - 42, kClientWidth, 42);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
 }
 
 void TInsertDataTableDlg::UpdateDataSourceDisplay() {

@@ -10,6 +10,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ControlElement.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/formview/DataSourceChecks.h"
 #include "lv/mainwindow/UIUtil.h"
@@ -40,7 +41,7 @@ bool IsUserNumber(const std::u16string& text) { return groundwork::IsNumber(text
 
 }  // namespace
 
-TListBoxPropertiesDialog::TListBoxPropertiesDialog(TComponent* AOwner) : TForm(AOwner) {
+TListBoxPropertiesDialog::TListBoxPropertiesDialog(TComponent* AOwner) : CControlPropertiesDialog(AOwner) {
   SetName(u"ListBoxPropertiesDialog");
   SetCaption(LoadLvString(IDS_LISTBOX_CAPTION_LIST));
   SetBorderStyle(bsDialog);
@@ -145,33 +146,17 @@ void TListBoxPropertiesDialog::BuildLayout() {
 }
 
 void TListBoxPropertiesDialog::BuildButtons() {
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kPageHeight + 4, kClientWidth, kClientHeight - kPageHeight - 4);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith, kClientHeight - kPageHeight - 4);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
-}
-
-void TListBoxPropertiesDialog::SetFormDocument(CFormDocument* form) {
-  FForm = form;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-}
-
-void TListBoxPropertiesDialog::SetInsertionContext(CHtmlElementProperties* context) {
-  FContext = context;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
 }
 
 void TListBoxPropertiesDialog::SetListType(Proxy::EListTypeControl kind) {
   FKind = kind;
   if (kind == Proxy::eOptionGroup) SetNoBorders(FStyle);
-}
-
-void TListBoxPropertiesDialog::SetElement(IHTMLElement* element, CFormDocument* form) {
-  FElement = element;
-  SetFormDocument(form);
-  LoadFromElement();
 }
 
 // --- Loading ---------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "core/document/Style.h"
 #include "core/forms/FormCtrlMarkup.h"
 #include "core/forms/FormListBoxProxy.h"
+#include "lv/formdialogs/ControlPropertiesDialog.h"
 #include "lv/formdialogs/DataSharingPanel.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -24,7 +25,7 @@
 
 class CFormDocument;
 
-class TListBoxPropertiesDialog : public vcl::TForm {
+class TListBoxPropertiesDialog : public CControlPropertiesDialog {
  public:
   static constexpr int kListHelpContext = 2123, kDropDownHelpContext = 2114;
   static constexpr int kOptionGeneralHelpContext = 2141, kOptionLayoutHelpContext = 2144;
@@ -38,17 +39,12 @@ class TListBoxPropertiesDialog : public vcl::TForm {
   explicit TListBoxPropertiesDialog(vcl::TComponent* AOwner);
   ~TListBoxPropertiesDialog() override;
 
-  void SetFormDocument(CFormDocument* form);
   // The kind of a new control; an option group starts without a border.
   void SetListType(CFormListBoxProxy::EListTypeControl kind);
   CFormListBoxProxy::EListTypeControl ListType() const { return FKind; }
   // The proposed name of a new control.
   void SetControlName(const std::u16string& name) { ebName->SetText(name); }
   void SetControlWidth(const std::u16string& width) { FWidth = width; }
-  // The context of the control's place (borrowed, may be null).
-  void SetInsertionContext(CHtmlElementProperties* context);
-  // Edits this element of the form: loads the dialog from it; OK replaces it.
-  void SetElement(IHTMLElement* element, CFormDocument* form);
   // The control's whole markup as the dialog shows it.
   std::u16string GetListHtml();
   // cbDataType's choice, or with a data source the bound property's type.
@@ -60,7 +56,6 @@ class TListBoxPropertiesDialog : public vcl::TForm {
   vcl::TTabSheet* tsGeneral;
   vcl::TTabSheet* tsLayout;
   vcl::TEdit* ebName;
-  std::unique_ptr<TDataSharingPanel> sharing;
   vcl::TComboBox* cbDataType;
   vcl::TNextGrid* gvListItems;
   vcl::TBitBtn* btnSelectUp;
@@ -81,7 +76,7 @@ class TListBoxPropertiesDialog : public vcl::TForm {
   void BuildGrid(vcl::TWinControl* parent);
   void BuildLayout();
   void BuildButtons();
-  void LoadFromElement();
+  void LoadFromElement() override;
   void LoadOptions();
   void LoadOptionButtons();
   void AddItemRow(const std::u16string& display, const std::u16string& value, bool selected);
@@ -109,9 +104,6 @@ class TListBoxPropertiesDialog : public vcl::TForm {
   void OnGridEnter(vcl::TObject* Sender);
   void OnSelectRemoveClick(vcl::TObject* Sender);
 
-  platform::ComPtr<IHTMLElement> FElement;
-  CFormDocument* FForm = nullptr;              // not owned
-  CHtmlElementProperties* FContext = nullptr;  // not owned
   CFormListBoxProxy::EListTypeControl FKind = CFormListBoxProxy::eListBox;
   std::u16string FStoredName;
   std::u16string FControlId;

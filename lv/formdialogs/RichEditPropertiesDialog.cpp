@@ -20,7 +20,7 @@ constexpr int kClientWidth = 420, kClientHeight = 300, kPageHeight = kClientHeig
 
 }  // namespace
 
-TRichEditPropertiesDialog::TRichEditPropertiesDialog(TComponent* AOwner) : TForm(AOwner) {
+TRichEditPropertiesDialog::TRichEditPropertiesDialog(TComponent* AOwner) : CControlPropertiesDialog(AOwner) {
   SetName(u"RichEditPropertiesDialog");
   SetCaption(u"Rich Edit Properties");
   SetBorderStyle(bsDialog);
@@ -56,22 +56,6 @@ void TRichEditPropertiesDialog::BuildControls() {
   btnOk = foot.ok;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
   btnCancel = foot.cancel;
-}
-
-void TRichEditPropertiesDialog::SetInsertionContext(CHtmlElementProperties* context) {
-  FContext = context;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-}
-
-void TRichEditPropertiesDialog::SetFormDocument(CFormDocument* form) {
-  FForm = form;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-}
-
-void TRichEditPropertiesDialog::SetElement(IHTMLElement* element, CFormDocument* form) {
-  FElement = element;
-  SetFormDocument(form);
-  LoadFromElement();
 }
 
 // A stored source that the project cannot serve (unknown, or unfit for rich text) is

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/document/Style.h"
+#include "lv/formdialogs/ControlPropertiesDialog.h"
 #include "lv/formdialogs/DataSharingPanel.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -19,7 +20,7 @@
 
 class CFormDocument;
 
-class TRichEditPropertiesDialog : public vcl::TForm {
+class TRichEditPropertiesDialog : public CControlPropertiesDialog {
  public:
   static constexpr int kHelpContext = 2129;
   static constexpr int kNameLimit = 30;
@@ -27,18 +28,12 @@ class TRichEditPropertiesDialog : public vcl::TForm {
   explicit TRichEditPropertiesDialog(vcl::TComponent* AOwner);
   ~TRichEditPropertiesDialog() override;
 
-  // The context of the control's place; borrowed, may be null.
-  void SetInsertionContext(CHtmlElementProperties* context);
-  void SetFormDocument(CFormDocument* form);
-  // Edits this element of the form: loads the dialog from it; OK replaces it.
-  void SetElement(IHTMLElement* element, CFormDocument* form);
   std::u16string GetHtml();
   bool CancelHelp(WORD Command, std::intptr_t Data, bool& CallHelp);
 
   vcl::TPageControl* pcPages;
   vcl::TTabSheet* tsGeneral;
   vcl::TEdit* ebName;
-  std::unique_ptr<TDataSharingPanel> sharing;
   vcl::TMemo* mleDefaultValue;
   vcl::TPanel* pnlButtons;
   vcl::TBitBtn* btnHelp;
@@ -47,14 +42,11 @@ class TRichEditPropertiesDialog : public vcl::TForm {
 
  private:
   void BuildControls();
-  void LoadFromElement();
+  void LoadFromElement() override;
   bool CheckSource();
   void OnShowDlg(vcl::TObject* Sender);
   void OnOKClick(vcl::TObject* Sender);
 
-  platform::ComPtr<IHTMLElement> FElement;
-  CFormDocument* FForm = nullptr;              // not owned
-  CHtmlElementProperties* FContext = nullptr;  // not owned
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;

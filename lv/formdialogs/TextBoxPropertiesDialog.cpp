@@ -14,6 +14,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ConditionalFormatDialog.h"
 #include "lv/formdialogs/ControlElement.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 #include "lv/formview/CondFormats.h"
 #include "lv/formview/DataSourceChecks.h"
@@ -46,7 +47,7 @@ TCheckBox* MakeCheckBox(TComponent* owner, TWinControl* parent, const char16_t* 
 
 }  // namespace
 
-TTextBoxPropertiesDialog::TTextBoxPropertiesDialog(TComponent* AOwner) : TForm(AOwner) {
+TTextBoxPropertiesDialog::TTextBoxPropertiesDialog(TComponent* AOwner) : CControlPropertiesDialog(AOwner) {
   SetName(u"TextBoxPropertiesDialog");
   SetCaption(u"Text Box Properties");
   SetBorderStyle(bsDialog);
@@ -174,12 +175,12 @@ void TTextBoxPropertiesDialog::BuildNumberFormat() {
 }
 
 void TTextBoxPropertiesDialog::BuildButtons() {
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kPageHeight + 4, kClientWidth, kClientHeight - kPageHeight - 4);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 170, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, EHelpButton::kWith, kClientHeight - kPageHeight - 4);
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
+  btnCancel = foot.cancel;
   btnOk->OnClick = [this](TObject* s) { OnOkClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
 }
 
 void TTextBoxPropertiesDialog::FillCurrencies() {
@@ -190,24 +191,13 @@ void TTextBoxPropertiesDialog::SelectCurrency(LCID lcid) { FCurrencies.Select(*c
 
 LCID TTextBoxPropertiesDialog::SelectedCurrency() const { return FCurrencies.Selected(*cbCurrencySymbol); }
 
-void TTextBoxPropertiesDialog::SetInsertionContext(CHtmlElementProperties* context) {
-  FContext = context;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-  quickFill->SetOptions(context);
-}
-
-void TTextBoxPropertiesDialog::SetFormDocument(CFormDocument* form) {
-  FForm = form;
-  sharing->SetSources(FContext, FForm ? FForm->GetDataStore() : nullptr);
-}
+void TTextBoxPropertiesDialog::OnInsertionContext() { quickFill->SetOptions(FContext); }
 
 void TTextBoxPropertiesDialog::SetElement(IHTMLElement* element, CFormDocument* form, ERepeatingRow row,
                                           ETableCell cell) {
-  FElement = element;
   FRepeatingRow = row;
   FTableCell = cell;
-  SetFormDocument(form);
-  LoadFromElement();
+  CControlPropertiesDialog::SetElement(element, form);
   UpdateControls();
 }
 

@@ -12,6 +12,7 @@
 #include "core/forms/FormCondFormatProxy.h"
 #include "core/forms/FormCtrlFormatProxy.h"
 #include "core/forms/FormCtrlMarkup.h"
+#include "lv/formdialogs/ControlPropertiesDialog.h"
 #include "lv/formdialogs/DataSharingPanel.h"
 #include "lv/formdialogs/QuickFillSettings.h"
 #include "platform/base/ComPtr.h"
@@ -25,7 +26,7 @@
 class CFormCtrlDataValidation;
 class CFormDocument;
 
-class TTextBoxPropertiesDialog : public vcl::TForm {
+class TTextBoxPropertiesDialog : public CControlPropertiesDialog {
  public:
   static constexpr int kGeneralHelpContext = 2137, kFormattingHelpContext = 2136;
   // The items of cbFormat by index; Percent and Scientific only for a decimal.
@@ -37,9 +38,6 @@ class TTextBoxPropertiesDialog : public vcl::TForm {
   explicit TTextBoxPropertiesDialog(vcl::TComponent* AOwner);
   ~TTextBoxPropertiesDialog() override;
 
-  // The context of the control's place (borrowed, may be null); fills the quick-fill options.
-  void SetInsertionContext(CHtmlElementProperties* context);
-  void SetFormDocument(CFormDocument* form);
   // Edits this element of the form: loads the dialog from it; OK replaces it.
   void SetElement(IHTMLElement* element, CFormDocument* form, ERepeatingRow row, ETableCell cell);
   std::u16string GetHtml();
@@ -55,7 +53,6 @@ class TTextBoxPropertiesDialog : public vcl::TForm {
   vcl::TTabSheet* tsFormatting;
   vcl::TTabSheet* tsQuickFillSheet;
   vcl::TEdit* ebName;
-  std::unique_ptr<TDataSharingPanel> sharing;
   vcl::TComboBox* cbDataType;
   vcl::TEdit* ebDefaultValue;
   vcl::TCheckBox* xbMin;
@@ -93,7 +90,9 @@ class TTextBoxPropertiesDialog : public vcl::TForm {
   void BuildNumberFormat();
   void BuildButtons();
   void FillCurrencies();
-  void LoadFromElement();
+  void LoadFromElement() override;
+  // The place's context fills the quick-fill options.
+  void OnInsertionContext() override;
   void LoadFormat(IHTMLElement* element);
   void FillFormatItems();
   void NormaliseLimit(vcl::TEdit* edit);
@@ -114,9 +113,6 @@ class TTextBoxPropertiesDialog : public vcl::TForm {
   void OnOkClick(vcl::TObject* Sender);
   bool ValidateName();
 
-  platform::ComPtr<IHTMLElement> FElement;
-  CFormDocument* FForm = nullptr;              // not owned
-  CHtmlElementProperties* FContext = nullptr;  // not owned
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FControlKind = u"text";

@@ -14,11 +14,11 @@
 #include "lv/dialogs/WizardFiles.h"
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/formview/FormView.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
 #include "lv/vsmview/VsmPaneSupport.h"
 #include "platform/base/Ascii.h"
@@ -73,7 +73,7 @@ EWizardMode WizardModeOf(IHTMLDocument2* formPage) {
 }
 
 void FillPaneInfo(TaskPaneInfo* info, const char16_t* title, const GUID& id, int flags) {
-  FillFlowPaneInfo(info, title, id);
+  FillPaneInfo(info, title, id);
   info->flags = flags;
 }
 
@@ -136,11 +136,9 @@ std::u16string FormatSummaryHtml(const std::u16string& format) {
 
 // ---- What the panes share --------------------------------------------------------------
 
-void CFormPane::ShowHelp() { ShowPaneHelp(m_help); }
+void CFormPane::ShowHelp() { RunPaneHelp(m_help); }
 
-void CFormPane::FillHelpText() {
-  if (m_help && m_help->GetHelpText()) SetElementHtml(m_page.get(), u"help_text", m_help->GetHelpText());
-}
+void CFormPane::FillHelpText() { FillPaneHelpText(m_page.get(), m_help); }
 
 // ---- Form Tasks ------------------------------------------------------------------------
 
@@ -161,7 +159,7 @@ const CDispatchEntry<CFormTaskPane>* CFormTaskPane::DispatchTable() {
 
 void CFormTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Form Tasks", kFormTasksPaneId, kFormPaneFlag); }
 
-void CFormTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "form_tasks.htm"); }
+void CFormTaskPane::GetPage(char* page) { WritePanePage(page, "form_tasks.htm"); }
 
 presenters::IHelpTaskPane* CFormTaskPane::HelpModel() {
   return m_model ? m_model->GetFormTasksTaskPaneViewModel() : m_help;
@@ -234,7 +232,7 @@ void CFormTaskPane::showCoach() {
   if (document && OpenToolCoach(*document) == ECoachOpened::kNoCoach) m_view->ShowDocumentProperties();
 }
 
-void CFormTaskPane::showHelp() { ShowPaneHelp(HelpModel()); }
+void CFormTaskPane::showHelp() { RunPaneHelp(HelpModel()); }
 
 // ---- Form Wizards ----------------------------------------------------------------------
 
@@ -249,7 +247,7 @@ const CDispatchEntry<CFormWizardTaskPane>* CFormWizardTaskPane::DispatchTable() 
 
 void CFormWizardTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Form Wizards", kFormWizardsPaneId, 0); }
 
-void CFormWizardTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "form_wizards.htm"); }
+void CFormWizardTaskPane::GetPage(char* page) { WritePanePage(page, "form_wizards.htm"); }
 
 void CFormWizardTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_page = document;
@@ -289,7 +287,7 @@ void CFormControlTaskPane::GetInfo(TaskPaneInfo* info) {
   FillPaneInfo(info, u"Insert Controls", kFormControlsPaneId, kFormPaneFlag);
 }
 
-void CFormControlTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "form_controls.htm"); }
+void CFormControlTaskPane::GetPage(char* page) { WritePanePage(page, "form_controls.htm"); }
 
 void CFormControlTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_page = document;
@@ -333,7 +331,7 @@ void CFormControlSummaryTaskPane::GetInfo(TaskPaneInfo* info) {
   FillPaneInfo(info, u"Control Summary", kFormControlSummaryPaneId, 0);
 }
 
-void CFormControlSummaryTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "form_control_summary.htm"); }
+void CFormControlSummaryTaskPane::GetPage(char* page) { WritePanePage(page, "form_control_summary.htm"); }
 
 void CFormControlSummaryTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_page = document;
@@ -423,7 +421,7 @@ void CFormProtectionTaskPane::GetInfo(TaskPaneInfo* info) {
   FillPaneInfo(info, u"Protect Document", kFormProtectionPaneId, 0);
 }
 
-void CFormProtectionTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "form_protect_document.htm"); }
+void CFormProtectionTaskPane::GetPage(char* page) { WritePanePage(page, "form_protect_document.htm"); }
 
 void CFormProtectionTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_page = document;

@@ -7,6 +7,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/mainwindow/ShellUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr char16_t kPanePage[] = u"panes/home.htm";
+constexpr char kPanePage[] = "home.htm";
 
 platform::ComPtr<IHTMLElement> ElementById(IHTMLDocument3* document, const char16_t* id) {
   IHTMLElement* element = nullptr;
@@ -66,18 +67,10 @@ const CDispatchEntry<CHomeTaskPane>* CHomeTaskPane::DispatchTable() {
 
 void CHomeTaskPane::GetInfo(TaskPaneInfo* info) {
   *info = TaskPaneInfo{};
-  std::copy(std::begin(kHomePaneTitle), std::end(kHomePaneTitle), info->title);
-  info->kind = 0;
-  info->flags = 4;
-  info->paneId = kHomePaneGuid;
+  FillPaneInfo(info, kHomePaneTitle, kHomePaneGuid, tpfPageByLocation, 0);
 }
 
-void CHomeTaskPane::GetPage(char* page) {
-  const std::string path = platform::ToUtf8(groundwork::GetLocaleResourcePath(true) + kPanePage);
-  const std::size_t size = std::min(path.size(), static_cast<std::size_t>(kTaskPaneBufferBytes - 1));
-  std::memcpy(page, path.data(), size);
-  page[size] = '\0';
-}
+void CHomeTaskPane::GetPage(char* page) { WritePanePage(page, kPanePage); }
 
 void CHomeTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   auto document3 = webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 #include "presenters/application/UICallbacks.h"
 
@@ -22,7 +23,7 @@ inline constexpr char16_t kHomePaneTitle[] = u"Getting Started";
 // The link value that opens the edition's open dialog whatever the link's kind.
 inline constexpr char16_t kBrowseMoreFiles[] = u"Browse more files";
 
-class CHomeTaskPane : public ITaskPane,
+class CHomeTaskPane : public CDataTaskPane,
                       public CDispatchImpl<CHomeTaskPane>,
                       public presenters::IMainTaskPaneUpdateRecentFilesCallback,
                       public presenters::IShowWebpageCallback {
@@ -32,19 +33,9 @@ class CHomeTaskPane : public ITaskPane,
   void SetViewModel(presenters::IGettingStartedTaskPaneViewModel* viewModel) { m_viewModel = viewModel; }
 
   // ---- ITaskPane ----
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override {}
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   // ---- Callbacks ----
   void UpdateRecentFiles() override;

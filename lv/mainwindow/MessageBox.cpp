@@ -8,10 +8,9 @@
 #include "core/document/LinkOpener.h"
 #include "groundwork/TextExtent.h"
 #include "lv/LvStrings.h"
+#include "lv/viewbase/DialogHelp.h"
 #include "platform/vcl/StdCtrls.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 using Corvanta::MessageBoxButtonNames;
@@ -159,9 +158,7 @@ int ArrangeButtons(TMessageForm& form, const MessageBoxButtonNames& names) {
 }  // namespace
 
 std::u16string GetProductName() {
-  auto* service = servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
-  if (!service) return {};
-  std::unique_ptr<presenters::IGenericDialogViewModel> model(service->CreateGenericDialogViewModel());
+  const std::unique_ptr<presenters::IGenericDialogViewModel> model = CreateDialogViewModel();
   if (!model || !model->GetProductNameProvider()) return {};
   const char16_t* name = model->GetProductNameProvider()->GetProductName();
   return name ? std::u16string(name) : std::u16string();

@@ -6,23 +6,13 @@
 
 #include "lv/LvStrings.h"
 #include "lv/viewbase/BalloonHint.h"
-#include "presenters/application/ConfigurationService.h"
-#include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
+#include "lv/viewbase/DialogHelp.h"
 
 using namespace vcl;
 
 namespace {
 
 constexpr int kRadioLeft = 16, kRadioTop = 28, kRadioStep = 20, kRadioWidth = 120, kRadioHeight = 17;
-
-// Whether the running edition offers help; no configuration service offers none.
-bool IsHelpAvailable() {
-  auto* service = servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid);
-  if (!service) return false;
-  std::unique_ptr<presenters::IGenericDialogViewModel> model(service->CreateGenericDialogViewModel());
-  return model && model->IsHelpAvailable();
-}
 
 TButton* MakeButton(TZoomDialog& form, const char16_t* name, const char16_t* caption, TModalResult result, int left) {
   auto* button = new TButton(&form);
@@ -49,7 +39,7 @@ TZoomDialog::TZoomDialog(TComponent* AOwner) : TForm(AOwner) {
   ebZoomPercent->SetBounds(seZoomPercent->Left(), seZoomPercent->Top(), seZoomPercent->Width(),
                            seZoomPercent->Height());
   ebZoomPercent->SendToBack();
-  m_helpAvailable = IsHelpAvailable();
+  m_helpAvailable = IsDialogHelpAvailable();
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
   OnShow = [this](TObject* s) { OnFormShow(s); };

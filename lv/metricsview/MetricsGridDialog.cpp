@@ -61,7 +61,7 @@ TMetricsGridDialog::TMetricsGridDialog(TComponent* owner, const SNames& names, i
       lvdialog::PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {clientWidth - 2 * 83, buttonsTop, 75, 25});
   btnCancel->SetCancel(true);
   btnHelp = lvdialog::PlaceCaptioned<TBitBtn>(this, this, u"btnHelp", u"Help", {clientWidth - 83, buttonsTop, 75, 25});
-  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  m_helpAvailable = IsDialogHelpAvailable(ENoConfiguration::kNoHelp);
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
   btnHelp->OnClick = [this](TObject* s) { btnHelpClick(s); };
@@ -207,7 +207,7 @@ void TMetricsGridDialog::OnIdle(TObject*, bool&) {
 void TMetricsGridDialog::btnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
 
 bool TMetricsGridDialog::CancelHelp(WORD, std::intptr_t, bool& callHelp) {
-  const bool available = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  const bool available = IsDialogHelpAvailable(ENoConfiguration::kNoHelp);
   callHelp = available;
   return !available;
 }

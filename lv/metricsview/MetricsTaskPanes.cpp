@@ -9,12 +9,11 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/metricsview/MetricCells.h"
 #include "lv/metricsview/MetricsView.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
@@ -65,11 +64,10 @@ const CDispatchEntry<CMetricsTaskPane>* CMetricsTaskPane::DispatchTable() {
 
 void CMetricsTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_METRICS_PANE_TITLE).c_str(), kMetricsTasksPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_METRICS_PANE_TITLE).c_str(), kMetricsTasksPaneId, tpfPageByLocation);
 }
 
-void CMetricsTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "metrics_tasks.htm"); }
+void CMetricsTaskPane::GetPage(char* page) { WritePanePage(page, "metrics_tasks.htm"); }
 
 void CMetricsTaskPane::OnDocumentComplete(IHTMLDocument2* document) { FillPaneHelpText(document, m_helpViewModel); }
 
@@ -111,10 +109,10 @@ const CDispatchEntry<CMetricsDisplayOptionsTaskPane>* CMetricsDisplayOptionsTask
 }
 
 void CMetricsDisplayOptionsTaskPane::GetInfo(TaskPaneInfo* info) {
-  if (info) FillFlowPaneInfo(info, LoadLvString(IDS_METRICS_DISPLAY_PANE_TITLE).c_str(), kMetricsDisplayPaneId);
+  if (info) FillPaneInfo(info, LoadLvString(IDS_METRICS_DISPLAY_PANE_TITLE).c_str(), kMetricsDisplayPaneId);
 }
 
-void CMetricsDisplayOptionsTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "metrics_display_options.htm"); }
+void CMetricsDisplayOptionsTaskPane::GetPage(char* page) { WritePanePage(page, "metrics_display_options.htm"); }
 
 void CMetricsDisplayOptionsTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

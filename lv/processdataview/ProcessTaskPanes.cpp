@@ -12,13 +12,12 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/processdataview/ProcessCustomColumns.h"
 #include "lv/processdataview/ProcessView.h"
-#include "lv/processmap/CustomFieldRows.h"
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -55,12 +54,6 @@ void SetInnerText(IHTMLDocument2* document, const char16_t* id, const std::u16st
 
 void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16string& html) {
   if (auto element = Element(document, id)) element->put_innerHTML(ATL::CComBSTR(html.c_str()));
-}
-
-// The help link's text from the view model; the page's own text stays without one.
-void SetHelpText(IHTMLDocument2* document, const char16_t* id, presenters::IHelpTaskPane* viewModel) {
-  const char16_t* text = viewModel ? viewModel->GetHelpText() : nullptr;
-  if (text && *text) SetInnerHtml(document, id, text);
 }
 
 std::u16string TagName(IHTMLElement* element) {
@@ -162,11 +155,10 @@ const CDispatchEntry<CProcessTaskPane>* CProcessTaskPane::DispatchTable() {
 
 void CProcessTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_PROCESS_TASKS_PANE_TITLE).c_str(), kProcessTasksPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_PROCESS_TASKS_PANE_TITLE).c_str(), kProcessTasksPaneId, tpfPageByLocation);
 }
 
-void CProcessTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "process_tasks.htm"); }
+void CProcessTaskPane::GetPage(char* page) { WritePanePage(page, "process_tasks.htm"); }
 
 void CProcessTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
@@ -180,7 +172,7 @@ void CProcessTaskPane::FillPage() {
                LoadLvString(activity ? IDS_PROCESS_PANE_ACTIVITY_BLURB : IDS_PROCESS_PANE_VARIABLE_BLURB));
   SetInnerText(m_document.get(), u"insertComments_header",
                LoadLvString(activity ? IDS_PROCESS_PANE_ACTIVITY_HEADER : IDS_PROCESS_PANE_VARIABLE_HEADER));
-  SetHelpText(m_document.get(), u"help_text", m_viewModel);
+  FillPaneHelpText(m_document.get(), m_viewModel);
 }
 
 void CProcessTaskPane::SetItemType(const std::u16string& type) {
@@ -223,11 +215,10 @@ const CDispatchEntry<CProcessCommentsTaskPane>* CProcessCommentsTaskPane::Dispat
 
 void CProcessCommentsTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kProcessCommentsPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kProcessCommentsPaneId, tpfPageByLocation);
 }
 
-void CProcessCommentsTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "process_comments.htm"); }
+void CProcessCommentsTaskPane::GetPage(char* page) { WritePanePage(page, "process_comments.htm"); }
 
 void CProcessCommentsTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   if (document) m_document = document;
@@ -283,7 +274,7 @@ void CProcessCommentsTaskPane::Refresh() {
   SetDisplay(page, u"input", m_itemType == u"xvariable");
   SetDisplay(page, u"output", m_itemType == u"yvariable");
   SetDisplay(page, u"activity", m_itemType == u"activity");
-  SetHelpText(page, u"helptext", m_viewModel);
+  FillPaneHelpText(page, m_viewModel, u"helptext");
 }
 
 std::u16string CProcessCommentsTaskPane::GetCommentsText(const std::u16string& prefix) const {

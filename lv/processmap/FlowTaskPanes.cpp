@@ -11,6 +11,7 @@
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -49,16 +50,6 @@ const GUID& PaneOfName(const std::u16string& name) {
 
 // ---- Shared ----------------------------------------------------------------------------
 
-void CFlowCommandPane::FillHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel,
-                                    const char16_t* id) {
-  if (viewModel && viewModel->GetHelpText()) SetInnerHtml(document, id, viewModel->GetHelpText());
-}
-
-void CFlowCommandPane::RunHelp(presenters::IHelpTaskPane* viewModel) {
-  if (viewModel)
-    vcl::Application->HelpCommand(static_cast<WORD>(viewModel->GetHelpCommand()), viewModel->GetHelpContext());
-}
-
 void CFlowCommandPane::ShowFlowPane(const std::u16string& name) {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
   if (!panes) return;
@@ -79,15 +70,15 @@ const CDispatchEntry<CFlowTaskPane>* CFlowTaskPane::DispatchTable() {
   return table;
 }
 
-void CFlowTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Process Map Tasks", kFlowTasksPaneId); }
+void CFlowTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Process Map Tasks", kFlowTasksPaneId); }
 
-void CFlowTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_tasks.htm"); }
+void CFlowTaskPane::GetPage(char* page) { WritePanePage(page, "processmap_tasks.htm"); }
 
 void CFlowTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   if (!webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3)) return;
   const TCoachLink coach = CoachLinkOf(View() ? View()->GetDocument() : nullptr);
   if (m_viewModel) {
-    FillHelpText(document, m_viewModel, u"help_text");
+    FillPaneHelpText(document, m_viewModel);
     if (!m_viewModel->IsVisioHelpVisible()) {
       webtext::ScopedVariant id(u"visio_help");
       HtmlExecScript(document, u"hideElement", nullptr, &id.v);
@@ -105,7 +96,7 @@ void CFlowTaskPane::showCoach() {
   if (OpenToolCoach(*View()->GetDocument()) == ECoachOpened::kNoCoach) View()->ShowDocumentPropertiesPage3();
 }
 
-void CFlowTaskPane::showHelp() { RunHelp(m_viewModel); }
+void CFlowTaskPane::showHelp() { RunPaneHelp(m_viewModel); }
 
 void CFlowTaskPane::showVisioHelp() { vcl::Application->HelpCommand(presenters::hcHelpContext, kVisioHelpContext); }
 
@@ -121,13 +112,13 @@ const CDispatchEntry<CFlowLayoutTaskPane>* CFlowLayoutTaskPane::DispatchTable() 
   return table;
 }
 
-void CFlowLayoutTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Layout", kFlowLayoutPaneId); }
+void CFlowLayoutTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Layout", kFlowLayoutPaneId); }
 
-void CFlowLayoutTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_layout.htm"); }
+void CFlowLayoutTaskPane::GetPage(char* page) { WritePanePage(page, "processmap_layout.htm"); }
 
 void CFlowLayoutTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
-  FillHelpText(document, m_viewModel);
+  FillPaneHelpText(document, m_viewModel, u"helptext");
 }
 
 void CFlowLayoutTaskPane::UpdateCommands(bool alignEnabled, bool spacingEnabled) {
@@ -154,9 +145,9 @@ const CDispatchEntry<CFlowInsertTaskPane>* CFlowInsertTaskPane::DispatchTable() 
   return table;
 }
 
-void CFlowInsertTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Insert", kFlowInsertPaneId); }
+void CFlowInsertTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Insert", kFlowInsertPaneId); }
 
-void CFlowInsertTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_insert.htm"); }
+void CFlowInsertTaskPane::GetPage(char* page) { WritePanePage(page, "processmap_insert.htm"); }
 
 void CFlowInsertTaskPane::insertShape(int nodeType) { View()->SetShapeMode(nodeType); }
 

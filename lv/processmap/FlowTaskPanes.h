@@ -11,6 +11,7 @@
 #include "lv/processmap/FlowPaneLink.h"
 #include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -26,10 +27,6 @@ class CFlowCommandPane : public CCommandTaskPane {
   explicit CFlowCommandPane(TFlowView* view) : m_view(view) {}
   ~CFlowCommandPane() = default;
   TFlowView* View() const { return m_view; }
-  // The element "helptext" (or another id) gets the view model's help text as its HTML.
-  static void FillHelpText(IHTMLDocument2* document, presenters::IHelpTaskPane* viewModel,
-                           const char16_t* id = u"helptext");
-  static void RunHelp(presenters::IHelpTaskPane* viewModel);
   // Shows the process-map pane of the name ("layout", "variables", "process", "lean",
   // "insert"; compared exactly) through the task-pane host.
   static void ShowFlowPane(const std::u16string& name);
@@ -79,7 +76,7 @@ class CFlowLayoutTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowL
   // The script methods: a TAlignOption, a TSpaceOption.
   void alignLayout(int kind);
   void spaceLayout(int kind);
-  void showHelp() { RunHelp(m_viewModel); }
+  void showHelp() { RunPaneHelp(m_viewModel); }
   static const CDispatchEntry<CFlowLayoutTaskPane>* DispatchTable();
 
  private:
@@ -92,7 +89,7 @@ class CFlowInsertTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowI
   explicit CFlowInsertTaskPane(TFlowView* view) : CFlowCommandPane(view) {}
   void GetInfo(TaskPaneInfo* info) override;
   void GetPage(char* page) override;
-  void OnDocumentComplete(IHTMLDocument2* document) override { FillHelpText(document, m_viewModel); }
+  void OnDocumentComplete(IHTMLDocument2* document) override { FillPaneHelpText(document, m_viewModel, u"helptext"); }
   void SetViewModel(presenters::IHelpTaskPane* viewModel) { m_viewModel = viewModel; }
 
   // The script methods: a TNodeType; a connector code (arrows x 10 + routing).
@@ -101,7 +98,7 @@ class CFlowInsertTaskPane : public CFlowCommandPane, public CDispatchImpl<CFlowI
   void insertDepartment();
   void insertPhase();
   void insertText();
-  void showHelp() { RunHelp(m_viewModel); }
+  void showHelp() { RunPaneHelp(m_viewModel); }
   static const CDispatchEntry<CFlowInsertTaskPane>* DispatchTable();
 
  private:

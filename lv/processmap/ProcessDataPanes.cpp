@@ -10,10 +10,11 @@
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/processmap/CustomFieldRows.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -46,7 +47,7 @@ constexpr char16_t kCustomTableStart[] =
 }  // namespace
 
 CActivityDataPane::CActivityDataPane(TFlowView* view, const TActivityPaneKind& kind)
-    : CCommonProcessPanes(view), m_kind(kind) {}
+    : CFlowDataPaneFields(view), m_kind(kind) {}
 
 const CDispatchEntry<CActivityDataPane>* CActivityDataPane::DispatchTable() {
   static const CDispatchEntry<CActivityDataPane> table[] = {
@@ -72,9 +73,9 @@ bool CActivityDataPane::IsPercent(const std::u16string& name) const {
 
 // ---- ITaskPane -------------------------------------------------------------------------
 
-void CActivityDataPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, m_kind.title, m_kind.paneId); }
+void CActivityDataPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, m_kind.title, m_kind.paneId); }
 
-void CActivityDataPane::GetPage(char* page) { WriteFlowPanePage(page, m_kind.page); }
+void CActivityDataPane::GetPage(char* page) { WritePanePage(page, m_kind.page); }
 
 void CActivityDataPane::IsDatePickerElement(const char16_t* elementId, int* bits) {
   if (elementId && std::u16string_view(elementId).starts_with(u"dateimage")) *bits |= kDatePickerElement;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 
 namespace presenters {
@@ -31,26 +32,19 @@ struct TActivityPaneKind {
 extern const TActivityPaneKind kProcessDataPaneKind;
 extern const TActivityPaneKind kLeanDataPaneKind;
 
-class CActivityDataPane : public ITaskPane, public CDispatchImpl<CActivityDataPane>, public CCommonProcessPanes {
+class CActivityDataPane : public CDataTaskPane, public CDispatchImpl<CActivityDataPane>, public CFlowDataPaneFields {
  public:
   CActivityDataPane(TFlowView* view, const TActivityPaneKind& kind);
 
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
+  // CDataTaskPane.
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override { DetachDocument(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  void LeavePage() override { DetachDocument(); }
   bool CanLeave() override;
   void IsDatePickerElement(const char16_t* elementId, int* bits) override;
 
-  // CCommonProcessPanes.
+  // CFlowDataPaneFields.
   void ReloadPage() override;
   const char16_t* GetItemType() override { return u"activity"; }
   // A percent property's stored fraction is shown as per cent.

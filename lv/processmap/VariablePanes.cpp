@@ -18,9 +18,10 @@
 #include "lv/LvStrings.h"
 #include "lv/customdata/DataItemListDialog.h"
 #include "lv/dialogs/VariableStatusDialog.h"
-#include "lv/processmap/CustomFieldRows.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -73,7 +74,7 @@ void ExecOn(IDispatch* document, const std::u16string& function, VARIANT* first 
 
 // ==== The Variable pane =================================================================
 
-CVariablePane::CVariablePane(TFlowView* view, CCommonProcessPanes& lists) : CCommonProcessPanes(view), m_lists(lists) {}
+CVariablePane::CVariablePane(TFlowView* view, CFlowDataPaneFields& lists) : CFlowDataPaneFields(view), m_lists(lists) {}
 
 CVariablePane::~CVariablePane() { Observe(nullptr); }
 
@@ -97,11 +98,11 @@ const CDispatchEntry<CVariablePane>* CVariablePane::DispatchTable() {
 }
 
 void CVariablePane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Variable", kVariablePaneId);
+  FillPaneInfo(info, u"Variable", kVariablePaneId);
   info->flags = tpfUnlisted;
 }
 
-void CVariablePane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_variable.htm"); }
+void CVariablePane::GetPage(char* page) { WritePanePage(page, "processmap_variable.htm"); }
 
 void CVariablePane::IsDatePickerElement(const char16_t* elementId, int* bits) {
   if (elementId && std::u16string_view(elementId).starts_with(u"dateimage")) *bits |= kDatePickerElement;
@@ -323,7 +324,7 @@ void CVariablePane::setSectionDisplay(const std::u16string& section, const std::
 // ==== The Variables pane ================================================================
 
 CVariableListsPane::CVariableListsPane(TFlowView* view)
-    : CCommonProcessPanes(view), m_variablePane(std::make_unique<CVariablePane>(view, *this)) {}
+    : CFlowDataPaneFields(view), m_variablePane(std::make_unique<CVariablePane>(view, *this)) {}
 
 CVariableListsPane::~CVariableListsPane() = default;
 
@@ -354,9 +355,9 @@ void CVariableListsPane::OnRemoved() {
   if (ITaskPaneService* panes = TaskPanes()) panes->RemovePane(m_variablePane.get());
 }
 
-void CVariableListsPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Variables", kVariablesPaneId); }
+void CVariableListsPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Variables", kVariablesPaneId); }
 
-void CVariableListsPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_variablelists.htm"); }
+void CVariableListsPane::GetPage(char* page) { WritePanePage(page, "processmap_variablelists.htm"); }
 
 void CVariableListsPane::ReloadPage() {
   ITaskPaneService* panes = TaskPanes();

@@ -18,6 +18,7 @@
 
 #include "core/model/Subject.h"
 #include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 
 namespace presenters {
@@ -25,32 +26,25 @@ class IProcessMapVariableTaskPaneViewModel;
 class IProcessMapVariableListTaskPaneViewModel;
 }  // namespace presenters
 
-class CVariablePane : public ITaskPane,
+class CVariablePane : public CDataTaskPane,
                       public CDispatchImpl<CVariablePane>,
-                      public CCommonProcessPanes,
+                      public CFlowDataPaneFields,
                       public CObserver<CDataItem> {
  public:
   // `lists` is the owning Variables pane's shared part, through which the pane goes back.
-  CVariablePane(TFlowView* view, CCommonProcessPanes& lists);
+  CVariablePane(TFlowView* view, CFlowDataPaneFields& lists);
   ~CVariablePane() override;
 
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
+  // CDataTaskPane.
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override { DetachDocument(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  void LeavePage() override { DetachDocument(); }
   // Commits every input field; false when the catalog refused one.
   bool CanLeave() override;
   void IsDatePickerElement(const char16_t* elementId, int* bits) override;
 
-  // CCommonProcessPanes.
+  // CFlowDataPaneFields.
   void ReloadPage() override;
   const char16_t* GetItemType() override;
   void OnCurrentItemChanged() override;
@@ -94,34 +88,27 @@ class CVariablePane : public ITaskPane,
 
   CDataItem* m_owner = nullptr;  // not owned
   std::u16string m_itemType;
-  CCommonProcessPanes& m_lists;
+  CFlowDataPaneFields& m_lists;
   std::map<std::u16string, std::u16string> m_savedValues;
   presenters::IProcessMapVariableTaskPaneViewModel* m_viewModel = nullptr;  // not owned
   CDataItem* m_observed = nullptr;                                          // not owned
 };
 
-class CVariableListsPane : public ITaskPane, public CDispatchImpl<CVariableListsPane>, public CCommonProcessPanes {
+class CVariableListsPane : public CDataTaskPane, public CDispatchImpl<CVariableListsPane>, public CFlowDataPaneFields {
  public:
   explicit CVariableListsPane(TFlowView* view);
   ~CVariableListsPane() override;
 
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
+  // CDataTaskPane.
   // The Variable pane joins and leaves the host with this pane.
   void OnAdded() override;
   void OnRemoved() override;
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override { DetachDocument(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
-  void IsDatePickerElement(const char16_t*, int*) override {}
+  void LeavePage() override { DetachDocument(); }
 
-  // CCommonProcessPanes.
+  // CFlowDataPaneFields.
   // Shows the lists again while they or the Variable pane are on show.
   void ReloadPage() override;
   // Rebuilds both lists for the current activity.

@@ -1,9 +1,8 @@
 #include "lv/projecttree/ProjectVwTaskPane.h"
 
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/projecttree/ProjectVw.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 
 const CDispatchEntry<CProjectVwTaskPane>* CProjectVwTaskPane::DispatchTable() {
   using P = CProjectVwTaskPane;
@@ -18,12 +17,11 @@ const CDispatchEntry<CProjectVwTaskPane>* CProjectVwTaskPane::DispatchTable() {
 
 void CProjectVwTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_PROJVW_PANE_TITLE).c_str(), kProjectDataPaneId);
-  info->flags = 4;  // the page by location, listed in the host's pane menu
+  FillPaneInfo(info, LoadLvString(IDS_PROJVW_PANE_TITLE).c_str(), kProjectDataPaneId, tpfPageByLocation);
 }
 
 // The resource folder is used as it is spelt: file names on Linux are case-sensitive.
-void CProjectVwTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "projectvw_tasks.htm"); }
+void CProjectVwTaskPane::GetPage(char* page) { WritePanePage(page, "projectvw_tasks.htm"); }
 
 void CProjectVwTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

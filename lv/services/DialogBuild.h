@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "lv/viewbase/DialogHelp.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
@@ -35,10 +36,5 @@ T* PlaceCaptioned(vcl::TComponent* owner, vcl::TWinControl* parent, const char16
 
 vcl::TButton* PlaceButton(vcl::TForm& form, const char16_t* name, const char16_t* caption, vcl::TModalResult result,
                           Bounds at);
-
-// Whether the running edition offers help: the configuration service's dialog view model
-// says so; without the service help goes ahead.
-enum class ENoConfiguration { kHelpAvailable, kNoHelp };
-bool IsHelpAvailable(ENoConfiguration without);
 
 }  // namespace lvdialog

@@ -49,7 +49,7 @@ TFindAndReplaceDialog::TFindAndReplaceDialog(TComponent* owner, IFindReplaceDial
   SetClientHeight(150);
   SetKeyPreview(true);
   BuildControls();
-  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  m_helpAvailable = IsDialogHelpAvailable(ENoConfiguration::kNoHelp);
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
   fiIdle = new TFormIdle(this);

@@ -198,7 +198,7 @@ TPrintPageSetupDialog::TPrintPageSetupDialog(TComponent* owner) : TTntForm(owner
   btnCancel->SetCancel(true);
   btnHelp = lvdialog::PlaceButton(*this, u"btnHelp", u"Help", mrNone, {298, kButtonTop, 75, 25});
   btnHelp->OnClick = [this](TObject*) { Application->HelpContext(pcPages->ActivePage()->HelpContext()); };
-  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  m_helpAvailable = IsDialogHelpAvailable(ENoConfiguration::kNoHelp);
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
 }

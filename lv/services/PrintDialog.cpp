@@ -61,7 +61,7 @@ TCustomPrintDialog::TCustomPrintDialog(TComponent* owner) : TTntForm(owner) {
   for (const std::u16string& name : printer.Printers()) cbPrinters->Items().Add(name);
   cbPrinters->SetItemIndex(printer.PrinterIndex());
   OnPrinterChange(cbPrinters);
-  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kHelpAvailable);
+  m_helpAvailable = IsDialogHelpAvailable(ENoConfiguration::kHelpAvailable);
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
   OnShow = [this](TObject* s) { OnFormShow(s); };

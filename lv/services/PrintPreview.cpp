@@ -67,7 +67,7 @@ TPrintPreviewForm::TPrintPreviewForm(TComponent* owner, IPrintService* service) 
   sbPages->SetColor(clBtnShadow);
   pbPages = Place<TPaintBox>(this, sbPages, u"pbPages", {0, 0, 700, 480});
   pbPages->OnPaint = [this](TObject* s) { OnPaintPages(s); };
-  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  m_helpAvailable = IsDialogHelpAvailable(ENoConfiguration::kNoHelp);
   OnShow = [this](TObject* s) { OnFormShow(s); };
   OnResize = [this](TObject* s) { OnFormResize(s); };
   OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { OnFormKeyDown(s, key, shift); };

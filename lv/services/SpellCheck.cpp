@@ -143,7 +143,7 @@ TSpellCheckDialog::TSpellCheckDialog(TComponent* owner)
   if (platform::ReadFileCapped(program.substr(0, program.rfind('/') + 1) + "nosuggest.lst", platform::kMaxWordListBytes,
                                list) == platform::FileRead::kRead)
     m_neverSuggested = platform::ParseWordList(list);
-  m_helpAvailable = lvdialog::IsHelpAvailable(lvdialog::ENoConfiguration::kNoHelp);
+  m_helpAvailable = IsDialogHelpAvailable(ENoConfiguration::kNoHelp);
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
   fiIdle = new TFormIdle(this);

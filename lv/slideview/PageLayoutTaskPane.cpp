@@ -2,12 +2,11 @@
 #include "lv/slideview/PageLayoutTaskPane.h"
 
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "servicehub/ServiceGuids.h"
 
 namespace {}  // namespace
@@ -32,11 +31,10 @@ const CDispatchEntry<CPageLayoutTaskPane>* CPageLayoutTaskPane::DispatchTable() 
 }
 
 void CPageLayoutTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, LoadLvString(IDS_SLIDE_INSERT_PANE_TITLE).c_str(), kInsertSlidePaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_SLIDE_INSERT_PANE_TITLE).c_str(), kInsertSlidePaneId, tpfPageByLocation);
 }
 
-void CPageLayoutTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "page_layout.htm"); }
+void CPageLayoutTaskPane::GetPage(char* page) { WritePanePage(page, "page_layout.htm"); }
 
 void CPageLayoutTaskPane::OnDocumentComplete(IHTMLDocument2* document) { FillPaneHelpText(document, m_help); }
 

@@ -1,12 +1,11 @@
 #include "lv/slideview/SlideListTaskPane.h"
 
 #include "core/slides/SlideDocument.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/diagram/FlowChart.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/services/TaskPaneManager.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
@@ -92,11 +91,10 @@ const CDispatchEntry<CPresentationListTaskPane>* CPresentationListTaskPane::Disp
 }
 
 void CPresentationListTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Slide List", kSlideListPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, u"Slide List", kSlideListPaneId, tpfPageByLocation);
 }
 
-void CPresentationListTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "presentation_list_pane.htm"); }
+void CPresentationListTaskPane::GetPage(char* page) { WritePanePage(page, "presentation_list_pane.htm"); }
 
 void CPresentationListTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;

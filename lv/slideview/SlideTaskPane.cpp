@@ -5,14 +5,13 @@
 #include "core/document/CustomHelp.h"
 #include "core/slides/SlideDocument.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
 #include "lv/vsmview/VsmPaneSupport.h"
 #include "presenters/tools/ToolViewModel.h"
@@ -38,11 +37,10 @@ const CDispatchEntry<CSlideTaskPane>* CSlideTaskPane::DispatchTable() {
 }
 
 void CSlideTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, LoadLvString(IDS_SLIDE_TASKS_PANE_TITLE).c_str(), kPresentationTasksPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_SLIDE_TASKS_PANE_TITLE).c_str(), kPresentationTasksPaneId, tpfPageByLocation);
 }
 
-void CSlideTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "presentation_tasks.htm"); }
+void CSlideTaskPane::GetPage(char* page) { WritePanePage(page, "presentation_tasks.htm"); }
 
 void CSlideTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   const TCoachLink coach = CoachLinkOf(m_view->GetDocument());

@@ -13,6 +13,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/startpage/HelpSearch.h"
 #include "lv/viewbase/CoachViewer.h"
+#include "lv/viewbase/DialogHelp.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
@@ -31,7 +32,6 @@
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceBroker.h"
@@ -178,9 +178,7 @@ THelpViewer::THelpViewer(TComponent* owner, std::u16string resourceFolder)
   pnlWebBrowser->SetAlign(alClient);
   pnlWebBrowser->SetParent(this);
   CreateBrowser();
-  if (auto* configuration =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid))
-    m_dialogViewModel.reset(configuration->CreateGenericDialogViewModel());
+  m_dialogViewModel = CreateDialogViewModel();
   m_map = CHelpMap::Open(m_folder + u"help/main/helpmap.ini");
   const std::u16string product = m_dialogViewModel && m_dialogViewModel->GetProductNameProvider()
                                      ? m_dialogViewModel->GetProductNameProvider()->GetProductName()

@@ -26,6 +26,7 @@
 #include "lv/taskview/TaskToolLinks.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/SchedulePage.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/ImgList.h"
 #include "servicehub/ServiceGuids.h"
@@ -45,8 +46,6 @@ int ObjectInt(const TObject* object) { return static_cast<int>(reinterpret_cast<
 int SelectedObject(const TComboBox* box) {
   return box->ItemIndex() >= 0 ? ObjectInt(box->Items().Objects(box->ItemIndex())) : 0;
 }
-
-double WholeDay(const TNxDatePicker* picker) { return std::floor(picker->Date()); }
 
 }  // namespace
 
@@ -120,45 +119,10 @@ void TTaskPropertyDialog::BuildSummary() {
   mleComment = memo(u"mleComment", u"&Comments:", 124);
 }
 
-TNxDatePicker* TTaskPropertyDialog::MakeDatePicker(const char16_t* name, const char16_t* label, int top) {
-  auto* picker = MakeScheduleDatePicker(this, tsSchedule, name, kFieldLeft, top);
-  auto exit = [this](TObject* s) {
-    if (auto* p = dynamic_cast<TNxDatePicker*>(s)) EnterDateText(p, p->Text());
-  };
-  picker->OnExit = exit;
-  picker->OnCloseUp = [this, exit](TObject* s) {
-    if (!PostMessage(Handle(), kDateClosedMessage, 0, reinterpret_cast<LPARAM>(s))) exit(s);
-  };
-  picker->OnKeyPress = [exit](TObject* s, char16_t& key) {
-    if (key == u'\r') exit(s);
-  };
-  const std::u16string labelName = u"lbl" + std::u16string(name).substr(3);
-  MakeLabel(this, tsSchedule, labelName.c_str(), label, kLabelLeft, top + 4)->SetFocusControl(picker);
-  return picker;
-}
-
 void TTaskPropertyDialog::BuildSchedule() {
-  dtpStartDate = MakeDatePicker(u"dtpStartDate", u"&Planned start date:", 12);
-  dtpDueDate = MakeDatePicker(u"dtpDueDate", u"&Due date:", 40);
-  dtpActualStartDate = MakeDatePicker(u"dtpActualStartDate", u"&Actual start date:", 80);
-  dtpCompletionDate = MakeDatePicker(u"dtpCompletionDate", u"C&ompletion date:", 108);
-  cbStatus = MakeControl<TComboBox>(this, tsSchedule, u"cbStatus", kFieldLeft, 148, 200, 21);
-  cbStatus->SetStyle(csDropDownList);
-  cbStatus->OnSelect = [this](TObject*) {
-    KeepSelection(cbStatus, FAcceptedStatus);
-    CStatusChange rule;
-    RunStatusRule(rule);
-  };
-  MakeLabel(this, tsSchedule, u"lblStatus", u"S&tatus:", kLabelLeft, 152)->SetFocusControl(cbStatus);
-  cbPercentComplete = MakeControl<TComboBox>(this, tsSchedule, u"cbPercentComplete", kFieldLeft, 176, 100, 21);
-  cbPercentComplete->SetStyle(csDropDownList);
-  cbPercentComplete->OnSelect = [this](TObject*) {
-    KeepSelection(cbPercentComplete, FAcceptedPercent);
-    CPercentCompleteChange rule;
-    RunStatusRule(rule);
-  };
-  MakeLabel(this, tsSchedule, u"lblPercentComplete", u"% &Complete:", kLabelLeft, 180)
-      ->SetFocusControl(cbPercentComplete);
+  FSchedule =
+      std::make_unique<TSchedulePage>(*this, *tsSchedule, TSchedulePage::TLayout{kFieldLeft, kLabelLeft, 200, 100});
+  ShareScheduleControls(*this, *FSchedule);
 }
 
 void TTaskPropertyDialog::BuildButtons() {
@@ -198,13 +162,11 @@ void TTaskPropertyDialog::SetTask(CTask* task, ETaskEditing editing) {
   if (FormatDate(task->GetCreated(), u"dddddd", date) && FormatTime(task->GetCreated(), nullptr, time))
     lblCreatedText->SetCaption(date + u" " + time);
   lblCreatedByText->SetCaption(task->GetCreatedBy());
-  FillDates();
+  FSchedule->LoadDates(
+      {task->GetStartDate(), task->GetDueDate(), task->GetActualStartDate(), task->GetCompletionDate()});
   mleComment->SetText(task->GetComments(/*rich=*/false));
-  cbStatus->SetItemIndex(cbStatus->Items().IndexOfObject(IntObject(task->GetStatus())));
-  FAcceptedStatus = cbStatus->ItemIndex();
-  const auto percent = static_cast<std::intptr_t>(std::lround(task->GetPercentComplete() * 100));
-  cbPercentComplete->SetItemIndex(cbPercentComplete->Items().IndexOfObject(IntObject(percent)));
-  FAcceptedPercent = cbPercentComplete->ItemIndex();
+  FSchedule->SelectStatus(task->GetStatus());
+  FSchedule->SelectPercent(std::lround(task->GetPercentComplete() * 100));
   CreateCustomDataPanel();
   if (!FEditable) SetFormReadOnly(*this);
   if (ToolImageIndex.empty()) ResolveToolLink();
@@ -233,15 +195,6 @@ void TTaskPropertyDialog::FillLists() {
       const double code = box == cbPercentComplete ? std::round(number * 100) : number;
       box->Items().AddObject(name, IntObject(static_cast<std::intptr_t>(code)));
     }
-  }
-}
-
-void TTaskPropertyDialog::FillDates() {
-  const double dates[] = {FTask->GetStartDate(), FTask->GetDueDate(), FTask->GetActualStartDate(),
-                          FTask->GetCompletionDate()};
-  for (int field = dfStart; field <= dfCompletion; ++field) {
-    Picker(field)->SetDate(dates[field]);
-    FAcceptedDates[field] = WholeDay(Picker(field));
   }
 }
 
@@ -278,66 +231,12 @@ void TTaskPropertyDialog::ResolveToolLink() {
 
 // ---- Dates ----
 
-TNxDatePicker* TTaskPropertyDialog::Picker(int field) const {
-  TNxDatePicker* const pickers[] = {dtpStartDate, dtpDueDate, dtpActualStartDate, dtpCompletionDate};
-  return pickers[field];
-}
-
-int TTaskPropertyDialog::FieldOf(const TObject* picker) const {
-  for (int field = dfStart; field <= dfCompletion; ++field)
-    if (Picker(field) == picker) return field;
-  return -1;
-}
-
 void TTaskPropertyDialog::EnterDateText(TNxDatePicker* picker, const std::u16string& text) {
-  const int field = FieldOf(picker);
-  if (field < 0) return;
-  const std::u16string trimmed = groundwork::Trim(text.c_str());
-  if (trimmed.empty() ||
-      groundwork::StringsEqual(trimmed.c_str(), picker->EmptyText().c_str(), /*caseSensitive=*/false)) {
-    picker->SetDate(0);
-  } else if (!picker->SetText(trimmed)) {
-    picker->SetDate(FAcceptedDates[field]);
-    ShowMessageBox(LoadLvString(IDS_DATE_DOES_NOT_EXIST), mtError, MsgDlgSet({mbOK}));
-    return;
-  }
-  CheckDateOrder(field);
+  FSchedule->EnterDateText(picker, text);
 }
 
 void TTaskPropertyDialog::Dispatch(TMessage& Message) {
-  if (Message.Msg != kDateClosedMessage) return TForm::Dispatch(Message);
-  auto* picker = reinterpret_cast<TNxDatePicker*>(Message.LParam);
-  double date = 0;
-  const int field = FieldOf(picker);
-  if (field >= 0 && TryParseDate(picker->Text().c_str(), date)) CheckDateOrder(field);
-}
-
-// A start may not lie after its end: the refused date goes back to the accepted one.
-void TTaskPropertyDialog::CheckDateOrder(int field) {
-  static constexpr unsigned kRefusals[] = {IDS_START_AFTER_DUE, IDS_DUE_BEFORE_START, IDS_ACTUAL_START_AFTER_COMPLETION,
-                                           IDS_COMPLETION_BEFORE_ACTUAL_START};
-  const bool isStart = field % 2 == 0;
-  TNxDatePicker* picker = Picker(field);
-  TNxDatePicker* start = isStart ? picker : Picker(field - 1);
-  TNxDatePicker* end = isStart ? Picker(field + 1) : picker;
-  if (start->Date() != 0 && end->Date() != 0 && start->DateTime() > end->DateTime()) {
-    picker->SetDate(FAcceptedDates[field]);
-    ShowBalloonHintForControl(LoadLvString(kRefusals[field]), bkError, picker);
-    if (picker->CanFocus()) picker->SetFocus();
-    return;
-  }
-  FAcceptedDates[field] = WholeDay(picker);
-  if (field != dfCompletion) return;
-  CCompletionDateChange rule;
-  RunStatusRule(rule);
-}
-
-void TTaskPropertyDialog::RunStatusRule(CStatusLogic& rule) {
-  UpdateStatusDateControls(dtpActualStartDate, dtpCompletionDate, cbStatus, cbPercentComplete, rule);
-  FAcceptedDates[dfActualStart] = WholeDay(dtpActualStartDate);
-  FAcceptedDates[dfCompletion] = WholeDay(dtpCompletionDate);
-  FAcceptedStatus = cbStatus->ItemIndex();
-  FAcceptedPercent = cbPercentComplete->ItemIndex();
+  if (!FSchedule->HandleMessage(Message)) TForm::Dispatch(Message);
 }
 
 void TTaskPropertyDialog::KeepSelection(TComboBox* box, int& accepted) {
@@ -381,10 +280,10 @@ void TTaskPropertyDialog::WriteTask() {
   FTask->SetSubject(ebSubject->Text().c_str());
   FTask->SetDescription(mleDescription->Text().c_str(), /*rich=*/false);
   FTask->SetAssignedTo(cbAssignedTo->Text().c_str());
-  FTask->SetStartDate(WholeDay(dtpStartDate));
-  FTask->SetDueDate(WholeDay(dtpDueDate));
-  FTask->SetActualStartDate(WholeDay(dtpActualStartDate));
-  FTask->SetCompletionDate(WholeDay(dtpCompletionDate));
+  FTask->SetStartDate(FSchedule->WholeDay(TSchedulePage::dfStart));
+  FTask->SetDueDate(FSchedule->WholeDay(TSchedulePage::dfDue));
+  FTask->SetActualStartDate(FSchedule->WholeDay(TSchedulePage::dfActualStart));
+  FTask->SetCompletionDate(FSchedule->WholeDay(TSchedulePage::dfCompletion));
   FTask->SetComments(mleComment->Text().c_str(), /*rich=*/false);
   if (cbStatus->ItemIndex() >= 0) FTask->SetStatus(SelectedObject(cbStatus));
   if (cbPercentComplete->ItemIndex() >= 0) FTask->SetPercentComplete(SelectedObject(cbPercentComplete) * 0.01);

@@ -8,8 +8,9 @@
 // While the user edits, the schedule stays consistent: a typed text that is no date is
 // refused with a message box, a start after its end (or an end before its start) with a
 // balloon at the picker, and each refusal puts the last accepted date back; status,
-// percent complete and completion date follow the core status rules. OK refuses an empty
-// subject with a balloon, and the dialog stays open.
+// percent complete and completion date follow the core status rules (the Schedule page
+// of lv/viewbase/SchedulePage.h). OK refuses an empty subject with a balloon, and the
+// dialog stays open.
 //
 // The Custom Data page holds a custom data panel over the task's fields when the task
 // document has its catalog: the panel writes through while the user edits, OK refuses an
@@ -19,9 +20,10 @@
 // Without the configuration service Help stays hidden; without the view service the tool
 // link stays unresolved (empty box, empty image index). User-interface thread only.
 
-#include <array>
+#include <memory>
 #include <string>
 
+#include "lv/viewbase/SchedulePage.h"
 #include "platform/base/Com.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -29,7 +31,6 @@
 #include "platform/vcl/StdCtrls.h"
 
 class CProjectDocument;
-class CStatusLogic;
 class CTask;
 class TCustomDataPanel;
 
@@ -39,7 +40,7 @@ enum class ETaskEditing { kReadOnly, kEditable };
 class TTaskPropertyDialog : public vcl::TForm {
  public:
   // Posted with the picker as lParam after its calendar closed.
-  static constexpr unsigned kDateClosedMessage = 4125;
+  static constexpr unsigned kDateClosedMessage = TSchedulePage::kDateClosedMessage;
 
   explicit TTaskPropertyDialog(vcl::TComponent* AOwner);
   ~TTaskPropertyDialog() override;
@@ -73,31 +74,22 @@ class TTaskPropertyDialog : public vcl::TForm {
   void Dispatch(vcl::TMessage& Message) override;
 
  private:
-  enum EDateField : int { dfStart = 0, dfDue = 1, dfActualStart = 2, dfCompletion = 3 };
   void BuildGeneral();
   void BuildSummary();
   void BuildSchedule();
   void BuildButtons();
-  vcl::TNxDatePicker* MakeDatePicker(const char16_t* name, const char16_t* label, int top);
   void FillLists();
-  void FillDates();
   void ResolveToolLink();
   void CreateCustomDataPanel();
   std::u16string GetCategoryName(const std::u16string& hint) const;
-  vcl::TNxDatePicker* Picker(int field) const;
-  int FieldOf(const vcl::TObject* picker) const;
-  void CheckDateOrder(int field);
-  void RunStatusRule(CStatusLogic& rule);
   void KeepSelection(vcl::TComboBox* box, int& accepted);
   void WriteTask();
 
   CTask* FTask = nullptr;  // not owned
   bool FEditable = true;
   int FToolkitCount = 0;
-  std::array<double, 4> FAcceptedDates{};  // whole days, 0 for none
   int FAcceptedPriority = -1;
-  int FAcceptedStatus = -1;
-  int FAcceptedPercent = -1;
+  std::unique_ptr<TSchedulePage> FSchedule;  // the Schedule page's controls and rules
 };
 
 // Opens the dialog for the task and, on OK, leaves the task written; on Cancel the task's

@@ -7,12 +7,11 @@
 #include "core/tasks/Task.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/mainwindow/FileDialogs.h"
-#include "lv/processmap/CustomFieldRows.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/NxGrid.h"
 #include "presenters/commands/Command.h"
@@ -121,11 +120,10 @@ const CDispatchEntry<CTaskTaskPane>* CTaskTaskPane::DispatchTable() {
 
 void CTaskTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, u"Task Tasks", kTaskTasksPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, u"Task Tasks", kTaskTasksPaneId, tpfPageByLocation);
 }
 
-void CTaskTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "tasks_tasks.htm"); }
+void CTaskTaskPane::GetPage(char* page) { WritePanePage(page, "tasks_tasks.htm"); }
 
 void CTaskTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
@@ -188,11 +186,10 @@ const CDispatchEntry<CTaskSummaryTaskPane>* CTaskSummaryTaskPane::DispatchTable(
 
 void CTaskSummaryTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kTaskSummaryPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kTaskSummaryPaneId, tpfPageByLocation);
 }
 
-void CTaskSummaryTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "tasks_summary.htm"); }
+void CTaskSummaryTaskPane::GetPage(char* page) { WritePanePage(page, "tasks_summary.htm"); }
 
 void CTaskSummaryTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   if (document) m_document = document;
@@ -224,8 +221,7 @@ void CTaskSummaryTaskPane::Refresh() {
     FillBox(Element(m_document.get(), name).get(), m_task ? &value : nullptr);
   }
   RunScript(m_document.get(), u"setErrorMessage", m_message);
-  if (auto help = Element(m_document.get(), u"helptext"); help && m_viewModel && m_viewModel->GetHelpText())
-    help->put_innerHTML(ATL::CComBSTR(m_viewModel->GetHelpText()));
+  FillPaneHelpText(m_document.get(), m_viewModel, u"helptext");
 }
 
 void CTaskSummaryTaskPane::SavePaneState() {

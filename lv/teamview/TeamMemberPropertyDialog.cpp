@@ -17,8 +17,6 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "presenters/application/ConfigurationService.h"
-#include "presenters/dialogs/GenericDialogViewModel.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -68,11 +66,7 @@ TTeamMemberPropertyDialog::TTeamMemberPropertyDialog(TComponent* owner) : TForm(
   BuildContact();
   BuildOther();
   pcPages->SetActivePage(tsGeneral);
-  if (auto* service =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    std::unique_ptr<presenters::IGenericDialogViewModel> model(service->CreateGenericDialogViewModel());
-    m_helpAvailable = model && model->IsHelpAvailable();
-  }
+  m_helpAvailable = IsDialogHelpAvailable();
   btnHelp->SetEnabled(m_helpAvailable);
   btnHelp->SetVisible(m_helpAvailable);
   OnShow = [this](TObject* s) { OnFormShow(s); };

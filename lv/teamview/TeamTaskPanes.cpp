@@ -12,12 +12,11 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/htmlview/HtmlViewUtils.h"
-#include "lv/processmap/CustomFieldRows.h"
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/teamview/TeamView.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/NxGrid.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -71,12 +70,6 @@ void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16st
   if (auto element = Element(document, id)) element->put_innerHTML(ATL::CComBSTR(html.c_str()));
 }
 
-// The help link's text from the view model; the page's own text stays without one.
-void SetHelpText(IHTMLDocument2* document, const char16_t* id, presenters::IHelpTaskPane* viewModel) {
-  const char16_t* text = viewModel ? viewModel->GetHelpText() : nullptr;
-  if (text && *text) SetInnerHtml(document, id, text);
-}
-
 }  // namespace
 
 std::u16string BuildTeamCustomSection(CCatalogItem* custom) {
@@ -111,19 +104,18 @@ const CDispatchEntry<CTeamTaskPane>* CTeamTaskPane::DispatchTable() {
 
 void CTeamTaskPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_TEAM_PANE_TASKS).c_str(), kTeamTaskPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_TEAM_PANE_TASKS).c_str(), kTeamTaskPaneId, tpfPageByLocation);
 }
 
 void CTeamTaskPane::GetElementEvents(const char16_t* elementId, int* events) {
   if (events && elementId && std::u16string_view(elementId) == u"comments") *events |= kClickEvent;
 }
 
-void CTeamTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "team_tasks.htm"); }
+void CTeamTaskPane::GetPage(char* page) { WritePanePage(page, "team_tasks.htm"); }
 
 void CTeamTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
-  SetHelpText(m_document.get(), u"help_text", m_viewModel);
+  FillPaneHelpText(m_document.get(), m_viewModel);
 }
 
 void CTeamTaskPane::UpdateCommands(bool single) {
@@ -173,11 +165,10 @@ const CDispatchEntry<CTeamAdditionalDataPane>* CTeamAdditionalDataPane::Dispatch
 
 void CTeamAdditionalDataPane::GetInfo(TaskPaneInfo* info) {
   if (!info) return;
-  FillFlowPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kTeamAdditionalDataPaneId);
-  info->flags = 4;
+  FillPaneInfo(info, LoadLvString(IDS_GRID_PANE_TITLE).c_str(), kTeamAdditionalDataPaneId, tpfPageByLocation);
 }
 
-void CTeamAdditionalDataPane::GetPage(char* page) { WriteFlowPanePage(page, "team_additionaldata.htm"); }
+void CTeamAdditionalDataPane::GetPage(char* page) { WritePanePage(page, "team_additionaldata.htm"); }
 
 void CTeamAdditionalDataPane::OnDocumentComplete(IHTMLDocument2* document) {
   if (document) m_document = document;
@@ -219,7 +210,7 @@ void CTeamAdditionalDataPane::Refresh() {
     }
   }
   RunScript(m_document.get(), u"setErrorMessage", m_message);
-  SetHelpText(m_document.get(), u"helptext", m_viewModel);
+  FillPaneHelpText(m_document.get(), m_viewModel, u"helptext");
 }
 
 void CTeamAdditionalDataPane::showHelp() { RunPaneHelp(m_viewModel); }

@@ -16,9 +16,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timers.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -365,13 +363,7 @@ TCoachDialog::TCoachDialog(TComponent* owner) : TForm(owner) {
   btnHelp->SetVisible(false);
   btnHelp->OnClick = [this](TObject* sender) { OnHelpClick(sender); };
   OnShow = [this](TObject* sender) { OnFormShow(sender); };
-  if (auto* configuration =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    m_pDialogViewModel.reset(configuration->CreateGenericDialogViewModel());
-    const bool help = m_pDialogViewModel && m_pDialogViewModel->IsHelpAvailable();
-    btnHelp->SetEnabled(help);
-    btnHelp->SetVisible(help);
-  }
+  m_help.ApplyToButton(*btnHelp);
 }
 
 TCoachDialog::~TCoachDialog() = default;
@@ -397,7 +389,7 @@ void TCoachDialog::OnOkClick(TObject*) {
   if (!CoachPage->ebCoachFile->Text().empty() && CoachPage->ebTitle->Text().empty())
     ShowBalloonHintForControl(LoadLvString(IDS_COACH_ENTER_TITLE), kBalloonError, CoachPage->ebTitle);
   else
-    accepted = CoachPage->Apply(m_pDialogViewModel ? m_pDialogViewModel->GetProductNameProvider() : nullptr);
+    accepted = CoachPage->Apply(m_help.ViewModel() ? m_help.ViewModel()->GetProductNameProvider() : nullptr);
   SetModalResult(accepted ? mrOk : mrNone);
   btnOK->SetEnabled(true);
 }

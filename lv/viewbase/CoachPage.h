@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "lv/viewbase/DialogHelp.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -27,7 +28,6 @@ class TTimer;
 class TApplicationEvents;
 }  // namespace vcl
 namespace presenters {
-class IGenericDialogViewModel;
 class IProductNameProvider;
 }  // namespace presenters
 
@@ -109,7 +109,7 @@ class TCoachDialog : public vcl::TForm {
  private:
   vcl::TButton* AddButton(const char16_t* name, const char16_t* caption, vcl::TModalResult result, int left);
 
-  std::unique_ptr<presenters::IGenericDialogViewModel> m_pDialogViewModel;
+  CDialogHelp m_help;  // the help rule and the view model it holds
 };
 
 // Opens the "Edit Coach" dialog for the coach, modally, owned by the application.

@@ -18,6 +18,7 @@
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/ShellUtil.h"
+#include "lv/viewbase/DialogHelp.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
@@ -36,7 +37,6 @@
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
-#include "presenters/application/ConfigurationService.h"
 #include "presenters/commands/Command.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/RegistryService.h"
@@ -242,9 +242,7 @@ TCoachViewer::TCoachViewer(TComponent* owner) : TForm(owner) {
   m_pHostHandler->SetExternal(m_pHelper.get());
   wbBrowser->Browser().SetHostHandler(m_pHostHandler);
   m_cfHtml = RegisterClipboardFormat(u"HTML Format");
-  if (auto* configuration =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid))
-    m_pDialogViewModel.reset(configuration->CreateGenericDialogViewModel());
+  m_pDialogViewModel = CreateDialogViewModel();
 }
 
 void TCoachViewer::CreateComponents() {

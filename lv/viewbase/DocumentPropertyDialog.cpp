@@ -28,9 +28,8 @@
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/DocumentNameLookup.h"
 #include "lv/viewbase/GridUtil.h"
-#include "presenters/application/ConfigurationService.h"
+#include "lv/viewbase/SchedulePage.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
-#include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
@@ -55,9 +54,6 @@ constexpr struct {
 
 TObject* IntObject(std::intptr_t value) { return reinterpret_cast<TObject*>(value); }
 int ObjectInt(const TObject* object) { return static_cast<int>(reinterpret_cast<std::intptr_t>(object)); }
-
-// The whole day of a picker, 0 when it holds none.
-double WholeDay(const TNxDatePicker* picker) { return std::floor(picker->Date()); }
 
 }  // namespace
 
@@ -88,13 +84,7 @@ TDocumentPropertyDialog::TDocumentPropertyDialog(TComponent* AOwner) : TForm(AOw
   // The custom data panel comes with the document: until then its tab stays hidden.
   tsCustomData->SetTabVisible(false);
   pcPages->SetActivePage(tsGeneral);
-  if (auto* service =
-          servicehub::FindService<presenters::IConfigurationService>(servicehub::kConfigurationServiceGuid)) {
-    FViewModel.reset(service->CreateGenericDialogViewModel());
-    const bool help = FViewModel && FViewModel->IsHelpAvailable();
-    btnHelp->SetEnabled(help);
-    btnHelp->SetVisible(help);
-  }
+  FHelp.ApplyToButton(*btnHelp);
   OnShow = [this](TObject* s) { OnFormShow(s); };
 }
 
@@ -135,35 +125,10 @@ void TDocumentPropertyDialog::BuildSummary() {
   lblComments->SetFocusControl(mleComments);
 }
 
-TNxDatePicker* TDocumentPropertyDialog::MakeDatePicker(const char16_t* name, const char16_t* label, int top) {
-  auto* picker = MakeScheduleDatePicker(this, tsSchedule, name, kFieldLeft, top);
-  picker->OnExit = [this](TObject* s) { OnDateExit(s); };
-  picker->OnCloseUp = [this](TObject* s) { OnDateChange(s); };
-  picker->OnKeyPress = [this](TObject* s, char16_t& key) {
-    if (key == u'\r') OnDateExit(s);
-  };
-  picker->OnKeyUp = [this](TObject* s, WORD& key, TShiftState) {
-    if (key == VK_RETURN) OnDateExit(s);
-  };
-  const std::u16string labelName = u"lbl" + std::u16string(name).substr(3);
-  MakeLabel(this, tsSchedule, labelName.c_str(), label, kLabelLeft, top + 4)->SetFocusControl(picker);
-  return picker;
-}
-
 void TDocumentPropertyDialog::BuildSchedule() {
-  dtpStartDate = MakeDatePicker(u"dtpStartDate", u"&Planned start date:", 12);
-  dtpDueDate = MakeDatePicker(u"dtpDueDate", u"&Due date:", 40);
-  dtpActualStartDate = MakeDatePicker(u"dtpActualStartDate", u"&Actual start date:", 80);
-  dtpCompletionDate = MakeDatePicker(u"dtpCompletionDate", u"C&ompletion date:", 108);
-  cbStatus = MakeControl<TComboBox>(this, tsSchedule, u"cbStatus", kFieldLeft, 148, 160, 21);
-  cbStatus->SetStyle(csDropDownList);
-  cbStatus->OnSelect = [this](TObject* s) { OnStatusChange(s); };
-  MakeLabel(this, tsSchedule, u"lblStatus", u"S&tatus:", kLabelLeft, 152)->SetFocusControl(cbStatus);
-  cbPercentComplete = MakeControl<TComboBox>(this, tsSchedule, u"cbPercentComplete", kFieldLeft, 176, 160, 21);
-  cbPercentComplete->SetStyle(csDropDownList);
-  cbPercentComplete->OnSelect = [this](TObject* s) { OnPercentCompleteChange(s); };
-  MakeLabel(this, tsSchedule, u"lblPercentComplete", u"% &Complete:", kLabelLeft, 180)
-      ->SetFocusControl(cbPercentComplete);
+  FSchedule =
+      std::make_unique<TSchedulePage>(*this, *tsSchedule, TSchedulePage::TLayout{kFieldLeft, kLabelLeft, 160, 160});
+  ShareScheduleControls(*this, *FSchedule);
   const std::u16string format = LoadLvString(IDS_PERCENT_FORMAT);
   for (int percent = 0; percent <= 100; percent += 10)
     cbPercentComplete->Items().AddObject(groundwork::Format(format.c_str(), percent), IntObject(percent));
@@ -267,116 +232,24 @@ void TDocumentPropertyDialog::HideToolSummaryFields() {
 void TDocumentPropertyDialog::LoadSchedule() {
   CDocumentSchedule* schedule = FDocument->GetSchedule();
   cbAssignedTo->SetText(schedule->GetAssigned());
-  const double dates[] = {schedule->GetStartDate(), schedule->GetEndDate(), schedule->GetActualStartDate(),
-                          schedule->GetCompletionDate()};
-  for (int field = dfStart; field <= dfCompletion; ++field) {
-    Picker(field)->SetDate(dates[field]);
-    FAcceptedDates[field] = WholeDay(Picker(field));
-  }
-  cbStatus->SetItemIndex(cbStatus->Items().IndexOfObject(IntObject(schedule->GetStatus())));
-  FAcceptedStatus = 0;
-  const int percent = static_cast<int>(Round(schedule->GetPercentComplete() * 100, -2));
-  const bool whole = Round(schedule->GetPercentComplete() * 100, -2) == percent;
-  cbPercentComplete->SetItemIndex(whole ? cbPercentComplete->Items().IndexOfObject(IntObject(percent)) : -1);
-  FAcceptedPercent = cbPercentComplete->ItemIndex();
+  FSchedule->LoadDates({schedule->GetStartDate(), schedule->GetEndDate(), schedule->GetActualStartDate(),
+                        schedule->GetCompletionDate()});
+  FSchedule->SelectStatus(schedule->GetStatus());
+  // A stored fraction of no whole percentage leaves the box without a selection.
+  const double percent = Round(schedule->GetPercentComplete() * 100, -2);
+  const int whole = static_cast<int>(percent);
+  FSchedule->SelectPercent(percent == whole ? whole : -1);
 }
 
 // ---------------------------------------------------------------------------------------
 // Dates
 
-TNxDatePicker* TDocumentPropertyDialog::Picker(int field) const {
-  TNxDatePicker* const pickers[] = {dtpStartDate, dtpDueDate, dtpActualStartDate, dtpCompletionDate};
-  return pickers[field];
-}
-
-int TDocumentPropertyDialog::FieldOf(const TObject* picker) const {
-  for (int field = dfStart; field <= dfCompletion; ++field)
-    if (Picker(field) == picker) return field;
-  return -1;
-}
-
-void TDocumentPropertyDialog::OnDateExit(TObject* Sender) {
-  if (auto* picker = dynamic_cast<TNxDatePicker*>(Sender)) EnterDateText(picker, picker->Text());
-}
-
 void TDocumentPropertyDialog::EnterDateText(TNxDatePicker* picker, const std::u16string& text) {
-  const int field = FieldOf(picker);
-  if (field < 0) return;
-  const std::u16string trimmed = groundwork::Trim(text.c_str());
-  if (trimmed.empty() || groundwork::StringsEqual(trimmed.c_str(), picker->EmptyText().c_str(),
-                                                  /*caseSensitive=*/false)) {
-    picker->SetDate(0);
-  } else if (!picker->SetText(trimmed)) {
-    picker->SetDate(FAcceptedDates[field]);
-    ShowMessageBox(LoadLvString(IDS_DATE_DOES_NOT_EXIST), mtError, MsgDlgSet({mbOK}));
-    return;
-  }
-  CompareDates(field);
-}
-
-void TDocumentPropertyDialog::OnDateChange(TObject* Sender) {
-  if (!PostMessage(Handle(), kDateClosedMessage, 0, reinterpret_cast<LPARAM>(Sender))) CompareDates(FieldOf(Sender));
+  FSchedule->EnterDateText(picker, text);
 }
 
 void TDocumentPropertyDialog::Dispatch(TMessage& Message) {
-  if (Message.Msg != kDateClosedMessage) return TForm::Dispatch(Message);
-  auto* picker = reinterpret_cast<TNxDatePicker*>(Message.LParam);
-  double date = 0;
-  const int field = FieldOf(picker);
-  if (field >= 0 && TryParseDate(picker->Text().c_str(), date)) CompareDates(field);
-}
-
-void TDocumentPropertyDialog::CompareDates(int field) {
-  if (field < 0) return;
-  // Each start is paired with the following end; its refusal messages by field.
-  static constexpr unsigned kRefusals[] = {IDS_START_AFTER_DUE, IDS_DUE_BEFORE_START, IDS_ACTUAL_START_AFTER_COMPLETION,
-                                           IDS_COMPLETION_BEFORE_ACTUAL_START};
-  const bool isStart = field % 2 == 0;
-  TNxDatePicker* picker = Picker(field);
-  TNxDatePicker* partner = Picker(isStart ? field + 1 : field - 1);
-  TNxDatePicker* start = isStart ? picker : partner;
-  TNxDatePicker* end = isStart ? partner : picker;
-  const bool bothSet = start->Date() != 0 && end->Date() != 0;
-  if (bothSet && start->DateTime() > end->DateTime()) {
-    picker->SetDate(FAcceptedDates[field]);
-    ShowBalloonHintForControl(LoadLvString(kRefusals[field]), bkError, picker);
-    return;
-  }
-  // A start becomes the accepted one only while its end is empty; an ordered start
-  // leaves the last accepted start as it was.
-  if (isStart && bothSet) return;
-  FAcceptedDates[field] = WholeDay(picker);
-  if (field == dfCompletion) {
-    CCompletionDateChange rule;
-    RunStatusRule(rule);
-  }
-}
-
-// ---------------------------------------------------------------------------------------
-// Status and percent complete
-
-void TDocumentPropertyDialog::RunStatusRule(CStatusLogic& rule) {
-  UpdateStatusDateControls(dtpActualStartDate, dtpCompletionDate, cbStatus, cbPercentComplete, rule);
-  FAcceptedDates[dfActualStart] = WholeDay(dtpActualStartDate);
-  FAcceptedDates[dfCompletion] = WholeDay(dtpCompletionDate);
-}
-
-void TDocumentPropertyDialog::OnStatusChange(TObject*) {
-  if (cbStatus->ItemIndex() < 0)
-    cbStatus->SetItemIndex(FAcceptedStatus);
-  else
-    FAcceptedStatus = cbStatus->ItemIndex();
-  CStatusChange rule;
-  RunStatusRule(rule);
-}
-
-void TDocumentPropertyDialog::OnPercentCompleteChange(TObject*) {
-  if (cbPercentComplete->ItemIndex() < 0)
-    cbPercentComplete->SetItemIndex(FAcceptedPercent);
-  else
-    FAcceptedPercent = cbPercentComplete->ItemIndex();
-  CPercentCompleteChange rule;
-  RunStatusRule(rule);
+  if (!FSchedule->HandleMessage(Message)) TForm::Dispatch(Message);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -416,7 +289,8 @@ void TDocumentPropertyDialog::OnOkClick(TObject*) {
     if (CustomDataPanel) CustomDataPanel->Commit();
   }
   CCustomHelp* coach = FDocument->GetCustomHelp();
-  if (FToolFields && coach && !CoachPage->Apply(FViewModel ? FViewModel->GetProductNameProvider() : nullptr)) {
+  if (FToolFields && coach &&
+      !CoachPage->Apply(FHelp.ViewModel() ? FHelp.ViewModel()->GetProductNameProvider() : nullptr)) {
     btnOk->SetEnabled(true);
     SetModalResult(mrNone);
   }
@@ -438,10 +312,10 @@ void TDocumentPropertyDialog::WriteDocument() {
   if (cbStatus->ItemIndex() >= 0) schedule->SetStatus(ObjectInt(cbStatus->Items().Objects(cbStatus->ItemIndex())));
   if (cbPercentComplete->ItemIndex() >= 0)
     schedule->SetPercentComplete(ObjectInt(cbPercentComplete->Items().Objects(cbPercentComplete->ItemIndex())) * 0.01);
-  schedule->SetStartDate(WholeDay(dtpStartDate));
-  schedule->SetEndDate(WholeDay(dtpDueDate));
-  schedule->SetActualStartDate(WholeDay(dtpActualStartDate));
-  schedule->SetCompletionDate(WholeDay(dtpCompletionDate));
+  schedule->SetStartDate(FSchedule->WholeDay(TSchedulePage::dfStart));
+  schedule->SetEndDate(FSchedule->WholeDay(TSchedulePage::dfDue));
+  schedule->SetActualStartDate(FSchedule->WholeDay(TSchedulePage::dfActualStart));
+  schedule->SetCompletionDate(FSchedule->WholeDay(TSchedulePage::dfCompletion));
 }
 
 // The custom data panel puts its values back as the dialog closes without OK.
@@ -469,10 +343,7 @@ void TDocumentPropertyDialog::btnHelpClick(TObject*) {
   if (TTabSheet* page = pcPages->ActivePage()) Application->HelpContext(page->HelpContext());
 }
 
-bool TDocumentPropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
-  CallHelp = FViewModel && FViewModel->IsHelpAvailable();
-  return !CallHelp;
-}
+bool TDocumentPropertyDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) { return FHelp.CancelHelp(CallHelp); }
 
 void ShowToolPropertyDialog(TBaseView& view, int startPage) {
   CDocument* document = view.GetDocument();

@@ -45,8 +45,10 @@ inline constexpr DISPID kDispIdKeyPress = -603;
 
 // Bits of TaskPaneInfo::flags.
 enum ETaskPaneFlags : int {
-  tpfPageIsHtml = 2,  // GetPage writes the page's HTML text rather than its location
-  tpfUnlisted = 8,    // the pane is not listed in the host's pane menu
+  tpfPageIsHtml = 2,      // GetPage writes the page's HTML text rather than its location
+  tpfPageByLocation = 4,  // set by the page views' panes, whose GetPage gives a location; the
+                          // host reads only 2 and 8, so the bit decides nothing shown
+  tpfUnlisted = 8,        // the pane is not listed in the host's pane menu
 };
 
 // Bit of IsDatePickerElement: a click on the element opens the host's date picker.

@@ -8,7 +8,9 @@
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
 #include "core/vsm/CatalogVsm.h"
+#include "lv/dialogs/NewFieldDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/vsmview/VsmPaneSupport.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
@@ -40,7 +42,7 @@ CDataStore* NewMapDataCatalogStore() {
 }  // namespace
 
 CVsmMapDataTaskPane::CVsmMapDataTaskPane(TVsmView* view)
-    : CCommonProcessPanes(view, NewMapDataCatalogStore()), m_view(view), m_catalogStore(DataStore()) {}
+    : CDataPaneFields(view, NewMapDataCatalogStore(), RunNewFieldDialog), m_view(view), m_catalogStore(DataStore()) {}
 
 const CDispatchEntry<CVsmMapDataTaskPane>* CVsmMapDataTaskPane::DispatchTable() {
   static const CDispatchEntry<CVsmMapDataTaskPane> table[] = {
@@ -58,11 +60,9 @@ const CDispatchEntry<CVsmMapDataTaskPane>* CVsmMapDataTaskPane::DispatchTable() 
 
 // ---- ITaskPane -------------------------------------------------------------------------
 
-void CVsmMapDataTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Map Calculations", kVsmMapDataPaneId);
-}
+void CVsmMapDataTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Map Calculations", kVsmMapDataPaneId); }
 
-void CVsmMapDataTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "vsm_mapdata.htm"); }
+void CVsmMapDataTaskPane::GetPage(char* page) { WritePanePage(page, "vsm_mapdata.htm"); }
 
 void CVsmMapDataTaskPane::Reload() {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
@@ -80,7 +80,7 @@ void CVsmMapDataTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
     ScopedVariant id(u"timelinehelp");
     ExecScript(u"hideElement", &id.v);
   }
-  FillHelpText(document, m_help);
+  FillPaneHelpText(document, m_help, u"helptext");
   FocusCustomerDemand();
 }
 
@@ -132,7 +132,7 @@ void CVsmMapDataTaskPane::SetShowCustomerDemandBox(bool shown) {
 
 // ---- Script methods --------------------------------------------------------------------
 
-void CVsmMapDataTaskPane::showHelp() { ShowPaneHelp(m_help); }
+void CVsmMapDataTaskPane::showHelp() { RunPaneHelp(m_help); }
 
 void CVsmMapDataTaskPane::showTimelineHelp() {
   if (vcl::Application) vcl::Application->HelpCommand(vcl::HELP_CONTEXT, kTimelineHelpContext);

@@ -18,7 +18,8 @@
 #include <string>
 
 #include "core/globaldata/DataStore.h"
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CommandTaskPane.h"
+#include "lv/viewbase/DataPaneFields.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/vsmview/VsmTaskPanes.h"  // the pane ids
 
@@ -27,31 +28,23 @@ namespace presenters {
 class IValueStreamMapMapDataTaskPaneViewModel;
 }
 
-class CVsmMapDataTaskPane : public ITaskPane, public CDispatchImpl<CVsmMapDataTaskPane>, public CCommonProcessPanes {
+class CVsmMapDataTaskPane : public CDataTaskPane, public CDispatchImpl<CVsmMapDataTaskPane>, public CDataPaneFields {
  public:
   explicit CVsmMapDataTaskPane(TVsmView* view);
 
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
+  // CDataTaskPane.
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override { DetachDocument(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  void LeavePage() override { DetachDocument(); }
   bool CanLeave() override;
-  void IsDatePickerElement(const char16_t*, int*) override {}
 
   // Shows the page again while this pane is the host's active pane.
   virtual void Reload();
   // Every field and the eight unit selectors again.
   virtual void RefreshAll();
 
-  // CCommonProcessPanes.
+  // CDataPaneFields.
   const char16_t* GetItemType() override { return u"vsmmapdata"; }
   void ReloadPage() override { Reload(); }
 

@@ -5,7 +5,7 @@
 #include "core/document/Document.h"
 #include "core/document/PropertyMap.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -34,17 +34,9 @@ double ParseUserNumber(const std::u16string& text) {
   return text.empty() ? 0 : groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
 }
 
-void ShowPaneHelp(presenters::IHelpTaskPane* help) {
-  if (help) vcl::Application->HelpCommand(static_cast<WORD>(help->GetHelpCommand()), help->GetHelpContext());
-}
-
 void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html) {
   IHTMLElement* found = nullptr;
   if (!page || !FindElementByID(id, page, &found) || !found) return;
   auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
   element->put_innerHTML(ATL::CComBSTR(html.c_str()));
-}
-
-void FillHelpText(IDispatch* page, presenters::IHelpTaskPane* help) {
-  if (help && help->GetHelpText()) SetElementHtml(page, u"helptext", help->GetHelpText());
 }

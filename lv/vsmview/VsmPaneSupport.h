@@ -23,9 +23,5 @@ void StoreSectionState(CDocument* document, const std::u16string& pane, const st
 // The number in the user's form; 0 for an empty text.
 double ParseUserNumber(const std::u16string& text);
 
-// The help of the view model through the application's help.
-void ShowPaneHelp(presenters::IHelpTaskPane* help);
 // The markup as the inner HTML of the page's element with the id, when there is one.
 void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html);
-// The help-link text into the page's "helptext".
-void FillHelpText(IDispatch* page, presenters::IHelpTaskPane* help);

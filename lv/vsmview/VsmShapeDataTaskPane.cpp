@@ -13,8 +13,10 @@
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/vsmview/ShapeDataPaneDialog.h"
 #include "lv/vsmview/VsmPaneSupport.h"
 #include "lv/vsmview/VsmView.h"
@@ -151,7 +153,8 @@ std::u16string StandardSectionTable(CCatalogItem& catalog, const std::vector<std
 }
 
 CVsmShapeDataTaskPane::CVsmShapeDataTaskPane(TVsmView* view)
-    : CCommonProcessPanes(view, view && view->GetDocument() ? view->GetDocument()->GetDataStore() : nullptr),
+    : CDataPaneFields(view, view && view->GetDocument() ? view->GetDocument()->GetDataStore() : nullptr,
+                      RunNewFieldDialog),
       m_view(view) {}
 
 const CDispatchEntry<CVsmShapeDataTaskPane>* CVsmShapeDataTaskPane::DispatchTable() {
@@ -174,9 +177,9 @@ bool CVsmShapeDataTaskPane::IsPercentField(const std::u16string& name) { return 
 
 // ---- ITaskPane -------------------------------------------------------------------------
 
-void CVsmShapeDataTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Shape Data", kVsmShapeDataPaneId); }
+void CVsmShapeDataTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Shape Data", kVsmShapeDataPaneId); }
 
-void CVsmShapeDataTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "vsm_shapedata.htm"); }
+void CVsmShapeDataTaskPane::GetPage(char* page) { WritePanePage(page, "vsm_shapedata.htm"); }
 
 void CVsmShapeDataTaskPane::IsDatePickerElement(const char16_t* elementId, int* bits) {
   if (elementId && std::u16string_view(elementId).starts_with(u"dateimage")) *bits |= kDatePickerElement;
@@ -196,7 +199,7 @@ void CVsmShapeDataTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   CDocument* owner = m_view ? m_view->GetDocument() : nullptr;
   for (const char16_t* section : {u"standard", u"custom_data", u"comments"})
     ApplySectionState(document, owner, u"VsmShape", section);
-  FillHelpText(document, m_help);
+  FillPaneHelpText(document, m_help, u"helptext");
 }
 
 void CVsmShapeDataTaskPane::BuildStandardSection(IHTMLDocument2* document) {
@@ -273,7 +276,7 @@ void CVsmShapeDataTaskPane::FocusComments() { Focus(u"comments"); }
 
 // ---- Script methods --------------------------------------------------------------------
 
-void CVsmShapeDataTaskPane::showHelp() { ShowPaneHelp(m_help); }
+void CVsmShapeDataTaskPane::showHelp() { RunPaneHelp(m_help); }
 
 double CVsmShapeDataTaskPane::parseFloat(const std::u16string& text) { return ParseUserNumber(text); }
 

@@ -11,14 +11,15 @@
 // pane with the catalog's error at the field. While one of the pane's dialogs is open the
 // host may always leave.
 //
-// Failure model: as the data panes' common part (lv/processmap/ProcessPanes.h): a missing
+// Failure model: as the data panes' common part (lv/viewbase/DataPaneFields.h): a missing
 // page, element, page function or catalog item makes an operation do nothing.
 // User-interface thread only.
 
 #include <string>
 #include <vector>
 
-#include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/CommandTaskPane.h"
+#include "lv/viewbase/DataPaneFields.h"
 #include "lv/viewbase/TaskPane.h"
 
 class CDocument;
@@ -37,24 +38,17 @@ inline constexpr UINT kVsmTaskPaneFocusMessage = 4128;
 inline constexpr const char16_t* kDisplayedFieldsKey = u"\\ShapeDataTaskPane\\DisplayedFields\\";
 inline constexpr const char16_t* kSelectSingleShape = u"Select a single shape to enter data.";
 
-class CVsmShapeDataTaskPane : public ITaskPane,
+class CVsmShapeDataTaskPane : public CDataTaskPane,
                               public CDispatchImpl<CVsmShapeDataTaskPane>,
-                              public CCommonProcessPanes {
+                              public CDataPaneFields {
  public:
   explicit CVsmShapeDataTaskPane(TVsmView* view);
 
-  // ITaskPane.
-  bool SupportsService(const GUID&, int) override { return false; }
-  void OnAdded() override {}
-  void OnRemoved() override {}
+  // CDataTaskPane.
   void GetInfo(TaskPaneInfo* info) override;
-  void GetElementEvents(const char16_t*, int*) override {}
   void GetPage(char* page) override;
   void OnDocumentComplete(IHTMLDocument2* document) override;
-  void SaveState(const char*) override { DetachDocument(); }
-  void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
-  void GetContextMenu(const char16_t*, char*) override {}
-  void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
+  void LeavePage() override { DetachDocument(); }
   bool CanLeave() override;
   void IsDatePickerElement(const char16_t* elementId, int* bits) override;
 
@@ -62,7 +56,7 @@ class CVsmShapeDataTaskPane : public ITaskPane,
   virtual void Reload();
   virtual const char16_t* GetCatalogType() { return u"vsmshapedata"; }
 
-  // CCommonProcessPanes.
+  // CDataPaneFields.
   const char16_t* GetItemType() override { return GetCatalogType(); }
   void ReloadPage() override { Reload(); }
   void AdjustFieldValue(const std::u16string& name, std::u16string& value, bool& disabled) override;

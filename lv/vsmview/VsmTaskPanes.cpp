@@ -1,8 +1,8 @@
 // The Value Stream Map Tasks pane.
 #include "lv/vsmview/VsmTaskPanes.h"
 
-#include "lv/processmap/ProcessPanes.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
 #include "lv/vsmview/VsmPaneSupport.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
@@ -44,17 +44,15 @@ const CDispatchEntry<CVsmMainTaskPane>* CVsmMainTaskPane::DispatchTable() {
   return table;
 }
 
-void CVsmMainTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Value Stream Map Tasks", kVsmTasksPaneId);
-}
+void CVsmMainTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Value Stream Map Tasks", kVsmTasksPaneId); }
 
-void CVsmMainTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "vsm_tasks.htm"); }
+void CVsmMainTaskPane::GetPage(char* page) { WritePanePage(page, "vsm_tasks.htm"); }
 
 void CVsmMainTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   const TCoachLink coach = CoachLinkOf(m_view ? m_view->GetDocument() : nullptr);
   SetElementHtml(document, u"coach_text", coach.text);
   SetElementHtml(document, u"coach_blurb", coach.blurb);
-  FillHelpText(document, m_help);
+  FillPaneHelpText(document, m_help, u"helptext");
 }
 
 void CVsmMainTaskPane::showProperties() {
@@ -66,7 +64,7 @@ void CVsmMainTaskPane::showCoach() {
   if (document && OpenToolCoach(*document) == ECoachOpened::kNoCoach) m_view->ShowToolCoachProperties();
 }
 
-void CVsmMainTaskPane::showHelp() { ShowPaneHelp(m_help); }
+void CVsmMainTaskPane::showHelp() { RunPaneHelp(m_help); }
 
 void CVsmMainTaskPane::changePane(const std::u16string& name) {
   auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
@@ -96,17 +94,17 @@ const CDispatchEntry<CVsmInsertShapeTaskPane>* CVsmInsertShapeTaskPane::Dispatch
 }
 
 void CVsmInsertShapeTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillFlowPaneInfo(info, u"Insert Shapes & Connectors", kVsmInsertShapePaneId);
+  FillPaneInfo(info, u"Insert Shapes & Connectors", kVsmInsertShapePaneId);
 }
 
-void CVsmInsertShapeTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "vsm_insertshape.htm"); }
+void CVsmInsertShapeTaskPane::GetPage(char* page) { WritePanePage(page, "vsm_insertshape.htm"); }
 
 void CVsmInsertShapeTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
   CDocument* owner = m_view ? m_view->GetDocument() : nullptr;
   for (const char16_t* section : {u"shapes", u"connectors"})
     ApplySectionState(document, owner, kInsertShapePaneName, section);
-  FillHelpText(document, m_help);
+  FillPaneHelpText(document, m_help, u"helptext");
 }
 
 void CVsmInsertShapeTaskPane::Reload() {
@@ -138,7 +136,7 @@ void CVsmInsertShapeTaskPane::insertConnector(int code) {
   if (m_view) m_view->SetLinkMode(code);
 }
 
-void CVsmInsertShapeTaskPane::showHelp() { ShowPaneHelp(m_help); }
+void CVsmInsertShapeTaskPane::showHelp() { RunPaneHelp(m_help); }
 
 void CVsmInsertShapeTaskPane::setSectionDisplay(const std::u16string& section, const std::u16string& display) {
   StoreSectionState(m_view ? m_view->GetDocument() : nullptr, kInsertShapePaneName, section, display);
@@ -156,13 +154,13 @@ const CDispatchEntry<CVsmLayoutTaskPane>* CVsmLayoutTaskPane::DispatchTable() {
   return table;
 }
 
-void CVsmLayoutTaskPane::GetInfo(TaskPaneInfo* info) { FillFlowPaneInfo(info, u"Layout", kVsmLayoutPaneId); }
+void CVsmLayoutTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Layout", kVsmLayoutPaneId); }
 
-void CVsmLayoutTaskPane::GetPage(char* page) { WriteFlowPanePage(page, "processmap_layout.htm"); }
+void CVsmLayoutTaskPane::GetPage(char* page) { WritePanePage(page, "processmap_layout.htm"); }
 
 void CVsmLayoutTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
-  FillHelpText(document, m_help);
+  FillPaneHelpText(document, m_help, u"helptext");
 }
 
 void CVsmLayoutTaskPane::EnableLayoutCommands(bool alignEnabled, bool spacingEnabled) {
@@ -178,4 +176,4 @@ void CVsmLayoutTaskPane::spaceLayout(int kind) {
   if (m_view) m_view->SpaceSelection(kind);
 }
 
-void CVsmLayoutTaskPane::showHelp() { ShowPaneHelp(m_help); }
+void CVsmLayoutTaskPane::showHelp() { RunPaneHelp(m_help); }

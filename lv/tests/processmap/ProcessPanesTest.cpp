@@ -54,9 +54,9 @@ function keyAfterPress() { return String(keyLeft); }
 </script></body></html>)page";
 
 // A data pane of activities whose page calls it back.
-class TestPane : public CCommonProcessPanes, public CDispatchImpl<TestPane> {
+class TestPane : public CFlowDataPaneFields, public CDispatchImpl<TestPane> {
  public:
-  using CCommonProcessPanes::CCommonProcessPanes;
+  using CFlowDataPaneFields::CFlowDataPaneFields;
   const char16_t* GetItemType() override { return u"activity"; }
   void ReloadPage() override { ++reloads; }
   void OnCurrentItemChanged() override { ++changes; }

@@ -200,6 +200,47 @@ TEST_F(DocumentPropertyDialogTest, AnEndBeforeItsStartIsRefusedAtThePicker) {
   }
 }
 
+// An accepted start is remembered also while its end is set, so that a later refusal puts
+// back the start the user last saw accepted, not the one the dialog loaded.
+TEST_F(DocumentPropertyDialogTest, ARefusedStartGoesBackToTheStartLastAccepted) {
+  using D = TDocumentPropertyDialog;
+  const struct {
+    const char* what;
+    TNxDatePicker* D::*start;
+    TNxDatePicker* D::*end;
+    const char16_t* message;
+  } cases[] = {
+      {"planned", &D::dtpStartDate, &D::dtpDueDate, u"The start date cannot occur after the due date."},
+      {"actual", &D::dtpActualStartDate, &D::dtpCompletionDate,
+       u"The actual start date cannot occur after the completion date."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dialog = Open(tool, D::spSchedule);
+    TNxDatePicker* start = (*dialog).*c.start;
+    dialog->EnterDateText(start, ShortDateText(kMay1));
+    dialog->EnterDateText((*dialog).*c.end, ShortDateText(kMay20));
+    dialog->EnterDateText(start, ShortDateText(kMay10));
+    EXPECT_EQ(TakeBalloon(), u"");
+    dialog->EnterDateText(start, ShortDateText(kMay20 + 1));
+    EXPECT_EQ(TakeBalloon(), c.message);
+    EXPECT_EQ(start->Date(), kMay10);
+  }
+}
+
+// What a status rule chose is the accepted selection: a change that leaves the box empty
+// takes the rule's choice back, not the one loaded.
+TEST_F(DocumentPropertyDialogTest, ABoxLeftEmptyTakesBackWhatTheLastRuleChose) {
+  auto dialog = Open(tool, TDocumentPropertyDialog::spSchedule);
+  ASSERT_EQ(Selected(*dialog->cbStatus), u"Not Started");
+  Choose(*dialog->cbPercentComplete, u"100%");
+  ASSERT_EQ(Selected(*dialog->cbStatus), u"Completed");
+  dialog->cbStatus->SetItemIndex(-1);
+  dialog->cbStatus->OnSelect(dialog->cbStatus);
+  EXPECT_EQ(Selected(*dialog->cbStatus), u"Completed");
+  EXPECT_EQ(Selected(*dialog->cbPercentComplete), u"100%");
+}
+
 TEST_F(DocumentPropertyDialogTest, StatusPercentageAndCompletionFollowTheRules) {
   auto dialog = Open(tool, TDocumentPropertyDialog::spSchedule);
   Choose(*dialog->cbPercentComplete, u"100%");

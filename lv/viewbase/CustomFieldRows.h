@@ -9,8 +9,9 @@
 
 #include <string>
 
+#include "lv/viewbase/TaskPaneSupport.h"
+
 class CCatalogItem;
-class TFlowView;
 struct IDispatch;
 struct IHTMLElement;
 
@@ -24,15 +25,9 @@ std::u16string ScriptStringText(const std::u16string& text);
 void WriteCustomFieldRow(const std::u16string& property, CCatalogItem& catalog, std::u16string& out,
                          const std::u16string& extra);
 
-// Folds the section "<base>_section" of the loaded page again when the state stored for
-// the pane is not "block", and shows the plus icon at "<base>_toggle".
-void RestoreSectionState(IDispatch* document, TFlowView& view, const std::u16string& pane, const std::u16string& base);
-
-// The same with the stored state given.
+// Folds the section "<base>_section" of the loaded page again when the stored state is
+// not "block", and shows the plus icon at "<base>_toggle".
 void RestoreSectionState(IDispatch* document, const std::u16string& state, const std::u16string& base);
 
 // The key under which a pane's section state is stored.
 std::u16string PaneSectionKey(const std::u16string& pane, const std::u16string& section);
-
-// The element's style display value ("block", "none").
-void SetElementDisplay(IHTMLElement* element, const std::u16string& display);

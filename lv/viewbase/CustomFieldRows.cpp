@@ -1,12 +1,11 @@
 // Custom field rows and section folding of the data pane pages.
 
-#include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/CustomFieldRows.h"
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/processmap/FlowView.h"
 #include "platform/base/Ascii.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
@@ -106,19 +105,8 @@ void WriteCustomFieldRow(const std::u16string& property, CCatalogItem& catalog, 
   if (AppendControl(control, property, catalog, id, extra, row)) out += row;
 }
 
-void SetElementDisplay(IHTMLElement* element, const std::u16string& display) {
-  IHTMLStyle* style = nullptr;
-  if (FAILED(element->get_style(&style)) || !style) return;
-  auto held = platform::ComPtr<IHTMLStyle>::Adopt(style);
-  held->put_display(ATL::CComBSTR(display.c_str()));
-}
-
 std::u16string PaneSectionKey(const std::u16string& pane, const std::u16string& section) {
   return u"\\Pane\\" + pane + u"\\Expand\\" + section + u"\\";
-}
-
-void RestoreSectionState(IDispatch* document, TFlowView& view, const std::u16string& pane, const std::u16string& base) {
-  RestoreSectionState(document, view.GetPaneSectionState(PaneSectionKey(pane, base + u"_section")), base);
 }
 
 void RestoreSectionState(IDispatch* document, const std::u16string& value, const std::u16string& base) {

@@ -1,0 +1,69 @@
+// The record, page location and help link every task pane fills the same way.
+
+#include "lv/viewbase/TaskPaneSupport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include "groundwork/ResourceUtil.h"
+#include "lv/viewbase/TaskPane.h"
+#include "platform/base/ComPtr.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
+#include "presenters/tools/TaskPaneViewModel.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlControlState.h"
+#include "webtext/io/HtmlUtil.h"
+
+void FillPaneInfo(TaskPaneInfo* info, std::u16string_view title, const GUID& paneId, int flags, int kind) {
+  if (!info) return;
+  const size_t length = std::min<size_t>(title.size(), std::size(info->title) - 1);
+  std::copy_n(title.data(), length, info->title);
+  info->title[length] = 0;
+  info->kind = kind;
+  info->flags = flags;
+  info->paneId = paneId;
+}
+
+void WritePaneBuffer(char* buffer, std::string_view text) {
+  const size_t length = std::min<size_t>(text.size(), kTaskPaneBufferBytes - 1);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = 0;
+}
+
+void WritePanePage(char* buffer, std::string_view page) {
+  std::string path = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "panes/";
+  path += page;
+  WritePaneBuffer(buffer, path);
+}
+
+void FillPaneHelpText(IDispatch* page, presenters::IHelpTaskPane* help, const char16_t* elementId) {
+  const char16_t* text = help ? help->GetHelpText() : nullptr;
+  if (!page || !text || !*text) return;
+  IHTMLElement* found = nullptr;
+  if (!FindElementByID(elementId, page, &found) || !found) return;
+  auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
+  element->put_innerHTML(ATL::CComBSTR(text));
+}
+
+void RunPaneHelp(presenters::IHelpTaskPane* help) {
+  if (help) vcl::Application->HelpCommand(static_cast<WORD>(help->GetHelpCommand()), help->GetHelpContext());
+}
+
+void SetElementDisplay(IHTMLElement* element, const std::u16string& display) {
+  IHTMLStyle* style = nullptr;
+  if (FAILED(element->get_style(&style)) || !style) return;
+  auto held = platform::ComPtr<IHTMLStyle>::Adopt(style);
+  held->put_display(ATL::CComBSTR(display.c_str()));
+}
+
+void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabled) {
+  webtext::ScopedVariant align, spacing;
+  align.v.vt = spacing.v.vt = VT_BOOL;
+  align.v.boolVal = alignEnabled ? VARIANT_TRUE : VARIANT_FALSE;
+  spacing.v.boolVal = spacingEnabled ? VARIANT_TRUE : VARIANT_FALSE;
+  HtmlExecScript(page, u"enableAlign", nullptr, &align.v);
+  HtmlExecScript(page, u"enableSpacing", nullptr, &spacing.v);
+}

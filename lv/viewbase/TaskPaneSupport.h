@@ -1,0 +1,44 @@
+#pragma once
+// What every task pane writes the same way: its record for the host (title, kind, flags,
+// id), the location of its page in the locale folder, and its page's help link from the
+// pane's help view model. A pane keeps only its title, its page's file name and its id.
+// User-interface thread only.
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Com.h"
+
+struct IDispatch;
+struct IHTMLDocument2;
+struct IHTMLElement;
+struct TaskPaneInfo;
+namespace presenters {
+class IHelpTaskPane;
+}
+
+// Where the host's pane menu lists a pane: kind 0 and 1 first, the tools' panes (2) below.
+inline constexpr int kToolPaneKind = 2;
+
+// The host's record of a pane: the title, cut to the record and terminated, the kind, the
+// ETaskPaneFlags bits and the id. A null record is left alone.
+void FillPaneInfo(TaskPaneInfo* info, std::u16string_view title, const GUID& paneId, int flags = 0,
+                  int kind = kToolPaneKind);
+
+// A page's location into the host's buffer (kTaskPaneBufferBytes): the locale folder as it
+// is spelt (a lowered folder finds no page on a case-sensitive file system), "panes/" and
+// the page's file name.
+void WritePanePage(char* buffer, std::string_view page);
+// UTF-8 text (a location or a page's HTML) into the host's buffer, cut to it and terminated.
+void WritePaneBuffer(char* buffer, std::string_view text);
+
+// The help link's text from the view model into the page's element of the id. Without a
+// view model or with an empty text the page keeps its own text.
+void FillPaneHelpText(IDispatch* page, presenters::IHelpTaskPane* help, const char16_t* elementId = u"help_text");
+// Runs the view model's help command through the application's help; nothing without one.
+void RunPaneHelp(presenters::IHelpTaskPane* help);
+
+// The element's style display value ("block", "none").
+void SetElementDisplay(IHTMLElement* element, const std::u16string& display);
+// A layout page's commands: runs its "enableAlign" and "enableSpacing" with the states.
+void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabled);
