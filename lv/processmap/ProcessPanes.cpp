@@ -23,6 +23,7 @@
 #include "lv/processmap/CustomFieldRows.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/AutoReset.h"
@@ -247,6 +248,8 @@ bool CCommonProcessPanes::SetDataProperty(const std::u16string& name, const std:
     ShowError(catalog->GetValidateError(), name);
     return false;
   }
+  // One commit is one undo step of the diagram showing the item, whatever it changes.
+  const TUserCommand command;
   m_currentItem->SetProperty(name.c_str(), stored.c_str(),
                              control == CONTROLTYPE_MEMO ? CDataItem::paoPlainText : CDataItem::paoDefault);
   RefreshFields(name);

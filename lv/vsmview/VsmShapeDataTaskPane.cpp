@@ -14,6 +14,7 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/processmap/CustomFieldRows.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/vsmview/ShapeDataPaneDialog.h"
 #include "lv/vsmview/VsmPaneSupport.h"
@@ -245,6 +246,8 @@ bool CVsmShapeDataTaskPane::CanLeave() {
   if (EditingField() || m_choosingFields || !Document()) return true;
   CCatalogItem* catalog = DataStore() ? DataStore()->GetCatalogItemByType(GetCatalogType()) : nullptr;
   if (!catalog) return true;
+  // Leaving commits every input: one undo step of the diagram.
+  const TUserCommand command;
   bool result = true;
   for (const std::u16string& property : catalog->GetPropertyList()) {
     auto input = QueryAs<IHTMLInputElement>(FindElement(property).get(), IID_IHTMLInputElement);
