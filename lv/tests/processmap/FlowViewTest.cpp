@@ -249,6 +249,26 @@ TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
   EXPECT_EQ(Activities(), 0);
 }
 
+// A pane's commit is one undo step however many fields it changes; the program's own
+// updates of an activity record none, and still show on its shape.
+TEST_F(FlowViewTest, ActivityChangesRecordOneUndoStepPerUserCommand) {
+  TFlowView* view = Open();
+  TFlowShape* shape = AddShape(view, ntRectangle, "Weld");
+  ActivityOf(shape)->SetCycleTime(u"5");
+  EXPECT_FALSE(view->UndoRedo().CanUndo());
+  EXPECT_EQ(shape->GetProperty("cycletime"), "5");
+  {
+    const TUserCommand command;
+    ActivityOf(shape)->SetCycleTime(u"10");
+    ActivityOf(shape)->SetComments(u"two presses", /*rich=*/false);
+  }
+  EXPECT_EQ(view->UndoRedo().UndoCount(), 1u);
+  Run(kUndo);
+  CFlowActivity* activity = ActivityOf(view->fcFlow->Items().GetItem(0));
+  EXPECT_EQ(std::u16string(activity->GetCycleTime()), u"5");
+  EXPECT_EQ(activity->GetComments(/*rich=*/false), u"");
+}
+
 TEST_F(FlowViewTest, AViewInTheBackgroundRecordsNoUndoStep) {
   TFlowView* back = Open();
   TFlowView* front = Open(new CFlowDocument(&project));

@@ -318,6 +318,28 @@ TEST_F(VsmViewTest, ActivityChangesRecordOneUndoStepPerUserCommand) {
   EXPECT_EQ(std::u16string(activity->GetInventory()), u"");
 }
 
+// An added shape and the end of a resize give back only what their own start suspended:
+// a caller's suspension holds through them, and a resize is one step.
+TEST_F(VsmViewTest, ItemEventsResumeOnlyWhatTheirOwnStartSuspended) {
+  TVsmView* view = Open();
+  CUndoRedoManager<CSimpleUndoRedo>& undo = view->UndoRedo();
+  TFlowShape* shape = nullptr;
+  {
+    const TUndoSuspension caller(undo);
+    shape = AddShape(view, ntVsmProcess, "Weld");
+    view->OnItemResizeEnd(view->fcFlow, shape, hfRight);  // an end without its start
+    EXPECT_TRUE(undo.IsSuspended());
+  }
+  EXPECT_FALSE(undo.IsSuspended());
+  view->OnItemResizeStart(view->fcFlow, shape, hfRight);
+  shape->SetWidth(3000);
+  view->SaveUndoState(CSimpleUndoRedo::urtSnapshot);  // dropped while resizing
+  view->OnItemResizeEnd(view->fcFlow, shape, hfRight);
+  view->OnItemResizeEnd(view->fcFlow, shape, hfRight);
+  EXPECT_FALSE(undo.IsSuspended());
+  EXPECT_EQ(UndoDepth(view), 1);
+}
+
 TEST_F(VsmViewTest, APaintWritesTheTotalsIntoTheMapData) {
   TVsmView* view = Open();
   TFlowShape* cut = AddShape(view, ntVsmProcess, "Cut", 1440, 1440);
