@@ -5,14 +5,21 @@
 // figures formed). The growth per doubling of each is the figure. Besides, the paste of
 // 250, 500 and 1,000 copied shapes with their activities (the activity text read, the
 // diagram pasted, the pasted shapes bound to their activities), read as its growth per
-// doubling.
+// doubling. And the user's data entry at the same sizes, time and peak heap (counted by
+// bench/HeapCounter.h) side by side: building the map as the program does it, its shapes
+// added and their activities' data set, against the same shapes into a chart of no view and
+// the same data into activities of no view; and one command of the Shape Data pane (a cycle
+// time, a VA time and an inventory typed into one shape and committed) against writing the
+// diagram XML once, the one copy of the map an undo step needs. Both linear in the map.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "bench/DiagramBench.h"
+#include "bench/HeapCounter.h"
 #include "bench/ProcessMapView.h"
 #include "core/document/DataStorage.h"
 #include "core/project/ProjectDocument.h"
@@ -20,6 +27,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
@@ -29,24 +37,35 @@ namespace {
 
 constexpr int kShapeWidth = 1200, kStep = 1500;
 
+// The data of the i-th shape of a row: processes and inventories in turn.
+void SetRowData(CVsmActivity& activity, int i) {
+  if (i % 2 == 0) {
+    activity.SetCycleTime(u"42");
+    activity.SetVACT(u"30");
+  } else {
+    activity.SetInventory(u"15");
+  }
+}
+
+TFlowShape* NewRowShape(TFlowChart& chart, int i) {
+  const int x = i * kStep;
+  return new TFlowShape(&chart, i % 2 == 0 ? ntVsmProcess : ntVsmInventory, TRect{x, 0, x + kShapeWidth, 1000});
+}
+
+// The program's own data entry: the shapes added as an insertion adds them, their data set
+// outside any command of the user, so recording no undo step.
+void BuildRow(TVsmView& view, int count) {
+  for (int i = 0; i < count; ++i) {
+    TFlowShape* shape = NewRowShape(*view.fcFlow, i);
+    view.fcFlow->Items().Add(shape);
+    SetRowData(*static_cast<CVsmActivity*>(shape->Data), i);
+  }
+}
+
 // A project whose map holds `count` bound shapes, its diagram stored, and an open view.
 struct TVsmFixture : bench::TOpenDiagramView<TVsmView, CVsmDocument, CreateVsmView> {
   explicit TVsmFixture(int count) {
-    const TUndoSuspension quiet(view->UndoRedo());
-    for (int i = 0; i < count; ++i) {
-      const bool process = i % 2 == 0;
-      const int x = i * kStep;
-      auto* shape =
-          new TFlowShape(view->fcFlow, process ? ntVsmProcess : ntVsmInventory, TRect{x, 0, x + kShapeWidth, 1000});
-      view->fcFlow->Items().Add(shape);
-      auto* activity = static_cast<CVsmActivity*>(shape->Data);
-      if (process) {
-        activity->SetCycleTime(u"42");
-        activity->SetVACT(u"30");
-      } else {
-        activity->SetInventory(u"15");
-      }
-    }
+    BuildRow(*view, count);
     view->CommitEdits(ECommitEdits::kKeepEditing);
     xml = map.GetData()->GetUTF8();
   }
@@ -170,5 +189,108 @@ void BM_PasteShapesWithActivities(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PasteShapesWithActivities)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The whole map built in a fresh view, time and peak heap over the map's XML.
+void BM_BuildMap(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  long long peak = 0;
+  std::size_t xml = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto open = std::make_unique<bench::TOpenDiagramView<TVsmView, CVsmDocument, CreateVsmView>>();
+    state.ResumeTiming();
+    peak = std::max(peak, benchheap::PeakOf([&] { BuildRow(*open->view, count); }));
+    state.PauseTiming();
+    std::string text;
+    open->view->fcFlow->Items().SaveToXml(text, /*reset=*/false);
+    xml = text.size();
+    state.counters["undo_steps"] = static_cast<double>(open->view->UndoRedo().UndoCount());
+    open.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_xml"] = static_cast<double>(peak) / static_cast<double>(xml);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same shapes into a chart of no view, the same data into activities of
+// no view.
+void BM_BuildBareRow(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  long long peak = 0;
+  std::size_t xml = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto chart = std::make_unique<TFlowChart>(nullptr);
+    CVsmDocument document;
+    state.ResumeTiming();
+    peak = std::max(peak, benchheap::PeakOf([&] {
+                      for (int i = 0; i < count; ++i) {
+                        chart->Items().Add(NewRowShape(*chart, i));
+                        auto* activity = new CVsmActivity(&document);
+                        document.GetActivities()->Add(activity);
+                        SetRowData(*activity, i);
+                      }
+                    }));
+    state.PauseTiming();
+    std::string text;
+    chart->Items().SaveToXml(text, /*reset=*/false);
+    xml = text.size();
+    chart.reset();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_xml"] = static_cast<double>(peak) / static_cast<double>(xml);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildBareRow)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// One commit of the Shape Data pane into the first process: three fields, one command.
+void BM_TypeShapeData(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  // A map built meanwhile left the main window; this view is the active one again.
+  vcl::Application->SetMainForm(f.main.get());
+  auto* activity = static_cast<CVsmActivity*>(f.view->fcFlow->Items().GetItem(0)->Data);
+  long long peak = 0;
+  int typed = 0;
+  for (auto _ : state) {
+    const std::u16string value = typed++ % 2 ? u"41" : u"43";
+    peak = std::max(peak, benchheap::PeakOf([&] {
+                      const TUserCommand command;
+                      activity->SetProperty(u"cycletime", value.c_str());
+                      activity->SetProperty(u"vact", value.c_str());
+                      activity->SetProperty(u"inventory", value.c_str());
+                    }));
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_xml"] = static_cast<double>(peak) / static_cast<double>(f.xml.size());
+  state.counters["undo_steps"] = static_cast<double>(f.view->UndoRedo().UndoCount());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TypeShapeData)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the diagram XML written once, as one undo step holds it.
+void BM_WriteDiagramOnce(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  long long peak = 0;
+  for (auto _ : state) {
+    peak = std::max(peak, benchheap::PeakOf([&] {
+                      auto* copy = new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram",
+                                                       [&] {
+                                                         std::string text;
+                                                         f.view->fcFlow->Items().SaveToXml(text, /*reset=*/false);
+                                                         return text;
+                                                       }()
+                                                           .c_str());
+                      benchmark::DoNotOptimize(copy);
+                      delete copy;
+                    }));
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_xml"] = static_cast<double>(peak) / static_cast<double>(f.xml.size());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WriteDiagramOnce)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,48 +4,42 @@
 
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
+#include "platform/base/AutoReset.h"
 
 using namespace vcl;
 
-namespace {
-
-constexpr const char* kSnapshotTag = "diagram";
-
-}  // namespace
-
-void TBrainstormView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind) {
-  // A change is coming: the diagram the user sees becomes the one to store.
-  m_keepStoredDiagram = false;
-  std::string xml;
-  fcFlow->Items().SaveToXml(xml, /*reset=*/false);
-  m_undo->Add(new CSimpleUndoRedo(kind, kSnapshotTag, xml.c_str()));
-}
-
-void TBrainstormView::OnEditUndo() {
-  if (fcFlow->IsEditing()) fcFlow->EndEdit();
-  if (CSimpleUndoRedo* record = m_undo->Undo()) ApplyUndoRecord(record);
-}
-
-void TBrainstormView::OnEditRedo() {
-  if (fcFlow->IsEditing()) fcFlow->EndEdit();
-  if (CSimpleUndoRedo* record = m_undo->Redo()) ApplyUndoRecord(record);
-}
-
-// The record takes the diagram it replaces, so that it leads back the other way.
-void TBrainstormView::ApplyUndoRecord(CSimpleUndoRedo* record) {
-  if (record->GetType() == CSimpleUndoRedo::urtSnapshot) {
-    std::string current;
-    fcFlow->Items().SaveToXml(current, /*reset=*/false);
-    ToggleItemChangedEvents();
-    // An empty diagram is stored as no text at all.
-    const std::string_view state = record->GetState();
-    const bool loaded = state.empty() ? (fcFlow->Clear(), true) : fcFlow->Items().LoadFromXml(state, /*paste=*/false);
-    ToggleItemChangedEvents();
-    if (loaded) {
-      record->SetState(current.c_str());
-      SyncIdeasWithDiagram(ESyncMode::kRestore);
-      LayoutDiagram();
+std::unique_ptr<CDiagramDocumentBinding> TBrainstormView::MakeBinding() {
+  CDiagramDocumentBinding::THooks hooks;
+  hooks.storage = [this] { return m_doc ? m_doc->GetData() : nullptr; };
+  // The stored diagram is read with the layout held off; a snapshot with the item-changed
+  // events off, so that the restored nodes commit nothing to the ideas they replace.
+  hooks.quiet = [this](EBindDirection direction, const std::function<bool()>& parse) {
+    if (direction == EBindDirection::kFromActivities) {
+      const platform::AutoReset<bool> quiet(m_layoutRunning, true);
+      return parse();
     }
-  }
+    ToggleItemChangedEvents();
+    const bool loaded = parse();
+    ToggleItemChangedEvents();
+    return loaded;
+  };
+  hooks.bind = [this](EBindDirection direction) {
+    const bool restore = direction == EBindDirection::kFromShapes;
+    SyncIdeasWithDiagram(restore ? ESyncMode::kRestore : ESyncMode::kInitial);
+    LayoutDiagram();
+    if (!restore) RevalidateIdeaHyperlinks();
+  };
+  hooks.tellDamaged = [this] { TellUnreadableDiagram(); };
+  return std::make_unique<CDiagramDocumentBinding>(*fcFlow, *m_undo, std::move(hooks));
+}
+
+void TBrainstormView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }
+
+void TBrainstormView::OnEditUndo() { StepHistory(CDiagramDocumentBinding::EHistoryStep::kUndo); }
+
+void TBrainstormView::OnEditRedo() { StepHistory(CDiagramDocumentBinding::EHistoryStep::kRedo); }
+
+void TBrainstormView::StepHistory(CDiagramDocumentBinding::EHistoryStep step) {
+  m_binding->Step(step);
   RefreshPanWindow();
 }

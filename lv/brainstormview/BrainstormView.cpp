@@ -73,6 +73,7 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
       fcTreeLayout(New<TTreeLayout>(this)),
       m_doc(dynamic_cast<CBrainstormDocument*>(document)),
       m_undo(std::make_unique<TUndoManager>()) {
+  m_binding = MakeBinding();
   if (factory) m_viewModel.reset(factory->CreateBrainstormViewModel());
   fcFishBoneLayout->HorzMargin = 360, fcFishBoneLayout->VertMargin = 360;
   fcFishBoneLayout->HorzSpacing = 300, fcFishBoneLayout->VertSpacing = 315;
@@ -182,23 +183,14 @@ bool TBrainstormView::Resolve(const GUID& iid, void** out) {
 }
 
 // A stored diagram that does not parse leaves the ideas alone: synchronising with the
-// empty diagram would drop every idea that has a parent, and the next commit would store
-// the empty diagram over the user's.
+// empty diagram would drop every idea that has a parent, and a commit would store the
+// empty diagram over the user's.
 void TBrainstormView::OnDiagramInit() {
   fcFlow->Defaults().MinWidth = kMinNodeWidth;
   fcFlow->Defaults().MinHeight = kMinNodeHeight;
-  CDataStorage* data = m_doc ? m_doc->GetData() : nullptr;
-  if (!data || data->IsEmpty()) return;
+  // Reading the document is no change of the project.
   const bool dirty = CRuntimeManager::Instance().IsDirty();
-  if (LoadDiagram()) {
-    SyncIdeasWithDiagram(ESyncMode::kInitial);
-    LayoutDiagram();
-    RevalidateIdeaHyperlinks();
-    fcFlow->Items().SaveToXml(m_openedDiagram, /*reset=*/false);
-  } else {
-    m_keepStoredDiagram = true;
-    TellUnreadableDiagram();
-  }
+  m_binding->Load();
   CRuntimeManager::Instance().SetDirty(dirty);
 }
 

@@ -11,9 +11,10 @@
 // "UnassignedList". SyncIdeasWithDiagram rebuilds the same tree from them after a reload,
 // an undo or a redo.
 //
-// Failure model: a stored diagram that does not parse is left untouched in the document
-// and every idea is kept; the view says so once, shows an empty diagram and writes the
-// stored text again only after the user changed the diagram. A document that is not a
+// Failure model: the diagram views' one policy for stored diagrams
+// (lv/viewbase/DiagramDocumentBinding.h): a stored diagram that does not parse is left
+// untouched in the document and every idea is kept; the view says so once, shows an empty
+// read-only diagram and never writes over the stored text. A document that is not a
 // brainstorm document gives a view without a document. User-interface thread only.
 
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "lv/LvStrings.h"
 #include "lv/brainstormview/BrainstormCommands.h"
 #include "lv/diagram/FlowItem.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/UndoRedoManager.h"
@@ -230,10 +232,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
 
   // The diagram XML in the document's "diagram-xml" storage.
   void StoreDiagram();
-  // False when the stored text does not parse (the diagram stays empty).
-  bool LoadDiagram();
-  // The stored diagram did not parse: it is kept until the user changes the diagram.
-  bool KeepsUnreadableDiagram() const { return m_keepStoredDiagram; }
+  // The stored diagram did not parse: it is kept as it is, and the diagram is read-only.
+  bool KeepsUnreadableDiagram() const { return m_binding->State() == EDiagramLoad::kDamaged; }
 
   // Layout and title.
   void LayoutDiagram();
@@ -273,7 +273,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void RestyleNode(TFlowShape* node, CStyle* newDefault, CStyle* oldDefault);
   CStyle* TitleStyle() const { return m_titleStyle; }
 
-  // Undo and redo by whole-diagram snapshots.
+  // Undo and redo by whole-diagram snapshots, recorded whether or not the view is the
+  // active MDI child.
   void SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind);
   void OnEditUndo();
   void OnEditRedo();
@@ -644,7 +645,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   CStyle* FindStyleByName(const std::u16string& name) const;
   CStyle* FindStyleByDescription(CStyle* style) const;
   void AdoptStyle(CStyle* style);
-  void ApplyUndoRecord(CSimpleUndoRedo* record);
+  std::unique_ptr<CDiagramDocumentBinding> MakeBinding();
+  void StepHistory(CDiagramDocumentBinding::EHistoryStep step);
   void TellUnreadableDiagram();
   void AttachToolObservers();
   void MakeVariable(int kind, const CIdea& idea);
@@ -654,6 +656,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
 
   CBrainstormDocument* m_doc;  // not owned
   std::unique_ptr<TUndoManager> m_undo;
+  // The diagram's load and store and its snapshots.
+  std::unique_ptr<CDiagramDocumentBinding> m_binding;
   std::unique_ptr<presenters::IBrainstormViewModel> m_viewModel;
   std::unique_ptr<CBrainTaskPane> m_tasksPane;
   std::unique_ptr<CBrainstormListTaskPane> m_listPane;
@@ -672,10 +676,6 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   TBrainstormOptions m_options;
   bool m_optionsRead = false;
   bool m_layoutRunning = false;
-  bool m_keepStoredDiagram = false;
-  // The diagram as the view laid it out on opening; while it is the same, the stored one
-  // stays as it is (opening and closing a view is no change).
-  std::string m_openedDiagram;
   bool m_deletingWithoutPrompt = false;
   bool m_rulerVisible = true;
   bool m_dragPending = false;

@@ -195,7 +195,6 @@ void TBrainstormView::CommitNodeText(TFlowItem* item, const std::u16string& text
 }
 
 void TBrainstormView::OnItemChanged(TFlowChart*, TFlowItem* item, TChangeType kind) {
-  m_keepStoredDiagram = false;
   if (m_doc) m_doc->CPersist<CBrainstormDocument>::SetDirty(true);
   if ((kind & ctBounds) && !m_layoutRunning) {
     LayoutDiagram();
@@ -216,20 +215,4 @@ void TBrainstormView::OnItemRemoved(TFlowChart*, TFlowItem* item) {
   LayoutDiagram();
 }
 
-void TBrainstormView::StoreDiagram() {
-  CDataStorage* data = m_doc ? m_doc->GetData() : nullptr;
-  if (!data || m_keepStoredDiagram) return;
-  std::string xml;
-  fcFlow->Items().SaveToXml(xml, /*reset=*/false);
-  if (!m_openedDiagram.empty() && xml == m_openedDiagram) return;
-  data->SetUTF8(xml.c_str());
-}
-
-bool TBrainstormView::LoadDiagram() {
-  CDataStorage* data = m_doc ? m_doc->GetData() : nullptr;
-  if (!data || data->IsEmpty()) return true;
-  // Only UTF-8 text is diagram XML; anything else counts as a diagram that does not parse.
-  if (data->GetType() != CDataStorage::ftUTF8) return false;
-  const platform::AutoReset<bool> quiet(m_layoutRunning, true);
-  return fcFlow->Items().LoadFromXml(data->GetUTF8(), /*paste=*/false);
-}
+void TBrainstormView::StoreDiagram() { m_binding->Store(); }

@@ -39,6 +39,7 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   SetHelpContext(kHelpContext);
   if (factory) FViewModel.reset(factory->CreateProcessMapViewModel());
   FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();
+  m_binding = MakeBinding();
   if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr; map && map->FindValue(kViewCommentsKey))
     FShowCommentIcons = ParseViewBoolean(map->FindValue(kViewCommentsKey)).value_or(FShowCommentIcons);
   pnlView = new TPanel(this);

@@ -7,14 +7,14 @@
 // groups and labels have no activity.
 //
 // The diagram XML lives in the document's "diagram-xml" storage: read once on the first
-// activation, written on every commit and pan-window refresh. A stored diagram that does
-// not parse is never bound and never written over: the view says so once, stays read-only
-// and keeps the document's activities and its stored text as they are. A storage of
-// another type (a map never drawn) loads an empty diagram and keeps the activities too.
+// activation, written on every commit and pan-window refresh, by the diagram views' one
+// policy for stored diagrams (lv/viewbase/DiagramDocumentBinding.h): a map never drawn
+// keeps its activities, a damaged one is never bound nor written over and stays read-only.
 //
 // Undo: every command that changes the diagram records one whole-diagram snapshot first,
 // only while the view is the active MDI child; the item events one user action raises run
-// with recording suspended, so that one action is one undo step.
+// with recording suspended, and a pane's commit of activity data is one step however many
+// fields it changes, so that one action is one undo step.
 //
 // Stored view-state values that are not Booleans leave the state and the key as they are.
 // User-interface thread only.
@@ -34,6 +34,7 @@
 #include "lv/diagram/FlowItem.h"
 #include "lv/processmap/FlowPaneLink.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
@@ -91,12 +92,6 @@ enum EPasteKind : int {
   pkActivities = 21,
 };
 
-// Which side wins a binding pass: the activities (a load) or the shapes (undo, redo).
-enum class EBindDirection { kFromActivities, kFromShapes };
-
-// Whether the stored diagram could be read: a damaged one is never stored over.
-enum class EDiagramLoad { kLoaded, kDamaged };
-
 // The X and Y variables of the store by type and activity GUID text (type first, then the
 // GUID in braces), each list in store order: made once per refresh of the data texts.
 using TVariableIndex = std::unordered_map<std::u16string, std::vector<CDataItem*>>;
@@ -134,14 +129,14 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activity);
   void UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity);
   void PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* activity);
-  EDiagramLoad DiagramLoad() const { return m_diagramLoad; }
+  EDiagramLoad DiagramLoad() const { return m_binding->State(); }
 
   // Undo: one snapshot of the whole diagram, recorded only while the view is the active
   // MDI child.
   void PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType kind);
   CUndoRedoManager<CSimpleUndoRedo>& UndoRedo() { return *FUndoRedo; }
-  void OnEditUndo(vcl::TObject* sender) { StepHistory(EHistoryStep::kUndo); }
-  void OnEditRedo(vcl::TObject* sender) { StepHistory(EHistoryStep::kRedo); }
+  void OnEditUndo(vcl::TObject* sender) { StepHistory(CDiagramDocumentBinding::EHistoryStep::kUndo); }
+  void OnEditRedo(vcl::TObject* sender) { StepHistory(CDiagramDocumentBinding::EHistoryStep::kRedo); }
 
   // Clipboard.
   void OnEditCut(vcl::TObject* sender);
@@ -466,15 +461,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
   void AttachDataObservers();
-  std::string DiagramXml();
-  // False, with the chart unchanged, when the text does not parse.
-  bool LoadXml(const char* text);
-  // Loads the XML into the chart with the add and remove events unbound.
-  void ReloadSnapshot(CSimpleUndoRedo* snapshot);
-  enum class EHistoryStep { kUndo, kRedo };
-  void StepHistory(EHistoryStep step);
-  void BindShape(TFlowShape* shape, EBindDirection direction);
-  void RemoveUnboundActivities();
+  using TBinding = TDiagramDocumentBinding<CFlowActivity, CFlowDocument>;
+  std::unique_ptr<TBinding> MakeBinding();
+  void StepHistory(CDiagramDocumentBinding::EHistoryStep step);
   CFlowActivity* FindActivityByTag(int tag) const;
   // The item events' parts.
   void ApplyInsertDefaults(TFlowItem* item);
@@ -539,11 +528,10 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   CStyle* FDepartmentStyle = nullptr;
   CStyle* FPhaseStyle = nullptr;
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
-  EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
-  // The diagram as the view read it on opening; while it is the same, the stored one stays
-  // as it is (opening and closing a view is no change).
-  std::string m_openedDiagram;
-  bool m_buttonDown = false;  // the primary button went down on the chart
+  // The diagram's load and store, its snapshots and the binding pass.
+  std::unique_ptr<TBinding> m_binding;
+  TVariableIndex m_bindIndex;  // during a binding pass
+  bool m_buttonDown = false;   // the primary button went down on the chart
   // The undo suspensions of the gestures: an insert from press to release, a resize, and
   // the in-place edit that a text box's insert opens.
   CUndoSuspendToken m_pressUndo;

@@ -20,9 +20,6 @@ using namespace vcl;
 
 namespace {
 
-// The tag of the snapshots of this view.
-constexpr const char* kSnapshotTag = "diagram";
-
 // The comment icon's and the hyperlink icon's marker slots and images.
 constexpr int kCommentMarker = 0;
 constexpr int kNoIcon = -1;
@@ -34,109 +31,54 @@ CCatalogItem* CatalogOf(CFlowDocument* document, CFlowActivity* activity) {
 
 }  // namespace
 
-bool TFlowView::LoadXml(const char* text) {
-  // An empty diagram is written as no text at all.
-  if (!text || !*text) {
-    fcFlow->Items().Clear();
-    return true;
-  }
-  return fcFlow->Items().LoadFromXml(text, /*paste=*/false);
-}
-
-std::string TFlowView::DiagramXml() {
-  std::string xml;
-  fcFlow->Items().SaveToXml(xml, /*reset=*/false);
-  return xml;
+std::unique_ptr<TFlowView::TBinding> TFlowView::MakeBinding() {
+  CDiagramDocumentBinding::THooks hooks;
+  // The links of a diagram read from the document are checked before it is bound.
+  hooks.quiet = [this](EBindDirection direction, const std::function<bool()>& parse) {
+    const bool loaded = ParseWithoutItemEvents(*fcFlow, parse);
+    if (loaded && direction == EBindDirection::kFromActivities) ValidateShapeHyperlinks();
+    return loaded;
+  };
+  hooks.tellDamaged = [] { ShowMessageBox(LoadLvString(IDS_DIAGRAM_DAMAGED), mtError, MsgDlgSet({mbOK})); };
+  hooks.mayRecord = [this] { return IsActiveChild(); };
+  TBinding::TActivityHooks activity;
+  activity.document = [this] { return FFlowDocument; };
+  activity.copy = [this](TFlowShape& shape, CFlowActivity& bound, EBindDirection direction) {
+    if (direction == EBindDirection::kFromActivities)
+      UpdateShapeFromActivity(&shape, &bound);
+    else
+      UpdateActivityFromShape(&shape, &bound);
+  };
+  activity.bound = [this](TFlowShape& shape, CFlowActivity& bound) {
+    bound.CSubject<CFlowActivity>::Attach(FActivityObserver.get());
+    if (shape.DataGraphics().Count() > 0) UpdateDataGraphicTexts(&shape, &m_bindIndex);
+  };
+  // The variables of the data texts, indexed once for the pass.
+  activity.starting = [this] { m_bindIndex = IndexVariables(); };
+  activity.finished = [this] { m_bindIndex.clear(); };
+  return std::make_unique<TBinding>(*fcFlow, *FUndoRedo, std::move(hooks), std::move(activity));
 }
 
 void TFlowView::LoadDiagram() {
   if (!FFlowDocument) return;
-  auto added = std::move(fcFlow->OnItemAdded);
-  fcFlow->OnItemAdded = nullptr;
-  CDataStorage* storage = FFlowDocument->GetData();
-  if (storage && storage->GetType() == CDataStorage::ftUTF8) {
-    if (!LoadXml(storage->GetUTF8())) {
-      // Binding now would drop every activity, and a store would write the empty chart
-      // over the text: neither happens, and the map can only be looked at.
-      m_diagramLoad = EDiagramLoad::kDamaged;
-      fcFlow->SetReadOnly(true);
-      ShowMessageBox(LoadLvString(IDS_DIAGRAM_DAMAGED), mtError, MsgDlgSet({mbOK}));
-    } else {
-      ValidateShapeHyperlinks();
-      BindShapesToActivities(EBindDirection::kFromActivities);
-      m_openedDiagram = DiagramXml();
-    }
-  }
-  // A storage of another type has no shapes to bind: the document's activities stay.
-  fcFlow->OnItemAdded = std::move(added);
+  m_binding->Load();
 }
 
 void TFlowView::StoreDiagram() {
-  if (!FFlowDocument || m_diagramLoad == EDiagramLoad::kDamaged) return;
-  CDataStorage* storage = FFlowDocument->GetData();
-  if (!storage) return;
-  // A map never drawn keeps its storage (and so its activities) until it gets an item.
-  if (storage->GetType() != CDataStorage::ftUTF8 && fcFlow->Items().GetCount() == 0) return;
-  const std::string xml = DiagramXml();
-  if (!m_openedDiagram.empty() && xml == m_openedDiagram) return;
-  storage->SetUTF8(xml.c_str());
+  if (FFlowDocument) m_binding->Store();
 }
 
-CFlowActivity* TFlowView::FindActivityByTag(int tag) const {
-  CFlowActivities* activities = FFlowDocument->GetActivities();
-  return activities->Find([tag](CFlowActivity* activity) { return activity->GetTag() == tag; });
-}
+CFlowActivity* TFlowView::FindActivityByTag(int tag) const { return m_binding->FindByTag(tag); }
 
-void TFlowView::BindShapesToActivities(EBindDirection direction) {
-  if (!FFlowDocument) return;
-  // The activities the pass changes notify the view: none of that is a step of its own.
-  const TUndoSuspension quiet(*FUndoRedo);
-  const TVariableIndex index = IndexVariables();
-  // The first activity of each tag, found once for the pass.
-  std::unordered_map<int, CFlowActivity*> byTag;
-  CFlowActivities* activities = FFlowDocument->GetActivities();
-  for (int i = 0; i < activities->GetCount(); ++i)
-    byTag.try_emplace(activities->GetAt(i)->GetTag(), activities->GetAt(i));
-  TFlowItems& items = fcFlow->Items();
-  for (int i = 0; i < items.GetCount(); ++i) {
-    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
-    if (!shape) continue;
-    CFlowActivity*& activity = byTag[shape->Tag];
-    if (!activity) {
-      activity = new CFlowActivity();
-      shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
-      activity->SetTag(shape->Tag);
-      activity->SetDocument(FFlowDocument);
-      activities->Add(activity);
-    }
-    if (direction == EBindDirection::kFromActivities)
-      UpdateShapeFromActivity(shape, activity);
-    else
-      UpdateActivityFromShape(shape, activity);
-    shape->Data = activity;
-    activity->CSubject<CFlowActivity>::Attach(FActivityObserver.get());
-    if (shape->DataGraphics().Count() > 0) UpdateDataGraphicTexts(shape, &index);
-  }
-  RemoveUnboundActivities();
-}
-
-void TFlowView::RemoveUnboundActivities() {
-  std::unordered_set<int> tags;
-  TFlowItems& items = fcFlow->Items();
-  for (int i = 0; i < items.GetCount(); ++i) tags.insert(items.GetItem(i)->Tag);
-  CFlowActivities* activities = FFlowDocument->GetActivities();
-  for (int i = activities->GetCount() - 1; i >= 0; --i) {
-    CFlowActivity* activity = activities->GetAt(i);
-    if (!tags.contains(activity->GetTag())) activities->Remove(activity);
-  }
-}
+void TFlowView::BindShapesToActivities(EBindDirection direction) { m_binding->Bind(direction); }
 
 void TFlowView::OnSubjectNotify(CFlowActivity* activity, int hint, std::intptr_t) {
   // A going activity has nothing left to copy (its shape is on its way out too).
   if (hint == kDestroyingHint || !FFlowDocument) return;
   auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
   if (!shape) return;
-  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  // The shape still shows the activity as it was: the user's command is one step.
+  m_binding->SnapshotForCommand();
   UpdateShapeFromActivity(shape, activity);
 }
 
@@ -182,27 +124,9 @@ void TFlowView::PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* act
     if (!defined.contains(name)) shape->RemoveProperty(name);
 }
 
-void TFlowView::PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType kind) {
-  // A snapshot the manager would drop is not worth writing the diagram for.
-  if (!IsActiveChild() || FUndoRedo->IsSuspended()) return;
-  FUndoRedo->Add(new CSimpleUndoRedo(kind, kSnapshotTag, DiagramXml().c_str()));
-}
+void TFlowView::PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }
 
-void TFlowView::ReloadSnapshot(CSimpleUndoRedo* snapshot) {
-  fcFlow->OnItemAdded = nullptr;
-  fcFlow->OnItemRemoved = nullptr;
-  const std::string current = DiagramXml();
-  LoadXml(snapshot->GetState());
-  snapshot->SetState(current.c_str());
-  BindShapesToActivities(EBindDirection::kFromShapes);
-  BindChartEvents();
-  fcFlow->Invalidate();
-}
-
-void TFlowView::StepHistory(EHistoryStep step) {
-  if (fcFlow->IsEditing()) fcFlow->EndEdit();
-  CSimpleUndoRedo* snapshot = step == EHistoryStep::kUndo ? FUndoRedo->Undo() : FUndoRedo->Redo();
-  if (!snapshot) return;
-  if (snapshot->GetType() == CSimpleUndoRedo::urtSnapshot) ReloadSnapshot(snapshot);
+void TFlowView::StepHistory(CDiagramDocumentBinding::EHistoryStep step) {
+  m_binding->Step(step);
   RefreshPanWindow();
 }

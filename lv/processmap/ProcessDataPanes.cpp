@@ -13,6 +13,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CustomFieldRows.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"
@@ -142,6 +143,8 @@ bool CActivityDataPane::CanLeave() {
   if (EditingField() || !Document()) return true;
   CCatalogItem* catalog = DataStore() ? DataStore()->GetCatalogItemByType(u"activity") : nullptr;
   if (!catalog) return true;
+  // Leaving commits every input: one undo step of the diagram.
+  const TUserCommand command;
   bool result = true;
   for (const std::u16string& property : catalog->GetPropertyList()) {
     auto input = QueryAs<IHTMLInputElement>(FindElement(property).get(), IID_IHTMLInputElement);

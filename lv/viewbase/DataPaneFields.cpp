@@ -17,6 +17,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/AutoReset.h"
@@ -200,6 +201,8 @@ bool CDataPaneFields::SetDataProperty(const std::u16string& name, const std::u16
     ShowError(catalog->GetValidateError(), name);
     return false;
   }
+  // One commit is one undo step of the diagram showing the item, whatever it changes.
+  const TUserCommand command;
   m_currentItem->SetProperty(name.c_str(), stored.c_str(),
                              control == CONTROLTYPE_MEMO ? CDataItem::paoPlainText : CDataItem::paoDefault);
   RefreshFields(name);

@@ -1,6 +1,7 @@
 // The value stream map view: the selection a pane holds, the comments and hyperlink icons
 // with their hints, the display toggles, the tool properties dialog and the property-map
 // services of the panes.
+#include "core/document/Document.h"
 #include "core/document/Hyperlink.h"
 #include "core/document/PropertyMap.h"
 #include "core/vsm/VsmActivity.h"

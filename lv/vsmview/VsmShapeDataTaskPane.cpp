@@ -15,6 +15,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/dialogs/NewFieldDialog.h"
 #include "lv/viewbase/CustomFieldRows.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/vsmview/ShapeDataPaneDialog.h"
@@ -248,6 +249,8 @@ bool CVsmShapeDataTaskPane::CanLeave() {
   if (EditingField() || m_choosingFields || !Document()) return true;
   CCatalogItem* catalog = DataStore() ? DataStore()->GetCatalogItemByType(GetCatalogType()) : nullptr;
   if (!catalog) return true;
+  // Leaving commits every input: one undo step of the diagram.
+  const TUserCommand command;
   bool result = true;
   for (const std::u16string& property : catalog->GetPropertyList()) {
     auto input = QueryAs<IHTMLInputElement>(FindElement(property).get(), IID_IHTMLInputElement);

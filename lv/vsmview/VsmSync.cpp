@@ -35,7 +35,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr const char* kSnapshotTag = "diagram";
 // The extra height of a text box over its font, twips.
 constexpr int kTextBoxPadding = 40;
 constexpr int kFirstCodedKind = ntVsmSupplierOrCustomer, kLastCodedKind = ntVsmGoSeeScheduling;
@@ -68,48 +67,34 @@ int ShapeKindOf(const TFlowShape* shape) {
   return type >= kFirstCodedKind && type <= kLastCodedKind ? type - ntVsmInventory : 0;
 }
 
-bool TVsmView::LoadXml(const char* text) {
-  if (!text || !*text) {
-    fcFlow->Items().Clear();
-    return true;
-  }
-  return fcFlow->Items().LoadFromXml(text, /*paste=*/false);
-}
-
-std::string TVsmView::DiagramXml() {
-  std::string xml;
-  fcFlow->Items().SaveToXml(xml, /*reset=*/false);
-  return xml;
+std::unique_ptr<TVsmView::TBinding> TVsmView::MakeBinding() {
+  CDiagramDocumentBinding::THooks hooks;
+  hooks.quiet = [this](EBindDirection, const std::function<bool()>& parse) {
+    return ParseWithoutItemEvents(*fcFlow, parse);
+  };
+  hooks.tellDamaged = [] { ShowMessageBox(LoadLvString(IDS_VSM_DIAGRAM_DAMAGED), mtError, MsgDlgSet({mbOK})); };
+  hooks.mayRecord = [this] { return IsActiveChild(); };
+  TBinding::TActivityHooks activity;
+  activity.document = [this] { return FVsmDocument; };
+  activity.copy = [this](TFlowShape& shape, CVsmActivity& bound, EBindDirection direction) {
+    if (direction == EBindDirection::kFromActivities)
+      ShapeFromActivity(&shape, &bound);
+    else
+      ActivityFromShape(&shape, &bound, EAbsentProperties::kClear);
+  };
+  activity.bound = [this](TFlowShape& shape, CVsmActivity& bound) {
+    Attach(&bound);
+    if (shape.DataGraphics().Count() > 0) RefreshDataGraphics(&shape);
+  };
+  return std::make_unique<TBinding>(*fcFlow, *FUndoRedo, std::move(hooks), std::move(activity));
 }
 
 void TVsmView::LoadDiagramFromDocument() {
-  if (!FVsmDocument) return;
-  auto added = std::move(fcFlow->OnItemAdded);
-  fcFlow->OnItemAdded = nullptr;
-  CDataStorage* storage = FVsmDocument->GetData();
-  if (storage && storage->GetType() == CDataStorage::ftUTF8) {
-    if (LoadXml(storage->GetUTF8())) {
-      BindShapesToActivities(EBindDirection::kFromActivities);
-    } else {
-      // Binding an empty chart would drop every activity, and a store would write it over
-      // the text: neither happens until the user changes the map.
-      m_diagramLoad = EDiagramLoad::kDamaged;
-      ShowMessageBox(LoadLvString(IDS_VSM_DIAGRAM_DAMAGED), mtError, MsgDlgSet({mbOK}));
-    }
-  }
-  fcFlow->OnItemAdded = std::move(added);
+  if (FVsmDocument) m_binding->Load();
 }
 
 void TVsmView::SaveDiagramToDocument() {
-  if (!FVsmDocument || m_diagramLoad == EDiagramLoad::kDamaged) return;
-  if (CDataStorage* storage = FVsmDocument->GetData()) storage->SetUTF8(DiagramXml().c_str());
-}
-
-void TVsmView::MarkChanged() { m_diagramLoad = EDiagramLoad::kLoaded; }
-
-CVsmActivity* TVsmView::FindActivityByTag(int tag) const {
-  if (!FVsmDocument) return nullptr;
-  return FVsmDocument->GetActivities()->Find([tag](CVsmActivity* activity) { return activity->GetTag() == tag; });
+  if (FVsmDocument) m_binding->Store();
 }
 
 void TVsmView::Attach(CVsmActivity* activity) {
@@ -117,48 +102,9 @@ void TVsmView::Attach(CVsmActivity* activity) {
   activity->CSubject<CDataItem>::Attach(FDataItemObserver.get());
 }
 
-void TVsmView::BindShapesToActivities(EBindDirection direction) {
-  if (!FVsmDocument) return;
-  // The activities the pass changes notify the view: none of that is a step of its own.
-  const TUndoSuspension quiet(*FUndoRedo);
-  // The first activity of each tag, found once for the pass.
-  std::unordered_map<int, CVsmActivity*> byTag;
-  CVsmActivities* activities = FVsmDocument->GetActivities();
-  for (int i = 0; i < activities->GetCount(); ++i)
-    byTag.try_emplace(activities->GetAt(i)->GetTag(), activities->GetAt(i));
-  TFlowItems& items = fcFlow->Items();
-  for (int i = 0; i < items.GetCount(); ++i) {
-    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
-    if (!shape) continue;
-    CVsmActivity*& activity = byTag[shape->Tag];
-    if (!activity) {
-      activity = new CVsmActivity();
-      shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
-      activity->SetTag(shape->Tag);
-      activity->SetDocument(FVsmDocument);
-      activities->Add(activity);
-    }
-    if (direction == EBindDirection::kFromActivities)
-      ShapeFromActivity(shape, activity);
-    else
-      ActivityFromShape(shape, activity, EAbsentProperties::kClear);
-    shape->Data = activity;
-    Attach(activity);
-    if (shape->DataGraphics().Count() > 0) RefreshDataGraphics(shape);
-  }
-  RemoveUnboundActivities();
-}
+CVsmActivity* TVsmView::FindActivityByTag(int tag) const { return m_binding->FindByTag(tag); }
 
-void TVsmView::RemoveUnboundActivities() {
-  std::unordered_set<int> tags;
-  TFlowItems& items = fcFlow->Items();
-  for (int i = 0; i < items.GetCount(); ++i) tags.insert(items.GetItem(i)->Tag);
-  CVsmActivities* activities = FVsmDocument->GetActivities();
-  for (int i = activities->GetCount() - 1; i >= 0; --i) {
-    CVsmActivity* activity = activities->GetAt(i);
-    if (!tags.contains(activity->GetTag())) activities->Remove(activity);
-  }
-}
+void TVsmView::BindShapesToActivities(EBindDirection direction) { m_binding->Bind(direction); }
 
 void TVsmView::ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity) {
   if (!shape || !activity || !FVsmDocument) return;
@@ -210,7 +156,6 @@ void TVsmView::PruneShapeProperties(TFlowShape* shape, CVsmActivity* activity) {
 // The item events.
 
 void TVsmView::OnItemAdded(TFlowChart*, TFlowItem* item) {
-  MarkChanged();
   auto* node = dynamic_cast<TFlowNode*>(item);
   if (node && IsReadOnlyKind(node->Type())) node->SetEditable(false);
   const bool groupOrLabel = item->IsGroup() || dynamic_cast<TFlowLinkText*>(item);
@@ -288,7 +233,6 @@ void TVsmView::BindAddedShape(TFlowShape* shape) {
 }
 
 void TVsmView::OnItemChanged(TFlowChart*, TFlowItem* item, TChangeType) {
-  MarkChanged();
   if (FVsmDocument) FVsmDocument->CDocument::SetDirty(true);
   auto* shape = dynamic_cast<TFlowShape*>(item);
   CVsmActivity* activity = shape ? ActivityOf(shape) : nullptr;
@@ -302,7 +246,6 @@ void TVsmView::OnItemChanged(TFlowChart*, TFlowItem* item, TChangeType) {
 }
 
 void TVsmView::OnItemRemoved(TFlowChart*, TFlowItem* item) {
-  MarkChanged();
   if (!FVsmDocument) return;
   if (CVsmActivity* activity = ActivityOf(item)) FVsmDocument->GetActivities()->Remove(activity);
 }
@@ -347,7 +290,8 @@ void TVsmView::OnSubjectNotify(CVsmActivity* activity, int hint, std::intptr_t) 
   if (hint == kNotifyDestroying || !FVsmDocument || activity == FBindingActivity) return;
   auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
   if (!shape) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  // The shape still shows the activity as it was: the user's command is one step.
+  m_binding->SnapshotForCommand();
   ShapeFromActivity(shape, activity);
 }
 
@@ -425,28 +369,9 @@ void TVsmView::OnCatalogItemChanged(CCatalogItem& item, int hint, const CCustomD
 
 // Undo and redo.
 
-void TVsmView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind) {
-  // A snapshot the manager would drop is not worth writing the diagram for.
-  if (!IsActiveChild() || FUndoRedo->IsSuspended()) return;
-  FUndoRedo->Add(new CSimpleUndoRedo(kind, kSnapshotTag, DiagramXml().c_str()));
-}
+void TVsmView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }
 
-void TVsmView::ReloadSnapshot(CSimpleUndoRedo* snapshot) {
-  fcFlow->OnItemAdded = nullptr;
-  fcFlow->OnItemRemoved = nullptr;
-  const std::string current = DiagramXml();
-  LoadXml(snapshot->GetState());
-  snapshot->SetState(current.c_str());
-  BindShapesToActivities(EBindDirection::kFromShapes);
-  BindChartEvents();
-  MarkChanged();
-  fcFlow->Invalidate();
-}
-
-void TVsmView::StepHistory(EHistoryStep step) {
-  if (fcFlow->IsEditing()) fcFlow->EndEdit();
-  CSimpleUndoRedo* snapshot = step == EHistoryStep::kUndo ? FUndoRedo->Undo() : FUndoRedo->Redo();
-  if (!snapshot) return;
-  if (snapshot->GetType() == CSimpleUndoRedo::urtSnapshot) ReloadSnapshot(snapshot);
+void TVsmView::StepHistory(CDiagramDocumentBinding::EHistoryStep step) {
+  m_binding->Step(step);
   RefreshPanWindow();
 }

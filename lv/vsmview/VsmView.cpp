@@ -12,6 +12,7 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -52,6 +53,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   if (factory) FViewModel.reset(factory->CreateValueStreamMapViewModel());
   if (FViewModel) FViewModel->AddDependencyResolver(&SaveAs());
   FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();
+  m_binding = MakeBinding();
   if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr) {
     const std::pair<const char16_t*, bool*> flags[] = {{kViewCommentsKey, &FShowCommentIcons},
                                                        {kViewTimelineKey, &FTimelineShown},

@@ -8,9 +8,10 @@
 // have no activity.
 //
 // The diagram XML lives in the document's "diagram-xml" storage: read once when the view
-// is initialised, written on every commit and pan-window refresh. A stored diagram that
-// does not parse is never bound: the view says so once, keeps the document's activities
-// and leaves the stored text as it is until the user changes the map.
+// is initialised, written on every commit and pan-window refresh, by the diagram views'
+// one policy for stored diagrams (lv/viewbase/DiagramDocumentBinding.h): a map never drawn
+// (an upgraded or template map) keeps its activities, a damaged one is never bound nor
+// written over and stays read-only.
 //
 // The timeline's figures are recomputed on every paint (lv/vsmview/VsmTimeline.h) and
 // its six totals written into the map data, which notifies only on a change; the view
@@ -18,7 +19,9 @@
 //
 // Undo: every change records one whole-diagram snapshot first, only while the view is the
 // active MDI child; the item events one user action raises run with recording suspended,
-// so that one action is one undo step.
+// and a commit of shape data is one step however many fields and records it changes, so
+// that one action is one undo step. An activity changed outside a user command (the
+// program's own updates) is copied to its shape and records nothing.
 //
 // User-interface thread only.
 
@@ -31,7 +34,7 @@
 
 #include "core/model/SimpleUndoRedo.h"
 #include "lv/diagram/Flowtimeline.h"
-#include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
@@ -151,7 +154,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   // Diagram and document.
   void LoadDiagramFromDocument();
   void SaveDiagramToDocument();
-  EDiagramLoad DiagramLoad() const { return m_diagramLoad; }
+  EDiagramLoad DiagramLoad() const { return m_binding->State(); }
   void BindShapesToActivities(EBindDirection direction);
   void ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity);
   // kClear: a catalog value the shape does not carry becomes empty (the shape was written
@@ -167,8 +170,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   // Undo: one snapshot of the whole diagram.
   void SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind);
   CUndoRedoManager<CSimpleUndoRedo>& UndoRedo() { return *FUndoRedo; }
-  void OnEditUndo(vcl::TObject*) { StepHistory(EHistoryStep::kUndo); }
-  void OnEditRedo(vcl::TObject*) { StepHistory(EHistoryStep::kRedo); }
+  void OnEditUndo(vcl::TObject*) { StepHistory(CDiagramDocumentBinding::EHistoryStep::kUndo); }
+  void OnEditRedo(vcl::TObject*) { StepHistory(CDiagramDocumentBinding::EHistoryStep::kRedo); }
 
   // The chart's item events and the small handlers.
   void OnItemAdded(TFlowChart* sender, TFlowItem* item);
@@ -410,14 +413,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void Dispatch(vcl::TMessage& message) override;
   void ReadViewState();
   // Reads one view-state key into the state, or writes the state when the key is absent.
-  std::string DiagramXml();
-  bool LoadXml(const char* text);
-  // The user changed the map: a damaged stored text may now be written over.
-  void MarkChanged();
-  void ReloadSnapshot(CSimpleUndoRedo* snapshot);
-  enum class EHistoryStep { kUndo, kRedo };
-  void StepHistory(EHistoryStep step);
-  void RemoveUnboundActivities();
+  using TBinding = TDiagramDocumentBinding<CVsmActivity, CVsmDocument>;
+  std::unique_ptr<TBinding> MakeBinding();
+  void StepHistory(CDiagramDocumentBinding::EHistoryStep step);
   void ApplyInsertDefaults(TFlowItem* item);
   void BindAddedShape(TFlowShape* shape);
   void Attach(CVsmActivity* activity);
@@ -425,6 +423,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
 
   CVsmDocument* FVsmDocument;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSimpleUndoRedo>> FUndoRedo;
+  // The diagram's load and store, its snapshots and the binding pass.
+  std::unique_ptr<TBinding> m_binding;
   // The undo suspensions of the gestures: an insert from press to release, a resize, and
   // the in-place edit that a text box's insert opens.
   CUndoSuspendToken m_pressUndo;
@@ -460,7 +460,6 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
   std::unique_ptr<CToolLinkWatch> FToolLinks;
-  EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
   unsigned FRichTextFormat = 0;
   unsigned FActivityFormat = 0;
   TVsmMenuStates FMenuStates;

@@ -220,13 +220,41 @@ TEST_F(BrainstormStoredTreeTest, ADiagramThatDoesNotParseKeepsEveryIdeaAndTheSto
   TBrainstormView* view = MakeBrainstormView();
   EXPECT_EQ(brainstorm.GetIdeas()->GetCount(), 7);
   EXPECT_EQ(training->GetParent(), people);
+  EXPECT_TRUE(view->KeepsUnreadableDiagram());
+  EXPECT_TRUE(view->Flow()->ReadOnly());
   view->CommitEdits(ECommitEdits::kEndEditing);
   EXPECT_EQ(std::string(brainstorm.GetData()->GetUTF8()), broken);
-  // Once the user changes the diagram, it is the diagram to keep.
+  // A change made all the same never writes the empty diagram over the user's.
   view->SaveUndoState(CSimpleUndoRedo::urtSnapshot);
   view->AddIdeaNode(nullptr, Idea(u"Fresh", nullptr, CIdea::itCentralQuestion), EPlace::kAfter, nullptr);
   view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_NE(std::string(brainstorm.GetData()->GetUTF8()), broken);
+  EXPECT_EQ(std::string(brainstorm.GetData()->GetUTF8()), broken);
+}
+
+// A snapshot that does not parse (past the reader's limits) leaves the diagram, the ideas
+// and the record as they are.
+TEST_F(BrainstormStoredTreeTest, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheTreeAsItIs) {
+  BuildAndStore();
+  TBrainstormView* view = MakeBrainstormView();
+  const int nodes = view->Flow()->Items().GetCount();
+  const char* broken = "<Diagram><Shape Left=";
+  view->UndoManager().Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
+  view->OnEditUndo();
+  EXPECT_EQ(view->Flow()->Items().GetCount(), nodes);
+  EXPECT_EQ(brainstorm.GetIdeas()->GetCount(), 7);
+  EXPECT_EQ(training->GetParent(), people);
+  ASSERT_TRUE(view->UndoManager().CanRedo());
+  EXPECT_STREQ(view->UndoManager().Redo()->GetState(), broken);
+}
+
+// Unlike the shape maps, a brainstorm records its steps whether or not its view is the
+// main window's active child.
+TEST_F(BrainstormViewTest, ASnapshotIsRecordedEvenWhenTheViewIsNotTheActiveChild) {
+  TBrainstormView* view = MakeBrainstormView();
+  MakeBrainstormView();
+  ASSERT_NE(main->ActiveMDIChild(), view);
+  view->SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  EXPECT_TRUE(view->UndoManager().CanUndo());
 }
 
 TEST_F(BrainstormViewTest, UndoOfAnInsertionDropsTheIdeaAndRedoBringsANewOne) {

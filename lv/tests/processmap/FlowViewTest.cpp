@@ -144,15 +144,77 @@ TEST_F(FlowViewTest, ADamagedStoredDiagramIsShownReadOnlyAndNeverStoredOver) {
   EXPECT_EQ(Stored(), "<Diagram><Shape Left=") << "the stored text stays";
 }
 
-TEST_F(FlowViewTest, AStorageOfAnotherTypeKeepsTheActivitiesOfTheDocument) {
-  map.GetData()->SetText(u"not a drawing");
-  auto* kept = new CFlowActivity(&map);
-  map.GetActivities()->Add(kept);
+// An upgraded map, or one made from a template, has activities and no drawn diagram: it
+// keeps them, and its storage as it is, through opening and closing its view.
+TEST_F(FlowViewTest, AMapNeverDrawnKeepsItsActivitiesAcrossOpenAndClose) {
+  const struct {
+    const char* name;
+    void (*fill)(CDataStorage&);
+    CDataStorage::CFormatType type;
+  } cases[] = {
+      {"an empty storage", [](CDataStorage&) {}, CDataStorage::ftText},
+      {"empty UTF-8 text", [](CDataStorage& storage) { storage.SetUTF8(""); }, CDataStorage::ftUTF8},
+      {"text of another type", [](CDataStorage& storage) { storage.SetText(u"not a drawing"); }, CDataStorage::ftText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* document = new CFlowDocument(&project);
+    c.fill(*document->GetData());
+    const std::string before = document->GetData()->GetUTF8() ? document->GetData()->GetUTF8() : "";
+    document->GetActivities()->Add(new CFlowActivity(document));
+    document->GetActivities()->Add(new CFlowActivity(document));
+    for (int round = 0; round < 2; ++round) {
+      TFlowView* view = Open(document);
+      EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
+      EXPECT_EQ(view->DiagramLoad(), EDiagramLoad::kLoaded);
+      view->CommitEdits(ECommitEdits::kEndEditing);
+      view->Release();
+      vcl::Application->ProcessMessages();
+      EXPECT_EQ(document->GetActivities()->GetCount(), 2);
+      EXPECT_EQ(document->GetData()->GetType(), c.type) << "nothing drawn, nothing stored";
+      EXPECT_EQ(document->GetData()->GetUTF8() ? document->GetData()->GetUTF8() : "", before);
+    }
+    delete document;
+  }
+}
+
+// The stored map follows the diagram shown: after a store, undoing back to the map as it
+// was opened is a change to store like any other.
+TEST_F(FlowViewTest, UndoingBackToTheOpenedMapAfterAStoreStoresItAgain) {
+  TFlowView* first = Open();
+  AddShape(first, ntRectangle, "Cut");
+  first->CommitEdits(ECommitEdits::kEndEditing);
+  first->Release();
+  vcl::Application->ProcessMessages();
+  const std::string opened = Stored();
+
   TFlowView* view = Open();
-  EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
-  view->CommitEdits(ECommitEdits::kKeepEditing);
+  view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  AddShape(view, ntRectangle, "Weld", 4320);
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  ASSERT_NE(Stored(), opened);
+  Run(kUndo);
+  ASSERT_EQ(view->fcFlow->Items().GetCount(), 1);
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  view->Release();
+  vcl::Application->ProcessMessages();
+  TFlowView* reopened = Open();
+  EXPECT_EQ(reopened->fcFlow->Items().GetCount(), 1) << "the undone shape is not stored";
   EXPECT_EQ(Activities(), 1);
-  EXPECT_EQ(map.GetData()->GetType(), CDataStorage::ftText) << "nothing drawn, nothing stored";
+}
+
+// A snapshot that does not parse (past the reader's limits) leaves the map and the record
+// as they are; the record still moves, so that the history goes on past it.
+TEST_F(FlowViewTest, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheMapAsItIs) {
+  TFlowView* view = Open();
+  AddShape(view, ntRectangle, "Weld");
+  const char* broken = "<Diagram><Shape Left=";
+  view->UndoRedo().Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
+  Run(kUndo);
+  EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
+  EXPECT_EQ(Activities(), 1);
+  ASSERT_TRUE(view->UndoRedo().CanRedo());
+  EXPECT_STREQ(view->UndoRedo().Redo()->GetState(), broken);
 }
 
 TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
@@ -160,7 +222,10 @@ TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
   Run(kUndo);  // right after the load: nothing to undo
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
   TFlowShape* shape = AddShape(view, ntRectangle, "Weld");
-  ActivityOf(shape)->SetCycleTime(u"30");
+  {
+    const TUserCommand typed;  // as a pane commits it
+    ActivityOf(shape)->SetCycleTime(u"30");
+  }
   const int tag = shape->Tag;
   view->fcFlow->SetSelected(shape);
   Run(kDelete);
@@ -182,6 +247,26 @@ TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
   Run(kRedo);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
   EXPECT_EQ(Activities(), 0);
+}
+
+// A pane's commit is one undo step however many fields it changes; the program's own
+// updates of an activity record none, and still show on its shape.
+TEST_F(FlowViewTest, ActivityChangesRecordOneUndoStepPerUserCommand) {
+  TFlowView* view = Open();
+  TFlowShape* shape = AddShape(view, ntRectangle, "Weld");
+  ActivityOf(shape)->SetCycleTime(u"5");
+  EXPECT_FALSE(view->UndoRedo().CanUndo());
+  EXPECT_EQ(shape->GetProperty("cycletime"), "5");
+  {
+    const TUserCommand command;
+    ActivityOf(shape)->SetCycleTime(u"10");
+    ActivityOf(shape)->SetComments(u"two presses", /*rich=*/false);
+  }
+  EXPECT_EQ(view->UndoRedo().UndoCount(), 1u);
+  Run(kUndo);
+  CFlowActivity* activity = ActivityOf(view->fcFlow->Items().GetItem(0));
+  EXPECT_EQ(std::u16string(activity->GetCycleTime()), u"5");
+  EXPECT_EQ(activity->GetComments(/*rich=*/false), u"");
 }
 
 TEST_F(FlowViewTest, AViewInTheBackgroundRecordsNoUndoStep) {

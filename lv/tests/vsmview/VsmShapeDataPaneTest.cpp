@@ -149,6 +149,29 @@ TEST_F(VsmShapeDataPaneTest, ATypedPercentageIsStoredAsItsFractionInEveryLocale)
   EXPECT_EQ(Field(u"uptimepct"), UserUtf8(12.5));
 }
 
+// Each field the user commits is one undo step, a copy of the map before it, never one per
+// notification; leaving the pane commits every typed field as one step.
+TEST_F(VsmShapeDataPaneTest, EachCommitIsOneUndoStepAndLeavingCommitsAllAsOne) {
+  Display({u"cycletime", u"vact", u"inventory"});
+  Select(shape);
+  ASSERT_NE(Show(), "");
+  EXPECT_TRUE(pane->setDataProperty(u"cycletime", u"10"));
+  EXPECT_TRUE(pane->setDataProperty(u"vact", u"7"));
+  EXPECT_TRUE(pane->setDataProperty(u"inventory", u"3"));
+  EXPECT_TRUE(pane->setDataProperty(u"inventory", u"3")) << "the same value again";
+  EXPECT_EQ(UndoDepth(view), 3);
+  Type(u"cycletime", u"11");
+  Type(u"vact", u"8");
+  Type(u"inventory", u"4");
+  EXPECT_TRUE(pane->CanLeave());
+  EXPECT_EQ(UndoDepth(view), 4);
+  view->OnEditUndo(nullptr);
+  CVsmActivity* back = view->FindActivityByTag(shape->Tag);
+  EXPECT_EQ(std::u16string(back->GetCycleTime()), u"10");
+  EXPECT_EQ(std::u16string(back->GetVACT()), u"7");
+  EXPECT_EQ(std::u16string(back->GetInventory()), u"3");
+}
+
 TEST_F(VsmShapeDataPaneTest, ARefusedValueKeepsTheOldOneAndTheHostOnThePane) {
   Display({u"uptimepct", u"operators"});
   activity->SetProperty(u"uptimepct", u"0.5");

@@ -1,0 +1,287 @@
+#pragma once
+// What the diagram views share between their chart and their document: the diagram XML
+// read from and written to the document's storage, whole-diagram snapshots for undo and
+// redo, and (for the views whose shapes stand for activities) the binding pass that pairs
+// every shape with the activity of its tag.
+//
+// One policy for the stored diagram, in every view:
+// - a storage without UTF-8 text (empty, or of another type: an upgraded or template map)
+//   is a map never drawn: nothing is read or bound, the document's records stay, and the
+//   storage is kept as it is until the chart gets an item;
+// - UTF-8 text that does not parse is a damaged diagram: the view says so once, binds
+//   nothing (so no record is dropped), its chart is read-only and the stored text is
+//   never written over;
+// - while the chart is the one read on opening, storing writes nothing (opening and
+//   closing a view is no change); once a store has written, every later store writes.
+//
+// Undo: a snapshot is the diagram XML before a change. Handlers record one before they
+// change the diagram. A record's notification records nothing by itself: only the first
+// change inside a user command (TUserCommand) records, once, so a command that changes
+// many fields or records is one step. Restoring a snapshot swaps it with the current
+// diagram only when it loads; one that does not parse leaves chart and record as they are.
+// User-interface thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "core/document/DataStorage.h"
+#include "core/model/ObjectCollection.h"
+#include "core/model/SimpleUndoRedo.h"
+#include "groundwork/EncodingUtil.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/UndoRedoManager.h"
+
+// Which side wins a binding pass: the document's records (a load) or the shapes (undo, redo).
+enum class EBindDirection { kFromActivities, kFromShapes };
+
+// Whether the stored diagram could be read: a damaged one is never stored over.
+enum class EDiagramLoad { kLoaded, kDamaged };
+
+// One command of the user: a pane's commit, a dialog's OK. Record changes made inside it
+// are one undo step of a view that shows the records; nested scopes are one command.
+// Changes made outside any command (the program's own updates) record no step.
+class TUserCommand {
+ public:
+  TUserCommand() {
+    if (s_depth++ == 0 && ++s_serial == 0) s_serial = 1;  // 0 stands for no command
+  }
+  ~TUserCommand() { --s_depth; }
+  TUserCommand(const TUserCommand&) = delete;
+  TUserCommand& operator=(const TUserCommand&) = delete;
+  // The number of the command under way; 0 when there is none.
+  static unsigned Current() { return s_depth > 0 ? s_serial : 0; }
+
+ private:
+  static inline int s_depth = 0;
+  static inline unsigned s_serial = 0;
+};
+
+// Runs a parse with the chart's add and remove events unbound: the shapes it reads are no
+// insertion or removal by the user.
+inline bool ParseWithoutItemEvents(TFlowChart& chart, const std::function<bool()>& parse) {
+  auto added = std::exchange(chart.OnItemAdded, nullptr);
+  auto removed = std::exchange(chart.OnItemRemoved, nullptr);
+  const bool loaded = parse();
+  chart.OnItemAdded = std::move(added);
+  chart.OnItemRemoved = std::move(removed);
+  return loaded;
+}
+
+class CDiagramDocumentBinding {
+ public:
+  using TUndo = CUndoRedoManager<CSimpleUndoRedo>;
+  enum class EHistoryStep { kUndo, kRedo };
+
+  struct THooks {
+    // The document's diagram storage; null when there is no document.
+    std::function<CDataStorage*()> storage;
+    // Pairs the chart with the document after a load (kFromActivities) or a restore
+    // (kFromShapes). The activity binding brings its own.
+    std::function<void(EBindDirection)> bind;
+    // Runs the parse of a stored diagram (kFromActivities) or of a snapshot (kFromShapes)
+    // with the chart's events the view keeps quiet meanwhile; null runs it as it is.
+    std::function<bool(EBindDirection, const std::function<bool()>&)> quiet;
+    // Tells the user once that the stored diagram cannot be read.
+    std::function<void()> tellDamaged;
+    // Whether a snapshot may be recorded now (a view in the background may record
+    // nothing); null records always.
+    std::function<bool()> mayRecord;
+  };
+
+  CDiagramDocumentBinding(TFlowChart& chart, TUndo& undo, THooks hooks)
+      : m_chart(chart), m_undo(undo), m_hooks(std::move(hooks)) {}
+  virtual ~CDiagramDocumentBinding() = default;
+  CDiagramDocumentBinding(const CDiagramDocumentBinding&) = delete;
+  CDiagramDocumentBinding& operator=(const CDiagramDocumentBinding&) = delete;
+
+  std::string DiagramXml() const {
+    std::string xml;
+    m_chart.Items().SaveToXml(xml, /*reset=*/false);
+    return xml;
+  }
+  // False, with the chart unchanged, when the text does not parse. An empty diagram is
+  // written as no text at all.
+  bool LoadXml(std::string_view text) {
+    if (text.empty()) {
+      m_chart.Clear();
+      return true;
+    }
+    return m_chart.Items().LoadFromXml(text, /*paste=*/false);
+  }
+
+  // Reads the stored diagram into the chart and binds it (the policy above).
+  void Load() {
+    CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
+    if (!HoldsDiagram(storage)) return;
+    if (!Quiet(EBindDirection::kFromActivities, [&] { return LoadXml(storage->GetUTF8()); })) {
+      m_load = EDiagramLoad::kDamaged;
+      m_chart.SetReadOnly(true);
+      if (m_hooks.tellDamaged) m_hooks.tellDamaged();
+      return;
+    }
+    Bind(EBindDirection::kFromActivities);
+    m_opened = DiagramXml();
+    m_openedHeld = true;
+  }
+  // Writes the chart into the document's storage (the policy above).
+  void Store() {
+    if (m_load == EDiagramLoad::kDamaged) return;
+    CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
+    if (!storage) return;
+    if (!HoldsDiagram(storage) && m_chart.Items().GetCount() == 0) return;
+    std::string xml = DiagramXml();
+    if (m_openedHeld && xml == m_opened) return;
+    m_openedHeld = false;
+    m_opened.clear();
+    storage->SetUTF8(xml.c_str());
+  }
+  EDiagramLoad State() const { return m_load; }
+
+  // Records the diagram as it is before a change.
+  void Snapshot() {
+    // A snapshot the manager would drop is not worth writing the diagram for.
+    if (m_undo.IsSuspended() || (m_hooks.mayRecord && !m_hooks.mayRecord())) return;
+    m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, DiagramXml().c_str()));
+  }
+  // A record shown in the chart is about to be copied to it: the first such change of a
+  // user command records the diagram, every other records nothing.
+  void SnapshotForCommand() {
+    const unsigned command = TUserCommand::Current();
+    if (command == 0 || command == m_recordedCommand) return;
+    m_recordedCommand = command;
+    Snapshot();
+  }
+  // Loads the snapshot and gives it the diagram it replaced, so that it leads back the
+  // other way; false, with chart and snapshot unchanged, when its state does not parse.
+  bool Restore(CSimpleUndoRedo& snapshot) {
+    std::string current = DiagramXml();
+    if (!Quiet(EBindDirection::kFromShapes, [&] { return LoadXml(snapshot.GetState()); })) return false;
+    snapshot.SetState(current.c_str());
+    Bind(EBindDirection::kFromShapes);
+    m_chart.Invalidate();
+    return true;
+  }
+  // One step back or forward; false when there was none or its snapshot did not load (it
+  // moves to the other stack all the same, its state unchanged).
+  bool Step(EHistoryStep step) {
+    if (m_chart.IsEditing()) m_chart.EndEdit();
+    CSimpleUndoRedo* snapshot = step == EHistoryStep::kUndo ? m_undo.Undo() : m_undo.Redo();
+    return snapshot && snapshot->GetType() == CSimpleUndoRedo::urtSnapshot && Restore(*snapshot);
+  }
+
+ protected:
+  virtual void Bind(EBindDirection direction) {
+    if (m_hooks.bind) m_hooks.bind(direction);
+  }
+  TFlowChart& Chart() const { return m_chart; }
+  TUndo& Undo() const { return m_undo; }
+
+ private:
+  static constexpr const char* kSnapshotTag = "diagram";
+
+  static bool HoldsDiagram(const CDataStorage* storage) {
+    return storage && storage->GetType() == CDataStorage::ftUTF8 && !storage->IsEmpty();
+  }
+  bool Quiet(EBindDirection direction, const std::function<bool()>& parse) {
+    return m_hooks.quiet ? m_hooks.quiet(direction, parse) : parse();
+  }
+
+  TFlowChart& m_chart;
+  TUndo& m_undo;
+  THooks m_hooks;
+  EDiagramLoad m_load = EDiagramLoad::kLoaded;
+  // The diagram as read on opening, while no store has written since.
+  std::string m_opened;
+  bool m_openedHeld = false;
+  unsigned m_recordedCommand = 0;
+};
+
+// The binding of a view whose every shape stands for one activity of the document: the
+// shape's Tag is the activity's tag, its ID the activity's GUID text, its Data the
+// activity. A binding pass gives each shape the first activity of its tag (a new one when
+// there is none), copies one side to the other and drops the activities left without a
+// shape. Connectors, labels and groups have no activity.
+template <class Activity, class Document>
+class TDiagramDocumentBinding : public CDiagramDocumentBinding {
+ public:
+  using TActivities = CObjectCollection<Activity, CDefaultObjectPolicy<Activity>>;
+
+  struct TActivityHooks {
+    // The view's document; null once it has let go of it.
+    std::function<Document*()> document;
+    // Copies the activity to the shape (kFromActivities) or the shape to the activity.
+    std::function<void(TFlowShape&, Activity&, EBindDirection)> copy;
+    // The shape is bound: observers attached, data graphics brought up to date.
+    std::function<void(TFlowShape&, Activity&)> bound;
+    // Around every pass (what the pass looks up once); null for nothing.
+    std::function<void()> starting, finished;
+  };
+
+  TDiagramDocumentBinding(TFlowChart& chart, TUndo& undo, THooks hooks, TActivityHooks activity)
+      : CDiagramDocumentBinding(chart, undo, WithStorage(std::move(hooks), activity.document)),
+        m_activity(std::move(activity)) {}
+
+  // The first activity of the document with the tag, or null.
+  Activity* FindByTag(int tag) const {
+    Document* document = m_activity.document();
+    return document ? document->GetActivities()->Find([tag](Activity* activity) { return activity->GetTag() == tag; })
+                    : nullptr;
+  }
+
+  void Bind(EBindDirection direction) override {
+    Document* document = m_activity.document();
+    if (!document) return;
+    // The activities the pass changes notify the view: none of that is a step of its own.
+    const TUndoSuspension quiet(Undo());
+    if (m_activity.starting) m_activity.starting();
+    // The first activity of each tag, found once for the pass.
+    std::unordered_map<int, Activity*> byTag;
+    TActivities* activities = document->GetActivities();
+    for (int i = 0; i < activities->GetCount(); ++i)
+      byTag.try_emplace(activities->GetAt(i)->GetTag(), activities->GetAt(i));
+    TFlowItems& items = Chart().Items();
+    for (int i = 0; i < items.GetCount(); ++i) {
+      auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+      if (!shape) continue;
+      Activity*& activity = byTag[shape->Tag];
+      if (!activity) {
+        activity = new Activity();
+        shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
+        activity->SetTag(shape->Tag);
+        activity->SetDocument(document);
+        activities->Add(activity);
+      }
+      m_activity.copy(*shape, *activity, direction);
+      shape->Data = activity;
+      m_activity.bound(*shape, *activity);
+    }
+    RemoveUnbound(*activities);
+    if (m_activity.finished) m_activity.finished();
+  }
+
+ private:
+  static THooks WithStorage(THooks hooks, const std::function<Document*()>& document) {
+    if (!hooks.storage)
+      hooks.storage = [document]() -> CDataStorage* {
+        Document* open = document();
+        return open ? open->GetData() : nullptr;
+      };
+    return hooks;
+  }
+  void RemoveUnbound(TActivities& activities) {
+    std::unordered_set<int> tags;
+    TFlowItems& items = Chart().Items();
+    for (int i = 0; i < items.GetCount(); ++i) tags.insert(items.GetItem(i)->Tag);
+    for (int i = activities.GetCount() - 1; i >= 0; --i) {
+      Activity* activity = activities.GetAt(i);
+      if (!tags.contains(activity->GetTag())) activities.Remove(activity);
+    }
+  }
+
+  TActivityHooks m_activity;
+};
