@@ -7,13 +7,13 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/HtmlExport.h"
 #include "lv/LvStrings.h"
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/projecttree/ProjectVw.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/SaveToolAsDialog.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
@@ -109,7 +109,7 @@ void TProjectView::SaveWebArchive(const char16_t* path, ESaveAsSelectionType sel
   const std::u16string target = Target(path, u".mht");
   CDataSourceAdapter source(m_project);
   const std::u16string location = wbBrowser ? wbBrowser->LocationURL() : std::u16string();
-  if (!ExportHtmlAsMht(platform::ToUtf8(target), location.c_str(), &source, ExportHtml(selection), u""))
+  if (!ExportHtmlAsMht(target, location.c_str(), &source, ExportHtml(selection)))
     ShowMessageBox(LoadLvString(IDS_PROJVW_MHT_ERROR), mtError, MsgDlgSet({mbOK}));
 }
 

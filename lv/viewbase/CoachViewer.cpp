@@ -19,6 +19,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/ShellUtil.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
@@ -573,19 +574,11 @@ void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16stri
 bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {
   presenters::IProductNameProvider* names = m_pDialogViewModel ? m_pDialogViewModel->GetProductNameProvider() : nullptr;
   std::string archive;
-  if (!ArchiveCoachPage(address, names ? names->GetProductName() : u"", &archive)) return false;
+  if (!ArchiveAddress(address, names ? names->GetProductName() : u"", CMhtCreator::kWriteBaseLocation, archive))
+    return false;
   CMhtDecoder decoder;
   decoder.Init(fileName.c_str(), archive);
   return true;
-}
-
-bool ArchiveCoachPage(const std::u16string& address, const std::u16string& sender, std::string* archive) {
-  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
-  const bool archived = SUCCEEDED(creator->Init(address.c_str(), sender.c_str(), CMhtCreator::kWriteBaseLocation)) &&
-                        SUCCEEDED(creator->Run());
-  if (archived) *archive = creator->Get_Mht();
-  creator->Term();
-  return archived;
 }
 
 void TCoachViewer::SavePicture(ECoachSaveKind kind, const std::u16string& fileName) {
