@@ -26,6 +26,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Clipbrd.h"
@@ -565,10 +566,8 @@ void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16stri
       ShowMessageBox(LoadLvString(IDS_COACH_NOT_ARCHIVED), mtInformation, MsgDlgSet({mbOK}));
     return;
   }
-  // A page file is copied as it is; a failed copy says nothing.
-  std::error_code ignored;
-  std::filesystem::copy_file(platform::ToUtf8(groundwork::HttpUrlToPath(address)), platform::ToUtf8(fileName),
-                             std::filesystem::copy_options::overwrite_existing, ignored);
+  // A page file is copied as it is, over the target safely; a failed copy says nothing.
+  platform::CopyFileAtomically(platform::ToUtf8(groundwork::HttpUrlToPath(address)), platform::ToUtf8(fileName));
 }
 
 bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {
