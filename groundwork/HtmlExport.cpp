@@ -167,12 +167,12 @@ std::u16string CreateHtmlThicket(const char16_t* pagePath) {
   return GetHtmlThicketName(page.c_str());
 }
 
-void SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
+bool SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
                     HtmlPageCallback callback) {
-  if (!html || !pagePath) return;
+  if (!html || !pagePath) return false;
   std::string xhtml = ConvertHtmlToXHtml(html, nullptr);
   _xmlDoc* doc = xhtml.empty() ? nullptr : ParseXML(xhtml.c_str(), -1);
-  if (!doc) return;
+  if (!doc) return false;
 
   std::u16string page = pagePath;
   std::u16string thicketName = GetHtmlThicketName(page.c_str());
@@ -191,8 +191,9 @@ void SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dat
   for (_xmlNode* span : spans)
     if (GetInnerXml(span).empty()) SetNodeValue(span, " ", /*escape=*/true);
 
-  SaveXML(page.c_str(), doc);
+  const bool written = SaveXML(page.c_str(), doc);
   FreeXMLDoc(doc);
+  return written;
 }
 
 }  // namespace groundwork

@@ -43,8 +43,9 @@ std::u16string CreateHtmlThicket(const char16_t* pagePath);
 //   percent-encoded; a different source whose file name is already taken in this export
 //   gets "name-2.png", "name-3.png" and so on.
 // Empty spans with attributes get one space. An empty thicket folder is removed. HTML
-// that does not repair into XHTML leaves the disk unchanged.
-void SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
+// that does not repair into XHTML leaves the disk unchanged. True when the page was
+// written (through a safe replace).
+bool SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
                     HtmlPageCallback callback);
 
 }  // namespace groundwork

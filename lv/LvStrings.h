@@ -400,6 +400,9 @@ enum LvStringId : unsigned int {
   IDS_DASHBOARD_FILE_CAPTION = 10422,
   IDS_DASHBOARD_UP_HINT = 10423,
   IDS_DASHBOARD_FILE_NAME = 10424,
+  IDS_HOME_SAVE_TITLE = 10425,
+  IDS_HOME_SAVE_FILTER = 10426,  // web page, web archive, JPEG, PNG, BMP
+  IDS_HOME_MHT_FAILED = 10427,
   // The form-control dialogs: the data-sharing panel's hints.
   IDS_DATASRC_HINT_INTERSECTION = 10200,
   IDS_DATASRC_HINT_TABLE_FIRST = 10201,

@@ -17,11 +17,6 @@ TDiagramView& CBrainstormSaveAsHost::SaveAsView() { return m_view; }
 
 void CBrainstormSaveAsHost::StoreDiagramForSave() { m_view.StoreDiagram(); }
 
-std::u16string CBrainstormSaveAsHost::ExportProductName() const {
-  const char16_t* name = m_view.ViewModel() ? m_view.ViewModel()->GetProductName() : nullptr;
-  return name ? name : u"";
-}
-
 CBrainstormSaveAs::CBrainstormSaveAs(TBrainstormView& view)
     : CBrainstormSaveAsHost(view), CDiagramSaveAs(static_cast<CBrainstormSaveAsHost&>(*this), kBrainstormSaveScope) {}
 

@@ -21,7 +21,6 @@ class CBrainstormSaveAsHost : public IDiagramSaveAsHost {
   explicit CBrainstormSaveAsHost(TBrainstormView& view) : m_view(view) {}
   TDiagramView& SaveAsView() override;
   void StoreDiagramForSave() override;
-  std::u16string ExportProductName() const override;
 
  protected:
   ~CBrainstormSaveAsHost() = default;

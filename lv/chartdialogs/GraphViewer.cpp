@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "core/document/Document.h"
@@ -22,11 +21,13 @@
 #include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/DialogHelp.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Clipbrd.h"
@@ -385,7 +386,7 @@ bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
   if (kind == kSaveGraphPage) {
     const std::u16string name = EnsureFileExtension(fileName, u".htm,.html");
     dlgSaveAs->FileName = name;
-    return static_cast<bool>(std::ofstream(platform::ToUtf8(name), std::ios::binary) << page);
+    return platform::WriteFileAtomically(platform::ToUtf8(name), page);
   }
   if (kind == kSaveGraphArchive) {
     const std::u16string name = EnsureFileExtension(fileName, u".mht");
@@ -396,45 +397,17 @@ bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
   }
   std::unique_ptr<TBitmap> picture = PagePicture();
   if (!picture) return false;
-  const auto save = [&](const TGraphic& graphic, const char16_t* extensions) {
-    const std::u16string name = EnsureFileExtension(fileName, extensions);
-    dlgSaveAs->FileName = name;
-    Corvanta::WideImageSaveToFile(graphic, name);
-    return std::filesystem::exists(platform::ToUtf8(name));
-  };
-  if (kind == kSaveGraphJpeg) {
-    TJPEGImage jpeg;
-    jpeg.Assign(*picture);
-    return save(jpeg, u".jpg,.jpeg");
-  }
-  if (kind == kSaveGraphPng) {
-    TPNGObject png;
-    png.Assign(*picture);
-    return save(png, u".png");
-  }
-  return save(*picture, u".bmp");
+  const EPagePicture pictureKind = kind == kSaveGraphJpeg  ? EPagePicture::kJpeg
+                                   : kind == kSaveGraphPng ? EPagePicture::kPng
+                                                           : EPagePicture::kBitmap;
+  const std::u16string name = EnsureFileExtension(fileName, PagePictureExtensions(pictureKind));
+  dlgSaveAs->FileName = name;
+  return SaveBitmapAsPicture(*picture, name, pictureKind);
 }
 
-// The page goes to a temporary file named after the archive, is archived with what it
-// refers to, and the temporary file goes again either way.
+// The page's own folder is its base, so that the charts it refers to are found.
 bool TGraphViewer::SaveArchive(const std::string& page, const std::u16string& fileName) {
-  std::u16string stem = platform::FromUtf8(std::filesystem::path(platform::ToUtf8(fileName)).filename().string());
-  stem = stem.substr(0, stem.find(u'.'));
-  const std::u16string temporary = GetAppDataPath(LoadLvString(IDS_TEMP_FILES_FOLDER)) + u"/" + stem + u".htm";
-  std::ofstream(platform::ToUtf8(temporary), std::ios::binary) << page;
-  presenters::IProductNameProvider* names = m_dialogViewModel ? m_dialogViewModel->GetProductNameProvider() : nullptr;
-  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
-  bool archived = false;
-  if (SUCCEEDED(
-          creator->Init(temporary.c_str(), names ? names->GetProductName() : u"", CMhtCreator::kWriteBaseLocation))) {
-    Corvanta::TAutoCursor wait;
-    archived = SUCCEEDED(creator->Run());
-  }
-  if (archived) std::ofstream(platform::ToUtf8(fileName), std::ios::binary) << creator->Get_Mht();
-  creator->Term();
-  std::error_code ignored;
-  std::filesystem::remove(platform::ToUtf8(temporary), ignored);
-  return archived;
+  return WriteWebArchive(fileName, page, CMhtCreator::kWriteBaseLocation);
 }
 
 std::unique_ptr<TBitmap> TGraphViewer::PagePicture() { return HtmlToBitmap(wbGraph, -1); }

@@ -14,9 +14,11 @@
 #include "lv/mainwindow/ShellUtil.h"
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Folders.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
@@ -24,7 +26,6 @@
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/io/HtmlUtil.h"
-#include "webtext/io/MhtCreator.h"
 
 using namespace vcl;
 
@@ -63,44 +64,6 @@ std::u16string FileNamePart(const std::u16string& text) {
 }
 
 bool IsExistingFile(const std::u16string& link) { return !link.empty() && groundwork::FileExists(link); }
-
-// A new file of the private temporary folder holding the bytes, made with O_EXCL; empty
-// when it could not be made or written (nothing is left behind then).
-std::string WriteNewTempFile(const std::string& bytes, const char* extension) {
-  const std::string folder = platform::PrivateTempFolder();
-  if (folder.empty()) return {};
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::string path = folder + "LVrel" + std::to_string(::getpid()) + "_" +
-                             std::to_string(platform::TimeGetTime() + attempt) + extension;
-    const int fd = platform::CreateNewFile(path);
-    if (fd < 0) continue;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (done == bytes.size()) return path;
-    ::unlink(path.c_str());
-    return {};
-  }
-  return {};
-}
-
-// Removes the temporary file on every path out.
-class CTempFileGuard {
- public:
-  explicit CTempFileGuard(std::string path) : m_path(std::move(path)) {}
-  ~CTempFileGuard() {
-    if (!m_path.empty()) ::unlink(m_path.c_str());
-  }
-  CTempFileGuard(const CTempFileGuard&) = delete;
-  CTempFileGuard& operator=(const CTempFileGuard&) = delete;
-
- private:
-  std::string m_path;
-};
 
 // Every document of the tree below (and with) `root`.
 void CollectDocuments(CDocument* root, std::vector<CDocument*>& out) {
@@ -306,18 +269,15 @@ bool TRelatedDialog::StoreCopy(const std::u16string& link) {
 bool TRelatedDialog::StoreWebArchive(const std::u16string& link) {
   const TCursorGuard busy(crHourGlass);
   std::string archive;
-  auto* creator = new CMhtCreator();
-  const bool made = SUCCEEDED(creator->Init(link.c_str(), u"Lumivane", 0)) && SUCCEEDED(creator->Run());
-  if (made) archive = creator->Get_Mht();
-  creator->Term();
-  creator->Release();
-  if (!made) {
+  if (!ArchiveAddress(link, GetProductName(), 0, archive)) {
     ShowMessageBox(LoadLvString(IDS_RELATED_CANNOT_STORE), mtInformation, {mbOK});
     return false;
   }
-  const std::string path = WriteNewTempFile(archive, ".mht");
-  const CTempFileGuard removed(path);
-  return !path.empty() && m_document->LoadStorageFromFile(platform::FromUtf8(path).c_str());
+  // The archive passes through a private folder of its own, which goes with it.
+  const platform::TScopedPrivateFolder folder("related-");
+  const std::string path = folder.Path() + "page.mht";
+  return folder.IsReady() && platform::WriteFileAtomically(path, archive, platform::FileKind::kPrivate) &&
+         m_document->LoadStorageFromFile(platform::FromUtf8(path).c_str());
 }
 
 // Another document of the project with the name makes it "name 1", "name 2" and so on.

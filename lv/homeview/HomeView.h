@@ -40,6 +40,7 @@ class IToolViewModelFactory;
 namespace vcl {
 class TMenuItem;
 class TPopupMenu;
+class TSaveDialog;
 class TTimer;
 }  // namespace vcl
 
@@ -110,6 +111,15 @@ class THomeView : public THtmlView {
   void OnEditRedoClick();
   bool CanUndo() const { return m_undo.CanUndo(); }
   bool CanRedo() const { return m_undo.CanRedo(); }
+
+  // Save Project Today As (cmd::kSaveToolAs): the page, or the selection when there is one
+  // and the user chooses it, as a web page, a web archive or a JPEG, PNG or BMP picture.
+  void OnFileExport();
+  // Writes the page in the format of the save dialog's filter index (1 web page, 2 web
+  // archive, 3 JPEG, 4 PNG, 5 BMP) at the file name with that format's extension; false
+  // when it was not written (an archive that was not is also said).
+  bool ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName);
+  vcl::TSaveDialog* dlgSaveAs = nullptr;
   void GetViewTypeId(GUID& viewType) override;
   void DoDocumentComplete() override;
   void DoBeforeNavigate(const std::u16string& url, bool& cancel) override { HandleStartPageLink(url, cancel); }

@@ -1,5 +1,5 @@
 // The home view's commands: copy and select all of the page, whose copy caption tells
-// whether a selection or the whole page is copied, and the save command's caption.
+// whether a selection or the whole page is copied, and Save Project Today As.
 #include "lv/LvStrings.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/viewbase/CommandIds.h"
@@ -33,6 +33,7 @@ void THomeView::RegisterCommands() {
   router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
   router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
   router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
+  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 void THomeView::OnActivate() {
@@ -45,6 +46,7 @@ void THomeView::OnUpdateCommands() {
   CEventHandler& router = CEventHandler::Instance();
   EnableUndoCommands();
   router.EnableCommand(cmd::kCopy, true);
+  router.EnableCommand(cmd::kSaveToolAs, true);
   router.SetCaption(cmd::kCopy, copy);
   miCopy->SetCaption(copy);
   THtmlView::OnUpdateCommands();

@@ -5,7 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
@@ -23,14 +22,13 @@
 #include "lv/htmlview/DocumentData.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/PictureReference.h"
-#include "platform/base/Folders.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/io/HtmlControlState.h"
-#include "webtext/io/MhtCreator.h"
 
 using groundwork::GetValueFromStyleMap;
 using groundwork::StyleMap;
@@ -73,39 +71,6 @@ int PictureData(CDocument& document, const TPictureReference& reference, void* b
   std::vector<unsigned char> bytes(static_cast<size_t>(std::max(length, 1)));
   if (!codec.decode(text.data(), static_cast<int>(text.size()), bytes.data(), &length)) return 0;
   return CopyOut(bytes.data(), length, buffer, size);
-}
-
-// A folder made for one export, removed with everything in it when the export ends.
-class TExportFolder {
- public:
-  TExportFolder() {
-    const std::string base = platform::PrivateTempFolder();
-    if (base.empty()) return;
-    std::string pattern = base + "mht-XXXXXX";
-    if (mkdtemp(pattern.data())) m_path = pattern + "/";
-  }
-  ~TExportFolder() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-  }
-  TExportFolder(const TExportFolder&) = delete;
-  TExportFolder& operator=(const TExportFolder&) = delete;
-  const std::string& Path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
-
-// The page's name: the target's file name up to its first "." with ".htm".
-std::string PageName(const std::string& target) {
-  const std::string name = std::filesystem::path(target).filename().string();
-  return name.substr(0, name.find('.')) + ".htm";
-}
-
-bool WriteArchive(const std::string& target, const std::string& archive) {
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  out.write(archive.data(), static_cast<std::streamsize>(archive.size()));
-  return static_cast<bool>(out.flush());
 }
 
 std::u16string Attribute(xmlNode* node, const char* name) {
@@ -170,21 +135,11 @@ int CDataSourceAdapter::GetData(const char16_t* key, void* buffer, int size) {
   return StorageData(*m_document, name.substr(open, close - open + 1), buffer, size);
 }
 
-bool ExportHtmlAsMht(const std::string& target, const char16_t* pageUrl, IDataSource* dataSource,
-                     const std::string& html, const char16_t* options) {
-  TExportFolder folder;
-  if (folder.Path().empty()) return false;
-  const std::u16string page = platform::FromUtf8(folder.Path() + PageName(target));
-  groundwork::SaveHtmlToFile(html.c_str(), pageUrl, dataSource, page.c_str(), RotatedTextToPictures);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(platform::ToUtf8(page), ec)) return false;  // the HTML did not repair
-  auto* creator = new CMhtCreator();
-  bool written = false;
-  if (SUCCEEDED(creator->Init(page.c_str(), options, 0)) && SUCCEEDED(creator->Run()))
-    written = WriteArchive(target, creator->Get_Mht());
-  creator->Term();
-  creator->Release();
-  return written;
+bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
+                     const std::string& html) {
+  return WriteWebArchive(target, [&](const std::u16string& page) {
+    return groundwork::SaveHtmlToFile(html.c_str(), pageUrl, dataSource, page.c_str(), RotatedTextToPictures);
+  });
 }
 
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder) {

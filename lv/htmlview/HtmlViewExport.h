@@ -5,9 +5,9 @@
 // item id, property, as the page protocol serves them); rotated-text fields, which only
 // the designer draws, become PNG pictures in the page's parts folder.
 //
-// Each export writes the page and its parts into a private temporary folder of its own
-// (under the user's private temporary folder), which is removed with its contents
-// whatever happens; the target is written only when the archive was made.
+// Each export writes the page and its parts into a private temporary folder of its own,
+// which is removed with its contents whatever happens; the target is replaced safely and
+// only when the archive was made (WriteWebArchive of lv/viewbase/PageExport.h).
 
 #include <libxml/tree.h>
 
@@ -28,10 +28,10 @@ class CDataSourceAdapter : public IDataSource {
   CDocument* m_document;  // not owned; may be null
 };
 
-// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target (UTF-8 path);
-// false, with the target untouched, when the page or the archive could not be made.
-bool ExportHtmlAsMht(const std::string& target, const char16_t* pageUrl, IDataSource* dataSource,
-                     const std::string& html, const char16_t* options);
+// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target; false, with the
+// target untouched, when the page, the archive or the target could not be written.
+bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
+                     const std::string& html);
 
 // The conversion hook of the export: every rotated-text field with a display value and a
 // size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).

@@ -1,7 +1,6 @@
 // The metrics view's save-as: the page (or the selection) as a web page, a web archive, a
 // picture as wide as the printable page, or UTF-16 text; and the page as a picture for the
 // rest of the program. Files are written whole or not at all.
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,10 +8,10 @@
 #include "core/metrics/MetricDocument.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/metricsview/MetricsView.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -79,17 +78,8 @@ bool TMetricsView::ExportPage(const std::string& page, int filterIndex, const st
   switch (filterIndex) {
     case 1: return platform::WriteFileAtomically(path, page);
     case 2: {
-      const std::u16string temporary = WebArchivePageName(GetAppDataPath(LoadLvString(IDS_TEMP_FILES_FOLDER)), target);
-      bool written = platform::WriteFileAtomically(platform::ToUtf8(temporary), page);
-      if (written) {
-        auto creator = platform::ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
-        const char16_t* product = m_viewModel ? m_viewModel->GetProductName() : nullptr;
-        written = SUCCEEDED(creator->Init(temporary.c_str(), product ? product : u"", 1)) &&
-                  SUCCEEDED(creator->Run()) && platform::WriteFileAtomically(path, creator->Get_Mht());
-        creator->Term();
-      }
-      std::error_code ignored;
-      std::filesystem::remove(platform::ToUtf8(temporary), ignored);
+      // The page's own folder is its base, so that what it refers to is found.
+      const bool written = WriteWebArchive(target, page, CMhtCreator::kWriteBaseLocation);
       if (!written) ShowMessageBox(LoadLvString(IDS_METRICS_MHT_FAILED), mtError, MsgDlgSet({mbOK}));
       return written;
     }
@@ -97,8 +87,7 @@ bool TMetricsView::ExportPage(const std::string& page, int filterIndex, const st
     case 4:
     case 5: {
       const EPagePicture kinds[] = {EPagePicture::kJpeg, EPagePicture::kPng, EPagePicture::kBitmap};
-      SaveHtmlAsPicture(page, PageContentSize().first, target, kinds[filterIndex - 3]);
-      return std::filesystem::exists(path);
+      return SaveHtmlAsPicture(page, PageContentSize().first, target, kinds[filterIndex - 3]);
     }
     default: break;
   }

@@ -1,136 +1,44 @@
-// The process data view's save-as: the dialog, the data definitions and the exports of the
-// shown grid's page.
+// The process data view's save-as: the data definitions and the shown grid's page.
 
 #include "lv/processdataview/ProcessSaveAs.h"
-
-#include <stdlib.h>
 
 #include <memory>
 #include <string>
 
-#include "core/catalog/DataDefinitions.h"
-#include "core/project/ProjectDocument.h"
-#include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/customdata/CustomGridSaveAs.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/processdataview/ProcessView.h"
-#include "lv/viewbase/SaveToolAsDialog.h"
 #include "lv/viewbase/UIModule.h"
-#include "platform/base/ComPtr.h"
-#include "platform/base/Folders.h"
-#include "platform/base/SafeFiles.h"
-#include "platform/base/Utf.h"
 #include "platform/vcl/NxGrid.h"
-#include "presenters/application/InterfaceIds.h"
 #include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
-#include "servicehub/IProjectService.h"
-#include "servicehub/ServiceBroker.h"
-#include "servicehub/ServiceGuids.h"
-#include "webtext/io/MhtCreator.h"
 
 using namespace vcl;
-using presenters::ESaveAsSelectionType;
 
-namespace {
+CProcessSaveAs::CProcessSaveAs(TProcessView& view) : CPageSaveAs(*this, kPageDefinitions | kPageText), m_view(view) {}
 
-std::u16string Target(const char16_t* path, const char16_t* extensions) {
-  return EnsureFileExtension(path ? path : u"", extensions);
-}
-
-CProjectDocument* ProjectDocument() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
-
-// A folder of its own under the private temporary folder; empty when none can be made.
-std::string MakePrivateFolder() {
-  const std::string base = platform::PrivateTempFolder();
-  if (base.empty()) return {};
-  std::string pattern = base + "process_XXXXXX";
-  if (!::mkdtemp(pattern.data())) return {};
-  return pattern + "/";
-}
-
-}  // namespace
-
-bool WriteWebArchiveOfPage(const std::u16string& target, const std::string& page, const std::u16string& product) {
-  const std::string folder = MakePrivateFolder();
-  if (folder.empty()) return false;
-  const std::u16string folder16 = platform::FromUtf8(folder);
-  const std::u16string pagePath = WebArchivePageName(folder16, target);
-  bool written = platform::WriteFileAtomically(platform::ToUtf8(pagePath), page, platform::FileKind::kPrivate);
-  if (written) {
-    auto creator = platform::ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
-    written = SUCCEEDED(creator->Init(pagePath.c_str(), product.c_str(), 0)) && SUCCEEDED(creator->Run()) &&
-              platform::WriteFileAtomically(platform::ToUtf8(target), creator->Get_Mht());
-    creator->Term();
-  }
-  groundwork::EmptyAndDeleteFolder(folder16);
-  return written;
-}
-
-std::string CProcessSaveAs::Page(ESaveAsSelectionType selection) const {
+std::string CProcessSaveAs::Page(presenters::ESaveAsSelectionType selection) const {
   return CProcessGridHtml(m_view).WriteGridHtml(selection == presenters::satSelection,
                                                 LoadLvString(IDS_PROCESS_LAYOUT_TABLE), -1, /*plainText=*/true,
                                                 m_view.GetActiveGrid());
 }
 
-bool CProcessSaveAs::ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) {
+vcl::TComponent* CProcessSaveAs::SaveAsOwner() { return &m_view; }
+
+bool CProcessSaveAs::HasSaveSelection() {
   TNextGrid* grid = m_view.GetActiveGrid();
-  return RunSaveToolAsDialog(&m_view, u"dlgSaveAs", state, grid && grid->SelectedCount() > 0);
+  return grid && grid->SelectedCount() > 0;
 }
 
-void CProcessSaveAs::SaveDataDefinitionsFile(const char16_t* path) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = Target(path, u".lvd");
-  CProjectDocument* project = ProjectDocument();
+std::string CProcessSaveAs::SavedPage(bool selectionOnly) {
+  return Page(selectionOnly ? presenters::satSelection : presenters::satAll);
+}
+
+int CProcessSaveAs::PagePictureWidth() const { return kProcessPageWidth; }
+
+std::u16string CProcessSaveAs::DefinitionsCategory() {
   const char16_t* type = m_view.GetItemTypeOfGrid(m_view.GetActiveGrid());
-  if (!project || !type) return;
-  bool written = false;
-  const std::string definitions = CreateLVD(project, type, written);
-  if (!platform::WriteFileAtomically(platform::ToUtf8(target), definitions))
-    ShowMessageBox(FormatStringResource(IDS_GRID_SAVE_FILE_ERROR, {target}), mtError, MsgDlgSet({mbOK}));
-}
-
-void CProcessSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".htm,.html")), Page(selection));
-}
-
-void CProcessSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  if (!WriteWebArchiveOfPage(Target(path, u".mht"), Page(selection), GetProductName()))
-    ShowMessageBox(LoadLvString(IDS_FLOW_MHT_SAVE_FAILED), mtError, MsgDlgSet({mbOK}));
-}
-
-void CProcessSaveAs::SaveJpegPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  SaveHtmlAsPicture(Page(selection), kProcessPageWidth, Target(path, u".jpg,.jpeg"), EPagePicture::kJpeg);
-}
-
-void CProcessSaveAs::SavePngPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  SaveHtmlAsPicture(Page(selection), kProcessPageWidth, Target(path, u".png"), EPagePicture::kPng);
-}
-
-void CProcessSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  SaveHtmlAsPicture(Page(selection), kProcessPageWidth, Target(path, u".bmp"), EPagePicture::kBitmap);
-}
-
-void CProcessSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  platform::WriteFileAtomically(platform::ToUtf8(Target(path, u".txt")), PageTextFileBytes(Page(selection)));
-}
-
-bool CProcessSaveAs::Resolve(const GUID& iid, void** out) {
-  if (!out) return false;
-  *out = iid == presenters::IID_IToolSaveAsCallback ? static_cast<presenters::IToolSaveAsCallback*>(this) : nullptr;
-  return *out != nullptr;
+  return type ? type : u"";
 }
 
 // ---- The view's part ----

@@ -316,8 +316,6 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
                        EExportItems items) override;
   // The whole diagram as a metafile, for slides; false without a picture.
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
-  // The running edition's product name from the view model; empty without one.
-  std::u16string ExportProductName() const override;
 
   // ---- Activity clipboard data (FlowViewActivityClipboard.cpp) -------------------------
   // The activities of the copied shapes go beside the diagram under FActivityFormat.

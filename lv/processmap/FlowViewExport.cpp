@@ -20,11 +20,6 @@ bool TFlowView::WriteExportPage(const std::vector<std::u16string>& names, const 
   return WriteDiagramExportPage(names, pagePath, "FlowView\\FlowVw");
 }
 
-std::u16string TFlowView::ExportProductName() const {
-  const char16_t* name = FViewModel ? FViewModel->GetProductName() : nullptr;
-  return name ? name : u"";
-}
-
 bool TFlowView::RenderToPicture(TPicture* picture, int* state) {
   if (state) *state = -1;
   if (!picture) return false;

@@ -7,13 +7,13 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/HtmlExport.h"
 #include "lv/LvStrings.h"
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/projecttree/ProjectVw.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/SaveToolAsDialog.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
@@ -38,10 +38,6 @@ namespace {
 constexpr char kTabBegin[] = "<!--PROJECTVW_TAB_BEGIN-->";
 constexpr char kTabEnd[] = "<!--PROJECTVW_TAB_END-->";
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
-
-std::u16string Target(const char16_t* path, const char16_t* extensions) {
-  return EnsureFileExtension(path ? path : u"", extensions);
-}
 
 // The temporary browser of a picture drops the tab strip once the page is loaded.
 class CProjViewHtmlToBitmapCallback final : public CHtmlToBitmapCallback {
@@ -89,7 +85,7 @@ std::string TProjectView::ExportHtml(ESaveAsSelectionType selection) {
 
 void TProjectView::SaveDataDefinitionsFile(const char16_t* path) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = Target(path, u".lvd");
+  const std::u16string target = TargetPath(path, u".lvd");
   bool written = false;  // a section without custom fields still has its definitions file
   const std::string definitions = m_project ? CreateLVD(m_project, m_currentSection.c_str(), written) : std::string();
   if (!platform::WriteFileAtomically(platform::ToUtf8(target), definitions))
@@ -98,7 +94,7 @@ void TProjectView::SaveDataDefinitionsFile(const char16_t* path) {
 
 void TProjectView::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = Target(path, u".htm,.html");
+  const std::u16string target = TargetPath(path, u".htm,.html");
   CDataSourceAdapter source(m_project);
   const std::u16string location = wbBrowser ? wbBrowser->LocationURL() : std::u16string();
   groundwork::SaveHtmlToFile(ExportHtml(selection).c_str(), location.c_str(), &source, target.c_str(), nullptr);
@@ -106,10 +102,10 @@ void TProjectView::SaveWebPage(const char16_t* path, ESaveAsSelectionType select
 
 void TProjectView::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = Target(path, u".mht");
+  const std::u16string target = TargetPath(path, u".mht");
   CDataSourceAdapter source(m_project);
   const std::u16string location = wbBrowser ? wbBrowser->LocationURL() : std::u16string();
-  if (!ExportHtmlAsMht(platform::ToUtf8(target), location.c_str(), &source, ExportHtml(selection), u""))
+  if (!ExportHtmlAsMht(target, location.c_str(), &source, ExportHtml(selection)))
     ShowMessageBox(LoadLvString(IDS_PROJVW_MHT_ERROR), mtError, MsgDlgSet({mbOK}));
 }
 
@@ -131,7 +127,7 @@ int TProjectView::PictureWidth() const {
 void TProjectView::SavePicture(const char16_t* path, ESaveAsSelectionType selection, int kind) {
   static constexpr const char16_t* kExtensions[] = {u".jpg,.jpeg", u".png", u".bmp"};
   const Corvanta::TAutoCursor busy(crHourGlass);
-  SaveHtmlAsPicture(ExportHtml(selection), PictureWidth(), Target(path, kExtensions[kind]),
+  SaveHtmlAsPicture(ExportHtml(selection), PictureWidth(), TargetPath(path, kExtensions[kind]),
                     static_cast<EPagePicture>(kind));
 }
 

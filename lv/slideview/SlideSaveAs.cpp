@@ -25,11 +25,6 @@ void CSlideSaveAs::StoreDiagramForSave() {
   m_view.SaveSlide(m_view.ActiveSlide());
 }
 
-std::u16string CSlideSaveAs::ExportProductName() const {
-  const char16_t* name = m_view.ViewModel() ? m_view.ViewModel()->GetProductName() : nullptr;
-  return name ? name : u"";
-}
-
 }  // namespace slideview
 
 slideview::CSlideSaveAs& TSlideView::SaveAs() {

@@ -24,7 +24,6 @@ class CSlideSaveAs final : public IDiagramSaveAsHost, public CDiagramSaveAs {
   // IDiagramSaveAsHost
   TDiagramView& SaveAsView() override;
   void StoreDiagramForSave() override;
-  std::u16string ExportProductName() const override;
 
  private:
   TSlideView& m_view;

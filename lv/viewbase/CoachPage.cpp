@@ -11,12 +11,15 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CoachViewer.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
+#include "servicehub/ServiceGuids.h"
+#include "webtext/io/MhtCreator.h"
 
 using namespace vcl;
 
@@ -234,7 +237,7 @@ bool TCoachPage::ApplyPage(const std::u16string& text, const std::u16string& sen
   std::string archive;
   if (relink && saveInside) {
     const Corvanta::TAutoCursor wait;
-    if (!ArchiveCoachPage(location, sender, &archive)) {
+    if (!ArchiveAddress(location, sender, CMhtCreator::kWriteBaseLocation, archive)) {
       ShowMessageBox(LoadLvString(IDS_COACH_NOT_ARCHIVED), mtInformation, MsgDlgSet({mbOK}));
       return false;
     }

@@ -20,12 +20,14 @@
 #include "lv/mainwindow/ShellUtil.h"
 #include "lv/viewbase/DialogHelp.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Process.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Clipbrd.h"
@@ -562,28 +564,18 @@ void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16stri
       ShowMessageBox(LoadLvString(IDS_COACH_NOT_ARCHIVED), mtInformation, MsgDlgSet({mbOK}));
     return;
   }
-  // A page file is copied as it is; a failed copy says nothing.
-  std::error_code ignored;
-  std::filesystem::copy_file(platform::ToUtf8(groundwork::HttpUrlToPath(address)), platform::ToUtf8(fileName),
-                             std::filesystem::copy_options::overwrite_existing, ignored);
+  // A page file is copied as it is, over the target safely; a failed copy says nothing.
+  platform::CopyFileAtomically(platform::ToUtf8(groundwork::HttpUrlToPath(address)), platform::ToUtf8(fileName));
 }
 
 bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {
   presenters::IProductNameProvider* names = m_pDialogViewModel ? m_pDialogViewModel->GetProductNameProvider() : nullptr;
   std::string archive;
-  if (!ArchiveCoachPage(address, names ? names->GetProductName() : u"", &archive)) return false;
+  if (!ArchiveAddress(address, names ? names->GetProductName() : u"", CMhtCreator::kWriteBaseLocation, archive))
+    return false;
   CMhtDecoder decoder;
   decoder.Init(fileName.c_str(), archive);
   return true;
-}
-
-bool ArchiveCoachPage(const std::u16string& address, const std::u16string& sender, std::string* archive) {
-  auto creator = ComPtr<CMhtCreator>::Adopt(new CMhtCreator());
-  const bool archived = SUCCEEDED(creator->Init(address.c_str(), sender.c_str(), CMhtCreator::kWriteBaseLocation)) &&
-                        SUCCEEDED(creator->Run());
-  if (archived) *archive = creator->Get_Mht();
-  creator->Term();
-  return archived;
 }
 
 void TCoachViewer::SavePicture(ECoachSaveKind kind, const std::u16string& fileName) {

@@ -160,9 +160,6 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
 // else its location (relative to the program's folder); the locale's coach_404 page when
 // that is neither an existing file nor a reachable web address.
 std::u16string CoachPagePlace(const CCustomHelp& coach);
-// Archives the page at the address with what it refers to, as a single-file web archive
-// naming the sender; false when the page cannot be fetched or archived.
-bool ArchiveCoachPage(const std::u16string& address, const std::u16string& sender, std::string* archive);
 // Deletes every file and folder of the temporary folder of coach pages, also those that
 // other parts put there.
 void EmptyCoachTemporaryFolder();

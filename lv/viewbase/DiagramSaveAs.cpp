@@ -142,9 +142,8 @@ void CDiagramSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType sele
 void CDiagramSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection,
                                     presenters::ESaveComments comments) {
   const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string product = m_host.ExportProductName();
   const std::u16string file = EnsureFileExtension(path ? path : u"", u".mht");
-  if (!m_host.SaveAsView().SaveAsWebArchive(file, ItemsOf(selection), product, comments))
+  if (!m_host.SaveAsView().SaveAsWebArchive(file, ItemsOf(selection), comments))
     ShowMessageBox(LoadLvString(IDS_FLOW_MHT_SAVE_FAILED), mtError, MsgDlgSet({mbOK}));
 }
 

@@ -8,8 +8,9 @@
 // format. A save the project service cannot do (none, or no project) writes nothing. A
 // tool file or template the service calls unrecoverable is reported with its path and the
 // program goes on: the file is only a copy, the target stays as it was (the service writes
-// through a safe replace), and the open project is untouched. A web archive that is not written is reported; the
-// pictures and the page report nothing. User-interface thread only.
+// through a safe replace), and the open project is untouched. A web archive (made as
+// PageExport.h makes every one) that is not written is reported; the pictures and the
+// page report nothing. User-interface thread only.
 
 #include <array>
 #include <memory>
@@ -28,8 +29,6 @@ class IDiagramSaveAsHost {
   virtual TDiagramView& SaveAsView() = 0;
   // Writes the diagram into the document before the document is saved.
   virtual void StoreDiagramForSave() = 0;
-  // The product name the web archive names as its source.
-  virtual std::u16string ExportProductName() const = 0;
 
  protected:
   ~IDiagramSaveAsHost() = default;

@@ -118,7 +118,7 @@ class TDiagramView : public TBaseView {
   std::unique_ptr<vcl::TMetafile> CreateMetafile(EExportItems items);
   static std::unique_ptr<vcl::TBitmap> GraphicToBitmap(vcl::TGraphic& graphic);
   bool SaveAsWebPage(const std::u16string& pagePath, EExportItems items, int option);
-  bool SaveAsWebArchive(const std::u16string& archivePath, EExportItems items, const std::u16string& text, int option);
+  bool SaveAsWebArchive(const std::u16string& archivePath, EExportItems items, int option);
 
   TFlowChart* Flow() const { return fcFlow; }
 

@@ -13,13 +13,12 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/AutoReset.h"
-#include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Graphics.h"
-#include "webtext/io/MhtCreator.h"
 
 using namespace vcl;
 
@@ -43,31 +42,6 @@ void LayOutPicture(TFlowNode& node, int tag) {
     case plStretch: node.SetPictureMode(pmStretch), node.SetPictureX(0), node.SetPictureY(0); break;
     default: break;
   }
-}
-
-// A folder of its own under the private temporary folder; empty when none can be made.
-std::string MakeExportFolder() {
-  const std::string base = platform::PrivateTempFolder();
-  if (base.empty()) return {};
-  std::string pattern = base + "archive_XXXXXX";
-  if (!::mkdtemp(pattern.data())) return {};
-  return pattern + "/";
-}
-
-// The archive's file name up to its first ".", as the temporary page's name.
-std::u16string PageNameOf(const std::u16string& archivePath) {
-  const std::size_t slash = archivePath.find_last_of(u"/\\");
-  std::u16string name = slash == std::u16string::npos ? archivePath : archivePath.substr(slash + 1);
-  return name.substr(0, name.find(u'.'));
-}
-
-bool WriteArchive(const std::u16string& path, const std::string& bytes) {
-  platform::AtomicFileWriter writer(platform::ToUtf8(path));
-  if (!writer.IsOpen() || !writer.Write(bytes)) {
-    writer.Abandon();
-    return false;
-  }
-  return writer.Commit();
 }
 
 }  // namespace
@@ -191,22 +165,6 @@ bool TDiagramView::SaveAsWebPage(const std::u16string& pagePath, EExportItems it
 }
 
 // Page and pictures go into a folder of this export's own, which goes with them.
-bool TDiagramView::SaveAsWebArchive(const std::u16string& archivePath, EExportItems items, const std::u16string& text,
-                                    int option) {
-  const std::string folder = MakeExportFolder();
-  if (folder.empty()) return false;
-  const std::u16string folder16 = platform::FromUtf8(folder);
-  const std::u16string page = folder16 + PageNameOf(archivePath) + u".htm";
-  bool written = false;
-  if (SaveAsWebPage(page, items, option)) {
-    auto* creator = new CMhtCreator();
-    if (SUCCEEDED(creator->Init(page.c_str(), text.c_str(), 0)) && SUCCEEDED(creator->Run()))
-      written = WriteArchive(archivePath, creator->Get_Mht());
-    creator->Term();
-    creator->Release();
-  }
-  groundwork::DeleteFile(page);
-  groundwork::EmptyAndDeleteFolder(folder16 + groundwork::GetHtmlThicketName(page.c_str()));
-  groundwork::EmptyAndDeleteFolder(folder16);
-  return written;
+bool TDiagramView::SaveAsWebArchive(const std::u16string& archivePath, EExportItems items, int option) {
+  return WriteWebArchive(archivePath, [&](const std::u16string& page) { return SaveAsWebPage(page, items, option); });
 }

@@ -15,11 +15,6 @@ CDiagramSaveAs& TVsmView::SaveAs() {
   return *FSaveAs;
 }
 
-std::u16string TVsmView::ExportProductName() const {
-  const char16_t* name = FViewModel ? FViewModel->GetProductName() : nullptr;
-  return name ? name : u"";
-}
-
 void TVsmView::GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) {
   AddDiagramExportMetafile(*this, metafiles, names, items);
 }

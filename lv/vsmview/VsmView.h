@@ -143,7 +143,6 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   CDiagramSaveAs& SaveAs();
   TDiagramView& SaveAsView() override { return *this; }
   void StoreDiagramForSave() override { SaveDiagramToDocument(); }
-  std::u16string ExportProductName() const override;
   void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
   bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
                        EExportItems items) override;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/base/Process.h"
 #include "platform/base/SafeFiles.h"
@@ -138,6 +140,20 @@ std::string PrivateTempFolder() {
   }
   ::close(fd);
   return ok ? folder + "/" : std::string();
+}
+
+TScopedPrivateFolder::TScopedPrivateFolder(std::string_view prefix) {
+  const std::string base = PrivateTempFolder();
+  if (base.empty()) return;
+  std::string pattern = base + std::string(prefix) + "XXXXXX";
+  if (::mkdtemp(pattern.data())) m_path = pattern + "/";
+}
+
+// Nothing inside is followed: remove_all removes links, not what they point to.
+TScopedPrivateFolder::~TScopedPrivateFolder() {
+  if (m_path.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(m_path, ignored);
 }
 
 std::string SpecialFolder(int csidl) {

@@ -7,6 +7,11 @@
 // a real folder (not a link), owned by the effective user, with no rights for group or
 // others; any other folder at that place is refused, never repaired or replaced.
 //
+// Scoped private folder: a new folder of its own inside the private temporary folder
+// (mkdtemp, so mode 0700 and a name no one else holds), removed with all it holds when the
+// object goes. For work files an export or an import writes and reads back, so that no one
+// else can see or replace them and nothing stays behind.
+//
 // Special folders (the shell's CSIDL numbers): application data (26) is XDG_CONFIG_HOME
 // or ~/.config, local data (28) XDG_DATA_HOME or ~/.local/share, the browser cache (32)
 // XDG_CACHE_HOME or ~/.cache. A relative XDG value is ignored, as the XDG rules say; the
@@ -37,6 +42,24 @@ std::string PrivateTempFolder();
 // Where the private temporary folder is meant to be (no trailing '/'), usable or not: for
 // messages that say which folder is wrong.
 std::string PrivateTempFolderPlace();
+
+// A folder made for one piece of work and removed with its contents when the object
+// goes. Path() ends with '/', or is empty when no folder could be made (no private
+// temporary folder, or mkdtemp failed); the owner then writes nothing.
+class TScopedPrivateFolder {
+ public:
+  // `prefix` starts the folder's name ("mht-" gives "mht-XXXXXX").
+  explicit TScopedPrivateFolder(std::string_view prefix = "work-");
+  ~TScopedPrivateFolder();
+  TScopedPrivateFolder(const TScopedPrivateFolder&) = delete;
+  TScopedPrivateFolder& operator=(const TScopedPrivateFolder&) = delete;
+
+  const std::string& Path() const { return m_path; }
+  bool IsReady() const { return !m_path.empty(); }
+
+ private:
+  std::string m_path;
+};
 
 // The folder of a CSIDL id (flags allowed), created when missing; empty for an id other
 // than the three above or when the folder cannot be created.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "lv/chartdialogs/GraphViewer.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
@@ -215,6 +216,27 @@ TEST_F(GraphViewerTest, SaveWritesEachKindUnderItsExtension) {
       "print(m.is_multipart() or m.get_content_type())\n";
   EXPECT_EQ(lvtest::RunTool("python3 -c " + lvtest::ShellQuoted(script) + " " + folder + "archive.x.mht"), "True\n");
   EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + folder + "pic.png").status, 0);
+}
+
+// Where a folder stands at the target nothing is written and the save answers so; an
+// archive that was not written is said, not taken for saved.
+TEST_F(GraphViewerTest, ASaveThatCannotWriteItsTargetAnswersSo) {
+  TGraphViewer* viewer = Open(u"unwritable", u"<div id=\"g\" clv:control=\"graph\">Units</div>");
+  const std::string folder = lvtest::FreshFolder("graph-viewer-taken");
+  const struct {
+    EGraphSaveKind kind;
+    const char* name;
+  } cases[] = {{kSaveGraphPage, "taken.htm"}, {kSaveGraphArchive, "taken.mht"}, {kSaveGraphPng, "taken.png"}};
+  for (const auto& c : cases) {
+    std::filesystem::create_directory(folder + c.name);
+    ExpectDialog(u"dlgSaveAs", [](TComponent&) { return false; });
+    viewer->OnSaveClick(nullptr);  // makes the dialog
+    std::u16string said;
+    if (c.kind == kSaveGraphArchive) lvtest::AnswerMessageBox(mrOk, &said);
+    EXPECT_FALSE(viewer->SaveAs(c.kind, platform::FromUtf8(folder + c.name))) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder + c.name)) << c.name;
+    if (c.kind == kSaveGraphArchive) EXPECT_EQ(said, u"An error occurred while saving this file in mht format.");
+  }
 }
 
 TEST_F(GraphViewerTest, PrintCopyAndTheirShortcutsInsideThePage) {

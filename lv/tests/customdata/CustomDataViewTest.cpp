@@ -303,17 +303,18 @@ std::string Python(const std::string& script, const std::string& path) {
   return lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(path));
 }
 
-TEST_F(CustomDataViewTest, TheToolFileHoldsTheOneItemAndTheDefinitionsPartOnly) {
+// Without definitions (no project service here) their part is left out.
+TEST_F(CustomDataViewTest, TheToolFileHoldsTheOneItemAndNoEmptyDefinitionsPart) {
   OpenPage();
   const std::string path = lvtest::FreshPath("office");  // the extension is added
   view->SaveAs().SaveToolFile(platform::FromUtf8(path).c_str(), presenters::satSelection);
   if (!lvtest::RequireTool("python3")) return;
   EXPECT_EQ(Python("import sys,zipfile; print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))", path + ".lvf"),
-            "Contents.xml CustomDataDef.xml\n");
-  EXPECT_EQ(Python("import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); c=z.read('Contents.xml').decode();"
-                   "print('North' in c, len(z.read('CustomDataDef.xml')))",
-                   path + ".lvf"),
-            "True 0\n");
+            "Contents.xml\n");
+  EXPECT_EQ(
+      Python("import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); print('North' in z.read('Contents.xml').decode())",
+             path + ".lvf"),
+      "True\n");
 }
 
 TEST_F(CustomDataViewTest, ThePageIsSavedAsAWebPageAndAPictureAtLeastSixHundredFortyPixelsWide) {

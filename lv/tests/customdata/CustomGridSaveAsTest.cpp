@@ -13,6 +13,7 @@
 #include "lv/services/PrintJobInfo.h"
 #include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "servicehub/ProjectService.h"
@@ -30,21 +31,22 @@ std::string Python(const std::string& script, const std::string& path) {
   return lvtest::RunTool("/usr/bin/python3 -c " + ShellQuoted(script) + " " + ShellQuoted(path));
 }
 
-TEST_F(CustomGridSaveAsTest, TheToolFileHoldsExactlyTheItemsAndTheDefinitionsParts) {
+TEST_F(CustomGridSaveAsTest, TheToolFileHoldsTheItemsAndNoEmptyDefinitionsPart) {
   Open();
   Grid().SelectCell(1, 1);
   const std::string path = lvtest::FreshPath("parts");  // the extension is added
   view->SaveAs().SaveToolFile(platform::FromUtf8(path).c_str(), presenters::satSelection);
   ASSERT_TRUE(std::filesystem::exists(path + ".lvf"));
   if (!lvtest::RequireTool("python3")) return;
+  // Without the project service there are no definitions, and their part is left out.
   EXPECT_EQ(Python("import sys,zipfile; print(' '.join(zipfile.ZipFile(sys.argv[1]).namelist()))", path + ".lvf"),
-            "Contents.xml CustomDataDef.xml\n");
-  // Only the selected part travels; without the project service the definitions are empty.
+            "Contents.xml\n");
+  // Only the selected part travels.
   const std::string contents = Python(
       "import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); c=z.read('Contents.xml').decode();"
-      "print('nut' in c, 'bolt' in c, len(z.read('CustomDataDef.xml')))",
+      "print('nut' in c, 'bolt' in c)",
       path + ".lvf");
-  EXPECT_EQ(contents, "True False 0\n");
+  EXPECT_EQ(contents, "True False\n");
 }
 
 // With the project service the definitions of the one category travel in both files.

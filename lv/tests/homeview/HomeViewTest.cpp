@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/document/DocumentSchedule.h"
@@ -14,10 +15,13 @@
 #include "lv/homeview/HomeView.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 #include "webtext/io/HtmlControlState.h"
 
 namespace {
@@ -143,6 +147,42 @@ TEST_F(HomeViewTest, TheCopyCaptionTellsWhetherTheSelectionOrThePageIsCopied) {
   EXPECT_TRUE(view->HasSelection());
   view->OnUpdateCommands();
   EXPECT_EQ(view->miCopy->Caption(), u"&Copy");
+  delete view;
+}
+
+// Save Project Today As writes the page in the chosen format under its extension; the
+// archive holds the page as one multipart message.
+TEST_F(HomeViewTest, SaveAsWritesThePageInEachFormatUnderItsExtension) {
+  AddTask(u"Order parts");
+  THomeView* view = OpenHome(project);
+  const std::string folder = lvtest::FreshFolder("home-save-as");
+  const struct {
+    int filter;
+    const char* name;
+    const char* written;
+  } cases[] = {{1, "today", "today.htm"},
+               {2, "today.v2", "today.v2.mht"},
+               {3, "pic", "pic.jpg"},
+               {4, "pic", "pic.png"},
+               {5, "pic.bmp", "pic.bmp"}};
+  for (const auto& c : cases) {
+    std::u16string title, offered;
+    vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& component) {
+      auto& dialog = static_cast<vcl::TSaveDialog&>(component);
+      title = dialog.Title;
+      offered = dialog.FileName;
+      dialog.FilterIndex = c.filter;
+      dialog.FileName = platform::FromUtf8(folder + c.name);
+      return true;
+    });
+    view->OnFileExport();
+    EXPECT_EQ(title, u"Save Project Today As");
+    EXPECT_NE(offered.find(u"Project Today"), std::u16string::npos) << platform::ToUtf8(offered);
+    EXPECT_TRUE(std::filesystem::exists(folder + c.written)) << c.written;
+  }
+  EXPECT_NE(lvtest::ReadAll(folder + "today.htm").find("Order parts"), std::string::npos);
+  EXPECT_NE(lvtest::ReadAll(folder + "today.v2.mht").find("multipart/related"), std::string::npos);
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
   delete view;
 }
 

@@ -82,7 +82,7 @@ TEST_F(HtmlViewExportTest, TheArchiveHoldsThePageAndAPictureOfEachShownRotatedTe
   const std::string target = lvtest::FreshPath("export/report.v2.mht");
   const std::vector<std::string> before = FilesIn(platform::PrivateTempFolder());
   CDataSourceAdapter source(&project);
-  ASSERT_TRUE(ExportHtmlAsMht(target, u"about:blank", &source, html, u"Lumivane"));
+  ASSERT_TRUE(ExportHtmlAsMht(platform::FromUtf8(target), u"about:blank", &source, html));
   EXPECT_EQ(FilesIn(platform::PrivateTempFolder()), before) << "the export's folder is gone with its parts";
 
   // The parts folder is named after the page, the target's name up to its first dot.
@@ -111,7 +111,7 @@ TEST_F(HtmlViewExportTest, AFailedExportLeavesTheTargetAndNoTemporaryFiles) {
   const std::string target = lvtest::FreshFolder("export") + "missing/none.mht";
   const std::vector<std::string> before = FilesIn(platform::PrivateTempFolder());
   CDataSourceAdapter source(&project);
-  EXPECT_FALSE(ExportHtmlAsMht(target, u"about:blank", &source, "<html><body>x</body></html>", u""))
+  EXPECT_FALSE(ExportHtmlAsMht(platform::FromUtf8(target), u"about:blank", &source, "<html><body>x</body></html>"))
       << "the target's folder is missing";
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_EQ(FilesIn(platform::PrivateTempFolder()), before);

@@ -182,7 +182,7 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
       {"process map", [&] { return OpenTool(0); }, true},
       {"presentation", [&] { return OpenTool(1); }, true},
       {"brainstorm", [&] { return OpenTool(2); }, true},
-      {"home", [&] { return GoTo(u"miViewGoToHome"); }, false},
+      {"home", [&] { return GoTo(u"miViewGoToHome"); }, true},
       {"team", [&] { return GoTo(u"miViewGoToTeam"); }, true},
       {"tasks", [&] { return GoTo(u"miViewGoToTasks"); }, true},
       {"process data", [&] { return GoTo(u"miViewGoToProcessData"); }, true},

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "lv/LvStrings.h"
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "testkit/TestFiles.h"

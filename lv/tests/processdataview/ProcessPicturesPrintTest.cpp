@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/document/PageSetup.h"
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/services/PageProducer.h"
 #include "lv/services/PrintJobInfo.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/Image.h"
 #include "platform/vcl/Clipbrd.h"

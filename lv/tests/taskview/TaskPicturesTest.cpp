@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
+#include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/StringTable.h"

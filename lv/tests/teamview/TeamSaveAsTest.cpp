@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "lv/LvStrings.h"
-#include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/mainwindow/FileDialogs.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/VCardWriter.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
@@ -56,6 +56,18 @@ TEST_F(TeamSaveAsTest, TheToolFileHoldsTheSelectedMembersAsAWellFormedFragment) 
             "True False\n");
   EXPECT_EQ(lvtest::RunCommand("unzip -p " + ShellQuoted(path + ".lvf") + " Contents.xml | xmllint --noout -").status,
             0);
+}
+
+// A tool file that cannot be written is said with its name, and nothing stands there.
+TEST_F(TeamSaveAsTest, AToolFileThatCannotBeWrittenIsSaid) {
+  Open();
+  const std::u16string target = U(lvtest::FreshFolder("team-unwritable") + "missing/team");
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(vcl::mrOk, shown);
+  view->SaveAs().SaveToolFile(target.c_str(), presenters::satAll);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(target + u".lvf"), std::u16string::npos) << platform::ToUtf8(shown[0]);
+  EXPECT_FALSE(std::filesystem::exists(platform::ToUtf8(target + u".lvf")));
 }
 
 // Without a project there are no definitions: an existing file keeps what it holds.

@@ -306,7 +306,7 @@ TEST_F(DiagramStylesTest, TheArchiveIsWrittenFromAPrivateFolderThatIsRemovedAfte
   const std::u16string archive = platform::FromUtf8(folder + "Process.v2.mht");
   const auto before = std::distance(std::filesystem::directory_iterator(platform::PrivateTempFolder()),
                                     std::filesystem::directory_iterator());
-  ASSERT_TRUE(view->SaveAsWebArchive(archive, eiAll, u"Lumivane", 0));
+  ASSERT_TRUE(view->SaveAsWebArchive(archive, eiAll, 0));
   ASSERT_EQ(view->pages.size(), 1u);
   const std::filesystem::path page(platform::ToUtf8(view->pages[0]));
   EXPECT_EQ(page.filename(), "Process.htm") << "named up to the first dot";

@@ -58,6 +58,40 @@ TEST(PrivateTempFolder, CreatedPrivateWhateverTheUmask) {
   EXPECT_EQ(ModeOf(folder), 0700u);
 }
 
+// A work folder is private, one of its own per object, and goes with all it holds; a link
+// inside takes only itself away, never what it points to.
+TEST(ScopedPrivateFolder, OwnPrivateFolderRemovedWithItsContents) {
+  const std::string runtime = Scratch("scoped");
+  ScopedEnv r("XDG_RUNTIME_DIR", runtime);
+  const std::string outside = Scratch("scopedoutside") + "/kept.txt";
+  lvtest::WriteAll(outside, "kept");
+  std::string made;
+  {
+    platform::TScopedPrivateFolder folder("mht-");
+    platform::TScopedPrivateFolder other("mht-");
+    ASSERT_TRUE(folder.IsReady());
+    made = folder.Path();
+    EXPECT_EQ(made.rfind(runtime + "/lumivane/mht-", 0), 0u) << made;
+    EXPECT_EQ(made.back(), '/');
+    EXPECT_NE(other.Path(), made);
+    EXPECT_EQ(ModeOf(made.substr(0, made.size() - 1)), 0700u);
+    fs::create_directories(made + "page_files");
+    lvtest::WriteAll(made + "page_files/a.png", "x");
+    fs::create_symlink(outside, made + "link");
+  }
+  EXPECT_FALSE(fs::exists(made));
+  EXPECT_TRUE(fs::exists(outside));
+
+  // Where the private temporary folder is refused, no folder is made anywhere.
+  const std::string place = runtime + "/lumivane";
+  fs::remove_all(place);
+  ASSERT_EQ(::mkdir(place.c_str(), 0750), 0);
+  ASSERT_EQ(::chmod(place.c_str(), 0750), 0);
+  platform::TScopedPrivateFolder refused;
+  EXPECT_FALSE(refused.IsReady());
+  EXPECT_EQ(refused.Path(), "");
+}
+
 TEST(PrivateTempFolder, RefusesWhatItDidNotMakeSafe) {
   const std::string runtime = Scratch("refusals");
   const std::string place = runtime + "/lumivane";

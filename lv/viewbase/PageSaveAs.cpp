@@ -1,0 +1,154 @@
+// The page views' save-as: the dialog, the formats and the one way each failure is said.
+#include "lv/viewbase/PageSaveAs.h"
+
+#include "core/catalog/DataDefinitions.h"
+#include "lv/LvStrings.h"
+#include "lv/mainwindow/FileDialogs.h"
+#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/PageExport.h"
+#include "lv/viewbase/SaveToolAsDialog.h"
+#include "lv/viewbase/UIModule.h"
+#include "platform/base/SafeFiles.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/webctl/HtmlPictures.h"
+#include "presenters/application/InterfaceIds.h"
+
+using namespace vcl;
+using presenters::ESaveAsSelectionType;
+
+namespace {
+
+bool SelectionOnly(ESaveAsSelectionType selection) { return selection == presenters::satSelection; }
+
+void ReportFileError(const std::u16string& target) {
+  ShowMessageBox(FormatStringResource(IDS_GRID_SAVE_FILE_ERROR, {target}), mtError, MsgDlgSet({mbOK}));
+}
+
+// Says a file that was not written; true when it was.
+bool Reported(bool written, const std::u16string& target) {
+  if (!written) ReportFileError(target);
+  return written;
+}
+
+}  // namespace
+
+// ---- The host's defaults ----------------------------------------------------------------
+
+std::unique_ptr<TBitmap> IPageSaveAsHost::PagePicture(const std::string& page) {
+  return HtmlToBitmap(page, PagePictureWidth());
+}
+
+bool IPageSaveAsHost::WriteWebPage(const std::u16string& target, const std::string& page) {
+  return platform::WriteFileAtomically(platform::ToUtf8(target), page);
+}
+
+bool IPageSaveAsHost::WriteWebArchive(const std::u16string& target, const std::string& page) {
+  return ::WriteWebArchive(target, page);
+}
+
+EPageWrite IPageSaveAsHost::WriteToolFile(const std::u16string& target, bool selectionOnly, bool) {
+  const std::u16string category = DefinitionsCategory();
+  const std::string definitions = category.empty() ? std::string() : CategoryDefinitions(category.c_str());
+  return WriteToolPackage(target, ToolContents(selectionOnly), definitions) ? EPageWrite::kWritten
+                                                                            : EPageWrite::kFailed;
+}
+
+// ---- The save-as ------------------------------------------------------------------------
+
+bool CPageSaveAs::ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) {
+  return RunSaveToolAsDialog(m_host.SaveAsOwner(), u"dlgSaveAs", state, m_host.HasSaveSelection());
+}
+
+void CPageSaveAs::SaveToolFile(const char16_t* path, ESaveAsSelectionType selection) {
+  if (!Offers(kPageToolFile)) return;
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".lvf");
+  if (m_host.WriteToolFile(target, SelectionOnly(selection), /*asTemplate=*/false) == EPageWrite::kFailed)
+    ReportFileError(target);
+}
+
+bool CPageSaveAs::WriteTemplate(const char16_t* path) {
+  if (!Offers(kPageTemplate)) return false;
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".lvt");
+  const EPageWrite result = m_host.WriteToolFile(target, /*selectionOnly=*/false, /*asTemplate=*/true);
+  if (result == EPageWrite::kFailed) ReportFileError(target);
+  return result == EPageWrite::kWritten;
+}
+
+void CPageSaveAs::SaveTemplateFile(const char16_t* path) { WriteTemplate(path); }
+bool CPageSaveAs::SaveAsTemplate(const char16_t* path) { return WriteTemplate(path); }
+
+// The definitions as the project holds them, also when it holds none for the category
+// (a file of no definitions); without a project there is nothing to write at all.
+void CPageSaveAs::SaveDataDefinitionsFile(const char16_t* path) {
+  if (!Offers(kPageDefinitions)) return;
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".lvd");
+  CProjectDocument* project = OpenProjectDocument();
+  const std::u16string category = m_host.DefinitionsCategory();
+  if (!project || category.empty()) return;
+  bool written = false;
+  const std::string definitions = CreateLVD(project, category.c_str(), written);
+  Reported(platform::WriteFileAtomically(platform::ToUtf8(target), definitions), target);
+}
+
+void CPageSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".htm,.html");
+  Reported(m_host.WriteWebPage(target, m_host.SavedPage(SelectionOnly(selection))), target);
+}
+
+void CPageSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".mht");
+  if (!m_host.WriteWebArchive(target, m_host.SavedPage(SelectionOnly(selection))))
+    ShowMessageBox(LoadLvString(IDS_FLOW_MHT_SAVE_FAILED), mtError, MsgDlgSet({mbOK}));
+}
+
+void CPageSaveAs::SaveJpegPicture(const char16_t* path, ESaveAsSelectionType selection) {
+  SavePicture(path, selection, static_cast<int>(EPagePicture::kJpeg));
+}
+void CPageSaveAs::SavePngPicture(const char16_t* path, ESaveAsSelectionType selection) {
+  SavePicture(path, selection, static_cast<int>(EPagePicture::kPng));
+}
+void CPageSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType selection) {
+  SavePicture(path, selection, static_cast<int>(EPagePicture::kBitmap));
+}
+
+// A page that cannot be drawn gives no picture, which is said as a file not written.
+void CPageSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, int kind) {
+  const auto picture = static_cast<EPagePicture>(kind);
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, PagePictureExtensions(picture));
+  const std::unique_ptr<TBitmap> bitmap = m_host.PagePicture(m_host.SavedPage(SelectionOnly(selection)));
+  Reported(bitmap && SaveBitmapAsPicture(*bitmap, target, picture), target);
+}
+
+void CPageSaveAs::SaveVCardFile(const char16_t* path, ESaveAsSelectionType selection) {
+  if (!Offers(kPageVCards)) return;
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".vcf");
+  Reported(m_host.WriteVCards(target, SelectionOnly(selection)), target);
+}
+
+// UTF-16 after its byte order mark; a page without text still gives a file, the mark alone.
+void CPageSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
+  if (!Offers(kPageText)) return;
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  const std::u16string target = TargetPath(path, u".txt");
+  const std::string bytes = PageTextFileBytes(m_host.SavedPage(SelectionOnly(selection)));
+  Reported(platform::WriteFileAtomically(platform::ToUtf8(target), bytes), target);
+}
+
+bool CPageSaveAs::Resolve(const GUID& iid, void** out) {
+  if (!out) return false;
+  *out = nullptr;
+  if (iid == presenters::IID_IToolSaveAsCallback)
+    *out = static_cast<presenters::IToolSaveAsCallback*>(this);
+  else if (iid == presenters::IID_ISaveAsTemplateCallback && Offers(kPageTemplate))
+    *out = static_cast<presenters::ISaveAsTemplateCallback*>(this);
+  return *out != nullptr;
+}
