@@ -6,14 +6,17 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/base/SafeFiles.h"
 #include "platform/gfx/FileOutput.h"
@@ -149,9 +152,8 @@ class QtPainterBackend {
       // Patterns stay in device pixels, anchored at the device origin.
       brush.setTransform(m_painter.transform().inverted());
     }
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(brush);
-    m_painter.drawPath(ToPath(figures, mode, m_path));
+    // Filled without setting the painter's pen and brush, which the strokes between keep.
+    m_painter.fillPath(ToPath(figures, mode, m_path), brush);
     End();
   }
 
@@ -203,6 +205,8 @@ class QtPainterBackend {
       return !f.points.empty() &&
              std::all_of(f.points.begin(), f.points.end(), [&](PointD p) { return p == f.points[0]; });
     };
+    // Most strokes have none: the painter's state stays as it is for them.
+    if (std::none_of(figures.begin(), figures.end(), onOnePoint)) return;
     SetTransform(QTransform());
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(ToQColor(color));
@@ -223,7 +227,8 @@ class QtPainterBackend {
     SetTransform(t);
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(run.color));
-    m_painter.drawText(QPointF(0, run.ascent / scale), ToQString(run.text));
+    const QTextLine line = LaidOut(run.text, font).lineAt(0);
+    line.draw(&m_painter, QPointF(0, run.ascent / scale - line.ascent()));
     End();
   }
 
@@ -298,6 +303,33 @@ class QtPainterBackend {
     return m_hatches.emplace(key, HatchTexture(style)).first->second;
   }
 
+  // The run's text laid out on one line in the font, kept for the next paint: laying the
+  // same words out again is most of the cost of a repaint's text.
+  const QTextLayout& LaidOut(const std::u16string& text, const QFont& font) {
+    const Qt::LayoutDirection direction = m_painter.layoutDirection();
+    if (!m_fontLayouts || m_layoutsDirection != direction) {
+      m_fontLayouts = &m_layouts[{m_fontFamily, m_fontStyle, direction}];
+      m_layoutsDirection = direction;
+    }
+    auto found = m_fontLayouts->find(text);
+    if (found != m_fontLayouts->end()) return *found->second;
+    if (m_layoutCount >= kMaxCachedLayouts) {
+      for (auto& [font, layouts] : m_layouts) layouts.clear();
+      m_layoutCount = 0;
+    }
+    auto layout = std::make_unique<QTextLayout>(ToQString(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    ++m_layoutCount;
+    return *m_fontLayouts->emplace(text, std::move(layout)).first->second;
+  }
+
   // The font of a family and style at the reference size, made once: a new QFont each
   // time would look its face up again on every run.
   const QFont& ReferenceQFont(const TextFont& run) {
@@ -316,10 +348,15 @@ class QtPainterBackend {
     m_font = std::move(font);
     m_fontFamily = run.resolved;
     m_fontStyle = run.style;
+    m_fontLayouts = nullptr;
     return *m_font;
   }
 
   using HatchKey = std::tuple<int, uint32_t, uint32_t, int>;
+  using FontKey = std::tuple<std::u16string, int, Qt::LayoutDirection>;
+  using Layouts = std::unordered_map<std::u16string, std::unique_ptr<QTextLayout>>;
+  // Laid out runs kept at most; past that the cache starts again.
+  static constexpr size_t kMaxCachedLayouts = 8192;
   // Hatch textures kept at most; past that the cache starts again.
   static constexpr size_t kMaxCachedHatches = 64;
 
@@ -332,6 +369,11 @@ class QtPainterBackend {
   QTransform m_transform;
   QPainter::RenderHints m_hints;
   QPainterPath m_path;  // the figures of the last fill or stroke, its storage kept
+  // The runs laid out, by font and text; those of the current font and direction.
+  std::map<FontKey, Layouts> m_layouts;
+  Layouts* m_fontLayouts = nullptr;
+  Qt::LayoutDirection m_layoutsDirection = Qt::LeftToRight;
+  size_t m_layoutCount = 0;
   std::map<HatchKey, QImage> m_hatches;
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;

@@ -95,6 +95,40 @@ TEST(QtSurfaceTest, TurnedTextRunsUpwardInsideItsBox) {
   EXPECT_EQ(Count(b, kBlack, 0, 0, 100, 60), 0);  // eight letters are far shorter than 130 px
 }
 
+// Text is laid out once per surface and then drawn from that layout: a run drawn again, in
+// another style or family between, draws the pixels it draws on a fresh surface.
+TEST(QtSurfaceTest, TextDrawnAgainDrawsAsOnAFreshSurface) {
+  const auto draw = [](Graphics& g, const Font& font, float y) {
+    g.DrawString(u"Wide words", font, PointF{4, y}, nullptr, SolidBrush(kBlack));
+  };
+  const Font regular(u"Verdana", 14, FontStyleRegular, Unit::Pixel), bold(u"Verdana", 14, FontStyleBold, Unit::Pixel),
+      serif(u"Times New Roman", 14, FontStyleRegular, Unit::Pixel);
+  ImageSurface fresh(120, 90);
+  {
+    Graphics g(fresh);
+    draw(g, regular, 0);
+    draw(g, bold, 30);
+    draw(g, serif, 60);
+  }
+  ImageSurface again(120, 90);
+  {
+    Graphics g(again);
+    for (const Font* font : {&serif, &bold, &regular}) draw(g, *font, 0);
+    again.ToBitmap();  // nothing but the runs' layouts stays from these
+    Graphics(again).FillRectangle(SolidBrush(kWhite), 0, 0, 120, 90);
+    draw(g, regular, 0);
+    draw(g, bold, 30);
+    draw(g, serif, 60);
+  }
+  const Bitmap a = fresh.ToBitmap(), b = again.ToBitmap();
+  int differing = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(Count(a, kWhite, 0, 0, 120, 90), 0);
+  EXPECT_LT(Count(a, kWhite, 0, 30, 120, 60), Count(a, kWhite, 0, 0, 120, 30));  // bold is darker
+}
+
 TEST(QtSurfaceTest, PicturesStretchAndDropTheirTransparentColour) {
   Bitmap picture(2, 1);
   picture.SetPixel(0, 0, Color(255, 255, 0, 0));
