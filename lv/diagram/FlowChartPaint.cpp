@@ -86,6 +86,28 @@ TRect IndexExtent(TFlowItem& item) {
   return r;
 }
 
+// The text picture of a shape or of a connector's caption, the part of what they paint
+// that a draw may lay out; unknown for the other kinds.
+struct TTextPicture {
+  bool known = false;
+  bool shown = false;
+  TRect rect;
+  bool operator!=(const TTextPicture& other) const {
+    return known != other.known || shown != other.shown || rect.Left != other.rect.Left || rect.Top != other.rect.Top ||
+           rect.Right != other.rect.Right || rect.Bottom != other.rect.Bottom;
+  }
+};
+
+TTextPicture TextPictureOf(TFlowItem& item) {
+  TFlowNode* node = dynamic_cast<TFlowNode*>(&item);
+  if (auto* link = node ? nullptr : dynamic_cast<TFlowLink*>(&item)) {
+    if (!link->GetHasText()) return {true, false, {}};
+    node = link->GetTextNode();
+  }
+  if (!node) return {};
+  return {true, node->TextImage() != nullptr, node->TextImageRect()};
+}
+
 // The parts of a header or footer with the alignment each is set in.
 std::array<std::pair<const std::u16string*, THorizontalAlign>, 3> PlacedParts(const THeaderFooterParts& parts) {
   return {{{&parts.left, haLeft}, {&parts.centre, haCenter}, {&parts.right, haRight}}};
@@ -197,10 +219,12 @@ void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect
   }
   for (const std::vector<TFlowItem*>& items : layers)
     for (TFlowItem* item : items) {
+      const TTextPicture before = TextPictureOf(*item);
       item->Draw(&canvas, dmShadow);
       item->Draw(&canvas, dmNormal);
-      // Drawing may lay out a text picture, which widens what the item paints.
-      m_items->Index().Touch(*item);
+      // Drawing may lay out a text picture, which widens what the item paints; an item
+      // whose picture stays is not measured again.
+      if (!before.known || TextPictureOf(*item) != before) m_items->Index().Touch(*item);
     }
 }
 

@@ -50,9 +50,23 @@ std::u16string ColouredCell(const std::u16string& marker) {
   return u"<td class=\"text\" bgcolor = " + marker + u"</td>";
 }
 
-std::u16string ColouredValue(const char16_t* colour, const std::u16string& text) {
-  return colour + (u"><font color = " + (kFontColor + (u">" + MarkupEscaped(text) + u"</font>")));
+// The value of an activity cell whose text is escaped already.
+void AppendColouredEscaped(std::u16string& out, const char16_t* colour, const std::u16string& escaped) {
+  out += colour;
+  out += u"><font color = ";
+  out += kFontColor;
+  out += u">";
+  out += escaped;
+  out += u"</font>";
 }
+
+void AppendColoured(std::u16string& out, const char16_t* colour, const std::u16string& text) {
+  AppendColouredEscaped(out, colour, MarkupEscaped(text));
+}
+
+// Display values of a column are few next to its rows (units, times, costs): their
+// escaped text is kept per raw value, up to this many values a column.
+constexpr std::size_t kMaxRememberedValues = 256;
 
 bool IsActivityGrid(const TProcessView& view, const TNextGrid* grid) {
   return grid && (grid == view.gvProcess || grid == view.gvLean);
@@ -144,42 +158,61 @@ std::u16string CProcessGridHtml::ActivityCellHtml(const std::u16string& property
   const int column = m_view.GetPropertyColumn(property, grid);
   if (!grid || !item || column < 0 || column >= grid->Columns().Count() || row < 0 || row >= grid->RowCount())
     return {};
-  return ActivityCell(property, column, grid, row, item, m_view.GetCatalogOfGrid(grid));
+  std::u16string html;
+  AppendActivityCell(html, property, column, grid, row, item, m_view.GetCatalogOfGrid(grid));
+  return html;
 }
 
-std::u16string CProcessGridHtml::ActivityCell(const std::u16string& property, int column, TNextGrid* grid, int row,
-                                              CDataItem* item, CCatalogItem* catalog, RowRules* rules) const {
+const std::u16string& CProcessGridHtml::EscapedDisplayValue(const std::u16string& property, CDataItem* item,
+                                                            CCatalogItem* catalog, DisplayValues* known,
+                                                            std::u16string& scratch) {
+  const std::u16string raw = item->GetProperty(property.c_str());
+  if (known) {
+    if (auto found = known->find(raw); found != known->end()) return found->second;
+  }
+  scratch = MarkupEscaped(catalog->GetDisplayValue(property.c_str(), raw.c_str()));
+  if (!known || known->size() >= kMaxRememberedValues) return scratch;
+  return known->emplace(raw, std::move(scratch)).first->second;
+}
+
+void CProcessGridHtml::AppendActivityCell(std::u16string& out, const std::u16string& property, int column,
+                                          TNextGrid* grid, int row, CDataItem* item, CCatalogItem* catalog,
+                                          RowRules* rules, DisplayValues* known) const {
   const std::u16string& text = grid->Cell(column, row).AsString();
   RowRules own;
-  RowRules& known = rules ? *rules : own;
+  RowRules& rule = rules ? *rules : own;
   auto raw = [item](const char16_t* key) { return item->GetProperty(key); };
   if (property == u"scrap" || property == u"rework") {
-    if (known.scrapRework < 0) known.scrapRework = ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")) ? 1 : 0;
-    if (known.scrapRework == 0) return ColouredValue(kRed, text);
+    if (rule.scrapRework < 0) rule.scrapRework = ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")) ? 1 : 0;
+    if (rule.scrapRework == 0) return AppendColoured(out, kRed, text);
   }
   if (property == u"vapct" || property == u"bvapct" || property == u"nvapct") {
-    if (known.valueSplit < 0)
-      known.valueSplit = ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")) ? 1 : 0;
-    if (known.valueSplit == 0) return ColouredValue(kRed, text);
+    if (rule.valueSplit < 0)
+      rule.valueSplit = ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")) ? 1 : 0;
+    if (rule.valueSplit == 0) return AppendColoured(out, kRed, text);
   }
-  if (m_view.IsComputedCell(grid, row, column)) return ColouredValue(kGrey, text);
+  if (m_view.IsComputedCell(grid, row, column)) return AppendColoured(out, kGrey, text);
   // The percentages are shown as the grid shows them, the stored fraction times 100.
-  if (!catalog || IsPercentage(property)) return ColouredValue(kWhite, text);
-  return ColouredValue(kWhite, catalog->GetDisplayValue(property.c_str(), raw(property.c_str()).c_str()));
+  if (!catalog || IsPercentage(property)) return AppendColoured(out, kWhite, text);
+  std::u16string scratch;
+  AppendColouredEscaped(out, kWhite, EscapedDisplayValue(property, item, catalog, known, scratch));
 }
 
-std::u16string CProcessGridHtml::CellValue(const PageColumn& shown, TNextGrid* grid, int row, CDataItem* item,
-                                           CCatalogItem* catalog, RowRules& rules) const {
+void CProcessGridHtml::AppendCellValue(std::u16string& out, const PageColumn& shown, TNextGrid* grid, int row,
+                                       CDataItem* item, CCatalogItem* catalog, RowRules& rules,
+                                       DisplayValues* known) const {
   const std::u16string& property = shown.property;
   const int column = shown.column;
   const std::u16string& text = grid->Cell(column, row).AsString();
   if (IsActivityGrid(m_view, grid)) {
-    if (property == u"path") return ColouredValue(kWhite, text);
-    return ActivityCell(property, column, grid, row, item, catalog, &rules);
+    if (property == u"path") return AppendColoured(out, kWhite, text);
+    return AppendActivityCell(out, property, column, grid, row, item, catalog, &rules, known);
   }
   if (shown.custom) {
-    if (!catalog) return {};
-    return MarkupEscaped(catalog->GetDisplayValue(property.c_str(), item->GetProperty(property.c_str()).c_str()));
+    if (!catalog) return;
+    std::u16string scratch;
+    out += EscapedDisplayValue(property, item, catalog, known, scratch);
+    return;
   }
   if (property == u"statusdate") {
     // A cell without a date shows the date column's empty caption.
@@ -188,10 +221,11 @@ std::u16string CProcessGridHtml::CellValue(const PageColumn& shown, TNextGrid* g
         text.empty() || (platform::VarDateFromStr(text, LOCALE_USER_DEFAULT, 0, &date) == S_OK && date == 0);
     if (none) {
       const auto* dates = dynamic_cast<const TNxDateColumn*>(grid->Columns()[column]);
-      return MarkupEscaped(dates ? dates->EmptyCaption() : LoadLvString(IDS_PROCESS_NO_DATE));
+      out += MarkupEscaped(dates ? dates->EmptyCaption() : LoadLvString(IDS_PROCESS_NO_DATE));
+      return;
     }
   }
-  return MarkupEscaped(text);
+  out += MarkupEscaped(text);
 }
 
 std::u16string CProcessGridHtml::FillRowMarkers(const std::u16string& text, CDataItem* item, TNextGrid* grid) const {
@@ -248,13 +282,15 @@ CProcessGridHtml::RowTemplate CProcessGridHtml::CompileRow(const std::u16string&
 }
 
 void CProcessGridHtml::AppendRow(std::u16string& out, const RowTemplate& compiled, CDataItem* item, TNextGrid* grid,
-                                 int row, const std::vector<PageColumn>& columns, CCatalogItem* catalog) const {
+                                 int row, const std::vector<PageColumn>& columns, CCatalogItem* catalog,
+                                 std::vector<DisplayValues>* known) const {
   RowRules rules;
   for (std::size_t i = 0; i < compiled.slots.size(); ++i) {
     out += compiled.literals[i];
-    const PageColumn& shown = columns[static_cast<std::size_t>(compiled.slots[i])];
+    const auto slot = static_cast<std::size_t>(compiled.slots[i]);
+    const PageColumn& shown = columns[slot];
     if (row >= 0)
-      out += CellValue(shown, grid, row, item, catalog, rules);
+      AppendCellValue(out, shown, grid, row, item, catalog, rules, known ? &(*known)[slot] : nullptr);
     else
       out += shown.marker;
   }
@@ -268,29 +304,44 @@ std::string CProcessGridHtml::WriteGridHtml(bool selectedOnly, const std::u16str
     const std::vector<PageColumn> columns = ColumnsOfPage(grid);
     const RowTemplate row = CompileRow(BuildRowTemplate(layout, grid), columns);
     CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
+    std::vector<DisplayValues> known(columns.size());
+    bool sized = false;
     for (int r = 0; r < grid->RowCount(); ++r) {
       if (selectedOnly && !grid->Selected(r)) continue;
       if (CDataItem* item = m_view.RowItem(grid, r)) {
-        AppendRow(body, row, item, grid, r, columns, catalog);
-        // The first row tells the page's size near enough to grow the text once.
-        if (body.capacity() < body.size() * 2)
-          body.reserve(body.size() * static_cast<std::size_t>(grid->RowCount() - r) * 9 / 8 + body.size());
+        AppendRow(body, row, item, grid, r, columns, catalog, &known);
+        // The first row tells the page's size near enough to grow the text once; past
+        // that the string grows as strings do.
+        if (!sized) {
+          body.reserve(body.size() * static_cast<std::size_t>(grid->RowCount() - r) * 9 / 8);
+          sized = true;
+        }
       }
     }
   }
-  // The frame's values and the rows go in by one pass over the page; values are not
-  // searched again, so a row's text never fills a marker.
+  // The frame's values go in by one pass over the page around the rows; values are not
+  // searched again, so a row's text never fills a marker. The rows go straight into the
+  // bytes, never through a copy of the whole page.
   CPlaceholderValues frame;
   frame.Add(u"<!--Project Name-->", ProjectName());
   frame.Add(u"<!--Tab Title-->", MarkupEscaped(TabTitle(grid)));
   frame.Add(u"<!--Style-->", MarkupStyleSheet());
-  frame.Add(kBodyMarker, body.empty() ? std::u16string(u"&nbsp;") : std::move(body));
-  std::u16string page;
-  AppendFilled(page, BuildPageTemplate(layout, grid, pageWidth), frame);
+  if (body.empty()) body = u"&nbsp;";
+  const std::u16string page = BuildPageTemplate(layout, grid, pageWidth);
+  const std::size_t at = page.find(kBodyMarker);
+  const std::u16string_view before = std::u16string_view(page).substr(0, at);
+  const std::u16string_view after = at == std::u16string::npos
+                                        ? std::u16string_view()
+                                        : std::u16string_view(page).substr(at + std::size(kBodyMarker) - 1);
+  std::u16string head, tail;
+  AppendFilled(head, before, frame);
+  AppendFilled(tail, after, frame);
   std::string bytes;
-  bytes.reserve(page.size() + page.size() / 8 + sizeof kByteOrderMark);
+  bytes.reserve((head.size() + body.size() + tail.size()) * 9 / 8 + sizeof kByteOrderMark);
   bytes += kByteOrderMark;
-  platform::AppendUtf8(bytes, page);
+  platform::AppendUtf8(bytes, head);
+  if (at != std::u16string::npos) platform::AppendUtf8(bytes, body);
+  platform::AppendUtf8(bytes, tail);
   return bytes;
 }
 

@@ -13,6 +13,7 @@
 // copy of the template is filled on its own before it is appended. User-interface thread.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CCatalogItem;
@@ -70,11 +71,19 @@ class CProcessGridHtml {
     int scrapRework = -1;
     int valueSplit = -1;
   };
+  // A column's escaped display values by raw value, kept for one page.
+  using DisplayValues = std::unordered_map<std::u16string, std::u16string>;
   std::vector<PageColumn> ColumnsOfPage(vcl::TNextGrid* grid) const;
-  std::u16string CellValue(const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
-                           CCatalogItem* catalog, RowRules& rules) const;
-  std::u16string ActivityCell(const std::u16string& property, int column, vcl::TNextGrid* grid, int row,
-                              CDataItem* item, CCatalogItem* catalog, RowRules* rules = nullptr) const;
+  // The escaped display value of the item's property, from `known` when it is there (and
+  // then kept in it); `scratch` holds it otherwise.
+  static const std::u16string& EscapedDisplayValue(const std::u16string& property, CDataItem* item,
+                                                   CCatalogItem* catalog, DisplayValues* known,
+                                                   std::u16string& scratch);
+  void AppendCellValue(std::u16string& out, const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
+                       CCatalogItem* catalog, RowRules& rules, DisplayValues* known) const;
+  void AppendActivityCell(std::u16string& out, const std::u16string& property, int column, vcl::TNextGrid* grid,
+                          int row, CDataItem* item, CCatalogItem* catalog, RowRules* rules = nullptr,
+                          DisplayValues* known = nullptr) const;
   // A row template split at its column markers: literals[i] comes before the value of
   // columns[slots[i]], the last literal ends the row. The font colour is filled in.
   struct RowTemplate {
@@ -85,8 +94,10 @@ class CProcessGridHtml {
   };
   static RowTemplate CompileRow(const std::u16string& text, const std::vector<PageColumn>& columns);
   // Appends the row filled with the values of the grid's row (the markers left when row < 0).
+  // `known` holds each column's display values for the page, when given.
   void AppendRow(std::u16string& out, const RowTemplate& compiled, CDataItem* item, vcl::TNextGrid* grid, int row,
-                 const std::vector<PageColumn>& columns, CCatalogItem* catalog) const;
+                 const std::vector<PageColumn>& columns, CCatalogItem* catalog,
+                 std::vector<DisplayValues>* known = nullptr) const;
   std::u16string TabTitle(vcl::TNextGrid* grid) const;
 
   const TProcessView& m_view;

@@ -6,12 +6,17 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
+#include <type_traits>
+#include <unordered_map>
 
 #include "platform/base/SafeFiles.h"
 #include "platform/gfx/FileOutput.h"
@@ -35,8 +40,9 @@ QTransform ToQTransform(const Matrix& m) {
 
 QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
-QPainterPath ToPath(const Figures& figures, FillMode mode) {
-  QPainterPath path;
+// Made into `path`, which keeps its storage for the next figures.
+const QPainterPath& ToPath(const Figures& figures, FillMode mode, QPainterPath& path) {
+  path.clear();
   path.setFillRule(mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
   for (const Figure& f : figures) {
     if (f.points.empty()) continue;
@@ -45,6 +51,16 @@ QPainterPath ToPath(const Figures& figures, FillMode mode) {
     if (f.closed) path.closeSubpath();
   }
   return path;
+}
+
+// The points of a figures list that is one polygon of two points or more, read in place:
+// a polygon goes to the raster engine without a path built for it (the same edges, so the
+// same pixels).
+static_assert(sizeof(PointD) == sizeof(QPointF) && alignof(PointD) == alignof(QPointF) &&
+              std::is_standard_layout_v<PointD> && offsetof(PointD, y) == sizeof(double));
+const QPointF* SinglePolygon(const Figures& figures) {
+  if (figures.size() != 1 || figures.front().points.size() < 2) return nullptr;
+  return reinterpret_cast<const QPointF*>(figures.front().points.data());
 }
 
 QImage HatchTexture(const FillStyle& style) {
@@ -81,17 +97,31 @@ class QtPainterBackend {
   QtPainterBackend& operator=(const QtPainterBackend&) = delete;
 
   void Begin(const DrawContext& context) {
-    if (m_bracketCalls) m_painter.save();
-    m_painter.resetTransform();
-    if (context.clip)
-      m_painter.setClipRect(
-          QRectF(context.clip->left, context.clip->top, context.clip->Width(), context.clip->Height()));
-    else
-      m_painter.setClipping(false);
-    m_painter.setTransform(ToQTransform(context.toDevice));
-    m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
-    m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (m_bracketCalls) {
+      m_painter.save();
+      m_painter.resetTransform();
+      SetClip(context);
+      m_painter.setTransform(ToQTransform(context.toDevice));
+      m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
+      m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
+      m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      return;
+    }
+    // On our own painter the state of the last call is known: only what differs is set,
+    // as every change makes the raster engine work out its state again.
+    if (!m_known || m_clipped != context.clip.has_value() ||
+        (context.clip &&
+         m_clip != QRectF(context.clip->left, context.clip->top, context.clip->Width(), context.clip->Height()))) {
+      m_painter.resetTransform();
+      m_known = false;
+      SetClip(context);
+      m_clipped = context.clip.has_value();
+      if (context.clip)
+        m_clip = QRectF(context.clip->left, context.clip->top, context.clip->Width(), context.clip->Height());
+    }
+    SetTransform(ToQTransform(context.toDevice));
+    SetHints(context.antialias, context.antialiasText, false);
+    m_known = true;
   }
   void End() {
     if (m_bracketCalls) m_painter.restore();
@@ -110,6 +140,7 @@ class QtPainterBackend {
     painter.Paint(m_painter, element, QRectF(0, 0, element.rect.Width(), element.rect.Height()));
     End();
     m_painter.restore();
+    m_known = false;  // the restore undid what Begin set
     return true;
   }
 
@@ -121,9 +152,8 @@ class QtPainterBackend {
       // Patterns stay in device pixels, anchored at the device origin.
       brush.setTransform(m_painter.transform().inverted());
     }
-    m_painter.setPen(Qt::NoPen);
-    m_painter.setBrush(brush);
-    m_painter.drawPath(ToPath(figures, mode));
+    // Filled without setting the painter's pen and brush, which the strokes between keep.
+    m_painter.fillPath(ToPath(figures, mode, m_path), brush);
     End();
   }
 
@@ -136,12 +166,14 @@ class QtPainterBackend {
       // Qt's geometry, on pictures and on pages alike. With ends that reach its last
       // point, a figure that stays on one point is that one pixel.
       if (style.cap != LineCap::Flat) DrawSinglePixels(figures, style.color, context);
-      m_painter.setTransform(ToQTransform(context.toDevice) * QTransform::fromTranslate(0.5, 0.5));
+      SetTransform(ToQTransform(context.toDevice) * QTransform::fromTranslate(0.5, 0.5));
     }
-    QPainterPath path = ToPath(figures, FillMode::Alternate);
+    const QPointF* points = style.alignment == PenAlignment::Inset ? nullptr : SinglePolygon(figures);
+    if (!points) ToPath(figures, FillMode::Alternate, m_path);
     if (style.alignment == PenAlignment::Inset) {
       // Inside the outline only: twice as wide, clipped to the figure.
-      m_painter.setClipPath(path, Qt::IntersectClip);
+      m_painter.setClipPath(m_path, Qt::IntersectClip);
+      m_known = false;  // the next call sets its own clip again
       width *= 2;
     }
     QPen pen(ToQColor(style.color), width);
@@ -159,7 +191,12 @@ class QtPainterBackend {
     }
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    m_painter.drawPath(path);
+    if (!points)
+      m_painter.drawPath(m_path);
+    else if (figures.front().closed)
+      m_painter.drawPolygon(points, static_cast<int>(figures.front().points.size()));
+    else
+      m_painter.drawPolyline(points, static_cast<int>(figures.front().points.size()));
     End();
   }
 
@@ -168,7 +205,9 @@ class QtPainterBackend {
       return !f.points.empty() &&
              std::all_of(f.points.begin(), f.points.end(), [&](PointD p) { return p == f.points[0]; });
     };
-    m_painter.resetTransform();
+    // Most strokes have none: the painter's state stays as it is for them.
+    if (std::none_of(figures.begin(), figures.end(), onOnePoint)) return;
+    SetTransform(QTransform());
     m_painter.setPen(Qt::NoPen);
     m_painter.setBrush(ToQColor(color));
     for (const Figure& f : figures) {
@@ -185,10 +224,11 @@ class QtPainterBackend {
     double scale = run.font.emSize / kTextReferencePixels;
     QTransform t = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(run.origin.x, run.origin.y) *
                    ToQTransform(context.toDevice);
-    m_painter.setTransform(t);
+    SetTransform(t);
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(run.color));
-    m_painter.drawText(QPointF(0, run.ascent / scale), ToQString(run.text));
+    const QTextLine line = LaidOut(run.text, font).lineAt(0);
+    line.draw(&m_painter, QPointF(0, run.ascent / scale - line.ascent()));
     End();
   }
 
@@ -208,6 +248,31 @@ class QtPainterBackend {
   }
 
  private:
+  void SetClip(const DrawContext& context) {
+    if (context.clip)
+      m_painter.setClipRect(
+          QRectF(context.clip->left, context.clip->top, context.clip->Width(), context.clip->Height()));
+    else
+      m_painter.setClipping(false);
+  }
+  // The transform and hints, set only where they change (always on a caller's painter).
+  void SetTransform(const QTransform& transform) {
+    if (m_bracketCalls || !m_known || m_transform != transform) m_painter.setTransform(transform);
+    m_transform = transform;
+  }
+  void SetHints(bool antialias, bool antialiasText, bool smoothPixmaps) {
+    const QPainter::RenderHints hints = (antialias ? QPainter::Antialiasing : QPainter::RenderHints()) |
+                                        (antialiasText ? QPainter::TextAntialiasing : QPainter::RenderHints()) |
+                                        (smoothPixmaps ? QPainter::SmoothPixmapTransform : QPainter::RenderHints());
+    constexpr QPainter::RenderHints kOurs =
+        QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
+    if (!m_bracketCalls && m_known && m_hints == hints) return;
+    m_painter.setRenderHint(QPainter::Antialiasing, antialias);
+    m_painter.setRenderHint(QPainter::TextAntialiasing, antialiasText);
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothPixmaps);
+    m_hints = hints & kOurs;
+  }
+
   static void KeyOut(QImage& image, const Color& transparent) {
     const QRgb key = ToQColor(transparent).rgb() & 0xFFFFFF;
     for (int y = 0; y < image.height(); ++y) {
@@ -219,7 +284,7 @@ class QtPainterBackend {
 
   void DrawImage(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
     Begin(context);
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, draw.interpolation != Interpolation::NearestNeighbor);
+    SetHints(context.antialias, context.antialiasText, draw.interpolation != Interpolation::NearestNeighbor);
     const RectD& d = draw.destination;
     const RectD& s = draw.source;
     m_painter.drawImage(QRectF(d.left, d.top, d.Width(), d.Height()), image,
@@ -236,6 +301,33 @@ class QtPainterBackend {
     if (found != m_hatches.end()) return found->second;
     if (m_hatches.size() >= kMaxCachedHatches) m_hatches.clear();
     return m_hatches.emplace(key, HatchTexture(style)).first->second;
+  }
+
+  // The run's text laid out on one line in the font, kept for the next paint: laying the
+  // same words out again is most of the cost of a repaint's text.
+  const QTextLayout& LaidOut(const std::u16string& text, const QFont& font) {
+    const Qt::LayoutDirection direction = m_painter.layoutDirection();
+    if (!m_fontLayouts || m_layoutsDirection != direction) {
+      m_fontLayouts = &m_layouts[{m_fontFamily, m_fontStyle, direction}];
+      m_layoutsDirection = direction;
+    }
+    auto found = m_fontLayouts->find(text);
+    if (found != m_fontLayouts->end()) return *found->second;
+    if (m_layoutCount >= kMaxCachedLayouts) {
+      for (auto& [font, layouts] : m_layouts) layouts.clear();
+      m_layoutCount = 0;
+    }
+    auto layout = std::make_unique<QTextLayout>(ToQString(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(direction);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    ++m_layoutCount;
+    return *m_fontLayouts->emplace(text, std::move(layout)).first->second;
   }
 
   // The font of a family and style at the reference size, made once: a new QFont each
@@ -256,15 +348,32 @@ class QtPainterBackend {
     m_font = std::move(font);
     m_fontFamily = run.resolved;
     m_fontStyle = run.style;
+    m_fontLayouts = nullptr;
     return *m_font;
   }
 
   using HatchKey = std::tuple<int, uint32_t, uint32_t, int>;
+  using FontKey = std::tuple<std::u16string, int, Qt::LayoutDirection>;
+  using Layouts = std::unordered_map<std::u16string, std::unique_ptr<QTextLayout>>;
+  // Laid out runs kept at most; past that the cache starts again.
+  static constexpr size_t kMaxCachedLayouts = 8192;
   // Hatch textures kept at most; past that the cache starts again.
   static constexpr size_t kMaxCachedHatches = 64;
 
   QPainter& m_painter;
   const bool m_bracketCalls;
+  // What our own painter was last set to; m_known is false until a call sets it all.
+  bool m_known = false;
+  bool m_clipped = false;
+  QRectF m_clip;
+  QTransform m_transform;
+  QPainter::RenderHints m_hints;
+  QPainterPath m_path;  // the figures of the last fill or stroke, its storage kept
+  // The runs laid out, by font and text; those of the current font and direction.
+  std::map<FontKey, Layouts> m_layouts;
+  Layouts* m_fontLayouts = nullptr;
+  Qt::LayoutDirection m_layoutsDirection = Qt::LeftToRight;
+  size_t m_layoutCount = 0;
   std::map<HatchKey, QImage> m_hatches;
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;

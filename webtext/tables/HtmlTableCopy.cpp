@@ -53,15 +53,30 @@ CHtmlTableCopy::CHtmlTableCopy(TABLECELL_VECTOR* cells) : m_cells(cells) {
   GetContainingTable(cells->front(), &table);
   m_table = ComPtr<IHTMLTable>::Adopt(table);
   if (!m_table) return;
-  m_model.CreateModel(m_table.get());
   const std::u16string start = OwnStartTag(m_table.get());
   if (!start.empty()) m_tableStart = start;
-  for (IHTMLTableCell* cell : *cells) m_listed.insert(Identity(cell));
+  m_listed.reserve(cells->size());
+  for (IHTMLTableCell* cell : *cells) m_listed.emplace(Identity(cell), -1);
+  // The model columns serve only the column group's widths: a table without COL
+  // elements is never modelled.
+  GetTableColElements(m_table.get(), m_cols);
+  if (m_cols.empty()) return;
+  m_model.CreateModel(m_table.get());
   int rows = 0, columns = 0;
   m_model.GetTableSize(&rows, &columns);
+  m_copiedColumns.assign(static_cast<std::size_t>(std::max(columns, 0)), false);
+  IHTMLTableCell* last = nullptr;
   for (const TABLECELL_VECTOR& row : *m_model.GetCurrentTableCells())
-    for (std::size_t c = 0; c < row.size(); ++c)
-      if (row[c]) m_firstColumn.emplace(Identity(row[c]), static_cast<int>(c));  // the first slot stays
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (!row[c] || row[c] == last) continue;  // a spanning cell's slots after its first
+      last = row[c];
+      auto listed = m_listed.find(Identity(row[c]));
+      if (listed != m_listed.end() && listed->second < 0) listed->second = static_cast<int>(c);  // the first slot
+    }
+}
+
+CHtmlTableCopy::~CHtmlTableCopy() {
+  for (IHTMLElement* col : m_cols) col->Release();
 }
 
 bool CHtmlTableCopy::OnTableSectionFound(IHTMLTableSection* section) {
@@ -80,14 +95,16 @@ bool CHtmlTableCopy::OnTableRowFound(IHTMLTableRow* row) {
 }
 
 bool CHtmlTableCopy::OnTableCellFound(IHTMLTableCell* cell) {
-  IUnknown* identity = Identity(cell);
-  if (!cell || !m_listed.count(identity)) return true;
+  if (!cell) return true;
+  const auto listed = m_listed.find(Identity(cell));
+  if (listed == m_listed.end()) return true;
   if (!m_rowStarted) {
     m_section += u"<TR" + m_rowAttributes + u">";
     m_rowStarted = true;
   }
   m_section += OuterHtml(cell);
-  if (auto found = m_firstColumn.find(identity); found != m_firstColumn.end()) m_columns.insert(found->second);
+  if (listed->second >= 0 && static_cast<std::size_t>(listed->second) < m_copiedColumns.size())
+    m_copiedColumns[static_cast<std::size_t>(listed->second)] = true;
   return true;
 }
 
@@ -97,19 +114,21 @@ bool CHtmlTableCopy::OnTableRowEnd() {
 }
 
 bool CHtmlTableCopy::OnTableSectionEnd() {
-  m_sections += m_section + u"</" + m_sectionTag + u">";
+  m_sections += m_section;
+  m_sections += u"</";
+  m_sections += m_sectionTag;
+  m_sections += u">";
   m_section.clear();
   return true;
 }
 
 void CHtmlTableCopy::OnTableEnd() {
   std::u16string group;
-  std::vector<IHTMLElement*> cols;
-  GetTableColElements(m_table.get(), cols);
-  if (HasTableColGroup(m_table.get())) {
+  if (!m_cols.empty()) {
     group = u"<COLGROUP>";
-    for (int column : m_columns) {
-      IHTMLElement* col = column < static_cast<int>(cols.size()) ? cols[static_cast<std::size_t>(column)] : nullptr;
+    for (std::size_t column = 0; column < m_copiedColumns.size(); ++column) {
+      if (!m_copiedColumns[column]) continue;
+      IHTMLElement* col = column < m_cols.size() ? m_cols[column] : nullptr;
       group += u"<COL style=\"width: " + Corvanta::IntToStr(GetTableColWidth(col)) + u"px\" ";
       std::u16string repeat;
       if (col) GetHTMLNodeAttribute(col, u"clv:repeatcol", repeat);
@@ -118,6 +137,9 @@ void CHtmlTableCopy::OnTableEnd() {
     }
     group += u"</COLGROUP>";
   }
-  for (IHTMLElement* col : cols) col->Release();
-  m_result = m_tableStart + group + m_sections + u"</TABLE>";
+  m_result.reserve(m_tableStart.size() + group.size() + m_sections.size() + 8);
+  m_result = m_tableStart;
+  m_result += group;
+  m_result += m_sections;
+  m_result += u"</TABLE>";
 }

@@ -9,10 +9,9 @@
 // quoted attribute value, so a value holding ">" stays whole. Cells are found by their
 // identity through an index made once, so the walk is linear in the table's cells.
 
-#include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/base/ComPtr.h"
 #include "webtext/tables/HtmlTable.h"
@@ -21,7 +20,7 @@ class CHtmlTableCopy : public CHtmlTableAccess {
  public:
   // The list is borrowed and must outlive the walk.
   explicit CHtmlTableCopy(TABLECELL_VECTOR* cells);
-  virtual ~CHtmlTableCopy() = default;
+  virtual ~CHtmlTableCopy();
   CHtmlTableCopy(const CHtmlTableCopy&) = delete;
   CHtmlTableCopy& operator=(const CHtmlTableCopy&) = delete;
 
@@ -44,11 +43,13 @@ class CHtmlTableCopy : public CHtmlTableAccess {
   std::u16string m_sectionTag;
   std::u16string m_rowAttributes;
   bool m_rowStarted = false;
-  CTableHelperBase m_model;
-  std::set<int> m_columns;
-  // The listed cells by identity, and the first model column of every cell of the model.
-  std::unordered_set<IUnknown*> m_listed;
-  std::unordered_map<IUnknown*, int> m_firstColumn;
+  CTableHelperBase m_model;           // made only for a table with COL elements
+  std::vector<IHTMLElement*> m_cols;  // the table's COL elements, owned
+  // The model columns where a copied cell begins.
+  std::vector<bool> m_copiedColumns;
+  // The listed cells by identity, with the model column of their first slot (-1 when
+  // there is no model or the cell is not in it).
+  std::unordered_map<IUnknown*, int> m_listed;
 };
 
 // The end of the start tag that begins at `open` (a "<"): the first ">" after it outside a

@@ -95,6 +95,40 @@ TEST(QtSurfaceTest, TurnedTextRunsUpwardInsideItsBox) {
   EXPECT_EQ(Count(b, kBlack, 0, 0, 100, 60), 0);  // eight letters are far shorter than 130 px
 }
 
+// Text is laid out once per surface and then drawn from that layout: a run drawn again, in
+// another style or family between, draws the pixels it draws on a fresh surface.
+TEST(QtSurfaceTest, TextDrawnAgainDrawsAsOnAFreshSurface) {
+  const auto draw = [](Graphics& g, const Font& font, float y) {
+    g.DrawString(u"Wide words", font, PointF{4, y}, nullptr, SolidBrush(kBlack));
+  };
+  const Font regular(u"Verdana", 14, FontStyleRegular, Unit::Pixel), bold(u"Verdana", 14, FontStyleBold, Unit::Pixel),
+      serif(u"Times New Roman", 14, FontStyleRegular, Unit::Pixel);
+  ImageSurface fresh(120, 90);
+  {
+    Graphics g(fresh);
+    draw(g, regular, 0);
+    draw(g, bold, 30);
+    draw(g, serif, 60);
+  }
+  ImageSurface again(120, 90);
+  {
+    Graphics g(again);
+    for (const Font* font : {&serif, &bold, &regular}) draw(g, *font, 0);
+    again.ToBitmap();  // nothing but the runs' layouts stays from these
+    Graphics(again).FillRectangle(SolidBrush(kWhite), 0, 0, 120, 90);
+    draw(g, regular, 0);
+    draw(g, bold, 30);
+    draw(g, serif, 60);
+  }
+  const Bitmap a = fresh.ToBitmap(), b = again.ToBitmap();
+  int differing = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 120; ++x) differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(Count(a, kWhite, 0, 0, 120, 90), 0);
+  EXPECT_LT(Count(a, kWhite, 0, 30, 120, 60), Count(a, kWhite, 0, 0, 120, 30));  // bold is darker
+}
+
 TEST(QtSurfaceTest, PicturesStretchAndDropTheirTransparentColour) {
   Bitmap picture(2, 1);
   picture.SetPixel(0, 0, Color(255, 255, 0, 0));
@@ -158,6 +192,44 @@ TEST(QtSurfaceTest, HatchesOnOneSurfaceKeepTheirOwnPatternAndColours) {
 
 // A picture in memory drawn on a caller's painter: its pixels arrive, and the painter's
 // own state is back as it was once the surface goes.
+// A surface's own painter keeps the state of the call before; each call still draws with
+// only its own clip, transform and smoothing, whatever the call before it set.
+TEST(QtSurfaceTest, EachCallDrawsWithItsOwnClipTransformAndSmoothing) {
+  ImageSurface image(100, 40);
+  const SolidBrush red(Color(255, 255, 0, 0)), blue(Color(255, 0, 0, 255));
+  {
+    Graphics clipped(image);
+    clipped.SetClip(RectF{0, 0, 5, 5});
+    clipped.FillRectangle(red, 0, 0, 100, 40);
+  }
+  Graphics g(image);
+  g.FillRectangle(blue, 10, 0, 10, 10);  // the clip before is gone
+  Pen inset(kBlack, 4);
+  inset.SetAlignment(PenAlignment::Inset);
+  g.DrawRectangle(inset, RectF{30, 0, 10, 10});
+  g.FillRectangle(blue, 50, 0, 10, 10);  // so is the inset pen's clip to its figure
+  g.SetSmoothingMode(SmoothingMode::AntiAlias);
+  g.FillRectangle(red, 60.5f, 20, 10, 10);
+  g.SetSmoothingMode(SmoothingMode::None);
+  g.FillRectangle(red, 80.5f, 20, 10, 10);  // no blended edge once smoothing is off
+  g.TranslateTransform(0, 20);
+  g.FillRectangle(blue, 0, 0, 10, 10);
+  Graphics(image).FillRectangle(blue, 20, 20, 10, 10);  // a new one starts untransformed
+
+  const Bitmap b = image.ToBitmap();
+  EXPECT_EQ(Count(b, Color(255, 255, 0, 0), 0, 0, 100, 20), 25);
+  EXPECT_EQ(Count(b, Color(255, 0, 0, 255), 10, 0, 20, 10), 100);
+  EXPECT_EQ(Count(b, Color(255, 0, 0, 255), 50, 0, 60, 10), 100);
+  EXPECT_NE(b.GetPixel(60, 25), kWhite);
+  EXPECT_NE(b.GetPixel(60, 25), Color(255, 255, 0, 0));
+  for (int x : {80, 81, 89, 90}) {
+    const Color c = b.GetPixel(x, 25);
+    EXPECT_TRUE(c == kWhite || c == Color(255, 255, 0, 0)) << x;
+  }
+  EXPECT_EQ(Count(b, Color(255, 0, 0, 255), 0, 20, 10, 30), 100);
+  EXPECT_EQ(Count(b, Color(255, 0, 0, 255), 20, 20, 30, 30), 100);
+}
+
 TEST(QtSurfaceTest, PicturesInMemoryDrawOnOpenPaintersAndLeaveTheirState) {
   ImageSurface buffer(30, 30, Color(255, 0, 0, 255));
   Graphics(buffer).FillRectangle(SolidBrush(Color(255, 255, 0, 0)), 0, 0, 10, 10);
