@@ -11,6 +11,7 @@
 #include "lv/teamview/TeamClipboard.h"
 #include "lv/teamview/TeamMemberPropertyDialog.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -211,6 +212,13 @@ TEST_F(TeamCommandsTest, AnEmptyDeleteGroupUndoesAndRedoesWithoutEffect) {
   view->OnEditRedoClick();
   EXPECT_EQ(Team()->GetTeamMembers()->GetCount(), 2);
   EXPECT_FALSE(view->UndoManager().CanRedo());
+}
+
+// Every item of the containers and the pop-up as built, with the states of a command pass.
+TEST_F(TeamCommandsTest, TheMenusAreAsKept) {
+  Open();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "team");
 }
 
 }  // namespace
