@@ -19,6 +19,7 @@
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Graphics.h"
@@ -62,8 +63,7 @@ void TTeamView::UpdateEditCommands() {
   router.EnableCommand(cmd::kPaste, canPaste);
   router.EnableCommand(cmd::kSelectAll, editing || gvTeam->RowCount() > 0);
   router.EnableCommand(cmd::kProperties, one);
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 std::vector<CTeamMember*> TTeamView::SelectedMembers() const {

@@ -11,6 +11,7 @@
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -169,6 +170,7 @@ TEST_F(BrainstormMenusTest, ItemsRunTheirCommandsAndTheContextMenuShowsTheStates
 // Every item of the containers and the pop-up as built, with the states a pass over one
 // idea leaves them in.
 TEST_F(BrainstormMenusTest, TheMenusAreAsKept) {
+  vcl::Clipboard().Clear();  // Paste follows what earlier tests left there
   Select({Node(training)});
   lvtest::ExpectMenusAsKept(*view, "brainstorm");
 }
