@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Clipbrd.h"
@@ -111,8 +112,7 @@ void TBrainstormView::OnUpdateCommands() {
     tSelectionUpdateTimer->SetEnabled(true);
   }
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
   router.EnableCommand(cmd::kCut, facts.canCut);
   router.EnableCommand(cmd::kCopy, facts.canCopy);
   if (const std::u16string caption = CopyCaption(facts); !caption.empty()) router.SetCaption(cmd::kCopy, caption);

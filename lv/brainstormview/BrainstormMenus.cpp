@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowSettings.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -19,25 +20,10 @@
 
 using namespace vcl;
 
-// One item of a menu, depth first: its depth under the menu's root, name, caption and Tag,
-// and what a click runs: a command, a command given the item's tag, one given the item, or
-// a form action by its name (none for a submenu).
-struct TBrainstormView::TMenuRow {
-  int depth;
-  const char16_t* name;
-  const char16_t* caption;
-  int tag = 0;
-  void (TBrainstormView::*command)() = nullptr;
-  void (TBrainstormView::*tagged)(int) = nullptr;
-  void (TBrainstormView::*item)(TComponent*) = nullptr;
-  const char16_t* action = nullptr;
-  TShortCut shortCut = 0;
-};
-
 namespace {
 
 using V = TBrainstormView;
-using R = TBrainstormView::TMenuRow;
+using R = TMenuRow<TBrainstormView>;
 constexpr TShortCut kCtrlK = scCtrl | 'K';
 
 // clang-format off
@@ -50,47 +36,47 @@ const R kMainRows[] = {
     {1, u"miInsertComments", u"&Comments", 0, &V::OnInsertPropertiesClick},
     {1, u"miInsertPriority", u"&Priority", 0, &V::OnInsertPropertiesClick},
     {1, u"miInsertPicture", u"Pictur&e", 0, &V::OnInsertPictureClick},
-    {1, u"miInsertHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick, nullptr, nullptr, nullptr, kCtrlK},
+    {1, u"miInsertHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick, kCtrlK},
     {0, u"miFormat", u"F&ormat"},
-    {1, u"miFormatText", u"&Text...", 0, nullptr, nullptr, nullptr, u"actText"},
-    {1, u"miFormatLines", u"&Lines...", 0, nullptr, nullptr, nullptr, u"actLines"},
-    {1, u"miFormatFill", u"&Fill...", 0, nullptr, nullptr, nullptr, u"actFill"},
-    {1, u"miFormatStyle", u"&Quick Format...", 0, nullptr, nullptr, nullptr, u"actStyle"},
-    {1, u"miFormatLayout", u"La&yout", 0, nullptr, nullptr, nullptr, u"actLayout"},
+    {.depth = 1, .name = u"miFormatText", .caption = u"&Text...", .action = u"actText"},
+    {.depth = 1, .name = u"miFormatLines", .caption = u"&Lines...", .action = u"actLines"},
+    {.depth = 1, .name = u"miFormatFill", .caption = u"&Fill...", .action = u"actFill"},
+    {.depth = 1, .name = u"miFormatStyle", .caption = u"&Quick Format...", .action = u"actStyle"},
+    {.depth = 1, .name = u"miFormatLayout", .caption = u"La&yout", .action = u"actLayout"},
     {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
     {1, u"miFormatPictureLayout", u"P&icture Layout"},
-    {2, u"miFormatPictureLayoutCenter", u"&Center", 1, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
-    {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
-    {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
-    {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, nullptr, nullptr, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutCenter", u"&Center", 1, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, &V::OnFormatPictureLayoutClick},
+    {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, &V::OnFormatPictureLayoutClick},
     {0, u"miActions", u"&Actions"},
     {1, u"miActionsExpand", u"&Expand"},
-    {2, u"miActionsExpandAffinities", u"&Affinities", ilAffinities, nullptr, &V::OnActionsExpandClick},
-    {2, u"miActionsExpandLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsExpandClick},
-    {2, u"miActionsExpandLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsExpandClick},
+    {2, u"miActionsExpandAffinities", u"&Affinities", ilAffinities, &V::OnActionsExpandClick},
+    {2, u"miActionsExpandLevel2", u"Level2", ilLevel2, &V::OnActionsExpandClick},
+    {2, u"miActionsExpandLevel3", u"Level3", ilLevel3, &V::OnActionsExpandClick},
     {1, u"miActionsCollapse", u"&Collapse"},
-    {2, u"miActionsCollapseAffinities", u"&Affinities", ilAffinities, nullptr, &V::OnActionsCollapseClick},
-    {2, u"miActionsCollapseLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsCollapseClick},
-    {2, u"miActionsCollapseLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsCollapseClick},
+    {2, u"miActionsCollapseAffinities", u"&Affinities", ilAffinities, &V::OnActionsCollapseClick},
+    {2, u"miActionsCollapseLevel2", u"Level2", ilLevel2, &V::OnActionsCollapseClick},
+    {2, u"miActionsCollapseLevel3", u"Level3", ilLevel3, &V::OnActionsCollapseClick},
     {1, u"miActionsSelect", u"&Select"},
-    {2, u"miActionsSelectAffinities", u"&Affinities", ilAffinities, nullptr, &V::OnActionsSelectClick},
-    {2, u"miActionsSelectLevel2", u"Level2", ilLevel2, nullptr, &V::OnActionsSelectClick},
-    {2, u"miActionsSelectLevel3", u"Level3", ilLevel3, nullptr, &V::OnActionsSelectClick},
+    {2, u"miActionsSelectAffinities", u"&Affinities", ilAffinities, &V::OnActionsSelectClick},
+    {2, u"miActionsSelectLevel2", u"Level2", ilLevel2, &V::OnActionsSelectClick},
+    {2, u"miActionsSelectLevel3", u"Level3", ilLevel3, &V::OnActionsSelectClick},
     {1, u"miActionsExportTo", u"E&xport to"},
-    {2, u"miActionsExportToPowerPoint", u"&PowerPoint", cmd::kExportPowerPoint, nullptr, &V::RunRouterCommand},
-    {2, u"miActionsExportToWord", u"&Word", cmd::kExportWord, nullptr, &V::RunRouterCommand},
+    {2, u"miActionsExportToPowerPoint", u"&PowerPoint", cmd::kExportPowerPoint, &V::RunRouterCommand},
+    {2, u"miActionsExportToWord", u"&Word", cmd::kExportWord, &V::RunRouterCommand},
     {1, u"miActionsUnassign", u"&Unassign", 0, &V::OnDiagramUnassignClick},
     {1, u"miActionsVariables", u"&Variables"},
-    {2, u"miActionsVariablesMakeX", u"Make &X Variables", 0, nullptr, &V::OnActionsVariablesClick},
-    {2, u"miActionsVariablesMakeY", u"Make &Y Variables", 1, nullptr, &V::OnActionsVariablesClick},
-    {2, u"miActionsVariablesImportX", u"&Import X Variables", 2, nullptr, &V::OnActionsVariablesClick},
-    {2, u"miActionsVariablesImportY", u"Import Y &Variables", 3, nullptr, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesMakeX", u"Make &X Variables", 0, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesMakeY", u"Make &Y Variables", 1, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesImportX", u"&Import X Variables", 2, &V::OnActionsVariablesClick},
+    {2, u"miActionsVariablesImportY", u"Import Y &Variables", 3, &V::OnActionsVariablesClick},
 };
 
 const R kViewRows[] = {
     {0, u"miViewRuler", u"&Ruler", 0, &V::OnViewRulerClick},
     {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnViewPageBreaksClick},
-    {0, u"miViewBirdsEyeView", u"Pa&n Window", 0, nullptr, nullptr, nullptr, u"actBirdsEyeView"},
+    {.depth = 0, .name = u"miViewBirdsEyeView", .caption = u"Pa&n Window", .action = u"actBirdsEyeView"},
     {0, u"miViewIcons", u"&Icons"},
     {1, u"miViewIconsPriority", u"&Priority", 0, &V::OnViewIconsPriorityClick},
     {1, u"miViewIconsComments", u"&Comments", 0, &V::OnViewIconsCommentsClick},
@@ -112,9 +98,9 @@ const R kPopupRows[] = {
     {0, u"miDiagramDelete", u"&Delete", 0, &V::OnEditDeleteClick},
     {0, u"miDiagramSelect", u"&Select"},
     {1, u"miDiagramSelectAll", u"&All", 0, &V::OnEditSelectAllClick},
-    {1, u"miDiagramSelectAffinities", u"A&ffinities", 1, nullptr, &V::OnDiagramSelectClick},
-    {1, u"miDiagramSelectLevel2", u"Level2", 2, nullptr, &V::OnDiagramSelectClick},
-    {1, u"miDiagramSelectLevel3", u"Level3", 3, nullptr, &V::OnDiagramSelectClick},
+    {1, u"miDiagramSelectAffinities", u"A&ffinities", 1, &V::OnDiagramSelectClick},
+    {1, u"miDiagramSelectLevel2", u"Level2", 2, &V::OnDiagramSelectClick},
+    {1, u"miDiagramSelectLevel3", u"Level3", 3, &V::OnDiagramSelectClick},
     {0, u"miDiagramEditText", u"&Edit Text", 0, &V::OnDiagramEditTextClick},
     {0, u"miDiagramSwitchSides", u"S&witch Sides", 0, &V::OnDiagramSwitchSidesClick},
     {0, u"miDiagramUnassign", u"&Unassign", 0, &V::OnDiagramUnassignClick},
@@ -182,43 +168,20 @@ void TBrainstormView::CreateMenus() {
   tbiView->SetName(u"tbiView");
   pmDiagram = new TTBXPopupMenu(this);
   pmDiagram->SetName(u"pmDiagram");
-  AddMenuRows(*tbiMain->Items(), kMainRows);
-  AddMenuRows(*tbiView->Items(), kViewRows);
-  AddMenuRows(*pmDiagram->Items(), kPopupRows);
+  const std::initializer_list<TBasicAction*> actions = {actText,  actLines,  actFill,
+                                                        actStyle, actLayout, actBirdsEyeView};
+  m_menus.AddRows(*this, *tbiMain->Items(), kMainRows, actions);
+  m_menus.AddRows(*this, *tbiView->Items(), kViewRows, actions);
+  m_menus.AddRows(*this, *pmDiagram->Items(), kPopupRows, actions);
   // The context menu shows the states of the selection it opens on.
   pmDiagram->OnPopup = [this](TObject*) { OnUpdateCommands(); };
   fcFlow->SetPopupMenu(pmDiagram);
 }
 
-void TBrainstormView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {
-  TMenuItem* parents[3] = {&root};
-  for (const TMenuRow& row : rows) {
-    auto* item = new TMenuItem(this);
-    item->SetName(row.name);
-    item->SetCaption(row.caption);
-    item->SetTag(row.tag);
-    item->SetShortCut(row.shortCut);
-    if (row.command) item->OnClick = [this, run = row.command](TObject*) { (this->*run)(); };
-    if (row.tagged) item->OnClick = [this, run = row.tagged, tag = row.tag](TObject*) { (this->*run)(tag); };
-    if (row.item) item->OnClick = [this, run = row.item, item](TObject*) { (this->*run)(item); };
-    if (row.action)
-      for (TAction* action : {actText, actLines, actFill, actStyle, actLayout, actBirdsEyeView})
-        if (action->Name() == row.action) item->SetAction(action);
-    parents[row.depth]->Add(item);
-    if (row.depth + 1 < static_cast<int>(std::size(parents))) parents[row.depth + 1] = item;
-    m_menuItems[row.name] = item;
-  }
-}
-
-TMenuItem* TBrainstormView::MenuItem(std::u16string_view name) const {
-  const auto found = m_menuItems.find(std::u16string(name));
-  return found == m_menuItems.end() ? nullptr : found->second;
-}
+TMenuItem* TBrainstormView::MenuItem(std::u16string_view name) const { return m_menus.Find(name); }
 
 TComponent* TBrainstormView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 // The sender is the main window's action of the command; the component that fired it tells

@@ -37,6 +37,7 @@
 #include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "presenters/application/DependencyResolver.h"
 
@@ -562,7 +563,6 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   vcl::TAction* actStyle = nullptr;
   vcl::TAction* actLayout = nullptr;
   vcl::TAction* actBirdsEyeView = nullptr;
-  struct TMenuRow;
 
   // {EBCA9C0F-534B-4CB0-9058-A436B2256743}
   static constexpr GUID kBrainstormViewTypeId = {
@@ -605,7 +605,6 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   void HideCollapseMarkers(TFlowNode* node);
   void WireDragEvents();
   void CreateMenus();
-  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
   void EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled);
   void UpdateMenuStates(const TBrainstormCommandFacts& facts);
   void UpdateLevelMenus(const TBrainstormCommandFacts& facts);
@@ -685,11 +684,11 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   vcl::TTimer* m_autoScrollTimer = nullptr;  // a component of the view
   CCacheNodeDataMap m_nodeStates;
   int m_lastSelectionCount = -1;
-  ITaskPane* m_rememberedPane = nullptr;                            // one of the view's panes, or none
-  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;  // components of the view
-  TFlowShape* m_titleNode = nullptr;                                // in the chart, not owned
-  TFlowNode* m_dropHighlight = nullptr;                             // in the chart, not owned
-  CStyle* m_titleStyle = nullptr;                                   // the document's
+  ITaskPane* m_rememberedPane = nullptr;  // one of the view's panes, or none
+  CMenuItems m_menus;                     // components of the view
+  TFlowShape* m_titleNode = nullptr;      // in the chart, not owned
+  TFlowNode* m_dropHighlight = nullptr;   // in the chart, not owned
+  CStyle* m_titleStyle = nullptr;         // the document's
   // The print run: the diagram's page count, the comments pages, the selection noted at
   // the preparation, whether it began a chart update for EndPrint to end, and whether a
   // preparation is still to be put back (with the project's changed flag of its start).

@@ -7,6 +7,7 @@
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
@@ -17,23 +18,6 @@
 using namespace vcl;
 
 namespace {
-
-TMenuItem* AddMenuItem(TComponent* owner, TMenuItem* parent, const char16_t* name, const char16_t* caption,
-                       std::function<void(TObject*)> handler, std::intptr_t tag = 0) {
-  auto* item = new TMenuItem(owner);
-  item->SetName(name);
-  item->SetCaption(caption);
-  item->SetTag(tag);
-  if (handler) item->OnClick = std::move(handler);
-  parent->Add(item);
-  return item;
-}
-
-void AddSeparator(TComponent* owner, TMenuItem* parent) {
-  auto* item = new TMenuItem(owner);
-  item->SetCaption(u"-");
-  parent->Add(item);
-}
 
 platform::ComPtr<IHTMLElement> Parent(IHTMLElement* element) {
   IHTMLElement* parent = nullptr;
@@ -64,97 +48,106 @@ bool IsInsideGraph(IHTMLElement* element, platform::ComPtr<IHTMLElement>* graph)
 }
 
 void TConsensusView::BuildMenus() {
+  using V = TConsensusView;
+  constexpr const char16_t* kLine = u"-";
+  // clang-format off
+  static constexpr TMenuRow<V> kActionRows[] = {
+      {0, u"miActions", u"&Actions"},
+      {1, u"miActionsSetupBallot", u"Set&up Ballot...", 0, &V::OnSetupBallotClick},
+      {1, u"miActionsActivateBallot", u"&Activate Ballot", 0, &V::OnActivateBallotClick},
+      {1, u"miActionsRevote", u"Rev&ote", 0, &V::RevoteFromPane},
+      {1, u"miActionsSubmitBallot", u"&Cast Ballot", 0, &V::OnCastBallotClick},
+      {1, u"miActionsSetConsensusThreshold", u"Set Consensus &Threshold...", 0, &V::OnSetConsensusThresholdClick},
+      {1, nullptr, kLine},
+      // Clearing an entry is offered only where the voter may abstain.
+      {1, u"miActionsClearEntry", u"Clear &Entry", 0, {}, 0, EMenuRow::kHidden},
+      {1, nullptr, kLine},
+      {1, u"miActionsEditComments", u"E&dit Comments...", 0, &V::EditComments},
+      {1, u"miActionsChooseVoter", u"Choose &Voter...", 0, &V::OnChooseVoter},
+      {1, nullptr, kLine},
+      {1, u"miActionsSyncBallot", u"&Sync Ballot To Data Table", 0, &V::OnSyncBallotClick},
+  };
+  static constexpr TMenuRow<V> kViewRows[] = {
+      {0, u"miViewShowCharts", u"C&harts", 0, &V::OnShowChartsClick},
+      {0, u"miViewShowIndividualResults", u"&Individual Results", 0, &V::OnShowIndividualResultsClick},
+      {0, u"miViewShowComments", u"C&omments", 0, &V::OnShowCommentsClick},
+  };
+  // The page's pop-up; the select items' tags are the parts of a table they select.
+  static constexpr TMenuRow<V> kPopupRows[] = {
+      {0, u"miCopy", u"&Copy", cmd::kCopy},
+      {0, nullptr, kLine},
+      {0, u"miSelect", u"&Select"},
+      {1, u"miSelectAll", u"&All", cmd::kSelectAll},
+      {1, nullptr, kLine},
+      {1, u"miSelectRow", u"&Row", 1},
+      {1, u"miSelectColumn", u"&Column", 2},
+      {1, u"miSelectTable", u"&Table", 0},
+      {1, u"miSelectCell", u"C&ell", 3},
+      {1, nullptr, kLine},
+      {1, u"miSelectGraph", u"&Graph"},
+      {0, u"miSelectAllRoot", u"Select &All", cmd::kSelectAll},
+      {0, nullptr, kLine},
+      {0, u"miEditComments", u"&Edit Comments...", 0, &V::EditComments},
+      {0, u"miChooseVoter", u"Choose &Voter...", 0, &V::OnChooseVoter},
+      {0, nullptr, kLine},
+      {0, u"miShowCharts", u"Vie&w Charts", 0, &V::OnShowChartsClick},
+      {0, u"miShowIndividualResults", u"View &Individual Results", 0, &V::OnShowIndividualResultsClick},
+      {0, u"miShowComments", u"View Comme&nts", 0, &V::OnShowCommentsClick},
+      {0, nullptr, kLine},
+      {0, u"miClearEntry", u"Clear Entr&y", 0, {}, 0, EMenuRow::kHidden},
+      {0, u"miSort", u"S&ort"},
+      {1, u"miSortAscending", u"&Ascending", 0, &V::OnSortClick},
+      {1, u"miSortDescending", u"&Descending", 1, &V::OnSortClick},
+      {0, nullptr, kLine},
+      {0, u"miRotateLabels", u"&Rotate Labels", 0, &V::OnRotateLabelsClick},
+      {0, u"miOpenChartInWindow", u"&Open Chart in Window"},
+      {0, nullptr, kLine},
+      {0, u"miSyncBallot", u"&Update Form with Results", 0, &V::OnSyncBallotClick},
+  };
+  // The items the view reaches by member.
+  static constexpr std::pair<const char16_t*, TMenuItem* V::*> kMembers[] = {
+      {u"miActions", &V::miActions}, {u"miActionsSetupBallot", &V::miActionsSetupBallot},
+      {u"miActionsActivateBallot", &V::miActionsActivateBallot}, {u"miActionsRevote", &V::miActionsRevote},
+      {u"miActionsSubmitBallot", &V::miActionsSubmitBallot},
+      {u"miActionsSetConsensusThreshold", &V::miActionsSetConsensusThreshold},
+      {u"miActionsClearEntry", &V::miActionsClearEntry}, {u"miActionsEditComments", &V::miActionsEditComments},
+      {u"miActionsChooseVoter", &V::miActionsChooseVoter}, {u"miActionsSyncBallot", &V::miActionsSyncBallot},
+      {u"miViewShowCharts", &V::miViewShowCharts}, {u"miViewShowIndividualResults", &V::miViewShowIndividualResults},
+      {u"miViewShowComments", &V::miViewShowComments}, {u"miCopy", &V::miCopy}, {u"miSelect", &V::miSelect},
+      {u"miSelectAll", &V::miSelectAll}, {u"miSelectRow", &V::miSelectRow}, {u"miSelectColumn", &V::miSelectColumn},
+      {u"miSelectTable", &V::miSelectTable}, {u"miSelectCell", &V::miSelectCell},
+      {u"miSelectGraph", &V::miSelectGraph}, {u"miSelectAllRoot", &V::miSelectAllRoot},
+      {u"miEditComments", &V::miEditComments}, {u"miChooseVoter", &V::miChooseVoter},
+      {u"miShowCharts", &V::miShowCharts}, {u"miShowIndividualResults", &V::miShowIndividualResults},
+      {u"miShowComments", &V::miShowComments}, {u"miClearEntry", &V::miClearEntry}, {u"miSort", &V::miSort},
+      {u"miSortAscending", &V::miSortAscending}, {u"miSortDescending", &V::miSortDescending},
+      {u"miRotateLabels", &V::miRotateLabels}, {u"miOpenChartInWindow", &V::miOpenChartInWindow},
+      {u"miSyncBallot", &V::miSyncBallot},
+  };
+  // clang-format on
+  CMenuItems items;
   tbiMain = new TTBItemContainer(this);
   tbiMain->SetName(u"tbiMain");
-  miActions = AddMenuItem(this, tbiMain->Items(), u"miActions", u"&Actions", nullptr);
-  miActionsSetupBallot = AddMenuItem(this, miActions, u"miActionsSetupBallot", u"Set&up Ballot...",
-                                     [this](TObject*) { OnSetupBallotClick(); });
-  miActionsActivateBallot = AddMenuItem(this, miActions, u"miActionsActivateBallot", u"&Activate Ballot",
-                                        [this](TObject*) { OnActivateBallotClick(); });
-  miActionsRevote =
-      AddMenuItem(this, miActions, u"miActionsRevote", u"Rev&ote", [this](TObject*) { RevoteFromPane(); });
-  miActionsSubmitBallot = AddMenuItem(this, miActions, u"miActionsSubmitBallot", u"&Cast Ballot",
-                                      [this](TObject*) { OnCastBallotClick(); });
-  miActionsSetConsensusThreshold =
-      AddMenuItem(this, miActions, u"miActionsSetConsensusThreshold", u"Set Consensus &Threshold...",
-                  [this](TObject*) { OnSetConsensusThresholdClick(); });
-  AddSeparator(this, miActions);
-  miActionsClearEntry = AddMenuItem(this, miActions, u"miActionsClearEntry", u"Clear &Entry", nullptr);
-  AddSeparator(this, miActions);
-  miActionsEditComments = AddMenuItem(this, miActions, u"miActionsEditComments", u"E&dit Comments...",
-                                      [this](TObject*) { EditComments(); });
-  miActionsChooseVoter =
-      AddMenuItem(this, miActions, u"miActionsChooseVoter", u"Choose &Voter...", [this](TObject*) { OnChooseVoter(); });
-  AddSeparator(this, miActions);
-  miActionsSyncBallot = AddMenuItem(this, miActions, u"miActionsSyncBallot", u"&Sync Ballot To Data Table",
-                                    [this](TObject* sender) { OnSyncBallotClick(sender); });
-
+  items.AddRows(*this, *tbiMain->Items(), kActionRows);
   tbiView = new TTBItemContainer(this);
   tbiView->SetName(u"tbiView");
-  miViewShowCharts =
-      AddMenuItem(this, tbiView->Items(), u"miViewShowCharts", u"C&harts", [this](TObject*) { OnShowChartsClick(); });
-  miViewShowIndividualResults =
-      AddMenuItem(this, tbiView->Items(), u"miViewShowIndividualResults", u"&Individual Results",
-                  [this](TObject*) { OnShowIndividualResultsClick(); });
-  miViewShowComments = AddMenuItem(this, tbiView->Items(), u"miViewShowComments", u"C&omments",
-                                   [this](TObject*) { OnShowCommentsClick(); });
-
+  items.AddRows(*this, *tbiView->Items(), kViewRows);
   pmMain = new TPopupMenu(this);
   pmMain->SetName(u"pmMain");
   pmMain->OnPopup = [this](TObject*) { OnMainPopup(); };
-  TMenuItem* root = pmMain->Items();
-  miCopy = AddMenuItem(this, root, u"miCopy", u"&Copy", nullptr, cmd::kCopy);
-  AddSeparator(this, root);
-  miSelect = AddMenuItem(this, root, u"miSelect", u"&Select", nullptr);
-  miSelectAll = AddMenuItem(this, miSelect, u"miSelectAll", u"&All", nullptr, cmd::kSelectAll);
-  AddSeparator(this, miSelect);
-  miSelectRow = AddMenuItem(this, miSelect, u"miSelectRow", u"&Row", nullptr, 1);
-  miSelectColumn = AddMenuItem(this, miSelect, u"miSelectColumn", u"&Column", nullptr, 2);
-  miSelectTable = AddMenuItem(this, miSelect, u"miSelectTable", u"&Table", nullptr, 0);
-  miSelectCell = AddMenuItem(this, miSelect, u"miSelectCell", u"C&ell", nullptr, 3);
-  AddSeparator(this, miSelect);
-  miSelectGraph = AddMenuItem(this, miSelect, u"miSelectGraph", u"&Graph", nullptr);
-  miSelectAllRoot = AddMenuItem(this, root, u"miSelectAllRoot", u"Select &All", nullptr, cmd::kSelectAll);
-  AddSeparator(this, root);
-  miEditComments =
-      AddMenuItem(this, root, u"miEditComments", u"&Edit Comments...", [this](TObject*) { EditComments(); });
-  miChooseVoter = AddMenuItem(this, root, u"miChooseVoter", u"Choose &Voter...", [this](TObject*) { OnChooseVoter(); });
-  AddSeparator(this, root);
-  miShowCharts = AddMenuItem(this, root, u"miShowCharts", u"Vie&w Charts", [this](TObject*) { OnShowChartsClick(); });
-  miShowIndividualResults = AddMenuItem(this, root, u"miShowIndividualResults", u"View &Individual Results",
-                                        [this](TObject*) { OnShowIndividualResultsClick(); });
-  miShowComments =
-      AddMenuItem(this, root, u"miShowComments", u"View Comme&nts", [this](TObject*) { OnShowCommentsClick(); });
-  AddSeparator(this, root);
-  miClearEntry = AddMenuItem(this, root, u"miClearEntry", u"Clear Entr&y", nullptr);
-  miSort = AddMenuItem(this, root, u"miSort", u"S&ort", nullptr);
-  miSortAscending = AddMenuItem(
-      this, miSort, u"miSortAscending", u"&Ascending", [this](TObject* sender) { OnSortClick(sender); }, 0);
-  miSortDescending = AddMenuItem(
-      this, miSort, u"miSortDescending", u"&Descending", [this](TObject* sender) { OnSortClick(sender); }, 1);
-  AddSeparator(this, root);
-  miRotateLabels =
-      AddMenuItem(this, root, u"miRotateLabels", u"&Rotate Labels", [this](TObject*) { OnRotateLabelsClick(); });
+  items.AddRows(*this, *pmMain->Items(), kPopupRows);
+  for (const auto& [name, member] : kMembers) this->*member = items.Find(name);
   miRotateLabels->SetChecked(true);
-  miOpenChartInWindow = AddMenuItem(this, root, u"miOpenChartInWindow", u"&Open Chart in Window", nullptr);
-  AddSeparator(this, root);
-  miSyncBallot = AddMenuItem(this, root, u"miSyncBallot", u"&Update Form with Results",
-                             [this](TObject* sender) { OnSyncBallotClick(sender); });
   // The threshold pane's changes are applied once they pause for half a second.
   tmrThreshold = new TTimer(this);
   tmrThreshold->SetName(u"tmrThreshold");
   tmrThreshold->SetInterval(kThresholdDelay);
   tmrThreshold->SetEnabled(false);
   tmrThreshold->OnTimer = [this](TObject*) { UpdateThresholdHighlight(true); };
-  // Clearing an entry is offered only where the voter may abstain.
-  miActionsClearEntry->SetVisible(false);
-  miClearEntry->SetVisible(false);
 }
 
 TComponent* TConsensusView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TConsensusView::UpdateMenuStates() {

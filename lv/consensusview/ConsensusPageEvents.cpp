@@ -14,6 +14,7 @@
 #include "lv/htmlview/HtmlEngineEvents.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/StringTable.h"
@@ -139,9 +140,7 @@ void TConsensusView::RegisterSetupUndoCommands() {
 void TConsensusView::UpdateSetupUndoCommands() {
   const EVotingState state = m_document ? m_document->GetVotingState() : vsVoterSelection;
   const bool setup = m_document && (state == vsNew || state == vsSetup);
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, setup && BallotPage->CanUndo());
-  router.EnableCommand(cmd::kRedo, setup && BallotPage->CanRedo());
+  FollowUndoManager(*BallotPage, setup);
 }
 
 void TConsensusView::OnEditUndoClick() {

@@ -25,6 +25,7 @@
 #include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/GridCellEditor.h"
 #include "lv/viewbase/GridEditing.h"
@@ -114,8 +115,7 @@ void TCustomGridView::UpdateEditCommands() {
   router.EnableCommand(cmd::kDelete, hasSelection);
   router.EnableCommand(cmd::kCopy, hasSelection);
   router.EnableCommand(cmd::kSelectAll, editing || gvGrid->RowCount() > 0);
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 // ---- Values ----

@@ -20,6 +20,7 @@
 #include "lv/services/PageProducer.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
@@ -93,51 +94,43 @@ void TCustomGridView::BuildForm() {
   };
   gvGrid->OnContextPopup = [this](TObject*, TPoint at, bool& handled) { handled = ShowHeaderMenu(at); };
   BindGridEvents();
-  pmHeaderMenu = new TPopupMenu(this);
-  pmHeaderMenu->SetName(u"pmHeaderMenu");
-  BuildGridMenu();
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  auto* actions = new TMenuItem(this);
-  actions->SetName(u"miActions");
-  actions->SetCaption(u"&Actions");
-  tbiMain->Items()->Add(actions);
-  auto* addColumn = new TMenuItem(this);
-  addColumn->SetName(u"miActionsAddColumn");
-  addColumn->SetCaption(u"Add a &Column...");
-  addColumn->OnClick = [this](TObject*) { OnNewField(); };
-  actions->Add(addColumn);
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  miShowColumns = new TMenuItem(this);
-  miShowColumns->SetName(u"miShowColumns");
-  miShowColumns->SetCaption(u"&Columns");
-  tbiView->Items()->Add(miShowColumns);
+  BuildMenus();
 }
 
-void TCustomGridView::BuildGridMenu() {
+void TCustomGridView::BuildMenus() {
+  using V = TCustomGridView;
+  // clang-format off
+  static constexpr TMenuRow<V> kGridRows[] = {
+      {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
+      {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
+      {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+      {0, u"miEditOptionsSeparator", u"-"},
+      {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
+      {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+  };
+  static constexpr TMenuRow<V> kActionRows[] = {
+      {0, u"miActions", u"&Actions"},
+      {1, u"miActionsAddColumn", u"Add a &Column...", 0, &V::OnNewField},
+  };
+  static constexpr TMenuRow<V> kViewRows[] = {
+      {0, u"miShowColumns", u"&Columns"},
+  };
+  // clang-format on
+  CMenuItems items;
+  pmHeaderMenu = new TPopupMenu(this);
+  pmHeaderMenu->SetName(u"pmHeaderMenu");
   pmGrid = new TPopupMenu(this);
   pmGrid->SetName(u"pmGrid");
-  struct Row {
-    const char16_t* name;
-    const char16_t* caption;
-    void (TCustomGridView::*handler)();
-  };
-  static constexpr Row kRows[] = {{u"miCut", u"Cu&t", &TCustomGridView::OnEditCutClick},
-                                  {u"miCopy", u"&Copy", &TCustomGridView::OnEditCopyClick},
-                                  {u"miPaste", u"&Paste", &TCustomGridView::OnEditPasteClick},
-                                  {u"miEditOptionsSeparator", u"-", nullptr},
-                                  {u"miSelectAll", u"Select &All", &TCustomGridView::OnEditSelectAllClick},
-                                  {u"miDelete", u"&Delete", &TCustomGridView::OnEditDeleteClick}};
-  for (const Row& row : kRows) {
-    auto* item = new TMenuItem(this);
-    item->SetName(row.name);
-    item->SetCaption(row.caption);
-    if (row.handler) item->OnClick = [this, handler = row.handler](TObject*) { (this->*handler)(); };
-    pmGrid->Items()->Add(item);
-  }
+  items.AddRows(*this, *pmGrid->Items(), kGridRows);
   gvGrid->SetPopupMenu(pmGrid);
   gvGrid->SetHeaderPopupMenu(pmHeaderMenu);
+  tbiMain = new TTBItemContainer(this);
+  tbiMain->SetName(u"tbiMain");
+  items.AddRows(*this, *tbiMain->Items(), kActionRows);
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  items.AddRows(*this, *tbiView->Items(), kViewRows);
+  miShowColumns = items.Find(u"miShowColumns");
 }
 
 TBaseView* CreateCustomGridView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
@@ -467,9 +460,7 @@ void TCustomGridView::OnDeactivate() {
 }
 
 TComponent* TCustomGridView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TCustomGridView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TCustomGridView; }

@@ -145,7 +145,7 @@ class TCustomGridView : public TBaseView {
 
  private:
   void BuildForm();
-  void BuildGridMenu();
+  void BuildMenus();
   void MakeTemplateItem();
   void RememberFieldSignatures();
   void RestoreColumnState();

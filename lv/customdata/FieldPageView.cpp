@@ -3,6 +3,7 @@
 #include "lv/LvStrings.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Menus.h"
@@ -104,8 +105,7 @@ void TFieldPageView::EnableEditCommands() {
   router.EnableCommand(cmd::kPaste, state & 2);
   router.EnableCommand(cmd::kCut, state & 4);
   router.EnableCommand(cmd::kDelete, state & 8);
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 void TFieldPageView::OnViewPopup() {

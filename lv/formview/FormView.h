@@ -38,6 +38,7 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/MenuTable.h"
 #include "presenters/application/DependencyResolver.h"
 #include "webtext/dom/PageElementCache.h"
 
@@ -238,9 +239,6 @@ class TFormView : public THtmlView,
   static constexpr int kHtmlPieceTagBase = 100;
   // The choices of Paste Special.
   enum EPasteChoice : int { kPasteHtml, kPasteText, kPasteTextNoWrap, kPasteBitmap, kPasteEmf, kPasteWmf };
-
-  // One item of a menu table (the view's menus are built from tables).
-  struct TMenuRow;
 
   vcl::TTBItemContainer* tbiMain = nullptr;
   vcl::TTBItemContainer* tbiView = nullptr;
@@ -596,8 +594,6 @@ class TFormView : public THtmlView,
   TNewControl MakeHyperlink();
   bool ShowPropertiesDialog(IHTMLElement* element, CHtmlElementProperties& record);
   void CreateMenus();
-  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
-  vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const TMenuRow& row);
   vcl::TComponent* CommandSender(int id);
   void UpdateViewAndActionItems();
   void UpdateInsertItems(const CHtmlEditStatus& status);
@@ -701,7 +697,7 @@ class TFormView : public THtmlView,
   platform::ComPtr<IHTMLTableCell> m_sortCell;
   // Tables whose next RefreshDataTable does nothing (one skip per entry).
   std::set<std::u16string> m_skipRefreshTables;
-  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;
+  CMenuItems m_menus;
   vcl::TComponent* m_commandSender = nullptr;  // owned by the view; carries the router's ids
   std::unique_ptr<CFormatPainterHelper> m_formatPainter;
   platform::ComPtr<IHTMLElement> m_draggedImage;

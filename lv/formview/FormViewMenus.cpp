@@ -3,6 +3,7 @@
 // built from one table each; the command update sets their states.
 #include "lv/formview/FormView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -10,28 +11,13 @@
 using namespace vcl;
 
 namespace {
-enum class ERowKind { kItem, kHidden };
-}  // namespace
-
-// One item, depth first: its depth under the menu's root, name, caption, Tag, click
-// handler (none for a submenu) and shortcut.
-struct TFormView::TMenuRow {
-  int depth;
-  const char16_t* name;
-  const char16_t* caption;
-  int tag = 0;
-  void (TFormView::*handler)(TObject*) = nullptr;
-  TShortCut shortCut = 0;
-  ERowKind kind = ERowKind::kItem;
-};
-
-namespace {
 
 using V = TFormView;
+using Row = TMenuRow<TFormView>;
 constexpr TShortCut kCtrlEnter = scCtrl | VK_RETURN, kCtrlK = scCtrl | 'K';
 
 // clang-format off
-constexpr TFormView::TMenuRow kMainRows[] = {
+constexpr Row kMainRows[] = {
     {0, u"miInsert", u"&Insert"},
     {1, u"miInsertLineBreak", u"&Line Break", 6, &V::OnInsertHtmlClick},
     {1, u"miInsertPageBreak", u"P&age Break", 50, &V::OnInsertControlClick, kCtrlEnter},
@@ -54,7 +40,7 @@ constexpr TFormView::TMenuRow kMainRows[] = {
     {2, u"miInsertGanttChart", u"&Gantt Chart", 13, &V::OnInsertControlClick},
     {1, u"miInsertHyperlink", u"H&yperlink", V::kHyperlinkKind, &V::OnInsertControlClick, kCtrlK},
     {1, u"miInsertPicture", u"&Picture", 0, &V::OnInsertPictureClick},
-    {1, u"miInsertWizards", u"&Wizards", 0, nullptr, 0, ERowKind::kHidden},
+    {1, u"miInsertWizards", u"&Wizards", 0, {}, 0, EMenuRow::kHidden},
     {0, u"miFormat", u"F&ormat"},
     {1, u"miFormatText", u"&Text...", 0, &V::OnFormatTextClick},
     {1, u"miFormatBorders", u"&Borders...", 1, &V::OnFormatBordersClick},
@@ -92,7 +78,7 @@ constexpr TFormView::TMenuRow kMainRows[] = {
     {1, u"miActionsConvertToBallot", u"&Create Ballot from Table", 0, &V::OnConvertToBallotClick},
 };
 
-constexpr TFormView::TMenuRow kViewRows[] = {
+constexpr Row kViewRows[] = {
     {0, u"miViewFillOutMode", u"&Fill Out Mode", 0, &V::OnFillOutClick},
     {0, u"miViewDesignMode", u"Design M&ode", 0, &V::OnDesignClick},
     {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnShowPageBreaksClick},
@@ -100,7 +86,7 @@ constexpr TFormView::TMenuRow kViewRows[] = {
 };
 
 // The page's context menu; the pop-up sets every item but the separators.
-constexpr TFormView::TMenuRow kPopupRows[] = {
+constexpr Row kPopupRows[] = {
     {0, u"miCut", u"Cu&t", cmd::kCut, &V::OnEditEvent},
     {0, u"miCopy", u"&Copy", cmd::kCopy, &V::OnEditEvent},
     {0, u"miPaste", u"&Paste", cmd::kPaste, &V::OnEditEvent},
@@ -169,7 +155,7 @@ constexpr TFormView::TMenuRow kPopupRows[] = {
 };
 
 // The menus of the table painter's icons; their captions are set on every pop-up.
-constexpr TFormView::TMenuRow kTableRowRows[] = {
+constexpr Row kTableRowRows[] = {
     {0, u"miAddRow", u"&Add Row"},
     {1, u"miAddRowAbove", u"&Above", 0, &V::OnAddRow},
     {1, u"miAddRowBelow", u"&Below", 1, &V::OnAddRow},
@@ -180,7 +166,7 @@ constexpr TFormView::TMenuRow kTableRowRows[] = {
     {0, u"miSelectExistingRowItem", u"&Select Existing", 0, &V::OnSelectExistingItemClick},
 };
 
-constexpr TFormView::TMenuRow kTableColRows[] = {
+constexpr Row kTableColRows[] = {
     {0, u"miAddCol", u"&Add Column"},
     {1, u"miAddColBefore", u"&Left", 0, &V::OnAddColumn},
     {1, u"miAddColAfter", u"&Right", 1, &V::OnAddColumn},
@@ -191,7 +177,7 @@ constexpr TFormView::TMenuRow kTableColRows[] = {
      &V::OnSelectExistingItemClick},
 };
 
-constexpr TFormView::TMenuRow kSortRows[] = {
+constexpr Row kSortRows[] = {
     {0, u"miDataTableSort", u"&Sort"},
     {1, u"miDataTableSortAscending", u"&Ascending", 0, &V::OnSortDataTable},
     {1, u"miDataTableSortDescending", u"&Descending", 1, &V::OnSortDataTable},
@@ -207,9 +193,9 @@ void TFormView::CreateMenus() {
   tbiView->SetName(u"tbiView");
   pmView = New<TTBXPopupMenu>(this);
   pmView->SetName(u"pmView");
-  AddMenuRows(*tbiMain->Items(), kMainRows);
-  AddMenuRows(*tbiView->Items(), kViewRows);
-  AddMenuRows(*pmView->Items(), kPopupRows);
+  m_menus.AddRows<TTBXItem>(*this, *tbiMain->Items(), kMainRows);
+  m_menus.AddRows<TTBXItem>(*this, *tbiView->Items(), kViewRows);
+  m_menus.AddRows<TTBXItem>(*this, *pmView->Items(), kPopupRows);
   // Edit Text opens the rotated text's editor, as a click on the text does in fill-out mode.
   MenuItem(u"miEditRotatedText")->OnClick = [this](TObject*) {
     if (IHTMLElement* text = ContextRotatedText()) OnRotatedTextClick(text, nullptr);
@@ -220,47 +206,20 @@ void TFormView::CreateMenus() {
 }
 
 void TFormView::CreateTableMenus() {
-  const std::pair<TTBXPopupMenu**, std::span<const TMenuRow>> menus[] = {
+  const std::pair<TTBXPopupMenu**, std::span<const Row>> menus[] = {
       {&pmTableRow, kTableRowRows}, {&pmTableCol, kTableColRows}, {&pmSort, kSortRows}};
   const char16_t* names[] = {u"pmTableRow", u"pmTableCol", u"pmSort"};
   for (size_t i = 0; i < std::size(menus); ++i) {
     *menus[i].first = New<TTBXPopupMenu>(this);
     (*menus[i].first)->SetName(names[i]);
-    AddMenuRows(*(*menus[i].first)->Items(), menus[i].second);
+    m_menus.AddRows<TTBXItem>(*this, *(*menus[i].first)->Items(), menus[i].second);
   }
 }
 
-void TFormView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {
-  // The item last made at each depth: a row's parent is the one a level up.
-  TMenuItem* parents[3] = {&root};
-  for (const TMenuRow& row : rows) {
-    TMenuItem* item = AddMenuItem(*parents[row.depth], row);
-    if (row.depth + 1 < static_cast<int>(std::size(parents))) parents[row.depth + 1] = item;
-  }
-}
-
-TMenuItem* TFormView::AddMenuItem(TMenuItem& parent, const TMenuRow& row) {
-  auto* item = New<TTBXItem>(this);
-  item->SetName(row.name);
-  item->SetCaption(row.caption);
-  item->SetTag(row.tag);
-  item->SetShortCut(row.shortCut);
-  item->SetVisible(row.kind != ERowKind::kHidden);
-  if (auto handler = row.handler) item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
-  parent.Add(item);
-  m_menuItems[row.name] = item;
-  return item;
-}
-
-TMenuItem* TFormView::MenuItem(std::u16string_view name) const {
-  const auto found = m_menuItems.find(std::u16string(name));
-  return found == m_menuItems.end() ? nullptr : found->second;
-}
+TMenuItem* TFormView::MenuItem(std::u16string_view name) const { return m_menus.Find(name); }
 
 TComponent* TFormView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TFormView::EnableItem(const char16_t* name, bool enabled) {

@@ -3,6 +3,7 @@
 #include "lv/LvStrings.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -62,11 +63,7 @@ void THomeView::OnEditRedoClick() {
   EnableUndoCommands();
 }
 
-void THomeView::EnableUndoCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, m_undo.CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo.CanRedo());
-}
+void THomeView::EnableUndoCommands() { FollowUndoManager(m_undo); }
 
 // Finding text and printing are the page's; the page is not spell-checked.
 bool THomeView::SupportsService(const GUID& service, int mode) {

@@ -11,7 +11,9 @@
 #include "lv/metricsview/MetricsDialog.h"
 #include "lv/metricsview/MilestonesDialog.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
@@ -254,9 +256,7 @@ void TMetricsView::UpdateViewPopup(IHTMLElement* clicked) {
 }
 
 TComponent* TMetricsView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TMetricsView::RegisterCommands() {
@@ -366,8 +366,7 @@ void TMetricsView::OnUpdateCommands() {
   THtmlView::OnUpdateCommands();
   CEventHandler& router = CEventHandler::Instance();
   UpdateReferenceLineChecks();
-  router.EnableCommand(cmd::kUndo, m_undo.CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo.CanRedo());
+  FollowUndoManager(m_undo);
   CHtmlEditStatus status;
   if (auto document = Document()) GetHtmlEditStatus(document.get(), &status, TEditMode::kFillOut, 15);
   const bool cells = status.canPopulateFromClipboard && ClipboardHoldsTable();

@@ -17,7 +17,9 @@
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/services/PageProducer.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
@@ -727,9 +729,7 @@ void TProcessView::OnDeactivate() {
 void TProcessView::OnCommitEdits(ECommitEdits) { SaveGridState(); }
 
 TComponent* TProcessView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TProcessView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TProcessView; }
@@ -785,8 +785,7 @@ void TProcessView::UpdateEditCommands(TNextGrid* grid) {
   miSelectAll->SetEnabled(selectAll);
   miDelete->SetEnabled(cut);
   CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
   router.EnableCommand(cmd::kDelete, cut);
   router.EnableCommand(cmd::kNew, IsEditable());
   router.EnableCommand(cmd::kCut, cut);

@@ -14,6 +14,7 @@
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/EventHandler.h"
@@ -130,38 +131,42 @@ void TFlowView::BindChartEvents() {
   };
 }
 
+namespace {
+
+using V = TFlowView;
+// The commands the view serves, in the order they are registered.
+constexpr TCommandRow<V> kCommands[] = {
+    {cmd::kUndo, &V::OnEditUndo},
+    {cmd::kRedo, &V::OnEditRedo},
+    {cmd::kCut, &V::OnEditCut},
+    {cmd::kCopy, &V::OnEditCopy},
+    {cmd::kPaste, &V::OnEditPaste},
+    {cmd::kPasteSpecial, &V::OnEditPasteSpecial},
+    {cmd::kDelete, &V::OnEditDelete},
+    {cmd::kFlowSelectMode, &V::OnSelectMode},
+    {cmd::kFlowMultiInsert, &V::OnLockMode},
+    {cmd::kFlowInsertShape, &V::OnShapeMode},
+    {cmd::kFlowInsertConnector, &V::OnLinkMode},
+    {cmd::kFlowInsertText, &V::OnTextMode},
+    {cmd::kInsertDepartment, &V::OnInsertDepartment},
+    {cmd::kInsertPhase, &V::OnInsertPhase},
+    {cmd::kSelectAll, &V::OnEditSelectAll},
+    {cmd::kProperties, &V::OnEditProperties},
+    {cmd::kFormatPainter, &V::OnFormatPainterEvent},
+    {cmd::kZoom, &V::OnZoomEvent},
+    {cmd::kAutoPan, &V::OnAutoPanClick},
+    {cmd::kShowGrid, &V::OnViewGridClick},
+    {cmd::kPanWindow, &V::OnBirdsEyeViewClick},
+    {cmd::kSaveToolAs, &V::OnFileExport},
+    {cmd::kSaveAsTemplate, &V::OnFileSaveToolAsTemplate},
+};
+
+}  // namespace
+
 void TFlowView::RegisterCommands() {
-  auto bind = [this](int id, void (TFlowView::*handler)(TObject*)) {
-    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
-  };
-  bind(cmd::kUndo, &TFlowView::OnEditUndo);
-  bind(cmd::kRedo, &TFlowView::OnEditRedo);
-  bind(cmd::kCut, &TFlowView::OnEditCut);
-  bind(cmd::kCopy, &TFlowView::OnEditCopy);
-  bind(cmd::kPaste, &TFlowView::OnEditPaste);
-  bind(cmd::kPasteSpecial, &TFlowView::OnEditPasteSpecial);
-  bind(cmd::kDelete, &TFlowView::OnEditDelete);
-  bind(cmd::kFlowSelectMode, &TFlowView::OnSelectMode);
-  bind(cmd::kFlowMultiInsert, &TFlowView::OnLockMode);
-  bind(cmd::kFlowInsertShape, &TFlowView::OnShapeMode);
-  bind(cmd::kFlowInsertConnector, &TFlowView::OnLinkMode);
-  bind(cmd::kFlowInsertText, &TFlowView::OnTextMode);
-  bind(cmd::kInsertDepartment, &TFlowView::OnInsertDepartment);
-  bind(cmd::kInsertPhase, &TFlowView::OnInsertPhase);
-  bind(cmd::kSelectAll, &TFlowView::OnEditSelectAll);
-  bind(cmd::kProperties, &TFlowView::OnEditProperties);
-  bind(cmd::kFormatPainter, &TFlowView::OnFormatPainterEvent);
-  bind(cmd::kZoom, &TFlowView::OnZoomEvent);
-  bind(cmd::kAutoPan, &TFlowView::OnAutoPanClick);
-  bind(cmd::kShowGrid, &TFlowView::OnViewGridClick);
-  bind(cmd::kPanWindow, &TFlowView::OnBirdsEyeViewClick);
-  bind(cmd::kSaveToolAs, &TFlowView::OnFileExport);
-  bind(cmd::kSaveAsTemplate, &TFlowView::OnFileSaveToolAsTemplate);
+  RegisterCommandRows(*this, kCommands);
   // The router's sender carries no command id: each format id is bound with its own.
-  for (int id : {cmd::kQuickFormat, cmd::kFontName, cmd::kFontSize, cmd::kBold, cmd::kItalic, cmd::kUnderline,
-                 cmd::kAlignLeft, cmd::kAlignRight, cmd::kAlignCenter, cmd::kNumberedList, cmd::kBulletedList,
-                 cmd::kFontColor, cmd::kLineColor, cmd::kFillColor})
-    CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
+  RegisterFormatCommands(*this, &V::FormatSelection);
 }
 
 void TFlowView::InitDefaultStyles() {

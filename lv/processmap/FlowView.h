@@ -38,6 +38,7 @@
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "platform/vcl/ComCtrls.h"
 
@@ -449,8 +450,6 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   vcl::TTBItemContainer* tbiView = nullptr;
   vcl::TTBXPopupMenu* pmView = nullptr;
   vcl::TAction* actBirdsEyeView = nullptr;
-  // One row of the menu tables (FlowViewMenus.cpp).
-  struct TMenuRow;
 
  protected:
   void Dispatch(vcl::TMessage& message) override;
@@ -578,9 +577,6 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
 
   // ---- Menus ---------------------------------------------------------------------------
   void CreateMenus();
-  void AddMenuRows(vcl::TMenuItem& root, std::span<const TMenuRow> rows);
-  vcl::TMenuItem* AddMenuItem(vcl::TMenuItem& parent, const std::u16string& name, const char16_t* caption, int tag,
-                              void (TFlowView::*handler)(vcl::TObject*));
   void UpdateMenuStates();
   void UpdateInsertMenuStates(bool editing, bool departments);
   void UpdateEditMenuStates(bool editing, bool textEditable);
@@ -588,7 +584,7 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void EnableMenuItems(std::initializer_list<const char16_t*> names, bool enabled);
   void EnableSubmenuItems(const char16_t* submenu, bool enabled);
   // The items by name, owned by the view as components.
-  std::unordered_map<std::u16string, vcl::TMenuItem*> m_menuItems;
+  CMenuItems m_menus;
 };
 
 // The view factory's constructor of process-map views: null for any other document.

@@ -16,6 +16,7 @@
 #include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -85,8 +86,7 @@ void TFlowView::UpdateEditCommandStates(bool editing, bool anyItem) {
   const bool editorSelection = editing && fcFlow->Editor().SelLength() > 0;
   const bool paste = HasClipboardText(FRichTextFormat) || (!editing && fcFlow->GetCanPaste());
   const bool nothingSelected = fcFlow->Selection().GetCount() == 0;
-  router.EnableCommand(cmd::kUndo, FUndoRedo->CanUndo());
-  router.EnableCommand(cmd::kRedo, FUndoRedo->CanRedo());
+  FollowUndoManager(*FUndoRedo);
   router.EnableCommand(cmd::kCut, editing ? editorSelection : fcFlow->GetCanCutCopy());
   router.EnableCommand(cmd::kCopy, editing ? editorSelection : anyItem);
   router.SetCaption(cmd::kCopy, LoadLvString(nothingSelected ? IDS_FLOW_COPY_PROCESS_MAP : IDS_FLOW_COPY));

@@ -17,30 +17,13 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 
 using namespace vcl;
-
-namespace {
-// How a row of the menu table is made: a plain item, one that starts hidden, or a submenu
-// that holds the thirteen shapes of Insert > Shape.
-enum class ERowKind { kItem, kHidden, kShapes };
-}  // namespace
-
-// One item of a menu, depth first: its depth under the menu's root, name, caption, Tag,
-// click handler (none for a submenu and for an item bound to an action) and shortcut.
-struct TFlowView::TMenuRow {
-  int depth;
-  const char16_t* name;
-  const char16_t* caption;
-  int tag = 0;
-  void (TFlowView::*handler)(TObject*) = nullptr;
-  TShortCut shortCut = 0;
-  ERowKind kind = ERowKind::kItem;
-};
 
 namespace {
 
@@ -67,14 +50,15 @@ constexpr TShapeRow kShapes[] = {
 };
 
 using V = TFlowView;
+using Row = TMenuRow<TFlowView>;
 constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
 
 // clang-format off
-constexpr TFlowView::TMenuRow kMainRows[] = {
+constexpr Row kMainRows[] = {
     {0, u"miInsert", u"&Insert"},
     {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
     {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
-    {1, u"miInsertShape", u"Shap&e", 0, &V::OnShapeMode, 0, ERowKind::kShapes},
+    {1, u"miInsertShape", u"Shap&e"},
     {1, u"miInsertConnector", u"&Connector"},
     {2, u"miInsertConnectorOrthogonalArrow", u"&Right Angle Arrow", 11, &V::OnLinkMode},
     {2, u"miInsertConnectorOrthogonalArrows", u"R&ight Angle Double-Arrow", 21, &V::OnLinkMode},
@@ -119,8 +103,8 @@ constexpr TFlowView::TMenuRow kMainRows[] = {
     {2, u"miShapeAlignMiddle", u"&Middle", static_cast<int>(TAlignOption::kMiddle), &V::OnAlignEvent},
     {2, u"miShapeAlignBottom", u"&Bottom", static_cast<int>(TAlignOption::kBottom), &V::OnAlignEvent},
     {1, u"miShapeSpacing", u"&Space Evenly"},
-    {2, u"miShapeSpacingAcrossCenters", u"&Across on Centers", static_cast<int>(TSpaceOption::kCentresAcross), &V::OnSpacingEvent, 0, ERowKind::kHidden},
-    {2, u"miShapeSpacingDownCenters", u"&Down on Centers", static_cast<int>(TSpaceOption::kCentresDown), &V::OnSpacingEvent, 0, ERowKind::kHidden},
+    {2, u"miShapeSpacingAcrossCenters", u"&Across on Centers", static_cast<int>(TSpaceOption::kCentresAcross), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
+    {2, u"miShapeSpacingDownCenters", u"&Down on Centers", static_cast<int>(TSpaceOption::kCentresDown), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
     {2, u"miShapeSpacingAcrossEdges", u"A&cross on Edges", static_cast<int>(TSpaceOption::kGapsAcross), &V::OnSpacingEvent},
     {2, u"miShapeSpacingDownEdges", u"D&own on Edges", static_cast<int>(TSpaceOption::kGapsDown), &V::OnSpacingEvent},
     {1, u"miShapeSize", u"&Make Same Size"},
@@ -137,11 +121,11 @@ constexpr TFlowView::TMenuRow kMainRows[] = {
     {2, u"miShapeRotateText", u"Rotate &Text", 0, &V::OnRotateTextClick},
     {2, u"miShapeFlipHorizontal", u"Flip &Horizontal", 0, &V::OnShapeFlipHorizontalClick},
     {2, u"miShapeFlipVertical", u"Flip &Vertical", 0, &V::OnShapeFlipVerticalClick},
-    {1, u"miShapeChange", u"&Change Shape", 0, &V::OnShapeChange, 0, ERowKind::kShapes},
+    {1, u"miShapeChange", u"&Change Shape"},
     {1, u"miShapeRerouteConnector", u"R&eroute Connector", 0, &V::OnRerouteConnectorClick},
 };
 
-constexpr TFlowView::TMenuRow kViewRows[] = {
+constexpr Row kViewRows[] = {
     {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},
     {0, u"miViewRuler", u"&Ruler", 0, &V::OnViewRulerClick},
     {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnViewPageBreakClick},
@@ -154,7 +138,7 @@ constexpr TFlowView::TMenuRow kViewRows[] = {
     {1, u"miViewProcessDataManage", u"&Manage Data Display...", 0, &V::OnManageDataDisplayClick},
 };
 
-constexpr TFlowView::TMenuRow kPopupRows[] = {
+constexpr Row kPopupRows[] = {
     {0, u"miCut", u"Cu&t", 0, &V::OnEditCut},
     {0, u"miCopy", u"&Copy", 0, &V::OnEditCopy},
     {0, u"miPaste", u"&Paste", 0, &V::OnEditPaste},
@@ -179,6 +163,13 @@ constexpr TFlowView::TMenuRow kPopupRows[] = {
     {0, u"miPanWindow", u""},
 };
 // clang-format on
+
+// The submenus that hold the thirteen shapes, each shape an item of the submenu's click.
+struct TShapeMenu {
+  const char16_t* name;
+  void (TFlowView::*click)(TObject*);
+};
+constexpr TShapeMenu kShapeMenus[] = {{u"miInsertShape", &V::OnShapeMode}, {u"miShapeChange", &V::OnShapeChange}};
 
 // What the menu states follow, read from the chart once per pass.
 struct TMenuFacts {
@@ -225,9 +216,14 @@ void TFlowView::CreateMenus() {
   tbiView->SetName(u"tbiView");
   pmView = new TTBXPopupMenu(this);
   pmView->SetName(u"pmView");
-  AddMenuRows(*tbiMain->Items(), kMainRows);
-  AddMenuRows(*tbiView->Items(), kViewRows);
-  AddMenuRows(*pmView->Items(), kPopupRows);
+  m_menus.AddRows(*this, *tbiMain->Items(), kMainRows);
+  m_menus.AddRows(*this, *tbiView->Items(), kViewRows);
+  m_menus.AddRows(*this, *pmView->Items(), kPopupRows);
+  for (const TShapeMenu& menu : kShapeMenus)
+    for (const TShapeRow& shape : kShapes) {
+      const std::u16string name = menu.name + std::u16string(shape.suffix);
+      m_menus.AddItem(*this, *MenuItem(menu.name), Row{0, name.c_str(), shape.caption, shape.type, menu.click});
+    }
 
   auto* actions = new TActionList(this);
   actions->SetName(u"aclView");
@@ -246,43 +242,10 @@ void TFlowView::CreateMenus() {
   fcFlow->SetPopupMenu(pmView);
 }
 
-void TFlowView::AddMenuRows(TMenuItem& root, std::span<const TMenuRow> rows) {
-  // The item last made at each depth: a row's parent is the one a level up.
-  TMenuItem* parents[4] = {&root};
-  for (const TMenuRow& row : rows) {
-    const bool shapes = row.kind == ERowKind::kShapes;
-    // A shape submenu's handler goes to each of its shapes.
-    TMenuItem* item = AddMenuItem(*parents[row.depth], row.name, row.caption, row.tag, shapes ? nullptr : row.handler);
-    item->SetShortCut(row.shortCut);
-    item->SetVisible(row.kind != ERowKind::kHidden);
-    if (shapes)
-      for (const TShapeRow& shape : kShapes)
-        AddMenuItem(*item, std::u16string(row.name) + shape.suffix, shape.caption, shape.type, row.handler);
-    if (row.depth + 1 < static_cast<int>(std::size(parents))) parents[row.depth + 1] = item;
-  }
-}
-
-TMenuItem* TFlowView::AddMenuItem(TMenuItem& parent, const std::u16string& name, const char16_t* caption, int tag,
-                                  void (TFlowView::*handler)(TObject*)) {
-  auto* item = new TMenuItem(this);
-  item->SetName(name);
-  item->SetCaption(caption);
-  item->SetTag(tag);
-  if (handler) item->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
-  parent.Add(item);
-  m_menuItems[name] = item;
-  return item;
-}
-
-TMenuItem* TFlowView::MenuItem(std::u16string_view name) const {
-  const auto found = m_menuItems.find(std::u16string(name));
-  return found == m_menuItems.end() ? nullptr : found->second;
-}
+TMenuItem* TFlowView::MenuItem(std::u16string_view name) const { return m_menus.Find(name); }
 
 TComponent* TFlowView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TFlowView::OnBirdsEyeViewClick(TObject*) {

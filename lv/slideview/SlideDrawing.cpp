@@ -26,6 +26,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -46,29 +47,20 @@ constexpr int kTextBoxPadding = 40, kTextBoxWidthFactor = 4;
 constexpr int kFormatHidden = shBorderSides | shIndentation;
 // The command router's id of the PowerPoint export, whose value says whether it is there.
 
-// One menu item, depth first under its menu: depth, name, caption, Tag, and what a click
-// runs (a handler, or the action of that name); none for a submenu.
-struct TDrawingMenuRow {
-  int depth;
-  const char16_t* name;
-  const char16_t* caption;
-  int tag = 0;
-  void (V::*click)(TObject*) = nullptr;
-  const char16_t* action = nullptr;
-};
+using Row = TMenuRow<TSlideView>;
 
 // clang-format off
-const TDrawingMenuRow kMainRows[] = {
+const Row kMainRows[] = {
     {0, u"miFormat", u"F&ormat"},
-    {1, u"miFormatText", u"&Text...", 1, nullptr, u"actText"},
-    {1, u"miFormatLines", u"&Lines...", 2, nullptr, u"actLines"},
-    {1, u"miFormatFill", u"&Fill...", 3, nullptr, u"actFill"},
+    {.depth = 1, .name = u"miFormatText", .caption = u"&Text...", .tag = 1, .action = u"actText"},
+    {.depth = 1, .name = u"miFormatLines", .caption = u"&Lines...", .tag = 2, .action = u"actLines"},
+    {.depth = 1, .name = u"miFormatFill", .caption = u"&Fill...", .tag = 3, .action = u"actFill"},
     {1, u"miFormatPictureLayout", u"P&icture Layout"},
     {2, u"miFormatPictureLayoutCenter", u"&Center", 1, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, &V::OnFormatPictureLayoutClick},
-    {1, u"miFormatStyle", u"&Quick Format...", 4, nullptr, u"actStyle"},
+    {.depth = 1, .name = u"miFormatStyle", .caption = u"&Quick Format...", .tag = 4, .action = u"actStyle"},
     {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
     {0, u"miActions", u"&Actions"},
     {1, u"miActionsOrder", u"&Order"},
@@ -79,12 +71,12 @@ const TDrawingMenuRow kMainRows[] = {
     {1, u"miActionsRotateText", u"&Rotate Text", 0, &V::OnRotateTextClick},
     {1, u"miActionsExportToPowerPoint", u"E&xport to PowerPoint", 0, &V::OnExportToPowerPointClick},
 };
-const TDrawingMenuRow kPopupRows[] = {
+const Row kPopupRows[] = {
     {0, u"miSlideSelectAll", u"Select &All", 0, &V::OnEditSelectAll},
     {0, u"miSlideFormat", u"For&mat"},
-    {1, u"miSlideFormatText", u"&Text...", 1, nullptr, u"actText"},
-    {1, u"miSlideFormatLines", u"&Lines...", 2, nullptr, u"actLines"},
-    {1, u"miSlideFormatFill", u"&Fill...", 3, nullptr, u"actFill"},
+    {.depth = 1, .name = u"miSlideFormatText", .caption = u"&Text...", .tag = 1, .action = u"actText"},
+    {.depth = 1, .name = u"miSlideFormatLines", .caption = u"&Lines...", .tag = 2, .action = u"actLines"},
+    {.depth = 1, .name = u"miSlideFormatFill", .caption = u"&Fill...", .tag = 3, .action = u"actFill"},
     {0, u"miSlideOrder", u"&Order"},
     {1, u"miSlideOrderBringToFront", u"Bring to &Front", 0, &V::OnBringToFrontClick},
     {1, u"miSlideOrderSendToBack", u"Send to &Back", 0, &V::OnSendToBackClick},
@@ -157,23 +149,9 @@ void TSlideView::BuildDrawingMenus() {
   actLines = action(u"actLines", u"&Lines...", 2, &V::OnFormatClick);
   actFill = action(u"actFill", u"&Fill...", 3, &V::OnFormatClick);
   actStyle = action(u"actStyle", u"&Quick Format...", 4, &V::OnFormatStyleClick);
-  auto add = [this](TMenuItem& root, std::span<const TDrawingMenuRow> rows) {
-    TMenuItem* parents[3] = {&root};
-    for (const TDrawingMenuRow& row : rows) {
-      auto* item = new TMenuItem(this);
-      item->SetName(row.name);
-      item->SetCaption(row.caption);
-      item->SetTag(row.tag);
-      if (row.click) item->OnClick = [this, run = row.click](TObject* sender) { (this->*run)(sender); };
-      if (row.action)
-        for (TAction* format : {actText, actLines, actFill, actStyle})
-          if (format->Name() == row.action) item->SetAction(format);
-      parents[row.depth]->Add(item);
-      if (row.depth + 1 < 3) parents[row.depth + 1] = item;
-    }
-  };
-  add(*tbiMain->Items(), kMainRows);
-  add(*pmSlide->Items(), kPopupRows);
+  CMenuItems items;
+  items.AddRows(*this, *tbiMain->Items(), kMainRows, {actText, actLines, actFill, actStyle});
+  items.AddRows(*this, *pmSlide->Items(), kPopupRows, {actText, actLines, actFill, actStyle});
   fcFlow->OnItemChanged = [this](TFlowChart* sender, TFlowItem* item, TChangeType change) {
     OnItemChanged(sender, item, change);
   };

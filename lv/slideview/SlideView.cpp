@@ -17,9 +17,11 @@
 #include "lv/slideview/SlideSaveAs.h"
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Ascii.h"
@@ -211,45 +213,44 @@ void TSlideView::InitDefaultStyles() {
 }
 
 TComponent* TSlideView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TSlideView::RegisterCommands() {
-  auto bind = [this](int id, void (TSlideView::*handler)(TObject*)) {
-    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
+  using V = TSlideView;
+  // The commands the view serves besides the drawing's (its clipboard works on slides).
+  static constexpr TCommandRow<V> kCommands[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kPaste, &V::OnClickSlidePaste},
+      {cmd::kCopy, &V::OnClickSlideCopy},
+      {cmd::kCut, &V::OnClickSlideCut},
+      {cmd::kDelete, &V::OnClickSlideDelete},
+      {cmd::kPasteSpecial, &V::OnEditPasteSpecial},
+      {cmd::kZoom, &V::OnZoomEvent},
+      {cmd::kFullScreen, &V::OnFullScreenClick},
+      {cmd::kAutoPan, &V::OnAutoPanClick},
+      {cmd::kPanWindow, &V::OnBirdsEyeViewClick},
+      {cmd::kFirstSlide, &V::OnFirstPageClick},
+      {cmd::kPrevSlide, &V::OnPrevPageClick},
+      {cmd::kNextSlide, &V::OnNextPageClick},
+      {cmd::kLastSlide, &V::OnLastPageClick},
+      {cmd::kSelectSlide, &V::OnSelectedPageClick},
+      {cmd::kSlideInsertTextBox, &V::OnTextMode},
+      {cmd::kSlideNew, &V::OnInsertTitleOnlyPage},
+      {cmd::kSlideInsertShape, &V::OnShapeMode},
+      {cmd::kSlideInsertLine, &V::OnLineMode},
+      {cmd::kSlideDrawFreehand, &V::OnDrawMode},
+      {cmd::kSlideSelectMode, &V::OnSelectMode},
+      {cmd::kSlideMultiInsert, &V::OnLockMode},
+      {cmd::kExportPowerPoint, &V::OnExportToPowerPointClick},
+      {cmd::kSlideInsertPicture, &V::OnInsertPicture},
+      {cmd::kSlideInsertTool, &V::OnInsertTool},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+      {cmd::kSaveAsTemplate, &V::OnFileSaveToolAsTemplate},
   };
-  bind(cmd::kUndo, &TSlideView::OnEditUndoClick);
-  bind(cmd::kRedo, &TSlideView::OnEditRedoClick);
-  // The slide clipboard and slide operations.
-  bind(cmd::kPaste, &TSlideView::OnClickSlidePaste);
-  bind(cmd::kCopy, &TSlideView::OnClickSlideCopy);
-  bind(cmd::kCut, &TSlideView::OnClickSlideCut);
-  bind(cmd::kDelete, &TSlideView::OnClickSlideDelete);
-  bind(cmd::kPasteSpecial, &TSlideView::OnEditPasteSpecial);
-  bind(cmd::kZoom, &TSlideView::OnZoomEvent);
-  bind(cmd::kFullScreen, &TSlideView::OnFullScreenClick);
-  bind(cmd::kAutoPan, &TSlideView::OnAutoPanClick);
-  bind(cmd::kPanWindow, &TSlideView::OnBirdsEyeViewClick);
-  bind(cmd::kFirstSlide, &TSlideView::OnFirstPageClick);
-  bind(cmd::kPrevSlide, &TSlideView::OnPrevPageClick);
-  bind(cmd::kNextSlide, &TSlideView::OnNextPageClick);
-  bind(cmd::kLastSlide, &TSlideView::OnLastPageClick);
-  bind(cmd::kSelectSlide, &TSlideView::OnSelectedPageClick);
-  bind(cmd::kSlideInsertTextBox, &TSlideView::OnTextMode);
-  bind(cmd::kSlideNew, &TSlideView::OnInsertTitleOnlyPage);
-  bind(cmd::kSlideInsertShape, &TSlideView::OnShapeMode);
-  bind(cmd::kSlideInsertLine, &TSlideView::OnLineMode);
-  bind(cmd::kSlideDrawFreehand, &TSlideView::OnDrawMode);
-  bind(cmd::kSlideSelectMode, &TSlideView::OnSelectMode);
-  bind(cmd::kSlideMultiInsert, &TSlideView::OnLockMode);
-  bind(cmd::kExportPowerPoint, &TSlideView::OnExportToPowerPointClick);
+  RegisterCommandRows(*this, kCommands);
   RegisterDrawingCommands();
-  bind(cmd::kSlideInsertPicture, &TSlideView::OnInsertPicture);
-  bind(cmd::kSlideInsertTool, &TSlideView::OnInsertTool);
-  bind(cmd::kSaveToolAs, &TSlideView::OnFileExport);
-  bind(cmd::kSaveAsTemplate, &TSlideView::OnFileSaveToolAsTemplate);
 }
 
 bool TSlideView::SupportsService(const GUID& service, int mode) {
@@ -296,8 +297,7 @@ void TSlideView::OnUpdateCommands() {
   for (int id : kTextFormatCommands) router.EnableCommand(id, !F && A && !ink);
   router.EnableCommand(cmd::kExportPowerPoint, !F && router.GetValue(cmd::kExportPowerPoint) > 0);
   m_pictureOk = !F && pictureOk;
-  router.EnableCommand(cmd::kUndo, !F && m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, !F && m_undo->CanRedo());
+  FollowUndoManager(*m_undo, !F);
   for (int id : {cmd::kSaveToolAs, cmd::kSaveAsTemplate, cmd::kProperties, cmd::kSlideNew})
     router.EnableCommand(id, !F);
   for (int id : {cmd::kSelectAll, cmd::kSlideInsertTextBox, cmd::kSlideInsertPicture, cmd::kSlideInsertTool,

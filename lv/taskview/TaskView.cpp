@@ -17,7 +17,9 @@
 #include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskToolLinks.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
@@ -235,82 +237,71 @@ void TTaskView::FitHeaderWidths(EHeaderFit fit) {
   }
 }
 
-TMenuItem* TTaskView::AddMenuItem(TMenuItem* parent, const char16_t* name, const char16_t* caption,
-                                  void (TTaskView::*handler)()) {
-  auto* item = new TMenuItem(this);
-  item->SetName(name);
-  item->SetCaption(caption);
-  if (handler) item->OnClick = [this, handler](TObject*) { (this->*handler)(); };
-  parent->Add(item);
-  return item;
-}
-
 void TTaskView::BuildMenus() {
+  using V = TTaskView;
+  // clang-format off
+  static constexpr TMenuRow<V> kActionRows[] = {
+      {0, u"miActions", u"&Actions"},
+      {1, u"miActionsNew", u"&New Task...", 0, &V::OnNewClick},
+      {1, u"miActionsNewSeparator", u"-"},
+      {1, u"miActionsFilter", u"&Show"},
+      {2, u"miActionsFilterAll", u"&All Tasks", tfAll, &V::SetFilter},
+      {2, u"miActionsFilterHigh", u"&High Priority", tfHighPriority, &V::SetFilter},
+      {2, u"miActionsFilterOverdue", u"&Overdue", tfOverdue, &V::SetFilter},
+      {2, u"miActionsFilterMyTasks", u"&My Tasks", tfMyTasks, &V::SetFilter},
+      {2, u"miActionsFilterFinished", u"&Completed", tfCompleted, &V::SetFilter},
+      {2, u"miActionsFilterUnfinished", u"&Uncompleted", tfUncompleted, &V::SetFilter},
+      {1, u"miActionsFilterSeparator", u"-"},
+      {1, u"miActionsOpenTool", u"&Open Tool", 0, &V::OnOpenToolClick},
+      {1, u"miActionsRemoveTool", u"&Remove Tool", 0, &V::OnRemoveToolClick},
+      {1, u"miActionsNotify", u"Noti&fy Assignees", 0, &V::OnNotifyAssigneeClick},
+      {1, u"miActionsToolSeparator", u"-"},
+      {1, u"miActionsAddColumn", u"Add a &Column...", 0, &V::OnNewField},
+  };
+  static constexpr TMenuRow<V> kViewRows[] = {
+      {0, u"miShowColumns", u"&Columns"},
+      {0, u"miTaskSummary", u"Additional T&ask Data", 0, &V::OnTaskSummaryClick},
+  };
+  static constexpr TMenuRow<V> kTaskRows[] = {
+      {0, u"miNew", u"&New Task...", 0, &V::OnNewClick},
+      {0, u"miNewSeparator", u"-"},
+      {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
+      {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
+      {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+      {0, u"miPasteSeparator", u"-"},
+      {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+      {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
+      {0, u"miSelectAllSeparator", u"-"},
+      {0, u"miOpenTool", u"&Open Tool", 0, &V::OnOpenToolClick},
+      {0, u"miRemoveTool", u"&Remove Tool", 0, &V::OnRemoveToolClick},
+      {0, u"miNotify", u"Noti&fy Assignees", 0, &V::OnNotifyAssigneeClick},
+      {0, u"miToolSeparator", u"-"},
+      {0, u"miProperties", u"Propertie&s", 0, &V::OnPropertiesClick},
+  };
+  // clang-format on
+  CMenuItems items;
   tbiMain = new TTBItemContainer(this);
   tbiMain->SetName(u"tbiMain");
-  TMenuItem* actions = AddMenuItem(tbiMain->Items(), u"miActions", u"&Actions", nullptr);
-  AddMenuItem(actions, u"miActionsNew", u"&New Task...", &TTaskView::OnNewClick);
-  AddMenuItem(actions, u"miActionsNewSeparator", u"-", nullptr);
-  TMenuItem* show = AddMenuItem(actions, u"miActionsFilter", u"&Show", nullptr);
-  struct Filter {
-    const char16_t* name;
-    const char16_t* caption;
-  };
-  static constexpr Filter kFilters[kTaskFilterCount] = {
-      {u"miActionsFilterAll", u"&All Tasks"},      {u"miActionsFilterHigh", u"&High Priority"},
-      {u"miActionsFilterOverdue", u"&Overdue"},    {u"miActionsFilterMyTasks", u"&My Tasks"},
-      {u"miActionsFilterFinished", u"&Completed"}, {u"miActionsFilterUnfinished", u"&Uncompleted"}};
-  for (int filter = 0; filter < kTaskFilterCount; ++filter) {
-    TMenuItem* item = AddMenuItem(show, kFilters[filter].name, kFilters[filter].caption, nullptr);
-    item->SetTag(filter);
-    item->OnClick = [this, filter](TObject*) { SetFilter(filter); };
-    m_filterItems[filter] = item;
-  }
+  items.AddRows(*this, *tbiMain->Items(), kActionRows);
+  for (int filter = 0; filter < kTaskFilterCount; ++filter)
+    m_filterItems[filter] = items.Find(u"miActionsFilter")->Items(filter);
   m_filterItems[tfAll]->SetChecked(true);
-  AddMenuItem(actions, u"miActionsFilterSeparator", u"-", nullptr);
-  m_toolItems.push_back(AddMenuItem(actions, u"miActionsOpenTool", u"&Open Tool", &TTaskView::OnOpenToolClick));
-  m_toolItems.push_back(AddMenuItem(actions, u"miActionsRemoveTool", u"&Remove Tool", &TTaskView::OnRemoveToolClick));
-  m_notifyItems.push_back(
-      AddMenuItem(actions, u"miActionsNotify", u"Noti&fy Assignees", &TTaskView::OnNotifyAssigneeClick));
-  AddMenuItem(actions, u"miActionsToolSeparator", u"-", nullptr);
-  AddMenuItem(actions, u"miActionsAddColumn", u"Add a &Column...", &TTaskView::OnNewField);
   tbiView = new TTBItemContainer(this);
   tbiView->SetName(u"tbiView");
-  miShowColumns = AddMenuItem(tbiView->Items(), u"miShowColumns", u"&Columns", nullptr);
-  AddMenuItem(tbiView->Items(), u"miTaskSummary", u"Additional T&ask Data", &TTaskView::OnTaskSummaryClick);
+  items.AddRows(*this, *tbiView->Items(), kViewRows);
+  miShowColumns = items.Find(u"miShowColumns");
   pmHeaderMenu = new TPopupMenu(this);
   pmHeaderMenu->SetName(u"pmHeaderMenu");
+  pmTask = new TPopupMenu(this);
+  pmTask->SetName(u"pmTask");
+  items.AddRows(*this, *pmTask->Items(), kTaskRows);
+  for (const char16_t* name : {u"miActionsOpenTool", u"miActionsRemoveTool", u"miOpenTool", u"miRemoveTool"})
+    m_toolItems.push_back(items.Find(name));
+  for (const char16_t* name : {u"miActionsNotify", u"miNotify"}) m_notifyItems.push_back(items.Find(name));
   BuildTaskMenu();
 }
 
 void TTaskView::BuildTaskMenu() {
-  pmTask = new TPopupMenu(this);
-  pmTask->SetName(u"pmTask");
-  struct Row {
-    const char16_t* name;
-    const char16_t* caption;
-    void (TTaskView::*handler)();
-  };
-  static constexpr Row kRows[] = {{u"miNew", u"&New Task...", &TTaskView::OnNewClick},
-                                  {u"miNewSeparator", u"-", nullptr},
-                                  {u"miCut", u"Cu&t", &TTaskView::OnEditCutClick},
-                                  {u"miCopy", u"&Copy", &TTaskView::OnEditCopyClick},
-                                  {u"miPaste", u"&Paste", &TTaskView::OnEditPasteClick},
-                                  {u"miPasteSeparator", u"-", nullptr},
-                                  {u"miDelete", u"&Delete", &TTaskView::OnEditDeleteClick},
-                                  {u"miSelectAll", u"Select &All", &TTaskView::OnEditSelectAllClick},
-                                  {u"miSelectAllSeparator", u"-", nullptr},
-                                  {u"miOpenTool", u"&Open Tool", &TTaskView::OnOpenToolClick},
-                                  {u"miRemoveTool", u"&Remove Tool", &TTaskView::OnRemoveToolClick},
-                                  {u"miNotify", u"Noti&fy Assignees", &TTaskView::OnNotifyAssigneeClick},
-                                  {u"miToolSeparator", u"-", nullptr},
-                                  {u"miProperties", u"Propertie&s", &TTaskView::OnPropertiesClick}};
-  for (const Row& row : kRows) {
-    TMenuItem* item = AddMenuItem(pmTask->Items(), row.name, row.caption, row.handler);
-    if (row.name == std::u16string_view(u"miOpenTool") || row.name == std::u16string_view(u"miRemoveTool"))
-      m_toolItems.push_back(item);
-    if (row.name == std::u16string_view(u"miNotify")) m_notifyItems.push_back(item);
-  }
   gvTasks->SetPopupMenu(pmTask);
   gvTasks->SetHeaderPopupMenu(pmHeaderMenu);
   gvTasks->OnDblClick = [this](TObject*) { OnGridDblClickAt(gvTasks->ScreenToClient(GetCursorPos())); };
@@ -408,9 +399,7 @@ void TTaskView::OnCommitEdits(ECommitEdits commit) {
 }
 
 TComponent* TTaskView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TTaskView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTaskView; }
@@ -451,8 +440,7 @@ void TTaskView::UpdateEditCommands() {
   router.EnableCommand(cmd::kSelectAll, editing || gvTasks->RowCount() > 0);
   router.EnableCommand(cmd::kProperties, gvTasks->SelectedCount() == 1);
   router.EnableCommand(cmd::kNew, IsEditable());
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
   const bool deletable = IsEditable() && hasSelection;
   for (const char16_t* name : {u"miDelete", u"miCut"})
     if (auto* item = dynamic_cast<TMenuItem*>(FindComponent(name))) item->SetEnabled(deletable);

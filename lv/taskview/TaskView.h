@@ -260,8 +260,6 @@ class TTaskView : public TBaseView {
   void FitHeaderWidths(EHeaderFit fit);
   void BuildMenus();
   void BuildTaskMenu();
-  vcl::TMenuItem* AddMenuItem(vcl::TMenuItem* parent, const char16_t* name, const char16_t* caption,
-                              void (TTaskView::*handler)());
   void BindGridEvents();
   void FillChoiceList(int column);
   void FillAssigneeChoices();

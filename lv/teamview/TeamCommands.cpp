@@ -17,6 +17,7 @@
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/GridCellEditor.h"
 #include "lv/viewbase/GridEditing.h"
@@ -61,8 +62,7 @@ void TTeamView::UpdateEditCommands() {
   router.EnableCommand(cmd::kPaste, canPaste);
   router.EnableCommand(cmd::kSelectAll, editing || gvTeam->RowCount() > 0);
   router.EnableCommand(cmd::kProperties, one);
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 std::vector<CTeamMember*> TTeamView::SelectedMembers() const {

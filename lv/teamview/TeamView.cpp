@@ -11,6 +11,7 @@
 #include "lv/teamview/TeamTaskPanes.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
@@ -84,71 +85,60 @@ void TTeamView::BuildForm() {
   BindGridEvents();
 }
 
+namespace {
+
+using Row = TMenuRow<TTeamView>;
+using V = TTeamView;
+
+// clang-format off
+constexpr Row kActionRows[] = {
+    {0, u"miActions", u"&Actions"},
+    {1, u"miActionsNewMember", u"&New Team Member...", 0, &V::OnNewClick},
+    {1, u"miActionsAddressBook", u"Add from Address &Book...", 0, &V::OnAddFromAddressBook},
+    {1, u"miActionsImport", u"Add from &File...", 0, &V::OnActionsImportClick},
+    {1, u"miActionsSendEmail", u"Send &Email", 0, &V::OnSendEmailClick},
+    {1, u"miActionsSeparator", u"-"},
+    {1, u"miActionsAddColumn", u"Add a &Column...", 0, &V::OnNewField},
+};
+constexpr Row kViewRows[] = {
+    {0, u"miShowColumns", u"&Columns"},
+};
+// The grid's popup menu; its last item, Properties, is the default.
+constexpr Row kGridRows[] = {
+    {0, u"miNewMember", u"&New Team Member...", 0, &V::OnNewClick},
+    {0, u"miNewSeparator", u"-"},
+    {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
+    {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
+    {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+    {0, u"miClipboardSeparator", u"-"},
+    {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+    {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
+    {0, u"miSelectSeparator", u"-"},
+    {0, u"miSendEmail", u"Send &Email", 0, &V::OnSendEmailClick},
+    {0, u"miProperties", u"Propertie&s", 0, &V::OnPropertiesClick},
+};
+// clang-format on
+
+}  // namespace
+
 void TTeamView::BuildMenus() {
   pmHeaderMenu = new TPopupMenu(this);
   pmHeaderMenu->SetName(u"pmHeaderMenu");
   gvTeam->SetHeaderPopupMenu(pmHeaderMenu);
+  CMenuItems items;
   tbiMain = new TTBItemContainer(this);
   tbiMain->SetName(u"tbiMain");
-  miActions = new TMenuItem(this);
-  miActions->SetName(u"miActions");
-  miActions->SetCaption(u"&Actions");
-  tbiMain->Items()->Add(miActions);
-  BuildGridMenu();
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  miShowColumns = new TMenuItem(this);
-  miShowColumns->SetName(u"miShowColumns");
-  miShowColumns->SetCaption(u"&Columns");
-  tbiView->Items()->Add(miShowColumns);
-}
-
-// The items of the grid's popup menu and of the Actions menu; a null handler is a
-// separator.
-struct TTeamView::MenuRow {
-  const char16_t* name;
-  const char16_t* caption;
-  void (TTeamView::*handler)();
-};
-
-void TTeamView::AddMenuItems(TMenuItem* menu, const MenuRow* rows, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    auto* item = new TMenuItem(this);
-    item->SetName(rows[i].name);
-    item->SetCaption(rows[i].handler ? rows[i].caption : u"-");
-    if (rows[i].handler) item->OnClick = [this, handler = rows[i].handler](TObject*) { (this->*handler)(); };
-    menu->Add(item);
-  }
-}
-
-void TTeamView::BuildGridMenu() {
   pmTeam = new TPopupMenu(this);
   pmTeam->SetName(u"pmTeam");
-  static constexpr MenuRow kRows[] = {
-      {u"miNewMember", u"&New Team Member...", &TTeamView::OnNewClick},
-      {u"miNewSeparator", nullptr, nullptr},
-      {u"miCut", u"Cu&t", &TTeamView::OnEditCutClick},
-      {u"miCopy", u"&Copy", &TTeamView::OnEditCopyClick},
-      {u"miPaste", u"&Paste", &TTeamView::OnEditPasteClick},
-      {u"miClipboardSeparator", nullptr, nullptr},
-      {u"miDelete", u"&Delete", &TTeamView::OnEditDeleteClick},
-      {u"miSelectAll", u"Select &All", &TTeamView::OnEditSelectAllClick},
-      {u"miSelectSeparator", nullptr, nullptr},
-      {u"miSendEmail", u"Send &Email", &TTeamView::OnSendEmailClick},
-      {u"miProperties", u"Propertie&s", &TTeamView::OnPropertiesClick},
-  };
-  AddMenuItems(pmTeam->Items(), kRows, std::size(kRows));
-  pmTeam->Items()->Items(pmTeam->Items()->Count() - 1)->SetDefault(true);
+  items.AddRows(*this, *pmTeam->Items(), kGridRows);
+  items.Find(u"miProperties")->SetDefault(true);
   gvTeam->SetPopupMenu(pmTeam);
-  static constexpr MenuRow kActions[] = {
-      {u"miActionsNewMember", u"&New Team Member...", &TTeamView::OnNewClick},
-      {u"miActionsAddressBook", u"Add from Address &Book...", &TTeamView::OnAddFromAddressBook},
-      {u"miActionsImport", u"Add from &File...", &TTeamView::OnActionsImportClick},
-      {u"miActionsSendEmail", u"Send &Email", &TTeamView::OnSendEmailClick},
-      {u"miActionsSeparator", nullptr, nullptr},
-      {u"miActionsAddColumn", u"Add a &Column...", &TTeamView::OnNewField},
-  };
-  AddMenuItems(miActions, kActions, std::size(kActions));
+  items.AddRows(*this, *tbiMain->Items(), kActionRows);
+  miActions = items.Find(u"miActions");
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  items.AddRows(*this, *tbiView->Items(), kViewRows);
+  miShowColumns = items.Find(u"miShowColumns");
 }
 
 TBaseView* CreateTeamView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {
@@ -251,9 +241,7 @@ void TTeamView::OnCommitEdits(ECommitEdits commit) {
 }
 
 TComponent* TTeamView::GetMenuContainer(const std::u16string& name) {
-  if (platform::EqualsNoCaseAscii(name, u"main")) return tbiMain;
-  if (platform::EqualsNoCaseAscii(name, u"view")) return tbiView;
-  return nullptr;
+  return NamedMenuContainer(name, tbiMain, tbiView);
 }
 
 void TTeamView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTeamView; }

@@ -255,9 +255,6 @@ class TTeamView : public TBaseView {
   void BuildForm();
   void BuildColumns();
   void BuildMenus();
-  void BuildGridMenu();
-  struct MenuRow;
-  void AddMenuItems(vcl::TMenuItem* menu, const MenuRow* rows, size_t count);
   void UpdateMenuChecks();
   void FillColumnList(int column, const char16_t* key);
   std::u16string CellText(CTeamMember* member, const std::u16string& key, std::u16string& hint);

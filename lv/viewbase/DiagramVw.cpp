@@ -296,6 +296,13 @@ void TDiagramView::UpdatePageBreaks() {
   const TPoint size = PageBreakSize(*setup, fcFlow->WorkspaceRect(wrExtraSpace));
   fcFlow->PageBreaks().SetWidth(size.X);
   fcFlow->PageBreaks().SetHeight(size.Y);
+  // A zoom that fits the page (page width, whole page) changes with it, and the control
+  // raises no zoom change for that: the scroll bars and rulers take the new zoom here.
+  if (fcFlow->ZoomLevel() < 0) {
+    UpdateScrollBars(scbHorz, scbVert);
+    rulHorz->SetZoom(fcFlow->GetZoom());
+    rulVert->SetZoom(fcFlow->GetZoom());
+  }
 }
 
 namespace {

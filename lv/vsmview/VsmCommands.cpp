@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -38,12 +39,6 @@ void NoteItem(TVsmSelectionFacts& facts, TFlowItem* item) {
     facts.fixedTextShape = facts.fixedTextShape || KeepsTextUpright(shape->Type());
   }
 }
-
-// The format ids the router's handler is bound to one by one: its sender carries no id.
-constexpr int kFormatCommands[] = {cmd::kQuickFormat, cmd::kFontName,     cmd::kFontSize,     cmd::kBold,
-                                   cmd::kItalic,      cmd::kUnderline,    cmd::kAlignLeft,    cmd::kAlignRight,
-                                   cmd::kAlignCenter, cmd::kNumberedList, cmd::kBulletedList, cmd::kFontColor,
-                                   cmd::kLineColor,   cmd::kFillColor};
 
 }  // namespace
 
@@ -86,34 +81,41 @@ TVsmMenuStates MenuStatesFor(const TVsmSelectionFacts& f) {
   return states;
 }
 
+namespace {
+
+using V = TVsmView;
+// The commands the view serves, in the order they are registered.
+constexpr TCommandRow<V> kCommands[] = {
+    {cmd::kCut, &V::OnEditCut},
+    {cmd::kCopy, &V::OnEditCopy},
+    {cmd::kPaste, &V::OnEditPaste},
+    {cmd::kPasteSpecial, &V::OnEditPasteSpecial},
+    {cmd::kDelete, &V::OnEditDelete},
+    {cmd::kUndo, &V::OnEditUndo},
+    {cmd::kRedo, &V::OnEditRedo},
+    {cmd::kSelectAll, &V::OnEditSelectAll},
+    {cmd::kZoom, &V::OnZoomEvent},
+    {cmd::kVsmShowGrid, &V::OnViewGridClick},
+    {cmd::kVsmShowTimeline, &V::OnViewTimeline},
+    {cmd::kVsmInsertShape, &V::OnShapeMode},
+    {cmd::kVsmInsertConnector, &V::OnLinkMode},
+    {cmd::kVsmSelectMode, &V::OnSelectMode},
+    {cmd::kVsmMultiInsert, &V::OnLockMode},
+    {cmd::kVsmInsertTextBox, &V::OnTextMode},
+    {cmd::kFormatPainter, &V::OnFormatPainterEvent},
+    {cmd::kAutoPan, &V::OnAutoPanClick},
+    {cmd::kPanWindow, &V::OnBirdsEyeViewClick},
+    {cmd::kProperties, &V::OnEditProperties},
+    {cmd::kSaveToolAs, &V::OnFileSaveToolAs},
+    {cmd::kSaveAsTemplate, &V::OnFileSaveAsTemplate},
+};
+
+}  // namespace
+
 void TVsmView::RegisterCommands() {
-  auto bind = [this](int id, void (TVsmView::*handler)(TObject*)) {
-    CEventHandler::Instance().RegisterHandler(this, id, [this, handler](TObject* sender) { (this->*handler)(sender); });
-  };
-  bind(cmd::kCut, &TVsmView::OnEditCut);
-  bind(cmd::kCopy, &TVsmView::OnEditCopy);
-  bind(cmd::kPaste, &TVsmView::OnEditPaste);
-  bind(cmd::kPasteSpecial, &TVsmView::OnEditPasteSpecial);
-  bind(cmd::kDelete, &TVsmView::OnEditDelete);
-  bind(cmd::kUndo, &TVsmView::OnEditUndo);
-  bind(cmd::kRedo, &TVsmView::OnEditRedo);
-  bind(cmd::kSelectAll, &TVsmView::OnEditSelectAll);
-  bind(cmd::kZoom, &TVsmView::OnZoomEvent);
-  bind(cmd::kVsmShowGrid, &TVsmView::OnViewGridClick);
-  bind(cmd::kVsmShowTimeline, &TVsmView::OnViewTimeline);
-  bind(cmd::kVsmInsertShape, &TVsmView::OnShapeMode);
-  bind(cmd::kVsmInsertConnector, &TVsmView::OnLinkMode);
-  bind(cmd::kVsmSelectMode, &TVsmView::OnSelectMode);
-  bind(cmd::kVsmMultiInsert, &TVsmView::OnLockMode);
-  bind(cmd::kVsmInsertTextBox, &TVsmView::OnTextMode);
-  bind(cmd::kFormatPainter, &TVsmView::OnFormatPainterEvent);
-  bind(cmd::kAutoPan, &TVsmView::OnAutoPanClick);
-  bind(cmd::kProperties, &TVsmView::OnEditProperties);
-  bind(cmd::kSaveToolAs, &TVsmView::OnFileSaveToolAs);
-  bind(cmd::kSaveAsTemplate, &TVsmView::OnFileSaveAsTemplate);
+  RegisterCommandRows(*this, kCommands);
   // The router's sender carries no command id: each format id is bound with its own.
-  for (int id : kFormatCommands)
-    CEventHandler::Instance().RegisterHandler(this, id, [this, id](TObject*) { FormatSelection(id); });
+  RegisterFormatCommands(*this, &V::FormatSelection);
 }
 
 void TVsmView::OnUpdateCommands() {
@@ -124,6 +126,7 @@ void TVsmView::OnUpdateCommands() {
   UpdateFormatStates(facts);
   UpdateModeStates(facts);
   UpdatePaneStates(facts);
+  UpdateMenuItems(facts);
   // The shape data pane's target: the single selected shape's activity.
   TFlowNode* node = facts.selected == 1 && facts.nodes == 1 && facts.shape ? fcFlow->GetSelectedNode() : nullptr;
   auto* activity = node ? static_cast<CVsmActivity*>(node->Data) : nullptr;
@@ -145,14 +148,15 @@ void TVsmView::UpdateEditStates(const TVsmSelectionFacts& facts) {
   router.EnableCommand(cmd::kPaste, paste);
   router.EnableCommand(cmd::kPasteSpecial, paste && !facts.editing);
   router.EnableCommand(cmd::kDelete, facts.editing ? facts.editorText : fcFlow->GetCanDelete());
-  router.EnableCommand(cmd::kUndo, FUndoRedo->CanUndo());
-  router.EnableCommand(cmd::kRedo, FUndoRedo->CanRedo());
+  FollowUndoManager(*FUndoRedo);
   router.SetValue(cmd::kZoom, fcFlow->ZoomLevel());
   router.SetValue(cmd::kZoomPercent, fcFlow->GetZoom());
   router.CheckCommand(cmd::kVsmShowGrid, fcFlow->Grid().Visible());
   router.CheckCommand(cmd::kVsmShowTimeline, FTimelineShown);
   router.EnableCommand(cmd::kAutoPan, true);
   router.CheckCommand(cmd::kAutoPan, fcFlow->Mode() == mmAutoPan);
+  router.EnableCommand(cmd::kPanWindow, fcFlow->Items().GetCount() > 0);
+  router.CheckCommand(cmd::kPanWindow, GetPanWindow() != nullptr);
 }
 
 void TVsmView::UpdateFormatStates(const TVsmSelectionFacts& facts) {

@@ -84,6 +84,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   FMapDataObserver = std::make_unique<CObserverHelper<CVsmMapData, TVsmView>>();
   FMapDataObserver->SetOwner(this);
   BindChartEvents();
+  CreateMenus();
 }
 
 TVsmView::~TVsmView() {

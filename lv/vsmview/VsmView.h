@@ -38,6 +38,7 @@
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/ShapeHyperlink.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "lv/vsmview/VsmCommands.h"
@@ -104,6 +105,18 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void OnUpdateCommands() override;
   // The states of the menu items that follow the selection, as of the last update.
   const TVsmMenuStates& MenuStates() const { return FMenuStates; }
+  // The items the main window merges ("main": Insert, Format and Actions; "view": the View
+  // items; names compared without case) and the diagram's context menu, which runs a
+  // command-state pass before it opens (VsmMenus.cpp).
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  vcl::TMenuItem* MenuItem(std::u16string_view name) const;
+  vcl::TTBItemContainer* tbiMain = nullptr;
+  vcl::TTBItemContainer* tbiView = nullptr;
+  vcl::TTBXPopupMenu* pmView = nullptr;
+  // Stores the diagram before the pan window opens on it.
+  void OnBirdsEyeViewClick(vcl::TObject* sender);
+  // Starts or ends the in-place edit of the selected item's text.
+  void OnEditTextClick(vcl::TObject* sender);
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
@@ -384,6 +397,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
 
  private:
   void BindChartEvents();
+  void CreateMenus();
+  void UpdateMenuItems(const TVsmSelectionFacts& facts);
+  void UpdatePopupItems(const TVsmSelectionFacts& facts);
   // The tool links follow the project (lv/viewbase/ToolLinkWatch.h); a renamed field of
   // the shape data renames it in the shapes and their data graphics.
   void AttachToolLinkWatch();
@@ -462,6 +478,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   unsigned FRichTextFormat = 0;
   unsigned FActivityFormat = 0;
   TVsmMenuStates FMenuStates;
+  CMenuItems m_menus;  // the menus' items by name, owned by the view as components
 };
 
 // The style of the document for the kind: the one the property map names under

@@ -9,7 +9,9 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -163,6 +165,14 @@ TEST_F(BrainstormMenusTest, ItemsRunTheirCommandsAndTheContextMenuShowsTheStates
   view->OnUpdateCommands();
   EXPECT_FALSE(view->MenuItem(u"miViewIconsPriority")->Checked());
   EXPECT_TRUE(view->MenuItem(u"miViewRuler")->Checked());
+}
+
+// Every item of the containers and the pop-up as built, with the states a pass over one
+// idea leaves them in.
+TEST_F(BrainstormMenusTest, TheMenusAreAsKept) {
+  vcl::Clipboard().Clear();  // Paste follows what earlier tests left there
+  Select({Node(training)});
+  lvtest::ExpectMenusAsKept(*view, "brainstorm");
 }
 
 }  // namespace

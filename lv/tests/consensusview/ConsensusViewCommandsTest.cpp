@@ -18,6 +18,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/tests/consensusview/ConsensusViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
@@ -515,6 +516,13 @@ TEST_F(ConsensusSyncCaptionTest, TheSyncItemsNameTheSourceFormOfARatingBallotsRe
   ballot->SetBallotType(CConsensusDocument::btMultiVote);
   view->OnUpdateCommands();
   EXPECT_FALSE(view->miSyncBallot->Visible()) << "only rating ballots write results back";
+}
+
+// Every item of the containers and the pop-ups as built, with the states of a command pass.
+TEST_F(ConsensusCommandsTest, TheMenusAreAsKept) {
+  VotedRatingBallot({u"Cost", u"Risk"});
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "consensus");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "lv/customdata/CustomGridView.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -203,6 +204,13 @@ TEST_F(CustomGridViewTest, TheViewFactoryMakesTheViewForItsCategory) {
   GUID type = GUID_NULL;
   view->GetViewTypeId(type);
   EXPECT_EQ(type, CLSID_TCustomGridView);
+}
+
+// Every item of the containers and the pop-ups as built, with the states of a command pass.
+TEST_F(CustomGridViewTest, TheMenusAreAsKept) {
+  Open();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "customgrid");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/forms/FormDocUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/tests/formview/FormViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -93,6 +94,14 @@ TEST_F(FormViewContextMenuTest, PictureOfTheContextMenuOverADataTable) {
   PopUpOver(u"N1");
   EXPECT_TRUE(formviewtest::SavePageWithMenu(*view, *view->pmView, "form-datatable-page.png",
                                              "form-datatable-context-menu.png", QPoint(60, 60)));
+}
+
+// Every item of the containers and the pop-ups as built, with the states of a command pass
+// in fill-out mode.
+TEST_F(FormViewContextMenuTest, TheMenusAreAsKept) {
+  OpenFillOut();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "form");
 }
 
 }  // namespace

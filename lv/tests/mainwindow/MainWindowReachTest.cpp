@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/diagram/FlowChart.h"
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -26,6 +29,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/vsmview/VsmView.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -75,6 +79,30 @@ Items Leaves(TMenuItem& root) {
   for (TMenuItem* item : all)
     if (item->Count() == 0 && !item->LinkSubitems()) leaves.push_back(item);
   return leaves;
+}
+
+// Every action the component owns, at any depth (the window's action lists own them).
+void CollectActions(const TComponent& owner, std::vector<TCustomAction*>& out) {
+  for (int i = 0; i < owner.ComponentCount(); ++i) {
+    TComponent* component = owner.Components(i);
+    if (auto* action = dynamic_cast<TCustomAction*>(component)) out.push_back(action);
+    CollectActions(*component, out);
+  }
+}
+
+// The window's actions of the router's command: those that take a caption given to it
+// (their captions are put back).
+std::vector<TCustomAction*> ActionsOfCommand(const std::vector<TCustomAction*>& all, int id) {
+  std::vector<std::u16string> captions;
+  for (TCustomAction* action : all) captions.push_back(action->Caption());
+  CEventHandler::Instance().SetCaption(id, u"\u2020 marked");
+  std::vector<TCustomAction*> mine;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i]->Caption() == u"\u2020 marked") {
+      mine.push_back(all[i]);
+      all[i]->SetCaption(captions[i]);
+    }
+  return mine;
 }
 
 TMenuItem* ContainerItems(TBaseView& view, const char16_t* name) {
@@ -127,6 +155,18 @@ class MainWindowReach : public VclTest {
     TProjectManager* tree = main->GetProjectManager();
     tree->OpenNode(tree->RoadmapNode()->Item(phase)->Item(0));
     return Idle();
+  }
+  // Opens the sample's tool of that name, as the tree does; null when there is none.
+  TBaseView* OpenToolNamed(std::u16string_view name) {
+    TProjectManager* tree = main->GetProjectManager();
+    TTreeNode* roadmap = tree->RoadmapNode();
+    for (int phase = 0; phase < roadmap->Count(); ++phase)
+      for (int tool = 0; tool < roadmap->Item(phase)->Count(); ++tool)
+        if (TTreeNode* node = roadmap->Item(phase)->Item(tool); node->Text() == name) {
+          tree->OpenNode(node);
+          return Idle();
+        }
+    return nullptr;
   }
   // The menu bar's item, opened by a click at its place; `choice` is chosen from its menu.
   void ChooseFromMenuBar(TMenuItem& menu, std::u16string_view choice) {
@@ -182,6 +222,7 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
       {"process map", [&] { return OpenTool(0); }, true},
       {"presentation", [&] { return OpenTool(1); }, true},
       {"brainstorm", [&] { return OpenTool(2); }, true},
+      {"value stream map", [&] { return OpenToolNamed(u"Order Value Stream"); }, true},
       {"home", [&] { return GoTo(u"miViewGoToHome"); }, true},
       {"team", [&] { return GoTo(u"miViewGoToTeam"); }, true},
       {"tasks", [&] { return GoTo(u"miViewGoToTasks"); }, true},
@@ -405,6 +446,126 @@ TEST_F(MainWindowReach, SharedAndMergedShortcutsReachTheActiveView) {
   ClickFirstShape(*map);
   TypeKey(u'K', ssCtrl);
   EXPECT_EQ(clicks, 1) << "the merged item answers its key";
+}
+
+// The value stream map's own menus stand in the menu bar while it is active: a View item
+// and an Actions item chosen there, and the Insert menu's Ctrl+K, reach the view.
+TEST_F(MainWindowReach, TheValueStreamMapsMenusAndKeysReachTheView) {
+  Start();
+  auto* map = dynamic_cast<TVsmView*>(OpenToolNamed(u"Order Value Stream"));
+  ASSERT_NE(map, nullptr);
+  const bool timeline = map->IsTimelineShown();
+  ChooseFromMenuBar(*main->miView, u"miViewTimeline");
+  EXPECT_EQ(PendingScripts(), 0);
+  EXPECT_NE(map->IsTimelineShown(), timeline);
+
+  TMenuItem* actions = nullptr;
+  for (TMenuItem* item : main->tlbMainMenu->Items()->ShownItems())
+    if (item->Name() == u"miActions") actions = item;
+  ASSERT_NE(actions, nullptr) << "the view's Actions menu is on the bar";
+  const bool snap = map->fcFlow->Grid().Snap();
+  ChooseFromMenuBar(*actions, u"miShapeSnapToGrid");
+  EXPECT_EQ(PendingScripts(), 0);
+  EXPECT_NE(map->fcFlow->Grid().Snap(), snap);
+
+  ClickFirstShape(*map);
+  ExpectModalResult(u"HyperlinkDialog", mrCancel);
+  TypeKey(u'K', ssCtrl);
+  EXPECT_EQ(PendingScripts(), 0) << "Insert > Hyperlink answers its key";
+  // The window goes without a value stream map open: its observers of the project's
+  // documents would be told of the project's end after the tree has gone.
+  ClickItem(*main, u"miWindowCloseAll");
+  Application->ProcessMessages();
+}
+
+// Every command a view serves has a route a user takes in the running program: an item of
+// the menu bar (the window's menus with the view's merged into them), a button of a shown
+// toolbar or a key. The exceptions are reached otherwise, each for the reason given.
+TEST_F(MainWindowReach, EveryCommandAViewServesHasARoute) {
+  Start();
+  struct Exception {
+    int id;
+    const char* reason;
+  };
+  // clang-format off
+  static const Exception kExceptions[] = {
+      {cmd::kSaveAsTemplate, "File > Save As Template shows where the edition offers it (to template authors)"},
+      {cmd::kQuickFormat, "the Formatting toolbar's style box sets it by its value"},
+      {cmd::kFontName, "the Formatting toolbar's font box"},
+      {cmd::kFontSize, "the Formatting toolbar's size box"},
+      {cmd::kFontColor, "the Formatting toolbar's font colour palette"},
+      {cmd::kLineColor, "the Formatting toolbar's line colour palette"},
+      {cmd::kFillColor, "the Formatting toolbar's fill colour palette"},
+      {cmd::kSetBorder, "the Formatting toolbar's border palette of the pages"},
+      {cmd::kZoom, "the Standard toolbar's zoom box and View > Zoom's items set it"},
+      {cmd::kZoomPercent, "a value the zoom box reads, not a command of its own"},
+      {cmd::kSelectedMetric, "the metrics view's chosen metric: a value the metric box shows"},
+      {cmd::kYVariables, "the Y Variables submenu's own items carry the command"},
+      {cmd::kSelectSlide, "the slide box of the Presentation toolbar chooses the slide"},
+      {cmd::kExportWord, "a value saying whether a word processor is there; the Export toolbar's button runs it"},
+      {cmd::kExportPowerPoint, "as Word: the Export toolbar's button and the Actions menu run it"},
+      // The view's own Insert menu runs the same handlers, each item with its shape or kind.
+      {cmd::kFlowInsertShape, "Insert > Shape of the process map"},
+      {cmd::kFlowInsertConnector, "Insert > Connector of the process map"},
+      {cmd::kSlideInsertShape, "Insert > Rectangle and Oval of the presentation's pop-up"},
+      {cmd::kVsmInsertShape, "Insert > Shape of the value stream map"},
+      {cmd::kVsmInsertConnector, "Insert > Connector of the value stream map"},
+      {cmd::kFormInsertControl, "Insert > Control of the form"},
+  };
+  // clang-format on
+  auto excepted = [&](int id) {
+    return std::any_of(std::begin(kExceptions), std::end(kExceptions), [id](const Exception& e) { return e.id == id; });
+  };
+  struct Case {
+    const char* kind;
+    std::function<TBaseView*()> open;
+  };
+  const Case cases[] = {
+      {"process map", [&] { return OpenTool(0); }},
+      {"presentation", [&] { return OpenTool(1); }},
+      {"brainstorm", [&] { return OpenTool(2); }},
+      {"value stream map", [&] { return OpenToolNamed(u"Order Value Stream"); }},
+      {"form", [&] { return OpenToolNamed(u"Project Charter"); }},
+      {"ballot", [&] { return OpenToolNamed(u"Choose a Solution"); }},
+      {"home", [&] { return GoTo(u"miViewGoToHome"); }},
+      {"team", [&] { return GoTo(u"miViewGoToTeam"); }},
+      {"tasks", [&] { return GoTo(u"miViewGoToTasks"); }},
+      {"process data", [&] { return GoTo(u"miViewGoToProcessData"); }},
+      {"metrics", [&] { return GoTo(u"miViewGoToMetrics"); }},
+  };
+  CEventHandler& router = CEventHandler::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TBaseView* view = c.open();
+    ASSERT_NE(view, nullptr);
+    // The actions a user reaches: by the menu bar's items, the shown toolbars' buttons.
+    std::set<const TComponent*> reached;
+    Items menus;
+    CollectReachable(*main->tlbMainMenu->Items(), menus);
+    for (TMenuItem* item : menus) reached.insert(item->Action());
+    for (int i = 0; i < main->ComponentCount(); ++i)
+      if (auto* bar = dynamic_cast<TTBXToolbar*>(main->Components(i)); bar && bar->Visible()) {
+        Items buttons;
+        CollectReachable(*bar->Items(), buttons);
+        for (TMenuItem* button : buttons) reached.insert(button->Action());
+      }
+    std::vector<TCustomAction*> actions;
+    CollectActions(*main, actions);
+    // The router's ids run from Print (104) to the last command of the window's table.
+    for (int id = cmd::kPrint; id <= cmd::kInsertAffinity; ++id) {
+      if (!router.IsHandledByActiveView(id) || excepted(id)) continue;
+      bool routed = false;
+      std::string names;
+      for (TCustomAction* action : ActionsOfCommand(actions, id)) {
+        routed = routed || reached.count(action) > 0 || action->ShortCut() != 0;
+        names += platform::ToUtf8(action->Name()) + (action->Visible() ? "+" : "-") + " ";
+      }
+      EXPECT_TRUE(routed) << "command " << id << " has no menu item, button or key " << names;
+    }
+  }
+  // The window goes without views open (see the value stream map's test above).
+  ClickItem(*main, u"miWindowCloseAll");
+  Application->ProcessMessages();
 }
 
 // Help > Help and Contents show the local help in the help window; Check for Updates says

@@ -20,6 +20,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 
@@ -290,6 +291,14 @@ TEST_F(FlowMenusTest, PictureOfTheContextMenuOnASelectedShape) {
   }
   const std::filesystem::path folder = std::filesystem::path(mapPath).parent_path();
   EXPECT_TRUE(picture.save(QString::fromStdString((folder / ("processmap-context-menu" + suffix + ".png")).string())));
+}
+
+// Every item of the containers and the pop-up as built, with the states a pass over one
+// shape leaves them in.
+TEST_F(FlowMenusTest, TheMenusAreAsKept) {
+  Select(view, {a});
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "processmap");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Launch.h"
@@ -621,6 +622,14 @@ TEST_F(SlideViewTest, SavingAsAWebPageWritesEverySlidePictureAndTheViewer) {
   EXPECT_NE(page.find(">Cost &lt; Plan</A>"), std::string::npos);
   EXPECT_NE(page.find("src=\"talk_files/Slide3.png\""), std::string::npos);
   EXPECT_EQ(ShownTitle(view), u"Agenda");
+}
+
+// Every item of the containers and the pop-up as built, with the states of a command pass.
+TEST_F(SlideViewTest, TheMenusAreAsKept) {
+  AddSlide(u"Agenda");
+  TSlideView* view = Open();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "slide");
 }
 
 }  // namespace

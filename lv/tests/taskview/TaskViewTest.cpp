@@ -14,6 +14,7 @@
 #include "lv/ViewGuids.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "servicehub/ServiceGuids.h"
@@ -274,6 +275,13 @@ TEST_F(TaskViewTest, EveryHeaderCaptionFitsItsColumn) {
     EXPECT_GE(col->Width(), canvas.TextWidth(col->Header().Caption()) + 16) << column;
   }
   EXPECT_EQ(Grid().Columns()[tcSubject]->Width(), 213);  // wide enough already
+}
+
+// Every item of the containers and the pop-ups as built, with the states of a command pass.
+TEST_F(TaskViewTest, TheMenusAreAsKept) {
+  Open();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "task");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "lv/teamview/TeamClipboard.h"
 #include "lv/teamview/TeamMemberPropertyDialog.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"
 
@@ -214,6 +215,13 @@ TEST_F(TeamCommandsTest, ADeleteThatFindsNoMemberLeavesNoStep) {
   view->OnEditUndoClick();
   EXPECT_EQ(std::u16string(RowMember(1)->GetName()), u"Bob") << "the first Undo takes back the earlier step";
   EXPECT_FALSE(view->UndoManager().CanUndo());
+}
+
+// Every item of the containers and the pop-up as built, with the states of a command pass.
+TEST_F(TeamCommandsTest, TheMenusAreAsKept) {
+  Open();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "team");
 }
 
 }  // namespace

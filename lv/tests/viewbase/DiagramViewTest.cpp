@@ -198,3 +198,33 @@ TEST_F(DiagramViewTest, APageSetupChangeMovesThePageBreaks) {
   view->GetViewTypeId(type);
   EXPECT_EQ(type, TDiagramView::kViewTypeId);
 }
+
+// A zoom that fits the page changes with the page setup: the rulers show the zoom the
+// diagram is drawn at, not the one of the page before. A fixed zoom stays as it was.
+TEST_F(DiagramViewTest, TheRulersFollowAFittedZoomAfterAPageSetupChange) {
+  TDiagramView* view = MakeView();
+  view->Activate();
+  view->OnInitialize();
+  struct Case {
+    const char* name;
+    int zoom;
+  };
+  for (const Case& c : {Case{"page width", -2}, Case{"whole page", -3}, Case{"fixed", 150}}) {
+    SCOPED_TRACE(c.name);
+    document.GetPageSetup()->SetOrientation(CPageSetup::orPortrait);
+    view->OnPageSetupNotify(document.GetPageSetup(), 0, 0);
+    view->SetZoom(c.zoom);
+    const int before = view->fcFlow->GetZoom();
+    ASSERT_EQ(view->rulHorz->Zoom(), before);
+    document.GetPageSetup()->SetOrientation(CPageSetup::orLandscape);
+    view->OnPageSetupNotify(document.GetPageSetup(), 0, 0);
+    EXPECT_EQ(view->rulHorz->Zoom(), view->fcFlow->GetZoom());
+    EXPECT_EQ(view->rulVert->Zoom(), view->fcFlow->GetZoom());
+    if (c.zoom < 0) {
+      EXPECT_NE(view->fcFlow->GetZoom(), before) << "the fitted zoom follows the wider page";
+    }
+    if (c.zoom > 0) {
+      EXPECT_EQ(view->rulHorz->Zoom(), c.zoom);
+    }
+  }
+}

@@ -1,0 +1,298 @@
+// The value stream map view's menus: the Insert, Format and Actions items and the View
+// items that the main window merges into its menus while the view is active, and the
+// diagram's context menu. They are built from tables as the process map's are; every
+// command-state pass sets them from the states the selection gives (VsmCommands.h).
+#include <string>
+
+#include "lv/LvStrings.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowDataGraphics.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/DiagramArrange.h"
+#include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/MenuTable.h"
+#include "lv/vsmview/VsmView.h"
+#include "platform/base/Ascii.h"
+#include "platform/vcl/Menus.h"
+
+using namespace vcl;
+
+namespace {
+
+using V = TVsmView;
+using Row = TMenuRow<TVsmView>;
+constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
+constexpr int Align(TAlignOption option) { return static_cast<int>(option); }
+constexpr int Space(TSpaceOption option) { return static_cast<int>(option); }
+constexpr int Size(TSizeOption option) { return static_cast<int>(option); }
+
+// The value stream shapes in the order of Insert > Shape; the first seventeen are the kinds
+// Change Shape offers.
+struct TVsmShapeRow {
+  const char16_t* suffix;
+  const char16_t* caption;
+  TNodeType type;
+};
+constexpr TVsmShapeRow kShapes[] = {
+    {u"Process", u"&Process", ntVsmProcess},
+    {u"Inventory", u"In&ventory", ntVsmInventory},
+    {u"OutsideSource", u"&Outside Source", ntVsmSupplierOrCustomer},
+    {u"Shipment", u"&Shipment", ntVsmTruck},
+    {u"Information", u"&Information", ntVsmInformation},
+    {u"Supermarket", u"S&upermarket", ntVsmSupermarket},
+    {u"BufferStock", u"&Buffer Stock", ntVsmBufferStock},
+    {u"KaizenBurst", u"Kai&zen Burst", ntVsmKaizenBurst},
+    {u"KanbanPost", u"&Kanban Post", ntVsmKanbanPost},
+    {u"Withdrawal", u"&Withdrawal", ntVsmWithdrawal},
+    {u"LoadLeveling", u"&Load Leveling", ntVsmLoadLeveling},
+    {u"SignalKanban", u"Si&gnal Kanban", ntVsmSignalKanban},
+    {u"ProductionKanban", u"Pro&duction Kanban", ntVsmProductionKanban},
+    {u"WithdrawalKanban", u"Wit&hdrawal Kanban", ntVsmWithdrawalKanban},
+    {u"BatchesKanban", u"Batches Ka&nban", ntVsmBatchesKanban},
+    {u"FifoSequenceFlow", u"Fi&rst-In-First-Out Sequence Flow", ntVsmFifoSequenceFlow},
+    {u"SequencedPullBall", u"Se&quenced-Pull Ball", ntVsmSequencedPullBall},
+    {u"Operator", u"Op&erator", ntVsmOperator},
+    {u"GoSeeScheduling", u"Go See S&cheduling", ntVsmGoSeeScheduling},
+};
+constexpr size_t kChangeShapeCount = 17;
+
+// clang-format off
+constexpr Row kMainRows[] = {
+    {0, u"miInsert", u"&Insert"},
+    {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
+    {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
+    {1, u"miInsertShape", u"Shap&e"},
+    {1, u"miInsertConnector", u"&Connector"},
+    {2, u"miInsertConnectorManual", u"&Manual Information Flow", ltLine, &V::OnLinkMode},
+    {2, u"miInsertConnectorElectronic", u"&Electronic Information Flow", ltLightningBolt, &V::OnLinkMode},
+    {2, u"miInsertConnectorKanbanPath", u"&Kanban Path", V::kKanbanPath, &V::OnLinkMode},
+    {2, u"miInsertConnectorPushArrow", u"&Push Arrow", V::kPushArrow, &V::OnLinkMode},
+    {2, u"miInsertConnectorFinishedGoods", u"&Finished Goods", V::kFinishedGoods, &V::OnLinkMode},
+    {1, u"miInsertText", u"&Text Box", 0, &V::OnTextMode},
+    {1, u"miInsertShapeData", u"Shape &Data...", 0, &V::OnInsertVsmShapeData},
+    {1, u"miInsertMapData", u"M&ap Calculations...", 0, &V::OnInsertVsmProjectData},
+    {1, u"miInsertComments", u"C&omments...", 0, &V::OnInsertComments},
+    {1, u"miInsertHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick, kCtrlK},
+    {0, u"miFormat", u"F&ormat"},
+    {1, u"miFormatText", u"&Text...", V::kFormatText, &V::OnFormatClick},
+    {1, u"miFormatLines", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
+    {1, u"miFormatFill", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
+    {1, u"miFormatPainter", u"Format &Painter", cmd::kFormatPainter, &V::OnFormatPainterEvent},
+    {1, u"miFormatStyle", u"&Quick Format...", 0, &V::OnFormatStylesClick},
+    {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
+    {0, u"miActions", u"&Actions"},
+    {1, u"miShapeSnapToGrid", u"S&nap to Grid", 0, &V::OnSnapToGrid},
+    {1, u"miShapeOrder", u"&Order"},
+    {2, u"miShapeBringToFront", u"Bring to &Front", 0, &V::OnBringToFront},
+    {2, u"miShapeSendToBack", u"Send to &Back", 0, &V::OnSendToBack},
+    {2, u"miShapeBringForward", u"Bring F&orward", 0, &V::OnBringForward},
+    {2, u"miShapeSendBackward", u"Send B&ackward", 0, &V::OnSendBackward},
+    {1, u"miShapeGrouping", u"&Grouping"},
+    {2, u"miShapeGroup", u"&Group", 0, &V::OnGroupClick},
+    {2, u"miShapeUngroup", u"&Ungroup", 0, &V::OnUngroupClick},
+    {1, u"miShapeAlign", u"&Align"},
+    {2, u"miShapeAlignLeft", u"&Left", Align(TAlignOption::kLeft), &V::OnAlignEvent},
+    {2, u"miShapeAlignCenter", u"&Center", Align(TAlignOption::kCentre), &V::OnAlignEvent},
+    {2, u"miShapeAlignRight", u"&Right", Align(TAlignOption::kRight), &V::OnAlignEvent},
+    {2, u"miShapeAlignTop", u"&Top", Align(TAlignOption::kTop), &V::OnAlignEvent},
+    {2, u"miShapeAlignMiddle", u"&Middle", Align(TAlignOption::kMiddle), &V::OnAlignEvent},
+    {2, u"miShapeAlignBottom", u"&Bottom", Align(TAlignOption::kBottom), &V::OnAlignEvent},
+    // The centre spacings are hidden: a value stream map spaces its shapes by their gaps.
+    {1, u"miShapeSpacing", u"&Space Evenly"},
+    {2, u"miShapeSpacingAcrossCenters", u"&Across on Centers", Space(TSpaceOption::kCentresAcross), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
+    {2, u"miShapeSpacingDownCenters", u"&Down on Centers", Space(TSpaceOption::kCentresDown), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
+    {2, u"miShapeSpacingAcrossEdges", u"A&cross on Edges", Space(TSpaceOption::kGapsAcross), &V::OnSpacingEvent},
+    {2, u"miShapeSpacingDownEdges", u"D&own on Edges", Space(TSpaceOption::kGapsDown), &V::OnSpacingEvent},
+    {1, u"miShapeSize", u"&Make Same Size"},
+    {2, u"miShapeSizeWidth", u"&Width", Size(TSizeOption::kWidth), &V::OnSizeEvent},
+    {2, u"miShapeSizeHeight", u"&Height", Size(TSizeOption::kHeight), &V::OnSizeEvent},
+    {2, u"miShapeSizeBoth", u"&Both", Size(TSizeOption::kBoth), &V::OnSizeEvent},
+    {2, u"miShapeSizeFitToText", u"&Fit to Text (Both)", kFitSameSize, &V::OnFitToText, 0, EMenuRow::kHidden},
+    {1, u"miShapeFitToText", u"&Fit to Text", 0, {}, 0, EMenuRow::kHidden},
+    {2, u"miShapeFitToTextHeight", u"&Height", kFitHeight, &V::OnFitToText},
+    {2, u"miShapeFitToTextBoth", u"&Both", kFitBoth, &V::OnFitToText},
+    {1, u"miShapeRotate", u"&Rotate"},
+    {2, u"miShapeRotateLeft", u"Rotate &Left", 0, &V::OnRotateLeft},
+    {2, u"miShapeRotateRight", u"Rotate &Right", 0, &V::OnRotateRight},
+    {2, u"miShapeRotateText", u"Rotate &Text", 0, &V::OnRotateText},
+    {2, u"miShapeFlipHorizontal", u"Flip &Horizontal", 0, &V::OnFlipHorizontal},
+    {2, u"miShapeFlipVertical", u"Flip &Vertical", 0, &V::OnFlipVertical},
+    // A value stream shape keeps its kind; the submenu is there for the arrangement code.
+    {1, u"miShapeChange", u"&Change Shape", 0, {}, 0, EMenuRow::kHidden},
+};
+
+constexpr Row kViewRows[] = {
+    {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},
+    {0, u"miViewRuler", u"&Ruler", 0, &V::OnViewRulerClick},
+    {0, u"miViewPageBreaks", u"&Page Breaks", 0, &V::OnViewPageBreakClick},
+    {0, u"miViewTimeline", u"Time&line", 0, &V::OnViewTimeline},
+    {0, u"miViewDemandAndTaktTime", u"C&ustomer Demand and Takt Time", 0, &V::OnViewDemandAndTaktTime},
+    {0, u"miViewBirdsEyeView", u"Pa&n Window", 0, &V::OnBirdsEyeViewClick},
+    {0, u"miViewIcons", u"&Icons"},
+    {1, u"miViewIconsComments", u"&Comments", 0, &V::OnViewCommentIconsClick},
+    {1, u"miViewIconsHyperlink", u"&Hyperlink", 0, &V::OnViewHyperlinkIconsClick},
+    {0, u"miViewShapeData", u"Shap&e Data"},
+    {1, u"miViewShapeDataShow", u"&Show On Map", 0, &V::OnViewShapeDataShowClick},
+    {1, u"miViewShapeDataManage", u"&Manage Data Display...", 0, &V::OnManageDataDisplayClick},
+};
+
+constexpr Row kPopupRows[] = {
+    {0, u"miCut", u"Cu&t", 0, &V::OnEditCut},
+    {0, u"miCopy", u"&Copy", 0, &V::OnEditCopy},
+    {0, u"miPaste", u"&Paste", 0, &V::OnEditPaste},
+    {0, u"miDelete", u"&Delete", 0, &V::OnEditDelete},
+    {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAll},
+    {0, u"miEditText", u"&Edit Text", 0, &V::OnEditTextClick},
+    {0, u"miShapeData", u"&Insert Shape Data", 0, &V::OnInsertVsmShapeData},
+    {0, u"miMapData", u"Edit &Map Calculations", 0, &V::OnInsertVsmProjectData},
+    {0, u"miManageDataDisplay2", u"Manage Data Display...", 0, &V::OnManageDataDisplayClick},
+    {0, u"miShowDataLabels", u"Sho&w Data Labels", 0, &V::OnShowDataLabelsClick},
+    {0, u"miFormat1", u"&Format"},
+    {1, u"miFormatText1", u"&Text...", V::kFormatText, &V::OnFormatClick},
+    {1, u"miFormatLines1", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
+    {1, u"miFormatFill1", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
+    {0, u"miPositionLabel", u"Po&sition Label"},
+    {1, u"miPositionLabelCenter", u"&Center", 1, &V::OnPositionLabelClick},
+    {1, u"miPositionLabelBegin", u"&Begin", 2, &V::OnPositionLabelClick},
+    {1, u"miPositionLabelEnd", u"&End", 3, &V::OnPositionLabelClick},
+    {0, u"miDiagramHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick},
+    {0, u"miDiagramOpenHyperlink", u"&Open Hyperlink", 0, &V::OnOpenHyperlinkClick},
+    {0, u"miDiagramRemoveHyperlink", u"Delete H&yperlink", 0, &V::OnRemoveHyperlinkClick},
+    {0, u"miPanWindow", u"Pa&n Window", 0, &V::OnBirdsEyeViewClick},
+};
+// clang-format on
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+void TVsmView::CreateMenus() {
+  tbiMain = new TTBItemContainer(this);
+  tbiMain->SetName(u"tbiMain");
+  tbiView = new TTBItemContainer(this);
+  tbiView->SetName(u"tbiView");
+  pmView = new TTBXPopupMenu(this);
+  pmView->SetName(u"pmView");
+  m_menus.AddRows(*this, *tbiMain->Items(), kMainRows);
+  m_menus.AddRows(*this, *tbiView->Items(), kViewRows);
+  m_menus.AddRows(*this, *pmView->Items(), kPopupRows);
+  for (size_t i = 0; i < std::size(kShapes); ++i) {
+    const TVsmShapeRow& shape = kShapes[i];
+    const std::u16string insert = u"miInsertShape" + std::u16string(shape.suffix);
+    m_menus.AddItem(*this, *MenuItem(u"miInsertShape"),
+                    Row{0, insert.c_str(), shape.caption, shape.type, &V::OnShapeMode});
+    if (i >= kChangeShapeCount) continue;
+    const std::u16string change = u"miShapeChange" + std::u16string(shape.suffix);
+    m_menus.AddItem(*this, *MenuItem(u"miShapeChange"),
+                    Row{0, change.c_str(), shape.caption, shape.type, &V::OnChangeShape});
+  }
+  // The context menu shows the states of the selection it opens on.
+  pmView->OnPopup = [this](TObject*) { OnUpdateCommands(); };
+  fcFlow->SetPopupMenu(pmView);
+}
+
+TMenuItem* TVsmView::MenuItem(std::u16string_view name) const { return m_menus.Find(name); }
+
+TComponent* TVsmView::GetMenuContainer(const std::u16string& name) {
+  return NamedMenuContainer(name, tbiMain, tbiView);
+}
+
+void TVsmView::OnEditTextClick(TObject*) {
+  if (fcFlow->IsEditing())
+    fcFlow->EndEdit();
+  else
+    fcFlow->StartEdit();
+}
+
+void TVsmView::OnBirdsEyeViewClick(TObject*) {
+  if (!GetPanWindow()) SaveDiagramToDocument();
+  TogglePanWindow();
+  if (GetPanWindow()) OnUpdateCommands();
+}
+
+// ---------------------------------------------------------------------------------------
+// States
+
+void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
+  const TVsmMenuStates& s = FMenuStates;
+  auto item = [this](const char16_t* name) { return MenuItem(name); };
+  auto enable = [&](std::initializer_list<const char16_t*> names, bool enabled) {
+    for (const char16_t* name : names) item(name)->SetEnabled(enabled);
+  };
+  auto enableSubmenu = [&](const char16_t* name, bool enabled) {
+    TMenuItem* parent = item(name);
+    for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
+  };
+  auto check = [&](const char16_t* name, bool checked) { item(name)->SetChecked(checked); };
+
+  check(u"miViewShowGrid", fcFlow->Grid().Visible());
+  check(u"miViewRuler", FRulerVisible);
+  check(u"miViewPageBreaks", fcFlow->PageBreaks().Visible());
+  check(u"miViewTimeline", FTimelineShown);
+  check(u"miViewDemandAndTaktTime", FDataBoxShown);
+  check(u"miViewIconsComments", FShowCommentIcons);
+  check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
+  check(u"miViewShapeDataShow", fcFlow->ShowDataGraphics());
+  check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
+  check(u"miInsertSelect", fcFlow->Mode() == mmSelect);
+  check(u"miInsertLock", FMultiInsert);
+  enableSubmenu(u"miInsertShape", !facts.editing);
+  enableSubmenu(u"miInsertConnector", !facts.editing);
+  enable({u"miInsertText"}, !facts.editing);
+
+  enable({u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
+         s.formatItems);
+  enable({u"miFormatStyle"}, s.quickFormat);
+  const bool painter = FFormatPainter->IsActive();
+  enable({u"miFormatPainter"}, painter || (facts.nodes == 1 && !facts.editing));
+  check(u"miFormatPainter", painter);
+
+  enableSubmenu(u"miShapeOrder", !facts.editing && facts.selected > 0);
+  enable({u"miShapeGroup"}, s.group);
+  enable({u"miShapeUngroup"}, s.ungroup);
+  enableSubmenu(u"miShapeAlign", s.align);
+  enableSubmenu(u"miShapeSize", s.align);
+  enableSubmenu(u"miShapeSpacing", s.spaceEvenly);
+  enableSubmenu(u"miShapeFitToText", s.fitToText);
+  enableSubmenu(u"miShapeRotate", s.rotate);
+  enable({u"miShapeRotateText"}, s.rotateText);
+  enableSubmenu(u"miShapeChange", s.changeShape);
+
+  UpdatePopupItems(facts);
+}
+
+void TVsmView::UpdatePopupItems(const TVsmSelectionFacts& facts) {
+  const TVsmMenuStates& s = FMenuStates;
+  MenuItem(u"miCut")->SetEnabled(facts.editing ? facts.editorText : fcFlow->GetCanCutCopy());
+  MenuItem(u"miCopy")->SetEnabled(facts.editing ? facts.editorText : fcFlow->Items().GetCount() > 0);
+  MenuItem(u"miCopy")->SetCaption(LoadLvString(facts.selected == 0 ? IDS_VSM_COPY_MAP : IDS_FLOW_COPY));
+  MenuItem(u"miPaste")->SetEnabled(CanPaste(facts));
+  MenuItem(u"miDelete")->SetEnabled(facts.editing ? facts.editorText : fcFlow->GetCanDelete());
+  MenuItem(u"miEditText")->SetEnabled(s.editText);
+  MenuItem(u"miEditText")->SetCaption(LoadLvString(facts.editing ? IDS_FLOW_EXIT_EDIT_TEXT : IDS_FLOW_EDIT_TEXT));
+  const bool shapeData = facts.selected == 1 && facts.nodes == 1 && facts.shape;
+  for (const char16_t* name : {u"miInsertShapeData", u"miShapeData"}) MenuItem(name)->SetEnabled(shapeData);
+
+  auto* focused = dynamic_cast<TFlowShape*>(fcFlow->SelectedItem());
+  TMenuItem* labels = MenuItem(u"miShowDataLabels");
+  labels->SetVisible(focused != nullptr);
+  if (focused) labels->SetChecked(!focused->DataGraphics().HideLabel);
+  MenuItem(u"miPositionLabel")->SetVisible(s.positionLabel);
+
+  for (const char16_t* name :
+       {u"miInsertHyperlink", u"miDiagramHyperlink", u"miDiagramOpenHyperlink", u"miDiagramRemoveHyperlink"})
+    MenuItem(name)->SetEnabled(s.hyperlink);
+  MenuItem(u"miDiagramHyperlink")
+      ->SetCaption(LoadLvString(s.hyperlinkInUse ? IDS_FLOW_EDIT_HYPERLINK_ITEM : IDS_FLOW_HYPERLINK_ITEM));
+  MenuItem(u"miDiagramOpenHyperlink")->SetVisible(s.hyperlinkInUse);
+  MenuItem(u"miDiagramRemoveHyperlink")->SetVisible(s.hyperlinkInUse);
+
+  const bool panWindow = fcFlow->Items().GetCount() > 0;
+  for (const char16_t* name : {u"miViewBirdsEyeView", u"miPanWindow"}) {
+    MenuItem(name)->SetEnabled(panWindow);
+    MenuItem(name)->SetChecked(GetPanWindow() != nullptr);
+  }
+}
