@@ -5,8 +5,8 @@
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/customdata/CustomDataView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/processmap/ProcessPanes.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/io/HtmlUtil.h"
 

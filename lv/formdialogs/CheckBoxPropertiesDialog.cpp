@@ -9,7 +9,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ControlElement.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"

@@ -11,7 +11,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/ControlElement.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/formview/DataSourceChecks.h"
+#include "lv/htmlview/DataSourceChecks.h"
 #include "webtext/dom/HtmlAttributes.h"
 
 using namespace vcl;

@@ -13,12 +13,12 @@
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 

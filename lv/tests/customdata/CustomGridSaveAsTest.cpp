@@ -9,10 +9,10 @@
 
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridSaveAs.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/services/PrintJobInfo.h"
-#include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/PrintJobInfo.h"
+#include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "servicehub/ProjectService.h"

@@ -9,8 +9,8 @@
 
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridSaveAs.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "testkit/TestFiles.h"

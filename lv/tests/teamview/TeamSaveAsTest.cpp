@@ -10,11 +10,11 @@
 
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridSaveAs.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/VCardWriter.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/base/Utf.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
