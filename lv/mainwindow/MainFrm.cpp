@@ -119,6 +119,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   SetCaption(u"Lumivane");
   SetBounds(0, 0, kMainWindowWidth96, kMainWindowHeight96);
   MainForm = this;
+  RegisterMainWindowHost(this);
   m_pDataObserver = std::make_unique<CObserverHelper<CDataDocument, TMainForm>>();
   m_pDataObserver->SetOwner(this);
   if (IsProgram()) RegisterServices();
@@ -394,6 +395,7 @@ void TMainForm::ServeAutoSave() {
 // last of all (UnregisterServices keeps that order).
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  UnregisterMainWindowHost(this);
   m_pDataObserver.reset();
   if (!IsProgram()) return;
   SetTaskPropertyEditor(nullptr);

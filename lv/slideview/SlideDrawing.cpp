@@ -17,6 +17,7 @@
 #include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/dialogs/StyleDefaultsDialog.h"
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/formdialogs/DocumentPropertyDialog.h"
