@@ -23,6 +23,7 @@
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/PrintJobInfo.h"
@@ -36,15 +37,10 @@
 
 namespace {
 
-class SlideViewTest : public vcltest::VclTest {
+class SlideViewTest : public lvtest::MainWindowTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = vcl::SetClipboardStore(&clipboard);
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     deck.SetParent(&project);
     // The router's items of the values the view reads and publishes.
     list = new vcl::TActionList(vcl::Application);
@@ -56,18 +52,9 @@ class SlideViewTest : public vcltest::VclTest {
       actions[id] = action;
     }
   }
-  void TearDown() override {
-    VclTest::TearDown();
-    vcl::SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
-  }
+  void TearDown() override { TMainWindowTest::TearDown(); }
   TSlideView* Open(CSlideDocument* document = nullptr) {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, document ? document : &deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
-    return view;
+    return Activated(static_cast<TSlideView*>(CreateSlideView(main, nullptr, document ? document : &deck)), 960, 680);
   }
   CSlide* AddSlide(const char16_t* title, const char* xml = nullptr, CSlideDocument* document = nullptr) {
     auto* slide = new CSlide();
@@ -116,9 +103,7 @@ class SlideViewTest : public vcltest::VclTest {
   static constexpr int kSlideCmdBold = 128;
   vcl::TActionList* list = nullptr;
   std::map<int, vcl::TAction*> actions;
-  vcl::TMemoryClipboardStore clipboard;
-  vcl::IClipboardStore* previousClipboard = nullptr;
-  TMainForm* main = nullptr;
+  lvtest::CTestClipboard clipboard;
   CProjectDocument project;
   CSlideDocument deck;
   // More presentations, which outlive the views the test opens on them.
