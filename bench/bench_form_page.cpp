@@ -18,8 +18,8 @@
 
 #include "groundwork/XmlUtil.h"
 #include "lv/formview/FormUndo.h"
-#include "lv/formview/FormulaResults.h"
-#include "lv/formview/MergedCells.h"
+#include "lv/htmlview/FormulaResults.h"
+#include "lv/htmlview/MergedCells.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlQuery.h"

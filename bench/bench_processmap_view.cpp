@@ -17,8 +17,8 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerApi.h"
 

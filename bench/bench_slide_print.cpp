@@ -13,8 +13,8 @@
 #include "bench/OffscreenApp.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlidePrint.h"
+#include "lv/viewbase/PrintJobInfo.h"
 
 namespace {
 

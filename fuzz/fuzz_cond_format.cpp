@@ -9,7 +9,7 @@
 
 #include "core/forms/FormCondFormatProxy.h"
 #include "fuzz/FuzzSupport.h"
-#include "lv/formview/CondFormats.h"
+#include "lv/htmlview/CondFormats.h"
 #include "platform/base/Utf.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "lv/processmap/FlowPicture.h"
+#include "lv/viewbase/FlowPicture.h"
 #include "platform/vcl/Graphics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,7 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
-#include "lv/formview/FormulaResults.h"
+#include "lv/htmlview/FormulaResults.h"
 #include "platform/base/Utf.h"
 
 namespace {

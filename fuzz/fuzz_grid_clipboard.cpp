@@ -14,7 +14,7 @@
 #include "core/model/RuntimeManager.h"
 #include "core/project/ProjectDocument.h"
 #include "fuzz/FuzzSupport.h"
-#include "lv/customdata/GridClipboard.h"
+#include "lv/viewbase/GridClipboard.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/slideview/SlideClipboard.h"
+#include "lv/viewbase/UIUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -3,7 +3,10 @@
 
 Rules:
   1. A library includes only itself and the libraries below it (LAYERS below). The user
-     interface layers sit above groundwork, so nothing under them includes them.
+     interface layers sit above groundwork, so nothing under them includes them. The
+     program's folders are layers too: lv/viewbase at the foot, the dialogs, services and
+     views in the middle (a view includes another only where its line names it), the
+     project tree and the main window on top. LAYERS has no cycle.
   2. Library code never includes test code (tests/ folders and the test kits); a test
      folder includes its own library's tests/ and the test kits, never another library's
      tests/.
@@ -56,8 +59,45 @@ LAYERS = {
     "webtext": ["core", "platform/webctl", "platform/text"],
     # The diagram model of the program.
     "lv/diagram": ["core", "platform/vcl"],
-    # The program: everything of lv/ but the diagram model, which sits below it.
+    # The program, in three layers over the diagram model. At the foot, lv/'s own files
+    # (the string table and the view class ids) and the view base: the base classes of the
+    # views and the helpers every folder uses.
     "lv": ["lv/diagram", "presenters", "webtext", "servicehub", "platform/office"],
+    "lv/viewbase": ["lv"],
+    # In the middle, the dialogs, the services and the views. A view folder includes another
+    # only where its line here names it.
+    "lv/dialogs": ["lv/viewbase"],
+    "lv/services": ["lv/dialogs"],
+    # The page view and the helpers of HTML pages (data tables, charts, formula results).
+    "lv/htmlview": ["lv/services"],
+    # Hyperlinks, help and the home page's dialogs.
+    "lv/startpage": ["lv/services"],
+    # The form-control, formula, data-sharing and custom-field dialogs.
+    "lv/formdialogs": ["lv/htmlview"],
+    "lv/chartdialogs": ["lv/formdialogs"],
+    "lv/customdata": ["lv/formdialogs"],
+    "lv/homeview": ["lv/formdialogs", "lv/startpage"],
+    "lv/processmap": ["lv/formdialogs", "lv/startpage"],
+    "lv/brainstormview": ["lv/formdialogs", "lv/startpage"],
+    "lv/taskview": ["lv/formdialogs", "lv/startpage"],
+    "lv/teamview": ["lv/formdialogs"],
+    # The value stream map is a process map; the consensus view shows charts.
+    "lv/vsmview": ["lv/processmap"],
+    "lv/consensusview": ["lv/chartdialogs"],
+    # The process data pages are written as the task pages are.
+    "lv/processdataview": ["lv/taskview"],
+    # A form turns into a ballot and shows charts.
+    "lv/formview": ["lv/chartdialogs", "lv/consensusview", "lv/startpage"],
+    "lv/metricsview": ["lv/chartdialogs"],
+    # A slide shows pictures of the other tools.
+    "lv/slideview": ["lv/brainstormview", "lv/vsmview", "lv/homeview"],
+    # On top, the project tree, which builds every view, and the main window over it.
+    "lv/projecttree": ["lv/customdata", "lv/formview", "lv/metricsview", "lv/processdataview", "lv/slideview",
+                       "lv/teamview"],
+    "lv/mainwindow": ["lv/projecttree"],
+    # The template and sample builders, and the program's tests over everything of lv/.
+    "lv/tools": ["lv/brainstormview"],
+    "lv/tests": ["lv/mainwindow", "lv/tools"],
     # The test kit every test binary links.
     "testkit": ["platform/base"],
     # The in-process servers: the page protocol and the SharePoint open-document class over
@@ -74,6 +114,9 @@ DECLARATIONS = {
     "protohandler": ("platform/html/browser/UrlMon.h",),
     "lv": ("protohandler/PageProtocolTlb.h", "spdocs/OpenLumivaneTlb.h"),
 }
+# Files that sit in a layer other than their folder's: the program's entry file stands at
+# lv/'s root but starts the main window.
+PLACED = {"lv/Main.cpp": "lv/mainwindow"}
 # Libraries that a library's tests may use besides its own layers: the page protocol is
 # tested end to end in the browser.
 TESTS_ALSO = {"protohandler": {"platform/html"}}
@@ -134,10 +177,14 @@ def closure(name, seen=None):
 
 
 ALLOWED = {name: closure(name) for name in LAYERS}
+# A library may include the declarations its own line or a line below it names.
+DECLARED = {name: {d for lower in {name} | ALLOWED[name] for d in DECLARATIONS.get(lower, ())} for name in LAYERS}
 
 
 def library_of(path):
     """The library folder a repository path belongs to, or None."""
+    if path in PLACED:
+        return PLACED[path]
     parts = path.split("/")
     for length in (2, 1):
         candidate = "/".join(parts[:length])
@@ -176,9 +223,10 @@ def check_include(path, target):
     if is_test_code(target):
         if not test:
             return "library code includes test code"
-        if "/tests/" in target and not target.startswith(source + "/tests/"):
+        own_tests = source + "/" if source.endswith("/tests") else source + "/tests/"
+        if "/tests/" in target and not target.startswith(own_tests):
             return f"the tests of {source} include the tests of another library; shared helpers go to testkit/"
-    if target in DECLARATIONS.get(source, ()):
+    if target in DECLARED[source]:
         return None
     if included != source:
         allowed = ALLOWED[source] | ({"testkit"} | TESTS_ALSO.get(source, set()) if test else set())
@@ -217,7 +265,8 @@ def one_home_breaks(path, text):
 
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    breaks = []
+    # The table itself is a ladder: no library sits, through others, on itself.
+    breaks = [f"scripts/check_layers.py: {name} sits on itself through LAYERS" for name in LAYERS if name in ALLOWED[name]]
     for path in source_files(root):
         if path.startswith(UNCHECKED):
             continue
@@ -240,7 +289,8 @@ def main():
         for entry in breaks:
             print("  " + entry, file=sys.stderr)
         print("The layers, bottom up: platform/base -> groundwork -> formula -> core -> servicehub; "
-              "platform/gfx, platform/vcl and platform/html sit above groundwork "
+              "platform/gfx, platform/vcl and platform/html sit above groundwork; in lv/, "
+              "lv/viewbase -> dialogs, services and views -> lv/projecttree -> lv/mainwindow "
               "(see scripts/check_layers.py); each helper has one home (ONE_HOME there).", file=sys.stderr)
         return 1
     print("Layering check passed.")

@@ -12,7 +12,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/Image.h"

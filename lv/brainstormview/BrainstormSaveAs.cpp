@@ -6,7 +6,7 @@
 
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/brainstormview/IdeaWriters.h"
-#include "lv/mainwindow/FileDialogs.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"

@@ -8,7 +8,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/services/DialogBuild.h"
+#include "lv/viewbase/DialogBuild.h"
 
 using namespace vcl;
 

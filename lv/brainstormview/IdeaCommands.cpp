@@ -10,7 +10,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/MessageBox.h"
 
 using namespace vcl;
 

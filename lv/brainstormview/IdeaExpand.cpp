@@ -9,7 +9,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/Graphics.h"
 
 using namespace vcl;

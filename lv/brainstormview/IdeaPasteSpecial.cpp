@@ -11,9 +11,9 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/dialogs/PasteSpecialDialog.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/Clipbrd.h"
 
 using namespace vcl;

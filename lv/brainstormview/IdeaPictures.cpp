@@ -3,9 +3,9 @@
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/processmap/FlowPicture.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/FlowPicture.h"
+#include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/Graphics.h"
 

@@ -9,7 +9,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 

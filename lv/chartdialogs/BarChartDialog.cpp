@@ -9,9 +9,9 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 
 using namespace vcl;

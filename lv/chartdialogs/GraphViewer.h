@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "platform/vcl/Forms.h"
 
 class CBitmapPageProducer;

@@ -5,8 +5,8 @@
 
 #include "core/charts/GraphCtrl.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/SystemFacts.h"
 

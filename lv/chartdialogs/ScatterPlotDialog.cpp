@@ -9,8 +9,8 @@
 #include "groundwork/DateUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"
 

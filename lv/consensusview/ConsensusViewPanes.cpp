@@ -11,7 +11,7 @@
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/consensusview/RevotingDialog.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "presenters/tools/ToolViewModels.h"

@@ -6,8 +6,10 @@
 #include "core/globaldata/DataDocument.h"
 #include "groundwork/HtmlExport.h"
 #include "lv/customdata/CustomDataView.h"
-#include "lv/customdata/GridClipboard.h"
 #include "lv/htmlview/HtmlViewExport.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/GridClipboard.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/Utf.h"
 #include "platform/webctl/CppWebBrowser.h"
 

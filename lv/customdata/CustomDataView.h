@@ -40,6 +40,7 @@ class TCustomDataView : public TFieldPageView {
   void SetDataItemName(const std::u16string& type);
   // The category's type and display names from the catalog; empty without the category.
   std::u16string GetDataItemName() const;
+  std::u16string CategoryName() const override { return GetDataItemName(); }
   std::u16string GetDataItemUIName() const;
   const std::u16string& GetStoredDataItemName() const { return m_dataItemName; }
 

@@ -4,7 +4,7 @@
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomDataView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
-#include "lv/mainwindow/FileDialogs.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComBSTR.h"
 #include "webtext/io/HtmlUtil.h"

@@ -12,12 +12,12 @@
 #include "core/globaldata/DataItem.h"
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridView.h"
-#include "lv/dialogs/NewFieldDialog.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/GridEditing.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/NxGrid.h"
 
 using namespace vcl;

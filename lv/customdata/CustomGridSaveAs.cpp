@@ -2,7 +2,9 @@
 #include "lv/customdata/CustomGridSaveAs.h"
 
 #include "lv/customdata/CustomGridView.h"
-#include "lv/customdata/GridClipboard.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/GridClipboard.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/NxGrid.h"
 
 namespace {

@@ -63,6 +63,7 @@ class TCustomGridView : public TBaseView {
 
   void SetCategory(const std::u16string& type);
   std::u16string GetCategoryName() const;
+  std::u16string CategoryName() const override { return GetCategoryName(); }
   std::u16string GetCategoryUIName() const;
   CCatalogItem* GetCatalogItem() const { return m_catalogItem; }
   // The item of the one selected row; null for no or several rows or while refreshing.

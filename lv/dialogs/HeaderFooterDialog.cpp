@@ -9,7 +9,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/StylePropertyDialog.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/Utf.h"
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "lv/mainwindow/DragObjects.h"
-#include "lv/processmap/Datagraphicsutil.h"
+#include "lv/viewbase/Datagraphicsutil.h"
+#include "lv/viewbase/DragObjects.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

@@ -11,8 +11,8 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/SystemFacts.h"
 
 using namespace vcl;

@@ -10,7 +10,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/TemplateListParts.h"
-#include "lv/mainwindow/ShellUtil.h"
+#include "lv/viewbase/ShellUtil.h"
 #include "presenters/dialogs/NewTemplateDialog.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"

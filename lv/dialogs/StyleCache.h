@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/document/Style.h"
-#include "lv/customdata/CacheItem.h"
+#include "lv/dialogs/CacheItem.h"
 #include "platform/base/WinTypes.h"
 
 class CDocument;

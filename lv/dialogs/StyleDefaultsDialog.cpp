@@ -1,5 +1,9 @@
 #include "lv/dialogs/StyleDefaultsDialog.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/document/Document.h"
 #include "core/document/PropertyMap.h"
 #include "core/document/Style.h"
@@ -7,6 +11,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePreview.h"
+#include "lv/viewbase/DiagramFormat.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/Classes.h"
 
@@ -154,4 +159,15 @@ void TStyleDefaultsDialog::OnHelpClick(TObject*) { Application->HelpContext(Help
 bool TStyleDefaultsDialog::CancelHelp(WORD, std::intptr_t, bool& callHelp) {
   callHelp = IsHelpRequestAllowed();
   return !callHelp;
+}
+
+bool RunStyleDefaultsDialog(TDiagramView& view, const char16_t* kindsCommaText) {
+  TStringList list;
+  list.SetCommaText(kindsCommaText);
+  std::vector<std::u16string> kinds;
+  for (int i = 0; i < list.Count(); ++i) kinds.push_back(list.Strings(i));
+  const std::unique_ptr<CStyle> style = FocusedItemStyle(view);
+  auto dialog = std::make_unique<TStyleDefaultsDialog>(&view);
+  dialog->Setup(view.GetDocument(), &kinds, style.get(), &view);
+  return dialog->ShowModal() == mrOk;
 }

@@ -66,3 +66,7 @@ class TStyleDefaultsDialog : public vcl::TForm {
   CStyle* m_selectionStyle = nullptr;                    // not owned
   TDiagramView* m_view = nullptr;                        // not owned
 };
+
+// The defaults dialog over the item kinds of the comma text, with the focused item's look
+// to offer; true when it ended with OK (the view then reads its default styles again).
+bool RunStyleDefaultsDialog(TDiagramView& view, const char16_t* kindsCommaText);

@@ -16,8 +16,8 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/StylePreview.h"
 #include "lv/dialogs/StylePropertyDialog.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 
 using namespace vcl;
 

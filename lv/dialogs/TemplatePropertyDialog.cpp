@@ -8,7 +8,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/RequiredFieldDialog.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 
 using namespace vcl;

@@ -3,8 +3,8 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/TemplateListParts.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/SystemFacts.h"
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/NodeData.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"

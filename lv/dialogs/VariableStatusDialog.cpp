@@ -6,7 +6,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/Dialogs.h"
 
 using namespace vcl;

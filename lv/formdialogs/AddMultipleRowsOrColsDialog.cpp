@@ -5,7 +5,7 @@
 #include "groundwork/TextExtent.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/SystemFacts.h"
 
 using namespace vcl;

@@ -10,8 +10,8 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/FormulaDialog.h"
 #include "lv/formdialogs/FormulaVariables.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/UIUtil.h"
 #include "webtext/dom/HtmlConversions.h"
 
 using namespace vcl;

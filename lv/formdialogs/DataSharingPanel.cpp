@@ -4,8 +4,8 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/dialogs/SharedDataDialog.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/formdialogs/SharedDataDialog.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/SystemFacts.h"
 
 using namespace vcl;

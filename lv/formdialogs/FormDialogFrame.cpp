@@ -13,7 +13,7 @@
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/formview/NameValidation.h"
+#include "lv/htmlview/NameValidation.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Locale.h"
 

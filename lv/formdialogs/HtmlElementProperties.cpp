@@ -3,7 +3,7 @@
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/DataStore.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/formview/DataTableUpdate.h"
+#include "lv/htmlview/DataTableUpdate.h"
 #include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"

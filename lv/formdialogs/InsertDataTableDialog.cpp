@@ -15,11 +15,11 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/DialogFoot.h"
-#include "lv/formview/NameValidation.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/formdialogs/SharedDataDialog.h"
+#include "lv/htmlview/NameValidation.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/UIUtil.h"
 
 using namespace vcl;
 using Map = CHtmlElementProperties;

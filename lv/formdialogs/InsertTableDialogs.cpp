@@ -10,8 +10,8 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "webtext/dom/HtmlConversions.h"
 
 using namespace vcl;

@@ -9,10 +9,10 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FormIdle.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/mainwindow/ShellUtil.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/formdialogs/SharedDataDialog.h"
+#include "lv/viewbase/ShellUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/SystemFacts.h"
 

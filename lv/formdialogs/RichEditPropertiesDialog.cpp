@@ -9,7 +9,7 @@
 #include "lv/formdialogs/ControlElement.h"
 #include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
-#include "lv/formview/DataSourceChecks.h"
+#include "lv/htmlview/DataSourceChecks.h"
 #include "webtext/dom/HtmlAttributes.h"
 
 using namespace vcl;

@@ -13,7 +13,7 @@
 #include "lv/LvStrings.h"
 #include "lv/formview/FormView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
-#include "lv/mainwindow/FileDialogs.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/vcl/Menus.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlType.h"

@@ -16,7 +16,7 @@
 #include "lv/LvStrings.h"
 #include "lv/formview/ControlValues.h"
 #include "lv/formview/FormView.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/MessageBox.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlWalkers.h"
 #include "webtext/tables/HtmlTable.h"

@@ -1,8 +1,8 @@
 // The keyboard in the data tables of a fill-out page: the handler decides which key asks
 // for which table action, and the view answers them.
 
-#include "lv/formview/DataTableUpdate.h"
 #include "lv/formview/FormView.h"
+#include "lv/htmlview/DataTableUpdate.h"
 #include "lv/htmlview/HtmlTableKeyboard.h"
 
 void TFormView::AttachTableKeyboard(IHTMLElement* element) {

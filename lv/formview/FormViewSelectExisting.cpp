@@ -8,7 +8,7 @@
 #include "core/globaldata/Filter.h"
 #include "core/model/RuntimeManager.h"
 #include "groundwork/StringUtil.h"
-#include "lv/customdata/DataItemListDialog.h"
+#include "lv/dialogs/DataItemListDialog.h"
 #include "lv/formview/FormUndo.h"
 #include "lv/formview/FormView.h"
 #include "platform/vcl/Cursors.h"

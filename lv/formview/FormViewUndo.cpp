@@ -8,7 +8,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/formview/ControlValues.h"
 #include "lv/formview/FormView.h"
-#include "lv/formview/MergedCells.h"
+#include "lv/htmlview/MergedCells.h"
 #include "lv/htmlview/RotatedTextHeight.h"
 #include "platform/vcl/Cursors.h"
 #include "webtext/dom/HtmlAttributes.h"

@@ -13,8 +13,8 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
-#include "lv/formview/DataTableUpdate.h"
-#include "lv/formview/NameValidation.h"
+#include "lv/htmlview/DataTableUpdate.h"
+#include "lv/htmlview/NameValidation.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlType.h"
 

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "groundwork/EncodingUtil.h"
-#include "lv/formview/ElementMarkup.h"
+#include "lv/htmlview/ElementMarkup.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Com.h"
 #include "platform/base/ComBSTR.h"

@@ -3,7 +3,7 @@
 #include "core/forms/FormCtrlMarkup.h"
 #include "core/forms/FormDataXml.h"
 #include "groundwork/ClvNamespace.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"

@@ -9,7 +9,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/Filter.h"
 #include "groundwork/StringUtil.h"
-#include "lv/formview/FormulaResults.h"
+#include "lv/htmlview/FormulaResults.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "platform/base/ComPtr.h"
 #include "webtext/dom/HtmlAttributes.h"

@@ -8,7 +8,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Menus.h"

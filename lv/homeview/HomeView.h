@@ -27,9 +27,9 @@
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/homeview/StartPage.h"
-#include "lv/homeview/StartPageLinks.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/startpage/HomeUndo.h"
+#include "lv/startpage/StartPageLinks.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/TaskPane.h"
 

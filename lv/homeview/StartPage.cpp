@@ -20,7 +20,7 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/homeview/StartPageText.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 
 namespace startpage {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "lv/homeview/StartPageSettings.h"
+#include "lv/viewbase/StartPageSettings.h"
 
 class CCatalogItem;
 class CDataItem;

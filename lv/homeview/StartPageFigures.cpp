@@ -15,7 +15,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/homeview/StartPage.h"
 #include "lv/homeview/StartPageText.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 
 using namespace startpage;
 

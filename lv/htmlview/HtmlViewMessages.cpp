@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lv/htmlview/HtmlView.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/Forms.h"
 #include "webtext/io/HtmlUtil.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/document/LinkOpener.h"
 #include "groundwork/ResourceUtil.h"
-#include "lv/mainwindow/ShellUtil.h"
+#include "lv/viewbase/ShellUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/Ascii.h"

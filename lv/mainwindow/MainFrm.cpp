@@ -5,7 +5,6 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/VersionData.h"
 #include "lv/dialogs/OptionsDialog.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/HelpRequests.h"
 #include "lv/mainwindow/HomePane.h"
 #include "lv/mainwindow/PaneMgr.h"
@@ -13,7 +12,6 @@
 #include "lv/mainwindow/Splash.h"
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/projecttree/ProjectMgr.h"
-#include "lv/services/ServiceInterfaces.h"
 #include "lv/services/ServiceRegistration.h"
 #include "lv/startpage/TaskPropertyEditor.h"
 #include "lv/taskview/TaskPropertyDialog.h"
@@ -21,7 +19,9 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/FullScreenView.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
@@ -119,6 +119,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   SetCaption(u"Lumivane");
   SetBounds(0, 0, kMainWindowWidth96, kMainWindowHeight96);
   MainForm = this;
+  RegisterMainWindowHost(this);
   m_pDataObserver = std::make_unique<CObserverHelper<CDataDocument, TMainForm>>();
   m_pDataObserver->SetOwner(this);
   if (IsProgram()) RegisterServices();
@@ -394,6 +395,7 @@ void TMainForm::ServeAutoSave() {
 // last of all (UnregisterServices keeps that order).
 TMainForm::~TMainForm() {
   if (MainForm == this) MainForm = nullptr;
+  UnregisterMainWindowHost(this);
   m_pDataObserver.reset();
   if (!IsProgram()) return;
   SetTaskPropertyEditor(nullptr);

@@ -23,6 +23,7 @@
 #include "lv/services/SpellCheck.h"
 #include "lv/services/ViewUIHandler.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/MainWindowHost.h"
 #include "platform/vcl/Dialogs.h"
 #include "presenters/application/DependencyResolver.h"
 #include "presenters/application/Edition.h"
@@ -57,19 +58,12 @@ class IRegistryService;
 class IViewService;
 class CMainToolbars;
 enum class EInactiveToolbars;
-enum class EScreenMode;
 class TPaneManager;
 class TProjectManager;
 class TSplash;
 
 // The zoom modes beside percentages (the tags of the page-width and whole-page actions).
 inline constexpr int kZoomPageWidth = -2, kZoomWholePage = -3;
-
-// The window's own messages: 4025 refill the Quick Format box, 4125 run an idle pass at
-// once, 4225 open Tools > Options; 4325 and 4326 are accepted and ignored. A closed view
-// posts WM_VIEW_CLOSED.
-inline constexpr UINT kRefreshStyleListMessage = 4025, kIdlePassMessage = 4125, kOpenOptionsMessage = 4225;
-inline constexpr UINT kIgnoredMessage1 = 4325, kIgnoredMessage2 = 4326;
 
 // The placement key of the main window in the shared settings.
 inline constexpr char16_t kMainWindowKey[] = u"General\\Windows\\Main";
@@ -117,7 +111,8 @@ class TMainForm : public vcl::TTntForm,
                   public presenters::IOpenRecoveryFileCallback,
                   public presenters::IOpenProjectReadOnlyCallback,
                   public presenters::INotifyProjectInfoChangedCallback,
-                  public presenters::IConfirmationCallback {
+                  public presenters::IConfirmationCallback,
+                  public IMainWindowHost {
  public:
   explicit TMainForm(vcl::TComponent* owner, EMainWindowSetup setup = EMainWindowSetup::kFrameOnly);
   ~TMainForm() override;
@@ -128,11 +123,11 @@ class TMainForm : public vcl::TTntForm,
   void SetBusy(bool busy);
   bool IsBusy() const { return m_bBusy; }
   // Raised by the project tree while it opens a node.
-  void SetOpeningNode(bool opening) { m_bOpeningNode = opening; }
-  bool IsOpeningNode() const { return m_bOpeningNode; }
+  void SetOpeningNode(bool opening) override { m_bOpeningNode = opening; }
+  bool IsOpeningNode() const override { return m_bOpeningNode; }
   // The project tree's coach pane with the document's coach, when that coach is on and
   // not meant for a window of its own; nothing without the task-pane service.
-  void ShowCoachPane(CDocument* document);
+  void ShowCoachPane(CDocument* document) override;
   // The splash window until the main window shows; null otherwise.
   TSplash* GetSplash() const { return m_pSplash; }
   // Whether the start-up timer has run.
@@ -151,9 +146,9 @@ class TMainForm : public vcl::TTntForm,
   // The toolbar of a kind, or null for a kind outside EViewToolbarType::vtBrainstorm..EViewToolbarType::vtFormatting.
   vcl::TTBXToolbar* GetToolbar(EViewToolbarType kind) const;
   // True when the kind's toolbar exists and sits in a dock (not floating).
-  bool IsToolbarDocked(EViewToolbarType kind) const;
+  bool IsToolbarDocked(EViewToolbarType kind) const override;
   // Shows or hides the kind's toolbar; nothing for a kind without one.
-  void SetToolbarVisible(EViewToolbarType kind, bool visible);
+  void SetToolbarVisible(EViewToolbarType kind, bool visible) override;
 
   // ---- Toolbars (Toolbars.cpp, ToolbarStates.cpp) ----
   // The items, boxes and states of the Standard and tool toolbars.
@@ -162,7 +157,7 @@ class TMainForm : public vcl::TTntForm,
   // active tool's toolbars show.
   void ApplyToolbarVisibility(EInactiveToolbars inactive);
   // The slide view's full-screen command (the view is not used).
-  void SetFullScreenMode(TBaseView* view, EScreenMode mode);
+  void SetFullScreenMode(TBaseView* view, EScreenMode mode) override;
 
   // The action of the command table with the name ("actFormatBold"), or null.
   vcl::TAction* CommandAction(std::u16string_view name) const;

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/mainwindow/MainFrm.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/Ascii.h"
 
 using namespace vcl;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lv/viewbase/MainWindowHost.h"
 #include "platform/vcl/Controls.h"
 #include "servicehub/ViewService.h"
 
@@ -36,8 +37,6 @@ inline constexpr int kMinTypedZoom = 10, kMaxTypedZoom = 400;
 // The font size a typed text that is no number gives.
 inline constexpr int kDefaultFontSize = 8;
 
-// How the window shows: normally, or as a full-screen slide show.
-enum class EScreenMode { kFullScreen = 0, kNormal = 1 };
 // Whether the options ask for the toolbars of inactive tools to be hidden.
 enum class EInactiveToolbars { kShow, kHide };
 // The font size lists: the start-up's short list or the full one.

@@ -10,11 +10,11 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/metricsview/MetricCells.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/MessageBox.h"
 
 using namespace vcl;
 

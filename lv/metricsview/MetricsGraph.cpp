@@ -14,7 +14,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/metricsview/MetricsView.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"

@@ -7,11 +7,11 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/metricsview/MetricsView.h"
-#include "lv/services/DialogBuild.h"
+#include "lv/viewbase/DialogBuild.h"
 #include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/UIUtil.h"
 
 using namespace vcl;
 

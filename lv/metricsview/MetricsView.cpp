@@ -7,7 +7,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/metricsview/MetricsDialog.h"
 #include "lv/metricsview/MilestonesDialog.h"
 #include "lv/viewbase/CommandIds.h"

@@ -9,10 +9,10 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/metricsview/MetricCells.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/Collator.h"
 
 using namespace vcl;

@@ -8,6 +8,8 @@
 #include "lv/LvStrings.h"
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/processdataview/ProcessView.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/NxGrid.h"
 #include "presenters/commands/Command.h"

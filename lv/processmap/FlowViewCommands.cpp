@@ -14,9 +14,9 @@
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/DragObjects.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/DiagramArrange.h"
+#include "lv/viewbase/DragObjects.h"
 
 using namespace vcl;
 

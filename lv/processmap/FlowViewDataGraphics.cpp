@@ -14,9 +14,9 @@
 #include "groundwork/StringUtil.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/DataDisplayDefaults.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 #include "platform/vcl/Classes.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/Utf.h"
 
 using namespace vcl;

@@ -6,8 +6,8 @@
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/DragObjects.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/DragObjects.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/vcl/ActnList.h"
 

@@ -5,8 +5,8 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLanes.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Pen.h"
 #include "platform/vcl/Controls.h"

@@ -4,10 +4,10 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/processmap/FlowPicture.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/FlowPicture.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/Cursors.h"
 
 using namespace vcl;

@@ -16,7 +16,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/customdata/DataItemListDialog.h"
+#include "lv/dialogs/DataItemListDialog.h"
 #include "lv/dialogs/VariableStatusDialog.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CustomFieldRows.h"

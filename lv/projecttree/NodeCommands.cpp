@@ -19,13 +19,13 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/TemplatePropertyDialog.h"
-#include "lv/mainwindow/MainFrm.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/DocumentNameLookup.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
+#include "lv/viewbase/MainWindowHost.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -261,13 +261,13 @@ namespace {
 class COpeningNode {
  public:
   COpeningNode() {
-    if (MainForm) MainForm->SetOpeningNode(true);
+    if (IMainWindowHost* main = MainWindowHost()) main->SetOpeningNode(true);
   }
   ~COpeningNode() { Release(); }
   COpeningNode(const COpeningNode&) = delete;
   COpeningNode& operator=(const COpeningNode&) = delete;
   void Release() {
-    if (MainForm && m_held) MainForm->SetOpeningNode(false);
+    if (IMainWindowHost* main = MainWindowHost(); main && m_held) main->SetOpeningNode(false);
     m_held = false;
   }
 
@@ -283,7 +283,7 @@ bool TProjectManager::ActiveViewMayBeLeft() {
 }
 
 void TProjectManager::OpenNode(TTreeNode* node) {
-  if (!node || (MainForm && MainForm->IsOpeningNode())) return;
+  if (!node || (MainWindowHost() && MainWindowHost()->IsOpeningNode())) return;
   COpeningNode opening;
   CNodeData* data = NodeDataOf(node);
   if (!data) return;

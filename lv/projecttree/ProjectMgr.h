@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/NodeData.h"
 #include "platform/base/Com.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -58,80 +59,8 @@ class TTreeNode;
 class TTreeView;
 }  // namespace vcl
 
-// The type of a tree node, stored in its node data; 9 and 14 are not used.
-// In a namespace of its own: the diagram's node shapes (lv/diagram/FlowNode.h) have an ntNone too.
-namespace projecttree {
-enum ENodeType : int {
-  ntNone = 0,  // the Management group, which has no node data
-  ntProject = 1,
-  ntTeam = 2,
-  ntTasks = 3,
-  ntProjectToday = 4,
-  ntProcessMapData = 5,
-  ntYMetrics = 6,
-  ntRoadmap = 7,
-  ntPhase = 8,
-  ntTool = 10,  // a tool of a phase, or a related document
-  ntRelatedDocuments = 11,
-  ntOpenTemplates = 12,
-  ntTemplate = 13,
-  ntCustomCategories = 15,
-  ntFinancial = 16,
-  ntCustomData = 17,  // a user category holding a single record
-  ntCustomGrid = 18   // a user category holding a collection
-};
-}  // namespace projecttree
-using projecttree::ENodeType;
-
-// The data of one tree node.
-struct CNodeData {
-  int m_nType = ENodeType::ntNone;
-  GUID m_guidView = GUID_NULL;   // the class of the view that opens for the node
-  CDocument* m_pDoc = nullptr;   // not owned
-  TBaseView* m_pView = nullptr;  // the node's open view; not owned
-  CPhase* m_pPhase = nullptr;    // of a phase node; not owned
-  std::u16string m_strName;      // caption of a fixed node; type name of a category
-
-  // Records come from blocks and a free list of their own, as a tree of thousands of
-  // nodes is rebuilt whole; user-interface thread only.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* record, std::size_t size);
-};
-
-// The node data of a tree node of the frame, or null (for none and for the Management group).
-CNodeData* NodeDataOf(const vcl::TTreeNode* node);
-
 // The coach content of a node: its phase's for a phase, else its document's; null for none.
 CCustomHelp* CoachOfNode(const CNodeData* data);
-
-// Item images of the frame's image list, by absolute index; the toolkit images follow
-// from m_nToolImageBase on.
-enum EItemImage : int {
-  iiGroup = 1,  // Management, Roadmap, Open Templates on a rebuild
-  iiProjectToday = 2,
-  iiTeam = 3,
-  iiTasks = 4,
-  iiProcessMapData = 5,  // also Open Templates when a template view creates it
-  iiMetrics = 6,
-  iiRelatedDocuments = 7,
-  iiFinancial = 8,
-  iiCustomCategories = 9,
-  iiCustomGrid = 10,
-  iiCustomData = 11,
-  kItemImageCount = 12
-};
-// Toolkit images, relative to m_nToolImageBase.
-enum EToolkitImage : int {
-  tiProject = 0,
-  tiProcessMap = 1,
-  tiForm = 2,
-  tiBrainstorm = 4,
-  tiPhase = 5,
-  tiRelatedDocument = 6,
-  tiBallot = 7,
-  tiPresentation = 8,
-  tiValueStreamMap = 11
-};
 
 // Whether AddDocumentNode runs inside a build of the whole tree (the parent is left as
 // it is) or adds one node later (a collapsed parent is expanded).
@@ -143,10 +72,12 @@ enum class EPhaseFallback { kNone, kFirstPhase };
 
 struct NodeMenuFlags;
 
-class TProjectManager : public vcl::TFrame {
+class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
  public:
   explicit TProjectManager(vcl::TComponent* owner);
   ~TProjectManager() override;
+
+  vcl::TTreeView* NodeTree() const override { return tvProject; }
 
   // Also gives the New submenu's tool items their template categories.
   void SetViewModel(presenters::CProjectManagerViewModel* viewModel) {

@@ -16,14 +16,14 @@
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/dialogs/RelatedDialog.h"
-#include "lv/mainwindow/MainFrm.h"
-#include "lv/mainwindow/ToolbarGlyphs.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/CustomTaskPane.h"
+#include "lv/viewbase/MainWindowHost.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ToolbarGlyphs.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ComCtrls.h"
@@ -199,8 +199,8 @@ void TProjectManager::OpenDocumentCoach(TTreeNode* node, CDocument* document) {
     if (!coach || !coach->IsEnabled()) return;
     if (coach->GetSeparateWindow())
       ShowCoachWindow(coach, CoachKey(document->GetPersistID()));
-    else if (MainForm)
-      MainForm->ShowCoachPane(document);
+    else if (IMainWindowHost* main = MainWindowHost())
+      main->ShowCoachPane(document);
     return;
   }
   // A tool's coach shows with its view: open it, then the main window shows its coach.

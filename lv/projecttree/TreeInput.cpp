@@ -7,9 +7,9 @@
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/ViewGuids.h"
-#include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/viewbase/MainWindowHost.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/SystemFacts.h"
 
@@ -138,8 +138,8 @@ void TProjectManager::OpenCoachAtRow(int y) {
       (data->m_pPhase && data->m_pPhase->GetCustomHelp()) || (data->m_pDoc && data->m_pDoc->GetCustomHelp());
   if (hasCoach)
     OnOpenCoachClick(tvProject);
-  else if (data->m_pDoc && data->m_pDoc == m_pProject && MainForm)
-    MainForm->ShowCoachPane(m_pProject);
+  else if (IMainWindowHost* main = MainWindowHost(); main && data->m_pDoc && data->m_pDoc == m_pProject)
+    main->ShowCoachPane(m_pProject);
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include "lv/customdata/CustomGridView.h"
 #include "lv/formview/FormView.h"
 #include "lv/homeview/HomeView.h"
-#include "lv/mainwindow/MainFrm.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/processdataview/ProcessView.h"
 #include "lv/processmap/FlowView.h"

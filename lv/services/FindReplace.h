@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "lv/services/ServiceInterfaces.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 #include "platform/vcl/Dialogs.h"
 
 class TFormIdle;

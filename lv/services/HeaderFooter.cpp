@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "groundwork/StringUtil.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/text/RichLayout.h"
 #include "platform/vcl/RichEdit.h"

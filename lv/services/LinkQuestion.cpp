@@ -1,8 +1,8 @@
 #include "lv/services/LinkQuestion.h"
 
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 
 using namespace vcl;
 

@@ -6,9 +6,9 @@
 
 #include "core/document/PageSetup.h"
 #include "lv/diagram/Resamplebitmap.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Forms.h"

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "lv/LvStrings.h"
-#include "lv/services/DialogBuild.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/DialogBuild.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Spin.h"

@@ -8,7 +8,7 @@
 // printer changes on Properties and on OK. A range whose end lies before its start keeps
 // the dialog open with a warning balloon at the start page.
 
-#include "lv/services/PrintJobInfo.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/vcl/Dialogs.h"
 
 namespace vcl {

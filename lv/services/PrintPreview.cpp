@@ -6,12 +6,12 @@
 #include <string>
 
 #include "lv/diagram/Resamplebitmap.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/services/DialogBuild.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/services/PrintService.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/DialogBuild.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/ExtCtrls.h"

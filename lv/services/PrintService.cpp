@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/services/PrintPreview.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/base/DateTime.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Printers.h"

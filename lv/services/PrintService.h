@@ -10,7 +10,7 @@
 // indicator and the cursor are reset in every case. The floating-point control word of
 // other platforms has no meaning here. User-interface thread only.
 
-#include "lv/services/ServiceInterfaces.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 
 class CPrintService : public IPrintService {
  public:

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "lv/services/ServiceInterfaces.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 #include "platform/vcl/Dialogs.h"
 #include "servicehub/IProjectService.h"
 

@@ -21,15 +21,13 @@
 #include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
-#include "lv/customdata/CustomDataView.h"
-#include "lv/customdata/CustomGridView.h"
-#include "lv/mainwindow/DragObjects.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MainFrm.h"
-#include "lv/mainwindow/MessageBox.h"
 #include "lv/services/LinkQuestion.h"
 #include "lv/services/ViewUIHandler.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/DragObjects.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MainWindowHost.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
@@ -108,7 +106,9 @@ void ShowError(unsigned id, const std::u16string& argument) {
   ShowMessageBox(FormatStringResource(id, {argument}), mtError, MsgDlgSet({mbOK}));
 }
 
-TMainForm* MainWindow() { return Application ? dynamic_cast<TMainForm*>(Application->MainForm()) : nullptr; }
+IMainWindowHost* MainWindow() {
+  return Application ? dynamic_cast<IMainWindowHost*>(Application->MainForm()) : nullptr;
+}
 
 }  // namespace
 
@@ -225,12 +225,12 @@ void CViewService::OpenRelatedDocument(CRelatedDocument& document) {
 }
 
 bool CViewService::IsToolbarDocked(EViewToolbarType toolbar) {
-  TMainForm* main = MainWindow();
+  IMainWindowHost* main = MainWindow();
   return main && main->IsToolbarDocked(toolbar);
 }
 
 void CViewService::ShowToolbar(EViewToolbarType toolbar, bool show) {
-  if (TMainForm* main = MainWindow()) main->SetToolbarVisible(toolbar, show);
+  if (IMainWindowHost* main = MainWindow()) main->SetToolbarVisible(toolbar, show);
 }
 
 void CViewService::SetStatusText(const std::u16string& text, int kind) {
@@ -345,10 +345,5 @@ void CViewService::RunPendingUpdates() {
 std::u16string GetOpenViewTitle(TBaseView& view) {
   GUID viewClass = GUID_NULL;
   view.GetViewTypeId(viewClass);
-  std::u16string category;
-  if (auto* grid = dynamic_cast<TCustomGridView*>(&view))
-    category = grid->GetCategoryName();
-  else if (auto* page = dynamic_cast<TCustomDataView*>(&view))
-    category = page->GetDataItemName();
-  return GetViewTitle(view.GetDocument(), viewClass, category);
+  return GetViewTitle(view.GetDocument(), viewClass, view.CategoryName());
 }

@@ -8,9 +8,9 @@
 #include "core/slides/SlideDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
+#include "lv/viewbase/PrintJobInfo.h"
 
 namespace slideview {
 

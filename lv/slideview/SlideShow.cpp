@@ -11,10 +11,9 @@
 #include "lv/diagram/FlowInk.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
-#include "lv/mainwindow/MainFrm.h"
-#include "lv/mainwindow/Toolbars.h"
 #include "lv/slideview/SlideGeometry.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/MainWindowHost.h"
 #include "platform/base/AutoReset.h"
 #include "platform/base/TextMetrics.h"
 #include "platform/vcl/Forms.h"
@@ -24,7 +23,9 @@ using namespace vcl;
 
 namespace {
 
-TMainForm* MainWindow() { return Application ? dynamic_cast<TMainForm*>(Application->MainForm()) : nullptr; }
+IMainWindowHost* MainWindow() {
+  return Application ? dynamic_cast<IMainWindowHost*>(Application->MainForm()) : nullptr;
+}
 
 void FocusIfPossible(TWinControl* control) {
   if (control && control->CanFocus()) control->SetFocus();
@@ -50,8 +51,8 @@ void ShiftAcross(TFlowItem* item, int shift) {
 void TSlideView::OnFullScreenClick(TObject*) {
   const bool entering = !IsFullScreen();
   if (fcFlow->IsEditing()) fcFlow->EndEdit();
-  TMainForm* main = MainWindow();
-  FocusIfPossible(main);
+  IMainWindowHost* main = MainWindow();
+  FocusIfPossible(dynamic_cast<TWinControl*>(main));
   if (CSlide* slide = ActiveSlide()) {
     SaveSlide(slide);
     if (entering) {
@@ -97,7 +98,7 @@ void TSlideView::ShowViewChrome(bool show) {
 }
 
 void TSlideView::CenterForShow() {
-  TMainForm* main = MainWindow();
+  auto* main = dynamic_cast<TCustomForm*>(MainWindow());
   if (!IsFullScreen() || !main) return;
   const TCustomForm* child = main->ActiveMDIChild();
   if (!child) child = this;

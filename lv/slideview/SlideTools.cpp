@@ -17,12 +17,12 @@
 #include "lv/ViewGuids.h"
 #include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/homeview/HomeView.h"
-#include "lv/mainwindow/DragObjects.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/projecttree/ProjectMgr.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/DragObjects.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Cursors.h"
@@ -111,13 +111,14 @@ IViewService* AvailableViews() {
   return views && views->IsAvailable() ? views : nullptr;
 }
 
-// The project tree whose nodes are dragged, or null when the drag comes from anywhere
-// else (files or items of another window are no tools), or there is no main window.
-TProjectManager* DraggingTree(TObject* source) {
+// The project tree's node view when its nodes are dragged, or null when the drag comes
+// from anywhere else (files or items of another window are no tools), or there is no main
+// window.
+TTreeView* DraggingTree(TObject* source) {
   auto* nodes = dynamic_cast<TTreeView*>(source);
   if (!nodes || !Application || !Application->MainForm()) return nullptr;
   for (TComponent* owner = nodes->Owner(); owner; owner = owner->Owner())
-    if (auto* tree = dynamic_cast<TProjectManager*>(owner)) return tree->tvProject == nodes ? tree : nullptr;
+    if (auto* tree = dynamic_cast<INodeTreeOwner*>(owner)) return tree->NodeTree() == nodes ? nodes : nullptr;
   return nullptr;
 }
 
@@ -239,9 +240,8 @@ void TSlideView::OnInsertTool(TObject*) {
 
 void TSlideView::OnSlideDragOver(TObject* sender, TObject* source, int, int y, TDragState, bool& accept) {
   accept = false;
-  TProjectManager* tree = DraggingTree(source);
-  if (!tree || !IsSlideChart(sender)) return;
-  TTreeView* nodes = tree->tvProject;
+  TTreeView* nodes = DraggingTree(source);
+  if (!nodes || !IsSlideChart(sender)) return;
   for (int i = 0; !IsFullScreen() && i < nodes->SelectionCount() && !accept; ++i) {
     const CNodeData* data = NodeDataOf(nodes->Selections(i));
     accept = data && slideview::IsInsertableTool(data->m_nType, data->m_guidView);
@@ -250,14 +250,14 @@ void TSlideView::OnSlideDragOver(TObject* sender, TObject* source, int, int y, T
 }
 
 void TSlideView::OnSlideDragDrop(TObject* sender, TObject* source, int, int) {
-  TProjectManager* tree = DraggingTree(source);
+  TTreeView* tree = DraggingTree(source);
   if (!tree || !IsSlideChart(sender)) return;
   IViewService* views = AvailableViews();
   if (views) views->SetDropInProgress(true);
   {
     const TCursorGuard busy;
     std::vector<TTreeNode*> nodes;
-    for (int i = 0; i < tree->tvProject->SelectionCount(); ++i) nodes.push_back(tree->tvProject->Selections(i));
+    for (int i = 0; i < tree->SelectionCount(); ++i) nodes.push_back(tree->Selections(i));
     std::stable_sort(nodes.begin(), nodes.end(), [](TTreeNode* a, TTreeNode* b) { return a->Index() < b->Index(); });
     int added = 0;
     m_undo->Suspend();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "groundwork/UrlBuilder.h"
-#include "lv/homeview/StartPageLinks.h"
+#include "lv/startpage/StartPageLinks.h"
 #include "platform/base/Utf.h"
 #include "presenters/application/ApplicationSettings.h"
 

@@ -4,6 +4,8 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/taskview/TaskClipboard.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/NxGrid.h"
 #include "presenters/application/InterfaceIds.h"

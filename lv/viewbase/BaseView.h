@@ -110,6 +110,8 @@ class TBaseView : public vcl::TTntForm {
   // view's own construction sets up.
   virtual void RegisterCommands() {}
   virtual void GetViewTypeId(GUID& viewType) { viewType = GUID_NULL; }
+  // The data category a category view shows, which names its window; empty for the others.
+  virtual std::u16string CategoryName() const { return {}; }
   // The null view type matches any view of the document; the name is for views that show
   // one part of it.
   virtual bool IsViewOf(CDocument* document, const GUID& viewType, const char16_t* name);

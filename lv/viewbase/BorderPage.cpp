@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lv/diagram/Drawcombobox.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 

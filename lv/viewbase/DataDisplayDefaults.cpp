@@ -8,7 +8,7 @@
 #include "core/globaldata/DataStore.h"
 #include "groundwork/StringUtil.h"
 #include "lv/diagram/FlowDataGraphics.h"
-#include "lv/processmap/Datagraphicsutil.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 #include "platform/vcl/Classes.h"
 
 std::u16string DefaultDisplayKey(const std::u16string& kind, const std::u16string& side) {

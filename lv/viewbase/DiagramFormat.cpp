@@ -7,7 +7,6 @@
 #include "core/document/Style.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRichEdit.h"
-#include "lv/dialogs/StyleDefaultsDialog.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -103,15 +102,4 @@ void SelectAllItemsOrText(TDiagramView& view) {
     chart.Editor().SelectAll();
   else
     chart.SelectAll(TFlowChart::TSelectScope::kEveryItem);
-}
-
-bool RunStyleDefaultsDialog(TDiagramView& view, const char16_t* kindsCommaText) {
-  vcl::TStringList list;
-  list.SetCommaText(kindsCommaText);
-  std::vector<std::u16string> kinds;
-  for (int i = 0; i < list.Count(); ++i) kinds.push_back(list.Strings(i));
-  const std::unique_ptr<CStyle> style = FocusedItemStyle(view);
-  auto dialog = std::make_unique<TStyleDefaultsDialog>(&view);
-  dialog->Setup(view.GetDocument(), &kinds, style.get(), &view);
-  return dialog->ShowModal() == vcl::mrOk;
 }

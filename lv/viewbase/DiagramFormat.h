@@ -35,9 +35,5 @@ void ToggleFormatPainter(TDiagramView& view, CFormatPainterHelper& painter);
 // While a text is edited in place its whole text, else every item of the chart.
 void SelectAllItemsOrText(TDiagramView& view);
 
-// The defaults dialog over the item kinds of the comma text, with the focused item's look
-// to offer; true when it ended with OK (the view then reads its default styles again).
-bool RunStyleDefaultsDialog(TDiagramView& view, const char16_t* kindsCommaText);
-
 // A freshly named style with the focused item's look; null without a selection.
 std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view);

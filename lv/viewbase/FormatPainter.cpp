@@ -2,7 +2,7 @@
 
 #include "core/document/Style.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/DragObjects.h"
+#include "lv/viewbase/DragObjects.h"
 #include "platform/base/StringTable.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"

@@ -13,7 +13,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/TextExtent.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/ComCtrls.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/services/DialogBuild.h"
+#include "lv/viewbase/DialogBuild.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"

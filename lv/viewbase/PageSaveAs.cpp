@@ -3,8 +3,8 @@
 
 #include "core/catalog/DataDefinitions.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
-#include "lv/mainwindow/MessageBox.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/SaveToolAsDialog.h"
 #include "lv/viewbase/UIModule.h"

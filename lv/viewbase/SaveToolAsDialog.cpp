@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "lv/mainwindow/FileDialogs.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/vcl/Dialogs.h"
 #include "presenters/commands/SaveToolAs.h"
 

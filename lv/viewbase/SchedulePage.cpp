@@ -7,10 +7,10 @@
 #include "core/project/StatusLogic.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/MessageBox.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/GridUtil.h"
+#include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/Forms.h"
 
 using namespace vcl;

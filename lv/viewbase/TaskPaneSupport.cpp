@@ -52,6 +52,13 @@ void RunPaneHelp(presenters::IHelpTaskPane* help) {
   if (help) vcl::Application->HelpCommand(static_cast<WORD>(help->GetHelpCommand()), help->GetHelpContext());
 }
 
+void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html) {
+  IHTMLElement* found = nullptr;
+  if (!page || !FindElementByID(id, page, &found) || !found) return;
+  auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
+  element->put_innerHTML(ATL::CComBSTR(html.c_str()));
+}
+
 void SetElementDisplay(IHTMLElement* element, const std::u16string& display) {
   IHTMLStyle* style = nullptr;
   if (FAILED(element->get_style(&style)) || !style) return;

@@ -38,6 +38,8 @@ void FillPaneHelpText(IDispatch* page, presenters::IHelpTaskPane* help, const ch
 // Runs the view model's help command through the application's help; nothing without one.
 void RunPaneHelp(presenters::IHelpTaskPane* help);
 
+// The markup as the inner HTML of the page's element with the id, when there is one.
+void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html);
 // The element's style display value ("block", "none").
 void SetElementDisplay(IHTMLElement* element, const std::u16string& display);
 // A layout page's commands: runs its "enableAlign" and "enableSpacing" with the states.

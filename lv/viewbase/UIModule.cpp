@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "lv/mainwindow/ToolbarGlyphs.h"
+#include "lv/viewbase/ToolbarGlyphs.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 

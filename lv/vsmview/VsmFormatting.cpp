@@ -8,6 +8,7 @@
 #include "core/document/Style.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/dialogs/StyleDefaultsDialog.h"
 #include "lv/dialogs/StyleManagerDialog.h"
 #include "lv/dialogs/StylePropertyDialog.h"
 #include "lv/viewbase/CommandIds.h"

@@ -8,7 +8,7 @@
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
 #include "core/vsm/CatalogVsm.h"
-#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/vsmview/VsmPaneSupport.h"

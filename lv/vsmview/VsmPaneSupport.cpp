@@ -33,10 +33,3 @@ void StoreSectionState(CDocument* document, const std::u16string& pane, const st
 double ParseUserNumber(const std::u16string& text) {
   return text.empty() ? 0 : groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
 }
-
-void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html) {
-  IHTMLElement* found = nullptr;
-  if (!page || !FindElementByID(id, page, &found) || !found) return;
-  auto element = platform::ComPtr<IHTMLElement>::Adopt(found);
-  element->put_innerHTML(ATL::CComBSTR(html.c_str()));
-}

@@ -22,6 +22,3 @@ void StoreSectionState(CDocument* document, const std::u16string& pane, const st
 
 // The number in the user's form; 0 for an empty text.
 double ParseUserNumber(const std::u16string& text);
-
-// The markup as the inner HTML of the page's element with the id, when there is one.
-void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html);

@@ -1,7 +1,7 @@
 // The value stream map view's answers to the find and replace, spelling and print services.
 #include "lv/diagram/FlowChart.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "lv/vsmview/VsmView.h"
 #include "servicehub/ServiceGuids.h"
 

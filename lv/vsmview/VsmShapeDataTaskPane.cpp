@@ -13,7 +13,7 @@
 #include "core/vsm/VsmDocument.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPaneService.h"

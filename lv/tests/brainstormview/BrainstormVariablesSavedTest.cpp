@@ -13,20 +13,16 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
 
-class BrainstormVariablesSavedTest : public lvtest::DataDialogTest {
+class BrainstormVariablesSavedTest : public lvtest::TMainWindowTest<lvtest::DataDialogTest> {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    lvtest::DataDialogTest::SetUp();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     brainstorm = new CBrainstormDocument();
     project->GetDocs()->Add(brainstorm);
     brainstorm->SetParent(project);
@@ -34,8 +30,7 @@ class BrainstormVariablesSavedTest : public lvtest::DataDialogTest {
   void TearDown() override {
     if (view) view->Release();
     vcl::Application->ProcessMessages();
-    lvtest::DataDialogTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
   CIdea* Idea(const char16_t* caption, const char16_t* comments, CIdea* parent, CIdea::EIdeaTypes type) {
     auto* idea = new CIdea(brainstorm);
@@ -45,7 +40,6 @@ class BrainstormVariablesSavedTest : public lvtest::DataDialogTest {
     if (parent) parent->GetSubIdeas()->Add(idea);
     return idea;
   }
-  TMainForm* main = nullptr;
   TBrainstormView* view = nullptr;
   CBrainstormDocument* brainstorm = nullptr;  // the project's
 };

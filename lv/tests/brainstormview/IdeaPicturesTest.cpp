@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"

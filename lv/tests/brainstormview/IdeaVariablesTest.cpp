@@ -12,7 +12,7 @@
 #include "core/globaldata/DataStore.h"
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/IdeaVariables.h"
-#include "lv/customdata/DataItemListDialog.h"
+#include "lv/dialogs/DataItemListDialog.h"
 #include "lv/tests/brainstormview/BrainstormProjectFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"

@@ -17,7 +17,7 @@
 #include "core/charts/GraphProxy.h"
 #include "groundwork/ClvNamespace.h"
 #include "lv/chartdialogs/ChartDialogBase.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/tests/formdialogs/ControlDialogFixture.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/base/ComBSTR.h"

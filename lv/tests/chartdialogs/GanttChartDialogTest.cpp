@@ -10,7 +10,7 @@
 
 #include "core/charts/GraphCtrl.h"
 #include "lv/chartdialogs/GanttChartDialog.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/tests/chartdialogs/ChartDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "platform/vcl/testkit/VclTestKit.h"

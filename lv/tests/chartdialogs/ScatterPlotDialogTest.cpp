@@ -15,10 +15,10 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/chartdialogs/ScatterPlotDialog.h"
-#include "lv/formview/Charts.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/tests/chartdialogs/ChartDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 

@@ -14,7 +14,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/chartdialogs/ScatterPlotDialog.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/tests/chartdialogs/ChartDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "platform/vcl/NxGrid.h"

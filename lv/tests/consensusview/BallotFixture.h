@@ -17,6 +17,7 @@
 #include "core/team/TeamMember.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/consensusview/BallotPage.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -39,8 +40,9 @@ struct FakeBallotHost : IBallotPageHost {
   std::string pane;
 };
 
-struct BallotFixture : ::testing::Test {
+struct BallotFixture : TViewTest<::testing::Test> {
   void SetUp() override {
+    TViewTest::SetUp();
     for (const char16_t* name : {u"Ann", u"bob", u"Carl"}) {
       auto* member = new CTeamMember();
       member->SetName(name);
@@ -55,7 +57,7 @@ struct BallotFixture : ::testing::Test {
     form = nullptr;
     page = nullptr;
     ballot.reset();
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::TearDown();
   }
 
   CMatrixQuestion* Matrix() { return ballot->GetMatrixQuestion(); }

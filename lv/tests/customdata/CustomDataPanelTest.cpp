@@ -13,7 +13,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/Task.h"
 #include "core/tasks/TaskDocument.h"
-#include "lv/customdata/CustomDataPanel.h"
+#include "lv/formdialogs/CustomDataPanel.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"

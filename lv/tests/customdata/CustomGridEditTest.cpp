@@ -15,10 +15,10 @@
 #include "core/model/XmlStorage2.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/customdata/GridClipboard.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/GridClipboard.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/StdCtrls.h"
 

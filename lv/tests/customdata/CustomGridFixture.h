@@ -13,6 +13,7 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomGridView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
@@ -49,8 +50,9 @@ inline void AddField(CCatalogItem* category, const char16_t* name, int dataForma
 
 // A project with the category "_part" ("Parts & Bits"): a text field "_name", a list
 // "_size" (Small, Large) and an integer "_count"; two parts.
-struct CustomGridFixture : ::testing::Test {
+struct CustomGridFixture : TViewTest<::testing::Test> {
   void SetUp() override {
+    TViewTest::SetUp();
     category = MakeCategory(u"_part");
     category->SetItemFlag(IF_UINAME, u"Parts & Bits");
     AddField(category, u"_name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
@@ -64,7 +66,7 @@ struct CustomGridFixture : ::testing::Test {
   }
   void TearDown() override {
     delete view;
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::TearDown();
   }
   CDataDocument* Doc() { return project.GetDataDoc(); }
   CDataItem* AddPart(const char16_t* name, const char16_t* size) {

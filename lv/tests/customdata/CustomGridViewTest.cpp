@@ -14,8 +14,10 @@
 #include "lv/ViewGuids.h"
 #include "lv/customdata/CustomGridView.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/services/ViewService.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
+#include "lv/viewbase/DragObjects.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -46,6 +48,16 @@ TEST_F(CustomGridViewTest, ShowsAColumnPerFieldAndARowPerItem) {
   EXPECT_EQ(Grid().InputCaption(), u"Click here to add a row");
   EXPECT_TRUE(view->IsViewOf(Doc(), GUID_NULL, u"_part"));
   EXPECT_FALSE(view->IsViewOf(Doc(), GUID_NULL, u"_other"));
+}
+
+// The window menu and the tree name an open view by its category: the service reads it
+// from the view through the base view, knowing no category view's class.
+TEST_F(CustomGridViewTest, TheOpenViewTitleNamesTheCategory) {
+  Open();
+  const TBaseView& base = *view;
+  EXPECT_EQ(base.CategoryName(), u"_part");
+  EXPECT_EQ(GetOpenViewTitle(*view), GetViewTitle(Doc(), CLSID_TCustomGridView, u"_part"));
+  EXPECT_NE(GetOpenViewTitle(*view), GetViewTitle(Doc(), CLSID_TCustomGridView, u""));
 }
 
 TEST_F(CustomGridViewTest, AnUnknownTypeShowsNoFieldsAndCaptionsNothing) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lv/customdata/DataItemListDialog.h"
+#include "lv/dialogs/DataItemListDialog.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"

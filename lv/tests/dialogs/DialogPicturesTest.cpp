@@ -8,9 +8,9 @@
 
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/NewCategoryDialog.h"
-#include "lv/dialogs/NewFieldDialog.h"
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/NewFieldDialog.h"
+#include "lv/formdialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/dialogs/DialogPictures.h"
 

@@ -13,8 +13,8 @@
 #include "groundwork/Format.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/NewCategoryDialog.h"
-#include "lv/dialogs/NewFieldDialog.h"
-#include "lv/dialogs/SharedDataDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
+#include "lv/formdialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
 using namespace vcl;

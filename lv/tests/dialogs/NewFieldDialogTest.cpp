@@ -13,7 +13,7 @@
 #include "groundwork/Format.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
 using namespace vcl;

@@ -9,7 +9,7 @@
 
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
 using namespace vcl;

@@ -12,11 +12,11 @@
 #include "groundwork/Format.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/NewCategoryDialog.h"
-#include "lv/dialogs/NewFieldDialog.h"
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
-#include "lv/mainwindow/UIUtil.h"
+#include "lv/formdialogs/NewFieldDialog.h"
+#include "lv/formdialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/SharedDataFixture.h"
+#include "lv/viewbase/UIUtil.h"
 
 using namespace vcl;
 using namespace vcltest;

@@ -11,8 +11,8 @@
 
 #include "groundwork/NumberUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/SharedDataFixture.h"
 
 using namespace vcl;

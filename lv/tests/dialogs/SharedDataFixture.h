@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
+#include "lv/formdialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 
 namespace lvtest {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/catalog/CatalogProperty.h"
-#include "lv/dialogs/SharedDataDialog.h"
 #include "lv/formdialogs/DataSharingPanel.h"
+#include "lv/formdialogs/SharedDataDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"

@@ -8,7 +8,7 @@
 
 #include "core/charts/GraphCtrl.h"
 #include "groundwork/XmlUtil.h"
-#include "lv/formview/Charts.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"

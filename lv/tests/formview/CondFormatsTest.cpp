@@ -9,7 +9,7 @@
 #include "core/forms/FormCondFormatProxy.h"
 #include "core/forms/FormDoc.h"
 #include "core/project/ProjectDocument.h"
-#include "lv/formview/CondFormats.h"
+#include "lv/htmlview/CondFormats.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 
 namespace {

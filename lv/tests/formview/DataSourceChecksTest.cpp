@@ -5,7 +5,7 @@
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/globaldata/DataStore.h"
-#include "lv/formview/DataSourceChecks.h"
+#include "lv/htmlview/DataSourceChecks.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "lv/formview/DataTableUpdate.h"
-#include "lv/formview/MergedCells.h"
+#include "lv/htmlview/DataTableUpdate.h"
+#include "lv/htmlview/MergedCells.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "webtext/dom/HtmlTable.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/forms/FormSharedData.h"
 #include "groundwork/XPathUtil.h"
-#include "lv/customdata/DataItemListDialog.h"
+#include "lv/dialogs/DataItemListDialog.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/RegistryStore.h"

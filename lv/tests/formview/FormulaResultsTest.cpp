@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "groundwork/XPathUtil.h"
-#include "lv/formview/FormulaResults.h"
+#include "lv/htmlview/FormulaResults.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"

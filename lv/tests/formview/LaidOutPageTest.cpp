@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lv/formview/ControlValues.h"
-#include "lv/formview/DataTableUpdate.h"
+#include "lv/htmlview/DataTableUpdate.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lv/formview/MergedCells.h"
+#include "lv/htmlview/MergedCells.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "webtext/dom/HtmlTable.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lv/formview/NameValidation.h"
+#include "lv/htmlview/NameValidation.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/catalog/CatalogProperty.h"
 #include "core/globaldata/DataStore.h"
 #include "groundwork/EncodingUtil.h"
-#include "lv/formview/SetDataLockStatus.h"
+#include "lv/htmlview/SetDataLockStatus.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 
 namespace {

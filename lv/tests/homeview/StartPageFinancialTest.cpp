@@ -13,9 +13,9 @@
 #include "core/project/ProjectFinancial.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/homeview/StartPage.h"
-#include "lv/homeview/StartPageSettings.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
+#include "lv/viewbase/StartPageSettings.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/Utf.h"
 
 namespace {

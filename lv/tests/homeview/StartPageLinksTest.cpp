@@ -8,11 +8,11 @@
 
 #include "core/document/DocumentSchedule.h"
 #include "core/project/Phase.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/homeview/HomeView.h"
-#include "lv/homeview/StartPageLinks.h"
 #include "lv/startpage/CustomizeHomepageDialog.h"
+#include "lv/startpage/StartPageLinks.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Menus.h"

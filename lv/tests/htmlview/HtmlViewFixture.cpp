@@ -1,5 +1,6 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "protohandler/PageProtocolTlb.h"
 #include "webtext/dom/DesignerTlb.h"
@@ -40,7 +41,7 @@ DesignerLog& Designers() {
 }
 
 void HtmlViewTest::SetUp() {
-  CEventHandler::Instance().ClearForTesting();
+  TViewTest::SetUp();
   Designers() = {};
   platform::RegisterInprocServer(CLSID_PageProtocol, "libprotohandler.so");
   platform::RegisterInprocServer(CLSID_BehaviorFactory, "libeditsurface.so");
@@ -51,12 +52,11 @@ void HtmlViewTest::SetUp() {
 }
 
 void HtmlViewTest::TearDown() {
-  VclTest::TearDown();
+  TViewTest::TearDown();
   platform::RevokeClassObject(CLSID_TableDesigner);
   platform::RevokeClassObject(CLSID_TableSelector);
   platform::UnregisterInprocServer(CLSID_PageProtocol);
   platform::UnregisterInprocServer(CLSID_BehaviorFactory);
-  CEventHandler::Instance().ClearForTesting();
 }
 
 TRecordingHtmlView* HtmlViewTest::Open(const std::string& name, CDocument* document) {

@@ -12,6 +12,7 @@
 #include "core/globaldata/DataItem.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/htmlview/HtmlView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComActivation.h"
 #include "platform/base/ComBSTR.h"
@@ -99,7 +100,7 @@ class TRecordingHtmlView : public THtmlView {
   using THtmlView::SetPageMode;
 };
 
-class HtmlViewTest : public vcltest::VclTest {
+class HtmlViewTest : public lvtest::ViewTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -8,9 +8,9 @@
 
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/services/PageProducer.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/gfx/Image.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Printers.h"

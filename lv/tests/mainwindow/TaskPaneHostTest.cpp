@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "lv/mainwindow/PaneMgr.h"
-#include "lv/mainwindow/UIUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"

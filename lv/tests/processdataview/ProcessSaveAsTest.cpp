@@ -11,11 +11,11 @@
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/processdataview/ProcessSaveAs.h"
-#include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"

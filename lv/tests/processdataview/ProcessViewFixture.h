@@ -13,6 +13,7 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "lv/processdataview/ProcessView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
@@ -20,10 +21,10 @@
 
 namespace lvtest {
 
-struct ProcessViewFixture : ::testing::Test {
+struct ProcessViewFixture : TViewTest<::testing::Test> {
   void TearDown() override {
     delete view;
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::TearDown();
   }
   CDataStore* Store() { return project.GetDataStore(); }
   CCatalogItem* Catalog(const char16_t* type) { return Store()->GetCatalogItemByType(type); }

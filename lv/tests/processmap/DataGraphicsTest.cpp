@@ -13,8 +13,8 @@
 #include "core/processmap/CatalogInputOutput.h"
 #include "core/processmap/ProcessVariables.h"
 #include "lv/diagram/FlowDataGraphics.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 
 namespace {
 

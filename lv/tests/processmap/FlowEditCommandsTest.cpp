@@ -10,10 +10,10 @@
 #include "core/processmap/ProcessVariables.h"
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/viewbase/CommandIds.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Types.h"
 

@@ -10,9 +10,9 @@
 
 #include "core/document/PageSetup.h"
 #include "lv/services/PrintService.h"
-#include "lv/services/SaveDlgOptionsWrapper.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/viewbase/DiagramSaveAs.h"
+#include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/FakePrinter.h"

@@ -12,10 +12,10 @@
 #include "core/document/Hyperlink.h"
 #include "core/globaldata/DataDocument.h"
 #include "groundwork/EncodingUtil.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 #include "lv/viewbase/UIModule.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 
 namespace {
 

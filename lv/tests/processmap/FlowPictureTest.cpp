@@ -8,9 +8,9 @@
 
 #include "groundwork/FileUtil.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/processmap/FlowPicture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
+#include "lv/viewbase/FlowPicture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"

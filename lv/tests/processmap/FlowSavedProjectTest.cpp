@@ -8,20 +8,16 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "testkit/TestFiles.h"
 
 namespace {
 
-class FlowSavedProjectTest : public lvtest::DataDialogTest {
+class FlowSavedProjectTest : public lvtest::TMainWindowTest<lvtest::DataDialogTest> {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    lvtest::DataDialogTest::SetUp();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     map = new CFlowDocument();
     project->GetDocs()->Add(map);
     map->SetParent(project);
@@ -29,8 +25,7 @@ class FlowSavedProjectTest : public lvtest::DataDialogTest {
   void TearDown() override {
     if (view) view->Release();
     vcl::Application->ProcessMessages();
-    lvtest::DataDialogTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
   static std::string XPath(const std::string& file, const std::string& expression) {
     std::string answer =
@@ -38,7 +33,6 @@ class FlowSavedProjectTest : public lvtest::DataDialogTest {
     if (answer.ends_with('\n')) answer.pop_back();
     return answer;
   }
-  TMainForm* main = nullptr;
   TFlowView* view = nullptr;
   CFlowDocument* map = nullptr;  // the project's
 };

@@ -9,11 +9,11 @@
 
 #include "core/document/CustomHelp.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"

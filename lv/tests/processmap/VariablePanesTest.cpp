@@ -15,7 +15,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/customdata/DataItemListDialog.h"
+#include "lv/dialogs/DataItemListDialog.h"
 #include "lv/dialogs/VariableStatusDialog.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"

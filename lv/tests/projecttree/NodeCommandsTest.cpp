@@ -4,10 +4,10 @@
 #include "core/document/CustomHelp.h"
 #include "core/document/PropertyMap.h"
 #include "lv/LvStrings.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/DocumentNameLookup.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
 

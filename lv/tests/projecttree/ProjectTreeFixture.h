@@ -17,6 +17,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ComCtrls.h"
@@ -104,14 +105,11 @@ inline void SetSection(TBaseView* view, const std::u16string& hint, CProjectDocu
   static_cast<TToolView*>(view)->section = hint.empty() ? kProjectSection : hint;
 }
 
-class ProjectTree : public vcltest::VclTest {
+class ProjectTree : public lvtest::MainWindowTest {
  protected:
+  ProjectTree() : TMainWindowTest(900, 600) {}
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 900, 600);
-    main->Show();
+    TMainWindowTest::SetUp();
     tree = vcl::New<TProjectManager>(main);
     tree->SetParent(main);
     tree->SetAlign(vcl::TAlign::alLeft);
@@ -127,8 +125,7 @@ class ProjectTree : public vcltest::VclTest {
   void TearDown() override {
     for (const GUID& g : {CLSID_TFlowView, CLSID_TBrainstormView, CLSID_TProjectView}) RegisterViewClass(g, nullptr);
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    vcltest::VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
   CPhase* AddPhase(const char16_t* name) {
     auto* phase = new CPhase();
@@ -183,7 +180,6 @@ class ProjectTree : public vcltest::VclTest {
   CFlowDocument* flow = nullptr;
   CBrainstormDocument* causes = nullptr;
   CFlowDocument* pareto = nullptr;
-  TMainForm* main = nullptr;
   TProjectManager* tree = nullptr;
   CTreeViewService* views = nullptr;
 };

@@ -12,7 +12,7 @@
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "lv/ViewGuids.h"
-#include "lv/dialogs/NewFieldDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/projecttree/ProjectVw.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"

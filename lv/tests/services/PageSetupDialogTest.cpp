@@ -22,6 +22,7 @@
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PageSetupDialog.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
@@ -73,10 +74,10 @@ int PixelsIn(TImage& image, const TRect& area, bool (*test)(const gfx::Color&) =
   return count;
 }
 
-class PageSetupDialogTest : public VclTest {
+class PageSetupDialogTest : public lvtest::ViewTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::SetUp();
     BindInprocServers();  // the data page's browser, as the program binds it
     FakePrinterSpec office;
     office.name = u"Office";
@@ -97,9 +98,8 @@ class PageSetupDialogTest : public VclTest {
   void TearDown() override {
     GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
     SetPrintSystem(nullptr);
-    VclTest::TearDown();
+    TViewTest::TearDown();
     UnbindInprocServers();
-    CEventHandler::Instance().ClearForTesting();
   }
   TPrintPageSetupDialog* Open(TBaseView* shown = nullptr) {
     auto* dialog = New<TPrintPageSetupDialog>(Application);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "lv/services/PrintDialog.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/Spin.h"

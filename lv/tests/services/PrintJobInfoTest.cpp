@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "lv/services/PrintJobInfo.h"
+#include "lv/viewbase/PrintJobInfo.h"
 
 TEST(PrintJobInfo, FieldsLieInTheRecordsOrder) {
   EXPECT_EQ(offsetof(PRINTJOBINFO, szTitle), 0u);

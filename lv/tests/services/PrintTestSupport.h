@@ -8,11 +8,11 @@
 
 #include "core/document/PageSetup.h"
 #include "lv/services/PageProducer.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/services/PrintService.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
-#include "lv/services/ServiceInterfaces.h"
+#include "lv/viewbase/PrintJobInfo.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/FakePrinter.h"
 #include "platform/vcl/testkit/VclTestKit.h"

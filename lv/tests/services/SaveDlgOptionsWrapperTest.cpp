@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lv/services/SaveDlgOptionsWrapper.h"
+#include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 

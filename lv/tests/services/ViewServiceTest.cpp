@@ -16,6 +16,7 @@
 #include "lv/services/ViewService.h"
 #include "lv/services/ViewUIHandler.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Launch.h"
@@ -68,13 +69,10 @@ class CRecordingUIHandler : public IViewUIHandler {
   bool makeViews = true;
 };
 
-class ViewServiceTest : public VclTest {
+class ViewServiceTest : public lvtest::MainWindowTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = New<TMainForm>(Application);
-    Application->SetMainForm(main);
-    main->Show();
+    TMainWindowTest::SetUp();
     service.SetUIHandler(&handler);
     platform::SetLauncherForTesting([this](const std::vector<std::string>& argv) {
       launched.push_back(argv.back());
@@ -83,8 +81,7 @@ class ViewServiceTest : public VclTest {
   }
   void TearDown() override {
     platform::SetLauncherForTesting({});
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
   CHyperlink Link(CHyperlink::EHyperlinkTypes type, const char16_t* target, const char16_t* display = u"Plan") {
     CHyperlink link;
@@ -93,7 +90,6 @@ class ViewServiceTest : public VclTest {
     link.SetDisplay(display);
     return link;
   }
-  TMainForm* main = nullptr;
   CRecordingUIHandler handler;
   CServiceObject<CViewService> service;
   std::vector<std::string> launched;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "lv/diagram/FlowNode.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/tests/slideview/SlideViewFixture.h"
 #include "lv/viewbase/CommandIds.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"

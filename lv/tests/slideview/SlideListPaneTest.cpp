@@ -10,6 +10,7 @@
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
@@ -18,36 +19,26 @@
 
 namespace {
 
-class SlideListPaneTest : public vcltest::VclTest {
+class SlideListPaneTest : public lvtest::MainWindowTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     deck.SetParent(&project);
     for (const char16_t* title : {u"Goals", u"R&D <plan>", u"Next steps"}) {
       auto* slide = new CSlide();
       slide->SetTitle(title);
       deck.GetSlides()->Add(slide);
     }
-    view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
+    view = Activated(static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck)), 960, 680);
   }
   void TearDown() override {
     browser.SetExternal(nullptr);
     browser.Close();
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
   std::string Eval(const std::u16string& expression) { return panetest::Eval(browser, expression); }
   static std::u16string Row(CSlide* slide) { return u"slide:" + SlideGuidText(slide->GetPersistID()); }
 
-  TMainForm* main = nullptr;
   CProjectDocument project;
   CSlideDocument deck;
   TSlideView* view = nullptr;

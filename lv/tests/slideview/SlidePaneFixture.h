@@ -15,6 +15,7 @@
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
@@ -25,14 +26,10 @@
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
-class SlidePaneTest : public vcltest::VclTest {
+class SlidePaneTest : public lvtest::MainWindowTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     host = new CServiceObject<panetest::FakeTaskPanes>();
     GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
     deck.SetParent(&project);
@@ -41,9 +38,8 @@ class SlidePaneTest : public vcltest::VclTest {
   void TearDown() override {
     browser.reset();
     CCoachManager::Instance().CloseAll();
-    VclTest::TearDown();
+    TMainWindowTest::TearDown();
     GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
-    CEventHandler::Instance().ClearForTesting();
   }
   TSlideView* Open() {
     view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, &deck));
@@ -101,7 +97,6 @@ class SlidePaneTest : public vcltest::VclTest {
     return steps;
   }
 
-  TMainForm* main = nullptr;
   CProjectDocument project;
   CSlideDocument deck;
   TSlideView* view = nullptr;

@@ -10,8 +10,8 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlidePrint.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/testkit/FakePrinter.h"

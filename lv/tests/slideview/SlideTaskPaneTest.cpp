@@ -10,12 +10,12 @@
 #include "core/document/CustomHelp.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/tests/slideview/SlidePaneFixture.h"
 #include "lv/viewbase/CustomTaskPane.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Utf.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
@@ -126,17 +127,11 @@ inline std::string Layout(const char* name) {
   return lvtest::ReadAll(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "Page Gallery/" + name);
 }
 
-class SlideToolsTest : public lvtest::DataDialogTest {
+class SlideToolsTest : public lvtest::TMainWindowTest<lvtest::DataDialogTest> {
  protected:
   void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = SetClipboardStore(&clipboard);
+    TMainWindowTest::SetUp();
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    main = New<TMainForm>(Application);
-    Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
     project->SetName(u"Faster Invoicing");
     presenters::ProjectManagerState state;
     for (bool* flag :
@@ -162,10 +157,9 @@ class SlideToolsTest : public lvtest::DataDialogTest {
     // The window and its views go before the project whose documents they show.
     Application->SetMainForm(nullptr);
     delete main;
-    DataDialogTest::TearDown();
+    main = nullptr;
+    TMainWindowTest::TearDown();
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
   }
   TPagedToolView* AddToolView(CDocument* document, const char16_t* caption) {
     auto* view = New<TPagedToolView>(main, document);
@@ -205,10 +199,8 @@ class SlideToolsTest : public lvtest::DataDialogTest {
     return slideview::PictureNodeSize(width, height, platform::ScreenDpiX(), platform::ScreenDpiY());
   }
 
-  TMemoryClipboardStore clipboard;
-  IClipboardStore* previousClipboard = nullptr;
+  lvtest::CTestClipboard clipboard;
   CToolViews views;
-  TMainForm* main = nullptr;
   CSlideDocument* deck = nullptr;  // owned by the project
   TPagedToolView* processView = nullptr;
   TPagedToolView* teamView = nullptr;

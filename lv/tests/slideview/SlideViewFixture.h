@@ -12,6 +12,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
@@ -36,23 +37,14 @@ inline std::string TitledDrawing(const std::string& title, const std::string& bo
   return text;
 }
 
-class SlideViewFixture : public vcltest::VclTest {
+class SlideViewFixture : public lvtest::MainWindowTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = vcl::SetClipboardStore(&clipboard);
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     deck.SetParent(&project);
     list = new vcl::TActionList(vcl::Application);
   }
-  void TearDown() override {
-    VclTest::TearDown();
-    vcl::SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
-  }
+  void TearDown() override { TMainWindowTest::TearDown(); }
   // The router's item of a command, whose state the view sets.
   vcl::TAction* AddRouterItem(int id) {
     auto* action = new vcl::TAction(list);
@@ -68,28 +60,14 @@ class SlideViewFixture : public vcltest::VclTest {
     return slide;
   }
   TSlideView* Open(presenters::IToolViewModelFactory* factory = nullptr) {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, factory, &deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
-    return view;
+    return Activated(static_cast<TSlideView*>(CreateSlideView(main, factory, &deck)), 960, 680);
   }
-  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
   std::u16string Title(int index) { return deck.GetSlides()->GetAt(index)->GetTitle(); }
-  static int UndoDepth(TSlideView* view) {
-    int steps = 0;
-    while (view->UndoRedo().Undo()) ++steps;
-    while (view->UndoRedo().Redo()) {
-    }
-    return steps;
-  }
+  static int UndoDepth(TSlideView* view) { return lvtest::UndoDepth(view->UndoRedo()); }
 
-  vcl::TMemoryClipboardStore clipboard;
-  vcl::IClipboardStore* previousClipboard = nullptr;
+  lvtest::CTestClipboard clipboard;
   vcl::TActionList* list = nullptr;
   std::map<int, vcl::TAction*> actions;
-  TMainForm* main = nullptr;
   CProjectDocument project;
   CSlideDocument deck;
 };

@@ -21,12 +21,13 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ViewFactory.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
 #include "lv/tests/viewbase/MenuDump.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "platform/base/Launch.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
@@ -37,15 +38,10 @@
 
 namespace {
 
-class SlideViewTest : public vcltest::VclTest {
+class SlideViewTest : public lvtest::MainWindowTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    previousClipboard = vcl::SetClipboardStore(&clipboard);
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     deck.SetParent(&project);
     // The router's items of the values the view reads and publishes.
     list = new vcl::TActionList(vcl::Application);
@@ -57,18 +53,9 @@ class SlideViewTest : public vcltest::VclTest {
       actions[id] = action;
     }
   }
-  void TearDown() override {
-    VclTest::TearDown();
-    vcl::SetClipboardStore(previousClipboard);
-    CEventHandler::Instance().ClearForTesting();
-  }
+  void TearDown() override { TMainWindowTest::TearDown(); }
   TSlideView* Open(CSlideDocument* document = nullptr) {
-    auto* view = static_cast<TSlideView*>(CreateSlideView(main, nullptr, document ? document : &deck));
-    view->SetBounds(0, 0, 960, 680);
-    view->Show();
-    view->Activate();
-    CEventHandler::Instance().SetActiveView(view);
-    return view;
+    return Activated(static_cast<TSlideView*>(CreateSlideView(main, nullptr, document ? document : &deck)), 960, 680);
   }
   CSlide* AddSlide(const char16_t* title, const char* xml = nullptr, CSlideDocument* document = nullptr) {
     auto* slide = new CSlide();
@@ -117,9 +104,7 @@ class SlideViewTest : public vcltest::VclTest {
   static constexpr int kSlideCmdBold = 128;
   vcl::TActionList* list = nullptr;
   std::map<int, vcl::TAction*> actions;
-  vcl::TMemoryClipboardStore clipboard;
-  vcl::IClipboardStore* previousClipboard = nullptr;
-  TMainForm* main = nullptr;
+  lvtest::CTestClipboard clipboard;
   CProjectDocument project;
   CSlideDocument deck;
   // More presentations, which outlive the views the test opens on them.

@@ -12,10 +12,10 @@
 #include "core/model/RuntimeManager.h"
 #include "core/project/Phase.h"
 #include "core/project/StatusLogic.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/startpage/HomeUndo.h"
 #include "lv/startpage/TaskPropertyEditor.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/base/Utf.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "core/project/StatusLogic.h"
 #include "core/tasks/TaskDocument.h"
 #include "lv/ViewGuids.h"
-#include "lv/customdata/CustomDataPanel.h"
+#include "lv/formdialogs/CustomDataPanel.h"
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/taskview/TaskViewFixture.h"

@@ -13,6 +13,7 @@
 #include "lv/taskview/TaskView.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/taskview/TaskViewFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/NxGrid.h"
@@ -93,9 +94,9 @@ TEST_F(TaskSaveAsTest, TheResolverGivesTheCallbackTheNameAndTheProject) {
 }
 
 // With the project service and a custom task field.
-struct TaskSaveAsProjectTest : lvtest::DataDialogTest {
+struct TaskSaveAsProjectTest : lvtest::TViewTest<lvtest::DataDialogTest> {
   void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
+    TViewTest::SetUp();
     for (const char16_t* subject : {u"Charter", u"Baseline"}) {
       auto* task = new CTask(project->GetTaskDoc());
       task->SetSubject(subject);
@@ -107,8 +108,7 @@ struct TaskSaveAsProjectTest : lvtest::DataDialogTest {
   }
   void TearDown() override {
     delete view;
-    CEventHandler::Instance().ClearForTesting();
-    lvtest::DataDialogTest::TearDown();
+    TViewTest::TearDown();
   }
   TTaskView* view = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "lv/taskview/TaskView.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
@@ -30,9 +31,9 @@ class CDefaultViews : public CViewServiceStub {
   GUID GetViewClass(CDocument*, const std::u16string&) override { return CLSID_TTeamView; }
 };
 
-struct TaskToolLinksProjectTest : lvtest::DataDialogTest {
+struct TaskToolLinksProjectTest : lvtest::TViewTest<lvtest::DataDialogTest> {
   void SetUp() override {
-    lvtest::DataDialogTest::SetUp();
+    TViewTest::SetUp();
     module = vcl::New<TUIModule>(vcl::Application);
     views = new CServiceObject<CDefaultViews>();
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, views);
@@ -50,10 +51,9 @@ struct TaskToolLinksProjectTest : lvtest::DataDialogTest {
   }
   void TearDown() override {
     delete view;
-    CEventHandler::Instance().ClearForTesting();
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
     delete module;
-    lvtest::DataDialogTest::TearDown();
+    TViewTest::TearDown();
   }
   CTask* Task(int i) { return project->GetTaskDoc()->GetTasks()->GetAt(i); }
   void Open() {

@@ -15,6 +15,7 @@
 #include "core/tasks/TaskDocument.h"
 #include "groundwork/DateUtil.h"
 #include "lv/taskview/TaskView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Forms.h"
@@ -37,8 +38,9 @@ inline void CloseBalloons() {
     if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) delete balloon;
 }
 
-struct TaskViewFixture : ::testing::Test {
+struct TaskViewFixture : TViewTest<::testing::Test> {
   void SetUp() override {
+    TViewTest::SetUp();
     const double today = static_cast<double>(static_cast<long long>(groundwork::GetCurrentDate()));
     AddTask(u"Write the charter", 3, today - 3);  // overdue
     AddTask(u"Measure the baseline", 2, today + 10);
@@ -47,7 +49,7 @@ struct TaskViewFixture : ::testing::Test {
   }
   void TearDown() override {
     delete view;
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::TearDown();
   }
   CTaskDocument* Tasks() { return project.GetTaskDoc(); }
   CPropertyMap* State() { return Tasks()->GetPropertyMap(); }

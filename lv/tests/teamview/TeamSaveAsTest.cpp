@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "lv/LvStrings.h"
-#include "lv/mainwindow/FileDialogs.h"
 #include "lv/teamview/TeamSaveAs.h"
 #include "lv/teamview/VCardWriter.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "servicehub/ProjectService.h"

@@ -10,20 +10,22 @@
 #include "core/project/ProjectDocument.h"
 #include "core/team/TeamDocument.h"
 #include "lv/teamview/TeamView.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace lvtest {
 
-struct TeamViewFixture : ::testing::Test {
+struct TeamViewFixture : TViewTest<::testing::Test> {
   void SetUp() override {
+    TViewTest::SetUp();
     ann = AddMember(u"Ann", u"ann@example.org");
     bob = AddMember(u"Bob", u"bob@example.org");
   }
   void TearDown() override {
     delete view;
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::TearDown();
   }
   CTeamDocument* Team() { return project.GetTeamDoc(); }
   CTeamMember* AddMember(const char16_t* name, const char16_t* email) {

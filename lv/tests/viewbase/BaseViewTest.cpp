@@ -10,11 +10,12 @@
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
 #include "lv/mainwindow/MainFrm.h"
-#include "lv/services/PrintJobInfo.h"
-#include "lv/services/ServiceInterfaces.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/PrintJobInfo.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -131,18 +132,12 @@ class CFakeFindService : public IFindReplaceService {
   int shownMode = -1;
 };
 
-class ViewBase : public VclTest {
+class ViewBase : public lvtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    main = New<TMainForm>(Application);
-    Application->SetMainForm(main);
-    main->Show();
-  }
+  void SetUp() override { TMainWindowTest::SetUp(); }
   void TearDown() override {
     for (const GUID& guid : registered) GetServiceBroker()->UnregisterService(guid);
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
   template <class Service>
   Service* Register(const GUID& guid) {
@@ -162,7 +157,6 @@ class ViewBase : public VclTest {
     view->Show();
     return view;
   }
-  TMainForm* main = nullptr;
   CDocument document;
   std::vector<std::string> log;
   std::vector<GUID> registered;

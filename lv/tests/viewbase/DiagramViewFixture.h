@@ -11,6 +11,7 @@
 #include "core/document/PageSetup.h"
 #include "core/document/PropertyMap.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Printers.h"
@@ -28,10 +29,10 @@ class TStyleRecordingMainForm : public TMainForm {
   std::vector<int> styleMessages;
 };
 
-class DiagramViewTest : public vcltest::VclTest {
+class DiagramViewTest : public lvtest::ViewTest {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
+    TViewTest::SetUp();
     main = vcl::New<TStyleRecordingMainForm>(vcl::Application);
     vcl::Application->SetMainForm(main);
     main->Show();
@@ -40,10 +41,6 @@ class DiagramViewTest : public vcltest::VclTest {
     setup.SetScaling(CPageSetup::scAdjust);
     setup.SetAdjustSize(100);
     setup.SetLeftMargin(1440), setup.SetRightMargin(1440), setup.SetTopMargin(1440), setup.SetBottomMargin(1440);
-  }
-  void TearDown() override {
-    VclTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
   }
   TDiagramView* MakeView(CDocument* doc = nullptr) {
     auto* view = vcl::New<TDiagramView>(main, doc ? doc : &document);

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "lv/dialogs/TemplatePropertyDialog.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/viewbase/DialogHelp.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/ConfigurationService.h"

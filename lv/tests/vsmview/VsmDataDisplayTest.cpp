@@ -11,9 +11,9 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/dialogs/ManageDataDisplayDialog.h"
-#include "lv/processmap/Datagraphicsutil.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/DataDisplayDefaults.h"
+#include "lv/viewbase/Datagraphicsutil.h"
 #include "platform/vcl/Menus.h"
 
 namespace {

@@ -4,19 +4,15 @@
 
 #include "core/vsm/VsmMapData.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 
 namespace {
 
-class VsmSavedProjectTest : public lvtest::DataDialogTest {
+class VsmSavedProjectTest : public lvtest::TMainWindowTest<lvtest::DataDialogTest> {
  protected:
   void SetUp() override {
-    CEventHandler::Instance().ClearForTesting();
-    lvtest::DataDialogTest::SetUp();
-    main = vcl::New<TMainForm>(vcl::Application);
-    vcl::Application->SetMainForm(main);
-    main->SetBounds(0, 0, 1000, 760);
-    main->Show();
+    TMainWindowTest::SetUp();
     map = new CVsmDocument();
     project->GetDocs()->Add(map);
     map->SetParent(project);
@@ -25,10 +21,8 @@ class VsmSavedProjectTest : public lvtest::DataDialogTest {
     // The view goes before the project closes and takes the map with it.
     if (view) view->Release();
     vcl::Application->ProcessMessages();
-    lvtest::DataDialogTest::TearDown();
-    CEventHandler::Instance().ClearForTesting();
+    TMainWindowTest::TearDown();
   }
-  TMainForm* main = nullptr;
   TVsmView* view = nullptr;
   CVsmDocument* map = nullptr;  // the project's
 };

@@ -7,8 +7,8 @@
 #include "core/vsm/VsmActivity.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/FlowSettings.h"
-#include "lv/services/PrintJobInfo.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/PrintJobInfo.h"
 #include "servicehub/ServiceGuids.h"
 
 namespace {

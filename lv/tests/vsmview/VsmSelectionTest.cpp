@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/vsm/VsmActivity.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/CommandIds.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "platform/vcl/ActnList.h"
 

@@ -9,9 +9,9 @@
 
 #include "core/document/CustomHelp.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
-#include "lv/viewbase/DocumentPropertyDialog.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmTaskPanes.h"

@@ -1,0 +1,137 @@
+#pragma once
+// What the view tests share. The command router is global: every view registers its
+// handlers with it, so each test starts and ends with it cleared, and no view of an
+// earlier test answers a later one's commands. Views that open as MDI children need a
+// main window, built once per test at the size the fixture asks, shown and made the
+// application's main form. The diagram views' fixtures share their map, its selection and
+// undo helpers, and an in-memory clipboard standing for the system's.
+//
+// The fixtures are templates over their base so that those over a data dialog's project
+// (lvtest::DataDialogTest) share them too: the router is cleared before the base's set-up
+// and after its tear-down.
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
+#include "core/model/SimpleUndoRedo.h"
+#include "core/project/ProjectDocument.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/UndoRedoManager.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+namespace lvtest {
+
+// Clears the command router of every view and handler.
+void ClearRouter();
+
+// A clipboard in memory in place of the system's while it lives.
+class CTestClipboard : public vcl::TMemoryClipboardStore {
+ public:
+  CTestClipboard();
+  ~CTestClipboard() override;
+  CTestClipboard(const CTestClipboard&) = delete;
+  CTestClipboard& operator=(const CTestClipboard&) = delete;
+
+ private:
+  vcl::IClipboardStore* m_previous = nullptr;
+};
+
+// The router cleared around each test.
+template <class Base = vcltest::VclTest>
+class TViewTest : public Base {
+ protected:
+  void SetUp() override {
+    ClearRouter();
+    Base::SetUp();
+  }
+  void TearDown() override {
+    Base::TearDown();
+    ClearRouter();
+  }
+};
+using ViewTest = TViewTest<>;
+
+// A main window of the given size (its own size for 0 x 0), shown and made the
+// application's main form before the test; the tear-down of the test kit frees it.
+template <class Base = vcltest::VclTest>
+class TMainWindowTest : public TViewTest<Base> {
+ protected:
+  explicit TMainWindowTest(int width = 1000, int height = 760) : m_width(width), m_height(height) {}
+
+  void SetUp() override {
+    TViewTest<Base>::SetUp();
+    if (::testing::Test::HasFatalFailure()) return;
+    main = vcl::New<TMainForm>(vcl::Application);
+    vcl::Application->SetMainForm(main);
+    if (m_width > 0) main->SetBounds(0, 0, m_width, m_height);
+    main->Show();
+  }
+  // The command as the main window's menus and keys send it.
+  void Run(int command) { CEventHandler::Instance().Execute(command, main); }
+  // The view at the size, shown and activated as the active MDI child the router serves.
+  template <class View>
+  View* Activated(View* view, int width, int height) {
+    view->SetBounds(0, 0, width, height);
+    view->Show();
+    view->Activate();
+    CEventHandler::Instance().SetActiveView(view);
+    return view;
+  }
+
+  TMainForm* main = nullptr;
+
+ private:
+  int m_width, m_height;
+};
+using MainWindowTest = TMainWindowTest<>;
+
+// The items become the chart's selection, the first of them the current item.
+void SelectItems(TFlowChart& chart, std::initializer_list<TFlowItem*> items);
+// The steps on the undo stack, counted by undoing them all and redoing them again.
+template <class Snapshot>
+int UndoDepth(CUndoRedoManager<Snapshot>& undo) {
+  int steps = 0;
+  while (undo.Undo()) ++steps;
+  while (undo.Redo()) {
+  }
+  return steps;
+}
+
+// A main window over a project with one diagram document (a process map or a value stream
+// map), whose views open as MDI children, with an in-memory clipboard.
+template <class View, class Document>
+class TDiagramViewTest : public MainWindowTest {
+ protected:
+  using MainWindowTest::MainWindowTest;
+
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    map.SetParent(&project);
+  }
+  static void Select(View* view, std::initializer_list<TFlowItem*> items) { SelectItems(*view->fcFlow, items); }
+  static int UndoDepth(View* view) { return lvtest::UndoDepth(view->UndoRedo()); }
+  int Activities() { return map.GetActivities()->GetCount(); }
+  // The map's stored diagram.
+  std::string Stored() {
+    const char* text = map.GetData()->GetUTF8();
+    return text ? text : "";
+  }
+  std::u16string Value(const char16_t* key) {
+    const char16_t* value = map.GetPropertyMap()->FindValue(key);
+    return value ? value : u"<missing>";
+  }
+
+  // The clipboard of the tests, which also stands for other programs.
+  CTestClipboard clipboard;
+  CProjectDocument project;
+  Document map;
+};
+
+}  // namespace lvtest
