@@ -533,6 +533,33 @@ TEST(VisioImport, ALinkedDrawingAtTheCapConvertsWhole) {
   EXPECT_TRUE(Convert(ShapeChain(kMaxVisioShapes + 1)).empty());
 }
 
+// A page's connect records are let go once no page still to come looks them up: a later
+// page of the same ID, or of one that reads as the same number, still links its
+// connectors through the first one's records, and a page of another number never did.
+TEST(VisioImport, PagesOfOneIdShareTheFirstPagesConnects) {
+  const std::string chain = ShapeChain(6);
+  const std::size_t start = chain.find("<Page "), end = chain.rfind("</Pages>");
+  const std::string page = chain.substr(start, end - start);
+  const auto bare = [&](const std::string& id) {
+    std::string text = page.substr(0, page.find("<Connects>")) + "</Page>";
+    return text.replace(text.find("ID='0'"), 6, "ID='" + id + "'");
+  };
+  const std::vector<std::string> diagrams = Convert(Drawing(page + bare("0") + bare("7") + bare("00")));
+  ASSERT_EQ(diagrams.size(), 4u);
+  const auto links = [](const std::string& diagram) {
+    std::string found;
+    for (std::size_t at = diagram.find("<Link "); at != std::string::npos; at = diagram.find("<Link ", at + 1))
+      found += diagram.substr(at, diagram.find('>', at) - at) + ";";
+    return found;
+  };
+  EXPECT_EQ(links(diagrams[0]),
+            "<Link LinkID=\"2\" Type=\"1\"/;<Link LinkID=\"2\" Type=\"2\"/;<Link LinkID=\"4\" Type=\"1\"/;"
+            "<Link LinkID=\"4\" Type=\"2\"/;<Link LinkID=\"6\" Type=\"1\"/;");
+  EXPECT_EQ(links(diagrams[1]), links(diagrams[0]));
+  EXPECT_EQ(links(diagrams[2]), "");
+  EXPECT_EQ(links(diagrams[3]), links(diagrams[0]));
+}
+
 TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
   if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("python3")) return;
   const std::string fixture = lvtest::DataFile("visio-chart.vdx");
