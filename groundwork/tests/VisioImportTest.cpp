@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -558,6 +560,31 @@ TEST(VisioImport, PagesOfOneIdShareTheFirstPagesConnects) {
   EXPECT_EQ(links(diagrams[1]), links(diagrams[0]));
   EXPECT_EQ(links(diagrams[2]), "");
   EXPECT_EQ(links(diagrams[3]), links(diagrams[0]));
+}
+
+// The import reads its drawing compact (short texts inside their nodes): the chart, with
+// its groups, lanes, phases, formats and connectors, converts to the same diagram and
+// activities as from the whole tree, but for the new items' GUIDs.
+TEST(VisioImport, ACompactDrawingConvertsAsTheWholeTree) {
+  const std::string fixture = lvtest::DataFile("visio-chart.vdx");
+  const std::string templatePath = lvtest::DataFile("visio-process-map.lvt");
+  const auto convert = [&](bool compact) {
+    xmlDoc* drawing = ::LoadXML(platform::FromUtf8(fixture).c_str(), nullptr, SIZE_MAX, compact);
+    std::string text;
+    ConvertVisioDrawing(
+        drawing, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
+        [&](xmlDoc* project) {
+          text += ::GetXML(project);
+          ::FreeXMLDoc(project);
+        });
+    ::FreeXMLDoc(drawing);
+    // GUIDs as the items and activities carry them, braced or bare.
+    static const std::regex kGuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+    return std::regex_replace(text, kGuid, "G");
+  };
+  const std::string whole = convert(false);
+  EXPECT_NE(whole.find("FlowActivity"), std::string::npos);
+  EXPECT_EQ(convert(true), whole);
 }
 
 TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
