@@ -4,9 +4,10 @@
 //   on each row's first formula, against ExecuteFormula alone on the same form: the page
 //   passes add the walks over the page (aim: the run at most 1.5 times the formula run).
 // - Recording one undo step (PushFormUndo) with data XML of 0.5, 1 and 2 MB into a history
-//   that already holds 16 records: a record copies the data XML once, so its time grows
-//   with the size only, about twice per doubling (aim: at most 2.3), against a copy of
-//   the same text with std::string.
+//   that already holds 16 records, the text handed over as the control's change does: the
+//   record compares it with the top of the history once and keeps it, so its time grows
+//   with the size only, about twice per doubling (aim: at most 2.2, and at most 1.5 times),
+//   against a copy of the same text with std::string.
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +102,7 @@ void BM_PushFormUndo(benchmark::State& state) {
     std::string changed = xml;
     changed[changed.size() - 2] = static_cast<char>('a' + state.iterations() % 26);
     state.ResumeTiming();
-    PushFormUndo(history, nullptr, CFormUndoRedo::kWholeForm, changed.c_str(), nullptr);
+    PushFormUndo(history, nullptr, CFormUndoRedo::kWholeForm, std::move(changed));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(xml.size()));
 }

@@ -70,7 +70,7 @@ std::string Drawing(int shapes) {
 
 // Parses and converts the drawing, as the import does with a file; the pages converted.
 std::size_t ParseAndConvert(const std::string& text) {
-  xmlDoc* drawing = ParseXMLRecovering(text, nullptr, text.size() + 1024);
+  xmlDoc* drawing = ParseXMLRecovering(text, nullptr, text.size() + 1024, nullptr, /*compact=*/true);
   std::size_t pages = 0;
   groundwork::ConvertVisioDrawing(
       drawing, [] { return ParseXML(kTemplate, -1); },

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "groundwork/FileUtil.h"
@@ -49,14 +50,18 @@ bool TooManyShapes(const std::vector<xmlNode*>& pages, const VisioIndex& index) 
 
 }  // namespace
 
-void VisioConverterState::StartPage() {
+void VisioConverterState::EndPageLookups() {
   ShapeRegistry.clear();
   RegisteredSheets.clear();
-  PendingLinks.clear();
-  UsedActivityNames.clear();
+  std::vector<LinkHookupInfo>().swap(PendingLinks);
+  std::vector<std::string>().swap(UsedActivityNames);
   UsedActivityNameSet.clear();
   IndexesShapeItems = false;
   ShapeItems.clear();
+}
+
+void VisioConverterState::StartPage() {
+  EndPageLookups();
   GroupDepth = 0;
   GroupOrigins.clear();
   TopAdjust = 0;
@@ -171,18 +176,7 @@ void CompactVisioItem(_xmlNode* item, VisioConverterState& state) {
 std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state) {
   xmlNode* root = diagram ? GetXMLRoot(diagram) : nullptr;
   if (!root || !root->children || state.ItemTexts.empty()) return GetXML(diagram);
-  // Room for the whole text at once: the items' texts, their links, the indents and the
-  // root's tags, so that the text never moves while the items' texts are still held.
-  std::size_t size = 512;
-  for (const auto& [head, tail] : state.ItemTexts) size += head.size() + tail.size() + 3;
-  for (xmlNode* child = root->children; child; child = child->next) {
-    if (TextPlace(child) == 0) size += 2048;  // a band or phase, written from its tree
-    if (xmlNode* links = xmlGetLastChild(child))
-      for (xmlNode* link = links->children; link; link = link->next) size += 96;
-  }
-  std::string text;
-  text.reserve(size);
-  text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   {
     xmlNode* bare = xmlCopyNode(root, 2);  // the root's attributes, no children
     if (!bare) return std::string();
@@ -192,22 +186,41 @@ std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state) {
     tag.erase(tag.size() - 2);
     text += tag + ">\n";
   }
-  for (xmlNode* child = root->children; child; child = child->next) {
-    text += "  ";
+  const std::string end = std::string("</") + FromXmlChar(root->name) + ">\n";
+  // Each item's whole text first, its element let go at once (an item's text takes over
+  // the storage of its first part), so that the diagram's elements and the items' texts
+  // are never held beside the whole text, which is then joined in one block.
+  std::vector<std::string> parts;
+  std::size_t size = text.size() + end.size();
+  for (xmlNode* child = root->children; child;) {
+    xmlNode* next = child->next;
     const std::size_t place = TextPlace(child);
+    std::string part;
     if (place == 0 || place > state.ItemTexts.size()) {
-      text += DumpItem(child, 1);
+      part = DumpItem(child, 1);
     } else {
       auto& [head, tail] = state.ItemTexts[place - 1];
-      text += head;
-      if (xmlNode* links = xmlGetLastChild(child)) text += DumpItem(links, 2);
-      text += tail;
-      std::string().swap(head);  // each item's text goes once it is written
+      part = std::move(head);
+      if (xmlNode* links = xmlGetLastChild(child)) part += DumpItem(links, 2);
+      part += tail;
       std::string().swap(tail);
     }
-    text += "\n";
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
+    size += part.size() + 3;
+    parts.push_back(std::move(part));
+    child = next;
   }
-  return text + "</" + FromXmlChar(root->name) + ">\n";
+  std::vector<std::pair<std::string, std::string>>().swap(state.ItemTexts);
+  text.reserve(size);
+  for (std::string& part : parts) {
+    text += "  ";
+    text += part;
+    text += "\n";
+    std::string().swap(part);  // each item's text goes once it is written
+  }
+  text += end;
+  return text;
 }
 
 void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
@@ -247,30 +260,41 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
   CDoXPath visio(drawing, "Visio");
   std::vector<xmlNode*> pages;
   visio.DoXPath(kPagesPath, pages);
-  const VisioIndex index(drawing);
+  VisioIndex index(drawing);
   if (TooManyShapes(pages, index)) return;
+  // A page looks its connects up by its ID read as a number: the pages still to come of
+  // each such key, so that the connects of a key go with its last page.
+  std::map<std::string, std::size_t> pagesToCome;
+  for (xmlNode* page : pages) ++pagesToCome[std::to_string(ReadInt(GetNodeAttrib(page, "ID")))];
   VisioConverterState state;
   for (xmlNode* page : pages) {
     state.StartPage();
     const int pageId = ReadInt(GetNodeAttrib(page, "ID"));
+    const std::string connectsKey = std::to_string(pageId);
     xmlDoc* templateDoc = loadTemplate();
-    if (!templateDoc) continue;
-    {
+    if (templateDoc) {
       CDoXPath templ(templateDoc, nullptr);
       xmlNode* data = templ.DoXPath(kDiagramDataPath);
       xmlDoc* diagram = data ? NewXML(nullptr) : nullptr;
-      if (!diagram) {
+      if (diagram) {
+        std::vector<ActivityData> activities;
+        ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
+        if (--pagesToCome[connectsKey] == 0) index.ReleaseConnects(connectsKey);
+        state.EndPageLookups();
+        {
+          // The diagram's text is let go before the activities are written: with the
+          // section's copy it is the largest thing the page holds.
+          const std::string text = VisioDiagramText(diagram, state);
+          FreeXMLDoc(diagram);
+          SetCDataValue(data, text.c_str());
+        }
+        WritePageActivities(&templ, std::move(activities));
+      } else {
         FreeXMLDoc(templateDoc);
-        continue;
+        templateDoc = nullptr;
       }
-      std::vector<ActivityData> activities;
-      ConvertVisioPage(state, index, &visio, &templ, diagram, page, pageId, activities);
-      const std::string text = VisioDiagramText(diagram, state);
-      FreeXMLDoc(diagram);
-      SetCDataValue(data, text.c_str());
-      WritePageActivities(&templ, activities);
     }
-    keepPage(templateDoc);
+    if (templateDoc) keepPage(templateDoc);
   }
 }
 
@@ -280,7 +304,9 @@ _xmlDoc* LoadVisioDrawing(const std::u16string& path) {
   if (error || size == 0 || size > kMaxVisioFileSize) return nullptr;
   // The node count is checked on the text, before any tree is made.
   const std::size_t maxNodes = std::min<std::size_t>(static_cast<std::size_t>(size) + 1024, kMaxVisioNodes);
-  return LoadXML(path.c_str(), nullptr, maxNodes);
+  // Compact: the drawing is only read, and its many short cell values then live inside
+  // their nodes.
+  return LoadXML(path.c_str(), nullptr, maxNodes, /*compact=*/true);
 }
 
 std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path) {

@@ -63,6 +63,10 @@ class VisioIndex {
   _xmlNode* Color(const std::string& ix) const { return Find(m_colors, ix); }
   // The connect record of the page (its first "Connects") from that cell of that shape.
   _xmlNode* Connect(const std::string& pageId, const std::string& fromCell, const std::string& fromSheet) const;
+  // Frees the "Connects" that Connect reads under that page ID and forgets its records, for
+  // when no page still to be converted looks them up: a large page's connects are a fair
+  // share of the drawing's tree.
+  void ReleaseConnects(const std::string& pageId);
 
  private:
   static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);
@@ -72,8 +76,8 @@ class VisioIndex {
   std::string m_namespace;
   bool m_hasNamespace = false;
   std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages, m_colors;
-  std::map<std::string, _xmlNode*> m_connects;  // by page ID, then cell and sheet joined by NULs
-  std::set<std::string> m_pagesWithConnects;
+  std::map<std::string, _xmlNode*> m_connects;      // by page ID, then cell and sheet joined by NULs
+  std::map<std::string, _xmlNode*> m_connectLists;  // by page ID, the "Connects" indexed
 };
 
 // An attribute in no namespace (as "@name" of an XPath reads it); empty when missing.
@@ -318,13 +322,17 @@ struct VisioConverterState {
   std::vector<std::pair<std::string, std::string>> ItemTexts;
 
   void StartPage();
+  // Lets the page's look-ups go (its registry, pending links, activity names and items by
+  // ID) once its links are bound; the lane and text state stay.
+  void EndPageLookups();
 };
 
 // Writes a finished item of the diagram's root as text and lets its element go (see
 // VisioConverterState::ItemTexts); what it keeps is what links and the NextID still read.
 void CompactVisioItem(_xmlNode* item, VisioConverterState& state);
-// The diagram as GetXML writes it, the compacted items written from their texts (which are
-// let go as they are written).
+// The diagram as GetXML writes it, the compacted items written from their texts. The
+// items' texts and the root's children are let go as they are written: the diagram is left
+// with its bare root.
 std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state);
 
 // Drawings larger than this are not read.
@@ -333,11 +341,11 @@ inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
 // each, some 200 MB at most); a drawing that needs more is not read.
 inline constexpr std::size_t kMaxVisioNodes = 1'500'000;
 // A drawing whose pages hold more shapes and connectors than this (groups' members
-// counted) is not converted. A page's items are kept as text once written (some 1.3 KB
-// each) and its shapes are freed from the drawing once converted, so that at the cap the
-// most held at once, the drawing's parse included, stays near 24 times a dense drawing's
-// bytes (some 100 MB): its parsed tree alone takes 14, the page's project (its diagram
-// text and activities) the rest.
+// counted) is not converted. A page's items are kept as text once written (some 1.8 KB
+// each), its shapes are freed from the drawing once converted and its connects once bound,
+// so that at the cap the most held at once stays near 14 times a dense drawing's bytes
+// (some 56 MB): the drawing's parsed tree at the start, the page's project (its diagram
+// text and its activities as a tree) at the end.
 inline constexpr std::size_t kMaxVisioShapes = 10'000;
 
 // The drawing file parsed within the limits above; null when it is missing, empty, too

@@ -121,9 +121,9 @@ void VisioIndex::CollectConnects(_xmlNode* pages) {
     const groundwork::XmlStringHandle id(xmlGetNoNsProp(page, ToXmlChar("ID")));
     xmlNode* connects = Child(page, "Connects");
     // The first page with that ID that has connects holds them.
-    if (!id || !connects || m_pagesWithConnects.count(FromXmlChar(id.get()))) continue;
+    if (!id || !connects || m_connectLists.count(FromXmlChar(id.get()))) continue;
     const std::string pageId = FromXmlChar(id.get());
-    m_pagesWithConnects.insert(pageId);
+    m_connectLists.emplace(pageId, connects);
     for (xmlNode* connect = connects->children; connect; connect = connect->next) {
       if (!Is(connect, "Connect")) continue;
       const std::string cell = VisioAttribute(connect, "FromCell");
@@ -136,6 +136,18 @@ void VisioIndex::CollectConnects(_xmlNode* pages) {
 _xmlNode* VisioIndex::Connect(const std::string& pageId, const std::string& fromCell,
                               const std::string& fromSheet) const {
   return Find(m_connects, pageId + '\0' + fromCell + '\0' + fromSheet);
+}
+
+void VisioIndex::ReleaseConnects(const std::string& pageId) {
+  const auto list = m_connectLists.find(pageId);
+  if (list == m_connectLists.end()) return;
+  const std::string prefix = pageId + '\0';
+  auto record = m_connects.lower_bound(prefix);
+  while (record != m_connects.end() && record->first.compare(0, prefix.size(), prefix) == 0)
+    record = m_connects.erase(record);
+  xmlUnlinkNode(list->second);
+  xmlFreeNode(list->second);
+  list->second = nullptr;
 }
 
 _xmlNode* VisioIndex::Find(const std::map<std::string, _xmlNode*>& map, const std::string& id) {

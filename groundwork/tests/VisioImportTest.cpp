@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -531,6 +533,58 @@ TEST(VisioImport, ALinkedDrawingAtTheCapConvertsWhole) {
   EXPECT_EQ(count(diagrams[0], "<PlainText>Step "), kMaxVisioShapes / 2);
   EXPECT_EQ(RootAttrib(diagrams[0], "NextID"), std::to_string(kMaxVisioShapes));
   EXPECT_TRUE(Convert(ShapeChain(kMaxVisioShapes + 1)).empty());
+}
+
+// A page's connect records are let go once no page still to come looks them up: a later
+// page of the same ID, or of one that reads as the same number, still links its
+// connectors through the first one's records, and a page of another number never did.
+TEST(VisioImport, PagesOfOneIdShareTheFirstPagesConnects) {
+  const std::string chain = ShapeChain(6);
+  const std::size_t start = chain.find("<Page "), end = chain.rfind("</Pages>");
+  const std::string page = chain.substr(start, end - start);
+  const auto bare = [&](const std::string& id) {
+    std::string text = page.substr(0, page.find("<Connects>")) + "</Page>";
+    return text.replace(text.find("ID='0'"), 6, "ID='" + id + "'");
+  };
+  const std::vector<std::string> diagrams = Convert(Drawing(page + bare("0") + bare("7") + bare("00")));
+  ASSERT_EQ(diagrams.size(), 4u);
+  const auto links = [](const std::string& diagram) {
+    std::string found;
+    for (std::size_t at = diagram.find("<Link "); at != std::string::npos; at = diagram.find("<Link ", at + 1))
+      found += diagram.substr(at, diagram.find('>', at) - at) + ";";
+    return found;
+  };
+  EXPECT_EQ(links(diagrams[0]),
+            "<Link LinkID=\"2\" Type=\"1\"/;<Link LinkID=\"2\" Type=\"2\"/;<Link LinkID=\"4\" Type=\"1\"/;"
+            "<Link LinkID=\"4\" Type=\"2\"/;<Link LinkID=\"6\" Type=\"1\"/;");
+  EXPECT_EQ(links(diagrams[1]), links(diagrams[0]));
+  EXPECT_EQ(links(diagrams[2]), "");
+  EXPECT_EQ(links(diagrams[3]), links(diagrams[0]));
+}
+
+// The import reads its drawing compact (short texts inside their nodes): the chart, with
+// its groups, lanes, phases, formats and connectors, converts to the same diagram and
+// activities as from the whole tree, but for the new items' GUIDs.
+TEST(VisioImport, ACompactDrawingConvertsAsTheWholeTree) {
+  const std::string fixture = lvtest::DataFile("visio-chart.vdx");
+  const std::string templatePath = lvtest::DataFile("visio-process-map.lvt");
+  const auto convert = [&](bool compact) {
+    xmlDoc* drawing = ::LoadXML(platform::FromUtf8(fixture).c_str(), nullptr, SIZE_MAX, compact);
+    std::string text;
+    ConvertVisioDrawing(
+        drawing, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
+        [&](xmlDoc* project) {
+          text += ::GetXML(project);
+          ::FreeXMLDoc(project);
+        });
+    ::FreeXMLDoc(drawing);
+    // GUIDs as the items and activities carry them, braced or bare.
+    static const std::regex kGuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+    return std::regex_replace(text, kGuid, "G");
+  };
+  const std::string whole = convert(false);
+  EXPECT_NE(whole.find("FlowActivity"), std::string::npos);
+  EXPECT_EQ(convert(true), whole);
 }
 
 TEST(VisioImport, ConvertedChartPassesOutsideChecks) {

@@ -52,9 +52,10 @@ void CFormUndoRedo::Capture(int kind, IHTMLElement* element) {
 
 bool CFormUndoRedo::IsSame(const CFormUndoRedo* other) const {
   if (!other) return false;
-  return std::tie(m_kind, m_dataXml, m_elementId, m_tableId, m_section, m_row, m_column) ==
-         std::tie(other->m_kind, other->m_dataXml, other->m_elementId, other->m_tableId, other->m_section, other->m_row,
-                  other->m_column);
+  // The data XML last: it is the one long comparison.
+  return std::tie(m_kind, m_elementId, m_tableId, m_section, m_row, m_column, m_dataXml) ==
+         std::tie(other->m_kind, other->m_elementId, other->m_tableId, other->m_section, other->m_row, other->m_column,
+                  other->m_dataXml);
 }
 
 void CFormUndoRedo::FindControls(IDispatch* document, std::vector<ComPtr<IHTMLElement>>& controls) const {
@@ -150,8 +151,7 @@ void CFormUndoHistory::Clear() {
   m_bytes = 0;
 }
 
-void PushFormUndo(CFormUndoHistory& history, IHTMLElement* element, int kind, const char* previousDataXml,
-                  _xmlDoc* currentData) {
+void PushFormUndo(CFormUndoHistory& history, IHTMLElement* element, int kind, std::string previousDataXml) {
   if (history.IsSuspended()) return;
   ComPtr<IHTMLElement> recorded(element);
   const std::u16string control = element ? GetHTMLNodeAttributeText(element, u"clv:control") : std::u16string();
@@ -161,9 +161,16 @@ void PushFormUndo(CFormUndoHistory& history, IHTMLElement* element, int kind, co
     recorded = ComPtr<IHTMLElement>::Adopt(parent);
   }
   auto record = std::make_unique<CFormUndoRedo>();
-  record->SetDataXml(previousDataXml ? std::string(previousDataXml)
-                     : currentData   ? GetXML(currentData)
-                                     : std::string());
+  record->SetDataXml(std::move(previousDataXml));
   record->Capture(kind, recorded.get());
   history.Add(std::move(record));
+}
+
+void PushFormUndo(CFormUndoHistory& history, IHTMLElement* element, int kind, const char* previousDataXml,
+                  _xmlDoc* currentData) {
+  if (history.IsSuspended()) return;
+  PushFormUndo(history, element, kind,
+               previousDataXml ? std::string(previousDataXml)
+               : currentData   ? GetXML(currentData)
+                               : std::string());
 }

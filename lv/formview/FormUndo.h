@@ -122,3 +122,6 @@ class CFormUndoHistory {
 // null, taken from `currentData` as it is now. The element may be null (the whole form).
 void PushFormUndo(CFormUndoHistory& history, IHTMLElement* element, int kind, const char* previousDataXml,
                   _xmlDoc* currentData);
+// The same with the data XML before the change handed over: the record keeps that text
+// without a copy.
+void PushFormUndo(CFormUndoHistory& history, IHTMLElement* element, int kind, std::string previousDataXml);

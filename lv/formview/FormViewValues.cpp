@@ -233,10 +233,10 @@ bool TFormView::SaveControlValue(IHTMLElement* element) {
     LoadControlValue(BoundElement(element).get(), data, 0, nullptr, nullptr);
     return false;
   }
-  const std::string before = GetXML(data);
+  std::string before = GetXML(data);
   CFormXMLDataUpdate update(data);
   if (!StoreControlValue(element, update, EMergedCells::kUseRowSpan)) return false;
-  PushFormUndo(*m_undo, element, CFormUndoRedo::kControlValue, before.c_str(), data);
+  PushFormUndo(*m_undo, element, CFormUndoRedo::kControlValue, std::move(before));
   WriteControlValueToGlobalData(element);
   ComPtr<IHTMLElement> table;
   GetDataTableIfGroupable(element, ComOut(table));

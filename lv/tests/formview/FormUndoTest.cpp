@@ -110,9 +110,10 @@ TEST(FormUndoTest, AMergedControlIsFoundInEachRowOfItsRun) {
   Page page(kTable);
   ComPtr<IHTMLElement> line = page.ById(u"line");
   CFormUndoHistory history;
-  PushFormUndo(history, line.get(), CFormUndoRedo::kControlValue, "<Form/>", nullptr);
+  PushFormUndo(history, line.get(), CFormUndoRedo::kControlValue, std::string("<Form/>"));  // the text handed over
   CFormUndoRedo* record = history.Undo();
   ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->GetDataXml(), "<Form/>");
   EXPECT_EQ(N(record->GetTableId()), "T");
   EXPECT_EQ(N(record->GetSection()), "body");
   EXPECT_EQ(record->GetRow(), 1);
