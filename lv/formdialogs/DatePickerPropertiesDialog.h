@@ -66,5 +66,5 @@ class TDatePickerPropertiesDialog : public vcl::TForm {
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
 };

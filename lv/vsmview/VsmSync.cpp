@@ -90,6 +90,7 @@ void TVsmView::LoadDiagramFromDocument() {
   if (storage && storage->GetType() == CDataStorage::ftUTF8) {
     if (LoadXml(storage->GetUTF8())) {
       BindShapesToActivities(EBindDirection::kFromActivities);
+      m_openedDiagram = DiagramXml();
     } else {
       // Binding an empty chart would drop every activity, and a store would write it over
       // the text: neither happens until the user changes the map.
@@ -102,7 +103,11 @@ void TVsmView::LoadDiagramFromDocument() {
 
 void TVsmView::SaveDiagramToDocument() {
   if (!FVsmDocument || m_diagramLoad == EDiagramLoad::kDamaged) return;
-  if (CDataStorage* storage = FVsmDocument->GetData()) storage->SetUTF8(DiagramXml().c_str());
+  CDataStorage* storage = FVsmDocument->GetData();
+  if (!storage) return;
+  const std::string xml = DiagramXml();
+  if (!m_openedDiagram.empty() && xml == m_openedDiagram) return;
+  storage->SetUTF8(xml.c_str());
 }
 
 void TVsmView::MarkChanged() { m_diagramLoad = EDiagramLoad::kLoaded; }

@@ -461,6 +461,9 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   std::unique_ptr<CObserverHelper<CVsmMapData, TVsmView>> FMapDataObserver;
   std::unique_ptr<CToolLinkWatch> FToolLinks;
   EDiagramLoad m_diagramLoad = EDiagramLoad::kLoaded;
+  // The diagram as the view read it on opening; while it is the same, the stored one stays
+  // as it is (opening and closing a view is no change).
+  std::string m_openedDiagram;
   unsigned FRichTextFormat = 0;
   unsigned FActivityFormat = 0;
   TVsmMenuStates FMenuStates;
