@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/document/Document.h"
 #include "core/model/RuntimeManager.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -66,10 +68,25 @@ namespace {
 
 // The views of a project go before its documents, whatever closes the project: Exit
 // answered No after a change, and another project opened over open views.
+// How many views the window still holds when a document goes.
+class ViewsLeft : public CObserver<CDocument> {
+ public:
+  explicit ViewsLeft(TMainForm& main) : m_main(main) {}
+  void OnNotify(CDocument*, int kind, std::intptr_t) override {
+    if (kind == kNotifyDestroying) views = m_main.MDIChildCount();
+  }
+  int views = -1;
+
+ private:
+  TMainForm& m_main;
+};
+
 TEST_F(EveryView, ClosingTheProjectUnderOpenFormsAndDiagramsEndsCleanly) {
   Start();
-  for (const char16_t* node : {u"Project Charter", u"Order Risks", u"Causes", u"Current Process"})
-    DoubleClickTreeNode(node);
+  ViewsLeft left(Main());
+  DoubleClickTreeNode(u"Project Charter");
+  static_cast<TBaseView*>(ActiveView())->GetDocument()->CSubject<CDocument>::Attach(&left);
+  for (const char16_t* node : {u"Order Risks", u"Causes", u"Current Process"}) DoubleClickTreeNode(node);
   ASSERT_EQ(ViewCaptions().size(), 4u);
   const std::string other = folder + "Other.lvp";
   std::filesystem::copy_file(sample, other);
@@ -79,6 +96,7 @@ TEST_F(EveryView, ClosingTheProjectUnderOpenFormsAndDiagramsEndsCleanly) {
   });
   ClickMenu(u"File", u"Open");
   Pump();
+  EXPECT_EQ(left.views, 0) << "the form's view went before its document";
   EXPECT_TRUE(ViewCaptions().empty());
 
   for (const char16_t* node : {u"Control Plan", u"SIPOC", u"Findings"}) DoubleClickTreeNode(node);
