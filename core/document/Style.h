@@ -318,3 +318,12 @@ class CStyleFindByName {
  private:
   std::u16string m_name;
 };
+
+// A style of the moment that no document holds: the look read from a selection or a page,
+// the style a control's markup is written with, the record a dialog edits before it writes
+// its markup. Setting it changes nothing of the project, so it never marks the project
+// changed (nor clears the project's mark).
+class CScratchStyle : public CStyle {
+ public:
+  CScratchStyle() { SetTrackChanges(false); }
+};

@@ -55,5 +55,5 @@ class CFormCtrlStyleProxy {
   bool m_wrapTextSet = false;
   bool m_rotated = false;
   bool m_displayInline = false;
-  CStyle m_style;
+  CScratchStyle m_style;
 };

@@ -328,7 +328,7 @@ void TChartDialogBase::LoadFromElement(IHTMLElement* element) {
   GetHtmlAttributeText(element, u"clv:controlname", name);
   ebGraphName->SetText(name);
   FFormerKey = Upper(name);
-  CStyle unused;
+  CScratchStyle unused;
   const CControlElementBasics basics = ReadControlElement(element, unused, EStyleParts::kFontBackgroundBorder);
   if (!basics.width.empty() && !basics.height.empty()) {
     FWidth = PixelsOf(basics.width, CUnitConvert::PixelsX);

@@ -69,5 +69,5 @@ class TCheckBoxPropertiesDialog : public vcl::TForm {
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
 };

@@ -58,5 +58,5 @@ class TDatePickerPropertiesDialog : public CControlPropertiesDialog {
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
 };

@@ -112,7 +112,7 @@ class TFormulaPropertiesDialog : public vcl::TForm {
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
   CFormCondFormatProxy FCondFormats;
   std::u16string FTarget;
   bool FTargetAllowed = false;

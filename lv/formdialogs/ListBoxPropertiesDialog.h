@@ -108,7 +108,7 @@ class TListBoxPropertiesDialog : public CControlPropertiesDialog {
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
   bool FEnterPressed = false;                // the input row's editor saw Enter
   vcl::TApplicationEvents* FIdle = nullptr;  // owned by the dialog
 };

@@ -199,7 +199,7 @@ void TOptionalSectionPropertiesDialog::OnOkClick(TObject*) {
 }
 
 std::u16string TOptionalSectionPropertiesDialog::GetHtml() {
-  CStyle style;
+  CScratchStyle style;
   const CControlElementBasics basics = ReadControlElement(FElement.get(), style, EStyleParts::kWithParagraph);
   CHtmlElemFindByAttribute bodies(u"clv:control", u"optionalsectionbody", /*stopAtFirst=*/true);
   IterateHtmlDocDown(FElement.get(), &bodies);

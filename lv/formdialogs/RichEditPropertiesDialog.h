@@ -50,5 +50,5 @@ class TRichEditPropertiesDialog : public CControlPropertiesDialog {
   std::u16string FStoredName;
   std::u16string FControlId;
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
 };

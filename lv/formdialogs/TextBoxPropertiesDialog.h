@@ -117,7 +117,7 @@ class TTextBoxPropertiesDialog : public CControlPropertiesDialog {
   std::u16string FControlId;
   std::u16string FControlKind = u"text";
   std::u16string FWidth, FHeight;
-  CStyle FStyle;
+  CScratchStyle FStyle;
   CFormCondFormatProxy FCondFormats;
   ERepeatingRow FRepeatingRow = ERepeatingRow::kNo;
   ETableCell FTableCell = ETableCell::kNo;

@@ -226,7 +226,7 @@ void TFormView::OnFormatPainterEvent(TObject*) {
   }
   m_formatPainter->SetActive(true);
   CStyle& style = m_formatPainter->Style();
-  CStyle defaults;
+  CScratchStyle defaults;
   style.CopyStyleAttrs(&defaults, CStyle::cpyAll);
   style.ClearMask();
   style.ClearOverlayMask();

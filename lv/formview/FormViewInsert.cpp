@@ -252,7 +252,7 @@ void TFormView::InsertHtml(TObject* sender) {
       return;
     case kSymbol: {
       // The first symbol takes the caret's formatting; the later ones follow it.
-      CStyle caret;
+      CScratchStyle caret;
       HtmlRangeSelFontToCStyle(document.get(), &caret, /*forceMask=*/true);
       auto dialog = std::unique_ptr<TInsertSymbolDialog>(New<TInsertSymbolDialog>(this));
       if (const std::u16string font = caret.GetFontName(); !font.empty()) dialog->sgSymbols->Font().SetName(font);

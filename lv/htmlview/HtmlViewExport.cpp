@@ -93,7 +93,7 @@ void StyleOfField(const StyleMap& style, CStyle& record) {
 
 // Draws the field's text turned into a PNG; false when it has no size.
 bool DrawField(const std::u16string& text, const StyleMap& style, const std::string& path, int& width) {
-  CStyle record;
+  CScratchStyle record;
   StyleOfField(style, record);
   int height = 0;
   GetRotatedTextSize(&record, &width, &height, text.c_str());

@@ -176,8 +176,8 @@ void THtmlView::FormatSelection(vcl::TObject* sender) {
   if (!component || !document) return;
   const int id = static_cast<int>(component->Tag());
   if (id == cmd::kQuickFormat) ApplyStyle(sender, EStyleRequest::kApplyNamed);
-  CStyle change;
-  CStyle current;
+  CScratchStyle change;
+  CScratchStyle current;
   CFormatHtml(document.get()).GetStyle(&current, nullptr, /*forceMask=*/false);
   int sides = 0;
   DWORD listCommand = 0;

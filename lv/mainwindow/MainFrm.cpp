@@ -399,11 +399,8 @@ TMainForm::~TMainForm() {
   m_pDataObserver.reset();
   if (!IsProgram()) return;
   SetTaskPropertyEditor(nullptr);
-  // The views go first, while the documents and services they use are still there. The
-  // active one is deactivated first, so its task panes leave the host before they are
-  // freed with it (the host would show one of them when the home pane goes).
-  if (auto* active = dynamic_cast<TBaseView*>(ActiveMDIChild())) active->Deactivate();
-  while (MDIChildCount() > 0) delete MDIChildren(MDIChildCount() - 1);
+  // The views go first, while the documents and services they use are still there.
+  FreeAllViews();
   RemoveCommandTable();
   RemoveHomePane();
   OnCloseQuery = nullptr;
@@ -422,6 +419,24 @@ TMainForm::~TMainForm() {
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   if (views == m_pViewService && views) views->SetUIHandler(nullptr);
   UnregisterServices();
+}
+
+void TMainForm::FreeAllViews() {
+  auto* active = dynamic_cast<TBaseView*>(ActiveMDIChild());
+  // A closed view no longer answers as the active child, and may still be the one active.
+  for (int i = 0; i < MDIChildCount() && !active; ++i)
+    if (MDIChildren(i) == m_pActiveView) active = m_pActiveView;
+  if (active) active->Deactivate();
+  while (MDIChildCount() > 0) {
+    TCustomForm* child = MDIChildren(MDIChildCount() - 1);
+    // A view freed without its close tells nobody: the tree lets go of it first, and the
+    // window forgets it as a closed view's message would have it (the pointer is only
+    // compared there).
+    auto* view = dynamic_cast<TBaseView*>(child);
+    if (view && m_pProjectManager) m_pProjectManager->DetachView(view);
+    delete child;
+    if (view) OnViewClosed(view);
+  }
 }
 
 void TMainForm::CreateToolbars() {

@@ -223,7 +223,11 @@ class TMainForm : public vcl::TTntForm,
 
   // ---- Project events (through the window's listener) ----
   void OnProjectOpened(CProjectDocument* project, const char16_t* path);
+  // The views are closed and freed at once: their documents go when this returns.
   void OnProjectClosed(CProjectDocument* project);
+  // Frees every view now, the active one deactivated first so that its task panes leave
+  // the host before they go with it.
+  void FreeAllViews();
   // The open project's data document told of a change (of its custom data definitions):
   // the tree's category nodes follow and every open view is told (hint 0). A document
   // about to go tells nothing.

@@ -262,7 +262,10 @@ void TMainForm::OnDataDocumentNotify(CDataDocument*, int hint, std::intptr_t) {
 
 void TMainForm::OnProjectClosed(CProjectDocument*) {
   UpdateMainCaption(u"", presenters::EReadOnlyState::kWritable);
+  // A closed view is freed later (its release is posted), when its document is gone: each
+  // goes now, while the project is still there.
   CloseAllChildren();
+  FreeAllViews();
   m_pProjectManager->ClearProject();
   m_pPaneManager->ClearPage();
 }

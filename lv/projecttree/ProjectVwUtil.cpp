@@ -234,15 +234,12 @@ std::u16string SanitizedMarkup(const std::u16string& markup) {
 
 std::u16string ControlMarkup(CCatalogItem* category, const std::u16string& property, const std::u16string& path,
                              const std::u16string& quickFill) {
-  // Styles of the moment for the controls' markup: setting them is no change of the project.
-  CStyle borderless;
-  borderless.SetTrackChanges(false);
+  CScratchStyle borderless;
   borderless.SetBorderStyle(CStyle::bdrNone);
   switch (FlagNumber(category, property, PF_CONTROLTYPE)) {
     case CONTROLTYPE_SINGLE: return TextBoxMarkup(category, property, path, quickFill, borderless);
     case CONTROLTYPE_FORMULA: {
-      CStyle silver;
-      silver.SetTrackChanges(false);
+      CScratchStyle silver;
       silver.SetBorderStyle(CStyle::bdrNone);
       silver.SetBackgroundColor(kSilver);
       return TextBoxMarkup(category, property, path, quickFill, silver);
@@ -255,8 +252,6 @@ std::u16string ControlMarkup(CCatalogItem* category, const std::u16string& prope
 }
 
 CHtmlProjViewInsertCtrls::CHtmlProjViewInsertCtrls(CDataStore* store) : m_store(store) {
-  // The controls' style of the moment: setting it is no change of the project.
-  m_style.SetTrackChanges(false);
   m_style.SetBorderStyle(CStyle::bdrNone);
 }
 

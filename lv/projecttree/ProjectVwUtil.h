@@ -55,7 +55,7 @@ class CHtmlProjViewInsertCtrls : public CHtmlElemAccess {
  private:
   CDataStore* m_store;  // not owned
   std::vector<std::pair<platform::ComPtr<IHTMLElement>, std::u16string>> m_found;
-  CStyle m_style;
+  CScratchStyle m_style;
 };
 
 // Collects the controls (elements with a "clv:control"); UpdateValues writes each its

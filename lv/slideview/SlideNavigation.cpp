@@ -99,7 +99,11 @@ void TSlideView::SaveSlide(CSlide* slide) {
   slide->SetZoom(zoom);
   // A damaged drawing stays as stored until the user changes the slide that shows it.
   if (m_slideLoad == ESlideLoad::kDamaged && slide == ActiveSlide()) return;
-  if (CDataStorage* storage = slide->GetStorages()->FindStorage(kSlideXmlStorage)) storage->SetUTF8(SlideXml().c_str());
+  CDataStorage* storage = slide->GetStorages()->FindStorage(kSlideXmlStorage);
+  if (!storage) return;
+  const std::string xml = SlideXml();
+  if (slide->GetPersistID() == m_readSlide && xml == m_readSlideXml) return;
+  storage->SetUTF8(xml.c_str());
 }
 
 void TSlideView::LoadSlide(CSlide* slide, bool fromList) {
@@ -118,10 +122,15 @@ void TSlideView::LoadSlide(CSlide* slide, bool fromList) {
   TFlowChart::TItemEvent announced = std::exchange(fcFlow->OnItemAdded, nullptr);
   const bool read = !storage || storage->GetType() != CDataStorage::ftUTF8 || LoadSlideXml(storage->GetUTF8());
   fcFlow->OnItemAdded = std::move(announced);
+  m_readSlide = GUID{};
+  m_readSlideXml.clear();
   if (!read) {
     fcFlow->Items().Clear();
     m_slideLoad = ESlideLoad::kDamaged;
     TellDamaged(slide);
+  } else if (storage && storage->GetType() == CDataStorage::ftUTF8) {
+    m_readSlide = slide->GetPersistID();
+    m_readSlideXml = SlideXml();
   }
   ActivateSlide(slide, fromList);
   RefreshPanWindow();

@@ -301,6 +301,10 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // First, previous, next and last slide: the View menu's items, then the slide menu's.
   vcl::TMenuItem* m_navigationItems[8] = {};
   ESlideLoad m_slideLoad = ESlideLoad::kLoaded;
+  // The drawing of the slide shown as the view read it; while it is the same, the stored one
+  // stays as it is (looking at a slide is no change).
+  GUID m_readSlide{};
+  std::string m_readSlideXml;
   // The slides whose damaged drawing the user has been told of (once per slide and view).
   std::vector<GUID> m_toldDamaged;
   std::unique_ptr<presenters::IPresentationViewModel> m_viewModel;

@@ -58,14 +58,12 @@ std::unique_ptr<CStyle> FocusedItemStyle(TDiagramView& view) {
 void UpdateFormatCommandStates(TDiagramView& view, bool anySelected) {
   CEventHandler& router = CEventHandler::Instance();
   // Scratch styles: reading the selection's format never marks the project changed.
-  CStyle focused;
-  focused.SetTrackChanges(false);
+  CScratchStyle focused;
   focused.SetColor(CStyle::clDefault);
   focused.SetBorderColor(CStyle::clDefault);
   focused.SetBackgroundColor(CStyle::clDefault);
   if (TFlowItem* item = view.Flow()->SelectedItem()) view.ReadStyle(item, &focused);
-  CStyle merged;
-  merged.SetTrackChanges(false);
+  CScratchStyle merged;
   view.GetSelectionStyle(&merged);
   const TSelectionFormat format = ReadSelectionFormat(merged);
   for (int id = fcQuickStyle; id <= fcFillColour; ++id)

@@ -266,7 +266,7 @@ void TDiagramView::ApplyStyleToAll(CStyle* style) {
 bool TDiagramView::IsStyleInUse(CStyle& style) {
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i) {
-    CStyle look;
+    CScratchStyle look;
     ReadStyle(items.GetItem(i), &look);
     if (SameDescription(look, style)) return true;
   }

@@ -49,7 +49,7 @@ TShiftState HeldModifiers() {
 }  // namespace
 
 CFormatPainterHelper::CFormatPainterHelper(TControl* control)
-    : m_control(control), m_style(std::make_unique<CStyle>()) {
+    : m_control(control), m_style(std::make_unique<CScratchStyle>()) {
   if (Screen) Screen->SetCursors(crFormatPainter, LoadFormatPainterCursor());
 }
 

@@ -18,6 +18,7 @@
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ToolLinkWatch.h"
+#include "lv/viewbase/UnchangedProject.h"
 #include "lv/vsmview/VsmCommands.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
@@ -238,6 +239,9 @@ void TVsmView::UpdateTimeline(std::vector<TProcessSlot>& processes, std::vector<
   CCatalogItem* catalog = store ? store->GetCatalogItemByType(u"vsmshapedata") : nullptr;
   if (!catalog) return;
   auto activityOf = [](const TFlowShape* shape) { return static_cast<CVsmActivity*>(shape->Data); };
+  // The totals follow from the activities: storing them anew as the timeline is drawn is no
+  // change of the user's (a change of an activity marks the project itself).
+  CUnchangedProject unchanged;
   CVsmTimeline timeline(*FVsmDocument->GetMapData(), ListNames(*catalog, u"cycletimeunits"),
                         ListNames(*catalog, u"distanceunits"), activityOf);
   timeline.Update(processes, inventories, totals);

@@ -28,7 +28,7 @@ struct Context {
   int type = CFormatHtml::eSelTypeNone;
   ESelectedHtmlItem kind = eSelNone;
   bool several = false;
-  CStyle style;
+  CScratchStyle style;
   TABLECELL_VECTOR cells;
   // Found by the table group.
   bool occupied = false;

@@ -67,9 +67,8 @@ void CFormatHtml::Merge(const std::vector<IHTMLStyle*>& styles, CStyle* record, 
   if (styles.empty() || !record) return;
   for (Reader read : first) read(styles.front(), record, m_forceMask);
   for (size_t i = 1; i < styles.size(); ++i) {
-    CStyle scratch;
+    CScratchStyle scratch;
     // Reading a selection never marks the project modified.
-    scratch.SetTrackChanges(false);
     scratch.CopyStyleAttrs(record, CStyle::cpyMasked);
     for (Reader read : further) read(styles[i], &scratch, m_forceMask);
     record->OverlayStyle(&scratch);
@@ -254,8 +253,7 @@ void CFormatHtml::WriteCellBorder(const CBorderStyle& cell, CStyle* style, int e
 void CFormatHtml::SetStyle(CStyle* style, int edges) {
   if (!style) return;
   if (!m_styleRead) {
-    CStyle scratch;
-    scratch.SetTrackChanges(false);
+    CScratchStyle scratch;
     GetStyle(&scratch, nullptr, false);
   }
   switch (m_selectionType) {
@@ -275,8 +273,7 @@ void CFormatHtml::SetStyle(CStyle* style, int edges) {
       if (style->GetMask() & mask::kBorderColor) {
         // The neighbours lose the side facing the selection, so its new borders are not doubled.
         for (const CBorderStyle& neighbour : m_neighbours) {
-          CStyle facing;
-          facing.SetTrackChanges(false);
+          CScratchStyle facing;
           const uint32_t bit = neighbour.sides == 1   ? mask::kBorderRight
                                : neighbour.sides == 2 ? mask::kBorderLeft
                                : neighbour.sides == 4 ? mask::kBorderBottom

@@ -296,8 +296,7 @@ void HtmlBorderStyleToCStyle(IHTMLStyle* style, CStyle* record, bool forceMask) 
 void HtmlBorderStyleFromCStyle(IHTMLStyle* style, CStyle* record) {
   if (!style || !record) return;
   const uint32_t bits = record->GetMask();
-  CStyle present;
-  present.SetTrackChanges(false);
+  CScratchStyle present;
   HtmlBorderStyleToCStyle(style, &present, false);
   if (bits & mask::kBorderColor) {
     const COLORREF color = record->GetBorderColor();

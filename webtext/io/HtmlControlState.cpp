@@ -277,7 +277,7 @@ void GetRotatedTextSize(const CStyle* style, int* width, int* height, const char
 
 void GetRotatedTextSize(IHTMLStyle* style, int* width, int* height, const char16_t* text) {
   if (!style) return;
-  CStyle record;
+  CScratchStyle record;
   HtmlFontStyleToCStyle(style, &record, false);
   GetRotatedTextSize(&record, width, height, text);
 }
@@ -305,7 +305,7 @@ void RenderRotatedText(gfx::DeviceContext* dc, const CStyle* style, const char16
 
 void RenderRotatedText(gfx::DeviceContext* dc, IHTMLStyle* style, const char16_t* text, const gfx::Rect* rect) {
   if (!style) return;
-  CStyle record;
+  CScratchStyle record;
   HtmlFontStyleToCStyle(style, &record, false);
   HtmlParaStyleToCStyle(style, &record, false);
   RenderRotatedText(dc, &record, text, rect);

@@ -513,3 +513,22 @@ TEST_F(StyleTest, ContentsXmlRoundTrip) {
 }
 
 }  // namespace
+
+// A scratch style takes every attribute, notifies and is dirty itself, but the project
+// stays as it was, set or clear; a style copied from it into a document marks the project.
+TEST_F(StyleTest, AScratchStyleNeverTouchesTheProjectsChangeMark) {
+  CScratchStyle scratch;
+  Recorder recorder;
+  scratch.Attach(&recorder);
+  for (const AttrCase& attr : Attributes()) attr.setOther(scratch);
+  EXPECT_FALSE(recorder.notices.empty());
+  EXPECT_TRUE(scratch.IsDirty());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  CRuntimeManager::Instance().SetDirty(true);
+  scratch.SetDirty(false);
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty()) << "nor clears the project's mark";
+  CRuntimeManager::Instance().SetDirty(false);
+  CStyle owned;
+  owned.CopyStyleAttrs(&scratch, CStyle::cpyMasked);
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+}

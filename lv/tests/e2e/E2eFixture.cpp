@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -531,6 +532,24 @@ void E2eTest::DoubleClickAt(TControl& control, TPoint at) {
   QWidget* hit = WidgetUnder(control, at, local);
   QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, local);
   QTest::mouseDClick(hit, Qt::LeftButton, Qt::NoModifier, local);
+}
+
+void E2eTest::DragAt(TControl& control, TPoint from, TPoint to) {
+  RequireShowing(control, Utf8(control.Name()));
+  QPoint local;
+  QWidget* hit = WidgetUnder(control, from, local);
+  const QPoint end = local + QPoint(TControl::ScaleToPixels(to.X - from.X), TControl::ScaleToPixels(to.Y - from.Y));
+  QTest::mouseMove(hit, local);
+  QTest::mousePress(hit, Qt::LeftButton, Qt::NoModifier, local);
+  constexpr int kSteps = 6;
+  for (int i = 1; i <= kSteps; ++i) {
+    const QPoint at = local + (end - local) * i / kSteps;
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(hit->mapToGlobal(at)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(hit, &move);
+  }
+  QTest::mouseRelease(hit, Qt::LeftButton, Qt::NoModifier, end);
+  Pump();
 }
 
 void E2eTest::TypeText(std::u16string_view text) {

@@ -102,6 +102,8 @@ class E2eTest : public vcltest::VclTest {
   // A left click at a point of a control, delivered to whatever shows there.
   void ClickAt(vcl::TControl& control, vcl::TPoint at);
   void DoubleClickAt(vcl::TControl& control, vcl::TPoint at);
+  // Presses the left button at `from`, moves in steps to `to` and lets go there.
+  void DragAt(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to);
   // Types the text into the focused control, character by character.
   void TypeText(std::u16string_view text);
   // A key (a virtual key) with the modifiers, to the focused control.

@@ -230,12 +230,9 @@ TEST_F(NewFromTemplate, EveryNodeOfTheSampleOpensInItsView) {
         u"Current Process", u"Project Charter", u"SIPOC", u"Customer Requirements", u"Findings", u"Order Value Stream",
         u"Causes", u"Solution Ideas", u"Choose a Solution", u"Order Risks", u"Control Plan"})
     EXPECT_NE(std::find(opened.begin(), opened.end(), caption), opened.end()) << platform::ToUtf8(caption);
-  // The views close while their documents are there; then the program ends. Opening the
-  // views still leaves the program asking whether to save: yes, into the copy.
-  while (main->MDIChildCount() > 0) delete main->MDIChildren(main->MDIChildCount() - 1);
-  Application->ProcessMessages();
-  ExpectModalResult(u"TMessageForm", mrYes);
+  // Opening views is no change: the program ends with every view open, asking nothing.
   ClickItem(*main, u"miFileExit");
+  EXPECT_TRUE(Application->Terminated());
 }
 
 }  // namespace
