@@ -89,7 +89,7 @@ class TConsensusView : public THtmlView,
   void OnInitialize() override;
   void OnUninitialize() override;
   void OnActivate() override;
-  // Save Tool As (107) and Save As Template (110) run the view model's commands.
+  // Save Tool As (`cmd::kSaveToolAs`) and Save As Template (`cmd::kSaveAsTemplate`) run the view model's commands.
   void RegisterCommands() override;
   void OnDeactivate() override;
   void OnUpdateCommands() override;
@@ -338,10 +338,9 @@ class TConsensusView : public THtmlView,
 
  public:
   // ---- View commands (ConsensusViewCommands.cpp) ----
-  // Copy (113) and Select All (118) of the page, the tool properties (121); what each
-  // offers follows the selection: table cells, text or a graph are copied as selected,
-  // otherwise the whole ballot or results page.
-  // The id under which the chart window of the results is kept.
+  // Copy and Select All of the page (`cmd::kCopy`, `cmd::kSelectAll`), the tool properties (`cmd::kProperties`); what
+  // each offers follows the selection: table cells, text or a graph are copied as selected, otherwise the whole ballot
+  // or results page. The id under which the chart window of the results is kept.
   static constexpr char16_t kChartWindowId[] = u"CONSENSUSGRAPH";
   void RegisterViewCommands();
   void BindViewCommandMenus();

@@ -15,8 +15,8 @@
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
-#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/MessageBox.h"
 #include "platform/vcl/NxGrid.h"
 

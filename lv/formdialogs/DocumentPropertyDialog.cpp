@@ -26,8 +26,8 @@
 #include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/DocumentNameLookup.h"
 #include "lv/viewbase/GridUtil.h"
-#include "lv/viewbase/SchedulePage.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/SchedulePage.h"
 #include "lv/viewbase/UIUtil.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 

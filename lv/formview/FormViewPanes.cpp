@@ -166,9 +166,7 @@ presenters::IHelpTaskPane* CFormTaskPane::HelpModel() {
 
 void CFormTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_page = document;
-  const TCoachLink coach = CoachLinkOf(m_view ? m_view->GetDocument() : nullptr);
-  SetElementHtml(document, u"coach_text", coach.text);
-  SetElementHtml(document, u"coach_blurb", coach.blurb);
+  FillPaneCoachLink(document, m_view ? m_view->GetDocument() : nullptr);
   auto formPage = m_view ? m_view->Document() : ComPtr<IHTMLDocument2>();
   const EWizardMode mode = WizardModeOf(formPage.get());
   m_design = mode == EWizardMode::kDesign;

@@ -39,6 +39,9 @@ TFlowView::TFlowView(TComponent* owner, CDocument* document, presenters::IToolVi
   SetDefaultCaption(u"Flow View");
   SetHelpContext(kHelpContext);
   if (factory) FViewModel.reset(factory->CreateProcessMapViewModel());
+  // The view model finds the Save As and Save As Template callbacks through the view's
+  // save-as object (without them File > Save As did nothing).
+  if (FViewModel) FViewModel->AddDependencyResolver(&SaveAs());
   FUndoRedo = std::make_unique<CUndoRedoManager<CSimpleUndoRedo>>();
   m_binding = MakeBinding();
   if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr; map && map->FindValue(kViewCommentsKey))

@@ -43,9 +43,7 @@ void CSlideTaskPane::GetInfo(TaskPaneInfo* info) {
 void CSlideTaskPane::GetPage(char* page) { WritePanePage(page, "presentation_tasks.htm"); }
 
 void CSlideTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
-  const TCoachLink coach = CoachLinkOf(m_view->GetDocument());
-  SetElementHtml(document, u"coach_text", coach.text);
-  SetElementHtml(document, u"coach_blurb", coach.blurb);
+  FillPaneCoachLink(document, m_view->GetDocument());
   FillPaneHelpText(document, m_help);
 }
 

@@ -17,7 +17,7 @@ class CFormatPainterHelper;
 class CStyle;
 class TDiagramView;
 
-// Sets the command's attribute on every selected item; the quick style (125) applies the
+// Sets the command's attribute on every selected item; the quick style (`cmd::kQuickFormat`) applies the
 // document's style named by the router's text, and nothing when there is none. `align`
 // says whether a list turned on also aligns the text to the left.
 void FormatSelectedItems(TDiagramView& view, int command, ENumberingAlign align = ENumberingAlign::kLeft);

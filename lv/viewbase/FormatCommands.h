@@ -33,5 +33,5 @@ enum class ENumberingAlign { kKeep, kLeft };
 // Sets the command's attribute: font name, size and colours from the router's values of
 // the command, bold, italic and underline turned to the opposite of the style's, the
 // alignment, and numbering or bullets switched (off when the style already has them).
-// The style box (125) and any other id change nothing.
+// The style box (`cmd::kQuickFormat`) and any other id change nothing.
 void SetFormatAttribute(CStyle& style, int command, ENumberingAlign align);

@@ -10,6 +10,7 @@
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/vcl/Forms.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -41,4 +42,10 @@ ECoachOpened OpenToolCoach(CDocument& document) {
   else
     delete window;
   return ECoachOpened::kOpened;
+}
+
+void FillPaneCoachLink(IDispatch* page, CDocument* document) {
+  const TCoachLink coach = CoachLinkOf(document);
+  SetElementHtml(page, u"coach_text", coach.text);
+  SetElementHtml(page, u"coach_blurb", coach.blurb);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 class CDocument;
+struct IDispatch;
 
 // The tasks pane's coach link: "Add a Coach" and its blurb, or "Coach (<title>)" with the
 // title escaped as text, and the blurb of viewing the coach, when the coach is enabled.
@@ -14,6 +15,8 @@ struct TCoachLink {
   std::u16string blurb;
 };
 TCoachLink CoachLinkOf(CDocument* document);
+// Writes the document's coach link into a tasks page's "coach_text" and "coach_blurb".
+void FillPaneCoachLink(IDispatch* page, CDocument* document);
 
 enum class ECoachOpened { kNoCoach, kOpened };
 

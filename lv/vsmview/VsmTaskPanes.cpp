@@ -49,9 +49,7 @@ void CVsmMainTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Value 
 void CVsmMainTaskPane::GetPage(char* page) { WritePanePage(page, "vsm_tasks.htm"); }
 
 void CVsmMainTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
-  const TCoachLink coach = CoachLinkOf(m_view ? m_view->GetDocument() : nullptr);
-  SetElementHtml(document, u"coach_text", coach.text);
-  SetElementHtml(document, u"coach_blurb", coach.blurb);
+  FillPaneCoachLink(document, m_view ? m_view->GetDocument() : nullptr);
   FillPaneHelpText(document, m_help, u"helptext");
 }
 

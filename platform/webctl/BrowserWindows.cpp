@@ -131,6 +131,9 @@ TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
   OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
     if (m_browser.OnContextPopup) m_browser.OnContextPopup(&m_browser, at, handled);
   };
+  WatchKeyboardFocusLoss(*this, [this] {
+    if (m_browser.Browser().Document()) m_browser.Browser().Input().PageLostFocus();
+  });
 }
 
 bool TBrowserServer::WantsKey(WORD key, TShiftState shift) const {

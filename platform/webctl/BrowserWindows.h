@@ -12,6 +12,8 @@
 // List boxes and drop-downs of pages are drawn by the page itself, not as windows of
 // their own: painters draw over them, and right clicks and the wheel reach the page.
 
+#include <functional>
+
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -75,6 +77,11 @@ class TBrowserServer : public TWinControl {
   TCppWebBrowser& m_browser;
   bool m_leavePending = false;
 };
+
+// Calls `lost` each time the control's window loses the keyboard focus to another window
+// of the program by a click, by Tab or by the program's own move (not to a pop-up menu or a
+// window that comes up).
+void WatchKeyboardFocusLoss(TWinControl& control, std::function<void()> lost);
 
 // The server window of a browser control's window (or of the control), found by the
 // class names of its document view and of the server; 0 when either is missing.

@@ -7,6 +7,7 @@
 
 #include "groundwork/NumberUtil.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Timers.h"
@@ -112,13 +113,13 @@ TEST_F(BrainstormCommandsTest, TheRoutersActionsFollowTheStates) {
     CEventHandler::Instance().AddItem(id, action, 0);
     return action;
   };
-  TAction* undo = make(111);
-  TAction* copy = make(113);
-  TAction* del = make(117);
-  TAction* insert = make(206);
-  TAction* saveAs = make(107);
-  TAction* saveAsTemplate = make(110);
-  TAction* newKinds = make(122);
+  TAction* undo = make(cmd::kUndo);
+  TAction* copy = make(cmd::kCopy);
+  TAction* del = make(cmd::kDelete);
+  TAction* insert = make(cmd::kInsertIdea);
+  TAction* saveAs = make(cmd::kSaveToolAs);
+  TAction* saveAsTemplate = make(cmd::kSaveAsTemplate);
+  TAction* newKinds = make(cmd::kNew);
   newKinds->SetEnabled(false);
   Select(0);
   view->OnUpdateCommands();

@@ -19,6 +19,7 @@
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/tests/consensusview/ConsensusViewFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
+#include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
@@ -76,10 +77,10 @@ class ConsensusCommandsTest : public lvtest::ConsensusResultsTest {
 
 TEST_F(ConsensusCommandsTest, CopyAndSelectAllFollowTheSelectionAndTheState) {
   VotedRatingBallot({u"Cost", u"Risk"});
-  TAction* copy = RouterAction(113);
-  TAction* selectAll = RouterAction(118);
-  TAction* properties = RouterAction(121);
-  TAction* saveAs = RouterAction(107);
+  TAction* copy = RouterAction(cmd::kCopy);
+  TAction* selectAll = RouterAction(cmd::kSelectAll);
+  TAction* properties = RouterAction(cmd::kProperties);
+  TAction* saveAs = RouterAction(cmd::kSaveToolAs);
   view->OnUpdateCommands();
   EXPECT_TRUE(copy->Enabled());
   EXPECT_EQ(copy->Caption(), u"&Copy Results");

@@ -42,12 +42,11 @@ struct ViewRow {
   const char16_t* saveDialog;  // the file dialog the view's Save As shows
 };
 
-// Not reached yet: the value stream map builds no menus of its own, the grids answer no
-// find, and the process map's Save As shows nothing (null).
+// The grids take no part in find and replace (their Edit > Find stays disabled).
 // clang-format off
 constexpr ViewRow kViews[] = {
-    {u"Current Process",    true,  true,  nullptr},
-    {u"Order Value Stream", false, true,  u"dlgSave"},
+    {u"Current Process",    true,  true,  u"dlgSave"},
+    {u"Order Value Stream", true,  true,  u"dlgSave"},
     {u"Causes",             true,  true,  u"dlgSaveAs"},
     {u"Project Charter",    true,  true,  u"dlgSaveAs"},
     {u"Tasks",              true,  false, u"dlgSaveAs"},

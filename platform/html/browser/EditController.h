@@ -124,6 +124,11 @@ class EditController {
   // ---- Focus. The element gets "onfocus" after the one that had it got "onblur"; it
   // becomes the document's active element. Null blurs the focused one.
   void SetFocus(Element* element);
+  // The page's window lost the keyboard focus to another window: the focused element of a
+  // page that is not being designed loses the focus (its onblur runs), as it would to
+  // another element; a designed page keeps its focus and selection for the commands
+  // that act on them.
+  void PageLostFocus();
   Element* FocusedElement();
   // Tab in a page being browsed: the focus moves to the next (or previous) element that
   // takes it, in source order. False at either end (the focus then leaves the page).

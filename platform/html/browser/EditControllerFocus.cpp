@@ -52,6 +52,11 @@ void EditController::SetFocus(Element* element) {
   Changed();
 }
 
+void EditController::PageLostFocus() {
+  if (!Doc() || m_doc->DesignMode() || !FocusedElement()) return;
+  SetFocus(nullptr);
+}
+
 namespace {
 // The element Tab moves the focus to from `from` (null: from either end), or null.
 Element* NextFocusable(Document& doc, Element* from, bool forward) {

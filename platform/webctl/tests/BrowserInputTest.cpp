@@ -4,6 +4,8 @@
 // and drops of HTML from other programs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -109,6 +112,33 @@ TEST_F(BrowserInput, WindowsCaptureAndTheMessageHook) {
 
 // Typing, arrows, Shift+arrows, a drag and a double click through Qt's test events give
 // the DOM and the selection that the injection API gives.
+// The server's window losing the keyboard focus to another window of the program (a click,
+// Tab, the program's own move) takes the focus from the page's field, whose onblur runs: a
+// pane field that commits on blur commits. A pop-up menu or a window that comes up leaves
+// it, and a designed page keeps its focus.
+TEST_F(BrowserInput, LosingTheKeyboardFocusBlursTheFocusedFieldOfAPage) {
+  struct Case {
+    Qt::FocusReason reason;
+    bool design;
+    bool blurs;
+  };
+  const Case cases[] = {
+      {Qt::MouseFocusReason, false, true},         {Qt::TabFocusReason, false, true},
+      {Qt::OtherFocusReason, false, true},         {Qt::PopupFocusReason, false, false},
+      {Qt::ActiveWindowFocusReason, false, false}, {Qt::MouseFocusReason, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "reason " << int(c.reason) << (c.design ? ", designed" : ""));
+    Shown s("<input id=t onblur=\"document.body.className='left'\"><p id=u>text</p>", c.design);
+    s.b->Browser().Input().SetFocus(&s.Id(u"t"));
+    QFocusEvent out(QEvent::FocusOut, c.reason);
+    QApplication::sendEvent(peer::WidgetOf(s.Server()), &out);
+    EXPECT_EQ(s.b->Browser().Input().FocusedElement(), c.blurs ? nullptr : &s.Id(u"t"));
+    const std::u16string* mark = s.Doc().Body()->GetAttribute(u"class");
+    EXPECT_EQ(mark ? *mark : u"", c.blurs ? u"left" : u"");
+  }
+}
+
 TEST_F(BrowserInput, PhysicalInputMatchesTheInjectionApi) {
   const std::string page = "<body><p id=a>abc def</p><p id=b>ghi jkl</p></body>";
   Shown physical(page, true), injected(page, true);
