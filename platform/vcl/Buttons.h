@@ -103,6 +103,8 @@ class TSpeedButton : public TGraphicControl {
   void Paint() override;
 
  protected:
+  // The caption is drawn by the button: a new one is drawn at once.
+  void TextChanged() override { Invalidate(); }
   // Follows the action's Checked as Down too.
   void ActionChanged(const TBasicAction& action) override;
 

@@ -131,7 +131,10 @@ TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
   OnContextPopup = [this](TObject*, TPoint at, bool& handled) {
     if (m_browser.OnContextPopup) m_browser.OnContextPopup(&m_browser, at, handled);
   };
+  // A window going (this one or the control, whose browser goes first) loses the focus
+  // too: nothing of the page is left to tell then.
   WatchKeyboardFocusLoss(*this, [this] {
+    if (Destroying() || m_browser.Destroying()) return;
     if (m_browser.Browser().Document()) m_browser.Browser().Input().PageLostFocus();
   });
 }

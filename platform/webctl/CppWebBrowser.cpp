@@ -150,6 +150,9 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
 }
 
 TCppWebBrowser::~TCppWebBrowser() {
+  // Marked before the browser goes, so that the windows going after it (the server losing
+  // the focus) leave the page alone.
+  SetDestroying();
   // The page's "onunload" runs as the browser goes: nothing of it reaches this control then.
   m_browser->events = {};
   m_paint.reset();
