@@ -16,6 +16,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/DiagramMenuRows.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
 #include "platform/base/Ascii.h"
@@ -54,7 +55,7 @@ using Row = TMenuRow<TFlowView>;
 constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
 
 // clang-format off
-constexpr Row kMainRows[] = {
+constexpr Row kInsertRows[] = {
     {0, u"miInsert", u"&Insert"},
     {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
     {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
@@ -74,56 +75,26 @@ constexpr Row kMainRows[] = {
     {1, u"miInsertPicture", u"&Picture...", 0, &V::OnInsertPicture},
     {1, u"miInsertHyperlink", u"&Hyperlink", 0, &V::OnInsertHyperlinkClick, kCtrlK},
     {0, u"miFormat", u"F&ormat"},
-    {1, u"miFormatText", u"&Text...", V::kFormatText, &V::OnFormatClick},
-    {1, u"miFormatLines", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
-    {1, u"miFormatFill", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
-    {1, u"miFormatPainter", u"Format &Painter", cmd::kFormatPainter, &V::OnFormatPainterEvent},
+};
+constexpr Row kPictureLayoutRows[] = {
     {1, u"miFormatPictureLayout", u"P&icture Layout"},
     {2, u"miFormatPictureLayoutCenter", u"&Center", 1, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutLeftTop", u"&Left/Top", 2, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, &V::OnFormatPictureLayoutClick},
-    {1, u"miFormatStyle", u"&Quick Format...", 0, &V::OnFormatStylesClick},
-    {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
-    {0, u"miActions", u"&Actions"},
-    {1, u"miShapeSnapToGrid", u"S&nap to Grid", 0, &V::OnSnapToGridClick},
-    {1, u"miShapeOrder", u"&Order"},
-    {2, u"miShapeBringToFront", u"Bring to &Front", 0, &V::OnBringToFrontClick},
-    {2, u"miShapeSendToBack", u"Send to &Back", 0, &V::OnSendToBackClick},
-    {2, u"miShapeBringForward", u"Bring F&orward", 0, &V::OnBringForwardClick},
-    {2, u"miShapeSendBackward", u"Send B&ackward", 0, &V::OnSendBackwardClick},
-    {1, u"miShapeGrouping", u"&Grouping"},
-    {2, u"miShapeGroup", u"&Group", 0, &V::OnGroupClick},
-    {2, u"miShapeUngroup", u"&Ungroup", 0, &V::OnUngroupClick},
-    {1, u"miShapeAlign", u"&Align"},
-    {2, u"miShapeAlignLeft", u"&Left", static_cast<int>(TAlignOption::kLeft), &V::OnAlignEvent},
-    {2, u"miShapeAlignCenter", u"&Center", static_cast<int>(TAlignOption::kCentre), &V::OnAlignEvent},
-    {2, u"miShapeAlignRight", u"&Right", static_cast<int>(TAlignOption::kRight), &V::OnAlignEvent},
-    {2, u"miShapeAlignTop", u"&Top", static_cast<int>(TAlignOption::kTop), &V::OnAlignEvent},
-    {2, u"miShapeAlignMiddle", u"&Middle", static_cast<int>(TAlignOption::kMiddle), &V::OnAlignEvent},
-    {2, u"miShapeAlignBottom", u"&Bottom", static_cast<int>(TAlignOption::kBottom), &V::OnAlignEvent},
-    {1, u"miShapeSpacing", u"&Space Evenly"},
-    {2, u"miShapeSpacingAcrossCenters", u"&Across on Centers", static_cast<int>(TSpaceOption::kCentresAcross), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
-    {2, u"miShapeSpacingDownCenters", u"&Down on Centers", static_cast<int>(TSpaceOption::kCentresDown), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
-    {2, u"miShapeSpacingAcrossEdges", u"A&cross on Edges", static_cast<int>(TSpaceOption::kGapsAcross), &V::OnSpacingEvent},
-    {2, u"miShapeSpacingDownEdges", u"D&own on Edges", static_cast<int>(TSpaceOption::kGapsDown), &V::OnSpacingEvent},
-    {1, u"miShapeSize", u"&Make Same Size"},
-    {2, u"miShapeSizeWidth", u"&Width", static_cast<int>(TSizeOption::kWidth), &V::OnSizeEvent},
-    {2, u"miShapeSizeHeight", u"&Height", static_cast<int>(TSizeOption::kHeight), &V::OnSizeEvent},
-    {2, u"miShapeSizeBoth", u"&Both", static_cast<int>(TSizeOption::kBoth), &V::OnSizeEvent},
+};
+constexpr Row kFitRows[] = {
     {2, u"miShapeSizeFitToText", u"&Fit to Text (Both)", V::kFitSameSize, &V::OnFitToTextClick},
     {1, u"miShapeFitToText", u"&Fit to Text"},
     {2, u"miShapeFitToTextHeight", u"&Height", V::kFitHeight, &V::OnFitToTextClick},
     {2, u"miShapeFitToTextBoth", u"&Both", V::kFitBoth, &V::OnFitToTextClick},
-    {1, u"miShapeRotate", u"&Rotate"},
-    {2, u"miShapeRotateLeft", u"Rotate &Left", 0, &V::OnShapeRotateLeftClick},
-    {2, u"miShapeRotateRight", u"Rotate &Right", 0, &V::OnShapeRotateRightClick},
-    {2, u"miShapeRotateText", u"Rotate &Text", 0, &V::OnRotateTextClick},
-    {2, u"miShapeFlipHorizontal", u"Flip &Horizontal", 0, &V::OnShapeFlipHorizontalClick},
-    {2, u"miShapeFlipVertical", u"Flip &Vertical", 0, &V::OnShapeFlipVerticalClick},
+};
+constexpr Row kShapeRows[] = {
     {1, u"miShapeChange", u"&Change Shape"},
     {1, u"miShapeRerouteConnector", u"R&eroute Connector", 0, &V::OnRerouteConnectorClick},
 };
+constexpr auto kMainRows = JoinMenuRows<V>(kInsertRows, kFormatDialogRows<V>, kPictureLayoutRows, kFormatStyleRows<V>,
+                                            kActionsOrderRows<V>, kArrangeRows<V>, kFitRows, kRotateRows<V>, kShapeRows);
 
 constexpr Row kViewRows[] = {
     {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},

@@ -4,6 +4,7 @@
 // binds their clicks to the view's members and keeps them by name, so that the view's state
 // pass finds them again. What an item does when clicked stays the view's own member.
 
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <span>
@@ -78,6 +79,11 @@ class CMenuItems {
   }
   template <class TItem = vcl::TMenuItem, class V, size_t N>
   void AddRows(V& view, vcl::TMenuItem& root, const TMenuRow<V> (&rows)[N],
+               std::initializer_list<vcl::TBasicAction*> actions = {}) {
+    AddRows<TItem>(view, root, std::span<const TMenuRow<V>>(rows), actions);
+  }
+  template <class TItem = vcl::TMenuItem, class V, size_t N>
+  void AddRows(V& view, vcl::TMenuItem& root, const std::array<TMenuRow<V>, N>& rows,
                std::initializer_list<vcl::TBasicAction*> actions = {}) {
     AddRows<TItem>(view, root, std::span<const TMenuRow<V>>(rows), actions);
   }

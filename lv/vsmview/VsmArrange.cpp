@@ -29,7 +29,7 @@ int TVsmView::TagOfSender(TObject* sender) {
   return component ? static_cast<int>(component->Tag()) : -1;
 }
 
-void TVsmView::OnSnapToGrid(TObject*) {
+void TVsmView::OnSnapToGridClick(TObject*) {
   fcFlow->Grid().SetSnap(!fcFlow->Grid().Snap());
   WriteViewBoolean(kViewSnapToGridKey, fcFlow->Grid().Snap());
 }
@@ -98,12 +98,12 @@ void TVsmView::TurnSelectedNodes(ETurn turn) {
   RefreshPanWindow();
 }
 
-void TVsmView::OnRotateLeft(TObject*) { TurnSelectedNodes(ETurn::kRotateLeft); }
-void TVsmView::OnRotateRight(TObject*) { TurnSelectedNodes(ETurn::kRotateRight); }
-void TVsmView::OnFlipVertical(TObject*) { TurnSelectedNodes(ETurn::kFlipVertical); }
-void TVsmView::OnFlipHorizontal(TObject*) { TurnSelectedNodes(ETurn::kFlipHorizontal); }
+void TVsmView::OnShapeRotateLeftClick(TObject*) { TurnSelectedNodes(ETurn::kRotateLeft); }
+void TVsmView::OnShapeRotateRightClick(TObject*) { TurnSelectedNodes(ETurn::kRotateRight); }
+void TVsmView::OnShapeFlipVerticalClick(TObject*) { TurnSelectedNodes(ETurn::kFlipVertical); }
+void TVsmView::OnShapeFlipHorizontalClick(TObject*) { TurnSelectedNodes(ETurn::kFlipHorizontal); }
 
-void TVsmView::OnRotateText(TObject*) {
+void TVsmView::OnRotateTextClick(TObject*) {
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
   RotateSelectedTexts(*fcFlow, *FUndoRedo);
   RefreshPanWindow();

@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramArrange.h"
+#include "lv/viewbase/DiagramMenuRows.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/vsmview/VsmView.h"
@@ -59,7 +60,7 @@ constexpr TVsmShapeRow kShapes[] = {
 constexpr size_t kChangeShapeCount = 17;
 
 // clang-format off
-constexpr Row kMainRows[] = {
+constexpr Row kInsertRows[] = {
     {0, u"miInsert", u"&Insert"},
     {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
     {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
@@ -76,52 +77,19 @@ constexpr Row kMainRows[] = {
     {1, u"miInsertComments", u"C&omments...", 0, &V::OnInsertComments},
     {1, u"miInsertHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick, kCtrlK},
     {0, u"miFormat", u"F&ormat"},
-    {1, u"miFormatText", u"&Text...", V::kFormatText, &V::OnFormatClick},
-    {1, u"miFormatLines", u"&Lines...", V::kFormatLines, &V::OnFormatClick},
-    {1, u"miFormatFill", u"&Fill...", V::kFormatFill, &V::OnFormatClick},
-    {1, u"miFormatPainter", u"Format &Painter", cmd::kFormatPainter, &V::OnFormatPainterEvent},
-    {1, u"miFormatStyle", u"&Quick Format...", 0, &V::OnFormatStylesClick},
-    {1, u"miFormatDefaults", u"&Defaults...", 0, &V::OnFormatDefaultsClick},
-    {0, u"miActions", u"&Actions"},
-    {1, u"miShapeSnapToGrid", u"S&nap to Grid", 0, &V::OnSnapToGrid},
-    {1, u"miShapeOrder", u"&Order"},
-    {2, u"miShapeBringToFront", u"Bring to &Front", 0, &V::OnBringToFront},
-    {2, u"miShapeSendToBack", u"Send to &Back", 0, &V::OnSendToBack},
-    {2, u"miShapeBringForward", u"Bring F&orward", 0, &V::OnBringForward},
-    {2, u"miShapeSendBackward", u"Send B&ackward", 0, &V::OnSendBackward},
-    {1, u"miShapeGrouping", u"&Grouping"},
-    {2, u"miShapeGroup", u"&Group", 0, &V::OnGroupClick},
-    {2, u"miShapeUngroup", u"&Ungroup", 0, &V::OnUngroupClick},
-    {1, u"miShapeAlign", u"&Align"},
-    {2, u"miShapeAlignLeft", u"&Left", Align(TAlignOption::kLeft), &V::OnAlignEvent},
-    {2, u"miShapeAlignCenter", u"&Center", Align(TAlignOption::kCentre), &V::OnAlignEvent},
-    {2, u"miShapeAlignRight", u"&Right", Align(TAlignOption::kRight), &V::OnAlignEvent},
-    {2, u"miShapeAlignTop", u"&Top", Align(TAlignOption::kTop), &V::OnAlignEvent},
-    {2, u"miShapeAlignMiddle", u"&Middle", Align(TAlignOption::kMiddle), &V::OnAlignEvent},
-    {2, u"miShapeAlignBottom", u"&Bottom", Align(TAlignOption::kBottom), &V::OnAlignEvent},
-    // The centre spacings are hidden: a value stream map spaces its shapes by their gaps.
-    {1, u"miShapeSpacing", u"&Space Evenly"},
-    {2, u"miShapeSpacingAcrossCenters", u"&Across on Centers", Space(TSpaceOption::kCentresAcross), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
-    {2, u"miShapeSpacingDownCenters", u"&Down on Centers", Space(TSpaceOption::kCentresDown), &V::OnSpacingEvent, 0, EMenuRow::kHidden},
-    {2, u"miShapeSpacingAcrossEdges", u"A&cross on Edges", Space(TSpaceOption::kGapsAcross), &V::OnSpacingEvent},
-    {2, u"miShapeSpacingDownEdges", u"D&own on Edges", Space(TSpaceOption::kGapsDown), &V::OnSpacingEvent},
-    {1, u"miShapeSize", u"&Make Same Size"},
-    {2, u"miShapeSizeWidth", u"&Width", Size(TSizeOption::kWidth), &V::OnSizeEvent},
-    {2, u"miShapeSizeHeight", u"&Height", Size(TSizeOption::kHeight), &V::OnSizeEvent},
-    {2, u"miShapeSizeBoth", u"&Both", Size(TSizeOption::kBoth), &V::OnSizeEvent},
+};
+constexpr Row kFitRows[] = {
     {2, u"miShapeSizeFitToText", u"&Fit to Text (Both)", kFitSameSize, &V::OnFitToText, 0, EMenuRow::kHidden},
     {1, u"miShapeFitToText", u"&Fit to Text", 0, {}, 0, EMenuRow::kHidden},
     {2, u"miShapeFitToTextHeight", u"&Height", kFitHeight, &V::OnFitToText},
     {2, u"miShapeFitToTextBoth", u"&Both", kFitBoth, &V::OnFitToText},
-    {1, u"miShapeRotate", u"&Rotate"},
-    {2, u"miShapeRotateLeft", u"Rotate &Left", 0, &V::OnRotateLeft},
-    {2, u"miShapeRotateRight", u"Rotate &Right", 0, &V::OnRotateRight},
-    {2, u"miShapeRotateText", u"Rotate &Text", 0, &V::OnRotateText},
-    {2, u"miShapeFlipHorizontal", u"Flip &Horizontal", 0, &V::OnFlipHorizontal},
-    {2, u"miShapeFlipVertical", u"Flip &Vertical", 0, &V::OnFlipVertical},
+};
+constexpr Row kShapeRows[] = {
     // A value stream shape keeps its kind; the submenu is there for the arrangement code.
     {1, u"miShapeChange", u"&Change Shape", 0, {}, 0, EMenuRow::kHidden},
 };
+constexpr auto kMainRows = JoinMenuRows<V>(kInsertRows, kFormatDialogRows<V>, kFormatStyleRows<V>, kActionsOrderRows<V>,
+                                            kArrangeRows<V>, kFitRows, kRotateRows<V>, kShapeRows);
 
 constexpr Row kViewRows[] = {
     {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},

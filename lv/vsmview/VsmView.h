@@ -306,11 +306,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   // Arrangement of the selection. Each command but the snap is one undo step; the sender's
   // tag is the option (align: TAlignOption, spacing: TSpaceOption, size: TSizeOption, fit
   // to text: EFitToText, change shape: the node type).
-  void OnSnapToGrid(vcl::TObject* sender);
-  void OnBringToFront(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
-  void OnSendToBack(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
-  void OnBringForward(vcl::TObject*) { Restack(&TFlowItem::BringForward); }
-  void OnSendBackward(vcl::TObject*) { Restack(&TFlowItem::SendBackward); }
+  void OnSnapToGridClick(vcl::TObject* sender);
+  void OnBringToFrontClick(vcl::TObject*) { Restack(&TFlowItem::BringToFront); }
+  void OnSendToBackClick(vcl::TObject*) { Restack(&TFlowItem::SendToBack); }
+  void OnBringForwardClick(vcl::TObject*) { Restack(&TFlowItem::BringForward); }
+  void OnSendBackwardClick(vcl::TObject*) { Restack(&TFlowItem::SendBackward); }
   // Needs two selected items.
   void OnGroupClick(vcl::TObject* sender);
   void OnUngroupClick(vcl::TObject* sender);
@@ -322,11 +322,11 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void SpaceSelection(int kind);
   void OnSizeEvent(vcl::TObject* sender);
   void OnFitToText(vcl::TObject* sender);
-  void OnRotateLeft(vcl::TObject* sender);
-  void OnRotateRight(vcl::TObject* sender);
-  void OnFlipVertical(vcl::TObject* sender);
-  void OnFlipHorizontal(vcl::TObject* sender);
-  void OnRotateText(vcl::TObject* sender);
+  void OnShapeRotateLeftClick(vcl::TObject* sender);
+  void OnShapeRotateRightClick(vcl::TObject* sender);
+  void OnShapeFlipVerticalClick(vcl::TObject* sender);
+  void OnShapeFlipHorizontalClick(vcl::TObject* sender);
+  void OnRotateTextClick(vcl::TObject* sender);
   // Every selected node takes the node type; shapes pass the kind on to their activities.
   void OnChangeShape(vcl::TObject* sender);
 

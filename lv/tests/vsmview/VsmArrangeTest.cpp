@@ -65,7 +65,7 @@ TEST_F(VsmArrangeTest, EachCommandNeedsItsSelectionAndIsOneStep) {
        [&] { Tagged(&TVsmView::OnSizeEvent, 0); },
        1,
        [&] { return c->GetWidth() == a->GetWidth(); }},
-      {"rotate right", {a}, [&] { view->OnRotateRight(nullptr); }, 1, [] { return true; }},
+      {"rotate right", {a}, [&] { view->OnShapeRotateRightClick(nullptr); }, 1, [] { return true; }},
       {"group two",
        {a, b},
        [&] { view->OnGroupClick(nullptr); },
@@ -89,7 +89,7 @@ TEST_F(VsmArrangeTest, RotatingAConnectorsTextRotatesItsLabelInOneStep) {
   ASSERT_NE(link->GetTextNode(), nullptr);
   Select(view, {link, c});
   const int before = UndoDepth(view);
-  view->OnRotateText(nullptr);
+  view->OnRotateTextClick(nullptr);
   EXPECT_EQ(link->GetTextNode()->TextAngle(), ta90);
   EXPECT_EQ(c->TextAngle(), ta90);
   EXPECT_EQ(UndoDepth(view), before + 1);
@@ -110,7 +110,7 @@ TEST_F(VsmArrangeTest, ChangingAProcessIntoAnInventoryChangesItsActivitysKind) {
 TEST_F(VsmArrangeTest, SnapToGridIsStoredAndTakesNoStep) {
   const bool snap = view->fcFlow->Grid().Snap();
   const int before = UndoDepth(view);
-  view->OnSnapToGrid(nullptr);
+  view->OnSnapToGridClick(nullptr);
   EXPECT_EQ(view->fcFlow->Grid().Snap(), !snap);
   EXPECT_EQ(Value(kViewSnapToGridKey), snap ? u"0" : u"-1");
   EXPECT_EQ(UndoDepth(view), before);
