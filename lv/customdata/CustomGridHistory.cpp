@@ -14,6 +14,7 @@
 #include "lv/customdata/CustomGridView.h"
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/GridEditing.h"
@@ -37,17 +38,14 @@ void TCustomGridView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
 // A group is applied whole; a field edit's catalog entry, met first, only says that rows
 // are not refreshed one by one, and its other position is applied after the items.
 void TCustomGridView::ApplyHistory(EUndoDirection direction) {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, false);
-  router.EnableCommand(cmd::kRedo, false);
+  DisableUndoCommands();
   TUndoReplayHooks<CCustomGridChangeUndoRedo> hooks;
   hooks.apply = [&](CCustomGridChangeUndoRedo& entry) { Restore(&entry, direction); };
   hooks.isCatalog = [](const CCustomGridChangeUndoRedo& entry) { return entry.IsCatalogChange(); };
   hooks.fieldChange = [this] { m_suppressRowRefresh = true; };
   ReplayUndoStep(*m_undo, direction, hooks);
   m_suppressRowRefresh = false;
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 void TCustomGridView::DoUndo(CCustomGridChangeUndoRedo* entry) { Restore(entry, EUndoDirection::kUndo); }

@@ -10,6 +10,7 @@
 #include "lv/processdataview/ProcessView.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/GridCellEditor.h"
 #include "lv/viewbase/MessageBox.h"
@@ -190,9 +191,7 @@ void TProcessView::OnEditRedoClick() { ReplayTop(EUndoDirection::kRedo); }
 
 // The view shows the tab of the step's first entry before anything is replayed.
 void TProcessView::ReplayTop(EUndoDirection direction) {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, false);
-  router.EnableCommand(cmd::kRedo, false);
+  DisableUndoCommands();
   TNextGrid* grid = nullptr;
   bool input = false;
   TUndoReplayHooks<CProcessDataGridChangeUndoRedo> hooks;
@@ -206,8 +205,7 @@ void TProcessView::ReplayTop(EUndoDirection direction) {
   hooks.fieldChange = [this] { m_refreshSuppressed = true; };
   if (ReplayUndoStep(*m_undo, direction, hooks) && grid) grid->SetInputSelected(input);
   m_refreshSuppressed = false;
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 void TProcessView::DoUndo(CProcessDataGridChangeUndoRedo* entry) { Replay(entry, EUndoDirection::kUndo); }

@@ -12,6 +12,7 @@
 #include "lv/taskview/TaskTaskPanes.h"
 #include "lv/taskview/TaskView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/NxGrid.h"
@@ -40,9 +41,7 @@ void TTaskView::OnEditUndoClick() {
     gvTasks->ApplyEditing();
     gvTasks->EndEditing();
   }
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, false);
-  router.EnableCommand(cmd::kRedo, false);
+  DisableUndoCommands();
   CommitSummaryPaneTexts();
   CTask* select = nullptr;
   if (ReplayStep(EUndoDirection::kUndo, select)) {
@@ -55,20 +54,16 @@ void TTaskView::OnEditUndoClick() {
     if (!gvTasks->InputSelected() && select) SelectGridRowByObject(gvTasks, tcImage, select);
   }
   m_fieldChange = false;
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 void TTaskView::OnEditRedoClick() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, false);
-  router.EnableCommand(cmd::kRedo, false);
+  DisableUndoCommands();
   CTask* select = nullptr;
   ReplayStep(EUndoDirection::kRedo, select);
   ShowFilterCount();
   m_fieldChange = false;
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 // The task to select is that of the step's first record, found before it is replayed

@@ -12,6 +12,7 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/NxGrid.h"
 
@@ -96,17 +97,14 @@ void TTeamView::OnEditRedoClick() { ApplyHistory(EUndoDirection::kRedo); }
 // members' custom data are not refreshed one by one, and the catalog's other position is
 // applied after the members.
 void TTeamView::ApplyHistory(EUndoDirection direction) {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, false);
-  router.EnableCommand(cmd::kRedo, false);
+  DisableUndoCommands();
   TUndoReplayHooks<CTeamGridUndoRedo> hooks;
   hooks.apply = [&](CTeamGridUndoRedo& record) { Restore(&record, direction); };
   hooks.isCatalog = [](const CTeamGridUndoRedo& record) { return record.IsCatalogChange(); };
   hooks.fieldChange = [this] { m_skipCustomData = true; };
   ReplayUndoStep(*m_undo, direction, hooks);
   m_skipCustomData = false;
-  router.EnableCommand(cmd::kUndo, m_undo->CanUndo());
-  router.EnableCommand(cmd::kRedo, m_undo->CanRedo());
+  FollowUndoManager(*m_undo);
 }
 
 void TTeamView::DoUndo(CTeamGridUndoRedo* record) { Restore(record, EUndoDirection::kUndo); }
