@@ -17,7 +17,7 @@ done
 
 packages=(
   # toolchain and build
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   # the layout and argument-comment checks
   clang-format clang-tidy
   # libraries of the system
