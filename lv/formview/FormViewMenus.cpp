@@ -187,15 +187,9 @@ constexpr Row kSortRows[] = {
 }  // namespace
 
 void TFormView::CreateMenus() {
-  tbiMain = New<TTBItemContainer>(this);
-  tbiMain->SetName(u"tbiMain");
-  tbiView = New<TTBItemContainer>(this);
-  tbiView->SetName(u"tbiView");
-  pmView = New<TTBXPopupMenu>(this);
-  pmView->SetName(u"pmView");
-  m_menus.AddRows<TTBXItem>(*this, *tbiMain->Items(), kMainRows);
-  m_menus.AddRows<TTBXItem>(*this, *tbiView->Items(), kViewRows);
-  m_menus.AddRows<TTBXItem>(*this, *pmView->Items(), kPopupRows);
+  tbiMain = m_menus.AddMenu<TTBItemContainer, TTBXItem>(*this, u"tbiMain", kMainRows);
+  tbiView = m_menus.AddMenu<TTBItemContainer, TTBXItem>(*this, u"tbiView", kViewRows);
+  pmView = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmView", kPopupRows);
   // Edit Text opens the rotated text's editor, as a click on the text does in fill-out mode.
   MenuItem(u"miEditRotatedText")->OnClick = [this](TObject*) {
     if (IHTMLElement* text = ContextRotatedText()) OnRotatedTextClick(text, nullptr);
