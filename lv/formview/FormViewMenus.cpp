@@ -200,14 +200,9 @@ void TFormView::CreateMenus() {
 }
 
 void TFormView::CreateTableMenus() {
-  const std::pair<TTBXPopupMenu**, std::span<const Row>> menus[] = {
-      {&pmTableRow, kTableRowRows}, {&pmTableCol, kTableColRows}, {&pmSort, kSortRows}};
-  const char16_t* names[] = {u"pmTableRow", u"pmTableCol", u"pmSort"};
-  for (size_t i = 0; i < std::size(menus); ++i) {
-    *menus[i].first = New<TTBXPopupMenu>(this);
-    (*menus[i].first)->SetName(names[i]);
-    m_menus.AddRows<TTBXItem>(*this, *(*menus[i].first)->Items(), menus[i].second);
-  }
+  pmTableRow = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmTableRow", kTableRowRows);
+  pmTableCol = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmTableCol", kTableColRows);
+  pmSort = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmSort", kSortRows);
 }
 
 TMenuItem* TFormView::MenuItem(std::u16string_view name) const { return m_menus.Find(name); }

@@ -343,22 +343,20 @@ TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const char16_t* name, c
 }  // namespace
 
 void TProcessView::BuildMenus() {
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
+  tbiMain = MakeMenu<TTBItemContainer>(*this, u"tbiMain");
   miActions = AddItem(this, tbiMain->Items(), u"miActions", u"&Actions", nullptr);
   miActionsInsertComments = AddItem(this, miActions, u"miActionsInsertComments", u"&Insert Additional Data...",
                                     [this] { OnInsertCommentsClick(); });
   AddItem(this, miActions, u"tbiActionSeparator", u"-", nullptr);
   miActionsAddColumn =
       AddItem(this, miActions, u"miActionsAddColumn", u"Add a &Column...", [this] { OnProcessNewField(*this); });
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
+  tbiView = MakeMenu<TTBItemContainer>(*this, u"tbiView");
   miShowColumns = AddItem(this, tbiView->Items(), u"miShowColumns", u"&Columns", nullptr);
   miShowColumns->OnPopup = [this](TObject*) { OnViewColumnsPopup(); };
   miShowDataFilledRows = AddItem(this, tbiView->Items(), u"miShowDataFilledRows", u"Only &Rows With Data",
                                  [this] { OnShowDataFilledRows(); });
-  tbiMenuItemsInput = new TTBItemContainer(this);
-  tbiMenuItemsInput->SetName(u"tbiMenuItemsInput");
+  // The column items of each grid, shown by the View menu's Columns and the header menu.
+  tbiMenuItemsInput = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsInput");
   miInputShowData = AddItem(this, tbiMenuItemsInput->Items(), u"miInputShowData", u"Data", nullptr);
   miInputShowData->SetTag(-4);
   miInputShowData->OnClick = [this](TObject*) { OnToggleColumnGroup(miInputShowData); };
@@ -369,14 +367,10 @@ void TProcessView::BuildMenus() {
   AddItem(this, tbiMenuItemsInput->Items(), u"tbiInputSeparator", u"-", nullptr)->SetTag(-1);
   miInputShowData->SetChecked(true);
   miInputShowStatusHistory->SetChecked(true);
-  tbiMenuItemsOutput = new TTBItemContainer(this);
-  tbiMenuItemsOutput->SetName(u"tbiMenuItemsOutput");
-  tbiMenuItemsProcess = new TTBItemContainer(this);
-  tbiMenuItemsProcess->SetName(u"tbiMenuItemsProcess");
-  tbiMenuItemsLean = new TTBItemContainer(this);
-  tbiMenuItemsLean->SetName(u"tbiMenuItemsLean");
-  pmProcess = new TPopupMenu(this);
-  pmProcess->SetName(u"pmProcess");
+  tbiMenuItemsOutput = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsOutput");
+  tbiMenuItemsProcess = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsProcess");
+  tbiMenuItemsLean = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsLean");
+  pmProcess = MakeMenu<TPopupMenu>(*this, u"pmProcess");
   TMenuItem* root = pmProcess->Items();
   miCut = AddItem(this, root, u"miCut", u"Cu&t", [this] { OnEditCutClick(); });
   miCopy = AddItem(this, root, u"miCopy", u"&Copy", [this] { OnEditCopyClick(); });
@@ -387,8 +381,7 @@ void TProcessView::BuildMenus() {
   AddItem(this, root, u"miSelectAllSeparator", u"-", nullptr);
   miInsertComments =
       AddItem(this, root, u"miInsertComments", u"&Insert Additional Data...", [this] { OnInsertCommentsClick(); });
-  pmHeaderMenu = new TPopupMenu(this);
-  pmHeaderMenu->SetName(u"pmHeaderMenu");
+  pmHeaderMenu = MakeMenu<TPopupMenu>(*this, u"pmHeaderMenu");
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) {
     grid->SetPopupMenu(pmProcess);
     grid->SetHeaderPopupMenu(pmHeaderMenu);

@@ -1,8 +1,9 @@
 #pragma once
 // Menus as data. A view writes each of its menus (the "main" and "view" containers the main
-// window merges, its pop-ups) as a table of rows, depth first; one builder makes the items,
-// binds their clicks to the view's members and keeps them by name, so that the view's state
-// pass finds them again. What an item does when clicked stays the view's own member.
+// window merges, its pop-ups) as a table of rows, depth first; one builder makes the named
+// menus and their items, binds the clicks to the view's members and keeps the items by name,
+// so that the view's state pass finds them again. What an item does when clicked stays the
+// view's own member.
 
 #include <array>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // items that the main window merges into its menus while the view is active, and the
 // diagram's context menu. They are built from tables as the process map's are; every
 // command-state pass sets them from the states the selection gives (VsmCommands.h).
-#include <string>
+#include <span>
 
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
@@ -25,9 +25,6 @@ namespace {
 using V = TVsmView;
 using Row = TMenuRow<TVsmView>;
 constexpr TShortCut kCtrlK = scCtrl | 'K';
-constexpr int Align(TAlignOption option) { return static_cast<int>(option); }
-constexpr int Space(TSpaceOption option) { return static_cast<int>(option); }
-constexpr int Size(TSizeOption option) { return static_cast<int>(option); }
 
 // The value stream shapes in the order of Insert > Shape; the first seventeen are the kinds
 // Change Shape offers.
