@@ -244,17 +244,11 @@ void TFlowView::UpdateMenuStates() {
   actBirdsEyeView->SetChecked(GetPanWindow() != nullptr);
 }
 
-void TFlowView::EnableSubmenuItems(const char16_t* submenu, bool enabled) {
-  TMenuItem* parent = MenuItem(submenu);
-  for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
-}
+void TFlowView::EnableSubmenuItems(const char16_t* submenu, bool enabled) { EnableSubmenu(m_menus, submenu, enabled); }
 
 void TFlowView::UpdateInsertMenuStates(bool editing, bool departments) {
-  MenuItem(u"miInsertSelect")->SetChecked(fcFlow->Mode() == mmSelect);
-  MenuItem(u"miInsertLock")->SetChecked(FMultiInsert);
-  EnableSubmenuItems(u"miInsertShape", !editing);
-  EnableSubmenuItems(u"miInsertConnector", !editing);
-  EnableMenuItems({u"miInsertDept", u"miInsertText", u"miInsertPicture"}, !editing);
+  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, editing);
+  EnableMenuItems({u"miInsertDept", u"miInsertPicture"}, !editing);
   EnableMenuItems({u"miInsertPhase"}, !editing && departments);
   EnableMenuItems({u"miInsertProcessData", u"miProcessData"}, SingleActivity() != nullptr);
 }

@@ -83,6 +83,23 @@ void AddShapeItems(CMenuItems& menus, V& view, const char16_t* submenu, std::spa
   }
 }
 
+// Every item of the submenu `name` enabled or not; the submenu itself stays enabled, so that
+// it opens to show what is off.
+inline void EnableSubmenu(const CMenuItems& menus, const char16_t* name, bool enabled) {
+  vcl::TMenuItem* parent = menus.Find(name);
+  for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
+}
+
+// The Insert menu's head as the chart stands: Select Mode and Multi-Insert Mode checked
+// while on, the shapes, connectors and text box off while a text is being edited.
+inline void UpdateInsertModeItems(const CMenuItems& menus, bool selectMode, bool multiInsert, bool editing) {
+  menus.Find(u"miInsertSelect")->SetChecked(selectMode);
+  menus.Find(u"miInsertLock")->SetChecked(multiInsert);
+  EnableSubmenu(menus, u"miInsertShape", !editing);
+  EnableSubmenu(menus, u"miInsertConnector", !editing);
+  menus.Find(u"miInsertText")->SetEnabled(!editing);
+}
+
 // The Format menu with Text, Lines, Fill and Format Painter.
 template <class V>
 inline constexpr TMenuRow<V> kFormatDialogRows[] = {

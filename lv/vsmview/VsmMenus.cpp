@@ -163,10 +163,7 @@ void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   auto enable = [&](std::initializer_list<const char16_t*> names, bool enabled) {
     for (const char16_t* name : names) item(name)->SetEnabled(enabled);
   };
-  auto enableSubmenu = [&](const char16_t* name, bool enabled) {
-    TMenuItem* parent = item(name);
-    for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
-  };
+  auto enableSubmenu = [this](const char16_t* name, bool enabled) { EnableSubmenu(m_menus, name, enabled); };
   auto check = [&](const char16_t* name, bool checked) { item(name)->SetChecked(checked); };
 
   check(u"miViewShowGrid", fcFlow->Grid().Visible());
@@ -178,11 +175,7 @@ void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
   check(u"miViewShapeDataShow", fcFlow->ShowDataGraphics());
   check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
-  check(u"miInsertSelect", fcFlow->Mode() == mmSelect);
-  check(u"miInsertLock", FMultiInsert);
-  enableSubmenu(u"miInsertShape", !facts.editing);
-  enableSubmenu(u"miInsertConnector", !facts.editing);
-  enable({u"miInsertText"}, !facts.editing);
+  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, facts.editing);
 
   enable({u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
          s.formatItems);
