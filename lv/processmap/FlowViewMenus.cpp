@@ -215,29 +215,26 @@ void TFlowView::UpdateMenuStates() {
   check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
   check(u"miViewProcessDataShow", fcFlow->ShowDataGraphics());
   check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
-  EnableMenuItems(
-      {u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
-      facts.selected >= 1);
-  EnableMenuItems({u"miFormatStyle"}, !editing);
-  const bool painter = FFormatPainter->IsActive();
-  EnableMenuItems({u"miFormatPainter"}, painter || (facts.nodes == 1 && !facts.group && !editing));
-  check(u"miFormatPainter", painter);
+  UpdateFormatItems(m_menus, {.dialogs = facts.selected >= 1,
+                              .quickFormat = !editing,
+                              .painterActive = FFormatPainter->IsActive(),
+                              .painterPick = facts.nodes == 1 && !facts.group && !editing});
   EnableSubmenuItems(u"miFormatPictureLayout", facts.picture && !editing);
-  EnableSubmenuItems(u"miShapeOrder", freeSelection && facts.selected >= 1);
-  EnableMenuItems({u"miShapeGroup"}, freeSelection && facts.selected >= 2 && fcFlow->GetCanGroup());
-  EnableMenuItems({u"miShapeUngroup"}, freeSelection && facts.group);
   // Align, make same size and fit to text (both) line up two nodes or more; spacing needs
   // three.
-  EnableSubmenuItems(u"miShapeAlign", freeSelection && facts.nodes >= 2);
-  EnableSubmenuItems(u"miShapeSize", freeSelection && facts.nodes >= 2);
-  EnableSubmenuItems(u"miShapeSpacing", freeSelection && facts.nodes >= 3);
-  EnableSubmenuItems(u"miShapeFitToText", freeSelection && facts.nodes >= 1);
+  const bool shapeCommands = facts.shape && freeSelection;
+  UpdateArrangeItems(m_menus, {.order = freeSelection && facts.selected >= 1,
+                               .group = freeSelection && facts.selected >= 2 && fcFlow->GetCanGroup(),
+                               .ungroup = freeSelection && facts.group,
+                               .align = freeSelection && facts.nodes >= 2,
+                               .sameSize = freeSelection && facts.nodes >= 2,
+                               .spacing = freeSelection && facts.nodes >= 3,
+                               .fitToText = freeSelection && facts.nodes >= 1,
+                               .rotate = shapeCommands,
+                               .rotateText = !editing && facts.selected >= 1,
+                               .changeShape = facts.group || shapeCommands});
   EnableMenuItems({u"miShapeRerouteConnector"}, facts.reroutable);
   UpdateInsertMenuStates(editing, facts.departments);
-  const bool shapeCommands = facts.shape && freeSelection;
-  EnableSubmenuItems(u"miShapeChange", facts.group || shapeCommands);
-  EnableSubmenuItems(u"miShapeRotate", shapeCommands);
-  EnableMenuItems({u"miShapeRotateText"}, !editing && facts.selected >= 1);
   UpdateEditMenuStates(editing, facts.selected == 1 && !facts.group);
   UpdatePopupMenuStates(facts.nodes == 1 && !facts.group && !editing, facts.connector, facts.reroutable);
   actBirdsEyeView->SetEnabled(fcFlow->Items().GetCount() > 0);

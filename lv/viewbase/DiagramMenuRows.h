@@ -6,7 +6,9 @@
 // own members of those names. Each view joins them with rows of its own (JoinMenuRows): its
 // connectors, its data rows, and the shapes it offers (AddShapeItems); rows it does not
 // offer stay in its table hidden (HideMenuRows), so that the arrangement code finds them.
-// The two menus stay alike where the views act alike.
+// The shared rows' states are set here too (UpdateInsertModeItems, UpdateFormatItems,
+// UpdateArrangeItems), each view saying from its own reading of the selection what they
+// allow. The two menus stay alike where the views act alike.
 
 #include <algorithm>
 #include <array>
@@ -98,6 +100,52 @@ inline void UpdateInsertModeItems(const CMenuItems& menus, bool selectMode, bool
   EnableSubmenu(menus, u"miInsertShape", !editing);
   EnableSubmenu(menus, u"miInsertConnector", !editing);
   menus.Find(u"miInsertText")->SetEnabled(!editing);
+}
+
+// What the shared Format rows allow: the format dialogs (the main menu's and the context
+// menu's), Quick Format, and the painter, checked while active and enabled while active or
+// while it may pick up the selection's format.
+struct TFormatItemStates {
+  bool dialogs = false;
+  bool quickFormat = false;
+  bool painterActive = false;
+  bool painterPick = false;
+};
+inline void UpdateFormatItems(const CMenuItems& menus, const TFormatItemStates& s) {
+  for (const char16_t* name :
+       {u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"})
+    menus.Find(name)->SetEnabled(s.dialogs);
+  menus.Find(u"miFormatStyle")->SetEnabled(s.quickFormat);
+  vcl::TMenuItem* painter = menus.Find(u"miFormatPainter");
+  painter->SetEnabled(s.painterActive || s.painterPick);
+  painter->SetChecked(s.painterActive);
+}
+
+// What the shared Actions rows allow for the selection; Rotate Text is set after the rest of
+// its Rotate submenu.
+struct TArrangeItemStates {
+  bool order = false;
+  bool group = false;
+  bool ungroup = false;
+  bool align = false;
+  bool sameSize = false;
+  bool spacing = false;
+  bool fitToText = false;
+  bool rotate = false;
+  bool rotateText = false;
+  bool changeShape = false;
+};
+inline void UpdateArrangeItems(const CMenuItems& menus, const TArrangeItemStates& s) {
+  EnableSubmenu(menus, u"miShapeOrder", s.order);
+  menus.Find(u"miShapeGroup")->SetEnabled(s.group);
+  menus.Find(u"miShapeUngroup")->SetEnabled(s.ungroup);
+  EnableSubmenu(menus, u"miShapeAlign", s.align);
+  EnableSubmenu(menus, u"miShapeSize", s.sameSize);
+  EnableSubmenu(menus, u"miShapeSpacing", s.spacing);
+  EnableSubmenu(menus, u"miShapeFitToText", s.fitToText);
+  EnableSubmenu(menus, u"miShapeRotate", s.rotate);
+  menus.Find(u"miShapeRotateText")->SetEnabled(s.rotateText);
+  EnableSubmenu(menus, u"miShapeChange", s.changeShape);
 }
 
 // The Format menu with Text, Lines, Fill and Format Painter.

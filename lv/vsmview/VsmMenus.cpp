@@ -159,12 +159,7 @@ void TVsmView::OnBirdsEyeViewClick(TObject*) {
 
 void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   const TVsmMenuStates& s = FMenuStates;
-  auto item = [this](const char16_t* name) { return MenuItem(name); };
-  auto enable = [&](std::initializer_list<const char16_t*> names, bool enabled) {
-    for (const char16_t* name : names) item(name)->SetEnabled(enabled);
-  };
-  auto enableSubmenu = [this](const char16_t* name, bool enabled) { EnableSubmenu(m_menus, name, enabled); };
-  auto check = [&](const char16_t* name, bool checked) { item(name)->SetChecked(checked); };
+  auto check = [this](const char16_t* name, bool checked) { MenuItem(name)->SetChecked(checked); };
 
   check(u"miViewShowGrid", fcFlow->Grid().Visible());
   check(u"miViewRuler", FRulerVisible);
@@ -177,23 +172,20 @@ void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
   UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, facts.editing);
 
-  enable({u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
-         s.formatItems);
-  enable({u"miFormatStyle"}, s.quickFormat);
-  const bool painter = FFormatPainter->IsActive();
-  enable({u"miFormatPainter"}, painter || (facts.nodes == 1 && !facts.editing));
-  check(u"miFormatPainter", painter);
-
-  enableSubmenu(u"miShapeOrder", !facts.editing && facts.selected > 0);
-  enable({u"miShapeGroup"}, s.group);
-  enable({u"miShapeUngroup"}, s.ungroup);
-  enableSubmenu(u"miShapeAlign", s.align);
-  enableSubmenu(u"miShapeSize", s.align);
-  enableSubmenu(u"miShapeSpacing", s.spaceEvenly);
-  enableSubmenu(u"miShapeFitToText", s.fitToText);
-  enableSubmenu(u"miShapeRotate", s.rotate);
-  enable({u"miShapeRotateText"}, s.rotateText);
-  enableSubmenu(u"miShapeChange", s.changeShape);
+  UpdateFormatItems(m_menus, {.dialogs = s.formatItems,
+                              .quickFormat = s.quickFormat,
+                              .painterActive = FFormatPainter->IsActive(),
+                              .painterPick = facts.nodes == 1 && !facts.editing});
+  UpdateArrangeItems(m_menus, {.order = !facts.editing && facts.selected > 0,
+                               .group = s.group,
+                               .ungroup = s.ungroup,
+                               .align = s.align,
+                               .sameSize = s.align,
+                               .spacing = s.spaceEvenly,
+                               .fitToText = s.fitToText,
+                               .rotate = s.rotate,
+                               .rotateText = s.rotateText,
+                               .changeShape = s.changeShape});
 
   UpdatePopupItems(facts);
 }
