@@ -162,17 +162,11 @@ void TBrainstormView::CreateMenus() {
   actBirdsEyeView = action(view, u"actBirdsEyeView", u"Pa&n Window", [this](TObject*) { OnBirdsEyeViewClick(); });
   actBirdsEyeView->SetHint(u"Pan Window");
 
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  pmDiagram = new TTBXPopupMenu(this);
-  pmDiagram->SetName(u"pmDiagram");
   const std::initializer_list<TBasicAction*> actions = {actText,  actLines,  actFill,
                                                         actStyle, actLayout, actBirdsEyeView};
-  m_menus.AddRows(*this, *tbiMain->Items(), kMainRows, actions);
-  m_menus.AddRows(*this, *tbiView->Items(), kViewRows, actions);
-  m_menus.AddRows(*this, *pmDiagram->Items(), kPopupRows, actions);
+  tbiMain = m_menus.AddMenu<TTBItemContainer>(*this, u"tbiMain", kMainRows, actions);
+  tbiView = m_menus.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows, actions);
+  pmDiagram = m_menus.AddMenu<TTBXPopupMenu>(*this, u"pmDiagram", kPopupRows, actions);
   // The context menu shows the states of the selection it opens on.
   pmDiagram->OnPopup = [this](TObject*) { OnUpdateCommands(); };
   fcFlow->SetPopupMenu(pmDiagram);

@@ -126,16 +126,10 @@ void TConsensusView::BuildMenus() {
   };
   // clang-format on
   CMenuItems items;
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  items.AddRows(*this, *tbiMain->Items(), kActionRows);
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  items.AddRows(*this, *tbiView->Items(), kViewRows);
-  pmMain = new TPopupMenu(this);
-  pmMain->SetName(u"pmMain");
+  tbiMain = items.AddMenu<TTBItemContainer>(*this, u"tbiMain", kActionRows);
+  tbiView = items.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
+  pmMain = items.AddMenu<TPopupMenu>(*this, u"pmMain", kPopupRows);
   pmMain->OnPopup = [this](TObject*) { OnMainPopup(); };
-  items.AddRows(*this, *pmMain->Items(), kPopupRows);
   for (const auto& [name, member] : kMembers) this->*member = items.Find(name);
   miRotateLabels->SetChecked(true);
   // The threshold pane's changes are applied once they pause for half a second.

@@ -117,19 +117,12 @@ void TCustomGridView::BuildMenus() {
   };
   // clang-format on
   CMenuItems items;
-  pmHeaderMenu = new TPopupMenu(this);
-  pmHeaderMenu->SetName(u"pmHeaderMenu");
-  pmGrid = new TPopupMenu(this);
-  pmGrid->SetName(u"pmGrid");
-  items.AddRows(*this, *pmGrid->Items(), kGridRows);
+  pmHeaderMenu = MakeMenu<TPopupMenu>(*this, u"pmHeaderMenu");
+  pmGrid = items.AddMenu<TPopupMenu>(*this, u"pmGrid", kGridRows);
   gvGrid->SetPopupMenu(pmGrid);
   gvGrid->SetHeaderPopupMenu(pmHeaderMenu);
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  items.AddRows(*this, *tbiMain->Items(), kActionRows);
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  items.AddRows(*this, *tbiView->Items(), kViewRows);
+  tbiMain = items.AddMenu<TTBItemContainer>(*this, u"tbiMain", kActionRows);
+  tbiView = items.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
   miShowColumns = items.Find(u"miShowColumns");
 }
 

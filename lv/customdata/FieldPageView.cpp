@@ -5,6 +5,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
@@ -46,8 +47,7 @@ TFieldPageView::TFieldPageView(TComponent* owner, CDocument* document)
 
 void TFieldPageView::CreateViewMenu(LvStringId cut, LvStringId copy, LvStringId paste, LvStringId selectAll,
                                     LvStringId remove) {
-  pmView = New<TPopupMenu>(this);
-  pmView->SetName(u"pmView");
+  pmView = MakeMenu<TPopupMenu>(*this, u"pmView");
   auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
     auto* item = New<TMenuItem>(this);
     item->SetName(name);

@@ -89,8 +89,7 @@ TFormView::TFormView(vcl::TComponent* owner, CDocument* document, presenters::IT
   tFillOutUpdateTimer = vcl::New<vcl::TTimer>(this);
   tFillOutUpdateTimer->SetEnabled(false);
   tFillOutUpdateTimer->SetInterval(kFirstUpdateInterval);
-  pmQuickFill = vcl::New<vcl::TPopupMenu>(this);
-  pmQuickFill->SetName(u"pmQuickFill");
+  pmQuickFill = MakeMenu<vcl::TPopupMenu>(*this, u"pmQuickFill");
   tFillOutUpdateTimer->OnTimer = [this](vcl::TObject* sender) { OnFillOutTimerExpired(sender); };
   if (m_factory) m_viewModel.reset(m_factory->CreateFormViewModel());
   m_tableKeyboard = std::make_unique<CHtmlTableKeyboardHandler<TFormView>>(this);

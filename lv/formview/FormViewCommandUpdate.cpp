@@ -7,6 +7,7 @@
 #include "lv/formview/PageCleanUp.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/vcl/Menus.h"
@@ -126,9 +127,8 @@ bool TFormView::CanPasteCells(const CHtmlEditStatus& status) {
 
 void TFormView::UpdateEditCommands(const CHtmlEditStatus& status) {
   CEventHandler& router = CEventHandler::Instance();
-  const bool design = IsDesignMode();
-  Enable(cmd::kUndo, design ? status.canUndo : m_undo->CanUndo());
-  Enable(cmd::kRedo, design ? status.canRedo : m_undo->CanRedo());
+  // Design mode undoes in the designer's own history, fill-out mode in the view's.
+  FollowUndoStates(IsDesignMode() ? TUndoStates{status.canUndo, status.canRedo} : UndoStatesOf(*m_undo));
   const unsigned copy = status.canCopy || !status.canCopyForm ? IDS_FORM_COPY : IDS_FORM_COPY_FORM;
   Enable(cmd::kCopy, status.canCopy || status.canCopyForm);
   router.SetCaption(cmd::kCopy, LoadLvString(copy));

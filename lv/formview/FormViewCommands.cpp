@@ -14,6 +14,7 @@
 #include "lv/formview/PageCleanUp.h"
 #include "lv/htmlview/MergedCells.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -56,13 +57,8 @@ vcl::TComponent* TFormView::CommandSender(int id) {
 }
 
 void TFormView::RegisterCommands() {
-  using Handler = void (TFormView::*)(TObject*);
-  struct TCommand {
-    int id;
-    Handler handler;
-  };
   // clang-format off
-  static constexpr TCommand kCommands[] = {
+  static constexpr TCommandRow<TFormView> kCommands[] = {
       {cmd::kSaveToolAs, &TFormView::OnFileExport}, {cmd::kSaveAsTemplate, &TFormView::OnFileSaveToolAsTemplate},
       {cmd::kUndo, &TFormView::OnUndoOrRedo}, {cmd::kRedo, &TFormView::OnUndoOrRedo},
       {cmd::kCut, &TFormView::OnEditEvent}, {cmd::kCopy, &TFormView::OnEditEvent}, {cmd::kPaste, &TFormView::OnEditEvent},
@@ -86,11 +82,10 @@ void TFormView::RegisterCommands() {
   };
   // clang-format on
   CEventHandler& router = CEventHandler::Instance();
-  for (const TCommand& command : kCommands) {
-    const Handler handler = command.handler;
-    router.RegisterHandler(this, command.id,
-                           [this, handler, id = command.id](TObject*) { (this->*handler)(CommandSender(id)); });
-  }
+  // Each handler is given the view's sender tagged with its id (CommandSender).
+  for (const TCommandRow<TFormView>& row : kCommands)
+    router.RegisterHandler(this, row.id,
+                           [this, run = row.execute, id = row.id](TObject*) { (this->*run)(CommandSender(id)); });
   router.RegisterHandler(this, cmd::kFormInsertControl, [this](TObject* sender) { OnInsertItemOrHtmlClick(sender); });
 }
 

@@ -187,15 +187,9 @@ constexpr Row kSortRows[] = {
 }  // namespace
 
 void TFormView::CreateMenus() {
-  tbiMain = New<TTBItemContainer>(this);
-  tbiMain->SetName(u"tbiMain");
-  tbiView = New<TTBItemContainer>(this);
-  tbiView->SetName(u"tbiView");
-  pmView = New<TTBXPopupMenu>(this);
-  pmView->SetName(u"pmView");
-  m_menus.AddRows<TTBXItem>(*this, *tbiMain->Items(), kMainRows);
-  m_menus.AddRows<TTBXItem>(*this, *tbiView->Items(), kViewRows);
-  m_menus.AddRows<TTBXItem>(*this, *pmView->Items(), kPopupRows);
+  tbiMain = m_menus.AddMenu<TTBItemContainer, TTBXItem>(*this, u"tbiMain", kMainRows);
+  tbiView = m_menus.AddMenu<TTBItemContainer, TTBXItem>(*this, u"tbiView", kViewRows);
+  pmView = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmView", kPopupRows);
   // Edit Text opens the rotated text's editor, as a click on the text does in fill-out mode.
   MenuItem(u"miEditRotatedText")->OnClick = [this](TObject*) {
     if (IHTMLElement* text = ContextRotatedText()) OnRotatedTextClick(text, nullptr);
@@ -206,14 +200,9 @@ void TFormView::CreateMenus() {
 }
 
 void TFormView::CreateTableMenus() {
-  const std::pair<TTBXPopupMenu**, std::span<const Row>> menus[] = {
-      {&pmTableRow, kTableRowRows}, {&pmTableCol, kTableColRows}, {&pmSort, kSortRows}};
-  const char16_t* names[] = {u"pmTableRow", u"pmTableCol", u"pmSort"};
-  for (size_t i = 0; i < std::size(menus); ++i) {
-    *menus[i].first = New<TTBXPopupMenu>(this);
-    (*menus[i].first)->SetName(names[i]);
-    m_menus.AddRows<TTBXItem>(*this, *(*menus[i].first)->Items(), menus[i].second);
-  }
+  pmTableRow = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmTableRow", kTableRowRows);
+  pmTableCol = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmTableCol", kTableColRows);
+  pmSort = m_menus.AddMenu<TTBXPopupMenu, TTBXItem>(*this, u"pmSort", kSortRows);
 }
 
 TMenuItem* TFormView::MenuItem(std::u16string_view name) const { return m_menus.Find(name); }

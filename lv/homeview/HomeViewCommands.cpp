@@ -5,6 +5,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceGuids.h"
@@ -12,8 +13,7 @@
 using namespace vcl;
 
 void THomeView::CreateViewMenu() {
-  pmView = New<TPopupMenu>(this);
-  pmView->SetName(u"pmView");
+  pmView = MakeMenu<TPopupMenu>(*this, u"pmView");
   auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
     auto* item = New<TMenuItem>(this);
     item->SetName(name);

@@ -1,5 +1,6 @@
 // The home view's add-a-tool menu, opened by the page's "Add a Tool" link.
 #include "lv/homeview/HomeView.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/vcl/Menus.h"
 #include "presenters/commands/Command.h"
 #include "presenters/tools/HomeViewModel.h"
@@ -30,8 +31,7 @@ const std::vector<THomeView::SNewTool>& THomeView::NewTools() {
 }
 
 void THomeView::CreateToolsMenu() {
-  pmTools = New<TPopupMenu>(this);
-  pmTools->SetName(u"pmTools");
+  pmTools = MakeMenu<TPopupMenu>(*this, u"pmTools");
   const std::vector<SNewTool>& tools = NewTools();
   for (size_t i = 0; i < tools.size(); ++i) {
     auto* item = New<TMenuItem>(this);

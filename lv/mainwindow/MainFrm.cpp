@@ -17,6 +17,7 @@
 #include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/FileDialogs.h"
@@ -360,8 +361,8 @@ void TMainForm::UpdateViewCommands() {
   if (IsFocusInProjectTree()) {
     if (view) view->LoseFocus();
     UpdateTreeClipboardCommands();
-    router.EnableCommand(cmd::kUndo, false);
-    router.EnableCommand(cmd::kRedo, false);
+    // The tree undoes nothing.
+    DisableUndoCommands();
     return;
   }
   if (!view) return;

@@ -88,7 +88,7 @@ TMenuItem* TMetricsView::AddItem(TMenuItem* parent, const char16_t* name, const 
 }
 
 void TMetricsView::CreateMenus() {
-  tbiView = New<TTBItemContainer>(this);
+  tbiView = MakeMenu<TTBItemContainer>(*this, u"tbiView");
   miViewStandard = AddItem(tbiView->Items(), u"miViewStandard", u"Re&ference Lines", 0);
   const auto display = [this](TObject* sender) { OnViewDisplaySettingsClick(sender); };
   miViewStandardBaseline = AddItem(miViewStandard, u"miViewStandardBaseline", u"&Baseline", kBaseline);
@@ -98,7 +98,7 @@ void TMetricsView::CreateMenus() {
     item->OnClick = display;
   miViewYVariables = AddItem(tbiView->Items(), u"miViewYVariables", u"&Y Variables", 0);
 
-  tbiMain = New<TTBItemContainer>(this);
+  tbiMain = MakeMenu<TTBItemContainer>(*this, u"tbiMain");
   miActions = AddItem(tbiMain->Items(), u"miActions", u"&Actions", 0);
   miActionsMetrics = AddItem(miActions, u"miActionsMetrics", u"&Metrics...", 0);
   miActionsMilestones = AddItem(miActions, u"miActionsMilestones", u"Mi&lestones...", 0);
@@ -107,14 +107,13 @@ void TMetricsView::CreateMenus() {
   miActionsClearMeasurements = AddItem(miActions, u"miActionsClearMeasurements", u"&Clear Measurements", 0);
   miActionsClearMeasurements->OnClick = [this](TObject*) { OnClearMeasurementsClick(); };
 
-  tbiVariables = New<TTBItemContainer>(this);
+  tbiVariables = MakeMenu<TTBItemContainer>(*this, u"tbiVariables");
   miVariables = AddItem(tbiVariables->Items(), u"miVariables", u"&Y Variables", 0);
   miViewYVariables->SetLinkSubitems(miVariables);
 }
 
 void TMetricsView::CreatePopupMenus() {
-  pmTableRow = New<TPopupMenu>(this);
-  pmTableRow->SetName(u"pmTableRow");
+  pmTableRow = MakeMenu<TPopupMenu>(*this, u"pmTableRow");
   miAddRows = AddItem(pmTableRow->Items(), u"miAddRows", u"&Add Row", 0);
   miAddRowBefore = AddItem(miAddRows, u"miAddRowBefore", u"&Above", 0);
   miAddRowAfter = AddItem(miAddRows, u"miAddRowAfter", u"&Below", 1);
@@ -124,8 +123,7 @@ void TMetricsView::CreatePopupMenus() {
   miDeleteRow = AddItem(pmTableRow->Items(), u"miDeleteRow", u"&Delete Row", 1);
   miDeleteRow->OnClick = [this](TObject*) { OnDeleteRow(); };
 
-  pmTableCol = New<TPopupMenu>(this);
-  pmTableCol->SetName(u"pmTableCol");
+  pmTableCol = MakeMenu<TPopupMenu>(*this, u"pmTableCol");
   miAddColumns = AddItem(pmTableCol->Items(), u"miAddColumns", u"&Add Column", 0);
   miAddColumnBefore = AddItem(miAddColumns, u"miAddColumnBefore", u"&Left", 0);
   miAddColumnAfter = AddItem(miAddColumns, u"miAddColumnAfter", u"&Right", 1);
@@ -135,8 +133,7 @@ void TMetricsView::CreatePopupMenus() {
   miDeleteColumn = AddItem(pmTableCol->Items(), u"miDeleteColumn", u"&Delete Column", 1);
   miDeleteColumn->OnClick = [this](TObject*) { OnDeleteColumn(); };
 
-  pmView = New<TPopupMenu>(this);
-  pmView->SetName(u"pmView");
+  pmView = MakeMenu<TPopupMenu>(*this, u"pmView");
   TMenuItem* root = pmView->Items();
   miAddRow = AddItem(root, u"miAddRow", u"Add Ro&w", 1);
   miAddRow->OnClick = [this](TObject*) { OnClickAddRow(); };

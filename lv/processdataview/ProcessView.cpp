@@ -1,6 +1,7 @@
 #include "lv/processdataview/ProcessView.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CustomCatalogItem.h"
@@ -331,67 +332,74 @@ void TProcessView::BuildColumns() {
 }
 
 namespace {
-TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const char16_t* name, const char16_t* caption,
-                   std::function<void()> handler) {
-  auto* item = new TMenuItem(owner);
-  item->SetName(name);
-  item->SetCaption(caption);
-  if (handler) item->OnClick = [handler](TObject*) { handler(); };
-  parent->Add(item);
-  return item;
-}
+
+using V = TProcessView;
+using Row = TMenuRow<TProcessView>;
+
+// clang-format off
+constexpr Row kActionRows[] = {
+    {0, u"miActions", u"&Actions"},
+    {1, u"miActionsInsertComments", u"&Insert Additional Data...", 0, &V::OnInsertCommentsClick},
+    {1, u"tbiActionSeparator", u"-"},
+    {1, u"miActionsAddColumn", u"Add a &Column..."},
+};
+constexpr Row kViewRows[] = {
+    {0, u"miShowColumns", u"&Columns"},
+    {0, u"miShowDataFilledRows", u"Only &Rows With Data", 0, &V::OnShowDataFilledRows},
+};
+// The X variables' two column groups before their column items; their negative tags name
+// no column.
+constexpr Row kInputGroupRows[] = {
+    {0, u"miInputShowData", u"Data", -4},
+    {0, u"miInputShowStatusHistory", u"Status History", -5},
+    {0, u"tbiInputSeparator", u"-", -1},
+};
+constexpr Row kGridRows[] = {
+    {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
+    {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
+    {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+    {0, u"miPasteSeparator", u"-"},
+    {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+    {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
+    {0, u"miSelectAllSeparator", u"-"},
+    {0, u"miInsertComments", u"&Insert Additional Data...", 0, &V::OnInsertCommentsClick},
+};
+// The items the view reaches by member.
+constexpr std::pair<const char16_t*, TMenuItem* V::*> kMembers[] = {
+    {u"miActions", &V::miActions}, {u"miActionsInsertComments", &V::miActionsInsertComments},
+    {u"miActionsAddColumn", &V::miActionsAddColumn}, {u"miShowColumns", &V::miShowColumns},
+    {u"miShowDataFilledRows", &V::miShowDataFilledRows}, {u"miInputShowData", &V::miInputShowData},
+    {u"miInputShowStatusHistory", &V::miInputShowStatusHistory}, {u"miCut", &V::miCut}, {u"miCopy", &V::miCopy},
+    {u"miPaste", &V::miPaste}, {u"miDelete", &V::miDelete}, {u"miSelectAll", &V::miSelectAll},
+    {u"miInsertComments", &V::miInsertComments},
+};
+// clang-format on
+
 }  // namespace
 
 void TProcessView::BuildMenus() {
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  miActions = AddItem(this, tbiMain->Items(), u"miActions", u"&Actions", nullptr);
-  miActionsInsertComments = AddItem(this, miActions, u"miActionsInsertComments", u"&Insert Additional Data...",
-                                    [this] { OnInsertCommentsClick(); });
-  AddItem(this, miActions, u"tbiActionSeparator", u"-", nullptr);
-  miActionsAddColumn =
-      AddItem(this, miActions, u"miActionsAddColumn", u"Add a &Column...", [this] { OnProcessNewField(*this); });
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  miShowColumns = AddItem(this, tbiView->Items(), u"miShowColumns", u"&Columns", nullptr);
-  miShowColumns->OnPopup = [this](TObject*) { OnViewColumnsPopup(); };
-  miShowDataFilledRows = AddItem(this, tbiView->Items(), u"miShowDataFilledRows", u"Only &Rows With Data",
-                                 [this] { OnShowDataFilledRows(); });
-  tbiMenuItemsInput = new TTBItemContainer(this);
-  tbiMenuItemsInput->SetName(u"tbiMenuItemsInput");
-  miInputShowData = AddItem(this, tbiMenuItemsInput->Items(), u"miInputShowData", u"Data", nullptr);
-  miInputShowData->SetTag(-4);
-  miInputShowData->OnClick = [this](TObject*) { OnToggleColumnGroup(miInputShowData); };
-  miInputShowStatusHistory =
-      AddItem(this, tbiMenuItemsInput->Items(), u"miInputShowStatusHistory", u"Status History", nullptr);
-  miInputShowStatusHistory->SetTag(-5);
-  miInputShowStatusHistory->OnClick = [this](TObject*) { OnToggleColumnGroup(miInputShowStatusHistory); };
-  AddItem(this, tbiMenuItemsInput->Items(), u"tbiInputSeparator", u"-", nullptr)->SetTag(-1);
-  miInputShowData->SetChecked(true);
-  miInputShowStatusHistory->SetChecked(true);
-  tbiMenuItemsOutput = new TTBItemContainer(this);
-  tbiMenuItemsOutput->SetName(u"tbiMenuItemsOutput");
-  tbiMenuItemsProcess = new TTBItemContainer(this);
-  tbiMenuItemsProcess->SetName(u"tbiMenuItemsProcess");
-  tbiMenuItemsLean = new TTBItemContainer(this);
-  tbiMenuItemsLean->SetName(u"tbiMenuItemsLean");
-  pmProcess = new TPopupMenu(this);
-  pmProcess->SetName(u"pmProcess");
-  TMenuItem* root = pmProcess->Items();
-  miCut = AddItem(this, root, u"miCut", u"Cu&t", [this] { OnEditCutClick(); });
-  miCopy = AddItem(this, root, u"miCopy", u"&Copy", [this] { OnEditCopyClick(); });
-  miPaste = AddItem(this, root, u"miPaste", u"&Paste", [this] { OnEditPasteClick(); });
-  AddItem(this, root, u"miPasteSeparator", u"-", nullptr);
-  miDelete = AddItem(this, root, u"miDelete", u"&Delete", [this] { OnEditDeleteClick(); });
-  miSelectAll = AddItem(this, root, u"miSelectAll", u"Select &All", [this] { OnEditSelectAllClick(); });
-  AddItem(this, root, u"miSelectAllSeparator", u"-", nullptr);
-  miInsertComments =
-      AddItem(this, root, u"miInsertComments", u"&Insert Additional Data...", [this] { OnInsertCommentsClick(); });
-  pmHeaderMenu = new TPopupMenu(this);
-  pmHeaderMenu->SetName(u"pmHeaderMenu");
+  CMenuItems items;
+  tbiMain = items.AddMenu<TTBItemContainer>(*this, u"tbiMain", kActionRows);
+  tbiView = items.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
+  // The column items of each grid, shown by the View menu's Columns and the header menu.
+  tbiMenuItemsInput = items.AddMenu<TTBItemContainer>(*this, u"tbiMenuItemsInput", kInputGroupRows);
+  tbiMenuItemsOutput = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsOutput");
+  tbiMenuItemsProcess = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsProcess");
+  tbiMenuItemsLean = MakeMenu<TTBItemContainer>(*this, u"tbiMenuItemsLean");
+  pmProcess = items.AddMenu<TPopupMenu>(*this, u"pmProcess", kGridRows);
+  pmHeaderMenu = MakeMenu<TPopupMenu>(*this, u"pmHeaderMenu");
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) {
     grid->SetPopupMenu(pmProcess);
     grid->SetHeaderPopupMenu(pmHeaderMenu);
+  }
+
+  for (const auto& [name, member] : kMembers) this->*member = items.Find(name);
+  miActionsAddColumn->OnClick = [this](TObject*) { OnProcessNewField(*this); };
+  miShowColumns->OnPopup = [this](TObject*) { OnViewColumnsPopup(); };
+  // A group's item toggles its columns and shows them on at first.
+  for (TMenuItem* group : {miInputShowData, miInputShowStatusHistory}) {
+    group->OnClick = [this, group](TObject*) { OnToggleColumnGroup(group); };
+    group->SetChecked(true);
   }
 }
 

@@ -29,12 +29,7 @@ using namespace vcl;
 namespace {
 
 // The shapes of Insert > Shape and Actions > Change Shape, in menu order.
-struct TShapeRow {
-  const char16_t* suffix;
-  const char16_t* caption;
-  TNodeType type;
-};
-constexpr TShapeRow kShapes[] = {
+constexpr TDiagramShapeRow kShapes[] = {
     {u"Start", u"&Start", ntTerminator},
     {u"End", u"&End", ntHexagon},
     {u"Process", u"&Process", ntRectangle},
@@ -52,29 +47,25 @@ constexpr TShapeRow kShapes[] = {
 
 using V = TFlowView;
 using Row = TMenuRow<TFlowView>;
-constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
+constexpr TShortCut kCtrlK = scCtrl | 'K';
 
 // clang-format off
-constexpr Row kInsertRows[] = {
-    {0, u"miInsert", u"&Insert"},
-    {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
-    {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
-    {1, u"miInsertShape", u"Shap&e"},
-    {1, u"miInsertConnector", u"&Connector"},
+constexpr Row kConnectorRows[] = {
     {2, u"miInsertConnectorOrthogonalArrow", u"&Right Angle Arrow", 11, &V::OnLinkMode},
     {2, u"miInsertConnectorOrthogonalArrows", u"R&ight Angle Double-Arrow", 21, &V::OnLinkMode},
     {2, u"miInsertConnectorOrthogonal", u"Right &Angle", 1, &V::OnLinkMode},
     {2, u"miInsertConnectorStraightArrow", u"&Straight Arrow", 10, &V::OnLinkMode},
     {2, u"miInsertConnectorStraightArrows", u"S&traight Double-Arrow", 20, &V::OnLinkMode},
     {2, u"miInsertConnectorStraight", u"Strai&ght", 0, &V::OnLinkMode},
-    {1, u"miInsertText", u"&Text Box", 0, &V::OnTextMode},
+};
+constexpr Row kInsertDataRows[] = {
     {1, u"miInsertDept", u"Depa&rtment...", 0, &V::OnInsertDepartment},
     {1, u"miInsertPhase", u"Ph&ase...", 0, &V::OnInsertPhase},
     {1, u"miInsertProcessData", u"Shape &Data...", 0, &V::OnInsertProcessData},
-    {1, u"miInsertComments", u"C&omments...", 0, &V::OnInsertComments},
+};
+constexpr Row kInsertLinkRows[] = {
     {1, u"miInsertPicture", u"&Picture...", 0, &V::OnInsertPicture},
     {1, u"miInsertHyperlink", u"&Hyperlink", 0, &V::OnInsertHyperlinkClick, kCtrlK},
-    {0, u"miFormat", u"F&ormat"},
 };
 constexpr Row kPictureLayoutRows[] = {
     {1, u"miFormatPictureLayout", u"P&icture Layout"},
@@ -83,18 +74,14 @@ constexpr Row kPictureLayoutRows[] = {
     {2, u"miFormatPictureLayoutStretch", u"&Stretch", 3, &V::OnFormatPictureLayoutClick},
     {2, u"miFormatPictureLayoutRemove", u"&Remove", 4, &V::OnFormatPictureLayoutClick},
 };
-constexpr Row kFitRows[] = {
-    {2, u"miShapeSizeFitToText", u"&Fit to Text (Both)", V::kFitSameSize, &V::OnFitToTextClick},
-    {1, u"miShapeFitToText", u"&Fit to Text"},
-    {2, u"miShapeFitToTextHeight", u"&Height", V::kFitHeight, &V::OnFitToTextClick},
-    {2, u"miShapeFitToTextBoth", u"&Both", V::kFitBoth, &V::OnFitToTextClick},
-};
-constexpr Row kShapeRows[] = {
-    {1, u"miShapeChange", u"&Change Shape"},
+constexpr Row kRerouteRows[] = {
     {1, u"miShapeRerouteConnector", u"R&eroute Connector", 0, &V::OnRerouteConnectorClick},
 };
-constexpr auto kMainRows = JoinMenuRows<V>(kInsertRows, kFormatDialogRows<V>, kPictureLayoutRows, kFormatStyleRows<V>,
-                                            kActionsOrderRows<V>, kArrangeRows<V>, kFitRows, kRotateRows<V>, kShapeRows);
+// Insert, Format and Actions: the rows both diagram views share with the map's own.
+constexpr auto kMainRows = JoinMenuRows<V>(
+    kInsertModeRows<V>, kConnectorRows, kInsertTextRows<V>, kInsertDataRows, kInsertCommentsRows<V>, kInsertLinkRows,
+    kFormatDialogRows<V>, kPictureLayoutRows, kFormatStyleRows<V>,
+    kActionsOrderRows<V>, kArrangeRows<V>, kFitToTextRows<V>, kRotateRows<V>, kChangeShapeRows<V>, kRerouteRows);
 
 constexpr Row kViewRows[] = {
     {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},
@@ -135,13 +122,6 @@ constexpr Row kPopupRows[] = {
 };
 // clang-format on
 
-// The submenus that hold the thirteen shapes, each shape an item of the submenu's click.
-struct TShapeMenu {
-  const char16_t* name;
-  void (TFlowView::*click)(TObject*);
-};
-constexpr TShapeMenu kShapeMenus[] = {{u"miInsertShape", &V::OnShapeMode}, {u"miShapeChange", &V::OnShapeChange}};
-
 // What the menu states follow, read from the chart once per pass.
 struct TMenuFacts {
   int selected = 0;
@@ -181,20 +161,12 @@ TMenuFacts ReadMenuFacts(TFlowChart& chart) {
 // Construction
 
 void TFlowView::CreateMenus() {
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  pmView = new TTBXPopupMenu(this);
-  pmView->SetName(u"pmView");
-  m_menus.AddRows(*this, *tbiMain->Items(), kMainRows);
-  m_menus.AddRows(*this, *tbiView->Items(), kViewRows);
-  m_menus.AddRows(*this, *pmView->Items(), kPopupRows);
-  for (const TShapeMenu& menu : kShapeMenus)
-    for (const TShapeRow& shape : kShapes) {
-      const std::u16string name = menu.name + std::u16string(shape.suffix);
-      m_menus.AddItem(*this, *MenuItem(menu.name), Row{0, name.c_str(), shape.caption, shape.type, menu.click});
-    }
+  tbiMain = m_menus.AddMenu<TTBItemContainer>(*this, u"tbiMain", kMainRows);
+  tbiView = m_menus.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
+  pmView = m_menus.AddMenu<TTBXPopupMenu>(*this, u"pmView", kPopupRows);
+  // Every shape can be inserted and every shape changed into any other.
+  AddShapeItems(m_menus, *this, u"miInsertShape", kShapes, &V::OnShapeMode);
+  AddShapeItems(m_menus, *this, u"miShapeChange", kShapes, &V::OnShapeChange);
 
   auto* actions = new TActionList(this);
   actions->SetName(u"aclView");
@@ -243,46 +215,37 @@ void TFlowView::UpdateMenuStates() {
   check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
   check(u"miViewProcessDataShow", fcFlow->ShowDataGraphics());
   check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
-  EnableMenuItems(
-      {u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
-      facts.selected >= 1);
-  EnableMenuItems({u"miFormatStyle"}, !editing);
-  const bool painter = FFormatPainter->IsActive();
-  EnableMenuItems({u"miFormatPainter"}, painter || (facts.nodes == 1 && !facts.group && !editing));
-  check(u"miFormatPainter", painter);
+  UpdateFormatItems(m_menus, {.dialogs = facts.selected >= 1,
+                              .quickFormat = !editing,
+                              .painterActive = FFormatPainter->IsActive(),
+                              .painterPick = facts.nodes == 1 && !facts.group && !editing});
   EnableSubmenuItems(u"miFormatPictureLayout", facts.picture && !editing);
-  EnableSubmenuItems(u"miShapeOrder", freeSelection && facts.selected >= 1);
-  EnableMenuItems({u"miShapeGroup"}, freeSelection && facts.selected >= 2 && fcFlow->GetCanGroup());
-  EnableMenuItems({u"miShapeUngroup"}, freeSelection && facts.group);
   // Align, make same size and fit to text (both) line up two nodes or more; spacing needs
   // three.
-  EnableSubmenuItems(u"miShapeAlign", freeSelection && facts.nodes >= 2);
-  EnableSubmenuItems(u"miShapeSize", freeSelection && facts.nodes >= 2);
-  EnableSubmenuItems(u"miShapeSpacing", freeSelection && facts.nodes >= 3);
-  EnableSubmenuItems(u"miShapeFitToText", freeSelection && facts.nodes >= 1);
+  const bool shapeCommands = facts.shape && freeSelection;
+  UpdateArrangeItems(m_menus, {.order = freeSelection && facts.selected >= 1,
+                               .group = freeSelection && facts.selected >= 2 && fcFlow->GetCanGroup(),
+                               .ungroup = freeSelection && facts.group,
+                               .align = freeSelection && facts.nodes >= 2,
+                               .sameSize = freeSelection && facts.nodes >= 2,
+                               .spacing = freeSelection && facts.nodes >= 3,
+                               .fitToText = freeSelection && facts.nodes >= 1,
+                               .rotate = shapeCommands,
+                               .rotateText = !editing && facts.selected >= 1,
+                               .changeShape = facts.group || shapeCommands});
   EnableMenuItems({u"miShapeRerouteConnector"}, facts.reroutable);
   UpdateInsertMenuStates(editing, facts.departments);
-  const bool shapeCommands = facts.shape && freeSelection;
-  EnableSubmenuItems(u"miShapeChange", facts.group || shapeCommands);
-  EnableSubmenuItems(u"miShapeRotate", shapeCommands);
-  EnableMenuItems({u"miShapeRotateText"}, !editing && facts.selected >= 1);
   UpdateEditMenuStates(editing, facts.selected == 1 && !facts.group);
   UpdatePopupMenuStates(facts.nodes == 1 && !facts.group && !editing, facts.connector, facts.reroutable);
   actBirdsEyeView->SetEnabled(fcFlow->Items().GetCount() > 0);
   actBirdsEyeView->SetChecked(GetPanWindow() != nullptr);
 }
 
-void TFlowView::EnableSubmenuItems(const char16_t* submenu, bool enabled) {
-  TMenuItem* parent = MenuItem(submenu);
-  for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
-}
+void TFlowView::EnableSubmenuItems(const char16_t* submenu, bool enabled) { EnableSubmenu(m_menus, submenu, enabled); }
 
 void TFlowView::UpdateInsertMenuStates(bool editing, bool departments) {
-  MenuItem(u"miInsertSelect")->SetChecked(fcFlow->Mode() == mmSelect);
-  MenuItem(u"miInsertLock")->SetChecked(FMultiInsert);
-  EnableSubmenuItems(u"miInsertShape", !editing);
-  EnableSubmenuItems(u"miInsertConnector", !editing);
-  EnableMenuItems({u"miInsertDept", u"miInsertText", u"miInsertPicture"}, !editing);
+  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, editing);
+  EnableMenuItems({u"miInsertDept", u"miInsertPicture"}, !editing);
   EnableMenuItems({u"miInsertPhase"}, !editing && departments);
   EnableMenuItems({u"miInsertProcessData", u"miProcessData"}, SingleActivity() != nullptr);
 }

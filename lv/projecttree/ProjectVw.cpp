@@ -27,6 +27,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
@@ -119,8 +120,7 @@ TProjectView::TProjectView(TComponent* owner, presenters::IToolViewModelFactory*
       m_pane(std::make_unique<CProjectVwTaskPane>(this)) {
   SetName(u"ProjectView");
   SetCaption(document && document->GetName() ? std::u16string(document->GetName()) : LoadLvString(IDS_PROJVW_CAPTION));
-  pmQuickFill = New<TPopupMenu>(this);
-  pmQuickFill->SetName(u"pmQuickFill");
+  pmQuickFill = MakeMenu<TPopupMenu>(*this, u"pmQuickFill");
   m_observer = std::make_unique<CObserverHelper<CGlobalDataMonitor, TProjectView>>();
   m_observer->SetOwner(this);
   CGlobalDataMonitor::Instance().Attach(m_observer.get());

@@ -123,16 +123,12 @@ void TSlideView::BindChartEvents() {
 }
 
 void TSlideView::BuildMenus() {
-  auto* main = new TTBItemContainer(this);
-  main->SetName(u"tbiMain");
-  auto* view = new TTBItemContainer(this);
-  view->SetName(u"tbiView");
-  tbiMain = main;
-  tbiView = view;
+  tbiMain = MakeMenu<TTBItemContainer>(*this, u"tbiMain");
+  tbiView = MakeMenu<TTBItemContainer>(*this, u"tbiView");
   auto item = [this](TMenuItem& parent, const char16_t* name, const char16_t* caption, TNotifyEvent click) {
     return AddMenuItem(this, parent, name, caption, std::move(click));
   };
-  TMenuItem& v = *view->Items();
+  TMenuItem& v = *tbiView->Items();
   miViewFullScreen = item(v, u"miViewFullScreen", u"Full &Screen", [this](TObject* s) { OnFullScreenClick(s); });
   item(v, u"miViewPresentationList", u"Sli&de List", [this](TObject*) { OnViewPresentationListClick(); });
   miViewPageBreaks = item(v, u"miViewPageBreaks", u"Page &Breaks", [this](TObject* s) { OnViewPageBreaksClick(s); });
@@ -143,8 +139,7 @@ void TSlideView::BuildMenus() {
   m_navigationItems[1] = item(v, u"miViewPrevPage", u"Pre&v Slide", [this](TObject* s) { OnPrevPageClick(s); });
   m_navigationItems[2] = item(v, u"miViewNextPage", u"Ne&xt Slide", [this](TObject* s) { OnNextPageClick(s); });
   m_navigationItems[3] = item(v, u"miViewLastPage", u"&Last Slide", [this](TObject* s) { OnLastPageClick(s); });
-  auto* popup = new TTBXPopupMenu(this);
-  popup->SetName(u"pmSlide");
+  auto* popup = MakeMenu<TTBXPopupMenu>(*this, u"pmSlide");
   pmSlide = popup;
   TMenuItem& p = *popup->Items();
   m_navigationItems[4] = item(p, u"miSlideFirstPage", u"&First Slide", [this](TObject* s) { OnFirstPageClick(s); });

@@ -280,21 +280,14 @@ void TTaskView::BuildMenus() {
   };
   // clang-format on
   CMenuItems items;
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  items.AddRows(*this, *tbiMain->Items(), kActionRows);
+  tbiMain = items.AddMenu<TTBItemContainer>(*this, u"tbiMain", kActionRows);
   for (int filter = 0; filter < kTaskFilterCount; ++filter)
     m_filterItems[filter] = items.Find(u"miActionsFilter")->Items(filter);
   m_filterItems[tfAll]->SetChecked(true);
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  items.AddRows(*this, *tbiView->Items(), kViewRows);
+  tbiView = items.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
   miShowColumns = items.Find(u"miShowColumns");
-  pmHeaderMenu = new TPopupMenu(this);
-  pmHeaderMenu->SetName(u"pmHeaderMenu");
-  pmTask = new TPopupMenu(this);
-  pmTask->SetName(u"pmTask");
-  items.AddRows(*this, *pmTask->Items(), kTaskRows);
+  pmHeaderMenu = MakeMenu<TPopupMenu>(*this, u"pmHeaderMenu");
+  pmTask = items.AddMenu<TPopupMenu>(*this, u"pmTask", kTaskRows);
   for (const char16_t* name : {u"miActionsOpenTool", u"miActionsRemoveTool", u"miOpenTool", u"miRemoveTool"})
     m_toolItems.push_back(items.Find(name));
   for (const char16_t* name : {u"miActionsNotify", u"miNotify"}) m_notifyItems.push_back(items.Find(name));

@@ -122,22 +122,15 @@ constexpr Row kGridRows[] = {
 }  // namespace
 
 void TTeamView::BuildMenus() {
-  pmHeaderMenu = new TPopupMenu(this);
-  pmHeaderMenu->SetName(u"pmHeaderMenu");
+  pmHeaderMenu = MakeMenu<TPopupMenu>(*this, u"pmHeaderMenu");
   gvTeam->SetHeaderPopupMenu(pmHeaderMenu);
   CMenuItems items;
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  pmTeam = new TPopupMenu(this);
-  pmTeam->SetName(u"pmTeam");
-  items.AddRows(*this, *pmTeam->Items(), kGridRows);
+  tbiMain = items.AddMenu<TTBItemContainer>(*this, u"tbiMain", kActionRows);
+  miActions = items.Find(u"miActions");
+  pmTeam = items.AddMenu<TPopupMenu>(*this, u"pmTeam", kGridRows);
   items.Find(u"miProperties")->SetDefault(true);
   gvTeam->SetPopupMenu(pmTeam);
-  items.AddRows(*this, *tbiMain->Items(), kActionRows);
-  miActions = items.Find(u"miActions");
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  items.AddRows(*this, *tbiView->Items(), kViewRows);
+  tbiView = items.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
   miShowColumns = items.Find(u"miShowColumns");
 }
 

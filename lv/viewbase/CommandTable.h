@@ -1,12 +1,13 @@
 #pragma once
 // Commands as data. A view lists the router's command ids it serves in a table, each row
-// the id, the member that executes it and, where the state is the view's to say alone, the
-// member that answers whether it is enabled; RegisterCommands and OnUpdateCommands walk the
-// table, so that what a view serves and what it enables stand in one place. The router's
-// dispatch (CEventHandler) is unchanged: only the registration is written once.
+// the id and the member that executes it; RegisterCommands walks the table, so that what a
+// view serves stands in one place. The states stay the update pass's: it reads what they
+// follow (the selection, the mode) once and sets them together. The router's dispatch
+// (CEventHandler) is unchanged: only the registration is written once.
 //
-// Undo and Redo follow the view's undo manager in one place (FollowUndoManager), for every
-// manager that answers CanUndo and CanRedo.
+// Undo and Redo are set in one place (FollowUndoStates), from the view's undo manager
+// (FollowUndoManager, for every manager that answers CanUndo and CanRedo) or from another
+// source the view chooses, such as an editor's own history.
 
 #include <span>
 
@@ -20,8 +21,6 @@ template <class V>
 struct TCommandRow {
   int id;
   void (V::*execute)(vcl::TObject*);
-  // Null: the view's update pass sets the state (or the command is always enabled).
-  bool (V::*enabled)() const = nullptr;
 };
 
 // Registers each row's execute member for the view with the router.
@@ -35,18 +34,6 @@ void RegisterCommandRows(V& view, std::span<const TCommandRow<V>> rows) {
 template <class V, size_t N>
 void RegisterCommandRows(V& view, const TCommandRow<V> (&rows)[N]) {
   RegisterCommandRows(view, std::span<const TCommandRow<V>>(rows));
-}
-
-// Sets the enabled state of each row that has a state member.
-template <class V>
-void UpdateCommandRows(const V& view, std::span<const TCommandRow<V>> rows) {
-  CEventHandler& router = CEventHandler::Instance();
-  for (const TCommandRow<V>& row : rows)
-    if (row.enabled) router.EnableCommand(row.id, (view.*row.enabled)());
-}
-template <class V, size_t N>
-void UpdateCommandRows(const V& view, const TCommandRow<V> (&rows)[N]) {
-  UpdateCommandRows(view, std::span<const TCommandRow<V>>(rows));
 }
 
 // The formatting commands of the Formatting toolbar that a diagram view applies to its
@@ -65,18 +52,31 @@ void RegisterFormatCommands(V& view, void (V::*format)(int)) {
     router.RegisterHandler(self, id, [self, format, id](vcl::TObject*) { (self->*format)(id); });
 }
 
+// Whether a step can be undone and one redone now.
+struct TUndoStates {
+  bool canUndo = false;
+  bool canRedo = false;
+};
+
+// What an undo manager allows.
+template <class TUndo>
+TUndoStates UndoStatesOf(const TUndo& undo) {
+  return {undo.CanUndo(), undo.CanRedo()};
+}
+
+// Undo and Redo enabled as `states` say.
+inline void FollowUndoStates(TUndoStates states) {
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(cmd::kUndo, states.canUndo);
+  router.EnableCommand(cmd::kRedo, states.canRedo);
+}
+
 // Undo and Redo as the manager allows them; `allowed` false disables both (a mode of the
 // view in which nothing is undone, or a group of changes being recorded).
 template <class TUndo>
 void FollowUndoManager(const TUndo& undo, bool allowed = true) {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, allowed && undo.CanUndo());
-  router.EnableCommand(cmd::kRedo, allowed && undo.CanRedo());
+  FollowUndoStates(allowed ? UndoStatesOf(undo) : TUndoStates{});
 }
 
 // Undo and Redo off while a group of changes is recorded or no view answers them.
-inline void DisableUndoCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.EnableCommand(cmd::kUndo, false);
-  router.EnableCommand(cmd::kRedo, false);
-}
+inline void DisableUndoCommands() { FollowUndoStates({}); }

@@ -1,8 +1,9 @@
 #pragma once
 // Menus as data. A view writes each of its menus (the "main" and "view" containers the main
-// window merges, its pop-ups) as a table of rows, depth first; one builder makes the items,
-// binds their clicks to the view's members and keeps them by name, so that the view's state
-// pass finds them again. What an item does when clicked stays the view's own member.
+// window merges, its pop-ups) as a table of rows, depth first; one builder makes the named
+// menus and their items, binds the clicks to the view's members and keeps the items by name,
+// so that the view's state pass finds them again. What an item does when clicked stays the
+// view's own member.
 
 #include <array>
 #include <initializer_list>
@@ -60,6 +61,16 @@ struct TMenuRow {
 // compared without case; null for any other name.
 vcl::TComponent* NamedMenuContainer(std::u16string_view name, vcl::TComponent* main, vcl::TComponent* view);
 
+// One of the view's menus, owned by it and named: a container of items the main window
+// merges (TTBItemContainer: "tbiMain", "tbiView" and the like) or a pop-up menu
+// (TPopupMenu, TTBXPopupMenu).
+template <class TMenu>
+TMenu* MakeMenu(vcl::TComponent& owner, const char16_t* name) {
+  TMenu* menu = vcl::New<TMenu>(&owner);
+  menu->SetName(name);
+  return menu;
+}
+
 // The items a view built from its tables, by name.
 class CMenuItems {
  public:
@@ -86,6 +97,15 @@ class CMenuItems {
   void AddRows(V& view, vcl::TMenuItem& root, const std::array<TMenuRow<V>, N>& rows,
                std::initializer_list<vcl::TBasicAction*> actions = {}) {
     AddRows<TItem>(view, root, std::span<const TMenuRow<V>>(rows), actions);
+  }
+
+  // Makes the view's menu `name` (MakeMenu) with the rows' items.
+  template <class TMenu, class TItem = vcl::TMenuItem, class V, class Rows>
+  TMenu* AddMenu(V& view, const char16_t* name, const Rows& rows,
+                 std::initializer_list<vcl::TBasicAction*> actions = {}) {
+    TMenu* menu = MakeMenu<TMenu>(view, name);
+    AddRows<TItem>(view, *menu->Items(), rows, actions);
+    return menu;
   }
 
   // Makes one row's item as the last of `parent`'s.

@@ -79,7 +79,7 @@ void TVsmView::OnSizeEvent(TObject* sender) {
   RefreshPanWindow();
 }
 
-void TVsmView::OnFitToText(TObject* sender) {
+void TVsmView::OnFitToTextClick(TObject* sender) {
   if (fcFlow->Selection().GetCount() == 0) return;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);
   const int tag = TagOfSender(sender);
@@ -109,7 +109,7 @@ void TVsmView::OnRotateTextClick(TObject*) {
   RefreshPanWindow();
 }
 
-void TVsmView::OnChangeShape(TObject* sender) {
+void TVsmView::OnShapeChange(TObject* sender) {
   const int type = TagOfSender(sender);
   if (type < 0) return;
   SaveUndoState(CSimpleUndoRedo::urtSnapshot);

@@ -2,7 +2,7 @@
 // items that the main window merges into its menus while the view is active, and the
 // diagram's context menu. They are built from tables as the process map's are; every
 // command-state pass sets them from the states the selection gives (VsmCommands.h).
-#include <string>
+#include <span>
 
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
@@ -24,19 +24,11 @@ namespace {
 
 using V = TVsmView;
 using Row = TMenuRow<TVsmView>;
-constexpr TShortCut kCtrlM = scCtrl | 'M', kCtrlK = scCtrl | 'K';
-constexpr int Align(TAlignOption option) { return static_cast<int>(option); }
-constexpr int Space(TSpaceOption option) { return static_cast<int>(option); }
-constexpr int Size(TSizeOption option) { return static_cast<int>(option); }
+constexpr TShortCut kCtrlK = scCtrl | 'K';
 
 // The value stream shapes in the order of Insert > Shape; the first seventeen are the kinds
 // Change Shape offers.
-struct TVsmShapeRow {
-  const char16_t* suffix;
-  const char16_t* caption;
-  TNodeType type;
-};
-constexpr TVsmShapeRow kShapes[] = {
+constexpr TDiagramShapeRow kShapes[] = {
     {u"Process", u"&Process", ntVsmProcess},
     {u"Inventory", u"In&ventory", ntVsmInventory},
     {u"OutsideSource", u"&Outside Source", ntVsmSupplierOrCustomer},
@@ -60,36 +52,31 @@ constexpr TVsmShapeRow kShapes[] = {
 constexpr size_t kChangeShapeCount = 17;
 
 // clang-format off
-constexpr Row kInsertRows[] = {
-    {0, u"miInsert", u"&Insert"},
-    {1, u"miInsertSelect", u"&Select Mode", 0, &V::OnSelectMode},
-    {1, u"miInsertLock", u"&Multi-Insert Mode", 0, &V::OnLockMode, kCtrlM},
-    {1, u"miInsertShape", u"Shap&e"},
-    {1, u"miInsertConnector", u"&Connector"},
+constexpr Row kConnectorRows[] = {
     {2, u"miInsertConnectorManual", u"&Manual Information Flow", ltLine, &V::OnLinkMode},
     {2, u"miInsertConnectorElectronic", u"&Electronic Information Flow", ltLightningBolt, &V::OnLinkMode},
     {2, u"miInsertConnectorKanbanPath", u"&Kanban Path", V::kKanbanPath, &V::OnLinkMode},
     {2, u"miInsertConnectorPushArrow", u"&Push Arrow", V::kPushArrow, &V::OnLinkMode},
     {2, u"miInsertConnectorFinishedGoods", u"&Finished Goods", V::kFinishedGoods, &V::OnLinkMode},
-    {1, u"miInsertText", u"&Text Box", 0, &V::OnTextMode},
+};
+constexpr Row kInsertDataRows[] = {
     {1, u"miInsertShapeData", u"Shape &Data...", 0, &V::OnInsertVsmShapeData},
     {1, u"miInsertMapData", u"M&ap Calculations...", 0, &V::OnInsertVsmProjectData},
-    {1, u"miInsertComments", u"C&omments...", 0, &V::OnInsertComments},
+};
+constexpr Row kInsertLinkRows[] = {
     {1, u"miInsertHyperlink", u"&Hyperlink...", 0, &V::OnInsertHyperlinkClick, kCtrlK},
-    {0, u"miFormat", u"F&ormat"},
 };
-constexpr Row kFitRows[] = {
-    {2, u"miShapeSizeFitToText", u"&Fit to Text (Both)", kFitSameSize, &V::OnFitToText, 0, EMenuRow::kHidden},
-    {1, u"miShapeFitToText", u"&Fit to Text", 0, {}, 0, EMenuRow::kHidden},
-    {2, u"miShapeFitToTextHeight", u"&Height", kFitHeight, &V::OnFitToText},
-    {2, u"miShapeFitToTextBoth", u"&Both", kFitBoth, &V::OnFitToText},
-};
-constexpr Row kShapeRows[] = {
-    // A value stream shape keeps its kind; the submenu is there for the arrangement code.
-    {1, u"miShapeChange", u"&Change Shape", 0, {}, 0, EMenuRow::kHidden},
-};
-constexpr auto kMainRows = JoinMenuRows<V>(kInsertRows, kFormatDialogRows<V>, kFormatStyleRows<V>, kActionsOrderRows<V>,
-                                            kArrangeRows<V>, kFitRows, kRotateRows<V>, kShapeRows);
+// clang-format on
+// The rows the map's menus do not show (a value stream shape keeps its kind, and its Fit to
+// Text is not offered there); they stay, hidden, for the arrangement code that sets their
+// states.
+constexpr const char16_t* kHiddenRows[] = {u"miShapeSizeFitToText", u"miShapeFitToText", u"miShapeChange"};
+constexpr auto kMainRows = HideMenuRows(
+    JoinMenuRows<V>(kInsertModeRows<V>, kConnectorRows, kInsertTextRows<V>, kInsertDataRows, kInsertCommentsRows<V>,
+                    kInsertLinkRows, kFormatDialogRows<V>, kFormatStyleRows<V>, kActionsOrderRows<V>, kArrangeRows<V>,
+                    kFitToTextRows<V>, kRotateRows<V>, kChangeShapeRows<V>),
+    kHiddenRows);
+// clang-format off
 
 constexpr Row kViewRows[] = {
     {0, u"miViewShowGrid", u"Gri&d", 0, &V::OnViewGridClick},
@@ -138,25 +125,11 @@ constexpr Row kPopupRows[] = {
 // Construction
 
 void TVsmView::CreateMenus() {
-  tbiMain = new TTBItemContainer(this);
-  tbiMain->SetName(u"tbiMain");
-  tbiView = new TTBItemContainer(this);
-  tbiView->SetName(u"tbiView");
-  pmView = new TTBXPopupMenu(this);
-  pmView->SetName(u"pmView");
-  m_menus.AddRows(*this, *tbiMain->Items(), kMainRows);
-  m_menus.AddRows(*this, *tbiView->Items(), kViewRows);
-  m_menus.AddRows(*this, *pmView->Items(), kPopupRows);
-  for (size_t i = 0; i < std::size(kShapes); ++i) {
-    const TVsmShapeRow& shape = kShapes[i];
-    const std::u16string insert = u"miInsertShape" + std::u16string(shape.suffix);
-    m_menus.AddItem(*this, *MenuItem(u"miInsertShape"),
-                    Row{0, insert.c_str(), shape.caption, shape.type, &V::OnShapeMode});
-    if (i >= kChangeShapeCount) continue;
-    const std::u16string change = u"miShapeChange" + std::u16string(shape.suffix);
-    m_menus.AddItem(*this, *MenuItem(u"miShapeChange"),
-                    Row{0, change.c_str(), shape.caption, shape.type, &V::OnChangeShape});
-  }
+  tbiMain = m_menus.AddMenu<TTBItemContainer>(*this, u"tbiMain", kMainRows);
+  tbiView = m_menus.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
+  pmView = m_menus.AddMenu<TTBXPopupMenu>(*this, u"pmView", kPopupRows);
+  AddShapeItems(m_menus, *this, u"miInsertShape", kShapes, &V::OnShapeMode);
+  AddShapeItems(m_menus, *this, u"miShapeChange", std::span(kShapes).first(kChangeShapeCount), &V::OnShapeChange);
   // The context menu shows the states of the selection it opens on.
   pmView->OnPopup = [this](TObject*) { OnUpdateCommands(); };
   fcFlow->SetPopupMenu(pmView);
@@ -186,15 +159,7 @@ void TVsmView::OnBirdsEyeViewClick(TObject*) {
 
 void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   const TVsmMenuStates& s = FMenuStates;
-  auto item = [this](const char16_t* name) { return MenuItem(name); };
-  auto enable = [&](std::initializer_list<const char16_t*> names, bool enabled) {
-    for (const char16_t* name : names) item(name)->SetEnabled(enabled);
-  };
-  auto enableSubmenu = [&](const char16_t* name, bool enabled) {
-    TMenuItem* parent = item(name);
-    for (int i = 0; i < parent->Count(); ++i) parent->Items(i)->SetEnabled(enabled);
-  };
-  auto check = [&](const char16_t* name, bool checked) { item(name)->SetChecked(checked); };
+  auto check = [this](const char16_t* name, bool checked) { MenuItem(name)->SetChecked(checked); };
 
   check(u"miViewShowGrid", fcFlow->Grid().Visible());
   check(u"miViewRuler", FRulerVisible);
@@ -205,29 +170,22 @@ void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
   check(u"miViewShapeDataShow", fcFlow->ShowDataGraphics());
   check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
-  check(u"miInsertSelect", fcFlow->Mode() == mmSelect);
-  check(u"miInsertLock", FMultiInsert);
-  enableSubmenu(u"miInsertShape", !facts.editing);
-  enableSubmenu(u"miInsertConnector", !facts.editing);
-  enable({u"miInsertText"}, !facts.editing);
+  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, facts.editing);
 
-  enable({u"miFormatText", u"miFormatLines", u"miFormatFill", u"miFormatText1", u"miFormatLines1", u"miFormatFill1"},
-         s.formatItems);
-  enable({u"miFormatStyle"}, s.quickFormat);
-  const bool painter = FFormatPainter->IsActive();
-  enable({u"miFormatPainter"}, painter || (facts.nodes == 1 && !facts.editing));
-  check(u"miFormatPainter", painter);
-
-  enableSubmenu(u"miShapeOrder", !facts.editing && facts.selected > 0);
-  enable({u"miShapeGroup"}, s.group);
-  enable({u"miShapeUngroup"}, s.ungroup);
-  enableSubmenu(u"miShapeAlign", s.align);
-  enableSubmenu(u"miShapeSize", s.align);
-  enableSubmenu(u"miShapeSpacing", s.spaceEvenly);
-  enableSubmenu(u"miShapeFitToText", s.fitToText);
-  enableSubmenu(u"miShapeRotate", s.rotate);
-  enable({u"miShapeRotateText"}, s.rotateText);
-  enableSubmenu(u"miShapeChange", s.changeShape);
+  UpdateFormatItems(m_menus, {.dialogs = s.formatItems,
+                              .quickFormat = s.quickFormat,
+                              .painterActive = FFormatPainter->IsActive(),
+                              .painterPick = facts.nodes == 1 && !facts.editing});
+  UpdateArrangeItems(m_menus, {.order = !facts.editing && facts.selected > 0,
+                               .group = s.group,
+                               .ungroup = s.ungroup,
+                               .align = s.align,
+                               .sameSize = s.align,
+                               .spacing = s.spaceEvenly,
+                               .fitToText = s.fitToText,
+                               .rotate = s.rotate,
+                               .rotateText = s.rotateText,
+                               .changeShape = s.changeShape});
 
   UpdatePopupItems(facts);
 }

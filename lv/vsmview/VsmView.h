@@ -321,14 +321,14 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   // Needs three selected items.
   void SpaceSelection(int kind);
   void OnSizeEvent(vcl::TObject* sender);
-  void OnFitToText(vcl::TObject* sender);
+  void OnFitToTextClick(vcl::TObject* sender);
   void OnShapeRotateLeftClick(vcl::TObject* sender);
   void OnShapeRotateRightClick(vcl::TObject* sender);
   void OnShapeFlipVerticalClick(vcl::TObject* sender);
   void OnShapeFlipHorizontalClick(vcl::TObject* sender);
   void OnRotateTextClick(vcl::TObject* sender);
   // Every selected node takes the node type; shapes pass the kind on to their activities.
-  void OnChangeShape(vcl::TObject* sender);
+  void OnShapeChange(vcl::TObject* sender);
 
   // Insert modes. The sender's tag (an action: its component's) is the node type or the
   // connector kind.

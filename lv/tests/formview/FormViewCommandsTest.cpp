@@ -116,6 +116,34 @@ TEST_F(FormViewCommandsTest, UndoInFillOutModeFollowsTheFormsOwnHistory) {
   EXPECT_TRUE(Action(cmd::kRedo).Enabled());
 }
 
+// In design mode Undo and Redo step the designer's own history, in fill-out mode the form's:
+// a step the one has to redo is not the other's. (Redo tells them apart: the designer's
+// loading leaves it steps to undo.)
+TEST_F(FormViewCommandsTest, UndoAndRedoFollowTheHistoryOfTheMode) {
+  TFormView* view = Open();
+  ById(view, u"A1")->put_innerText(ATL::CComBSTR(u"Dana"));
+  ASSERT_TRUE(view->SaveControlValue(ById(view, u"A1").get()));
+  Run(view, cmd::kUndo);
+  view->OnUpdateCommands();
+  ASSERT_TRUE(Action(cmd::kRedo).Enabled()) << "the form's own step";
+  Run(view, cmd::kFormDesign);
+  ASSERT_TRUE(view->IsDesignMode());
+  view->OnUpdateCommands();
+  EXPECT_FALSE(Action(cmd::kRedo).Enabled()) << "the designer has nothing to redo";
+  ComPtr<IHTMLTxtRange> range;
+  CreateTxtRange(ById(view, u"A4").get(), ComOut(range));
+  range->select();
+  Run(view, cmd::kBold);
+  Run(view, cmd::kUndo);
+  view->OnUpdateCommands();
+  EXPECT_TRUE(Action(cmd::kRedo).Enabled()) << "the designer's bold";
+  Run(view, cmd::kFormFillOut);
+  ASSERT_FALSE(view->IsDesignMode());
+  view->OnUpdateCommands();
+  EXPECT_FALSE(Action(cmd::kUndo).Enabled()) << "the form's history starts again";
+  EXPECT_FALSE(Action(cmd::kRedo).Enabled());
+}
+
 // Paste Cells needs a table on the clipboard and a place in a repeating row that takes it.
 TEST_F(FormViewCommandsTest, PasteReadsPasteUnlessATableGoesIntoDataTableCells) {
   struct TCase {

@@ -149,14 +149,19 @@ TEST_F(MainWindowCommands, TheClipboardCommandsFollowTheKeyboardFocus) {
   view->Show();
   view->edit->SetFocus();
   router.RegisterHandler(view, cmd::kCopy, [this](TObject*) { log.push_back("copy"); });
+  for (int id : {cmd::kUndo, cmd::kRedo}) router.RegisterHandler(view, id, [](TObject*) {});
   router.SetActiveView(view);
+  for (int id : {cmd::kUndo, cmd::kRedo}) router.EnableCommand(id, true);
   ClickItem(*main, u"miEditCopy");
   EXPECT_EQ(log, std::vector<std::string>{"copy"});
-  // A click back into the tree while the view keeps its focused field: the tree's again.
+  // A click back into the tree while the view keeps its focused field: the tree's again,
+  // and the tree undoes nothing.
   Click(*tree->tvProject);
   EXPECT_EQ(view->ActiveControl(), view->edit);
   main->Perform(kIdlePassMessage, 0, 0);
   EXPECT_FALSE(Action(u"actEditCopy").Enabled()) << "the tree's Copy item is off";
+  EXPECT_FALSE(Action(u"actEditUndo").Enabled());
+  EXPECT_FALSE(Action(u"actEditRedo").Enabled());
   Action(u"actEditCopy").Execute();
   EXPECT_EQ(log, std::vector<std::string>{"copy"});
   router.SetActiveView(nullptr);

@@ -16,6 +16,7 @@
 #include "lv/formdialogs/AddMultipleRowsOrColsDialog.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/ComBSTR.h"
@@ -101,6 +102,14 @@ TEST_F(MetricsViewTest, ContainersToolbarAndIdentity) {
   EXPECT_EQ(view->HelpContext(), TMetricsView::kHelpContext);
   // The reference items are captioned with the reference rows' names.
   EXPECT_EQ(view->miViewStandardGoal->Caption(), u"Goal");
+  delete view;
+}
+
+TEST_F(MetricsViewTest, TheMenusAreAsKept) {
+  Fill(MetricXml(2));
+  TMetricsView* view = OpenView();
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "metrics");
   delete view;
 }
 

@@ -9,6 +9,7 @@
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processdataview/ProcessViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -40,6 +41,14 @@ TEST_F(ProcessViewTest, OpensWithFourGridsOfTheirItemsAndTheXVariablesShown) {
   GUID type{};
   view->GetViewTypeId(type);
   EXPECT_EQ(type, CLSID_TProcessView);
+}
+
+TEST_F(ProcessViewTest, TheMenusAreAsKept) {
+  Add(u"xvariable", u"Speed");
+  AddActivity(u"Drill");
+  Open();
+  view->OnUpdateCommands();
+  ExpectMenusAsKept(*view, "processdata");
 }
 
 TEST_F(ProcessViewTest, ATabShowsExactlyItsGridAndNamesTheSaveCommand) {

@@ -100,7 +100,7 @@ TEST_F(VsmArrangeTest, RotatingAConnectorsTextRotatesItsLabelInOneStep) {
 TEST_F(VsmArrangeTest, ChangingAProcessIntoAnInventoryChangesItsActivitysKind) {
   Select(view, {a});
   const int before = UndoDepth(view);
-  Tagged(&TVsmView::OnChangeShape, ntVsmInventory);
+  Tagged(&TVsmView::OnShapeChange, ntVsmInventory);
   EXPECT_EQ(a->Type(), ntVsmInventory);
   EXPECT_EQ(ActivityOf(a)->GetShape(), 0);
   EXPECT_EQ(UndoDepth(view), before + 1);
