@@ -314,7 +314,10 @@ class QtPainterBackend {
     auto found = m_hatches.find(key);
     if (found != m_hatches.end()) return found->second;
     if (m_hatches.size() >= kMaxCachedHatches) m_hatches.clear();
-    return m_hatches.emplace(key, HatchTexture(style)).first->second;
+    // Kept premultiplied, as the picture is: the raster engine then blends the texture
+    // straight, where it would convert every pixel of it on every fill.
+    return m_hatches.emplace(key, HatchTexture(style).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        .first->second;
   }
 
   // A run laid out: its line, and on a picture the glyph runs of the line.
