@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "lv/diagram/FlowAttributes.h"
@@ -372,11 +374,18 @@ class TFlowChart : public vcl::TCustomControl {
   // Painting. Paint draws the view into a client-sized back buffer in twips and copies it
   // to the window; RenderView draws the same onto any surface of the client's size.
   void Paint() override;
-  void RenderView(gfx::Surface& target);
+  // With `area` (page twips) only what lies there is drawn again, over what the target
+  // shows already.
+  void RenderView(gfx::Surface& target, const TRect* area = nullptr);
+  // The picture the last paint showed in the window; none before the first.
+  const gfx::ImageSurface* ShownPicture() const { return m_paintBitmap.get(); }
   // While a paint renders, the back buffer's canvas (twips); else the control's.
   vcl::TCanvas* GetCanvas();
   // Nothing is invalidated while an update batch is open.
   void Invalidate();
+  // An item's own change asks for a repaint: during a drag step the moved items' changes
+  // are drawn again in their area only, any other item's in the whole view.
+  void InvalidateItem(TFlowItem& item);
   // The rubber band being dragged, in page twips, not normalised; none when empty.
   void SetRubberBand(const TRect& rect) { m_rubberBand = rect; }
   const TRect& RubberBand() const { return m_rubberBand; }
@@ -498,6 +507,12 @@ class TFlowChart : public vcl::TCustomControl {
   TFlowItem* FirstSelectedNodeOrItem() const;
   // The selection's union of bounds, for the stop at the page origin.
   void UpdateSelectionBounds();
+  // The items a drag step moves with what moves along (connectors, their captions, the
+  // groups); none when the step changes more than they paint (a link target's sites, a
+  // timeline, an automatic layout): the whole view is drawn again then.
+  std::unordered_set<TFlowItem*> MovingItems();
+  // The page area the items paint, with their handles.
+  TRect PaintedArea(const std::unordered_set<TFlowItem*>& items);
   // The editor's rectangle over the node, in client pixels.
   TRect EditorRect(TFlowNode& node) const;
 
@@ -546,6 +561,18 @@ class TFlowChart : public vcl::TCustomControl {
   IFlowVsmDataUpdater* m_vsmDataUpdater = nullptr;
   // The last paint's picture; a paint during a printed page only shows it again.
   std::unique_ptr<gfx::ImageSurface> m_paintBitmap;
+  // The view the picture was drawn at: a drag step's repaint draws over it only while the
+  // view stays.
+  struct TPaintedView {
+    int scrollX = 0, scrollY = 0, zoom = 0;
+    bool operator==(const TPaintedView&) const = default;
+  } m_paintedView;
+  // What a drag step moved: the items and the page area they painted before and after.
+  // The next paint draws only that area when nothing else asked for a repaint since the
+  // last one.
+  const std::unordered_set<TFlowItem*>* m_movingItems = nullptr;
+  std::optional<TRect> m_movedArea;
+  bool m_otherChanges = true;
   vcl::TCanvas* m_paintCanvas = nullptr;
   bool m_useCached = false;
   TRect m_rubberBand;

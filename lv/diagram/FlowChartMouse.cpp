@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "lv/diagram/FlowChart.h"
@@ -13,6 +15,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/FlowTable.h"
 #include "lv/diagram/Flowhelpers.h"
+#include "platform/base/AutoReset.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/SystemFacts.h"
@@ -130,6 +133,24 @@ void TFlowChart::ForTracked(Apply apply) {
     if (m_dragMode == TDragMode::kSelection || IsNodeOrInk(item)) apply(item);
 }
 
+std::unordered_set<TFlowItem*> TFlowChart::MovingItems() {
+  std::unordered_set<TFlowItem*> items;
+  if ((m_dragMode != TDragMode::kSelection && m_dragMode != TDragMode::kSelectedNodes) || m_linkTarget || m_layout ||
+      ShowTimeline || ShowVsmDataBox)
+    return items;
+  ForTracked([&](TFlowItem* item) {
+    items.insert(item);
+    for (TFlowGroup* group = item->Group(); group; group = group->Group()) items.insert(group);
+    auto* node = dynamic_cast<TFlowNode*>(item);
+    for (int i = 0; node && i < node->Links().GetCount(); ++i) {
+      auto* link = static_cast<TFlowLink*>(node->Links().GetItem(i));
+      items.insert(link);
+      if (link->GetTextNode()) items.insert(link->GetTextNode());
+    }
+  });
+  return items;
+}
+
 void TFlowChart::BeginTrack(THandleFlag h, TPoint p, TDragMode mode, TFlowItem* item, bool constrain) {
   if (h == hfNone || h == hfHit || !item || !item->CanTrack(h)) return;
   EndEdit();
@@ -159,13 +180,26 @@ void TFlowChart::DoTrack(TPoint& p, bool constrain, bool threshold) {
   }
   m_lastTrackPoint = p;
   m_pendingMember = nullptr;
-  ForTracked([&](TFlowItem* item) {
-    if (first && OnItemResizeStart) OnItemResizeStart(this, item, h);
-    if (!first && OnItemResizing) OnItemResizing(this, item);
-    item->Track(h, p, tmMove, constrain);
-  });
+  // What the step moves paints again in its area before and after; any other change
+  // (a handler's, an item that does not move along) repaints the whole view.
+  const std::unordered_set<TFlowItem*> moving = MovingItems();
+  const std::optional<TRect> before = moving.empty() ? std::nullopt : std::optional(PaintedArea(moving));
+  {
+    const platform::AutoReset<const std::unordered_set<TFlowItem*>*> scope(m_movingItems, &moving);
+    ForTracked([&](TFlowItem* item) {
+      if (first && OnItemResizeStart) OnItemResizeStart(this, item, h);
+      if (!first && OnItemResizing) OnItemResizing(this, item);
+      item->Track(h, p, tmMove, constrain);
+    });
+  }
   UpdateSelectionBounds();
-  Invalidate();
+  if (before && m_updateCount == 0) {
+    const TRect after = PaintedArea(moving);
+    m_movedArea = m_movedArea ? UnionOf(UnionOf(*m_movedArea, *before), after) : UnionOf(*before, after);
+    vcl::TCustomControl::Invalidate();
+  } else {
+    Invalidate();
+  }
   Repaint();
 }
 

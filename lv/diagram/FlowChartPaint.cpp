@@ -120,7 +120,27 @@ std::array<std::pair<const std::u16string*, THorizontalAlign>, 3> PlacedParts(co
 
 void TFlowChart::Invalidate() {
   if (m_updateCount > 0) return;
+  m_otherChanges = true;
   vcl::TCustomControl::Invalidate();
+}
+
+void TFlowChart::InvalidateItem(TFlowItem& item) {
+  if (m_updateCount > 0) return;
+  if (!m_movingItems || !m_movingItems->count(&item)) m_otherChanges = true;
+  vcl::TCustomControl::Invalidate();
+}
+
+TRect TFlowChart::PaintedArea(const std::unordered_set<TFlowItem*>& items) {
+  TRect area;
+  bool first = true;
+  for (TFlowItem* item : items) {
+    const TRect r = PaintExtent(*item);
+    area = first ? r : United(area, r);
+    first = false;
+  }
+  // Handles stand outside the bounds at their size in pixels, whatever the zoom.
+  const double z = GetZoom() / 100.0;
+  return Grown(area, static_cast<long long>((m_handles->Size() + 4 * TwipsPerPixelX()) / z) + 2);
 }
 
 vcl::TCanvas* TFlowChart::GetCanvas() { return m_paintCanvas ? m_paintCanvas : &Canvas(); }
@@ -134,22 +154,41 @@ void TFlowChart::Paint() {
     const gfx::DeviceInfo& info = dc->GetSurface().Info();
     const int width = std::max(1, ClientWidth()), height = std::max(1, ClientHeight()), dpi = std::max(1, info.dpiX);
     const gfx::DeviceInfo* kept = m_paintBitmap ? &m_paintBitmap->Info() : nullptr;
-    if (!kept || kept->width != width || kept->height != height || kept->dpiX != dpi)
-      m_paintBitmap = std::make_unique<gfx::ImageSurface>(width, height, GdiColor(Color()), dpi);
-    RenderView(*m_paintBitmap);
+    const bool sameBuffer = kept && kept->width == width && kept->height == height && kept->dpiX == dpi;
+    if (!sameBuffer) m_paintBitmap = std::make_unique<gfx::ImageSurface>(width, height, GdiColor(Color()), dpi);
+    // After a drag step that changed nothing but what it moved, the picture is drawn
+    // again only where the moved items were and are.
+    const TPaintedView view{m_scrollX, m_scrollY, GetZoom()};
+    const bool inPlace = sameBuffer && m_movedArea && !m_otherChanges && view == m_paintedView;
+    RenderView(*m_paintBitmap, inPlace ? &*m_movedArea : nullptr);
+    m_paintedView = view;
+    m_movedArea.reset();
+    m_otherChanges = false;
   }
   gfx::Graphics graphics(*dc);
   graphics.DrawImage(*m_paintBitmap,
                      gfx::RectF{0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight())});
 }
 
-void TFlowChart::RenderView(gfx::Surface& target) {
+void TFlowChart::RenderView(gfx::Surface& target, const TRect* area) {
   vcl::TCanvas canvas;
   canvas.Attach(target, 1440);
   const platform::AutoReset<vcl::TCanvas*> painting(m_paintCanvas, &canvas);
   const platform::AutoReset<int> drawTarget(DrawTarget, dtScreen);
   const gfx::DeviceInfo& info = target.Info();
   const double z = GetZoom() / 100.0;
+  if (area) {
+    // Everything below is clipped to the area's whole pixels, and a pixel more.
+    const double px = 1440.0 / std::max(1, info.dpiX), py = 1440.0 / std::max(1, info.dpiY);
+    const auto pixel = [](double twips, double per, double (*toWhole)(double)) {
+      return platform::SaturatedInt(static_cast<long long>(toWhole(twips / per)) * static_cast<long long>(per));
+    };
+    const auto down = [](double v) { return std::floor(v); };
+    const auto up = [](double v) { return std::ceil(v); };
+    canvas.Handle()->IntersectClipRect(
+        pixel((area->Left - m_scrollX) * z - px, px, down), pixel((area->Top - m_scrollY) * z - py, py, down),
+        pixel((area->Right - m_scrollX) * z + px, px, up), pixel((area->Bottom - m_scrollY) * z + py, py, up));
+  }
   {
     gfx::Graphics background(*canvas.Handle());
     background.SetPageUnit(gfx::Unit::Pixel);
@@ -163,7 +202,10 @@ void TFlowChart::RenderView(gfx::Surface& target) {
   const TRect visible = Grown({m_scrollX, m_scrollY, platform::SaturatedInt(m_scrollX + ViewWidth() / z),
                                platform::SaturatedInt(m_scrollY + ViewHeight() / z)},
                               static_cast<long long>(4 * TwipsPerPixelX() / z) + 2);
-  DrawLayers(canvas, false, DiagramShortcuts() ? &visible : nullptr);
+  const TRect shown = area ? TRect{std::max(visible.Left, area->Left), std::max(visible.Top, area->Top),
+                                   std::min(visible.Right, area->Right), std::min(visible.Bottom, area->Bottom)}
+                           : visible;
+  DrawLayers(canvas, false, DiagramShortcuts() ? &shown : nullptr);
   LayoutPostPaint(&canvas, false);
   m_timeline->Draw(this, m_vsmDataUpdater, &canvas, ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
   if (ShowVsmDataBox) m_dataBox->Draw(this, m_vsmDataUpdater, &canvas);

@@ -181,7 +181,7 @@ void TFlowItem::Repaint(TChangeType kind) {
   }
   m_repaintPending = false;
   DoItemChanged(kind);
-  m_chart->Invalidate();
+  m_chart->InvalidateItem(*this);
 }
 
 void TFlowItem::SendToBack() {

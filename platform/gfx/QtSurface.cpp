@@ -1,7 +1,9 @@
 #include "platform/gfx/QtSurface.h"
 
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -87,7 +89,10 @@ QImage HatchTexture(const FillStyle& style) {
 class QtPainterBackend {
  public:
   enum class EOwner { kSurface, kCaller };
-  QtPainterBackend(QPainter& painter, EOwner owner) : m_painter(painter), m_bracketCalls(owner == EOwner::kCaller) {
+  QtPainterBackend(QPainter& painter, EOwner owner)
+      : m_painter(painter),
+        m_bracketCalls(owner == EOwner::kCaller),
+        m_glyphRuns(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
     if (!m_bracketCalls) m_painter.save();
   }
   ~QtPainterBackend() {
@@ -227,8 +232,17 @@ class QtPainterBackend {
     SetTransform(t);
     m_painter.setFont(font);
     m_painter.setPen(ToQColor(run.color));
-    const QTextLine line = LaidOut(run.text, font).lineAt(0);
-    line.draw(&m_painter, QPointF(0, run.ascent / scale - line.ascent()));
+    const LaidOutRun& laid = LaidOut(run.text, font);
+    const QPointF at(0, run.ascent / scale - laid.line.ascent());
+    // In a picture the glyphs are drawn as the layout placed them, without going through
+    // the line's text items again. Pages and printers draw the line, which keeps the
+    // characters behind the glyphs for whoever searches the document, and so does a
+    // decorated run, whose lines the line draws.
+    if (m_glyphRuns && !(run.font.style & (FontStyleUnderline | FontStyleStrikeout))) {
+      for (const QGlyphRun& glyphs : laid.glyphs) m_painter.drawGlyphRun(at, glyphs);
+    } else {
+      laid.line.draw(&m_painter, at);
+    }
     End();
   }
 
@@ -300,34 +314,47 @@ class QtPainterBackend {
     auto found = m_hatches.find(key);
     if (found != m_hatches.end()) return found->second;
     if (m_hatches.size() >= kMaxCachedHatches) m_hatches.clear();
-    return m_hatches.emplace(key, HatchTexture(style)).first->second;
+    // Kept premultiplied, as the picture is: the raster engine then blends the texture
+    // straight, where it would convert every pixel of it on every fill.
+    return m_hatches.emplace(key, HatchTexture(style).convertToFormat(QImage::Format_ARGB32_Premultiplied))
+        .first->second;
   }
 
-  // The run's text laid out on one line in the font, kept for the next paint: laying the
-  // same words out again is most of the cost of a repaint's text.
-  const QTextLayout& LaidOut(const std::u16string& text, const QFont& font) {
+  // A run laid out: its line, and on a picture the glyph runs of the line.
+  struct LaidOutRun {
+    std::unique_ptr<QTextLayout> layout;
+    QTextLine line;
+    QList<QGlyphRun> glyphs;  // on a picture only
+  };
+
+  // The run's text laid out on one line in the font, kept for the next paint as the glyph
+  // runs the line draws: laying the same words out again, and turning the line into glyph
+  // runs on every draw, is most of the cost of a repaint's text.
+  const LaidOutRun& LaidOut(const std::u16string& text, const QFont& font) {
     const Qt::LayoutDirection direction = m_painter.layoutDirection();
     if (!m_fontLayouts || m_layoutsDirection != direction) {
       m_fontLayouts = &m_layouts[{m_fontFamily, m_fontStyle, direction}];
       m_layoutsDirection = direction;
     }
     auto found = m_fontLayouts->find(text);
-    if (found != m_fontLayouts->end()) return *found->second;
+    if (found != m_fontLayouts->end()) return found->second;
     if (m_layoutCount >= kMaxCachedLayouts) {
       for (auto& [font, layouts] : m_layouts) layouts.clear();
       m_layoutCount = 0;
     }
-    auto layout = std::make_unique<QTextLayout>(ToQString(text), font);
+    LaidOutRun& laid = (*m_fontLayouts)[text];
+    laid.layout = std::make_unique<QTextLayout>(ToQString(text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(direction);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    layout->createLine();
-    layout->endLayout();
+    laid.layout->setTextOption(option);
+    laid.layout->setCacheEnabled(true);
+    laid.layout->beginLayout();
+    laid.line = laid.layout->createLine();
+    laid.layout->endLayout();
+    if (m_glyphRuns) laid.glyphs = laid.line.glyphRuns();
     ++m_layoutCount;
-    return *m_fontLayouts->emplace(text, std::move(layout)).first->second;
+    return laid;
   }
 
   // The font of a family and style at the reference size, made once: a new QFont each
@@ -354,7 +381,7 @@ class QtPainterBackend {
 
   using HatchKey = std::tuple<int, uint32_t, uint32_t, int>;
   using FontKey = std::tuple<std::u16string, int, Qt::LayoutDirection>;
-  using Layouts = std::unordered_map<std::u16string, std::unique_ptr<QTextLayout>>;
+  using Layouts = std::unordered_map<std::u16string, LaidOutRun>;
   // Laid out runs kept at most; past that the cache starts again.
   static constexpr size_t kMaxCachedLayouts = 8192;
   // Hatch textures kept at most; past that the cache starts again.
@@ -362,6 +389,7 @@ class QtPainterBackend {
 
   QPainter& m_painter;
   const bool m_bracketCalls;
+  const bool m_glyphRuns;  // text drawn from glyph runs: on pictures in memory
   // What our own painter was last set to; m_known is false until a call sets it all.
   bool m_known = false;
   bool m_clipped = false;

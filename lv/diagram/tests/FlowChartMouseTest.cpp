@@ -408,3 +408,62 @@ TEST_F(ChartMouse, AutoPanStepsByTheDistanceFromThePress) {
 }
 
 }  // namespace
+
+// A drag step draws again only where the moved items were and are, over the picture the
+// window shows: that picture must be what a whole repaint draws, also when a handler
+// changes an item that does not move.
+TEST_F(ChartMouse, ADragStepShowsWhatAWholeRepaintDraws) {
+  struct TCase {
+    const char* name;
+    bool recolourOther;
+  };
+  for (const TCase& c : {TCase{"moved items only", false}, TCase{"a handler recolours another node", true}}) {
+    SCOPED_TRACE(c.name);
+    chart->Items().Clear();
+    std::vector<TFlowShape*> shapes;
+    for (int i = 0; i < 6; ++i) {
+      auto* shape = new TFlowShape(
+          chart.get(), i % 2 ? ntEllipse : ntRectangle,
+          TRect{900 + (i % 3) * 3000, 900 + (i / 3) * 2400, 2700 + (i % 3) * 3000, 2100 + (i / 3) * 2400});
+      shape->UpdatePolygon();
+      shape->GetBackground().SetColor(static_cast<vcl::TColor>(0x99E6FF + i));
+      shape->GetBackground().Brush().SetStyle(i % 3 == 1 ? vcl::bsCross : vcl::bsSolid);
+      shape->GetShadow().SetVisible(i % 2 == 0);
+      chart->Items().Add(shape);
+      shape->SetText("Step " + std::to_string(i));
+      shapes.push_back(shape);
+    }
+    for (int i = 0; i + 1 < 6; ++i) {
+      auto* link = new TFlowLink(chart.get(), ltOrthogonal, shapes[i], hfRight, shapes[i + 1], hfLeft, true);
+      chart->Items().Add(link);
+      link->GetTextNode()->SetText("yes");
+    }
+    chart->SetSelectionOptions(soMultiSelect);
+    chart->Selection().Clear();
+    chart->Selection().Add(shapes[0]);
+    chart->Selection().Add(shapes[4]);
+    chart->OnItemResizing = [&](TFlowChart*, TFlowItem*) {
+      if (c.recolourOther)
+        shapes[2]->GetBackground().SetColor(shapes[2]->GetBackground().Color() == vcl::clRed ? vcl::clBlue
+                                                                                             : vcl::clRed);
+    };
+    // The window is exposed once the show is handled; then a repaint paints at once.
+    vcl::Application->ProcessMessages();
+    chart->Repaint();
+    TPoint p{1800, 1500};
+    chart->BeginTrack(hfMiddle, p, TFlowChart::TDragMode::kSelection, shapes[0], false);
+    for (TPoint step : {TPoint{300, 0}, TPoint{450, 600}, TPoint{-1500, -300}, TPoint{2400, 150}}) {
+      p = {p.X + step.X, p.Y + step.Y};
+      chart->DoTrack(p, false, false);
+      ASSERT_NE(chart->ShownPicture(), nullptr);
+      const gfx::Bitmap shown = chart->ShownPicture()->ToBitmap(), whole = Render();
+      ASSERT_EQ(shown.Width(), whole.Width());
+      int differing = 0;
+      for (int y = 0; y < whole.Height(); ++y)
+        for (int x = 0; x < whole.Width(); ++x)
+          differing += shown.GetPixel(x, y).GetValue() != whole.GetPixel(x, y).GetValue();
+      EXPECT_EQ(differing, 0) << p.X << "," << p.Y;
+    }
+    chart->EndTrack(p, false);
+  }
+}
