@@ -89,8 +89,10 @@ void TFormView::UpdateViewAndActionItems() {
       item->SetChecked(checked);
     }
   };
-  set(u"miViewDesignMode", design, design);
-  set(u"miViewFillOutMode", !design, !design);
+  // Both modes stay offered, as their commands are: the item of the other mode is how a
+  // user switches from the View menu.
+  set(u"miViewDesignMode", true, design);
+  set(u"miViewFillOutMode", true, !design);
   set(u"miViewShowHTML", true, false);
   set(u"miViewPageBreaks", true, ShowPageBreaks());
   if (TMenuItem* actions = MenuItem(u"miActions")) actions->SetVisible(!design);

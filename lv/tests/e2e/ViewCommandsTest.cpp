@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lv/formview/FormView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/Menus.h"
@@ -92,6 +93,23 @@ TEST_F(ViewCommands, EachKindOfViewReachesItsMenusPrintPreviewFindAndSaveAs) {
     EXPECT_EQ(asked, row.saveDialog != nullptr) << "Save As asks where";
     Screenshot(Utf8(row.node));
   }
+  EXPECT_TRUE(Exit());
+}
+
+// The View menu offers the mode a form is not in, and its click switches the form.
+TEST_F(ViewCommands, TheViewMenuSwitchesAFormBetweenFillingOutAndDesign) {
+  Start();
+  DoubleClickTreeNode(u"Project Charter");
+  auto* form = dynamic_cast<TFormView*>(ActiveView());
+  ASSERT_NE(form, nullptr);
+  ASSERT_FALSE(form->IsDesignMode());
+  EXPECT_TRUE(MenuItemEnabled(u"View", u"Design Mode"));
+  ClickMenu(u"View", u"Design Mode");
+  EXPECT_TRUE(form->IsDesignMode());
+  EXPECT_TRUE(MenuItemEnabled(u"View", u"Fill Out Mode"));
+  ClickMenu(u"View", u"Fill Out Mode");
+  EXPECT_FALSE(form->IsDesignMode());
+  Screenshot("form-filled-out-again");
   EXPECT_TRUE(Exit());
 }
 

@@ -90,6 +90,9 @@ TEST_F(FormViewCommandsTest, TheCommandUpdateFollowsTheMode) {
     EXPECT_TRUE(Action(cmd::kFormToggleMode).Enabled()) << what;
     EXPECT_TRUE(Action(cmd::kSaveToolAs).Enabled()) << what;
     EXPECT_EQ(view->MenuItem(u"miViewDesignMode")->Checked(), c.design) << what;
+    // The other mode's item is how the View menu switches: both stay enabled.
+    EXPECT_TRUE(view->MenuItem(u"miViewDesignMode")->Enabled()) << what;
+    EXPECT_TRUE(view->MenuItem(u"miViewFillOutMode")->Enabled()) << what;
     EXPECT_EQ(view->MenuItem(u"miViewFillOutMode")->Checked(), !c.design) << what;
     EXPECT_EQ(view->MenuItem(u"miActions")->Visible(), !c.design) << what;
     EXPECT_EQ(view->MenuItem(u"miActionsClearForm")->Enabled(), !c.design) << what;
