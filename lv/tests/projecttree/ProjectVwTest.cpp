@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "presenters/application/InterfaceIds.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -474,6 +482,74 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
                    "print(bw, jw)",
                    base),
             width + " " + width + "\n");
+}
+
+// FNV-1a of the bytes: a short, stable name for a written file's content.
+std::string Digest(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The page's controls are given new ids each time it is built, and the test's home folder
+// is another each run: both are taken out so that pages can be compared.
+std::string WithoutRunStamps(std::string page) {
+  static const std::regex kGuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+  page = std::regex_replace(page, kGuid, "#id#");
+  const std::string& home = lvtest::HomeDir();
+  for (size_t at = page.find(home); at != std::string::npos; at = page.find(home, at))
+    page.replace(at, home.size(), "#home#/");
+  return page;
+}
+
+// An archive names its parts by a boundary and carries the time it was made; both are
+// taken out too.
+std::string WithoutArchiveStamps(std::string archive) {
+  for (const char* field : {"boundary=\"", "Date: "}) {
+    const size_t begin = archive.find(field);
+    if (begin == std::string::npos) continue;
+    const size_t valueBegin = begin + std::strlen(field);
+    const size_t valueEnd = archive.find_first_of("\"\r\n", valueBegin);
+    const std::string value = archive.substr(valueBegin, valueEnd - valueBegin);
+    for (size_t at = archive.find(value); !value.empty() && at != std::string::npos; at = archive.find(value, at))
+      archive.replace(at, value.size(), "#");
+  }
+  return archive;
+}
+
+// Every file the save-as writes, byte for byte as kept with the tests (recorded with
+// LV_WRITE_SAVEAS_DIGESTS=1): a change to the page, the width or the writers shows here.
+TEST_F(ProjectVwTest, EachTargetOfTheSaveAsIsWrittenAsKept) {
+  Item(u"project")->SetProperty(u"name", u"Kept");
+  AddSiteField();
+  OpenView(u"projectsummary");
+  void* resolved = nullptr;
+  ASSERT_TRUE(view->Resolve(presenters::IID_IToolSaveAsCallback, &resolved));
+  auto* saveAs = static_cast<presenters::IToolSaveAsCallback*>(resolved);
+  const std::string base = lvtest::FreshPath("kept");
+  const std::u16string target = platform::FromUtf8(base);
+  saveAs->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveDataDefinitionsFile(target.c_str());
+  saveAs->SavePngPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveJpegPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveBitmapPicture(target.c_str(), presenters::satAll);
+  std::string digests;
+  for (const char* extension : {".htm", ".mht", ".lvd", ".png", ".jpg", ".bmp"}) {
+    std::string bytes = lvtest::ReadAll(base + extension);
+    if (std::string(extension) == ".mht") bytes = WithoutArchiveStamps(bytes);
+    if (std::string(extension) == ".htm" || std::string(extension) == ".mht") bytes = WithoutRunStamps(bytes);
+    digests += std::string(extension) + " " + std::to_string(bytes.size()) + " " + Digest(bytes) + "\n";
+  }
+  const std::string kept = lvtest::SourceFile("lv/tests/data/projecttree/saveas.txt");
+  if (const char* write = std::getenv("LV_WRITE_SAVEAS_DIGESTS"); write && *write == '1') {
+    std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
+    std::ofstream(kept, std::ios::binary) << digests;
+    return;
+  }
+  EXPECT_EQ(digests, lvtest::ReadAll(kept));
 }
 
 }  // namespace
