@@ -48,6 +48,8 @@ bool IPageSaveAsHost::WriteWebArchive(const std::u16string& target, const std::s
   return ::WriteWebArchive(target, page);
 }
 
+CProjectDocument* IPageSaveAsHost::DefinitionsProject() { return OpenProjectDocument(); }
+
 EPageWrite IPageSaveAsHost::WriteToolFile(const std::u16string& target, bool selectionOnly, bool) {
   const std::u16string category = DefinitionsCategory();
   const std::string definitions = category.empty() ? std::string() : CategoryDefinitions(category.c_str());
@@ -82,12 +84,13 @@ void CPageSaveAs::SaveTemplateFile(const char16_t* path) { WriteTemplate(path); 
 bool CPageSaveAs::SaveAsTemplate(const char16_t* path) { return WriteTemplate(path); }
 
 // The definitions as the project holds them, also when it holds none for the category
-// (a file of no definitions); without a project there is nothing to write at all.
+// (a file of no definitions); without a project or a category there is nothing to write
+// at all.
 void CPageSaveAs::SaveDataDefinitionsFile(const char16_t* path) {
   if (!Offers(kPageDefinitions)) return;
   const Corvanta::TAutoCursor busy(crHourGlass);
   const std::u16string target = TargetPath(path, u".lvd");
-  CProjectDocument* project = OpenProjectDocument();
+  CProjectDocument* project = m_host.DefinitionsProject();
   const std::u16string category = m_host.DefinitionsCategory();
   if (!project || category.empty()) return;
   bool written = false;

@@ -1,7 +1,7 @@
 #pragma once
 // A page view's part in the save-as commands (task, team, custom grid, data page, process
-// data, form, ballot): the callbacks through which a command shows the save dialog and
-// has the chosen format written, and the resolver that hands them out. CPageSaveAs owns
+// data, form, ballot, project data): the callbacks through which a command shows the save
+// dialog and has the chosen format written, and the resolver that hands them out. CPageSaveAs owns
 // the dialog, the busy cursor, the target's extension and the messages; the view's host
 // (IPageSaveAsHost) only gives the page and, for the formats it offers, the content.
 //
@@ -10,7 +10,7 @@
 // not written is always said: the file error naming the target, or for a web archive
 // the archive error; the host answers kQuiet where it has said so itself or there was
 // nothing to write. A format the view does not offer writes nothing. The data
-// definitions file is written only with an open project and a category (an existing file
+// definitions file is written only with a project and a category (an existing file
 // otherwise keeps its content). User-interface thread only.
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 #include "presenters/commands/SaveToolAs.h"
 #include "presenters/tools/TemplateUploader.h"
 
+class CProjectDocument;
 namespace vcl {
 class TBitmap;
 class TComponent;
@@ -61,6 +62,8 @@ class IPageSaveAsHost {
   // Writes the page's web archive; by default WriteWebArchive of PageExport.h.
   virtual bool WriteWebArchive(const std::u16string& target, const std::string& page);
 
+  // The project whose definitions make the definitions file; by default the open one.
+  virtual CProjectDocument* DefinitionsProject();
   // The category whose data definitions go with the tool file and make the definitions
   // file; empty for none.
   virtual std::u16string DefinitionsCategory() { return {}; }

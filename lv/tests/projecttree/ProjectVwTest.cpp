@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/projecttree/ProjectVw.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -30,6 +32,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -70,6 +73,12 @@ struct ProjectVwTest : HtmlViewTest {
     return view;
   }
   CDataStore* Store() { return project.GetDataStore(); }
+  // The save-as callback the view hands its view model.
+  presenters::IToolSaveAsCallback* SaveAs() {
+    void* resolved = nullptr;
+    EXPECT_TRUE(view->Resolve(presenters::IID_IToolSaveAsCallback, &resolved));
+    return static_cast<presenters::IToolSaveAsCallback*>(resolved);
+  }
   CDataItem* Item(const char16_t* type) {
     CDataItem* item = nullptr;
     FindCategoryAndItem(type, Store(), nullptr, &item);
@@ -438,12 +447,13 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
   OpenView();
   const std::string base = lvtest::FreshPath("projectdata");
   const std::u16string target = platform::FromUtf8(base);
-  view->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
-  view->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
-  view->SaveDataDefinitionsFile(target.c_str());
-  view->SavePngPicture(target.c_str(), presenters::satAll);
-  view->SaveJpegPicture(target.c_str(), presenters::satAll);
-  view->SaveBitmapPicture(target.c_str(), presenters::satAll);
+  presenters::IToolSaveAsCallback* saveAs = SaveAs();
+  saveAs->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveDataDefinitionsFile(target.c_str());
+  saveAs->SavePngPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveJpegPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveBitmapPicture(target.c_str(), presenters::satAll);
   if (!lvtest::RequireTool("python3")) return;
   if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
     return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
@@ -525,9 +535,7 @@ TEST_F(ProjectVwTest, EachTargetOfTheSaveAsIsWrittenAsKept) {
   Item(u"project")->SetProperty(u"name", u"Kept");
   AddSiteField();
   OpenView(u"projectsummary");
-  void* resolved = nullptr;
-  ASSERT_TRUE(view->Resolve(presenters::IID_IToolSaveAsCallback, &resolved));
-  auto* saveAs = static_cast<presenters::IToolSaveAsCallback*>(resolved);
+  presenters::IToolSaveAsCallback* saveAs = SaveAs();
   const std::string base = lvtest::FreshPath("kept");
   const std::u16string target = platform::FromUtf8(base);
   saveAs->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
@@ -550,6 +558,47 @@ TEST_F(ProjectVwTest, EachTargetOfTheSaveAsIsWrittenAsKept) {
     return;
   }
   EXPECT_EQ(digests, lvtest::ReadAll(kept));
+}
+
+// A file of the project data that cannot be written is said with its name (the web page and
+// the pictures failed without a word), an archive with the archive error; the tool file,
+// template, text and cards are not the project data's and write nothing.
+TEST_F(ProjectVwTest, AFileTheSaveAsCannotWriteIsSaidAndOtherFormatsWriteNothing) {
+  OpenView();
+  presenters::IToolSaveAsCallback* saveAs = SaveAs();
+  const std::string folder = lvtest::FreshFolder("projectdata-failures");
+  const auto at = [&](const char* name) { return platform::FromUtf8(folder + name); };
+  const struct {
+    const char* target;
+    std::function<void(const char16_t*)> save;
+    std::u16string said;
+  } cases[] = {
+      {"p.htm", [&](const char16_t* path) { saveAs->SaveWebPage(path, presenters::satAll, presenters::scNone); }, {}},
+      {"a.mht", [&](const char16_t* path) { saveAs->SaveWebArchive(path, presenters::satAll, presenters::scNone); },
+       u"An error occurred while saving this file in mht format."},
+      {"d.lvd", [&](const char16_t* path) { saveAs->SaveDataDefinitionsFile(path); }, {}},
+      {"q.png", [&](const char16_t* path) { saveAs->SavePngPicture(path, presenters::satAll); }, {}},
+      {"j.jpg", [&](const char16_t* path) { saveAs->SaveJpegPicture(path, presenters::satAll); }, {}},
+      {"b.bmp", [&](const char16_t* path) { saveAs->SaveBitmapPicture(path, presenters::satAll); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::filesystem::create_directory(folder + c.target);  // a folder where the file would go
+    std::u16string said;
+    lvtest::AnswerMessageBox(vcl::mrOk, &said);
+    c.save(at(c.target).c_str());
+    EXPECT_EQ(said, c.said.empty() ? u"Error saving file:\n'" + at(c.target) + u"'" : c.said);
+    EXPECT_EQ(vcltest::PendingScripts(), 0) << "said nothing";
+    EXPECT_TRUE(std::filesystem::is_directory(folder + c.target));
+  }
+  saveAs->SaveToolFile(at("t").c_str(), presenters::satAll);
+  saveAs->SaveTemplateFile(at("t").c_str());
+  saveAs->SaveTextFile(at("t").c_str(), presenters::satAll);
+  saveAs->SaveVCardFile(at("t").c_str(), presenters::satAll);
+  void* unused = nullptr;
+  EXPECT_FALSE(view->Resolve(presenters::IID_ISaveAsTemplateCallback, &unused));
+  for (const char* extension : {".lvf", ".lvt", ".txt", ".vcf"})
+    EXPECT_FALSE(std::filesystem::exists(folder + "t" + extension)) << extension;
 }
 
 }  // namespace
