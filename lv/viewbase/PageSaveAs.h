@@ -11,7 +11,11 @@
 // the archive error; the host answers kQuiet where it has said so itself or there was
 // nothing to write. A format the view does not offer writes nothing. The data
 // definitions file is written only with a project and a category (an existing file
-// otherwise keeps its content). User-interface thread only.
+// otherwise keeps its content).
+//
+// Project Today and Y Metrics keep their plain save dialog (RunPageFileDialog, a filter of
+// formats instead of the save-as dialog) and have the page they hand in written the same
+// way by SavePage. User-interface thread only.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +29,7 @@ class CProjectDocument;
 namespace vcl {
 class TBitmap;
 class TComponent;
+class TSaveDialog;
 }  // namespace vcl
 
 // The formats a page view offers beyond its page, its web archive and its pictures.
@@ -35,6 +40,10 @@ enum EPageFormat : std::uint8_t {
   kPageText = 8,         // the page's text (".txt")
   kPageVCards = 16,      // the selected people's cards (".vcf")
 };
+
+// The formats of a page's plain save dialog (Project Today, Y Metrics), in the order of its
+// filter: the dialog's filter index less one.
+enum class EPageFileFormat : std::uint8_t { kWebPage, kWebArchive, kJpeg, kPng, kBitmap, kText };
 
 // How a host's own writer went.
 enum class EPageWrite {
@@ -74,6 +83,8 @@ class IPageSaveAsHost {
   virtual EPageWrite WriteToolFile(const std::u16string& target, bool selectionOnly, bool asTemplate);
   // Writes the cards of the people shown (or selected).
   virtual bool WriteVCards(const std::u16string& /*target*/, bool /*selectionOnly*/) { return false; }
+  // The message of an archive that was not written; by default the one of every view.
+  virtual std::u16string ArchiveErrorText();
 
  protected:
   ~IPageSaveAsHost() = default;
@@ -111,11 +122,38 @@ class CPageSaveAs : public presenters::IToolSaveAsCallback,
   // templates are offered. A view's own resolver adds what else it hands out.
   bool Resolve(const GUID& iid, void** out) override;
 
+  // The plain save dialog's part: writes the page given in the format under the name (its
+  // extension ensured) as the callbacks do, a failure said; true when it was written. The
+  // text is written only when the view offers it.
+  bool SavePage(EPageFileFormat format, const std::u16string& fileName, const std::string& page);
+
  private:
   bool Offers(EPageFormat format) const { return (m_formats & format) != 0; }
-  void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, int kind);
   bool WriteTemplate(const char16_t* path);
+  // The host's page (or selection) in the format, with the busy cursor from the start.
+  void SaveFormat(EPageFileFormat format, const char16_t* path, presenters::ESaveAsSelectionType selection);
 
   IPageSaveAsHost& m_host;
   unsigned m_formats;
 };
+
+// What a page's plain save dialog asks: its title, its filter (one entry a format, in the
+// order of EPageFileFormat), the name it proposes and whether a selection may be saved.
+struct CPageFileDialog {
+  std::u16string title;
+  std::u16string filter;
+  std::u16string fileName;
+  bool selectionOffered = false;
+};
+// What the user chose in it.
+struct CPageFileChoice {
+  EPageFileFormat format = EPageFileFormat::kWebPage;
+  std::u16string fileName;
+  bool selectionOnly = false;
+};
+
+// Shows the page's plain save dialog (`dialog`, made as "dlgSaveAs" for `owner` on first
+// use; it prompts before overwriting) at its first format, remembering the folder chosen;
+// false when it is cancelled.
+bool RunPageFileDialog(vcl::TComponent& owner, vcl::TSaveDialog*& dialog, const CPageFileDialog& ask,
+                       CPageFileChoice& choice);
