@@ -1,9 +1,10 @@
 #pragma once
 // A page view's part in the save-as commands (task, team, custom grid, data page, process
 // data, form, ballot, project data): the callbacks through which a command shows the save
-// dialog and has the chosen format written, and the resolver that hands them out. CPageSaveAs owns
-// the dialog, the busy cursor, the target's extension and the messages; the view's host
-// (IPageSaveAsHost) only gives the page and, for the formats it offers, the content.
+// dialog and has the chosen format written, and the resolver that hands them out.
+// CPageSaveAs owns the dialog, the busy cursor, the target's extension and the messages;
+// the view's host (IPageSaveAsHost) only gives the page and, for the formats it offers,
+// the content.
 //
 // Every save runs with the busy cursor and makes the path end in an extension of its
 // format; every file takes its place whole or not at all (PageExport.h). A file that was
