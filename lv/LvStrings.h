@@ -487,8 +487,6 @@ enum LvStringId : unsigned int {
   IDS_PROJVW_INVALID_DATE = 9248,  // %s today's date in the short date format
   IDS_PROJVW_INTERNAL_ERROR = 9249,
   IDS_PROJVW_ADD = 9250,
-  IDS_PROJVW_SAVE_ERROR = 9251,  // %s the target path
-  IDS_PROJVW_MHT_ERROR = 9252,
   IDS_PROJVW_CUT = 9253,
   IDS_PROJVW_COPY = 9254,
   IDS_PROJVW_PASTE = 9255,

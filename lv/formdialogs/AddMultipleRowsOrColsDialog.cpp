@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "groundwork/TextExtent.h"
-#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/SystemFacts.h"
 
@@ -13,7 +13,7 @@ using Dialog = TAddMutipleRowsOrColsDialog;
 
 namespace {
 
-constexpr int kClientWidth = 284, kButtonsHeight = 42, kFieldLeft = 130;
+constexpr int kClientWidth = 284, kFieldLeft = 130;
 constexpr const char16_t* kMeasureFont = u"MS Sans Serif";
 constexpr int kMeasureSize = 8;
 
@@ -52,16 +52,12 @@ void TAddMutipleRowsOrColsDialog::BuildControls() {
   lblValues->SetFocusControl(cbValues);
   for (TControl* control : {static_cast<TControl*>(lblValues), static_cast<TControl*>(cbValues)})
     control->SetVisible(false);
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, 88, kClientWidth, kButtonsHeight);
-  pnlButtons->SetAlign(alBottom);
-  pbGripper = MakeControl<TPaintBox>(this, pnlButtons, u"pbGripper", kClientWidth - 16, kButtonsHeight - 16, 16, 16);
-  pbGripper->SetAnchors(akRight | akBottom);
-  pbGripper->OnPaint = [this](TObject*) { DrawSizeGrip(pbGripper->Canvas(), 0, 0, 16, 16); };
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnOK = MakeButton(this, pnlButtons, u"btnOK", u"OK", kClientWidth - 180, 8, mrOk, EButtonRole::Default);
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 97, 8, mrCancel, EButtonRole::Cancel);
-  for (TButton* button : {btnOK, btnCancel}) button->SetAnchors(akRight | akBottom);
+  const CDialogFoot foot = MakeDialogFoot(*this, {.sizing = EDialogSizing::kResizable, .okName = u"btnOK"});
+  pnlButtons = foot.panel;
+  pbGripper = foot.grip;
+  btnHelp = foot.help;
+  btnOK = foot.ok;
+  btnCancel = foot.cancel;
 }
 
 void TAddMutipleRowsOrColsDialog::Initialize(int mode, int maximum, const std::vector<std::u16string>* values) {

@@ -6,6 +6,7 @@
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormulaVariables.h"
 #include "lv/formdialogs/HtmlElementProperties.h"
 #include "lv/formdialogs/SharedDataDialog.h"
@@ -199,17 +200,13 @@ void TFormulaDialog::BuildFunctions() {
 }
 
 void TFormulaDialog::BuildButtons() {
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kClientHeight - kButtonsHeight, kClientWidth, kButtonsHeight);
-  pnlButtons->SetAlign(alBottom);
-  pbGripper = MakeControl<TPaintBox>(this, pnlButtons, u"pbGripper", kClientWidth - 16, kButtonsHeight - 16, 16, 16);
-  pbGripper->SetAnchors(akRight | akBottom);
-  pbGripper->OnPaint = [this](TObject*) { DrawSizeGrip(pbGripper->Canvas(), 0, 0, 16, 16); };
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject* s) { btnHelpClick(s); });
-  btnOk = MakeButton(this, pnlButtons, u"btnOk", u"OK", kClientWidth - 180, 8, mrOk, EButtonRole::Default);
+  const CDialogFoot foot = MakeDialogFoot(*this, {.height = kButtonsHeight, .sizing = EDialogSizing::kResizable});
+  pnlButtons = foot.panel;
+  pbGripper = foot.grip;
+  btnHelp = foot.help;
+  btnOk = foot.ok;
   btnOk->OnClick = [this](TObject* s) { OnOKClick(s); };
-  btnCancel =
-      MakeButton(this, pnlButtons, u"btnCancel", u"Cancel", kClientWidth - 97, 8, mrCancel, EButtonRole::Cancel);
-  for (TButton* button : {btnOk, btnCancel}) button->SetAnchors(akRight | akBottom);
+  btnCancel = foot.cancel;
 }
 
 void TFormulaDialog::SetFormula(const std::u16string& text) { mleFormula->SetText(text); }
@@ -370,8 +367,6 @@ void TFormulaDialog::OnOKClick(TObject*) {
   ShowBalloonHintForControl(message, 0, mleFormula);
   SetModalResult(mrNone);
 }
-
-void TFormulaDialog::btnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }
 
 bool TFormulaDialog::CancelHelp(WORD, std::intptr_t, bool& CallHelp) {
   CallHelp = IsHelpRequestAllowed();

@@ -82,7 +82,6 @@ class TFormulaDialog : public vcl::TForm {
   void OnSelectGlobalDataClick(vcl::TObject* Sender);
   void OnFormulaKeyPress(vcl::TObject* Sender, char16_t& Key);
   void OnOKClick(vcl::TObject* Sender);
-  void btnHelpClick(vcl::TObject* Sender);
 
   // The selected function's catalogue entry, or null.
   const FormulaData* SelectedFunction() const;

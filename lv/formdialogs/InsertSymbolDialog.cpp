@@ -1,7 +1,7 @@
 #include "lv/formdialogs/InsertSymbolDialog.h"
 
-#include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/formdialogs/DialogFoot.h"
 #include "lv/formdialogs/FormDialogFrame.h"
 
 using namespace vcl;
@@ -44,11 +44,13 @@ TInsertSymbolDialog::TInsertSymbolDialog(TComponent* AOwner) : TForm(AOwner) {
   MakeLabel(this, this, u"lblFont", u"Font:", 8, commonTop + kCell + kGridFrame + 16);
   ebFontName = MakeControl<TEdit>(this, this, u"ebFontName", 48, commonTop + kCell + kGridFrame + 12, 200, 21);
   ebFontName->SetEnabled(false);
-  pnlButtons = MakePanel(this, this, u"pnlButtons", 0, kClientHeight - 42, kClientWidth, 42);
-  btnHelp = MakeHelpButton(this, pnlButtons, 8, 8, [this](TObject*) { Application->HelpContext(HelpContext()); });
-  btnInsert =
-      MakeButton(this, pnlButtons, u"btnInsert", u"&Insert", kClientWidth - 170, 8, mrNone, EButtonRole::Default);
-  btnCancel = MakeButton(this, pnlButtons, u"btnCancel", u"Close", kClientWidth - 88, 8, mrCancel, EButtonRole::Cancel);
+  // Insert leaves the dialog open for the next symbol; Close ends it.
+  const CDialogFoot foot = MakeDialogFoot(
+      *this, {.okName = u"btnInsert", .okCaption = u"&Insert", .okResult = mrNone, .cancelCaption = u"Close"});
+  pnlButtons = foot.panel;
+  btnHelp = foot.help;
+  btnInsert = foot.ok;
+  btnCancel = foot.cancel;
   SetHelpContext(kHelpContext);
   OnShow = [this](TObject* s) { OnFormShow(s); };
 }

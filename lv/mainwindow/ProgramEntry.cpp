@@ -63,7 +63,7 @@ constexpr ServerRow kServers[] = {
 int RunWindow() {
   BindInprocServers();
   vcl::Application->Initialize();
-  vcl::InstallQuitRequestHandler(CloseMainForm);
+  InstallProgramQuitHandler();
   // The shared pictures and colours come first: the window and its views take them.
   auto* module = vcl::New<TUIModule>(vcl::Application);
   auto* form = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
@@ -76,6 +76,8 @@ int RunWindow() {
 }
 
 }  // namespace
+
+bool InstallProgramQuitHandler() { return vcl::InstallQuitRequestHandler(CloseMainForm); }
 
 bool AcquireStartupMutex(servicehub::CStepSleeper* sleeper) {
   servicehub::CStepSleeper realSleeper;

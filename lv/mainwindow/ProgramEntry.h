@@ -43,6 +43,11 @@ void BindInprocServers();
 // Undoes BindInprocServers (for tests that bind them as the program does).
 void UnbindInprocServers();
 
+// Catches the quit requests (SIGTERM, SIGINT, the session's end) as the program does: the
+// open dialogs end as cancelled, then the main window closes as File > Exit closes it.
+// False when the signals could not be caught. RemoveQuitRequestHandler undoes it.
+bool InstallProgramQuitHandler();
+
 // Runs the program with the process's arguments. 0 after a normal end; 1 when the start-up
 // mutex could not be had (one line on stderr, no window) or an error ended the program.
 int RunProgram(int argc, char** argv);

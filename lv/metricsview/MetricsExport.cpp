@@ -10,10 +10,9 @@
 #include "lv/LvStrings.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/viewbase/FileDialogs.h"
-#include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PageExport.h"
+#include "lv/viewbase/PageSaveAs.h"
 #include "lv/viewbase/UIModule.h"
-#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
@@ -26,8 +25,28 @@ using namespace vcl;
 
 namespace {
 
-// The extensions each filter index ensures on the chosen name (index 1 first).
-constexpr const char16_t* kExtensions[] = {u".htm,.html", u".mht", u".jpg,.jpeg", u".png", u".bmp", u".txt"};
+constexpr int kFormats = 6;  // the filter's: web page, web archive, JPEG, PNG, BMP, text
+
+// The metrics view's part in the page save-as: its pictures as wide as the printable page,
+// its archive based at the page's own folder, and its own word for an archive that was not
+// written.
+class CMetricsSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
+ public:
+  explicit CMetricsSaveAs(TMetricsView& view) : CPageSaveAs(*this, kPageText), m_view(view) {}
+
+ private:
+  TComponent* SaveAsOwner() override { return &m_view; }
+  bool HasSaveSelection() override { return m_view.HasSelection(); }
+  std::string SavedPage(bool) override { return {}; }  // the view hands its page in
+  int PagePictureWidth() const override { return m_view.PageContentSize().first; }
+  // The page's own folder is its base, so that what it refers to is found.
+  bool WriteWebArchive(const std::u16string& target, const std::string& page) override {
+    return ::WriteWebArchive(target, page, CMhtCreator::kWriteBaseLocation);
+  }
+  std::u16string ArchiveErrorText() override { return LoadLvString(IDS_METRICS_MHT_FAILED); }
+
+  TMetricsView& m_view;
+};
 
 }  // namespace
 
@@ -40,30 +59,17 @@ std::u16string TMetricsView::DefaultExportName() const {
 
 void TMetricsView::OnFileExport() {
   if (!OnCanLeave()) return;
-  if (!dlgSaveAs) {
-    dlgSaveAs = New<TSaveDialog>(this);
-    dlgSaveAs->SetName(u"dlgSaveAs");
-    dlgSaveAs->Options |= ofOverwritePrompt | ofPathMustExist;
-  }
-  dlgSaveAs->Filter = LoadLvString(IDS_METRICS_SAVE_FILTER);
-  dlgSaveAs->FilterIndex = 1;
-  dlgSaveAs->Title = LoadLvString(IDS_METRICS_SAVE_TITLE);
-  dlgSaveAs->FileName = DefaultExportName();
-  Corvanta::FILESAVEOPTIONS options;
   const bool selected = GetCopyCaption().caption != LoadLvString(IDS_METRICS_COPY_ALL);
-  if (selected) options.flags |= Corvanta::FSO_SELECTION_OFFERED;
-  options.filterIndexes = u"123456";
-  InitFileDialog(*dlgSaveAs, &options);
-  if (dlgSaveAs->Execute()) {
+  const CPageFileDialog ask{LoadLvString(IDS_METRICS_SAVE_TITLE), LoadLvString(IDS_METRICS_SAVE_FILTER),
+                            DefaultExportName(), selected};
+  CPageFileChoice choice;
+  if (RunPageFileDialog(*this, dlgSaveAs, ask, choice)) {
     const Corvanta::TAutoCursor busy(crHourGlass);
-    StoreFileDialogFolder(*dlgSaveAs);
     std::string page;
-    if (!(selected && (options.flags & Corvanta::FSO_SELECTION_CHOSEN) &&
-          WriteSelectionToStream(page, TSelectionHead::kWithHead)))
+    if (!(choice.selectionOnly && WriteSelectionToStream(page, TSelectionHead::kWithHead)))
       SaveDocumentToStream(page, /*terminate=*/false);
-    ExportPage(page, dlgSaveAs->FilterIndex, dlgSaveAs->FileName);
+    ExportPage(page, static_cast<int>(choice.format) + 1, choice.fileName);
   }
-  FreeFileDialogEvents(*dlgSaveAs);
   if (auto document = Document()) {
     platform::ComPtr<IHTMLWindow2> window;
     document->get_parentWindow(ComOut(window));
@@ -72,26 +78,9 @@ void TMetricsView::OnFileExport() {
 }
 
 bool TMetricsView::ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName) {
-  if (filterIndex < 1 || filterIndex > 6) return false;
-  const std::u16string target = EnsureFileExtension(fileName, kExtensions[filterIndex - 1]);
-  const std::string path = platform::ToUtf8(target);
-  switch (filterIndex) {
-    case 1: return platform::WriteFileAtomically(path, page);
-    case 2: {
-      // The page's own folder is its base, so that what it refers to is found.
-      const bool written = WriteWebArchive(target, page, CMhtCreator::kWriteBaseLocation);
-      if (!written) ShowMessageBox(LoadLvString(IDS_METRICS_MHT_FAILED), mtError, MsgDlgSet({mbOK}));
-      return written;
-    }
-    case 3:
-    case 4:
-    case 5: {
-      const EPagePicture kinds[] = {EPagePicture::kJpeg, EPagePicture::kPng, EPagePicture::kBitmap};
-      return SaveHtmlAsPicture(page, PageContentSize().first, target, kinds[filterIndex - 3]);
-    }
-    default: break;
-  }
-  return platform::WriteFileAtomically(path, PageTextFileBytes(page));
+  if (filterIndex < 1 || filterIndex > kFormats) return false;
+  CMetricsSaveAs saveAs(*this);
+  return saveAs.SavePage(static_cast<EPageFileFormat>(filterIndex - 1), fileName, page);
 }
 
 bool TMetricsView::RenderToPicture(TPicture* picture, int* state) {

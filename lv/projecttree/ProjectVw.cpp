@@ -117,7 +117,8 @@ TProjectView::TProjectView(TComponent* owner, presenters::IToolViewModelFactory*
     : TFieldPageView(owner, document),
       m_project(dynamic_cast<CProjectDocument*>(document)),
       m_factory(factory),
-      m_pane(std::make_unique<CProjectVwTaskPane>(this)) {
+      m_pane(std::make_unique<CProjectVwTaskPane>(this)),
+      m_saveAs(std::make_unique<CProjectSaveAs>(*this)) {
   SetName(u"ProjectView");
   SetCaption(document && document->GetName() ? std::u16string(document->GetName()) : LoadLvString(IDS_PROJVW_CAPTION));
   pmQuickFill = MakeMenu<TPopupMenu>(*this, u"pmQuickFill");
@@ -138,11 +139,9 @@ CDataStore* TProjectView::Store() const { return m_project ? m_project->GetDataS
 void TProjectView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TProjectView; }
 
 bool TProjectView::Resolve(const GUID& iid, void** out) {
+  if (m_saveAs->Resolve(iid, out)) return true;
   if (!out) return false;
-  *out = nullptr;
-  if (iid == presenters::IID_IToolSaveAsCallback)
-    *out = static_cast<presenters::IToolSaveAsCallback*>(this);
-  else if (iid == presenters::IID_ISupportsCustomProperties && m_project)
+  if (iid == presenters::IID_ISupportsCustomProperties && m_project)
     *out = static_cast<ISupportsCustomProperties*>(m_project);
   return *out != nullptr;
 }

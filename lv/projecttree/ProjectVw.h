@@ -23,9 +23,9 @@
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "lv/customdata/CustomDataHtml.h"
 #include "lv/customdata/FieldPageView.h"
+#include "lv/projecttree/ProjectVwSaveAs.h"
 #include "lv/projecttree/ProjectVwTaskPane.h"
 #include "lv/viewbase/EventSinks.h"
-#include "presenters/commands/SaveToolAs.h"
 #include "presenters/dialogs/OptionsDialogViewModel.h"
 
 class CProjectDocument;
@@ -53,7 +53,7 @@ struct SProjectSection {
 // hidden.
 const std::array<SProjectSection, 4>& ProjectSections();
 
-class TProjectView : public TFieldPageView, public presenters::IToolSaveAsCallback {
+class TProjectView : public TFieldPageView {
  public:
   TProjectView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
   ~TProjectView() override;
@@ -99,26 +99,11 @@ class TProjectView : public TFieldPageView, public presenters::IToolSaveAsCallba
 
   // Runs the view model's save-as command for the current section.
   void OnFileExport() override;
-  // IToolSaveAsCallback: the section (or the selection in it) as data definitions, web
-  // page, web archive or picture; the tab strip is left out of each. A definitions file
-  // or archive that cannot be written shows its error; every file takes its place whole
-  // or not at all.
-  bool ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) override;
-  void SaveToolFile(const char16_t*, presenters::ESaveAsSelectionType) override {}
-  void SaveDataDefinitionsFile(const char16_t* path) override;
-  void SaveTemplateFile(const char16_t*) override {}
-  void SaveWebPage(const char16_t* path, presenters::ESaveAsSelectionType selection,
-                   presenters::ESaveComments comments) override;
-  void SaveWebArchive(const char16_t* path, presenters::ESaveAsSelectionType selection,
-                      presenters::ESaveComments comments) override;
-  void SaveJpegPicture(const char16_t* path, presenters::ESaveAsSelectionType selection) override;
-  void SavePngPicture(const char16_t* path, presenters::ESaveAsSelectionType selection) override;
-  void SaveBitmapPicture(const char16_t* path, presenters::ESaveAsSelectionType selection) override;
-  void SaveMetafilePicture(const char16_t*, presenters::ESaveAsSelectionType) override {}
-  void SaveVCardFile(const char16_t*, presenters::ESaveAsSelectionType) override {}
-  void SaveTextFile(const char16_t*, presenters::ESaveAsSelectionType) override {}
-  // The page's HTML (UTF-8), or the selection in it, without the tab strip.
-  std::string ExportHtml(presenters::ESaveAsSelectionType selection);
+  // The page's HTML (UTF-8), or the selection in it when there is one, without the tab
+  // strip.
+  std::string ExportHtml(bool selectionOnly);
+  // The page content width of the document's page setup, else the browser's.
+  int PictureWidth() const;
 
   // The distinct values of the control's quick-fill source over all data items of its
   // type, sorted.
@@ -150,9 +135,6 @@ class TProjectView : public TFieldPageView, public presenters::IToolSaveAsCallba
   void EditCustomField(IHTMLElement* label);
   void OnEngineSelected(IHTMLElement* element);
   void CommitEngineChange(IHTMLElement* element);
-  void SavePicture(const char16_t* path, presenters::ESaveAsSelectionType selection, int kind);
-  // The page content width of the document's page setup, else the browser's.
-  int PictureWidth() const;
 
   // Handlers of the page's controls, tabs and links.
   void OnControlFocus();
@@ -165,6 +147,7 @@ class TProjectView : public TFieldPageView, public presenters::IToolSaveAsCallba
   presenters::IToolViewModelFactory* m_factory;  // not owned
   std::set<std::u16string> m_pendingPaths;
   std::unique_ptr<CProjectVwTaskPane> m_pane;
+  std::unique_ptr<CProjectSaveAs> m_saveAs;
   std::unique_ptr<presenters::IMultiValueDataViewModel> m_viewModel;
   std::u16string m_startSection = u"project";
   std::u16string m_currentSection;

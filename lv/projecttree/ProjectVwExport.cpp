@@ -1,25 +1,15 @@
-// The project data view's save-as (data definitions, web page, web archive, pictures) and
-// its pictures of sections, each without the page's tab strip.
+// The project data view's save-as host (data definitions, web page, web archive, pictures)
+// and its pictures of sections, each without the page's tab strip.
 #include <memory>
 #include <string>
 
-#include "core/catalog/DataDefinitions.h"
 #include "core/project/ProjectDocument.h"
 #include "groundwork/HtmlExport.h"
-#include "lv/LvStrings.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/projecttree/ProjectVw.h"
-#include "lv/viewbase/FileDialogs.h"
-#include "lv/viewbase/MessageBox.h"
-#include "lv/viewbase/PageExport.h"
-#include "lv/viewbase/SaveToolAsDialog.h"
-#include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
-#include "platform/base/SafeFiles.h"
-#include "platform/base/Utf.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
@@ -31,7 +21,6 @@
 
 using namespace vcl;
 using platform::ComPtr;
-using presenters::ESaveAsSelectionType;
 
 namespace {
 
@@ -69,13 +58,9 @@ void TProjectView::OnFileExport() {
   if (command) command->Execute(&args);
 }
 
-bool TProjectView::ShowSaveAsDialog(presenters::CSaveToolAsDialogState* state) {
-  return RunSaveToolAsDialog(this, u"dlgSaveAs", state, HasSelection());
-}
-
-std::string TProjectView::ExportHtml(ESaveAsSelectionType selection) {
+std::string TProjectView::ExportHtml(bool selectionOnly) {
   std::string html;
-  if (selection == presenters::satSelection && HasSelection())
+  if (selectionOnly && HasSelection())
     WriteSelectionToStream(html, TSelectionHead::kWithHead);
   else
     SaveDocumentToStream(html, /*terminate=*/false);
@@ -83,52 +68,34 @@ std::string TProjectView::ExportHtml(ESaveAsSelectionType selection) {
   return html;
 }
 
-void TProjectView::SaveDataDefinitionsFile(const char16_t* path) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, u".lvd");
-  bool written = false;  // a section without custom fields still has its definitions file
-  const std::string definitions = m_project ? CreateLVD(m_project, m_currentSection.c_str(), written) : std::string();
-  if (!platform::WriteFileAtomically(platform::ToUtf8(target), definitions))
-    ShowMessageBox(FormatStringResource(IDS_PROJVW_SAVE_ERROR, {target}), mtError, MsgDlgSet({mbOK}));
-}
-
-void TProjectView::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, u".htm,.html");
-  CDataSourceAdapter source(m_project);
-  const std::u16string location = wbBrowser ? wbBrowser->LocationURL() : std::u16string();
-  groundwork::SaveHtmlToFile(ExportHtml(selection).c_str(), location.c_str(), &source, target.c_str(), nullptr);
-}
-
-void TProjectView::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, u".mht");
-  CDataSourceAdapter source(m_project);
-  const std::u16string location = wbBrowser ? wbBrowser->LocationURL() : std::u16string();
-  if (!ExportHtmlAsMht(target, location.c_str(), &source, ExportHtml(selection)))
-    ShowMessageBox(LoadLvString(IDS_PROJVW_MHT_ERROR), mtError, MsgDlgSet({mbOK}));
-}
-
-void TProjectView::SaveJpegPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, static_cast<int>(EPagePicture::kJpeg));
-}
-void TProjectView::SavePngPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, static_cast<int>(EPagePicture::kPng));
-}
-void TProjectView::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, static_cast<int>(EPagePicture::kBitmap));
-}
-
 int TProjectView::PictureWidth() const {
   const int width = PageContentSize().first;
   return width > 0 ? width : (wbBrowser ? wbBrowser->Width() : 0);
 }
 
-void TProjectView::SavePicture(const char16_t* path, ESaveAsSelectionType selection, int kind) {
-  static constexpr const char16_t* kExtensions[] = {u".jpg,.jpeg", u".png", u".bmp"};
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  SaveHtmlAsPicture(ExportHtml(selection), PictureWidth(), TargetPath(path, kExtensions[kind]),
-                    static_cast<EPagePicture>(kind));
+// ---- The save-as host -------------------------------------------------------------------
+
+CProjectSaveAs::CProjectSaveAs(TProjectView& view) : CPageSaveAs(*this, kPageDefinitions), m_view(view) {}
+
+vcl::TComponent* CProjectSaveAs::SaveAsOwner() { return &m_view; }
+bool CProjectSaveAs::HasSaveSelection() { return m_view.HasSelection(); }
+std::string CProjectSaveAs::SavedPage(bool selectionOnly) { return m_view.ExportHtml(selectionOnly); }
+int CProjectSaveAs::PagePictureWidth() const { return m_view.PictureWidth(); }
+
+// A section without custom fields still has its definitions file.
+CProjectDocument* CProjectSaveAs::DefinitionsProject() { return m_view.Project(); }
+std::u16string CProjectSaveAs::DefinitionsCategory() { return m_view.GetCurrentSection(); }
+
+bool CProjectSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
+  CDataSourceAdapter source(m_view.Project());
+  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : std::u16string();
+  return groundwork::SaveHtmlToFile(page.c_str(), location.c_str(), &source, target.c_str(), nullptr);
+}
+
+bool CProjectSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
+  CDataSourceAdapter source(m_view.Project());
+  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : std::u16string();
+  return ExportHtmlAsMht(target, location.c_str(), &source, page);
 }
 
 std::unique_ptr<TBitmap> TProjectView::RenderBitmap(ERenderScope scope) {

@@ -19,15 +19,7 @@
 #include "webtext/io/HtmlRendering.h"
 
 std::string WriteTaskFragment(CTaskDocument* document, const std::vector<CTask*>& tasks) {
-  CXmlStorage2 storage;
-  storage.NewDoc();
-  {
-    CGridFragmentPass pass(document);
-    for (CTask* task : tasks)
-      if (task) task->Save(&storage);
-  }
-  const char* text = storage.SaveToText();
-  return text ? text : "";
+  return WriteFragment(document, tasks);
 }
 
 std::vector<std::unique_ptr<CTask>> ReadTaskFragment(std::string_view text, CTaskDocument* document) {
@@ -35,10 +27,10 @@ std::vector<std::unique_ptr<CTask>> ReadTaskFragment(std::string_view text, CTas
   CXmlStorage2 storage;
   if (text.empty() || text.size() > kMaxTaskClipboardBytes || !storage.LoadFromText(std::string(text).c_str()))
     return tasks;
-  CGridFragmentPass pass(document);
+  const CFragmentPass pass(document, CFragmentPass::EReading::kYes);
   try {
     while (storage.NextToken() == 2 && tasks.size() < kMaxPastedTasks)
-      if (std::unique_ptr<CTask> task = ReadGridObject<CTask>(storage)) tasks.push_back(std::move(task));
+      if (std::unique_ptr<CTask> task = ReadFragmentObject<CTask>(storage)) tasks.push_back(std::move(task));
   } catch (const CPersistError&) {
   }
   return tasks;

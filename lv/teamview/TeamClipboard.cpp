@@ -6,16 +6,7 @@
 #include "lv/viewbase/FragmentPass.h"
 
 std::string WriteTeamFragment(CTeamDocument* document, const std::vector<CTeamMember*>& members) {
-  CXmlStorage2 storage;
-  storage.NewDoc();
-  {
-    std::unique_ptr<CFragmentPass> pass;
-    if (document) pass = std::make_unique<CFragmentPass>(*document, CFragmentPass::EReading::kNo);
-    for (CTeamMember* member : members)
-      if (member) member->Save(&storage);
-  }
-  const char* text = storage.SaveToText();
-  return text ? text : "";
+  return WriteFragment(document, members);
 }
 
 std::vector<std::unique_ptr<CTeamMember>> ReadTeamFragment(std::string_view text, CTeamDocument* document) {

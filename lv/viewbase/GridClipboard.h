@@ -15,13 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/model/PersistBase.h"
-#include "core/model/RuntimeManager.h"
-#include "core/model/XmlStorage2.h"
+#include "lv/viewbase/FragmentPass.h"
 
 class CDataDocument;
 class CDataItem;
-class CDocument;
 
 inline constexpr std::size_t kMaxGridClipboardBytes = std::size_t(64) << 20;
 inline constexpr std::size_t kMaxPastedGridItems = 100000;
@@ -31,33 +28,3 @@ std::string WriteGridItems(CDataDocument* document, const std::vector<CDataItem*
 // The items of `type` that the text holds, not yet in any collection, with new object GUIDs.
 std::vector<std::unique_ptr<CDataItem>> ReadGridItems(std::string_view text, CDataDocument* document,
                                                       const std::u16string& type);
-
-// Fragment mode for one copy or paste with the document (may be null) as identity 0, so
-// that the objects' references to their document resolve to it; left with the running
-// objects cleared on every exit. Shared by the grid views' clipboard readers and writers.
-class CGridFragmentPass {
- public:
-  explicit CGridFragmentPass(CDocument* document);
-  ~CGridFragmentPass();
-  CGridFragmentPass(const CGridFragmentPass&) = delete;
-  CGridFragmentPass& operator=(const CGridFragmentPass&) = delete;
-};
-
-// The object at the storage's cursor when its class makes a T, read; any other object is
-// freed and the cursor moves past it, and nothing is returned.
-template <class T>
-std::unique_ptr<T> ReadGridObject(CXmlStorage2& storage) {
-  CRuntimeManager& manager = CRuntimeManager::Instance();
-  const std::string type = manager.ReadType(&storage);
-  std::unique_ptr<CPersistBase> made(manager.Create(type.c_str()));
-  auto* object = dynamic_cast<T*>(made.get());
-  if (!object) {
-    storage.ReadObjectBegin(type.c_str(), 0);
-    storage.ReadObjectEnd();
-    return nullptr;
-  }
-  made.release();
-  std::unique_ptr<T> owned(object);
-  owned->Load(&storage);
-  return owned;
-}

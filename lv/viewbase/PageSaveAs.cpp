@@ -1,6 +1,8 @@
 // The page views' save-as: the dialog, the formats and the one way each failure is said.
 #include "lv/viewbase/PageSaveAs.h"
 
+#include <algorithm>
+
 #include "core/catalog/DataDefinitions.h"
 #include "lv/LvStrings.h"
 #include "lv/viewbase/FileDialogs.h"
@@ -48,6 +50,10 @@ bool IPageSaveAsHost::WriteWebArchive(const std::u16string& target, const std::s
   return ::WriteWebArchive(target, page);
 }
 
+CProjectDocument* IPageSaveAsHost::DefinitionsProject() { return OpenProjectDocument(); }
+
+std::u16string IPageSaveAsHost::ArchiveErrorText() { return LoadLvString(IDS_FLOW_MHT_SAVE_FAILED); }
+
 EPageWrite IPageSaveAsHost::WriteToolFile(const std::u16string& target, bool selectionOnly, bool) {
   const std::u16string category = DefinitionsCategory();
   const std::string definitions = category.empty() ? std::string() : CategoryDefinitions(category.c_str());
@@ -82,12 +88,13 @@ void CPageSaveAs::SaveTemplateFile(const char16_t* path) { WriteTemplate(path); 
 bool CPageSaveAs::SaveAsTemplate(const char16_t* path) { return WriteTemplate(path); }
 
 // The definitions as the project holds them, also when it holds none for the category
-// (a file of no definitions); without a project there is nothing to write at all.
+// (a file of no definitions); without a project or a category there is nothing to write
+// at all.
 void CPageSaveAs::SaveDataDefinitionsFile(const char16_t* path) {
   if (!Offers(kPageDefinitions)) return;
   const Corvanta::TAutoCursor busy(crHourGlass);
   const std::u16string target = TargetPath(path, u".lvd");
-  CProjectDocument* project = OpenProjectDocument();
+  CProjectDocument* project = m_host.DefinitionsProject();
   const std::u16string category = m_host.DefinitionsCategory();
   if (!project || category.empty()) return;
   bool written = false;
@@ -95,36 +102,28 @@ void CPageSaveAs::SaveDataDefinitionsFile(const char16_t* path) {
   Reported(platform::WriteFileAtomically(platform::ToUtf8(target), definitions), target);
 }
 
+void CPageSaveAs::SaveFormat(EPageFileFormat format, const char16_t* path, ESaveAsSelectionType selection) {
+  const Corvanta::TAutoCursor busy(crHourGlass);
+  SavePage(format, path ? path : u"", m_host.SavedPage(SelectionOnly(selection)));
+}
+
 void CPageSaveAs::SaveWebPage(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, u".htm,.html");
-  Reported(m_host.WriteWebPage(target, m_host.SavedPage(SelectionOnly(selection))), target);
+  SaveFormat(EPageFileFormat::kWebPage, path, selection);
 }
-
 void CPageSaveAs::SaveWebArchive(const char16_t* path, ESaveAsSelectionType selection, presenters::ESaveComments) {
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, u".mht");
-  if (!m_host.WriteWebArchive(target, m_host.SavedPage(SelectionOnly(selection))))
-    ShowMessageBox(LoadLvString(IDS_FLOW_MHT_SAVE_FAILED), mtError, MsgDlgSet({mbOK}));
+  SaveFormat(EPageFileFormat::kWebArchive, path, selection);
 }
-
 void CPageSaveAs::SaveJpegPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, static_cast<int>(EPagePicture::kJpeg));
+  SaveFormat(EPageFileFormat::kJpeg, path, selection);
 }
 void CPageSaveAs::SavePngPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, static_cast<int>(EPagePicture::kPng));
+  SaveFormat(EPageFileFormat::kPng, path, selection);
 }
 void CPageSaveAs::SaveBitmapPicture(const char16_t* path, ESaveAsSelectionType selection) {
-  SavePicture(path, selection, static_cast<int>(EPagePicture::kBitmap));
+  SaveFormat(EPageFileFormat::kBitmap, path, selection);
 }
-
-// A page that cannot be drawn gives no picture, which is said as a file not written.
-void CPageSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType selection, int kind) {
-  const auto picture = static_cast<EPagePicture>(kind);
-  const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, PagePictureExtensions(picture));
-  const std::unique_ptr<TBitmap> bitmap = m_host.PagePicture(m_host.SavedPage(SelectionOnly(selection)));
-  Reported(bitmap && SaveBitmapAsPicture(*bitmap, target, picture), target);
+void CPageSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
+  if (Offers(kPageText)) SaveFormat(EPageFileFormat::kText, path, selection);
 }
 
 void CPageSaveAs::SaveVCardFile(const char16_t* path, ESaveAsSelectionType selection) {
@@ -134,13 +133,37 @@ void CPageSaveAs::SaveVCardFile(const char16_t* path, ESaveAsSelectionType selec
   Reported(m_host.WriteVCards(target, SelectionOnly(selection)), target);
 }
 
-// UTF-16 after its byte order mark; a page without text still gives a file, the mark alone.
-void CPageSaveAs::SaveTextFile(const char16_t* path, ESaveAsSelectionType selection) {
-  if (!Offers(kPageText)) return;
+// A page that cannot be drawn gives no picture, which is said as a file not written. The
+// text is UTF-16 after its byte order mark; a page without text still gives a file, the
+// mark alone.
+bool CPageSaveAs::SavePage(EPageFileFormat format, const std::u16string& fileName, const std::string& page) {
+  if (format == EPageFileFormat::kText && !Offers(kPageText)) return false;
   const Corvanta::TAutoCursor busy(crHourGlass);
-  const std::u16string target = TargetPath(path, u".txt");
-  const std::string bytes = PageTextFileBytes(m_host.SavedPage(SelectionOnly(selection)));
-  Reported(platform::WriteFileAtomically(platform::ToUtf8(target), bytes), target);
+  const EPagePicture kind = format == EPageFileFormat::kPng      ? EPagePicture::kPng
+                            : format == EPageFileFormat::kBitmap ? EPagePicture::kBitmap
+                                                                 : EPagePicture::kJpeg;
+  const char16_t* extensions = format == EPageFileFormat::kWebPage      ? u".htm,.html"
+                               : format == EPageFileFormat::kWebArchive ? u".mht"
+                               : format == EPageFileFormat::kText       ? u".txt"
+                                                                        : PagePictureExtensions(kind);
+  const std::u16string target = EnsureFileExtension(fileName, extensions);
+  switch (format) {
+    case EPageFileFormat::kWebPage: return Reported(m_host.WriteWebPage(target, page), target);
+    case EPageFileFormat::kWebArchive: {
+      const bool written = m_host.WriteWebArchive(target, page);
+      if (!written) ShowMessageBox(m_host.ArchiveErrorText(), mtError, MsgDlgSet({mbOK}));
+      return written;
+    }
+    case EPageFileFormat::kJpeg:
+    case EPageFileFormat::kPng:
+    case EPageFileFormat::kBitmap: {
+      const std::unique_ptr<TBitmap> bitmap = m_host.PagePicture(page);
+      return Reported(bitmap && SaveBitmapAsPicture(*bitmap, target, kind), target);
+    }
+    case EPageFileFormat::kText:
+      return Reported(platform::WriteFileAtomically(platform::ToUtf8(target), PageTextFileBytes(page)), target);
+  }
+  return false;
 }
 
 bool CPageSaveAs::Resolve(const GUID& iid, void** out) {
@@ -151,4 +174,34 @@ bool CPageSaveAs::Resolve(const GUID& iid, void** out) {
   else if (iid == presenters::IID_ISaveAsTemplateCallback && Offers(kPageTemplate))
     *out = static_cast<presenters::ISaveAsTemplateCallback*>(this);
   return *out != nullptr;
+}
+
+// ---- The plain save dialog ------------------------------------------------------------
+
+bool RunPageFileDialog(TComponent& owner, TSaveDialog*& dialog, const CPageFileDialog& ask, CPageFileChoice& choice) {
+  if (!dialog) {
+    dialog = New<TSaveDialog>(&owner);
+    dialog->SetName(u"dlgSaveAs");
+    dialog->Options |= ofOverwritePrompt | ofPathMustExist;
+  }
+  dialog->Filter = ask.filter;
+  dialog->FilterIndex = 1;
+  dialog->Title = ask.title;
+  dialog->FileName = ask.fileName;
+  Corvanta::FILESAVEOPTIONS options;
+  if (ask.selectionOffered) options.flags |= Corvanta::FSO_SELECTION_OFFERED;
+  // One entry of the filter a format, each offered: "12345" for five.
+  const int formats = static_cast<int>(std::count(ask.filter.begin(), ask.filter.end(), u'|') / 2 + 1);
+  for (int i = 1; i <= formats && i <= 9; ++i) options.filterIndexes += static_cast<char16_t>(u'0' + i);
+  InitFileDialog(*dialog, &options);
+  const bool chosen = dialog->Execute();
+  if (chosen) {
+    StoreFileDialogFolder(*dialog);
+    choice.format = static_cast<EPageFileFormat>(std::clamp(dialog->FilterIndex, 1, std::min(formats, 6)) - 1);
+    choice.fileName = dialog->FileName;
+    choice.selectionOnly =
+        (options.flags & Corvanta::FSO_SELECTION_OFFERED) && (options.flags & Corvanta::FSO_SELECTION_CHOSEN);
+  }
+  FreeFileDialogEvents(*dialog);
+  return chosen;
 }

@@ -70,6 +70,12 @@ void HideHintText();
 void EnsureApplication();
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
+// Runs `task` from the event loop, after the events queued now.
+void PostTask(std::function<void()> task);
+// With `on`, ends the window system's own modals (message boxes, file and colour dialogs,
+// popup menus) as Escape would, the open ones now and each that shows until called with
+// false.
+void CancelPlatformModals(bool on);
 TTimerClock& SystemClock();
 int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags);
 void SetOverrideCursor(TCursor cursor);

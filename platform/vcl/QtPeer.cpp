@@ -1,7 +1,10 @@
 #include "platform/vcl/QtPeer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QInputMethodEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -12,12 +15,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/Timers.h"
 
 namespace vcl::peer {
@@ -576,6 +581,77 @@ void WakeUp() {
     dispatcher->wakeUp();
 }
 
+void PostTask(std::function<void()> task) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    task();
+    return;
+  }
+  QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+namespace {
+
+// A loop of the window system's own: a modal dialog's or a popup's.
+bool RunsOwnLoop(const QWidget& w) {
+  if (!w.isWindow() || !w.isVisible()) return false;
+  if (w.windowType() == Qt::Popup) return true;
+  const auto* dialog = qobject_cast<const QDialog*>(&w);
+  return dialog && dialog->isModal();
+}
+
+// As Escape ends it: a message box with its escape answer, a dialog rejected, a popup closed.
+void CancelWindow(QWidget& w) {
+  if (auto* box = qobject_cast<QMessageBox*>(&w); box && box->escapeButton())
+    box->escapeButton()->click();
+  else if (auto* dialog = qobject_cast<QDialog*>(&w))
+    dialog->reject();
+  else
+    w.close();
+}
+
+// Cancels each modal window as it shows (after its show, so that its loop has started).
+class ModalCanceller : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      QPointer<QWidget> w = static_cast<QWidget*>(watched);
+      if (RunsOwnLoop(*w))
+        QMetaObject::invokeMethod(
+            this,
+            [w] {
+              if (w && RunsOwnLoop(*w)) CancelWindow(*w);
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+  }
+};
+
+std::unique_ptr<ModalCanceller> g_canceller;
+
+}  // namespace
+
+void CancelPlatformModals(bool on) {
+  if (!on) {
+    g_canceller.reset();
+    return;
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (!g_canceller) {
+    g_canceller = std::make_unique<ModalCanceller>();
+    QCoreApplication::instance()->installEventFilter(g_canceller.get());
+  }
+  // Popups first: one may be open over a dialog, never the other way round.
+  for (int i = 0; i < 10; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) break;
+    popup->close();
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (RunsOwnLoop(*w)) CancelWindow(*w);
+}
+
 namespace {
 
 // The steady clock, woken by one single-shot Qt timer set to the earliest due time.
@@ -639,6 +715,9 @@ int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags
     default: buttons = B::Ok; break;
   }
   box.setStandardButtons(buttons);
+  // Escape gives the answer a cancelled box gives (the one the program takes on a quit).
+  for (auto [button, id] : answers)
+    if (id == CancelAnswer(flags)) box.setEscapeButton(button);
   int pressed = box.exec();
   for (auto [button, id] : answers)
     if (pressed == button) return id;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <memory>
 
+#include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/QuitRequests.h"
 
 namespace vcl {
@@ -25,8 +26,10 @@ extern "C" void OnQuitSignal(int) {
   errno = saved;
 }
 
+// Never inside a dialog's loop: the handler closes the window the dialog's caller lives
+// in, so the dialogs end first as cancelled and the handler runs from the outer loop.
 void RunHandler() {
-  if (g_handler) g_handler();
+  if (g_handler) AfterEndingModals(g_handler);
 }
 
 void Drain() {

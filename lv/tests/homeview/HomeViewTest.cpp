@@ -14,6 +14,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
+#include "lv/tests/viewbase/PageFileFailures.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -200,6 +201,21 @@ TEST_F(HomeViewTest, ThePageOffersFindAndPrintButNoSpellCheckOrReplace) {
                         {servicehub::kRegistryServiceGuid, 0, false}};
   for (const Case& c : cases) EXPECT_EQ(view->SupportsService(c.service, c.mode), c.supported) << c.mode;
   EXPECT_EQ(view->GetRenderFlags(), 1);
+  delete view;
+}
+
+// A file that cannot be written is said (the web page and pictures failed without a word),
+// an archive in Project Today's own words; a format the filter does not have writes nothing.
+TEST_F(HomeViewTest, AFileThatCannotBeWrittenIsSaid) {
+  THomeView* view = OpenHome(project);
+  const std::string folder = lvtest::FreshFolder("home-save-failures");
+  lvtest::ExpectPageFileFailuresSaid(
+      folder, {{1, "p.htm", nullptr}, {2, "a.mht", u"Error saving Project Today as mht file."}, {4, "q.png", nullptr}},
+      [&](int filter, const std::u16string& target) {
+        return view->ExportPage("<html><body>Today</body></html>", filter, target);
+      });
+  EXPECT_FALSE(view->ExportPage("<p>x</p>", 6, platform::FromUtf8(folder + "t")));
+  EXPECT_FALSE(std::filesystem::exists(folder + "t.txt"));
   delete view;
 }
 

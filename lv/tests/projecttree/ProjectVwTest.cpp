@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +23,7 @@
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/projecttree/ProjectVw.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
@@ -23,7 +32,9 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "presenters/application/InterfaceIds.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -62,6 +73,12 @@ struct ProjectVwTest : HtmlViewTest {
     return view;
   }
   CDataStore* Store() { return project.GetDataStore(); }
+  // The save-as callback the view hands its view model.
+  presenters::IToolSaveAsCallback* SaveAs() {
+    void* resolved = nullptr;
+    EXPECT_TRUE(view->Resolve(presenters::IID_IToolSaveAsCallback, &resolved));
+    return static_cast<presenters::IToolSaveAsCallback*>(resolved);
+  }
   CDataItem* Item(const char16_t* type) {
     CDataItem* item = nullptr;
     FindCategoryAndItem(type, Store(), nullptr, &item);
@@ -430,12 +447,13 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
   OpenView();
   const std::string base = lvtest::FreshPath("projectdata");
   const std::u16string target = platform::FromUtf8(base);
-  view->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
-  view->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
-  view->SaveDataDefinitionsFile(target.c_str());
-  view->SavePngPicture(target.c_str(), presenters::satAll);
-  view->SaveJpegPicture(target.c_str(), presenters::satAll);
-  view->SaveBitmapPicture(target.c_str(), presenters::satAll);
+  presenters::IToolSaveAsCallback* saveAs = SaveAs();
+  saveAs->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveDataDefinitionsFile(target.c_str());
+  saveAs->SavePngPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveJpegPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveBitmapPicture(target.c_str(), presenters::satAll);
   if (!lvtest::RequireTool("python3")) return;
   if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
     return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
@@ -474,6 +492,113 @@ TEST_F(ProjectVwTest, ExportsOfASectionLeaveOutTheTabStripAndPassTheirFormatsChe
                    "print(bw, jw)",
                    base),
             width + " " + width + "\n");
+}
+
+// FNV-1a of the bytes: a short, stable name for a written file's content.
+std::string Digest(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// The page's controls are given new ids each time it is built, and the test's home folder
+// is another each run: both are taken out so that pages can be compared.
+std::string WithoutRunStamps(std::string page) {
+  static const std::regex kGuid("[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}");
+  page = std::regex_replace(page, kGuid, "#id#");
+  const std::string& home = lvtest::HomeDir();
+  for (size_t at = page.find(home); at != std::string::npos; at = page.find(home, at))
+    page.replace(at, home.size(), "#home#/");
+  return page;
+}
+
+// An archive names its parts by a boundary and carries the time it was made; both are
+// taken out too.
+std::string WithoutArchiveStamps(std::string archive) {
+  for (const char* field : {"boundary=\"", "Date: "}) {
+    const size_t begin = archive.find(field);
+    if (begin == std::string::npos) continue;
+    const size_t valueBegin = begin + std::strlen(field);
+    const size_t valueEnd = archive.find_first_of("\"\r\n", valueBegin);
+    const std::string value = archive.substr(valueBegin, valueEnd - valueBegin);
+    for (size_t at = archive.find(value); !value.empty() && at != std::string::npos; at = archive.find(value, at))
+      archive.replace(at, value.size(), "#");
+  }
+  return archive;
+}
+
+// Every file the save-as writes, byte for byte as kept with the tests (recorded with
+// LV_WRITE_SAVEAS_DIGESTS=1): a change to the page, the width or the writers shows here.
+TEST_F(ProjectVwTest, EachTargetOfTheSaveAsIsWrittenAsKept) {
+  Item(u"project")->SetProperty(u"name", u"Kept");
+  AddSiteField();
+  OpenView(u"projectsummary");
+  presenters::IToolSaveAsCallback* saveAs = SaveAs();
+  const std::string base = lvtest::FreshPath("kept");
+  const std::u16string target = platform::FromUtf8(base);
+  saveAs->SaveWebPage(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveWebArchive(target.c_str(), presenters::satAll, presenters::scNone);
+  saveAs->SaveDataDefinitionsFile(target.c_str());
+  saveAs->SavePngPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveJpegPicture(target.c_str(), presenters::satAll);
+  saveAs->SaveBitmapPicture(target.c_str(), presenters::satAll);
+  std::string digests;
+  for (const char* extension : {".htm", ".mht", ".lvd", ".png", ".jpg", ".bmp"}) {
+    std::string bytes = lvtest::ReadAll(base + extension);
+    if (std::string(extension) == ".mht") bytes = WithoutArchiveStamps(bytes);
+    if (std::string(extension) == ".htm" || std::string(extension) == ".mht") bytes = WithoutRunStamps(bytes);
+    digests += std::string(extension) + " " + std::to_string(bytes.size()) + " " + Digest(bytes) + "\n";
+  }
+  const std::string kept = lvtest::SourceFile("lv/tests/data/projecttree/saveas.txt");
+  if (const char* write = std::getenv("LV_WRITE_SAVEAS_DIGESTS"); write && *write == '1') {
+    std::filesystem::create_directories(std::filesystem::path(kept).parent_path());
+    std::ofstream(kept, std::ios::binary) << digests;
+    return;
+  }
+  EXPECT_EQ(digests, lvtest::ReadAll(kept));
+}
+
+// A file of the project data that cannot be written is said with its name (the web page and
+// the pictures failed without a word), an archive with the archive error; the tool file,
+// template, text and cards are not the project data's and write nothing.
+TEST_F(ProjectVwTest, AFileTheSaveAsCannotWriteIsSaidAndOtherFormatsWriteNothing) {
+  OpenView();
+  presenters::IToolSaveAsCallback* saveAs = SaveAs();
+  const std::string folder = lvtest::FreshFolder("projectdata-failures");
+  const auto at = [&](const char* name) { return platform::FromUtf8(folder + name); };
+  const struct {
+    const char* target;
+    std::function<void(const char16_t*)> save;
+    std::u16string said;
+  } cases[] = {
+      {"p.htm", [&](const char16_t* path) { saveAs->SaveWebPage(path, presenters::satAll, presenters::scNone); }, {}},
+      {"a.mht", [&](const char16_t* path) { saveAs->SaveWebArchive(path, presenters::satAll, presenters::scNone); },
+       u"An error occurred while saving this file in mht format."},
+      {"d.lvd", [&](const char16_t* path) { saveAs->SaveDataDefinitionsFile(path); }, {}},
+      {"q.png", [&](const char16_t* path) { saveAs->SavePngPicture(path, presenters::satAll); }, {}},
+      {"j.jpg", [&](const char16_t* path) { saveAs->SaveJpegPicture(path, presenters::satAll); }, {}},
+      {"b.bmp", [&](const char16_t* path) { saveAs->SaveBitmapPicture(path, presenters::satAll); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::filesystem::create_directory(folder + c.target);  // a folder where the file would go
+    std::u16string said;
+    lvtest::AnswerMessageBox(vcl::mrOk, &said);
+    c.save(at(c.target).c_str());
+    EXPECT_EQ(said, c.said.empty() ? u"Error saving file:\n'" + at(c.target) + u"'" : c.said);
+    EXPECT_EQ(vcltest::PendingScripts(), 0) << "said nothing";
+    EXPECT_TRUE(std::filesystem::is_directory(folder + c.target));
+  }
+  saveAs->SaveToolFile(at("t").c_str(), presenters::satAll);
+  saveAs->SaveTemplateFile(at("t").c_str());
+  saveAs->SaveTextFile(at("t").c_str(), presenters::satAll);
+  saveAs->SaveVCardFile(at("t").c_str(), presenters::satAll);
+  void* unused = nullptr;
+  EXPECT_FALSE(view->Resolve(presenters::IID_ISaveAsTemplateCallback, &unused));
+  for (const char* extension : {".lvf", ".lvt", ".txt", ".vcf"})
+    EXPECT_FALSE(std::filesystem::exists(folder + "t" + extension)) << extension;
 }
 
 }  // namespace

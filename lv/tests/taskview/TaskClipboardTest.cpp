@@ -114,7 +114,7 @@ TEST_F(TaskClipboardTest, OnlyTasksArePastedFromForeignData) {
   CXmlStorage2 storage;
   storage.NewDoc();
   {
-    CGridFragmentPass pass(Tasks());
+    const CFragmentPass pass(Tasks(), CFragmentPass::EReading::kNo);
     CTeamMember member(project.GetTeamDoc());
     member.SetName(u"Intruder");
     member.Save(&storage);
