@@ -82,15 +82,19 @@ CCatalogItem* CDataItem::GetCatalogItem() {
   return store ? store->GetCatalogItemByType(GetItemType()) : nullptr;
 }
 
-int CDataItem::GetControlType(const char16_t* key) {
-  CCatalogItem* catalog = GetCatalogItem();
-  return catalog ? ReadFlagNumber(catalog->GetPropertyFlag(key, PF_CONTROLTYPE, nullptr)) : 0;
+int CDataItem::ControlTypeOf(CCatalogItem* catalog, const char16_t* key) {
+  return catalog ? ReadFlagNumber(catalog->GetPropertyFlag(OrEmpty(key), PF_CONTROLTYPE, nullptr)) : 0;
 }
 
+int CDataItem::GetControlType(const char16_t* key) { return ControlTypeOf(GetCatalogItem(), key); }
+
 std::u16string CDataItem::GetProperty(const char16_t* key, EPropertyAccessOption option) {
+  return GetPropertyOfControlType(key, GetControlType(OrEmpty(key)), option);
+}
+
+std::u16string CDataItem::GetPropertyOfControlType(const char16_t* key, int controlType, EPropertyAccessOption option) {
   const char16_t* k = OrEmpty(key);
   std::u16string value = GetPropertyImpl(k, option);
-  const int controlType = GetControlType(k);
   if (controlType == CONTROLTYPE_MEMO) {
     if (option & paoImageData) {
       value = ExtractRichTextImgData(value);
@@ -133,14 +137,14 @@ void CDataItem::SetProperty(const char16_t* key, const char16_t* value, EPropert
 std::u16string CDataItem::ConvertListIndexToValue(const char16_t* key, const char16_t* index) {
   const char16_t* i = OrEmpty(index);
   CCatalogItem* catalog = GetCatalogItem();
-  if (!catalog || !groundwork::IsInteger(i, groundwork::eRawFormat) || GetControlType(key) != CONTROLTYPE_LIST)
+  if (!catalog || !groundwork::IsInteger(i, groundwork::eRawFormat) || ControlTypeOf(catalog, key) != CONTROLTYPE_LIST)
     return {};
   return catalog->ListIndexToValue(OrEmpty(key), groundwork::BaseStrToInt(i, 0));
 }
 
 std::u16string CDataItem::ConvertListValueToIndex(const char16_t* key, const char16_t* value) {
   CCatalogItem* catalog = GetCatalogItem();
-  if (!catalog || GetControlType(key) != CONTROLTYPE_LIST) return {};
+  if (!catalog || ControlTypeOf(catalog, key) != CONTROLTYPE_LIST) return {};
   return groundwork::BaseIntToStr(catalog->ListValueToIndex(OrEmpty(key), OrEmpty(value)), 10);
 }
 

@@ -70,6 +70,13 @@ class CDataItem : public CSubject<CDataItem>, public CObserver<CDataItem> {
   // The value of the key in the form the option asks for; an empty value comes from the
   // attached data item.
   std::u16string GetProperty(const char16_t* key, EPropertyAccessOption option = paoDefault);
+  // The same for a caller that has read the key's control type from the item's catalog
+  // item (ControlTypeOf): a page of many items of one type reads it once a column, not
+  // once a cell.
+  std::u16string GetPropertyOfControlType(const char16_t* key, int controlType,
+                                          EPropertyAccessOption option = paoDefault);
+  // The control type the catalog item gives the key (CONTROLTYPE_*), 0 without a catalog.
+  static int ControlTypeOf(CCatalogItem* catalog, const char16_t* key);
   // Writes the value, first to the attached data item, then to this kind.
   void SetProperty(const char16_t* key, const char16_t* value, EPropertyAccessOption option = paoDefault);
 

@@ -63,7 +63,7 @@ using groundwork::eRawFormat;
 // The keys whose value is a stored text, with the getter that reads it and the setter that
 // writes it (null: not writable).
 struct CTextKey {
-  const char16_t* key;
+  std::u16string_view key;  // a view, so that a look-up compares lengths first and never measures a key
   const char16_t* (CFlowActivity::*get)() const;
   void (CFlowActivity::*set)(const char16_t*);
 };

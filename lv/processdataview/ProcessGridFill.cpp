@@ -2,6 +2,8 @@
 // item's property through the catalog's display form. Cells are written only when their
 // text changes, with the grid's change event off, so that a refill is never an edit.
 
+#include <utility>
+
 #include "core/catalog/CatalogItem.h"
 #include "core/globaldata/DataItem.h"
 #include "core/processmap/ActivityLookups.h"
@@ -39,7 +41,8 @@ std::u16string FractionToPercent(const std::u16string& raw) {
 
 CDataItem* TProcessView::RowItem(TNextGrid* grid, int row) const {
   if (!grid || row < 0 || row >= grid->RowCount() || grid->Columns().Count() == 0) return nullptr;
-  return static_cast<CDataItem*>(grid->Cell(0, row).ObjectReference());
+  // Read through the grid's const side: a read must not ask the grid for a repaint.
+  return static_cast<CDataItem*>(std::as_const(*grid).Cell(0, row).ObjectReference());
 }
 
 int TProcessView::FindItemRow(CDataItem* item, TNextGrid* grid) const {
@@ -152,7 +155,7 @@ void TProcessView::UpdateActivityIconCell(TNextGrid* grid, int row) {
 
 bool TProcessView::IsComputedCell(TNextGrid* grid, int row, int column) const {
   if (!grid || row < 0 || column < 0 || row >= grid->RowCount() || column >= grid->Columns().Count()) return false;
-  const TColor cell = grid->Cell(column, row).Color();
+  const TColor cell = std::as_const(*grid).Cell(column, row).Color();
   const TColor color = cell == clNone ? grid->Columns()[column]->Color() : cell;
   return color == m_computedColor;
 }

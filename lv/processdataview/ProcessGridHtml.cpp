@@ -3,6 +3,8 @@
 #include "lv/processdataview/ProcessGridHtml.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/globaldata/DataItem.h"
@@ -31,9 +33,9 @@ constexpr char16_t kTitleCell[] = u"<td class=\"title\"><!--Project Name--> - <!
 constexpr char16_t kFontColorMarker[] = u"<!--FontColor-->";
 constexpr char16_t kFontColor[] = u"\"#000000\"";
 constexpr char16_t kBodyMarker[] = u"<!--Body-->";
-constexpr char16_t kRed[] = u"\"#FF0000\"";
-constexpr char16_t kGrey[] = u"\"#D3D3D3\"";
-constexpr char16_t kWhite[] = u"\"#FFFFFF\"";
+constexpr char kRed[] = "\"#FF0000\"";
+constexpr char kGrey[] = "\"#D3D3D3\"";
+constexpr char kWhite[] = "\"#FFFFFF\"";
 
 std::u16string Decimal(int value) { return groundwork::BaseIntToStr(value, 10); }
 
@@ -50,18 +52,64 @@ std::u16string ColouredCell(const std::u16string& marker) {
   return u"<td class=\"text\" bgcolor = " + marker + u"</td>";
 }
 
-// The value of an activity cell whose text is escaped already.
-void AppendColouredEscaped(std::u16string& out, const char16_t* colour, const std::u16string& escaped) {
-  out += colour;
-  out += u"><font color = ";
-  out += kFontColor;
-  out += u">";
-  out += escaped;
-  out += u"</font>";
+// Appends the text escaped as MarkupEscaped escapes it (markup characters, line breaks,
+// runs of spaces, hyphens and em dashes), in UTF-8 and in one pass: each cell's text is
+// read once, with no escaped copy in between.
+void AppendEscapedUtf8(std::string& out, std::u16string_view text) {
+  const std::size_t n = text.size();
+  std::size_t plain = 0;
+  auto flush = [&](std::size_t end) {
+    if (end > plain) platform::AppendUtf8(out, text.substr(plain, end - plain));
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const char16_t c = text[i];
+    const char* entity = nullptr;
+    std::size_t used = 1;
+    switch (c) {
+      case u'&': entity = "&amp;"; break;
+      case u'"': entity = "&quot;"; break;
+      case u'<': entity = "&lt;"; break;
+      case u'>': entity = "&gt;"; break;
+      case u'-':
+      case u'\u2014': entity = "&minus;"; break;
+      case u'\r':
+        if (i + 1 < n && text[i + 1] == u'\n') {
+          entity = "<br/>";
+          used = 2;
+        }
+        break;
+      case u' ':
+        // Every space of a run but the last is a non-breaking one.
+        if (i + 1 < n && text[i + 1] == u' ') entity = "&nbsp;";
+        break;
+      default: break;
+    }
+    if (!entity) continue;
+    flush(i);
+    out += entity;
+    i += used - 1;
+    plain = i + 1;
+  }
+  flush(n);
 }
 
-void AppendColoured(std::u16string& out, const char16_t* colour, const std::u16string& text) {
-  AppendColouredEscaped(out, colour, MarkupEscaped(text));
+// An activity cell's value ends its bgcolor attribute and holds the text in a font element.
+constexpr char kColouredFontStart[] = "><font color = \"#000000\">";
+constexpr char kColouredFontEnd[] = "</font>";
+
+// The value of an activity cell whose text is escaped already (UTF-8).
+void AppendColouredEscaped(std::string& out, const char* colour, std::string_view escaped) {
+  out += colour;
+  out += kColouredFontStart;
+  out += escaped;
+  out += kColouredFontEnd;
+}
+
+void AppendColoured(std::string& out, const char* colour, std::u16string_view text) {
+  out += colour;
+  out += kColouredFontStart;
+  AppendEscapedUtf8(out, text);
+  out += kColouredFontEnd;
 }
 
 // Display values of a column are few next to its rows (units, times, costs): their
@@ -158,93 +206,123 @@ std::u16string CProcessGridHtml::ActivityCellHtml(const std::u16string& property
   const int column = m_view.GetPropertyColumn(property, grid);
   if (!grid || !item || column < 0 || column >= grid->Columns().Count() || row < 0 || row >= grid->RowCount())
     return {};
-  std::u16string html;
-  AppendActivityCell(html, property, column, grid, row, item, m_view.GetCatalogOfGrid(grid));
-  return html;
+  const PageTypes types = TypesOfPage(grid);
+  const PageColumn shown = MakePageColumn(column, property, /*custom=*/false, types.catalog);
+  RowRules rules;
+  rules.pageTyped = item->GetCatalogItem() == types.catalog;
+  std::string html;
+  AppendActivityCell(html, shown, grid, row, item, types, rules, nullptr);
+  return platform::FromUtf8(html);
 }
 
-const std::u16string& CProcessGridHtml::EscapedDisplayValue(const std::u16string& property, CDataItem* item,
-                                                            CCatalogItem* catalog, DisplayValues* known,
-                                                            std::u16string& scratch) {
-  const std::u16string raw = item->GetProperty(property.c_str());
+CProcessGridHtml::PageTypes CProcessGridHtml::TypesOfPage(TNextGrid* grid) const {
+  PageTypes types;
+  types.catalog = m_view.GetCatalogOfGrid(grid);
+  if (!types.catalog) return types;
+  types.scrap = CDataItem::ControlTypeOf(types.catalog, u"scrap");
+  types.rework = CDataItem::ControlTypeOf(types.catalog, u"rework");
+  types.vapct = CDataItem::ControlTypeOf(types.catalog, u"vapct");
+  types.bvapct = CDataItem::ControlTypeOf(types.catalog, u"bvapct");
+  types.nvapct = CDataItem::ControlTypeOf(types.catalog, u"nvapct");
+  return types;
+}
+
+std::u16string CProcessGridHtml::Raw(CDataItem* item, const char16_t* key, int controlType, const RowRules& rules) {
+  return rules.pageTyped ? item->GetPropertyOfControlType(key, controlType) : item->GetProperty(key);
+}
+
+const std::string& CProcessGridHtml::EscapedDisplayValue(const PageColumn& shown, CDataItem* item,
+                                                         CCatalogItem* catalog, const RowRules& rules,
+                                                         DisplayValues* known, std::string& scratch) {
+  const std::u16string raw = Raw(item, shown.property.c_str(), shown.controlType, rules);
   if (known) {
     if (auto found = known->find(raw); found != known->end()) return found->second;
   }
-  scratch = MarkupEscaped(catalog->GetDisplayValue(property.c_str(), raw.c_str()));
+  scratch.clear();
+  AppendEscapedUtf8(scratch, catalog->GetDisplayValue(shown.property.c_str(), raw.c_str()));
   if (!known || known->size() >= kMaxRememberedValues) return scratch;
   return known->emplace(raw, std::move(scratch)).first->second;
 }
 
-void CProcessGridHtml::AppendActivityCell(std::u16string& out, const std::u16string& property, int column,
-                                          TNextGrid* grid, int row, CDataItem* item, CCatalogItem* catalog,
-                                          RowRules* rules, DisplayValues* known) const {
-  const std::u16string& text = grid->Cell(column, row).AsString();
-  RowRules own;
-  RowRules& rule = rules ? *rules : own;
-  auto raw = [item](const char16_t* key) { return item->GetProperty(key); };
-  if (property == u"scrap" || property == u"rework") {
-    if (rule.scrapRework < 0) rule.scrapRework = ScrapReworkRuleHolds(raw(u"scrap"), raw(u"rework")) ? 1 : 0;
-    if (rule.scrapRework == 0) return AppendColoured(out, kRed, text);
+void CProcessGridHtml::AppendActivityCell(std::string& out, const PageColumn& shown, TNextGrid* grid, int row,
+                                          CDataItem* item, const PageTypes& types, RowRules& rules,
+                                          DisplayValues* known) const {
+  using Kind = PageColumn::Kind;
+  const std::u16string& text = std::as_const(*grid).Cell(shown.column, row).AsString();
+  if (shown.kind == Kind::kScrapRework) {
+    if (rules.scrapRework < 0)
+      rules.scrapRework =
+          ScrapReworkRuleHolds(Raw(item, u"scrap", types.scrap, rules), Raw(item, u"rework", types.rework, rules)) ? 1
+                                                                                                                   : 0;
+    if (rules.scrapRework == 0) return AppendColoured(out, kRed, text);
   }
-  if (property == u"vapct" || property == u"bvapct" || property == u"nvapct") {
-    if (rule.valueSplit < 0)
-      rule.valueSplit = ValueSplitRuleHolds(raw(u"vapct"), raw(u"bvapct"), raw(u"nvapct")) ? 1 : 0;
-    if (rule.valueSplit == 0) return AppendColoured(out, kRed, text);
+  if (shown.kind == Kind::kValueSplit) {
+    if (rules.valueSplit < 0)
+      rules.valueSplit =
+          ValueSplitRuleHolds(Raw(item, u"vapct", types.vapct, rules), Raw(item, u"bvapct", types.bvapct, rules),
+                              Raw(item, u"nvapct", types.nvapct, rules))
+              ? 1
+              : 0;
+    if (rules.valueSplit == 0) return AppendColoured(out, kRed, text);
   }
-  if (m_view.IsComputedCell(grid, row, column)) return AppendColoured(out, kGrey, text);
-  // The percentages are shown as the grid shows them, the stored fraction times 100.
-  if (!catalog || IsPercentage(property)) return AppendColoured(out, kWhite, text);
-  std::u16string scratch;
-  AppendColouredEscaped(out, kWhite, EscapedDisplayValue(property, item, catalog, known, scratch));
+  if (m_view.IsComputedCell(grid, row, shown.column)) return AppendColoured(out, kGrey, text);
+  if (!types.catalog || shown.percentage) return AppendColoured(out, kWhite, text);
+  std::string scratch;
+  AppendColouredEscaped(out, kWhite, EscapedDisplayValue(shown, item, types.catalog, rules, known, scratch));
 }
 
-void CProcessGridHtml::AppendCellValue(std::u16string& out, const PageColumn& shown, TNextGrid* grid, int row,
-                                       CDataItem* item, CCatalogItem* catalog, RowRules& rules,
+void CProcessGridHtml::AppendCellValue(std::string& out, const PageColumn& shown, TNextGrid* grid, int row,
+                                       CDataItem* item, const PageTypes& types, RowRules& rules,
                                        DisplayValues* known) const {
-  const std::u16string& property = shown.property;
-  const int column = shown.column;
-  const std::u16string& text = grid->Cell(column, row).AsString();
+  const std::u16string& text = std::as_const(*grid).Cell(shown.column, row).AsString();
   if (IsActivityGrid(m_view, grid)) {
-    if (property == u"path") return AppendColoured(out, kWhite, text);
-    return AppendActivityCell(out, property, column, grid, row, item, catalog, &rules, known);
+    if (shown.kind == PageColumn::Kind::kPath) return AppendColoured(out, kWhite, text);
+    return AppendActivityCell(out, shown, grid, row, item, types, rules, known);
   }
   if (shown.custom) {
-    if (!catalog) return;
-    std::u16string scratch;
-    out += EscapedDisplayValue(property, item, catalog, known, scratch);
+    if (!types.catalog) return;
+    std::string scratch;
+    out += EscapedDisplayValue(shown, item, types.catalog, rules, known, scratch);
     return;
   }
-  if (property == u"statusdate") {
+  if (shown.property == u"statusdate") {
     // A cell without a date shows the date column's empty caption.
     DATE date = 0;
     const bool none =
         text.empty() || (platform::VarDateFromStr(text, LOCALE_USER_DEFAULT, 0, &date) == S_OK && date == 0);
     if (none) {
-      const auto* dates = dynamic_cast<const TNxDateColumn*>(grid->Columns()[column]);
-      out += MarkupEscaped(dates ? dates->EmptyCaption() : LoadLvString(IDS_PROCESS_NO_DATE));
+      const auto* dates = dynamic_cast<const TNxDateColumn*>(grid->Columns()[shown.column]);
+      AppendEscapedUtf8(out, dates ? dates->EmptyCaption() : LoadLvString(IDS_PROCESS_NO_DATE));
       return;
     }
   }
-  out += MarkupEscaped(text);
+  AppendEscapedUtf8(out, text);
 }
 
-std::u16string CProcessGridHtml::FillRowMarkers(const std::u16string& text, CDataItem* item, TNextGrid* grid) const {
-  const std::vector<PageColumn> columns = ColumnsOfPage(grid);
-  std::u16string filled;
-  AppendRow(filled, CompileRow(text, columns), item, grid, item && grid ? m_view.FindItemRow(item, grid) : -1, columns,
-            m_view.GetCatalogOfGrid(grid));
-  return filled;
+CProcessGridHtml::PageColumn CProcessGridHtml::MakePageColumn(int column, std::u16string property, bool custom,
+                                                              CCatalogItem* catalog) {
+  PageColumn shown{column, std::move(property), {}, custom};
+  shown.marker = MakePropertyMarker(shown.property);
+  shown.controlType = CDataItem::ControlTypeOf(catalog, shown.property.c_str());
+  const std::u16string& p = shown.property;
+  using Kind = PageColumn::Kind;
+  shown.kind = p == u"path"                                        ? Kind::kPath
+               : p == u"scrap" || p == u"rework"                   ? Kind::kScrapRework
+               : p == u"vapct" || p == u"bvapct" || p == u"nvapct" ? Kind::kValueSplit
+                                                                   : Kind::kOther;
+  shown.percentage = IsPercentage(p);
+  return shown;
 }
 
-std::vector<CProcessGridHtml::PageColumn> CProcessGridHtml::ColumnsOfPage(TNextGrid* grid) const {
+std::vector<CProcessGridHtml::PageColumn> CProcessGridHtml::ColumnsOfPage(TNextGrid* grid,
+                                                                          CCatalogItem* catalog) const {
   std::vector<PageColumn> columns;
   if (!grid) return columns;
   const int tab = m_view.TabOfGrid(grid);
   const GridColumnMap* custom = tab < 0 ? nullptr : &const_cast<TProcessView&>(m_view).CustomColumnProperties(tab);
   for (int column : PageColumns(*grid)) {
-    PageColumn shown{column, m_view.GetColumnProperty(column, grid), {}, custom && custom->count(column) > 0};
-    shown.marker = MakePropertyMarker(shown.property);
-    columns.push_back(std::move(shown));
+    columns.push_back(
+        MakePageColumn(column, m_view.GetColumnProperty(column, grid), custom && custom->count(column) > 0, catalog));
   }
   return columns;
 }
@@ -271,62 +349,37 @@ CProcessGridHtml::RowTemplate CProcessGridHtml::CompileRow(const std::u16string&
     } else if (slot == RowTemplate::kNone) {
       literal += placeholder;
     } else {
-      compiled.literals.push_back(std::move(literal));
+      compiled.literals.push_back(platform::ToUtf8(literal));
       literal.clear();
       compiled.slots.push_back(slot);
     }
   }
   literal.append(text, at, std::u16string::npos);
-  compiled.literals.push_back(std::move(literal));
+  compiled.literals.push_back(platform::ToUtf8(literal));
   return compiled;
 }
 
-void CProcessGridHtml::AppendRow(std::u16string& out, const RowTemplate& compiled, CDataItem* item, TNextGrid* grid,
-                                 int row, const std::vector<PageColumn>& columns, CCatalogItem* catalog,
-                                 std::vector<DisplayValues>* known) const {
+void CProcessGridHtml::AppendRow(std::string& out, const RowTemplate& compiled, CDataItem* item, TNextGrid* grid,
+                                 int row, const std::vector<PageColumn>& columns, const PageTypes& types,
+                                 std::vector<DisplayValues>& known) const {
   RowRules rules;
+  rules.pageTyped = types.catalog && item->GetCatalogItem() == types.catalog;
   for (std::size_t i = 0; i < compiled.slots.size(); ++i) {
     out += compiled.literals[i];
     const auto slot = static_cast<std::size_t>(compiled.slots[i]);
-    const PageColumn& shown = columns[slot];
-    if (row >= 0)
-      AppendCellValue(out, shown, grid, row, item, catalog, rules, known ? &(*known)[slot] : nullptr);
-    else
-      out += shown.marker;
+    AppendCellValue(out, columns[slot], grid, row, item, types, rules, &known[slot]);
   }
   out += compiled.literals.back();
 }
 
 std::string CProcessGridHtml::WriteGridHtml(bool selectedOnly, const std::u16string& layout, int pageWidth, bool,
                                             TNextGrid* grid) const {
-  std::u16string body;
-  if (grid) {
-    const std::vector<PageColumn> columns = ColumnsOfPage(grid);
-    const RowTemplate row = CompileRow(BuildRowTemplate(layout, grid), columns);
-    CCatalogItem* catalog = m_view.GetCatalogOfGrid(grid);
-    std::vector<DisplayValues> known(columns.size());
-    bool sized = false;
-    for (int r = 0; r < grid->RowCount(); ++r) {
-      if (selectedOnly && !grid->Selected(r)) continue;
-      if (CDataItem* item = m_view.RowItem(grid, r)) {
-        AppendRow(body, row, item, grid, r, columns, catalog, &known);
-        // The first row tells the page's size near enough to grow the text once; past
-        // that the string grows as strings do.
-        if (!sized) {
-          body.reserve(body.size() * static_cast<std::size_t>(grid->RowCount() - r) * 9 / 8);
-          sized = true;
-        }
-      }
-    }
-  }
   // The frame's values go in by one pass over the page around the rows; values are not
-  // searched again, so a row's text never fills a marker. The rows go straight into the
-  // bytes, never through a copy of the whole page.
+  // searched again, so a row's text never fills a marker.
   CPlaceholderValues frame;
   frame.Add(u"<!--Project Name-->", ProjectName());
   frame.Add(u"<!--Tab Title-->", MarkupEscaped(TabTitle(grid)));
   frame.Add(u"<!--Style-->", MarkupStyleSheet());
-  if (body.empty()) body = u"&nbsp;";
   const std::u16string page = BuildPageTemplate(layout, grid, pageWidth);
   const std::size_t at = page.find(kBodyMarker);
   const std::u16string_view before = std::u16string_view(page).substr(0, at);
@@ -336,11 +389,32 @@ std::string CProcessGridHtml::WriteGridHtml(bool selectedOnly, const std::u16str
   std::u16string head, tail;
   AppendFilled(head, before, frame);
   AppendFilled(tail, after, frame);
-  std::string bytes;
-  bytes.reserve((head.size() + body.size() + tail.size()) * 9 / 8 + sizeof kByteOrderMark);
-  bytes += kByteOrderMark;
+  // The rows go straight into the page's bytes after its head, never through a copy.
+  std::string bytes = kByteOrderMark;
   platform::AppendUtf8(bytes, head);
-  if (at != std::u16string::npos) platform::AppendUtf8(bytes, body);
+  const std::size_t bodyStart = bytes.size();
+  if (grid && at != std::u16string::npos) {
+    const PageTypes types = TypesOfPage(grid);
+    const std::vector<PageColumn> columns = ColumnsOfPage(grid, types.catalog);
+    const RowTemplate row = CompileRow(BuildRowTemplate(layout, grid), columns);
+    std::vector<DisplayValues> known(columns.size());
+    bool sized = false;
+    for (int r = 0; r < grid->RowCount(); ++r) {
+      if (selectedOnly && !grid->Selected(r)) continue;
+      if (CDataItem* item = m_view.RowItem(grid, r)) {
+        AppendRow(bytes, row, item, grid, r, columns, types, known);
+        // The first row tells the page's size near enough to grow the text once; past
+        // that the string grows as strings do.
+        if (!sized) {
+          const std::size_t first = bytes.size() - bodyStart;
+          bytes.reserve(bytes.size() +
+                        (first * static_cast<std::size_t>(grid->RowCount() - r - 1) + tail.size()) * 9 / 8);
+          sized = true;
+        }
+      }
+    }
+  }
+  if (bytes.size() == bodyStart && at != std::u16string::npos) bytes += "&nbsp;";
   platform::AppendUtf8(bytes, tail);
   return bytes;
 }

@@ -9,8 +9,10 @@
 // Every text of an item, a label and the project's name is HTML-escaped, and the markers
 // of the row template are made from escaped property names, so a name or value from a
 // project file can neither end a marker nor add markup. Hidden columns and the icon
-// column are never written. The page is built in time linear in its size: every row's
-// copy of the template is filled on its own before it is appended. User-interface thread.
+// column are never written. The page is built in time linear in its size, in one pass:
+// what a column needs (its property's control type in the catalog, its colour rule) is
+// found once a page, and every row goes from the split template straight into the UTF-8
+// bytes. User-interface thread.
 
 #include <string>
 #include <unordered_map>
@@ -44,8 +46,6 @@ class CProcessGridHtml {
   std::u16string BuildPageTemplate(const std::u16string& layout, vcl::TNextGrid* grid, int pageWidth) const;
   // One table row with a marker per shown column, in display order.
   std::u16string BuildRowTemplate(const std::u16string& layout, vcl::TNextGrid* grid) const;
-  // The row template with the values of the item's row.
-  std::u16string FillRowMarkers(const std::u16string& text, CDataItem* item, vcl::TNextGrid* grid) const;
   // The value of one activity cell: the rest of its bgcolor attribute, then the font
   // element with the escaped text; empty when the grid has no column for the property.
   std::u16string ActivityCellHtml(const std::u16string& property, vcl::TNextGrid* grid, int row, CDataItem* item) const;
@@ -63,41 +63,55 @@ class CProcessGridHtml {
     int column;
     std::u16string property;
     std::u16string marker;
-    bool custom;  // a user-defined column
+    bool custom;          // a user-defined column
+    int controlType = 0;  // of the property in the grid's catalog item
+    // What the activity grids' colouring asks of the property, decided once a page.
+    enum class Kind { kOther, kPath, kScrapRework, kValueSplit } kind = Kind::kOther;
+    bool percentage = false;  // shown as the grid shows it, the stored fraction times 100
+  };
+  // What the cells of the page share: the grid's catalog item and the control types of
+  // the keys the percentage rules read, found once a page rather than once a cell.
+  struct PageTypes {
+    CCatalogItem* catalog = nullptr;
+    int scrap = 0, rework = 0, vapct = 0, bvapct = 0, nvapct = 0;
   };
   // What a row's cells share: whether its scrap/rework and value split rules hold
-  // (-1 until a cell asked), so that each is read once per row.
+  // (-1 until a cell asked), so that each is read once per row, and whether the item is
+  // of the grid's catalog item (so that its keys have the page's control types).
   struct RowRules {
     int scrapRework = -1;
     int valueSplit = -1;
+    bool pageTyped = false;
   };
-  // A column's escaped display values by raw value, kept for one page.
-  using DisplayValues = std::unordered_map<std::u16string, std::u16string>;
-  std::vector<PageColumn> ColumnsOfPage(vcl::TNextGrid* grid) const;
-  // The escaped display value of the item's property, from `known` when it is there (and
-  // then kept in it); `scratch` holds it otherwise.
-  static const std::u16string& EscapedDisplayValue(const std::u16string& property, CDataItem* item,
-                                                   CCatalogItem* catalog, DisplayValues* known,
-                                                   std::u16string& scratch);
-  void AppendCellValue(std::u16string& out, const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
-                       CCatalogItem* catalog, RowRules& rules, DisplayValues* known) const;
-  void AppendActivityCell(std::u16string& out, const std::u16string& property, int column, vcl::TNextGrid* grid,
-                          int row, CDataItem* item, CCatalogItem* catalog, RowRules* rules = nullptr,
-                          DisplayValues* known = nullptr) const;
-  // A row template split at its column markers: literals[i] comes before the value of
-  // columns[slots[i]], the last literal ends the row. The font colour is filled in.
+  // A column's escaped display values in UTF-8 by raw value, kept for one page.
+  using DisplayValues = std::unordered_map<std::u16string, std::string>;
+  static PageColumn MakePageColumn(int column, std::u16string property, bool custom, CCatalogItem* catalog);
+  std::vector<PageColumn> ColumnsOfPage(vcl::TNextGrid* grid, CCatalogItem* catalog) const;
+  PageTypes TypesOfPage(vcl::TNextGrid* grid) const;
+  // The item's value of the key, read with the page's control type when the row has it.
+  static std::u16string Raw(CDataItem* item, const char16_t* key, int controlType, const RowRules& rules);
+  // The escaped display value of the item's property in UTF-8, from `known` when it is
+  // there (and then kept in it); `scratch` holds it otherwise.
+  static const std::string& EscapedDisplayValue(const PageColumn& shown, CDataItem* item, CCatalogItem* catalog,
+                                                const RowRules& rules, DisplayValues* known, std::string& scratch);
+  void AppendCellValue(std::string& out, const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
+                       const PageTypes& types, RowRules& rules, DisplayValues* known) const;
+  void AppendActivityCell(std::string& out, const PageColumn& shown, vcl::TNextGrid* grid, int row, CDataItem* item,
+                          const PageTypes& types, RowRules& rules, DisplayValues* known) const;
+  // A row template split at its column markers, in UTF-8: literals[i] comes before the
+  // value of columns[slots[i]], the last literal ends the row. The font colour is filled in.
   struct RowTemplate {
     static constexpr int kNone = -1;
     static constexpr int kFontColor = -2;
-    std::vector<std::u16string> literals;
+    std::vector<std::string> literals;
     std::vector<int> slots;
   };
   static RowTemplate CompileRow(const std::u16string& text, const std::vector<PageColumn>& columns);
-  // Appends the row filled with the values of the grid's row (the markers left when row < 0).
-  // `known` holds each column's display values for the page, when given.
-  void AppendRow(std::u16string& out, const RowTemplate& compiled, CDataItem* item, vcl::TNextGrid* grid, int row,
-                 const std::vector<PageColumn>& columns, CCatalogItem* catalog,
-                 std::vector<DisplayValues>* known = nullptr) const;
+  // Appends the row filled with the values of the grid's row; `known` holds each column's
+  // display values for the page.
+  void AppendRow(std::string& out, const RowTemplate& compiled, CDataItem* item, vcl::TNextGrid* grid, int row,
+                 const std::vector<PageColumn>& columns, const PageTypes& types,
+                 std::vector<DisplayValues>& known) const;
   std::u16string TabTitle(vcl::TNextGrid* grid) const;
 
   const TProcessView& m_view;

@@ -127,36 +127,75 @@ void CTableHelperBase::CreateModel(IHTMLTable* table) {
   m_spElemTable = webtext::QueryAs<IHTMLElement>(table, IID_IHTMLElement);
   if (!m_spElemTable) DebugHlpr_MASSERT("(bool)m_spElemTable", "HtmlTable", __LINE__);
 
-  TABLECELL_2DVECTOR raw;
-  FillTableCellVector(raw, table);
-  TABLECELL_2DVECTOR visible(raw.size());
+  // The rows' cells with their references, hidden ones dropped in place, and the spans of
+  // the rest read once: every cell is asked for its spans once and referenced once more
+  // only for each slot it takes.
+  TABLECELL_2DVECTOR visible;
+  FillTableCellVector(visible, table);
+  std::vector<CellSpans> spans;
   long long width = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
+  for (TABLECELL_VECTOR& row : visible) {
     long long sum = 0;
-    for (IHTMLTableCell* cell : raw[i]) {
-      if (IsHiddenCell(cell)) continue;
-      cell->AddRef();
-      visible[i].push_back(cell);
-      int colSpan = 1;
-      GetTableCellSpans(cell, nullptr, &colSpan);
-      sum += std::clamp(colSpan, 1, kMaxColSpan);
+    std::size_t kept = 0;
+    for (IHTMLTableCell* cell : row) {
+      if (IsHiddenCell(cell)) {
+        cell->Release();
+        continue;
+      }
+      row[kept++] = cell;
+      CellSpans cellSpans;
+      GetTableCellSpans(cell, &cellSpans.rowSpan, &cellSpans.colSpan);
+      cellSpans.colSpan = std::clamp(cellSpans.colSpan, 1, kMaxColSpan);
+      spans.push_back(cellSpans);
+      sum += cellSpans.colSpan;
     }
+    row.resize(kept);
     width = std::max(width, sum);
   }
-  ReleaseAll(raw);
   const long long height = static_cast<long long>(visible.size());
   if (height * width <= kMaxSlots) {
     ResizeTableCellVector(m_vecTableCells, static_cast<int>(height), static_cast<int>(width));
+    std::size_t at = 0;
     for (size_t i = 0; i < visible.size(); ++i) {
-      for (size_t j = 0; j < visible[i].size(); ++j) {
-        int rowSpan = 1, colSpan = 1;
-        GetTableCellSpans(visible[i][j], &rowSpan, &colSpan);
-        FillTableCell(static_cast<int>(i), static_cast<int>(j), rowSpan, std::clamp(colSpan, 1, kMaxColSpan),
-                      visible[i][j]);
-      }
+      for (size_t j = 0; j < visible[i].size(); ++j, ++at)
+        FillTableCell(static_cast<int>(i), static_cast<int>(j), spans[at].rowSpan, spans[at].colSpan, visible[i][j]);
     }
   }
   ReleaseAll(visible);
+}
+
+std::vector<int> CTableHelperBase::FirstSlotColumns(const std::vector<CellSpans>& cells,
+                                                    const std::vector<std::size_t>& rowStarts) {
+  std::vector<int> columns(cells.size(), -1);
+  const std::size_t height = rowStarts.size();
+  auto rowEnd = [&](std::size_t r) { return r + 1 < height ? rowStarts[r + 1] : cells.size(); };
+  long long width = 0;
+  for (std::size_t r = 0; r < height; ++r) {
+    long long sum = 0;
+    for (std::size_t i = rowStarts[r]; i < rowEnd(r); ++i) sum += std::clamp(cells[i].colSpan, 1, kMaxColSpan);
+    width = std::max(width, sum);
+  }
+  if (static_cast<long long>(height) * width > kMaxSlots) return columns;
+  // Cells are placed row by row as FillTableCell places them, so a slot is taken exactly
+  // when a cell placed before covers its column down to a later row: one number a column
+  // stands for the grid.
+  std::vector<long long> coveredUntil(static_cast<std::size_t>(width), 0);
+  for (std::size_t r = 0; r < height; ++r) {
+    const auto row = static_cast<long long>(r);
+    for (std::size_t i = rowStarts[r]; i < rowEnd(r); ++i) {
+      long long x = static_cast<long long>(i - rowStarts[r]);
+      while (x < width && coveredUntil[static_cast<std::size_t>(x)] > row) ++x;
+      if (x >= width) continue;
+      columns[i] = static_cast<int>(x);
+      const long long until = row + std::max(cells[i].rowSpan, 1);
+      const long long last = std::min(x + std::clamp(cells[i].colSpan, 1, kMaxColSpan), width);
+      for (long long c = x; c < last; ++c) {
+        long long& covered = coveredUntil[static_cast<std::size_t>(c)];
+        covered = std::max(covered, until);
+      }
+    }
+  }
+  return columns;
 }
 
 void CTableHelperBase::GetTableSize(int* rows, int* columns) const {

@@ -200,6 +200,18 @@ class CTableHelperBase {
 
   // Builds the grid once, on a fresh model.
   void CreateModel(IHTMLTable* table);
+  // A visible cell's spans as the table gives them.
+  struct CellSpans {
+    int rowSpan = 1;
+    int colSpan = 1;
+  };
+  // The column of every visible cell's first slot in the grid CreateModel builds from the
+  // same rows, without building the grid: `cells` holds the visible cells of all rows in
+  // order, those of row r from rowStarts[r] on. -1 for a cell the grid has no room for,
+  // and for every cell when the grid would pass kMaxSlots. Linear in the cells and
+  // columns.
+  static std::vector<int> FirstSlotColumns(const std::vector<CellSpans>& cells,
+                                           const std::vector<std::size_t>& rowStarts);
   // Rows of the grid, positions of its first row.
   void GetTableSize(int* rows, int* columns) const;
   // Places a cell at the first free slot of `row` at or after `position`, over the free

@@ -12,11 +12,13 @@ using webtext::QueryAs;
 
 namespace {
 
-std::u16string OuterHtml(IUnknown* object) {
+// Appends the element's markup, written straight into `out` where the element is a node
+// of the document model (no text of its own in between).
+void AppendOuterHtml(std::u16string& out, IUnknown* object) {
+  if (html::Node* node = html::NodeFromInterface(object)) return html::AppendOuterHtml(out, *node);
   auto element = QueryAs<IHTMLElement>(object, IID_IHTMLElement);
   ATL::CComBSTR outer;
-  if (!element || FAILED(element->get_outerHTML(&outer.m_str))) return {};
-  return webtext::BstrText(outer);
+  if (element && SUCCEEDED(element->get_outerHTML(&outer.m_str))) out += webtext::BstrText(outer);
 }
 
 // The element's own start tag, written without its content (which may be the whole table).
@@ -56,23 +58,42 @@ CHtmlTableCopy::CHtmlTableCopy(TABLECELL_VECTOR* cells) : m_cells(cells) {
   const std::u16string start = OwnStartTag(m_table.get());
   if (!start.empty()) m_tableStart = start;
   m_listed.reserve(cells->size());
-  for (IHTMLTableCell* cell : *cells) m_listed.emplace(Identity(cell), -1);
-  // The model columns serve only the column group's widths: a table without COL
-  // elements is never modelled.
+  for (IHTMLTableCell* cell : *cells) m_listed.emplace(Identity(cell), false);
+  // Grid columns serve only the column group's widths: a table without COL elements
+  // places none.
   GetTableColElements(m_table.get(), m_cols);
-  if (m_cols.empty()) return;
-  m_model.CreateModel(m_table.get());
-  int rows = 0, columns = 0;
-  m_model.GetTableSize(&rows, &columns);
-  m_copiedColumns.assign(static_cast<std::size_t>(std::max(columns, 0)), false);
+}
+
+std::vector<bool> CHtmlTableCopy::CopiedColumns() const {
+  std::vector<bool> copied;
+  IHTMLElementCollection* raw = nullptr;
+  LONG rows = 0;
+  if (SUCCEEDED(m_table->get_rows(&raw)) && raw)
+    rows = webtext::CollectionLength(ComPtr<IHTMLElementCollection>::Adopt(raw).get());
+  if (static_cast<std::size_t>(rows) == m_rowStarts.size()) {
+    // The walk met the rows collection's rows in its order: the spans it read place the cells.
+    const std::vector<int> columns = CTableHelperBase::FirstSlotColumns(m_spans, m_rowStarts);
+    for (std::size_t at : m_copiedSpans) {
+      const int column = columns[at];
+      if (column < 0) continue;
+      if (static_cast<std::size_t>(column) >= copied.size()) copied.resize(static_cast<std::size_t>(column) + 1, false);
+      copied[static_cast<std::size_t>(column)] = true;
+    }
+    return copied;
+  }
+  CTableHelperBase model;
+  model.CreateModel(m_table.get());
   IHTMLTableCell* last = nullptr;
-  for (const TABLECELL_VECTOR& row : *m_model.GetCurrentTableCells())
+  for (const TABLECELL_VECTOR& row : *model.GetCurrentTableCells())
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (!row[c] || row[c] == last) continue;  // a spanning cell's slots after its first
       last = row[c];
-      auto listed = m_listed.find(Identity(row[c]));
-      if (listed != m_listed.end() && listed->second < 0) listed->second = static_cast<int>(c);  // the first slot
+      const auto listed = m_listed.find(Identity(row[c]));
+      if (listed == m_listed.end() || !listed->second) continue;
+      if (c >= copied.size()) copied.resize(c + 1, false);
+      copied[c] = true;
     }
+  return copied;
 }
 
 CHtmlTableCopy::~CHtmlTableCopy() {
@@ -89,6 +110,7 @@ bool CHtmlTableCopy::OnTableSectionFound(IHTMLTableSection* section) {
 
 bool CHtmlTableCopy::OnTableRowFound(IHTMLTableRow* row) {
   m_rowStarted = false;
+  if (!m_cols.empty()) m_rowStarts.push_back(m_spans.size());
   const std::u16string start = OwnStartTag(row);
   m_rowAttributes = start.size() >= 4 ? start.substr(3, start.size() - 4) : std::u16string();
   return true;
@@ -97,14 +119,21 @@ bool CHtmlTableCopy::OnTableRowFound(IHTMLTableRow* row) {
 bool CHtmlTableCopy::OnTableCellFound(IHTMLTableCell* cell) {
   if (!cell) return true;
   const auto listed = m_listed.find(Identity(cell));
+  // Every visible cell takes grid slots, copied or not; a hidden one takes none.
+  const bool placed = !m_cols.empty() && !IsHiddenCell(cell);
+  if (placed) {
+    CTableHelperBase::CellSpans spans;
+    GetTableCellSpans(cell, &spans.rowSpan, &spans.colSpan);
+    if (listed != m_listed.end()) m_copiedSpans.push_back(m_spans.size());
+    m_spans.push_back(spans);
+  }
   if (listed == m_listed.end()) return true;
+  listed->second = true;
   if (!m_rowStarted) {
     m_section += u"<TR" + m_rowAttributes + u">";
     m_rowStarted = true;
   }
-  m_section += OuterHtml(cell);
-  if (listed->second >= 0 && static_cast<std::size_t>(listed->second) < m_copiedColumns.size())
-    m_copiedColumns[static_cast<std::size_t>(listed->second)] = true;
+  AppendOuterHtml(m_section, cell);
   return true;
 }
 
@@ -126,8 +155,9 @@ void CHtmlTableCopy::OnTableEnd() {
   std::u16string group;
   if (!m_cols.empty()) {
     group = u"<COLGROUP>";
-    for (std::size_t column = 0; column < m_copiedColumns.size(); ++column) {
-      if (!m_copiedColumns[column]) continue;
+    const std::vector<bool> copied = CopiedColumns();
+    for (std::size_t column = 0; column < copied.size(); ++column) {
+      if (!copied[column]) continue;
       IHTMLElement* col = column < m_cols.size() ? m_cols[column] : nullptr;
       group += u"<COL style=\"width: " + Corvanta::IntToStr(GetTableColWidth(col)) + u"px\" ";
       std::u16string repeat;

@@ -7,8 +7,12 @@
 // Construct over the list of selected cells, walk the table of the first cell with
 // IterateHtmlTable, then read GetTableHtml. A start tag ends at the first ">" outside a
 // quoted attribute value, so a value holding ">" stays whole. Cells are found by their
-// identity through an index made once, so the walk is linear in the table's cells.
+// identity through an index made once, so the walk is linear in the table's cells. The
+// columns where copied cells begin are placed from the spans the walk reads; only a table
+// whose rows collection the walk does not follow (rows outside its sections, a second
+// head or foot) is modelled for them once more.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,13 +47,16 @@ class CHtmlTableCopy : public CHtmlTableAccess {
   std::u16string m_sectionTag;
   std::u16string m_rowAttributes;
   bool m_rowStarted = false;
-  CTableHelperBase m_model;           // made only for a table with COL elements
   std::vector<IHTMLElement*> m_cols;  // the table's COL elements, owned
-  // The model columns where a copied cell begins.
-  std::vector<bool> m_copiedColumns;
-  // The listed cells by identity, with the model column of their first slot (-1 when
-  // there is no model or the cell is not in it).
-  std::unordered_map<IUnknown*, int> m_listed;
+  // The listed cells by identity, with whether the walk copied them.
+  std::unordered_map<IUnknown*, bool> m_listed;
+  // For the column group only (a table with COL elements): the visible cells' spans in
+  // walk order, row by row, and the listed ones among them by their place in that order.
+  std::vector<CTableHelperBase::CellSpans> m_spans;
+  std::vector<std::size_t> m_rowStarts;
+  std::vector<std::size_t> m_copiedSpans;
+  // The grid columns where a copied cell begins, true or false for each grid column.
+  std::vector<bool> CopiedColumns() const;
 };
 
 // The end of the start tag that begins at `open` (a "<"): the first ">" after it outside a

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lv/processdataview/ProcessGridHtml.h"
+#include "lv/taskview/TaskMarkup.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
@@ -160,6 +161,26 @@ TEST_F(ProcessGridHtmlTest, OnlyTheSelectedRowsAndShownColumnsAreWrittenWithANon
   EXPECT_EQ(CProcessGridHtml(*view).BuildRowTemplate(u"Table", grid).find(u"<!--type-->"), std::u16string::npos);
   EXPECT_NE(CProcessGridHtml(*view).BuildRowTemplate(u"Table", grid).find(u"<!--name-->"), std::u16string::npos);
   EXPECT_NE(page.find(">None</font>"), std::string::npos) << "the status update without a date";
+}
+
+// Every cell's text is escaped as the other markup of the program escapes it: markup
+// characters, line breaks, runs of spaces, hyphens and dashes, with characters outside
+// ASCII written as UTF-8; in the activity grids (through the catalog's display value) and
+// in the variable grids (the cell's text) alike.
+TEST_F(ProcessGridHtmlTest, CellTextsAreEscapedAsTheProgramsMarkupEscapesThem) {
+  const std::u16string names[] = {u"A & B <c> \"d\"", u"two  spaces   three ", u"line\r\nbreak\rcr\n",
+                                  u"x-y \u2014 z",    u"caf\u00e9 \U0001F600", u"-"};
+  for (const std::u16string& name : names) {
+    AddActivity(name.c_str());
+    Add(u"xvariable", name.c_str());
+  }
+  Open();
+  const std::string lean = Page(view->gvLean), inputs = Page(view->gvInput);
+  for (const std::u16string& name : names) {
+    const std::string escaped = platform::ToUtf8(MarkupEscaped(name));
+    EXPECT_NE(lean.find("<font color = \"#000000\">" + escaped + "</font>"), std::string::npos) << escaped;
+    EXPECT_NE(inputs.find(">" + escaped + "</font>"), std::string::npos) << escaped;
+  }
 }
 
 // The strips: a column that leaves no room on its strip for the next one (with 10 pixels

@@ -79,6 +79,31 @@ TEST(TableCopy, StartTagsKeepValuesThatHoldAngleBrackets) {
             "row 2 2 ['a', 'b'] [('class', 'k'), ('title', 'r>s')]\n#end\n");
 }
 
+// The column group holds the widths of the grid columns where the copied cells begin: a
+// cell pushed right by a span from above takes the width of the column it lands in, a
+// hidden cell takes none. The same holds for a table whose rows collection the walk does
+// not follow (a second head).
+TEST(TableCopy, ColumnWidthsAreThoseOfTheGridColumnsWhereCellsBegin) {
+  const std::string cols =
+      "<colgroup><col style='width:10px'><col style='width:20px'><col style='width:30px'>"
+      "<col style='width:40px'></colgroup>";
+  const std::string rows =
+      "<tbody><tr><td id=a rowspan=2>a</td><td id=b colspan=2>b</td><td id=c>c</td></tr>"
+      "<tr><td id=h style='display:none'>h</td><td id=d>d</td><td id=e colspan=2>e</td></tr></tbody>";
+  for (const std::string& head : {std::string(), std::string("<thead><tr><td>x</td></tr></thead><thead><tr><td "
+                                                             "colspan=4>y</td></tr></thead>")}) {
+    TablePage page("<table id=t>" + cols + head + rows + "</table>");
+    TABLECELL_VECTOR cells = page.Cells({u"d", u"e", u"h"});
+    const std::u16string html = Copy(page, cells);
+    const std::size_t start = html.find(u"<COLGROUP>"), end = html.find(u"</COLGROUP>");
+    ASSERT_NE(end, std::u16string::npos) << platform::ToUtf8(html);
+    EXPECT_EQ(html.substr(start, end - start), u"<COLGROUP><COL style=\"width: 20px\" ><COL style=\"width: 30px\" >")
+        << head;
+    EXPECT_NE(html.find(u"<TD id=\"h\""), std::u16string::npos) << "a hidden cell is copied all the same";
+    Release(cells);
+  }
+}
+
 TEST(TableCopy, CopiedFormParsesWithEveryRowWhole) {
   if (!HaveHtml5lib()) return;
   TablePage page(kForm);

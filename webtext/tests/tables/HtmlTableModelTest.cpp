@@ -12,6 +12,35 @@ namespace {
 
 using namespace webtexttest;
 
+// Whether the columns placed from the visible cells' spans alone are the columns of the
+// cells' first slots in the model's grid (-1 where the grid left a cell out).
+void ExpectFirstSlotColumnsOfTheModel(const TablePage& page, const std::string& markup) {
+  CTableHelper model(page.Table().get());
+  TABLECELL_2DVECTOR rows;
+  FillTableCellVector(rows, page.Table().get());
+  std::vector<CTableHelperBase::CellSpans> spans;
+  std::vector<std::size_t> rowStarts;
+  TABLECELL_VECTOR visible;
+  for (const TABLECELL_VECTOR& row : rows) {
+    rowStarts.push_back(spans.size());
+    for (IHTMLTableCell* cell : row) {
+      if (IsHiddenCell(cell)) continue;
+      CTableHelperBase::CellSpans cellSpans;
+      GetTableCellSpans(cell, &cellSpans.rowSpan, &cellSpans.colSpan);
+      spans.push_back(cellSpans);
+      visible.push_back(cell);
+    }
+  }
+  const std::vector<int> columns = CTableHelperBase::FirstSlotColumns(spans, rowStarts);
+  ASSERT_EQ(columns.size(), visible.size()) << markup;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    int row = 0, column = 0;
+    model.FindTableCell(visible[i], &row, &column, nullptr, nullptr);
+    EXPECT_EQ(columns[i], column) << markup << " cell " << i;
+  }
+  for (TABLECELL_VECTOR& row : rows) Release(row);
+}
+
 TEST(TableModel, CellsStandAtEveryPositionTheyCover) {
   struct Case {
     const char* markup;
@@ -31,6 +60,11 @@ TEST(TableModel, CellsStandAtEveryPositionTheyCover) {
       {"<tr><td id=A rowspan=9 colspan=2></td></tr><tr><td id=D></td><td id=E></td><td id=F></td></tr>", u"A A -|A A D",
        true},
       {"<tr><td id=A></td><td id=B rowspan=2></td></tr><tr><td id=D colspan=2></td></tr>", u"A B|D B", false},
+      // A span of 0 rows covers one; a cell that finds every slot from its position on
+      // taken is left out.
+      {"<tr><td id=A rowspan=3></td><td id=B rowspan=0></td><td id=C></td></tr><tr><td id=D colspan=3></td></tr>"
+       "<tr><td id=E></td><td id=F rowspan=2></td></tr><tr><td id=G></td><td id=H></td><td id=I></td></tr>",
+       u"A B C|A D D|A E F|G H F", false},
       {"", u"", false},
   };
   for (const Case& c : cases) {
@@ -38,6 +72,7 @@ TEST(TableModel, CellsStandAtEveryPositionTheyCover) {
     CTableHelper model(page.Table().get());
     EXPECT_EQ(Layout(model), c.layout) << c.markup;
     EXPECT_EQ(model.IsThereMissingCell(), c.missing) << c.markup;
+    ExpectFirstSlotColumnsOfTheModel(page, c.markup);
   }
 }
 
