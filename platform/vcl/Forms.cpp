@@ -1058,12 +1058,19 @@ bool PeekMessage(TMsg* msg, HWND window, UINT first, UINT last, UINT remove) {
 }
 
 void WaitMessage(DWORD ms) {
+  if (Application->PendingMessages() > 0) return;
   TTimerClock& clock = TimerClock();
-  if (&clock != &peer::SystemClock() || Application->PendingMessages() > 0) return;
   const std::uint64_t now = clock.Now();
   std::uint64_t until = now + ms;
   if (std::uint64_t due = 0; NextTimerDue(due)) until = std::min(until, due);
   if (until <= now) return;
+  if (auto* virtualClock = dynamic_cast<TVirtualClock*>(&clock)) {
+    // The test clock rests by moving on, short of the millisecond that the caller's next
+    // PeekMessage moves it.
+    if (until > now + 1) virtualClock->Advance(static_cast<std::uint32_t>(until - now - 1));
+    return;
+  }
+  if (&clock != &peer::SystemClock()) return;
   MessageWait& wait = TheMessageWait();
   std::unique_lock<std::mutex> lock(wait.mutex);
   const std::uint64_t seen = wait.wakes;

@@ -142,13 +142,13 @@ bool WaitReadyStateComplete(IHTMLDocument2* document) {
       const DWORD now = vcl::GetTickCount();
       if (now - start >= kLoadWaitLimitMs) break;
       if (got) continue;
-      if (grace) {
-        if (now - graceStart >= kLoadGraceMs || !ScriptWorkDueSoon()) break;
-      } else if (sink->IsComplete()) {
+      if (!grace && sink->IsComplete()) {
         if (!DeclaresVml(document) && !DoesHtmlDocContainScript(document)) break;
         grace = true;
         graceStart = now;
       }
+      // The grace period ends at once when nothing of the page's scripts is due soon.
+      if (grace && (now - graceStart >= kLoadGraceMs || !ScriptWorkDueSoon())) break;
       // Nothing waits: the thread rests until a message or a due timer brings the page's
       // next step, or until the wait's own end (its limit, or the end of the grace period).
       DWORD rest = kLoadWaitLimitMs - (now - start);

@@ -214,9 +214,21 @@ TEST_F(Loop, AWakeUpFromAnotherThreadEndsTheWaitForInput) {
 
 // A wait for messages on the system clock rests until what it waits for comes: a timer
 // falling due, a wake-up from another thread, or its time; a waiting message ends it at
-// once. On the test clock it never rests.
+// once. The test clock moves on to a millisecond short of the same point.
 TEST_F(Loop, WaitMessageRestsUntilATimerAMessageOrAWakeUp) {
-  WaitMessage(60000);  // the test clock: returns at once
+  {
+    TTimer timer(nullptr);
+    int fired = 0;
+    timer.OnTimer = [&](TObject*) { ++fired; };
+    timer.SetInterval(300);
+    const std::uint64_t start = Clock().Now();
+    WaitMessage(1000);
+    EXPECT_EQ(Clock().Now(), start + 299);
+    EXPECT_EQ(fired, 0);
+    timer.SetEnabled(false);
+    WaitMessage(50);
+    EXPECT_EQ(Clock().Now(), start + 299 + 49);
+  }
   TTimerClock* testClock = SetTimerClock(nullptr);
   {
     TTimer timer(nullptr);
