@@ -136,7 +136,8 @@ std::string Literal(const std::u16string& text) { return SafeXPathString(ToUtf8(
 
 }  // namespace
 
-CFormDocument::CFormDocument(CDocument* parent) : CDocument(parent) {
+CFormDocument::CFormDocument(CDocument* parent)
+    : CDocument(parent), m_xslt(kStorageXslt), m_noData(kStorageNoDataXml), m_data(kStorageDataXml) {
   SetCustomHelp(new CCustomHelp());
   for (const char16_t* name : {kStorageXslt, kStorageNoDataXml, kStorageDataXml, kStorageLockState}) {
     auto* storage = new CDataStorage();
@@ -159,10 +160,51 @@ void CFormDocument::SetParent(CDocument* parent) {
 }
 
 void CFormDocument::DeleteXmlDocObj(bool dataXmlToo) {
-  m_pDocXslt.reset();
-  m_pDocNoDataXml.reset();
+  m_xslt.Reset();
+  m_noData.Reset();
   if (!dataXmlToo) return;
-  m_pDocDataXml.reset();
+  m_data.Reset();
+}
+
+// ---- The documents, parsed when first asked for ---------------------------------------------
+
+CDataStorage* CFormDocument::CLazyDoc::Storage(const CFormDocument& form) const {
+  CDataStorages* storages = form.GetStorages();
+  return storages ? storages->FindStorage(m_storageName) : nullptr;
+}
+
+_xmlDoc* CFormDocument::CLazyDoc::Get(const CFormDocument& form) const {
+  if (m_pending) {
+    m_pending = false;
+    CDataStorage* storage = Storage(form);
+    m_doc.reset(storage ? ParseXML(storage->GetUTF8(), -1) : nullptr);
+  }
+  return m_doc.get();
+}
+
+void CFormDocument::CLazyDoc::Reset(_xmlDoc* doc) {
+  m_doc.reset(doc);
+  m_pending = false;
+  m_written = false;
+}
+
+void CFormDocument::CLazyDoc::SetPending() {
+  Reset();
+  m_pending = true;
+}
+
+void CFormDocument::CLazyDoc::Store(const CFormDocument& form) {
+  CDataStorage* storage = Storage(form);
+  if (!storage) return;
+  if (!m_pending) {
+    // A storage whose document is absent keeps the text it holds.
+    if (m_doc) storage->SetUTF8(GetXML(m_doc.get()).c_str());
+    return;
+  }
+  if (m_written) return;
+  m_written = true;
+  const XmlDocHandle parsed(ParseXML(storage->GetUTF8(), -1));
+  if (parsed) storage->SetUTF8(GetXML(parsed.get()).c_str());
 }
 
 // ---- Storages ---------------------------------------------------------------------------
@@ -187,18 +229,13 @@ struct CFormStorages {
   CDataStorage* noDataXml;
 };
 
-// A storage whose document is absent keeps the text it holds.
-void StoreDocument(CDataStorage* storage, _xmlDoc* doc) {
-  if (storage && doc) storage->SetUTF8(GetXML(doc).c_str());
-}
-
 }  // namespace
 
 void CFormDocument::OnPreSave(CPersistStorage*) {
-  const CFormStorages storages(GetStorages());
-  StoreDocument(storages.xslt, m_pDocXslt.get());
-  StoreDocument(storages.noDataXml, m_pDocNoDataXml.get());
-  StoreDocument(storages.dataXml, m_pDocDataXml.get());
+  const CFormStorages storages(GetStorages());  // reports a missing one
+  m_xslt.Store(*this);
+  m_noData.Store(*this);
+  m_data.Store(*this);
   SaveDataItemLockState();
 }
 
@@ -206,9 +243,9 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
   DeleteXmlDocObj(true);
   const CFormStorages storages(GetStorages());
   if (storages.xslt && storages.dataXml && storages.noDataXml) {
-    m_pDocXslt.reset(ParseXML(storages.xslt->GetUTF8(), -1));
-    m_pDocDataXml.reset(ParseXML(storages.dataXml->GetUTF8(), -1));
-    m_pDocNoDataXml.reset(ParseXML(storages.noDataXml->GetUTF8(), -1));
+    m_xslt.SetPending();
+    m_data.SetPending();
+    m_noData.SetPending();
   }
   // Templates of older releases gave their table header style the type of a user style.
   CStyle* header = GetStyles()->Find(CStyleFindByName(u"Table Header"));
@@ -220,11 +257,12 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
 // ---- Rendering ----------------------------------------------------------------------------
 
 void CFormDocument::GetData(bool noData, std::string& output) {
-  _xmlDoc* pDocXml = noData ? m_pDocNoDataXml.get() : m_pDocDataXml.get();
+  _xmlDoc* pDocXml = noData ? GetNoDataXmlDoc() : GetDataXmlDoc();
+  _xmlDoc* xsltDoc = GetXsltDoc();
   MASSERT(pDocXml);
-  MASSERT(m_pDocXslt);
-  if (!pDocXml || !m_pDocXslt) return;
-  const CRestrictedStylesheet stylesheet(m_pDocXslt.get());
+  MASSERT(xsltDoc);
+  if (!pDocXml || !xsltDoc) return;
+  const CRestrictedStylesheet stylesheet(xsltDoc);
   if (!stylesheet.IsValid()) return;
   const XmlDocHandle result(stylesheet.Apply(pDocXml));
   std::string page = GetXML(result.get());
@@ -233,12 +271,14 @@ void CFormDocument::GetData(bool noData, std::string& output) {
 }
 
 void CFormDocument::GetDataTable(const char* tableId, std::string& output) {
-  MASSERT(m_pDocDataXml);
-  MASSERT(m_pDocXslt);
-  if (!m_pDocDataXml || !m_pDocXslt) return;
-  const CRestrictedStylesheet stylesheet(m_pDocXslt.get());
+  _xmlDoc* dataDoc = GetDataXmlDoc();
+  _xmlDoc* xsltDoc = GetXsltDoc();
+  MASSERT(dataDoc);
+  MASSERT(xsltDoc);
+  if (!dataDoc || !xsltDoc) return;
+  const CRestrictedStylesheet stylesheet(xsltDoc);
   if (!stylesheet.IsValid()) return;
-  const XmlDocHandle result(stylesheet.Apply(m_pDocDataXml.get()));
+  const XmlDocHandle result(stylesheet.Apply(dataDoc));
   std::string table;
   if (_xmlNode* root = GetXMLRoot(result.get())) {
     // The page's elements are in the default namespace of its root, if it has one.
@@ -274,9 +314,9 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
   XmlDocHandle data;
   if (rebuild) {
     if (noData) {
-      if (m_pDocDataXml) {
+      if (_xmlDoc* dataDoc = GetDataXmlDoc()) {
         // Nothing comes back when either text does not parse: the entries then stay.
-        std::string sXmlData = GetXML(m_pDocDataXml.get());
+        std::string sXmlData = GetXML(dataDoc);
         if (!SyncFormXMLData(sXmlNoData.c_str(), sXmlData)) sXmlData.clear();
         MASSERT(!sXmlData.empty());
         if (!sXmlData.empty()) data.reset(ParseXML(sXmlData.c_str(), -1));
@@ -287,23 +327,18 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
     }
   }
 
-  if (xslt) {
-    m_pDocXslt = std::move(xslt);
-  }
-  if (noData) {
-    m_pDocNoDataXml = std::move(noData);
-  }
-  if (data) {
-    m_pDocDataXml = std::move(data);
-  }
+  if (xslt) m_xslt.Reset(xslt.release());
+  if (noData) m_noData.Reset(noData.release());
+  if (data) m_data.Reset(data.release());
   if (rebuild) ValidateData();
 }
 
-void CFormDocument::SetDataXML(const char* xml) { m_pDocDataXml.reset(xml ? ParseXML(xml, -1) : nullptr); }
+void CFormDocument::SetDataXML(const char* xml) { m_data.Reset(xml ? ParseXML(xml, -1) : nullptr); }
 
 bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value, const char16_t* keyFieldId,
                                    const char16_t* keyValue) {
-  if (!m_pDocDataXml) return false;
+  _xmlDoc* dataDoc = GetDataXmlDoc();
+  if (!dataDoc) return false;
   std::vector<std::u16string> parts;
   groundwork::Split(target ? target : u"", parts, u":", /*skipEmpty=*/true);
   // The position goes into the query as it stands: only a plain positive number may.
@@ -312,13 +347,13 @@ bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value
   const std::string keyId = Literal(keyFieldId ? keyFieldId : u"");
   const std::string key = Literal(keyValue ? keyValue : u"");
 
-  _xmlNode* keyField = SimpleDoXPath(("//Row[1]/Field[@id=" + keyId + "]").c_str(), m_pDocDataXml.get());
+  _xmlNode* keyField = SimpleDoXPath(("//Row[1]/Field[@id=" + keyId + "]").c_str(), dataDoc);
   if (!keyField) return false;
   const std::string tail = "]/ancestor::Row/Field[@id=" + targetId + "][" + ToUtf8(parts[1]) + "]";
   const std::string query = GetNodeAttrib(keyField, formxml::kDataForm) == formxml::kList
                                 ? "//Field[@id=" + keyId + "]/Item[@selected='true' and text()=" + key + tail
                                 : "//Field[@id=" + keyId + " and text()=" + key + tail;
-  _xmlNode* field = SimpleDoXPath(query.c_str(), m_pDocDataXml.get());
+  _xmlNode* field = SimpleDoXPath(query.c_str(), dataDoc);
   if (!field) return false;
 
   const std::string dataType = GetNodeAttrib(field, formxml::kDataType);
@@ -368,7 +403,7 @@ void CFormDocument::EndUpdate() {
 // The caller goes on whatever the check found; the message is for views that show it.
 void CFormDocument::ValidateData() {
   std::u16string message;
-  ValidateFieldData(m_pDocDataXml.get(), message);
+  ValidateFieldData(GetDataXmlDoc(), message);
 }
 
 // ---- Markup -------------------------------------------------------------------------------
@@ -378,9 +413,9 @@ std::string CFormDocument::GetMarkupType(unsigned int) { return ".html"; }
 std::string CFormDocument::GetMarkup(unsigned int) {
   // The form's formulas are evaluated first, so that the data XML holds current results.
   ExecuteFormula(this);
-  if (!m_pDocXslt || !m_pDocDataXml) return std::string();
-  const std::string sXmlData = GetXML(m_pDocDataXml.get());
-  XmlDocHandle xslt(ParseXML(GetXML(m_pDocXslt.get()).c_str(), -1));
+  if (!GetXsltDoc() || !GetDataXmlDoc()) return std::string();
+  const std::string sXmlData = GetXML(GetDataXmlDoc());
+  XmlDocHandle xslt(ParseXML(GetXML(GetXsltDoc()).c_str(), -1));
   if (!xslt) return std::string();
 
   // Formula controls show the text of their field instead of the control.
@@ -487,7 +522,7 @@ bool CFormDocument::VerifyLockState() {
         path +=
             " and @dataid = " + SafeXPathString(ToUtf8(groundwork::GUIDToString(lock.m_guid, /*withoutBraces=*/false)));
       path += "]";
-      _xmlNode* field = m_pDocDataXml ? DoXPath(path.c_str(), m_pDocDataXml.get()) : nullptr;
+      _xmlNode* field = GetDataXmlDoc() ? DoXPath(path.c_str(), GetDataXmlDoc()) : nullptr;
       const std::string formula = GetNodeAttrib(field, formxml::kFormula);
       if (!formula.empty()) {
         std::u16string expression;
@@ -554,11 +589,11 @@ void CFormDocument::RestoreDataItemLockState() {
 
 void CFormDocument::GetGlobalDataLinks(CGlobalDataLinks& links) {
   std::vector<std::u16string> paths;
-  for (_xmlNode* node : Select(m_pDocNoDataXml.get(), "//*[@datasrc]")) {
+  for (_xmlNode* node : Select(GetNoDataXmlDoc(), "//*[@datasrc]")) {
     const std::string path = GetNodeAttrib(node, formxml::kDataSrc);
     if (!path.empty()) paths.push_back(FromUtf8(path));
   }
-  for (_xmlNode* node : Select(m_pDocNoDataXml.get(), "//*[@formula]")) {
+  for (_xmlNode* node : Select(GetNoDataXmlDoc(), "//*[@formula]")) {
     const std::string formula = GetNodeAttrib(node, formxml::kFormula);
     if (formula.empty()) continue;
     std::u16string expression, target;

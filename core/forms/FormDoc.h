@@ -7,7 +7,10 @@
 // over the no-data XML.
 //
 // The three documents are written as UTF-8 text into the storages "contents-xslt",
-// "nodata-xml" and "data-xml" when the form is saved and parsed back when it is loaded;
+// "nodata-xml" and "data-xml" when the form is saved. A loaded form parses each of them
+// from its storage only when it is first asked for (most forms of an open project are
+// never shown, and a parsed tree is several times its text); a save of a form whose
+// document was never parsed writes what the parsed document would have written;
 // the locks go into "data-item-lock-state-xml" at each save and are taken again when the
 // global data monitor starts after a project load.
 //
@@ -103,9 +106,11 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
   bool SetDataWithKey(const char16_t* target, const char16_t* value, const char16_t* keyFieldId,
                       const char16_t* keyValue) override;
 
-  _xmlDoc* GetDataXmlDoc() const { return m_pDocDataXml.get(); }
-  _xmlDoc* GetNoDataXmlDoc() const { return m_pDocNoDataXml.get(); }
-  _xmlDoc* GetXsltDoc() const { return m_pDocXslt.get(); }
+  // The documents, parsed from the loaded storage at the first call; null when there is
+  // none or its text does not parse.
+  _xmlDoc* GetDataXmlDoc() const { return m_data.Get(*this); }
+  _xmlDoc* GetNoDataXmlDoc() const { return m_noData.Get(*this); }
+  _xmlDoc* GetXsltDoc() const { return m_xslt.Get(*this); }
 
   void Advise(IDataSourceEvents* listener);
   void Unadvise(IDataSourceEvents* listener);
@@ -155,10 +160,35 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
   // Checks the single values of the data XML and clears the invalid ones.
   void ValidateData();
 
+  // One of the form's documents: parsed, or still the text of its storage after a load.
+  class CLazyDoc {
+   public:
+    explicit CLazyDoc(const char16_t* storageName) : m_storageName(storageName) {}
+    // The document, parsed from the storage first when it is still pending.
+    _xmlDoc* Get(const CFormDocument& form) const;
+    // Replaces the document (null: none); nothing is pending any more.
+    void Reset(_xmlDoc* doc = nullptr);
+    // After a load: the document is the storage's text, parsed when first asked for.
+    void SetPending();
+    // Before a save: the storage gets the document's text. A pending document is parsed and
+    // written once, so that the storage holds what the parsed document writes, and is
+    // then let go again.
+    void Store(const CFormDocument& form);
+
+   private:
+    CDataStorage* Storage(const CFormDocument& form) const;
+
+    const char16_t* m_storageName;
+    mutable groundwork::XmlDocHandle m_doc;
+    mutable bool m_pending = false;
+    // A pending document's storage holds the text the parsed document writes.
+    bool m_written = false;
+  };
+
   std::vector<IDataSourceEvents*> m_vecListeners;
   int32_t m_nUpdateCount = 0;
-  groundwork::XmlDocHandle m_pDocXslt;
-  groundwork::XmlDocHandle m_pDocNoDataXml;
-  groundwork::XmlDocHandle m_pDocDataXml;
+  CLazyDoc m_xslt;
+  CLazyDoc m_noData;
+  CLazyDoc m_data;
   std::vector<CSetDataFormulaLockInfo> m_vecLockedDataItems;
 };

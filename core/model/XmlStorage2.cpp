@@ -273,8 +273,8 @@ void CXmlStorage2::Clear() {
   m_stack.clear();
   m_recovered = false;
   m_tooLarge = false;
-  m_indexParent = m_indexNode = nullptr;
-  m_indexPosition = 0;
+  m_indexMarks = {};
+  m_nextIndexMark = 0;
   ClearWritten();
 }
 
@@ -306,13 +306,20 @@ void CXmlStorage2::EnsureTree() {
   // Every record the storage points at becomes the element built for it.
   std::vector<const Record*> track;
   for (Ref ref : m_stack) track.push_back(static_cast<const Record*>(ref));
-  for (Ref ref : {m_cursor, m_indexParent, m_indexNode}) track.push_back(static_cast<const Record*>(ref));
+  track.push_back(static_cast<const Record*>(m_cursor));
+  for (const IndexMark& mark : m_indexMarks) {
+    track.push_back(static_cast<const Record*>(mark.parent));
+    track.push_back(static_cast<const Record*>(mark.node));
+  }
   std::vector<xmlNode*> found;
   m_compact.MaterializeInto(m_doc.get(), track, &found);
-  for (std::size_t i = 0; i < m_stack.size(); ++i) m_stack[i] = found[i];
-  m_cursor = found[m_stack.size()];
-  m_indexParent = found[m_stack.size() + 1];
-  m_indexNode = found[m_stack.size() + 2];
+  std::size_t at = 0;
+  for (Ref& ref : m_stack) ref = found[at++];
+  m_cursor = found[at++];
+  for (IndexMark& mark : m_indexMarks) {
+    mark.parent = found[at++];
+    mark.node = found[at++];
+  }
 }
 
 bool CXmlStorage2::LoadFromFile(const char* path) {
@@ -523,20 +530,26 @@ const char* CXmlStorage2::Attr(Ref node, const char* name, bool* present) const 
 CXmlStorage2::Ref CXmlStorage2::ChildAt(Ref parent, UINT index) {
   if (!parent) return nullptr;
   // A collection is read member after member: the next index is the next element.
-  if (parent == m_indexParent && m_indexNode && index >= m_indexPosition) {
-    Ref node = m_indexNode;
-    for (UINT at = m_indexPosition; node && at < index; ++at) node = NextElement(node);
+  for (IndexMark& mark : m_indexMarks) {
+    if (mark.parent != parent || !mark.node || index < mark.position) continue;
+    Ref node = mark.node;
+    for (UINT at = mark.position; node && at < index; ++at) node = NextElement(node);
     if (node) {
-      m_indexPosition = index;
-      m_indexNode = node;
+      mark.position = index;
+      mark.node = node;
     }
     return node;
   }
   Ref node = ElementChild(parent, index);
   if (node) {
-    m_indexParent = parent;
-    m_indexPosition = index;
-    m_indexNode = node;
+    IndexMark* mark = nullptr;
+    for (IndexMark& m : m_indexMarks)
+      if (m.parent == parent) mark = &m;
+    if (!mark) {
+      mark = &m_indexMarks[m_nextIndexMark];
+      m_nextIndexMark = (m_nextIndexMark + 1) % kIndexMarks;
+    }
+    *mark = {parent, index, node};
   }
   return node;
 }

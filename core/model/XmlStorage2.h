@@ -38,6 +38,7 @@
 
 #include <libxml/tree.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -234,8 +235,15 @@ class CXmlStorage2 : public CPersistStorage {
   bool m_recovered = false;
   bool m_tooLarge = false;
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
-  // The last child found by index.
-  Ref m_indexParent = nullptr;
-  UINT m_indexPosition = 0;
-  Ref m_indexNode = nullptr;
+  // The last child found by index in each of the collections read lately: a member's own
+  // collections are read between two members of the one holding it, and each keeps its
+  // place, so that reading nested collections stays linear.
+  struct IndexMark {
+    Ref parent = nullptr;
+    UINT position = 0;
+    Ref node = nullptr;
+  };
+  static constexpr std::size_t kIndexMarks = 8;
+  std::array<IndexMark, kIndexMarks> m_indexMarks{};
+  std::size_t m_nextIndexMark = 0;  // the mark replaced next when a new collection is read
 };

@@ -1,7 +1,10 @@
 #include "platform/vcl/Forms.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
@@ -765,9 +768,36 @@ void TApplication::Run() {
   while (!m_terminated) HandleMessage();
 }
 
+namespace {
+
+// What WaitMessage rests on: a count of the wake-ups, raised from any thread.
+struct MessageWait {
+  std::mutex mutex;
+  std::condition_variable woken;
+  std::uint64_t wakes = 0;
+};
+
+MessageWait& TheMessageWait() {
+  static MessageWait wait;
+  return wait;
+}
+
+// Wakes the platform's loop and a WaitMessage alike.
+void WakeUpWaits() {
+  MessageWait& wait = TheMessageWait();
+  {
+    std::lock_guard<std::mutex> lock(wait.mutex);
+    ++wait.wakes;
+  }
+  wait.woken.notify_all();
+  peer::WakeUp();
+}
+
+}  // namespace
+
 void TApplication::Terminate() {
   m_terminated = true;
-  peer::WakeUp();
+  WakeUpWaits();
 }
 
 void TApplication::HandleMessage() {
@@ -776,7 +806,7 @@ void TApplication::HandleMessage() {
   if (DoIdle() && m_queue.empty() && !m_terminated) peer::ProcessPlatformEvents(true);
 }
 
-void WakeUpMessageLoop() { peer::WakeUp(); }
+void WakeUpMessageLoop() { WakeUpWaits(); }
 
 void TApplication::ProcessMessages() {
   peer::ProcessPlatformEvents(false);
@@ -928,7 +958,7 @@ int TApplication::MessageBox(std::u16string_view text, std::u16string_view capti
 bool TApplication::PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!FindControl(window)) return false;
   m_queue.push_back(TMsg{window, msg, wParam, lParam, platform::TimeGetTime()});
-  peer::WakeUp();
+  WakeUpWaits();
   return true;
 }
 
@@ -1025,6 +1055,26 @@ bool PeekMessage(TMsg* msg, HWND window, UINT first, UINT last, UINT remove) {
   else
     RunDueTimers();
   return false;
+}
+
+void WaitMessage(DWORD ms) {
+  if (Application->PendingMessages() > 0) return;
+  TTimerClock& clock = TimerClock();
+  const std::uint64_t now = clock.Now();
+  std::uint64_t until = now + ms;
+  if (std::uint64_t due = 0; NextTimerDue(due)) until = std::min(until, due);
+  if (until <= now) return;
+  if (auto* virtualClock = dynamic_cast<TVirtualClock*>(&clock)) {
+    // The test clock rests by moving on, short of the millisecond that the caller's next
+    // PeekMessage moves it.
+    if (until > now + 1) virtualClock->Advance(static_cast<std::uint32_t>(until - now - 1));
+    return;
+  }
+  if (&clock != &peer::SystemClock()) return;
+  MessageWait& wait = TheMessageWait();
+  std::unique_lock<std::mutex> lock(wait.mutex);
+  const std::uint64_t seen = wait.wakes;
+  wait.woken.wait_for(lock, std::chrono::milliseconds(until - now), [&] { return wait.wakes != seen; });
 }
 
 void DispatchMessage(TMsg* msg) {

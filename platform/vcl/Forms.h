@@ -517,6 +517,13 @@ constexpr UINT PM_QS_POSTMESSAGE = 0x00980000;
 constexpr UINT PM_QS_PAINT = 0x00200000;
 constexpr UINT PM_QS_SENDMESSAGE = 0x00400000;
 bool PeekMessage(TMsg* msg, HWND window, UINT first, UINT last, UINT remove);
+// Rests the thread, dispatching nothing, until a message is posted or the loop is woken
+// (WakeUpMessageLoop), a timer falls due, or `ms` milliseconds have passed, whichever comes
+// first; at once when a message waits already. The caller polls again after it. On the
+// virtual clock of tests the rest moves the clock on instead, to one millisecond short of
+// that time (the caller's next PeekMessage moves it the last millisecond); wake-ups from
+// other threads are not waited for there.
+void WaitMessage(DWORD ms);
 // Characters come with the key pipeline: nothing to translate.
 inline bool TranslateMessage(const TMsg*) { return false; }
 void DispatchMessage(TMsg* msg);

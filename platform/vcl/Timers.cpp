@@ -63,6 +63,12 @@ void RunDueTimers() {
   if (TTimer* next = s.NextDue()) s.Clock().WakeAt(next->DueTime());
 }
 
+bool NextTimerDue(std::uint64_t& due) {
+  const TTimer* next = TheScheduler().NextDue();
+  if (next) due = next->DueTime();
+  return next != nullptr;
+}
+
 void TVirtualClock::Advance(std::uint32_t ms) {
   std::uint64_t target = m_now + ms;
   Scheduler& s = TheScheduler();

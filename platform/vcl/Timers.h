@@ -26,6 +26,8 @@ TTimerClock* SetTimerClock(TTimerClock* clock);
 // Fires every timer that is due on the current clock, earliest first (ties in the order
 // the timers were started).
 void RunDueTimers();
+// The due time of the earliest running timer on the current clock; false when none runs.
+bool NextTimerDue(std::uint64_t& due);
 
 // A clock that moves only when told.
 class TVirtualClock : public TTimerClock {

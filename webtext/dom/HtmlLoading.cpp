@@ -1,8 +1,7 @@
 #include "webtext/dom/HtmlLoading.h"
 
-#include <chrono>
+#include <algorithm>
 #include <string>
-#include <thread>
 
 #include "groundwork/DebugHelper.h"
 #include "groundwork/HttpUtil.h"
@@ -11,7 +10,6 @@
 #include "platform/base/Diagnostics.h"
 #include "platform/html/script/ScriptEngine.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Timers.h"
 #include "webtext/dom/HtmlEvents.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -91,12 +89,6 @@ bool ScriptWorkDueSoon() {
   return next >= 0 && DWORD(next) < kLoadGraceMs;
 }
 
-// Nothing waits in the queue: on the system clock the thread rests a millisecond (the
-// virtual clock of tests has already been moved on by the poll).
-void Idle() {
-  if (!dynamic_cast<vcl::TVirtualClock*>(&vcl::TimerClock())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 // The sink's connection to the document's property notifications, undone when it goes.
 class Advised {
  public:
@@ -150,14 +142,18 @@ bool WaitReadyStateComplete(IHTMLDocument2* document) {
       const DWORD now = vcl::GetTickCount();
       if (now - start >= kLoadWaitLimitMs) break;
       if (got) continue;
-      if (grace) {
-        if (now - graceStart >= kLoadGraceMs || !ScriptWorkDueSoon()) break;
-      } else if (sink->IsComplete()) {
+      if (!grace && sink->IsComplete()) {
         if (!DeclaresVml(document) && !DoesHtmlDocContainScript(document)) break;
         grace = true;
         graceStart = now;
       }
-      Idle();
+      // The grace period ends at once when nothing of the page's scripts is due soon.
+      if (grace && (now - graceStart >= kLoadGraceMs || !ScriptWorkDueSoon())) break;
+      // Nothing waits: the thread rests until a message or a due timer brings the page's
+      // next step, or until the wait's own end (its limit, or the end of the grace period).
+      DWORD rest = kLoadWaitLimitMs - (now - start);
+      if (grace) rest = std::min<DWORD>(rest, kLoadGraceMs - (now - graceStart));
+      vcl::WaitMessage(rest);
     }
   }
   const bool complete = sink->IsComplete();

@@ -2,10 +2,11 @@
 // Waiting until a document of the browser has loaded, and navigating a document's browser
 // and waiting for the new page.
 //
-// The wait runs on the user-interface thread and polls its queue: posted, sent and paint
+// The wait runs on the user-interface thread and serves its queue: posted, sent and paint
 // messages are dispatched and the due timers run (vcl::PeekMessage), while keyboard and
 // mouse input stays with the key pipeline until the wait ends. When the queue is empty the
-// thread sleeps a millisecond on the system clock, so a wait does not spin the processor.
+// thread rests (vcl::WaitMessage) until a message is posted, the next timer falls due or
+// the wait's own end comes, so a wait neither spins nor polls.
 // A page with scripts or VML graphics is pumped up to 250 ms longer once it reports
 // complete, while a script timer of a page falls due within 250 ms, so that what its
 // scripts set off can run; with no such timer (the usual case: our pages' scripts run as

@@ -104,6 +104,44 @@ TEST(FormDocumentTest, AMissingStorageLeavesAllThreeDocumentsOut) {
   EXPECT_EQ(loaded.GetNoDataXmlDoc(), nullptr);
 }
 
+// A loaded form parses its documents when they are first asked for; what it saves and
+// what it answers are as if they had been parsed at the load.
+TEST(FormDocumentTest, ALoadedFormsDocumentsAreParsedWhenAskedAndSavedAsParsed) {
+  CFormDocument source;
+  source.SetData(kFormHtml, nullptr, /*rebuild=*/true);
+  SaveToContentsXml(source);
+  // A data text that the parsed document writes otherwise (quotes, spacing, declaration).
+  const std::string odd = "<Form  a='1'><Row><Field id='A1' >Ann</Field></Row></Form>";
+  const std::string written = GetXML(Parse(odd).get());
+  ASSERT_NE(written, odd);
+  source.DeleteXmlDocObj(true);
+  source.GetStorages()->FindStorage(u"data-xml")->SetUTF8(odd.c_str());
+  const std::string text = SaveToContentsXml(source);
+
+  CFormDocument loaded;
+  ASSERT_TRUE(LoadFromContentsXml(loaded, text));
+  EXPECT_STREQ(loaded.GetStorages()->FindStorage(u"data-xml")->GetUTF8(), odd.c_str());
+  const std::string saved = SaveToContentsXml(loaded);
+  EXPECT_EQ(loaded.GetStorages()->FindStorage(u"data-xml")->GetUTF8(), written);
+  EXPECT_EQ(SaveToContentsXml(loaded), saved);  // a second save writes the same bytes
+  ASSERT_NE(loaded.GetDataXmlDoc(), nullptr);
+  EXPECT_EQ(GetXML(loaded.GetDataXmlDoc()), written);
+  EXPECT_EQ(SaveToContentsXml(loaded), saved);
+
+  // A document dropped or replaced before it was asked for stays so.
+  CFormDocument dropped;
+  ASSERT_TRUE(LoadFromContentsXml(dropped, text));
+  dropped.DeleteXmlDocObj(false);
+  EXPECT_EQ(dropped.GetXsltDoc(), nullptr);
+  EXPECT_EQ(dropped.GetNoDataXmlDoc(), nullptr);
+  dropped.SetDataXML("<Form><Row/></Form>");
+  EXPECT_EQ(GetXML(dropped.GetDataXmlDoc()), GetXML(Parse("<Form><Row/></Form>").get()));
+  // A storage whose document is gone keeps its text.
+  SaveToContentsXml(dropped);
+  EXPECT_EQ(dropped.GetStorages()->FindStorage(u"contents-xslt")->GetUTF8(),
+            std::string(loaded.GetStorages()->FindStorage(u"contents-xslt")->GetUTF8()));
+}
+
 // ---- Rendering -------------------------------------------------------------------------------
 
 TEST(FormDocumentTest, GetDataRendersThePageWithItsBracesAndNoMarkers) {

@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/document/CustomHelp.h"
 #include "core/model/XmlStorage2.h"
@@ -416,6 +418,44 @@ TEST_F(XmlStorage2Test, PointersAndCollectionsFromHandMadeFiles) {
   for (int i = 1; i < node->m_shared.GetCount(); ++i) delete node->m_shared.GetAt(static_cast<uint32_t>(i));
   // Members are read in map order, whatever the order in the file.
   EXPECT_EQ(node->m_ref, node.get());
+}
+
+// Collections nested deeper than the places the reader keeps, each member holding
+// collections of its own and shared references to earlier members: every member comes back
+// in its place.
+TEST_F(XmlStorage2Test, DeeplyNestedCollectionsReadBackInOrder) {
+  CXNode root;
+  std::vector<CXNode*> level{&root};
+  LONG next = 0;
+  for (int depth = 0; depth < 12; ++depth) {
+    std::vector<CXNode*> below;
+    for (CXNode* parent : level)
+      for (int i = 0; i < (depth < 9 ? 2 : 1); ++i) {
+        auto* child = new CXNode;
+        child->m_count = ++next;
+        parent->m_children.Add(child);
+        if (!below.empty()) parent->m_shared.Add(below.front());
+        below.push_back(child);
+      }
+    level = std::move(below);
+  }
+  const std::string text = SaveText(root);
+  auto loaded = LoadText<CXNode>(text);
+  // The members' counts, depth first.
+  const auto counts = [](const CXNode& top) {
+    std::vector<LONG> out;
+    std::function<void(const CXNode&)> walk = [&](const CXNode& node) {
+      for (int i = 0; i < node.m_children.GetCount(); ++i) {
+        out.push_back(node.m_children.GetAt(static_cast<uint32_t>(i))->m_count);
+        walk(*node.m_children.GetAt(static_cast<uint32_t>(i)));
+      }
+    };
+    walk(top);
+    return out;
+  };
+  EXPECT_EQ(counts(*loaded).size(), static_cast<std::size_t>(next));
+  EXPECT_EQ(counts(*loaded), counts(root));
+  EXPECT_EQ(CanonicalIds(SaveText(*loaded)), CanonicalIds(text));
 }
 
 TEST_F(XmlStorage2Test, HostileContentsAreReadSafely) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -209,6 +210,59 @@ TEST_F(Loop, AWakeUpFromAnotherThreadEndsTheWaitForInput) {
   }
   EXPECT_EQ(served, 3);
   Application->OnIdle = {};
+}
+
+// A wait for messages on the system clock rests until what it waits for comes: a timer
+// falling due, a wake-up from another thread, or its time; a waiting message ends it at
+// once. The test clock moves on to a millisecond short of the same point.
+TEST_F(Loop, WaitMessageRestsUntilATimerAMessageOrAWakeUp) {
+  {
+    TTimer timer(nullptr);
+    int fired = 0;
+    timer.OnTimer = [&](TObject*) { ++fired; };
+    timer.SetInterval(300);
+    const std::uint64_t start = Clock().Now();
+    WaitMessage(1000);
+    EXPECT_EQ(Clock().Now(), start + 299);
+    EXPECT_EQ(fired, 0);
+    timer.SetEnabled(false);
+    WaitMessage(50);
+    EXPECT_EQ(Clock().Now(), start + 299 + 49);
+  }
+  TTimerClock* testClock = SetTimerClock(nullptr);
+  {
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [](TObject*) {};
+    timer.SetEnabled(true);
+    const std::uint64_t due = timer.DueTime();
+    WaitMessage(60000);
+    EXPECT_GE(TimerClock().Now(), due);
+    timer.SetEnabled(false);
+
+    std::atomic<bool> woken{false};
+    std::thread worker([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      woken = true;
+      WakeUpMessageLoop();
+    });
+    WaitMessage(60000);
+    EXPECT_TRUE(woken);
+    worker.join();
+
+    const std::uint64_t start = TimerClock().Now();
+    WaitMessage(5);
+    EXPECT_GE(TimerClock().Now(), start + 5);
+
+    TForm form(nullptr);
+    auto* receiver = new TReceiver(&form);
+    receiver->SetParent(&form);
+    PostMessage(receiver->Handle(), 14274, 0, 0);
+    WaitMessage(60000);  // the message waits: at once
+    TMsg msg{};
+    EXPECT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  }
+  SetTimerClock(testClock);
 }
 
 TEST_F(Loop, HandleMessageDeliversBeforeIdling) {
