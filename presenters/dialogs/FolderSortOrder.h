@@ -4,6 +4,10 @@
 // groundwork::CompareStringKey, the dates as numbers), so that a comparison touches two
 // rows and their keys rather than the items. Made under the user locale of the moment; it
 // answers what comparing the items' properties with groundwork::CompareStringA answers.
+//
+// The file dialog's grid compares the items' own id strings: those are found by their
+// address in a second, small table, without reading or hashing the id, and a comparison
+// then reads two compact entries and the two sort texts, as a sort of the texts would.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +26,8 @@ class CFolderSortOrder {
   // The items are borrowed and must outlive the order. Of items with the same id, the
   // last one counts.
   CFolderSortOrder(const std::vector<CFolderItemViewModel*>& items, EFolderItemProperty property);
+  CFolderSortOrder(const CFolderSortOrder&) = delete;  // the entries point into the rows
+  CFolderSortOrder& operator=(const CFolderSortOrder&) = delete;
 
   EFolderItemProperty Property() const { return m_property; }
   // Folders before files, then ascending by the property; 0 when either id is not listed
@@ -46,21 +52,46 @@ class CFolderSortOrder {
       return inlineLength || external.empty() ? std::u16string_view(inlineId.data(), inlineLength) : external;
     }
   };
+  // What a comparison reads of an item, in the items' order: kept small, so that a sort
+  // of a large folder finds them in the cache.
+  struct Entry {
+    std::u16string_view text;  // the key's text (text properties)
+    double value = 0;          // the date, or the key's value when plainInteger
+    bool folder = false;
+    bool certainlyText = false;  // no number: compared with any text in natural order
+    bool plainInteger = false;   // digits only, at most 15 significant: compared by value
+  };
+  // An item's own id string, by the address of its characters; the row of its id.
+  struct Own {
+    const char16_t* data = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t row = 0;
+  };
+  static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
   enum class EKind { kText, kDate, kNone };
 
   static EKind KindOf(EFolderItemProperty property);
   void AddRow(const CFolderItemViewModel& item, double date);
   void Insert(std::size_t row);
-  const Row* Find(std::u16string_view id) const;
-  // Find, first trying the row found last for that side of Compare: a sort compares one
-  // item with many others in a row.
-  const Row* FindFor(int side, std::u16string_view id) const;
+  void InsertOwn(const std::u16string& id, std::uint32_t row);
+  std::uint32_t Find(std::u16string_view id) const;
+  std::uint32_t FindOwn(std::u16string_view id) const;
+  // An item's own id by its address, else Find, first trying the row found last for
+  // that side of Compare: a sort compares one item with many others in a row.
+  std::uint32_t FindFor(int side, std::u16string_view id) const;
 
   EFolderItemProperty m_property;
   EKind m_kind;
   std::vector<Row> m_rows;
+  std::vector<Entry> m_entries;        // one per row
   std::vector<std::uint32_t> m_slots;  // row + 1, 0 free; a power of two long
-  mutable const Row* m_lastFound[2] = {};
+  std::vector<Own> m_own;              // a power of two long, free where data is null
+  unsigned m_ownShift = 64;            // of the address hash, to an index of m_own
+  mutable std::uint32_t m_lastFound[2] = {kNotListed, kNotListed};
+  // A caller that compares copies of the ids finds none by address: after this many
+  // misses in a row the order stops trying.
+  static constexpr int kOwnMissesToStop = 16;
+  mutable int m_ownMisses = 0;
 };
 
 }  // namespace presenters
