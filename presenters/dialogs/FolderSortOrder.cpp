@@ -77,7 +77,8 @@ std::u16string SortText(const CFolderItemViewModel& item, EFolderItemProperty pr
 
 CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& items, EFolderItemProperty property)
     : m_property(property), m_kind(KindOf(property)) {
-  m_rows.reserve(items.size());  // the entries' texts point into the rows' keys
+  m_keys.reserve(items.size());  // the entries' texts point into the keys
+  m_rows.reserve(items.size());
   m_slots.assign(std::bit_ceil(2 * items.size() + 1), 0);
   for (CFolderItemViewModel* item : items) {
     const double date = property == fipDateCreated    ? item->GetCreated()
@@ -87,11 +88,7 @@ CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& ite
     Insert(m_rows.size() - 1);
   }
   m_entries.reserve(m_rows.size());
-  for (const Row& row : m_rows) {
-    const std::optional<double> integer = m_kind == EKind::kText ? PlainInteger(row.key.Text()) : std::nullopt;
-    m_entries.push_back(
-        {row.key.Text(), integer.value_or(row.date), row.folder, CertainlyText(row.key.Text()), integer.has_value()});
-  }
+  for (const Row& row : m_rows) m_entries.push_back(row.entry);
   const std::size_t own = std::bit_ceil(items.size() + items.size() / 2 + 2);  // 2 at least: shifts below 64
   m_own.assign(own, Own{});
   m_ownShift = 64 - static_cast<unsigned>(std::countr_zero(own));
@@ -100,14 +97,13 @@ CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& ite
 
 void CFolderSortOrder::AddRow(const CFolderItemViewModel& item, double date) {
   const std::u16string& id = item.GetUniqueId();
-  Row& row =
-      m_rows.emplace_back(Row{HashOf(id),
-                              item.GetIsFolder(),
-                              0,
-                              {},
-                              groundwork::CompareStringKey(m_kind == EKind::kText ? SortText(item, m_property) : u""),
-                              date,
-                              {}});
+  const groundwork::CompareStringKey& key =
+      m_keys.emplace_back(m_kind == EKind::kText ? SortText(item, m_property) : std::u16string());
+  const std::optional<double> integer = m_kind == EKind::kText ? PlainInteger(key.Text()) : std::nullopt;
+  Row& row = m_rows.emplace_back();
+  row.hash = HashOf(id);
+  row.entry = {key.Text(),         integer.value_or(date),    static_cast<std::uint32_t>(m_rows.size() - 1),
+               item.GetIsFolder(), CertainlyText(key.Text()), integer.has_value()};
   if (id.size() > kInlineId) {
     row.external = id;
     return;
@@ -169,30 +165,28 @@ std::uint32_t CFolderSortOrder::FindOwn(std::u16string_view id) const {
   return kNotListed;
 }
 
-std::uint32_t CFolderSortOrder::FindFor(int side, std::u16string_view id) const {
+const CFolderSortOrder::Entry* CFolderSortOrder::FindFor(int side, std::u16string_view id) const {
   if (m_ownMisses < kOwnMissesToStop) {
     const std::uint32_t own = FindOwn(id);
     m_ownMisses = own == kNotListed ? m_ownMisses + 1 : 0;
-    if (own != kNotListed) return own;
+    if (own != kNotListed) return &m_entries[own];
   }
   std::uint32_t& last = m_lastFound[side];
   if (last == kNotListed || !SameId(m_rows[last].Id(), id)) last = Find(id);
-  return last;
+  return last == kNotListed ? nullptr : &m_rows[last].entry;
 }
 
 int CFolderSortOrder::Compare(std::u16string_view id1, std::u16string_view id2) const {
-  const std::uint32_t a = FindFor(0, id1);
-  const std::uint32_t b = FindFor(1, id2);
-  if (a == kNotListed || b == kNotListed) return 0;
-  const Entry& x = m_entries[a];
-  const Entry& y = m_entries[b];
-  if (x.folder != y.folder) return x.folder ? -1 : 1;
+  const Entry* x = FindFor(0, id1);
+  const Entry* y = FindFor(1, id2);
+  if (!x || !y) return 0;
+  if (x->folder != y->folder) return x->folder ? -1 : 1;
   switch (m_kind) {
     case EKind::kText:
-      if (x.certainlyText || y.certainlyText) return platform::StrCmpLogical(x.text, y.text);
-      if (x.plainInteger && y.plainInteger) return Sign(x.value, y.value);
-      return groundwork::CompareStringKeys(m_rows[a].key, m_rows[b].key);
-    case EKind::kDate: return Sign(x.value, y.value);
+      if (x->certainlyText || y->certainlyText) return platform::StrCmpLogical(x->text, y->text);
+      if (x->plainInteger && y->plainInteger) return Sign(x->value, y->value);
+      return groundwork::CompareStringKeys(m_keys[x->row], m_keys[y->row]);
+    case EKind::kDate: return Sign(x->value, y->value);
     case EKind::kNone: return 0;
   }
   return 0;

@@ -26,7 +26,7 @@ class CFolderSortOrder {
   // The items are borrowed and must outlive the order. Of items with the same id, the
   // last one counts.
   CFolderSortOrder(const std::vector<CFolderItemViewModel*>& items, EFolderItemProperty property);
-  CFolderSortOrder(const CFolderSortOrder&) = delete;  // the entries point into the rows
+  CFolderSortOrder(const CFolderSortOrder&) = delete;  // the entries point into the keys
   CFolderSortOrder& operator=(const CFolderSortOrder&) = delete;
 
   EFolderItemProperty Property() const { return m_property; }
@@ -35,31 +35,28 @@ class CFolderSortOrder {
   int Compare(std::u16string_view id1, std::u16string_view id2) const;
 
  private:
-  // An id as long as a braced GUID text lies in the row itself, a longer one stays where
-  // the item holds it, so that finding a row reads no item; the key lies in the row too,
-  // so that a comparison reads two rows and little else.
-  static constexpr std::size_t kInlineId = 38;
-  // The fields a lookup reads come first, then the key, then what dates and long ids need.
-  struct Row {
-    std::size_t hash;
-    bool folder;
-    std::uint8_t inlineLength;
-    std::array<char16_t, kInlineId> inlineId;
-    groundwork::CompareStringKey key;  // the text properties
-    double date;                       // the date properties
-    std::u16string_view external;      // empty: the id is inline
-    std::u16string_view Id() const {
-      return inlineLength || external.empty() ? std::u16string_view(inlineId.data(), inlineLength) : external;
-    }
-  };
-  // What a comparison reads of an item, in the items' order: kept small, so that a sort
-  // of a large folder finds them in the cache.
+  // What a comparison reads of an item, 32 bytes.
   struct Entry {
     std::u16string_view text;  // the key's text (text properties)
     double value = 0;          // the date, or the key's value when plainInteger
+    std::uint32_t row = 0;     // of the item's key
     bool folder = false;
     bool certainlyText = false;  // no number: compared with any text in natural order
     bool plainInteger = false;   // digits only, at most 15 significant: compared by value
+  };
+  // An id as long as a braced GUID text lies in the row itself, a longer one stays where
+  // the item holds it, so that finding a row reads no item; the row's entry follows the
+  // id, so that a lookup by the id's text and the comparison read the same two lines.
+  static constexpr std::size_t kInlineId = 38;
+  struct Row {
+    std::size_t hash = 0;
+    std::uint8_t inlineLength = 0;
+    std::array<char16_t, kInlineId> inlineId{};
+    Entry entry;
+    std::u16string_view external;  // empty: the id is inline
+    std::u16string_view Id() const {
+      return inlineLength || external.empty() ? std::u16string_view(inlineId.data(), inlineLength) : external;
+    }
   };
   // An item's own id string, by the address of its characters; the row of its id.
   struct Own {
@@ -78,12 +75,13 @@ class CFolderSortOrder {
   std::uint32_t FindOwn(std::u16string_view id) const;
   // An item's own id by its address, else Find, first trying the row found last for
   // that side of Compare: a sort compares one item with many others in a row.
-  std::uint32_t FindFor(int side, std::u16string_view id) const;
+  const Entry* FindFor(int side, std::u16string_view id) const;
 
   EFolderItemProperty m_property;
   EKind m_kind;
+  std::vector<groundwork::CompareStringKey> m_keys;  // one per row; the entries see their texts
   std::vector<Row> m_rows;
-  std::vector<Entry> m_entries;        // one per row
+  std::vector<Entry> m_entries;        // the rows' entries side by side, for the lookups by address
   std::vector<std::uint32_t> m_slots;  // row + 1, 0 free; a power of two long
   std::vector<Own> m_own;              // a power of two long, free where data is null
   unsigned m_ownShift = 64;            // of the address hash, to an index of m_own
