@@ -87,12 +87,12 @@ CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& ite
     AddRow(*item, date);
     Insert(m_rows.size() - 1);
   }
-  m_entries.reserve(m_rows.size());
-  for (const Row& row : m_rows) m_entries.push_back(row.entry);
   const std::size_t own = std::bit_ceil(items.size() + items.size() / 2 + 2);  // 2 at least: shifts below 64
   m_own.assign(own, Own{});
   m_ownShift = 64 - static_cast<unsigned>(std::countr_zero(own));
-  for (CFolderItemViewModel* item : items) InsertOwn(item->GetUniqueId(), Find(item->GetUniqueId()));
+  for (CFolderItemViewModel* item : items)
+    if (const std::uint32_t row = Find(item->GetUniqueId()); row != kNotListed)
+      InsertOwn(item->GetUniqueId(), m_rows[row].entry);
 }
 
 void CFolderSortOrder::AddRow(const CFolderItemViewModel& item, double date) {
@@ -137,12 +137,12 @@ void CFolderSortOrder::Insert(std::size_t row) {
   }
 }
 
-void CFolderSortOrder::InsertOwn(const std::u16string& id, std::uint32_t row) {
+void CFolderSortOrder::InsertOwn(const std::u16string& id, const Entry& entry) {
   const std::size_t mask = m_own.size() - 1;
   for (std::size_t at = AddressHash(id.data(), m_ownShift);; at = (at + 1) & mask) {
     Own& own = m_own[at];
     if (!own.data || (own.data == id.data() && own.size == id.size())) {
-      own = {id.data(), static_cast<std::uint32_t>(id.size()), row};
+      own = {id.data(), id.size(), entry};
       return;
     }
   }
@@ -158,18 +158,18 @@ std::uint32_t CFolderSortOrder::Find(std::u16string_view id) const {
   return kNotListed;
 }
 
-std::uint32_t CFolderSortOrder::FindOwn(std::u16string_view id) const {
+const CFolderSortOrder::Entry* CFolderSortOrder::FindOwn(std::u16string_view id) const {
   const std::size_t mask = m_own.size() - 1;
   for (std::size_t at = AddressHash(id.data(), m_ownShift); m_own[at].data; at = (at + 1) & mask)
-    if (m_own[at].data == id.data() && m_own[at].size == id.size()) return m_own[at].row;
-  return kNotListed;
+    if (m_own[at].data == id.data() && m_own[at].size == id.size()) return &m_own[at].entry;
+  return nullptr;
 }
 
 const CFolderSortOrder::Entry* CFolderSortOrder::FindFor(int side, std::u16string_view id) const {
   if (m_ownMisses < kOwnMissesToStop) {
-    const std::uint32_t own = FindOwn(id);
-    m_ownMisses = own == kNotListed ? m_ownMisses + 1 : 0;
-    if (own != kNotListed) return &m_entries[own];
+    const Entry* own = FindOwn(id);
+    m_ownMisses = own ? 0 : m_ownMisses + 1;
+    if (own) return own;
   }
   std::uint32_t& last = m_lastFound[side];
   if (last == kNotListed || !SameId(m_rows[last].Id(), id)) last = Find(id);

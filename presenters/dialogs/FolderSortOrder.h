@@ -6,8 +6,9 @@
 // answers what comparing the items' properties with groundwork::CompareStringA answers.
 //
 // The file dialog's grid compares the items' own id strings: those are found by their
-// address in a second, small table, without reading or hashing the id, and a comparison
-// then reads two compact entries and the two sort texts, as a sort of the texts would.
+// address in a second table whose slots hold what a comparison needs, without reading or
+// hashing the id, so that a comparison reads two slots and the two sort texts, much as a
+// sort of the texts reads the texts.
 
 #include <array>
 #include <cstdint>
@@ -58,11 +59,12 @@ class CFolderSortOrder {
       return inlineLength || external.empty() ? std::u16string_view(inlineId.data(), inlineLength) : external;
     }
   };
-  // An item's own id string, by the address of its characters; the row of its id.
+  // An item's own id string, by the address of its characters, with the entry of its
+  // id's row: one line read per side of a comparison.
   struct Own {
     const char16_t* data = nullptr;
-    std::uint32_t size = 0;
-    std::uint32_t row = 0;
+    std::size_t size = 0;
+    Entry entry;
   };
   static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
   enum class EKind { kText, kDate, kNone };
@@ -70,9 +72,9 @@ class CFolderSortOrder {
   static EKind KindOf(EFolderItemProperty property);
   void AddRow(const CFolderItemViewModel& item, double date);
   void Insert(std::size_t row);
-  void InsertOwn(const std::u16string& id, std::uint32_t row);
+  void InsertOwn(const std::u16string& id, const Entry& entry);
   std::uint32_t Find(std::u16string_view id) const;
-  std::uint32_t FindOwn(std::u16string_view id) const;
+  const Entry* FindOwn(std::u16string_view id) const;
   // An item's own id by its address, else Find, first trying the row found last for
   // that side of Compare: a sort compares one item with many others in a row.
   const Entry* FindFor(int side, std::u16string_view id) const;
@@ -81,7 +83,6 @@ class CFolderSortOrder {
   EKind m_kind;
   std::vector<groundwork::CompareStringKey> m_keys;  // one per row; the entries see their texts
   std::vector<Row> m_rows;
-  std::vector<Entry> m_entries;        // the rows' entries side by side, for the lookups by address
   std::vector<std::uint32_t> m_slots;  // row + 1, 0 free; a power of two long
   std::vector<Own> m_own;              // a power of two long, free where data is null
   unsigned m_ownShift = 64;            // of the address hash, to an index of m_own
