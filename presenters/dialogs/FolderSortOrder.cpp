@@ -91,7 +91,8 @@ CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& ite
   m_own.assign(own, Own{});
   m_ownShift = 64 - static_cast<unsigned>(std::countr_zero(own));
   for (CFolderItemViewModel* item : items)
-    if (const std::uint32_t row = Find(item->GetUniqueId()); row != kNotListed)
+    if (const std::uint32_t row = Find(item->GetUniqueId());
+        row != kNotListed && item->GetUniqueId().size() <= UINT32_MAX)
       InsertOwn(item->GetUniqueId(), m_rows[row].entry);
 }
 
@@ -102,8 +103,16 @@ void CFolderSortOrder::AddRow(const CFolderItemViewModel& item, double date) {
   const std::optional<double> integer = m_kind == EKind::kText ? PlainInteger(key.Text()) : std::nullopt;
   Row& row = m_rows.emplace_back();
   row.hash = HashOf(id);
-  row.entry = {key.Text(),         integer.value_or(date),    static_cast<std::uint32_t>(m_rows.size() - 1),
-               item.GetIsFolder(), CertainlyText(key.Text()), integer.has_value()};
+  Entry& entry = row.entry;
+  entry.row = static_cast<std::uint32_t>(m_rows.size() - 1);
+  entry.folder = item.GetIsFolder();
+  entry.plainInteger = integer.has_value();
+  entry.certainlyText = m_kind == EKind::kText && CertainlyText(key.Text());
+  entry.payload = std::bit_cast<std::uint64_t>(integer.value_or(date));
+  if (entry.certainlyText) {
+    entry.payload = reinterpret_cast<std::uintptr_t>(key.Text().data());
+    entry.textLength = static_cast<std::uint32_t>(std::min<std::size_t>(key.Text().size(), UINT32_MAX));
+  }
   if (id.size() > kInlineId) {
     row.external = id;
     return;
@@ -141,8 +150,9 @@ void CFolderSortOrder::InsertOwn(const std::u16string& id, const Entry& entry) {
   const std::size_t mask = m_own.size() - 1;
   for (std::size_t at = AddressHash(id.data(), m_ownShift);; at = (at + 1) & mask) {
     Own& own = m_own[at];
-    if (!own.data || (own.data == id.data() && own.size == id.size())) {
-      own = {id.data(), id.size(), entry};
+    if (!own.data || (own.data == id.data() && own.entry.idSize == id.size())) {
+      own = {id.data(), entry};
+      own.entry.idSize = static_cast<std::uint32_t>(id.size());
       return;
     }
   }
@@ -161,7 +171,7 @@ std::uint32_t CFolderSortOrder::Find(std::u16string_view id) const {
 const CFolderSortOrder::Entry* CFolderSortOrder::FindOwn(std::u16string_view id) const {
   const std::size_t mask = m_own.size() - 1;
   for (std::size_t at = AddressHash(id.data(), m_ownShift); m_own[at].data; at = (at + 1) & mask)
-    if (m_own[at].data == id.data() && m_own[at].size == id.size()) return &m_own[at].entry;
+    if (m_own[at].data == id.data() && m_own[at].entry.idSize == id.size()) return &m_own[at].entry;
   return nullptr;
 }
 
@@ -183,10 +193,10 @@ int CFolderSortOrder::Compare(std::u16string_view id1, std::u16string_view id2) 
   if (x->folder != y->folder) return x->folder ? -1 : 1;
   switch (m_kind) {
     case EKind::kText:
-      if (x->certainlyText || y->certainlyText) return platform::StrCmpLogical(x->text, y->text);
-      if (x->plainInteger && y->plainInteger) return Sign(x->value, y->value);
+      if (x->certainlyText && y->certainlyText) return platform::StrCmpLogical(x->Text(), y->Text());
+      if (x->plainInteger && y->plainInteger) return Sign(x->Value(), y->Value());
       return groundwork::CompareStringKeys(m_keys[x->row], m_keys[y->row]);
-    case EKind::kDate: return Sign(x->value, y->value);
+    case EKind::kDate: return Sign(x->Value(), y->Value());
     case EKind::kNone: return 0;
   }
   return 0;

@@ -11,6 +11,7 @@
 // sort of the texts reads the texts.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -36,14 +37,20 @@ class CFolderSortOrder {
   int Compare(std::u16string_view id1, std::u16string_view id2) const;
 
  private:
-  // What a comparison reads of an item, 32 bytes.
+  // What a comparison reads of an item, 24 bytes: the key's text when it is certainly
+  // text, else the value (a date, or a plain integer), else the key by its row.
   struct Entry {
-    std::u16string_view text;  // the key's text (text properties)
-    double value = 0;          // the date, or the key's value when plainInteger
+    std::uint64_t payload = 0;  // the text's address or the value's bits
+    std::uint32_t textLength = 0;
     std::uint32_t row = 0;     // of the item's key
+    std::uint32_t idSize = 0;  // in the table of own ids
     bool folder = false;
     bool certainlyText = false;  // no number: compared with any text in natural order
     bool plainInteger = false;   // digits only, at most 15 significant: compared by value
+    std::u16string_view Text() const {
+      return {std::bit_cast<const char16_t*>(static_cast<std::uintptr_t>(payload)), textLength};
+    }
+    double Value() const { return std::bit_cast<double>(payload); }
   };
   // An id as long as a braced GUID text lies in the row itself, a longer one stays where
   // the item holds it, so that finding a row reads no item; the row's entry follows the
@@ -59,11 +66,10 @@ class CFolderSortOrder {
       return inlineLength || external.empty() ? std::u16string_view(inlineId.data(), inlineLength) : external;
     }
   };
-  // An item's own id string, by the address of its characters, with the entry of its
-  // id's row: one line read per side of a comparison.
+  // An item's own id string, by the address of its characters (its length in the entry),
+  // with the entry of its id's row: 32 bytes, one read per side of a comparison.
   struct Own {
     const char16_t* data = nullptr;
-    std::size_t size = 0;
     Entry entry;
   };
   static constexpr std::uint32_t kNotListed = ~std::uint32_t{0};
