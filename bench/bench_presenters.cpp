@@ -3,6 +3,8 @@
 //   CTessarinFileDialogViewModel::CompareItems, by name and by size, against sorting the
 //   same texts with groundwork::CompareStringA alone (the ratio must stay at most 1.5x,
 //   the growth per doubling at most 2.3x); the listing from a fake proxy is timed apart;
+//   and the same with the grid's references to the items' own ids against references to
+//   the texts;
 // - building CTemplateCollectionViewModel over 2,000 and 4,000 templates with three
 //   categories each (growth per doubling at most 2.2x).
 
@@ -118,6 +120,38 @@ void SortTexts(benchmark::State& state, EFolderItemProperty property) {
   state.SetComplexityN(state.range(0));
 }
 
+// As the file dialog's grid sorts: its cells refer to the items' own id strings.
+void SortOwnIds(benchmark::State& state, EFolderItemProperty property) {
+  ListedFolder folder(static_cast<size_t>(state.range(0)));
+  folder.model.SetSortProperty(property);
+  std::vector<const std::u16string*> ids;
+  for (auto* item : folder.model.GetCurrentFolderContents()) ids.push_back(&item->GetUniqueId());
+  for (auto _ : state) {
+    std::vector<const std::u16string*> sorted = ids;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const std::u16string* a, const std::u16string* b) {
+      return folder.model.CompareItems(*a, *b) < 0;
+    });
+    benchmark::DoNotOptimize(sorted.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// Its baseline: references to the same texts sorted with CompareStringA alone.
+void SortTextReferences(benchmark::State& state, EFolderItemProperty property) {
+  ListedFolder folder(static_cast<size_t>(state.range(0)));
+  std::vector<const std::u16string*> texts;
+  for (auto* item : folder.model.GetCurrentFolderContents())
+    texts.push_back(property == fipName ? &item->GetName() : &item->GetSizeRaw());
+  for (auto _ : state) {
+    std::vector<const std::u16string*> sorted = texts;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const std::u16string* a, const std::u16string* b) {
+      return groundwork::CompareStringA(a->c_str(), b->c_str()) < 0;
+    });
+    benchmark::DoNotOptimize(sorted.data());
+  }
+  state.SetComplexityN(state.range(0));
+}
+
 void BM_SortIdsByName(benchmark::State& state) { SortIds(state, fipName); }
 void BM_SortIdsBySize(benchmark::State& state) { SortIds(state, fipSize); }
 void BM_BaselineSortNames(benchmark::State& state) { SortTexts(state, fipName); }
@@ -126,6 +160,14 @@ BENCHMARK(BM_SortIdsByName)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_BaselineSortNames)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortIdsBySize)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineSortSizes)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+void BM_SortOwnIdsByName(benchmark::State& state) { SortOwnIds(state, fipName); }
+void BM_SortOwnIdsBySize(benchmark::State& state) { SortOwnIds(state, fipSize); }
+void BM_BaselineSortNameReferences(benchmark::State& state) { SortTextReferences(state, fipName); }
+void BM_BaselineSortSizeReferences(benchmark::State& state) { SortTextReferences(state, fipSize); }
+BENCHMARK(BM_SortOwnIdsByName)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineSortNameReferences)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortOwnIdsBySize)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineSortSizeReferences)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_TemplateCollection(benchmark::State& state) {
   const size_t n = static_cast<size_t>(state.range(0));

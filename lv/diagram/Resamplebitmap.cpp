@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/vcl/Graphics.h"
 
@@ -194,6 +199,201 @@ void VerticalPass(const Planes& work, const TContributorList& rows, gfx::Bitmap&
   }
 }
 
+#if defined(__SSE2__)
+// The common case on SSE2: filters without negative lobes (every contributor's weight at
+// least 0) and weight sums up to kMaxFastWeights. The passes keep the pixels as packed
+// 32-bit values and weigh all four channels of a pixel, or sixteen channel values of two
+// rows, in one multiply-add of 16-bit pairs; the division becomes a multiply by the
+// reciprocal in single precision. The results are the same bytes as the general passes:
+// a sum S of one entry lies in 0 ... 255 W, and trunc(S * (1/W) + kQuotientNudge) is
+// S / W truncated, since the two roundings err by less than 4e-5 while the nudge is
+// 2^-12 and a quotient that is no integer lies at least 1/W below the next one.
+constexpr int32_t kMaxFastWeights = 2048;
+constexpr float kQuotientNudge = 1.0f / 4096.0f;
+
+bool FastWeights(const TContributorList& list) {
+  for (const TContributorEntry& entry : list) {
+    int32_t sum = 0;
+    for (const TContributor& c : entry.contributors) {
+      if (c.weight < 0) return false;
+      sum += c.weight;
+    }
+    if (sum > kMaxFastWeights) return false;
+  }
+  return true;
+}
+
+float Reciprocal(const TContributorEntry& entry) {
+  int32_t sum = 0;
+  for (const TContributor& c : entry.contributors) sum += c.weight;
+  return sum > 0 ? 1.0f / static_cast<float>(sum) : 0.0f;  // no weights: the sum is 0 too
+}
+
+// Four channel sums divided by the entry's weight sum (its reciprocal broadcast).
+[[gnu::always_inline]] inline __m128i Quotients(__m128i sums, __m128 reciprocal) {
+  const __m128 nudge = _mm_set1_ps(kQuotientNudge);
+  return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(sums), reciprocal), nudge));
+}
+
+// The columns' contributors as windows of consecutive source pixels, four at a time: each
+// entry reads `groups` groups of four pixels from `start` on, with the weights of the
+// pixels it does not use 0 and those of a pixel it uses twice (mirrored) added. Every
+// group's weights are laid out as two vectors of pairs, (w0, w1) and (w2, w3) four times.
+struct GroupWeights {
+  __m128i first, second;
+};
+struct PixelWindows {
+  int groups = 0;
+  std::vector<int32_t> start;
+  std::vector<float> reciprocal;
+  std::vector<GroupWeights> weights;  // `groups` per entry
+};
+
+// Null when a window would not fit in the line of `source` pixels.
+std::unique_ptr<PixelWindows> MakeWindows(const TContributorList& list, int source) {
+  auto windows = std::make_unique<PixelWindows>();
+  int widest = 1;
+  for (const TContributorEntry& entry : list) {
+    if (entry.contributors.empty()) continue;
+    const auto [low, high] =
+        std::minmax_element(entry.contributors.begin(), entry.contributors.end(),
+                            [](const TContributor& a, const TContributor& b) { return a.pixel < b.pixel; });
+    widest = std::max(widest, high->pixel - low->pixel + 1);
+  }
+  windows->groups = (widest + 3) / 4;
+  const int span = 4 * windows->groups;
+  if (span > source) return nullptr;
+  for (const TContributorEntry& entry : list) {
+    int32_t first = source - span;
+    for (const TContributor& c : entry.contributors) first = std::min(first, c.pixel);
+    std::vector<int16_t> w(size_t(span), 0);
+    for (const TContributor& c : entry.contributors) w[size_t(c.pixel - first)] += static_cast<int16_t>(c.weight);
+    windows->start.push_back(first);
+    windows->reciprocal.push_back(Reciprocal(entry));
+    for (int g = 0; g < windows->groups; ++g) {
+      const int16_t* q = w.data() + 4 * g;
+      windows->weights.push_back({_mm_setr_epi16(q[0], q[1], q[0], q[1], q[0], q[1], q[0], q[1]),
+                                  _mm_setr_epi16(q[2], q[3], q[2], q[3], q[2], q[3], q[2], q[3])});
+    }
+  }
+  return windows;
+}
+
+// The four channel sums of one target pixel over its window of a row; kGroups is the
+// windows' group count when fixed at compile time, 0 when read from them.
+template <int kGroups>
+[[gnu::always_inline]] inline __m128i WindowSums(const uint32_t* row, const PixelWindows& windows, size_t entry) {
+  const int groups = kGroups ? kGroups : windows.groups;
+  const __m128i zero = _mm_setzero_si128();
+  const GroupWeights* weights = windows.weights.data() + entry * size_t(groups);
+  const uint32_t* pixels = row + windows.start[entry];
+  __m128i sums = zero;
+  for (int g = 0; g < groups; ++g, pixels += 4, ++weights) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    // (p0, p2, p1, p3), then the bytes of p0 beside those of p1 and of p2 beside p3.
+    const __m128i crossed = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i pairs = _mm_unpacklo_epi8(crossed, _mm_srli_si128(crossed, 8));
+    sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_unpacklo_epi8(pairs, zero), weights->first));
+    sums = _mm_add_epi32(sums, _mm_madd_epi16(_mm_unpackhi_epi8(pairs, zero), weights->second));
+  }
+  return sums;
+}
+
+// Four channel quotients of 0 ... 255 as the bytes of one opaque pixel.
+uint32_t OpaquePixel(__m128i quotients) {
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(quotients, quotients), quotients);
+  return uint32_t(_mm_cvtsi128_si32(bytes)) | 0xFF000000u;
+}
+
+template <int kGroups>
+void FastHorizontalPass(const gfx::Bitmap& source, const PixelWindows& windows, uint32_t* work, int dw) {
+  const size_t sw = size_t(source.Width());
+  const float* reciprocal = windows.reciprocal.data();
+  for (int y = 0; y < source.Height(); ++y) {
+    const uint32_t* row = source.Bits() + size_t(y) * sw;
+    uint32_t* out = work + size_t(y) * size_t(dw);
+    size_t i = 0;
+    for (; i + 4 <= size_t(dw); i += 4) {
+      const __m128i q0 = Quotients(WindowSums<kGroups>(row, windows, i), _mm_set1_ps(reciprocal[i]));
+      const __m128i q1 = Quotients(WindowSums<kGroups>(row, windows, i + 1), _mm_set1_ps(reciprocal[i + 1]));
+      const __m128i q2 = Quotients(WindowSums<kGroups>(row, windows, i + 2), _mm_set1_ps(reciprocal[i + 2]));
+      const __m128i q3 = Quotients(WindowSums<kGroups>(row, windows, i + 3), _mm_set1_ps(reciprocal[i + 3]));
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_packs_epi32(q2, q3));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
+    }
+    for (; i < size_t(dw); ++i)
+      out[i] = OpaquePixel(Quotients(WindowSums<kGroups>(row, windows, i), _mm_set1_ps(reciprocal[i])));
+  }
+}
+
+// Sixteen channel values of two rows weighed at once: the bytes of `a` beside those of
+// `b`, as 16-bit pairs against (wa, wb), into four vectors of four sums.
+void AddRowPair(__m128i a, __m128i b, __m128i weights, __m128i sums[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_unpacklo_epi8(a, b), high = _mm_unpackhi_epi8(a, b);
+  sums[0] = _mm_add_epi32(sums[0], _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), weights));
+  sums[1] = _mm_add_epi32(sums[1], _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), weights));
+  sums[2] = _mm_add_epi32(sums[2], _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), weights));
+  sums[3] = _mm_add_epi32(sums[3], _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), weights));
+}
+
+void FastVerticalPass(const uint32_t* work, const TContributorList& rows, gfx::Bitmap& target) {
+  const size_t dw = size_t(target.Width());
+  struct RowPair {
+    const uint32_t* a;
+    const uint32_t* b;
+    __m128i weights;
+  };
+  std::vector<RowPair> pairs;
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  for (int i = 0; i < target.Height(); ++i) {
+    const TContributors& contributors = rows[size_t(i)].contributors;
+    pairs.clear();
+    for (size_t k = 0; k < contributors.size(); k += 2) {
+      const TContributor& a = contributors[k];
+      const TContributor& b = k + 1 < contributors.size() ? contributors[k + 1] : TContributor{0, a.pixel};
+      pairs.push_back({work + size_t(a.pixel) * dw, work + size_t(b.pixel) * dw,
+                       _mm_set1_epi32(int(uint32_t(uint16_t(a.weight)) | uint32_t(uint16_t(b.weight)) << 16))});
+    }
+    const __m128 reciprocal = _mm_set1_ps(Reciprocal(rows[size_t(i)]));
+    uint32_t* out = target.Bits() + size_t(i) * dw;
+    size_t x = 0;
+    for (; x + 4 <= dw; x += 4) {
+      __m128i sums[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+      for (const RowPair& pair : pairs)
+        AddRowPair(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pair.a + x)),
+                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair.b + x)), pair.weights, sums);
+      const __m128i low = _mm_packs_epi32(Quotients(sums[0], reciprocal), Quotients(sums[1], reciprocal));
+      const __m128i high = _mm_packs_epi32(Quotients(sums[2], reciprocal), Quotients(sums[3], reciprocal));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(low, high), alpha));
+    }
+    for (; x < dw; ++x) {
+      __m128i sums[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+      for (const RowPair& pair : pairs)
+        AddRowPair(_mm_cvtsi32_si128(int(pair.a[x])), _mm_cvtsi32_si128(int(pair.b[x])), pair.weights, sums);
+      out[x] = OpaquePixel(Quotients(sums[0], reciprocal));
+    }
+  }
+}
+
+// The fast passes when both lists suit them; false leaves the target to the general ones.
+bool FastStretch(const gfx::Bitmap& source, const TContributorList& columns, const TContributorList& rows,
+                 gfx::Bitmap& target) {
+  if (!FastWeights(columns) || !FastWeights(rows)) return false;
+  const std::unique_ptr<PixelWindows> windows = MakeWindows(columns, source.Width());
+  if (!windows) return false;
+  const int dw = target.Width();
+  const std::unique_ptr<uint32_t[]> work(new uint32_t[size_t(dw) * size_t(source.Height())]);
+  switch (windows->groups) {  // halving and enlarging take one group, quartering two
+    case 1: FastHorizontalPass<1>(source, *windows, work.get(), dw); break;
+    case 2: FastHorizontalPass<2>(source, *windows, work.get(), dw); break;
+    default: FastHorizontalPass<0>(source, *windows, work.get(), dw); break;
+  }
+  FastVerticalPass(work.get(), rows, target);
+  return true;
+}
+#endif
+
 // Pictures with a side of one pixel: each target pixel takes the source pixel its
 // position maps to (first to first, last to last).
 int NearestIndex(int i, int source, int target) {
@@ -289,9 +489,14 @@ void Stretch(unsigned newWidth, unsigned newHeight, TResamplingFilter filter, fl
   target = gfx::Bitmap(dw, dh, gfx::Color(255, 255, 255));
   if (target.IsNull() || source.IsNull()) return;
   if (source.Width() <= 1 || source.Height() <= 1 || dw <= 1 || dh <= 1) return StretchNearest(source, target);
+  const TContributorList columns = BuildContributors(source.Width(), dw, filter, radius);
+  const TContributorList rows = BuildContributors(source.Height(), dh, filter, radius);
+#if defined(__SSE2__)
+  if (FastStretch(source, columns, rows, target)) return;
+#endif
   Planes work(dw, source.Height());
-  HorizontalPass(source, BuildContributors(source.Width(), dw, filter, radius), work);
-  VerticalPass(work, BuildContributors(source.Height(), dh, filter, radius), target);
+  HorizontalPass(source, columns, work);
+  VerticalPass(work, rows, target);
   t_scratch.Clear();
 }
 

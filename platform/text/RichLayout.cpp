@@ -33,18 +33,31 @@ struct Atom {
 
 bool IsSpace(char16_t c) { return c == u' ' || c == 0x3000; }
 
+// The line-break iterator of this thread, made once: making one builds the rule tables
+// again, which costs far more than laying out a short paragraph. Null when ICU has none.
+icu::BreakIterator* LineBreaks() {
+  thread_local const std::unique_ptr<icu::BreakIterator> it = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    return U_FAILURE(status) ? nullptr : std::move(made);
+  }();
+  return it.get();
+}
+
 // The break opportunities of a paragraph's text: offsets where a line may start.
 std::vector<bool> BreakOpportunities(const std::u16string& text) {
   std::vector<bool> can(text.size() + 1, false);
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !it) {
+  icu::BreakIterator* it = LineBreaks();
+  if (!it) {
     for (std::size_t i = 1; i < text.size(); ++i) can[i] = IsSpace(text[i - 1]) && !IsSpace(text[i]);
     return can;
   }
-  icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
+  const icu::UnicodeString u(false, reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()));
   it->setText(u);
   for (int32_t p = it->first(); p != icu::BreakIterator::DONE; p = it->next()) can[static_cast<std::size_t>(p)] = true;
+  // The iterator keeps no hold on the paragraph once done.
+  static const icu::UnicodeString kNothing;
+  it->setText(kNothing);
   return can;
 }
 

@@ -4,7 +4,10 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 
+#include "platform/base/Ascii.h"
+#include "platform/base/Collator.h"
 #include "presenters/dialogs/TessarinFileDialog.h"
 
 namespace presenters {
@@ -21,6 +24,44 @@ bool SameId(std::u16string_view a, std::u16string_view b) {
 
 int Sign(double a, double b) { return a == b ? 0 : a > b ? 1 : -1; }
 
+// Whether CompareStringA certainly takes the text for no number of either kind, and so
+// compares it with any other in natural order: a number has a digit, a plain decimal
+// nothing but digits, "-" and one separator, any other number no ASCII letter but "e".
+bool CertainlyText(std::u16string_view text) {
+  bool digit = false, letter = false;
+  int others = 0;
+  for (const char16_t c : text) {
+    if (platform::IsAsciiDigit(c)) {
+      digit = true;
+    } else if (c != u'-') {
+      ++others;
+      letter |= platform::IsAsciiLetter(c) && platform::ToLowerAscii(c) != u'e';
+    }
+  }
+  return !digit || (letter && others >= 2);
+}
+
+// The value of a text of ASCII digits only with at most 15 significant digits, which
+// CompareStringA reads as a plain decimal and compares exactly by its digits, as its
+// value compares; no value for any other text.
+std::optional<double> PlainInteger(std::u16string_view text) {
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  int significant = 0;
+  for (const char16_t c : text) {
+    if (!platform::IsAsciiDigit(c)) return std::nullopt;
+    if (value || c != u'0') ++significant;
+    if (significant > 15) return std::nullopt;
+    value = value * 10 + (c - u'0');
+  }
+  return static_cast<double>(value);
+}
+
+// Fibonacci hashing of an address: its top bits depend on all of the address's bits.
+std::size_t AddressHash(const char16_t* data, unsigned shift) {
+  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
 // The text a text property sorts by, up to a NUL as CompareStringA reads it.
 std::u16string SortText(const CFolderItemViewModel& item, EFolderItemProperty property) {
   switch (property) {
@@ -36,6 +77,7 @@ std::u16string SortText(const CFolderItemViewModel& item, EFolderItemProperty pr
 
 CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& items, EFolderItemProperty property)
     : m_property(property), m_kind(KindOf(property)) {
+  m_keys.reserve(items.size());  // the entries' texts point into the keys
   m_rows.reserve(items.size());
   m_slots.assign(std::bit_ceil(2 * items.size() + 1), 0);
   for (CFolderItemViewModel* item : items) {
@@ -45,18 +87,32 @@ CFolderSortOrder::CFolderSortOrder(const std::vector<CFolderItemViewModel*>& ite
     AddRow(*item, date);
     Insert(m_rows.size() - 1);
   }
+  const std::size_t own = std::bit_ceil(items.size() + items.size() / 2 + 2);  // 2 at least: shifts below 64
+  m_own.assign(own, Own{});
+  m_ownShift = 64 - static_cast<unsigned>(std::countr_zero(own));
+  for (CFolderItemViewModel* item : items)
+    if (const std::uint32_t row = Find(item->GetUniqueId());
+        row != kNotListed && item->GetUniqueId().size() <= UINT32_MAX)
+      InsertOwn(item->GetUniqueId(), m_rows[row].entry);
 }
 
 void CFolderSortOrder::AddRow(const CFolderItemViewModel& item, double date) {
   const std::u16string& id = item.GetUniqueId();
-  Row& row =
-      m_rows.emplace_back(Row{HashOf(id),
-                              item.GetIsFolder(),
-                              0,
-                              {},
-                              groundwork::CompareStringKey(m_kind == EKind::kText ? SortText(item, m_property) : u""),
-                              date,
-                              {}});
+  const groundwork::CompareStringKey& key =
+      m_keys.emplace_back(m_kind == EKind::kText ? SortText(item, m_property) : std::u16string());
+  const std::optional<double> integer = m_kind == EKind::kText ? PlainInteger(key.Text()) : std::nullopt;
+  Row& row = m_rows.emplace_back();
+  row.hash = HashOf(id);
+  Entry& entry = row.entry;
+  entry.row = static_cast<std::uint32_t>(m_rows.size() - 1);
+  entry.folder = item.GetIsFolder();
+  entry.plainInteger = integer.has_value();
+  entry.certainlyText = m_kind == EKind::kText && CertainlyText(key.Text());
+  entry.payload = std::bit_cast<std::uint64_t>(integer.value_or(date));
+  if (entry.certainlyText) {
+    entry.payload = reinterpret_cast<std::uintptr_t>(key.Text().data());
+    entry.textLength = static_cast<std::uint32_t>(std::min<std::size_t>(key.Text().size(), UINT32_MAX));
+  }
   if (id.size() > kInlineId) {
     row.external = id;
     return;
@@ -90,30 +146,57 @@ void CFolderSortOrder::Insert(std::size_t row) {
   }
 }
 
-const CFolderSortOrder::Row* CFolderSortOrder::Find(std::u16string_view id) const {
+void CFolderSortOrder::InsertOwn(const std::u16string& id, const Entry& entry) {
+  const std::size_t mask = m_own.size() - 1;
+  for (std::size_t at = AddressHash(id.data(), m_ownShift);; at = (at + 1) & mask) {
+    Own& own = m_own[at];
+    if (!own.data || (own.data == id.data() && own.entry.idSize == id.size())) {
+      own = {id.data(), entry};
+      own.entry.idSize = static_cast<std::uint32_t>(id.size());
+      return;
+    }
+  }
+}
+
+std::uint32_t CFolderSortOrder::Find(std::u16string_view id) const {
   const std::size_t hash = HashOf(id);
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t at = hash & mask; m_slots[at]; at = (at + 1) & mask) {
     const Row& row = m_rows[m_slots[at] - 1];
-    if (row.hash == hash && SameId(row.Id(), id)) return &row;
+    if (row.hash == hash && SameId(row.Id(), id)) return m_slots[at] - 1;
   }
+  return kNotListed;
+}
+
+const CFolderSortOrder::Entry* CFolderSortOrder::FindOwn(std::u16string_view id) const {
+  const std::size_t mask = m_own.size() - 1;
+  for (std::size_t at = AddressHash(id.data(), m_ownShift); m_own[at].data; at = (at + 1) & mask)
+    if (m_own[at].data == id.data() && m_own[at].entry.idSize == id.size()) return &m_own[at].entry;
   return nullptr;
 }
 
-const CFolderSortOrder::Row* CFolderSortOrder::FindFor(int side, std::u16string_view id) const {
-  const Row*& last = m_lastFound[side];
-  if (!last || !SameId(last->Id(), id)) last = Find(id);
-  return last;
+const CFolderSortOrder::Entry* CFolderSortOrder::FindFor(int side, std::u16string_view id) const {
+  if (m_ownMisses < kOwnMissesToStop) {
+    const Entry* own = FindOwn(id);
+    m_ownMisses = own ? 0 : m_ownMisses + 1;
+    if (own) return own;
+  }
+  std::uint32_t& last = m_lastFound[side];
+  if (last == kNotListed || !SameId(m_rows[last].Id(), id)) last = Find(id);
+  return last == kNotListed ? nullptr : &m_rows[last].entry;
 }
 
 int CFolderSortOrder::Compare(std::u16string_view id1, std::u16string_view id2) const {
-  const Row* a = FindFor(0, id1);
-  const Row* b = FindFor(1, id2);
-  if (!a || !b) return 0;
-  if (a->folder != b->folder) return a->folder ? -1 : 1;
+  const Entry* x = FindFor(0, id1);
+  const Entry* y = FindFor(1, id2);
+  if (!x || !y) return 0;
+  if (x->folder != y->folder) return x->folder ? -1 : 1;
   switch (m_kind) {
-    case EKind::kText: return groundwork::CompareStringKeys(a->key, b->key);
-    case EKind::kDate: return Sign(a->date, b->date);
+    case EKind::kText:
+      if (x->certainlyText && y->certainlyText) return platform::StrCmpLogical(x->Text(), y->Text());
+      if (x->plainInteger && y->plainInteger) return Sign(x->Value(), y->Value());
+      return groundwork::CompareStringKeys(m_keys[x->row], m_keys[y->row]);
+    case EKind::kDate: return Sign(x->Value(), y->Value());
     case EKind::kNone: return 0;
   }
   return 0;

@@ -39,6 +39,14 @@ TEST(FolderSortOrderTest, AnswersAsTheItemsPropertiesCompare) {
   listing.Add(longId, u"alpha", u"10.5");
   listing.Add(u"", u"empty id", u"7");
   listing.Add(u"f", u"Folder", u"", /*folder=*/true);
+  // Texts at the edges of the comparison's short cuts: numbers with exponents, digit runs
+  // in words, plain integers with leading zeros and past 15 significant digits.
+  listing.Add(u"c1", u"File 2e", u"0000000000000000123");
+  listing.Add(u"c2", u"2e3", u"123");
+  listing.Add(u"c3", u"1e", u"9999999999999998");  // equal as numbers, not as digits
+  listing.Add(u"c4", u"-5", u"9999999999999999");
+  listing.Add(u"c5", u"x 10", u"-12");
+  listing.Add(u"c6", u"10.5", u"12.0");
   for (auto property : {fipName, fipSize, fipLockedBy, fipUniqueId}) {
     CFolderSortOrder order(listing.items, property);
     for (CFolderItemViewModel* a : listing.items)
@@ -53,8 +61,11 @@ TEST(FolderSortOrderTest, AnswersAsTheItemsPropertiesCompare) {
                                                              : b->GetUniqueId();
         const int expected = a->GetIsFolder() != b->GetIsFolder() ? (a->GetIsFolder() ? -1 : 1)
                                                                   : groundwork::CompareStringA(ta.c_str(), tb.c_str());
+        // The items' own id strings, as the dialog's grid passes them, and copies.
         EXPECT_EQ(Sign(order.Compare(a->GetUniqueId(), b->GetUniqueId())), Sign(expected))
             << property << " " << groundwork::ToUtf8(a->GetUniqueId()) << " " << groundwork::ToUtf8(b->GetUniqueId());
+        EXPECT_EQ(Sign(order.Compare(std::u16string(a->GetUniqueId()), std::u16string(b->GetUniqueId()))),
+                  Sign(expected));
       }
     EXPECT_EQ(order.Compare(u"b", u"unknown"), 0);
     EXPECT_EQ(order.Compare(u"unknown", u"b"), 0);
@@ -73,6 +84,8 @@ TEST(FolderSortOrderTest, TheLastItemOfARepeatedIdCounts) {
   CFolderSortOrder order(listing.items, fipName);
   EXPECT_LT(order.Compare(u"x", u"y"), 0);
   EXPECT_GT(order.Compare(u"y", u"x"), 0);
+  // The first item's own string finds the row of the last one too.
+  EXPECT_LT(order.Compare(listing.items[0]->GetUniqueId(), listing.items[1]->GetUniqueId()), 0);
   CFolderSortOrder empty({}, fipName);
   EXPECT_EQ(empty.Compare(u"x", u"y"), 0);
 }
