@@ -272,6 +272,39 @@ TEST_F(ChartMouse, AClickOnTheOnlySelectedGroupSelectsTheMemberUnderThePointer) 
   EXPECT_EQ(a->GetBoundsRect().Left, 1950);
 }
 
+// A short connector between the centres of two boxes, with heads at both ends: a click in
+// either box selects the box, wherever the connector's ends are stored; only the line and
+// its heads as drawn, up to the boxes' outlines, select the connector.
+TEST_F(ChartMouse, AClickInsideABoxSelectsTheBoxUnlessOnTheDrawnConnector) {
+  TFlowNode* a = Node({720, 1440, 2160, 2340});
+  TFlowNode* b = Node({2880, 1440, 4320, 2340});
+  auto* link = new TFlowLink(chart.get(), ltLine, a, hfDeadCenter, b, hfDeadCenter, true);
+  link->BeginArrow().SetType(atFilledArrow);
+  link->EndArrow().SetType(atFilledArrow);
+  chart->Items().Add(link);
+  ASSERT_EQ(link->EffectiveEnd(), (TPoint{2880, 1890}));
+  struct TCase {
+    const char* name;
+    TPoint at;
+    TFlowItem* expected;
+  };
+  for (const TCase& c :
+       {TCase{"the end box's middle", {240, 126}, b}, TCase{"just before the end box's middle", {238, 126}, b},
+        TCase{"just past the begin box's middle", {98, 126}, a}, TCase{"the line between the boxes", {168, 126}, link},
+        TCase{"the end head, drawn against the end box", {190, 126}, link},
+        TCase{"the begin head, drawn against the begin box", {146, 126}, link}}) {
+    SCOPED_TRACE(c.name);
+    chart->Selection().Clear();
+    Press(c.at);
+    Release(c.at);
+    EXPECT_EQ(Selected(), (std::vector<TFlowItem*>{c.expected}));
+  }
+  // A drag from the end box's middle moves the box.
+  Drag({238, 126}, {258, 146});
+  EXPECT_EQ(b->GetBoundsRect().Left, 3180);
+  EXPECT_EQ(link->EffectiveEnd().X, 3180);
+}
+
 TEST_F(ChartMouse, RubberBandsSelectWhatLiesWhollyInsideEitherWay) {
   TFlowNode* a = Node({1500, 1500, 3000, 3000});
   Node({4500, 1500, 6000, 3000});
