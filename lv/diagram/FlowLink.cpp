@@ -531,15 +531,26 @@ void TFlowLink::BuildGoodsArrow() {
                 at(b2, 0, -90), b2});
 }
 
+std::vector<TPoint> TFlowLink::DrawnLine() const {
+  std::vector<TPoint> line{EffectiveBegin()};
+  if (m_type != ltLine)
+    for (int i = 0; i < m_points.Count(); ++i) line.push_back(m_points.Item(i));
+  line.push_back(EffectiveEnd());
+  return line;
+}
+
 void TFlowLink::UpdateEndCapPolygons() {
-  const int n = m_points.Count();
+  // The heads are kept where they are drawn: an end on a node's centre has its head at the
+  // node's outline, not over the node's middle, where it would take the node's clicks.
+  const std::vector<TPoint> line = DrawnLine();
+  const size_t last = line.size() - 1;
   static thread_local std::vector<TPoint> outline;  // kept: heads are shaped often
   if (m_beginArrow->Type() != atNone) {
-    GetArrowPolygon(n > 0 ? m_points.Item(0) : m_end, m_begin, *m_beginArrow, m_pen.Width(), outline, nullptr);
+    GetArrowPolygon(line[1], line[0], *m_beginArrow, m_pen.Width(), outline, nullptr);
     m_beginArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
   if (m_endArrow->Type() != atNone) {
-    GetArrowPolygon(n > 0 ? m_points.Item(n - 1) : m_begin, m_end, *m_endArrow, m_pen.Width(), outline, nullptr);
+    GetArrowPolygon(line[last - 1], line[last], *m_endArrow, m_pen.Width(), outline, nullptr);
     m_endArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
 }

@@ -191,6 +191,8 @@ class TFlowLink : public TFlowItem {
 
  private:
   friend class TArrowSettings;
+  // The drawn route: the effective ends and, but for a straight line, the interior points.
+  std::vector<TPoint> DrawnLine() const;
   void DrawLine(gfx::Graphics& graphics) const;
   void DrawLinkHandles(gfx::Graphics& graphics) const;
   friend class TFlowLinkText;

@@ -81,10 +81,8 @@ void TFlowLink::DrawLine(gfx::Graphics& graphics) const {
     graphics.FillPolygon(gfx::SolidBrush(gfx::Color(255, 255, 255)), points.data(), static_cast<int>(points.size()));
     return;
   }
-  std::vector<TPoint> line{EffectiveBegin()};
-  if (m_type != ltLine)
-    for (int i = 0; i < m_points.Count(); ++i) line.push_back(m_points.Item(i));
-  line.push_back(EffectiveEnd());
+  // The heads move the line's ends back behind them.
+  std::vector<TPoint> line = DrawnLine();
   const size_t last = line.size() - 1;
   if (m_beginArrow->Type() != atNone && (visible || m_beginArrow->ForceVisible()))
     DrawArrow(graphics, line[1], line[0], *m_beginArrow, &line[0]);

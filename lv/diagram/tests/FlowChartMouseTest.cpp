@@ -272,6 +272,39 @@ TEST_F(ChartMouse, AClickOnTheOnlySelectedGroupSelectsTheMemberUnderThePointer) 
   EXPECT_EQ(a->GetBoundsRect().Left, 1950);
 }
 
+// A short connector between the centres of two boxes, with heads at both ends: a click in
+// either box selects the box, wherever the connector's ends are stored; only the line and
+// its heads as drawn, up to the boxes' outlines, select the connector.
+TEST_F(ChartMouse, AClickInsideABoxSelectsTheBoxUnlessOnTheDrawnConnector) {
+  TFlowNode* a = Node({720, 1440, 2160, 2340});
+  TFlowNode* b = Node({2880, 1440, 4320, 2340});
+  auto* link = new TFlowLink(chart.get(), ltLine, a, hfDeadCenter, b, hfDeadCenter, true);
+  link->BeginArrow().SetType(atFilledArrow);
+  link->EndArrow().SetType(atFilledArrow);
+  chart->Items().Add(link);
+  ASSERT_EQ(link->EffectiveEnd(), (TPoint{2880, 1890}));
+  struct TCase {
+    const char* name;
+    TPoint at;
+    TFlowItem* expected;
+  };
+  for (const TCase& c :
+       {TCase{"the end box's middle", {240, 126}, b}, TCase{"just before the end box's middle", {238, 126}, b},
+        TCase{"just past the begin box's middle", {98, 126}, a}, TCase{"the line between the boxes", {168, 126}, link},
+        TCase{"the end head, drawn against the end box", {190, 126}, link},
+        TCase{"the begin head, drawn against the begin box", {146, 126}, link}}) {
+    SCOPED_TRACE(c.name);
+    chart->Selection().Clear();
+    Press(c.at);
+    Release(c.at);
+    EXPECT_EQ(Selected(), (std::vector<TFlowItem*>{c.expected}));
+  }
+  // A drag from the end box's middle moves the box.
+  Drag({238, 126}, {258, 146});
+  EXPECT_EQ(b->GetBoundsRect().Left, 3180);
+  EXPECT_EQ(link->EffectiveEnd().X, 3180);
+}
+
 TEST_F(ChartMouse, RubberBandsSelectWhatLiesWhollyInsideEitherWay) {
   TFlowNode* a = Node({1500, 1500, 3000, 3000});
   Node({4500, 1500, 6000, 3000});
@@ -407,6 +440,15 @@ TEST_F(ChartMouse, AutoPanStepsByTheDistanceFromThePress) {
   Release({300, 300});
 }
 
+// The pixels in which two pictures differ; -1 when their sizes differ.
+int PixelsDiffering(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.GetPixel(x, y).GetValue() != b.GetPixel(x, y).GetValue();
+  return differing;
+}
+
 }  // namespace
 
 // A drag step draws again only where the moved items were and are, over the picture the
@@ -456,14 +498,59 @@ TEST_F(ChartMouse, ADragStepShowsWhatAWholeRepaintDraws) {
       p = {p.X + step.X, p.Y + step.Y};
       chart->DoTrack(p, false, false);
       ASSERT_NE(chart->ShownPicture(), nullptr);
-      const gfx::Bitmap shown = chart->ShownPicture()->ToBitmap(), whole = Render();
-      ASSERT_EQ(shown.Width(), whole.Width());
-      int differing = 0;
-      for (int y = 0; y < whole.Height(); ++y)
-        for (int x = 0; x < whole.Width(); ++x)
-          differing += shown.GetPixel(x, y).GetValue() != whole.GetPixel(x, y).GetValue();
-      EXPECT_EQ(differing, 0) << p.X << "," << p.Y;
+      EXPECT_EQ(PixelsDiffering(chart->ShownPicture()->ToBitmap(), Render()), 0) << p.X << "," << p.Y;
     }
     chart->EndTrack(p, false);
+  }
+}
+
+// Deleting a connector shows what a diagram drawn without it shows: the shadows of the
+// boxes it joined, and of the box after it in the list, stay, on screen as in a repaint.
+TEST_F(ChartMouse, DeletingAConnectorShowsTheDiagramAsDrawnWithoutIt) {
+  // Three shadowed boxes in a row, joined centre to centre by short connectors with heads,
+  // each connector listed before the box it leads to.
+  const auto build = [&](int skipped) {
+    chart->Items().Clear();
+    std::vector<TFlowLink*> links;
+    TFlowShape* previous = nullptr;
+    for (int i = 0; i < 3; ++i) {
+      auto* shape = new TFlowShape(chart.get(), i == 1 ? ntDiamond : ntRectangle,
+                                   TRect{720 + i * 2160, 1440, 2160 + i * 2160, 2340});
+      shape->UpdatePolygon();
+      shape->GetShadow().SetVisible(true);
+      shape->GetShadow().SetOffset(120);
+      if (previous && i - 1 != skipped) {
+        auto* link = new TFlowLink(chart.get(), ltLine, previous, hfDeadCenter, shape, hfDeadCenter, true);
+        link->EndArrow().SetType(atFilledArrow);
+        chart->Items().Add(link);
+        links.push_back(link);
+      } else if (previous) {
+        links.push_back(nullptr);
+      }
+      chart->Items().Add(shape);
+      shape->SetText("Step " + std::to_string(i));
+      previous = shape;
+    }
+    return links;
+  };
+  for (int deleted = 0; deleted < 2; ++deleted) {
+    SCOPED_TRACE(deleted);
+    build(-1);
+    const gfx::Bitmap without = [&] {
+      build(deleted);
+      return Render();
+    }();
+    const std::vector<TFlowLink*> links = build(-1);
+    chart->Selection().Clear();
+    chart->Selection().Add(links[static_cast<size_t>(deleted)]);
+    vcl::Application->ProcessMessages();
+    chart->Repaint();
+    chart->DeleteSelection();
+    vcl::Application->ProcessMessages();
+    chart->Repaint();
+    ASSERT_NE(chart->ShownPicture(), nullptr);
+    const gfx::Bitmap shown = chart->ShownPicture()->ToBitmap();
+    EXPECT_EQ(PixelsDiffering(shown, Render()), 0);
+    EXPECT_EQ(PixelsDiffering(shown, without), 0);
   }
 }
