@@ -606,17 +606,7 @@ class CDrawingStream {
     std::vector<xmlNode*> pages;
     visio.DoXPath(kPagesPath, pages);
     VisioIndex index(outline);
-    // The index keeps the connects as records.
-    for (xmlNode* page : pages) {
-      for (xmlNode* child = page->children; child;) {
-        xmlNode* next = child->next;
-        if (index.Is(child, "Connects")) {
-          xmlUnlinkNode(child);
-          xmlFreeNode(child);
-        }
-        child = next;
-      }
-    }
+    index.TakeConnects(m_connects);
     CPageConverter converter(index, visio, pages, loadTemplate);
     const CPageConverter::Finish finish = [&](xmlDoc* project, CDoXPath& templ, xmlNode* data, xmlDoc* diagram,
                                               std::vector<ActivityData>&& activities) {
@@ -682,9 +672,20 @@ class CDrawingStream {
       if (!reader.Is(m_namespace, "Page")) return reader.Skip();
       xmlNode* page = AddCopy(pages, reader.Node(), 2);
       if (!page) m_failed = true;
+      bool connectsSeen = false;
       reader.Children([&] {
         if (reader.Is(m_namespace, "Shapes")) {
           shapes += reader.CountShapes(m_namespace);
+          return;
+        }
+        if (reader.Is(m_namespace, "Connects")) {
+          // Only the first is read; none stays in the outline.
+          if (connectsSeen) {
+            shapes += reader.CountShapes(m_namespace);
+          } else {
+            connectsSeen = true;
+            shapes += ReadConnects(reader, page, index);
+          }
           return;
         }
         if (page && !AddCopy(page, reader.Expand(), 1)) m_failed = true;
@@ -694,8 +695,30 @@ class CDrawingStream {
     });
   }
 
+  // The page's first "Connects", straight into the records: a large page's connects are a
+  // fair share of its drawing. The shapes below it, counted as all of a page's are.
+  std::size_t ReadConnects(CReader& reader, xmlNode* page, const VisioIndex& index) {
+    const XmlStringHandle id(page ? xmlGetNoNsProp(page, ToXmlChar("ID")) : nullptr);
+    if (!id || !m_connects.ClaimConnectPage(FromXmlChar(id.get()))) return reader.CountShapes(m_namespace);
+    const std::string pageId = FromXmlChar(id.get());
+    std::size_t shapes = 0;
+    reader.Children([&] {
+      if (!reader.Is(m_namespace, "Connect")) {
+        shapes += reader.Is(m_namespace, "Shape") + reader.CountShapes(m_namespace);
+        return;
+      }
+      if (xmlNode* connect = reader.Expand()) {
+        m_connects.AddConnect(pageId, connect);
+        shapes += CountVisioShapes(connect, index, kMaxVisioShapes + 1);
+      }
+      reader.Skip();
+    });
+    return shapes;
+  }
+
   std::string_view m_text;
   XmlDocHandle m_outline;
+  VisioIndex m_connects{nullptr};  // the connect records read
   std::string m_namespace;
   bool m_failed = false;
 };

@@ -73,6 +73,13 @@ class VisioIndex {
   // Indexes the connects of a page as the constructor does for each page it finds, for a
   // reader that makes the index from a drawing without its pages' connects.
   void AddPageConnects(const _xmlNode* page);
+  // The same a record at a time, for a reader that meets the connects as it reads: whether
+  // the page ID's connects are still to be indexed (they are the first page's with that ID
+  // to have any, and are marked so), and one "Connect" of them.
+  bool ClaimConnectPage(const std::string& pageId) { return m_connectPages.insert(pageId).second; }
+  void AddConnect(const std::string& pageId, const _xmlNode* connect);
+  // Takes over the connect records of an index made by such a reader.
+  void TakeConnects(VisioIndex& other);
 
  private:
   static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);

@@ -121,14 +121,21 @@ void VisioIndex::AddPageConnects(const _xmlNode* page) {
   const groundwork::XmlStringHandle id(xmlGetNoNsProp(page, ToXmlChar("ID")));
   xmlNode* connects = Child(page, "Connects");
   // The first page with that ID that has connects holds them.
-  if (!id || !connects || !m_connectPages.insert(FromXmlChar(id.get())).second) return;
+  if (!id || !connects || !ClaimConnectPage(FromXmlChar(id.get()))) return;
   const std::string pageId = FromXmlChar(id.get());
-  for (xmlNode* connect = connects->children; connect; connect = connect->next) {
-    if (!Is(connect, "Connect")) continue;
-    const std::string cell = VisioAttribute(connect, "FromCell");
-    const std::string sheet = VisioAttribute(connect, "FromSheet");
-    m_connects.emplace(pageId + '\0' + cell + '\0' + sheet, VisioAttribute(connect, "ToSheet"));
-  }
+  for (xmlNode* connect = connects->children; connect; connect = connect->next)
+    if (Is(connect, "Connect")) AddConnect(pageId, connect);
+}
+
+void VisioIndex::AddConnect(const std::string& pageId, const _xmlNode* connect) {
+  const std::string cell = VisioAttribute(connect, "FromCell");
+  const std::string sheet = VisioAttribute(connect, "FromSheet");
+  m_connects.emplace(pageId + '\0' + cell + '\0' + sheet, VisioAttribute(connect, "ToSheet"));
+}
+
+void VisioIndex::TakeConnects(VisioIndex& other) {
+  m_connects.merge(other.m_connects);
+  m_connectPages.merge(other.m_connectPages);
 }
 
 const std::string* VisioIndex::ConnectTarget(const std::string& pageId, const std::string& fromCell,
