@@ -47,6 +47,23 @@ bool IsElement(const xmlNode* node, const char* name) {
 
 int ReadInt(const std::string& utf8) { return BaseStrToInt(FromUtf8(utf8).c_str(), 0); }
 
+// The storage of the diagram's Data holds the page's bytes as they are written (type 2):
+// the map views read only such a diagram, and take a storage of another type (the
+// template's empty one is plain text) for a map never drawn, showing nothing.
+void MarkDiagramUtf8(xmlNode* data) {
+  constexpr char kUtf8Type[] = "2";
+  xmlNode* storage = data->parent;
+  if (!storage) return;
+  for (xmlNode* child = storage->children; child; child = child->next) {
+    if (IsElement(child, "Type")) {
+      SetNodeValue(child, kUtf8Type, true);
+      return;
+    }
+  }
+  xmlNode* type = xmlNewDocNode(data->doc, data->ns, ToXmlChar("Type"), ToXmlChar(kUtf8Type));
+  if (type) xmlAddPrevSibling(data, type);
+}
+
 // Whether the pages hold more shapes and connectors (at any depth of groups) than the
 // conversion takes; the walk stops at the first one beyond.
 bool TooManyShapes(const std::vector<xmlNode*>& pages, const VisioIndex& index) {
@@ -373,6 +390,7 @@ class CPageConverter {
     if (!templateDoc) return false;
     CDoXPath templ(templateDoc, nullptr);
     xmlNode* data = templ.DoXPath(kDiagramDataPath);
+    if (data) MarkDiagramUtf8(data);
     xmlDoc* diagram = data ? NewXML(nullptr) : nullptr;
     if (!diagram) {
       FreeXMLDoc(templateDoc);
@@ -754,12 +772,13 @@ _xmlDoc* LoadVisioDrawing(const std::u16string& path) {
   return LoadXML(path.c_str(), nullptr, maxNodes, /*compact=*/true);
 }
 
-std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path) {
+std::u16string VisioTemplatePath() { return GetLocaleResourcePath(true) + kTemplateName; }
+
+std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path, const std::u16string& templatePath) {
   std::vector<std::u16string> result;
   std::string bytes;
   if (platform::ReadFileCapped(ToNativePath(path), kMaxVisioFileSize, bytes) != platform::FileRead::kRead)
     return result;
-  const std::u16string templatePath = GetLocaleResourcePath(true) + kTemplateName;
   ConvertVisioText(
       bytes, [&templatePath] { return LoadXML(templatePath.c_str()); },
       [&result](VisioProjectText&& project) {

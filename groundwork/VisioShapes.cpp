@@ -554,7 +554,9 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
     } else if (name == "Horizontal holder") {
       state.LaneFill = nullptr;
       ReadLaneHolderMetrics(shape, index, m_pageId, state);
-      state.TopAdjust = Saturate(static_cast<long long>(state.HolderTop) + state.HeaderHeight);
+      // The map's lanes start at its top with the phases' header row, as the holder's
+      // do at its top: items move up by the holder's top only.
+      state.TopAdjust = state.HolderTop;
       return;
     } else if (name.empty() && type == "Group") {
       if (state.GroupDepth < kMaxGroupDepth) {
@@ -570,7 +572,6 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
   if (!GetShapeRect(shape, index, m_inGroup, m_originX, m_originY, m_pageId, textBlock, band, name, state.TopAdjust,
                     item.Box))
     return;
-  if (item.Kind == VisioShapeKind::Separator) item.Box.Height = std::to_string(state.LaneAreaHeight);
   xmlNode* element = m_write(item);
   if (element && item.Kind == VisioShapeKind::FunctionalBand) m_departments.push_back(element);
   if (element && item.Kind == VisioShapeKind::Separator) {

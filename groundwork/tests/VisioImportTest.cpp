@@ -382,15 +382,17 @@ TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
                                  "<Shape ID='6' Type='Shape' NameU='Separator'>" +
                                  Pin(5, 4, 0, 6) + User("RX", "5") + "</Shape>";
   const std::string process = "<Shape ID='7' Type='Shape' NameU='Process'>" + Pin(4, 4, 1, 1) + "</Shape>";
-  // Every item is moved up by the holder's top and header (2160 twips); the departments
-  // are ordered by their Top, and the phases follow the department made last, the last
-  // phase first, each starting where the one before ended.
+  // Every item is moved up by the holder's top (1440 twips), so that the phases' header
+  // row is the map's top; the departments are their label column (1.25 inches, the band's
+  // own or the holder's) and the phases their header row (the holder's 0.5 inches), as the
+  // map's lanes are; the departments are ordered by their Top, and the phases follow the
+  // department made last, the last phase first, each starting where the one before ended.
   EXPECT_EQ(ConvertPage(holder + bands + separators + process),
-            "Department 4 1 360,-720,11520,2160 0/0/0: Text Markers Nodes\n"
-            "Phase 6 1 4320,0,2880,8640 0/0/0: Background Shadow Markers Nodes\n"
-            "Phase 5 1 1800,0,2520,8640 0/0/0: Background Shadow Markers Nodes\n"
-            "Department 3 1 360,1440,11520,2160 0/0/0: Text Markers Nodes\n"
-            "Shape 7 1 5040,3600,1440,1440 0/0/0: CustomProps Markers Links\n");
+            "Department 4 1 360,0,1800,2160 0/0/0: Text Markers Nodes\n"
+            "Phase 6 1 4320,0,2880,720 0/0/0: Background Shadow Markers Nodes\n"
+            "Phase 5 1 1800,0,2520,720 0/0/0: Background Shadow Markers Nodes\n"
+            "Department 3 1 360,2160,1800,2160 0/0/0: Text Markers Nodes\n"
+            "Shape 7 1 5040,4320,1440,1440 0/0/0: CustomProps Markers Links\n");
   // Without a holder: phases start at 0 with no height, and items stay where they are.
   EXPECT_EQ(ConvertPage(separators + process),
             "Phase 5 1 0,0,4320,0 0/0/0: Markers Nodes\n"
