@@ -1,8 +1,9 @@
 // Converting generated Visio drawings of 1,000 and 2,000 shapes (half of them connectors
 // glued to the shapes before them, 50 masters, style sheets and a colour table) into a
-// process map in memory, against libxml2's parse of the same drawing. At the conversion's
-// cap of shapes it also reports the most heap held at once while the drawing is parsed and
-// converted, above what was held before (the text itself is the caller's), counted by
+// process map in memory, against libxml2's parse of the same drawing. At those sizes and at
+// the conversion's cap of shapes it also reports the most heap held at once while the
+// drawing is read and converted and its project held as text, above what was held before
+// (the drawing's text itself is the caller's), counted by
 // bench/HeapCounter.h, as a multiple of the drawing's bytes ("peak_per_file"), beside the same
 // for libxml2's parse alone ("parse_peak_per_file").
 
@@ -68,17 +69,16 @@ std::string Drawing(int shapes) {
   return text + "</Shapes><Connects>" + connects + "</Connects></Page></Pages></VisioDocument>";
 }
 
-// Parses and converts the drawing, as the import does with a file; the pages converted.
+// Converts the drawing's text, as the import does with a file's, each page's project held
+// as its text; the pages converted.
 std::size_t ParseAndConvert(const std::string& text) {
-  xmlDoc* drawing = ParseXMLRecovering(text, nullptr, text.size() + 1024, nullptr, /*compact=*/true);
   std::size_t pages = 0;
-  groundwork::ConvertVisioDrawing(
-      drawing, [] { return ParseXML(kTemplate, -1); },
-      [&pages](xmlDoc* project) {
+  groundwork::ConvertVisioText(
+      text, [] { return ParseXML(kTemplate, -1); },
+      [&pages](groundwork::VisioProjectText&& project) {
         ++pages;
-        FreeXMLDoc(project);
+        benchmark::DoNotOptimize(project.data());
       });
-  FreeXMLDoc(drawing);
   return pages;
 }
 
@@ -108,6 +108,8 @@ void BM_ConvertVisioPeakMemory(benchmark::State& state) {
   state.counters["parse_peak_per_file"] = static_cast<double>(parsePeak) / size;
 }
 BENCHMARK(BM_ConvertVisioPeakMemory)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Arg(static_cast<int>(groundwork::kMaxVisioShapes))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -120,9 +120,10 @@ std::string GetGlueSheetName(const std::string& formula) {
 _xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
                              int endKind) {
   if (!page.Diagram || !page.Index || !page.State) return nullptr;
-  xmlNode* connect = page.Index->Connect(std::to_string(page.PageId), endKind == 1 ? "BeginX" : "EndX", connectorId);
-  if (!connect) return nullptr;
-  const int target = BaseStrToInt(FromUtf8(VisioAttribute(connect, "ToSheet")).c_str(), 0);
+  const std::string* toSheet =
+      page.Index->ConnectTarget(std::to_string(page.PageId), endKind == 1 ? "BeginX" : "EndX", connectorId);
+  if (!toSheet) return nullptr;
+  const int target = BaseStrToInt(FromUtf8(*toSheet).c_str(), 0);
   const bool known = target != 0 && page.State->RegisteredSheets.count({target, sheetName}) > 0;
   if (known) return AddShapeLink(page.Diagram, *page.State, target, endKind, connectorId);
   page.State->PendingLinks.emplace_back(target, endKind, connectorId);

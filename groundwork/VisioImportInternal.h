@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,23 +62,34 @@ class VisioIndex {
   _xmlNode* Page(const std::string& id) const { return Find(m_pages, id); }
   // A colour-table entry by its "IX" text.
   _xmlNode* Color(const std::string& ix) const { return Find(m_colors, ix); }
-  // The connect record of the page (its first "Connects") from that cell of that shape.
-  _xmlNode* Connect(const std::string& pageId, const std::string& fromCell, const std::string& fromSheet) const;
-  // Frees the "Connects" that Connect reads under that page ID and forgets its records, for
-  // when no page still to be converted looks them up: a large page's connects are a fair
-  // share of the drawing's tree.
+  // The "ToSheet" of the connect record of the page (its first "Connects") from that cell
+  // of that shape; null when there is none. The records are kept as text, so the drawing's
+  // "Connects" may go once the index is made.
+  const std::string* ConnectTarget(const std::string& pageId, const std::string& fromCell,
+                                   const std::string& fromSheet) const;
+  // Forgets the connect records read under that page ID, for when no page still to be
+  // converted looks them up: a large page's connects are a fair share of what a page holds.
   void ReleaseConnects(const std::string& pageId);
+  // Indexes the connects of a page as the constructor does for each page it finds, for a
+  // reader that makes the index from a drawing without its pages' connects.
+  void AddPageConnects(const _xmlNode* page);
+  // The same a record at a time, for a reader that meets the connects as it reads: whether
+  // the page ID's connects are still to be indexed (they are the first page's with that ID
+  // to have any, and are marked so), and one "Connect" of them.
+  bool ClaimConnectPage(const std::string& pageId) { return m_connectPages.insert(pageId).second; }
+  void AddConnect(const std::string& pageId, const _xmlNode* connect);
+  // Takes over the connect records of an index made by such a reader.
+  void TakeConnects(VisioIndex& other);
 
  private:
   static _xmlNode* Find(const std::map<std::string, _xmlNode*>& map, const std::string& id);
   void Collect(_xmlNode* list, const char* local, const char* key, std::map<std::string, _xmlNode*>& map) const;
-  void CollectConnects(_xmlNode* pages);
 
   std::string m_namespace;
   bool m_hasNamespace = false;
   std::map<std::string, _xmlNode*> m_masters, m_styleSheets, m_pages, m_colors;
-  std::map<std::string, _xmlNode*> m_connects;      // by page ID, then cell and sheet joined by NULs
-  std::map<std::string, _xmlNode*> m_connectLists;  // by page ID, the "Connects" indexed
+  std::map<std::string, std::string> m_connects;  // by page ID, then cell and sheet joined by NULs
+  std::set<std::string> m_connectPages;           // the page IDs whose connects were indexed
 };
 
 // An attribute in no namespace (as "@name" of an XPath reads it); empty when missing.
@@ -148,6 +160,10 @@ int NodeTypeToActivityShape(int nodeType);
 // Writes the page's activities into the template as "FlowActivity" objects and moves its
 // activity counter past the largest shape ID among them.
 void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities);
+// The two steps of it: the counter and the collection's count (the collection returned, or
+// null when the template has none), and one "FlowActivity" appended to the collection.
+_xmlNode* WriteActivityCounts(CDoXPath* templ, const std::vector<ActivityData>& activities);
+_xmlNode* AddActivityObject(_xmlNode* collection, const ActivityData& activity);
 
 // ---- Transform and units ----
 
@@ -214,6 +230,36 @@ using VisioItemWriter = std::function<_xmlNode*(const DispatchedShape&)>;
 // groups without a name are entered. The group nesting is kept in the state.
 void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
                         const MasterNameTable& table, int pageId, const VisioItemWriter& write);
+
+// A shape the dispatch of a level takes: a "Shape" of type "Shape" or "Group".
+bool IsVisioLevelShape(const VisioIndex& index, const _xmlNode* shape);
+
+// The same dispatch a shape at a time, for a reader that hands the level's shapes over as
+// it reads them: construct at the level's start, Dispatch each shape in document order,
+// Finish at its end (the group's item, the departments ordered).
+class VisioLevelDispatch {
+ public:
+  VisioLevelDispatch(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
+                     const MasterNameTable& table, int pageId, const VisioItemWriter& write);
+  VisioLevelDispatch(const VisioLevelDispatch&) = delete;
+  VisioLevelDispatch& operator=(const VisioLevelDispatch&) = delete;
+  void Dispatch(_xmlNode* shape);
+  void Finish();
+
+ private:
+  VisioConverterState& m_state;
+  const VisioIndex& m_index;
+  _xmlNode* m_container;
+  bool m_inGroup;
+  const MasterNameTable& m_table;
+  int m_pageId;
+  const VisioItemWriter& m_write;
+  bool m_usable;
+  VisioExtent m_extent;
+  double m_originX = 0, m_originY = 0;
+  std::vector<std::string> m_memberIds;
+  std::vector<_xmlNode*> m_departments, m_phases;
+};
 
 // ---- Items of shapes ----
 
@@ -330,10 +376,22 @@ struct VisioConverterState {
 // Writes a finished item of the diagram's root as text and lets its element go (see
 // VisioConverterState::ItemTexts); what it keeps is what links and the NextID still read.
 void CompactVisioItem(_xmlNode* item, VisioConverterState& state);
+// A converted page's text in pieces that joined give its bytes, so that a large page is
+// never held as one block beside its parts.
+using VisioProjectText = std::vector<std::string>;
+
 // The diagram as GetXML writes it, the compacted items written from their texts. The
 // items' texts and the root's children are let go as they are written: the diagram is left
-// with its bare root.
+// with its bare root. In pieces: the declaration with the root's start tag, each item with
+// its indent and line end, the root's end tag.
+VisioProjectText VisioDiagramPieces(_xmlDoc* diagram, VisioConverterState& state);
 std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state);
+// The filled template as GetXML writes it, the diagram's text as the CDATA of its Data and
+// the activities written as WritePageActivities writes them, without either ever held as a
+// tree in it: the template is written once with stand-ins, and each activity is made,
+// written and let go alone. The template keeps the counts and is the caller's to free.
+VisioProjectText VisioProjectPieces(_xmlDoc* project, CDoXPath* templ, _xmlNode* data, VisioProjectText diagram,
+                                    std::vector<ActivityData> activities);
 
 // Drawings larger than this are not read.
 inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
@@ -348,6 +406,9 @@ inline constexpr std::size_t kMaxVisioNodes = 1'500'000;
 // text and its activities as a tree) at the end.
 inline constexpr std::size_t kMaxVisioShapes = 10'000;
 
+// The "Shape" elements below the top node, at any depth, counted up to `limit`.
+std::size_t CountVisioShapes(_xmlNode* top, const VisioIndex& index, std::size_t limit);
+
 // The drawing file parsed within the limits above; null when it is missing, empty, too
 // large or does not parse.
 _xmlDoc* LoadVisioDrawing(const std::u16string& path);
@@ -355,8 +416,12 @@ _xmlDoc* LoadVisioDrawing(const std::u16string& path);
 // The page driver: makes "Diagram" the root of the empty diagram document, converts the
 // page's shapes into it and binds the pending links. Does nothing when a document, context
 // or the page is missing.
+// Hands the shapes of a page's top level, in document order, to `dispatch`; each shape is
+// the source's until the dispatch returns (the item writers free the shapes they convert).
+using VisioShapeSource = std::function<void(const std::function<void(_xmlNode*)>& dispatch)>;
 void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXPath* visio, CDoXPath* templ,
-                      _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities);
+                      _xmlDoc* diagram, _xmlNode* page, int pageId, std::vector<ActivityData>& activities,
+                      const VisioShapeSource& shapes = {});
 
 // Records on the first "Shape" child of the diagram whose "PageID" is the target that the
 // connector `linkId` ends there (endKind 1 begin, 2 end): a "Link" in its "Links". Returns
@@ -380,5 +445,15 @@ void UpdateNextId(_xmlNode* diagramRoot);
 // keepPage, which takes ownership of it. A drawing over kMaxVisioShapes gives nothing.
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
                          const std::function<void(_xmlDoc*)>& keepPage);
+
+// Converts a drawing's text as ConvertVisioDrawing converts its tree, each page's project
+// handed to keepProject as the text SaveXML would write of it. The drawing is read as a
+// stream: the masters, style sheets, colours and pages' sheets are kept as a tree, the
+// connects as their records, and the shapes are read, converted and let go a top-level
+// shape at a time, so that the drawing's tree is never held whole. A text that cannot be
+// read so (not well-formed, or with a document type) is parsed whole, with recovery, as
+// LoadVisioDrawing reads a file. Within the same limits of nodes as LoadVisioDrawing.
+void ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
+                      const std::function<void(VisioProjectText&&)>& keepProject);
 
 }  // namespace groundwork

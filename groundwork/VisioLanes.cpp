@@ -17,6 +17,10 @@ namespace groundwork {
 
 namespace {
 
+// A department's header column where the drawing gives no label width, as the map draws
+// a new one.
+constexpr int kDefaultLaneHeader = 1440;
+
 // The "Value" of the shape's user cell of that name; null when there is none.
 xmlNode* UserCell(const VisioIndex& index, xmlNode* shape, const char* name) {
   for (xmlNode* user = shape->children; user; user = user->next)
@@ -97,9 +101,18 @@ _xmlNode* CreateDepartmentItem(const VisioPageWriting& page, const DispatchedSha
   const VisioIndex& index = *page.Index;
   xmlNode* vertical = UserCell(index, band.Shape, "Lvert");
   const std::string textAngle = vertical ? GetNodeValue(vertical) : "0";
-  const long long length = static_cast<long long>(InchesToTwips(Inches(UserCell(index, band.Shape, "Blength")))) -
-                           InchesToTwips(Inches(UserCell(index, band.Shape, "Lwidth")));
-  xmlNode* item = WriteLaneItem(page, band, "Department", "1", band.Box, Text(length));
+  // A map's department is its header column only (its body runs on for its Length), so
+  // the band's label width is the item's width: the band's own, else the holder's, else
+  // the map's usual header. A band's whole width there would push every shape of the map
+  // right past it.
+  xmlNode* ownLabel = UserCell(index, band.Shape, "Lwidth");
+  int header = ownLabel ? InchesToTwips(Inches(ownLabel)) : page.State->LabelWidth;
+  if (header <= 0) header = kDefaultLaneHeader;
+  const long long length =
+      static_cast<long long>(InchesToTwips(Inches(UserCell(index, band.Shape, "Blength")))) - header;
+  VisioBox box = band.Box;
+  box.Width = std::to_string(header);
+  xmlNode* item = WriteLaneItem(page, band, "Department", "1", box, Text(std::max(length, 0LL)));
   if (item) AddFormatAndText(page, item, band.Shape, ResolveSection(band.Shape, index, VisioSection::Fill), textAngle);
   return item;
 }
@@ -114,11 +127,15 @@ _xmlNode* CreatePhaseItem(const VisioPageWriting& page, const DispatchedShape& s
     state.PhaseStartX = state.LabelWidth;
     state.PageStart = false;
   }
+  // A map's phase is its header row only, as high as the holder's header; the lanes'
+  // area below it is the phase's length when the separator names none.
   VisioBox box = separator.Box;
   box.Top = std::to_string(0);
+  box.Height = std::to_string(state.HeaderHeight);
   box.Left = std::to_string(state.PhaseStartX);
   box.Width = Text(static_cast<long long>(right) - state.PhaseStartX);
-  xmlNode* item = WriteLaneItem(page, separator, "Phase", "9999", box, std::to_string(length));
+  xmlNode* item =
+      WriteLaneItem(page, separator, "Phase", "9999", box, std::to_string(length > 0 ? length : state.LaneAreaHeight));
   state.PhaseStartX = right;
   if (!item) return nullptr;
   // The separator's own fill, its style's, the lane area's, then its master's.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <tuple>
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -98,7 +99,7 @@ VisioIndex::VisioIndex(_xmlDoc* drawing) {
     if (Is(child, "StyleSheets")) Collect(child, "StyleSheet", "ID", m_styleSheets);
     if (Is(child, "Pages")) {
       Collect(child, "Page", "ID", m_pages);
-      CollectConnects(child);
+      for (xmlNode* page = child->children; page; page = page->next) AddPageConnects(page);
     }
     if (Is(child, "Colors")) Collect(child, "ColorEntry", "IX", m_colors);
   }
@@ -115,39 +116,39 @@ _xmlNode* VisioIndex::Child(const _xmlNode* parent, const char* local) const {
   return nullptr;
 }
 
-void VisioIndex::CollectConnects(_xmlNode* pages) {
-  for (xmlNode* page = pages->children; page; page = page->next) {
-    if (!Is(page, "Page")) continue;
-    const groundwork::XmlStringHandle id(xmlGetNoNsProp(page, ToXmlChar("ID")));
-    xmlNode* connects = Child(page, "Connects");
-    // The first page with that ID that has connects holds them.
-    if (!id || !connects || m_connectLists.count(FromXmlChar(id.get()))) continue;
-    const std::string pageId = FromXmlChar(id.get());
-    m_connectLists.emplace(pageId, connects);
-    for (xmlNode* connect = connects->children; connect; connect = connect->next) {
-      if (!Is(connect, "Connect")) continue;
-      const std::string cell = VisioAttribute(connect, "FromCell");
-      const std::string sheet = VisioAttribute(connect, "FromSheet");
-      m_connects.emplace(pageId + '\0' + cell + '\0' + sheet, connect);
-    }
-  }
+void VisioIndex::AddPageConnects(const _xmlNode* page) {
+  if (!Is(page, "Page")) return;
+  const groundwork::XmlStringHandle id(xmlGetNoNsProp(page, ToXmlChar("ID")));
+  xmlNode* connects = Child(page, "Connects");
+  // The first page with that ID that has connects holds them.
+  if (!id || !connects || !ClaimConnectPage(FromXmlChar(id.get()))) return;
+  const std::string pageId = FromXmlChar(id.get());
+  for (xmlNode* connect = connects->children; connect; connect = connect->next)
+    if (Is(connect, "Connect")) AddConnect(pageId, connect);
 }
 
-_xmlNode* VisioIndex::Connect(const std::string& pageId, const std::string& fromCell,
-                              const std::string& fromSheet) const {
-  return Find(m_connects, pageId + '\0' + fromCell + '\0' + fromSheet);
+void VisioIndex::AddConnect(const std::string& pageId, const _xmlNode* connect) {
+  const std::string cell = VisioAttribute(connect, "FromCell");
+  const std::string sheet = VisioAttribute(connect, "FromSheet");
+  m_connects.emplace(pageId + '\0' + cell + '\0' + sheet, VisioAttribute(connect, "ToSheet"));
+}
+
+void VisioIndex::TakeConnects(VisioIndex& other) {
+  m_connects.merge(other.m_connects);
+  m_connectPages.merge(other.m_connectPages);
+}
+
+const std::string* VisioIndex::ConnectTarget(const std::string& pageId, const std::string& fromCell,
+                                             const std::string& fromSheet) const {
+  const auto found = m_connects.find(pageId + '\0' + fromCell + '\0' + fromSheet);
+  return found == m_connects.end() ? nullptr : &found->second;
 }
 
 void VisioIndex::ReleaseConnects(const std::string& pageId) {
-  const auto list = m_connectLists.find(pageId);
-  if (list == m_connectLists.end()) return;
   const std::string prefix = pageId + '\0';
   auto record = m_connects.lower_bound(prefix);
   while (record != m_connects.end() && record->first.compare(0, prefix.size(), prefix) == 0)
     record = m_connects.erase(record);
-  xmlUnlinkNode(list->second);
-  xmlFreeNode(list->second);
-  list->second = nullptr;
 }
 
 _xmlNode* VisioIndex::Find(const std::map<std::string, _xmlNode*>& map, const std::string& id) {
@@ -469,20 +470,6 @@ bool IsConnectorName(const std::string& name) {
          name == "Result" || name == "No result";
 }
 
-// The shapes of a level: "Shapes/Shape" children of type "Shape" or "Group", in document order.
-std::vector<xmlNode*> LevelShapes(const VisioIndex& index, xmlNode* container) {
-  std::vector<xmlNode*> shapes;
-  for (xmlNode* list = container->children; list; list = list->next) {
-    if (!index.Is(list, "Shapes")) continue;
-    for (xmlNode* shape = list->children; shape; shape = shape->next) {
-      if (!index.Is(shape, "Shape")) continue;
-      const std::string type = VisioAttribute(shape, "Type");
-      if (type == "Shape" || type == "Group") shapes.push_back(shape);
-    }
-  }
-  return shapes;
-}
-
 // The origin of the innermost open group; the page's is 0, 0.
 std::pair<double, double> CurrentOrigin(const VisioConverterState& state) {
   return state.GroupOrigins.empty() ? std::pair<double, double>(0.0, 0.0) : state.GroupOrigins.back();
@@ -490,107 +477,141 @@ std::pair<double, double> CurrentOrigin(const VisioConverterState& state) {
 
 }  // namespace
 
-void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
-                        const MasterNameTable& table, int pageId, const VisioItemWriter& write) {
-  if (!container || !write) return;
+bool IsVisioLevelShape(const VisioIndex& index, const _xmlNode* shape) {
+  if (!index.Is(shape, "Shape")) return false;
+  const std::string type = VisioAttribute(shape, "Type");
+  return type == "Shape" || type == "Group";
+}
+
+VisioLevelDispatch::VisioLevelDispatch(VisioConverterState& state, const VisioIndex& index, _xmlNode* container,
+                                       bool inGroup, const MasterNameTable& table, int pageId,
+                                       const VisioItemWriter& write)
+    : m_state(state),
+      m_index(index),
+      m_container(container),
+      m_inGroup(inGroup),
+      m_table(table),
+      m_pageId(pageId),
+      m_write(write),
+      m_usable(container && write) {
+  if (!m_usable) return;
   if (!inGroup) {
     state.HolderTop = state.LaneAreaHeight = state.HeaderHeight = state.TopAdjust = 0;
     state.LaneFill = nullptr;
   }
-
-  VisioExtent extent;
   if (inGroup) {
     const auto [outerX, outerY] = CurrentOrigin(state);
-    GetGroupExtent(container, index, state.GroupDepth > 1, outerX, outerY, pageId, extent);
-    state.GroupOrigins.emplace_back(extent.Left, extent.Bottom);
+    GetGroupExtent(container, index, state.GroupDepth > 1, outerX, outerY, pageId, m_extent);
+    state.GroupOrigins.emplace_back(m_extent.Left, m_extent.Bottom);
   }
-  const auto [originX, originY] = CurrentOrigin(state);
+  std::tie(m_originX, m_originY) = CurrentOrigin(state);
+}
 
-  std::vector<std::string> memberIds;
-  std::vector<xmlNode*> departments, phases;
-  for (xmlNode* shape : LevelShapes(index, container)) {
-    const std::string id = VisioAttribute(shape, "ID");
-    const std::string nameU = VisioAttribute(shape, "NameU");
-    const std::string type = VisioAttribute(shape, "Type");
-    const std::string master = VisioAttribute(shape, "Master");
-    if (inGroup) memberIds.push_back(id);
-    const std::string masterName = master.empty() ? std::string() : GetMasterNameU(index, master);
-    const int shapeId = BaseStrToInt(FromUtf8(id).c_str(), 0);
+void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
+  if (!m_usable || !shape) return;
+  VisioConverterState& state = m_state;
+  const VisioIndex& index = m_index;
+  const std::string id = VisioAttribute(shape, "ID");
+  const std::string nameU = VisioAttribute(shape, "NameU");
+  const std::string type = VisioAttribute(shape, "Type");
+  const std::string master = VisioAttribute(shape, "Master");
+  if (m_inGroup) m_memberIds.push_back(id);
+  const std::string masterName = master.empty() ? std::string() : GetMasterNameU(index, master);
+  const int shapeId = BaseStrToInt(FromUtf8(id).c_str(), 0);
 
-    std::string name = nameU.empty() ? masterName : nameU;
-    const std::string sheet = nameU.empty() ? masterName + "." + id : masterName;
-    if (inGroup) state.Register(shapeId, "Sheet." + id);
-    state.Register(shapeId, sheet);
-    if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  std::string name = nameU.empty() ? masterName : nameU;
+  const std::string sheet = nameU.empty() ? masterName + "." + id : masterName;
+  if (m_inGroup) state.Register(shapeId, "Sheet." + id);
+  state.Register(shapeId, sheet);
+  if (const std::size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
 
-    DispatchedShape item;
-    item.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));
-    item.ShapeId = id;
-    item.Name = name;
-    item.Shape = shape;
-    item.InGroup = inGroup;
-    item.OriginX = originX;
-    item.OriginY = originY;
-    const auto known = table.find(name);
-    item.NodeType = known == table.end() ? 0 : known->second;
+  DispatchedShape item;
+  item.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));
+  item.ShapeId = id;
+  item.Name = name;
+  item.Shape = shape;
+  item.InGroup = m_inGroup;
+  item.OriginX = m_originX;
+  item.OriginY = m_originY;
+  const auto known = m_table.find(name);
+  item.NodeType = known == m_table.end() ? 0 : known->second;
 
-    if (item.NodeType == 0) {
-      if (IsConnectorName(name)) {
-        item.Kind = VisioShapeKind::Connector;
-        write(item);
-        continue;
-      }
-      item.NodeType = 1;
-      if (name == "Text block 8pt") {
-        item.Kind = VisioShapeKind::TextBlock;
-      } else if (StartsWith(name, "Title block")) {
-        item.Kind = VisioShapeKind::TitleBlock;
-      } else if (name == "Functional band") {
-        item.Kind = VisioShapeKind::FunctionalBand;
-      } else if (name == "Separator") {
-        item.Kind = VisioShapeKind::Separator;
-      } else if (name == "Horizontal holder") {
-        state.LaneFill = nullptr;
-        ReadLaneHolderMetrics(shape, index, pageId, state);
-        state.TopAdjust = Saturate(static_cast<long long>(state.HolderTop) + state.HeaderHeight);
-        continue;
-      } else if (name.empty() && type == "Group") {
-        if (state.GroupDepth < kMaxGroupDepth) {
-          ++state.GroupDepth;
-          ConvertVisioShapes(state, index, shape, true, table, pageId, write);
-          --state.GroupDepth;
-        }
-        continue;
-      }
+  if (item.NodeType == 0) {
+    if (IsConnectorName(name)) {
+      item.Kind = VisioShapeKind::Connector;
+      m_write(item);
+      return;
     }
-    const bool textBlock = item.Kind == VisioShapeKind::TextBlock;
-    const bool band = item.Kind == VisioShapeKind::FunctionalBand;
-    if (!GetShapeRect(shape, index, inGroup, originX, originY, pageId, textBlock, band, name, state.TopAdjust,
-                      item.Box))
-      continue;
-    if (item.Kind == VisioShapeKind::Separator) item.Box.Height = std::to_string(state.LaneAreaHeight);
-    xmlNode* element = write(item);
-    if (element && item.Kind == VisioShapeKind::FunctionalBand) departments.push_back(element);
-    if (element && item.Kind == VisioShapeKind::Separator) {
-      phases.push_back(element);
-      state.PageStart = false;
+    item.NodeType = 1;
+    if (name == "Text block 8pt") {
+      item.Kind = VisioShapeKind::TextBlock;
+    } else if (StartsWith(name, "Title block")) {
+      item.Kind = VisioShapeKind::TitleBlock;
+    } else if (name == "Functional band") {
+      item.Kind = VisioShapeKind::FunctionalBand;
+    } else if (name == "Separator") {
+      item.Kind = VisioShapeKind::Separator;
+    } else if (name == "Horizontal holder") {
+      state.LaneFill = nullptr;
+      ReadLaneHolderMetrics(shape, index, m_pageId, state);
+      // The map's lanes start at its top with the phases' header row, as the holder's
+      // do at its top: items move up by the holder's top only.
+      state.TopAdjust = state.HolderTop;
+      return;
+    } else if (name.empty() && type == "Group") {
+      if (state.GroupDepth < kMaxGroupDepth) {
+        ++state.GroupDepth;
+        ConvertVisioShapes(state, index, shape, true, m_table, m_pageId, m_write);
+        --state.GroupDepth;
+      }
+      return;
     }
   }
+  const bool textBlock = item.Kind == VisioShapeKind::TextBlock;
+  const bool band = item.Kind == VisioShapeKind::FunctionalBand;
+  if (!GetShapeRect(shape, index, m_inGroup, m_originX, m_originY, m_pageId, textBlock, band, name, state.TopAdjust,
+                    item.Box))
+    return;
+  xmlNode* element = m_write(item);
+  if (element && item.Kind == VisioShapeKind::FunctionalBand) m_departments.push_back(element);
+  if (element && item.Kind == VisioShapeKind::Separator) {
+    m_phases.push_back(element);
+    state.PageStart = false;
+  }
+}
 
-  if (inGroup) {
+void VisioLevelDispatch::Finish() {
+  if (!m_usable) return;
+  m_usable = false;
+  if (m_inGroup) {
     DispatchedShape group;
     group.Kind = VisioShapeKind::GroupEnd;
     group.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));
-    group.ShapeId = VisioAttribute(container, "ID");
-    group.Shape = container;
+    group.ShapeId = VisioAttribute(m_container, "ID");
+    group.Shape = m_container;
     group.InGroup = true;
-    group.GroupExtent = extent;
-    group.MemberIds = std::move(memberIds);
-    write(group);
-    state.GroupOrigins.pop_back();
+    group.GroupExtent = m_extent;
+    group.MemberIds = std::move(m_memberIds);
+    m_write(group);
+    m_state.GroupOrigins.pop_back();
   }
-  SortDepartmentsByTop(departments);
-  if (!departments.empty()) MoveItemsAfter(phases, departments.back());
+  SortDepartmentsByTop(m_departments);
+  if (!m_departments.empty()) MoveItemsAfter(m_phases, m_departments.back());
+}
+
+void ConvertVisioShapes(VisioConverterState& state, const VisioIndex& index, _xmlNode* container, bool inGroup,
+                        const MasterNameTable& table, int pageId, const VisioItemWriter& write) {
+  if (!container || !write) return;
+  // The level's shapes are collected first: the writers free the shapes they convert.
+  std::vector<xmlNode*> shapes;
+  for (xmlNode* list = container->children; list; list = list->next) {
+    if (!index.Is(list, "Shapes")) continue;
+    for (xmlNode* shape = list->children; shape; shape = shape->next)
+      if (IsVisioLevelShape(index, shape)) shapes.push_back(shape);
+  }
+  VisioLevelDispatch level(state, index, container, inGroup, table, pageId, write);
+  for (xmlNode* shape : shapes) level.Dispatch(shape);
+  level.Finish();
 }
 
 }  // namespace groundwork

@@ -173,8 +173,8 @@ void AddHyperlink(xmlNode* activity) {
 
 }  // namespace
 
-void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities) {
-  if (!templ) return;
+_xmlNode* WriteActivityCounts(CDoXPath* templ, const std::vector<ActivityData>& activities) {
+  if (!templ) return nullptr;
   const long long count = static_cast<long long>(activities.size());
   if (xmlNode* counter = templ->DoXPath("//Flowchart/AutoInc"); counter && count > 0) {
     long long next = count;
@@ -182,28 +182,36 @@ void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities) 
     SetNodeValue(counter, std::to_string(std::min<long long>(next, INT_MAX)).c_str(), true);
   }
   xmlNode* collection = templ->DoXPath("//Flowchart/FlowActivitys");
+  if (collection && count > 0) SetNodeAttrib(collection, "count", std::to_string(count).c_str());
+  return collection;
+}
+
+_xmlNode* AddActivityObject(_xmlNode* collection, const ActivityData& activity) {
+  xmlNode* element = CreateNode(collection, "FlowActivity", nullptr);
+  if (!element) return nullptr;
+  ObjectHeader(element, kActivityClass);
+  CreateTextNode(element, "Tag", activity.ShapeId.c_str());
+  CreateTextNode(element, "Name", activity.Name.c_str());
+  CreateTextNode(element, "Caption", activity.Caption.c_str());
+  CreateTextNode(element, "Units", "0");
+  CreateNode(element, "Comments", nullptr);
+  AddHyperlink(element);
+  for (const char* name : {"CycleTime", "StandardDeviation", "VAPercent", "BVAPercent", "NVAPercent", "VACT", "BVACT",
+                           "NVACT", "Cost", "FTE", "MaxQueue", "AvgQueue", "InventoryTurns", "DPMO", "Scrap",
+                           "TraditionalYield", "Rework", "Defect", "RightYield"})
+    CreateNode(element, name, nullptr);
+  CreateTextNode(element, "Shape", std::to_string(NodeTypeToActivityShape(activity.NodeType)).c_str());
+  CreateTextNode(element, "SequenceID", activity.ShapeId.c_str());
+  CreateTextNode(element, "AutoName", "true");
+  xmlNode* attached = CreateNode(element, "AttachedDataItem", nullptr);
+  if (attached) SetNodeAttrib(attached, "valid", "false");
+  return element;
+}
+
+void WritePageActivities(CDoXPath* templ, std::vector<ActivityData> activities) {
+  xmlNode* collection = WriteActivityCounts(templ, activities);
   if (!collection) return;
-  if (count > 0) SetNodeAttrib(collection, "count", std::to_string(count).c_str());
-  for (const ActivityData& activity : activities) {
-    xmlNode* element = CreateNode(collection, "FlowActivity", nullptr);
-    if (!element) continue;
-    ObjectHeader(element, kActivityClass);
-    CreateTextNode(element, "Tag", activity.ShapeId.c_str());
-    CreateTextNode(element, "Name", activity.Name.c_str());
-    CreateTextNode(element, "Caption", activity.Caption.c_str());
-    CreateTextNode(element, "Units", "0");
-    CreateNode(element, "Comments", nullptr);
-    AddHyperlink(element);
-    for (const char* name : {"CycleTime", "StandardDeviation", "VAPercent", "BVAPercent", "NVAPercent", "VACT", "BVACT",
-                             "NVACT", "Cost", "FTE", "MaxQueue", "AvgQueue", "InventoryTurns", "DPMO", "Scrap",
-                             "TraditionalYield", "Rework", "Defect", "RightYield"})
-      CreateNode(element, name, nullptr);
-    CreateTextNode(element, "Shape", std::to_string(NodeTypeToActivityShape(activity.NodeType)).c_str());
-    CreateTextNode(element, "SequenceID", activity.ShapeId.c_str());
-    CreateTextNode(element, "AutoName", "true");
-    xmlNode* attached = CreateNode(element, "AttachedDataItem", nullptr);
-    if (attached) SetNodeAttrib(attached, "valid", "false");
-  }
+  for (const ActivityData& activity : activities) AddActivityObject(collection, activity);
 }
 
 }  // namespace groundwork

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/xmlIO.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xpathInternals.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
@@ -567,6 +568,23 @@ std::size_t PackedXmlNodeBudget(uint64_t compressedSize) {
   const uint64_t limit = std::numeric_limits<std::size_t>::max();
   if (compressedSize > (limit - kFreeNodes) / kNodesPerPackedByte) return static_cast<std::size_t>(limit);
   return static_cast<std::size_t>(kFreeNodes + kNodesPerPackedByte * compressedSize);
+}
+
+bool XmlWithinParseLimits(std::string_view text, std::size_t maxNodes, bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
+  return WithinMarkupLimits(text, maxNodes, tooLarge);
+}
+
+namespace {
+void IgnoreReaderError(void*, const char*, xmlParserSeverities, xmlTextReaderLocatorPtr) {}
+}  // namespace
+
+_xmlTextReader* NewXmlReader(std::string_view text, bool compact) {
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return nullptr;
+  const int options = (kParseOptions | CompactOption(compact)) & ~kUnsafeOptions;
+  xmlTextReader* reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, options);
+  if (reader) xmlTextReaderSetErrorHandler(reader, &IgnoreReaderError, nullptr);
+  return reader;
 }
 
 bool XmlDeclaresEntities(const _xmlDoc* doc) {

@@ -80,6 +80,16 @@ _xmlDoc* ParseXMLWith(std::string_view text, const XmlParseRequest& request, boo
 // gigabytes: 262,144 nodes, and 8 more for each packed byte (the system's own packages
 // hold about 1).
 std::size_t PackedXmlNodeBudget(uint64_t compressedSize);
+// Whether ParseXMLRecovering would let the text reach the parser with that budget of
+// nodes (tooLarge, when given, says the budget was the reason), for a reader of its own
+// that keeps to the same limits.
+bool XmlWithinParseLimits(std::string_view text, std::size_t maxNodes, bool* tooLarge = nullptr);
+// A pull reader over the text (which must outlive it) with the options of the parse
+// functions: no entities substituted, no DTD loaded, no network, blank text dropped,
+// problems not printed; compact as for ParseXML. Null when none could be made; the caller
+// frees it with xmlFreeTextReader. A DTD's declarations are still read: a caller that meets
+// a document type node decides whether to go on.
+struct _xmlTextReader* NewXmlReader(std::string_view text, bool compact = false);
 // The document's DTD declares entities: readers that build their own parser (the streaming
 // reader) refuse such a document too.
 bool XmlDeclaresEntities(const _xmlDoc* doc);

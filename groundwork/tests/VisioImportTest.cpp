@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <libxml/tree.h>
 
+#include <cctype>
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -25,20 +26,73 @@ std::string Drawing(const std::string& pages) {
          "</Pages></VisioDocument>";
 }
 
-// The diagram text stored in each converted project, in the order the pages came out.
+// The text with every GUID (8-4-4-4-12 hex digits, as items and activities carry them) as
+// "G": two conversions differ in nothing else.
+std::string MaskGuids(const std::string& text) {
+  static constexpr int kGroups[] = {8, 4, 4, 4, 12};
+  const auto guidAt = [&](std::size_t at) {
+    for (int group = 0; group < 5; ++group) {
+      for (int i = 0; i < kGroups[group]; ++i, ++at)
+        if (at >= text.size() || !std::isxdigit(static_cast<unsigned char>(text[at]))) return std::size_t(0);
+      if (group < 4 && (at >= text.size() || text[at++] != '-')) return std::size_t(0);
+    }
+    return at;
+  };
+  std::string masked;
+  masked.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (const std::size_t end = guidAt(at)) {
+      masked += 'G';
+      at = end;
+    } else {
+      masked += text[at++];
+    }
+  }
+  return masked;
+}
+
+// Each page's project as text, in page order: read as a stream, or (whole) parsed whole
+// and converted as a tree.
+std::vector<std::string> Projects(const std::string& drawingText, const std::string& templateFile, bool whole) {
+  std::vector<std::string> projects;
+  const std::string templatePath = lvtest::DataFile(templateFile);
+  const auto loadTemplate = [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); };
+  if (whole) {
+    xmlDoc* drawing = ::ParseXMLRecovering(drawingText, nullptr);
+    ConvertVisioDrawing(drawing, loadTemplate, [&](xmlDoc* project) {
+      projects.push_back(::GetXML(project));
+      ::FreeXMLDoc(project);
+    });
+    ::FreeXMLDoc(drawing);
+  } else {
+    ConvertVisioText(drawingText, loadTemplate, [&](VisioProjectText&& project) {
+      std::string text;
+      for (const std::string& piece : project) text += piece;
+      projects.push_back(std::move(text));
+    });
+  }
+  return projects;
+}
+
+// The diagram text stored in each converted project, in the order the pages came out. The
+// drawing is read as a stream, as the import reads it; each project must be the one that
+// the whole tree gives, byte for byte but for the GUIDs.
 std::vector<std::string> Convert(const std::string& drawingText,
                                  const std::string& templateFile = "visio-process-map.lvt") {
-  xmlDoc* drawing = ::ParseXMLRecovering(drawingText, nullptr);
+  const std::vector<std::string> streamed = Projects(drawingText, templateFile, false);
+  const std::vector<std::string> whole = Projects(drawingText, templateFile, true);
+  EXPECT_EQ(streamed.size(), whole.size());
+  for (std::size_t i = 0; i < streamed.size() && i < whole.size(); ++i)
+    EXPECT_TRUE(MaskGuids(streamed[i]) == MaskGuids(whole[i])) << "page " << i << "\n"
+                                                               << streamed[i] << "\n"
+                                                               << whole[i];
   std::vector<std::string> diagrams;
-  const std::string templatePath = lvtest::DataFile(templateFile);
-  ConvertVisioDrawing(
-      drawing, [&] { return ::LoadXML(platform::FromUtf8(templatePath).c_str()); },
-      [&](xmlDoc* project) {
-        xmlNode* data = ::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", project);
-        diagrams.push_back(data ? ::GetCDataValue(data) : std::string("(no data)"));
-        ::FreeXMLDoc(project);
-      });
-  ::FreeXMLDoc(drawing);
+  for (const std::string& project : streamed) {
+    xmlDoc* doc = ::ParseXML(project.c_str(), static_cast<int>(project.size()));
+    xmlNode* data = ::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", doc);
+    diagrams.push_back(data ? ::GetCDataValue(data) : std::string("(no data)"));
+    ::FreeXMLDoc(doc);
+  }
   return diagrams;
 }
 
@@ -328,15 +382,17 @@ TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {
                                  "<Shape ID='6' Type='Shape' NameU='Separator'>" +
                                  Pin(5, 4, 0, 6) + User("RX", "5") + "</Shape>";
   const std::string process = "<Shape ID='7' Type='Shape' NameU='Process'>" + Pin(4, 4, 1, 1) + "</Shape>";
-  // Every item is moved up by the holder's top and header (2160 twips); the departments
-  // are ordered by their Top, and the phases follow the department made last, the last
-  // phase first, each starting where the one before ended.
+  // Every item is moved up by the holder's top (1440 twips), so that the phases' header
+  // row is the map's top; the departments are their label column (1.25 inches, the band's
+  // own or the holder's) and the phases their header row (the holder's 0.5 inches), as the
+  // map's lanes are; the departments are ordered by their Top, and the phases follow the
+  // department made last, the last phase first, each starting where the one before ended.
   EXPECT_EQ(ConvertPage(holder + bands + separators + process),
-            "Department 4 1 360,-720,11520,2160 0/0/0: Text Markers Nodes\n"
-            "Phase 6 1 4320,0,2880,8640 0/0/0: Background Shadow Markers Nodes\n"
-            "Phase 5 1 1800,0,2520,8640 0/0/0: Background Shadow Markers Nodes\n"
-            "Department 3 1 360,1440,11520,2160 0/0/0: Text Markers Nodes\n"
-            "Shape 7 1 5040,3600,1440,1440 0/0/0: CustomProps Markers Links\n");
+            "Department 4 1 360,0,1800,2160 0/0/0: Text Markers Nodes\n"
+            "Phase 6 1 4320,0,2880,720 0/0/0: Background Shadow Markers Nodes\n"
+            "Phase 5 1 1800,0,2520,720 0/0/0: Background Shadow Markers Nodes\n"
+            "Department 3 1 360,2160,1800,2160 0/0/0: Text Markers Nodes\n"
+            "Shape 7 1 5040,4320,1440,1440 0/0/0: CustomProps Markers Links\n");
   // Without a holder: phases start at 0 with no height, and items stay where they are.
   EXPECT_EQ(ConvertPage(separators + process),
             "Phase 5 1 0,0,4320,0 0/0/0: Markers Nodes\n"
@@ -625,6 +681,85 @@ TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
             "Department3 Phase5 Connector9 Shape7 Shape8 Shape11 Group10 Shape12\n"
             "9/1@7 9/2@8\n"
             "4 4 13\n");
+}
+
+}  // namespace
+
+namespace {
+
+using groundwork::ActivityData;
+using groundwork::VisioProjectText;
+
+// A page's project in pieces is the filled template's own dump: the diagram as the Data's
+// CDATA and the activities in their collection, also where a CDATA end would have to be
+// split (in a piece or across two) and where the template has no collection.
+TEST(VisioProjectText, PiecesGiveTheFilledTemplatesOwnDump) {
+  constexpr char kWithCollection[] =
+      "<?xml version='1.0' encoding='UTF-8'?><Project><Flowchart><Document><Name>Map</Name><Storages><Storage>"
+      "<Name>diagram-xml</Name><Data/></Storage></Storages></Document><AutoInc>1</AutoInc><FlowActivitys/>"
+      "</Flowchart></Project>";
+  constexpr char kWithout[] =
+      "<Flowchart><Document><Storages><Storage><Name>diagram-xml</Name><Data/></Storage></Storages></Document>"
+      "</Flowchart>";
+  const std::vector<ActivityData> two = {{1, "A & <b>", "\xC3\xBC", "4"}, {3, "Shape6", "", "6"}};
+  const struct {
+    const char* name;
+    const char* templ;
+    VisioProjectText diagram;
+    std::vector<ActivityData> activities;
+  } cases[] = {
+      {"diagram and activities", kWithCollection, {"<?xml?>\n<Diagram>\n", "  <Shape/>\n", "</Diagram>\n"}, two},
+      {"no activities", kWithCollection, {"<Diagram/>\n"}, {}},
+      {"a CDATA end in a piece", kWithCollection, {"<a>]]></a>\n"}, two},
+      {"a CDATA end across pieces", kWithCollection, {"<a>]", "]", "></a>\n"}, two},
+      {"no collection", kWithout, {"<Diagram/>\n"}, two},
+  };
+  constexpr char kData[] = "//Storage[Name='diagram-xml']/Data";
+  for (const auto& c : cases) {
+    XmlDocHandle expected(::ParseXML(c.templ, -1)), written(::ParseXML(c.templ, -1));
+    ASSERT_TRUE(expected && written) << c.name;
+    {
+      CDoXPath templ(expected.get(), nullptr);
+      std::string joined;
+      for (const std::string& piece : c.diagram) joined += piece;
+      ::SetCDataValue(templ.DoXPath(kData), joined.c_str());
+      WritePageActivities(&templ, c.activities);
+    }
+    CDoXPath templ(written.get(), nullptr);
+    const VisioProjectText pieces =
+        VisioProjectPieces(written.get(), &templ, templ.DoXPath(kData), c.diagram, c.activities);
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    EXPECT_EQ(MaskGuids(text), MaskGuids(::GetXML(expected.get()))) << c.name;
+  }
+}
+
+// A drawing that cannot be read as a stream is read whole, as a file always was: one that
+// is not well-formed is recovered, and a document type that declares entities is refused.
+TEST(VisioImport, DrawingsThatCannotBeStreamedAreReadWhole) {
+  const std::string page = "<Page ID='1'><Shapes><Shape ID='1' Type='Shape' NameU='Process'>" + Pin(1, 1, 1, 1) +
+                           "<Text>Step</Text></Shape></Shapes></Page>";
+  const std::string broken = Drawing(page).substr(0, Drawing(page).size() - 9);  // the root's end cut off
+  const std::vector<std::string> recovered = Convert(broken);
+  ASSERT_EQ(recovered.size(), 1u);
+  EXPECT_NE(recovered[0].find("<PlainText>Step</PlainText>"), std::string::npos);
+  const std::string declared = "<?xml version='1.0'?><!DOCTYPE VisioDocument [<!ENTITY e 'x'>]>" +
+                               Drawing(page).substr(std::string("<?xml version='1.0'?>").size());
+  EXPECT_TRUE(Convert(declared).empty());
+  const std::string plain = "<?xml version='1.0'?><!DOCTYPE VisioDocument>" +
+                            Drawing(page).substr(std::string("<?xml version='1.0'?>").size());
+  EXPECT_EQ(Convert(plain).size(), 1u);
+}
+
+// The chart, with its groups, lanes, phases, formats and connectors, read as a stream
+// gives the project of the whole tree.
+TEST(VisioImport, AStreamedChartGivesTheProjectOfTheWholeTree) {
+  const std::string text = lvtest::ReadAll(lvtest::DataFile("visio-chart.vdx"));
+  const std::vector<std::string> whole = Projects(text, "visio-process-map.lvt", true);
+  const std::vector<std::string> streamed = Projects(text, "visio-process-map.lvt", false);
+  ASSERT_EQ(whole.size(), 1u);
+  ASSERT_EQ(streamed.size(), 1u);
+  EXPECT_EQ(MaskGuids(streamed[0]), MaskGuids(whole[0]));
 }
 
 }  // namespace

@@ -312,6 +312,9 @@ class TMainForm : public vcl::TTntForm,
   vcl::TMenuItem* miMoreWindows = nullptr;
   vcl::TMenuItem* tbiCustomGlobalData = nullptr;
   vcl::TAction* actFileImport = nullptr;
+  // The process-map template File > Import fills: the one installed with the program
+  // unless set.
+  std::u16string visioTemplate;
   vcl::TAction* actViewCoach = nullptr;
   // File: printing, the project's template, the recent files and File > New.
   vcl::TAction *actFilePageSetup = nullptr, *actFilePrintPreview = nullptr;

@@ -121,6 +121,12 @@ void TMainForm::OnFileImportExecute(TObject*) {
   if (!ActiveViewMayBeLeft() || (m_bBusy && !m_bSavingOnClose)) return;
   CBusyHelper busy;
   if (!ActiveViewMayBeLeft()) return;
+  // Without the template nothing can be converted: said before a drawing is chosen.
+  const std::u16string templatePath = visioTemplate.empty() ? groundwork::VisioTemplatePath() : visioTemplate;
+  if (!groundwork::FileExists(templatePath)) {
+    ShowMessageBox(FormatStringResource(IDS_IMPORT_NO_TEMPLATE, {templatePath}), mtError, MsgDlgSet({mbOK}));
+    return;
+  }
   dlgOpen->Title = LoadStringResource(IDS_IMPORT_TITLE);
   dlgOpen->Filter = LoadStringResource(IDS_IMPORT_FILTER);
   dlgOpen->FilterIndex = 1;
@@ -134,7 +140,12 @@ void TMainForm::OnFileImportExecute(TObject*) {
     ShowMessageBox(LoadStringResource(IDS_IMPORT_VDX_ONLY), mtError, MsgDlgSet({mbOK}));
     return;
   }
-  for (const std::u16string& page : groundwork::ConvertVisioToProcessMap(dlgOpen->FileName)) {
+  const std::vector<std::u16string> pages = groundwork::ConvertVisioToProcessMap(dlgOpen->FileName, templatePath);
+  if (pages.empty()) {
+    ShowMessageBox(FormatStringResource(IDS_IMPORT_NOTHING, {dlgOpen->FileName}), mtError, MsgDlgSet({mbOK}));
+    return;
+  }
+  for (const std::u16string& page : pages) {
     if (!groundwork::FileExists(page)) continue;
     OpenImportedPage(page);
     groundwork::DeleteFile(page);

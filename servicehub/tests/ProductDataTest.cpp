@@ -59,6 +59,8 @@ TEST_F(ProductDataTest, TheVisioImportFillsTheInstalledTemplate) {
   EXPECT_EQ(std::u16string(map->GetName()), u"Process Map");
   ASSERT_NE(map->GetData(), nullptr);
   EXPECT_NE(std::string(map->GetData()->GetUTF8()).find("<Diagram"), std::string::npos);
+  // The views read a diagram only from a storage of that type.
+  EXPECT_EQ(map->GetData()->GetType(), CDataStorage::ftUTF8);
   EXPECT_TRUE(service->GetProjectDoc()->GetDocs()->Contains(document));
   std::filesystem::remove(platform::ToUtf8(maps[0]));
 }

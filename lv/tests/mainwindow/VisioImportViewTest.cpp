@@ -1,0 +1,147 @@
+// File > Import Visio... into the open project: the imported drawing opens as a process map
+// whose shapes, texts and connectors are drawn where the drawing had them, and an import
+// that cannot run tells the user why.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowItem.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace {
+
+class VisioImportView : public ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    ProgramWindowTest::SetUp();
+    main->SetBounds(0, 0, 1400, 900);
+    main->Show();
+    projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+    ASSERT_NE(projects, nullptr);
+    servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)->SetString(u"\\User", u"Name", u"Ann");
+    CDocument* opened = nullptr;
+    ASSERT_EQ(projects->NewProject(u"Plan", u"Missing", &opened), ocRead);
+  }
+  void TearDown() override {
+    projects->SetViewer(true);
+    projects->CloseProject();
+    ProgramWindowTest::TearDown();
+  }
+  // Chooses the drawing in File > Import Visio...'s dialog.
+  void Import(const std::string& drawing) {
+    ExpectDialog(u"dlgOpen", [&](TComponent& dialog) {
+      static_cast<TOpenDialog&>(dialog).FileName = platform::FromUtf8(drawing);
+      return true;
+    });
+    main->actFileImport->Execute();
+    Application->ProcessMessages();
+  }
+  TFlowView* OpenMap() const {
+    for (int i = 0; i < main->MDIChildCount(); ++i)
+      if (auto* view = dynamic_cast<TFlowView*>(main->MDIChildren(i))) return view;
+    return nullptr;
+  }
+  IProjectService* projects = nullptr;
+};
+
+// The drawing's lanes, shapes, texts and connectors lie on the map's page from near its
+// top-left corner, with a size each, and the view paints them there.
+TEST_F(VisioImportView, TheImportedChartIsDrawnOnTheMapsPage) {
+  Import(lvtest::SourceFile("groundwork/tests/data/visio-chart.vdx"));
+  TFlowView* view = OpenMap();
+  ASSERT_NE(view, nullptr);
+  TFlowChart& chart = *view->Flow();
+  ASSERT_EQ(chart.Items().GetCount(), 8) << "two lanes, a connector, four shapes and a group";
+  const TRect all = chart.WorkspaceRect(0);
+  EXPECT_LT(all.Left, 1440);
+  EXPECT_LT(all.Top, 1440);
+  for (int i = 0; i < chart.Items().GetCount(); ++i) {
+    const TRect bounds = chart.Items().GetItem(i)->GetBoundsRect();
+    EXPECT_GE(bounds.Left, 0) << i;
+    EXPECT_GE(bounds.Top, 0) << i;
+    EXPECT_GT(bounds.Right - bounds.Left, 0) << i;
+    EXPECT_GT(bounds.Bottom - bounds.Top, 0) << i;
+    // Within a printed page's width and a few pages' height of the corner, never far off.
+    EXPECT_LE(bounds.Right, 17 * 1440) << i;
+    EXPECT_LE(bounds.Bottom, 22 * 1440) << i;
+  }
+
+  // The picture of the view holds ink inside each shape the client area shows.
+  const std::string shot = SaveScreenshot(chart, "visio-import-map.png");
+  ASSERT_FALSE(shot.empty());
+  TPNGObject png;
+  png.LoadFromFile(platform::FromUtf8(shot));
+  const gfx::Bitmap picture = png.Image();
+  int inkedShapes = 0;
+  for (int i = 0; i < chart.Items().GetCount(); ++i) {
+    TFlowItem* item = chart.Items().GetItem(i);
+    if (!dynamic_cast<TFlowShape*>(item)) continue;
+    const TRect bounds = item->GetBoundsRect();
+    TPoint from(bounds.Left, bounds.Top), to(bounds.Right, bounds.Bottom);
+    chart.PageToClient(from);
+    chart.PageToClient(to);
+    if (from.X < 0 || from.Y < 0 || to.X > picture.Width() || to.Y > picture.Height()) continue;
+    bool inked = false;
+    for (int y = from.Y; y < to.Y && !inked; ++y)
+      for (int x = from.X; x < to.X && !inked; ++x) inked = (picture.GetPixel(x, y).GetValue() & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_TRUE(inked) << "shape " << i << " at " << from.X << "," << from.Y;
+    inkedShapes += inked;
+  }
+  EXPECT_GE(inkedShapes, 2) << "the first shapes of the drawing show without scrolling";
+}
+
+// An import that cannot run says why: without its template before a drawing is chosen,
+// and when the drawing gives no map; nothing opens then.
+TEST_F(VisioImportView, AnImportThatCannotRunSaysWhy) {
+  const std::filesystem::path dir = lvtest::FreshFolder("import-refused");
+  const std::filesystem::path damaged = dir / "damaged.vdx";
+  lvtest::WriteAll(damaged.string(), "<VisioDocument");
+  struct Case {
+    const char* what;
+    std::u16string templatePath;
+    bool chooses;  // the file dialog opens
+    const char16_t* message;
+  } cases[] = {
+      {"no template", platform::FromUtf8((dir / "missing.lvt").string()), false,
+       u"template the import fills is missing"},
+      {"a damaged drawing", u"", true, u"No process map could be made"},
+  };
+  for (const Case& c : cases) {
+    main->visioTemplate = c.templatePath;
+    if (c.chooses)
+      ExpectDialog(u"dlgOpen", [&](TComponent& dialog) {
+        static_cast<TOpenDialog&>(dialog).FileName = platform::FromUtf8(damaged.string());
+        return true;
+      });
+    std::u16string asked;
+    lvtest::AnswerMessageBox(mrOk, &asked);
+    main->actFileImport->Execute();
+    EXPECT_NE(asked.find(c.message), std::u16string::npos) << c.what << ": " << platform::ToUtf8(asked);
+    EXPECT_EQ(PendingScripts(), 0) << c.what;
+    EXPECT_EQ(OpenMap(), nullptr) << c.what;
+    EXPECT_FALSE(main->IsBusy()) << c.what;
+  }
+  main->visioTemplate.clear();
+}
+
+}  // namespace
