@@ -23,4 +23,20 @@ struct CScratchFolder {
   std::string path;
 };
 
+// A private HOME (and XDG folders) for the whole run, made on first use and removed when the
+// program ends, so that working copies, lock files and settings stay out of the user's.
+inline const std::string& PrivateHome() {
+  static const CScratchFolder folder;
+  static const std::string home = [] {
+    const std::string made = folder.path.substr(0, folder.path.size() - 1);
+    ::setenv("HOME", made.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (made + "/.config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (made + "/.local/share").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (made + "/.cache").c_str(), 1);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    return made;
+  }();
+  return home;
+}
+
 }  // namespace bench

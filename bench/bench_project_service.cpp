@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchScratch.h"
 #include "bench/PlanProject.h"
 #include "core/document/RelatedDocument.h"
 #include "core/model/RuntimeManager.h"
@@ -37,20 +38,7 @@
 
 namespace {
 
-// A private HOME, so that working copies and temporary files stay out of the user's.
-const std::string& Home() {
-  static const std::string home = [] {
-    char folder[] = "/tmp/lvbench-XXXXXX";
-    std::string made = ::mkdtemp(folder) ? folder : "/tmp";
-    ::setenv("HOME", made.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (made + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (made + "/.local/share").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (made + "/.cache").c_str(), 1);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    return made;
-  }();
-  return home;
-}
+const std::string& Home() { return bench::PrivateHome(); }
 
 // Text of words: documents compress about as office files do.
 std::string Words(std::size_t bytes, unsigned seed) {
