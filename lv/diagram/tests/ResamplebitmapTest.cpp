@@ -55,7 +55,7 @@ TEST(Resamplebitmap, MatchesTheReferenceForEveryFilterEnlargingAndShrinking) {
     cases.push_back({f, 0, 50, 38, 25, 19});  // halving, as the print preview does
   }
   cases.push_back({rsHermite, 0, 101, 67, 25, 17});  // a quarter: two groups of four pixels a window
-  cases.push_back({rsLanczos3, 0, 3, 3, 2, 2});  // windows far wider than the source
+  cases.push_back({rsLanczos3, 0, 3, 3, 2, 2});      // windows far wider than the source
   std::string folder = lvtest::FreshFolder("resample");
   std::ofstream list(folder + "cases.txt");
   std::vector<gfx::Bitmap> ours;
