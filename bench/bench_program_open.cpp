@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/BenchScratch.h"
+#include "bench/PhasedProject.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
@@ -65,19 +66,11 @@ std::string WriteProject(int phases) {
   const std::string format = platform::ToUtf8(Upgrade::GetLatestFormat());
   CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, format.c_str());
   CProjectDocument project;
-  project.SetName(u"Benchmark");
-  project.GetPhases()->RemoveAll();
-  for (int p = 0; p < phases; ++p) {
-    auto* phase = new CPhase();
-    phase->SetName((u"Phase " + platform::FromUtf8(std::to_string(p))).c_str());
-    project.GetPhases()->Add(phase);
-    for (int t = 0; t < kToolsPerPhase; ++t) {
-      auto* map = new CFlowDocument(&project);
-      map->SetName((u"Map " + platform::FromUtf8(std::to_string(p * kToolsPerPhase + t))).c_str());
-      project.GetDocs()->Add(map);
-      phase->GetDocs()->Add(map);
-    }
-  }
+  bench::AddPhases(project, phases, kToolsPerPhase, [](CProjectDocument& owner, int n) {
+    auto* map = new CFlowDocument(&owner);
+    map->SetName(bench::NumberedName(u"Map ", n).c_str());
+    return map;
+  });
   const std::string path = Scratch().path + "phases-" + std::to_string(phases) + ".lvp";
   CXmlStorage2 storage;
   storage.NewDoc();

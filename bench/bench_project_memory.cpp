@@ -21,6 +21,7 @@
 
 #include "bench/BenchScratch.h"
 #include "bench/HeapCounter.h"
+#include "bench/PhasedProject.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
@@ -60,26 +61,18 @@ std::string WritePhases(int phases) {
   if (std::filesystem::exists(path)) return path;
   StampThisBuild();
   CProjectDocument project;
-  project.SetName(u"Benchmark");
-  project.GetPhases()->RemoveAll();
-  for (int p = 0; p < phases; ++p) {
-    auto* phase = new CPhase();
-    phase->SetName((u"Phase " + platform::FromUtf8(std::to_string(p))).c_str());
-    project.GetPhases()->Add(phase);
-    for (int t = 0; t < kMapsPerPhase; ++t) {
-      auto* map = new CFlowDocument(&project);
-      map->SetName((u"Map " + platform::FromUtf8(std::to_string(p * kMapsPerPhase + t))).c_str());
-      for (int a = 0; a < kActivitiesPerMap; ++a) {
-        auto* activity = new CFlowActivity();
-        activity->SetName((u"Check the order " + platform::FromUtf8(std::to_string(a))).c_str());
-        activity->SetComments(u"Compare the order with the customer's request and note what differs.", false);
-        activity->SetCycleTime(u"12.5");
-        map->GetActivities()->Add(activity);
-      }
-      project.GetDocs()->Add(map);
-      phase->GetDocs()->Add(map);
+  bench::AddPhases(project, phases, kMapsPerPhase, [](CProjectDocument& owner, int n) {
+    auto* map = new CFlowDocument(&owner);
+    map->SetName(bench::NumberedName(u"Map ", n).c_str());
+    for (int a = 0; a < kActivitiesPerMap; ++a) {
+      auto* activity = new CFlowActivity();
+      activity->SetName(bench::NumberedName(u"Check the order ", a).c_str());
+      activity->SetComments(u"Compare the order with the customer's request and note what differs.", false);
+      activity->SetCycleTime(u"12.5");
+      map->GetActivities()->Add(activity);
     }
-  }
+    return map;
+  });
   CXmlStorage2 storage;
   storage.NewDoc();
   project.Save(&storage);
