@@ -208,17 +208,16 @@ void TControl::RequestAlign() {
   if (m_parent && (m_align != alNone || m_parent->m_alignDisabled == 0)) m_parent->Realign();
 }
 
+// Through the widgets, which know where a view inside the main window's client area and
+// the window itself lie on the screen; the control's own chain of parents ends at a view.
 TPoint TControl::ClientToScreen(TPoint p) const {
-  for (const TControl* c = this; c; c = c->m_parent) {
-    p.X += c->m_left;
-    p.Y += c->m_top;
-  }
-  return p;
+  const TPoint screen = peer::MapToScreen(*m_peer, TPoint{ScaleToPixels(p.X), ScaleToPixels(p.Y)});
+  return TPoint{ScaleFromPixels(screen.X), ScaleFromPixels(screen.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
-  TPoint origin = ClientToScreen({0, 0});
-  return {p.X - origin.X, p.Y - origin.Y};
+  const TPoint client = peer::MapFromScreen(*m_peer, TPoint{ScaleToPixels(p.X), ScaleToPixels(p.Y)});
+  return TPoint{ScaleFromPixels(client.X), ScaleFromPixels(client.Y)};
 }
 
 void TControl::SetAlign(TAlign align) {

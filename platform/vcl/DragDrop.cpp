@@ -613,8 +613,11 @@ TControl* FindDragTarget(TPoint screenPos, bool allowDisabled) {
   // The active form lies above the others; among them the last shown is topmost.
   auto hit = [&](TCustomForm* form) -> TControl* {
     if (!form || !form->Showing() || (!allowDisabled && !form->Enabled())) return nullptr;
-    if (!form->BoundsRect().Contains(screenPos)) return nullptr;
-    return ControlAt(*form, form->ScreenToClient(screenPos), allowDisabled);
+    // On the screen where the window system shows it: a view inside the main window lies
+    // where its holder puts it, not at its own bounds.
+    const TPoint at = form->ScreenToClient(screenPos);
+    if (!Rect(0, 0, form->Width(), form->Height()).Contains(at)) return nullptr;
+    return ControlAt(*form, at, allowDisabled);
   };
   if (TControl* c = hit(Screen->ActiveForm())) return c;
   for (int i = Screen->FormCount(); i-- > 0;)

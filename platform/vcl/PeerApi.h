@@ -26,6 +26,10 @@ void DestroyPeer(ControlPeer* peer);
 void SetParent(ControlPeer& peer, ControlPeer* parent);
 void SetObjectName(ControlPeer& peer, std::u16string_view name);
 void SetGeometry(ControlPeer& peer, const TRect& pixels);
+// A point of the widget (pixels) on the screen, through every widget and window that holds
+// it (a view inside the main window's client area included), and back.
+TPoint MapToScreen(const ControlPeer& peer, TPoint pixels);
+TPoint MapFromScreen(const ControlPeer& peer, TPoint screenPixels);
 void SetVisible(ControlPeer& peer, bool visible);
 void SetEnabled(ControlPeer& peer, bool enabled);
 void SetFocus(ControlPeer& peer);

@@ -323,6 +323,16 @@ void SetGeometry(ControlPeer& peer, const TRect& r) {
   peer.settingGeometry = false;
 }
 
+TPoint MapToScreen(const ControlPeer& peer, TPoint p) {
+  const QPoint g = peer.mapToGlobal(QPoint(p.X, p.Y));
+  return TPoint{g.x(), g.y()};
+}
+
+TPoint MapFromScreen(const ControlPeer& peer, TPoint p) {
+  const QPoint l = peer.mapFromGlobal(QPoint(p.X, p.Y));
+  return TPoint{l.x(), l.y()};
+}
+
 void SetVisible(ControlPeer& peer, bool visible) { peer.setVisible(visible); }
 void SetEnabled(ControlPeer& peer, bool enabled) { peer.setEnabled(enabled); }
 void SetFocus(ControlPeer& peer) { peer.setFocus(Qt::OtherFocusReason); }

@@ -133,6 +133,12 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     return OnHostCommand ? OnHostCommand(this, command) : OLECMDERR_E_DISABLED;
   };
   e.timerSet = [this] { ArmScriptTimer(); };
+  e.screenOrigin = [this](int& x, int& y) {
+    if (!m_server) return;
+    const TPoint origin = m_server->ClientToScreen(TPoint{0, 0});
+    x = origin.X;
+    y = origin.Y;
+  };
   e.navigationQueued = [this] { PostMessage(Handle(), kNavigateMessage, 0, 0); };
   e.windowClosing = [this] {
     VARIANT_BOOL cancel = VARIANT_FALSE;

@@ -518,12 +518,37 @@ void E2eTest::ClickPageElement(TCppWebBrowser& browser, std::u16string_view text
   }
 }
 
-void E2eTest::ClickAt(TControl& control, TPoint at) {
+void E2eTest::ExpectMenu(std::u16string_view name, std::vector<std::u16string> path, TPoint& at, bool& opened) {
+  opened = false;
+  vcltest::ExpectDialog(name, [&at, &opened, path = std::move(path)](TComponent& dialog) {
+    auto& popup = static_cast<TPopupMenu&>(dialog);
+    opened = true;
+    at = popup.PopupPoint();
+    std::string failure;
+    const bool chosen = RunMenuClicking(popup, path, failure);
+    if (!failure.empty()) ADD_FAILURE() << failure;
+    return chosen;
+  });
+}
+
+namespace {
+// The pointer moved to the point of the control and the button clicked there.
+void ClickWith(TControl& control, TPoint at, Qt::MouseButton button) {
   RequireShowing(control, Utf8(control.Name()));
   QPoint local;
   QWidget* hit = WidgetUnder(control, at, local);
   QTest::mouseMove(hit, local);
-  QTest::mouseClick(hit, Qt::LeftButton, Qt::NoModifier, local);
+  QTest::mouseClick(hit, button, Qt::NoModifier, local);
+}
+}  // namespace
+
+void E2eTest::ClickAt(TControl& control, TPoint at) { ClickWith(control, at, Qt::LeftButton); }
+void E2eTest::RightClickAt(TControl& control, TPoint at) { ClickWith(control, at, Qt::RightButton); }
+
+TPoint E2eTest::ShownOnScreen(TControl& control, TPoint at) {
+  const QPoint global =
+      peer::WidgetOf(control)->mapToGlobal(QPoint(TControl::ScaleToPixels(at.X), TControl::ScaleToPixels(at.Y)));
+  return TPoint{TControl::ScaleFromPixels(global.x()), TControl::ScaleFromPixels(global.y())};
 }
 
 void E2eTest::DoubleClickAt(TControl& control, TPoint at) {
@@ -589,6 +614,16 @@ TCppWebBrowser& E2eTest::PaneBrowser() const { return *Panes().wbHelp; }
 
 IHTMLElement* E2eTest::PaneElement(std::u16string_view textOrId) const {
   return FindElement(static_cast<IHTMLDocument2*>(PaneBrowser().Document()), textOrId);
+}
+
+TRect E2eTest::PageElementOnScreen(TCppWebBrowser& browser, std::u16string_view textOrId) const {
+  IHTMLElement* element = FindElement(static_cast<IHTMLDocument2*>(browser.Document()), textOrId);
+  TBrowserServer* server = browser.ServerWindow();
+  if (!element || !server)
+    throw vcltest::FindError("the page " + Utf8(browser.LocationURL()) + " has no \"" + Utf8(textOrId) + "\"");
+  const TRect box = BoxOf(element);
+  const TPoint topLeft = ShownOnScreen(*server, TPoint{box.Left, box.Top});
+  return Rect(topLeft.X, topLeft.Y, topLeft.X + box.Width(), topLeft.Y + box.Height());
 }
 
 std::u16string E2eTest::PaneCaption() const { return Panes().btnPanes->Caption(); }

@@ -99,9 +99,17 @@ class E2eTest : public vcltest::VclTest {
   void ClickPaneBack();
   // Clicks the task pane's page element by id only.
   void ClickPageElement(std::u16string_view id);
+  // The next pop-up menu of that name (a page's menu, a view's context menu) records where
+  // on the screen it opens and clicks the items of `path` in it (none: it closes with
+  // Escape); `opened` tells whether it came.
+  void ExpectMenu(std::u16string_view name, std::vector<std::u16string> path, vcl::TPoint& at, bool& opened);
   // A left click at a point of a control, delivered to whatever shows there.
   void ClickAt(vcl::TControl& control, vcl::TPoint at);
   void DoubleClickAt(vcl::TControl& control, vcl::TPoint at);
+  void RightClickAt(vcl::TControl& control, vcl::TPoint at);
+  // Where the window system shows a point of a control on the screen (read from the
+  // widgets, not from the class library's own arithmetic).
+  static vcl::TPoint ShownOnScreen(vcl::TControl& control, vcl::TPoint at);
   // Presses the left button at `from`, moves in steps to `to` and lets go there.
   void DragAt(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to);
   // Types the text into the focused control, character by character.
@@ -116,6 +124,8 @@ class E2eTest : public vcltest::VclTest {
   vcl::TCppWebBrowser& PaneBrowser() const;
   // The element of the task pane's page with that id or text, or null.
   IHTMLElement* PaneElement(std::u16string_view textOrId) const;
+  // Where the element with that id or text of the browser's page lies on the screen.
+  vcl::TRect PageElementOnScreen(vcl::TCppWebBrowser& browser, std::u16string_view textOrId) const;
   // The task pane's caption as its bar shows it.
   std::u16string PaneCaption() const;
   // The captions of the open views, in the window list's order.

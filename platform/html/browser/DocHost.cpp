@@ -236,6 +236,12 @@ std::vector<std::pair<Element*, Document*>> FramesOf(Node& document) {
   return out;
 }
 
+void ScreenOriginOf(Node& document, int& x, int& y) {
+  x = y = 0;
+  if (document.Type() != NodeType::Document || !BindingOf(document).browser) return;
+  if (browser::DocumentHost* host = StateOf(document).host) host->ScreenOrigin(x, y);
+}
+
 HRESULT QueryBrowserService(Node& document, REFGUID service, REFIID riid, void** object) {
   if (service != SID_SWebBrowserApp || document.Type() != NodeType::Document) return E_NOINTERFACE;
   browser::DocumentHost* host = StateOf(document).host;

@@ -23,6 +23,8 @@ class DocumentHost {
   // Loads UTF-8 markup (without a byte-order mark) into `doc`, which keeps its identity,
   // with the browser's steps of a load (scripts by its trust, events, notifications).
   virtual HRESULT LoadInPlace(Document& doc, std::string_view bytes) = 0;
+  // Where the browser's view shows its top-left corner on the screen (0, 0 when unknown).
+  virtual void ScreenOrigin(int& x, int& y) = 0;
 };
 
 // A FRAME or IFRAME element of a page with the page it shows.

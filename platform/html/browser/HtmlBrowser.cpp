@@ -379,6 +379,10 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
   }
   IWebBrowser2* WebBrowser() override { return web; }
   HRESULT LoadInPlace(html::Document& doc, std::string_view bytes) override;
+  void ScreenOrigin(int& x, int& y) override {
+    x = y = 0;
+    if (owner.events.screenOrigin) owner.events.screenOrigin(x, y);
+  }
   // Reads the page at `url` by the scheme rules; trusted: its scripts may run. An XML page
   // whose xml-stylesheet instruction names an XSLT comes back as the transform's result,
   // the stylesheet read by the same rules (and trusted only when both are) and run as

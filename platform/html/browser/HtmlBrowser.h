@@ -61,6 +61,9 @@ struct BrowserEvents {
   // A click on a link asked for a navigation, which waits until the script that caused it
   // has ended: the owner calls RunPendingNavigation at its next turn.
   std::function<void()> navigationQueued;
+  // Where the view's client origin lies on the screen, for the pages' window.screenLeft and
+  // window.screenTop; without a handler both are 0.
+  std::function<void(int& x, int& y)> screenOrigin;
 };
 
 constexpr long CSC_NAVIGATEFORWARD = 1;

@@ -174,6 +174,9 @@ HRESULT QueryBrowserInterface(Node& node, REFIID riid, void** object);
 // The browser layer's services of a document (the browser for IID_IWebBrowserApp);
 // E_NOINTERFACE else.
 HRESULT QueryBrowserService(Node& document, REFGUID service, REFIID riid, void** object);
+// Where the browser that shows the document has its view's top-left corner on the screen;
+// 0, 0 for a document no browser shows.
+void ScreenOriginOf(Node& document, int& x, int& y);
 // The frames the browser layer loaded for the document's FRAME and IFRAME elements, in
 // source order: each element with its page (null while none is loaded).
 std::vector<std::pair<Element*, Document*>> FramesOf(Node& document);

@@ -17,8 +17,8 @@ class WindowObject final : public ComObject<IHTMLWindow2, IHTMLWindow3> {
   HRESULT get_event(IHTMLEventObj** p) override { return OutInterface(BindingOf(*doc_).currentEvent, p); }
   HRESULT focus() override { return S_OK; }
   HRESULT blur() override { return S_OK; }
-  HRESULT get_screenLeft(LONG* p) override { return OutLong(0, p); }
-  HRESULT get_screenTop(LONG* p) override { return OutLong(0, p); }
+  HRESULT get_screenLeft(LONG* p) override { return OutLong(ScreenOrigin().first, p); }
+  HRESULT get_screenTop(LONG* p) override { return OutLong(ScreenOrigin().second, p); }
   HRESULT attachEvent(BSTR event, IDispatch* handler, VARIANT_BOOL* result) override {
     Binding& b = BindingOf(*doc_);
     return AttachEvent(b.windowListeners, b, event, handler, result);
@@ -30,6 +30,11 @@ class WindowObject final : public ComObject<IHTMLWindow2, IHTMLWindow3> {
   }
 
  private:
+  std::pair<int, int> ScreenOrigin() const {
+    int x = 0, y = 0;
+    ScreenOriginOf(*doc_, x, y);
+    return {x, y};
+  }
   void* Find(REFIID riid) override {
     if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IHTMLWindow2)
       return static_cast<IHTMLWindow2*>(this);
