@@ -105,6 +105,15 @@ VisioItemTexts::Item* ItemRecord(const xmlNode* item, VisioConverterState* state
   return place == 0 || !state ? nullptr : state->ItemTexts.At(place);
 }
 
+// A "Link" of the connector's end appended to the "Links".
+bool AppendLink(xmlNode* links, const std::string& linkId, int endKind) {
+  xmlNode* link = links ? CreateNode(links, "Link", nullptr) : nullptr;
+  if (!link) return false;
+  SetNodeAttrib(link, "LinkID", linkId.c_str());
+  SetNodeAttrib(link, "Type", ToUtf8(BaseIntToStr(endKind, 10)).c_str());
+  return true;
+}
+
 // The "Link" appended to the first "Links" of the target, or to its record when it is kept
 // as text.
 bool LinkOn(xmlNode* target, VisioConverterState* state, int endKind, const std::string& linkId) {
@@ -118,11 +127,7 @@ bool LinkOn(xmlNode* target, VisioConverterState* state, int endKind, const std:
   for (xmlNode* child = target->children; child && !links; child = child->next) {
     if (IsElement(child, "Links")) links = child;
   }
-  xmlNode* link = links ? CreateNode(links, "Link", nullptr) : nullptr;
-  if (!link) return false;
-  SetNodeAttrib(link, "LinkID", linkId.c_str());
-  SetNodeAttrib(link, "Type", ToUtf8(BaseIntToStr(endKind, 10)).c_str());
-  return true;
+  return AppendLink(links, linkId, endKind);
 }
 
 // An item's "PageID" read as a number, as the diagram model reads it.
@@ -234,12 +239,7 @@ void WriteItemLinks(xmlNode* item, const VisioItemTexts::Item& record, const Vis
   if (!record.HasLinks) return;
   xmlNode* links = CreateNode(item, "Links", nullptr);
   if (!links) return;
-  for (const auto& [linkId, endKind] : record.Links) {
-    if (xmlNode* link = CreateNode(links, "Link", nullptr)) {
-      SetNodeAttrib(link, "LinkID", linkId.c_str());
-      SetNodeAttrib(link, "Type", ToUtf8(BaseIntToStr(endKind, 10)).c_str());
-    }
-  }
+  for (const auto& [linkId, endKind] : record.Links) AppendLink(links, linkId, endKind);
   out(DumpItem(links, 2));
   xmlUnlinkNode(links);
   xmlFreeNode(links);
@@ -693,8 +693,7 @@ class CDrawingStream {
       // The project goes out as it is written: the diagram's items one by one from their
       // texts, each activity made and let go alone.
       WriteVisioProject(
-          project, &templ, data,
-          [&](const VisioTextSink& out) { WriteVisioDiagram(diagram, converter.State(), out); },
+          project, &templ, data, [&](const VisioTextSink& out) { WriteVisioDiagram(diagram, converter.State(), out); },
           std::move(activities), output.Write);
       FreeXMLDoc(diagram);
       FreeXMLDoc(project);

@@ -439,11 +439,10 @@ inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
 // each, some 200 MB at most); a drawing that needs more is not read.
 inline constexpr std::size_t kMaxVisioNodes = 1'500'000;
 // A drawing whose pages hold more shapes and connectors than this (groups' members
-// counted) is not converted. A page's items are kept as text once written (some 1.8 KB
-// each), its shapes are freed from the drawing once converted and its connects once bound,
-// so that at the cap the most held at once stays near 14 times a dense drawing's bytes
-// (some 56 MB): the drawing's parsed tree at the start, the page's project (its diagram
-// text and its activities as a tree) at the end.
+// counted) is not converted. A page's items are kept as deflated text once written (some
+// 1.8 KB each before), its shapes are freed once converted, and its project is written out
+// as it is made, so that at the cap the most held at once stays near 2.3 times a dense
+// drawing's bytes (some 9 MB), the page's look-ups and records at the end of its shapes.
 inline constexpr std::size_t kMaxVisioShapes = 10'000;
 
 // The "Shape" elements below the top node, at any depth, counted up to `limit`.

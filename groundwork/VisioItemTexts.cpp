@@ -18,8 +18,9 @@ constexpr std::size_t kBlockSize = 16 * 1024;
 // What inflating hands out at a time.
 constexpr std::size_t kReadChunk = 16 * 1024;
 // Items are short and much alike, so a window of a few of them compresses them nearly as
-// well as a large one, and keeps the compressor's own state near 40 KB.
-constexpr int kWindowBits = 13;
+// well as a large one, and keeps the compressor's own state near 40 KB. The stream is raw
+// (negative window bits): it never leaves memory, so it needs no checksum.
+constexpr int kWindowBits = -13;
 constexpr int kMemLevel = 6;
 
 }  // namespace
@@ -31,7 +32,7 @@ struct VisioItemTexts::Impl {
     std::uint32_t HeadSize, TailSize;
   };
 
-  std::deque<Entry> Entries;  // never moved as it grows
+  std::deque<Entry> Entries;                     // never moved as it grows
   std::vector<std::unique_ptr<Bytef[]>> Blocks;  // the deflated stream
   std::size_t LastUsed = 0;                      // the bytes of the last block in use
   std::uint64_t Written = 0;                     // the stream's text so far
@@ -154,8 +155,8 @@ std::size_t VisioItemTexts::Add(std::string_view head, std::string_view tail, in
   if (head.size() > UINT32_MAX || tail.size() > UINT32_MAX) return 0;
   const std::uint64_t offset = m_impl->Written;
   if (!m_impl->Append(head, tail)) return 0;
-  Impl::Entry entry{{pageId, hasLinks, {}}, offset, static_cast<std::uint32_t>(head.size()),
-                    static_cast<std::uint32_t>(tail.size())};
+  Impl::Entry entry{
+      {pageId, hasLinks, {}}, offset, static_cast<std::uint32_t>(head.size()), static_cast<std::uint32_t>(tail.size())};
   m_impl->Entries.push_back(std::move(entry));
   return m_impl->Entries.size();
 }

@@ -68,7 +68,10 @@ std::vector<std::string> Projects(const std::string& drawingText, const std::str
     std::string text;
     VisioProjectOutput output;
     output.Write = [&](std::string_view piece) { text += piece; };
-    output.End = [&] { projects.push_back(std::move(text)); text.clear(); };
+    output.End = [&] {
+      projects.push_back(std::move(text));
+      text.clear();
+    };
     ConvertVisioText(drawingText, loadTemplate, output);
     EXPECT_TRUE(text.empty()) << "a project without its end";
   }
