@@ -2,10 +2,12 @@
 // glued to the shapes before them, 50 masters, style sheets and a colour table) into a
 // process map in memory, against libxml2's parse of the same drawing. At those sizes and at
 // the conversion's cap of shapes it also reports the most heap held at once while the
-// drawing is read and converted and its project held as text, above what was held before
-// (the drawing's text itself is the caller's), counted by
-// bench/HeapCounter.h, as a multiple of the drawing's bytes ("peak_per_file"), beside the same
-// for libxml2's parse alone ("parse_peak_per_file").
+// drawing is read and converted and its project written out as the import writes it into
+// its file (here the project's bytes are only counted), above what was held before (the
+// drawing's text itself is the caller's), counted by bench/HeapCounter.h, as a multiple of
+// the drawing's bytes ("peak_per_file"), beside the same for libxml2's parse alone
+// ("parse_peak_per_file"), and the project's size as a multiple of the drawing's
+// ("project_per_file").
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -69,22 +71,26 @@ std::string Drawing(int shapes) {
   return text + "</Shapes><Connects>" + connects + "</Connects></Page></Pages></VisioDocument>";
 }
 
-// Converts the drawing's text, as the import does with a file's, each page's project held
-// as its text; the pages converted.
-std::size_t ParseAndConvert(const std::string& text) {
+// Converts the drawing's text, as the import does with a file's, each page's project
+// written out as it is made, its bytes counted into `projectBytes`; the pages converted.
+std::size_t ParseAndConvert(const std::string& text, std::size_t& projectBytes) {
   std::size_t pages = 0;
+  projectBytes = 0;
+  groundwork::VisioProjectOutput output;
+  output.Write = [&projectBytes](std::string_view piece) {
+    benchmark::DoNotOptimize(piece.data());
+    projectBytes += piece.size();
+  };
+  output.End = [&pages] { ++pages; };
   groundwork::ConvertVisioText(
-      text, [] { return ParseXML(kTemplate, -1); },
-      [&pages](groundwork::VisioProjectText&& project) {
-        ++pages;
-        benchmark::DoNotOptimize(project.data());
-      });
+      text, [] { return ParseXML(kTemplate, -1); }, output);
   return pages;
 }
 
 void BM_ConvertVisioDrawing(benchmark::State& state) {
   const std::string text = Drawing(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(ParseAndConvert(text));
+  std::size_t projectBytes = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAndConvert(text, projectBytes));
   state.counters["drawing_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ConvertVisioDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -92,9 +98,9 @@ BENCHMARK(BM_ConvertVisioDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillis
 void BM_ConvertVisioPeakMemory(benchmark::State& state) {
   const std::string text = Drawing(static_cast<int>(state.range(0)));
   long long peak = 0, parsePeak = 0;
-  std::size_t pages = 0;
+  std::size_t pages = 0, projectBytes = 0;
   for (auto _ : state) {
-    peak = std::max(peak, benchheap::PeakOf([&] { pages = ParseAndConvert(text); }));
+    peak = std::max(peak, benchheap::PeakOf([&] { pages = ParseAndConvert(text, projectBytes); }));
     parsePeak = std::max(parsePeak, benchheap::PeakOf([&] {
                            xmlDoc* doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
                            benchmark::DoNotOptimize(doc);
@@ -106,6 +112,7 @@ void BM_ConvertVisioPeakMemory(benchmark::State& state) {
   state.counters["drawing_bytes"] = size;
   state.counters["peak_per_file"] = static_cast<double>(peak) / size;
   state.counters["parse_peak_per_file"] = static_cast<double>(parsePeak) / size;
+  state.counters["project_per_file"] = static_cast<double>(projectBytes) / size;
 }
 BENCHMARK(BM_ConvertVisioPeakMemory)
     ->Arg(1000)

@@ -50,16 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1 << 20)) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> streamed;
+  std::string joined;
+  groundwork::VisioProjectOutput output;
+  output.Write = [&joined](std::string_view piece) { joined += piece; };
+  output.End = [&] {
+    xmlDoc* doc = ParseXML(joined.c_str(), static_cast<int>(joined.size()));
+    if (!DoXPath("//Flowchart/Document/Storages/Storage/Data", doc)) std::abort();
+    FreeXMLDoc(doc);
+    streamed.push_back(MaskGuids(joined));
+    joined.clear();
+  };
   groundwork::ConvertVisioText(
-      text, [] { return ParseXML(kTemplate, -1); },
-      [&streamed](groundwork::VisioProjectText&& project) {
-        std::string joined;
-        for (const std::string& piece : project) joined += piece;
-        xmlDoc* doc = ParseXML(joined.c_str(), static_cast<int>(joined.size()));
-        if (!DoXPath("//Flowchart/Document/Storages/Storage/Data", doc)) std::abort();
-        FreeXMLDoc(doc);
-        streamed.push_back(MaskGuids(joined));
-      });
+      text, [] { return ParseXML(kTemplate, -1); }, output);
+  if (!joined.empty()) std::abort();  // a project without its end
   if (streamed.size() > size) std::abort();
   xmlDoc* drawing = ParseXMLRecovering(text, nullptr, size + 1024, nullptr, /*compact=*/true);
   if (!drawing) {

@@ -117,17 +117,17 @@ std::string GetGlueSheetName(const std::string& formula) {
   return formula.substr(start, connections - start);
 }
 
-_xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
-                             int endKind) {
-  if (!page.Diagram || !page.Index || !page.State) return nullptr;
+bool HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
+                        int endKind) {
+  if (!page.Diagram || !page.Index || !page.State) return false;
   const std::string* toSheet =
       page.Index->ConnectTarget(std::to_string(page.PageId), endKind == 1 ? "BeginX" : "EndX", connectorId);
-  if (!toSheet) return nullptr;
+  if (!toSheet) return false;
   const int target = BaseStrToInt(FromUtf8(*toSheet).c_str(), 0);
   const bool known = target != 0 && page.State->RegisteredSheets.count({target, sheetName}) > 0;
   if (known) return AddShapeLink(page.Diagram, *page.State, target, endKind, connectorId);
   page.State->PendingLinks.emplace_back(target, endKind, connectorId);
-  return nullptr;
+  return false;
 }
 
 _xmlNode* WriteLinkBegin(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, const VisioConnectorPath& path,

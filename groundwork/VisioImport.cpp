@@ -92,60 +92,95 @@ void VisioConverterState::StartPage() {
   GroupDepth = 0;
   GroupOrigins.clear();
   TopAdjust = 0;
-  ItemTexts.clear();
+  ItemTexts.Clear();
 }
 
 namespace {
 
-_xmlNode* LinkOn(xmlNode* target, int endKind, const std::string& linkId) {
-  xmlNode* links = nullptr;
-  for (xmlNode* child = target ? target->children : nullptr; child && !links; child = child->next) {
-    if (IsElement(child, "Links")) links = child;
-  }
-  if (!links) return nullptr;
-  xmlNode* link = CreateNode(links, "Link", nullptr);
-  if (!link) return nullptr;
+std::size_t TextPlace(const xmlNode* node) { return reinterpret_cast<std::uintptr_t>(node->_private); }
+
+// The record of an item kept as text; null for an item that is a tree.
+VisioItemTexts::Item* ItemRecord(const xmlNode* item, VisioConverterState* state) {
+  const std::size_t place = TextPlace(item);
+  return place == 0 || !state ? nullptr : state->ItemTexts.At(place);
+}
+
+// A "Link" of the connector's end appended to the "Links".
+bool AppendLink(xmlNode* links, const std::string& linkId, int endKind) {
+  xmlNode* link = links ? CreateNode(links, "Link", nullptr) : nullptr;
+  if (!link) return false;
   SetNodeAttrib(link, "LinkID", linkId.c_str());
   SetNodeAttrib(link, "Type", ToUtf8(BaseIntToStr(endKind, 10)).c_str());
-  return link;
+  return true;
+}
+
+// The "Link" appended to the first "Links" of the target, or to its record when it is kept
+// as text.
+bool LinkOn(xmlNode* target, VisioConverterState* state, int endKind, const std::string& linkId) {
+  if (!target) return false;
+  if (VisioItemTexts::Item* record = ItemRecord(target, state)) {
+    if (!record->HasLinks) return false;
+    record->Links.emplace_back(linkId, endKind);
+    return true;
+  }
+  xmlNode* links = nullptr;
+  for (xmlNode* child = target->children; child && !links; child = child->next) {
+    if (IsElement(child, "Links")) links = child;
+  }
+  return AppendLink(links, linkId, endKind);
+}
+
+// An item's "PageID" read as a number, as the diagram model reads it.
+int ItemPageId(xmlNode* item, VisioConverterState* state) {
+  if (const VisioItemTexts::Item* record = ItemRecord(item, state)) return record->PageId;
+  return ReadInt(GetNodeAttrib(item, "PageID"));
+}
+
+bool AddShapeLinkByWalk(xmlNode* diagramRoot, VisioConverterState* state, int targetShapeId, int endKind,
+                        const std::string& linkId) {
+  if (!diagramRoot) return false;
+  // Items are direct children of the diagram; the first with the number counts.
+  xmlNode* target = nullptr;
+  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
+    const bool readable = TextPlace(child) == 0 || ItemRecord(child, state);
+    if (IsElement(child, "Shape") && readable && ItemPageId(child, state) == targetShapeId) target = child;
+  }
+  return LinkOn(target, state, endKind, linkId);
+}
+
+void UpdateNextIdOf(xmlNode* diagramRoot, VisioConverterState* state) {
+  if (!diagramRoot) return;
+  int largest = 1;
+  for (xmlNode* child = diagramRoot->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    largest = std::max(largest, ItemPageId(child, state));
+  }
+  SetNodeAttrib(diagramRoot, "NextID", ToUtf8(BaseIntToStr(largest, 10)).c_str());
 }
 
 }  // namespace
 
-_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
-  if (!diagramRoot) return nullptr;
-  // Items are direct children of the diagram; the first with the number counts. PageID is
-  // compared as a number, as the diagram model reads it.
-  xmlNode* target = nullptr;
-  for (xmlNode* child = diagramRoot->children; child && !target; child = child->next) {
-    if (IsElement(child, "Shape") && ReadInt(GetNodeAttrib(child, "PageID")) == targetShapeId) target = child;
-  }
-  return LinkOn(target, endKind, linkId);
+bool AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId) {
+  return AddShapeLinkByWalk(diagramRoot, nullptr, targetShapeId, endKind, linkId);
 }
 
-_xmlNode* AddShapeLink(_xmlNode* diagramRoot, const VisioConverterState& state, int targetShapeId, int endKind,
-                       const std::string& linkId) {
-  if (!state.IndexesShapeItems) return AddShapeLink(diagramRoot, targetShapeId, endKind, linkId);
-  if (!diagramRoot) return nullptr;
+bool AddShapeLink(_xmlNode* diagramRoot, VisioConverterState& state, int targetShapeId, int endKind,
+                  const std::string& linkId) {
+  if (!state.IndexesShapeItems) return AddShapeLinkByWalk(diagramRoot, &state, targetShapeId, endKind, linkId);
+  if (!diagramRoot) return false;
   const auto found = state.ShapeItems.find(targetShapeId);
-  return found == state.ShapeItems.end() ? nullptr : LinkOn(found->second, endKind, linkId);
+  return found != state.ShapeItems.end() && LinkOn(found->second, &state, endKind, linkId);
 }
 
-void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state) {
+void BindPendingLinks(_xmlNode* diagramRoot, VisioConverterState& state) {
   for (const LinkHookupInfo& pending : state.PendingLinks) {
     AddShapeLink(diagramRoot, state, pending.TargetShapeId, pending.EndKind, pending.LinkId);
   }
 }
 
-void UpdateNextId(_xmlNode* diagramRoot) {
-  if (!diagramRoot) return;
-  int largest = 1;
-  for (xmlNode* child = diagramRoot->children; child; child = child->next) {
-    if (child->type != XML_ELEMENT_NODE) continue;
-    largest = std::max(largest, ReadInt(GetNodeAttrib(child, "PageID")));
-  }
-  SetNodeAttrib(diagramRoot, "NextID", ToUtf8(BaseIntToStr(largest, 10)).c_str());
-}
+void UpdateNextId(_xmlNode* diagramRoot) { UpdateNextIdOf(diagramRoot, nullptr); }
+
+void UpdateNextId(_xmlNode* diagramRoot, VisioConverterState& state) { UpdateNextIdOf(diagramRoot, &state); }
 
 namespace {
 
@@ -167,90 +202,86 @@ std::string DumpItem(xmlNode* node, int level) {
   return text;
 }
 
-std::size_t TextPlace(const xmlNode* node) { return reinterpret_cast<std::uintptr_t>(node->_private); }
-
 }  // namespace
 
 void CompactVisioItem(_xmlNode* item, VisioConverterState& state) {
   if (!item || item->type != XML_ELEMENT_NODE || TextPlace(item) != 0) return;
   xmlNode* links = xmlGetLastChild(item);
   if (!IsElement(links, "Links") || links->children) links = nullptr;
-  std::string text = DumpItem(item, 1);
-  std::string tail;
+  const std::string text = DumpItem(item, 1);
+  std::string_view head = text, tail;
   if (links) {
-    constexpr char kEmptyLinks[] = "<Links/>";
-    const std::size_t at = text.rfind(kEmptyLinks);
+    constexpr std::string_view kEmptyLinks = "<Links/>";
+    const std::size_t at = head.rfind(kEmptyLinks);
     if (at == std::string::npos) return;  // not written as expected: the item stays a tree
-    tail = text.substr(at + sizeof(kEmptyLinks) - 1);
-    text.erase(at);
+    tail = head.substr(at + kEmptyLinks.size());
+    head = head.substr(0, at);
   }
-  const std::string pageId = GetNodeAttrib(item, "PageID");
+  const std::size_t place =
+      state.ItemTexts.Add(head, tail, ReadInt(GetNodeAttrib(item, "PageID")), /*hasLinks=*/links != nullptr);
+  if (place == 0) return;  // not kept: the item stays a tree
   for (xmlNode* child = item->children; child;) {
     xmlNode* next = child->next;
-    if (child != links) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
-    }
+    xmlUnlinkNode(child);
+    xmlFreeNode(child);
     child = next;
   }
   xmlFreePropList(item->properties);
   item->properties = nullptr;
-  SetNodeAttrib(item, "PageID", pageId.c_str());
-  state.ItemTexts.emplace_back(std::move(text), std::move(tail));
-  item->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(state.ItemTexts.size()));
+  item->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(place));
 }
 
-VisioProjectText VisioDiagramPieces(_xmlDoc* diagram, VisioConverterState& state) {
+namespace {
+
+// The "Links" of an item kept as text, as its element would hold them: made below the
+// element for the time of its dump.
+void WriteItemLinks(xmlNode* item, const VisioItemTexts::Item& record, const VisioTextSink& out) {
+  if (!record.HasLinks) return;
+  xmlNode* links = CreateNode(item, "Links", nullptr);
+  if (!links) return;
+  for (const auto& [linkId, endKind] : record.Links) AppendLink(links, linkId, endKind);
+  out(DumpItem(links, 2));
+  xmlUnlinkNode(links);
+  xmlFreeNode(links);
+}
+
+}  // namespace
+
+void WriteVisioDiagram(_xmlDoc* diagram, VisioConverterState& state, const VisioTextSink& out) {
   xmlNode* root = diagram ? GetXMLRoot(diagram) : nullptr;
-  if (!root || !root->children || state.ItemTexts.empty()) return {GetXML(diagram)};
-  VisioProjectText pieces;
+  if (!root || !root->children || state.ItemTexts.Size() == 0) return out(GetXML(diagram));
   {
     xmlNode* bare = xmlCopyNode(root, 2);  // the root's attributes, no children
-    if (!bare) return {};
+    if (!bare) return;
     std::string tag = DumpItem(bare, 0);
     xmlFreeNode(bare);
-    if (tag.size() < 2 || tag.compare(tag.size() - 2, 2, "/>") != 0) return {};
+    if (tag.size() < 2 || tag.compare(tag.size() - 2, 2, "/>") != 0) return;
     tag.erase(tag.size() - 2);
-    pieces.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + tag + ">\n");
+    out("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + tag + ">\n");
   }
-  // Each item's text is made once and its element let go at once (an item's text takes
-  // over the storage of its first part), so that the diagram's elements and the items'
-  // texts are never held twice.
+  // Each item is written and its element let go at once, so that the diagram's elements
+  // and the items' texts are never held twice.
   for (xmlNode* child = root->children; child;) {
     xmlNode* next = child->next;
-    const std::size_t place = TextPlace(child);
-    std::string part = "  ";
-    if (place == 0 || place > state.ItemTexts.size()) {
-      part += DumpItem(child, 1);
+    out("  ");
+    const VisioItemTexts::Item* record = ItemRecord(child, &state);
+    if (!record) {
+      out(DumpItem(child, 1));
     } else {
-      auto& [head, tail] = state.ItemTexts[place - 1];
-      part += head;
-      std::string().swap(head);
-      if (xmlNode* links = xmlGetLastChild(child)) part += DumpItem(links, 2);
-      part += tail;
-      std::string().swap(tail);
+      state.ItemTexts.Write(TextPlace(child), out, [&] { WriteItemLinks(child, *record, out); });
     }
-    part += '\n';
+    out("\n");
     xmlUnlinkNode(child);
     xmlFreeNode(child);
-    pieces.push_back(std::move(part));
     child = next;
   }
-  std::vector<std::pair<std::string, std::string>>().swap(state.ItemTexts);
-  pieces.push_back(std::string("</") + FromXmlChar(root->name) + ">\n");
-  return pieces;
+  state.ItemTexts.Clear();
+  out(std::string("</") + FromXmlChar(root->name) + ">\n");
 }
 
 std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state) {
-  VisioProjectText pieces = VisioDiagramPieces(diagram, state);
-  std::size_t size = 0;
-  for (const std::string& piece : pieces) size += piece.size();
   std::string text;
-  text.reserve(size);
-  for (std::string& piece : pieces) {
-    text += piece;
-    std::string().swap(piece);  // each item's text goes once it is written
-  }
+  WriteVisioDiagram(diagram, state, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
@@ -267,52 +298,86 @@ std::size_t FindOnce(const std::string& text, const std::string& what) {
   return at;
 }
 
-// Whether the pieces, joined, hold the end of a CDATA section, which the dump of a CDATA
-// node would split.
-bool HoldsCDataEnd(const VisioProjectText& pieces) {
-  std::string last;  // the last two bytes before the piece
-  for (const std::string& piece : pieces) {
-    if (piece.find("]]>") != std::string::npos || (last + piece.substr(0, 2)).find("]]>") != std::string::npos)
-      return true;
-    if (piece.size() >= 2) {
-      last = piece.substr(piece.size() - 2);
-    } else {
-      last += piece;
-      if (last.size() > 2) last.erase(0, last.size() - 2);
-    }
-  }
-  return false;
-}
-
 int DepthBelowRoot(const xmlNode* node) {
   int depth = 0;
   for (const xmlNode* up = node->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) ++depth;
   return depth;
 }
 
+// Writes a text that comes a piece at a time as the content of a CDATA section, as the
+// dump of a CDATA node writes it: a "]]>" in the text ends the section after its "]]" and
+// a new one starts before its ">". A piece's closing "]" or "]]" waits for the next.
+class CCDataContent {
+ public:
+  explicit CCDataContent(const VisioTextSink& out) : m_out(out) {}
+
+  void Write(std::string_view piece) {
+    while (m_held > 0 && !piece.empty()) {
+      if (m_held == 2 && piece.front() == '>') {
+        Out(kSplitEnd);
+        m_held = 0;
+        piece.remove_prefix(1);
+      } else if (piece.front() == ']') {
+        if (m_held == 2) Out("]");  // the first of three can begin no end
+        m_held = 2;
+        piece.remove_prefix(1);
+      } else {
+        Finish();
+      }
+    }
+    std::size_t from = 0;
+    for (std::size_t at = piece.find("]]>"); at != std::string_view::npos; at = piece.find("]]>", from)) {
+      Out(piece.substr(from, at - from));
+      Out(kSplitEnd);
+      from = at + 3;
+    }
+    piece.remove_prefix(from);
+    while (m_held < 2 && !piece.empty() && piece.back() == ']') {
+      ++m_held;
+      piece.remove_suffix(1);
+    }
+    Out(piece);
+  }
+
+  // Writes what waits.
+  void Finish() {
+    Out(std::string_view("]]", m_held));
+    m_held = 0;
+  }
+
+ private:
+  // A "]]>" of the text, split between two sections.
+  static constexpr std::string_view kSplitEnd = "]]]]><![CDATA[>";
+
+  void Out(std::string_view text) {
+    if (!text.empty()) m_out(text);
+  }
+
+  const VisioTextSink& m_out;
+  std::size_t m_held = 0;  // the closing "]"s of the text so far not yet written
+};
+
 }  // namespace
 
-VisioProjectText VisioProjectPieces(_xmlDoc* project, CDoXPath* templ, _xmlNode* data, VisioProjectText diagram,
-                                    std::vector<ActivityData> activities) {
+void WriteVisioProject(_xmlDoc* project, CDoXPath* templ, _xmlNode* data,
+                       const std::function<void(const VisioTextSink&)>& diagram, std::vector<ActivityData> activities,
+                       const VisioTextSink& out) {
   const auto whole = [&] {
     std::string text;
-    for (std::string& piece : diagram) {
-      text += piece;
-      std::string().swap(piece);
-    }
+    if (diagram) diagram([&text](std::string_view piece) { text += piece; });
     SetCDataValue(data, text.c_str());
     std::string().swap(text);
     WritePageActivities(templ, std::move(activities));
-    return VisioProjectText{GetXML(project)};
+    out(GetXML(project));
   };
-  if (!project || !templ || !data || HoldsCDataEnd(diagram)) return whole();
+  if (!project || !templ || !data) return whole();
   // The template is written once with stand-ins for the diagram and for the activities,
   // and the stand-ins' places take the texts, each activity made and written alone: the
   // same bytes as the whole tree's dump, without the page ever held as one tree or one text.
   xmlNode* collection = WriteActivityCounts(templ, activities);
   xmlNode* standIn = collection && !activities.empty() ? CreateNode(collection, kActivityStandIn, nullptr) : nullptr;
   SetCDataValue(data, kDiagramStandIn);
-  std::string text = GetXML(project);
+  const std::string text = GetXML(project);
   const std::size_t diagramAt = FindOnce(text, std::string("<![CDATA[") + kDiagramStandIn + "]]>");
   const std::string activityTag = std::string("<") + kActivityStandIn + "/>";
   const std::size_t activityAt = standIn ? FindOnce(text, activityTag) : std::string::npos;
@@ -326,9 +391,7 @@ VisioProjectText VisioProjectPieces(_xmlDoc* project, CDoXPath* templ, _xmlNode*
     xmlUnlinkNode(standIn);
     xmlFreeNode(standIn);
   }
-  if (!placed) {
-    return whole();
-  }
+  if (!placed) return whole();
   struct Place {
     std::size_t at, length;
     bool diagram;
@@ -336,14 +399,15 @@ VisioProjectText VisioProjectPieces(_xmlDoc* project, CDoXPath* templ, _xmlNode*
   std::vector<Place> places{{diagramAt + 9, std::strlen(kDiagramStandIn), true}};
   if (standIn) places.push_back({activityAt, activityTag.size(), false});
   std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.at < b.at; });
-  VisioProjectText pieces;
+  const std::string_view templateText = text;
   std::size_t from = 0;
   for (const Place& place : places) {
-    pieces.push_back(text.substr(from, place.at - from));
+    out(templateText.substr(from, place.at - from));
     from = place.at + place.length;
     if (place.diagram) {
-      for (std::string& piece : diagram) pieces.push_back(std::move(piece));
-      VisioProjectText().swap(diagram);
+      CCDataContent content(out);
+      if (diagram) diagram([&content](std::string_view piece) { content.Write(piece); });
+      content.Finish();
       continue;
     }
     for (std::size_t i = 0; i < activities.size(); ++i) {
@@ -353,11 +417,10 @@ VisioProjectText VisioProjectPieces(_xmlDoc* project, CDoXPath* templ, _xmlNode*
       piece += DumpItem(element, level);
       xmlUnlinkNode(element);
       xmlFreeNode(element);
-      pieces.push_back(std::move(piece));
+      out(piece);
     }
   }
-  pieces.push_back(text.substr(from));
-  return pieces;
+  out(templateText.substr(from));
 }
 
 namespace {
@@ -450,7 +513,7 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
     ConvertVisioShapes(state, index, page, false, table, pageId, convert);
   }
   BindPendingLinks(root, state);
-  UpdateNextId(root);
+  UpdateNextId(root, state);
 }
 
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
@@ -617,8 +680,7 @@ class CDrawingStream {
     return shapes > kMaxVisioShapes ? EOutline::kTooManyShapes : EOutline::kRead;
   }
 
-  void Convert(const std::function<_xmlDoc*()>& loadTemplate,
-               const std::function<void(VisioProjectText&&)>& keepProject) {
+  void Convert(const std::function<_xmlDoc*()>& loadTemplate, const VisioProjectOutput& output) {
     xmlDoc* outline = m_outline.get();
     CDoXPath visio(outline, "Visio");
     std::vector<xmlNode*> pages;
@@ -628,11 +690,14 @@ class CDrawingStream {
     CPageConverter converter(index, visio, pages, loadTemplate);
     const CPageConverter::Finish finish = [&](xmlDoc* project, CDoXPath& templ, xmlNode* data, xmlDoc* diagram,
                                               std::vector<ActivityData>&& activities) {
-      VisioProjectText text = VisioDiagramPieces(diagram, converter.State());
+      // The project goes out as it is written: the diagram's items one by one from their
+      // texts, each activity made and let go alone.
+      WriteVisioProject(
+          project, &templ, data, [&](const VisioTextSink& out) { WriteVisioDiagram(diagram, converter.State(), out); },
+          std::move(activities), output.Write);
       FreeXMLDoc(diagram);
-      VisioProjectText pieces = VisioProjectPieces(project, &templ, data, std::move(text), std::move(activities));
       FreeXMLDoc(project);
-      keepProject(std::move(pieces));
+      if (output.End) output.End();
     };
     // The shape being converted hangs below a holder of its own; what the conversion did
     // not let go of goes once the shape is done, but for a lane holder whose fill the
@@ -744,18 +809,19 @@ class CDrawingStream {
 }  // namespace
 
 void ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
-                      const std::function<void(VisioProjectText&&)>& keepProject) {
+                      const VisioProjectOutput& output) {
   const std::size_t maxNodes = std::min<std::size_t>(text.size() + 1024, kMaxVisioNodes);
   if (text.empty() || !XmlWithinParseLimits(text, maxNodes)) return;
   CDrawingStream stream(text);
   switch (stream.ReadOutline()) {
-    case CDrawingStream::EOutline::kRead: return stream.Convert(loadTemplate, keepProject);
+    case CDrawingStream::EOutline::kRead: return stream.Convert(loadTemplate, output);
     case CDrawingStream::EOutline::kTooManyShapes: return;
     case CDrawingStream::EOutline::kUnreadable: break;
   }
   xmlDoc* drawing = ParseXMLRecovering(text, nullptr, maxNodes, nullptr, /*compact=*/true);
-  ConvertVisioDrawing(drawing, loadTemplate, [&keepProject](xmlDoc* project) {
-    keepProject(VisioProjectText{GetXML(project)});
+  ConvertVisioDrawing(drawing, loadTemplate, [&output](xmlDoc* project) {
+    output.Write(GetXML(project));
+    if (output.End) output.End();
     FreeXMLDoc(project);
   });
   FreeXMLDoc(drawing);
@@ -779,17 +845,37 @@ std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path,
   std::string bytes;
   if (platform::ReadFileCapped(ToNativePath(path), kMaxVisioFileSize, bytes) != platform::FileRead::kRead)
     return result;
+  // Each page's project goes into its own file as it is written, gathered into writes of
+  // some 64 KB.
+  constexpr std::size_t kWriteSize = 64 * 1024;
+  std::u16string name;
+  std::unique_ptr<platform::AtomicFileWriter> file;
+  std::string buffer;
+  const auto flush = [&] {
+    if (file) file->Write(buffer);
+    buffer.clear();
+  };
+  VisioProjectOutput output;
+  output.Write = [&](std::string_view piece) {
+    if (!file) {
+      name = BuildTempFileName(u"");
+      file = std::make_unique<platform::AtomicFileWriter>(ToNativePath(name));
+      buffer.reserve(kWriteSize);
+    }
+    if (buffer.size() + piece.size() > kWriteSize) flush();
+    if (piece.size() >= kWriteSize) {
+      file->Write(piece);
+    } else {
+      buffer += piece;
+    }
+  };
+  output.End = [&] {
+    flush();
+    if (file && file->Commit()) result.push_back(name);
+    file.reset();
+  };
   ConvertVisioText(
-      bytes, [&templatePath] { return LoadXML(templatePath.c_str()); },
-      [&result](VisioProjectText&& project) {
-        const std::u16string name = BuildTempFileName(u"");
-        platform::AtomicFileWriter file(ToNativePath(name));
-        for (std::string& piece : project) {
-          file.Write(piece.data(), piece.size());
-          std::string().swap(piece);
-        }
-        if (file.Commit()) result.push_back(name);
-      });
+      bytes, [&templatePath] { return LoadXML(templatePath.c_str()); }, output);
   return result;
 }
 

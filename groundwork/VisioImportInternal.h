@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -305,9 +306,9 @@ void MoveItemsAfter(const std::vector<_xmlNode*>& items, _xmlNode* anchor);
 // The sheet name in a glue formula: between "PAR(PNT(" and "!Connections".
 std::string GetGlueSheetName(const std::string& formula);
 // Records one end of the connector on the item it is glued to, or keeps it pending when
-// that shape's item cannot be confirmed yet; the "Link" written, or null.
-_xmlNode* HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
-                             int endKind);
+// that shape's item cannot be confirmed yet; whether the link was recorded.
+bool HookupConnectorEnd(const VisioPageWriting& page, const std::string& sheetName, const std::string& connectorId,
+                        int endKind);
 // The end points of a connector (inches, y down the page), and its route: offsets from the
 // begin point, y up.
 struct VisioConnectorPath {
@@ -330,6 +331,47 @@ _xmlNode* WriteConnectorItem(const VisioPageWriting& page, const DispatchedShape
 _xmlNode* AddLinksNode(_xmlNode* item);
 // The item writer of a page: the kinds whose writers exist make their items.
 VisioItemWriter PageItemWriter(const VisioPageWriting& page);
+
+// A text written a piece at a time, in order.
+using VisioTextSink = std::function<void(std::string_view piece)>;
+
+// The texts of a page's finished items, with a record each of what the links and the NextID
+// still read. An item's text is some 1.8 KB, so a large page's items come to several times
+// its drawing: the texts are kept deflated, one stream in the order they came, and read
+// back once, in that order, as the diagram is written (an item asked out of that order is
+// found by reading the stream again from its start). Each item's text is the part before
+// its empty "Links" and the part after them (the whole item, second part empty, when it has
+// no place for links).
+class VisioItemTexts {
+ public:
+  struct Item {
+    int32_t PageId = 0;     // its "PageID" read as a number
+    bool HasLinks = false;  // its text has the place of an empty "Links", which links fill
+    // The "LinkID" and "Type" of each link bound to the item, in the order bound.
+    std::vector<std::pair<std::string, int32_t>> Links;
+  };
+
+  VisioItemTexts();
+  ~VisioItemTexts();
+  VisioItemTexts(const VisioItemTexts&) = delete;
+  VisioItemTexts& operator=(const VisioItemTexts&) = delete;
+
+  // Keeps an item's text; its place (from 1), or 0 when it was not kept (the texts are
+  // being read back, or deflating failed).
+  std::size_t Add(std::string_view head, std::string_view tail, int32_t pageId, bool hasLinks);
+  std::size_t Size() const;
+  // The record of the item at that place; null for a place not kept.
+  Item* At(std::size_t place);
+  // Writes the item's text to `out`: its head, what `links` writes, its tail. False when
+  // its text cannot be read back (what was written of it stays written).
+  bool Write(std::size_t place, const VisioTextSink& out, const std::function<void()>& links);
+  // Forgets every item: the store is as new.
+  void Clear();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
 
 // The state of one conversion. Page lists are emptied at the start of every page.
 struct VisioConverterState {
@@ -361,11 +403,10 @@ struct VisioConverterState {
   // The left edge of the next phase, and whether the page's first phase is still to come.
   int PhaseStartX = 0;
   bool PageStart = true;
-  // The page's finished items as text: an item's element keeps only its "PageID" and its
-  // "Links" (which connectors still fill); its text is the part before the "Links" and the
-  // part after them (the whole item, second part empty, when it has none). The element's
-  // `_private` holds its place in the list plus one.
-  std::vector<std::pair<std::string, std::string>> ItemTexts;
+  // The page's finished items as text: an item's element keeps only its name, its text and
+  // what links and the NextID still read are kept here, and the element's `_private`
+  // holds its place here.
+  VisioItemTexts ItemTexts;
 
   void StartPage();
   // Lets the page's look-ups go (its registry, pending links, activity names and items by
@@ -376,22 +417,21 @@ struct VisioConverterState {
 // Writes a finished item of the diagram's root as text and lets its element go (see
 // VisioConverterState::ItemTexts); what it keeps is what links and the NextID still read.
 void CompactVisioItem(_xmlNode* item, VisioConverterState& state);
-// A converted page's text in pieces that joined give its bytes, so that a large page is
-// never held as one block beside its parts.
-using VisioProjectText = std::vector<std::string>;
-
-// The diagram as GetXML writes it, the compacted items written from their texts. The
-// items' texts and the root's children are let go as they are written: the diagram is left
-// with its bare root. In pieces: the declaration with the root's start tag, each item with
-// its indent and line end, the root's end tag.
-VisioProjectText VisioDiagramPieces(_xmlDoc* diagram, VisioConverterState& state);
+// The diagram as GetXML writes it, to `out` a piece at a time (the declaration with the
+// root's start tag, each item with its indent and line end, the root's end tag), the
+// compacted items written from their texts. The items' texts and the root's children are
+// let go as they are written: the diagram is left with its bare root.
+void WriteVisioDiagram(_xmlDoc* diagram, VisioConverterState& state, const VisioTextSink& out);
 std::string VisioDiagramText(_xmlDoc* diagram, VisioConverterState& state);
-// The filled template as GetXML writes it, the diagram's text as the CDATA of its Data and
-// the activities written as WritePageActivities writes them, without either ever held as a
-// tree in it: the template is written once with stand-ins, and each activity is made,
-// written and let go alone. The template keeps the counts and is the caller's to free.
-VisioProjectText VisioProjectPieces(_xmlDoc* project, CDoXPath* templ, _xmlNode* data, VisioProjectText diagram,
-                                    std::vector<ActivityData> activities);
+// The filled template as GetXML writes it, to `out` a piece at a time: the diagram's text
+// (what `diagram` writes to the sink it is given, once) as the CDATA of its Data and the
+// activities written as WritePageActivities writes them, without either ever held as a
+// tree in it or as one text: the template is written once with stand-ins, and each
+// activity is made, written and let go alone. The template keeps the counts and is the
+// caller's to free.
+void WriteVisioProject(_xmlDoc* project, CDoXPath* templ, _xmlNode* data,
+                       const std::function<void(const VisioTextSink&)>& diagram, std::vector<ActivityData> activities,
+                       const VisioTextSink& out);
 
 // Drawings larger than this are not read.
 inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
@@ -399,11 +439,10 @@ inline constexpr std::uintmax_t kMaxVisioFileSize = 64u << 20;
 // each, some 200 MB at most); a drawing that needs more is not read.
 inline constexpr std::size_t kMaxVisioNodes = 1'500'000;
 // A drawing whose pages hold more shapes and connectors than this (groups' members
-// counted) is not converted. A page's items are kept as text once written (some 1.8 KB
-// each), its shapes are freed from the drawing once converted and its connects once bound,
-// so that at the cap the most held at once stays near 14 times a dense drawing's bytes
-// (some 56 MB): the drawing's parsed tree at the start, the page's project (its diagram
-// text and its activities as a tree) at the end.
+// counted) is not converted. A page's items are kept as deflated text once written (some
+// 1.8 KB each before), its shapes are freed once converted, and its project is written out
+// as it is made, so that at the cap the most held at once stays near 2.3 times a dense
+// drawing's bytes (some 9 MB), the page's look-ups and records at the end of its shapes.
 inline constexpr std::size_t kMaxVisioShapes = 10'000;
 
 // The "Shape" elements below the top node, at any depth, counted up to `limit`.
@@ -424,20 +463,23 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
                       const VisioShapeSource& shapes = {});
 
 // Records on the first "Shape" child of the diagram whose "PageID" is the target that the
-// connector `linkId` ends there (endKind 1 begin, 2 end): a "Link" in its "Links". Returns
-// the new "Link", or null when there is no such item or it has no "Links".
-_xmlNode* AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId);
+// connector `linkId` ends there (endKind 1 begin, 2 end): a "Link" in its "Links" (for an
+// item kept as text, in its record). False when there is no such item or it has no
+// "Links". Without the state, the diagram's items are all trees.
+bool AddShapeLink(_xmlNode* diagramRoot, int targetShapeId, int endKind, const std::string& linkId);
 // The same through the page's index of "Shape" items, when the page keeps one (the items
 // its writers made); otherwise by walking the diagram.
-_xmlNode* AddShapeLink(_xmlNode* diagramRoot, const VisioConverterState& state, int targetShapeId, int endKind,
-                       const std::string& linkId);
+bool AddShapeLink(_xmlNode* diagramRoot, VisioConverterState& state, int targetShapeId, int endKind,
+                  const std::string& linkId);
 
 // Binds every pending link of the page, in order.
-void BindPendingLinks(_xmlNode* diagramRoot, const VisioConverterState& state);
+void BindPendingLinks(_xmlNode* diagramRoot, VisioConverterState& state);
 
 // Sets the diagram's "NextID" to the largest "PageID" of its items, at least 1, so that
-// the diagram never hands out an id that an item already carries.
+// the diagram never hands out an id that an item already carries; with the state, items
+// kept as text count by their records.
 void UpdateNextId(_xmlNode* diagramRoot);
+void UpdateNextId(_xmlNode* diagramRoot, VisioConverterState& state);
 
 // Converts every page of a parsed drawing in memory; the pages' shapes are freed from the
 // drawing as they are converted. For each page, loadTemplate gives a
@@ -446,14 +488,21 @@ void UpdateNextId(_xmlNode* diagramRoot);
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
                          const std::function<void(_xmlDoc*)>& keepPage);
 
+// Where a converted page's project goes: its text, as SaveXML would write it, a piece at a
+// time, then the end of the page. The pages come one after another.
+struct VisioProjectOutput {
+  VisioTextSink Write;
+  std::function<void()> End;
+};
+
 // Converts a drawing's text as ConvertVisioDrawing converts its tree, each page's project
-// handed to keepProject as the text SaveXML would write of it. The drawing is read as a
+// written to `output` as it is made, so that it is never held whole. The drawing is read as a
 // stream: the masters, style sheets, colours and pages' sheets are kept as a tree, the
 // connects as their records, and the shapes are read, converted and let go a top-level
 // shape at a time, so that the drawing's tree is never held whole. A text that cannot be
 // read so (not well-formed, or with a document type) is parsed whole, with recovery, as
 // LoadVisioDrawing reads a file. Within the same limits of nodes as LoadVisioDrawing.
 void ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
-                      const std::function<void(VisioProjectText&&)>& keepProject);
+                      const VisioProjectOutput& output);
 
 }  // namespace groundwork

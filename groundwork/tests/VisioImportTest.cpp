@@ -65,11 +65,15 @@ std::vector<std::string> Projects(const std::string& drawingText, const std::str
     });
     ::FreeXMLDoc(drawing);
   } else {
-    ConvertVisioText(drawingText, loadTemplate, [&](VisioProjectText&& project) {
-      std::string text;
-      for (const std::string& piece : project) text += piece;
+    std::string text;
+    VisioProjectOutput output;
+    output.Write = [&](std::string_view piece) { text += piece; };
+    output.End = [&] {
       projects.push_back(std::move(text));
-    });
+      text.clear();
+    };
+    ConvertVisioText(drawingText, loadTemplate, output);
+    EXPECT_TRUE(text.empty()) << "a project without its end";
   }
   return projects;
 }
@@ -240,14 +244,16 @@ TEST(VisioImport, ItemsWrittenAsTextGiveTheDiagramsOwnDump) {
     if (::GetNodeName(item) == "Shape") state.ShapeItems.emplace(std::stoi(::GetNodeAttrib(item, "PageID")), item);
     if (::GetNodeName(item) != "Department") CompactVisioItem(item, state);
   }
-  ASSERT_EQ(state.ItemTexts.size(), 3u);
+  ASSERT_EQ(state.ItemTexts.Size(), 3u);
   EXPECT_EQ(::GetNodeAttrib(root->children, "Tag"), "");  // the tree lets the item go
-  for (xmlDoc* doc : {expected, written}) {
-    xmlNode* diagram = ::GetXMLRoot(doc);
-    AddShapeLink(diagram, doc == written ? state : VisioConverterState(), 5, 1, "7");
-    AddShapeLink(diagram, doc == written ? state : VisioConverterState(), 5, 2, "9");
-    UpdateNextId(diagram);
-  }
+  xmlNode* tree = ::GetXMLRoot(expected);
+  EXPECT_TRUE(AddShapeLink(tree, 5, 1, "7"));
+  EXPECT_TRUE(AddShapeLink(tree, 5, 2, "9"));
+  UpdateNextId(tree);
+  EXPECT_TRUE(AddShapeLink(root, state, 5, 1, "7"));
+  EXPECT_TRUE(AddShapeLink(root, state, 5, 2, "9"));
+  EXPECT_FALSE(AddShapeLink(root, state, 7, 1, "9"));  // not a "Shape"
+  UpdateNextId(root, state);
   const std::string text = VisioDiagramText(written, state);
   EXPECT_EQ(text, ::GetXML(expected));
   EXPECT_NE(text.find("NextID=\"8\""), std::string::npos) << text;
@@ -688,12 +694,19 @@ TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
 namespace {
 
 using groundwork::ActivityData;
-using groundwork::VisioProjectText;
 
-// A page's project in pieces is the filled template's own dump: the diagram as the Data's
-// CDATA and the activities in their collection, also where a CDATA end would have to be
-// split (in a piece or across two) and where the template has no collection.
-TEST(VisioProjectText, PiecesGiveTheFilledTemplatesOwnDump) {
+// The pieces joined.
+std::string Joined(const std::vector<std::string>& pieces) {
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+// A page's project written a piece at a time is the filled template's own dump: the
+// diagram as the Data's CDATA and the activities in their collection, also where a CDATA
+// end has to be split (in a piece, across pieces, several, among more "]") and where the
+// template has no collection.
+TEST(VisioProjectWriting, PiecesGiveTheFilledTemplatesOwnDump) {
   constexpr char kWithCollection[] =
       "<?xml version='1.0' encoding='UTF-8'?><Project><Flowchart><Document><Name>Map</Name><Storages><Storage>"
       "<Name>diagram-xml</Name><Data/></Storage></Storages></Document><AutoInc>1</AutoInc><FlowActivitys/>"
@@ -705,13 +718,17 @@ TEST(VisioProjectText, PiecesGiveTheFilledTemplatesOwnDump) {
   const struct {
     const char* name;
     const char* templ;
-    VisioProjectText diagram;
+    std::vector<std::string> diagram;
     std::vector<ActivityData> activities;
   } cases[] = {
       {"diagram and activities", kWithCollection, {"<?xml?>\n<Diagram>\n", "  <Shape/>\n", "</Diagram>\n"}, two},
       {"no activities", kWithCollection, {"<Diagram/>\n"}, {}},
+      {"an empty diagram", kWithCollection, {}, two},
       {"a CDATA end in a piece", kWithCollection, {"<a>]]></a>\n"}, two},
       {"a CDATA end across pieces", kWithCollection, {"<a>]", "]", "></a>\n"}, two},
+      {"ends among more brackets", kWithCollection, {"]]]>]]>", "]]", "]", "]>", "]]>", ">]]"}, two},
+      {"brackets without an end", kWithCollection, {"]", "]x]", "]", "", "]"}, {}},
+      {"a diagram that is only an end", kWithCollection, {"]]>"}, {}},
       {"no collection", kWithout, {"<Diagram/>\n"}, two},
   };
   constexpr char kData[] = "//Storage[Name='diagram-xml']/Data";
@@ -720,18 +737,51 @@ TEST(VisioProjectText, PiecesGiveTheFilledTemplatesOwnDump) {
     ASSERT_TRUE(expected && written) << c.name;
     {
       CDoXPath templ(expected.get(), nullptr);
-      std::string joined;
-      for (const std::string& piece : c.diagram) joined += piece;
-      ::SetCDataValue(templ.DoXPath(kData), joined.c_str());
+      ::SetCDataValue(templ.DoXPath(kData), Joined(c.diagram).c_str());
       WritePageActivities(&templ, c.activities);
     }
     CDoXPath templ(written.get(), nullptr);
-    const VisioProjectText pieces =
-        VisioProjectPieces(written.get(), &templ, templ.DoXPath(kData), c.diagram, c.activities);
     std::string text;
-    for (const std::string& piece : pieces) text += piece;
+    int diagramWrites = 0;
+    WriteVisioProject(
+        written.get(), &templ, templ.DoXPath(kData),
+        [&](const VisioTextSink& out) {
+          ++diagramWrites;
+          for (const std::string& piece : c.diagram) out(piece);
+        },
+        c.activities, [&text](std::string_view piece) { text += piece; });
+    EXPECT_EQ(diagramWrites, 1) << c.name;
     EXPECT_EQ(MaskGuids(text), MaskGuids(::GetXML(expected.get()))) << c.name;
   }
+}
+
+// Items' texts come back as they were kept, with their links between head and tail, also
+// across many blocks of the deflated stream and when asked out of the order they came.
+TEST(VisioItemTexts, TextsComeBackInAnyOrder) {
+  VisioItemTexts texts;
+  std::vector<std::pair<std::string, std::string>> kept;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 3000; ++i) {
+    std::string head = "<Shape ID=\"" + std::to_string(i) + "\">", tail;
+    for (int n = 0; n < 4; ++n) head += std::to_string(seed = seed * 1103515245u + 12345u);
+    if (i % 3 != 0) tail = "</Shape>" + std::to_string(i);
+    kept.emplace_back(head, tail);
+    ASSERT_EQ(texts.Add(head, tail, i, /*hasLinks=*/i % 2 == 0), static_cast<std::size_t>(i + 1));
+  }
+  EXPECT_EQ(texts.At(3001), nullptr);
+  ASSERT_NE(texts.At(3000), nullptr);
+  EXPECT_EQ(texts.At(3000)->PageId, 2999);
+  for (const std::size_t place : {1, 2, 1500, 3000, 2999, 1, 3000}) {
+    std::string text;
+    const VisioTextSink out = [&text](std::string_view piece) { text += piece; };
+    ASSERT_TRUE(texts.Write(place, out, [&] { text += "|"; })) << place;
+    EXPECT_EQ(text, kept[place - 1].first + "|" + kept[place - 1].second) << place;
+  }
+  EXPECT_EQ(texts.Add("late", "", 1, false), 0u);  // nothing is kept once reading began
+  EXPECT_FALSE(texts.Write(0, [](std::string_view) {}, {}));
+  texts.Clear();
+  EXPECT_EQ(texts.Size(), 0u);
+  EXPECT_EQ(texts.Add("again", "", 1, false), 1u);
 }
 
 // A drawing that cannot be read as a stream is read whole, as a file always was: one that
