@@ -132,3 +132,27 @@ void BM_Libxml2ParseOfTheDrawing(benchmark::State& state) {
 BENCHMARK(BM_Libxml2ParseOfTheDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A page's item texts read back in the order kept and backwards (as departments sorted
+// by their place can ask for them): backwards should cost a small multiple of in order,
+// whatever the number of items, since each read starts at the restart point before it.
+void ItemTextsReadBack(benchmark::State& state, bool backwards) {
+  const auto items = static_cast<std::size_t>(state.range(0));
+  std::string head(60, 'h'), tail = "</Shape>";
+  for (auto _ : state) {
+    groundwork::VisioItemTexts texts;
+    for (std::size_t i = 0; i < items; ++i) {
+      head.replace(0, 8, std::to_string(10000000 + i));
+      texts.Add(head, tail, static_cast<int32_t>(i), false);
+    }
+    std::size_t bytes = 0;
+    const groundwork::VisioTextSink out = [&bytes](std::string_view piece) { bytes += piece.size(); };
+    for (std::size_t n = 0; n < items; ++n) texts.Write(backwards ? items - n : n + 1, out, {});
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * items));
+}
+void BM_VisioItemTextsInOrder(benchmark::State& state) { ItemTextsReadBack(state, false); }
+void BM_VisioItemTextsBackwards(benchmark::State& state) { ItemTextsReadBack(state, true); }
+BENCHMARK(BM_VisioItemTextsInOrder)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VisioItemTextsBackwards)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);

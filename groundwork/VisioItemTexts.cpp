@@ -22,6 +22,11 @@ constexpr std::size_t kReadChunk = 16 * 1024;
 // (negative window bits): it never leaves memory, so it needs no checksum.
 constexpr int kWindowBits = -13;
 constexpr int kMemLevel = 6;
+// Every this many bytes of text the stream is flushed in full at an item's start, where
+// inflating can begin afresh: an item asked for out of order (a department sorted by its
+// place) is read from the restart point before it, not from the stream's start, so reading
+// every item backwards costs about one such stretch each, not the whole stream.
+constexpr std::uint64_t kRestartEvery = 16 * 1024;
 
 }  // namespace
 
@@ -32,7 +37,14 @@ struct VisioItemTexts::Impl {
     std::uint32_t HeadSize, TailSize;
   };
 
+  // A place where inflating can begin: the text's offset and the stream's byte there.
+  struct Restart {
+    std::uint64_t TextOffset;
+    std::size_t Block, InBlock;
+  };
+
   std::deque<Entry> Entries;                     // never moved as it grows
+  std::vector<Restart> Restarts;                 // ascending; the first at the start
   std::vector<std::unique_ptr<Bytef[]>> Blocks;  // the deflated stream
   std::size_t LastUsed = 0;                      // the bytes of the last block in use
   std::uint64_t Written = 0;                     // the stream's text so far
@@ -62,7 +74,7 @@ struct VisioItemTexts::Impl {
   bool Deflated(std::string_view bytes, int flush) {
     Deflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     Deflate.avail_in = static_cast<uInt>(bytes.size());
-    while (Deflate.avail_in > 0 || flush == Z_FINISH) {
+    while (Deflate.avail_in > 0 || flush != Z_NO_FLUSH) {
       if (Blocks.empty() || LastUsed == kBlockSize) {
         Blocks.emplace_back(new Bytef[kBlockSize]);
         LastUsed = 0;
@@ -73,6 +85,8 @@ struct VisioItemTexts::Impl {
       LastUsed = kBlockSize - Deflate.avail_out;
       if (result == Z_STREAM_END) return true;
       if (result != Z_OK && result != Z_BUF_ERROR) return false;
+      // A full flush is complete once it left room in the block.
+      if (flush == Z_FULL_FLUSH && Deflate.avail_in == 0 && Deflate.avail_out > 0) break;
     }
     Written += bytes.size();
     return true;
@@ -83,13 +97,28 @@ struct VisioItemTexts::Impl {
     if (!Deflating) {
       Deflating = deflateInit2(&Deflate, Z_BEST_SPEED, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
       if (!Deflating) return false;
+      Restarts.push_back({0, 0, 0});
+    } else if (Written - Restarts.back().TextOffset >= kRestartEvery) {
+      if (!Deflated({}, Z_FULL_FLUSH)) return Failed = true, false;
+      if (LastUsed == kBlockSize) {
+        Blocks.emplace_back(new Bytef[kBlockSize]);
+        LastUsed = 0;
+      }
+      Restarts.push_back({Written, Blocks.size() - 1, LastUsed});
     }
     if (!Deflated(head, Z_NO_FLUSH) || !Deflated(tail, Z_NO_FLUSH)) Failed = true;
     return !Failed;
   }
 
-  // Ends the stream and reads it again from its start.
-  bool Rewind() {
+  // The last restart point at or before `offset`.
+  Restart RestartBefore(std::uint64_t offset) const {
+    auto after = std::upper_bound(Restarts.begin(), Restarts.end(), offset,
+                                  [](std::uint64_t at, const Restart& r) { return at < r.TextOffset; });
+    return after == Restarts.begin() ? Restart{0, 0, 0} : *std::prev(after);
+  }
+
+  // Ends the stream and reads it again from the restart point.
+  bool RestartAt(const Restart& from) {
     if (Failed) return false;
     if (Deflating) {
       Deflating = false;
@@ -105,9 +134,14 @@ struct VisioItemTexts::Impl {
       Reading = true;
       Chunk.reset(new Bytef[kReadChunk]);
     }
-    Inflate.avail_in = 0;
-    NextBlock = 0;
-    ReadAt = 0;
+    if (from.Block < Blocks.size()) {
+      Inflate.next_in = Blocks[from.Block].get() + from.InBlock;
+      Inflate.avail_in = static_cast<uInt>(BlockSize(from.Block) - from.InBlock);
+    } else {
+      Inflate.avail_in = 0;
+    }
+    NextBlock = from.Block + 1;
+    ReadAt = from.TextOffset;
     ChunkAt = ChunkSize = 0;
     return true;
   }
@@ -171,7 +205,10 @@ bool VisioItemTexts::Write(std::size_t place, const VisioTextSink& out, const st
   Impl& impl = *m_impl;
   if (place == 0 || place > impl.Entries.size()) return false;
   const Impl::Entry& entry = impl.Entries[place - 1];
-  if ((!impl.Reading || entry.Offset < impl.ReadAt) && !impl.Rewind()) return false;
+  // Behind the reader, or past a restart point ahead of it: from the restart point.
+  const Impl::Restart from = impl.RestartBefore(entry.Offset);
+  const bool restart = !impl.Reading || entry.Offset < impl.ReadAt || from.TextOffset > impl.ReadAt;
+  if (restart && !impl.RestartAt(from)) return false;
   if (!impl.Read(entry.Offset - impl.ReadAt, nullptr) || !impl.Read(entry.HeadSize, &out)) return false;
   if (links) links();
   return impl.Read(entry.TailSize, &out);

@@ -771,11 +771,13 @@ TEST(VisioItemTexts, TextsComeBackInAnyOrder) {
   EXPECT_EQ(texts.At(3001), nullptr);
   ASSERT_NE(texts.At(3000), nullptr);
   EXPECT_EQ(texts.At(3000)->PageId, 2999);
-  for (const std::size_t place : {1, 2, 1500, 3000, 2999, 1, 3000}) {
+  std::vector<std::size_t> places{1, 2, 1500, 3000, 2999, 1, 3000};
+  for (std::size_t place = 3000; place > 7; place -= 7) places.push_back(place);  // backwards, over restart points
+  for (const std::size_t place : places) {
     std::string text;
     const VisioTextSink out = [&text](std::string_view piece) { text += piece; };
     ASSERT_TRUE(texts.Write(place, out, [&] { text += "|"; })) << place;
-    EXPECT_EQ(text, kept[place - 1].first + "|" + kept[place - 1].second) << place;
+    ASSERT_EQ(text, kept[place - 1].first + "|" + kept[place - 1].second) << place;
   }
   EXPECT_EQ(texts.Add("late", "", 1, false), 0u);  // nothing is kept once reading began
   EXPECT_FALSE(texts.Write(0, [](std::string_view) {}, {}));
