@@ -200,6 +200,17 @@ TCustomImageList* ItemImages(const TMenuItem& item, TCustomImageList* barImages)
   return images ? images : barImages;
 }
 
+namespace {
+// A button whose images hold no picture for it (and that draws none of its own) shows its
+// caption instead, so that it is never an empty square.
+bool ShowsCaptionOnly(const TMenuItem& item, TCustomImageList* barImages) {
+  if (item.OnDrawImage || item.DisplayCaption().empty()) return false;
+  TCustomImageList* images = ItemImages(item, barImages);
+  return !images || item.ImageIndex() < 0 || item.ImageIndex() >= images->Count();
+}
+constexpr int kCaptionPadding = 6;
+}  // namespace
+
 // The box an edit item's text is typed in, over the item: Enter offers the text, Escape or
 // leaving drops it. Made once per toolbar and hidden between edits.
 class TItemEditor : public TEdit {
@@ -350,7 +361,13 @@ int TTBXToolbar::ItemLength(TMenuItem& item) const {
     return canvas.TextWidth(item.DisplayCaption()) + 12;
   }
   auto* sub = dynamic_cast<TTBXSubmenuItem*>(&item);
-  return kButtonSize + (sub && sub->DropdownCombo() ? kDropArrow : 0);
+  const int arrow = sub && sub->DropdownCombo() ? kDropArrow : 0;
+  if (ShowsCaptionOnly(item, Images())) {
+    auto& canvas = const_cast<TTBXToolbar*>(this)->Canvas();
+    canvas.Font().Assign(Font());
+    return std::max(kButtonSize, canvas.TextWidth(item.DisplayCaption()) + 2 * kCaptionPadding) + arrow;
+  }
+  return kButtonSize + arrow;
 }
 
 std::vector<TItemSpan> TTBXToolbar::Layout() const {
@@ -425,7 +442,14 @@ void TTBXToolbar::Paint() {
         TPoint offset{pushed ? 1 : 0, pushed ? 1 : 0};
         int ix = r.Left + (buttonRight - r.Left - iw) / 2, iy = r.Top + (r.Height() - ih) / 2;
         TRect imageRect = Rect(ix, iy, ix + iw, iy + ih);
-        if (item->OnDrawImage)
+        if (ShowsCaptionOnly(*item, Images())) {
+          c.Brush().SetStyle(bsClear);
+          c.Font().SetColor(item->Enabled() ? clBtnText : clGrayText);
+          const std::u16string caption = item->DisplayCaption();
+          c.TextOut(r.Left + (buttonRight - r.Left - c.TextWidth(caption)) / 2 + offset.X,
+                    r.Top + (r.Height() - c.TextHeight(caption)) / 2 + offset.Y, caption);
+          c.Brush().SetStyle(bsSolid);
+        } else if (item->OnDrawImage)
           item->OnDrawImage(item, c, imageRect, offset, state);
         else if (images && item->ImageIndex() >= 0)
           images->Draw(c, ix + offset.X, iy + offset.Y, item->ImageIndex(), item->Enabled());

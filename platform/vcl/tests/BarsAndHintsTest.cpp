@@ -201,6 +201,26 @@ TEST_F(ToolbarItems, DrawImageGetsTheImageRectangleAndTheState) {
   color->OnDrawImage = {};  // the widget may paint after the test
 }
 
+// A button the bar's images hold no picture for shows its caption, as wide as the caption
+// needs; a button with a picture stays a square with only its picture.
+TEST_F(ToolbarItems, AButtonWithoutAPictureShowsItsCaption) {
+  bold->SetCaption(u"&Bold");
+  TTBXItem* home = Item(u"tbiHome", 7);  // past the three pictures
+  home->SetCaption(u"&Home");
+  const TRect r = toolbar->ItemRect(home);
+  EXPECT_EQ(toolbar->ItemRect(bold).Width(), 23);
+  EXPECT_GT(r.Width(), 23);
+  auto s = Record(*toolbar);
+  std::vector<std::u16string> texts;
+  int images = 0;
+  for (const auto& c : s->Commands()) {
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+    images += c.kind == gfx::CommandKind::Image;
+  }
+  EXPECT_EQ(texts, std::vector<std::u16string>{u"Home"});
+  EXPECT_EQ(images, 2) << "bold's and the colour button's pictures";
+}
+
 TEST_F(ToolbarItems, MouseClicksItemsAndOpensDropDowns) {
   int bolds = 0;
   bold->OnClick = [&](TObject*) { ++bolds; };
