@@ -91,18 +91,52 @@ TMenuItem::~TMenuItem() {
   SetSubMenuImages(nullptr);
 }
 
-void TMenuItem::SetCaption(std::u16string_view caption) { m_caption = caption; }
+namespace {
+void (*g_shownChangeHook)(TMenuItem& root) = nullptr;
+}  // namespace
+
+void TMenuItem::SetShownChangeHook(void (*hook)(TMenuItem& root)) { g_shownChangeHook = hook; }
+
+void TMenuItem::ShownChanged() {
+  if (!g_shownChangeHook) return;
+  TMenuItem* root = this;
+  while (root->m_parent) root = root->m_parent;
+  g_shownChangeHook(*root);
+}
+
+void TMenuItem::SetCaption(std::u16string_view caption) {
+  if (caption == m_caption) return;
+  m_caption = caption;
+  ShownChanged();
+}
 void TMenuItem::SetShortCut(TShortCut shortCut) { m_shortCut = shortCut; }
-void TMenuItem::SetEnabled(bool enabled) { m_enabled = enabled; }
-void TMenuItem::SetVisible(bool visible) { m_visible = visible; }
-void TMenuItem::SetImageIndex(int index) { m_imageIndex = index; }
+void TMenuItem::SetEnabled(bool enabled) {
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  ShownChanged();
+}
+void TMenuItem::SetVisible(bool visible) {
+  if (visible == m_visible) return;
+  m_visible = visible;
+  ShownChanged();
+}
+void TMenuItem::SetImageIndex(int index) {
+  if (index == m_imageIndex) return;
+  m_imageIndex = index;
+  ShownChanged();
+}
 void TMenuItem::SetHint(std::u16string_view hint) { m_hint = hint; }
 
 void TMenuItem::SetChecked(bool checked) {
+  bool changed = checked != m_checked;
   m_checked = checked;
   if (checked && m_radioItem && m_parent)
     for (TMenuItem* sibling : m_parent->m_items)
-      if (sibling != this && sibling->m_radioItem && sibling->m_groupIndex == m_groupIndex) sibling->m_checked = false;
+      if (sibling != this && sibling->m_radioItem && sibling->m_groupIndex == m_groupIndex) {
+        changed = changed || sibling->m_checked;
+        sibling->m_checked = false;
+      }
+  if (changed) ShownChanged();
 }
 
 void TMenuItem::SetSubMenuImages(TCustomImageList* images) {

@@ -123,6 +123,10 @@ class TMenuItem : public TComponent {
   std::function<void(TObject* Sender, TCanvas& Canvas, TRect ImageRect, TPoint ImageOffset, unsigned StateFlags)>
       OnDrawImage;
 
+  // Told the top item of a tree whenever an item of it changes what it shows (caption,
+  // picture, enabled, checked or shown state): the toolbars repaint through it.
+  static void SetShownChangeHook(void (*hook)(TMenuItem& root));
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Copies the state of the linked action.
@@ -130,6 +134,7 @@ class TMenuItem : public TComponent {
 
  private:
   void GatherShown(std::vector<TMenuItem*>& out, int depth) const;
+  void ShownChanged();
 
   std::u16string m_caption;
   TShortCut m_shortCut = 0;

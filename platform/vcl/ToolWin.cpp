@@ -287,6 +287,12 @@ std::map<const TMenuItem*, TTBXToolbar*>& ToolbarsByRoot() {
 TTBXToolbar::TTBXToolbar(TComponent* AOwner) : TTBCustomDockableWindow(AOwner), m_root(new TMenuItem(nullptr)) {
   m_root->FreeNotification(this);
   ToolbarsByRoot()[m_root] = this;
+  // A bar shows its items' states as they change (an action's update enabling a button
+  // after the bar was painted).
+  TMenuItem::SetShownChangeHook([](TMenuItem& root) {
+    const auto found = ToolbarsByRoot().find(&root);
+    if (found != ToolbarsByRoot().end()) found->second->Invalidate();
+  });
 }
 
 TTBXToolbar::~TTBXToolbar() {

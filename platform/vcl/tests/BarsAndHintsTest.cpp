@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ActnList.h"
@@ -219,6 +220,46 @@ TEST_F(ToolbarItems, AButtonWithoutAPictureShowsItsCaption) {
   }
   EXPECT_EQ(texts, std::vector<std::u16string>{u"Home"});
   EXPECT_EQ(images, 2) << "bold's and the colour button's pictures";
+}
+
+namespace {
+class CountingToolbar : public TTBXToolbar {
+ public:
+  using TTBXToolbar::TTBXToolbar;
+  int paints = 0;
+  void Paint() override {
+    ++paints;
+    TTBXToolbar::Paint();
+  }
+};
+}  // namespace
+
+// A shown bar repaints when one of its items changes what it shows, as an action's update
+// enabling a button after the bar was painted does; a setting that changes nothing does not.
+TEST_F(ToolbarItems, AnItemThatChangesItsStateRepaintsItsBar) {
+  auto* bar = new CountingToolbar(form);
+  bar->SetImages(toolbar->Images());
+  auto* item = new TTBXItem(form);
+  item->SetImageIndex(0);
+  bar->Items()->Add(item);
+  auto* sub = new TTBXSubmenuItem(form);
+  bar->Items()->Add(sub);
+  auto* inner = new TTBXItem(form);
+  sub->Add(inner);
+  bar->SetCurrentDock(dock);
+  QApplication::processEvents();
+  const auto paintedAfter = [&](const std::function<void()>& change) {
+    QApplication::processEvents();
+    const int before = bar->paints;
+    change();
+    QApplication::processEvents();
+    return bar->paints > before;
+  };
+  EXPECT_TRUE(paintedAfter([&] { item->SetEnabled(false); }));
+  EXPECT_FALSE(paintedAfter([&] { item->SetEnabled(false); })) << "no change";
+  EXPECT_TRUE(paintedAfter([&] { item->SetChecked(true); }));
+  EXPECT_TRUE(paintedAfter([&] { item->SetImageIndex(1); }));
+  EXPECT_TRUE(paintedAfter([&] { inner->SetEnabled(false); })) << "an item of a submenu on the bar";
 }
 
 TEST_F(ToolbarItems, MouseClicksItemsAndOpensDropDowns) {
