@@ -1,8 +1,9 @@
 // Layout of a 1,000-row form page (a table of 5 columns with inputs and text): our layout
 // (the document model mirrored into litehtml, with presentational attributes and our form
 // controls) against litehtml alone parsing and rendering the same markup with the same
-// master stylesheet and text metrics; and one cell's text changed followed by one geometry
-// question, against the first full layout.
+// master stylesheet and text metrics; one cell's text changed followed by one geometry
+// question, against the first full layout; and the view's width changed followed by one
+// geometry question, against litehtml rendering its own page again at the new width.
 #include <benchmark/benchmark.h>
 #include <litehtml/litehtml.h>
 
@@ -70,6 +71,24 @@ void BM_OneCellChangedThenQuery(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OneCellChangedThenQuery)->Unit(benchmark::kMillisecond);
+
+// The baseline is BM_LitehtmlRenderOnly: the same widths, one pixel apart in turn.
+void BM_ViewResizedThenQuery(benchmark::State& state) {
+  html::Ref<html::Document> doc = html::ParseDocument(FormPage());
+  gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(800, 600));
+  html::LitehtmlLayout layout(*doc, surface, 800, 600);
+  layout.ensureLayout();
+  html::Element* last = doc->FindById(u"c999");
+  int w = 800;
+  for (auto _ : state) {
+    layout.SetViewSize(w ^= 1, 600);
+    html::LayoutRect r;
+    html::Element* parent = nullptr;
+    layout.OffsetBox(*last, r, parent);
+    benchmark::DoNotOptimize(r.top);
+  }
+}
+BENCHMARK(BM_ViewResizedThenQuery)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

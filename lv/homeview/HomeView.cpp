@@ -222,10 +222,13 @@ std::u16string THomeView::StartPagePath() const {
          (m_settings.style == 1 ? u"views/startpage_2col.htm" : u"views/startpage_1col.htm");
 }
 
+// The page's document-complete fills it as it arrives. A page that completed during the
+// wait is not filled again: that would write the same text once more, since only the
+// page's own scripts ran in between and they start nothing after the load.
 void THomeView::LoadStartPage() {
   m_pageLoaded = false;
   NavigateAndWait(wbBrowser, (u"file://" + groundwork::HttpEncodeUrl(StartPagePath())).c_str(), nullptr);
-  FillStartPage();
+  if (!m_pageLoaded) FillStartPage();
 }
 
 void THomeView::DoDocumentComplete() {

@@ -90,6 +90,18 @@ constexpr int kProjectPanelWidth = 220;
 // The splash window's view model lives as long as the process may show one.
 std::unique_ptr<presenters::ISplashScreenViewModel> g_splashViewModel;
 
+// The start-up delay counts from the program's start, so that the time the libraries took
+// to load and the window to be made and shown is not waited for again; 1 ms once it has
+// passed (an interval of 0 would stop the timer). A window that a test made itself waits the
+// whole delay from its show.
+unsigned InitAppDelayLeft() {
+  const std::optional<std::uint64_t> start = ProgramStartTime();
+  if (!start) return kInitAppDelay;
+  const std::uint64_t now = vcl::TimerClock().Now();
+  const std::uint64_t passed = now > *start ? now - *start : 0;
+  return passed >= kInitAppDelay ? 1 : unsigned(kInitAppDelay - passed);
+}
+
 bool IsToolKind(EViewToolbarType kind) {
   return kind >= EViewToolbarType::vtBrainstorm && kind <= EViewToolbarType::vtFormatting;
 }
@@ -262,6 +274,8 @@ void TMainForm::FormShow(TObject*) {
     RestorePlacement();
     m_pToolbars->LoadToolbarPositions();
   }
+  // A show once started waits the whole delay, as every show did.
+  tmrInitApp->SetInterval(m_bStarted ? kInitAppDelay : InitAppDelayLeft());
   tmrInitApp->SetEnabled(true);
 }
 

@@ -1,5 +1,6 @@
 #include "lv/mainwindow/ProgramEntry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QuitRequests.h"
+#include "platform/vcl/Timers.h"
 #include "presenters/application/CommandLineParser.h"
 #include "protohandler/PageProtocolTlb.h"
 #include "servicehub/StepSleeper.h"
@@ -29,6 +31,7 @@ constexpr int kStartupPause = 200;  // ms
 
 std::unique_ptr<platform::NamedMutex> g_startupMutex;
 std::u16string g_commandLine;
+std::optional<std::uint64_t> g_programStart;
 
 bool IsSwitchStart(char16_t c) { return c == u'-' || c == u'/'; }
 
@@ -110,6 +113,9 @@ bool HoldsStartupMutex() { return g_startupMutex && g_startupMutex->IsOwned(); }
 const std::u16string& ProgramCommandLine() { return g_commandLine; }
 void SetProgramCommandLine(std::u16string commandLine) { g_commandLine = std::move(commandLine); }
 
+std::optional<std::uint64_t> ProgramStartTime() { return g_programStart; }
+void SetProgramStartTime(std::optional<std::uint64_t> at) { g_programStart = at; }
+
 presenters::ESKUType ReadProgramEdition() {
   return ReadProgramEdition(platform::FromUtf8(platform::ExecutableDir() + "lvan.ini"));
 }
@@ -136,6 +142,9 @@ bool HasCommandLineSwitch(std::u16string_view commandLine, std::u16string_view n
 
 int RunProgram(int argc, char** argv) {
   try {
+    // The loading of the libraries before main counts: the process's age says how long it took.
+    const std::uint64_t now = vcl::TimerClock().Now();
+    SetProgramStartTime(now - std::min(now, platform::ProcessAgeMs()));
     SetProgramCommandLine(presenters::JoinCommandLine(argc, argv));
     if (!AcquireStartupMutex()) {
       std::fprintf(stderr, "lv: another copy of the program is still starting; try again.\n");

@@ -4,6 +4,8 @@
 // library, the main window and the message loop. SIGTERM, SIGINT and the desktop session's
 // quit close the main window as File > Exit does.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +32,12 @@ bool HasCommandLineSwitch(std::u16string_view commandLine, std::u16string_view n
 // it (presenters::JoinCommandLine of argv); set by RunProgram (tests set their own).
 const std::u16string& ProgramCommandLine();
 void SetProgramCommandLine(std::u16string commandLine);
+
+// When the process started, on the clock the timers run on (vcl::TimerClock): set by
+// RunProgram, so that the main window's start-up delay counts from the program's start; unset
+// where a test builds the window itself (the delay then counts from the window's show).
+std::optional<std::uint64_t> ProgramStartTime();
+void SetProgramStartTime(std::optional<std::uint64_t> at);
 
 // The edition this installation runs: "lvan.ini" beside the program, section "Lumivane",
 // key "Edition": "1" the server edition, absent or "0" the desktop edition, else unknown.

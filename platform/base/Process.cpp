@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "platform/base/Ascii.h"
 
@@ -55,6 +59,25 @@ std::string ExecutableDir() {
 }
 
 DWORD CurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+std::uint64_t ProcessAgeMs() {
+  std::ifstream file("/proc/self/stat");
+  const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // The name (field 2, in parentheses) may hold blanks and parentheses itself: the fields
+  // after it are counted from its last ')', the state being field 3 and the start field 22.
+  const std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(nameEnd + 1));
+  std::string skipped;
+  for (int field = 3; field < 22; ++field) fields >> skipped;
+  unsigned long long startTicks = 0;
+  const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+  timespec now{};
+  if (!(fields >> startTicks) || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+  const std::uint64_t nowMs = std::uint64_t(now.tv_sec) * 1000 + std::uint64_t(now.tv_nsec) / 1000000;
+  const std::uint64_t startMs = startTicks * 1000 / std::uint64_t(ticksPerSecond);
+  return nowMs > startMs ? nowMs - startMs : 0;
+}
 
 bool ProcessIsRunning(DWORD pid) {
   if (pid == 0) return false;

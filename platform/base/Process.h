@@ -21,6 +21,11 @@ std::string ExecutableDir();
 // The id of the current process.
 DWORD CurrentProcessId();
 
+// Milliseconds since the current process started (its start in /proc/self/stat against the
+// boot-time clock, so a suspend between counts), to the kernel's tick of 10 ms; 0 when the
+// start cannot be read.
+std::uint64_t ProcessAgeMs();
+
 // Whether a process of that id runs now (its /proc entry exists, whoever owns it). Ids
 // are reused: a live id may belong to another program than the one that used it before.
 bool ProcessIsRunning(DWORD pid);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lv/mainwindow/MainFrm.h"
@@ -150,6 +152,7 @@ class MainWindowStartTest : public VclTest {
   void TearDown() override {
     GetServiceBroker()->UnregisterService(servicehub::kConfigurationServiceGuid);
     SetProgramCommandLine(u"");
+    SetProgramStartTime(std::nullopt);
     ReleaseStartupMutex();
     VclTest::TearDown();
   }
@@ -175,6 +178,31 @@ TEST_F(MainWindowStartTest, TheSplashGoesWhenTheWindowShowsAndTheTimerReleasesTh
   EXPECT_TRUE(form.IsStarted());
   EXPECT_FALSE(HoldsStartupMutex());
   EXPECT_FALSE(form.tmrInitApp->Enabled());
+}
+
+// The program's own start counts: what the window took to be made and shown is not waited
+// for again, and a window that came late starts on the next step.
+TEST_F(MainWindowStartTest, TheDelayCountsFromTheProgramsStart) {
+  struct Row {
+    std::uint32_t sinceStart;  // ms from the program's start to the show
+    std::uint32_t left;        // ms from the show to the start
+  };
+  for (const Row& row : {Row{120, 180}, Row{299, 1}, Row{300, 1}, Row{2000, 1}}) {
+    SCOPED_TRACE(row.sinceStart);
+    ASSERT_TRUE(AcquireStartupMutex());
+    TMainForm form(Application);
+    SetProgramStartTime(TimerClock().Now());
+    Advance(row.sinceStart);
+    form.Show();
+    if (row.left > 1) {
+      Advance(row.left - 1);
+      EXPECT_FALSE(form.IsStarted());
+      EXPECT_TRUE(HoldsStartupMutex());
+    }
+    Advance(1);
+    EXPECT_TRUE(form.IsStarted());
+    EXPECT_FALSE(HoldsStartupMutex());
+  }
 }
 
 TEST_F(MainWindowStartTest, NoSplashOnRequest) {

@@ -57,6 +57,32 @@ TEST(Process, ListShowsRunningProcessesAndForgetsEndedOnes) {
   EXPECT_EQ(Find(platform::ListProcesses(), static_cast<DWORD>(child)), nullptr);
 }
 
+// A forked child starts at the fork, so its age is far below its parent's; the parent's own
+// age moves with the clock (to the kernel's 10 ms tick).
+TEST(Process, AgeCountsFromTheProcessStartInMilliseconds) {
+  usleep(100000);
+  const std::uint64_t before = platform::ProcessAgeMs();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::uint64_t age = platform::ProcessAgeMs();
+    _exit(write(out[1], &age, sizeof age) == sizeof age ? 0 : 1);
+  }
+  std::uint64_t childAge = ~0ull;
+  EXPECT_EQ(read(out[0], &childAge, sizeof childAge), ssize_t(sizeof childAge));
+  waitpid(child, nullptr, 0);
+  close(out[0]);
+  close(out[1]);
+  usleep(50000);
+  const std::uint64_t after = platform::ProcessAgeMs();
+  EXPECT_GE(before, 90u);
+  EXPECT_LT(childAge + 50, before);
+  EXPECT_GE(after, before + 40);
+  EXPECT_LT(after, before + 50 * 1000);  // not ticks nor microseconds
+}
+
 TEST(Process, UserNameMatchesTheSystemsAnswer) {
   if (!lvtest::RequireTool("id")) return;
   std::string expected;

@@ -845,6 +845,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   lh::context context;
   lh::document::ptr page;
   bool dirty = true;
+  bool resized = false;  // the view's size changed since the last layout, the page did not
   int layouts = 0;
   int viewWidth = 0, viewHeight = 0;  // device pixels
   double zoom = 1;
@@ -995,8 +996,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   void Layout() {
     zoom = ReadZoom();
-    container.viewWidth = std::max(0, int(viewWidth / zoom));
-    container.viewHeight = std::max(0, int(viewHeight / zoom));
+    SetContainerSize();
     lh::css pageCss;
     presentation = layout::PresentationalStyles(*doc);
     Mirror(pageCss);
@@ -1016,7 +1016,28 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
     ++layouts;
     dirty = false;
+    resized = false;
     changedTexts.clear();
+    ClampScroll();
+  }
+
+  void SetContainerSize() {
+    container.viewWidth = std::max(0, int(viewWidth / zoom));
+    container.viewHeight = std::max(0, int(viewHeight / zoom));
+  }
+
+  // The same page's boxes again, at the view's size: its elements and styles stay. When the
+  // new size turns a media query on or off, the page is mirrored again instead (litehtml
+  // would apply the style sheets anew without the presentational attributes).
+  void Reflow() {
+    SetContainerSize();
+    if (page->media_changed()) {
+      Layout();
+      return;
+    }
+    page->render(container.viewWidth);
+    ++layouts;
+    resized = false;
     ClampScroll();
   }
 
@@ -1058,13 +1079,14 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       for (Text* t : texts)
         if (!Reword(*t)) dirty = true;
       if (!dirty && page) {
-        page->render(container.viewWidth);
-        ++layouts;
-        ClampScroll();
+        Reflow();
         return;
       }
     }
-    if (dirty) Layout();
+    if (dirty)
+      Layout();
+    else if (resized && page)
+      Reflow();
   }
 
   // The page's extent: its content with the body's margins, which may be smaller than the
@@ -1228,7 +1250,7 @@ void LitehtmlLayout::SetViewSize(int width, int height) {
   if (width == impl_->viewWidth && height == impl_->viewHeight) return;
   impl_->viewWidth = std::max(0, width);
   impl_->viewHeight = std::max(0, height);
-  impl_->dirty = true;
+  impl_->resized = true;
 }
 
 double LitehtmlLayout::Zoom() {

@@ -574,6 +574,38 @@ TEST(Layout, DisplayServicesTransformPoints) {
   ds->Release();
 }
 
+// A new view size lays the same page out again: its boxes are those of a page laid out at
+// that size from the start, media queries, floats, tables, percentages and wrapped text
+// included, both wider and narrower, and one layout more is counted.
+TEST(Layout, ResizingMatchesALayoutMadeAtTheNewSize) {
+  const std::string markup =
+      "<html><head><style>@media (max-width: 500px) { #m { height: 40px } }"
+      "#m { height: 10px }</style></head><body>"
+      "<div id=m>m</div><div id=f style='float:left;width:30%'>aaa bbb ccc ddd eee fff ggg</div>"
+      "<div id=w>abcdefgh abcdefgh abcdefgh abcdefgh abcdefgh abcdefgh abcdefgh abcdefgh</div>"
+      "<table id=t width='100%'><tr><td id=c1 width='25%'>a</td><td id=c2 nowrap>b c d</td></tr></table>"
+      "<div id=h style='height:50%'>h</div></body></html>";
+  const char16_t* ids[] = {u"m", u"f", u"w", u"t", u"c1", u"c2", u"h"};
+  struct Size {
+    int width, height;
+  };
+  for (const Size& to : {Size{600, 400}, Size{400, 300}, Size{1200, 900}, Size{800, 200}}) {
+    SCOPED_TRACE(to.width);
+    Page resized(markup);
+    resized.Offset(u"m");
+    const int before = resized.layout.LayoutCount();
+    resized.layout.SetViewSize(to.width, to.height);
+    Page fresh(markup, to.width, to.height);
+    for (const char16_t* id : ids) {
+      SCOPED_TRACE(platform::ToUtf8(id));
+      const LayoutRect a = resized.Offset(id), b = fresh.Offset(id);
+      ExpectRect(a, b.left, b.top, b.width, b.height);
+    }
+    EXPECT_EQ(resized.layout.LayoutCount(), before + 1);
+    EXPECT_EQ(resized.layout.PageHeight(), fresh.layout.PageHeight());
+  }
+}
+
 // A mutation marks the layout dirty; the next question lays the page out again.
 TEST(Layout, FollowsMutations) {
   Page p("<body><div id=d>ab</div></body>");
