@@ -40,6 +40,9 @@ IViewService* TProjectManager::AvailableViewService() {
 
 namespace {
 
+// More than the records of the fixed nodes (the project, Management's children, the groups).
+constexpr std::size_t kFixedRecordRoom = 32;
+
 std::u16string NameOrUntitled(const char16_t* name) {
   return name && *name ? std::u16string(name) : LoadLvString(IDS_UNTITLED);
 }
@@ -206,6 +209,10 @@ void TProjectManager::SetProject(CProjectDocument* project) {
     // The old records wait in m_Recycled (empty between builds) for the build, which frees
     // those it leaves, also when a step throws.
     m_Recycled.swap(m_Nodes);
+    // A first build makes its list of records once instead of through every doubling:
+    // room for a record per document and phase and the fixed nodes' records.
+    m_Nodes.reserve(static_cast<std::size_t>(project->GetDocs()->GetCount() + project->GetPhases()->GetCount()) +
+                    kFixedRecordRoom);
     struct CRecycledFree {
       TProjectManager* frame;
       ~CRecycledFree() { frame->FreeRecycledNodes(); }

@@ -123,11 +123,11 @@ CCustomHelp* CoachOfNode(const CNodeData* data) {
 // ---- Drawing ----------------------------------------------------------------------------
 
 void TProjectManager::FillItemImages() {
-  const std::unique_ptr<TImageList> glyphs(MakeToolbarImages(nullptr));
+  const TImageList& glyphs = SharedToolbarImages();
   imlItemImages->Clear();
-  AddGlyphs(*imlItemImages, *glyphs, kItemGlyphs);
+  AddGlyphs(*imlItemImages, glyphs, kItemGlyphs);
   m_nToolImageBase = imlItemImages->Count();
-  AddGlyphs(*imlItemImages, *glyphs, kToolkitGlyphs);
+  AddGlyphs(*imlItemImages, glyphs, kToolkitGlyphs);
 }
 
 void TProjectManager::OnTreeCustomDrawItem(TCustomTreeView* sender, TTreeNode* node, TCustomDrawState, bool&) {

@@ -330,3 +330,8 @@ TImageList* MakeToolbarImages(TComponent* owner) {
   }
   return list;
 }
+
+const TImageList& SharedToolbarImages() {
+  static const TImageList* const glyphs = MakeToolbarImages(nullptr);
+  return *glyphs;
+}

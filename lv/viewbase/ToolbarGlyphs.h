@@ -29,3 +29,7 @@ enum EToolbarGlyph : int {
 
 // A new image list owned by `owner` holding every glyph, 16 by 16.
 vcl::TImageList* MakeToolbarImages(vcl::TComponent* owner);
+// The same glyphs, drawn once for the process, for image lists that copy a few of them:
+// each new frame or module copies what it shows instead of drawing every glyph again.
+// Never freed; user-interface thread only.
+const vcl::TImageList& SharedToolbarImages();

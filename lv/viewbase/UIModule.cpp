@@ -114,7 +114,7 @@ void PaintCoachImage(TCanvas& canvas) {
 }
 
 void FillStandardImages(TImageList& standard) {
-  const std::unique_ptr<TImageList> glyphs(MakeToolbarImages(nullptr));
+  const TImageList* glyphs = &SharedToolbarImages();
   TBitmap picture;
   picture.SetSize(standard.Width(), standard.Height());
   for (int index = 0; index < kStandardImageCount; ++index) {

@@ -417,8 +417,10 @@ class TTreeNodes : public TPersistent {
   TCustomTreeView* m_tree;
   std::vector<TTreeNode*> m_roots;  // owned
   // Freed nodes, kept for the next nodes added, so that a tree rebuilt whole allocates
-  // nothing: never more than the most nodes the list has held at once; owned.
-  std::vector<TTreeNode*> m_spares;
+  // nothing: never more than the most nodes the list has held at once; owned. The first
+  // spare, each one's m_parent the next: no list of its own, which, as large as the
+  // largest tree, would be freed after the nodes and make the heap merge their room.
+  TTreeNode* m_spares = nullptr;
   int m_count = 0;
   int m_updating = 0;
 };

@@ -303,13 +303,17 @@ TTreeNodes::TTreeNodes(TCustomTreeView* owner) : m_tree(owner) {}
 
 TTreeNodes::~TTreeNodes() {
   for (TTreeNode* n : m_roots) delete n;
-  for (TTreeNode* n : m_spares) delete n;
+  while (TTreeNode* spare = m_spares) {
+    m_spares = spare->m_parent;
+    delete spare;
+  }
 }
 
 TTreeNode* TTreeNodes::NewNode() {
-  if (m_spares.empty()) return new TTreeNode(this, nullptr);
-  TTreeNode* node = m_spares.back();
-  m_spares.pop_back();
+  TTreeNode* node = m_spares;
+  if (!node) return new TTreeNode(this, nullptr);
+  m_spares = node->m_parent;
+  node->m_parent = nullptr;
   return node;
 }
 
@@ -381,7 +385,8 @@ void TTreeNodes::FreeNode(TTreeNode* node) {
   m_tree->NodeGoing(node);
   --m_count;
   node->Recycle();
-  m_spares.push_back(node);
+  node->m_parent = m_spares;
+  m_spares = node;
 }
 
 void TTreeNodes::Delete(TTreeNode* node) {

@@ -142,6 +142,17 @@ TEST_F(TreeCoach, NodesShowTheirPictures) {
   }
 }
 
+// The glyphs are drawn once for the process: a frame made after another one has gone
+// still shows the same pictures, pixel for pixel.
+TEST_F(TreeCoach, AFrameMadeAfterAnotherHasGoneShowsTheSamePictures) {
+  delete vcl::New<TProjectManager>(main);
+  auto* later = vcl::New<TProjectManager>(main);
+  ASSERT_EQ(later->imlItemImages->Count(), tree->imlItemImages->Count());
+  for (int index = 0; index < tree->imlItemImages->Count(); ++index)
+    EXPECT_TRUE(later->imlItemImages->Image(index) == tree->imlItemImages->Image(index)) << index;
+  delete later;
+}
+
 TEST_F(TreeCoach, PicturesTheCoachMarks) {
   vcl::New<TUIModule>(Application);
   Enable(define->GetCustomHelp());
