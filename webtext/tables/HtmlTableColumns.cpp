@@ -6,6 +6,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Saturate.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -118,11 +119,38 @@ bool CHtmlElemFindTableCols::OnElementFound(IHTMLElement* element) {
 
 bool HasTableColGroup(IHTMLTable* table) { return table && !Descendants(table, u"COL").empty(); }
 
+namespace {
+
+// GetTableColElements for a table of a document's tree: the elements below the table are
+// the run that follows it in the document's element list (kept by the document until its
+// tree changes), read in one pass. False, with nothing found, for any other table.
+bool TreeTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
+  const auto* root = html::As<html::Element>(html::NodeFromInterface(table));
+  if (!root) return false;
+  const html::Document& document = root->OwnerDocument();
+  const long at = document.SourceIndex(*root);
+  if (at < 0) return false;
+  const std::vector<html::Element*>& all = document.AllElements();
+  bool found = false;
+  for (std::size_t i = static_cast<std::size_t>(at) + 1; i < all.size() && root->Contains(all[i]); ++i) {
+    const std::u16string& tag = all[i]->TagName();
+    if (found && platform::EqualsNoCaseAscii(tag, u"TABLE")) break;
+    if (!platform::EqualsNoCaseAscii(tag, u"COL")) continue;
+    void* column = nullptr;
+    if (html::QueryNode(*all[i], IID_IHTMLElement, &column) != S_OK || !column) continue;
+    columns.push_back(static_cast<IHTMLElement*>(column));
+    found = true;
+  }
+  return true;
+}
+
+}  // namespace
+
 // As a walk with CHtmlElemFindTableCols over the table's descendants would find them: in
 // document order, up to the first nested table that follows a COL. The engine's own lists
 // of the table's COL and TABLE elements give the same answer without walking every cell.
 void GetTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
-  if (!table) return;
+  if (!table || TreeTableColElements(table, columns)) return;
   std::vector<ComPtr<IHTMLElement>> cols = Descendants(table, u"COL");
   if (cols.empty()) return;
   const LONG first = SourceIndex(cols.front().get());
