@@ -121,26 +121,47 @@ bool HasTableColGroup(IHTMLTable* table) { return table && !Descendants(table, u
 
 namespace {
 
-// GetTableColElements for a table of a document's tree: the elements below the table are
-// the run that follows it in the document's element list (kept by the document until its
-// tree changes), read in one pass. False, with nothing found, for any other table.
-bool TreeTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
-  const auto* root = html::As<html::Element>(html::NodeFromInterface(table));
+// The place in the document's element list after the elements below `root` (an element
+// of its tree): that of the first element to follow them, found among the next siblings
+// of the root and of its ancestors.
+std::size_t ElementsEnd(const html::Element& root, const html::Document& document) {
+  for (const html::Node* node = &root; node; node = node->Parent())
+    for (const html::Node* next = node->NextSibling(); next; next = next->NextSibling())
+      if (next->IsElement())
+        return static_cast<std::size_t>(document.SourceIndex(static_cast<const html::Element&>(*next)));
+  return document.AllElements().size();
+}
+
+// GetTableColElements for a table of the engine: for one of a document's tree, the
+// elements below the table are the run that follows it in the document's element list
+// (kept by the document until its tree changes), read in one pass; a detached table is
+// walked. False, with nothing found, for a table of no engine node.
+bool EngineTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
+  auto* root = html::As<html::Element>(html::NodeFromInterface(table));
   if (!root) return false;
+  bool found = false;
+  // False at the first table after a COL, which ends the list.
+  auto take = [&](const html::Node& node) {
+    if (!node.IsElement()) return true;
+    const std::u16string& tag = static_cast<const html::Element&>(node).TagName();
+    if (found && platform::EqualsNoCaseAscii(tag, u"TABLE")) return false;
+    void* column = nullptr;
+    if (platform::EqualsNoCaseAscii(tag, u"COL") &&
+        html::QueryNode(const_cast<html::Node&>(node), IID_IHTMLElement, &column) == S_OK && column) {
+      columns.push_back(static_cast<IHTMLElement*>(column));
+      found = true;
+    }
+    return true;
+  };
   const html::Document& document = root->OwnerDocument();
   const long at = document.SourceIndex(*root);
-  if (at < 0) return false;
-  const std::vector<html::Element*>& all = document.AllElements();
-  bool found = false;
-  for (std::size_t i = static_cast<std::size_t>(at) + 1; i < all.size() && root->Contains(all[i]); ++i) {
-    const std::u16string& tag = all[i]->TagName();
-    if (found && platform::EqualsNoCaseAscii(tag, u"TABLE")) break;
-    if (!platform::EqualsNoCaseAscii(tag, u"COL")) continue;
-    void* column = nullptr;
-    if (html::QueryNode(*all[i], IID_IHTMLElement, &column) != S_OK || !column) continue;
-    columns.push_back(static_cast<IHTMLElement*>(column));
-    found = true;
+  if (at < 0) {
+    html::ForEachDescendant(*root, take);
+    return true;
   }
+  const std::vector<html::Element*>& all = document.AllElements();
+  const std::size_t end = ElementsEnd(*root, document);
+  for (std::size_t i = static_cast<std::size_t>(at) + 1; i < end && take(*all[i]);) ++i;
   return true;
 }
 
@@ -150,7 +171,7 @@ bool TreeTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns
 // document order, up to the first nested table that follows a COL. The engine's own lists
 // of the table's COL and TABLE elements give the same answer without walking every cell.
 void GetTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
-  if (!table || TreeTableColElements(table, columns)) return;
+  if (!table || EngineTableColElements(table, columns)) return;
   std::vector<ComPtr<IHTMLElement>> cols = Descendants(table, u"COL");
   if (cols.empty()) return;
   const LONG first = SourceIndex(cols.front().get());

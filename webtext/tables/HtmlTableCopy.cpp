@@ -1,5 +1,6 @@
 #include "webtext/tables/HtmlTableCopy.h"
 
+#include <algorithm>
 #include <bit>
 #include <unordered_set>
 
@@ -54,13 +55,15 @@ std::size_t StartTagEnd(const std::u16string& markup, std::size_t open) {
 }
 
 CHtmlTableCopy::CHtmlTableCopy(TABLECELL_VECTOR* cells) : m_cells(cells) {
-  if (!cells || cells->empty() || cells->size() > kNotListed / 4) return;
-  IHTMLTable* table = nullptr;
-  GetContainingTable(cells->front(), &table);
-  m_table = ComPtr<IHTMLTable>::Adopt(table);
+  if (cells && !cells->empty() && cells->size() <= kNotListed / 4) {
+    IHTMLTable* table = nullptr;
+    GetContainingTable(cells->front(), &table);
+    m_table = ComPtr<IHTMLTable>::Adopt(table);
+  }
+  const std::u16string start = m_table ? OwnStartTag(m_table.get()) : std::u16string();
+  m_markup = start.empty() ? std::u16string(u"<TABLE>") : start;
+  m_groupAt = m_markup.size();
   if (!m_table) return;
-  const std::u16string start = OwnStartTag(m_table.get());
-  if (!start.empty()) m_tableStart = start;
   m_copied.assign(cells->size(), false);
   // Grid columns serve only the column group's widths: a table without COL elements
   // places none.
@@ -153,7 +156,7 @@ bool CHtmlTableCopy::OnTableSectionFound(IHTMLTableSection* section) {
   auto element = QueryAs<IHTMLElement>(section, IID_IHTMLElement);
   if (!element) return true;
   m_sectionTag = webtext::TagName(element.get());
-  m_sections += OwnStartTag(element.get());
+  m_markup += OwnStartTag(element.get());
   return true;
 }
 
@@ -179,24 +182,24 @@ bool CHtmlTableCopy::OnTableCellFound(IHTMLTableCell* cell) {
   if (listed == kNotListed) return true;
   m_copied[listed] = true;
   if (!m_rowStarted) {
-    m_sections += u"<TR";
-    m_sections += m_rowAttributes;
-    m_sections += u'>';
+    m_markup += u"<TR";
+    m_markup += m_rowAttributes;
+    m_markup += u'>';
     m_rowStarted = true;
   }
-  AppendOuterHtml(m_sections, cell, m_writer);
+  AppendOuterHtml(m_markup, cell, m_writer);
   return true;
 }
 
 bool CHtmlTableCopy::OnTableRowEnd() {
-  if (m_rowStarted) m_sections += u"</TR>";
+  if (m_rowStarted) m_markup += u"</TR>";
   return true;
 }
 
 bool CHtmlTableCopy::OnTableSectionEnd() {
-  m_sections += u"</";
-  m_sections += m_sectionTag;
-  m_sections += u">";
+  m_markup += u"</";
+  m_markup += m_sectionTag;
+  m_markup += u">";
   return true;
 }
 
@@ -216,9 +219,9 @@ void CHtmlTableCopy::OnTableEnd() {
     }
     group += u"</COLGROUP>";
   }
-  m_result.reserve(m_tableStart.size() + group.size() + m_sections.size() + 8);
-  m_result = m_tableStart;
-  m_result += group;
-  m_result += m_sections;
-  m_result += u"</TABLE>";
+  // The markup moves into the result rather than being copied there.
+  m_markup.insert(std::min(m_groupAt, m_markup.size()), group);
+  m_markup += u"</TABLE>";
+  m_result = std::move(m_markup);
+  m_markup.clear();
 }

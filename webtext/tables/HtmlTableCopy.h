@@ -9,7 +9,7 @@
 // quoted attribute value, so a value holding ">" stays whole. A cell is found as the one
 // listed next, else through a flat index made once (by the interface pointer the walk
 // hands over, else by the cell's identity), so the walk is linear in the table's cells;
-// their markup is written straight into the one text of the sections. The
+// their markup is written straight into the one text of the copy. The
 // columns where copied cells begin are placed from the spans the walk reads; only a table
 // whose rows collection the walk does not follow (rows outside its sections, a second
 // head or foot) is modelled for them once more.
@@ -61,8 +61,10 @@ class CHtmlTableCopy : public CHtmlTableAccess {
   platform::ComPtr<IHTMLTable> m_table;
   TABLECELL_VECTOR* m_cells;
   std::u16string m_result;
-  std::u16string m_tableStart = u"<TABLE>";
-  std::u16string m_sections;  // the sections walked, the open one's start tag and rows last
+  // The table's start tag and the sections walked, the open one last; the column group
+  // goes in after the start tag at the end.
+  std::u16string m_markup;
+  std::size_t m_groupAt = 0;
   std::u16string m_sectionTag;
   std::u16string m_rowAttributes;
   bool m_rowStarted = false;
