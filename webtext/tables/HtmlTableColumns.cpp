@@ -1,4 +1,5 @@
 // Column widths, row heights and the sharing of spans (declared in HtmlTable.h).
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -125,11 +126,14 @@ namespace {
 // of its tree): that of the first element to follow them, found among the next siblings
 // of the root and of its ancestors.
 std::size_t ElementsEnd(const html::Element& root, const html::Document& document) {
+  const std::size_t size = document.AllElements().size();
   for (const html::Node* node = &root; node; node = node->Parent())
     for (const html::Node* next = node->NextSibling(); next; next = next->NextSibling())
-      if (next->IsElement())
-        return static_cast<std::size_t>(document.SourceIndex(static_cast<const html::Element&>(*next)));
-  return document.AllElements().size();
+      if (next->IsElement()) {
+        const long at = document.SourceIndex(static_cast<const html::Element&>(*next));
+        return at < 0 ? size : std::min(static_cast<std::size_t>(at), size);
+      }
+  return size;
 }
 
 // GetTableColElements for a table of the engine: for one of a document's tree, the
@@ -141,13 +145,12 @@ bool EngineTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& colum
   if (!root) return false;
   bool found = false;
   // False at the first table after a COL, which ends the list.
-  auto take = [&](const html::Node& node) {
-    if (!node.IsElement()) return true;
-    const std::u16string& tag = static_cast<const html::Element&>(node).TagName();
+  auto take = [&](html::Element& element) {
+    const std::u16string& tag = element.TagName();
     if (found && platform::EqualsNoCaseAscii(tag, u"TABLE")) return false;
     void* column = nullptr;
-    if (platform::EqualsNoCaseAscii(tag, u"COL") &&
-        html::QueryNode(const_cast<html::Node&>(node), IID_IHTMLElement, &column) == S_OK && column) {
+    if (platform::EqualsNoCaseAscii(tag, u"COL") && html::QueryNode(element, IID_IHTMLElement, &column) == S_OK &&
+        column) {
       columns.push_back(static_cast<IHTMLElement*>(column));
       found = true;
     }
@@ -156,7 +159,9 @@ bool EngineTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& colum
   const html::Document& document = root->OwnerDocument();
   const long at = document.SourceIndex(*root);
   if (at < 0) {
-    html::ForEachDescendant(*root, take);
+    html::ForEachDescendant(*root, [&](const html::Node& node) {
+      return !node.IsElement() || take(const_cast<html::Element&>(static_cast<const html::Element&>(node)));
+    });
     return true;
   }
   const std::vector<html::Element*>& all = document.AllElements();
