@@ -32,6 +32,11 @@ std::u16string OwnStartTag(IUnknown* object) {
   return {};
 }
 
+// What the copy's text reserves at first for each listed cell ("<TD>" and "</TD>" with a
+// little content) and each COL element of the table.
+constexpr std::size_t kCellRoom = 16;
+constexpr std::size_t kColRoom = 48;
+
 IUnknown* Identity(IUnknown* object) { return QueryAs<IUnknown>(object, IID_IUnknown).get(); }
 
 }  // namespace
@@ -68,6 +73,9 @@ CHtmlTableCopy::CHtmlTableCopy(TABLECELL_VECTOR* cells) : m_cells(cells) {
   // Grid columns serve only the column group's widths: a table without COL elements
   // places none.
   GetTableColElements(m_table.get(), m_cols);
+  // Room for the cells' markup at its shortest and a COL for each column, so that a table
+  // of plain cells is written without growing the text again and again.
+  m_markup.reserve(m_markup.size() + kCellRoom * cells->size() + kColRoom * m_cols.size());
 }
 
 void CHtmlTableCopy::BuildIndex() {
