@@ -1,10 +1,10 @@
 // The view models' hot paths over large replies:
-// - sorting the ids of a listed repository folder of 5,000 and 10,000 items with
-//   CTessarinFileDialogViewModel::CompareItems, by name and by size, against sorting the
-//   same texts with groundwork::CompareStringA alone (the ratio must stay at most 1.5x,
+// - sorting copies of the ids of a listed repository folder of 5,000 and 10,000 items with
+//   CTessarinFileDialogViewModel::SortItems, by name and by size, against sorting copies of
+//   the same texts with groundwork::CompareStringA alone (the ratio must stay at most 1.5x,
 //   the growth per doubling at most 2.3x); the listing from a fake proxy is timed apart;
-//   and the same with the grid's references to the items' own ids against references to
-//   the texts;
+//   and, as the dialog's grid sorts, references to the items' own ids compared with
+//   CompareItems against references to the texts;
 // - building CTemplateCollectionViewModel over 2,000 and 4,000 templates with three
 //   categories each (growth per doubling at most 2.2x).
 
@@ -91,6 +91,8 @@ void BM_ListFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFolder)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Copies of the ids, as a caller holding its own list passes them: the view model finds
+// each once and sorts them.
 void SortIds(benchmark::State& state, EFolderItemProperty property) {
   ListedFolder folder(static_cast<size_t>(state.range(0)));
   folder.model.SetSortProperty(property);
@@ -98,9 +100,7 @@ void SortIds(benchmark::State& state, EFolderItemProperty property) {
   for (auto* item : folder.model.GetCurrentFolderContents()) ids.push_back(item->GetUniqueId());
   for (auto _ : state) {
     std::vector<std::u16string> sorted = ids;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const std::u16string& a, const std::u16string& b) {
-      return folder.model.CompareItems(a, b) < 0;
-    });
+    folder.model.SortItems(sorted);
     benchmark::DoNotOptimize(sorted.data());
   }
   state.SetComplexityN(state.range(0));

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/base/AddressHash.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "presenters/dialogs/TessarinFileDialog.h"
@@ -55,11 +56,6 @@ std::optional<double> PlainInteger(std::u16string_view text) {
     value = value * 10 + (c - u'0');
   }
   return static_cast<double>(value);
-}
-
-// Fibonacci hashing of an address: its top bits depend on all of the address's bits.
-std::size_t AddressHash(const char16_t* data, unsigned shift) {
-  return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(data) * 0x9E3779B97F4A7C15ull) >> shift);
 }
 
 // The text a text property sorts by, up to a NUL as CompareStringA reads it.
@@ -148,7 +144,7 @@ void CFolderSortOrder::Insert(std::size_t row) {
 
 void CFolderSortOrder::InsertOwn(const std::u16string& id, const Entry& entry) {
   const std::size_t mask = m_own.size() - 1;
-  for (std::size_t at = AddressHash(id.data(), m_ownShift);; at = (at + 1) & mask) {
+  for (std::size_t at = platform::AddressHash(id.data(), m_ownShift);; at = (at + 1) & mask) {
     Own& own = m_own[at];
     if (!own.data || (own.data == id.data() && own.entry.idSize == id.size())) {
       own = {id.data(), entry};
@@ -170,7 +166,7 @@ std::uint32_t CFolderSortOrder::Find(std::u16string_view id) const {
 
 const CFolderSortOrder::Entry* CFolderSortOrder::FindOwn(std::u16string_view id) const {
   const std::size_t mask = m_own.size() - 1;
-  for (std::size_t at = AddressHash(id.data(), m_ownShift); m_own[at].data; at = (at + 1) & mask)
+  for (std::size_t at = platform::AddressHash(id.data(), m_ownShift); m_own[at].data; at = (at + 1) & mask)
     if (m_own[at].data == id.data() && m_own[at].entry.idSize == id.size()) return &m_own[at].entry;
   return nullptr;
 }
@@ -189,6 +185,10 @@ const CFolderSortOrder::Entry* CFolderSortOrder::FindFor(int side, std::u16strin
 int CFolderSortOrder::Compare(std::u16string_view id1, std::u16string_view id2) const {
   const Entry* x = FindFor(0, id1);
   const Entry* y = FindFor(1, id2);
+  return CompareEntries(x, y);
+}
+
+int CFolderSortOrder::CompareEntries(const Entry* x, const Entry* y) const {
   if (!x || !y) return 0;
   if (x->folder != y->folder) return x->folder ? -1 : 1;
   switch (m_kind) {
@@ -200,6 +200,31 @@ int CFolderSortOrder::Compare(std::u16string_view id1, std::u16string_view id2) 
     case EKind::kNone: return 0;
   }
   return 0;
+}
+
+void CFolderSortOrder::Sort(std::vector<std::u16string>& ids) const {
+  // An id's entry, copied out of its row, with the id's place in the list: 32 bytes.
+  struct Keyed {
+    Entry entry;
+    std::uint32_t index = 0;
+    bool listed = false;
+  };
+  if (ids.size() > UINT32_MAX) return;
+  std::vector<Keyed> keyed(ids.size());
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    keyed[i].index = static_cast<std::uint32_t>(i);
+    if (const std::uint32_t row = Find(ids[i]); row != kNotListed) {
+      keyed[i].entry = m_rows[row].entry;
+      keyed[i].listed = true;
+    }
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+    return CompareEntries(a.listed ? &a.entry : nullptr, b.listed ? &b.entry : nullptr) < 0;
+  });
+  std::vector<std::u16string> sorted;
+  sorted.reserve(ids.size());
+  for (const Keyed& k : keyed) sorted.push_back(std::move(ids[k.index]));
+  ids.swap(sorted);
 }
 
 }  // namespace presenters

@@ -9,10 +9,14 @@
 // address in a second table whose slots hold what a comparison needs, without reading or
 // hashing the id, so that a comparison reads two slots and the two sort texts, much as a
 // sort of the texts reads the texts.
+//
+// A caller that holds copies of the ids sorts them with Sort: each id is found once, and
+// the sort moves and compares compact entries rather than finding two ids per comparison.
 
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +39,9 @@ class CFolderSortOrder {
   // Folders before files, then ascending by the property; 0 when either id is not listed
   // or the property is none of the known ones.
   int Compare(std::u16string_view id1, std::u16string_view id2) const;
+  // Puts the ids in the order a stable sort with Compare gives them (an unlisted id
+  // compares equal to every other), finding each id once.
+  void Sort(std::vector<std::u16string>& ids) const;
 
  private:
   // What a comparison reads of an item, 24 bytes: the key's text when it is certainly
@@ -76,6 +83,8 @@ class CFolderSortOrder {
   enum class EKind { kText, kDate, kNone };
 
   static EKind KindOf(EFolderItemProperty property);
+  // Compare's answer for two rows' entries; 0 when either is null.
+  int CompareEntries(const Entry* x, const Entry* y) const;
   void AddRow(const CFolderItemViewModel& item, double date);
   void Insert(std::size_t row);
   void InsertOwn(const std::u16string& id, const Entry& entry);

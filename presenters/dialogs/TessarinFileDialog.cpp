@@ -96,15 +96,21 @@ bool CTessarinFileDialogViewModel::NavigateUpFolder() {
   return true;
 }
 
-int CTessarinFileDialogViewModel::CompareItems(const std::u16string& id1, const std::u16string& id2) {
+const CFolderSortOrder& CTessarinFileDialogViewModel::SortOrder() {
   if (!m_sortOrder || m_sortOrder->Property() != m_sortProperty) {
     FolderItemList items;
     items.reserve(m_itemMap.size());
     for (const auto& [id, item] : m_itemMap) items.push_back(item);
     m_sortOrder = std::make_unique<CFolderSortOrder>(items, m_sortProperty);
   }
-  return m_sortOrder->Compare(id1, id2);
+  return *m_sortOrder;
 }
+
+int CTessarinFileDialogViewModel::CompareItems(const std::u16string& id1, const std::u16string& id2) {
+  return SortOrder().Compare(id1, id2);
+}
+
+void CTessarinFileDialogViewModel::SortItems(std::vector<std::u16string>& ids) { SortOrder().Sort(ids); }
 
 bool CTessarinFileDialogViewModel::IsItemLocked(const std::u16string& id) {
   CFolderItemViewModel* item = FindItem(id);

@@ -115,6 +115,8 @@ class ITessarinFileDialogViewModel {
   virtual void SetSortProperty(EFolderItemProperty property) = 0;
   // Ascending order of two rows of the current folder: folders first, then by the sort key.
   virtual int CompareItems(const std::u16string& id1, const std::u16string& id2) = 0;
+  // The ids in the order a stable sort with CompareItems gives them, each id read once.
+  virtual void SortItems(std::vector<std::u16string>& ids) = 0;
   virtual bool NavigateUpFolder() = 0;
   // Opens a folder of the current list or a breadcrumb.
   virtual bool Navigate(const std::u16string& id) = 0;
@@ -139,6 +141,7 @@ class CTessarinFileDialogViewModel : public ITessarinFileDialogViewModel {
   EFolderItemProperty GetSortProperty() override { return m_sortProperty; }
   void SetSortProperty(EFolderItemProperty property) override { m_sortProperty = property; }
   int CompareItems(const std::u16string& id1, const std::u16string& id2) override;
+  void SortItems(std::vector<std::u16string>& ids) override;
   bool NavigateUpFolder() override;
   bool Navigate(const std::u16string& id) override;
   bool IsItemLocked(const std::u16string& id) override;
@@ -184,6 +187,8 @@ class CTessarinFileDialogViewModel : public ITessarinFileDialogViewModel {
   // Lists the folder from the server into the cache; false, with the message shown, when
   // that fails.
   bool ListFolder(const std::u16string& id);
+  // The sort order of the item map by the sort property, made when missing or stale.
+  const CFolderSortOrder& SortOrder();
 
   // The items of the item map prepared for CompareItems by the sort property: made at the
   // first comparison after a new mapping or another property.

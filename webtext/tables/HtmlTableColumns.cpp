@@ -1,4 +1,5 @@
 // Column widths, row heights and the sharing of spans (declared in HtmlTable.h).
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Saturate.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
@@ -118,11 +120,63 @@ bool CHtmlElemFindTableCols::OnElementFound(IHTMLElement* element) {
 
 bool HasTableColGroup(IHTMLTable* table) { return table && !Descendants(table, u"COL").empty(); }
 
+namespace {
+
+// The place in the document's element list after the elements below `root` (an element
+// of its tree): that of the first element to follow them, found among the next siblings
+// of the root and of its ancestors.
+std::size_t ElementsEnd(const html::Element& root, const html::Document& document) {
+  const std::size_t size = document.AllElements().size();
+  for (const html::Node* node = &root; node; node = node->Parent())
+    for (const html::Node* next = node->NextSibling(); next; next = next->NextSibling())
+      if (next->IsElement()) {
+        const long at = document.SourceIndex(static_cast<const html::Element&>(*next));
+        return at < 0 ? size : std::min(static_cast<std::size_t>(at), size);
+      }
+  return size;
+}
+
+// GetTableColElements for a table of the engine: for one of a document's tree, the
+// elements below the table are the run that follows it in the document's element list
+// (kept by the document until its tree changes), read in one pass; a detached table is
+// walked. False, with nothing found, for a table of no engine node.
+bool EngineTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
+  auto* root = html::As<html::Element>(html::NodeFromInterface(table));
+  if (!root) return false;
+  bool found = false;
+  // False at the first table after a COL, which ends the list.
+  auto take = [&](html::Element& element) {
+    const std::u16string& tag = element.TagName();
+    if (found && platform::EqualsNoCaseAscii(tag, u"TABLE")) return false;
+    void* column = nullptr;
+    if (platform::EqualsNoCaseAscii(tag, u"COL") && html::QueryNode(element, IID_IHTMLElement, &column) == S_OK &&
+        column) {
+      columns.push_back(static_cast<IHTMLElement*>(column));
+      found = true;
+    }
+    return true;
+  };
+  const html::Document& document = root->OwnerDocument();
+  const long at = document.SourceIndex(*root);
+  if (at < 0) {
+    html::ForEachDescendant(*root, [&](const html::Node& node) {
+      return !node.IsElement() || take(const_cast<html::Element&>(static_cast<const html::Element&>(node)));
+    });
+    return true;
+  }
+  const std::vector<html::Element*>& all = document.AllElements();
+  const std::size_t end = ElementsEnd(*root, document);
+  for (std::size_t i = static_cast<std::size_t>(at) + 1; i < end && take(*all[i]);) ++i;
+  return true;
+}
+
+}  // namespace
+
 // As a walk with CHtmlElemFindTableCols over the table's descendants would find them: in
 // document order, up to the first nested table that follows a COL. The engine's own lists
 // of the table's COL and TABLE elements give the same answer without walking every cell.
 void GetTableColElements(IHTMLTable* table, std::vector<IHTMLElement*>& columns) {
-  if (!table) return;
+  if (!table || EngineTableColElements(table, columns)) return;
   std::vector<ComPtr<IHTMLElement>> cols = Descendants(table, u"COL");
   if (cols.empty()) return;
   const LONG first = SourceIndex(cols.front().get());

@@ -1,5 +1,10 @@
 #include "webtext/tables/HtmlTableCopy.h"
 
+#include <algorithm>
+#include <bit>
+#include <unordered_set>
+
+#include "platform/base/AddressHash.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/HtmlEngine.h"
@@ -14,8 +19,8 @@ namespace {
 
 // Appends the element's markup, written straight into `out` where the element is a node
 // of the document model (no text of its own in between).
-void AppendOuterHtml(std::u16string& out, IUnknown* object) {
-  if (html::Node* node = html::NodeFromInterface(object)) return html::AppendOuterHtml(out, *node);
+void AppendOuterHtml(std::u16string& out, IUnknown* object, html::MarkupWriter& writer) {
+  if (html::Node* node = html::NodeFromInterface(object)) return writer.AppendOuterHtml(out, *node);
   auto element = QueryAs<IHTMLElement>(object, IID_IHTMLElement);
   ATL::CComBSTR outer;
   if (element && SUCCEEDED(element->get_outerHTML(&outer.m_str))) out += webtext::BstrText(outer);
@@ -26,6 +31,11 @@ std::u16string OwnStartTag(IUnknown* object) {
   if (html::Node* node = html::NodeFromInterface(object)) return html::StartTagHtml(*node);
   return {};
 }
+
+// What the copy's text reserves at first for each listed cell ("<TD>" and "</TD>" with a
+// little content) and each COL element of the table.
+constexpr std::size_t kCellRoom = 16;
+constexpr std::size_t kColRoom = 48;
 
 IUnknown* Identity(IUnknown* object) { return QueryAs<IUnknown>(object, IID_IUnknown).get(); }
 
@@ -50,18 +60,66 @@ std::size_t StartTagEnd(const std::u16string& markup, std::size_t open) {
 }
 
 CHtmlTableCopy::CHtmlTableCopy(TABLECELL_VECTOR* cells) : m_cells(cells) {
-  if (!cells || cells->empty()) return;
-  IHTMLTable* table = nullptr;
-  GetContainingTable(cells->front(), &table);
-  m_table = ComPtr<IHTMLTable>::Adopt(table);
+  if (cells && !cells->empty() && cells->size() <= kNotListed / 4) {
+    IHTMLTable* table = nullptr;
+    GetContainingTable(cells->front(), &table);
+    m_table = ComPtr<IHTMLTable>::Adopt(table);
+  }
+  const std::u16string start = m_table ? OwnStartTag(m_table.get()) : std::u16string();
+  m_markup = start.empty() ? std::u16string(u"<TABLE>") : start;
+  m_groupAt = m_markup.size();
   if (!m_table) return;
-  const std::u16string start = OwnStartTag(m_table.get());
-  if (!start.empty()) m_tableStart = start;
-  m_listed.reserve(cells->size());
-  for (IHTMLTableCell* cell : *cells) m_listed.emplace(Identity(cell), false);
+  m_copied.assign(cells->size(), false);
   // Grid columns serve only the column group's widths: a table without COL elements
   // places none.
   GetTableColElements(m_table.get(), m_cols);
+  // Room for the cells' markup at its shortest and a COL for each column, so that a table
+  // of plain cells is written without growing the text again and again.
+  m_markup.reserve(m_markup.size() + kCellRoom * cells->size() + kColRoom * m_cols.size());
+}
+
+void CHtmlTableCopy::BuildIndex() {
+  // Two keys a cell, at most half the slots taken.
+  const std::size_t slots = std::bit_ceil(4 * m_cells->size());
+  m_index.assign(slots, Slot{});
+  m_indexShift = 64 - static_cast<unsigned>(std::countr_zero(slots));
+  for (std::uint32_t at = 0; at < m_cells->size(); ++at) {
+    IHTMLTableCell* cell = (*m_cells)[at];
+    if (!cell) continue;
+    Index(Identity(cell), at);  // a cell listed twice is found at its first place
+    Index(cell, at);
+  }
+}
+
+void CHtmlTableCopy::Index(const void* key, std::uint32_t at) {
+  const std::size_t mask = m_index.size() - 1;
+  for (std::size_t slot = platform::AddressHash(key, m_indexShift);; slot = (slot + 1) & mask) {
+    if (m_index[slot].key == key) return;
+    if (!m_index[slot].key) {
+      m_index[slot] = {key, at};
+      return;
+    }
+  }
+}
+
+const CHtmlTableCopy::Slot* CHtmlTableCopy::FindKey(const void* key) const {
+  const std::size_t mask = m_index.size() - 1;
+  for (std::size_t slot = platform::AddressHash(key, m_indexShift); m_index[slot].key; slot = (slot + 1) & mask)
+    if (m_index[slot].key == key) return &m_index[slot];
+  return nullptr;
+}
+
+std::uint32_t CHtmlTableCopy::FindListed(IHTMLTableCell* cell) {
+  if (!cell || !m_table) return kNotListed;
+  // The walk meets the cells in the order they were listed in, by the same pointers, as a
+  // rule; the one expected is checked first.
+  if (m_next < m_cells->size() && (*m_cells)[m_next] == cell) return m_next++;
+  if (m_index.empty()) BuildIndex();
+  const Slot* found = FindKey(cell);
+  if (!found) found = FindKey(Identity(cell));
+  if (!found) return kNotListed;
+  m_next = found->at + 1;
+  return found->at;
 }
 
 std::vector<bool> CHtmlTableCopy::CopiedColumns() const {
@@ -81,6 +139,9 @@ std::vector<bool> CHtmlTableCopy::CopiedColumns() const {
     }
     return copied;
   }
+  std::unordered_set<IUnknown*> copiedCells;  // by identity
+  for (std::size_t at = 0; at < m_copied.size(); ++at)
+    if (m_copied[at]) copiedCells.insert(Identity((*m_cells)[at]));
   CTableHelperBase model;
   model.CreateModel(m_table.get());
   IHTMLTableCell* last = nullptr;
@@ -88,8 +149,7 @@ std::vector<bool> CHtmlTableCopy::CopiedColumns() const {
     for (std::size_t c = 0; c < row.size(); ++c) {
       if (!row[c] || row[c] == last) continue;  // a spanning cell's slots after its first
       last = row[c];
-      const auto listed = m_listed.find(Identity(row[c]));
-      if (listed == m_listed.end() || !listed->second) continue;
+      if (!copiedCells.count(Identity(row[c]))) continue;
       if (c >= copied.size()) copied.resize(c + 1, false);
       copied[c] = true;
     }
@@ -104,7 +164,7 @@ bool CHtmlTableCopy::OnTableSectionFound(IHTMLTableSection* section) {
   auto element = QueryAs<IHTMLElement>(section, IID_IHTMLElement);
   if (!element) return true;
   m_sectionTag = webtext::TagName(element.get());
-  m_section = OwnStartTag(element.get());
+  m_markup += OwnStartTag(element.get());
   return true;
 }
 
@@ -118,36 +178,36 @@ bool CHtmlTableCopy::OnTableRowFound(IHTMLTableRow* row) {
 
 bool CHtmlTableCopy::OnTableCellFound(IHTMLTableCell* cell) {
   if (!cell) return true;
-  const auto listed = m_listed.find(Identity(cell));
+  const std::uint32_t listed = FindListed(cell);
   // Every visible cell takes grid slots, copied or not; a hidden one takes none.
   const bool placed = !m_cols.empty() && !IsHiddenCell(cell);
   if (placed) {
     CTableHelperBase::CellSpans spans;
     GetTableCellSpans(cell, &spans.rowSpan, &spans.colSpan);
-    if (listed != m_listed.end()) m_copiedSpans.push_back(m_spans.size());
+    if (listed != kNotListed) m_copiedSpans.push_back(m_spans.size());
     m_spans.push_back(spans);
   }
-  if (listed == m_listed.end()) return true;
-  listed->second = true;
+  if (listed == kNotListed) return true;
+  m_copied[listed] = true;
   if (!m_rowStarted) {
-    m_section += u"<TR" + m_rowAttributes + u">";
+    m_markup += u"<TR";
+    m_markup += m_rowAttributes;
+    m_markup += u'>';
     m_rowStarted = true;
   }
-  AppendOuterHtml(m_section, cell);
+  AppendOuterHtml(m_markup, cell, m_writer);
   return true;
 }
 
 bool CHtmlTableCopy::OnTableRowEnd() {
-  if (m_rowStarted) m_section += u"</TR>";
+  if (m_rowStarted) m_markup += u"</TR>";
   return true;
 }
 
 bool CHtmlTableCopy::OnTableSectionEnd() {
-  m_sections += m_section;
-  m_sections += u"</";
-  m_sections += m_sectionTag;
-  m_sections += u">";
-  m_section.clear();
+  m_markup += u"</";
+  m_markup += m_sectionTag;
+  m_markup += u">";
   return true;
 }
 
@@ -167,9 +227,9 @@ void CHtmlTableCopy::OnTableEnd() {
     }
     group += u"</COLGROUP>";
   }
-  m_result.reserve(m_tableStart.size() + group.size() + m_sections.size() + 8);
-  m_result = m_tableStart;
-  m_result += group;
-  m_result += m_sections;
-  m_result += u"</TABLE>";
+  // The markup moves into the result rather than being copied there.
+  m_markup.insert(std::min(m_groupAt, m_markup.size()), group);
+  m_markup += u"</TABLE>";
+  m_result = std::move(m_markup);
+  m_markup.clear();
 }

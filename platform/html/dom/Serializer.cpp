@@ -42,13 +42,8 @@ void AppendStartTag(std::u16string& out, const Element& e) {
   out += u'>';
 }
 
-// Iterative walk: each entry is a node and whether its end tag is due.
-void AppendNodes(std::u16string& out, const Node& root, bool includeRoot) {
-  struct Item {
-    const Node* node;
-    bool close;
-  };
-  std::vector<Item> stack;
+// Iterative walk over `stack`, which comes in empty and leaves empty.
+void AppendNodes(std::u16string& out, const Node& root, bool includeRoot, std::vector<MarkupWriter::Item>& stack) {
   auto pushChildren = [&](const Node& n) {
     for (auto it = n.Children().rbegin(); it != n.Children().rend(); ++it) stack.push_back({it->get(), false});
   };
@@ -57,7 +52,7 @@ void AppendNodes(std::u16string& out, const Node& root, bool includeRoot) {
   else
     pushChildren(root);
   while (!stack.empty()) {
-    Item item = stack.back();
+    const MarkupWriter::Item item = stack.back();
     stack.pop_back();
     const Node& n = *item.node;
     if (item.close) {
@@ -94,7 +89,17 @@ void AppendNodes(std::u16string& out, const Node& root, bool includeRoot) {
   }
 }
 
+void AppendNodes(std::u16string& out, const Node& root, bool includeRoot) {
+  std::vector<MarkupWriter::Item> stack;
+  AppendNodes(out, root, includeRoot, stack);
+}
+
 }  // namespace
+
+void MarkupWriter::AppendOuterHtml(std::u16string& out, const Node& node) {
+  stack_.clear();
+  AppendNodes(out, node, true, stack_);
+}
 
 void AppendOuterHtml(std::u16string& out, const Node& node) { AppendNodes(out, node, true); }
 

@@ -2,6 +2,7 @@
 // with CompareStringA, for every property, ids of any length, repeated and unknown ids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,39 @@ TEST(FolderSortOrderTest, TheLastItemOfARepeatedIdCounts) {
   EXPECT_LT(order.Compare(listing.items[0]->GetUniqueId(), listing.items[1]->GetUniqueId()), 0);
   CFolderSortOrder empty({}, fipName);
   EXPECT_EQ(empty.Compare(u"x", u"y"), 0);
+}
+
+TEST(FolderSortOrderTest, SortingCopiesGivesTheOrderOfAStableSortWithCompare) {
+  Listing listing;
+  // Equal keys (kept in their order), folders, numbers and words, a repeated id, and ids
+  // that are not listed, which compare equal to every other.
+  const char16_t* names[] = {u"beta", u"Alpha", u"beta", u"10", u"9", u"x 2", u"x 10", u"beta", u"", u"gamma"};
+  const char16_t* sizes[] = {u"5", u"5", u"12.5", u"1e3", u"007", u"", u"5", u"99999999999999999", u"3", u"5"};
+  for (int i = 0; i < 10; ++i)
+    listing.Add(u"{00000000-0000-0000-0000-00000000000" + groundwork::FromUtf8(std::to_string(i)) + u"}", names[i],
+                sizes[i], /*folder=*/i % 4 == 3);
+  listing.Add(listing.items[2]->GetUniqueId(), u"again", u"1");
+  std::vector<std::u16string> ids;
+  for (int round = 0; round < 3; ++round)
+    for (CFolderItemViewModel* item : listing.items) ids.push_back(item->GetUniqueId());
+  ids.insert(ids.begin() + 7, u"unlisted");
+  ids.push_back(u"");
+  std::vector<std::u16string> shuffled;  // a fixed mix of the list
+  for (std::size_t i = 0; i < ids.size(); ++i) shuffled.push_back(ids[(i * 13) % ids.size()]);
+  for (auto property : {fipName, fipSize, fipUniqueId, fipDateCreated, static_cast<EFolderItemProperty>(9)}) {
+    CFolderSortOrder order(listing.items, property);
+    for (const std::vector<std::u16string>* list : {&ids, &shuffled}) {
+      std::vector<std::u16string> expected = *list;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [&](const std::u16string& a, const std::u16string& b) { return order.Compare(a, b) < 0; });
+      std::vector<std::u16string> sorted = *list;
+      order.Sort(sorted);
+      EXPECT_EQ(sorted, expected) << property;
+    }
+  }
+  std::vector<std::u16string> none;
+  CFolderSortOrder(listing.items, fipName).Sort(none);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

@@ -229,8 +229,13 @@ TEST_F(RepositoryDialogTest, ItemsOrderFoldersFirstThenByTheSortKey) {
   }
   model.SetSortProperty(fipName);
   EXPECT_LT(model.CompareItems(big, plan), 0);
+  std::vector<std::u16string> ids = {plan, big, folder};
+  model.SortItems(ids);
+  EXPECT_EQ(ids, (std::vector<std::u16string>{folder, big, plan}));
   model.SetSortProperty(fipSize);  // 900 bytes before 1000: numbers by value
   EXPECT_LT(model.CompareItems(plan, big), 0);
+  model.SortItems(ids);
+  EXPECT_EQ(ids, (std::vector<std::u16string>{folder, plan, big}));
   model.SetSortProperty(fipDateCreated);  // one second apart, midnight included
   EXPECT_EQ(model.CompareItems(plan, big), -1);
   model.SetSortProperty(fipDateModified);

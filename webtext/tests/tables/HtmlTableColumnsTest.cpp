@@ -114,6 +114,49 @@ TEST(HtmlTableColumnsTest, NestedTablesCountForRemovalButEndTheListing) {
   EXPECT_EQ(all.GetNumberOfElements(), 2);
 }
 
+// A table of the document is read from the document's element list, a detached one by
+// walking it: both find the same COL elements, none after the table's end or after a
+// nested table that follows a COL, and a COL put into a cell after the list was read.
+TEST(HtmlTableColumnsTest, ColElementsOfATableInTheDocumentAndOfADetachedCopy) {
+  const struct {
+    const char* markup;
+    const char16_t* widths;
+  } cases[] = {
+      {"<table id=t><colgroup><col style='width:1px'><col style='width:2px'></colgroup><tr><td id=c>a</td></tr>"
+       "</table><p>x</p><table><colgroup><col style='width:9px'></colgroup></table>",
+       u"1px 2px "},
+      {"<div><table id=t><tr><td id=c><table><colgroup><col style='width:5px'></colgroup></table><table>"
+       "<colgroup><col style='width:6px'></colgroup></table></td></tr></table></div><col style='width:8px'>",
+       u"5px "},
+      {"<table id=t><tr><td id=c>a</td></tr></table>", u""},
+  };
+  for (const auto& c : cases) {
+    Page page(c.markup);
+    auto table = page.ById<IHTMLTable>(u"t", IID_IHTMLTable);
+    auto detachedCopy = [&] {
+      IHTMLDOMNode* clone = nullptr;
+      webtext::QueryAs<IHTMLDOMNode>(table.get(), IID_IHTMLDOMNode)->cloneNode(VARIANT_TRUE, &clone);
+      return webtext::QueryAs<IHTMLTable>(ComPtr<IHTMLDOMNode>::Adopt(clone).get(), IID_IHTMLTable);
+    };
+    EXPECT_EQ(ColWidths(table.get()), c.widths) << c.markup;
+    EXPECT_EQ(ColWidths(detachedCopy().get()), c.widths) << c.markup;
+    IHTMLElement* raw = nullptr;
+    ASSERT_EQ(page.doc->createElement(ATL::CComBSTR(u"col"), &raw), S_OK);
+    auto col = ComPtr<IHTMLElement>::Adopt(raw);
+    IHTMLStyle* style = nullptr;
+    col->get_style(&style);
+    style->put_cssText(ATL::CComBSTR(u"width:7px"));
+    style->Release();
+    IHTMLDOMNode* appended = nullptr;
+    webtext::QueryAs<IHTMLDOMNode>(page.ById(u"c").get(), IID_IHTMLDOMNode)
+        ->appendChild(webtext::QueryAs<IHTMLDOMNode>(col.get(), IID_IHTMLDOMNode).get(), &appended);
+    ComPtr<IHTMLDOMNode>::Adopt(appended);
+    const std::u16string inCell = std::u16string(c.widths) + (c.widths == std::u16string_view(u"5px ") ? u"" : u"7px ");
+    EXPECT_EQ(ColWidths(table.get()), inCell) << c.markup;
+    EXPECT_EQ(ColWidths(detachedCopy().get()), inCell) << c.markup;
+  }
+}
+
 TEST(HtmlTableColumnsTest, CellIndexCountsTheSpansBeforeItInItsRow) {
   Page page("<table><tr><td rowspan=2>r</td><td>x</td></tr><tr><td colspan=3>a</td><td id=b>b</td></tr></table>");
   int column = -1;

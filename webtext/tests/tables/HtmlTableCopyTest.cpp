@@ -33,6 +33,22 @@ TEST(TableCopy, SideBySideCellsOfOneBodyRow) {
   Release(cells);
 }
 
+// The walk meets the cells in the list's order as a rule; any other order, and cells
+// listed twice, give the same copy, each cell once.
+TEST(TableCopy, CellsListedTwiceOrOutOfOrderAreCopiedOnceInTheTablesOrder) {
+  TablePage page(kForm);
+  const std::u16string expected =
+      u"<TABLE id=\"t\" border=\"1\"><COLGROUP><COL style=\"width: 40px\" ><COL style=\"width: 50px\" "
+      u"clv:repeatcol=\"true\"></COLGROUP><THEAD><TR><TD id=\"h0\">h0</TD></TR></THEAD><TBODY><TR><TD id=\"a\">a</TD>"
+      u"<TD id=\"b\">b</TD></TR><TR class=\"second\"><TD id=\"e\">e</TD></TR></TBODY></TABLE>";
+  TABLECELL_VECTOR lists[] = {page.Cells({u"h0", u"a", u"b", u"e"}), page.Cells({u"e", u"b", u"b", u"a", u"e", u"h0"}),
+                              page.Cells({u"h0", u"b", u"a", u"e"})};
+  for (TABLECELL_VECTOR& cells : lists) {
+    EXPECT_EQ(Copy(page, cells), expected) << cells.size();
+    Release(cells);
+  }
+}
+
 TEST(TableCopy, RowsApartSpansAndNoColumnGroup) {
   TablePage page(
       "<table id=t><tr><td id=a colspan=2>a</td></tr><tr><td id=b>b</td></tr>"
