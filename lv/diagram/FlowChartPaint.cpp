@@ -236,8 +236,13 @@ bool TFlowChart::ItemsNear(const TRect& area, std::vector<TFlowItem*>& out) {
 void TFlowChart::ItemsMeeting(const TRect& area, std::vector<TFlowItem*>& out) {
   const auto first = static_cast<std::ptrdiff_t>(out.size());
   if (ItemsNear(area, out)) {
+    // An item whose whole index extent lies inside the area paints inside it: only those
+    // across its edge are measured again.
+    const TItemIndex& index = m_items->Index();
     out.erase(std::remove_if(out.begin() + first, out.end(),
-                             [&](TFlowItem* item) { return !Meets(PaintExtent(*item), area); }),
+                             [&](TFlowItem* item) {
+                               return !index.MarkedInside(*item, area) && !Meets(PaintExtent(*item), area);
+                             }),
               out.end());
     return;
   }

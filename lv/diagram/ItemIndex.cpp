@@ -176,6 +176,13 @@ bool TItemIndex::Marked(const TFlowItem& item) const {
   return item.m_index == this && m_entries[static_cast<size_t>(item.m_indexSlot)].stamp == m_stamp;
 }
 
+bool TItemIndex::MarkedInside(const TFlowItem& item, const vcl::TRect& area) const {
+  if (!Marked(item)) return false;
+  const vcl::TRect& e = m_entries[static_cast<size_t>(item.m_indexSlot)].extent;
+  return e.Left <= e.Right && e.Top <= e.Bottom && area.Left <= e.Left && e.Right <= area.Right && area.Top <= e.Top &&
+         e.Bottom <= area.Bottom;
+}
+
 void TItemIndex::AppendCandidates(std::vector<TFlowItem*>& out) const {
   for (const int slot : m_marked) {
     const TEntry& entry = m_entries[static_cast<size_t>(slot)];

@@ -37,6 +37,9 @@ class TItemIndex {
   void Mark(const vcl::TRect& area, TExtent extent, int64_t scale);
   // True when the item was marked by the last Mark.
   bool Marked(const TFlowItem& item) const;
+  // True when the item was marked by the last Mark and its extent then lay wholly inside
+  // `area`: whatever part of that extent the item paints meets the area too.
+  bool MarkedInside(const TFlowItem& item, const vcl::TRect& area) const;
   // The items the last Mark marked, and after them every item of the kinds not kept
   // here, which the caller looks at itself; in no particular order.
   void AppendCandidates(std::vector<TFlowItem*>& out) const;

@@ -11,12 +11,15 @@ namespace {
 
 constexpr double kDeviceFlatness = 0.25;
 
-Figures PointFigures(const PointF* points, int count, bool closed) {
-  Figures figures(1);
+// The one figure of the points, in the thread's buffer that keeps its storage from call to
+// call: a surface reads the figures during the call it is given them in and keeps no
+// reference to them, and draws nothing through a Graphics of its own meanwhile.
+const Figures& PointFigures(const PointF* points, int count, bool closed) {
+  thread_local Figures figures(1);
   Figure& figure = figures.front();
   figure.closed = closed;
-  figure.points.reserve(static_cast<size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) figure.points.push_back({points[i].X, points[i].Y});
+  figure.points.resize(static_cast<size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) figure.points[static_cast<size_t>(i)] = {points[i].X, points[i].Y};
   return figures;
 }
 

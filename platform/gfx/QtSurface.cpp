@@ -32,6 +32,9 @@ namespace {
 // Text is set at this pixel size and scaled by the transform, so that it keeps the
 // proportions the canvas measured at every size.
 constexpr double kTextReferencePixels = 256;
+// The raster engine draws glyphs up to this many device pixels from its glyph cache, and
+// larger ones as paths, smoothed as the shapes are.
+constexpr double kCachedGlyphPixels = 64;
 
 QColor ToQColor(Color c) { return QColor(c.GetR(), c.GetG(), c.GetB(), c.GetA()); }
 
@@ -42,28 +45,42 @@ QTransform ToQTransform(const Matrix& m) {
 
 QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Made into `path`, which keeps its storage for the next figures.
-const QPainterPath& ToPath(const Figures& figures, FillMode mode, QPainterPath& path) {
+QPointF Mapped(PointD p, const QTransform* map) { return map ? map->map(QPointF(p.x, p.y)) : QPointF(p.x, p.y); }
+
+// Made into `path`, which keeps its storage for the next figures, with the points mapped
+// by `map` when one is given.
+const QPainterPath& ToPath(const Figures& figures, FillMode mode, QPainterPath& path, const QTransform* map = nullptr) {
   path.clear();
   path.setFillRule(mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
   for (const Figure& f : figures) {
     if (f.points.empty()) continue;
-    path.moveTo(f.points[0].x, f.points[0].y);
-    for (size_t i = 1; i < f.points.size(); ++i) path.lineTo(f.points[i].x, f.points[i].y);
+    path.moveTo(Mapped(f.points[0], map));
+    for (size_t i = 1; i < f.points.size(); ++i) path.lineTo(Mapped(f.points[i], map));
     if (f.closed) path.closeSubpath();
   }
   return path;
 }
 
-// The points of a figures list that is one polygon of two points or more, read in place:
-// a polygon goes to the raster engine without a path built for it (the same edges, so the
-// same pixels).
-static_assert(sizeof(PointD) == sizeof(QPointF) && alignof(PointD) == alignof(QPointF) &&
-              std::is_standard_layout_v<PointD> && offsetof(PointD, y) == sizeof(double));
-const QPointF* SinglePolygon(const Figures& figures) {
-  if (figures.size() != 1 || figures.front().points.size() < 2) return nullptr;
-  return reinterpret_cast<const QPointF*>(figures.front().points.data());
+// The outline a fill covers: every figure closed, its points added at once (a point
+// repeated adds an edge of no length, which covers nothing), `polygon` holding each
+// figure's points on the way.
+const QPainterPath& ToFillPath(const Figures& figures, FillMode mode, QPainterPath& path, QPolygonF& polygon,
+                               const QTransform* map) {
+  path.clear();
+  path.setFillRule(mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const Figure& f : figures) {
+    if (f.points.empty()) continue;
+    polygon.resize(static_cast<qsizetype>(f.points.size()));
+    for (size_t i = 0; i < f.points.size(); ++i) polygon[static_cast<qsizetype>(i)] = Mapped(f.points[i], map);
+    path.addPolygon(polygon);
+    path.closeSubpath();
+  }
+  return path;
 }
+
+// True for a figures list that is one polygon of two points or more: a polygon goes to
+// the raster engine without a path built for it (the same edges, so the same pixels).
+bool IsSinglePolygon(const Figures& figures) { return figures.size() == 1 && figures.front().points.size() >= 2; }
 
 QImage HatchTexture(const FillStyle& style) {
   int scale = std::max(1, style.hatchScale);
@@ -92,7 +109,7 @@ class QtPainterBackend {
   QtPainterBackend(QPainter& painter, EOwner owner)
       : m_painter(painter),
         m_bracketCalls(owner == EOwner::kCaller),
-        m_glyphRuns(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
+        m_raster(painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
     if (!m_bracketCalls) m_painter.save();
   }
   ~QtPainterBackend() {
@@ -101,12 +118,15 @@ class QtPainterBackend {
   QtPainterBackend(const QtPainterBackend&) = delete;
   QtPainterBackend& operator=(const QtPainterBackend&) = delete;
 
-  void Begin(const DrawContext& context) {
+  // Sets the painter up for a call drawing under `transform`: the context's own, or none
+  // for figures the call maps to device pixels itself.
+  void Begin(const DrawContext& context) { Begin(context, ToQTransform(context.toDevice)); }
+  void Begin(const DrawContext& context, const QTransform& transform) {
     if (m_bracketCalls) {
       m_painter.save();
       m_painter.resetTransform();
       SetClip(context);
-      m_painter.setTransform(ToQTransform(context.toDevice));
+      m_painter.setTransform(transform);
       m_painter.setRenderHint(QPainter::Antialiasing, context.antialias);
       m_painter.setRenderHint(QPainter::TextAntialiasing, context.antialiasText);
       m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -124,7 +144,7 @@ class QtPainterBackend {
       if (context.clip)
         m_clip = QRectF(context.clip->left, context.clip->top, context.clip->Width(), context.clip->Height());
     }
-    SetTransform(ToQTransform(context.toDevice));
+    SetTransform(transform);
     SetHints(context.antialias, context.antialiasText, false);
     m_known = true;
   }
@@ -150,31 +170,45 @@ class QtPainterBackend {
   }
 
   void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) {
-    Begin(context);
-    QBrush brush(ToQColor(style.color));
+    const QTransform toDevice = ToQTransform(context.toDevice);
+    const QTransform* map = m_raster ? &toDevice : nullptr;
+    Begin(context, map ? QTransform() : toDevice);
+    const QBrush* brush = &SolidBrush(ToQColor(style.color));
+    QBrush hatch;
     if (style.type == BrushType::Hatch) {
-      brush = QBrush(CachedHatchTexture(style));
+      hatch = QBrush(CachedHatchTexture(style));
       // Patterns stay in device pixels, anchored at the device origin.
-      brush.setTransform(m_painter.transform().inverted());
+      if (!map) hatch.setTransform(m_painter.transform().inverted());
+      brush = &hatch;
     }
     // Filled without setting the painter's pen and brush, which the strokes between keep.
-    m_painter.fillPath(ToPath(figures, mode, m_path), brush);
+    m_painter.fillPath(ToFillPath(figures, mode, m_path, m_polygon, map), *brush);
     End();
   }
 
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) {
-    Begin(context);
     double width = style.deviceWidth;
-    bool thin = width <= 1 && style.alignment == PenAlignment::Center;
-    if (thin) {
-      // A one-pixel stroke's coordinates name pixels, whose centres lie half a pixel on in
-      // Qt's geometry, on pictures and on pages alike. With ends that reach its last
-      // point, a figure that stays on one point is that one pixel.
-      if (style.cap != LineCap::Flat) DrawSinglePixels(figures, style.color, context);
-      SetTransform(ToQTransform(context.toDevice) * QTransform::fromTranslate(0.5, 0.5));
+    const bool thin = width <= 1 && style.alignment == PenAlignment::Center;
+    // A one-pixel stroke's coordinates name pixels, whose centres lie half a pixel on in
+    // Qt's geometry, on pictures and on pages alike.
+    const QTransform drawn =
+        thin ? ToQTransform(context.toDevice) * QTransform::fromTranslate(0.5, 0.5) : ToQTransform(context.toDevice);
+    const QTransform* map = m_raster ? &drawn : nullptr;
+    Begin(context, map ? QTransform() : drawn);
+    // With ends that reach its last point, a figure that stays on one point is that one
+    // pixel.
+    if (thin && style.cap != LineCap::Flat) {
+      DrawSinglePixels(figures, style.color, context);
+      SetTransform(map ? QTransform() : drawn);
     }
-    const QPointF* points = style.alignment == PenAlignment::Inset ? nullptr : SinglePolygon(figures);
-    if (!points) ToPath(figures, FillMode::Alternate, m_path);
+    const bool polygon = style.alignment != PenAlignment::Inset && IsSinglePolygon(figures);
+    if (polygon) {
+      const std::vector<PointD>& points = figures.front().points;
+      m_points.resize(points.size());
+      for (size_t i = 0; i < points.size(); ++i) m_points[i] = Mapped(points[i], map);
+    } else {
+      ToPath(figures, FillMode::Alternate, m_path, map);
+    }
     if (style.alignment == PenAlignment::Inset) {
       // Inside the outline only: twice as wide, clipped to the figure.
       m_painter.setClipPath(m_path, Qt::IntersectClip);
@@ -194,14 +228,15 @@ class QtPainterBackend {
       if (pattern.size() % 2) pattern.append(pattern);
       pen.setDashPattern(pattern);
     }
+    // The painter keeps a pen equal to the last one, so the engine need not set it up again.
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
-    if (!points)
+    if (!polygon)
       m_painter.drawPath(m_path);
     else if (figures.front().closed)
-      m_painter.drawPolygon(points, static_cast<int>(figures.front().points.size()));
+      m_painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()));
     else
-      m_painter.drawPolyline(points, static_cast<int>(figures.front().points.size()));
+      m_painter.drawPolyline(m_points.data(), static_cast<int>(m_points.size()));
     End();
   }
 
@@ -224,23 +259,35 @@ class QtPainterBackend {
 
   void Text(const TextRun& run, const DrawContext& context) {
     if (run.font.emSize <= 0) return;
-    Begin(context);
     const QFont& font = ReferenceQFont(run.font);
     double scale = run.font.emSize / kTextReferencePixels;
-    QTransform t = QTransform::fromScale(scale, scale) * QTransform::fromTranslate(run.origin.x, run.origin.y) *
-                   ToQTransform(context.toDevice);
-    SetTransform(t);
-    m_painter.setFont(font);
-    m_painter.setPen(ToQColor(run.color));
+    const bool glyphRuns = m_raster && !(run.font.style & (FontStyleUnderline | FontStyleStrikeout));
+    // Glyphs the engine draws from its glyph cache do not follow the shapes' smoothing:
+    // the last call's stays, so that the next shape's stroke need not set its pen up again.
+    DrawContext text = context;
+    if (glyphRuns && !m_bracketCalls && m_known &&
+        run.font.emSize * context.toDevice.LinearScale() <= kCachedGlyphPixels)
+      text.antialias = m_hints.testFlag(QPainter::Antialiasing);
+    Begin(text, QTransform::fromScale(scale, scale) * QTransform::fromTranslate(run.origin.x, run.origin.y) *
+                    ToQTransform(context.toDevice));
+    // Glyph runs take only the pen's colour: a stroke's pen of that colour stays, and the
+    // engine need not set up a pen for the text and again for the next stroke. A line
+    // draws its decorations with the pen, which is the text's own there.
+    const QPen& current = m_painter.pen();
+    if (!glyphRuns || current.style() != Qt::SolidLine || current.brush().style() != Qt::SolidPattern ||
+        current.color() != ToQColor(run.color))
+      m_painter.setPen(ToQColor(run.color));
     const LaidOutRun& laid = LaidOut(run.text, font);
-    const QPointF at(0, run.ascent / scale - laid.line.ascent());
+    const QPointF at(0, run.ascent / scale - laid.ascent);
     // In a picture the glyphs are drawn as the layout placed them, without going through
-    // the line's text items again. Pages and printers draw the line, which keeps the
-    // characters behind the glyphs for whoever searches the document, and so does a
-    // decorated run, whose lines the line draws.
-    if (m_glyphRuns && !(run.font.style & (FontStyleUnderline | FontStyleStrikeout))) {
+    // the line's text items again (glyph runs carry their font: the painter's is not
+    // set). Pages and printers draw the line, which keeps the characters behind the
+    // glyphs for whoever searches the document, and so does a decorated run, whose lines
+    // the line draws.
+    if (glyphRuns) {
       for (const QGlyphRun& glyphs : laid.glyphs) m_painter.drawGlyphRun(at, glyphs);
     } else {
+      m_painter.setFont(font);
       laid.line.draw(&m_painter, at);
     }
     End();
@@ -306,6 +353,13 @@ class QtPainterBackend {
     End();
   }
 
+  // The brush of a solid fill, the last one's when the colour is the same: the engine sets
+  // a new brush up again.
+  const QBrush& SolidBrush(const QColor& color) {
+    if (m_solid.style() != Qt::SolidPattern || m_solid.color() != color) m_solid = QBrush(color);
+    return m_solid;
+  }
+
   // The texture of a hatch, made once for its pattern, colours and scale: a texture made
   // anew for each fill would also be uploaded anew by the raster engine.
   const QImage& CachedHatchTexture(const FillStyle& style) {
@@ -324,6 +378,7 @@ class QtPainterBackend {
   struct LaidOutRun {
     std::unique_ptr<QTextLayout> layout;
     QTextLine line;
+    double ascent = 0;        // the line's
     QList<QGlyphRun> glyphs;  // on a picture only
   };
 
@@ -352,7 +407,8 @@ class QtPainterBackend {
     laid.layout->beginLayout();
     laid.line = laid.layout->createLine();
     laid.layout->endLayout();
-    if (m_glyphRuns) laid.glyphs = laid.line.glyphRuns();
+    laid.ascent = laid.line.ascent();
+    if (m_raster) laid.glyphs = laid.line.glyphRuns();
     ++m_layoutCount;
     return laid;
   }
@@ -389,7 +445,14 @@ class QtPainterBackend {
 
   QPainter& m_painter;
   const bool m_bracketCalls;
-  const bool m_glyphRuns;  // text drawn from glyph runs: on pictures in memory
+  // On the raster engine (pictures in memory) text is drawn from glyph runs, and fills
+  // and strokes go to the painter in device pixels under no transform: the points mapped
+  // here as the engine would map them, so the same pixels, without the engine setting its
+  // state up again for every change of transform between the calls.
+  const bool m_raster;
+  std::vector<QPointF> m_points;  // the device points of the last polygon stroked
+  QPolygonF m_polygon;            // the device points of the last figure filled
+  QBrush m_solid;                 // the last solid fill's brush
   // What our own painter was last set to; m_known is false until a call sets it all.
   bool m_known = false;
   bool m_clipped = false;

@@ -87,13 +87,14 @@ void RecordingSurface::Replay(Surface& target, const Matrix& toTarget, const std
       RectD mapped = toTarget.MapBounds(*c.clip);
       context.clip = clip ? clip->Intersect(mapped) : mapped.Intersect(mapped);
     }
-    StrokeStyle stroke = c.stroke;
     switch (c.kind) {
       case CommandKind::Fill: target.Fill(c.logical, c.fillMode, c.fill, context); break;
-      case CommandKind::Stroke:
+      case CommandKind::Stroke: {
+        StrokeStyle stroke = c.stroke;
         stroke.deviceWidth = std::max(1.0, stroke.deviceWidth * toTarget.LinearScale());
         target.Stroke(c.logical, stroke, context);
         break;
+      }
       case CommandKind::Text: target.Text(c.text, context); break;
       case CommandKind::Image: target.Image(c.bitmap, c.image, context); break;
       case CommandKind::Page: break;
