@@ -25,6 +25,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/metricsview/MetricsView.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/base/Process.h"
 #include "platform/vcl/Forms.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -32,10 +33,9 @@ namespace {
 
 constexpr int kVariables = 5;
 
+// The copy the build installs beside the binaries, wherever the benchmark is started from.
 std::string ReadStylesheet() {
-  std::string path = __FILE__;
-  path = path.substr(0, path.rfind('/')) + "/../resources/1033/Internals/Metrics.xsl";
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::ExecutableDir() + "1033/Internals/Metrics.xsl", std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
