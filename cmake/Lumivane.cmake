@@ -43,8 +43,11 @@ endfunction()
 #   LV_TEST_UNIT_SIZE, each unit a generated file that includes its sources by their paths
 #   from the repository root (so that a unit reads the same in every checkout and the
 #   compiler cache serves them all). A folder's lone source and the ALONE files are compiled
-#   as they are. The units'
-#   first line marks them for scripts/check_format.sh, which checks their sources one by one.
+#   as they are. Most of a test source's compile is the headers it shares with its
+#   neighbours, which a unit reads once. The sources of a unit share one anonymous namespace
+#   and one global scope: a source whose file-wide helpers bear the names of a neighbour's
+#   keeps them in a namespace named after the file, or is ALONE. The units' first line
+#   marks them for scripts/check_format.sh, which checks their sources one by one.
 function(lv_test_units variable target)
   cmake_parse_arguments(ARG "" "" "ALONE" ${ARGN})
   set(sources ${ARG_UNPARSED_ARGUMENTS})
