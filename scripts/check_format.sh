@@ -27,8 +27,8 @@
 # --all checks every source the build compiles, whatever the cache says: run it before
 # resolving a change that renames parameters of functions many sources call.
 #
-# The build folder's compile_commands.json gives clang-tidy the flags of each source; the
-# sources it does not list (headers, bench/ and fuzz/ without their targets) are checked
+# The build folder's compile_commands.json gives clang-tidy the flags of each source (a test
+# source compiled in a unit of several gets the unit's); the sources it does not list (headers, bench/ and fuzz/ without their targets) are checked
 # through the sources that include them. JOBS sets the number of parallel runs (all
 # processors by default). CHECK_FORMAT_ONLY=layout or =comments runs one half.
 set -euo pipefail
@@ -96,6 +96,28 @@ tracked_set = set(tracked)
 compiled = []
 seen = set()
 entries = json.load(open(commands))
+# A test binary compiles its sources in generated units of several files (lv_test_units in
+# cmake/Lumivane.cmake): each source of a unit is checked on its own, with the unit's flags.
+unit_mark = "// Test sources compiled as one unit"
+unit_include = re.compile(r'^#include "([^"]+)"$', re.M)
+expanded = []
+for entry in entries:
+    unit = os.path.join(entry["directory"], entry["file"])
+    text = ""
+    if os.path.relpath(unit, root) not in tracked_set and os.path.isfile(unit):
+        text = open(unit, encoding="utf-8", errors="replace").read()
+    if not text.startswith(unit_mark):
+        expanded.append(entry)
+        continue
+    for member in unit_include.findall(text):
+        source = os.path.join(root, member)
+        copy = dict(entry, file=source)
+        if "command" in copy:
+            copy["command"] = copy["command"].replace(entry["file"], source)
+        if "arguments" in copy:
+            copy["arguments"] = [source if argument == entry["file"] else argument for argument in copy["arguments"]]
+        expanded.append(copy)
+entries = expanded
 for entry in entries:
     path = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
     if path in tracked_set and path not in seen:

@@ -24,7 +24,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace proxy_test {
 
 using lvtest::DashboardTestServer;
 using Hostile = DashboardTestServer::Hostile;
@@ -466,4 +466,4 @@ TEST_F(ProxyTest, IdentityTemplatesAndVersions) {
   EXPECT_EQ(poll->GetStatus(), 2);
 }
 
-}  // namespace
+}  // namespace proxy_test

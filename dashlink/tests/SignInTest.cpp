@@ -14,7 +14,7 @@
 #include "testkit/HttpTestServer.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace sign_in_test {
 
 using lvtest::DashboardTestServer;
 using lvtest::HttpTestServer;
@@ -229,4 +229,4 @@ TEST(SignInPage, Readers) {
   EXPECT_EQ(error, u"Failed to find expected error");
 }
 
-}  // namespace
+}  // namespace sign_in_test

@@ -23,7 +23,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace web_request_test {
 
 using lvtest::HttpTestServer;
 
@@ -364,4 +364,4 @@ TEST_F(WebRequestTest, TlsIsVerifiedAgainstTheTestAuthorityOnly) {
   EXPECT_EQ(untrusted, 0u);
 }
 
-}  // namespace
+}  // namespace web_request_test

@@ -14,7 +14,7 @@
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 
-namespace {
+namespace control_mouse_test {
 
 using namespace designertest;
 using vcl::TMouseButton;
@@ -216,4 +216,4 @@ TEST_F(ControlMouse, PicturesForALook) {
   Server().MouseUp(TMouseButton::mbLeft, 0, border + 30, 35);
 }
 
-}  // namespace
+}  // namespace control_mouse_test

@@ -8,7 +8,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/Forms.h"
 
-namespace {
+namespace date_picker_test {
 
 using namespace designertest;
 
@@ -216,4 +216,4 @@ TEST_F(DatePicker, SheetOfPicturesForALook) {
   EXPECT_TRUE(surface.ToBitmap().Save(std::string(folder) + "/designer-resources.png", gfx::ImageFormat::Png));
 }
 
-}  // namespace
+}  // namespace date_picker_test

@@ -10,7 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "webtext/dom/HtmlSelection.h"
 
-namespace {
+namespace form_painter_test {
 
 using namespace designertest;
 
@@ -297,4 +297,4 @@ TEST_F(FormPainter, InterfaceAnswersAndDetach) {
   EXPECT_EQ(html::FireElementEvent(page.Node(u"c"), kMouseOver), 0);
 }
 
-}  // namespace
+}  // namespace form_painter_test

@@ -9,7 +9,7 @@
 #include "platform/vcl/Forms.h"
 #include "webtext/io/HtmlControlState.h"
 
-namespace {
+namespace optional_section_test {
 
 using namespace designertest;
 using editsurface::TOptionalSectionBehaviorImpl;
@@ -168,4 +168,4 @@ TEST_F(OptionalSection, HitsInTheBandOutsideDesign) {
   }
 }
 
-}  // namespace
+}  // namespace optional_section_test

@@ -15,7 +15,7 @@
 #include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace page_pictures_test {
 
 using namespace designertest;
 
@@ -198,4 +198,4 @@ TEST_F(PagePictures, FillOutPage) {
   Picture(form, "editsurface-fill-out-page.png");
 }
 
-}  // namespace
+}  // namespace page_pictures_test

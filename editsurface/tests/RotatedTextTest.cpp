@@ -5,7 +5,7 @@
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/RecordingSurface.h"
 
-namespace {
+namespace rotated_text_test {
 
 using namespace designertest;
 
@@ -128,4 +128,4 @@ TEST_F(RotatedText, NullAdviseAndDetachEndReports) {
   EXPECT_EQ(html::FireElementEvent(page.Node(u"r"), kDoubleClick), 0);
 }
 
-}  // namespace
+}  // namespace rotated_text_test

@@ -7,7 +7,7 @@
 #include "editsurface/TablePainter.h"
 #include "editsurface/tests/LaidOutPage.h"
 
-namespace {
+namespace table_painter_test {
 
 using namespace designertest;
 using editsurface::TTablePainterImpl;
@@ -248,4 +248,4 @@ TEST(TableHighlights, OneEntryPerColOfTheFirstGroup) {
   }
 }
 
-}  // namespace
+}  // namespace table_painter_test

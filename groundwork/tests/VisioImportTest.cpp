@@ -14,7 +14,7 @@
 #include "platform/base/Utf.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace visio_import_test {
 
 using groundwork::ConvertVisioDrawing;
 using namespace groundwork;
@@ -689,9 +689,9 @@ TEST(VisioImport, ConvertedChartPassesOutsideChecks) {
             "4 4 13\n");
 }
 
-}  // namespace
+}  // namespace visio_import_test
 
-namespace {
+namespace visio_import_test {
 
 using groundwork::ActivityData;
 
@@ -814,4 +814,4 @@ TEST(VisioImport, AStreamedChartGivesTheProjectOfTheWholeTree) {
   EXPECT_EQ(MaskGuids(streamed[0]), MaskGuids(whole[0]));
 }
 
-}  // namespace
+}  // namespace visio_import_test

@@ -8,7 +8,7 @@
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
 
-namespace {
+namespace visio_shapes_test {
 
 using namespace groundwork;
 
@@ -419,4 +419,4 @@ TEST(VisioDispatch, GroupsAreEnteredWithTheirOrigins) {
   EXPECT_EQ(state.ShapeRegistry.find(12)->second, ".12");
 }
 
-}  // namespace
+}  // namespace visio_shapes_test

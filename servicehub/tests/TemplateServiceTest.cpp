@@ -15,7 +15,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace template_service_test {
 
 using Service = lvtest::CCountedService<CTemplateService>;
 using Location = ITemplateService::ETemplateLocation;
@@ -259,4 +259,4 @@ TEST(TemplateServiceConfiguration, FoldersComeFromTheSettingsOrTheirDefaults) {
   }
 }
 
-}  // namespace
+}  // namespace template_service_test

@@ -17,7 +17,7 @@
 #include "servicehub/ProjectServiceInternal.h"
 #include "servicehub/tests/ProjectFixture.h"
 
-namespace {
+namespace tool_file_test {
 
 using lvtest::U;
 
@@ -264,9 +264,9 @@ TEST_F(ToolFileTest, TemplateNamesResolveInFolderOrderAndTheBuiltInReplacesNothi
   EXPECT_EQ(fresh->GetPhases()->GetCount(), 1);
 }
 
-}  // namespace
+}  // namespace tool_file_test
 
-namespace {
+namespace tool_file_test {
 
 // A tool whose writing fails half way, as a full disk or a damaged object would make it.
 class CThrowingFlow : public CFlowDocument {
@@ -299,4 +299,4 @@ TEST_F(ToolFileTest, AWriteThatThrowsIsReportedAndRestoresFragmentMode) {
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
 }
 
-}  // namespace
+}  // namespace tool_file_test

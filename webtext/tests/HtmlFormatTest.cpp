@@ -8,7 +8,7 @@
 #include "webtext/dom/HtmlStyle.h"
 #include "webtext/tests/WebTextPage.h"
 
-namespace {
+namespace html_format_test {
 
 using namespace webtexttest;
 namespace mask = webtext::style_mask;
@@ -169,4 +169,4 @@ TEST(FormatHtml, ACaretIsATextRangeAndNoDocumentIsNothing) {
   none.SetStyle(&record, 0);  // nothing to write to
 }
 
-}  // namespace
+}  // namespace html_format_test

@@ -10,7 +10,7 @@
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
-namespace {
+namespace html_style_test {
 
 using namespace webtexttest;
 namespace mask = webtext::style_mask;
@@ -375,4 +375,4 @@ TEST(HtmlStyle, CloneBodyStyleAndGeometry) {
   EXPECT_EQ(y, 6);
 }
 
-}  // namespace
+}  // namespace html_style_test

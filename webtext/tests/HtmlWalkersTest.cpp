@@ -11,7 +11,7 @@
 #include "webtext/io/HtmlUtil.h"
 #include "webtext/tests/WebTextPage.h"
 
-namespace {
+namespace html_walkers_test {
 
 using webtexttest::ComPtr;
 using webtexttest::Page;
@@ -254,9 +254,9 @@ TEST(HtmlFinders, TypesTablesAndControls) {
   controls.GetElement(nullptr, 0);
 }
 
-}  // namespace
+}  // namespace html_walkers_test
 
-namespace {
+namespace html_walkers_test {
 
 // A text range over the element's text.
 ComPtr<IHTMLTxtRange> RangeOver(const Page& page, const char16_t* id) {
@@ -311,4 +311,4 @@ TEST(HtmlWalkers, EnclosingFormsCheckTheirArguments) {
   EXPECT_EQ(cell, nullptr);
 }
 
-}  // namespace
+}  // namespace html_walkers_test

@@ -14,7 +14,7 @@
 #include "webtext/io/HtmlStreams.h"
 #include "webtext/tests/WebTextPage.h"
 
-namespace {
+namespace page_element_cache_test {
 
 using Reuse = CHtmlPageElementCache::EReuse;
 using webtexttest::Page;
@@ -142,4 +142,4 @@ TEST(PageElementCache, OffersAsTheWalkOverThePage) {
   }
 }
 
-}  // namespace
+}  // namespace page_element_cache_test

@@ -19,7 +19,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/StringUtil.h"
 
-namespace {
+namespace consensus_document_test {
 
 using ballottest::Ballot;
 
@@ -266,4 +266,4 @@ TEST(ConsensusDocument, WeightingMakesEveryChoiceCriterionNeedAWeight) {
   EXPECT_FALSE(ballot.doc.CheckComplete(u"", nullptr));
 }
 
-}  // namespace
+}  // namespace consensus_document_test

@@ -20,7 +20,7 @@
 #include "platform/base/TextMetrics.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace consensus_xml_helper_test {
 
 using ballottest::Ballot;
 
@@ -225,4 +225,4 @@ TEST(ConsensusXMLHelper, WidthsFollowTheirCapsAndScales) {
   EXPECT_EQ(helper.PreprocessDoc(), nullptr);
 }
 
-}  // namespace
+}  // namespace consensus_xml_helper_test

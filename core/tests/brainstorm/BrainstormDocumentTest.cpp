@@ -16,7 +16,7 @@
 #include "core/tests/NotifyRecorder.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace brainstorm_document_test {
 
 std::u16string Text(const char16_t* text) { return text ? text : u""; }
 
@@ -215,4 +215,4 @@ TEST(BrainstormDocumentTest, AProjectPackageWithAMapAndADiagramPassesOutsideChec
             "3 [('Shape', 'SequenceID', 'AutoName', 'AttachedDataItem')] 1 2\n");  // in full once, then by reference
 }
 
-}  // namespace
+}  // namespace brainstorm_document_test

@@ -8,7 +8,7 @@
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/TextCopy.h"
 
-namespace {
+namespace idea_test {
 
 std::u16string Text(const char16_t* text) { return text ? text : u""; }
 
@@ -239,4 +239,4 @@ TEST_F(IdeaTest, APastedIdeaTakesAFreshTag) {
   EXPECT_EQ(joined->GetTag(), 2);
 }
 
-}  // namespace
+}  // namespace idea_test

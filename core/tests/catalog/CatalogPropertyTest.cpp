@@ -10,7 +10,7 @@
 #include "groundwork/NumberUtil.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace catalog_property_test {
 
 // Records the change records that a property sends with kind 0.
 class CChangeRecorder : public CObserver<CCatalogProperty> {
@@ -146,9 +146,9 @@ TEST(CatalogPropertyTest, ClassIdentity) {
   delete created;
 }
 
-}  // namespace
+}  // namespace catalog_property_test
 
-namespace {
+namespace catalog_property_test {
 
 TEST(CatalogPropertyTest, SavedAndLoadedWithEveryField) {
   CCatalogProperty saved;
@@ -169,4 +169,4 @@ TEST(CatalogPropertyTest, SavedAndLoadedWithEveryField) {
   for (std::size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(object->children[i]->name, names[i]);
 }
 
-}  // namespace
+}  // namespace catalog_property_test

@@ -16,7 +16,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/tests/CustomCategoryKit.h"
 
-namespace {
+namespace custom_catalog_item_test {
 
 // Keeps a copy of each change notice and of its record: the record lives only during the
 // notice.
@@ -175,4 +175,4 @@ TEST(CustomCatalogItemTest, PackedListsAppendAndRoundTrip) {
   EXPECT_EQ(pairs, (CListValues{{u"kept", u"1"}, {u"a", u"1"}, {u"", u""}, {u"", u""}}));
 }
 
-}  // namespace
+}  // namespace custom_catalog_item_test

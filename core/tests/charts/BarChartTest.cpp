@@ -9,7 +9,7 @@
 #include "core/charts/GraphCtrl.h"
 #include "core/tests/charts/ChartXmlTesting.h"
 
-namespace {
+namespace bar_chart_test {
 
 using Bars = std::vector<IBarDataSrc::CBarData>;
 
@@ -213,4 +213,4 @@ TEST(BarChartDrawing, BarsColoursAndLegend) {
   EXPECT_EQ(Count(design, "clv:component=\"series\""), 3);
 }
 
-}  // namespace
+}  // namespace bar_chart_test

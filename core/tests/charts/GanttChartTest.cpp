@@ -13,7 +13,7 @@
 #include "groundwork/DateUtil.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace gantt_chart_test {
 
 using Tasks = std::vector<IGanttDataSrc::CGanttData>;
 
@@ -231,4 +231,4 @@ TEST(GanttChartDrawing, DesignModeHasNoToday) {
   EXPECT_EQ(xml.find("#ff4500"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace gantt_chart_test

@@ -18,7 +18,7 @@
 #include "testkit/TestDateTime.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace graph_ctrl_test {
 
 // Counts the writes of the settled size.
 class Size : public CGraphSize {
@@ -244,4 +244,4 @@ TEST_F(GraphicControl, OptionsThatDoNotParseDrawTheDefaults) {
   }
 }
 
-}  // namespace
+}  // namespace graph_ctrl_test

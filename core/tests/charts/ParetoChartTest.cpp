@@ -10,7 +10,7 @@
 #include "core/tests/charts/ChartXmlTesting.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace pareto_chart_test {
 
 using Bars = std::vector<IBarDataSrc::CBarData>;
 
@@ -302,4 +302,4 @@ TEST(ParetoChartOutside, PythonRecomputesTheTable) {
   EXPECT_EQ(numbers, lvtest::RunTool("python3 " + script + args));
 }
 
-}  // namespace
+}  // namespace pareto_chart_test

@@ -13,7 +13,7 @@
 #include "core/charts/ScatterplotProxy.h"
 #include "core/tests/charts/ChartXmlTesting.h"
 
-namespace {
+namespace scatterplot_data_test {
 
 using SP = CScatterplotProxy;
 
@@ -139,9 +139,9 @@ TEST(ScatterplotData, LegendFollowsSeriesCountAndForce) {
   EXPECT_LT(wide.second, dataWidth(1, false, true).second);
 }
 
-}  // namespace
+}  // namespace scatterplot_data_test
 
-namespace {
+namespace scatterplot_data_test {
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -197,9 +197,9 @@ TEST(ScatterplotDrawing, ScalesReferenceLabelsAndLegend) {
   EXPECT_TRUE(charttest::PassesXmllint(design, "scatter-design"));
 }
 
-}  // namespace
+}  // namespace scatterplot_data_test
 
-namespace {
+namespace scatterplot_data_test {
 
 // Draws the data region over axes 0 to 100 on both sides, so that values are percentages.
 class RegionProxy : public CScatterplotProxy {
@@ -312,9 +312,9 @@ TEST(ScatterplotRegion, CalculatedLinesAndReferenceLines) {
   EXPECT_NE(region.find("color=\"green\""), std::string::npos);
 }
 
-}  // namespace
+}  // namespace scatterplot_data_test
 
-namespace {
+namespace scatterplot_data_test {
 
 TEST(ScatterplotData, DateAxesAndLoadedInvertedRange) {
   FakeSource source;
@@ -345,4 +345,4 @@ TEST(ScatterplotData, DateAxesAndLoadedInvertedRange) {
   EXPECT_TRUE(std::isfinite(loaded.GetYPercentile(4)));
 }
 
-}  // namespace
+}  // namespace scatterplot_data_test

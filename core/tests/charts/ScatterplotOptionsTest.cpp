@@ -14,7 +14,7 @@
 #include "groundwork/DateUtil.h"
 #include "groundwork/StringUtil.h"
 
-namespace {
+namespace scatterplot_options_test {
 
 using SP = CScatterplotProxy;
 
@@ -320,9 +320,9 @@ TEST(ScatterplotOptions, SetDataOwnsItsSource) {
   EXPECT_EQ(proxy.GetNumberOfSeries(), 3);
 }
 
-}  // namespace
+}  // namespace scatterplot_options_test
 
-namespace {
+namespace scatterplot_options_test {
 
 // Sets the axis ranges that the data fetch would settle.
 class RangedProxy : public CScatterplotProxy {
@@ -385,9 +385,9 @@ TEST(ScatterplotValues, ConvertValues) {
   EXPECT_EQ(proxy.ConvertYValue("12.5", &ok), 12.5);
 }
 
-}  // namespace
+}  // namespace scatterplot_options_test
 
-namespace {
+namespace scatterplot_options_test {
 
 // Python's XML reader finds the components of a drawn chart with the values that were set.
 TEST(ScatterplotOutside, PythonReadsTheComponents) {
@@ -421,4 +421,4 @@ TEST(ScatterplotOutside, PythonReadsTheComponents) {
   }
 }
 
-}  // namespace
+}  // namespace scatterplot_options_test

@@ -9,7 +9,7 @@
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 
-namespace {
+namespace document_summary_test {
 
 using Recorder = CNotifyRecorder<CDocumentSummary>;
 
@@ -176,4 +176,4 @@ TEST(DocumentSummaryLifecycleTest, DestructionNotifiesBeforeTheFieldsGo) {
   EXPECT_EQ(watcher.creatorAtEnd, u"Ann");
 }
 
-}  // namespace
+}  // namespace document_summary_test

@@ -16,7 +16,7 @@
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 
-namespace {
+namespace document_test {
 
 using Recorder = CNotifyRecorder<CDocument>;
 
@@ -228,4 +228,4 @@ TEST_F(DocumentTest, CustomHelpReadIntoABareDocumentIsFreed) {
   EXPECT_EQ(helpWatcher.notices[0].kind, 1);
 }
 
-}  // namespace
+}  // namespace document_test

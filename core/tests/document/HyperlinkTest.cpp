@@ -19,7 +19,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/StringUtil.h"
 
-namespace {
+namespace hyperlink_test {
 
 constexpr GUID kViewGuid = {0xECB663B4, 0xF84F, 0x4d8e, {0xA0, 0xFC, 0xD0, 0x03, 0xE0, 0x4D, 0xDA, 0xEE}};
 
@@ -373,4 +373,4 @@ TEST(HyperlinkTest, AProjectFileWithoutFinancialRecordNamesAndChecksLinksByTheOt
   EXPECT_EQ(result, u"Deck");
 }
 
-}  // namespace
+}  // namespace hyperlink_test

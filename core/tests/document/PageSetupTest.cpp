@@ -12,7 +12,7 @@
 #include "core/tests/RecordedFields.h"
 #include "core/tests/RecordingStorage.h"
 
-namespace {
+namespace page_setup_test {
 
 using Recorder = CNotifyRecorder<CPageSetup>;
 
@@ -265,4 +265,4 @@ TEST(PageSetupTest, ContentsXmlRoundTrip) {
   EXPECT_EQ(ElementBody(SaveToContentsXml(q), "PageSetup"), body);
 }
 
-}  // namespace
+}  // namespace page_setup_test

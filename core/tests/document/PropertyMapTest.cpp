@@ -10,7 +10,7 @@
 #include "core/tests/NotifyRecorder.h"
 #include "core/tests/RecordingStorage.h"
 
-namespace {
+namespace property_map_test {
 
 // The names of the map's properties, in order.
 std::vector<std::u16string> Names(const CPropertyMap& map) {
@@ -211,4 +211,4 @@ TEST(PropertyMapTest, ContentsXmlRoundTrip) {
   EXPECT_EQ(loaded.GetPersistID(), map.GetPersistID());
 }
 
-}  // namespace
+}  // namespace property_map_test

@@ -8,7 +8,7 @@
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 
-namespace {
+namespace metric_document_test {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
@@ -93,4 +93,4 @@ TEST(MetricDocumentTest, StoragesAreFoundByExactNameAndObserversHearTheEndTwice)
   EXPECT_EQ(seen.notices[1].kind, kNotifyDestroying);
 }
 
-}  // namespace
+}  // namespace metric_document_test

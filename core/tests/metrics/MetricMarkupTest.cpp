@@ -20,7 +20,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace metric_markup_test {
 
 constexpr char kClv[] = "http://schemas.corvanta.com/clv/2005";
 
@@ -315,4 +315,4 @@ TEST(MetricMarkup, BrokenInputsGiveNoPage) {
   EXPECT_EQ(missing.GetMarkup(0), "");
 }
 
-}  // namespace
+}  // namespace metric_markup_test

@@ -15,7 +15,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace metric_page_test {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
@@ -138,4 +138,4 @@ TEST(MetricsDataSrc, PointsAreTheDatedValuesInRowOrder) {
   EXPECT_TRUE(none.empty());
 }
 
-}  // namespace
+}  // namespace metric_page_test

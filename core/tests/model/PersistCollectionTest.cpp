@@ -9,7 +9,7 @@
 #include "core/tests/RecordingStorage.h"
 #include "core/tests/TestModel.h"
 
-namespace {
+namespace persist_collection_test {
 
 using Calls = std::vector<std::string>;
 
@@ -162,4 +162,4 @@ TEST_F(PersistCollections, FailingElementLeavesNoLockAndNoLeak) {
   EXPECT_FALSE(Manager().IsStreaming());
 }
 
-}  // namespace
+}  // namespace persist_collection_test

@@ -11,7 +11,7 @@
 #include "core/tests/RecordingStorage.h"
 #include "core/tests/TestModel.h"
 
-namespace {
+namespace persist_test {
 
 using Calls = std::vector<std::string>;
 
@@ -397,4 +397,4 @@ TEST_F(Persist, AnObjectIsAdoptedOnce) {
   EXPECT_EQ(loaded->m_owned->m_owned, nullptr);
 }
 
-}  // namespace
+}  // namespace persist_test

@@ -14,7 +14,7 @@
 #include "groundwork/NumberUtil.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace vsm_activity_test {
 
 std::u16string Text(const char16_t* text) { return text ? text : u""; }
 
@@ -293,4 +293,4 @@ TEST(VsmActivityTest, KeysReachTheirAccessors) {
   EXPECT_EQ(activity->GetProperty(u"comments"), u"");
 }
 
-}  // namespace
+}  // namespace vsm_activity_test

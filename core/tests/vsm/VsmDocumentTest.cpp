@@ -21,7 +21,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace vsm_document_test {
 
 std::u16string Text(const char16_t* text) { return text ? text : u""; }
 
@@ -324,4 +324,4 @@ TEST(VsmDocumentTest, AProjectPackageWithAValueStreamMapPassesOutsideChecks) {
   }
 }
 
-}  // namespace
+}  // namespace vsm_document_test

@@ -19,7 +19,7 @@
 
 using namespace vcltest;
 
-namespace {
+namespace flow_node_test {
 
 // A connector stand-in: attached to one node, which it leaves when told to.
 class TFakeLink : public lvdiagram_test::TBoxItem {
@@ -523,4 +523,4 @@ TEST_F(FlowNodes, NodesFarOutStayWithinInt) {
   EXPECT_EQ(node.GetBoundsRect(), (TRect{-kDiagramCoordinateLimit, 0, 0, kDiagramCoordinateLimit}));
 }
 
-}  // namespace
+}  // namespace flow_node_test

@@ -12,7 +12,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace flow_node_text_test {
 
 using lvdiagram_test::ChartTest;
 
@@ -279,4 +279,4 @@ TEST_F(NodeText, VerticalAlignmentIsTheNodesAndCopiesAlone) {
   EXPECT_EQ(b->VerticalAlign(), vaBottom);
 }
 
-}  // namespace
+}  // namespace flow_node_text_test

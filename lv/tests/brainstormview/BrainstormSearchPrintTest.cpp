@@ -161,7 +161,7 @@ TEST_F(BrainstormSearchPrintTest, TheDialogOffersCommentsOnlyWhenAnIdeaHasSome) 
   } cases[] = {
       {true, 0, pjfBase | pjfCommentPage, prAll},
       {true, 1, pjfBase | pjfSelection | pjfCommentPage, prAll},
-      {false, 2, pjfBase | pjfSelection, prSelection},
+      {false, 2, pjfBase | pjfSelection, EPrintRange::prSelection},
   };
   for (const Case& c : cases) {
     if (!c.comments)
@@ -231,7 +231,7 @@ TEST_F(BrainstormSearchPrintTest, PrintingTheSelectionTakesItsBranchesAndPutsThe
   const std::vector<int> markersBefore = Markers();
   CRuntimeManager::Instance().SetDirty(false);
   PRINTJOBINFO job = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Brainstorm", 0);
-  job.nRange = prSelection;
+  job.nRange = EPrintRange::prSelection;
   job.bCommentPage = 1;
   PRINTPAGEINFO query{0, 12240, 15840};
   view->GetPageCount(&query, &job);

@@ -20,7 +20,7 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace bar_chart_dialog_test {
 
 using namespace vcl;
 using chartdialogtest::ChangedOptions;
@@ -421,4 +421,4 @@ TEST_F(BarChartDialogTest, Pictures) {
   });
 }
 
-}  // namespace
+}  // namespace bar_chart_dialog_test

@@ -15,7 +15,7 @@
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace gantt_chart_dialog_test {
 
 using namespace vcl;
 using chartdialogtest::Inner;
@@ -238,4 +238,4 @@ TEST_F(GanttChartDialogTest, Pictures) {
   });
 }
 
-}  // namespace
+}  // namespace gantt_chart_dialog_test

@@ -14,7 +14,7 @@
 #include "lv/tests/dialogs/DialogPictures.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace pareto_chart_dialog_test {
 
 using namespace vcl;
 using chartdialogtest::Inner;
@@ -198,4 +198,4 @@ TEST_F(ParetoChartDialogTest, Pictures) {
   });
 }
 
-}  // namespace
+}  // namespace pareto_chart_dialog_test

@@ -22,7 +22,7 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace scatter_plot_dialog_test {
 
 using namespace vcl;
 using chartdialogtest::Inner;
@@ -408,4 +408,4 @@ TEST_F(ScatterPlotDialogTest, Pictures) {
   });
 }
 
-}  // namespace
+}  // namespace scatter_plot_dialog_test

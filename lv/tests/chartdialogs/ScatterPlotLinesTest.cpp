@@ -21,7 +21,7 @@
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace scatter_plot_lines_test {
 
 using namespace vcl;
 using formviewtest::N;
@@ -392,4 +392,4 @@ TEST_F(ScatterPlotLinesTest, Pictures) {
   });
 }
 
-}  // namespace
+}  // namespace scatter_plot_lines_test

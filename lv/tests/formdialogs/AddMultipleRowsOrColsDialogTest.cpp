@@ -11,7 +11,7 @@
 #include "lv/tests/formdialogs/ModalRun.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace add_multiple_rows_or_cols_dialog_test {
 
 using namespace vcl;
 using Dialog = TAddMutipleRowsOrColsDialog;
@@ -91,4 +91,4 @@ TEST_F(AddMultipleRowsOrColsDialogTest, TheCountStaysWithinTheMaximum) {
   EXPECT_EQ(dialog->GetCount(), 50);
 }
 
-}  // namespace
+}  // namespace add_multiple_rows_or_cols_dialog_test

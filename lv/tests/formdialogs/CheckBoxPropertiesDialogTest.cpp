@@ -15,7 +15,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace check_box_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -143,4 +143,4 @@ TEST_F(CheckBoxPropertiesDialogTest, Pictured) {
   Show([](Dialog& d) { lvtest::Picture(d, "check_box_properties.png"); });
 }
 
-}  // namespace
+}  // namespace check_box_properties_dialog_test

@@ -13,7 +13,7 @@
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace data_table_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -171,4 +171,4 @@ TEST_F(DataTablePropertiesDialogTest, Pictured) {
   Show([](Dialog& d) { lvtest::Picture(d, "data_table_properties.png"); });
 }
 
-}  // namespace
+}  // namespace data_table_properties_dialog_test

@@ -17,7 +17,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace date_picker_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -108,4 +108,4 @@ TEST_F(DatePickerPropertiesDialogTest, BothPagesPictured) {
   });
 }
 
-}  // namespace
+}  // namespace date_picker_properties_dialog_test

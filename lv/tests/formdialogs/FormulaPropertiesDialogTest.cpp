@@ -21,7 +21,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace formula_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -267,4 +267,4 @@ TEST_F(FormulaPropertiesDialogTest, SelectTargetStoresTheChosenPropertyAndShowsI
   EXPECT_EQ(caption, LoadLvString(IDS_FORMULA_SELECT_TARGET));
 }
 
-}  // namespace
+}  // namespace formula_properties_dialog_test

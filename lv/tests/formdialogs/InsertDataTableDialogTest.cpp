@@ -11,7 +11,7 @@
 #include "lv/tests/formdialogs/ModalRun.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace insert_data_table_dialog_test {
 
 using namespace vcl;
 using vcltest::Choose;
@@ -144,4 +144,4 @@ TEST_F(InsertDataTableDialogTest, Pictured) {
   Show([](Dialog& d) { lvtest::Picture(d, "insert_data_table.png"); });
 }
 
-}  // namespace
+}  // namespace insert_data_table_dialog_test

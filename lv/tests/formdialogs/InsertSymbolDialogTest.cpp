@@ -13,7 +13,7 @@
 #include "lv/tests/formdialogs/ModalRun.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace insert_symbol_dialog_test {
 
 using namespace vcl;
 using vcltest::Click;
@@ -112,4 +112,4 @@ TEST_F(InsertSymbolDialogTest, Pictured) {
   });
 }
 
-}  // namespace
+}  // namespace insert_symbol_dialog_test

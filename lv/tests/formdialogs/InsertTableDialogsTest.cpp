@@ -14,7 +14,7 @@
 #include "lv/tests/formdialogs/TableDialogFixture.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace insert_table_dialogs_test {
 
 using namespace vcl;
 using vcltest::Click;
@@ -180,4 +180,4 @@ TEST_F(InsertTableDialogsTest, Pictured) {
       rows, [](TInsertTableRowOrColumnDialog& d) { lvtest::Picture(d, "insert_table_column.png"); });
 }
 
-}  // namespace
+}  // namespace insert_table_dialogs_test

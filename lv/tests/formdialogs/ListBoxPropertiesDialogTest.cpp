@@ -19,7 +19,7 @@
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace list_box_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -320,4 +320,4 @@ TEST_F(ListBoxPropertiesDialogTest, Pictured) {
   });
 }
 
-}  // namespace
+}  // namespace list_box_properties_dialog_test

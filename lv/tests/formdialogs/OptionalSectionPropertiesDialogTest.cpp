@@ -12,7 +12,7 @@
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace optional_section_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::AttrOf;
@@ -131,4 +131,4 @@ TEST_F(OptionalSectionPropertiesDialogTest, Pictured) {
   Show([](Dialog& d) { lvtest::Picture(d, "optional_section_properties.png"); });
 }
 
-}  // namespace
+}  // namespace optional_section_properties_dialog_test

@@ -14,7 +14,7 @@
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace rich_edit_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -114,4 +114,4 @@ TEST_F(RichEditPropertiesDialogTest, Pictured) {
   Show([](Dialog& d) { lvtest::Picture(d, "rich_edit_properties.png"); });
 }
 
-}  // namespace
+}  // namespace rich_edit_properties_dialog_test

@@ -20,7 +20,7 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
-namespace {
+namespace text_box_properties_dialog_test {
 
 using namespace vcl;
 using formviewtest::Page;
@@ -332,4 +332,4 @@ TEST_F(TextBoxPropertiesDialogTest, AllPagesPictured) {
   });
 }
 
-}  // namespace
+}  // namespace text_box_properties_dialog_test

@@ -13,7 +13,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestKit.h"
 
-namespace {
+namespace charts_test {
 
 using formviewtest::AttrOf;
 using formviewtest::N;
@@ -122,4 +122,4 @@ TEST(FixGraphXml, NamespaceDeclarationsOfTheBrowserAreDropped) {
   EXPECT_FALSE(IsGraphBlank("<not xml"));
 }
 
-}  // namespace
+}  // namespace charts_test

@@ -16,7 +16,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace control_values_test {
 
 using formviewtest::AttrOf;
 using formviewtest::N;
@@ -177,9 +177,9 @@ TEST(OptionGroupMarkup, PlainItemsGiveTheUsualMarkup) {
       "<label for=\"b\">Two</label>");
 }
 
-}  // namespace
+}  // namespace control_values_test
 
-namespace {
+namespace control_values_test {
 
 // html5lib reads the rebuilt group as the same items, the values with their quotes.
 TEST(LoadControlValue, Html5libReadsTheRebuiltGroupsItems) {
@@ -201,4 +201,4 @@ TEST(LoadControlValue, Html5libReadsTheRebuiltGroupsItems) {
   EXPECT_EQ(read, "say \"hi\"=it's <mine>|a'b&c=plain\n");
 }
 
-}  // namespace
+}  // namespace control_values_test

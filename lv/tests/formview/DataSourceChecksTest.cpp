@@ -8,7 +8,7 @@
 #include "lv/htmlview/DataSourceChecks.h"
 #include "lv/tests/formview/FormViewTestKit.h"
 
-namespace {
+namespace data_source_checks_test {
 
 using formviewtest::AttrOf;
 using formviewtest::Page;
@@ -80,4 +80,4 @@ TEST_F(DataSourceChecksTest, StripModeDropsWhatCannotBeSharedThere) {
   EXPECT_EQ(AttrOf(page, u"unbound", u"clv:datasrc"), "<absent>");  // a repeating row without a type
 }
 
-}  // namespace
+}  // namespace data_source_checks_test

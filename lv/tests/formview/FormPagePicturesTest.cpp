@@ -17,7 +17,7 @@
 #include "lv/tests/formview/FormViewTestKit.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 
-namespace {
+namespace form_page_pictures_test {
 
 using platform::ComPtr;
 
@@ -108,4 +108,4 @@ TEST_F(HtmlViewTest, PictureOfAFormPageAfterTheVisitors) {
   ASSERT_NE(shot, "");
 }
 
-}  // namespace
+}  // namespace form_page_pictures_test

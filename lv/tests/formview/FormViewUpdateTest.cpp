@@ -4,7 +4,7 @@
 #include "lv/tests/formview/FormViewFixture.h"
 #include "platform/vcl/Timers.h"
 
-namespace {
+namespace form_view_update_test {
 
 using platform::ComPtr;
 using Run = TFormView::ERun;
@@ -70,4 +70,4 @@ TEST_F(FormViewTest, ARequestInDesignModeOnlyStopsTheTimer) {
   EXPECT_EQ(view->FillOutRunCount(), runs);
 }
 
-}  // namespace
+}  // namespace form_view_update_test

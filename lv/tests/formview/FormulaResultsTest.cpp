@@ -11,7 +11,7 @@
 #include "testkit/TestFiles.h"
 #include "testkit/TestLocale.h"
 
-namespace {
+namespace formula_results_test {
 
 using formviewtest::AttrOf;
 using formviewtest::Page;
@@ -241,9 +241,9 @@ TEST(FormatDateForDisplay, UserLocaleOnlyForTheLocaleFormats) {
   EXPECT_EQ(FormatDateForDisplay(nullptr, u"2009-07-06"), u"");
 }
 
-}  // namespace
+}  // namespace formula_results_test
 
-namespace {
+namespace formula_results_test {
 
 // Every path written into the page, evaluated by xmllint on the same data XML, selects the
 // value that its control shows.
@@ -284,4 +284,4 @@ TEST(CHtmlSetFormulaResult, XmllintFindsWhatEachControlShows) {
   }
 }
 
-}  // namespace
+}  // namespace formula_results_test

@@ -21,7 +21,7 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace metrics_dialogs_test {
 
 using metricstest::MetricXml;
 
@@ -391,4 +391,4 @@ TEST_F(MetricsDialogsTest, MilestoneOrderFollowsTheGrid) {
   EXPECT_EQ(Attributes(Stored(), "/metrics/milestone", "name"), (Strings{"Hidden", "Kick-off"}));
 }
 
-}  // namespace
+}  // namespace metrics_dialogs_test

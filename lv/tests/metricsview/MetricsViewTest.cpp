@@ -34,7 +34,7 @@
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
-namespace {
+namespace metrics_view_test {
 
 using metricstest::MetricXml;
 
@@ -624,4 +624,4 @@ TEST_F(MetricsViewTest, PictureOfTenMeasurements) {
   delete view;
 }
 
-}  // namespace
+}  // namespace metrics_view_test

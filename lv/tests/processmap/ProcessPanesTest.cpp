@@ -21,7 +21,7 @@
 #include "webtext/io/HtmlControlState.h"
 #include "webtext/io/HtmlUtil.h"
 
-namespace {
+namespace process_panes_test {
 
 // The page: every function call is logged as "function:argument=argument"; keys typed into
 // a field go through the pane's key filter first.
@@ -264,4 +264,4 @@ TEST_F(ProcessPanesTest, AnAcceptedNewFieldExpandsTheCustomSection) {
   EXPECT_NE(Page(u"state", u"custom_data_toggle").find("minus16.gif"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace process_panes_test

@@ -28,7 +28,7 @@
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace variable_panes_test {
 
 std::vector<TBalloonHint*> OpenBalloons() {
   std::vector<TBalloonHint*> open;
@@ -414,4 +414,4 @@ TEST_F(VariablePanesTest, Pictures) {
   EXPECT_NE(dialogPicture, "");
 }
 
-}  // namespace
+}  // namespace variable_panes_test

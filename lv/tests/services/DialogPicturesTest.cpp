@@ -105,7 +105,7 @@ TEST_F(DialogPictures, TheThreeSmallDialogs) {
 namespace {
 
 // A diagram-like view that asks for both extra pages of the page setup.
-class TPaginatedView : public TBaseView, public IPageSetupPages {
+class TBothPagesView : public TBaseView, public IPageSetupPages {
  public:
   using TBaseView::TBaseView;
   PageSetupPages GetPageSetupPages() const override { return {.diagram = true, .sheet = true}; }
@@ -122,7 +122,7 @@ TEST_F(DialogPictures, PageSetupPages) {
   CDocument document;
   document.GetPageSetup()->SetHeader(u"&[l]Charter&[c]Process map&[r]Page &[page]");
   document.GetPageSetup()->SetFooter(u"&[l]&[date] &[time]&[c]&[r]&[page] of &[pages]");
-  auto* view = New<TPaginatedView>(Application, &document);
+  auto* view = New<TBothPagesView>(Application, &document);
   auto* dialog = New<TPrintPageSetupDialog>(Application);
   dialog->Setup(view);
   Picture(*dialog, "page-setup-page.png");

@@ -528,7 +528,7 @@ TEST_F(SlideViewTest, PrintingTheCurrentSlideLeavesTheShownSlideAlone) {
   PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Talk", 0);
   view->GetPrintSettings(&settings);
   EXPECT_EQ(settings.nToPage, 3);
-  settings.nRange = prSelection;
+  settings.nRange = EPrintRange::prSelection;
   PRINTPAGEINFO pages{0, 12240, 15840};
   view->GetPageCount(&pages, &settings);
   EXPECT_EQ(pages.nPages, 4);

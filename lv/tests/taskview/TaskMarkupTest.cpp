@@ -189,8 +189,8 @@ TEST_F(TaskMarkupTest, PrintingPresetsTheSelectionAndThePictureIsSixHundredForty
     std::uint32_t flags;
   } kCases[] = {
       {0, prAll, pjfBase},
-      {1, prSelection, pjfBase | pjfSelection},
-      {3, prSelection, pjfBase | pjfSelection},
+      {1, EPrintRange::prSelection, pjfBase | pjfSelection},
+      {3, EPrintRange::prSelection, pjfBase | pjfSelection},
   };
   for (const auto& c : kCases) {
     Grid().ClearSelection();

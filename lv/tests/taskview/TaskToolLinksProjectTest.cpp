@@ -24,7 +24,7 @@
 
 using namespace vcl;
 
-namespace {
+namespace task_tool_links_project_test {
 
 class CDefaultViews : public CViewServiceStub {
  public:
@@ -140,4 +140,4 @@ TEST_F(TaskToolLinksProjectTest, LoadingTheGridRepairsCategoryLinks) {
   EXPECT_EQ(std::u16string(Task(1)->GetToolViewHint()), u"_costs");
 }
 
-}  // namespace
+}  // namespace task_tool_links_project_test

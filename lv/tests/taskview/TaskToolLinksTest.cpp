@@ -24,7 +24,7 @@
 
 using namespace vcl;
 
-namespace {
+namespace task_tool_links_test {
 
 constexpr char16_t kClick[] = u" - Click to edit the value.  Double click to open linked tool.";
 constexpr GUID kUnknownView = ParseClassGuid("11111111-2222-3333-4444-555555555555");
@@ -187,4 +187,4 @@ TEST_F(TaskToolLinksTest, AClickOnAToolCellShowsTheLinkDialogUnlessADoubleClickF
   EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
-}  // namespace
+}  // namespace task_tool_links_test

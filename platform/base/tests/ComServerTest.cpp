@@ -6,7 +6,7 @@
 #include "platform/base/ComActivation.h"
 #include "platform/base/ComServer.h"
 
-namespace {
+namespace com_server_test {
 
 constexpr CLSID CLSID_Counted{0x5B1C2D3E, 0x4F50, 0x4A61, {0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, 0xE8, 0x01}};
 constexpr CLSID CLSID_Unlisted{0x5B1C2D3E, 0x4F50, 0x4A61, {0x82, 0x93, 0xA4, 0xB5, 0xC6, 0xD7, 0xE8, 0x02}};
@@ -96,4 +96,4 @@ TEST(ComServer, RegistrationStopsAtAClassWithoutMembers) {
             REGDB_E_CLASSNOTREG);
 }
 
-}  // namespace
+}  // namespace com_server_test

@@ -10,7 +10,7 @@
 #include "platform/html/browser/OleDocument.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 
-namespace {
+namespace document_site_test {
 
 using html::browser::HtmlBrowser;
 using htmltest::Bstr;
@@ -266,4 +266,4 @@ TEST(DocumentSite, NewWindowsAndDownloads) {
   EXPECT_EQ(b.LocationURL(), u"res://a");
 }
 
-}  // namespace
+}  // namespace document_site_test

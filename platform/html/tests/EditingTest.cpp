@@ -14,7 +14,7 @@
 #include "platform/html/tests/HtmlTestSupport.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace editing_test {
 
 using namespace htmltest;
 
@@ -1148,9 +1148,9 @@ TEST(HtmlClipboard, HtmlFormatOffsetsReadOutside) {
   html::SetClipboard(nullptr);
 }
 
-}  // namespace
+}  // namespace editing_test
 
-namespace {
+namespace editing_test {
 
 // Without a layout the caret keys walk the text map: lines are what the breaks divide, Up
 // and Down keep the column where the line is long enough, Ctrl reaches words and the ends.
@@ -1182,4 +1182,4 @@ TEST(CaretMoves, KeysWithoutALayoutFollowTheBreaks) {
   }
 }
 
-}  // namespace
+}  // namespace editing_test

@@ -4,7 +4,7 @@
 
 #include "platform/html/tests/HtmlTestSupport.h"
 
-namespace {
+namespace event_test {
 
 using namespace htmltest;
 
@@ -155,4 +155,4 @@ TEST(HtmlEvents, WindowEventsReachOnlyTheWindow) {
   EXPECT_EQ(onUnload.refs(), 0u);  // released with the document
 }
 
-}  // namespace
+}  // namespace event_test

@@ -15,7 +15,7 @@
 #include "platform/html/tests/HtmlTestSupport.h"
 #include "testkit/TestFiles.h"
 
-namespace {
+namespace html_browser_test {
 
 using html::browser::HtmlBrowser;
 
@@ -321,9 +321,9 @@ TEST(HtmlBrowser, AHandlerThatReplacesItsOwnPageEndsOnItBeforeItGoes) {
   EXPECT_EQ(owned->Document(), nullptr);
 }
 
-}  // namespace
+}  // namespace html_browser_test
 
-namespace {
+namespace html_browser_test {
 
 class HostHandler final : public htmltest::StubHostHandler {
  public:
@@ -386,11 +386,11 @@ TEST(HtmlBrowser, HostHandlerDecidesMenusKeysAndExternal) {
   EXPECT_EQ(own.refs, 1u);
 }
 
-}  // namespace
+}  // namespace html_browser_test
 
 #include "testkit/HttpTestServer.h"
 
-namespace {
+namespace html_browser_test {
 
 TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
   lvtest::HttpTestServer server;
@@ -420,9 +420,9 @@ TEST(HtmlBrowser, PageContentNeverReachesTheNetwork) {
   EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-}  // namespace
+}  // namespace html_browser_test
 
-namespace {
+namespace html_browser_test {
 
 std::u16string TitleOf(IHTMLDocument2* doc) {
   htmltest::Bstr t;
@@ -600,9 +600,9 @@ TEST(HtmlBrowser, ShownDocumentsAreLaidOutThroughTheFactory) {
   EXPECT_EQ(log.Alive(), 0u);
 }
 
-}  // namespace
+}  // namespace html_browser_test
 
-namespace {
+namespace html_browser_test {
 
 TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
   namespace fs = std::filesystem;
@@ -670,9 +670,9 @@ TEST(HtmlBrowser, XmlPageWithAStylesheetShowsWhatXsltprocGives) {
   fs::remove_all(root);
 }
 
-}  // namespace
+}  // namespace html_browser_test
 
-namespace {
+namespace html_browser_test {
 
 TEST(HtmlBrowser, LinksNavigateWhenNoHandlerCancels) {
   HtmlBrowser b;
@@ -743,4 +743,4 @@ TEST(HtmlBrowser, LinksNavigateWhenNoHandlerCancels) {
   EXPECT_EQ(TitleOf(FrameDocument(b.Document(), htmltest::VarI4(0)).get()), u"lv/help/topic.htm");
 }
 
-}  // namespace
+}  // namespace html_browser_test

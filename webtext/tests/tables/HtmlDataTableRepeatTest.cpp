@@ -4,7 +4,7 @@
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/tests/tables/TableTestSupport.h"
 
-namespace {
+namespace html_data_table_repeat_test {
 
 using namespace webtexttest;
 
@@ -101,4 +101,4 @@ TEST(DataTableRepeat, HeaderTextsPreferARotatedTextsValue) {
   EXPECT_EQ(CDataTableHelper(none.Table().get()).GetColumnHeaderText(0), u"");
 }
 
-}  // namespace
+}  // namespace html_data_table_repeat_test

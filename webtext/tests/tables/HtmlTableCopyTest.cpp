@@ -6,7 +6,7 @@
 #include "webtext/tests/OutsideTools.h"
 #include "webtext/tests/tables/TableTestSupport.h"
 
-namespace {
+namespace html_table_copy_test {
 
 using namespace webtexttest;
 
@@ -132,4 +132,4 @@ TEST(TableCopy, CopiedFormParsesWithEveryRowWhole) {
   Release(cells);
 }
 
-}  // namespace
+}  // namespace html_table_copy_test

@@ -22,7 +22,7 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/tests/HtmlTestSupport.h"
 
-namespace {
+namespace interaction_test {
 
 using html::Element;
 using html::LayoutRect;
@@ -170,9 +170,9 @@ struct Page {
   std::vector<std::string> navigations;
 };
 
-}  // namespace
+}  // namespace interaction_test
 
-namespace {
+namespace interaction_test {
 
 // A designer that logs each call; PreHandleEvent answers what `pre` says (S_FALSE without).
 // An object of the test's stack answering IDispatch (and `I`), without a count of its own.
@@ -1062,4 +1062,4 @@ TEST(DragAndDrop, HandlersThatReplaceThePage) {
   EXPECT_EQ(q.Body(), "<P id=n>new</P>");
 }
 
-}  // namespace
+}  // namespace interaction_test

@@ -14,7 +14,7 @@
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 
-namespace {
+namespace overlay_test {
 
 using gfx::Color;
 using gfx::CommandKind;
@@ -339,4 +339,4 @@ TEST(Overlay, FocusRectangle) {
   EXPECT_TRUE(focus().empty());
 }
 
-}  // namespace
+}  // namespace overlay_test

@@ -16,7 +16,7 @@
 #include "platform/html/layout/Vml.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 
-namespace {
+namespace paint_test {
 
 using gfx::Color;
 using gfx::CommandKind;
@@ -209,9 +209,9 @@ TEST(Paint, ClippingAndHighlightColours) {
   EXPECT_EQ(TextOf(cs, u"cell")->text.color, html::layout::kHighlightText);
 }
 
-}  // namespace
+}  // namespace paint_test
 
-namespace {
+namespace paint_test {
 
 // Form controls: each kind's look inside the page's own border, with its state read from
 // the markup.
@@ -317,8 +317,8 @@ TEST(Paint, BackgroundPictures) {
   EXPECT_EQ(Fills(cs, Color(0, 0, 0xFF)).size(), 1u);
 }
 
-}  // namespace
-namespace {
+}  // namespace paint_test
+namespace paint_test {
 
 // Lists inside lists: no blank line above or below, and the bullets go disc, circle,
 // square (the marker in front of each item's line).
@@ -366,4 +366,4 @@ TEST(Paint, CollapsedTableBordersAreOneColour) {
   EXPECT_FALSE(Fills(separate.Paint(), Color(0xC0, 0xC0, 0xC0)).empty());
 }
 
-}  // namespace
+}  // namespace paint_test

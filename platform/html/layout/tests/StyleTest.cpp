@@ -12,7 +12,7 @@
 #include "platform/html/layout/LitehtmlLayout.h"
 #include "platform/html/layout/StyleScan.h"
 
-namespace {
+namespace style_test {
 
 using html::layout::CStyleLimits;
 using html::layout::EStyleVerdict;
@@ -144,4 +144,4 @@ TEST(StyleSelectors, MatchingStopsAtItsBound) {
   platform::SetDebugOutputSink(previous);
 }
 
-}  // namespace
+}  // namespace style_test
