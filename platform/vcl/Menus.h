@@ -131,10 +131,11 @@ class TMenuItem : public TComponent {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Copies the state of the linked action.
   virtual void ActionChanged(const TBasicAction& action);
+  // What the item shows changed: its tree's top item is told (SetShownChangeHook).
+  void ShownChanged();
 
  private:
   void GatherShown(std::vector<TMenuItem*>& out, int depth) const;
-  void ShownChanged();
 
   std::u16string m_caption;
   TShortCut m_shortCut = 0;
@@ -223,7 +224,11 @@ class TTBXEditItem : public TMenuItem {
   ~TTBXEditItem() override;
   const std::u16string& Text() const { return m_text; }
   // Sets the text in code (no event).
-  void SetText(std::u16string_view text) { m_text = text; }
+  void SetText(std::u16string_view text) {
+    if (text == m_text) return;
+    m_text = text;
+    ShownChanged();
+  }
   // The width of the edit box on a toolbar.
   int EditWidth() const { return m_editWidth; }
   void SetEditWidth(int width) { m_editWidth = width > 0 ? width : 1; }

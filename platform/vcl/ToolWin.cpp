@@ -423,7 +423,10 @@ void TTBXToolbar::Paint() {
           StyleServices().DrawElement(c, teEditFrame, item->Enabled() ? tsNormal : tsDisabled, box);
           c.Brush().SetStyle(bsClear);
           c.Font().SetColor(item->Enabled() ? clWindowText : clGrayText);
-          c.TextOut(box.Left + 3, box.Top + 3, edit->Text());
+          // The text stays inside the box, clear of a drop-down's arrow.
+          const int textRight = box.Right - (dynamic_cast<TTBXComboBoxItem*>(item) ? kDropArrow : 0) - 1;
+          c.TextRect(Rect(box.Left + 1, box.Top + 1, textRight, box.Bottom - 1), box.Left + 3, box.Top + 3,
+                     edit->Text());
           c.Brush().SetStyle(bsSolid);
           if (dynamic_cast<TTBXComboBoxItem*>(item))
             DrawDropArrow(c, box.Right - kDropArrow / 2 - 1, (r.Top + r.Bottom) / 2, item->Enabled());

@@ -246,6 +246,10 @@ TEST_F(ToolbarItems, AnItemThatChangesItsStateRepaintsItsBar) {
   bar->Items()->Add(sub);
   auto* inner = new TTBXItem(form);
   sub->Add(inner);
+  auto* box = new TTBXComboBoxItem(form);
+  box->Strings().Add(u"1: Findings");
+  box->Strings().Add(u"2: Next steps");
+  bar->Items()->Add(box);
   bar->SetCurrentDock(dock);
   QApplication::processEvents();
   const auto paintedAfter = [&](const std::function<void()>& change) {
@@ -260,6 +264,7 @@ TEST_F(ToolbarItems, AnItemThatChangesItsStateRepaintsItsBar) {
   EXPECT_TRUE(paintedAfter([&] { item->SetChecked(true); }));
   EXPECT_TRUE(paintedAfter([&] { item->SetImageIndex(1); }));
   EXPECT_TRUE(paintedAfter([&] { inner->SetEnabled(false); })) << "an item of a submenu on the bar";
+  EXPECT_TRUE(paintedAfter([&] { box->SetItemIndex(1); })) << "the text a box shows";
 }
 
 TEST_F(ToolbarItems, MouseClicksItemsAndOpensDropDowns) {
