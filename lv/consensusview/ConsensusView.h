@@ -34,6 +34,7 @@
 #include "presenters/application/DependencyResolver.h"
 
 class CBallotSaveAs;
+class ITaskPane;
 class CGraphManager;
 class CCommentsHelper;
 namespace presenters {
@@ -416,6 +417,8 @@ class TConsensusView : public THtmlView,
   std::unique_ptr<CConsensusTaskPane> m_tasksPane;
   std::unique_ptr<CConsensusCommentsTaskPane> m_commentsPane;
   std::unique_ptr<CConsensusThresholdTaskPane> m_thresholdPane;
+  // The pane that showed when the view was last left (the tasks pane the first time).
+  ITaskPane* m_rememberedPane = nullptr;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;
   std::unique_ptr<CObserverHelper<CRespondents, TConsensusView>> m_votersObserver;
 };

@@ -1,6 +1,8 @@
 // The consensus view's side of its task panes: adding and removing them with the view,
 // the comment target, and the operations the panes' pages reach.
 
+#include <initializer_list>
+
 #include "core/ballots/ConsensusDocUtil.h"
 #include "core/document/PropertyMap.h"
 #include "core/project/ProjectDocument.h"
@@ -40,11 +42,19 @@ void TConsensusView::AddPanes() {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_commentsPane.get(), /*show=*/false);
     panes->AddPane(m_thresholdPane.get(), /*show=*/false);
+    // The pane that showed when the view was left comes back with it, the ballot tasks the
+    // first time; once the view is set up, only when the host shows another kind of pane.
+    if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
+    panes->ShowPane(m_rememberedPane, IsInitialised() ? spOtherKindOnly : spShow);
   }
 }
 
 void TConsensusView::RemovePanes() {
   if (ITaskPaneService* panes = TaskPanes()) {
+    ITaskPane* active = panes->GetActivePane();
+    for (ITaskPane* own :
+         std::initializer_list<ITaskPane*>{m_tasksPane.get(), m_commentsPane.get(), m_thresholdPane.get()})
+      if (active == own) m_rememberedPane = own;
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_commentsPane.get());
     panes->RemovePane(m_thresholdPane.get());

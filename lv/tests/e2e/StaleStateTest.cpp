@@ -56,7 +56,13 @@ TEST_F(StaleState, ThePaneCaptionFollowsTheActiveView) {
                     {u"Tasks", u"Task Tasks"},
                     {u"Current Process", u"Process Map Tasks"},
                     {u"Team Members", u"Team Member Tasks"},
-                    {u"Tasks", u"Task Tasks"}};
+                    {u"Tasks", u"Task Tasks"},
+                    {u"Choose a Solution", u"Ballot Tasks"},
+                    {u"Current Process", u"Process Map Tasks"},
+                    {u"Choose a Solution", u"Ballot Tasks"},
+                    {u"Process Map Data", u"Process Map Data Tasks"},
+                    {u"Late Orders", u"Additional Data"},
+                    {u"Financial Data", u"Project Data Tasks"}};
   for (const Row& row : rows) {
     DoubleClickTreeNode(row.node);
     EXPECT_EQ(PaneCaption(), row.pane) << "after " << Utf8(row.node);
