@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <tuple>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/ComPtr.h"
@@ -257,9 +258,7 @@ void EditController::SelectWord(const Point& p) {
     low = std::min(map.PositionOf(StartOf(*field)), map.Size());
     high = std::min(map.PositionOf(EndOf(*field)), map.Size());
   }
-  const std::u16string& u = map.Units();
-  while (start > low && TextMap::IsWordChar(u[start - 1])) --start;
-  while (end < high && TextMap::IsWordChar(u[end])) ++end;
+  std::tie(start, end) = TextMap::WordAt(map.Units(), low, high, pos);
   if (start == end) return;
   Point a = map.PointAt(start), b = map.EndPointAt(end);
   ctx.SelectText(a, b);

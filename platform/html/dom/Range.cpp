@@ -1,8 +1,10 @@
 #include "platform/html/dom/Range.h"
 
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/base/Ascii.h"
 #include "platform/html/dom/Serializer.h"
@@ -392,6 +394,34 @@ bool TextMap::IsWordChar(char16_t c) {
   int8_t type = u_charType(c);
   return u_isalnum(c) || type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK ||
          type == U_CONNECTOR_PUNCTUATION;
+}
+
+std::pair<size_t, size_t> TextMap::WordAt(std::u16string_view units, size_t low, size_t high, size_t pos) {
+  high = std::min(high, units.size());
+  if (low >= high) return {pos, pos};
+  pos = std::clamp(pos, low, high);
+  // The root locale's rules: word selection does not depend on the user's locale.
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> words(
+      ubrk_open(UBRK_WORD, "root", reinterpret_cast<const UChar*>(units.data() + low), int32_t(high - low), &status),
+      &ubrk_close);
+  if (U_FAILURE(status) || !words) return {pos, pos};
+  UBreakIterator* it = words.get();
+  const int32_t at = int32_t(pos - low), length = int32_t(high - low);
+  // A segment is a word when its rule names a number, letters, kana or ideographs.
+  auto isWord = [it] { return ubrk_getRuleStatus(it) >= UBRK_WORD_NONE_LIMIT; };
+  // The segment that holds the point, else the one that ends at it.
+  if (at < length) {
+    const int32_t start = ubrk_preceding(it, at + 1);
+    const int32_t end = ubrk_following(it, start);
+    if (end != UBRK_DONE && isWord()) return {low + size_t(start), low + size_t(end)};
+  }
+  if (at > 0) {
+    const int32_t start = ubrk_preceding(it, at);
+    const int32_t end = ubrk_following(it, start);
+    if (end == at && isWord()) return {low + size_t(start), pos};
+  }
+  return {pos, pos};
 }
 
 size_t TextMap::NextWord(size_t pos) const {

@@ -78,6 +78,11 @@ class TextMap {
   size_t NextWord(size_t pos) const;
   size_t PreviousWord(size_t pos) const;
   static bool IsWordChar(char16_t c);
+  // The word a double click at `pos` selects, within [low, high) of `units`, by the
+  // desktop's word rules: a number with its decimal and group separators ("6.5",
+  // "1,250.75") and a word with an apostrophe are one word. An empty span where `pos` is
+  // in white space or punctuation.
+  static std::pair<size_t, size_t> WordAt(std::u16string_view units, size_t low, size_t high, size_t pos);
   static bool IsSpace(char16_t c) { return c == u' ' || c == u'\xA0'; }
 
  private:

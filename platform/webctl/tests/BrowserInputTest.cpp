@@ -175,6 +175,29 @@ TEST_F(BrowserInput, PhysicalInputMatchesTheInjectionApi) {
   EXPECT_EQ(injected.Selected(), "jkl");
 }
 
+// A double click selects the word under the pointer: a number with its decimal point and
+// group separators is one word, as is a word with an apostrophe; a double click on white
+// space selects nothing.
+TEST_F(BrowserInput, ADoubleClickSelectsAWholeNumber) {
+  struct Case {
+    const char* text;
+    int offset;  // the unit the pointer is over
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"6.5", 0, "6.5"},    {"6.5", 2, "6.5"},        {"x 1,250.75 y", 4, "1,250.75"},
+      {"6,5 kg", 1, "6,5"}, {"It's late", 1, "It's"}, {"end. Next", 1, "end"},
+      {"a . b", 2, ""},     {"ab_cd", 1, "ab_cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Shown s(std::string("<body><p id=a>") + c.text + "</p></body>", /*design=*/true);
+    const TPoint word = s.At(u"a", c.offset);
+    PhysicalDoubleClick(s.Server(), {word.X + 2, word.Y});
+    EXPECT_EQ(s.Selected(), c.selected);
+  }
+}
+
 // The mouse moving over the page and leaving it: the page's own handlers (inline, on the
 // document) hear "onmouseout" at the element left and "onmouseover" at the one entered,
 // both bubbling, with the elements on either side named.
