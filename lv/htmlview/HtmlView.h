@@ -420,6 +420,7 @@ class THtmlView : public TBaseView {
   bool IsInView(vcl::HWND window) const;
   void FilterEnter(vcl::TMsg& msg, bool& handled);
   void FilterPageKeys(vcl::TMsg& msg, bool& handled);
+  void FilterWheel(vcl::TMsg& msg, bool& handled);
   void RepeatArrowKeyUp(WPARAM key);
   void KeepCellSelection(LPARAM point);
   // Printing.

@@ -1,5 +1,7 @@
 // The view's filter of the application's messages bound for its page.
 
+#include <cstdint>
+
 #include "lv/htmlview/HtmlTableKeyboard.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
@@ -65,6 +67,7 @@ void THtmlView::OnApplicationMessage(TMsg& msg, bool& handled) {
   const bool forPage =
       msg.hwnd == docView || msg.hwnd == server || (target && target->Parent() && target->Parent()->Handle() == server);
   if (!handled && forPage) FilterPageKeys(msg, handled);
+  if (!handled && msg.hwnd == server) FilterWheel(msg, handled);
   if (m_designMode) return;
   if (msg.message == vcl::WM_RBUTTONDOWN) KeepCellSelection(msg.lParam);
   if (msg.message == vcl::WM_MOUSEWHEEL && m_rotatedTextPopup) PostViewCommand(kCloseRotatedText);
@@ -93,6 +96,19 @@ void THtmlView::FilterEnter(TMsg& msg, bool& handled) {
     msg.wParam = VK_TAB;
     m_enterAsTab = true;
   }
+}
+
+// The page never scrolls itself (the host's flags say so): the wheel over it moves the
+// view's own vertical bar, as the form's wheel handler does; a page that fits leaves the
+// wheel to the browser.
+void THtmlView::FilterWheel(TMsg& msg, bool& handled) {
+  if (msg.message != vcl::WM_MOUSEWHEEL) return;
+  const int delta = static_cast<std::int16_t>(static_cast<std::uint16_t>(msg.wParam >> 16));
+  const WPARAM keys = msg.wParam & 0xFFFF;
+  vcl::TShiftState shift = 0;
+  if (keys & vcl::MK_SHIFT) shift |= vcl::ssShift;
+  if (keys & vcl::MK_CONTROL) shift |= vcl::ssCtrl;
+  OnFormMouseWheel(shift, delta, handled);
 }
 
 // The main form's shortcuts win over the page, the browser's own undo and redo keys never

@@ -1492,6 +1492,53 @@ void TScrollBar::KeyDown(WORD& Key, TShiftState Shift) {
   UserScroll(scEndScroll);
 }
 
+TScrollBar::~TScrollBar() = default;
+
+TControlScrollBars& TScrollBar::MouseBars() {
+  if (!m_mouseBars) m_mouseBars = std::make_unique<TControlScrollBars>(*this);
+  const int bar = m_kind == sbVertical ? SB_VERT : SB_HORZ;
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMin = m_min;
+  info.nMax = m_max;
+  info.nPage = UINT(std::max(m_pageSize, 0));
+  info.nPos = m_position;
+  m_mouseBars->SetInfo(bar, info);
+  SCROLLINFO none;
+  none.fMask = SIF_RANGE | SIF_PAGE;
+  none.nPage = 1;
+  m_mouseBars->SetInfo(bar == SB_VERT ? SB_HORZ : SB_VERT, none);
+  return *m_mouseBars;
+}
+
+void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseDown(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft && Enabled()) MouseBars().MouseDown({X, Y}, ClientRect());
+}
+
+void TScrollBar::MouseMove(TShiftState Shift, int X, int Y) {
+  TWinControl::MouseMove(Shift, X, Y);
+  if (m_mouseBars) MouseBars().MouseMove({X, Y}, ClientRect());
+}
+
+void TScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft && m_mouseBars) MouseBars().MouseUp({X, Y}, ClientRect());
+  TWinControl::MouseUp(Button, Shift, X, Y);
+}
+
+// The mouse's bar asks for its scrolls as the window system's bars do.
+void TScrollBar::WndProc(TMessage& Message) {
+  if ((Message.Msg != WM_VSCROLL && Message.Msg != WM_HSCROLL) || !m_mouseBars) return TWinControl::WndProc(Message);
+  static constexpr TScrollCode kCodes[] = {scLineUp, scLineDown, scPageUp, scPageDown, scPosition,
+                                           scTrack,  scTop,      scBottom, scEndScroll};
+  const WPARAM code = Message.WParam & 0xFFFF;
+  Message.Result = 0;
+  if (code > SB_ENDSCROLL) return;
+  const int track = m_mouseBars->Requested(Message, m_position, m_smallChange, m_largeChange);
+  UserScroll(kCodes[code], track);
+  MouseBars();  // the thumb follows the new position
+}
+
 void TScrollBar::Paint() {
   TCanvas& c = ControlCanvas();
   c.Brush().SetColor(clBtnFace);

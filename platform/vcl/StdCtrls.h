@@ -21,6 +21,8 @@
 
 namespace vcl {
 
+class TControlScrollBars;
+
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 using enum TAlignment;
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
@@ -733,12 +735,22 @@ class TScrollBar : public TWinControl {
   void UserScroll(TScrollCode code, int trackPosition = 0);
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void Paint() override;
+  // The mouse as on the window system's bars: the arrows and the track scroll by lines
+  // and pages (repeating while held), the thumb drags (scTrack, then scPosition).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WndProc(TMessage& Message) override;
+  ~TScrollBar() override;
 
  protected:
   virtual void Change();
   virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
 
  private:
+  // The mouse's bar, kept in step with the range, page and position before each use.
+  TControlScrollBars& MouseBars();
+  std::unique_ptr<TControlScrollBars> m_mouseBars;
   TScrollBarKind m_kind = sbHorizontal;
   int m_min = 0, m_max = 100, m_pageSize = 0, m_position = 0;
   int m_smallChange = 1, m_largeChange = 1;

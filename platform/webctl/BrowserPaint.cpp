@@ -107,7 +107,13 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   html::Ref<html::Document> doc;
   std::optional<RECT> caretShown;  // the caret's bar as last painted
   TTimer* caret;                   // owned by the control as a component
+  // The back buffer holds the shown part of the control only (device pixels, `shown`),
+  // painted with the page at `scrolled` and `zoom`: a page as wide as a long word costs
+  // no more than the panel that shows it.
   std::unique_ptr<gfx::ImageSurface> back;
+  TRect shown;
+  POINT scrolled{0, 0};
+  double zoom = 1;
   bool allDirty = true;
   std::optional<gfx::RectD> dirty;  // view pixels
   TRect lastPainted;
@@ -128,50 +134,86 @@ html::Document* ShownDocument(html::browser::HtmlBrowser& browser) {
   return node ? &node->OwnerDocument() : nullptr;
 }
 
+// The part of the control that its parents' client areas leave on show, in the control's
+// own units: an HTML view makes the control as wide as its page and moves it inside a
+// narrower panel.
+TRect ShownPart(const TControl& control) {
+  const TPoint origin = control.ClientToScreen({0, 0});
+  TRect shown{origin.X, origin.Y, origin.X + control.Width(), origin.Y + control.Height()};
+  for (const TWinControl* parent = control.Parent(); parent; parent = parent->Parent()) {
+    const TPoint at = parent->ClientToScreen({0, 0});
+    const TRect client = parent->ClientRect().Offset(at.X, at.Y);
+    shown = {std::max(shown.Left, client.Left), std::max(shown.Top, client.Top), std::min(shown.Right, client.Right),
+             std::min(shown.Bottom, client.Bottom)};
+  }
+  if (shown.Right <= shown.Left || shown.Bottom <= shown.Top) return TRect();
+  return shown.Offset(-origin.X, -origin.Y);
+}
+
 }  // namespace
+
+TRect TCppWebBrowser::BackBufferArea() const { return m_paint ? m_paint->shown : TRect(); }
 
 void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   PaintState& s = Painting();
   s.Watch(ShownDocument(*m_browser));
   UpdateScrollBars();
   const gfx::DeviceInfo& info = surface.Info();
-  int w = std::max(1, info.width), h = std::max(1, info.height);
-  if (!s.back || s.back->Info().width != w || s.back->Info().height != h) {
-    s.back = std::make_unique<gfx::ImageSurface>(w, h);
+  const int w = std::max(1, info.width), h = std::max(1, info.height);
+  const double scale = double(info.dpiX) / 96, scaleY = double(info.dpiY) / 96;
+  // The shown part in device pixels; a control not on show keeps a buffer of one pixel.
+  const TRect part = ShownPart(*this);
+  TRect shown{
+      std::clamp(int(std::floor(part.Left * scale)), 0, w), std::clamp(int(std::floor(part.Top * scaleY)), 0, h),
+      std::clamp(int(std::ceil(part.Right * scale)), 0, w), std::clamp(int(std::ceil(part.Bottom * scaleY)), 0, h)};
+  if (shown.Width() <= 0 || shown.Height() <= 0) shown = Rect(0, 0, 1, 1);
+  PageLayout* page = s.doc ? PageLayout::Of(*s.doc) : nullptr;
+  const POINT scrolled = page ? page->Layout().ScrollPosition() : POINT{0, 0};
+  const double zoom = page ? page->Layout().Zoom() : 1;
+  // Whatever moved the page (its own scrolling, the view's bars, a zoom) or the part on
+  // show, the buffer no longer holds what shows there: it is painted again whole.
+  if (!s.back || s.shown != shown || s.scrolled.x != scrolled.x || s.scrolled.y != scrolled.y || s.zoom != zoom) {
+    if (!s.back || s.back->Info().width != shown.Width() || s.back->Info().height != shown.Height())
+      s.back = std::make_unique<gfx::ImageSurface>(shown.Width(), shown.Height());
+    s.shown = shown;
+    s.scrolled = scrolled;
+    s.zoom = zoom;
     s.allDirty = true;
   }
-  double scale = double(info.dpiX) / 96;
-  gfx::Matrix viewToDevice(scale, 0, 0, double(info.dpiY) / 96, 0, 0);
-  PageLayout* page = s.doc ? PageLayout::Of(*s.doc) : nullptr;
+  const gfx::RectD buffer{double(shown.Left), double(shown.Top), double(shown.Right), double(shown.Bottom)};
+  // View pixels to the buffer's pixels: the device's scale, less the buffer's corner.
+  gfx::Matrix viewToDevice(scale, 0, 0, scaleY, 0, 0);
+  gfx::Matrix viewToBuffer(scale, 0, 0, scaleY, -buffer.left, -buffer.top);
   s.FollowCaret(page);
   std::optional<gfx::RectD> area;
   if (s.allDirty)
-    area = gfx::RectD{0, 0, double(w), double(h)};
+    area = buffer;
   else if (s.dirty)
-    area = viewToDevice.MapBounds(*s.dirty).Intersect({0, 0, double(w), double(h)});
+    area = viewToDevice.MapBounds(*s.dirty).Intersect(buffer);
   s.allDirty = false;
   s.dirty.reset();
   s.lastPainted = TRect();
   if (area && !area->IsEmpty()) {
     gfx::RectD a{std::floor(area->left), std::floor(area->top), std::ceil(area->right), std::ceil(area->bottom)};
     s.lastPainted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
+    const gfx::RectD inBuffer{a.left - buffer.left, a.top - buffer.top, a.right - buffer.left, a.bottom - buffer.top};
     html::layout::PaintRequest request;
-    request.viewToDevice = viewToDevice;
+    request.viewToDevice = viewToBuffer;
     request.viewWidth = ClientWidth();
     request.viewHeight = ClientHeight();
-    request.update = a;
+    request.update = inBuffer;
     request.now = std::uint32_t(TimerClock().Now());
     if (page) {
       page->Painter().Paint(*s.back, request);
     } else {
-      html::layout::PaintCanvas(*s.back, gfx::Matrix(), a).FillRect(a, gfx::Color(0xFF, 0xFF, 0xFF));
+      html::layout::PaintCanvas(*s.back, gfx::Matrix(), inBuffer).FillRect(inBuffer, gfx::Color(0xFF, 0xFF, 0xFF));
     }
   }
   // Keep the caret blinking while there is one.
   if (page && page->Painter().CaretRect() && !s.caret->Enabled()) s.caret->SetEnabled(true);
   gfx::ImageDraw draw;
-  draw.source = gfx::RectD{0, 0, double(w), double(h)};
-  draw.destination = draw.source;
+  draw.source = gfx::RectD{0, 0, buffer.right - buffer.left, buffer.bottom - buffer.top};
+  draw.destination = buffer;
   surface.Image(s.back->ToBitmap(), draw, gfx::DrawContext{});
   PaintPreedit(surface);
   PaintPageBars(surface);

@@ -108,13 +108,17 @@ class TCppWebBrowser : public TWinControl {
 
   // Painting: the page goes into the control's back buffer, where only what was marked
   // dirty since the last paint (the page changed, a painter's InvalidateRect, the caret's
-  // blink, a scroll) is painted again; the buffer then goes to the widget.
+  // blink) is painted again, and all of it once the page scrolled or zoomed, by whatever
+  // means; the buffer then goes to the widget.
   void PaintTo(gfx::Surface& surface) override;
   // Marks an area of the client (96-dpi units) for the next paint.
   void InvalidateArea(const TRect& area);
   // The part of the back buffer the last paint painted again (device pixels; empty when
   // nothing was dirty).
   TRect LastPaintedArea() const;
+  // The part of the control the back buffer covers (device pixels): what its parents leave
+  // on show, never more, however wide the page makes the control.
+  TRect BackBufferArea() const;
   // The mouse shows the cursor of what lies under it: over a painter that hits the point
   // the cursor it chose (the control's as it stands), else the element's CSS cursor, the
   // hand over links, the I-beam over editable text.

@@ -1,6 +1,7 @@
 // The main of test binaries that create widgets: the test process as every test binary
 // has it (its own HOME and XDG folders, which Qt reads too), then the QApplication on
-// Qt's offscreen platform (no X server), before any test runs. The look is fixed, so that
+// Qt's offscreen platform (no X server, unless LV_TEST_PLATFORM names another), before any
+// test runs. The look is fixed, so that
 // pictures are the same on every machine: the Fusion style with its own palette.
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 
 int main(int argc, char** argv) {
   lvtest::InitTestProcess(&argc, argv);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // LV_TEST_PLATFORM=xcb runs the binary on the X server of DISPLAY instead, for what
+  // shows only on a real display (painting after scrolls).
+  const char* platform = std::getenv("LV_TEST_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setPalette(QApplication::style()->standardPalette());

@@ -1,0 +1,197 @@
+// Page views scroll as a user scrolls them: the mouse wheel over the page, the scroll bar's
+// arrows, PageDown in a table cell. What shows after a scroll is what a fresh paint of the
+// same place shows (checked on a real X display, where only the dirty parts of a window
+// are painted again), and a page made as wide as a word of 100,000 letters costs no more
+// memory than the panel that shows it.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <fstream>
+#include <string>
+
+#include "core/tasks/Task.h"
+#include "core/tasks/TaskDocument.h"
+#include "lv/htmlview/HtmlView.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlQuery.h"
+
+namespace {
+
+using e2e::Utf8;
+
+class PageScrolling : public e2e::E2eTest {
+ protected:
+  THtmlView& Open(std::u16string_view node) {
+    DoubleClickTreeNode(node);
+    auto* view = dynamic_cast<THtmlView*>(ActiveView());
+    if (!view) throw vcltest::FindError("\"" + Utf8(node) + "\" shows no page");
+    return *view;
+  }
+  // The page's scroll top, as the page itself has it.
+  static LONG ScrollTop(THtmlView& view) {
+    auto document = webtext::QueryAs<IHTMLDocument2>(view.wbBrowser->Document(), IID_IHTMLDocument2);
+    IHTMLElement* body = nullptr;
+    if (!document || FAILED(document->get_body(&body)) || !body) return -1;
+    auto held = platform::ComPtr<IHTMLElement>::Adopt(body);
+    auto body2 = webtext::QueryAs<IHTMLElement2>(body, IID_IHTMLElement2);
+    LONG top = -1;
+    if (body2) body2->get_scrollTop(&top);
+    return top;
+  }
+  static vcl::TPoint Middle(vcl::TControl& control) { return {control.ClientWidth() / 2, control.ClientHeight() / 2}; }
+  void Wheel(THtmlView& view, int notches) {
+    vcl::TPanel& panel = *view.pnlBrowser;
+    const vcl::TPoint at = view.wbBrowser->ScreenToClient(panel.ClientToScreen(Middle(panel)));
+    vcltest::PhysicalWheel(*view.wbBrowser->ServerWindow(), at, -120 * notches);
+    Pump();
+  }
+};
+
+// Wheel, bar and keys: each moves the page and the view's bar together.
+TEST_F(PageScrolling, YMetricsScrollsByWheelScrollBarAndKeys) {
+  Start();
+  THtmlView& view = Open(u"Y Metrics");
+  ASSERT_TRUE(view.scbVert->Enabled()) << "the page is taller than the view";
+  EXPECT_EQ(ScrollTop(view), 0);
+
+  Wheel(view, 3);
+  const LONG wheeled = ScrollTop(view);
+  EXPECT_GT(wheeled, 0) << "three notches of the wheel";
+  EXPECT_GT(view.scbVert->Position(), 0);
+  Wheel(view, -3);
+  EXPECT_EQ(ScrollTop(view), 0) << "and three back";
+  EXPECT_EQ(view.scbVert->Position(), 0);
+
+  // The bar's down arrow, at its bottom end.
+  vcl::TScrollBar& bar = *view.scbVert;
+  ClickAt(bar, {bar.ClientWidth() / 2, bar.ClientHeight() - 4});
+  Pump();
+  EXPECT_GT(view.scbVert->Position(), 0) << "the down arrow";
+  EXPECT_GT(ScrollTop(view), 0);
+  Screenshot("scrolled");
+}
+
+// The screen after a scroll against a fresh paint of the same place: on a display only.
+class PageScrollingOnDisplay : public PageScrolling {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+      GTEST_SKIP() << "needs a real X display: runs as lv_e2e_display_tests under Xvfb";
+    PageScrolling::SetUp();
+  }
+  // What the window system shows of the page's panel.
+  static QImage OnScreen(THtmlView& view) {
+    vcl::TPanel& panel = *view.pnlBrowser;
+    const vcl::TPoint at = ShownOnScreen(panel, {0, 0});
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, at.X, at.Y, panel.ClientWidth(), panel.ClientHeight()).toImage();
+  }
+  // The screen now, then once the whole page was painted again where it stands.
+  void ExpectAsFreshlyPainted(THtmlView& view, const std::string& step) {
+    Pump();
+    const QImage shown = OnScreen(view);
+    view.InvalidateDocumentRect(nullptr);
+    Pump();
+    const QImage fresh = OnScreen(view);
+    ASSERT_EQ(shown.size(), fresh.size());
+    int rows = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != fresh.pixel(x, y)) {
+          ++rows;
+          break;
+        }
+    EXPECT_EQ(rows, 0) << step << ": " << rows << " rows of the screen differ from a fresh paint";
+    if (rows) {
+      shown.save(QString::fromStdString(folder + "/" + step + "-shown.png"));
+      fresh.save(QString::fromStdString(folder + "/" + step + "-fresh.png"));
+    }
+  }
+};
+
+TEST_F(PageScrollingOnDisplay, YMetricsShowsWhatAFreshPaintShowsAfterWheelAndPageDown) {
+  Start();
+  THtmlView& view = Open(u"Y Metrics");
+  ExpectAsFreshlyPainted(view, "opened");
+  Wheel(view, 2);
+  ASSERT_GT(ScrollTop(view), 0);
+  ExpectAsFreshlyPainted(view, "wheel");
+  Wheel(view, -2);
+  // PageDown in the table's first value cell moves the caret and the page with it.
+  ClickPageElement(*view.wbBrowser, u"6.5");
+  for (int i = 0; i < 2; ++i) PressKey(vcl::VK_NEXT);
+  ExpectAsFreshlyPainted(view, "pagedown");
+}
+
+TEST_F(PageScrollingOnDisplay, AFormShowsWhatAFreshPaintShowsAfterTheWheel) {
+  Start();
+  THtmlView& view = Open(u"Project Charter");
+  Wheel(view, 5);
+  ASSERT_GT(ScrollTop(view), 0);
+  ExpectAsFreshlyPainted(view, "wheel");
+}
+
+// The process's resident memory in KiB.
+long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+// A task subject of 100,000 letters without a break: Project
+// Today's page is as wide as the word, the browser's back buffer stays the panel's size,
+// and the horizontal bar still reaches the word's end.
+TEST_F(PageScrolling, AnUnbrokenWordOfAHundredThousandLettersKeepsTheBackBufferToThePanel) {
+  Start();
+  // The subject is given through the task document (typing 100,000 keys takes minutes);
+  // everything after is the window's input.
+  DoubleClickTreeNode(u"Tasks");
+  auto* tasks = dynamic_cast<CTaskDocument*>(static_cast<TBaseView*>(ActiveView())->GetDocument());
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_GT(tasks->GetTasks()->GetCount(), 0);
+  const std::u16string word(100000, u'w');
+  for (int i = 0; i < tasks->GetTasks()->GetCount(); ++i) tasks->GetTasks()->GetAt(i)->SetSubject(word.c_str());
+  Pump();
+
+  const long before = ResidentKiB();
+  THtmlView& today = Open(u"Project Today");
+  Pump();
+  vcl::TCppWebBrowser& browser = *today.wbBrowser;
+  EXPECT_GT(browser.Width(), 100000) << "the page is as wide as the word";
+  const int scale = vcl::TControl::ScaleToPixels(1);
+  const vcl::TRect buffer = browser.BackBufferArea();
+  EXPECT_LE(buffer.Width(), today.pnlBrowser->ClientWidth() * scale);
+  EXPECT_LE(buffer.Height(), today.pnlBrowser->ClientHeight() * scale);
+  EXPECT_GT(buffer.Width(), 0);
+  EXPECT_LT(ResidentKiB() - before, 256L * 1024) << "KiB more for the page";
+
+  // The bar's thumb dragged to its right end scrolls the page along the word; there the
+  // buffer still covers the panel only, now at the page's right end.
+  ASSERT_TRUE(today.scbHorz->Enabled());
+  vcl::TScrollBar& bar = *today.scbHorz;
+  const int arrow = bar.ClientHeight();
+  DragAt(bar, {arrow + 3, bar.ClientHeight() / 2}, {bar.ClientWidth() + 50, bar.ClientHeight() / 2});
+  Screenshot("word-end");  // painted where it now stands
+  EXPECT_LT(browser.Left(), -100000);
+  EXPECT_LE(browser.BackBufferArea().Width(), today.pnlBrowser->ClientWidth() * scale);
+  EXPECT_GE(browser.BackBufferArea().Left, -browser.Left() * scale - scale);
+}
+
+}  // namespace
