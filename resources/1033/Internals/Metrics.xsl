@@ -14,6 +14,8 @@
           BODY { font-family: Arial, sans-serif; font-size: 10pt; margin: 8px; }
           TD { padding: 2px 4px; border: 1px solid #808080; }
           .heading { font-size: 14pt; font-weight: bold; }
+          SPAN.textbox, SPAN.datepicker { display: inline-block; min-width: 3em; min-height: 1.2em; }
+          SPAN.datepicker { padding-right: 16px; }
           v\:* { behavior: url(#default#VML); }
         </STYLE>
       </HEAD>

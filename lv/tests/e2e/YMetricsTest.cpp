@@ -1,0 +1,162 @@
+// Y Metrics as a team fills it in: rows added from the task pane, a baseline of twenty
+// measurements typed with the mouse and keys alone, saved and there after a restart.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lv/htmlview/HtmlView.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+
+namespace {
+
+using e2e::Utf8;
+using platform::ComPtr;
+
+constexpr int kRows = 20;
+
+// One measurement row of the page's table: its date field and its first value field.
+struct Row {
+  std::u16string dateId, valueId;
+  LONG height = 0;
+};
+
+class YMetrics : public e2e::E2eTest {
+ protected:
+  vcl::TCppWebBrowser& Page() {
+    auto* view = dynamic_cast<THtmlView*>(ActiveView());
+    if (!view) throw vcltest::FindError("the active view shows no page");
+    return *view->wbBrowser;
+  }
+  // The measurement rows, in the table's order.
+  std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    auto document = webtext::QueryAs<IHTMLDocument3>(Page().Document(), IID_IHTMLDocument3);
+    IHTMLElementCollection* spans = nullptr;
+    if (!document || FAILED(document->getElementsByTagName(ATL::CComBSTR(u"SPAN"), &spans)) || !spans) return rows;
+    auto held = ComPtr<IHTMLElementCollection>::Adopt(spans);
+    LONG count = 0;
+    spans->get_length(&count);
+    for (LONG i = 0; i < count; ++i) {
+      IDispatch* item = nullptr;
+      VARIANT index{};
+      index.vt = VT_I4;
+      index.lVal = i;
+      VARIANT none{};
+      if (FAILED(spans->item(index, none, &item)) || !item) continue;
+      auto element = webtext::QueryAs<IHTMLElement>(item, IID_IHTMLElement);
+      item->Release();
+      ATL::CComBSTR id;
+      element->get_id(&id.m_str);
+      const std::u16string text = id.m_str ? std::u16string(id.m_str) : u"";
+      if (text.rfind(u"date|", 0) == 0) {
+        rows.push_back({text, u"", 0});
+        IHTMLElement* cell = nullptr;
+        element->get_parentElement(&cell);
+        if (cell) {
+          cell->get_offsetHeight(&rows.back().height);
+          cell->Release();
+        }
+      } else if (!rows.empty() && rows.back().valueId.empty() && text.find(u'|') != std::u16string::npos &&
+                 text.rfind(u"name|", 0) != 0 && text.rfind(u"variable|", 0) != 0) {
+        rows.back().valueId = text;
+      }
+    }
+    return rows;
+  }
+  std::u16string Text(const std::u16string& id) {
+    auto document = webtext::QueryAs<IHTMLDocument3>(Page().Document(), IID_IHTMLDocument3);
+    IHTMLElement* element = nullptr;
+    if (document) document->getElementById(ATL::CComBSTR(id.c_str()), &element);
+    if (!element) return u"<none>";
+    auto held = ComPtr<IHTMLElement>::Adopt(element);
+    std::u16string text;
+    GetHTMLNodeText(element, text);
+    return text;
+  }
+  static std::u16string Value(int row) { return platform::FromUtf8(std::to_string(7 + row) + ".5"); }
+};
+
+// Rows added from the task pane are as high as the rows that hold values, so a click
+// anywhere in them opens their fields; typed with clicks and keys, twenty values of a
+// baseline are saved and come back after the program is started again.
+TEST_F(YMetrics, ATwentyRowBaselineTypedByMouseAndKeysComesBackAfterARestart) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::vector<Row> before = Rows();
+  ASSERT_FALSE(before.empty());
+  const LONG filled = before.front().height;
+  for (size_t added = before.size(); added < kRows; ++added) ClickPaneLink(u"manage_rows");
+  std::vector<Row> rows = Rows();
+  ASSERT_EQ(rows.size(), size_t(kRows));
+  EXPECT_GE(rows.back().height, filled - 3)
+      << "a new row is " << rows.back().height << " pixels high, a filled one " << filled;
+  for (int i = 0; i < kRows; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_FALSE(rows[i].valueId.empty());
+    ClickPageElement(Page(), rows[i].valueId);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(Value(i));
+    PressKey(vcl::VK_RETURN);
+  }
+  rows = Rows();
+  for (int i = 0; i < kRows; ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), Utf8(Value(i))) << "row " << i;
+  Screenshot("typed");
+  Save();
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  rows = Rows();
+  // Enter in the last row's field added an empty row after it.
+  ASSERT_GE(rows.size(), size_t(kRows));
+  for (int i = 0; i < kRows; ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), Utf8(Value(i))) << "row " << i;
+  EXPECT_TRUE(Exit());
+}
+
+// A date cell shows its whole date: the calendar button at the field's right end stands
+// beside the text, never over its year.
+TEST_F(YMetrics, DateFieldsShowTheirYearBesideTheCalendarButton) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  auto document = webtext::QueryAs<IHTMLDocument2>(Page().Document(), IID_IHTMLDocument2);
+  ASSERT_TRUE(document);
+  IHTMLElement* bodyElement = nullptr;
+  document->get_body(&bodyElement);
+  auto body = webtext::QueryAs<IHTMLBodyElement>(bodyElement, IID_IHTMLBodyElement);
+  if (bodyElement) bodyElement->Release();
+  ASSERT_TRUE(body);
+  constexpr int kSmallCalendarButton = 13;
+  const std::vector<Row> rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(Utf8(row.dateId));
+    const std::u16string date = Text(row.dateId);
+    ASSERT_GE(date.size(), 8u) << Utf8(date);  // a date with its year
+    const vcl::TRect field = PageElementOnScreen(Page(), row.dateId);
+    IHTMLTxtRange* range = nullptr;
+    ASSERT_EQ(body->createTextRange(&range), S_OK);
+    auto heldRange = ComPtr<IHTMLTxtRange>::Adopt(range);
+    auto document3 = webtext::QueryAs<IHTMLDocument3>(document.get(), IID_IHTMLDocument3);
+    IHTMLElement* span = nullptr;
+    document3->getElementById(ATL::CComBSTR(row.dateId.c_str()), &span);
+    auto heldSpan = ComPtr<IHTMLElement>::Adopt(span);
+    ASSERT_EQ(range->moveToElementText(span), S_OK);
+    auto metrics = webtext::QueryAs<IHTMLTextRangeMetrics>(range, IID_IHTMLTextRangeMetrics);
+    ASSERT_TRUE(metrics);
+    LONG left = 0, width = 0;
+    metrics->get_boundingLeft(&left);
+    metrics->get_boundingWidth(&width);
+    const vcl::TPoint textRight = ShownOnScreen(*Page().ServerWindow(), {int(left + width), 0});
+    EXPECT_LE(textRight.X, field.Right - kSmallCalendarButton) << "the text ends under the calendar button";
+  }
+}
+
+}  // namespace
