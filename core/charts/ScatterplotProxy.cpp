@@ -82,6 +82,21 @@ void CopyAt(const std::vector<T>& list, int index, T& out) {
   if (index >= 0 && index < static_cast<int>(list.size())) out = list[static_cast<std::size_t>(index)];
 }
 
+// The box a data label's text takes beside its point, estimated from its length and its
+// font's size (points; an average letter is a little over half the font's height).
+struct LabelBox {
+  double left, right, top, bottom;
+  bool Overlaps(const LabelBox& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+LabelBox EstimatedLabelBox(const Corvanta::Rect<int>& baseline, bool right, double letters, int fontPoints) {
+  const double height = fontPoints * 96.0 / 72.0, width = letters * height * 0.55;
+  const double start = right ? baseline.left : baseline.right - width;
+  return {start, start + width, baseline.top - height / 2, baseline.top + height / 2};
+}
+
 }  // namespace
 
 CScatterplotProxy::~CScatterplotProxy() = default;
@@ -363,6 +378,9 @@ std::string CScatterplotProxy::CreateDataDrawing() {
   }
 
   const int size = m_pLayout->ScaleLength(markerSize);
+  // A data label that would overlap one already placed is left out: with many points
+  // close together every other label shows, never one over another.
+  std::vector<LabelBox> placed;
   for (std::size_t i = 0; i < count; ++i) {
     const int index = static_cast<int>(i);
     const CSeriesData& series = m_vSeries[i];
@@ -386,10 +404,17 @@ std::string CScatterplotProxy::CreateDataDrawing() {
         const bool right = px <= 50 || px < limit;
         const Corvanta::Rect<int> baseline =
             right ? Corvanta::Rect<int>(X + 10, X + 50, Y, Y) : Corvanta::Rect<int>(X - 50, X - 10, Y, Y);
-        out += CVMLHelper::CreateText(label.c_str(), m_pLayout->GetFontSize(u"DATA"),
-                                      CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
-                                      CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline,
-                                      right ? CVMLHelper::taLeft : CVMLHelper::taRight, nullptr);
+        const int fontSize = m_pLayout->GetFontSize(u"DATA");
+        const LabelBox box = EstimatedLabelBox(baseline, right, n, fontSize);
+        const bool overlaps =
+            std::any_of(placed.begin(), placed.end(), [&box](const LabelBox& other) { return box.Overlaps(other); });
+        if (!overlaps) {
+          placed.push_back(box);
+          out +=
+              CVMLHelper::CreateText(label.c_str(), fontSize, CVMLHelper::EscapeAttribute(m_sFontName.c_str()).c_str(),
+                                     CVMLHelper::EscapeAttribute(m_sTextColor.c_str()).c_str(), baseline,
+                                     right ? CVMLHelper::taLeft : CVMLHelper::taRight, nullptr);
+        }
       }
       out += CVMLHelper::CreateShape(X, Y, type.c_str(), color.c_str(), size, tooltip.c_str());
     }

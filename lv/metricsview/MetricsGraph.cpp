@@ -1,6 +1,8 @@
 // The chart of the metrics view: the scatterplot of the selected metric written into the
 // page element "MetricGraph" (only when its hash changed), the Y variables submenu, and
 // the display settings of the reference lines and the milestone labels.
+#include <algorithm>
+
 #include "core/charts/ScatterplotProxy.h"
 #include "core/charts/VMLHelper.h"
 #include "core/document/PropertyMap.h"
@@ -16,6 +18,7 @@
 #include "lv/LvStrings.h"
 #include "lv/htmlview/Charts.h"
 #include "lv/metricsview/MetricsView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -106,9 +109,11 @@ void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
     for (std::size_t line = 0; line < rows.size(); ++line) {
       if (!m_showLines[line]) continue;
       _xmlNode* item = metricsview::FindCell(doc, rows[line].id, id);
-      if (!item) continue;
+      // An empty goal is no goal: no line at 0.
+      const std::string value = item ? GetNodeAttrib(item, "value") : std::string();
+      if (std::all_of(value.begin(), value.end(), [](char c) { return platform::IsAsciiSpace(c); })) continue;
       CScatterplotProxy::CRefLineData reference;
-      reference.value = GetNodeAttrib(item, "value");
+      reference.value = value;
       reference.label = rows[line].name;
       if (!colors.empty()) reference.color = colors[series % colors.size()];
       if (!styles.empty()) reference.lineStyle = styles[series % styles.size()];

@@ -280,6 +280,36 @@ TEST(ScatterplotRegion, LabelSidesAndTooltips) {
   EXPECT_EQ(region.find("title="), std::string::npos);
 }
 
+// Data labels never draw over one another: of many points close together only labels
+// clear of those already placed show, and a lone point keeps its label.
+TEST(ScatterplotRegion, DataLabelsThatWouldOverlapAreLeftOut) {
+  FakeSource source;
+  constexpr int kPoints = 40;
+  for (int i = 0; i < kPoints; ++i) source.series["a"].push_back({i * 2.0, 50, "12.345"});
+  RegionProxy proxy(source);
+  proxy.AddSeries({"A", "y", "a", "L", "", ""});
+  const std::string region = proxy.Region();
+  std::vector<int> shown;
+  for (int i = 0; i < kPoints; ++i) {
+    int X, Y;
+    proxy.Point(i * 2.0, 50, X, Y);
+    const bool right = i * 2.0 <= 50 || i * 2.0 < 100 - 0.2 * 10 * 6;
+    const std::string text = right ? proxy.DataText("12.345", {X + 10, X + 50, Y, Y}, CVMLHelper::taLeft)
+                                   : proxy.DataText("12.345", {X - 50, X - 10, Y, Y}, CVMLHelper::taRight);
+    if (region.find(text) != std::string::npos) shown.push_back(X);
+  }
+  ASSERT_GT(shown.size(), 1u);
+  EXPECT_LT(shown.size(), size_t(kPoints));
+  // Kept labels of six letters stand further apart than the width of three.
+  for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(std::abs(shown[i] - shown[i - 1]), 20) << i;
+
+  FakeSource lone;
+  lone.series["a"] = {{40, 50, "12.345"}};
+  RegionProxy one(lone);
+  one.AddSeries({"A", "y", "a", "L", "", ""});
+  EXPECT_NE(one.Region().find("string=\"12.345\""), std::string::npos);
+}
+
 TEST(ScatterplotRegion, CalculatedLinesAndReferenceLines) {
   FakeSource source;
   RegionProxy proxy(source);
