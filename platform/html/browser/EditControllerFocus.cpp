@@ -72,6 +72,17 @@ Element* NextFocusable(Document& doc, Element* from, bool forward) {
   }
   return nullptr;
 }
+
+// An element whose contenteditable says so, on a page being browsed, that does not hold
+// the caret yet.
+bool TakesCaretOnTab(Document& doc, Element& field) {
+  const std::u16string* editable = field.GetAttribute(u"contenteditable");
+  if (doc.DesignMode() || IsTextControl(field) || !editable ||
+      !(editable->empty() || platform::EqualsNoCaseAscii(*editable, u"true")))
+    return false;
+  const Point caret = EditOf(doc).Caret().Get();
+  return !caret.node || !field.Contains(caret.node);
+}
 }  // namespace
 
 bool EditController::CanMoveFocus(bool forward) {
@@ -83,7 +94,18 @@ bool EditController::MoveFocus(bool forward) {
   if (!Doc()) return false;
   Element* next = NextFocusable(*m_doc, FocusedElement(), forward);
   if (!next) return false;
+  Ref<Document> keep(m_doc);
+  Ref<Element> field(next);
   SetFocus(next);
+  // Tab into an editable field puts the caret in it with its text selected, as into a
+  // text box, unless the field's own focus handler placed it there already: what is
+  // typed next goes into the field, also into an empty one.
+  if (BindingOf(*m_doc).activeElement.get() != next || !TakesCaretOnTab(*m_doc, *next)) return true;
+  EditContext& ctx = EditOf(*m_doc);
+  ctx.SelectText(StartOf(*next), EndOf(*next));
+  ctx.Caret().Set(EndOf(*next));
+  ctx.caretVisible = true;
+  Changed();
   return true;
 }
 

@@ -156,6 +156,10 @@ void PagePainter::PaintPainters(gfx::Surface& target, const PaintRequest& reques
 }
 
 bool PagePainter::HitTest(LONG x, LONG y, PainterHit& hit) {
+  // Every painter under the point hears it, as the mouse passes over all of them: two
+  // painters of one field (its box and its calendar button) each learn where the point
+  // lies in their own part; the topmost that answers a hit keeps it.
+  std::optional<PainterHit> found;
   for (auto it = drawn_.rbegin(); it != drawn_.rend(); ++it) {
     if (!(it->flags & HTMLPAINTER_HITTEST)) continue;
     if (x < it->bounds.left || x >= it->bounds.right || y < it->bounds.top || y >= it->bounds.bottom) continue;
@@ -164,12 +168,12 @@ bool PagePainter::HitTest(LONG x, LONG y, PainterHit& hit) {
     h.painter = it->painter;
     h.local = POINT{x - it->bounds.left, y - it->bounds.top};
     h.result = it->painter->HitTestPoint(h.local, &h.hit, &h.part);
-    if (!h.hit) continue;
-    lastHit_ = h;
-    hit = h;
-    return true;
+    if (h.hit && !found) found = h;
   }
-  return false;
+  if (!found) return false;
+  lastHit_ = *found;
+  hit = *found;
+  return true;
 }
 
 void PagePainter::PaintSelection(const PaintCanvas& client, double zoom) {

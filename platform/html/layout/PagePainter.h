@@ -55,8 +55,9 @@ class PagePainter {
 
   void Paint(gfx::Surface& target, const PaintRequest& request);
 
-  // Asks the painters that hit-test, topmost first, whether the point (view pixels) hits
-  // them; the first that answers a hit is kept as the latest hit. False when none does.
+  // Asks every painter that hit-tests and lies under the point (view pixels), topmost
+  // first, whether the point hits it; the first that answers a hit is kept as the latest
+  // hit. False when none does.
   bool HitTest(LONG x, LONG y, PainterHit& hit);
   const std::optional<PainterHit>& LastHit() const { return lastHit_; }
 

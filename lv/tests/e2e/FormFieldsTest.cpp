@@ -1,0 +1,120 @@
+// A form's fields as a user fills them in: Tab and Shift+Tab through a table's fields, and
+// a date field's calendar button opening the date picker, whose day goes into the field.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lv/htmlview/HtmlView.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/ComBSTR.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+
+namespace {
+
+using e2e::Utf8;
+using platform::ComPtr;
+
+// The charter's team table: a member's name, role and time; and its first date field.
+constexpr char16_t kName[] = u"2CFDC1A8-59A5-55FB-835A-C9527B58AC3D";
+constexpr char16_t kRole[] = u"002767BE-2BD5-5644-98FF-B57C2EC3AB2E";
+constexpr char16_t kDate[] = u"D84710CE-BC81-573D-94B6-A9B393BB2D49";
+
+class FormFields : public e2e::E2eTest {
+ protected:
+  THtmlView& Charter() {
+    DoubleClickTreeNode(u"Project Charter");
+    auto* view = dynamic_cast<THtmlView*>(ActiveView());
+    if (!view) throw vcltest::FindError("the charter shows no page");
+    return *view;
+  }
+  static ComPtr<IHTMLElement> Element(THtmlView& view, const char16_t* id) {
+    auto document = webtext::QueryAs<IHTMLDocument3>(view.wbBrowser->Document(), IID_IHTMLDocument3);
+    IHTMLElement* element = nullptr;
+    if (document) document->getElementById(ATL::CComBSTR(id), &element);
+    return ComPtr<IHTMLElement>::Adopt(element);
+  }
+  static std::u16string Text(THtmlView& view, const char16_t* id) {
+    ComPtr<IHTMLElement> element = Element(view, id);
+    std::u16string text;
+    if (element) GetHTMLNodeText(element.get(), text);
+    return text;
+  }
+  static std::u16string Focused(THtmlView& view) {
+    auto document = webtext::QueryAs<IHTMLDocument2>(view.wbBrowser->Document(), IID_IHTMLDocument2);
+    IHTMLElement* active = nullptr;
+    if (document) document->get_activeElement(&active);
+    if (!active) return u"<none>";
+    auto held = ComPtr<IHTMLElement>::Adopt(active);
+    ATL::CComBSTR id;
+    active->get_id(&id.m_str);
+    return id.m_str ? std::u16string(id.m_str) : u"<no id>";
+  }
+};
+
+// Tab from a member's name goes to the role beside it, and what is typed lands there;
+// Shift+Tab comes back to the name.
+TEST_F(FormFields, TabAndShiftTabMoveThroughATablesFields) {
+  Start();
+  THtmlView& view = Charter();
+  // Both fields emptied first, as in a new project's charter.
+  for (const char16_t* id : {kRole, kName}) {
+    ClickPageElement(*view.wbBrowser, id);
+    PressKey('A', vcl::ssCtrl);
+    PressKey(vcl::VK_DELETE);
+  }
+  ASSERT_EQ(Text(view, kRole), u"");
+  TypeText(u"Ann Lee");
+  PressKey(vcl::VK_TAB);
+  EXPECT_EQ(Utf8(Focused(view)), Utf8(kRole));
+  TypeText(u"Leader");
+  EXPECT_EQ(Utf8(Text(view, kRole)), "Leader");
+  EXPECT_EQ(Utf8(Text(view, kName)), "Ann Lee");
+  PressKey(vcl::VK_TAB, vcl::ssShift);
+  EXPECT_EQ(Utf8(Focused(view)), Utf8(kName));
+  Screenshot("tabbed");
+}
+
+// A click on the calendar button at the date field's right end opens the date picker
+// below the field; a click on a day puts that day into the field and closes it.
+TEST_F(FormFields, TheCalendarButtonOfADateFieldOpensTheDatePicker) {
+  Start();
+  THtmlView& view = Charter();
+  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kDate);
+  ClickPageElement(*view.wbBrowser, kDate);  // scrolled into view, the caret in the field
+  const vcl::TRect shown = PageElementOnScreen(*view.wbBrowser, kDate);
+  ASSERT_GT(shown.Width(), 0) << field.Width();
+  vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
+  const vcl::TPoint button = server.ScreenToClient({shown.Right - 6, shown.Bottom - 6});
+  vcltest::PhysicalMove(server, button);
+  ClickAt(server, button);
+  Pump();
+  auto* picker = dynamic_cast<vcl::TNxDatePopup*>(view.FindComponent(u"dpDate"));
+  ASSERT_NE(picker, nullptr) << "no date picker was made";
+  ASSERT_TRUE(picker->Opened() && picker->Showing()) << "the date picker did not open";
+  const vcl::TPoint below = ShownOnScreen(*picker, {0, 0});
+  EXPECT_GE(below.Y, shown.Top) << "at the field";
+  Screenshot("picker");
+
+  // A day of the calendar's grid, found from the middle of the picker downwards.
+  vcl::TPoint day{-1, -1};
+  for (int y = picker->ClientHeight() / 2; y < picker->ClientHeight() && day.X < 0; y += 4)
+    for (int x = 4; x < picker->ClientWidth(); x += 4)
+      if (picker->DateAt({x, y}) != 0) {
+        day = {x, y};
+        break;
+      }
+  ASSERT_GE(day.X, 0) << "the picker shows no days";
+  const double chosen = picker->DateAt(day);
+  ClickAt(*picker, day);
+  Pump();
+  EXPECT_FALSE(picker->Opened());
+  EXPECT_EQ(Utf8(Text(view, kDate)), Utf8(vcl::ShortDateText(chosen)));
+}
+
+}  // namespace
