@@ -134,11 +134,11 @@ void THtmlView::OnScroll(vcl::TScrollBar* bar, int position) {
       return;
     }
     scbHorz->SetPosition(RequestedPosition(*scbHorz, position));
-    // A page thousands of views wide has a page size of 0 thousandths: its last position
-    // still shows the page's right end, never the empty room past it.
-    const int left =
-        static_cast<int>(-static_cast<long long>(scbHorz->Position()) * wbBrowser->Width() / scbHorz->Max());
-    wbBrowser->SetLeft(std::max(left, std::min(0, GetViewWidth() - wbBrowser->Width())));
+    int left = static_cast<int>(-static_cast<long long>(scbHorz->Position()) * wbBrowser->Width() / scbHorz->Max());
+    // A page more than a thousand views wide has a page size of 0 thousandths: its last
+    // position still shows the page's right end, never the empty room past it.
+    if (scbHorz->PageSize() == 0) left = std::max(left, std::min(0, GetViewWidth() - wbBrowser->Width()));
+    wbBrowser->SetLeft(left);
   } else if (bar == scbVert) {
     ScrollVertically(document.get(), scbVert->Enabled() ? RequestedPosition(*scbVert, position) : -1);
   }

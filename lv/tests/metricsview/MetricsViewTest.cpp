@@ -308,6 +308,20 @@ TEST_F(MetricsViewTest, RowsColumnsAndClearingAreUndoable) {
 
 bool Has(const std::u16string& text, const char16_t* part) { return text.find(part) != std::u16string::npos; }
 
+// A goal left empty is no goal: the chart draws no line for it (it drew one at 0).
+TEST_F(MetricsViewTest, AnEmptyGoalDrawsNoReferenceLine) {
+  std::string xml = MetricXml(4);
+  const std::string stretch = "name='Stretch Goal'><item id='V1' value='40'/>";
+  ASSERT_NE(xml.find(stretch), std::string::npos);
+  xml.replace(xml.find(stretch), stretch.size(), "name='Stretch Goal'><item id='V1' value=''/>");
+  Fill(xml);
+  TMetricsView* view = OpenView();
+  const std::u16string chart = Chart(view);
+  EXPECT_TRUE(Has(chart, u"Goal"));
+  EXPECT_FALSE(Has(chart, u"Stretch Goal")) << "a line for the empty stretch goal";
+  delete view;
+}
+
 TEST_F(MetricsViewTest, TheChartFollowsReferenceLinesMilestonesAndVariables) {
   Fill(MetricXml(10));
   TMetricsView* view = OpenView();
