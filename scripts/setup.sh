@@ -38,6 +38,8 @@ packages=(
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev
   # outside references the tests check pictures, pages, parsed HTML and rich text against
   poppler-utils python3-html5lib python3-pil pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
+  # a vCard reader of another program, for the team's cards
+  python3-vobject
   # the spelling engine, its American dictionary, and its command line as the tests' reference
   libhunspell-dev hunspell-en-us hunspell
 )
