@@ -7,12 +7,12 @@
 // undo stack: the time of the run and the history's bytes per character.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenApp.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -110,9 +110,7 @@ void TypeARun(benchmark::State& state) {
 
 // The same run into a QTextDocument with its undo stack on.
 void TypeARunQt(benchmark::State& state) {
-  static int argc = 1;
-  static char name[] = "bench", *argv[] = {name, nullptr};
-  static QGuiApplication app(argc, argv);
+  bench::StartOffscreenApp();
   const int n = int(state.range(0));
   for (auto _ : state) {
     QTextDocument document(QStringLiteral("some text in a cell"));
