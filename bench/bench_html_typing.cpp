@@ -2,12 +2,17 @@
 // events, the mutation and its undo record, then the layout brought up to date by the
 // caret's place), against one full layout of the same page; for 250 to 2,000 rows, so
 // that the growth per doubling shows. (Painting of the dirty area belongs to the paint
-// step and is not part of this figure.)
+// step and is not part of this figure.) And a run of 10,000 to 40,000 characters typed into
+// one cell, its undo history kept, against QTextDocument typing the same run with its own
+// undo stack: the time of the run and the history's bytes per character.
 #include <benchmark/benchmark.h>
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenApp.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/html/browser/HtmlBrowser.h"
@@ -73,8 +78,54 @@ void FullLayout(benchmark::State& state) {
   }
 }
 
+// One run of `state.range(0)` characters into one cell through the input route.
+void TypeARun(benchmark::State& state) {
+  const int n = int(state.range(0));
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto browser = std::make_unique<html::browser::HtmlBrowser>();
+    html::FixedMetricsLayout* shown = nullptr;
+    browser->SetLayoutFactory([&](html::Document& doc, int w, int h, html::browser::PictureReader) {
+      auto l = std::make_unique<html::FixedMetricsLayout>(doc, w, h);
+      shown = l.get();
+      return l;
+    });
+    browser->Load(FormPage(4), u"about:blank", false);
+    html::Document& doc = html::NodeFromInterface(browser->Document())->OwnerDocument();
+    doc.SetDesignMode(true);
+    html::Element* cell = doc.FindById(u"t2");
+    POINT at{0, 0};
+    shown->layout.CaretLocation(*cell->FirstChild(), 4, at);
+    browser->Input().Click(at.x, at.y + 4);
+    state.ResumeTiming();
+    for (int i = 0; i < n; ++i) browser->Input().TypeText(u"x");
+    state.PauseTiming();
+    bytes = html::EditingOf(doc).Undo().UndoBytes();
+    browser.reset();
+    state.ResumeTiming();
+  }
+  state.counters["undo bytes/char"] = double(bytes) / n;
+}
+
+// The same run into a QTextDocument with its undo stack on.
+void TypeARunQt(benchmark::State& state) {
+  bench::StartOffscreenApp();
+  const int n = int(state.range(0));
+  for (auto _ : state) {
+    QTextDocument document(QStringLiteral("some text in a cell"));
+    document.setUndoRedoEnabled(true);
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    for (int i = 0; i < n; ++i) cursor.insertText(QStringLiteral("x"));
+    benchmark::DoNotOptimize(document.availableUndoSteps());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(TypeARun)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeARunQt)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeOneCharacter)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeOneCharacterRouteOnly)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullLayout)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);

@@ -1,11 +1,17 @@
 // The tree layout: one pass over balanced trees (four children a node) and over chains
 // of 1,000, 2,000 and 4,000 nodes (also as outline rows), moving every node and re-siting
-// every connector. The outside baseline is a plain recursive tidy-tree placement of the
-// same shape in std containers (measure each subtree, then place it), the least work any
-// layout of the tree does. The figures that matter are the growth per doubling (at most
-// 2.3x) and the pass's time over the baseline's.
+// every connector. The outside baseline does the same work with Qt's graphics scene: the
+// same recursive tidy-tree placement (measure each subtree, then place it), then every
+// node's item moved and every connector's line re-sited between its shapes' sides in a
+// QGraphicsScene, which keeps its own index of the items as our chart does. The plain
+// placement alone, on std containers, stays as the least work any layout does. The figures
+// that matter are the growth per doubling (at most 2.3x) and the pass's time over the
+// scene baseline's.
 #include <benchmark/benchmark.h>
 
+#include <QGraphicsLineItem>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -131,6 +137,40 @@ void PlainPass(benchmark::State& state, bool chain) {
 void BM_PlainTidyTreeBalanced(benchmark::State& state) { PlainPass(state, false); }
 void BM_PlainTidyTreeChain(benchmark::State& state) { PlainPass(state, true); }
 
+// The scene baseline: the placement above, then the scene's items moved to it and each
+// connector's line re-sited from its parent's right side to its child's left side.
+void ScenePass(benchmark::State& state, bool chain) {
+  bench::StartOffscreenApp();
+  const int count = static_cast<int>(state.range(0));
+  TPlainTree tree(count, chain);
+  QGraphicsScene scene;
+  std::vector<QGraphicsRectItem*> shapes;
+  std::vector<QGraphicsLineItem*> lines;
+  for (int i = 0; i < count; ++i) {
+    const auto n = static_cast<size_t>(i);
+    shapes.push_back(scene.addRect(0, 0, tree.width[n], tree.height[n]));
+    if (i > 0) lines.push_back(scene.addLine(0, 0, 0, 0));
+  }
+  int pass = 0;
+  for (auto _ : state) {
+    const long long margin = (pass++ % 2) ? 720 : 1440;
+    tree.Measure(0);
+    tree.Place(0, margin, margin);
+    for (size_t n = 0; n < shapes.size(); ++n) shapes[n]->setPos(double(tree.left[n]), double(tree.top[n]));
+    for (int i = 1; i < count; ++i) {
+      const auto child = static_cast<size_t>(i), parent = static_cast<size_t>(ParentOf(i, chain));
+      lines[child - 1]->setLine(double(tree.left[parent] + tree.width[parent]),
+                                double(tree.top[parent] + tree.height[parent] / 2), double(tree.left[child]),
+                                double(tree.top[child] + tree.height[child] / 2));
+    }
+    benchmark::DoNotOptimize(scene.itemsBoundingRect());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SceneTidyTreeBalanced(benchmark::State& state) { ScenePass(state, false); }
+void BM_SceneTidyTreeChain(benchmark::State& state) { ScenePass(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_TreeLayoutBalanced)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
@@ -138,3 +178,5 @@ BENCHMARK(BM_TreeLayoutChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::
 BENCHMARK(BM_TreeLayoutOutlineChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTidyTreeBalanced)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainTidyTreeChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneTidyTreeBalanced)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneTidyTreeChain)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);

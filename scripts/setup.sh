@@ -38,6 +38,9 @@ packages=(
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev
   # outside references the tests check pictures, pages, parsed HTML and rich text against
   poppler-utils python3-html5lib python3-pil pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
+  # readers of other programs for what the program writes: the team's vCards, Word files,
+  # and a browser for saved pages and web archives
+  python3-vobject python3-docx chromium
   # the spelling engine, its American dictionary, and its command line as the tests' reference
   libhunspell-dev hunspell-en-us hunspell
 )

@@ -53,7 +53,8 @@ std::u16string ColouredCell(const std::u16string& marker) {
 }
 
 // Appends the text escaped as MarkupEscaped escapes it (markup characters, line breaks,
-// runs of spaces, hyphens and em dashes), in UTF-8 and in one pass: each cell's text is
+// runs of spaces; hyphens and dashes stay the characters they are, so that a page another
+// program reads keeps "1234-5" a number), in UTF-8 and in one pass: each cell's text is
 // read once, with no escaped copy in between.
 void AppendEscapedUtf8(std::string& out, std::u16string_view text) {
   const std::size_t n = text.size();
@@ -70,8 +71,6 @@ void AppendEscapedUtf8(std::string& out, std::u16string_view text) {
       case u'"': entity = "&quot;"; break;
       case u'<': entity = "&lt;"; break;
       case u'>': entity = "&gt;"; break;
-      case u'-':
-      case u'\u2014': entity = "&minus;"; break;
       case u'\r':
         if (i + 1 < n && text[i + 1] == u'\n') {
           entity = "<br/>";

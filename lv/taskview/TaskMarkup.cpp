@@ -56,7 +56,7 @@ std::vector<int> MarkupColumnWidths(const std::vector<int>& widths, int pageWidt
 }
 
 std::u16string MarkupEscaped(std::u16string_view text) {
-  return groundwork::HtmlEscape(std::u16string(text).c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
+  return groundwork::HtmlEscape(std::u16string(text).c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/false);
 }
 
 std::u16string MarkupPlaceholder(std::u16string_view name) {

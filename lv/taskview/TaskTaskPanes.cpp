@@ -52,12 +52,6 @@ void RunScript(IHTMLDocument2* document, const char16_t* name, const std::u16str
   HtmlExecScript(document, name, nullptr, &text.v);
 }
 
-void RunScript(IHTMLDocument2* document, const char16_t* name, const std::u16string& first,
-               const std::u16string& second) {
-  webtext::ScopedVariant one(first.c_str()), two(second.c_str());
-  HtmlExecScript(document, name, nullptr, &one.v, &two.v);
-}
-
 // The text of a box: a text area's current value (what the user typed), else the
 // element's inner text.
 std::u16string BoxText(IHTMLElement* box) {
@@ -127,27 +121,22 @@ void CTaskTaskPane::GetPage(char* page) { WritePanePage(page, "tasks_tasks.htm")
 
 void CTaskTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
+  m_blocks.Forget();
   const bool single = m_view && m_view->Grid()->SelectedCount() == 1;
-  ShowBlock(u"properties", single, u"inline");
-  ShowBlock(u"properties_blurb", single, nullptr);
+  m_blocks.Show(m_document.get(), u"properties", single, u"inline");
+  m_blocks.Show(m_document.get(), u"properties_blurb", single);
   FillPaneHelpText(document, m_viewModel);
-}
-
-void CTaskTaskPane::ShowBlock(const char16_t* id, bool shown, const char16_t* display) {
-  if (!shown) return RunScript(m_document.get(), u"hideElement", id);
-  if (display) return RunScript(m_document.get(), u"showElement", id, display);
-  RunScript(m_document.get(), u"showElement", id);
 }
 
 void CTaskTaskPane::UpdateCommands(bool single, bool any) {
   if (!m_document) return;
-  ShowBlock(u"properties", single, u"inline");
-  ShowBlock(u"properties_blurb", single, nullptr);
+  m_blocks.Show(m_document.get(), u"properties", single, u"inline");
+  m_blocks.Show(m_document.get(), u"properties_blurb", single);
   presenters::ICommand* notify = m_viewModel ? m_viewModel->GetNotifyAssigneeCommand() : nullptr;
   presenters::CNotifyAssigneeCommandArgs args(any);
   const bool enabled = notify && notify->IsEnabled(&args);
-  ShowBlock(u"notify", enabled, nullptr);
-  ShowBlock(u"notify_blurb", enabled, nullptr);
+  m_blocks.Show(m_document.get(), u"notify", enabled);
+  m_blocks.Show(m_document.get(), u"notify_blurb", enabled);
 }
 
 void CTaskTaskPane::addNewTask() {

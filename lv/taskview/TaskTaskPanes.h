@@ -16,6 +16,7 @@
 
 #include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -63,10 +64,9 @@ class CTaskTaskPane : public CCommandTaskPane, public CDispatchImpl<CTaskTaskPan
   static const CDispatchEntry<CTaskTaskPane>* DispatchTable();
 
  private:
-  void ShowBlock(const char16_t* id, bool shown, const char16_t* display);
-
   TTaskView* m_view;  // not owned
   platform::ComPtr<IHTMLDocument2> m_document;
+  CPageBlocks m_blocks;
   presenters::ITasksTaskPaneViewModel* m_viewModel = nullptr;  // not owned
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/catalog/CatalogProperty.h"
 #include "core/document/Hyperlink.h"
@@ -471,7 +472,8 @@ void TTaskView::OnUpdateCommands() {
 
 CTask* TTaskView::RowTask(int row) const {
   if (row < 0 || row >= gvTasks->RowCount()) return nullptr;
-  return static_cast<CTask*>(gvTasks->Cell(tcImage, row).ObjectReference());
+  // Read through the grid's const side: its other side repaints the cell for a write.
+  return static_cast<CTask*>(std::as_const(*gvTasks).Cell(tcImage, row).ObjectReference());
 }
 
 CTask* TTaskView::GetSingleSelectedTask() const {

@@ -41,8 +41,9 @@ constexpr int kPrintMargin = 22;
 constexpr char16_t kFontColorMarker[] = u"<!--FontColor-->";
 constexpr char16_t kFontColor[] = u"\"#000000\"";
 
+// Hyphens stay hyphens: a phone number in the saved page or its text is still one.
 std::u16string Escaped(const std::u16string& text) {
-  return groundwork::HtmlEscape(text.c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
+  return groundwork::HtmlEscape(text.c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/false);
 }
 
 std::u16string Placeholder(const std::u16string& name) { return u"<!--" + name + u"-->"; }

@@ -54,16 +54,10 @@ platform::ComPtr<IHTMLElement> Element(IHTMLDocument2* document, const std::u16s
   return element;
 }
 
-void RunScript(IHTMLDocument2* document, const char16_t* name, const std::u16string& first,
-               const std::u16string* second = nullptr) {
+void RunScript(IHTMLDocument2* document, const char16_t* name, const std::u16string& argument) {
   if (!document) return;
-  webtext::ScopedVariant a(first.c_str());
-  if (!second) {
-    HtmlExecScript(document, name, nullptr, &a.v);
-    return;
-  }
-  webtext::ScopedVariant b(second->c_str());
-  HtmlExecScript(document, name, nullptr, &a.v, &b.v);
+  webtext::ScopedVariant a(argument.c_str());
+  HtmlExecScript(document, name, nullptr, &a.v);
 }
 
 void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16string& html) {
@@ -115,19 +109,13 @@ void CTeamTaskPane::GetPage(char* page) { WritePanePage(page, "team_tasks.htm");
 
 void CTeamTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
   m_document = document;
+  m_blocks.Forget();
   FillPaneHelpText(m_document.get(), m_viewModel);
 }
 
 void CTeamTaskPane::UpdateCommands(bool single) {
-  if (!m_document) return;
-  if (single) {
-    const std::u16string display = u"inline";
-    RunScript(m_document.get(), u"showElement", u"properties", &display);
-    RunScript(m_document.get(), u"showElement", u"properties_blurb");
-  } else {
-    RunScript(m_document.get(), u"hideElement", u"properties");
-    RunScript(m_document.get(), u"hideElement", u"properties_blurb");
-  }
+  m_blocks.Show(m_document.get(), u"properties", single, u"inline");
+  m_blocks.Show(m_document.get(), u"properties_blurb", single);
 }
 
 void CTeamTaskPane::add() {

@@ -16,6 +16,7 @@
 
 #include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
+#include "lv/viewbase/TaskPaneSupport.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -63,6 +64,7 @@ class CTeamTaskPane : public CCommandTaskPane, public CDispatchImpl<CTeamTaskPan
  private:
   TTeamView* m_view;  // not owned
   platform::ComPtr<IHTMLDocument2> m_document;
+  CPageBlocks m_blocks;
   presenters::IHelpTaskPane* m_viewModel = nullptr;  // not owned
 };
 

@@ -83,23 +83,6 @@ std::string AddressValue(const std::u16string& address) {
   return value + Escaped(postalCode) + ";";
 }
 
-// Quoted-printable: "=" encoded, CR LF as an encoded break and a soft line break.
-std::string NoteValue(const std::u16string& comments) {
-  const std::string text = platform::ToUtf8(groundwork::Trim(comments.c_str()));
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '=') {
-      out += "=3D";
-    } else if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      out += "=0D=0A=\r\n";
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 void AddLine(std::string& card, const char* property, const std::string& value) {
   card += property;
   card += value;
@@ -131,7 +114,9 @@ std::string WriteVCard(const CTeamMember& member, const std::u16string& organisa
   const std::u16string email = member.GetEmail();
   if (!email.empty()) AddLine(card, "EMAIL;TYPE=INTERNET,PREF:", Escaped(email));
   const std::u16string comments = member.GetComments(/*rich=*/false);
-  if (!comments.empty()) AddLine(card, "NOTE;ENCODING=QUOTED-PRINTABLE:", NoteValue(comments));
+  // Escaped text as every other value: a 3.0 card's readers take no quoted-printable, and
+  // raw UTF-8 with soft line breaks there lost them the whole card.
+  if (!comments.empty()) AddLine(card, "NOTE:", Escaped(groundwork::Trim(comments.c_str())));
   return card + "END:VCARD" + kLineEnd;
 }
 

@@ -108,7 +108,12 @@ std::intptr_t CEventHandler::GetActionTag(const TComponent* action) const {
 
 void CEventHandler::EnableCommand(int id, bool enabled) {
   Each(id, [&](CEventItem& item) {
-    if (item.customAction && item.customAction->Enabled() != enabled) item.customAction->SetEnabled(enabled);
+    TCustomAction* action = item.customAction;
+    if (!action || action->Enabled() == enabled) return;
+    // An action with nothing to run is taken off again by its own update after this idle
+    // pass: enabled here it would flip at every pass, and repaint its bars each time.
+    if (enabled && action->DisableIfNoHandler() && !action->OnExecute) return;
+    action->SetEnabled(enabled);
   });
 }
 

@@ -74,3 +74,15 @@ void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabl
   HtmlExecScript(page, u"enableAlign", nullptr, &align.v);
   HtmlExecScript(page, u"enableSpacing", nullptr, &spacing.v);
 }
+
+void CPageBlocks::Show(IHTMLDocument2* page, const char16_t* id, bool shown, const char16_t* display) {
+  if (!page) return;
+  auto [known, added] = m_shown.try_emplace(id, shown);
+  if (!added && known->second == shown) return;
+  known->second = shown;
+  webtext::ScopedVariant block(id);
+  if (!shown) return void(HtmlExecScript(page, u"hideElement", nullptr, &block.v));
+  if (!display) return void(HtmlExecScript(page, u"showElement", nullptr, &block.v));
+  webtext::ScopedVariant how(display);
+  HtmlExecScript(page, u"showElement", nullptr, &block.v, &how.v);
+}

@@ -4,6 +4,7 @@
 // pane's help view model. A pane keeps only its title, its page's file name and its id.
 // User-interface thread only.
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -44,3 +45,19 @@ void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& h
 void SetElementDisplay(IHTMLElement* element, const std::u16string& display);
 // A layout page's commands: runs its "enableAlign" and "enableSpacing" with the states.
 void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabled);
+
+// The shown state of a page's blocks, so that its "showElement" and "hideElement" scripts
+// run only when a block changes. The view's idle update asks again at every pass, and a
+// script run at every pass restyles the page, repaints it and wakes the next pass: a busy
+// program while the user only reads. Forget() when the page (re)loads, since its blocks are
+// then as the page wrote them.
+class CPageBlocks {
+ public:
+  // "showElement" (with `display` when given) or "hideElement" for the block `id`, when
+  // the state differs from the last one run for that block; nothing without a page.
+  void Show(IHTMLDocument2* page, const char16_t* id, bool shown, const char16_t* display = nullptr);
+  void Forget() { m_shown.clear(); }
+
+ private:
+  std::map<std::u16string, bool, std::less<>> m_shown;
+};

@@ -1,5 +1,7 @@
 #include "platform/office/WordWriter.h"
 
+#include <algorithm>
+
 #include "platform/office/Word.h"
 
 namespace office {
@@ -92,8 +94,19 @@ std::string TextContent(std::u16string_view text) {
   return xml;
 }
 
+// The page every document is laid out on: Letter with inch margins, in twips.
+constexpr int kPageWidthTwips = 12240, kPageHeightTwips = 15840, kMarginTwips = 1440;
+// What a picture may cover: the text column, and the height between the margins.
+constexpr double kColumnWidthPoints = (kPageWidthTwips - 2 * kMarginTwips) / 20.0;
+constexpr double kColumnHeightPoints = (kPageHeightTwips - 2 * kMarginTwips) / 20.0;
+
+// A picture wider or taller than the column is scaled down to it, keeping its shape: at
+// its natural size its right part would lie off the page.
 std::string PictureRun(const Picture& picture, const std::string& relationship, int number) {
-  const std::string extent = "cx=\"" + Emu(picture.widthPoints) + "\" cy=\"" + Emu(picture.heightPoints) + "\"";
+  const double scale =
+      std::min({1.0, kColumnWidthPoints / picture.widthPoints, kColumnHeightPoints / picture.heightPoints});
+  const std::string extent =
+      "cx=\"" + Emu(picture.widthPoints * scale) + "\" cy=\"" + Emu(picture.heightPoints * scale) + "\"";
   const std::string id = std::to_string(number);
   return "<w:r><w:drawing><wp:inline><wp:extent " + extent + "/><wp:docPr id=\"" + id + "\" name=\"Picture " + id +
          "\"/><a:graphic><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
@@ -141,9 +154,10 @@ std::string DocumentXml(const Document& document, const std::vector<std::string>
          " xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
   for (const WordParagraph& paragraph : document.Content()) xml += ParagraphXml(paragraph, pictureIds, document);
   // A Letter page with inch margins.
-  xml +=
-      "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
-      "w:bottom=\"1440\" w:left=\"1440\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>";
+  const std::string margin = std::to_string(kMarginTwips);
+  xml += "<w:sectPr><w:pgSz w:w=\"" + std::to_string(kPageWidthTwips) + "\" w:h=\"" + std::to_string(kPageHeightTwips) +
+         "\"/><w:pgMar w:top=\"" + margin + "\" w:right=\"" + margin + "\" w:bottom=\"" + margin + "\" w:left=\"" +
+         margin + "\" w:header=\"720\" w:footer=\"720\" w:gutter=\"0\"/></w:sectPr>";
   return xml + "</w:body></w:document>";
 }
 

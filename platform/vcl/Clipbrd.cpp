@@ -218,6 +218,7 @@ TClipboard::TClipboard(IClipboardStore& store) : m_store(store) {
 }
 
 void TClipboard::Changed() {
+  m_hasFormat.clear();
   auto listeners = m_listeners;  // a listener may remove itself
   for (auto& [id, listener] : listeners) listener();
 }
@@ -240,7 +241,11 @@ void TClipboard::Open() {
 void TClipboard::Close() {
   if (m_openCount == 0) return;
   if (--m_openCount > 0) return;
-  if (m_cleared) m_store.Publish(std::move(m_pending));
+  if (m_cleared) {
+    // A store that does not signal its own writes still sees them asked again.
+    m_hasFormat.clear();
+    m_store.Publish(std::move(m_pending));
+  }
   m_pending.clear();
   m_cleared = false;
 }
@@ -273,6 +278,14 @@ void TClipboard::AddDeferred(const std::string& mimeType, TClipboardData::Render
 }
 
 bool TClipboard::HasFormat(UINT format) const {
+  auto known = m_hasFormat.find(format);
+  if (known != m_hasFormat.end()) return known->second;
+  const bool has = ReadHasFormat(format);
+  m_hasFormat.emplace(format, has);
+  return has;
+}
+
+bool TClipboard::ReadHasFormat(UINT format) const {
   std::vector<std::string> types = m_store.Types();
   // Present under that type and small enough to be read.
   auto has = [&](std::string_view type) {

@@ -121,6 +121,9 @@ class TClipboard {
   void Clear();
 
   // True when the format can be read: a block above kMaxClipboardBlock counts as absent.
+  // The answer is kept until the content changes (the store's change signal, or a write
+  // of ours), so that the idle updates of the edit commands ask the window system nothing
+  // while the clipboard stays as it is.
   bool HasFormat(UINT format) const;
   // A block of exact size under the format; an empty block is not offered.
   void SetBuffer(UINT format, std::vector<std::uint8_t> bytes);
@@ -156,8 +159,10 @@ class TClipboard {
   void Add(const std::string& mimeType, std::vector<std::uint8_t> bytes);
   void AddDeferred(const std::string& mimeType, TClipboardData::Render render);
   void Changed();
+  bool ReadHasFormat(UINT format) const;
 
   IClipboardStore& m_store;
+  mutable std::map<UINT, bool> m_hasFormat;  // answers of HasFormat for the content now
   int m_openCount = 0;
   bool m_cleared = false;
   IClipboardStore::Items m_pending;

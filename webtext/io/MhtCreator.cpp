@@ -276,7 +276,7 @@ void CMhtCreator::TakeBody(TPart& part, std::string& bytes) const {
   platform::ReadFileCapped(part.file, kMaxResourceBytes, bytes);
   if (part.temporary) ::unlink(part.file.c_str());
   part.file.clear();
-  if (part.kind == kTextResource) groundwork::StringReplace(bytes, "\r\n", "\n");
+  if (part.kind == kTextResource) bytes = CrLfLines(bytes);
   if (part.kind != kTextResource && part.kind != kBinaryResource) bytes.clear();
 }
 
@@ -306,6 +306,41 @@ std::string CMhtCreator::FormatPart(TPart& part) {
   return out;
 }
 
+// The text with every line ending in CR LF, as a MIME body's lines do (a lone CR or LF
+// becomes CR LF).
+std::string CMhtCreator::CrLfLines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
+      continue;
+    }
+    out += "\r\n";
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+  }
+  return out;
+}
+
+// A part's location as the archive writes it: an address stays; a reference relative to
+// the page is made absolute against the archive's base, as the page's own location is, so
+// that a reader resolving the page's references finds the parts.
+std::string CMhtCreator::ArchiveLocation(const std::u16string& location) {
+  const std::string text = platform::ToUtf8(location);
+  if (text.find(':') != std::string::npos && text.find(':') < text.find('/')) return text;
+  std::string relative = text;
+  groundwork::StringReplace(relative, "\\", "/");
+  while (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+  return kArchiveBase + relative;
+}
+
+// The page's file name, without its folder (which may be a private temporary one).
+std::u16string CMhtCreator::PageName() const {
+  std::u16string name = IsWebPage() ? u"" : groundwork::ExtractFileName(m_path);
+  return name.empty() ? u"page.htm" : name;
+}
+
 // Appends base64 of the bytes to `out`, lines of 76 characters with CR LF.
 static void AppendBase64(std::string& out, const std::string& bytes) {
   if (bytes.empty() || bytes.size() > size_t(INT_MAX / 2)) return;
@@ -320,9 +355,9 @@ static void AppendBase64(std::string& out, const std::string& bytes) {
 }
 
 void CMhtCreator::AppendPart(std::string& out, TPart& part) {
-  out.append("\n\n--").append(m_boundary).append("\nContent-Type: ").append(platform::ToUtf8(part.contentType));
-  out.append("\nContent-Transfer-Encoding: ").append(part.encoding);
-  out.append("\nContent-Location: ").append(platform::ToUtf8(part.location)).append("\n\n");
+  out.append("\r\n\r\n--").append(m_boundary).append("\r\nContent-Type: ").append(platform::ToUtf8(part.contentType));
+  out.append("\r\nContent-Transfer-Encoding: ").append(part.encoding);
+  out.append("\r\nContent-Location: ").append(ArchiveLocation(part.location)).append("\r\n\r\n");
   if (part.kind != kBinaryResource) {
     out.append(part.body);
     return;
@@ -373,10 +408,13 @@ std::string CMhtCreator::MessageHeader() const {
   std::u16string date, time;
   groundwork::ConvertDateToStr(now, u"ddd, d MMM yyyy", date, LOCALE_USER_DEFAULT);
   groundwork::ConvertTimeToStr(now, u"HH:mm:ss", time, LOCALE_USER_DEFAULT);
-  std::string header = "From: <Saved by " + m_sender + ">\nSubject: Test File\nDate: " + platform::ToUtf8(date) + " " +
-                       platform::ToUtf8(time) + "\nMIME-Version: 1.0\nContent-Type: multipart/related;boundary=\"" +
-                       m_boundary + "\";type=\"text/html\"\n";
-  if (m_flags & kWriteBaseLocation) header += "Content-Location: " + platform::ToUtf8(m_base) + "\n";
+  std::string header = "From: <Saved by " + m_sender + ">\r\nSubject: Test File\r\nDate: " + platform::ToUtf8(date) +
+                       " " + platform::ToUtf8(time) +
+                       "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related;boundary=\"" + m_boundary +
+                       "\";type=\"text/html\"\r\n";
+  // The base the parts resolve against; never the folder the page was written in, which
+  // may be the user's private temporary folder.
+  if (m_flags & kWriteBaseLocation) header += std::string("Content-Location: ") + kArchiveBase + "\r\n";
   return header;
 }
 
@@ -419,11 +457,12 @@ HRESULT CMhtCreator::Walk() {
   for (const TPart& part : m_parts) size += part.body.size() + EncodedSize(part.file) + 256 + 3 * part.location.size();
   m_mht.clear();
   m_mht.reserve(size);
-  m_mht.append(MessageHeader()).append("\n--").append(m_boundary).append("\nContent-Type: text/html\n\n");
-  m_mht.append(m_pageHtml).append("\n");
+  m_mht.append(MessageHeader()).append("\r\n--").append(m_boundary).append("\r\nContent-Type: text/html");
+  m_mht.append("\r\nContent-Location: ").append(ArchiveLocation(PageName())).append("\r\n\r\n");
+  m_mht.append(CrLfLines(m_pageHtml)).append("\r\n");
   for (TPart& part : m_parts) AppendPart(m_mht, part);
   m_parts.clear();
   if (!complete) return E_UNEXPECTED;
-  m_mht += "\n\n--" + m_boundary + "--\n";
+  m_mht += "\r\n\r\n--" + m_boundary + "--\r\n";
   return S_OK;
 }

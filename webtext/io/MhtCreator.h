@@ -4,13 +4,16 @@
 // by CMhtDecoder. Only this program reads these archives.
 //
 // Layout: the message header (From, Subject, Date, MIME-Version, Content-Type with the
-// boundary, optionally Content-Location), the page part (Content-Type text/html), then one
-// part per distinct resource with exactly three header lines (Content-Type,
-// Content-Transfer-Encoding "BASE64" or "8bit", Content-Location as the page spells the
-// reference), then the closing line. Lines the writer composes end in LF; base64 bodies
-// break every 76 characters with CR LF. The boundary is kBoundary, unless the page or a
-// resource holds that text: then a random suffix is added (the reader always takes the
-// boundary from the header).
+// boundary, optionally Content-Location with kArchiveBase), the page part (Content-Type
+// text/html, Content-Location kArchiveBase and the page's file name), then one part per
+// distinct resource with exactly three header lines (Content-Type,
+// Content-Transfer-Encoding "BASE64" or "8bit", Content-Location: the reference as the
+// page spells it, made absolute against kArchiveBase when it is relative), then the
+// closing line. Every line ends in CR LF, text bodies included, and base64 bodies break
+// every 76 characters, as MIME archives have it: browsers read nothing else. The boundary
+// is kBoundary, unless the page or a resource holds that text: then a random suffix is
+// added (the reader always takes the boundary from the header). No folder of the machine
+// appears in the archive.
 //
 // Writer (outside input: the page and what it names): a page from a file or an http(s)
 // address is loaded into a parser document (no scripts, nothing fetched by the parser)
@@ -19,11 +22,14 @@
 // cap into the private temporary folder; a page fetched from the web never has local files
 // read (such a resource gets an empty body). Any other scheme fails the walk.
 //
-// Reader (outside input: the archive): line based, made for the writer's archives. It
-// writes "name.htm" and the folder "name_files" beside it, each resource under the safe
-// base name of its location (a part without one is skipped, and a file never lands outside
-// the folder), and rewrites every occurrence of a location in the page, in attributes or
-// not, to "name_files/file" with a slash. Only "BASE64" (upper case) is decoded. The
+// Reader (outside input: the archive): line based, made for the writer's archives, with
+// lines ending in CR LF or in LF (a CR before a line feed is dropped). It writes "name.htm"
+// and the folder "name_files" beside it, each resource under the safe base name of its
+// location (a part without one is skipped, and a file never lands outside the folder), and
+// rewrites every occurrence of a location in the page, in attributes or not, to
+// "name_files/file" with a slash; a location under the folder of the page part's own
+// location is looked for as the page spells it, relative to the page. Only "BASE64"
+// (upper case) is decoded; a text body keeps its line breaks. The
 // number of parts and the page's growth are bounded. Nothing is reported; the result is
 // what lands on disk.
 //
@@ -42,6 +48,10 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
   enum EFlags : int { kWriteBaseLocation = 1 };
 
   static constexpr std::string_view kBoundary = "boundary-example";
+  // What the page's and the parts' relative locations are made absolute against: a web
+  // address, since a browser serves no file: part of an archive (the archive is all a
+  // browser reads, nothing is fetched from it).
+  static constexpr char kArchiveBase[] = "http://localhost/";
   // Downloads: the page and each resource.
   static constexpr long kDownloadInactivitySeconds = 20;
   static constexpr long kConnectTimeoutMs = 10000;
@@ -114,6 +124,9 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
     bool temporary;    // the file is a download, removed once read
   };
   bool IsWebPage() const;
+  static std::string CrLfLines(std::string_view text);
+  static std::string ArchiveLocation(const std::u16string& location);
+  std::u16string PageName() const;
   // The reference made absolute against the page's location.
   std::u16string Resolve(const std::u16string& reference) const;
   bool CollectResource(const std::u16string& source, const std::u16string& location, EResType kind,
@@ -164,11 +177,12 @@ class CMhtDecoder {
   void CreateDirectoryA(const char16_t* targetPath);
   void GetAttributes(TLines& lines, std::string& location, std::string& contentType, std::string& encoding);
   bool WriteHtml(TLines& lines, std::string_view& line);
-  void UpdateHtmlFile(const std::u16string& relativePath, const std::string& location);
+  void UpdateHtmlFile(const std::u16string& relativePath, std::string location);
   bool ReadPart(TLines& lines, std::string_view& line, const std::string& marker);
 
   std::u16string m_pagePath;
   std::u16string m_folderPath;
   std::u16string m_folderName;
-  std::string m_page;  // the page file's content, written when the archive is read
+  std::string m_page;        // the page file's content, written when the archive is read
+  std::string m_pageFolder;  // the folder of the page part's location, with its "/"; or ""
 };

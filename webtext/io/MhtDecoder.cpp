@@ -12,7 +12,7 @@
 #include "webtext/io/MhtCreator.h"
 #include "webtext/io/SafePaths.h"
 
-// The archive's lines, each without its line feed (a carriage return before it stays).
+// The archive's lines, each without its line feed and a carriage return before it.
 class CMhtDecoder::TLines {
  public:
   explicit TLines(std::string_view text) : m_text(text) {}
@@ -25,6 +25,7 @@ class CMhtDecoder::TLines {
     const size_t end = m_text.find('\n', m_at);
     const size_t stop = end == std::string_view::npos ? m_text.size() : end;
     line = m_text.substr(m_at, stop - m_at);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
     m_at = end == std::string_view::npos ? m_text.size() : end + 1;
     return true;
   }
@@ -106,7 +107,11 @@ void CMhtDecoder::GetAttributes(TLines& lines, std::string& location, std::strin
 // From the first line holding "<HTML" to the first holding "/HTML", each without its line
 // feed; then one further line into `line`. False at the end of the archive.
 bool CMhtDecoder::WriteHtml(TLines& lines, std::string_view& line) {
+  m_pageFolder.clear();
   while (lines.Next(line) && !Contains(line, "<HTML")) {
+    if (!Contains(line, "Content-Location:")) continue;
+    const std::string location = TrimAttribute(line, "Content-Location:");
+    m_pageFolder = location.substr(0, location.rfind('/') + 1);
   }
   if (lines.Ended()) return false;
   for (;;) {
@@ -117,7 +122,10 @@ bool CMhtDecoder::WriteHtml(TLines& lines, std::string_view& line) {
   return lines.Next(line);
 }
 
-void CMhtDecoder::UpdateHtmlFile(const std::u16string& relativePath, const std::string& location) {
+void CMhtDecoder::UpdateHtmlFile(const std::u16string& relativePath, std::string location) {
+  // A location under the page's own folder is spelt in the page relative to it.
+  if (!m_pageFolder.empty() && location.size() > m_pageFolder.size() && location.starts_with(m_pageFolder))
+    location.erase(0, m_pageFolder.size());
   if (location.empty()) return;
   const std::string relative = platform::ToUtf8(relativePath);
   std::string updated;
@@ -139,13 +147,20 @@ bool CMhtDecoder::ReadPart(TLines& lines, std::string_view& line, const std::str
   GetAttributes(lines, location, contentType, encoding);
   if (lines.Ended()) return false;
   std::string body;
-  while (lines.Next(line) && !Contains(line, marker)) body.append(line);
+  const bool base64 = encoding == "BASE64";
+  while (lines.Next(line) && !Contains(line, marker)) {
+    // A text body keeps its lines (a script's line comment ends at its line's end).
+    if (!base64 && !body.empty()) body += '\n';
+    body.append(line);
+  }
+  // The blank lines before the next boundary belong to it.
+  if (!base64) body.erase(body.find_last_not_of('\n') + 1);
   const std::u16string name = SafeBaseName(platform::FromUtf8(location));
   const std::string path = platform::ToUtf8(m_folderPath + u"/" + name);
   // A part without a usable file name, or whose file would leave the folder, is skipped.
   if (!name.empty() && IsPathInsideFolder(path, platform::ToUtf8(m_folderPath))) {
     UpdateHtmlFile(m_folderName + u"/" + name, location);
-    platform::WriteFileAtomically(path, encoding == "BASE64" ? Decoded(body) : body);
+    platform::WriteFileAtomically(path, base64 ? Decoded(body) : body);
   }
   return !lines.Ended();
 }

@@ -102,7 +102,7 @@ TEST_F(HtmlViewExportTest, TheArchiveHoldsThePageAndAPictureOfEachShownRotatedTe
                    "        print('pngcheck', r.returncode)\n");
   EXPECT_EQ(lvtest::RunTool("python3 " + program + " " + lvtest::ShellQuoted(target)),
             "multipart/related\n"
-            "text/html \nTrue\n"
+            "text/html report.htm\nTrue\n"
             "image/png Text1.png\npngcheck 0\n"
             "image/png Text2.png\npngcheck 0\n");
 }

@@ -80,7 +80,7 @@ TEST_F(ProcessGridHtmlTest, TheXVariablesPageHasATitleALabelPerShownColumnAndARo
   EXPECT_EQ(parsed,
             "R&D <plant>.lvp - X Variables\n"
             "200 100 75\n"
-            "Process Map \u2212 Activity|Name|Units\n"
+            "Process Map - Activity|Name|Units\n"
             "Unmapped Variable|Speed & <Feed>|rpm\n"
             "Unmapped Variable|Heat|\n")
       << parsed;

@@ -105,16 +105,16 @@ TEST_F(TeamMarkupTest, AParserReadsEachTextOnceUnescapedInBothLayouts) {
   if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
     return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
   ann->SetName(u"A<b>&c");
-  ann->SetRole(u"x \"y\"");
+  ann->SetRole(u"x \"y\" +49 30 1234-5");  // a hyphen stays one, so the number stays a number
   Open();
   Grid().Columns()[TTeamView::kBusinessPhoneColumn]->SetVisible(false);
   // Two blanks in a row keep their width: all but the last become non-breaking spaces.
   ann->SetJobTitle(u"a  b");
   const std::string nbsp = "\xC2\xA0";
   EXPECT_EQ(ParsedCells(TablePage(), "gridtable"),
-            "Name|E-mail|Role|A<b>&c|ann@example.org|x \"y\"|Bob|bob@example.org|\n");
+            "Name|E-mail|Role|A<b>&c|ann@example.org|x \"y\" +49 30 1234-5|Bob|bob@example.org|\n");
   EXPECT_EQ(ParsedCells(MemoPage(), ""), "Name:|A<b>&c|Job Title:|a" + nbsp +
-                                             " b|Role:|x \"y\"|E-mail:|ann@example.org||" +
+                                             " b|Role:|x \"y\" +49 30 1234-5|E-mail:|ann@example.org||" +
                                              "Name:|Bob|Job Title:||Role:||E-mail:|bob@example.org|\n");
 }
 

@@ -1,8 +1,10 @@
 // The vCard 3.0 text of team members: the lines of a card as a table of cases, escaping of
-// the text values and components, the quoted-printable note, and the reading back.
+// the text values and components, the note, and the reading back by our reader and by
+// another program's.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "lv/teamview/VCardWriter.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
 #include "platform/vcl/Classes.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -79,8 +82,8 @@ TEST(VCardWriterTest, EachFieldGivesItsLineInTheFixedOrder) {
        u"Acme",
        "N:Lee;Ann\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\nTITLE:Buyer\r\nROLE:Champion\r\n"
        "TEL;TYPE=WORK,PREF,VOICE:123\r\nTEL;TYPE=CELL,VOICE:456\r\nADR;TYPE=WORK:;;1 Main St;\r\n"
-       "EMAIL;TYPE=INTERNET,PREF:a@b.c\r\nNOTE;ENCODING=QUOTED-PRINTABLE:hi\r\n"},
-      {"blank comments", {.comments = u"   "}, u"", "NOTE;ENCODING=QUOTED-PRINTABLE:\r\n"},
+       "EMAIL;TYPE=INTERNET,PREF:a@b.c\r\nNOTE:hi\r\n"},
+      {"blank comments", {.comments = u"   "}, u"", "NOTE:\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Body(c.fields, c.organisation), c.body) << c.what;
 }
@@ -123,10 +126,33 @@ TEST(VCardWriterTest, ValuesAndComponentsAreEscapedAsVCardText) {
   for (const Case& c : cases) EXPECT_EQ(Body(c.fields), c.body) << c.what;
 }
 
-TEST(VCardWriterTest, TheNoteIsQuotedPrintableWithItsEqualsSignsEncoded) {
-  EXPECT_EQ(Body({.comments = u"  Call first\r\nMornings only \r\n"}),
-            "NOTE;ENCODING=QUOTED-PRINTABLE:Call first=0D=0A=\r\nMornings only\r\n");
-  EXPECT_EQ(Body({.comments = u"=41 is 1+1=2"}), "NOTE;ENCODING=QUOTED-PRINTABLE:=3D41 is 1+1=3D2\r\n");
+// The note is escaped text as the other values are, trimmed; an "=" is only a character.
+TEST(VCardWriterTest, TheNoteIsEscapedTextLikeTheOtherValues) {
+  EXPECT_EQ(Body({.comments = u"  Call first\r\nMornings only \r\n"}), "NOTE:Call first\\nMornings only\r\n");
+  EXPECT_EQ(Body({.comments = u"=41 is 1+1=2, or; so\\"}), "NOTE:=41 is 1+1=2\\, or\\; so\\\\\r\n");
+}
+
+// Another program's reader (python3-vobject) reads every card of a file, with the notes
+// that broke it: two lines, a comma, non-ASCII text.
+TEST(VCardWriterTest, AnotherProgramsReaderReadsEveryCardAndItsNote) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import vobject'").status != 0)
+    return lvtest::ReportMissingTool("python3 with vobject (python3-vobject)");
+  const Fields people[] = {{.name = u"Ann Lee", .comments = u"Call first\r\nMornings only"},
+                           {.name = u"Zoë Ødegård", .comments = u"Grüße, und bis bald; ok"},
+                           {.name = u"Dev Patel", .comments = u"=41 \\ done"}};
+  std::vector<std::unique_ptr<CTeamMember>> members;
+  std::vector<CTeamMember*> pointers;
+  for (const Fields& f : people) pointers.push_back(members.emplace_back(Make(f)).get());
+  const std::string path = lvtest::Scratch("team.vcf");
+  std::ofstream(path, std::ios::binary) << WriteVCards(pointers, u"Acme");
+  const lvtest::CommandResult read =
+      lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("teamview/read_vcards.py")) + " " +
+                         lvtest::ShellQuoted(path));
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_EQ(read.output,
+            "[[\"Ann Lee\", \"Call first\\nMornings only\"], "
+            "[\"Zo\\u00eb \\u00d8deg\\u00e5rd\", \"Gr\\u00fc\\u00dfe, und bis bald; ok\"], "
+            "[\"Dev Patel\", \"=41 \\\\ done\"]]\n");
 }
 
 TEST(VCardWriterTest, CardsReadBackIntoTheSameFields) {

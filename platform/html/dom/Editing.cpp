@@ -30,30 +30,61 @@ bool UndoManager::End() {
     open_.reset();
     if (!u.changes.empty()) {
       Push(undo_, std::move(u));
-      redo_.clear();
+      redo_ = {};
     }
   }
   return true;
 }
 
 bool UndoManager::Reopen() {
-  if (depth_ != 0 || undo_.empty()) return false;
-  open_ = std::move(undo_.back());
-  undo_.pop_back();
+  if (depth_ != 0 || undo_.units.empty()) return false;
+  open_ = Pop(undo_);
   depth_ = 1;
   return true;
 }
 
-void UndoManager::Push(std::deque<Unit>& stack, Unit unit) {
+void UndoManager::Push(Stack& stack, Unit unit) {
   ++version_;
-  if (stack.size() >= kMaxUnits) stack.pop_front();
-  stack.push_back(std::move(unit));
+  stack.bytes += unit.bytes;
+  stack.units.push_back(std::move(unit));
+  while (stack.units.size() > 1 && (stack.units.size() > kMaxUnits || stack.bytes > kMaxBytes)) {
+    stack.bytes -= stack.units.front().bytes;
+    stack.units.pop_front();
+  }
+}
+
+UndoManager::Unit UndoManager::Pop(Stack& stack) {
+  Unit unit = std::move(stack.units.back());
+  stack.units.pop_back();
+  stack.bytes -= unit.bytes;
+  return unit;
 }
 
 void UndoManager::Clear() {
   ++version_;
-  undo_.clear();
-  redo_.clear();
+  undo_ = {};
+  redo_ = {};
+}
+
+size_t UndoManager::ValueBytes(const Values& v) {
+  return (v.name.size() + (v.oldValue ? v.oldValue->size() : 0) + (v.newValue ? v.newValue->size() : 0)) *
+         sizeof(char16_t);
+}
+
+void UndoManager::AddChange(Unit& unit, Change c) {
+  if (c.values && !unit.changes.empty()) {
+    Change& last = unit.changes.back();
+    if (last.kind == c.kind && last.target.get() == c.target.get() && last.values &&
+        last.values->name == c.values->name) {
+      // The first old value stays; the last new one replaces the one between.
+      unit.bytes -= ValueBytes(*last.values);
+      last.values->newValue = std::move(c.values->newValue);
+      unit.bytes += ValueBytes(*last.values);
+      return;
+    }
+  }
+  if (c.values) unit.bytes += ValueBytes(*c.values);
+  unit.changes.push_back(std::move(c));
 }
 
 void UndoManager::Record(const Mutation& m) {
@@ -78,13 +109,13 @@ void UndoManager::Record(const Mutation& m) {
     default: break;
   }
   if (open_) {
-    open_->changes.push_back(std::move(c));
+    AddChange(*open_, std::move(c));
   } else {
     Unit u = Opened(u"");
-    u.changes.push_back(std::move(c));
+    AddChange(u, std::move(c));
     Push(undo_, std::move(u));
   }
-  redo_.clear();
+  redo_ = {};
 }
 
 void UndoManager::Apply(const Change& c, bool undo) {
@@ -127,9 +158,8 @@ void UndoManager::Replay(Unit& u, bool undo) {
 }
 
 bool UndoManager::Undo() {
-  if (undo_.empty() || depth_ > 0) return false;
-  Unit u = std::move(undo_.back());
-  undo_.pop_back();
+  if (undo_.units.empty() || depth_ > 0) return false;
+  Unit u = Pop(undo_);
   u.after = Saved();  // the selection the unit left, or where it was moved since
   Replay(u, true);
   Push(redo_, std::move(u));
@@ -137,9 +167,8 @@ bool UndoManager::Undo() {
 }
 
 bool UndoManager::Redo() {
-  if (redo_.empty() || depth_ > 0) return false;
-  Unit u = std::move(redo_.back());
-  redo_.pop_back();
+  if (redo_.units.empty() || depth_ > 0) return false;
+  Unit u = Pop(redo_);
   Replay(u, false);
   Push(undo_, std::move(u));
   return true;

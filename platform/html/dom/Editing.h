@@ -65,21 +65,28 @@ class UndoManager {
   };
   void SetSelectionKeeper(SelectionKeeper keeper) { keeper_ = std::move(keeper); }
 
+  // Bounds of each stack: units, and the bytes their kept texts hold (the oldest units go
+  // first; the newest unit stays whatever its size). Consecutive changes of one text or
+  // attribute inside a unit are one change from the first old value to the last new one,
+  // so a run of typing keeps its node's text twice, not twice per key.
   static constexpr size_t kMaxUnits = 1000;
+  static constexpr size_t kMaxBytes = size_t(64) << 20;
 
   // Units nest; the outermost title names the unit. False from End without a Begin.
   void Begin(std::u16string title);
   bool End();
   int Depth() const { return depth_; }
 
-  bool CanUndo() const { return !undo_.empty(); }
-  bool CanRedo() const { return !redo_.empty(); }
+  bool CanUndo() const { return !undo_.units.empty(); }
+  bool CanRedo() const { return !redo_.units.empty(); }
   // Each replays exactly one unit; false on an empty stack.
   bool Undo();
   bool Redo();
   // Null on an empty stack.
-  const std::u16string* LastUndoTitle() const { return undo_.empty() ? nullptr : &undo_.back().title; }
-  const std::u16string* LastRedoTitle() const { return redo_.empty() ? nullptr : &redo_.back().title; }
+  const std::u16string* LastUndoTitle() const { return undo_.units.empty() ? nullptr : &undo_.units.back().title; }
+  const std::u16string* LastRedoTitle() const { return redo_.units.empty() ? nullptr : &redo_.units.back().title; }
+  // The bytes the undo stack's kept texts hold (what the budget counts).
+  size_t UndoBytes() const { return undo_.bytes; }
   void Clear();
 
   void Record(const Mutation& m);
@@ -108,15 +115,25 @@ class UndoManager {
     std::u16string title;
     std::vector<Change> changes;
     SavedSelection before, after;
+    size_t bytes = 0;  // of the values its changes keep
   };
-  void Push(std::deque<Unit>& stack, Unit unit);
+  struct Stack {
+    std::deque<Unit> units;
+    size_t bytes = 0;
+  };
+  static size_t ValueBytes(const Values& v);
+  // Adds the change to the open unit, as one with the unit's last change when both change
+  // the same text or attribute.
+  static void AddChange(Unit& unit, Change c);
+  void Push(Stack& stack, Unit unit);
+  static Unit Pop(Stack& stack);
   Unit Opened(std::u16string title) const;
   SavedSelection Saved() const { return keeper_.save ? keeper_.save() : SavedSelection{}; }
   void Replay(Unit& unit, bool undo);
   static void Apply(const Change& c, bool undo);
 
   // Deques: a full stack drops its oldest unit without moving the others.
-  std::deque<Unit> undo_, redo_;
+  Stack undo_, redo_;
   std::optional<Unit> open_;
   SelectionKeeper keeper_;
   int depth_ = 0;

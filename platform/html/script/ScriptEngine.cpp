@@ -988,9 +988,12 @@ bool IsGlobalFunction(Core& core, std::u16string_view name) {
   return function;
 }
 
+thread_local uint64_t hostCalls = 0;  // ScriptEngine::HostCallsForTesting
+
 // Calls the global function `name` with the arguments in call order (ScriptEngine::CallFunction).
 HRESULT CallGlobal(const std::shared_ptr<Core>& keep, std::u16string_view name, const VARIANT* args, UINT count,
                    VARIANT* result) {
+  ++hostCalls;
   if (result) platform::VariantInit(result);
   duk_context* ctx = keep->ctx;
   if (!ctx) return E_UNEXPECTED;
@@ -1175,7 +1178,10 @@ void ScriptEngine::SetExternal(IDispatch* external) { core_->external = external
 void ScriptEngine::SetCloseHandler(std::function<void()> handler) { core_->onClose = std::move(handler); }
 void ScriptEngine::SetTimerHandler(std::function<void()> handler) { core_->onTimerSet = std::move(handler); }
 
+uint64_t ScriptEngine::HostCallsForTesting() { return hostCalls; }
+
 bool ScriptEngine::Execute(std::u16string_view code, std::u16string* error) {
+  ++hostCalls;
   std::shared_ptr<Core> keep = core_;
   duk_context* ctx = keep->ctx;
   PushText(ctx, code);

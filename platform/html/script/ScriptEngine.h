@@ -62,6 +62,9 @@ class ScriptEngine {
   // The same over every live engine of the thread (every page that can still run a script):
   // what a wait for a page asks to know whether anything is left to run.
   static long NextTimerOfAnyPage(uint32_t now);
+  // How many times the program has run page script (Execute and CallFunction) on this
+  // thread: what a test of a program at rest reads before and after a quiet spell.
+  static uint64_t HostCallsForTesting();
 
   struct Core;
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/html/browser/CaretMoves.h"
+#include "platform/html/dom/Editing.h"
+#include "platform/html/dom/Parser.h"
 #include "platform/html/dom/Serializer.h"
 #include "platform/html/mshtml/ComSupport.h"
 #include "platform/html/mshtml/EditEngine.h"
@@ -464,6 +466,36 @@ TEST(HtmlUndo, NestedUnitsUndoAndRedoOneUnitEach) {
   a->put_className(t3);
   EXPECT_EQ(p.Exec(IDM_UNDO), S_OK);
   EXPECT_EQ(p.BodyHtml(), "<P id=\"a\" title=\"one\"><B>y</B></P>");
+}
+
+// A run of typing is one unit that keeps its node's text once before and once after, not
+// twice per key: the history stays the size of the text, and the unit undoes and redoes
+// whole.
+TEST(HtmlUndo, ARunOfTypingKeepsItsTextOnceBeforeAndOnceAfter) {
+  html::Ref<html::Document> doc = html::ParseDocument("<p id=a>start</p><p id=b>b</p>");
+  html::EditContext context(*doc);
+  html::UndoManager& undo = context.Undo();
+  auto* text = static_cast<html::CharacterData*>(doc->FindById(u"a")->FirstChild());
+  constexpr int kKeys = 2000;
+  undo.Begin(u"Typing");
+  for (int i = 0; i < kKeys; ++i) {
+    if (i > 0) ASSERT_TRUE(undo.Reopen());
+    text->SetData(text->Data() + u"x");
+    undo.End();
+  }
+  const size_t finalBytes = text->Data().size() * sizeof(char16_t);
+  EXPECT_LE(undo.UndoBytes(), 2 * finalBytes) << "kept per key instead of once";
+  // Another node's change in the same unit stays a change of its own, in its place.
+  undo.Reopen();
+  static_cast<html::CharacterData*>(doc->FindById(u"b")->FirstChild())->SetData(u"bb");
+  text->SetData(text->Data() + u"y");
+  undo.End();
+  ASSERT_TRUE(undo.Undo());
+  EXPECT_EQ(lvtest::Utf8(text->Data()), "start");
+  EXPECT_EQ(lvtest::Utf8(static_cast<html::CharacterData*>(doc->FindById(u"b")->FirstChild())->Data()), "b");
+  EXPECT_FALSE(undo.CanUndo());
+  ASSERT_TRUE(undo.Redo());
+  EXPECT_EQ(text->Data(), u"start" + std::u16string(kKeys, u'x') + u"y");
 }
 
 TEST(HtmlCommands, FormatsToggleLatchAndUndo) {

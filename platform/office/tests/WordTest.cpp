@@ -182,6 +182,39 @@ TEST(WordModel, PictureSectionsAndCommentsKeepTheirOrderFormatsAndBreaks) {
                                         }));
 }
 
+// A picture wider or taller than the text column (6.5 x 9 inches on the Letter page) is
+// scaled down to fit, keeping its shape; python3-docx, another program's reader, sees it
+// inside the column. A small one keeps its size.
+TEST(WordModel, APictureLargerThanTheColumnIsScaledToItKeepingItsShape) {
+  struct Case {
+    double width, height;                                       // points
+    const char* read;                                           // the reader's picture line
+    const char* shape;                                          // width over height, as python3-docx reads it
+  } const cases[] = {{756, 360, "picture 468x222.857", "2.1"},  // a brainstorm diagram 10.5 inches wide
+                     {360, 1296, "picture 180x648", "0.278"},   // a tall one, 18 inches
+                     {120, 90, "picture 120x90", "1.333"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    office::WordApplication application(u"Brainstorm", {lvtest::Scratch(""), office::OpenAfterWriting::kLeaveClosed});
+    Document* document = application.GetDocuments()->Add();
+    Paragraph* paragraph = document->GetParagraphs()->Add();
+    ASSERT_NE(document->GetInlineShapes()->AddPicture(officetest::TestPicture(c.width, c.height), 0, -1,
+                                                      paragraph->GetRange()),
+              nullptr);
+    const std::string path = officetest::WriteToHome(office::WordPackage(*document), "picture.docx");
+    EXPECT_EQ(ReadBack("word", path), (Lines{std::string("Normal||||") + c.read}));
+    application.GetNormalTemplate()->SetSaved(1);
+    if (lvtest::RunCommand("/usr/bin/python3 -c 'import docx'").status != 0)
+      return lvtest::ReportMissingTool("python3 with docx (python3-docx)");
+    const auto fits = lvtest::RunCommand(
+        "/usr/bin/python3 -c \"import docx, sys; s = docx.Document(sys.argv[1]).inline_shapes[0]; "
+        "print(s.width <= docx.shared.Inches(6.5) and s.height <= docx.shared.Inches(9), "
+        "round(s.width / s.height, 3))\" " +
+        lvtest::ShellQuoted(path));
+    EXPECT_EQ(fits.output, std::string("True ") + c.shape + "\n");
+  }
+}
+
 TEST(WordModel, StylesOutsideTheModelAndDeepLevelsFollowTheirValues) {
   WordExport e;
   e.R()->SetText(u"deep");

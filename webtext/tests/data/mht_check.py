@@ -2,8 +2,7 @@
 # Reads a web archive with python's email package and prints its parts: the type of each,
 # its location, and for base64 bodies whether they decode to the bytes of the file given
 # after the archive for that location ("location=path" arguments). Also checks the line
-# ends: every header and boundary line ends in LF alone, base64 lines in CR LF with at
-# most 76 characters.
+# ends: every line ends in CR LF, base64 lines have at most 76 characters.
 import base64
 import email
 import sys
@@ -19,13 +18,11 @@ for part in message.get_payload():
         line += ' ' + location
     if part.get('Content-Transfer-Encoding', '').lower() == 'base64':
         # The line feed before the next boundary line belongs to that line.
-        body = part.get_payload().rstrip('\n')
+        body = part.get_payload().rstrip('\r\n')
         lines = body.split('\r\n')
         shaped = all(len(l) <= 76 and '\n' not in l for l in lines)
         expected = open(files[location], 'rb').read() if location in files else None
         line += ' decodes' if base64.b64decode(body) == expected else ' WRONG'
         line += '' if shaped else ' BAD-LINES'
     print(line)
-header_end = raw.index(b'\n\n')
-print('header LF only', b'\r' not in raw[:header_end])
-print('boundary lines LF only', all(not l.endswith(b'\r') for l in raw.split(b'\n') if l.startswith(b'--')))
+print('every line CR LF', all(l.endswith(b'\r') for l in raw.split(b'\n')[:-1]) and raw.endswith(b'\r\n'))

@@ -12,6 +12,7 @@
 #include "platform/base/DateTime.h"
 #include "platform/base/Http.h"
 #include "platform/base/Utf.h"
+#include "testkit/OutsideBrowser.h"
 #include "testkit/TestFiles.h"
 #include "webtext/io/MhtCreator.h"
 #include "webtext/tests/OutsideTools.h"
@@ -63,11 +64,11 @@ class MhtTest : public ::testing::Test {
     const double now = groundwork::GetTickCount();
     groundwork::ConvertDateToStr(now, u"ddd, d MMM yyyy", date, LOCALE_USER_DEFAULT);
     groundwork::ConvertTimeToStr(now, u"HH:mm:ss", time, LOCALE_USER_DEFAULT);
-    return "Date: " + platform::ToUtf8(date) + " " + platform::ToUtf8(time) + "\n";
+    return "Date: " + platform::ToUtf8(date) + " " + platform::ToUtf8(time) + "\r\n";
   }
   static std::string Header(const std::string& boundary = "boundary-example") {
-    return "From: <Saved by Lumivane>\nSubject: Test File\n" + DateLine() +
-           "MIME-Version: 1.0\nContent-Type: multipart/related;boundary=\"" + boundary + "\";type=\"text/html\"\n";
+    return "From: <Saved by Lumivane>\r\nSubject: Test File\r\n" + DateLine() +
+           "MIME-Version: 1.0\r\nContent-Type: multipart/related;boundary=\"" + boundary + "\";type=\"text/html\"\r\n";
   }
   platform::LocalTimeSource m_previousClock;
   std::string m_folder;
@@ -78,14 +79,17 @@ TEST_F(MhtTest, APageWithoutResourcesIsHeaderPageAndClosing) {
   HRESULT hr = E_FAIL;
   const std::string mht = Archive(platform::FromUtf8(m_folder + "plain.htm"), 0, &hr);
   ASSERT_EQ(hr, S_OK);
+  // Every line ends in CR LF; the page part is located, by its file name only.
   EXPECT_EQ(mht, Header() +
-                     "\n--boundary-example\nContent-Type: text/html\n\n"
-                     "<HTML><HEAD></HEAD><BODY><P>only text</P></BODY></HTML>\n\n\n--boundary-example--\n");
-  // With flag bit 0, the page's folder with its final slash.
+                     "\r\n--boundary-example\r\nContent-Type: text/html\r\n"
+                     "Content-Location: http://localhost/plain.htm\r\n\r\n"
+                     "<HTML><HEAD></HEAD><BODY><P>only text</P></BODY></HTML>\r\n\r\n\r\n--boundary-example--\r\n");
+  // With flag bit 0, the base the locations resolve against, never the page's folder.
   const std::string located = Archive(platform::FromUtf8(m_folder + "plain.htm"), CMhtCreator::kWriteBaseLocation, &hr);
-  EXPECT_NE(located.find("type=\"text/html\"\nContent-Location: " + m_folder + "\n\n--boundary-example\n"),
+  EXPECT_NE(located.find("type=\"text/html\"\r\nContent-Location: http://localhost/\r\n\r\n--boundary-example\r\n"),
             std::string::npos)
       << located;
+  EXPECT_EQ(located.find(m_folder), std::string::npos);
 }
 
 TEST_F(MhtTest, EveryResourceKindBecomesOnePartJudgedByPythonsEmail) {
@@ -102,31 +106,35 @@ TEST_F(MhtTest, EveryResourceKindBecomesOnePartJudgedByPythonsEmail) {
   HRESULT hr = E_FAIL;
   const std::string mht = Archive(platform::FromUtf8(m_folder + "page.htm"), 0, &hr);
   ASSERT_EQ(hr, S_OK);
-  EXPECT_NE(mht.find("\n\n--boundary-example\nContent-Type: text/css\nContent-Transfer-Encoding: 8bit\n"
-                     "Content-Location: s.css\n\np {}\nb {}\n"),
+  EXPECT_NE(mht.find("\r\n\r\n--boundary-example\r\nContent-Type: text/css\r\nContent-Transfer-Encoding: 8bit\r\n"
+                     "Content-Location: http://localhost/s.css\r\n\r\np {}\r\nb {}\r\n"),
             std::string::npos);
-  EXPECT_NE(mht.find("Content-Type: text/html\nContent-Transfer-Encoding: 8bit\nContent-Location: j.js\n\nf();\n"),
+  EXPECT_NE(mht.find("Content-Type: text/html\r\nContent-Transfer-Encoding: 8bit\r\n"
+                     "Content-Location: http://localhost/j.js\r\n\r\nf();\r\n"),
             std::string::npos);
-  EXPECT_NE(mht.find("Content-Type: \nContent-Transfer-Encoding: BASE64\nContent-Location: pic\n"), std::string::npos);
+  EXPECT_NE(
+      mht.find("Content-Type: \r\nContent-Transfer-Encoding: BASE64\r\nContent-Location: http://localhost/pic\r\n"),
+      std::string::npos);
   EXPECT_EQ(mht.find("x.css"), mht.rfind("x.css"));  // only in the page
   const std::string path = m_folder + "page.mht";
   WriteFile(path, mht);
-  auto result = lvtest::RunCommand(
-      "/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("mht_check.py")) + " " + lvtest::ShellQuoted(path) +
-      " images/a.png=" + lvtest::ShellQuoted(m_folder + "images/a.png") +
-      " bg.gif=" + lvtest::ShellQuoted(m_folder + "bg.gif") + " pic=" + lvtest::ShellQuoted(m_folder + "pic") +
-      " m.wmf=" + lvtest::ShellQuoted(m_folder + "m.wmf"));
+  auto result = lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("mht_check.py")) + " " +
+                                   lvtest::ShellQuoted(path) +
+                                   " http://localhost/images/a.png=" + lvtest::ShellQuoted(m_folder + "images/a.png") +
+                                   " http://localhost/bg.gif=" + lvtest::ShellQuoted(m_folder + "bg.gif") +
+                                   " http://localhost/pic=" + lvtest::ShellQuoted(m_folder + "pic") +
+                                   " http://localhost/m.wmf=" + lvtest::ShellQuoted(m_folder + "m.wmf"));
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output,
             "multipart True multipart/related text/html\n"
-            "text/html\n"
-            "text/css s.css\n"
-            "text/html j.js\n"
-            "image/gif bg.gif decodes\n"
-            "image/png images/a.png decodes\n"
-            "text/plain pic decodes\n"
-            "image/bmp m.wmf decodes\n"
-            "header LF only True\nboundary lines LF only True\n");
+            "text/html http://localhost/page.htm\n"
+            "text/css http://localhost/s.css\n"
+            "text/html http://localhost/j.js\n"
+            "image/gif http://localhost/bg.gif decodes\n"
+            "image/png http://localhost/images/a.png decodes\n"
+            "text/plain http://localhost/pic decodes\n"
+            "image/bmp http://localhost/m.wmf decodes\n"
+            "every line CR LF True\n");
 }
 
 TEST_F(MhtTest, AnotherSchemeFailsTheWalkWithoutClosingLine) {
@@ -135,7 +143,7 @@ TEST_F(MhtTest, AnotherSchemeFailsTheWalkWithoutClosingLine) {
   const std::string mht = Archive(platform::FromUtf8(m_folder + "zid.htm"), 0, &hr);
   EXPECT_EQ(hr, E_UNEXPECTED);
   EXPECT_EQ(mht.find("--boundary-example--"), std::string::npos);
-  EXPECT_EQ(mht.substr(mht.size() - 8), "</HTML>\n");
+  EXPECT_EQ(mht.substr(mht.size() - 9), "</HTML>\r\n");
   Archive(platform::FromUtf8(m_folder + "missing.htm"), 0, &hr);
   EXPECT_EQ(hr, E_FAIL);
   Archive(u"mailto:someone@example.com", 0, &hr);
@@ -178,11 +186,47 @@ TEST_F(MhtTest, AWebPageFetchesOnlyWebResources) {
   EXPECT_EQ(asked,
             (std::vector<std::string>{"http://host/dir/page.htm", "http://host/dir/s.css", "http://host/dir/p.png"}));
   EXPECT_EQ(mht.find("SECRET"), std::string::npos);
-  EXPECT_EQ(mht.find(platform::ToUtf8(u"U0VDUkVU")), std::string::npos);                                // nor in base64
-  EXPECT_NE(mht.find("Content-Location: file://" + m_folder + "secret.txt\n\n\n"), std::string::npos);  // empty body
-  EXPECT_NE(mht.find("Content-Location: https://host/t.png\n\n\n"), std::string::npos);  // no TLS server: empty
-  EXPECT_NE(mht.find("Content-Location: s.css\n\ncss"), std::string::npos);
-  EXPECT_NE(mht.find("Content-Location: p.png\n\nUE5H"), std::string::npos);
+  EXPECT_EQ(mht.find(platform::ToUtf8(u"U0VDUkVU")), std::string::npos);  // nor in base64
+  EXPECT_NE(mht.find("Content-Location: file://" + m_folder + "secret.txt\r\n\r\n\r\n"),
+            std::string::npos);                                                                // empty body
+  EXPECT_NE(mht.find("Content-Location: https://host/t.png\r\n\r\n\r\n"), std::string::npos);  // no TLS server: empty
+  EXPECT_NE(mht.find("Content-Location: http://localhost/s.css\r\n\r\ncss"), std::string::npos);
+  EXPECT_NE(mht.find("Content-Location: http://localhost/p.png\r\n\r\nUE5H"), std::string::npos);
+}
+
+// A browser opens the archive as the page it holds, with its picture: every line ends in
+// CR LF and the parts' locations resolve against the page's.
+TEST_F(MhtTest, ABrowserShowsTheArchivedPageWithItsPicture) {
+  if (!lvtest::HaveChromium()) return;
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import PIL'").status != 0)
+    return lvtest::ReportMissingTool("python3 with PIL (python3-pil)");
+  const std::string picture = m_folder + "pics/red.png";
+  std::filesystem::create_directories(m_folder + "pics");
+  ASSERT_EQ(lvtest::RunCommand("/usr/bin/python3 -c \"from PIL import Image; Image.new('RGB', (40, 40), (255, 0, 0))"
+                               ".save('" +
+                               picture + "')\"")
+                .status,
+            0);
+  WriteFile(m_folder + "shown.htm",
+            "<html><head><meta charset=utf-8></head><body style='margin:0;background:#fff'>"
+            "<img src='pics/red.png' width=40 height=40><p id=t>Gr\xC3\xBC\xC3\x9F"
+            "e &lt;ok&gt;</p></body></html>");
+  HRESULT hr = E_FAIL;
+  const std::string mht = Archive(platform::FromUtf8(m_folder + "shown.htm"), CMhtCreator::kWriteBaseLocation, &hr);
+  ASSERT_EQ(hr, S_OK);
+  EXPECT_EQ(mht.find(m_folder), std::string::npos) << "no folder of the machine in the archive";
+  const std::string path = m_folder + "out/shown.mht";
+  WriteFile(path, mht);
+  const std::string dom = lvtest::ChromiumDom("file://" + path);
+  EXPECT_NE(dom.find("Gr\xC3\xBC\xC3\x9F"
+                     "e &lt;ok&gt;"),
+            std::string::npos)
+      << dom;
+  const std::string shot = m_folder + "out/shown.png";
+  ASSERT_TRUE(lvtest::ChromiumScreenshot("file://" + path, shot, 200, 120));
+  const auto pixel = lvtest::RunCommand("/usr/bin/python3 -c \"from PIL import Image; print(Image.open('" + shot +
+                                        "').convert('RGB').getpixel((20, 20)))\"");
+  EXPECT_EQ(pixel.output, "(255, 0, 0)\n") << "the picture is drawn from the archive";
 }
 
 // An archive of the writer's layout, written by hand for the reader's cases.
@@ -216,7 +260,7 @@ TEST_F(MhtTest, TheReaderWritesThePageAndItsFilesAndRewritesTheReferences) {
             "src=\"coach_files/\xC3\xA9t\xC3\xA9.png\"></BODY></HTML>");
   EXPECT_EQ(ReadAll(m_folder + "coach_files/a.png"), "ABCDEF");
   EXPECT_EQ(ReadAll(m_folder + "coach_files/b.png"), "TWO");                   // the later part wins
-  EXPECT_EQ(ReadAll(m_folder + "coach_files/s.css"), "p {}b {}");              // lines without their feeds
+  EXPECT_EQ(ReadAll(m_folder + "coach_files/s.css"), "p {}\nb {}");            // a text body keeps its lines
   EXPECT_EQ(ReadAll(m_folder + "coach_files/\xC3\xA9t\xC3\xA9.png"), "QUJD");  // lower case is not decoded
   if (!HaveHtml5lib()) return;
   auto result = RunHtml5lib("html5lib_check.py", {unpacked});

@@ -1,0 +1,134 @@
+// A program at rest does nothing: once a view has settled after what the user did, the
+// idle passes that follow find nothing changed, so they run no page script, paint no
+// widget and ask the window system nothing about the clipboard. A pass that did any of
+// these would wake the message loop again and spin a core while the user reads.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/html/script/ScriptEngine.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/NxGrid.h"
+
+namespace {
+
+using e2e::Utf8;
+
+// Counts the paints the window system delivers to any widget.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  uint64_t paints = 0;
+};
+
+// A clipboard of the process that counts what it is asked.
+class CountingClipboard : public vcl::TMemoryClipboardStore {
+ public:
+  std::vector<std::string> Types() const override {
+    ++asked;
+    return TMemoryClipboardStore::Types();
+  }
+  std::optional<std::size_t> Size(const std::string& mimeType) const override {
+    ++asked;
+    return TMemoryClipboardStore::Size(mimeType);
+  }
+  mutable uint64_t asked = 0;
+};
+
+struct Counts {
+  uint64_t scripts = 0, paints = 0, clipboard = 0;
+};
+
+class AtRest : public e2e::E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    previousStore = vcl::SetClipboardStore(&clipboard);
+    vcl::Clipboard().SetAsText(u"copied before");  // a clipboard with something on it
+    QCoreApplication::instance()->installEventFilter(&counter);
+  }
+  void TearDown() override {
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    E2eTest::TearDown();
+    vcl::SetClipboardStore(previousStore);
+  }
+
+  // Lets what the user did settle (the pages load, the timers of the next second run),
+  // then counts what the idle passes of a quiet spell do.
+  Counts QuietSpell() {
+    Wait(1100);
+    const uint64_t scripts = html::script::ScriptEngine::HostCallsForTesting();
+    const uint64_t paints = counter.paints, asked = clipboard.asked;
+    Pump();
+    return {html::script::ScriptEngine::HostCallsForTesting() - scripts, counter.paints - paints,
+            clipboard.asked - asked};
+  }
+  void ExpectQuiet(const std::string& state) {
+    const Counts c = QuietSpell();
+    EXPECT_EQ(c.scripts, 0u) << "page scripts run at rest " << state;
+    EXPECT_EQ(c.paints, 0u) << "paints at rest " << state;
+    EXPECT_EQ(c.clipboard, 0u) << "clipboard asked at rest " << state;
+  }
+  void ClickGridCell(const char16_t* gridName, int column, int row) {
+    auto& grid = vcltest::Find<vcl::TNextGrid>(*ActiveView(), gridName);
+    const vcl::TRect r = grid.GetCellRect(column, row);
+    ClickAt(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  }
+
+  CountingClipboard clipboard;
+  vcl::IClipboardStore* previousStore = nullptr;
+  PaintCounter counter;
+};
+
+// Every view of the sample, opened from the tree and left alone.
+TEST_F(AtRest, EveryViewOnceOpenedAndLeftAloneDoesNothing) {
+  Start();
+  ExpectQuiet("after the start");
+  Tree().tvProject->FullExpand();
+  Pump();
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < Tree().tvProject->Items().Count(); ++i) {
+    vcl::TTreeNode* node = Tree().tvProject->Items().Item(i);
+    if (node == Tree().RelatedDocumentsNode()) continue;
+    if (Tree().FindNodeByText(node->Text()) == node) texts.push_back(node->Text());
+  }
+  for (const std::u16string& text : texts) {
+    DoubleClickTreeNode(text);
+    ExpectQuiet("in " + Utf8(text));
+  }
+}
+
+// The states in which the program was seen to spin, and their neighbours: a row selected
+// in each kind of grid.
+TEST_F(AtRest, ASelectedRowOfEachKindOfGridIsNoWorkAtRest) {
+  struct Row {
+    const char16_t* node;
+    const char16_t* grid;
+    int column, row;
+  } const rows[] = {{u"Tasks", u"gvTasks", 2, 0},
+                    {u"Process Map Data", u"gvInput", 0, 0},
+                    {u"Team Members", u"gvTeam", 0, 0},
+                    {u"Late Orders", u"gvGrid", 1, 0}};
+  Start();
+  for (const Row& r : rows) {
+    DoubleClickTreeNode(r.node);
+    ClickGridCell(r.grid, r.column, r.row);
+    ExpectQuiet("with a row of " + Utf8(r.node) + " selected");
+  }
+}
+
+}  // namespace
