@@ -136,7 +136,7 @@ void TVsmView::BindChartEvents() {
 
 void TVsmView::OnInitialize() {
   TDiagramView::OnInitialize();
-  LoadDiagramFromDocument();
+  LoadDiagram();
   ReadViewState();
   if (FViewModel) {
     FTasksPane->SetHelpViewModel(FViewModel->GetTasksTaskPaneViewModel());
@@ -216,14 +216,14 @@ bool TVsmView::OnCanLeave() {
 
 void TVsmView::OnCommitEdits(ECommitEdits commit) {
   if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
-  SaveDiagramToDocument();
+  StoreDiagram();
 }
 
 void TVsmView::OnApplyOptions() { ApplyShapeDiagramOptions(); }
 
 void TVsmView::RefreshPanWindow() {
   if (!GetPanWindow()) return;
-  SaveDiagramToDocument();
+  StoreDiagram();
   UpdatePanWindow();
 }
 
