@@ -300,11 +300,7 @@ TGridRowHooks<CCustomGridChangeUndoRedo, CDataItem> TCustomGridView::RowHooks() 
 }
 
 void TCustomGridView::OnEditDeleteClick() {
-  if (gvGrid->Editing()) {
-    if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) editor->ClearSelection();
-    return;
-  }
-  if (!m_dataDocument) return;
+  if (DeleteInCellEditor(gvGrid) || !m_dataDocument) return;
   TUndoGroup<CCustomGridChangeUndoRedo> group(*m_undo);
   const int first = DeleteSelectedRows(gvGrid, group, RowHooks());
   if (first < 0) return;

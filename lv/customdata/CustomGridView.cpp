@@ -345,7 +345,7 @@ void TCustomGridView::SetInputCaption() {
 }
 
 void TCustomGridView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && gvGrid->Editing()) gvGrid->ApplyEditing();
+  CommitCellEdit(gvGrid, commit, [this](int row) { return gvGrid->Cell(0, row).ObjectReference(); });
   SaveColumnState();
 }
 

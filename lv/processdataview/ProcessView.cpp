@@ -734,7 +734,11 @@ void TProcessView::OnDeactivate() {
   }
 }
 
-void TProcessView::OnCommitEdits(ECommitEdits) { SaveGridState(); }
+void TProcessView::OnCommitEdits(ECommitEdits commit) {
+  TNextGrid* grid = GetActiveGrid();
+  CommitCellEdit(grid, commit, [this, grid](int row) { return RowItem(grid, row); });
+  SaveGridState();
+}
 
 TComponent* TProcessView::GetMenuContainer(const std::u16string& name) {
   return NamedMenuContainer(name, tbiMain, tbiView);

@@ -387,7 +387,7 @@ void TTaskView::OnFocusLost() {
 }
 
 void TTaskView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && gvTasks->Editing()) gvTasks->ApplyEditing();
+  CommitCellEdit(gvTasks, commit, [this](int row) { return RowTask(row); });
   SaveGridState();
 }
 
@@ -521,11 +521,7 @@ TGridRowHooks<CTaskGridUndoRedo, CTask> TTaskView::RowHooks() {
 
 // Deleting is one group: each task's state goes on the undo stack before it leaves.
 void TTaskView::OnEditDeleteClick() {
-  if (gvTasks->Editing()) {
-    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTasks->InplaceEditor())) editor->ClearSelection();
-    return;
-  }
-  if (!m_taskDocument || !IsEditable()) return;
+  if (DeleteInCellEditor(gvTasks) || !m_taskDocument || !IsEditable()) return;
   TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
   const int first = DeleteSelectedRows(gvTasks, group, RowHooks());
   if (first < 0) return;

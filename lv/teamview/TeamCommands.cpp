@@ -167,11 +167,7 @@ void TTeamView::OnPropertiesClick() {
 // ---- Delete and select ----
 
 void TTeamView::OnEditDeleteClick() {
-  if (gvTeam->Editing()) {
-    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) editor->ClearSelection();
-    return;
-  }
-  if (gvTeam->SelectedCount() == 0 || !m_document) return;
+  if (DeleteInCellEditor(gvTeam) || gvTeam->SelectedCount() == 0 || !m_document) return;
   TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
   const int first = DeleteSelectedRows(gvTeam, group, RowHooks());
   SelectGridRow(gvTeam, first);

@@ -229,7 +229,7 @@ void TTeamView::UpdateMenuChecks() {
 }
 
 void TTeamView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && gvTeam->Editing()) gvTeam->ApplyEditing();
+  CommitCellEdit(gvTeam, commit, [this](int row) { return RowMember(row); });
   SaveColumnState();
 }
 
