@@ -15,6 +15,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Classes.h"
@@ -34,12 +35,6 @@
 #include "webtext/io/HtmlStreams.h"
 
 using namespace vcl;
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 TMetricsView::TMetricsView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
     : THtmlView(owner, document),
@@ -272,8 +267,7 @@ void TMetricsView::RegisterCommands() {
 void TMetricsView::OnInitialize() {
   wbBrowser->SetWidth(PageContentSize().first);
   wbBrowser->SetHeight(ClientHeight());
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  if (CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr) {
+  if (CProjectDocument* project = OpenProjectDocument()) {
     m_observedProject = project;
     project->CSubject<CDocument>::Attach(m_projectObserver.get());
   }

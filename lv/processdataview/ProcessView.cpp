@@ -23,6 +23,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -552,8 +553,7 @@ void TProcessView::OnTabChange(int tab) {
   m_activeTab = tab;
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) grid->SetVisible(grid == shown);
   if (IsInitialised()) OnUpdateCommands();
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_tasksPane.get(), spShow);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_tasksPane.get(), spShow);
   m_tasksPane->SetItemType(kItemTypes[tab]);
   LinkColumnMenus(shown);
   if (shown->CanFocus()) shown->SetFocus();
@@ -674,13 +674,11 @@ void TProcessView::UpdateCommentsPane(bool force) {
 
 // The comments pane, when it is on show, reads its caption again.
 void TProcessView::RefreshCommentsPaneCaption() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_commentsPane.get(), spReload);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_commentsPane.get(), spReload);
 }
 
 void TProcessView::ShowAdditionalDataPane() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_commentsPane.get(), spOpenDock);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_commentsPane.get(), spOpenDock);
 }
 
 void TProcessView::OnInsertCommentsClick() { ShowAdditionalDataPane(); }
@@ -706,7 +704,7 @@ void TProcessView::OnUninitialize() {
 }
 
 void TProcessView::OnActivate() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_commentsPane.get(), /*show=*/false);
     OnUpdateCommands();
@@ -727,7 +725,7 @@ void TProcessView::OnDeactivate() {
     if (grid->Editing()) grid->ApplyEditing();
     grid->EndEditing();
   }
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     m_rememberedPane = panes->GetActivePane();
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_commentsPane.get());

@@ -78,7 +78,6 @@ class IToolViewModelFactory;
 
 // The clipboard format of the activities behind copied shapes.
 inline constexpr const char16_t* kActivityClipboardFormat = u"LV Activity Format";
-inline constexpr const char16_t* kRichTextClipboardFormat = u"Rich Text Format";
 
 // The kinds of paste (paste special lists them by these ids).
 enum EPasteKind : int {

@@ -22,6 +22,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ImgList.h"
@@ -354,7 +355,7 @@ void TTaskView::OnUninitialize() {
 }
 
 void TTaskView::OnActivate() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_summaryPane.get(), /*show=*/false);
     if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
@@ -372,7 +373,7 @@ void TTaskView::OnActivate() {
 void TTaskView::OnDeactivate() {
   if (gvTasks->Editing()) gvTasks->ApplyEditing();
   CEventHandler::Instance().SetItems(kTaskFilter, u"");
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     m_rememberedPane = panes->GetActivePane();
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_summaryPane.get());

@@ -9,6 +9,7 @@
 
 #include "platform/base/Com.h"
 
+class CDocument;
 struct IDispatch;
 struct IHTMLDocument2;
 struct IHTMLElement;
@@ -44,3 +45,16 @@ void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& h
 void SetElementDisplay(IHTMLElement* element, const std::u16string& display);
 // A layout page's commands: runs its "enableAlign" and "enableSpacing" with the states.
 void EnableLayoutPage(IHTMLDocument2* page, bool alignEnabled, bool spacingEnabled);
+
+// The folding of a page's sections, stored in the document.
+// The state stored for the pane's section "<section>_section": the document's value
+// under "\Pane\<pane>\Expand\<section>_section\", "block" when absent.
+std::u16string PaneSectionState(CDocument* document, const std::u16string& pane, const std::u16string& section);
+// Folds the section again when its stored state is not "block".
+void ApplySectionState(IDispatch* page, CDocument* document, const std::u16string& pane, const std::u16string& section);
+// Stores a section's display value under the pane's key.
+void StoreSectionState(CDocument* document, const std::u16string& pane, const std::u16string& sectionId,
+                       const std::u16string& display);
+
+// The number in the user's form; 0 for an empty text.
+double ParseUserNumber(const std::u16string& text);

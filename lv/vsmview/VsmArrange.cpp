@@ -8,6 +8,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/DiagramArrange.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmView.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -113,7 +114,7 @@ void TVsmView::OnShapeChange(TObject* sender) {
   const int type = TagOfSender(sender);
   if (type < 0) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   {
     const TUndoSuspension quiet(*FUndoRedo);
     for (TFlowNode* node : SelectedNodes(*fcFlow)) {

@@ -23,6 +23,7 @@
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ToolLinkWatch.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
@@ -281,7 +282,7 @@ void TVsmView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
     RefreshDataGraphics(shape);
   }
   // The pane on show follows a change made elsewhere (its own commits come back here too).
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == FShapeDataPane.get() && FShapeDataPane->CurrentItem() == item)
     FShapeDataPane->SetActivity(activity, u"", /*force=*/true);
   if (hint == kNotifyChanged && data) fcFlow->Invalidate();
@@ -297,7 +298,7 @@ void TVsmView::OnSubjectNotify(CVsmMapData*, int hint, std::intptr_t data) {
 
 void TVsmView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != kNotifyChanged) return;
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (ITaskPane* active = panes ? panes->GetActivePane() : nullptr) panes->ShowPane(active, spShow);
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i) {

@@ -480,10 +480,5 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   CMenuItems m_menus;  // the menus' items by name, owned by the view as components
 };
 
-// The style of the document for the kind: the one the property map names under
-// "\Defaults\" and the kind, else the one named like the kind, else a new "Default "
-// style; the key is written for the last two. Null without styles or property map.
-CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind);
-
 // The view factory's constructor of value stream map views: null for any other document.
 TBaseView* CreateVsmView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);
