@@ -399,17 +399,15 @@ TComponent* TTaskView::GetMenuContainer(const std::u16string& name) {
 void TTaskView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTaskView; }
 
 void TTaskView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kNew, [this](TObject*) { OnNewClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnPropertiesClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TTaskView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kDelete, &V::OnEditDeleteClick},       {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},           {cmd::kNew, &V::OnNewClick},
+      {cmd::kSelectAll, &V::OnEditSelectAllClick}, {cmd::kCut, &V::OnEditCutClick},
+      {cmd::kCopy, &V::OnEditCopyClick},           {cmd::kPaste, &V::OnEditPasteClick},
+      {cmd::kProperties, &V::OnPropertiesClick},   {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 void TTaskView::OnFileExport() {
