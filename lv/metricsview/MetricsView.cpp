@@ -252,15 +252,19 @@ TComponent* TMetricsView::GetMenuContainer(const std::u16string& name) {
 }
 
 void TMetricsView::RegisterCommands() {
+  using V = TMetricsView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kSaveToolAs, &V::OnFileExport},
+      {cmd::kUndo, &V::OnUndoOrRedo},
+      {cmd::kRedo, &V::OnUndoOrRedo},
+      {cmd::kEditMetrics, &V::OnMetricsClick},
+      {cmd::kEditMilestones, &V::OnMilestonesClick},
+      {cmd::kSelectedMetric, &V::OnSelectedMetricClick},
+  };
+  RegisterCommandRows(*this, kRows);
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnUndoOrRedo(cmd::kUndo); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnUndoOrRedo(cmd::kRedo); });
   for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll})
     router.RegisterHandler(this, static_cast<int>(item->Tag()), [this, item](TObject*) { OnEditEvent(item); });
-  router.RegisterHandler(this, cmd::kEditMetrics, [this](TObject*) { OnMetricsClick(); });
-  router.RegisterHandler(this, cmd::kEditMilestones, [this](TObject*) { OnMilestonesClick(); });
-  router.RegisterHandler(this, cmd::kSelectedMetric, [this](TObject*) { OnSelectedMetricClick(); });
   router.RegisterHandler(this, cmd::kYVariables, [](TObject*) {});
 }
 
