@@ -745,16 +745,15 @@ TComponent* TProcessView::GetMenuContainer(const std::u16string& name) {
 void TProcessView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TProcessView; }
 
 void TProcessView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnEditPropertiesClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TProcessView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},     {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kDelete, &V::OnEditDeleteClick}, {cmd::kSelectAll, &V::OnEditSelectAllClick},
+      {cmd::kCut, &V::OnEditCutClick},       {cmd::kCopy, &V::OnEditCopyClick},
+      {cmd::kPaste, &V::OnEditPasteClick},   {cmd::kProperties, &V::OnEditPropertiesClick},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 bool TProcessView::Resolve(const GUID& iid, void** out) {
