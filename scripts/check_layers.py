@@ -21,7 +21,8 @@ Rules:
   7. Only platform/html/layout/ includes litehtml, so that another litehtml changes that
      folder alone.
   8. One home per helper (ONE_HOME below): library code outside a helper's home does not
-     write the helper again.
+     write the helper again (in lv/: the web archive writer, the undo group's markers and
+     the open project among them).
   9. The in-process servers (protohandler, spdocs, editsurface) are reached by class id,
      never linked: a library includes of them only their declaration headers, and a
      server includes outside its layers only the declarations listed (DECLARATIONS below).
@@ -81,19 +82,20 @@ LAYERS = {
     "lv/brainstormview": ["lv/formdialogs", "lv/startpage"],
     "lv/taskview": ["lv/formdialogs", "lv/startpage"],
     "lv/teamview": ["lv/formdialogs"],
-    # The value stream map is a process map; the consensus view shows charts.
-    "lv/vsmview": ["lv/processmap"],
+    # The value stream map's shapes link to tools and pages and its panes are data panes, as
+    # the process map's; the consensus view shows charts.
+    "lv/vsmview": ["lv/formdialogs", "lv/startpage"],
     "lv/consensusview": ["lv/chartdialogs"],
     # The process data pages are written as the task pages are.
     "lv/processdataview": ["lv/taskview"],
     # A form turns into a ballot and shows charts.
     "lv/formview": ["lv/chartdialogs", "lv/consensusview", "lv/startpage"],
     "lv/metricsview": ["lv/chartdialogs"],
-    # A slide shows pictures of the other tools.
-    "lv/slideview": ["lv/brainstormview", "lv/vsmview", "lv/homeview"],
+    # A slide shows pictures of the brainstorm and links to the home view's tools.
+    "lv/slideview": ["lv/brainstormview", "lv/homeview"],
     # On top, the project tree, which builds every view, and the main window over it.
-    "lv/projecttree": ["lv/customdata", "lv/formview", "lv/metricsview", "lv/processdataview", "lv/slideview",
-                       "lv/teamview"],
+    "lv/projecttree": ["lv/customdata", "lv/formview", "lv/metricsview", "lv/processdataview", "lv/processmap",
+                       "lv/slideview", "lv/teamview", "lv/vsmview"],
     "lv/mainwindow": ["lv/projecttree"],
     # The template and sample builders, and the program's tests over everything of lv/.
     "lv/tools": ["lv/brainstormview"],
@@ -160,6 +162,18 @@ ONE_HOME = [
      re.compile(r"::unlink\(|::rmdir\(|\bopendir\("),
      (), ("servicehub/",),
      "servicehub/ removes and lists files through groundwork/FileUtil.h"),
+    ("web archive",
+     re.compile(r"\bnew\s+CMhtCreator\b"),
+     ("lv/viewbase/PageExport.cpp",), ("lv/",),
+     "a web archive is written by WriteWebArchive of lv/viewbase/PageExport.h"),
+    ("undo group",
+     re.compile(r"->\s*SetCount\("),
+     ("lv/viewbase/GridEditing.h",), ("lv/",),
+     "an undo step of several entries is a TUndoGroup of lv/viewbase/GridEditing.h, which counts its markers"),
+    ("open project",
+     re.compile(r"IsAvailable\(\)\s*\?\s*\w+->GetProjectDoc\(\)"),
+     ("lv/viewbase/ViewServices.cpp",), ("lv/",),
+     "the open project is OpenProjectDocument of lv/viewbase/ViewServices.h"),
 ]
 # Files that still hold a copy, each to be mended on the branch that owns it; an entry goes
 # when its file is mended.

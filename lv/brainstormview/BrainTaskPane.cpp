@@ -16,6 +16,7 @@
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Forms.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
@@ -35,12 +36,7 @@ void SetInnerHtml(IHTMLDocument2* document, const char16_t* id, const std::u16st
   held->put_innerHTML(ATL::CComBSTR(html.c_str()));
 }
 
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-CProjectDocument* OpenProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* OpenProject() { return OpenProjectDocument(); }
 
 // Whether the project shows process maps; a project without the key does not.
 bool ShowsProcessMaps(const CProjectDocument& project) {

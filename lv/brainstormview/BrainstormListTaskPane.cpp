@@ -14,6 +14,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
@@ -266,8 +267,7 @@ void CBrainstormListTaskPane::PasteIntoList() {
 
 void CBrainstormListTaskPane::Refresh() {
   if (!m_document) return;
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(this, spReload);
+  if (auto* panes = TaskPanes()) panes->ShowPane(this, spReload);
 }
 
 void CBrainstormListTaskPane::ResetSelection() {

@@ -16,13 +16,12 @@
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "servicehub/ServiceGuids.h"
 
 namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 constexpr std::uint32_t kSelectionUpdateMs = 250;
 

@@ -28,6 +28,7 @@
 #include "lv/viewbase/ShellUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
@@ -220,7 +221,7 @@ void TBrainstormView::EndPrint() {
 // Only while the view is active: its panes are in the host then, and activation adds the
 // coach pane by the same rule.
 void TBrainstormView::OnCustomHelpNotify(CCustomHelp*, int, std::intptr_t) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes || !IsActive()) return;
   if (CCustomHelp* coach = PaneCoach()) {
     m_coachPane->SetCustomHelp(coach, kCoachPaneGuid);

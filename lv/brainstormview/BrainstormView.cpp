@@ -14,6 +14,7 @@
 #include "lv/diagram/TreeLayout.h"
 #include "lv/services/PageProducer.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/EventSinks.h"
@@ -146,31 +147,35 @@ void TBrainstormView::OnCommitEdits(ECommitEdits commit) {
 }
 
 void TBrainstormView::RegisterCommands() {
+  using V = TBrainstormView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndo},
+      {cmd::kRedo, &V::OnEditRedo},
+      {cmd::kNew, &V::OnNewItemDropDown},
+      {cmd::kCopy, &V::OnClickIdeaCopy},
+      {cmd::kCut, &V::OnClickIdeaCut},
+      {cmd::kPaste, &V::OnClickIdeaPaste},
+      {cmd::kPasteSpecial, &V::OnEditPasteSpecial},
+      {cmd::kDelete, &V::OnEditDeleteClick},
+      {cmd::kSelectAll, &V::OnEditSelectAllClick},
+      {cmd::kProperties, &V::OnEditPropertiesClick},
+      {cmd::kPanWindow, &V::OnBirdsEyeViewClick},
+      {cmd::kZoom, &V::OnZoomEvent},
+      {cmd::kAutoPan, &V::OnAutoPanClick},
+      {cmd::kInsertIdea, &V::OnInsertIdeaClick},
+      {cmd::kInsertAffinity, &V::OnInsertAffinityClick},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+      {cmd::kSaveAsTemplate, &V::OnFileSaveToolAsTemplate},
+      {fcFormatPainter, &V::OnFormatPainterEvent},
+      {cmd::kExportWord, &V::OnExportToWordClick},
+      {cmd::kExportPowerPoint, &V::OnExportToPowerPointClick},
+  };
+  RegisterCommandRows(*this, kRows);
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndo(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedo(); });
-  router.RegisterHandler(this, cmd::kNew, [this](TObject* sender) { OnNewItemDropDown(sender); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnClickIdeaCopy(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnClickIdeaCut(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnClickIdeaPaste(); });
-  router.RegisterHandler(this, cmd::kPasteSpecial, [this](TObject*) { OnEditPasteSpecial(); });
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnEditPropertiesClick(); });
-  router.RegisterHandler(this, cmd::kPanWindow, [this](TObject*) { OnBirdsEyeViewClick(); });
-  router.RegisterHandler(this, cmd::kZoom, [this](TObject*) { OnZoomEvent(); });
-  router.RegisterHandler(this, cmd::kAutoPan, [this](TObject*) { OnAutoPanClick(); });
-  router.RegisterHandler(this, cmd::kInsertIdea, [this](TObject*) { OnInsertIdeaClick(); });
-  router.RegisterHandler(this, cmd::kInsertAffinity, [this](TObject*) { OnInsertAffinityClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, cmd::kSaveAsTemplate, [this](TObject*) { OnFileSaveToolAsTemplate(); });
   // The router's sender carries no command id: each format id is bound with its own.
   for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
                  fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
     router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
-  router.RegisterHandler(this, fcFormatPainter, [this](TObject*) { OnFormatPainterEvent(); });
-  router.RegisterHandler(this, cmd::kExportWord, [this](TObject* s) { OnExportToWordClick(s); });
-  router.RegisterHandler(this, cmd::kExportPowerPoint, [this](TObject* s) { OnExportToPowerPointClick(s); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

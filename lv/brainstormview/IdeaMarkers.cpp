@@ -14,6 +14,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Controls.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
@@ -32,8 +33,7 @@ const char16_t* Switch(bool on) { return on ? u"1" : u"0"; }
 constexpr int kHitHandle = 2, kHitBegin = 5, kHitEnd = 6;
 
 void ShowPane(ITaskPane* pane) {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(pane, spOpenDock);
+  if (auto* panes = TaskPanes()) panes->ShowPane(pane, spOpenDock);
 }
 
 }  // namespace

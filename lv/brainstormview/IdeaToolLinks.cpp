@@ -14,6 +14,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/EventSinks.h"
+#include "lv/viewbase/ViewServices.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -23,10 +24,7 @@ namespace {
 // The answers of ValidateHyperlinks that ask for a repair.
 constexpr int kLinkTargetGone = 1, kLinkToolRenamed = 2, kLinkHintChanged = 3;
 
-CProjectDocument* ServiceProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* ServiceProject() { return OpenProjectDocument(); }
 
 // The tool link of a node's idea; null for nodes without one.
 CHyperlink* ToolLinkOf(TFlowItem* item) {

@@ -20,6 +20,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Utf.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -167,6 +168,5 @@ void TBrainstormView::ImportVariables(int kind) {
   }
   RecordUnassignedIdeas();
   if (items.empty()) return;
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_listPane.get(), spOpenDock);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_listPane.get(), spOpenDock);
 }

@@ -17,6 +17,7 @@
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/StringTable.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Graphics.h"
@@ -90,7 +91,7 @@ void TConsensusView::OnPageBlur(int, IDispatch* element, VARIANT*) {
 // ---- The comments pane ----
 
 void TConsensusView::OpenCommentsPane(int flags) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes) return;
   panes->ShowPane(m_commentsPane.get(), flags);
   // The pane takes the focus once the click that brought it has been handled.
@@ -98,7 +99,7 @@ void TConsensusView::OpenCommentsPane(int flags) {
 }
 
 void TConsensusView::CommitPaneComments() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && m_commentsPane && panes->GetActivePane() == m_commentsPane.get())
     m_commentsPane->doSaveText(u"comments");
 }

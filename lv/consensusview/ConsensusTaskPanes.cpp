@@ -12,6 +12,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/ComBSTR.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -20,8 +21,6 @@
 #include "webtext/io/HtmlUtil.h"
 
 namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 // The element of that id on a page that has IHTMLDocument3; null otherwise.
 platform::ComPtr<IHTMLElement> PageElement(IHTMLDocument2* document, const char16_t* id) {

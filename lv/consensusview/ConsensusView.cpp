@@ -23,6 +23,7 @@
 #include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
@@ -302,9 +303,12 @@ void TConsensusView::OnDeactivate() {
 }
 
 void TConsensusView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, cmd::kSaveAsTemplate, [this](TObject*) { OnFileSaveToolAsTemplate(); });
+  using V = TConsensusView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kSaveToolAs, &V::OnFileExport},
+      {cmd::kSaveAsTemplate, &V::OnFileSaveToolAsTemplate},
+  };
+  RegisterCommandRows(*this, kRows);
   RegisterSetupUndoCommands();
   RegisterViewCommands();
 }

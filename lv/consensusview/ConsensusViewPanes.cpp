@@ -15,16 +15,11 @@
 #include "lv/consensusview/RevotingDialog.h"
 #include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "presenters/tools/ToolViewModels.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 void TConsensusView::CreatePanes() {
   m_tasksPane = std::make_unique<CConsensusTaskPane>(this);

@@ -23,6 +23,7 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Menus.h"
@@ -95,8 +96,6 @@ ComPtr<IHTMLElement> ElementById(IUnknown* document, const std::u16string& id) {
   FindElementByID(id, document, ComOut(element));
   return element;
 }
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 void SetUnderline(IDispatch* element, bool underline) {
   auto html = webtext::QueryAs<IHTMLElement>(element, IID_IHTMLElement);

@@ -19,6 +19,7 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -61,8 +62,7 @@ TCustomGlobalDataDialog::TCustomGlobalDataDialog(TComponent* owner) : TForm(owne
   BuildForm();
   SetHelpContext(kHelpContext);
   m_clipboardFormat = RegisterClipboardFormat(kFieldClipboardFormat);
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  m_project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  m_project = OpenProjectDocument();
   m_store = m_project ? m_project->GetDataStore() : nullptr;
 }
 

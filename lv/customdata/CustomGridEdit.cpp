@@ -61,15 +61,14 @@ std::u16string RawNumber(const std::u16string& typed, bool& converted) {
 CCustomCatalogItem* TCustomGridView::Category() const { return dynamic_cast<CCustomCatalogItem*>(m_catalogItem); }
 
 void TCustomGridView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TCustomGridView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},     {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kDelete, &V::OnEditDeleteClick}, {cmd::kSelectAll, &V::OnEditSelectAllClick},
+      {cmd::kCopy, &V::OnEditCopyClick},     {cmd::kCut, &V::OnEditCutClick},
+      {cmd::kPaste, &V::OnEditPasteClick},   {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 void TCustomGridView::BindGridEvents() {
@@ -300,11 +299,7 @@ TGridRowHooks<CCustomGridChangeUndoRedo, CDataItem> TCustomGridView::RowHooks() 
 }
 
 void TCustomGridView::OnEditDeleteClick() {
-  if (gvGrid->Editing()) {
-    if (auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor())) editor->ClearSelection();
-    return;
-  }
-  if (!m_dataDocument) return;
+  if (DeleteInCellEditor(gvGrid) || !m_dataDocument) return;
   TUndoGroup<CCustomGridChangeUndoRedo> group(*m_undo);
   const int first = DeleteSelectedRows(gvGrid, group, RowHooks());
   if (first < 0) return;

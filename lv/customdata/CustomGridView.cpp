@@ -22,6 +22,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Clipbrd.h"
@@ -54,8 +55,6 @@ std::u16string VisibleKey(const std::u16string& type, const std::u16string& fiel
 std::u16string PositionKey(const std::u16string& type, const std::u16string& field) {
   return u"\\Position\\" + type + field;
 }
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 }  // namespace
 
@@ -345,7 +344,7 @@ void TCustomGridView::SetInputCaption() {
 }
 
 void TCustomGridView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && gvGrid->Editing()) gvGrid->ApplyEditing();
+  CommitCellEdit(gvGrid, commit, [this](int row) { return gvGrid->Cell(0, row).ObjectReference(); });
   SaveColumnState();
 }
 

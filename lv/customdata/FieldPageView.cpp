@@ -7,6 +7,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -19,12 +20,6 @@
 
 using namespace vcl;
 using platform::ComPtr;
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 int HtmlEditCommandState(IHTMLDocument2* document) {
   if (!document) return 0;

@@ -84,8 +84,8 @@ void TFormView::RegisterCommands() {
   CEventHandler& router = CEventHandler::Instance();
   // Each handler is given the view's sender tagged with its id (CommandSender).
   for (const TCommandRow<TFormView>& row : kCommands)
-    router.RegisterHandler(this, row.id,
-                           [this, run = row.execute, id = row.id](TObject*) { (this->*run)(CommandSender(id)); });
+    router.RegisterHandler(
+        this, row.id, [this, run = row.execute.sender, id = row.id](TObject*) { (this->*run)(CommandSender(id)); });
   router.RegisterHandler(this, cmd::kFormInsertControl, [this](TObject* sender) { OnInsertItemOrHtmlClick(sender); });
 }
 

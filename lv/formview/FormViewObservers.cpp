@@ -11,6 +11,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "lv/formview/FormSaveAs.h"
 #include "lv/formview/FormView.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Timers.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-CProjectDocument* OpenProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* OpenProject() { return OpenProjectDocument(); }
 
 template <class Observer>
 std::unique_ptr<Observer> MakeObserver(TFormView* view) {

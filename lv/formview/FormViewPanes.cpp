@@ -20,6 +20,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Locale.h"
 #include "platform/base/SafeFiles.h"
@@ -444,12 +445,6 @@ void CFormProtectionTaskPane::protectDocument() {
 }
 
 // ---- The view's side -------------------------------------------------------------------
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 void TFormView::AddPane(ITaskPane* pane, bool show) {
   if (ITaskPaneService* panes = TaskPanes()) panes->AddPane(pane, show);

@@ -29,12 +29,16 @@ void THomeView::CreateViewMenu() {
 }
 
 void THomeView::RegisterCommands() {
+  using V = THomeView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
   CEventHandler& router = CEventHandler::Instance();
   router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditEvent(miCopy); });
   router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
 }
 
 void THomeView::OnActivate() {

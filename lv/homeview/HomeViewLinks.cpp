@@ -8,6 +8,7 @@
 #include "lv/homeview/HomeView.h"
 #include "lv/startpage/CustomizeHomepageDialog.h"
 #include "lv/startpage/TaskPropertyEditor.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "presenters/commands/Command.h"
@@ -28,10 +29,7 @@ IViewService* AvailableViewService() {
   return views && views->IsAvailable() ? views : nullptr;
 }
 
-CProjectDocument* OpenProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* OpenProject() { return OpenProjectDocument(); }
 
 // Keeps the page as it is while a link's command runs; refreshes asked for meanwhile
 // wait for the timer.

@@ -11,6 +11,7 @@
 #include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/DragObjects.h"
 #include "lv/viewbase/PrintJobInfo.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
@@ -37,12 +38,6 @@ class CZoomAt100 {
   THtmlView& m_view;
   int m_setting;
 };
-
-template <class Service>
-Service* AvailableService(const GUID& id) {
-  auto* service = servicehub::FindService<Service>(id);
-  return service && service->IsAvailable() ? service : nullptr;
-}
 
 }  // namespace
 

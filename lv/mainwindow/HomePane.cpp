@@ -8,6 +8,7 @@
 #include "lv/viewbase/ShellUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
@@ -90,7 +91,7 @@ void CHomeTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
 }
 
 void CHomeTaskPane::UpdateRecentFiles() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 

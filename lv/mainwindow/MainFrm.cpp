@@ -393,13 +393,14 @@ bool TMainForm::IsModalFormOpen() const {
 }
 
 // The recovery file is written with the views' edits committed, the window disabled while
-// the views commit.
+// the views commit. An edit in progress goes on: the auto-save comes at an idle moment,
+// which may fall between two keys the user types.
 void TMainForm::ServeAutoSave() {
   if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
   TCustomForm* active = Screen->ActiveForm();
   const bool disable = m_pActiveView && active && (active == m_pActiveView->GetHostForm() || active == this);
   if (disable) SetEnabled(false);
-  CommitAllViews();
+  CommitAllViews(ECommitEdits::kKeepEditing);
   if (disable) SetEnabled(true);
   m_bAutoSaveRequested = false;
   if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand()) m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);

@@ -58,6 +58,7 @@ class IRegistryService;
 class IViewService;
 class CMainToolbars;
 enum class EInactiveToolbars;
+enum class ECommitEdits;  // lv/viewbase/BaseView.h
 class TPaneManager;
 class TProjectManager;
 class TSplash;
@@ -167,8 +168,9 @@ class TMainForm : public vcl::TTntForm,
   // Whether the workgroup templates wait for the next idle pass to be synchronised.
   bool IsWorkgroupSyncRequested() const { return m_bWorkgroupSyncRequested; }
 
-  // Lets every open view commit its pending edits; false when one refuses.
-  bool CommitAllViews();
+  // Lets every open view commit its pending edits (BaseView.h says how each commit treats
+  // an edit in progress); false when one refuses.
+  bool CommitAllViews(ECommitEdits commit);
   // Saves the project through the view model's save command; false while busy (unless the
   // close question saves) or without a view model.
   bool SaveProjectFromWindow(presenters::ESaveKind kind);

@@ -222,9 +222,9 @@ void TMainForm::RequestIdleUpdate(bool request) {
   if (request) m_bIdleUpdateRequested = true;
 }
 
-bool TMainForm::CommitAllViews() {
+bool TMainForm::CommitAllViews(ECommitEdits commit) {
   for (int i = 0; i < MDIChildCount(); ++i)
-    if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) view->CommitEdits(ECommitEdits::kEndEditing);
+    if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) view->CommitEdits(commit);
   return true;
 }
 
@@ -232,7 +232,8 @@ bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
   if (m_bBusy && !m_bSavingOnClose) return false;
   if (!m_pAppViewModel || !m_pAppViewModel->GetSaveCommand()) return false;
   CBusyHelper busy;
-  CommitAllViews();
+  // What the views show is what is saved: an open edit ends, keeping what was typed.
+  CommitAllViews(ECommitEdits::kEndEditing);
   // The layout goes into the project before it is written; an auto-save keeps the stored one.
   if (m_pProjectManager) m_pProjectManager->StoreDesktopLayout();
   presenters::CSaveCommandArgs args(kind);

@@ -14,6 +14,7 @@
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
@@ -24,12 +25,6 @@
 #include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 void TMainForm::CreateHomePane() {
   m_pHomePane = std::make_unique<CHomeTaskPane>();

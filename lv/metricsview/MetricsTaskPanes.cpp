@@ -14,6 +14,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlControlState.h"
@@ -188,8 +189,7 @@ void CMetricsDisplayOptionsTaskPane::RefreshIfChanged() {
 }
 
 void CMetricsDisplayOptionsTaskPane::RefreshMetricsPane() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(this, spReload);
+  if (auto* panes = TaskPanes()) panes->ShowPane(this, spReload);
 }
 
 void CMetricsDisplayOptionsTaskPane::ManageMetrics() {

@@ -15,6 +15,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Classes.h"
@@ -34,12 +35,6 @@
 #include "webtext/io/HtmlStreams.h"
 
 using namespace vcl;
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 TMetricsView::TMetricsView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
     : THtmlView(owner, document),
@@ -257,23 +252,26 @@ TComponent* TMetricsView::GetMenuContainer(const std::u16string& name) {
 }
 
 void TMetricsView::RegisterCommands() {
+  using V = TMetricsView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kSaveToolAs, &V::OnFileExport},
+      {cmd::kUndo, &V::OnUndoOrRedo},
+      {cmd::kRedo, &V::OnUndoOrRedo},
+      {cmd::kEditMetrics, &V::OnMetricsClick},
+      {cmd::kEditMilestones, &V::OnMilestonesClick},
+      {cmd::kSelectedMetric, &V::OnSelectedMetricClick},
+  };
+  RegisterCommandRows(*this, kRows);
   CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnUndoOrRedo(cmd::kUndo); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnUndoOrRedo(cmd::kRedo); });
   for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll})
     router.RegisterHandler(this, static_cast<int>(item->Tag()), [this, item](TObject*) { OnEditEvent(item); });
-  router.RegisterHandler(this, cmd::kEditMetrics, [this](TObject*) { OnMetricsClick(); });
-  router.RegisterHandler(this, cmd::kEditMilestones, [this](TObject*) { OnMilestonesClick(); });
-  router.RegisterHandler(this, cmd::kSelectedMetric, [this](TObject*) { OnSelectedMetricClick(); });
   router.RegisterHandler(this, cmd::kYVariables, [](TObject*) {});
 }
 
 void TMetricsView::OnInitialize() {
   wbBrowser->SetWidth(PageContentSize().first);
   wbBrowser->SetHeight(ClientHeight());
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  if (CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr) {
+  if (CProjectDocument* project = OpenProjectDocument()) {
     m_observedProject = project;
     project->CSubject<CDocument>::Attach(m_projectObserver.get());
   }

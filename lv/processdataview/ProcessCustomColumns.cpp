@@ -21,6 +21,7 @@
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/Menus.h"
@@ -200,7 +201,7 @@ void DiscardColumnChangeUndo(TProcessView& view) {
 void TProcessView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != 0) return;
   platform::AutoReset<bool> suspended(m_selectionSuspended, true);
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
+  if (auto* panes = TaskPanes())
     if (panes->GetActivePane() == m_commentsPane.get()) panes->ShowPane(m_commentsPane.get(), 8);
   if (!m_dataStore) return;
   CCatalogItem* x = m_dataStore->GetCatalogItemByType(u"xvariable");

@@ -18,6 +18,7 @@
 #include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -39,8 +40,6 @@ std::u16string Escaped(const std::u16string& text) {
 std::u16string AttributeText(const std::u16string& text) {
   return groundwork::HtmlEscape(text.c_str(), /*spaces=*/false, /*lineBreaks=*/false, /*dashes=*/false);
 }
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 platform::ComPtr<IHTMLElement> Element(IHTMLDocument2* document, const std::u16string& id) {
   platform::ComPtr<IHTMLElement> element;

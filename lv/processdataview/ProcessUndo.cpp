@@ -140,14 +140,9 @@ void TProcessView::OnEditPasteClick() {
 void TProcessView::OnEditDeleteClick() {
   TNextGrid* grid = GetActiveGrid();
   if (!grid) return;
-  if (grid->Editing()) {
-    if (grid == gvInput && grid->EditingColumn() == icStatus) return;
-    if (auto* editor = dynamic_cast<TCustomEdit*>(grid->InplaceEditor())) {
-      if (editor->SelLength() == 0) editor->SetSelLength(1);
-      editor->ClearSelection();
-    }
-    return;
-  }
+  // The status column's editor takes its value from its button only.
+  if (grid->Editing() && grid == gvInput && grid->EditingColumn() == icStatus) return;
+  if (DeleteInCellEditor(grid)) return;
   if ((grid != gvInput && grid != gvOutput) || grid->SelectedCount() == 0 || !m_dataStore) return;
   if (ShowMessageBox(LoadLvString(IDS_PROCESS_DELETE_QUESTION), mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
     return;

@@ -18,10 +18,8 @@ class CProcessDataGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
   int GetTabIndex() const { return m_tab; }
   bool IsCatalogEntry() const { return m_catalog; }
   const std::u16string& GetItemType() const { return m_itemType; }
-  static std::unique_ptr<CProcessDataGridChangeUndoRedo> NewMarker(int tab, int32_t count) {
-    auto marker = std::make_unique<CProcessDataGridChangeUndoRedo>(ukGroup, nullptr, tab);
-    marker->SetCount(count);
-    return marker;
+  static std::unique_ptr<CProcessDataGridChangeUndoRedo> NewMarker(int tab) {
+    return std::make_unique<CProcessDataGridChangeUndoRedo>(ukGroup, nullptr, tab);
   }
   // The entry's second position in a group: its own element on the stacks, the same state.
   std::unique_ptr<CProcessDataGridChangeUndoRedo> MakeTwin() const {
@@ -40,5 +38,5 @@ class CProcessDataGridChangeUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
 
 // The markers of the view's undo groups, which carry the tab the group was made on.
 inline TUndoGroup<CProcessDataGridChangeUndoRedo>::MarkerFactory ProcessGroupMarkers(int tab) {
-  return [tab] { return CProcessDataGridChangeUndoRedo::NewMarker(tab, 0); };
+  return [tab] { return CProcessDataGridChangeUndoRedo::NewMarker(tab); };
 }

@@ -23,6 +23,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -552,8 +553,7 @@ void TProcessView::OnTabChange(int tab) {
   m_activeTab = tab;
   for (TNextGrid* grid : {gvInput, gvOutput, gvProcess, gvLean}) grid->SetVisible(grid == shown);
   if (IsInitialised()) OnUpdateCommands();
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_tasksPane.get(), spShow);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_tasksPane.get(), spShow);
   m_tasksPane->SetItemType(kItemTypes[tab]);
   LinkColumnMenus(shown);
   if (shown->CanFocus()) shown->SetFocus();
@@ -674,13 +674,11 @@ void TProcessView::UpdateCommentsPane(bool force) {
 
 // The comments pane, when it is on show, reads its caption again.
 void TProcessView::RefreshCommentsPaneCaption() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_commentsPane.get(), spReload);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_commentsPane.get(), spReload);
 }
 
 void TProcessView::ShowAdditionalDataPane() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->ShowPane(m_commentsPane.get(), spOpenDock);
+  if (auto* panes = TaskPanes()) panes->ShowPane(m_commentsPane.get(), spOpenDock);
 }
 
 void TProcessView::OnInsertCommentsClick() { ShowAdditionalDataPane(); }
@@ -706,7 +704,7 @@ void TProcessView::OnUninitialize() {
 }
 
 void TProcessView::OnActivate() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_commentsPane.get(), /*show=*/false);
     OnUpdateCommands();
@@ -727,14 +725,18 @@ void TProcessView::OnDeactivate() {
     if (grid->Editing()) grid->ApplyEditing();
     grid->EndEditing();
   }
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     m_rememberedPane = panes->GetActivePane();
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_commentsPane.get());
   }
 }
 
-void TProcessView::OnCommitEdits(ECommitEdits) { SaveGridState(); }
+void TProcessView::OnCommitEdits(ECommitEdits commit) {
+  TNextGrid* grid = GetActiveGrid();
+  CommitCellEdit(grid, commit, [this, grid](int row) { return RowItem(grid, row); });
+  SaveGridState();
+}
 
 TComponent* TProcessView::GetMenuContainer(const std::u16string& name) {
   return NamedMenuContainer(name, tbiMain, tbiView);
@@ -743,16 +745,15 @@ TComponent* TProcessView::GetMenuContainer(const std::u16string& name) {
 void TProcessView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TProcessView; }
 
 void TProcessView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnEditPropertiesClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TProcessView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},     {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kDelete, &V::OnEditDeleteClick}, {cmd::kSelectAll, &V::OnEditSelectAllClick},
+      {cmd::kCut, &V::OnEditCutClick},       {cmd::kCopy, &V::OnEditCopyClick},
+      {cmd::kPaste, &V::OnEditPasteClick},   {cmd::kProperties, &V::OnEditPropertiesClick},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 bool TProcessView::Resolve(const GUID& iid, void** out) {

@@ -13,6 +13,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "servicehub/ServiceGuids.h"
@@ -51,7 +52,7 @@ const GUID& PaneOfName(const std::u16string& name) {
 // ---- Shared ----------------------------------------------------------------------------
 
 void CFlowCommandPane::ShowFlowPane(const std::u16string& name) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes) return;
   if (ITaskPane* pane = panes->FindPaneByGuid(PaneOfName(name))) panes->ShowPane(pane, spShow);
 }

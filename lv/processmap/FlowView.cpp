@@ -16,6 +16,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/CustomTaskPane.h"
+#include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"

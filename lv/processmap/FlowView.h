@@ -78,7 +78,6 @@ class IToolViewModelFactory;
 
 // The clipboard format of the activities behind copied shapes.
 inline constexpr const char16_t* kActivityClipboardFormat = u"LV Activity Format";
-inline constexpr const char16_t* kRichTextClipboardFormat = u"Rich Text Format";
 
 // The kinds of paste (paste special lists them by these ids).
 enum EPasteKind : int {
@@ -128,8 +127,10 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void StoreDiagram();
   void BindShapesToActivities(EBindDirection direction);
   void UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activity);
-  void UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity);
-  void PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* activity);
+  // kClear: a catalog value the shape does not carry becomes empty (the shape was written
+  // by this view, which drops empty properties: undo and redo); kKeep leaves it.
+  void UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity, EAbsentProperties absent);
+  void PruneShapeProperties(TFlowShape* shape, CFlowActivity* activity);
   EDiagramLoad DiagramLoad() const { return m_binding->State(); }
 
   // Undo: one snapshot of the whole diagram, recorded only while the view is the active

@@ -47,7 +47,7 @@ void TFlowView::PasteActivityData() {
     for (int i = 0; i < fcFlow->Items().GetCount(); ++i) {
       auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().GetItem(i));
       if (!shape || shape->Data != one.activity) continue;
-      PruneShapeCustomProperties(shape, one.activity);
+      PruneShapeProperties(shape, one.activity);
       UpdateDataGraphicTexts(shape);
     }
   }

@@ -91,7 +91,7 @@ void TFlowView::OnShapeChange(TObject* sender) {
       node->SetType(static_cast<TNodeType>(component->Tag()));
       node->FitToText(TFitExtent::kHeightOnly);
       if (auto* shape = dynamic_cast<TFlowShape*>(node); shape && shape->Data)
-        UpdateActivityFromShape(shape, static_cast<CFlowActivity*>(shape->Data));
+        UpdateActivityFromShape(shape, static_cast<CFlowActivity*>(shape->Data), EAbsentProperties::kKeep);
     }
   }
   RefreshPanWindow();

@@ -275,7 +275,7 @@ void TFlowView::OnGlobalDataNotify(int hint, const char16_t*) {
     if (!shape) continue;
     const GUID guid = groundwork::StringToGUID(shape->ID.c_str());
     CFlowActivity* activity = activities->Find([&guid](CFlowActivity* a) { return a->GetGUID() == guid; });
-    if (activity) PruneShapeCustomProperties(shape, activity);
+    if (activity) PruneShapeProperties(shape, activity);
     UpdateDataGraphicTexts(shape, &index);
   }
 }

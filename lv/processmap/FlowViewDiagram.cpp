@@ -24,11 +24,6 @@ namespace {
 constexpr int kCommentMarker = 0;
 constexpr int kNoIcon = -1;
 
-CCatalogItem* CatalogOf(CFlowDocument* document, CFlowActivity* activity) {
-  CDataStore* store = document ? document->GetDataStore() : nullptr;
-  return store ? store->GetCatalogItemByType(activity->GetItemType()) : nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<TFlowView::TBinding> TFlowView::MakeBinding() {
@@ -47,7 +42,7 @@ std::unique_ptr<TFlowView::TBinding> TFlowView::MakeBinding() {
     if (direction == EBindDirection::kFromActivities)
       UpdateShapeFromActivity(&shape, &bound);
     else
-      UpdateActivityFromShape(&shape, &bound);
+      UpdateActivityFromShape(&shape, &bound, EAbsentProperties::kClear);
   };
   activity.bound = [this](TFlowShape& shape, CFlowActivity& bound) {
     bound.CSubject<CFlowActivity>::Attach(FActivityObserver.get());
@@ -84,7 +79,6 @@ void TFlowView::OnSubjectNotify(CFlowActivity* activity, int hint, std::intptr_t
 
 void TFlowView::UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activity) {
   if (!shape || !activity || !FFlowDocument) return;
-  PruneShapeCustomProperties(shape, activity);
   shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
   shape->SetComments(activity->GetComments(/*rich=*/false));
   const CHyperlink* link = activity->GetHyperlink();
@@ -92,36 +86,21 @@ void TFlowView::UpdateShapeFromActivity(TFlowShape* shape, CFlowActivity* activi
   shape->Hyperlink().SetHRef(link->GetLink());
   const bool icon = !shape->Comments().empty() && FShowCommentIcons;
   shape->SetMarkerIndex(kCommentMarker, icon ? kCommentMarker : kNoIcon);
-  CCatalogItem* catalog = CatalogOf(FFlowDocument, activity);
-  if (!catalog) return;
-  for (const std::u16string& name : catalog->GetPropertyList())
-    shape->SetProperty(platform::ToUtf8(name), platform::ToUtf8(activity->GetProperty(name.c_str())));
+  m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromActivities);
 }
 
-void TFlowView::UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity) {
+void TFlowView::UpdateActivityFromShape(TFlowShape* shape, CFlowActivity* activity, EAbsentProperties absent) {
   if (!shape || !activity || !FFlowDocument) return;
-  PruneShapeCustomProperties(shape, activity);
   activity->SetCaption(shape->GetPlainText().c_str());
   activity->SetShape(GetShapeCode(shape));
   activity->SetComments(shape->Comments().c_str(), /*rich=*/false);
   activity->GetHyperlink()->SetupHyperlink(shape->Hyperlink().Label().c_str(), shape->Hyperlink().HRef().c_str(),
                                            FFlowDocument);
-  std::vector<std::string> names;
-  shape->GetPropertyNames(names);
-  for (const std::string& name : names)
-    activity->SetProperty(platform::FromUtf8(name).c_str(), platform::FromUtf8(shape->GetProperty(name)).c_str());
+  m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromShapes, absent);
 }
 
-void TFlowView::PruneShapeCustomProperties(TFlowShape* shape, CFlowActivity* activity) {
-  if (!shape || !activity || !FFlowDocument) return;
-  CCatalogItem* catalog = CatalogOf(FFlowDocument, activity);
-  if (!catalog) return;
-  std::unordered_set<std::string> defined;
-  for (const std::u16string& name : catalog->GetPropertyList()) defined.insert(platform::ToUtf8(name));
-  std::vector<std::string> names;
-  shape->GetPropertyNames(names);
-  for (const std::string& name : names)
-    if (!defined.contains(name)) shape->RemoveProperty(name);
+void TFlowView::PruneShapeProperties(TFlowShape* shape, CFlowActivity* activity) {
+  if (shape && activity && FFlowDocument) m_binding->PruneToCatalog(*shape, *activity);
 }
 
 void TFlowView::PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }

@@ -15,6 +15,7 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/viewbase/ShapeHyperlink.h"
+#include "lv/viewbase/ViewServices.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -27,10 +28,7 @@ namespace {
 // The answers of ValidateHyperlinks that need a repair.
 constexpr int kLinkTargetGone = 1, kLinkToolRenamed = 2, kLinkHintChanged = 3;
 
-CProjectDocument* ServiceProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* ServiceProject() { return OpenProjectDocument(); }
 
 CFlowActivity* ActivityOfNode(TFlowNode* node) {
   auto* shape = dynamic_cast<TFlowShape*>(node);

@@ -15,14 +15,9 @@
 #include "lv/processmap/VariablePanes.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "servicehub/ServiceGuids.h"
-
-namespace {
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-
-}  // namespace
 
 void TFlowView::CreatePanes() {
   FTasksPane = std::make_unique<CFlowTaskPane>(this);

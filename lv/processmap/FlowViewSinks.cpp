@@ -23,6 +23,7 @@
 #include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/PrintJobInfo.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/SystemFacts.h"
 #include "servicehub/ServiceGuids.h"
@@ -37,8 +38,6 @@ constexpr WORD kDeleteKey = 46;
 constexpr int kCommentIcon = 0, kHyperlinkIcon = 1;
 // Any item of the chart, for the double click.
 constexpr int kAnyItem = 3;
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 CFlowActivity* ActivityOf(TFlowItem* item) {
   auto* shape = dynamic_cast<TFlowShape*>(item);

@@ -16,6 +16,7 @@
 #include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -83,7 +84,7 @@ void CActivityDataPane::IsDatePickerElement(const char16_t* elementId, int* bits
 }
 
 void CActivityDataPane::ReloadPage() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 
@@ -127,8 +128,7 @@ void CActivityDataPane::RestoreSections() {
 }
 
 void CActivityDataPane::HideDataStoreLinkUnlessShown() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  CProjectDocument* project = OpenProjectDocument();
   CPropertyMap* map = project ? project->GetPropertyMap() : nullptr;
   if (!map) return;
   const char16_t* shown = map->FindValue(u"\\View\\ProcessMap");

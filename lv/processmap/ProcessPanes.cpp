@@ -12,6 +12,7 @@
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
@@ -41,14 +42,13 @@ CFlowDataPaneFields::CFlowDataPaneFields(TFlowView* view)
     : CDataPaneFields(view, FlowDataStore(view), RunNewFieldDialog), m_view(view) {}
 
 void CFlowDataPaneFields::ChangePane(const std::u16string& name) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes) return;
   if (ITaskPane* pane = panes->FindPaneByGuid(PaneOfTab(name))) panes->ShowPane(pane, spShow);
 }
 
 void CFlowDataPaneFields::OpenDataStore(int tab) {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  CProjectDocument* project = OpenProjectDocument();
   if (!project) return;
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
   if (!views || !views->IsAvailable()) return;

@@ -22,6 +22,7 @@
 #include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr char16_t kCustomTableStart[] =
     u"<TABLE style=\"table-layout: fixed;\"><COLGROUP><COL width=\"82px\" /><COL width=\"*\" /></COLGROUP>";
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 std::u16string GuidText(CDataItem& item) { return groundwork::GUIDToString(item.GetGUID(), false); }
 
@@ -371,8 +370,7 @@ void CVariableListsPane::OnDocumentComplete(IHTMLDocument2* document) {
   OnCurrentItemChanged();
   if (ComPtr<IHTMLElement> help = FindElement(u"helptext"); help && m_viewModel)
     help->put_innerHTML(ATL::CComBSTR(m_viewModel->GetHelpText()));
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  CProjectDocument* project = OpenProjectDocument();
   CPropertyMap* map = project ? project->GetPropertyMap() : nullptr;
   if (!map) return;
   const char16_t* shown = map->FindValue(u"\\View\\ProcessMap");

@@ -24,6 +24,7 @@
 
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/NodeData.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Com.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -372,13 +373,6 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   std::map<std::u16string, int> m_IconCache;
   std::unique_ptr<CCustomTaskPane> m_pProjectCoachPane;  // added to the task-pane service while shown
 };
-
-// The registered service of the id when it is available, else null.
-template <class Service>
-Service* AvailableService(const GUID& guid) {
-  auto* service = servicehub::FindService<Service>(guid);
-  return service && service->IsAvailable() ? service : nullptr;
-}
 
 // The column of the coach marks at the tree's left edge, in pixels.
 inline constexpr int kCoachColumnWidth = 16;

@@ -30,6 +30,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Menus.h"
@@ -90,8 +91,6 @@ std::u16string ElementId(IDispatch* element) {
 std::u16string WithoutPrefix(const std::u16string& text, const std::u16string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : std::u16string();
 }
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 const SProjectSection* FindSection(const std::u16string& name, bool caseSensitive) {
   for (const SProjectSection& section : ProjectSections())

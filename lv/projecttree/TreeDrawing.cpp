@@ -25,6 +25,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ToolbarGlyphs.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
@@ -235,7 +236,7 @@ void TProjectManager::OnEditCoachClick(TObject*) {
 }
 
 void TProjectManager::ShowProjectCoachPane(CCustomHelp* coach) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes || !m_pProject || !coach) return;
   if (!m_pProjectCoachPane) m_pProjectCoachPane = std::make_unique<CCustomTaskPane>();
   m_pProjectCoachPane->SetCustomHelp(coach, kProjectCoachPaneGuid);
@@ -245,8 +246,7 @@ void TProjectManager::ShowProjectCoachPane(CCustomHelp* coach) {
 
 void TProjectManager::RemoveProjectCoachPane() {
   if (!m_pProjectCoachPane) return;
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-    panes->RemovePane(m_pProjectCoachPane.get());
+  if (auto* panes = TaskPanes()) panes->RemovePane(m_pProjectCoachPane.get());
   m_pProjectCoachPane.reset();
 }
 

@@ -11,6 +11,7 @@
 #include "lv/viewbase/DialogBuild.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Process.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
@@ -43,10 +44,7 @@ IRegistryService* SharedSettings() {
   return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
 }
 
-CProjectDocument* OpenProject() {
-  auto* service = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return service && service->IsAvailable() ? service->GetProjectDoc() : nullptr;
-}
+CProjectDocument* OpenProject() { return OpenProjectDocument(); }
 
 std::u16string DictionaryFolder() {
   std::u16string product = GetProductName();

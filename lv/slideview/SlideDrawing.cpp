@@ -28,7 +28,6 @@
 #include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
-#include "lv/vsmview/VsmView.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 

@@ -6,6 +6,7 @@
 #include "lv/slideview/SlideView.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
@@ -238,7 +239,6 @@ void CPresentationListTaskPane::DeleteSlide(const std::u16string& id) {
   CSlide* slide = SlideOfId(id);
   if (!slide) return;
   m_view->DeleteSlide(slide);
-  ++m_batchCount;
 }
 
 void CPresentationListTaskPane::UpdateSlideTitle(const std::u16string& id, const std::u16string& title) {
@@ -299,25 +299,14 @@ void CPresentationListTaskPane::UpdateActiveSlide() {
 }
 
 void CPresentationListTaskPane::ShowPageLayout() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes) return;
   if (ITaskPane* layout = panes->FindPaneByGuid(kInsertSlidePaneId)) panes->ShowPane(layout, spOpenDock);
 }
 
-void CPresentationListTaskPane::BeginBatchUndo() {
-  m_batchCount = 0;
-  m_batchStart = m_view->PushUndoGroupMarker();
-}
+void CPresentationListTaskPane::BeginBatchUndo() { m_view->BeginUndoGroup(); }
 
-void CPresentationListTaskPane::EndBatchUndo() {
-  m_batchEnd = m_view->PushUndoGroupMarker();
-  if (m_batchStart && m_batchEnd) {
-    m_batchStart->SetCount(m_batchCount);
-    m_batchEnd->SetCount(m_batchCount);
-  }
-  m_batchCount = 0;
-  m_batchStart = m_batchEnd = nullptr;
-}
+void CPresentationListTaskPane::EndBatchUndo() { m_view->EndUndoGroup(); }
 
 void CPresentationListTaskPane::BeginMoveUndo(const std::u16string& id) {
   m_moveFrom = m_moveTo = -1;

@@ -77,9 +77,6 @@ class CPresentationListTaskPane : public CCommandTaskPane, public CDispatchImpl<
   platform::ComPtr<IHTMLElement> m_editElement;
   IHTMLDocument2* m_document = nullptr;  // not owned: the host's page
   std::vector<CSlide*> m_detached;       // owned while detached
-  int m_batchCount = 0;
-  CSlideUndoRedo* m_batchStart = nullptr;  // owned by the undo manager
-  CSlideUndoRedo* m_batchEnd = nullptr;
   int m_moveFrom = -1;
   int m_moveTo = -1;
   presenters::IHelpTaskPane* m_help = nullptr;  // not owned

@@ -15,6 +15,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Com.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
@@ -152,7 +153,7 @@ void TSlideView::ActivateSlide(CSlide* slide, bool fromList) {
   CenterForShow();
   UpdateSlideChoices();
   if (!fromList) {
-    auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+    auto* panes = TaskPanes();
     if (panes && panes->GetActivePane() == m_listPane.get()) m_listPane->UpdateActiveSlide();
   }
 }

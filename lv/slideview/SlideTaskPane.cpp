@@ -13,7 +13,6 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
-#include "lv/vsmview/VsmPaneSupport.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "servicehub/ServiceGuids.h"
 

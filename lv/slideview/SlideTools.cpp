@@ -24,6 +24,7 @@
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Graphics.h"
@@ -131,8 +132,7 @@ bool IsFourPageTool(int kind) { return kind == ENodeType::ntProject || kind == E
 
 void TSlideView::ResolveCategoryHint(CNodeData& selection) {
   if (selection.m_nType != ENodeType::ntCustomData && selection.m_nType != ENodeType::ntCustomGrid) return;
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  CProjectDocument* project = OpenProjectDocument();
   CDataDocument* data = project ? project->GetDataDoc() : nullptr;
   CCustomCatalogItems* items = data ? data->GetCustomCatalogItems() : nullptr;
   for (int i = 0; items && i < items->GetCount(); ++i) {
@@ -209,12 +209,9 @@ int TSlideView::InsertTool(CNodeData& selection, bool asNewSlides, TFlowNode* pl
 void TSlideView::RecordAddedSlides(int added) {
   const int last = IndexOfSlide(ActiveSlide());
   if (added <= 0 || last + 1 < added) return;
-  CSlideUndoRedo* opening = added > 1 ? PushUndoGroupMarker() : nullptr;
+  if (added > 1) BeginUndoGroup();
   for (int i = last - added + 1; i <= last; ++i) PushSlideUndo(sukAdded, SlideAt(i));
-  if (!opening) return;
-  CSlideUndoRedo* closing = PushUndoGroupMarker();
-  opening->SetCount(added);
-  if (closing) closing->SetCount(added);
+  EndUndoGroup();
 }
 
 void TSlideView::OnInsertTool(TObject*) {

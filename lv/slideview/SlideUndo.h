@@ -7,6 +7,7 @@
 // it on the redo stack. User-interface thread only.
 
 #include <cstdint>
+#include <memory>
 
 #include "lv/viewbase/GridUndo.h"
 
@@ -37,7 +38,7 @@ class CSlideUndoRedo : public CPersistUndoRedo<CBaseUndoItem> {
  public:
   // With a slide, its GUID and present state are taken now; a group marker has none.
   CSlideUndoRedo(int32_t kind, CSlide* slide, int index, int from = -1, int to = -1);
-  static CSlideUndoRedo* NewMarker() { return new CSlideUndoRedo(sukGroup, nullptr, 0); }
+  static std::unique_ptr<CSlideUndoRedo> NewMarker() { return std::make_unique<CSlideUndoRedo>(sukGroup, nullptr, 0); }
 
   int GetIndex() const { return m_index; }
   int GetFrom() const { return m_from; }

@@ -10,7 +10,6 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
-#include "lv/processmap/FlowView.h"
 #include "lv/slideview/PageLayoutTaskPane.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlidePrint.h"
@@ -19,11 +18,12 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/CustomTaskPane.h"
+#include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
-#include "lv/vsmview/VsmView.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
@@ -46,10 +46,6 @@ constexpr int kMinZoom = 10, kMaxZoom = 400, kZoomPageWidth = -2, kZoomWholePage
 constexpr int kTextFormatCommands[] = {126, 127, 128, 129, 130, 131, 132, 133, 137, 138, 139, 141};
 
 }  // namespace
-
-ITaskPaneService* TSlideView::TaskPanes() {
-  return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
-}
 
 TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document)
     : TDiagramView(owner, document) {

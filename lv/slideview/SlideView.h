@@ -25,7 +25,9 @@
 #include "lv/slideview/SlideUndo.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/FullScreenView.h"
+#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "lv/viewbase/ViewServices.h"
 
 class CSlide;
 class TFlowNode;
@@ -166,9 +168,13 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // Undo and redo of whole slides.
   void OnEditUndoClick(vcl::TObject* sender);
   void OnEditRedoClick(vcl::TObject* sender);
+  // A record of the slide before it changes; inside an undo group, the group's.
   void PushSlideUndo(int kind, CSlide* slide);
-  CSlideUndoRedo* PushUndoGroupMarker();
   void PushSlideMoveUndo(CSlide* slide, int from, int to);
+  // The records pushed between the two are one undo step (nothing for none); an open group
+  // is closed first.
+  void BeginUndoGroup();
+  void EndUndoGroup();
   void ApplyUndo(CSlideUndoRedo* record);
   void ApplyRedo(CSlideUndoRedo* record);
   CUndoRedoManager<CSlideUndoRedo>& UndoRedo() { return *m_undo; }
@@ -281,6 +287,7 @@ class TSlideView : public TDiagramView, public IFullScreenView {
 
   CSlideDocument* m_document = nullptr;  // not owned; null after OnUninitialize
   std::unique_ptr<CUndoRedoManager<CSlideUndoRedo>> m_undo;
+  std::unique_ptr<TUndoGroup<CSlideUndoRedo>> m_undoGroup;  // while records are gathered
   std::unique_ptr<CPresentationListTaskPane> m_listPane;
   ITaskPane* m_lastPane = nullptr;  // not owned
   // Not owned: the document's styles, in the order of kDefaultStyleKinds.
@@ -458,8 +465,6 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   CCustomHelp* PaneCoach() const;
   // Activation adds the tasks pane (the host's default), the Insert Slide pane and the coach
   // pane; deactivation takes them out and remembers the one shown when it is one of them.
-  // The task-pane service, when registered.
-  static ITaskPaneService* TaskPanes();
   // Shows the slide list after a slide was inserted; in full-screen mode only when another
   // kind of pane is shown.
   void ShowSlideList();

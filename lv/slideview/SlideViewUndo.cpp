@@ -10,23 +10,29 @@ void TSlideView::PushSlideUndo(int kind, CSlide* slide) {
   if (!slide) return;
   if (slide == ActiveSlide()) SaveSlide(slide);
   const bool active = slide == ActiveSlide();
-  if (!m_undo->IsSuspended()) m_undo->Add(new CSlideUndoRedo(kind, slide, IndexOfSlide(slide)));
+  if (m_undoGroup)
+    m_undoGroup->Add(std::make_unique<CSlideUndoRedo>(kind, slide, IndexOfSlide(slide)));
+  else if (!m_undo->IsSuspended())
+    m_undo->Add(new CSlideUndoRedo(kind, slide, IndexOfSlide(slide)));
   // A change record comes before the user's change: from here on the shown drawing is the
   // slide's, even when the stored one was damaged (the record keeps that text for undo).
   if (kind == sukChanged && active) MarkSlideChanged();
 }
 
-CSlideUndoRedo* TSlideView::PushUndoGroupMarker() {
-  if (m_undo->IsSuspended()) return nullptr;
-  CSlideUndoRedo* marker = CSlideUndoRedo::NewMarker();
-  m_undo->Add(marker);
-  return marker;
+void TSlideView::BeginUndoGroup() {
+  EndUndoGroup();
+  m_undoGroup = std::make_unique<TUndoGroup<CSlideUndoRedo>>(*m_undo);
 }
+
+void TSlideView::EndUndoGroup() { m_undoGroup.reset(); }
 
 void TSlideView::PushSlideMoveUndo(CSlide* slide, int from, int to) {
   if (!slide || from == -1 || to == -1) return;
-  if (m_undo->IsSuspended()) return;
-  m_undo->Add(new CSlideUndoRedo(sukMoved, slide, IndexOfSlide(slide), from, to));
+  auto record = std::make_unique<CSlideUndoRedo>(sukMoved, slide, IndexOfSlide(slide), from, to);
+  if (m_undoGroup)
+    m_undoGroup->Add(std::move(record));
+  else if (!m_undo->IsSuspended())
+    m_undo->Add(record.release());
 }
 
 bool TSlideView::MoveSlide(int from, int to) {

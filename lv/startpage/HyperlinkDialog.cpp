@@ -18,6 +18,7 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/LocaleCalendar.h"
 #include "platform/vcl/Clipbrd.h"
@@ -44,10 +45,7 @@ bool IsWebAddress(const std::u16string& link) {
   return false;
 }
 
-CProjectDocument* OpenProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* OpenProject() { return OpenProjectDocument(); }
 
 CDocument* FindInDocs(CProjectDocuments* docs, const std::u16string& folded) {
   if (!docs) return nullptr;

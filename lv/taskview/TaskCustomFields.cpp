@@ -18,6 +18,7 @@
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/NxGrid.h"
 #include "servicehub/ServiceGuids.h"
@@ -167,8 +168,7 @@ void TTaskView::OnGlobalDataNotify(int hint, const char16_t*) {
 void TTaskView::SyncCustomColumns() {
   platform::AutoReset<bool> synchronising(m_columnSync, true);
   if (SummaryPaneShown())
-    if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid))
-      panes->ShowPane(m_summaryPane.get(), spReload);
+    if (auto* panes = TaskPanes()) panes->ShowPane(m_summaryPane.get(), spReload);
   const int selected = gvTasks->SelectedCount() > 0 ? gvTasks->SelectedRow() : -1;
   std::vector<std::u16string> shown;
   for (const auto& [column, definition] : m_columnDefinitions)

@@ -12,6 +12,7 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/NxGrid.h"
 #include "presenters/commands/Command.h"
@@ -258,9 +259,7 @@ void CTaskSummaryTaskPane::editData(const std::u16string& name) {
 
 // ---- The view's side ----
 
-namespace {
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-}  // namespace
+namespace {}  // namespace
 
 bool TTaskView::SummaryPaneShown() const {
   ITaskPaneService* panes = TaskPanes();

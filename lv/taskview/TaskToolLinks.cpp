@@ -21,6 +21,7 @@
 #include "lv/taskview/TaskView.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/NxGrid.h"
@@ -143,8 +144,7 @@ void TTaskView::UpdateToolCell(int row) {
 // target empties the view hint and the cell's hint, a stale tool name renews the cell's
 // hint, a stale view hint is renewed in the task.
 void TTaskView::ValidateToolLinks() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  CProjectDocument* project = projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
+  CProjectDocument* project = OpenProjectDocument();
   if (!project) return;
   platform::AutoReset<TNxCellEvent> quiet(gvTasks->OnChange, nullptr);
   for (int row = 0; row < gvTasks->RowCount(); ++row) {

@@ -23,6 +23,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ImgList.h"
@@ -355,7 +356,7 @@ void TTaskView::OnUninitialize() {
 }
 
 void TTaskView::OnActivate() {
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_summaryPane.get(), /*show=*/false);
     if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
@@ -373,7 +374,7 @@ void TTaskView::OnActivate() {
 void TTaskView::OnDeactivate() {
   if (gvTasks->Editing()) gvTasks->ApplyEditing();
   CEventHandler::Instance().SetItems(kTaskFilter, u"");
-  if (auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid)) {
+  if (auto* panes = TaskPanes()) {
     m_rememberedPane = panes->GetActivePane();
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_summaryPane.get());
@@ -388,7 +389,7 @@ void TTaskView::OnFocusLost() {
 }
 
 void TTaskView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && gvTasks->Editing()) gvTasks->ApplyEditing();
+  CommitCellEdit(gvTasks, commit, [this](int row) { return RowTask(row); });
   SaveGridState();
 }
 
@@ -399,17 +400,15 @@ TComponent* TTaskView::GetMenuContainer(const std::u16string& name) {
 void TTaskView::GetViewTypeId(GUID& viewType) { viewType = CLSID_TTaskView; }
 
 void TTaskView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kNew, [this](TObject*) { OnNewClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnPropertiesClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TTaskView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kDelete, &V::OnEditDeleteClick},       {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},           {cmd::kNew, &V::OnNewClick},
+      {cmd::kSelectAll, &V::OnEditSelectAllClick}, {cmd::kCut, &V::OnEditCutClick},
+      {cmd::kCopy, &V::OnEditCopyClick},           {cmd::kPaste, &V::OnEditPasteClick},
+      {cmd::kProperties, &V::OnPropertiesClick},   {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 void TTaskView::OnFileExport() {
@@ -523,11 +522,7 @@ TGridRowHooks<CTaskGridUndoRedo, CTask> TTaskView::RowHooks() {
 
 // Deleting is one group: each task's state goes on the undo stack before it leaves.
 void TTaskView::OnEditDeleteClick() {
-  if (gvTasks->Editing()) {
-    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTasks->InplaceEditor())) editor->ClearSelection();
-    return;
-  }
-  if (!m_taskDocument || !IsEditable()) return;
+  if (DeleteInCellEditor(gvTasks) || !m_taskDocument || !IsEditable()) return;
   TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
   const int first = DeleteSelectedRows(gvTasks, group, RowHooks());
   if (first < 0) return;

@@ -32,17 +32,20 @@
 using namespace vcl;
 
 void TTeamView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnEditRedoClick(); });
-  router.RegisterHandler(this, cmd::kNew, [this](TObject*) { OnNewClick(); });
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditDeleteClick(); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditSelectAllClick(); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { OnPropertiesClick(); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditCutClick(); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditCopyClick(); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditPasteClick(); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TTeamView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kNew, &V::OnNewClick},
+      {cmd::kDelete, &V::OnEditDeleteClick},
+      {cmd::kSelectAll, &V::OnEditSelectAllClick},
+      {cmd::kProperties, &V::OnPropertiesClick},
+      {cmd::kCut, &V::OnEditCutClick},
+      {cmd::kCopy, &V::OnEditCopyClick},
+      {cmd::kPaste, &V::OnEditPasteClick},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 // S: rows selected and not the input row; E: a cell editor open; L: E with a selection.
@@ -167,11 +170,7 @@ void TTeamView::OnPropertiesClick() {
 // ---- Delete and select ----
 
 void TTeamView::OnEditDeleteClick() {
-  if (gvTeam->Editing()) {
-    if (auto* editor = dynamic_cast<TCustomEdit*>(gvTeam->InplaceEditor())) editor->ClearSelection();
-    return;
-  }
-  if (gvTeam->SelectedCount() == 0 || !m_document) return;
+  if (DeleteInCellEditor(gvTeam) || gvTeam->SelectedCount() == 0 || !m_document) return;
   TUndoGroup<CTeamGridUndoRedo> group(*m_undo);
   const int first = DeleteSelectedRows(gvTeam, group, RowHooks());
   SelectGridRow(gvTeam, first);

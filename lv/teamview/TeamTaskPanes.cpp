@@ -17,6 +17,7 @@
 #include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/NxGrid.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -219,9 +220,7 @@ void CTeamAdditionalDataPane::editData(const std::u16string& name) {
 
 // ---- The view's pane work ----
 
-namespace {
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
-}  // namespace
+namespace {}  // namespace
 
 void TTeamView::UpdateTaskPane(bool force) {
   ITaskPaneService* panes = TaskPanes();

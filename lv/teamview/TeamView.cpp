@@ -13,6 +13,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Menus.h"
@@ -27,8 +28,6 @@ using namespace vcl;
 namespace {
 
 constexpr int kHelpContext = 110;
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 }  // namespace
 
@@ -229,7 +228,7 @@ void TTeamView::UpdateMenuChecks() {
 }
 
 void TTeamView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && gvTeam->Editing()) gvTeam->ApplyEditing();
+  CommitCellEdit(gvTeam, commit, [this](int row) { return RowMember(row); });
   SaveColumnState();
 }
 

@@ -8,6 +8,7 @@
 #include "groundwork/DebugHelper.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/ServiceInterfaces.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/viewbase/ViewToolbars.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ComCtrls.h"
@@ -23,12 +24,6 @@ constexpr char16_t kDisplayKey[] = u"General\\Display";
 constexpr char16_t kHideInactiveToolbars[] = u"HideInactiveToolbars";
 
 bool IsMDIFrame(const TCustomForm* form) { return form && form->FormStyle() == fsMDIForm; }
-
-template <class Service>
-Service* AvailableService(const GUID& guid) {
-  Service* service = FindService<Service>(guid);
-  return service && service->IsAvailable() ? service : nullptr;
-}
 
 }  // namespace
 

@@ -34,9 +34,12 @@ class TPageControl;
 class TPicture;
 }  // namespace vcl
 
-// How CommitEdits treats an edit in progress (text in place, a grid cell): the main
-// window commits every view before a save and keeps the edits going; a closing view, a
-// copy, an export or a save as template end them first.
+// How CommitEdits treats an edit in progress (text in place, a grid cell). What the view
+// shows is what is saved: a save (Save, Save As, the save on closing), a closing view, a
+// copy, an export and a save as template end the edit first and keep what was typed
+// (kEndEditing). The auto-save alone keeps the edit going (kKeepEditing), so that it never
+// closes an editor under the user's typing: a grid cell's typed text is written and its
+// editor opens again as it was (GridEditing.h); text in place is written when its edit ends.
 enum class ECommitEdits { kKeepEditing, kEndEditing };
 
 // The argument of SetViewAction.

@@ -1,8 +1,9 @@
 #pragma once
 // Commands as data. A view lists the router's command ids it serves in a table, each row
-// the id and the member that executes it; RegisterCommands walks the table, so that what a
-// view serves stands in one place. The states stay the update pass's: it reads what they
-// follow (the selection, the mode) once and sets them together. The router's dispatch
+// the id and the member that executes it, of any kind a menu row's click takes (MenuTable.h):
+// given the sender, nothing, the row's command id, or the sender as a component.
+// RegisterCommands walks the table, so that what a view serves stands in one place. The states stay the update pass's:
+// it reads what they follow (the selection, the mode) once and sets them together. The router's dispatch
 // (CEventHandler) is unchanged: only the registration is written once.
 //
 // Undo and Redo are set in one place (FollowUndoStates), from the view's undo manager
@@ -13,6 +14,7 @@
 
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/MenuTable.h"
 #include "platform/vcl/Classes.h"
 
 class TBaseView;
@@ -20,7 +22,7 @@ class TBaseView;
 template <class V>
 struct TCommandRow {
   int id;
-  void (V::*execute)(vcl::TObject*);
+  TMenuClick<V> execute;
 };
 
 // Registers each row's execute member for the view with the router.
@@ -28,8 +30,18 @@ template <class V>
 void RegisterCommandRows(V& view, std::span<const TCommandRow<V>> rows) {
   CEventHandler& router = CEventHandler::Instance();
   V* self = &view;
-  for (const TCommandRow<V>& row : rows)
-    router.RegisterHandler(self, row.id, [self, run = row.execute](vcl::TObject* sender) { (self->*run)(sender); });
+  for (const TCommandRow<V>& row : rows) {
+    const TMenuClick<V>& click = row.execute;
+    if (auto run = click.sender)
+      router.RegisterHandler(self, row.id, [self, run](vcl::TObject* sender) { (self->*run)(sender); });
+    else if (auto run = click.plain)
+      router.RegisterHandler(self, row.id, [self, run](vcl::TObject*) { (self->*run)(); });
+    else if (auto run = click.tagged)
+      router.RegisterHandler(self, row.id, [self, run, id = row.id](vcl::TObject*) { (self->*run)(id); });
+    else if (auto run = click.item)
+      router.RegisterHandler(
+          self, row.id, [self, run](vcl::TObject* sender) { (self->*run)(dynamic_cast<vcl::TComponent*>(sender)); });
+  }
 }
 template <class V, size_t N>
 void RegisterCommandRows(V& view, const TCommandRow<V> (&rows)[N]) {

@@ -8,6 +8,9 @@
 class TFlowChart;
 class TFlowShape;
 
+// The clipboard format of rich text that the diagram views register to paste it.
+inline constexpr const char16_t* kRichTextClipboardFormat = u"Rich Text Format";
+
 using TClipboardRows = std::vector<std::vector<std::u16string>>;
 
 // The clipboard text as rows of untrimmed cells.

@@ -19,6 +19,13 @@
 // change inside a user command (TUserCommand) records, once, so a command that changes
 // many fields or records is one step. Restoring a snapshot swaps it with the current
 // diagram only when it loads; one that does not parse leaves chart and record as they are.
+//
+// Catalog values: an activity's custom fields (the properties its catalog item lists) are
+// the shape's properties by the same names. The shape keeps no empty one (setting "" takes
+// the property away) and none its catalog does not list. Copied to the shape, each catalog
+// value is set; copied back, each property the shape carries is, and (kClear, the rule of a
+// restore) a catalog value the shape does not carry becomes empty, so that undoing a value
+// typed into an empty field empties it again.
 // User-interface thread only.
 
 #include <functional>
@@ -28,7 +35,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/catalog/CatalogItem.h"
 #include "core/document/DataStorage.h"
+#include "core/globaldata/DataItem.h"
+#include "core/globaldata/DataStore.h"
 #include "core/model/ObjectCollection.h"
 #include "core/model/SimpleUndoRedo.h"
 #include "groundwork/EncodingUtil.h"
@@ -41,6 +51,19 @@ enum class EBindDirection { kFromActivities, kFromShapes };
 
 // Whether the stored diagram could be read: a damaged one is never stored over.
 enum class EDiagramLoad { kLoaded, kDamaged };
+
+// Copying a shape's properties back: whether a catalog value the shape does not carry
+// becomes empty (kClear) or stays as it is (kKeep).
+enum class EAbsentProperties { kKeep, kClear };
+
+// The catalog item of the data item's type in the store; null when either is missing.
+CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item);
+// Takes away every property of the shape the catalog does not list; nothing without one.
+void PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog);
+// Copies the item's catalog values to the shape (kFromActivities) or the shape's properties
+// to the item, after the shape is pruned to the catalog (the rule above).
+void CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
+                       EAbsentProperties absent);
 
 // One command of the user: a pane's commit, a dialog's OK. Record changes made inside it
 // are one undo step of a view that shows the records; nested scopes are one command.
@@ -231,6 +254,18 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     Document* document = m_activity.document();
     return document ? document->GetActivities()->Find([tag](Activity* activity) { return activity->GetTag() == tag; })
                     : nullptr;
+  }
+
+  // The catalog item of the activity's type; null without a document or one.
+  CCatalogItem* CatalogOf(Activity& activity) const {
+    Document* document = m_activity.document();
+    return document ? ::CatalogOf(document->GetDataStore(), activity) : nullptr;
+  }
+  void PruneToCatalog(TFlowShape& shape, Activity& activity) const { PruneShapeProperties(shape, CatalogOf(activity)); }
+  // The catalog values of the activity and its shape, one way (the rule above).
+  void CopyCatalog(TFlowShape& shape, Activity& activity, EBindDirection direction,
+                   EAbsentProperties absent = EAbsentProperties::kClear) const {
+    CopyCatalogValues(shape, activity, CatalogOf(activity), direction, absent);
   }
 
   void Bind(EBindDirection direction) override {

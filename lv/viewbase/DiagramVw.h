@@ -62,6 +62,11 @@ vcl::TPoint PageBreakSize(const CPageSetup& setup, const vcl::TRect& workspace);
 // The paper of the page setup less its margins, in twips, turned for the orientation.
 vcl::TPoint PageContentSize(const CPageSetup& setup);
 
+// The style of the document for the kind: the one the property map names under
+// "\Defaults\" and the kind, else the one named like the kind, else a new "Default "
+// style; the key is written for the last two. Null without styles or property map.
+CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind);
+
 class TDiagramView : public TBaseView {
  public:
   using TMetafiles = std::vector<std::unique_ptr<vcl::TMetafile>>;

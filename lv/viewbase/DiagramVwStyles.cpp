@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/document/Document.h"
+#include "core/document/PropertyMap.h"
 #include "core/document/Style.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
@@ -281,4 +282,24 @@ void TDiagramView::RemoveUnusedStyle(const std::u16string& name) {
   // Only automatic names (a GUID) go; a name the user gave stays.
   if (groundwork::StringToGUID(first->GetName()) == GUID_NULL) return;
   m_document->GetStyles()->Remove(found);
+}
+
+CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind) {
+  CStyles* styles = document ? document->GetStyles() : nullptr;
+  CPropertyMap* map = document ? document->GetPropertyMap() : nullptr;
+  if (!styles || !map) return nullptr;
+  const std::u16string key = u"\\Defaults\\" + kind;
+  const char16_t* wanted = map->FindValue(key.c_str());
+  if (CStyle* style = wanted ? styles->Find(CStyleFindByName(wanted)) : nullptr) return style;
+  if (CStyle* style = styles->Find(CStyleFindByName(kind.c_str()))) {
+    map->SetValue(key.c_str(), kind.c_str());
+    return style;
+  }
+  const std::u16string name = u"Default " + kind;
+  auto* style = new CStyle();
+  style->SetName(name.c_str());
+  style->SetType(CStyle::styUserDefined);
+  styles->Add(style);
+  map->SetValue(key.c_str(), name.c_str());
+  return style;
 }

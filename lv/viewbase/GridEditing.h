@@ -16,6 +16,13 @@
 // a marker met among the members is the group's other end, taken and not applied, so a
 // group that holds fewer entries than it counts never reaches into the step below it.
 //
+// Open edit rule (CommitCellEdit): what the cell shows is what the document holds when the
+// view commits. The typed text is kept as Enter keeps it; an ending commit (a save, a closing
+// view, an export) leaves the editor closed, and one that keeps the edit going (the auto-save)
+// opens it again on the same cell with the user's text and caret, so the typing goes on.
+// Delete and Paste inside an open editor are the editor's (DeleteInCellEditor,
+// PasteIntoCellEditor): they change its text and no row.
+//
 // The row commands read the selected rows whole before any row goes (SelectedGridRows),
 // record each object before it leaves and after it arrives, and close their group before
 // they return. User-interface thread only; nothing here owns a grid, a document or an entry
@@ -35,6 +42,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CDataItem;
+enum class ECommitEdits;  // lv/viewbase/BaseView.h
 namespace vcl {
 class TNextGrid;
 }  // namespace vcl
@@ -183,6 +191,14 @@ int DeleteSelectedRows(vcl::TNextGrid* grid, TUndoGroup<Entry>& group, const TGr
   return first;
 }
 
+// The open cell edit at a commit of the view (the rule above). `rowObject` answers the
+// object a row shows, so that the edit reopens on its row after the grid sorted again; null
+// keeps the row's number. Nothing when no editor is open.
+void CommitCellEdit(vcl::TNextGrid* grid, ECommitEdits commit,
+                    const std::function<const void*(int row)>& rowObject = nullptr);
+// Delete in the open cell editor: its selection goes, or the character after the caret when
+// nothing is selected; false when no editor is open.
+bool DeleteInCellEditor(vcl::TNextGrid* grid);
 // The open cell editor pastes the clipboard's text; false when no editor is open.
 bool PasteIntoCellEditor(vcl::TNextGrid* grid);
 // The clipboard's data under the format; empty when it has none.

@@ -11,6 +11,7 @@
 #include "groundwork/Zip.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
@@ -30,11 +31,6 @@ using namespace vcl;
 
 std::u16string TargetPath(const char16_t* path, const char16_t* extensions) {
   return EnsureFileExtension(path ? path : u"", extensions);
-}
-
-CProjectDocument* OpenProjectDocument() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
 }
 
 // ---- Web archive ------------------------------------------------------------------------

@@ -26,9 +26,6 @@ class TBitmap;
 // first one is added when it ends in none of them.
 std::u16string TargetPath(const char16_t* path, const char16_t* extensions);
 
-// The project the project service has open; null without the service or a project.
-CProjectDocument* OpenProjectDocument();
-
 // ---- Web archive ------------------------------------------------------------------------
 
 // The temporary page of a web archive: the target's file name up to its first "." with

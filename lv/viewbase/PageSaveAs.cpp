@@ -10,6 +10,7 @@
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/SaveToolAsDialog.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"

@@ -7,7 +7,11 @@
 #include <iterator>
 #include <string>
 
+#include "core/document/Document.h"
+#include "core/document/PropertyMap.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/viewbase/CustomFieldRows.h"
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
@@ -85,4 +89,25 @@ void CPageBlocks::Show(IHTMLDocument2* page, const char16_t* id, bool shown, con
   if (!display) return void(HtmlExecScript(page, u"showElement", nullptr, &block.v));
   webtext::ScopedVariant how(display);
   HtmlExecScript(page, u"showElement", nullptr, &block.v, &how.v);
+// ---- Section folding ----
+
+std::u16string PaneSectionState(CDocument* document, const std::u16string& pane, const std::u16string& section) {
+  CPropertyMap* map = document ? document->GetPropertyMap() : nullptr;
+  const char16_t* value = map ? map->FindValue(PaneSectionKey(pane, section + u"_section").c_str()) : nullptr;
+  return value ? value : u"block";
+}
+
+void ApplySectionState(IDispatch* page, CDocument* document, const std::u16string& pane,
+                       const std::u16string& section) {
+  RestoreSectionState(page, PaneSectionState(document, pane, section), section);
+}
+
+void StoreSectionState(CDocument* document, const std::u16string& pane, const std::u16string& sectionId,
+                       const std::u16string& display) {
+  if (CPropertyMap* map = document ? document->GetPropertyMap() : nullptr)
+    map->SetValue(PaneSectionKey(pane, sectionId).c_str(), display.c_str());
+}
+
+double ParseUserNumber(const std::u16string& text) {
+  return text.empty() ? 0 : groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
 }

@@ -10,6 +10,7 @@
 
 #include "platform/base/Com.h"
 
+class CDocument;
 struct IDispatch;
 struct IHTMLDocument2;
 struct IHTMLElement;
@@ -61,3 +62,15 @@ class CPageBlocks {
  private:
   std::map<std::u16string, bool, std::less<>> m_shown;
 };
+// The folding of a page's sections, stored in the document.
+// The state stored for the pane's section "<section>_section": the document's value
+// under "\Pane\<pane>\Expand\<section>_section\", "block" when absent.
+std::u16string PaneSectionState(CDocument* document, const std::u16string& pane, const std::u16string& section);
+// Folds the section again when its stored state is not "block".
+void ApplySectionState(IDispatch* page, CDocument* document, const std::u16string& pane, const std::u16string& section);
+// Stores a section's display value under the pane's key.
+void StoreSectionState(CDocument* document, const std::u16string& pane, const std::u16string& sectionId,
+                       const std::u16string& display);
+
+// The number in the user's form; 0 for an empty text.
+double ParseUserNumber(const std::u16string& text);

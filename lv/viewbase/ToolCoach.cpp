@@ -11,6 +11,7 @@
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Forms.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -26,7 +27,7 @@ ECoachOpened OpenToolCoach(CDocument& document) {
   CCustomHelp* coach = document.GetCustomHelp();
   if (!coach || !coach->IsEnabled()) return ECoachOpened::kNoCoach;
   if (!coach->GetSeparateWindow()) {
-    auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+    auto* panes = TaskPanes();
     if (ITaskPane* pane = panes ? panes->FindPaneByGuid(kCoachPaneGuid) : nullptr) panes->ShowPane(pane, spShow);
     return ECoachOpened::kOpened;
   }

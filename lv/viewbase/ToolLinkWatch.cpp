@@ -13,16 +13,14 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/ShapeHyperlink.h"
+#include "lv/viewbase/ViewServices.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
 namespace {
 
-CProjectDocument* ServiceProject() {
-  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
-  return projects && projects->IsAvailable() ? projects->GetProjectDoc() : nullptr;
-}
+CProjectDocument* ServiceProject() { return OpenProjectDocument(); }
 
 template <class Subject>
 std::unique_ptr<CObserverHelper<Subject, CToolLinkWatch>> MakeObserver(CToolLinkWatch* owner) {

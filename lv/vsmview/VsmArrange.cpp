@@ -8,6 +8,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/DiagramArrange.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmView.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -35,7 +36,7 @@ void TVsmView::OnSnapToGridClick(TObject*) {
 }
 
 void TVsmView::Restack(void (TFlowItem::*operation)()) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   TFlowItems& selection = fcFlow->Selection();
   for (int i = 0; i < selection.GetCount(); ++i) (selection.GetItem(i)->*operation)();
   RefreshPanWindow();
@@ -43,13 +44,13 @@ void TVsmView::Restack(void (TFlowItem::*operation)()) {
 
 void TVsmView::OnGroupClick(TObject*) {
   if (fcFlow->Selection().GetCount() < 2) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   FCurrentStyle = FStyles[kShapeStyle];
   fcFlow->GroupSelection();
 }
 
 void TVsmView::OnUngroupClick(TObject*) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   fcFlow->UngroupSelection();
 }
 
@@ -57,14 +58,14 @@ void TVsmView::AlignSelection(int kind) {
   TFlowNode* reference = fcFlow->GetSelectedNode();
   // The kind may come from the layout pane's script: one outside the options does nothing.
   if (!reference || kind < 0 || kind > static_cast<int>(TAlignOption::kMiddle)) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   fcFlow->AlignNodes(reference, static_cast<TAlignOption>(kind));
   RefreshPanWindow();
 }
 
 void TVsmView::SpaceSelection(int kind) {
   if (fcFlow->Selection().GetCount() < 3) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   if (kind < 0 || kind > static_cast<int>(TSpaceOption::kGapsDown)) return;
   fcFlow->SpaceNodes(static_cast<TSpaceOption>(kind));
   RefreshPanWindow();
@@ -74,21 +75,21 @@ void TVsmView::OnSizeEvent(TObject* sender) {
   TFlowNode* reference = fcFlow->GetSelectedNode();
   const int kind = TagOfSender(sender);
   if (!reference || kind < 0 || kind > static_cast<int>(TSizeOption::kBoth)) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   fcFlow->SizeNodes(reference, static_cast<TSizeOption>(kind));
   RefreshPanWindow();
 }
 
 void TVsmView::OnFitToTextClick(TObject* sender) {
   if (fcFlow->Selection().GetCount() == 0) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   const int tag = TagOfSender(sender);
   FitSelectedToText(*fcFlow, tag);
   if (tag == kFitSameSize) RefreshPanWindow();
 }
 
 void TVsmView::TurnSelectedNodes(ETurn turn) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   for (TFlowNode* node : SelectedNodes(*fcFlow)) {
     if (turn == ETurn::kRotateLeft || turn == ETurn::kRotateRight)
       node->RotateShape(/*clockwise=*/turn == ETurn::kRotateRight);
@@ -104,7 +105,7 @@ void TVsmView::OnShapeFlipVerticalClick(TObject*) { TurnSelectedNodes(ETurn::kFl
 void TVsmView::OnShapeFlipHorizontalClick(TObject*) { TurnSelectedNodes(ETurn::kFlipHorizontal); }
 
 void TVsmView::OnRotateTextClick(TObject*) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   RotateSelectedTexts(*fcFlow, *FUndoRedo);
   RefreshPanWindow();
 }
@@ -112,8 +113,8 @@ void TVsmView::OnRotateTextClick(TObject*) {
 void TVsmView::OnShapeChange(TObject* sender) {
   const int type = TagOfSender(sender);
   if (type < 0) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  auto* panes = TaskPanes();
   {
     const TUndoSuspension quiet(*FUndoRedo);
     for (TFlowNode* node : SelectedNodes(*fcFlow)) {

@@ -111,7 +111,7 @@ void TVsmView::PasteText(int kind) {
     PasteActivities();
     return;
   }
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   if (kind == kPasteRichText) {
     PasteRichText();
     return;
@@ -166,7 +166,7 @@ void TVsmView::AddTextShape(const std::string& utf8, int x, int y) {
 }
 
 void TVsmView::PasteActivities() {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   // The activities never come without their shapes.
   if (!FVsmDocument || !Clipboard().HasFormat(fcFlow->ClipboardFormat())) return;
   const auto block = Clipboard().GetBuffer(FActivityFormat);

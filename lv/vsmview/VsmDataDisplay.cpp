@@ -181,7 +181,7 @@ void TVsmView::ManageDataDisplay(EDisplayOrigin origin) {
     dialog->SelectDefaultType(fromMenu ? ddtVsmAll : ddtTaskPane);
   }
   if (!dialog->Execute()) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   ApplyDialogDisplay(*dialog);
   RefreshPanWindow();
 }

@@ -58,7 +58,7 @@ void TVsmView::FormatSelection(int command) {
   if (fcFlow->ReadOnly()) return;
   if (command == cmd::kFormatPainter) return OnFormatPainterEvent(nullptr);
   if (!IsFormatCommand(command)) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   FormatSelectedItems(*this, command);
   RefreshPanWindow();
 }
@@ -74,7 +74,7 @@ void TVsmView::OnFormatClick(TObject* sender) {
   dialog->SetStyle(style.get());
   dialog->Configure(sdmLines, spAll, FirstFormatPage(tag), FormatOptions(fcFlow->Selection()));
   if (dialog->ShowModal() == mrOk && style->GetMask() != 0) {
-    SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+    PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
     ApplyStyleToAll(style.get());
   }
   RefreshPanWindow();
@@ -92,7 +92,7 @@ void TVsmView::OnFormatStylesClick(TObject*) {
 
 void TVsmView::ApplyQuickStyle(CStyle* style) {
   if (!style) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   style->SetMask(CStyle::mskAll);
   TFlowItems& selection = fcFlow->Selection();
   for (int i = 0; i < selection.GetCount(); ++i) ApplyStyle(style, selection.GetItem(i));

@@ -30,7 +30,7 @@ void TVsmView::OnInsertHyperlinkClick(TObject*) {
   if (!activity) return;
   CHyperlink& link = *activity->GetHyperlink();
   std::unique_ptr<THyperlinkDialog> dialog(New<THyperlinkDialog>(this));
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   dialog->SetHyperlink(&link, EHyperlinkEdit::kEditable, EHyperlinkFocus::kDisplay);
   if (dialog->ShowModal() == mrOk)
     ShowShapeHyperlink(*shape, link, FShowHyperlinkIcons ? EHyperlinkIcons::kShown : EHyperlinkIcons::kHidden);
@@ -49,7 +49,7 @@ void TVsmView::OnRemoveHyperlinkClick(TObject*) {
   TFlowNode* node = fcFlow->GetSelectedNode();
   CVsmActivity* activity = ActivityOfNode(node);
   if (!activity) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   ClearHyperlink(*activity->GetHyperlink());
   if (auto* shape = dynamic_cast<TFlowShape*>(node)) HideShapeHyperlink(*shape);
   RefreshPanWindow();
@@ -70,7 +70,7 @@ void TVsmView::OnViewHyperlinkIconsClick(TObject*) {
 }
 
 void TVsmView::OnPositionLabelClick(TObject* sender) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   SetConnectorTextPosition(dynamic_cast<TComponent*>(sender));
   RefreshPanWindow();
 }

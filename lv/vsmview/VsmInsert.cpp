@@ -40,26 +40,6 @@ constexpr TShapeStyle kOwnShapeStyles[] = {
 
 }  // namespace
 
-CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind) {
-  CStyles* styles = document ? document->GetStyles() : nullptr;
-  CPropertyMap* map = document ? document->GetPropertyMap() : nullptr;
-  if (!styles || !map) return nullptr;
-  const std::u16string key = u"\\Defaults\\" + kind;
-  const char16_t* wanted = map->FindValue(key.c_str());
-  if (CStyle* style = wanted ? styles->Find(CStyleFindByName(wanted)) : nullptr) return style;
-  if (CStyle* style = styles->Find(CStyleFindByName(kind.c_str()))) {
-    map->SetValue(key.c_str(), kind.c_str());
-    return style;
-  }
-  const std::u16string name = u"Default " + kind;
-  auto* style = new CStyle();
-  style->SetName(name.c_str());
-  style->SetType(CStyle::styUserDefined);
-  styles->Add(style);
-  map->SetValue(key.c_str(), name.c_str());
-  return style;
-}
-
 void TVsmView::InitDefaultStyles() {
   for (size_t i = 0; i < kItemStyleCount; ++i) FStyles[i] = LoadDefaultStyle(GetDocument(), kItemStyleKinds[i]);
 }

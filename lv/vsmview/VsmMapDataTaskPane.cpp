@@ -11,7 +11,7 @@
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
-#include "lv/vsmview/VsmPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Ascii.h"
@@ -65,7 +65,7 @@ void CVsmMapDataTaskPane::GetInfo(TaskPaneInfo* info) { FillPaneInfo(info, u"Map
 void CVsmMapDataTaskPane::GetPage(char* page) { WritePanePage(page, "vsm_mapdata.htm"); }
 
 void CVsmMapDataTaskPane::Reload() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 

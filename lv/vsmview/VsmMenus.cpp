@@ -149,7 +149,7 @@ void TVsmView::OnEditTextClick(TObject*) {
 }
 
 void TVsmView::OnBirdsEyeViewClick(TObject*) {
-  if (!GetPanWindow()) SaveDiagramToDocument();
+  if (!GetPanWindow()) StoreDiagram();
   TogglePanWindow();
   if (GetPanWindow()) OnUpdateCommands();
 }

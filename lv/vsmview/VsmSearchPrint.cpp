@@ -21,7 +21,7 @@ bool TVsmView::FindNext(const char16_t* text, const FINDREPLACEINFO* info, void*
 bool TVsmView::ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool,
                            void* context) {
   return diagramsearch::ReplaceNext(*fcFlow, findText, replacement, info, context,
-                                    [this] { SaveUndoState(CSimpleUndoRedo::urtSnapshot); });
+                                    [this] { PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot); });
 }
 
 void TVsmView::EndFind(void* context) { diagramsearch::EndRun(context); }
@@ -33,7 +33,7 @@ bool TVsmView::GetNextWord(char16_t* word, void* context) { return diagramsearch
 void TVsmView::SelectWord(void* context) { diagramsearch::SelectWord(context); }
 
 void TVsmView::ReplaceWord(const char16_t* word, bool all, void* context) {
-  diagramsearch::ReplaceWord(*fcFlow, word, all, context, [this] { SaveUndoState(CSimpleUndoRedo::urtSnapshot); });
+  diagramsearch::ReplaceWord(*fcFlow, word, all, context, [this] { PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot); });
 }
 
 void TVsmView::EndSpellCheck(void* context) { diagramsearch::EndRun(context); }

@@ -11,6 +11,7 @@
 #include "lv/viewbase/DataDisplayDefaults.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
@@ -27,8 +28,6 @@ constexpr int kAnyItem = 3;
 // The shape kinds whose stored data display defaults the dialog offers, and their sides.
 constexpr const char16_t* kDisplayKinds[] = {kVsmDisplayAll, kVsmDisplayInventory, kVsmDisplayProcess};
 constexpr const char16_t* kTaskPaneDisplayKey = u"\\Defaults\\Display\\TaskPane\\Bottom";
-
-ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
 
 }  // namespace
 

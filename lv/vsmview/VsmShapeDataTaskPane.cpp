@@ -18,8 +18,8 @@
 #include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/ShapeDataPaneDialog.h"
-#include "lv/vsmview/VsmPaneSupport.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
@@ -187,7 +187,7 @@ void CVsmShapeDataTaskPane::IsDatePickerElement(const char16_t* elementId, int* 
 }
 
 void CVsmShapeDataTaskPane::Reload() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 

@@ -23,6 +23,7 @@
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ToolLinkWatch.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
@@ -50,11 +51,6 @@ constexpr std::u16string_view kTimelineInputs[] = {
 bool IsReadOnlyKind(int type) {
   return type == ntVsmInventory || type == ntVsmLoadLeveling || type == ntVsmSequencedPullBall ||
          type == ntVsmFifoSequenceFlow || type == ntVsmOperator || type == ntVsmGoSeeScheduling;
-}
-
-CCatalogItem* CatalogOf(CVsmDocument* document, CVsmActivity* activity) {
-  CDataStore* store = document ? document->GetDataStore() : nullptr;
-  return store ? store->GetCatalogItemByType(activity->GetItemType()) : nullptr;
 }
 
 CVsmActivity* ActivityOf(const TFlowItem* item) { return static_cast<CVsmActivity*>(item->Data); }
@@ -89,11 +85,11 @@ std::unique_ptr<TVsmView::TBinding> TVsmView::MakeBinding() {
   return std::make_unique<TBinding>(*fcFlow, *FUndoRedo, std::move(hooks), std::move(activity));
 }
 
-void TVsmView::LoadDiagramFromDocument() {
+void TVsmView::LoadDiagram() {
   if (FVsmDocument) m_binding->Load();
 }
 
-void TVsmView::SaveDiagramToDocument() {
+void TVsmView::StoreDiagram() {
   if (FVsmDocument) m_binding->Store();
 }
 
@@ -108,7 +104,6 @@ void TVsmView::BindShapesToActivities(EBindDirection direction) { m_binding->Bin
 
 void TVsmView::ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity) {
   if (!shape || !activity || !FVsmDocument) return;
-  PruneShapeProperties(shape, activity);
   shape->ID = groundwork::GUIDToString(activity->GetPersistID(), /*withoutBraces=*/true);
   shape->SetComments(activity->GetComments());
   const CHyperlink* link = activity->GetHyperlink();
@@ -116,41 +111,21 @@ void TVsmView::ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity) {
   shape->Hyperlink().SetHRef(link->GetLink());
   const bool icon = !shape->Comments().empty() && FShowCommentIcons;
   shape->SetMarkerIndex(kVsmCommentMarker, icon ? kVsmCommentMarker : kVsmNoIcon);
-  CCatalogItem* catalog = CatalogOf(FVsmDocument, activity);
-  if (!catalog) return;
-  for (const std::u16string& name : catalog->GetPropertyList())
-    shape->SetProperty(platform::ToUtf8(name), platform::ToUtf8(activity->GetProperty(name.c_str())));
+  m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromActivities);
 }
 
 void TVsmView::ActivityFromShape(TFlowShape* shape, CVsmActivity* activity, EAbsentProperties absent) {
   if (!shape || !activity || !FVsmDocument) return;
-  PruneShapeProperties(shape, activity);
   activity->SetCaption(shape->GetPlainText().c_str());
   activity->SetShape(ShapeKindOf(shape));
   activity->SetComments(shape->Comments().c_str());
   activity->GetHyperlink()->SetupHyperlink(shape->Hyperlink().Label().c_str(), shape->Hyperlink().HRef().c_str(),
                                            FVsmDocument);
-  std::vector<std::string> names;
-  shape->GetPropertyNames(names);
-  for (const std::string& name : names)
-    activity->SetProperty(platform::FromUtf8(name).c_str(), platform::FromUtf8(shape->GetProperty(name)).c_str());
-  if (absent == EAbsentProperties::kKeep) return;
-  // The diagram keeps no empty property: a catalog value the shape lacks was empty.
-  if (CCatalogItem* catalog = CatalogOf(FVsmDocument, activity))
-    for (const std::u16string& name : catalog->GetPropertyList())
-      if (!shape->HasProperty(platform::ToUtf8(name))) activity->SetProperty(name.c_str(), u"");
+  m_binding->CopyCatalog(*shape, *activity, EBindDirection::kFromShapes, absent);
 }
 
 void TVsmView::PruneShapeProperties(TFlowShape* shape, CVsmActivity* activity) {
-  if (!shape || !activity || !FVsmDocument) return;
-  CCatalogItem* catalog = CatalogOf(FVsmDocument, activity);
-  if (!catalog) return;
-  std::unordered_set<std::string> defined;
-  for (const std::u16string& name : catalog->GetPropertyList()) defined.insert(platform::ToUtf8(name));
-  std::vector<std::string> names;
-  shape->GetPropertyNames(names);
-  for (const std::string& name : names)
-    if (!defined.contains(name)) shape->RemoveProperty(name);
+  if (shape && activity && FVsmDocument) m_binding->PruneToCatalog(*shape, *activity);
 }
 
 // The item events.
@@ -252,18 +227,18 @@ void TVsmView::OnItemRemoved(TFlowChart*, TFlowItem* item) {
 
 void TVsmView::OnEditDelete(TObject*) {
   if (fcFlow->IsEditing() || fcFlow->Selection().GetCount() == 0 || fcFlow->ReadOnly()) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   fcFlow->DeleteSelection();
   RefreshPanWindow();
 }
 
 void TVsmView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   m_editUndo.End(*FUndoRedo);
 }
 
 void TVsmView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   m_resizeUndo.Begin(*FUndoRedo);
 }
 
@@ -273,7 +248,7 @@ void TVsmView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) { m_resizeU
 void TVsmView::OnFlowMouseDown(TMouseButton button) {
   const TMouseMode mode = fcFlow->Mode();
   if (button != TMouseButton::mbLeft || (mode != mmLink && mode != mmShape && mode != mmText)) return;
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   m_pressUndo.Begin(*FUndoRedo);
 }
 
@@ -307,7 +282,7 @@ void TVsmView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
     RefreshDataGraphics(shape);
   }
   // The pane on show follows a change made elsewhere (its own commits come back here too).
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == FShapeDataPane.get() && FShapeDataPane->CurrentItem() == item)
     FShapeDataPane->SetActivity(activity, u"", /*force=*/true);
   if (hint == kNotifyChanged && data) fcFlow->Invalidate();
@@ -323,7 +298,7 @@ void TVsmView::OnSubjectNotify(CVsmMapData*, int hint, std::intptr_t data) {
 
 void TVsmView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != kNotifyChanged) return;
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (ITaskPane* active = panes ? panes->GetActivePane() : nullptr) panes->ShowPane(active, spShow);
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i) {
@@ -369,7 +344,7 @@ void TVsmView::OnCatalogItemChanged(CCatalogItem& item, int hint, const CCustomD
 
 // Undo and redo.
 
-void TVsmView::SaveUndoState(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }
+void TVsmView::PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType) { m_binding->Snapshot(); }
 
 void TVsmView::StepHistory(CDiagramDocumentBinding::EHistoryStep step) {
   m_binding->Step(step);

@@ -4,7 +4,7 @@
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
 #include "lv/viewbase/ToolCoach.h"
-#include "lv/vsmview/VsmPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmView.h"
 #include "servicehub/ServiceGuids.h"
@@ -65,12 +65,12 @@ void CVsmMainTaskPane::showCoach() {
 void CVsmMainTaskPane::showHelp() { RunPaneHelp(m_help); }
 
 void CVsmMainTaskPane::changePane(const std::u16string& name) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (ITaskPane* pane = panes ? panes->FindPaneByGuid(VsmPaneOfName(name)) : nullptr) panes->ShowPane(pane, spShow);
 }
 
 void CVsmMainTaskPane::customizeShapeDataPane() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   // The host holds the active view's panes: the one it finds is this view's.
   ITaskPane* pane = panes && m_view ? panes->FindPaneByGuid(kVsmShapeDataPaneId) : nullptr;
   if (!pane) return;
@@ -106,7 +106,7 @@ void CVsmInsertShapeTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
 }
 
 void CVsmInsertShapeTaskPane::Reload() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes && panes->GetActivePane() == this) panes->ShowPane(this, spReload);
 }
 

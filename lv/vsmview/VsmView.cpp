@@ -12,13 +12,14 @@
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
-#include "lv/processmap/FlowView.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ToolLinkWatch.h"
 #include "lv/viewbase/UnchangedProject.h"
+#include "lv/viewbase/ViewServices.h"
 #include "lv/vsmview/VsmCommands.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
@@ -136,7 +137,7 @@ void TVsmView::BindChartEvents() {
 
 void TVsmView::OnInitialize() {
   TDiagramView::OnInitialize();
-  LoadDiagramFromDocument();
+  LoadDiagram();
   ReadViewState();
   if (FViewModel) {
     FTasksPane->SetHelpViewModel(FViewModel->GetTasksTaskPaneViewModel());
@@ -172,7 +173,7 @@ void TVsmView::OnActivate() {
   TDiagramView::OnActivate();
   CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_SAVE_VSM_AS));
   CEventHandler::Instance().SetCaption(cmd::kSaveAsTemplate, LoadLvString(IDS_SAVE_VSM_AS_TEMPLATE));
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes) return;
   panes->AddPane(FTasksPane.get(), /*show=*/true);
   for (ITaskPane* pane : SecondaryPanes()) panes->AddPane(pane, /*show=*/false);
@@ -184,7 +185,7 @@ void TVsmView::OnDeactivate() {
   TDiagramView::OnDeactivate();
   OnSelectMode(nullptr);
   FFormatPainter->SetActive(false);
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (!panes) return;
   // Only a pane of this view is shown again: another one may be gone by then.
   ITaskPane* shown = panes->GetActivePane();
@@ -199,7 +200,7 @@ std::array<ITaskPane*, 4> TVsmView::SecondaryPanes() const {
 }
 
 void TVsmView::ShowOwnPane(ITaskPane* pane) {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   if (panes) panes->ShowPane(pane, spOpenDock);
   PostMessage(Handle(), kVsmTaskPaneFocusMessage, 0, 0);
 }
@@ -209,21 +210,21 @@ void TVsmView::OnInsertVsmShapeData(TObject*) { ShowOwnPane(FShapeDataPane.get()
 void TVsmView::OnInsertVsmProjectData(TObject*) { ShowOwnPane(FMapDataPane.get()); }
 
 bool TVsmView::OnCanLeave() {
-  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  auto* panes = TaskPanes();
   ITaskPane* shown = panes ? panes->GetActivePane() : nullptr;
   return !shown || shown->CanLeave();
 }
 
 void TVsmView::OnCommitEdits(ECommitEdits commit) {
   if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
-  SaveDiagramToDocument();
+  StoreDiagram();
 }
 
 void TVsmView::OnApplyOptions() { ApplyShapeDiagramOptions(); }
 
 void TVsmView::RefreshPanWindow() {
   if (!GetPanWindow()) return;
-  SaveDiagramToDocument();
+  StoreDiagram();
   UpdatePanWindow();
 }
 

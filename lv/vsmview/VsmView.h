@@ -155,7 +155,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   // tools. The page shows one picture of the diagram, "flowchart".
   CDiagramSaveAs& SaveAs();
   TDiagramView& SaveAsView() override { return *this; }
-  void StoreDiagramForSave() override { SaveDiagramToDocument(); }
+  void StoreDiagramForSave() override { StoreDiagram(); }
   void GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names, EExportItems items) override;
   bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
                        EExportItems items) override;
@@ -164,14 +164,13 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void OnFileSaveAsTemplate(vcl::TObject* sender);
 
   // Diagram and document.
-  void LoadDiagramFromDocument();
-  void SaveDiagramToDocument();
+  void LoadDiagram();
+  void StoreDiagram();
   EDiagramLoad DiagramLoad() const { return m_binding->State(); }
   void BindShapesToActivities(EBindDirection direction);
   void ShapeFromActivity(TFlowShape* shape, CVsmActivity* activity);
   // kClear: a catalog value the shape does not carry becomes empty (the shape was written
   // by this view, which drops empty properties: undo and redo); kKeep leaves it.
-  enum class EAbsentProperties { kKeep, kClear };
   void ActivityFromShape(TFlowShape* shape, CVsmActivity* activity, EAbsentProperties absent);
   void PruneShapeProperties(TFlowShape* shape, CVsmActivity* activity);
   // The first activity of the document with the tag, or null.
@@ -180,7 +179,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void RefreshPanWindow();
 
   // Undo: one snapshot of the whole diagram.
-  void SaveUndoState(CSimpleUndoRedo::EUndoRedoType kind);
+  void PushUndoSnapshot(CSimpleUndoRedo::EUndoRedoType kind);
   CUndoRedoManager<CSimpleUndoRedo>& UndoRedo() { return *FUndoRedo; }
   void OnEditUndo(vcl::TObject*) { StepHistory(CDiagramDocumentBinding::EHistoryStep::kUndo); }
   void OnEditRedo(vcl::TObject*) { StepHistory(CDiagramDocumentBinding::EHistoryStep::kRedo); }
@@ -480,11 +479,6 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   TVsmMenuStates FMenuStates;
   CMenuItems m_menus;  // the menus' items by name, owned by the view as components
 };
-
-// The style of the document for the kind: the one the property map names under
-// "\Defaults\" and the kind, else the one named like the kind, else a new "Default "
-// style; the key is written for the last two. Null without styles or property map.
-CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind);
 
 // The view factory's constructor of value stream map views: null for any other document.
 TBaseView* CreateVsmView(vcl::TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document);

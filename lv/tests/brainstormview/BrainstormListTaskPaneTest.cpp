@@ -16,7 +16,7 @@
 #include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Clipbrd.h"
 #include "testkit/TestFiles.h"

@@ -8,7 +8,7 @@
 #include "core/processmap/FlowActivity.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "servicehub/ProjectService.h"
 
 class BrainstormProjectTest : public BrainstormViewTest {

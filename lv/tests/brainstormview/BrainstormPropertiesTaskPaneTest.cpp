@@ -9,7 +9,7 @@
 
 #include "lv/brainstormview/BrainstormPropertiesTaskPane.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Timers.h"
 #include "platform/vcl/testkit/VclTestKit.h"

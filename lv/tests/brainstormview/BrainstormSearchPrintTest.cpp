@@ -16,7 +16,7 @@
 #include "lv/diagram/FlowSettings.h"
 #include "lv/services/PageProducer.h"
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/PrintJobInfo.h"

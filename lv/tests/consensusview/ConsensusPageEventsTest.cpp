@@ -23,7 +23,7 @@
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/consensusview/ConsensusViewFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/mshtml/HtmlEngine.h"

@@ -15,7 +15,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/consensusview/ConsensusTaskPanes.h"
 #include "lv/tests/consensusview/BallotFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"

@@ -17,7 +17,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/projecttree/ViewFactory.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "webtext/dom/HtmlAttributes.h"

@@ -14,7 +14,7 @@
 #include "lv/customdata/CustomDataView.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
 #include "platform/html/browser/HtmlBrowser.h"

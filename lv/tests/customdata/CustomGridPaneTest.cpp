@@ -9,7 +9,7 @@
 
 #include "lv/customdata/CustomGridPane.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"

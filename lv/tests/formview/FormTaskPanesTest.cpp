@@ -19,7 +19,7 @@
 #include "lv/dialogs/PasswordDialog.h"
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/tests/formview/FormViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"

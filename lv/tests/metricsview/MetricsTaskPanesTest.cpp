@@ -16,7 +16,7 @@
 #include "lv/metricsview/MetricsTaskPanes.h"
 #include "lv/metricsview/MilestonesDialog.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/browser/HtmlBrowser.h"

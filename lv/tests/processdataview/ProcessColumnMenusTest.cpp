@@ -14,7 +14,7 @@
 #include "lv/processdataview/ProcessCustomColumns.h"
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/testkit/VclTestKit.h"

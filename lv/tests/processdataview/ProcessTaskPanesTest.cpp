@@ -10,7 +10,7 @@
 
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"

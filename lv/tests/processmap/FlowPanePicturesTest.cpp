@@ -9,7 +9,7 @@
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/vcl/ImgList.h"

@@ -11,7 +11,7 @@
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/PrintJobInfo.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ImgList.h"

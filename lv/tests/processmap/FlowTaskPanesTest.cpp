@@ -13,7 +13,7 @@
 #include "lv/processmap/FlowTaskPanes.h"
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"

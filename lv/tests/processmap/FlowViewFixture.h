@@ -11,6 +11,15 @@
 #include "lv/processmap/FlowView.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 
+// A shape added as the user's insertion adds it.
+inline TFlowShape* AddFlowShape(TFlowView* view, TNodeType type, const std::string& text, int left = 1440,
+                                int top = 1440) {
+  auto* shape = new TFlowShape(view->fcFlow, type, TRect(left, top, left + 1440, top + 720));
+  view->fcFlow->Items().Add(shape);
+  shape->SetText(text);
+  return shape;
+}
+
 class FlowViewTest : public lvtest::TDiagramViewTest<TFlowView, CFlowDocument> {
  protected:
   FlowViewTest() : TDiagramViewTest(900, 700) {}
@@ -18,13 +27,9 @@ class FlowViewTest : public lvtest::TDiagramViewTest<TFlowView, CFlowDocument> {
   TFlowView* Open(CDocument* document = nullptr) {
     return Activated(static_cast<TFlowView*>(CreateFlowView(main, nullptr, document ? document : &map)), 800, 600);
   }
-  // A shape added as the user's insertion adds it.
   static TFlowShape* AddShape(TFlowView* view, TNodeType type, const std::string& text, int left = 1440,
                               int top = 1440) {
-    auto* shape = new TFlowShape(view->fcFlow, type, TRect(left, top, left + 1440, top + 720));
-    view->fcFlow->Items().Add(shape);
-    shape->SetText(text);
-    return shape;
+    return AddFlowShape(view, type, text, left, top);
   }
   static CFlowActivity* ActivityOf(TFlowItem* item) { return static_cast<CFlowActivity*>(item->Data); }
 };

@@ -126,58 +126,6 @@ TEST_F(FlowViewTest, ParseViewBooleanTakesIntegersAndTheTwoWords) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(ParseViewBoolean(text), expected);
 }
 
-TEST_F(FlowViewTest, ADamagedStoredDiagramIsShownReadOnlyAndNeverStoredOver) {
-  map.GetData()->SetUTF8("<Diagram><Shape Left=");
-  auto* kept = new CFlowActivity(&map);
-  map.GetActivities()->Add(kept);
-  vcl::TMsgDlgType shown = vcl::mtCustom;
-  vcltest::ExpectModal(u"TMessageForm", [&shown](vcl::TCustomForm& form) {
-    shown = static_cast<vcl::TMessageForm&>(form).DialogType();
-    form.SetModalResult(vcl::mrOk);
-  });
-  TFlowView* view = Open();
-  EXPECT_EQ(shown, vcl::mtError) << "the user is told";
-  EXPECT_EQ(view->DiagramLoad(), EDiagramLoad::kDamaged);
-  EXPECT_TRUE(view->fcFlow->ReadOnly());
-  EXPECT_EQ(Activities(), 1) << "the activities stay";
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_EQ(Stored(), "<Diagram><Shape Left=") << "the stored text stays";
-}
-
-// An upgraded map, or one made from a template, has activities and no drawn diagram: it
-// keeps them, and its storage as it is, through opening and closing its view.
-TEST_F(FlowViewTest, AMapNeverDrawnKeepsItsActivitiesAcrossOpenAndClose) {
-  const struct {
-    const char* name;
-    void (*fill)(CDataStorage&);
-    CDataStorage::CFormatType type;
-  } cases[] = {
-      {"an empty storage", [](CDataStorage&) {}, CDataStorage::ftText},
-      {"empty UTF-8 text", [](CDataStorage& storage) { storage.SetUTF8(""); }, CDataStorage::ftUTF8},
-      {"text of another type", [](CDataStorage& storage) { storage.SetText(u"not a drawing"); }, CDataStorage::ftText},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto* document = new CFlowDocument(&project);
-    c.fill(*document->GetData());
-    const std::string before = document->GetData()->GetUTF8() ? document->GetData()->GetUTF8() : "";
-    document->GetActivities()->Add(new CFlowActivity(document));
-    document->GetActivities()->Add(new CFlowActivity(document));
-    for (int round = 0; round < 2; ++round) {
-      TFlowView* view = Open(document);
-      EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
-      EXPECT_EQ(view->DiagramLoad(), EDiagramLoad::kLoaded);
-      view->CommitEdits(ECommitEdits::kEndEditing);
-      view->Release();
-      vcl::Application->ProcessMessages();
-      EXPECT_EQ(document->GetActivities()->GetCount(), 2);
-      EXPECT_EQ(document->GetData()->GetType(), c.type) << "nothing drawn, nothing stored";
-      EXPECT_EQ(document->GetData()->GetUTF8() ? document->GetData()->GetUTF8() : "", before);
-    }
-    delete document;
-  }
-}
-
 // The stored map follows the diagram shown: after a store, undoing back to the map as it
 // was opened is a change to store like any other.
 TEST_F(FlowViewTest, UndoingBackToTheOpenedMapAfterAStoreStoresItAgain) {
@@ -201,20 +149,6 @@ TEST_F(FlowViewTest, UndoingBackToTheOpenedMapAfterAStoreStoresItAgain) {
   TFlowView* reopened = Open();
   EXPECT_EQ(reopened->fcFlow->Items().GetCount(), 1) << "the undone shape is not stored";
   EXPECT_EQ(Activities(), 1);
-}
-
-// A snapshot that does not parse (past the reader's limits) leaves the map and the record
-// as they are; the record still moves, so that the history goes on past it.
-TEST_F(FlowViewTest, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheMapAsItIs) {
-  TFlowView* view = Open();
-  AddShape(view, ntRectangle, "Weld");
-  const char* broken = "<Diagram><Shape Left=";
-  view->UndoRedo().Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
-  Run(kUndo);
-  EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
-  EXPECT_EQ(Activities(), 1);
-  ASSERT_TRUE(view->UndoRedo().CanRedo());
-  EXPECT_STREQ(view->UndoRedo().Redo()->GetState(), broken);
 }
 
 TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
@@ -247,38 +181,6 @@ TEST_F(FlowViewTest, DeleteUndoesAsOneStepWithTheDataAndRedoes) {
   Run(kRedo);
   EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
   EXPECT_EQ(Activities(), 0);
-}
-
-// A pane's commit is one undo step however many fields it changes; the program's own
-// updates of an activity record none, and still show on its shape.
-TEST_F(FlowViewTest, ActivityChangesRecordOneUndoStepPerUserCommand) {
-  TFlowView* view = Open();
-  TFlowShape* shape = AddShape(view, ntRectangle, "Weld");
-  ActivityOf(shape)->SetCycleTime(u"5");
-  EXPECT_FALSE(view->UndoRedo().CanUndo());
-  EXPECT_EQ(shape->GetProperty("cycletime"), "5");
-  {
-    const TUserCommand command;
-    ActivityOf(shape)->SetCycleTime(u"10");
-    ActivityOf(shape)->SetComments(u"two presses", /*rich=*/false);
-  }
-  EXPECT_EQ(view->UndoRedo().UndoCount(), 1u);
-  Run(kUndo);
-  CFlowActivity* activity = ActivityOf(view->fcFlow->Items().GetItem(0));
-  EXPECT_EQ(std::u16string(activity->GetCycleTime()), u"5");
-  EXPECT_EQ(activity->GetComments(/*rich=*/false), u"");
-}
-
-TEST_F(FlowViewTest, AViewInTheBackgroundRecordsNoUndoStep) {
-  TFlowView* back = Open();
-  TFlowView* front = Open(new CFlowDocument(&project));
-  ASSERT_EQ(main->ActiveMDIChild(), front);
-  AddShape(back, ntRectangle, "Elsewhere");
-  back->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  EXPECT_FALSE(back->UndoRedo().CanUndo());
-  front->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-  EXPECT_TRUE(front->UndoRedo().CanUndo());
-  delete front->FlowDocument();
 }
 
 TEST_F(FlowViewTest, ShapeCodesFollowTheInsertShapeMenu) {

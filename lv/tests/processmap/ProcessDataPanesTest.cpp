@@ -14,7 +14,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/processmap/ProcessDataPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CustomFieldRows.h"
 #include "platform/base/Utf.h"

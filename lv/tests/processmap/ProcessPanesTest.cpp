@@ -8,7 +8,7 @@
 #include "groundwork/NumberUtil.h"
 #include "lv/processmap/ProcessPanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"

@@ -19,7 +19,7 @@
 #include "lv/dialogs/VariableStatusDialog.h"
 #include "lv/processmap/VariablePanes.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
 #include "platform/webctl/CppWebBrowser.h"

@@ -25,7 +25,7 @@
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/Utf.h"
 #include "platform/html/browser/HtmlBrowser.h"

@@ -9,7 +9,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideView.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/html/browser/HtmlBrowser.h"

@@ -14,7 +14,7 @@
 #include "lv/slideview/SlideListTaskPane.h"
 #include "lv/slideview/SlideTaskPane.h"
 #include "lv/slideview/SlideView.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/CustomTaskPane.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/tests/slideview/SlideViewFixture.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestFiles.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "lv/teamview/TeamTaskPanes.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
 #include "platform/webctl/CppWebBrowser.h"

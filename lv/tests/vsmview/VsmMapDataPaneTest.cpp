@@ -10,7 +10,7 @@
 #include "core/vsm/CatalogVsm.h"
 #include "core/vsm/VsmMapData.h"
 #include "groundwork/NumberUtil.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/vsmview/VsmMapDataTaskPane.h"

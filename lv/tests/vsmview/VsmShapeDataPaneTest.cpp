@@ -11,7 +11,7 @@
 #include "core/vsm/VsmActivity.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/dialogs/ManageDataDisplayDialog.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/vsmview/ShapeDataPaneDialog.h"

@@ -10,7 +10,7 @@
 #include "core/document/CustomHelp.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/formdialogs/DocumentPropertyDialog.h"
-#include "lv/tests/processmap/PaneTestSupport.h"
+#include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"

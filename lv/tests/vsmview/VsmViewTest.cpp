@@ -169,98 +169,10 @@ TEST_F(VsmViewTest, AShapeWithoutAnActivityGetsOneAndUnknownPropertiesArePruned)
   EXPECT_EQ(shape->GetProperty("nosuchfield"), "");
 }
 
-TEST_F(VsmViewTest, ADamagedStoredDiagramIsShownReadOnlyAndNeverStoredOver) {
-  map.GetData()->SetUTF8("<Diagram><Shape Left=");
-  map.GetActivities()->Add(new CVsmActivity(&map));
-  vcl::TMsgDlgType shown = vcl::mtCustom;
-  vcltest::ExpectModal(u"TMessageForm", [&shown](vcl::TCustomForm& form) {
-    shown = static_cast<vcl::TMessageForm&>(form).DialogType();
-    form.SetModalResult(vcl::mrOk);
-  });
-  TVsmView* view = Open();
-  EXPECT_EQ(shown, vcl::mtError) << "the user is told";
-  EXPECT_EQ(view->DiagramLoad(), EDiagramLoad::kDamaged);
-  EXPECT_TRUE(view->fcFlow->ReadOnly());
-  EXPECT_EQ(Activities(), 1) << "the activities stay";
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_EQ(Stored(), "<Diagram><Shape Left=") << "the stored text stays";
-  // Even a shape added all the same does not write the empty chart over the user's map.
-  AddShape(view, ntVsmProcess, "New");
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  view->Release();
-  vcl::Application->ProcessMessages();
-  EXPECT_EQ(Stored(), "<Diagram><Shape Left=");
-}
-
-// An upgraded map, or one made from a template, has activities and no drawn diagram: it
-// keeps them, and its storage as it is, through opening and closing its view.
-TEST_F(VsmViewTest, AMapNeverDrawnKeepsItsActivitiesAcrossOpenAndClose) {
-  const struct {
-    const char* name;
-    void (*fill)(CDataStorage&);
-  } cases[] = {
-      {"an empty storage", [](CDataStorage&) {}},
-      {"empty UTF-8 text", [](CDataStorage& storage) { storage.SetUTF8(""); }},
-      {"text of another type", [](CDataStorage& storage) { storage.SetText(u"not a drawing"); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    CVsmDocument upgraded;
-    upgraded.SetParent(&project);
-    c.fill(*upgraded.GetData());
-    const CDataStorage::CFormatType type = upgraded.GetData()->GetType();
-    const std::string before = upgraded.GetData()->GetUTF8() ? upgraded.GetData()->GetUTF8() : "";
-    auto* cut = new CVsmActivity(&upgraded);
-    cut->SetCycleTime(u"12");
-    upgraded.GetActivities()->Add(cut);
-    upgraded.GetActivities()->Add(new CVsmActivity(&upgraded));
-    for (int round = 0; round < 2; ++round) {
-      TVsmView* view = Open(&upgraded);
-      EXPECT_EQ(view->fcFlow->Items().GetCount(), 0);
-      view->CommitEdits(ECommitEdits::kEndEditing);
-      view->Release();
-      vcl::Application->ProcessMessages();
-      ASSERT_EQ(upgraded.GetActivities()->GetCount(), 2);
-      EXPECT_EQ(std::u16string(upgraded.GetActivities()->GetAt(0)->GetCycleTime()), u"12");
-      EXPECT_EQ(upgraded.GetData()->GetType(), type) << "nothing drawn, nothing stored";
-      EXPECT_EQ(upgraded.GetData()->GetUTF8() ? upgraded.GetData()->GetUTF8() : "", before);
-    }
-  }
-}
-
-// A snapshot that does not parse (past the reader's limits) leaves the map and the record
-// as they are; the record still moves, so that the history goes on past it.
-TEST_F(VsmViewTest, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheMapAsItIs) {
-  TVsmView* view = Open();
-  AddShape(view, ntVsmProcess, "Weld");
-  const char* broken = "<Diagram><Shape Left=";
-  view->UndoRedo().Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
-  Run(kUndo);
-  EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
-  EXPECT_EQ(Activities(), 1);
-  ASSERT_TRUE(view->UndoRedo().CanRedo());
-  EXPECT_STREQ(view->UndoRedo().Redo()->GetState(), broken);
-}
-
-TEST_F(VsmViewTest, AViewInTheBackgroundRecordsNoUndoStep) {
-  TVsmView* back = Open();
-  CVsmDocument other;
-  other.SetParent(&project);
-  TVsmView* front = Open(&other);
-  ASSERT_EQ(main->ActiveMDIChild(), front);
-  AddShape(back, ntVsmProcess, "Elsewhere");
-  back->SaveUndoState(CSimpleUndoRedo::urtSnapshot);
-  EXPECT_FALSE(back->UndoRedo().CanUndo());
-  front->SaveUndoState(CSimpleUndoRedo::urtSnapshot);
-  EXPECT_TRUE(front->UndoRedo().CanUndo());
-  front->Release();
-  vcl::Application->ProcessMessages();
-}
-
 TEST_F(VsmViewTest, UndoRemovesAnInsertedShapeAndItsActivityAndRedoBindsItAgain) {
   TVsmView* view = Open();
   AddShape(view, ntVsmProcess, "Cut");
-  view->SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   TFlowShape* shape = AddShape(view, ntVsmProcess, "Weld", 4320);
   {
     const TUserCommand typed;  // as the Shape Data pane commits it
@@ -286,38 +198,6 @@ TEST_F(VsmViewTest, UndoRemovesAnInsertedShapeAndItsActivityAndRedoBindsItAgain)
   EXPECT_EQ(view->fcFlow->Items().FindByData(back)->Tag, tag);
 }
 
-// One command of the user is one undo step however many fields it changes, and the
-// program's own updates of an activity (outside any command) record none: a map of many
-// shapes is not copied once per field.
-TEST_F(VsmViewTest, ActivityChangesRecordOneUndoStepPerUserCommand) {
-  TVsmView* view = Open();
-  TFlowShape* shape = AddShape(view, ntVsmProcess, "Weld");
-  CVsmActivity* activity = ActivityOf(shape);
-  activity->SetCycleTime(u"5");
-  EXPECT_EQ(UndoDepth(view), 0);
-  EXPECT_EQ(shape->GetProperty("cycletime"), "5") << "the shape still follows";
-  {
-    const TUserCommand command;
-    activity->SetCycleTime(u"10");
-    activity->SetVACT(u"7");
-    activity->SetInventory(u"3");
-  }
-  {
-    const TUserCommand command;
-    const TUserCommand nested;
-    activity->SetCycleTime(u"20");
-  }
-  EXPECT_EQ(UndoDepth(view), 2);
-  Run(kUndo);
-  activity = view->FindActivityByTag(shape->Tag);
-  EXPECT_EQ(std::u16string(activity->GetCycleTime()), u"10");
-  Run(kUndo);
-  activity = view->FindActivityByTag(shape->Tag);
-  EXPECT_EQ(std::u16string(activity->GetCycleTime()), u"5");
-  EXPECT_EQ(std::u16string(activity->GetVACT()), u"");
-  EXPECT_EQ(std::u16string(activity->GetInventory()), u"");
-}
-
 // An added shape and the end of a resize give back only what their own start suspended:
 // a caller's suspension holds through them, and a resize is one step.
 TEST_F(VsmViewTest, ItemEventsResumeOnlyWhatTheirOwnStartSuspended) {
@@ -333,7 +213,7 @@ TEST_F(VsmViewTest, ItemEventsResumeOnlyWhatTheirOwnStartSuspended) {
   EXPECT_FALSE(undo.IsSuspended());
   view->OnItemResizeStart(view->fcFlow, shape, hfRight);
   shape->SetWidth(3000);
-  view->SaveUndoState(CSimpleUndoRedo::urtSnapshot);  // dropped while resizing
+  view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);  // dropped while resizing
   view->OnItemResizeEnd(view->fcFlow, shape, hfRight);
   view->OnItemResizeEnd(view->fcFlow, shape, hfRight);
   EXPECT_FALSE(undo.IsSuspended());

@@ -1,5 +1,5 @@
 #pragma once
-// The process-map panes in the headless browser, as the task-pane host shows them: the
+// A view's task panes in the headless browser, as the task-pane host shows them: the
 // pane's own page, the pane as the page's external object, and a stand-in for the host.
 
 #include <fstream>

@@ -1,0 +1,14 @@
+// The services the views look up most.
+
+#include "lv/viewbase/ViewServices.h"
+
+#include "lv/viewbase/TaskPaneService.h"
+#include "servicehub/IProjectService.h"
+#include "servicehub/ServiceGuids.h"
+
+CProjectDocument* OpenProjectDocument() {
+  auto* projects = AvailableService<IProjectService>(servicehub::kProjectServiceGuid);
+  return projects ? projects->GetProjectDoc() : nullptr;
+}
+
+ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
