@@ -66,11 +66,16 @@ class MainWindowComposition : public VclTest {
     Application->SetMainForm(nullptr);
     VclTest::TearDown();
   }
-  // The user gave a name on an earlier start, so the blank project asks for none.
+  // The user gave a name on an earlier start, so the blank project asks for none; and
+  // asked for no Project Today on opening, whose page needs the designer these tests leave
+  // out.
   TMainForm* Make() {
     main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
     Application->SetMainForm(main);
-    if (IRegistryService* settings = Settings()) settings->SetString(u"\\User", u"Name", u"Ann Lee");
+    if (IRegistryService* settings = Settings()) {
+      settings->SetString(u"\\User", u"Name", u"Ann Lee");
+      settings->SetBool(u"\\General\\StartPage", u"ShowOnOpen", false);
+    }
     return main;
   }
   void Remake() {
