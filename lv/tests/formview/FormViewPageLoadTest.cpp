@@ -7,6 +7,7 @@
 #include "core/document/PropertyMap.h"
 #include "lv/formview/OptionalSections.h"
 #include "lv/tests/formview/FormViewFixture.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/io/HtmlControlState.h"
 
@@ -79,6 +80,22 @@ TEST_F(FormViewPageLoadTest, LeavingThePageRecordsTheSectionStates) {
     EXPECT_EQ(Stored(form->GetPropertyMap(), u"S2"), u"expanded");
     delete view;
   }
+}
+
+// The File menu names what it saves while the form is active; a format painter left on
+// goes off with the form.
+TEST_F(FormViewPageLoadTest, TheActiveFormNamesItsSaveCommandsAndLeavingEndsTheFormatPainter) {
+  auto* list = new vcl::TActionList(vcl::Application);
+  auto* saveAs = new vcl::TAction(list);
+  auto* saveAsTemplate = new vcl::TAction(list);
+  CEventHandler::Instance().AddItem(cmd::kSaveToolAs, saveAs, 0);
+  CEventHandler::Instance().AddItem(cmd::kSaveAsTemplate, saveAsTemplate, 0);
+  TFormView* view = OpenSections(nullptr);
+  EXPECT_EQ(saveAs->Caption(), u"Save Form &As...");
+  EXPECT_EQ(saveAsTemplate->Caption(), u"Save Form As &Template...");
+  view->FormatPainter().SetActive(true, vcl::TShiftState());
+  view->Deactivate();
+  EXPECT_FALSE(view->FormatPainter().IsActive());
 }
 
 TEST_F(FormViewPageLoadTest, APercentWidthSectionTakesPixelsOfThePage) {
