@@ -59,8 +59,10 @@ class MainWindowComposition : public VclTest {
     std::filesystem::remove(platform::ToUtf8(SettingsFile()));
     SetProgramCommandLine(u"lv -nosplash");
   }
+  // The settings these tests write go with them.
   void TearDown() override {
     delete main;
+    std::filesystem::remove(platform::ToUtf8(SettingsFile()));
     Screen->SetPixelsPerInch(96);
     SetProgramCommandLine(u"");
     Application->SetMainForm(nullptr);
