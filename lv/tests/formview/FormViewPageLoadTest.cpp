@@ -98,6 +98,20 @@ TEST_F(FormViewPageLoadTest, TheActiveFormNamesItsSaveCommandsAndLeavingEndsTheF
   EXPECT_FALSE(view->FormatPainter().IsActive());
 }
 
+// A rotated-text field takes the height its text needs when the page loads, not the one it
+// was designed with.
+TEST_F(FormViewPageLoadTest, ARotatedTextFieldIsSizedToItsTextWhenThePageLoads) {
+  form = forms.AddForm(
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
+      "<span clv:control=\"rotatedtext\" id=\"R\" clv:controlname=\"Side\" style=\"height:10px\" "
+      "clv:display-value=\"A heading that reads from the bottom up\"></span></body></html>");
+  auto* view = static_cast<TFormView*>(CreateFormView(vcl::Application, factory, form));
+  view->Show();
+  view->InitView();
+  const std::u16string style = GetHTMLNodeAttributeText(ById(view, u"R").get(), u"style");
+  EXPECT_EQ(style.find(u"10px"), std::u16string::npos) << groundwork::ToUtf8(style);
+}
+
 TEST_F(FormViewPageLoadTest, APercentWidthSectionTakesPixelsOfThePage) {
   TFormView* view = OpenSections(nullptr);
   const std::u16string width = GetHTMLNodeAttributeText(ById(view, u"S1").get(), u"style");
