@@ -8,6 +8,7 @@
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/Base64.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
@@ -21,6 +22,7 @@
 #include "lv/htmlview/DataSourceChecks.h"
 #include "lv/htmlview/FormulaResults.h"
 #include "lv/htmlview/MergedCells.h"
+#include "lv/htmlview/RotatedTextEditPopup.h"
 #include "lv/htmlview/RotatedTextHeight.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
@@ -163,13 +165,16 @@ void TFormView::OnDeactivate() {
   RemovePanes();
 }
 
-// What the page shows is what is saved: the value in the control being typed in is stored
-// whichever commit this is, and the caret stays where it is. Only an ending commit closes
-// the rotated-text editor, with its text stored.
-void TFormView::OnCommitEdits(ECommitEdits commit) {
+// What the page shows is what is saved: the value in the control being typed in, and the
+// text in the rotated-text editor, are stored whichever commit this is. Nothing closes:
+// the caret and the editor stay where the user types (a refused text stays in the editor
+// and is not stored).
+void TFormView::OnCommitEdits(ECommitEdits) {
   if (!IsDesignMode()) {
-    if (commit == ECommitEdits::kEndEditing && RotatedTextPopup())
-      CommitRotatedTextEdit(ECommit::kCommit, EShowMessage::kYes);
+    if (RotatedTextPopup() && RotatedTextElement()) {
+      std::u16string refused;
+      CommitControlValue(RotatedTextElement(), groundwork::Trim(RotatedTextPopup()->Text().c_str()), refused);
+    }
     SaveActiveElementValue();
     ResetOptionalSectionStates();
   }
