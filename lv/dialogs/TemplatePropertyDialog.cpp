@@ -8,6 +8,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/dialogs/RequiredFieldDialog.h"
+#include "lv/viewbase/CoachPage.h"
 #include "lv/viewbase/UIUtil.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
 
@@ -37,7 +38,9 @@ TTemplatePropertyDialog::TTemplatePropertyDialog(TComponent* AOwner) : TForm(AOw
   tsCoach->SetName(u"tsCoach");
   tsCoach->SetCaption(u"Coach");
   tsCoach->SetPageControl(pcPages);
-  tsCoach->SetTabVisible(false);
+  CoachPage = new TCoachPage(this);
+  CoachPage->SetParent(tsCoach);
+  CoachPage->SetAlign(alClient);
   BuildGeneral();
   pcPages->SetActivePage(tsGeneral);
   FHelp.ApplyToButton(*btnHelp);
@@ -73,6 +76,8 @@ void TTemplatePropertyDialog::BuildButtons() {
 void TTemplatePropertyDialog::Setup(IServiceBroker*, CDocument* document, int page, EPropertyEditing editing) {
   FDocument = document;
   FEditable = editing == EPropertyEditing::Editable;
+  tsCoach->SetTabVisible(document && document->GetCustomHelp());
+  if (tsCoach->TabVisible()) CoachPage->Setup(document->GetCustomHelp(), ckTemplate);
   pcPages->SetActivePage(page == kCoachPage && tsCoach->TabVisible() ? tsCoach : tsGeneral);
   if (!document) return;
   const std::u16string name = document->GetName();
@@ -88,12 +93,18 @@ void TTemplatePropertyDialog::Setup(IServiceBroker*, CDocument* document, int pa
 
 void TTemplatePropertyDialog::OnFormShow(TObject*) {
   if (ebName->Enabled() && pcPages->ActivePage() == tsGeneral) SetActiveControl(ebName);
+  if (CoachPage->ebTitle->Enabled() && pcPages->ActivePage() == tsCoach) SetActiveControl(CoachPage->ebTitle);
 }
 
 bool TTemplatePropertyDialog::RequiredFieldsMissing() {
   TRequiredFieldDialog missing(this, this);
   const bool named = !groundwork::Trim(ebName->Text().c_str()).empty();
   missing.AddFieldIfEmpty(LoadLvString(IDS_FIELD_NAME), named ? EFieldFilled::Filled : EFieldFilled::Empty, ebName);
+  if (tsCoach->TabVisible() && !CoachPage->ebCoachFile->Text().empty()) {
+    const bool titled = !CoachPage->ebTitle->Text().empty();
+    missing.AddFieldIfEmpty(LoadLvString(IDS_FIELD_TITLE), titled ? EFieldFilled::Filled : EFieldFilled::Empty,
+                            CoachPage->ebTitle);
+  }
   return missing.ShowIfAny();
 }
 
@@ -106,6 +117,9 @@ void TTemplatePropertyDialog::OnOkClick(TObject*) {
   FDocument->SetName(ebName->Text().c_str());
   if (CDocumentSummary* summary = FDocument->GetSummary())
     summary->SetDescription(mleDescription->Text().c_str(), /*markup=*/false);
+  if (FDocument->GetCustomHelp() &&
+      !CoachPage->Apply(FHelp.ViewModel() ? FHelp.ViewModel()->GetProductNameProvider() : nullptr))
+    SetModalResult(mrNone);
 }
 
 void TTemplatePropertyDialog::OnMemoKeyDown(TObject*, WORD& Key, TShiftState) {

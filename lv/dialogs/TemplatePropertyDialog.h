@@ -2,10 +2,12 @@
 // The template property dialog: the name and description of one tool document, with who
 // created it and when. The caller constructs it, calls Setup, shows it modally and frees
 // it; the document is written only on an accepted OK. A blank name is refused through the
-// missing-fields dialog. Read-only when not editable.
+// missing-fields dialog, as is a coach location without a title. Read-only when not
+// editable.
 //
-// The Coach page is not built yet: its tab stays hidden and a document's custom coach is
-// left as it is. User-interface thread only.
+// The Coach page edits the document's custom coach, and shows only for a document that
+// has one; a coach the page refuses to take keeps the dialog open. User-interface thread
+// only.
 
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 
 class CDocument;
 class IServiceBroker;
+class TCoachPage;
 // Whether Setup leaves the form editable.
 enum class EPropertyEditing { ReadOnly, Editable };
 
@@ -40,6 +43,7 @@ class TTemplatePropertyDialog : public vcl::TForm {
   vcl::TLabel* lblCreatedText;
   vcl::TLabel* lblCreatedByText;
   vcl::TMemo* mleDescription;
+  TCoachPage* CoachPage;
   vcl::TPanel* pnlButtons;
   vcl::TButton* btnOk;
   vcl::TButton* btnCancel;

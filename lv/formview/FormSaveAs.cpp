@@ -10,7 +10,6 @@
 #include "groundwork/HtmlExport.h"
 #include "lv/LvStrings.h"
 #include "lv/formview/FormView.h"
-#include "lv/formview/OptionalSections.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/services/PrinterPaper.h"
@@ -62,8 +61,7 @@ EPageWrite CFormSaveAs::WriteToolFile(const std::u16string& path, bool, bool) {
   CFormDocument* form = m_view.FormDocument();
   if (!form) return EPageWrite::kQuiet;
   // The file opens with the sections as the page shows them now.
-  auto page = m_view.Document();
-  if (page && !m_view.IsDesignMode()) RecordOptSectionStates(page.get(), form->GetPropertyMap());
+  if (!m_view.IsDesignMode()) m_view.ResetOptionalSectionStates();
   m_view.StoreDesignEdits(TFormView::ERebuildData::kYes);
   auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);

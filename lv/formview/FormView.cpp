@@ -8,17 +8,24 @@
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/Base64.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
 #include "lv/chartdialogs/GraphViewer.h"
 #include "lv/formview/FormCtrlResize.h"
 #include "lv/formview/FormSaveAs.h"
 #include "lv/formview/FormTaskPanes.h"
 #include "lv/formview/Hyperlinks.h"
+#include "lv/formview/OptionalSections.h"
 #include "lv/formview/PageStore.h"
 #include "lv/htmlview/DataSourceChecks.h"
 #include "lv/htmlview/FormulaResults.h"
 #include "lv/htmlview/MergedCells.h"
+#include "lv/htmlview/RotatedTextEditPopup.h"
+#include "lv/htmlview/RotatedTextHeight.h"
+#include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Cursors.h"
@@ -131,14 +138,18 @@ void TFormView::OnInitialize() {
   }
   EHtmlPageMode mode = EHtmlPageMode::kFillOut;
   ReadStoredMode(mode);
+  ReadStoredGrouping();
   m_skipDocumentComplete = true;
   Navigate(u"zid://blank/");
   m_skipDocumentComplete = false;
+  m_applyHyperlinksOnOpen = true;
   SwitchDesignFillout(mode, ESwitch::kForce);
 }
 
 void TFormView::OnActivate() {
   THtmlView::OnActivate();
+  CEventHandler::Instance().SetCaption(cmd::kSaveToolAs, LoadLvString(IDS_FORM_SAVE_AS));
+  CEventHandler::Instance().SetCaption(cmd::kSaveAsTemplate, LoadLvString(IDS_FORM_SAVE_AS_TEMPLATE));
   m_graphViewers->ShowViewer(kAllViewers);
   AddPanes();
 }
@@ -146,15 +157,34 @@ void TFormView::OnActivate() {
 void TFormView::OnDeactivate() {
   m_resizer->EndResize();
   StoreDesignEdits(ERebuildData::kYes);
+  if (!IsDesignMode()) ResetOptionalSectionStates();
+  m_formatPainter->SetActive(false);
   UpdateDataSourceIndicator(nullptr, EFocus::kLost);
   THtmlView::OnDeactivate();
   m_graphViewers->HideViewer(kAllViewers);
   RemovePanes();
 }
 
+// What the page shows is what is saved: the value in the control being typed in, and the
+// text in the rotated-text editor, are stored whichever commit this is. Nothing closes:
+// the caret and the editor stay where the user types (a refused text stays in the editor
+// and is not stored).
 void TFormView::OnCommitEdits(ECommitEdits) {
+  if (!IsDesignMode()) {
+    if (RotatedTextPopup() && RotatedTextElement()) {
+      std::u16string refused;
+      CommitControlValue(RotatedTextElement(), groundwork::Trim(RotatedTextPopup()->Text().c_str()), refused);
+    }
+    SaveActiveElementValue();
+    ResetOptionalSectionStates();
+  }
   StoreDesignEdits(ERebuildData::kYes);
   SetAsideUnusedPictures();
+}
+
+void TFormView::ResetOptionalSectionStates() {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (auto document = Document(); document && map) RecordOptSectionStates(document.get(), map);
 }
 
 // The control being edited must hold a value that may be stored.
@@ -178,6 +208,12 @@ void TFormView::ReadStoredMode(EHtmlPageMode& mode) {
   if (text == u"0") mode = EHtmlPageMode::kFillOut;
 }
 
+void TFormView::ReadStoredGrouping() {
+  CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
+  if (const char16_t* stored = map ? map->FindValue(kFormGroupingKey) : nullptr)
+    m_columnGrouping = std::u16string_view(stored) == u"On";
+}
+
 void TFormView::WriteStoredMode() {
   CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
   if (map && map->Contains(kFormDesignModeKey, /*partial=*/false))
@@ -192,6 +228,7 @@ bool TFormView::SwitchDesignFillout(EHtmlPageMode mode, ESwitch force) {
   if (mode != PageMode() && !IsDesignMode() && !OnCanLeave()) return false;
   if (mode == EHtmlPageMode::kDesign && !IsDesignMode()) {
     SaveActiveElementValue();
+    ResetOptionalSectionStates();
     UpdateDataSourceIndicator(nullptr, EFocus::kLost);
     LeaveFillOut();
   }
@@ -274,8 +311,12 @@ void TFormView::DoDocumentComplete() {
     if (!IsDesignMode()) PrepareFillOutPage(document.get());
     CHtmlApplyCtrlDataFormat formats;
     IterateHtmlDoc(document.get(), &formats);
+    if (!IsDesignMode()) SizeFillOutFields(document.get());
     m_focusFirstControl = !IsDesignMode();
     DisableListWindows();
+    CHtmlElemOptSectSize sections;
+    IterateHtmlDoc(document.get(), &sections);
+    if (m_applyHyperlinksOnOpen) CheckHyperlinksOnOpen(document.get());
   }
   if (changed) InvalidateDocumentRect(nullptr);
 }
@@ -295,6 +336,20 @@ void TFormView::PrepareFillOutPage(IHTMLDocument2* document) {
                                    CHtmlApplyColGrouping::EGrouping::kApply);
     IterateHtmlDoc(document, &grouping);
   }
+  CHtmlElemOptSectState sections(CHtmlElemOptSectState::kApply,
+                                 GetDocument() ? GetDocument()->GetPropertyMap() : nullptr);
+  IterateHtmlDoc(document, &sections);
+}
+
+// Once the values are formatted: the rotated-text fields take the height their text needs,
+// and the text boxes that show a computed value get the tooltip of its result.
+void TFormView::SizeFillOutFields(IHTMLDocument2* document) {
+  CHtmlResetRotatedTextHeight heights;
+  IterateHtmlDoc(document, &heights);
+  heights.Apply();
+  CHtmlUpdateTextBoxTooltip tooltips(m_formDoc ? m_formDoc->GetDataStore() : nullptr,
+                                     [this](IHTMLElement* element) { ReloadControl(element); });
+  IterateHtmlDoc(document, &tooltips);
 }
 
 // ---- The page protocol ---------------------------------------------------------------

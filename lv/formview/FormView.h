@@ -70,6 +70,8 @@ class TTimer;
 }  // namespace vcl
 
 inline constexpr const char16_t* kFormDesignModeKey = u"\\View\\DesignMode";
+// Whether the form's data tables merge equal cells of their grouping columns ("On", "Off").
+inline constexpr const char16_t* kFormGroupingKey = u"\\View\\Grouping";
 // The page the view answers for the "zid" domain "blank".
 inline constexpr const char* kBlankFormPage = "<html><data></data></html>";
 
@@ -134,6 +136,10 @@ class TFormView : public THtmlView,
   // (or whose bound property is locked) keeps the stored value and writes nothing.
   bool SaveControlValue(IHTMLElement* element);
   void SaveActiveElementValue();
+  // Records the open or closed state of every optional section of the page in the
+  // document's property map (the states recorded before are dropped); the fill-out page
+  // shows them again when it is next loaded.
+  void ResetOptionalSectionStates();
   void WriteControlValueToGlobalData(IHTMLElement* element);
   // The value in storage form, or false with the error to show.
   bool GetControlStorageValue(IHTMLElement* element, std::u16string& value, std::u16string& error);
@@ -615,8 +621,10 @@ class TFormView : public THtmlView,
   void CreateObservers();
   void AttachProjectObservers();
   void ReadStoredMode(EHtmlPageMode& mode);
+  void ReadStoredGrouping();
   void WriteStoredMode();
   void PrepareFillOutPage(IHTMLDocument2* document);
+  void SizeFillOutFields(IHTMLDocument2* document);
   void LeaveFillOut();
   platform::ComPtr<IHTMLElement> ActiveElement() const;
   platform::ComPtr<IHTMLElement> EditedElement() const;
@@ -733,6 +741,9 @@ class TFormView : public THtmlView,
   // stylesheet.
   void RenameHyperlinks(const std::u16string& newHint, const std::u16string& oldHint, const std::u16string& name);
   void RemoveHyperlinks(const std::u16string& hint, const std::u16string& name);
+  void CheckHyperlinksOnOpen(IHTMLDocument2* document);
+  // Set when the view is initialised: the first page loaded checks the links.
+  bool m_applyHyperlinksOnOpen = false;
   bool m_sharedDataPending = false;
   bool m_sharedDataBusy = false;
   CGlobalDataAccessedFromFormula m_formulaGlobals;
@@ -754,6 +765,7 @@ class TFormView : public THtmlView,
   // The task panes.
   void AddPanes();
   void RemovePanes();
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
   void AddPane(ITaskPane* pane, bool show);
   void ShowPane(ITaskPane* pane, int flags);
   void UpdatePaneStates(const CHtmlEditStatus& status);

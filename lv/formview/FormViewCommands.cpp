@@ -250,7 +250,7 @@ void TFormView::OnApplyColumnGrouping(TObject*) {
       m_columnGrouping ? CHtmlApplyColGrouping::EGrouping::kApply : CHtmlApplyColGrouping::EGrouping::kRemove);
   IterateHtmlDoc(document.get(), &grouping);
   if (CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr)
-    map->SetValue(u"\\View\\Grouping", m_columnGrouping ? u"On" : u"Off");
+    map->SetValue(kFormGroupingKey, m_columnGrouping ? u"On" : u"Off");
 }
 
 // ---- Insertion -------------------------------------------------------------------------

@@ -334,8 +334,10 @@ void TFormView::DoAfterInsertHtml() {
     if (!element) break;
     RenameInsertedControl(element.get(), keys);
   }
+  // A pasted control keeps no data source that it cannot share where it now sits.
   CDataStore* store = GetDocument() ? GetDocument()->GetDataStore() : nullptr;
-  CHtmlElemValidateDataSrcPath sources(store, CHtmlElemValidateDataSrcPath::EMode::kMark);
+  CHtmlElemValidateDataSrcPath sources(
+      store, IsDesignMode() ? CHtmlElemValidateDataSrcPath::EMode::kStrip : CHtmlElemValidateDataSrcPath::EMode::kMark);
   IterateHtmlDoc(document.get(), &sources);
   CHtmlValidateSetDataFunction setData(store);
   IterateHtmlDoc(document.get(), &setData);

@@ -261,6 +261,9 @@ void TFormView::InsertHtml(TObject* sender) {
         InsertHtmlAtSelection(SymbolHtml(dialog->GetSymbol(), which, caret, {}), EReplaceControl::kYes);
       });
       dialog->ShowModal();
+      // The symbols typed into a fill-out control are its value now; the caret goes back.
+      if (!IsDesignMode()) SaveActiveElementValue();
+      HtmlSetFocus(document.get());
       return;
     }
     case kLineBreak: InsertHtmlAtSelection(u"<br/>", EReplaceControl::kYes); return;
@@ -345,8 +348,9 @@ void TFormView::EditControlProperties(IHTMLElement* element) {
   FindElementByID(id, document.get(), ComOut(edited));
   if (!edited) return;
   if (BehaviorFactory()) BehaviorFactory()->SetElement(edited.get());
+  // The data source chosen in the dialog goes when the control cannot share it where it sits.
   CHtmlElemValidateDataSrcPath sources(GetDocument() ? GetDocument()->GetDataStore() : nullptr,
-                                       CHtmlElemValidateDataSrcPath::EMode::kMark);
+                                       CHtmlElemValidateDataSrcPath::EMode::kStrip);
   IterateHtmlDocDown(edited.get(), &sources);
   const std::u16string newName = GetHTMLNodeAttributeText(edited.get(), u"clv:controlname");
   if (oldName.empty() || newName == oldName) return;

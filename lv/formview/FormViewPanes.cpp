@@ -475,6 +475,25 @@ void TFormView::AddPanes() {
   m_panes->protection.SetProtected(IsProtected());
 }
 
+// The coach content changed while the view is open. Only an active view has its panes in
+// the host; activation adds the coach pane by the same rule.
+void TFormView::OnCustomHelpNotify(CCustomHelp*, int hint, std::intptr_t) {
+  ITaskPaneService* panes = TaskPanes();
+  if (!panes || !IsActive() || hint == kNotifyDestroying) return;
+  CCustomHelp* coach = GetDocument() ? GetDocument()->GetCustomHelp() : nullptr;
+  if (coach && coach->IsEnabled() && !coach->GetSeparateWindow()) {
+    m_panes->coach.SetCustomHelp(coach, kToolCoachPaneGuid);
+    AddPane(&m_panes->coach, /*show=*/false);
+    m_panes->coachAdded = true;
+    ShowPane(&m_panes->coach, spReload);
+  } else {
+    if (panes->GetActivePane() == &m_panes->coach) ShowPane(&m_panes->tasks, spShow);
+    if (m_panes->coachAdded) panes->RemovePane(&m_panes->coach);
+    m_panes->coachAdded = false;
+  }
+  ShowPane(&m_panes->tasks, spReload);
+}
+
 void TFormView::RemovePanes() {
   ITaskPaneService* panes = TaskPanes();
   if (!panes) return;

@@ -53,6 +53,20 @@ void TFormView::RemoveHyperlinks(const std::u16string& hint, const std::u16strin
   if (!IsDesignMode()) DeleteHyperlinksNodeFormXSLT(m_formDoc->GetXsltDoc(), hint.c_str(), project);
 }
 
+// The first page of a view brings the form's links up to date with what happened to the
+// project while the form was closed: a link to a tool deleted meanwhile goes, a renamed
+// tool's name is shown.
+void TFormView::CheckHyperlinksOnOpen(IHTMLDocument2* document) {
+  CProjectDocument* project = ProjectOf(m_formDoc);
+  if (!project) return;
+  m_applyHyperlinksOnOpen = false;
+  CHtmlHyperlinkOnViewOpen check(project);
+  IterateHtmlDoc(document, &check);
+  RemoveBrokenHyperlinks(check);
+  UpdateHyperlinksOnViewOpenXML(m_formDoc->GetDataXmlDoc(), project);
+  if (!IsDesignMode()) UpdateHyperlinksOnViewOpenXSLT(m_formDoc->GetXsltDoc(), project);
+}
+
 // A category's type or display name changed: links to it follow.
 void TFormView::OnSubjectNotify(CCatalogItem* item, int hint, std::intptr_t data) {
   if (!item || hint != kNotifyChanged || !data) return;

@@ -255,6 +255,7 @@ class THtmlView : public TBaseView {
   vcl::TNxDatePopup* DatePopup() const { return m_datePopup; }
   IHTMLElement* DateElement() const { return m_dateElement.get(); }
   TRotatedTextEditPopup* RotatedTextPopup() const { return m_rotatedTextPopup; }
+  IHTMLElement* RotatedTextElement() const { return m_rotatedTextElement.get(); }
 
   // The view's own messages, always posted: 4125 runs the view command of its WPARAM, 4327
   // sets the tab-as-escape switch (WPARAM 1: on).

@@ -265,7 +265,12 @@ class TMainForm : public vcl::TTntForm,
   void ShowItemDeletedMessage(presenters::CSaveAsMessageBoxState& state) override;
   void ShowLostConnectionMessage(presenters::CLostConnectionMessageBoxState& state) override;
   void ShowRecoverFileMessage(presenters::CRecoverFileMessageBoxState& state) override;
+  // The Management items changed in the options: the window follows them and the project
+  // is marked changed, so that they are saved with it.
   void UpdateProjectManager(presenters::ProjectManagerState* state) override;
+  // The tree's Management nodes, the Go To items, the open Project Data views and Project
+  // Today follow the state; the project stays as it is (an opened project shows its own).
+  void ApplyProjectManagerState(const presenters::ProjectManagerState& state);
   void ShowImportSummary(presenters::CCustomDataImportSummaryState& state) override;
   double GetPixelsPerInch() override;
   bool CanCloseAllViews() override;

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "core/document/LinkOpener.h"
+#include "core/model/RuntimeManager.h"
 #include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/MainWindowStrings.h"
+#include "lv/ViewGuids.h"
 #include "lv/dialogs/IndeterminateProgressDialog.h"
 #include "lv/dialogs/InstallTemplatesDialog.h"
 #include "lv/dialogs/OverwriteSaveAsMessageDialog.h"
@@ -20,17 +22,21 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/projecttree/ProjectVw.h"
 #include "lv/viewbase/AboutDialog.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/ShellUtil.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/RecentFilesViewModel.h"
 #include "presenters/dialogs/ApplicationDialogFactory.h"
 #include "presenters/dialogs/MessageBoxStates.h"
+#include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "presenters/dialogs/ResultInfo.h"
 #include "presenters/dialogs/TessarinOpenDialog.h"
 #include "presenters/dialogs/TessarinSaveDialog.h"
@@ -248,9 +254,51 @@ void TMainForm::CheckForUpdates() {
   ShowProductMessageBox(LoadStringResource(IDS_UPDATES_BY_SYSTEM), mikInformation, mbkOk);
 }
 
-// The options' Management items: the tree shows the nodes they keep.
+namespace {
+
+using State = presenters::ProjectManagerState;
+
+// The Go To actions with the Management item that shows each.
+constexpr struct {
+  const char16_t* action;
+  bool State::*shown;
+} kGoToShownBy[] = {
+    {u"actViewGoToHome", &State::ProjectToday},   {u"actViewGoToTeam", &State::Team},
+    {u"actViewGoToTasks", &State::Tasks},         {u"actViewGoToProcessData", &State::ProcessMap},
+    {u"actViewGoToMetrics", &State::YMetrics},    {u"actViewGoToProjectData", &State::ProjectData},
+    {u"actViewGoToFinancial", &State::Financial},
+};
+
+// Related documents and custom categories have no view to go to.
+bool AnyGoToTarget(const State& state) {
+  return state.ProjectToday || state.Team || state.Tasks || state.Financial || state.ProcessMap || state.YMetrics ||
+         state.ProjectData || state.ProjectSummary || state.CapabilityMetrics;
+}
+
+}  // namespace
+
 void TMainForm::UpdateProjectManager(ProjectManagerState* state) {
-  if (state && m_pProjectManager) m_pProjectManager->ApplyProjectManagerState(*state);
+  if (!state) return;
+  ApplyProjectManagerState(*state);
+  if (m_pProjectService && m_pProjectService->GetProjectDoc()) CRuntimeManager::Instance().SetDirty(true);
+}
+
+void TMainForm::ApplyProjectManagerState(const ProjectManagerState& state) {
+  if (m_pProjectManager) m_pProjectManager->ApplyProjectManagerState(state);
+  // Without any view to go to the submenu is disabled and its items stay as they were.
+  auto* goTo = dynamic_cast<TMenuItem*>(FindComponent(u"miViewGoTo"));
+  const bool any = AnyGoToTarget(state);
+  if (goTo) goTo->SetEnabled(any);
+  if (any)
+    for (const auto& row : kGoToShownBy)
+      if (auto* action = dynamic_cast<TAction*>(FindComponent(row.action))) action->SetVisible(state.*row.shown);
+  for (int i = 0; i < MDIChildCount(); ++i) {
+    auto* view = dynamic_cast<TBaseView*>(MDIChildren(i));
+    if (auto* project = dynamic_cast<TProjectView*>(view)) project->ApplyProjectManagerState(state);
+    GUID type = GUID_NULL;
+    if (view) view->GetViewTypeId(type);
+    if (view && type == CLSID_THomeView) view->RefreshView();
+  }
 }
 
 // The view model closes the dialog when its operation has ended.

@@ -245,10 +245,13 @@ bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
 
 void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
   m_pProjectManager->SetProject(project);
-  // The tree is built: its expansion and the stored tool windows come back.
-  m_pProjectManager->RestoreDesktopLayout();
   m_pPaneManager->ResetNavigationButtons();
   ShowHomePane();
+  m_pProjectManager->UpdateProjectCoachPane();
+  // The tree is built: its expansion and the stored tool windows come back.
+  m_pProjectManager->RestoreDesktopLayout();
+  // The project's own choice of Management items, which opening it does not change.
+  ApplyProjectManagerState(presenters::ProjectManagerState(project ? project->GetPropertyMap() : nullptr));
   OpenProjectTodayIfWanted(project, m_pViewService);
   if (m_pProjectService) m_pProjectService->SetAutoSave(AutoSaveSeconds());
   if (CDataDocument* data = project ? project->GetDataDoc() : nullptr)

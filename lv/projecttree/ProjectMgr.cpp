@@ -592,6 +592,9 @@ void TProjectManager::OnSubjectNotify(CDocument* subject, int hint, std::intptr_
 
 // A coach that changes repaints its mark later: a coach going away is part of freeing its
 // phase or document, whose nodes must not be painted meanwhile.
-void TProjectManager::OnSubjectNotify(CCustomHelp*, int hint, std::intptr_t) {
-  if (hint != kNotifyDestroying) tvProject->Invalidate();
+// The project's own coach also keeps its pane in step.
+void TProjectManager::OnSubjectNotify(CCustomHelp* subject, int hint, std::intptr_t) {
+  if (hint == kNotifyDestroying) return;
+  tvProject->Invalidate();
+  if (m_pProject && subject == m_pProject->GetCustomHelp()) UpdateProjectCoachPane();
 }

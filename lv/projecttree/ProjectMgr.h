@@ -223,6 +223,11 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   // For the main window: shows the coach in the project coach pane of the task-pane
   // service. The tree itself asks the main window (TMainForm::ShowCoachPane).
   void ShowProjectCoachPane(CCustomHelp* coach);
+  // The project's own coach in the task-pane service, without showing it: the pane is
+  // there while the content is enabled and not set to open in a separate window, its title
+  // and page follow the content, and it goes when the content no longer qualifies. Run
+  // when a project opens and whenever the project's coach content changes.
+  void UpdateProjectCoachPane();
   CCustomTaskPane* ProjectCoachPane() const { return m_pProjectCoachPane.get(); }
 
   // For the main window: the selection's coach content (null for the project's own views

@@ -244,6 +244,21 @@ void TProjectManager::ShowProjectCoachPane(CCustomHelp* coach) {
   panes->ShowPane(m_pProjectCoachPane.get(), spShow | spOpenDock | spReload);
 }
 
+void TProjectManager::UpdateProjectCoachPane() {
+  auto* panes = servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid);
+  CCustomHelp* coach = m_pProject ? m_pProject->GetCustomHelp() : nullptr;
+  if (!panes) return;
+  if (!coach || !coach->IsEnabled() || coach->GetSeparateWindow()) {
+    RemoveProjectCoachPane();
+    return;
+  }
+  const bool added = m_pProjectCoachPane && panes->FindPaneByGuid(kProjectCoachPaneGuid);
+  if (!m_pProjectCoachPane) m_pProjectCoachPane = std::make_unique<CCustomTaskPane>();
+  m_pProjectCoachPane->SetCustomHelp(coach, kProjectCoachPaneGuid);
+  if (!added) panes->AddPane(m_pProjectCoachPane.get(), /*show=*/false);
+  panes->ShowPane(m_pProjectCoachPane.get(), spReload);
+}
+
 void TProjectManager::RemoveProjectCoachPane() {
   if (!m_pProjectCoachPane) return;
   if (auto* panes = TaskPanes()) panes->RemovePane(m_pProjectCoachPane.get());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/document/DataStorage.h"
+#include "core/document/PropertyMap.h"
 #include "core/metrics/MetricDocument.h"
 #include "core/processmap/FlowActivity.h"
 #include "groundwork/ResourceUtil.h"
@@ -33,6 +34,20 @@ TEST_F(ProductDataTest, ANewProjectsMetricsPageShowsTheStarterTable) {
   for (const char* part : {"<HTML", "id=\"MetricGraph\"", "id=\"0FB80A3E-B6E1-440D-ABBC-EE8C38923E4E\"", ">DPMO<",
                            ">Baseline<", ">Project Y<"})
     EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page;
+}
+
+// A new project shows every Management item, so Project Today opens with it and the
+// options show each item ticked.
+TEST_F(ProductDataTest, ANewProjectShowsEveryManagementItem) {
+  CDocument* document = nullptr;
+  ASSERT_EQ(service->NewProject(u"Mine", u"Missing", &document), ocRead);
+  CPropertyMap* map = document ? document->GetPropertyMap() : nullptr;
+  ASSERT_NE(map, nullptr);
+  for (const char16_t* item : {u"ProjectToday", u"Team", u"Tasks", u"Financial", u"ProcessMap", u"YMetrics",
+                               u"RelatedDocs", u"Custom", u"ProjectData", u"ProjectSummary", u"CapabilityMetrics"}) {
+    const char16_t* value = map->FindValue((u"\\View\\" + std::u16string(item)).c_str());
+    EXPECT_EQ(value ? std::u16string(value) : u"<none>", u"1") << platform::ToUtf8(item);
+  }
 }
 
 // The template lies in the locale resource folder beside the program; a page converted

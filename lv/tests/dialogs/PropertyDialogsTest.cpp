@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "core/brainstorm/BrainstormDocument.h"
+#include "core/document/CustomHelp.h"
 #include "core/document/Document.h"
 #include "core/document/DocumentSummary.h"
 #include "groundwork/FileUtil.h"
@@ -13,6 +15,7 @@
 #include "lv/dialogs/TemplatePropertyDialog.h"
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/viewbase/CoachPage.h"
 #include "platform/base/Process.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -39,6 +42,18 @@ class PropertyDialogsTest : public lvtest::DataDialogTest {
   static std::u16string Stored(const char16_t* item) {
     auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
     return settings->GetString(TUserInfoDialog::kSettingsKey, item, u"<none>");
+  }
+
+  // OK with a required field left empty: the first field the missing-fields list names.
+  static std::u16string FirstMissingFieldOnOk(TTemplatePropertyDialog& dialog) {
+    std::u16string listed;
+    ExpectModal(u"RequiredFieldDialog", [&listed](TCustomForm& form) {
+      auto& missing = static_cast<TRequiredFieldDialog&>(form);
+      listed = missing.lbFields->Items().Strings(0);
+      Click(*missing.btnOk);
+    });
+    Click(*dialog.btnOk);
+    return listed;
   }
 
   lvtest::CDesktopHelpConfiguration configuration;
@@ -80,13 +95,7 @@ TEST_F(PropertyDialogsTest, ABlankNameIsRefusedThroughTheMissingFieldsList) {
   EXPECT_EQ(dialog.lblCreatedText->Caption(), FormatCreatedDate(0, ETimeShown::Shown));  // the program's date
   EXPECT_GT(CreatedOrProgramDate(0), 0);
   dialog.ebName->SetText(u"   ");
-  std::u16string listed;
-  ExpectModal(u"RequiredFieldDialog", [&listed](TCustomForm& form) {
-    auto& missing = static_cast<TRequiredFieldDialog&>(form);
-    listed = missing.lbFields->Items().Strings(0);
-    Click(*missing.btnOk);
-  });
-  Click(*dialog.btnOk);
+  const std::u16string listed = FirstMissingFieldOnOk(dialog);
   EXPECT_EQ(listed, u"Name");
   EXPECT_EQ(dialog.ModalResult(), mrNone);
   EXPECT_EQ(dialog.ActiveControl(), dialog.ebName);
@@ -101,6 +110,38 @@ TEST_F(PropertyDialogsTest, NotEditableMakesTheFormReadOnlyAndWritesNothing) {
   EXPECT_FALSE(dialog.ebName->Enabled());
   EXPECT_FALSE(dialog.btnOk->Visible());
   EXPECT_EQ(dialog.btnCancel->Caption(), u"Close");
+}
+
+// A tool with a coach shows it on the Coach page, which OK writes back; a location
+// without a title is refused through the missing-fields list.
+TEST_F(PropertyDialogsTest, AToolsCoachIsEditedOnTheCoachPage) {
+  CBrainstormDocument tool;
+  tool.SetName(u"Causes");
+  CCustomHelp* coach = tool.GetCustomHelp();
+  ASSERT_NE(coach, nullptr);
+  coach->SetTitle(u"Steps");
+  coach->SetLocation(u"http://example.org/steps.htm");
+  TTemplatePropertyDialog dialog(Application);
+  dialog.Setup(nullptr, &tool, TTemplatePropertyDialog::kCoachPage, EPropertyEditing::Editable);
+  dialog.Show();
+  ASSERT_TRUE(dialog.tsCoach->TabVisible());
+  EXPECT_EQ(dialog.pcPages->ActivePage(), dialog.tsCoach);
+  EXPECT_EQ(dialog.ActiveControl(), dialog.CoachPage->ebTitle);
+  EXPECT_EQ(dialog.CoachPage->ebTitle->Text(), u"Steps");
+  EXPECT_EQ(dialog.CoachPage->rbSaveInside->Caption(), u"&Save copy of coach in the template");
+
+  dialog.CoachPage->ebTitle->SetText(u"");
+  const std::u16string listed = FirstMissingFieldOnOk(dialog);
+  EXPECT_EQ(listed, u"Title");
+  EXPECT_EQ(dialog.ModalResult(), mrNone);
+  EXPECT_EQ(std::u16string(coach->GetTitle()), u"Steps");
+
+  dialog.CoachPage->ebTitle->SetText(u"First steps");
+  dialog.CoachPage->xbSeparateWindow->SetChecked(true);
+  Click(*dialog.btnOk);
+  EXPECT_EQ(dialog.ModalResult(), mrOk);
+  EXPECT_EQ(std::u16string(coach->GetTitle()), u"First steps");
+  EXPECT_TRUE(coach->GetSeparateWindow());
 }
 
 TEST_F(PropertyDialogsTest, EscapeInTheDescriptionCancels) {

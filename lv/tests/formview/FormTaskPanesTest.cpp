@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -411,6 +412,33 @@ TEST_F(FormTaskPanesTest, TheViewAddsItsPanesByModeAndShowsAgainThePaneItLeftOn)
   EXPECT_NE(std::find(panes.removed.begin(), panes.removed.end(), &own.controls), panes.removed.end());
   EXPECT_NE(std::find(panes.removed.begin(), panes.removed.end(), &own.summary), panes.removed.end());
   EXPECT_EQ(panes.showing.back(), &own.tasks);
+}
+
+// A coach switched on or off while the form is active comes into the host or leaves it at
+// once, not at the next activation.
+TEST_F(FormTaskPanesTest, TheCoachPaneFollowsTheCoachWhileTheFormIsActive) {
+  panetest::FakeTaskPanes& panes = Fake();
+  Open(u"0");
+  view->Activate();
+  ITaskPane* coachPane = &view->Panes().coach;
+  auto added = [&] {
+    return std::count_if(panes.added.begin(), panes.added.end(),
+                         [&](const auto& entry) { return entry.first == coachPane; });
+  };
+  auto removed = [&] { return std::count(panes.removed.begin(), panes.removed.end(), coachPane); };
+  ASSERT_EQ(added(), 0);
+  CCustomHelp* coach = form->GetCustomHelp();
+  coach->SetTitle(u"Guide");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  EXPECT_EQ(added(), 1) << "added while the view is active";
+  panes.active = coachPane;
+  coach->SetLocation(u"");
+  EXPECT_EQ(removed(), 1) << "a coach switched off leaves the host";
+  EXPECT_NE(std::find(panes.showing.begin(), panes.showing.end(), &view->Panes().tasks), panes.showing.end());
+  view->Deactivate();
+  panes.added.clear();
+  coach->SetLocation(u"https://example.org/coach.htm");
+  EXPECT_EQ(added(), 0) << "an inactive view waits for its activation";
 }
 
 TEST_F(FormTaskPanesTest, AProtectedFormRefusesDesignModeAndItsPaneEndsTheProtectionWithThePassword) {

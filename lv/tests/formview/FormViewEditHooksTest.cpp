@@ -8,6 +8,7 @@
 #include "core/document/DataStorage.h"
 #include "core/forms/FormCondFormatProxy.h"
 #include "lv/formdialogs/DataTablePropertiesDialog.h"
+#include "lv/htmlview/RotatedTextEditPopup.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Menus.h"
@@ -117,6 +118,23 @@ TEST_F(FormViewEditHooksTest, ThePopupsEditTextOpensTheRotatedTextsEditor) {
   item.Click();
   vcl::Application->ProcessMessages();
   EXPECT_TRUE(view->RotatedTextPopup());
+}
+
+// A save while the rotated-text editor is open stores what the editor shows and leaves it
+// open under the user's typing, whichever kind of commit it is.
+TEST_F(FormViewEditHooksTest, ACommitStoresTheRotatedTextBeingTypedAndKeepsTheEditorOpen) {
+  for (ECommitEdits commit : {ECommitEdits::kKeepEditing, ECommitEdits::kEndEditing}) {
+    TFormView* view = OpenForm(formviewtest::kFormHtml, u"0");
+    view->OnRotatedTextClick(ById(view, u"A3").get(), nullptr);
+    vcl::Application->ProcessMessages();
+    ASSERT_TRUE(view->RotatedTextPopup());
+    view->RotatedTextPopup()->SetText(u"Typed side");
+    view->CommitEdits(commit);
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(view->RotatedTextPopup()) << "the editor stays open";
+    EXPECT_NE(DataXml().find("Typed side"), std::string::npos) << DataXml();
+    delete view;
+  }
 }
 
 // The dialog shows every control's name while it is open; Cancel keeps the formats, OK

@@ -2,6 +2,7 @@
 // controls, the width fix of a resized control, and the paste hooks.
 
 #include <string>
+#include <utility>
 
 #include "core/document/Style.h"
 #include "lv/tests/formview/FormViewFixture.h"
@@ -93,6 +94,24 @@ TEST_F(FormViewEventsTest, APastedControlKeepsAFreeNameAndATakenOneIsRenamed) {
   EXPECT_FALSE(left);
   const std::u16string inner = formviewtest::Outer(ById(view, u"A4").get());
   EXPECT_NE(inner.find(u"clv:controlname=\"Control"), std::u16string::npos) << formviewtest::N(inner);
+}
+
+// A record of a collection is shared from a repeating row only: pasted into a design page
+// outside one, a control bound to it loses its data source; a fill-out paste keeps it.
+TEST_F(FormViewEventsTest, APastedControlLosesADataSourceItCannotShareInADesignPage) {
+  for (const auto& [mode, kept] : {std::pair{u"-1", false}, std::pair{u"0", true}}) {
+    TFormView* view = OpenForm(formviewtest::kFormHtml, mode);
+    const std::u16string pasted = std::u16string(u"<span clv:control=\"text\" id=\"") + kTemporaryId +
+                                  u"\" clv:temp-controlname=\"Pasted\" clv:temp-id=\"NEW1\" "
+                                  u"clv:datatype=\"text\" clv:datasrc=\"/risk/owner\">a</span>";
+    ById(view, u"A4")->put_innerHTML(ATL::CComBSTR(pasted.c_str()));
+    view->DoAfterInsertHtml();
+    ComPtr<IHTMLElement> control = ById(view, u"NEW1");
+    ASSERT_TRUE(control);
+    std::u16string source;
+    EXPECT_EQ(GetHTMLNodeAttribute(control.get(), u"clv:datasrc", source), kept) << formviewtest::N(mode);
+    delete view;
+  }
 }
 
 TEST_F(FormViewEventsTest, AResizedControlsWidthIsFixedForItsCell) {

@@ -69,11 +69,25 @@ class FormViewHyperlinksTest : public FormViewTest {
     return value.v.vt == VT_BSTR && value.v.bstrVal ? std::u16string(value.v.bstrVal) : u"";
   }
 
+  // The links page with its tool link leading to the project's "Charter", which a link to
+  // a tool no longer in the project would not survive the opening of the form.
+  TFormView* OpenLinks(const char16_t* mode) {
+    auto* charter = new CFormDocument();
+    charter->SetName(u"Charter");
+    forms.project.GetDocs()->Add(charter);
+    forms.project.GetProjectDocs()->Add(charter);
+    std::string page = kLinksPage;
+    const std::string target = "{6B29FC40-CA47-1067-B31D-00DD010662DA}";
+    page.replace(page.find(target), target.size(),
+                 groundwork::ToUtf8(groundwork::GUIDToString(charter->GetPersistID(), /*withoutBraces=*/false)));
+    return OpenForm(page.c_str(), mode);
+  }
+
   CFollowedLinks views;
 };
 
 TEST_F(FormViewHyperlinksTest, OpenFollowsLinksWithAnAddressThroughTheViewService) {
-  TFormView* view = OpenForm(kLinksPage, u"0");
+  TFormView* view = OpenLinks(u"0");
   for (const char16_t* id : {u"W", u"T", u"E", u"S"}) RunOn(view, id, TFormView::kOpenHyperlink);
   ASSERT_EQ(views.followed.size(), 2u);
   const CHyperlink& web = views.followed[0];
@@ -91,7 +105,7 @@ TEST_F(FormViewHyperlinksTest, OpenFollowsLinksWithAnAddressThroughTheViewServic
 }
 
 TEST_F(FormViewHyperlinksTest, DeleteRemovesTheLinkWithItsText) {
-  TFormView* view = OpenForm(kLinksPage, u"-1");
+  TFormView* view = OpenLinks(u"-1");
   RunOn(view, u"W", TFormView::kDeleteHyperlink);
   EXPECT_FALSE(ById(view, u"W"));
   ATL::CComBSTR text;
@@ -103,7 +117,7 @@ TEST_F(FormViewHyperlinksTest, DeleteRemovesTheLinkWithItsText) {
 // Cancel keeps the element; OK writes it anew from the dialog, also when only the text
 // changed, keeping the address it leads to.
 TEST_F(FormViewHyperlinksTest, EditRewritesTheLinkOnlyOnOk) {
-  TFormView* view = OpenForm(kLinksPage, u"-1");
+  TFormView* view = OpenLinks(u"-1");
   const ComPtr<IHTMLElement> before = ById(view, u"W");
   vcltest::ExpectModalResult(u"HyperlinkDialog", vcl::mrCancel);
   RunOn(view, u"W", TFormView::kEditHyperlink);
@@ -134,8 +148,8 @@ TEST_F(FormViewHyperlinksTest, EditRewritesTheLinkOnlyOnOk) {
 }
 
 TEST_F(FormViewHyperlinksTest, OnlyAFillOutPageGivesLinksThePointingHand) {
-  EXPECT_EQ(Cursor(OpenForm(kLinksPage, u"0"), u"W"), u"pointer");
-  EXPECT_EQ(Cursor(OpenForm(kLinksPage, u"-1"), u"W"), u"");
+  EXPECT_EQ(Cursor(OpenLinks(u"0"), u"W"), u"pointer");
+  EXPECT_EQ(Cursor(OpenLinks(u"-1"), u"W"), u"");
 }
 
 }  // namespace

@@ -59,18 +59,25 @@ class MainWindowComposition : public VclTest {
     std::filesystem::remove(platform::ToUtf8(SettingsFile()));
     SetProgramCommandLine(u"lv -nosplash");
   }
+  // The settings these tests write go with them.
   void TearDown() override {
     delete main;
+    std::filesystem::remove(platform::ToUtf8(SettingsFile()));
     Screen->SetPixelsPerInch(96);
     SetProgramCommandLine(u"");
     Application->SetMainForm(nullptr);
     VclTest::TearDown();
   }
-  // The user gave a name on an earlier start, so the blank project asks for none.
+  // The user gave a name on an earlier start, so the blank project asks for none; and
+  // asked for no Project Today on opening, whose page needs the designer these tests leave
+  // out.
   TMainForm* Make() {
     main = New<TMainForm>(Application, EMainWindowSetup::kProgram);
     Application->SetMainForm(main);
-    if (IRegistryService* settings = Settings()) settings->SetString(u"\\User", u"Name", u"Ann Lee");
+    if (IRegistryService* settings = Settings()) {
+      settings->SetString(u"\\User", u"Name", u"Ann Lee");
+      settings->SetBool(u"\\General\\StartPage", u"ShowOnOpen", false);
+    }
     return main;
   }
   void Remake() {

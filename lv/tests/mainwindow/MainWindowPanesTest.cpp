@@ -315,6 +315,32 @@ TEST_F(MainWindowPanes, ShowCoachPaneShowsTheTreesCoachPaneForACoachMeantForTheP
   tree->ClearProject();
 }
 
+// The project's coach is in the task pane's list, without being shown, while it is on and
+// meant for the pane: from the opening of the project, and as the coach changes later.
+TEST_F(MainWindowPanes, TheProjectsCoachPaneFollowsTheCoachFromTheOpening) {
+  Start();
+  CProjectDocument project;
+  CCustomHelp* coach = project.GetCustomHelp();
+  coach->SetTitle(u"Guide");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  main->OnProjectOpened(&project, u"");
+  TProjectManager* tree = main->GetProjectManager();
+  ITaskPane* listed = Panes()->FindPaneByGuid(kProjectCoachPaneGuid);
+  ASSERT_NE(listed, nullptr) << "the opening adds it";
+  EXPECT_NE(Panes()->GetActivePane(), listed) << "without showing it";
+  coach->SetTitle(u"Steps");
+  TaskPaneInfo info{};
+  tree->ProjectCoachPane()->GetInfo(&info);
+  EXPECT_NE(std::u16string(info.title).find(u"Steps"), std::u16string::npos) << "its title follows";
+  coach->SetSeparateWindow(true);
+  EXPECT_EQ(Panes()->FindPaneByGuid(kProjectCoachPaneGuid), nullptr) << "a coach of its own window";
+  coach->SetSeparateWindow(false);
+  EXPECT_NE(Panes()->FindPaneByGuid(kProjectCoachPaneGuid), nullptr);
+  coach->SetLocation(u"");
+  EXPECT_EQ(Panes()->FindPaneByGuid(kProjectCoachPaneGuid), nullptr) << "a coach switched off";
+  main->OnProjectClosed(&project);
+}
+
 // The tree asks the main window for the coach pane: Open Coach on the project node, a
 // double click in the project row's mark column and Open Coach on a related document
 // whose coach is meant for the pane each bring that coach up in the main window's project

@@ -1,0 +1,117 @@
+// A form keeps what the user left in it: the value still being typed when the project is
+// saved, and the optional sections opened or left closed, across save and a new start.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/forms/FormDoc.h"
+#include "core/forms/FormOptSectionProxy.h"
+#include "core/model/RuntimeManager.h"
+#include "lv/formview/FormView.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlControlState.h"
+
+namespace formpagestatetest {
+
+using e2e::Utf8;
+
+constexpr char16_t kCharter[] = u"Project Charter";
+constexpr char16_t kLeader[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";  // a text box of the charter
+
+class FormPageState : public e2e::E2eTest {
+ protected:
+  TFormView& Form() {
+    auto* view = dynamic_cast<TFormView*>(ActiveView());
+    if (!view) throw vcltest::FindError("the active view is no form");
+    return *view;
+  }
+  platform::ComPtr<IHTMLElement> Element(const char16_t* id) {
+    auto document = webtext::QueryAs<IHTMLDocument3>(Form().wbBrowser->Document(), IID_IHTMLDocument3);
+    IHTMLElement* element = nullptr;
+    if (document) document->getElementById(ATL::CComBSTR(id), &element);
+    return platform::ComPtr<IHTMLElement>::Adopt(element);
+  }
+  std::u16string Text(const char16_t* id) {
+    std::u16string text = u"<no field>";
+    if (auto element = Element(id)) GetHTMLNodeText(element.get(), text);
+    return text;
+  }
+  // Two optional sections at the top of the charter, as its designer would have put them.
+  void AddSections() {
+    CFormDocument* form = Form().FormDocument();
+    std::string page;
+    form->GetData(/*noData=*/true, page);
+    std::u16string sections;
+    for (const char16_t* id : {u"SectionRisks", u"SectionNotes"}) {
+      CFormOptSectionProxy proxy;
+      proxy.SetID(id);
+      proxy.SetName(id);
+      proxy.SetDisplayName(id);
+      proxy.SetInnerHtml(u"<p>More to say</p>");
+      proxy.GetStyleProxy()->SetWidth(u"500px");
+      sections += proxy.CreateHTML();
+    }
+    std::size_t body = page.find("<BODY");
+    if (body == std::string::npos) body = page.find("<body");
+    ASSERT_NE(body, std::string::npos);
+    page.insert(page.find('>', body) + 1, platform::ToUtf8(sections));
+    form->SetData(page.c_str(), nullptr, /*rebuild=*/false);
+    Form().ReloadFormPage();
+    Pump();
+  }
+  bool Collapsed(const char16_t* id) {
+    auto section = Element(id);
+    if (!section) throw vcltest::FindError("no section " + Utf8(id));
+    return IsOptSectionCollapsed(section.get());
+  }
+};
+
+// Ctrl+S with the caret still in the text box: the saved project holds what the box shows,
+// and nothing is left to ask at the end.
+TEST_F(FormPageState, TheValueBeingTypedIsSavedWithTheProject) {
+  Start();
+  DoubleClickTreeNode(kCharter);
+  ClickPageElement(*Form().wbBrowser, kLeader);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Robin Oakes");
+  PressKey('S', vcl::ssCtrl);
+  Pump();
+  Screenshot("saved-while-typing");
+  EXPECT_NE(Text(kLeader).find(u"Robin Oakes"), std::u16string::npos) << "the caret stays in the box";
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty()) << "the save took the typed value";
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+  Start();
+  DoubleClickTreeNode(kCharter);
+  EXPECT_NE(Text(kLeader).find(u"Robin Oakes"), std::u16string::npos) << Utf8(Text(kLeader));
+  EXPECT_TRUE(Exit());
+}
+
+// A section the user opened comes back open, the one left closed comes back closed.
+TEST_F(FormPageState, OptionalSectionsComeBackAsTheUserLeftThem) {
+  Start();
+  DoubleClickTreeNode(kCharter);
+  AddSections();
+  ASSERT_TRUE(Collapsed(u"SectionRisks")) << "a section never opened shows closed";
+  ASSERT_TRUE(Collapsed(u"SectionNotes"));
+  Screenshot("sections-closed");
+  ClickPageElement(*Form().wbBrowser, u"SectionRisks");
+  ASSERT_FALSE(Collapsed(u"SectionRisks")) << "the click opened it";
+  Screenshot("section-opened");
+  Save();
+  EXPECT_TRUE(Exit());
+  Stop();
+  Start();
+  DoubleClickTreeNode(kCharter);
+  Screenshot("reopened");
+  EXPECT_FALSE(Collapsed(u"SectionRisks"));
+  EXPECT_TRUE(Collapsed(u"SectionNotes"));
+  EXPECT_TRUE(Exit());
+}
+
+}  // namespace formpagestatetest
