@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -69,6 +71,40 @@ std::vector<std::string> WindowAtoms(vcl::TCustomForm& form, const std::string& 
   }
   if (!atom.empty()) atoms.push_back(atom);
   return atoms;
+}
+
+bool HasAtom(const std::vector<std::string>& atoms, const std::string& atom) {
+  return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+bool ManagedByWindowManager(vcl::TCustomForm& form) { return !WindowAtoms(form, "_NET_WM_ALLOWED_ACTIONS").empty(); }
+
+bool MaximisedByWindowManager(vcl::TCustomForm& form) {
+  const std::vector<std::string> state = WindowAtoms(form, "_NET_WM_STATE");
+  return HasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT") && HasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+bool FullScreenByWindowManager(vcl::TCustomForm& form) {
+  return HasAtom(WindowAtoms(form, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN");
+}
+
+bool FrameInsideScreen(vcl::TCustomForm& form) {
+  const vcl::TRect frame = FrameOnScreen(form);
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  return frame.Left >= screen.left() && frame.Top >= screen.top() && frame.Right <= screen.left() + screen.width() &&
+         frame.Bottom <= screen.top() + screen.height();
+}
+
+bool WaitUntilManaged(vcl::TCustomForm& form) {
+  const bool managed = WaitOnDisplay([&] { return ManagedByWindowManager(form); });
+  WaitOnDisplay([] { return false; }, 300);
+  return managed;
+}
+
+vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form) {
+  const vcl::TRect frame = FrameOnScreen(form);
+  const QPoint client = vcl::peer::WidgetOf(form)->window()->mapToGlobal(QPoint(0, 0));
+  return vcl::TPoint{(frame.Left + frame.Right) / 2, (frame.Top + client.y()) / 2};
 }
 
 void DoubleClickOnScreen(vcl::TPoint at) {

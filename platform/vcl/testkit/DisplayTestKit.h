@@ -24,7 +24,7 @@ namespace vcltest {
 bool OnRealDisplay();
 
 // Delivers events and idle passes until `done` answers true or `ms` of real time pass.
-bool WaitOnDisplay(const std::function<bool()>& done, int ms = 5000);
+bool WaitOnDisplay(const std::function<bool()>& done, int ms = 10000);
 
 // The X window of a form (its client window, as the window manager names it).
 unsigned long XWindowOf(vcl::TCustomForm& form);
@@ -36,6 +36,19 @@ vcl::TRect FrameOnScreen(vcl::TCustomForm& form);
 // The atoms of an atom-list property of the window (_NET_WM_STATE,
 // _NET_WM_ALLOWED_ACTIONS, _NET_WM_WINDOW_TYPE), read from the X server with xprop.
 std::vector<std::string> WindowAtoms(vcl::TCustomForm& form, const std::string& property);
+bool HasAtom(const std::vector<std::string>& atoms, const std::string& atom);
+
+// What the window manager says of a window: framed and placed (it lists the actions it
+// allows), maximised both ways, in full screen; and whether its frame lies on the screen.
+bool ManagedByWindowManager(vcl::TCustomForm& form);
+bool MaximisedByWindowManager(vcl::TCustomForm& form);
+bool FullScreenByWindowManager(vcl::TCustomForm& form);
+bool FrameInsideScreen(vcl::TCustomForm& form);
+// Shows nothing itself: waits until the window manager has framed and placed the form's
+// shown window, and a moment more for its first configure to arrive. False when it did not.
+bool WaitUntilManaged(vcl::TCustomForm& form);
+// The middle of the window's title bar on the screen, above its client area.
+vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 
 // Real pointer and key input through the X server: a double click at a screen point, a
 // key combination as xdotool names it ("alt+F10", "Escape").
