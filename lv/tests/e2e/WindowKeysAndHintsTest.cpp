@@ -211,11 +211,27 @@ TEST_F(WindowKeysAndHints, TheTaskPanesBorderDragsItWiderAndItsPageFollows) {
   Start();
   DoubleClickTreeNode(u"Order Value Stream");
   TTBXDockablePanel& panel = *Main().pnlDockRight;
+  // On the Map Calculations page the fields and unit boxes fit the widened pane.
+  ClickPaneLink(u"Map calculations");
+  auto fieldsFit = [&](const char* when) {
+    const TPoint browser = PaneBrowser().ClientToScreen(TPoint{0, 0});
+    for (const char16_t* id : {u"customerdemand", u"customerdemandunits", u"shiftsperday", u"takttimeunits"}) {
+      const TRect box = PageElementOnScreen(PaneBrowser(), id);
+      EXPECT_GT(box.Width(), 0) << Utf8(id);
+      EXPECT_LE(box.Right, browser.X + PaneBrowser().ClientWidth()) << Utf8(id) << " fits the pane " << when;
+    }
+    const TRect field = PageElementOnScreen(PaneBrowser(), u"customerdemand");
+    const TRect units = PageElementOnScreen(PaneBrowser(), u"customerdemandunits");
+    EXPECT_LE(field.Right, units.Left) << "the field stays clear of its unit box " << when;
+  };
   const int width = panel.Width();
   const int pageWidth = PaneBrowser().Width();
   DragOnScreen(panel, TPoint{1, panel.Height() / 2}, -120);
   EXPECT_EQ(panel.Width(), width + 120);
   EXPECT_EQ(PaneBrowser().Width(), pageWidth + 120) << "the pane's page fills the wider pane";
+  Pump();
+  fieldsFit("widened");
+  Screenshot("map-calculations");
   // Narrower than its least, it stops there.
   DragOnScreen(panel, TPoint{1, panel.Height() / 2}, 900);
   EXPECT_EQ(panel.DockedWidth(), TTBXDockablePanel::kMinDockedWidth);
