@@ -285,7 +285,9 @@ class QtPrintSystem : public IPrintSystem {
     return m_printers.empty() ? 0 : -1;
   }
   std::optional<TPrinterInfo> Information(std::u16string_view name) override {
-    if (IsPdf(name)) return TPrinterInfo{kPdfFileDestination, u"PDF", u"A file you name", u"", PRINTER_STATUS_READY};
+    if (IsPdf(name))
+      return TPrinterInfo{kPdfFileDestination, u"PDF", u"A file you name", u"The pages as a PDF document",
+                          PRINTER_STATUS_READY};
     const gfx::PrinterDescription* printer = Find(name);
     if (!printer) return std::nullopt;
     TPrinterInfo info{printer->name, printer->makeAndModel, printer->location, printer->description,
