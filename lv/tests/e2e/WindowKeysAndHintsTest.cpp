@@ -224,6 +224,7 @@ TEST_F(WindowKeysAndHints, TheTaskPanesBorderDragsItWiderAndItsPageFollows) {
     const TRect units = PageElementOnScreen(PaneBrowser(), u"customerdemandunits");
     EXPECT_LE(field.Right, units.Left) << "the field stays clear of its unit box " << when;
   };
+  fieldsFit("as it opens");
   const int width = panel.Width();
   const int pageWidth = PaneBrowser().Width();
   DragOnScreen(panel, TPoint{1, panel.Height() / 2}, -120);
