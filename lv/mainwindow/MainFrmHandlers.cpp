@@ -218,6 +218,8 @@ void TMainForm::ShowStatusLine() {
   sbiMain->SetCaption(EscapeMenuAmpersands(showsHint ? hint : m_statusText));
   const int kind = showsHint ? 0 : m_statusKind;
   sbiMain->SetImageIndex(kind == 1 ? 1 : kind == 2 ? 0 : -1);
+  // The bar paints its items itself: a changed line shows once it repaints.
+  if (sbMain) sbMain->Invalidate();
 }
 
 void TMainForm::SetStatusIndicator(int state, int indicator, const std::u16string& hint) {
