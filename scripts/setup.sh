@@ -29,8 +29,9 @@ packages=(
   qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
   # the program on a desktop: Qt's window-system plugins, the desktop's opener and mailer
   qt6-qpa-plugins xdg-utils
-  # a real X server for the program's smoke test on the xcb platform
-  xvfb xauth
+  # a real X server for the program's smoke test on the xcb platform, and for the tests of
+  # placement and window-manager hints a window manager, real input and the window reader
+  xvfb xauth openbox xdotool wmctrl x11-utils
   # the desktop installation's checks: its entry is validated
   desktop-file-utils
   # tests and benchmarks

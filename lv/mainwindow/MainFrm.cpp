@@ -190,6 +190,9 @@ void TMainForm::CreateProgramParts() {
   aeMain->SetName(u"aeMain");
   aeMain->OnIdle = [this](TObject* s, bool& done) { OnAppIdle(s, done); };
   aeMain->OnMessage = [this](TMsg& message, bool& handled) { OnAppMessage(message, handled); };
+  aeMain->OnHint = [this](TObject* s) { OnAppHint(s); };
+  // The toolbars, the tree and the panes show their hints as tooltips.
+  SetShowHint(true);
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
   OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
 }
@@ -287,6 +290,7 @@ void TMainForm::OnInitApp(TObject*) {
     AddHomePane();
     SetAsideOldProjectTemplate();
     HideInactiveToolbars();
+    m_pToolbars->HoldTopDockHeight();
     m_pToolbars->FillFontLists(EFontSizes::kShort);
   }
   ReleaseStartupMutex();

@@ -357,6 +357,10 @@ class TMainForm : public vcl::TTntForm,
   void FormCloseQuery(vcl::TObject* sender, bool& canClose);
   void FormClose(vcl::TObject* sender, vcl::TCloseAction& action);
   void OnAppIdle(vcl::TObject* sender, bool& done);
+  // The hint of what the mouse is over (a toolbar button, a menu item) shows in the status
+  // bar over its status text, which comes back when the hint goes.
+  void OnAppHint(vcl::TObject* sender);
+  void ShowStatusLine();
   void FollowActiveView();
   // The idle pass's view commands: the active view keeps its edit and format commands up
   // to date while it has the focus; the project tree's menu serves them while it has it.
@@ -462,6 +466,8 @@ class TMainForm : public vcl::TTntForm,
   void UpdateMainCaption(const std::u16string& fileName, presenters::EReadOnlyState readOnly);
 
   EMainWindowSetup m_setup;
+  std::u16string m_statusText;  // what SetStatusText gave, shown while no hint is
+  int m_statusKind = 0;
   bool m_bBusy = false;
   bool m_bOpeningNode = false;
   bool m_bStarted = false;
@@ -515,6 +521,9 @@ class CBusyHelper {
 // for missing numbers, as stored, unscaled) lies on the desktop (right and bottom edges
 // excluded); false without the settings service.
 bool IsSavedPositionOnDesktop(vcl::TCustomForm& form, const std::u16string& key);
+// The bounds moved and, where larger, cut to lie inside their monitor's work area: a
+// stored placement never puts the title bar off the screen.
+vcl::TRect InsideWorkArea(const vcl::TRect& bounds);
 // Sizes the form to the 96-dpi size scaled to the screen (no larger than the work area) and
 // centres it on the work area of the monitor of the application's main form.
 void CenterOnMainMonitor(vcl::TCustomForm& form, int width96, int height96);

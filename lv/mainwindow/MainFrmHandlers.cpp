@@ -198,16 +198,28 @@ bool TMainForm::DeleteViewDocument(TBaseView* view) {
 }
 
 void TMainForm::SetStatusText(const std::u16string& text, int kind) {
-  ClearStatusText();
-  if (text.empty()) return;
-  sbiMain->SetCaption(EscapeMenuAmpersands(text));
-  if (kind == 1) sbiMain->SetImageIndex(1);
-  if (kind == 2) sbiMain->SetImageIndex(0);
+  m_statusText = text;
+  m_statusKind = text.empty() ? 0 : kind;
+  ShowStatusLine();
 }
 
 void TMainForm::ClearStatusText() {
-  sbiMain->SetCaption(u"");
-  sbiMain->SetImageIndex(-1);
+  m_statusText.clear();
+  m_statusKind = 0;
+  ShowStatusLine();
+}
+
+void TMainForm::OnAppHint(TObject*) { ShowStatusLine(); }
+
+void TMainForm::ShowStatusLine() {
+  if (!sbiMain) return;
+  const std::u16string& hint = Application ? Application->Hint() : std::u16string();
+  const bool showsHint = !hint.empty();
+  sbiMain->SetCaption(EscapeMenuAmpersands(showsHint ? hint : m_statusText));
+  const int kind = showsHint ? 0 : m_statusKind;
+  sbiMain->SetImageIndex(kind == 1 ? 1 : kind == 2 ? 0 : -1);
+  // The bar paints its items itself: a changed line shows once it repaints.
+  if (sbMain) sbMain->Invalidate();
 }
 
 void TMainForm::SetStatusIndicator(int state, int indicator, const std::u16string& hint) {

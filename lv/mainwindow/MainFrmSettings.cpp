@@ -147,7 +147,7 @@ void TMainForm::RestorePlacement() {
     const int height = ReadSettingInt(settings, kMainWindowKey, u"Height", kMainWindowHeight96);
     const int top = ReadSettingInt(settings, kMainWindowKey, u"Top", Top());
     const int left = ReadSettingInt(settings, kMainWindowKey, u"Left", Left());
-    SetBounds(left, top, width * ppi / 96, height * ppi / 96);
+    SetBoundsRect(InsideWorkArea(Rect(left, top, left + width * ppi / 96, top + height * ppi / 96)));
   } else {
     CenterOnMainMonitor(*this, kMainWindowWidth96, kMainWindowHeight96);
   }
@@ -164,6 +164,18 @@ void TMainForm::SavePlacement() {
   settings->SetNumeric(kMainWindowKey, u"Height", Height() * 96 / ppi);
   settings->SetNumeric(kMainWindowKey, u"Top", Top());
   settings->SetNumeric(kMainWindowKey, u"Left", Left());
+}
+
+TRect InsideWorkArea(const TRect& bounds) {
+  const TMonitor& monitor = Screen->MonitorFromRect(bounds);
+  TRect area = monitor.WorkareaRect;
+  if (area.Width() <= 0 || area.Height() <= 0) area = monitor.BoundsRect;
+  if (area.Width() <= 0 || area.Height() <= 0) return bounds;
+  const int width = std::min(bounds.Width(), area.Width());
+  const int height = std::min(bounds.Height(), area.Height());
+  const int left = std::clamp(bounds.Left, area.Left, area.Right - width);
+  const int top = std::clamp(bounds.Top, area.Top, area.Bottom - height);
+  return Rect(left, top, left + width, top + height);
 }
 
 bool IsSavedPositionOnDesktop(TCustomForm& form, const std::u16string& key) {

@@ -7,10 +7,13 @@
 #include "lv/services/PrintPreview.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PrintJobInfo.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
@@ -35,6 +38,38 @@ class StatusIndicatorGuard {
 };
 
 void ReportNoPrinter() { ShowMessageBox(LoadLvString(IDS_PRINT_NO_PRINTER), mtError, MsgDlgSet({mbOK})); }
+
+// A destination that writes a file (the PDF file) asks for the file's name for each job,
+// in the folder of the last file dialog, under the job's title. False when cancelled.
+bool ChoosePrintFile(const std::u16string& title) {
+  TPrinter& printer = Printer();
+  if (!printer.WritesFile()) return true;
+  std::unique_ptr<TSaveDialog> dialog(New<TSaveDialog>(Application));
+  dialog->SetName(u"dlgPrintToFile");
+  dialog->Title = u"Print to File";
+  dialog->Filter = u"PDF Files (*.pdf)|*.pdf";
+  dialog->DefaultExt = u"pdf";
+  const std::u16string name = MakeValidFileName(title, u"_");
+  dialog->FileName = (name.empty() ? std::u16string(u"Printout") : name) + u".pdf";
+  dialog->Options = ofHideReadOnly | ofEnableSizing | ofOverwritePrompt | ofPathMustExist;
+  InitFileDialog(*dialog, nullptr);
+  const bool chosen = dialog->Execute();
+  if (chosen) {
+    StoreFileDialogFolder(*dialog);
+    printer.SetOutputFile(platform::ToUtf8(dialog->FileName));
+  }
+  FreeFileDialogEvents(*dialog);
+  return chosen;
+}
+
+// The output file is the one job's: the next job asks again.
+class OutputFileGuard {
+ public:
+  OutputFileGuard() = default;
+  ~OutputFileGuard() { Printer().SetOutputFile(std::string()); }
+  OutputFileGuard(const OutputFileGuard&) = delete;
+  OutputFileGuard& operator=(const OutputFileGuard&) = delete;
+};
 
 }  // namespace
 
@@ -73,7 +108,9 @@ void CPrintService::RunPrint(bool showDialog) {
     TPrinter& printer = Printer();
     printer.SetTitle(settings.szTitle);
     if (!showDialog) printer.DeviceMode().copies = 1;
-    if (settings.nFromPage <= pageInfo.nPages && pageInfo.nPages > 0) PrintPages(settings, pageInfo.nPages);
+    OutputFileGuard outputFile;
+    if (settings.nFromPage <= pageInfo.nPages && pageInfo.nPages > 0 && ChoosePrintFile(settings.szTitle))
+      PrintPages(settings, pageInfo.nPages);
   }
   m_source->EndPrint();
   m_printing = false;

@@ -630,7 +630,7 @@ void Configure(QPrinter& printer, const PrinterSetup& setup) {
 
 DeviceInfo PrinterDeviceInfo(const PrinterSetup& setup) {
   QPrinter printer(QPrinter::HighResolution);
-  if (!setup.outputFile.empty())
+  if (setup.pdf || !setup.outputFile.empty())
     printer.setOutputFormat(QPrinter::PdfFormat);
   else if (!setup.printerName.empty())
     printer.setPrinterName(ToQString(setup.printerName));

@@ -82,6 +82,7 @@ class PdfSurface : public QtSurface {
 struct PrinterSetup {
   std::u16string printerName;  // empty: the default printer
   std::string outputFile;      // set: print into this PDF file instead
+  bool pdf = false;            // a PDF file's page, before the file is named
   bool landscape = false;
   int dpi = 0;  // 0: the printer's resolution
   std::u16string documentName;

@@ -559,6 +559,9 @@ class TCustomTreeView : public TWinControl {
   bool DragScroll(int Y);
   // The node whose row holds the point (any x), or null.
   TTreeNode* GetNodeAt(int x, int y) const;
+  // A node whose label the tree's edge cuts shows its whole text as the hint over its row.
+  bool HintsByPoint() const override { return true; }
+  void HintShow(THintInfo& info) override;
   THitTests GetHitTestInfoAt(int x, int y) const;
   bool CanAutoDrag(int X, int Y) const override { return (GetHitTestInfoAt(X, Y) & htOnItem) != 0; }
   // The picture of the selected node (its image and label) that a drag of the tree

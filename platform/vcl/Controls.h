@@ -295,6 +295,8 @@ class TControl : public TComponent {
   // A mnemonic typed (Alt and a letter or digit): a control whose caption has it acts on it
   // (a button clicks, a label focuses its control) and returns true. The base takes none.
   virtual bool DialogChar(char16_t key) { return false; }
+  // The menu key (F10) offered to a form's controls: a menu bar opens its first menu.
+  virtual bool OpenFirstMenu() { return false; }
   // A dialog key (Enter, Escape) that the focused control did not want, offered to the
   // form's controls: a default or cancel button clicks and returns true.
   virtual bool DialogKey(WORD key, TShiftState shift) { return false; }

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/AutoReset.h"
 #include "platform/base/Collator.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/DragInput.h"
@@ -111,21 +112,43 @@ void TCustomForm::SetFullScreen(bool fullScreen) {
   m_fullScreen = fullScreen;
   if (fullScreen) {
     m_fullScreenBounds = BoundsRect();
-    SetBoundsRect(Screen->MonitorFromRect(BoundsRect()).BoundsRect);
+    // The window manager places a full-screen window itself: the bounds only follow.
+    {
+      platform::AutoReset<bool> following(m_followingWindow, true);
+      SetBoundsRect(Screen->MonitorFromRect(BoundsRect()).BoundsRect);
+    }
     peer::SetFullScreen(*Peer(), /*fullScreen=*/true, static_cast<int>(m_windowState));
-  } else {
-    SetBoundsRect(m_fullScreenBounds);
-    peer::SetFullScreen(*Peer(), /*fullScreen=*/false, static_cast<int>(m_windowState));
+    return;
   }
+  peer::SetFullScreen(*Peer(), /*fullScreen=*/false, static_cast<int>(m_windowState));
+  // A maximised window gets its place from the window manager again; a normal one goes
+  // back to where it was.
+  if (m_windowState == wsNormal) {
+    SetBoundsRect(m_fullScreenBounds);
+  } else {
+    platform::AutoReset<bool> following(m_followingWindow, true);
+    SetBoundsRect(m_fullScreenBounds);
+  }
+}
+
+void TCustomForm::WindowStateChanged(TWindowState state) {
+  if (m_fullScreen || Parent() || m_formStyle == fsMDIChild) return;
+  m_windowState = state;
+}
+
+void TCustomForm::UpdatePeerGeometry() {
+  if (!m_followingWindow) TWinControl::UpdatePeerGeometry();
 }
 
 void TCustomForm::WindowResized(int widthPixels, int heightPixels) {
   int w = ScaleFromPixels(widthPixels), h = ScaleFromPixels(heightPixels);
+  platform::AutoReset<bool> following(m_followingWindow, true);
   if (w != Width() || h != Height()) TControl::SetBounds(Left(), Top(), w, h);
 }
 
 void TCustomForm::WindowMoved(int leftPixels, int topPixels) {
   int left = ScaleFromPixels(leftPixels), top = ScaleFromPixels(topPixels);
+  platform::AutoReset<bool> following(m_followingWindow, true);
   if (left != Left() || top != Top()) SetBoundsFromAlign(left, top, Width(), Height());
 }
 
@@ -379,6 +402,10 @@ bool TCustomForm::OfferToControls(const std::function<bool(TControl&)>& offer) {
 
 bool TCustomForm::DialogChar(char16_t key) {
   return OfferToControls([&](TControl& c) { return c.DialogChar(key); });
+}
+
+bool TCustomForm::OpenFirstMenu() {
+  return OfferToControls([](TControl& c) { return c.OpenFirstMenu(); });
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -1124,6 +1151,8 @@ bool MDISystemKey(TCustomForm* form, WORD key, TShiftState shift) {
     frame->Previous();
   else
     frame->Next();
+  // The keys go on in the view now active, where its focus was last.
+  if (TCustomForm* active = frame->ActiveMDIChild()) active->Activate();
   return true;
 }
 
@@ -1148,9 +1177,15 @@ bool KeyDown(TWinControl& control, WORD key, TShiftState shift) {
     form->KeyDown(key, shift);
     if (key == 0) return false;
   }
+  // The menu bar's keys reach the MDI frame's menu bar from a view inside it too.
+  TCustomForm* frame = form && form->FormStyle() == fsMDIChild ? Application->MainForm() : nullptr;
+  if (key == VK_F10 && !(shift & (ssCtrl | ssAlt | ssShift)) && form &&
+      (form->OpenFirstMenu() || (frame && frame->OpenFirstMenu())))
+    return true;
   control.KeyDown(key, shift);
   bool letterOrDigit = platform::IsAsciiUpper(key) || platform::IsAsciiDigit(key);
-  if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt && form->DialogChar(platform::CharLower(key)))
+  if (form && letterOrDigit && (shift & (ssAlt | ssCtrl)) == ssAlt &&
+      (form->DialogChar(platform::CharLower(key)) || (frame && frame->DialogChar(platform::CharLower(key)))))
     return true;
   // The menu key (or Shift+F10) that the control left opens its context menu.
   if ((key == VK_APPS && !(shift & (ssCtrl | ssAlt | ssShift))) ||

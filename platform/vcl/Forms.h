@@ -144,10 +144,17 @@ class TCustomForm : public TWinControl {
   // Offers a mnemonic to the showing, enabled controls of the form, in tab order of their
   // parents (depth first), until one takes it.
   bool DialogChar(char16_t key) override;
+  // F10: the first menu of the form's menu bar opens; true when there is one.
+  bool OpenFirstMenu() override;
   // The window system resized the window (pixels).
   void WindowResized(int widthPixels, int heightPixels);
   // The window system moved the window (pixels).
   void WindowMoved(int leftPixels, int topPixels);
+  // The window manager maximised, minimised or restored the window (its title bar, its
+  // keys). The bounds follow in WindowResized and WindowMoved; nothing goes back to the
+  // window, whose manager keeps the bounds to restore. In full screen the state stays the
+  // one the window goes back to.
+  void WindowStateChanged(TWindowState state);
 
   // MDI frame: its children in most-recently-activated order (the active one first).
   int MDIChildCount() const { return static_cast<int>(m_mdiChildren.size()); }
@@ -206,6 +213,8 @@ class TCustomForm : public TWinControl {
   virtual void DoHide();
   virtual void DoClose(TCloseAction& Action);
   void Dispatch(TMessage& Message) override;
+  // Bounds the window system gave the window are not sent back to it.
+  void UpdatePeerGeometry() override;
 
  private:
   // Offers something to the showing, enabled controls in the order of their parents,
@@ -250,6 +259,8 @@ class TCustomForm : public TWinControl {
   TTileMode m_tileMode = tbHorizontal;
   bool m_fullScreen = false;
   TRect m_fullScreenBounds;
+  // Set while the bounds follow the window system's (see UpdatePeerGeometry).
+  bool m_followingWindow = false;
   TCustomForm* m_activeBeforeModal = nullptr;
 };
 

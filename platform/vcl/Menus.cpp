@@ -435,6 +435,7 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 bool TPopupMenu::Popup(int x, int y) {
   m_popupPoint = TPoint{x, y};
   m_chosen = nullptr;
+  m_neighbour = TNeighbour::kNone;
   if (OnPopup) OnPopup(this);
   if (OnInitPopup) OnInitPopup(this);
   m_root->DoPopup();

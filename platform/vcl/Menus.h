@@ -367,6 +367,13 @@ class TPopupMenu : public TComponent {
   // While the menu is open: the item the user chose (the driver or the menu widget sets it).
   void Choose(TMenuItem* item) { m_chosen = item; }
   TMenuItem* Chosen() const { return m_chosen; }
+  // A menu opened from a menu bar: Left in it, and Right on an item without a submenu,
+  // close it asking for the neighbouring menu of the bar (the menu widget sets the step).
+  enum class TNeighbour { kNone, kPrevious, kNext };
+  void SetOpensNeighbours(bool opens) { m_opensNeighbours = opens; }
+  bool OpensNeighbours() const { return m_opensNeighbours; }
+  void AskNeighbour(TNeighbour neighbour) { m_neighbour = neighbour; }
+  TNeighbour AskedNeighbour() const { return m_neighbour; }
 
   TNotifyEvent OnPopup;
   // Fired after OnPopup as the items are about to show: handlers enable items there.
@@ -380,6 +387,8 @@ class TPopupMenu : public TComponent {
   TComponent* m_popupComponent = nullptr;
   TPoint m_popupPoint;
   TMenuItem* m_chosen = nullptr;
+  bool m_opensNeighbours = false;
+  TNeighbour m_neighbour = TNeighbour::kNone;
 };
 
 class TTBXPopupMenu : public TPopupMenu {

@@ -90,6 +90,7 @@ std::optional<TPaper> StandardPaper(int number) {
 
 IPrintJob::~IPrintJob() = default;
 IPrintSystem::~IPrintSystem() = default;
+bool IPrintSystem::WritesFile(std::u16string_view) { return false; }
 
 // What the printer object keeps of each printer.
 struct TPrinter::Slot {
@@ -160,6 +161,8 @@ std::vector<TPaper> TPrinter::Papers() const {
 bool TPrinter::CanCollate() const { return m_system.CanCollate(Current().mode.deviceName); }
 
 std::optional<TPrinterInfo> TPrinter::Information() const { return m_system.Information(Current().mode.deviceName); }
+
+bool TPrinter::WritesFile() const { return m_index >= 0 && m_system.WritesFile(Current().mode.deviceName); }
 
 void TPrinter::AttachCanvas() {
   if (m_job) return;  // attached to the page by BeginDoc and NewPage
@@ -256,20 +259,35 @@ gfx::PrinterSetup QtSetup(std::u16string_view printer, const TDeviceMode& mode) 
   return setup;
 }
 
+// The PDF destination's papers: the common ones, which every PDF reader knows.
+std::vector<TPaper> PdfPapers() {
+  std::vector<TPaper> papers;
+  for (int number :
+       {DMPAPER_LETTER, DMPAPER_LEGAL, DMPAPER_EXECUTIVE, DMPAPER_A3, DMPAPER_A4, DMPAPER_A5, DMPAPER_B4, DMPAPER_B5})
+    if (std::optional<TPaper> paper = StandardPaper(number)) papers.push_back(*paper);
+  return papers;
+}
+
+// The installed printers, then the PDF file destination (Qt's PDF output), which is the
+// default when the system names no default printer.
 class QtPrintSystem : public IPrintSystem {
  public:
   std::vector<std::u16string> PrinterNames() override {
     Read();
     std::vector<std::u16string> names;
     for (const auto& printer : m_printers) names.push_back(printer.name);
+    names.push_back(kPdfFileDestination);
     return names;
   }
   int DefaultPrinter() override {
     for (std::size_t i = 0; i < m_printers.size(); ++i)
       if (m_printers[i].isDefault) return int(i);
-    return -1;
+    return m_printers.empty() ? 0 : -1;
   }
   std::optional<TPrinterInfo> Information(std::u16string_view name) override {
+    if (IsPdf(name))
+      return TPrinterInfo{kPdfFileDestination, u"PDF", u"A file you name", u"The pages as a PDF document",
+                          PRINTER_STATUS_READY};
     const gfx::PrinterDescription* printer = Find(name);
     if (!printer) return std::nullopt;
     TPrinterInfo info{printer->name, printer->makeAndModel, printer->location, printer->description,
@@ -279,28 +297,35 @@ class QtPrintSystem : public IPrintSystem {
     return info;
   }
   std::vector<TPaper> Papers(std::u16string_view name) override {
+    if (IsPdf(name)) return PdfPapers();
     std::vector<TPaper> papers;
     if (const gfx::PrinterDescription* printer = Find(name))
       for (const auto& paper : printer->papers)
         if (paper.number > 0) papers.push_back({paper.number, paper.name, paper.width, paper.height});
     return papers;
   }
-  // CUPS collates copies itself on every printer.
-  bool CanCollate(std::u16string_view name) override { return Find(name) != nullptr; }
+  bool CanCollate(std::u16string_view name) override { return IsPdf(name) || Find(name) != nullptr; }
   gfx::DeviceInfo Device(std::u16string_view name, const TDeviceMode& mode) override {
-    return gfx::PrinterDeviceInfo(QtSetup(name, mode));
+    gfx::PrinterSetup setup = QtSetup(name, mode);
+    setup.pdf = IsPdf(name);
+    return gfx::PrinterDeviceInfo(setup);
   }
   std::unique_ptr<IPrintJob> StartJob(const TPrintJobSetup& setup) override {
-    gfx::PrinterSetup qt = QtSetup(setup.printerName, setup.mode);
+    // A file destination without a file name takes no job.
+    if (IsPdf(setup.printerName) && setup.outputFile.empty()) return nullptr;
+    gfx::PrinterSetup qt = QtSetup(IsPdf(setup.printerName) ? u"" : setup.printerName, setup.mode);
     qt.documentName = setup.title;
     qt.outputFile = setup.outputFile;
     auto job = std::make_unique<QtPrintJob>(qt);
     if (!job->IsValid()) return nullptr;
     return job;
   }
+  bool WritesFile(std::u16string_view name) override { return IsPdf(name); }
 
  private:
   void Read() { m_printers = gfx::InstalledPrinters(); }
+  // A printer of the system with that name hides the destination.
+  bool IsPdf(std::u16string_view name) const { return name == kPdfFileDestination && !Find(name); }
   const gfx::PrinterDescription* Find(std::u16string_view name) const {
     for (const auto& printer : m_printers)
       if (printer.name == name) return &printer;

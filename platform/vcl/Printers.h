@@ -6,7 +6,8 @@
 //
 // Paper numbers are Windows' (1 Letter, 9 A4, ...); one fixed table gives their sizes.
 // Printers are reached through a print system: the real one goes through Qt to CUPS, and
-// tests put one of their own in its place.
+// tests put one of their own in its place. The real one always offers a PDF file as its
+// last destination, so that a machine without a printer previews and prints too.
 
 #include <cstdint>
 #include <memory>
@@ -108,7 +109,12 @@ class IPrintSystem {
   virtual gfx::DeviceInfo Device(std::u16string_view printer, const TDeviceMode& mode) = 0;
   // Null when the printer cannot take the job.
   virtual std::unique_ptr<IPrintJob> StartJob(const TPrintJobSetup& setup) = 0;
+  // Whether that destination writes a file, whose name the job's setup must then give.
+  virtual bool WritesFile(std::u16string_view printer);
 };
+
+// The name of the system's PDF file destination.
+inline constexpr char16_t kPdfFileDestination[] = u"PDF File";
 
 // The print system through Qt (CUPS).
 std::unique_ptr<IPrintSystem> CreateSystemPrintSystem();
@@ -142,6 +148,10 @@ class TPrinter {
   void SetTitle(std::u16string title) { m_title = std::move(title); }
   // Print into this PDF file instead of on paper (empty: on paper).
   void SetOutputFile(std::string path) { m_outputFile = std::move(path); }
+  const std::string& OutputFile() const { return m_outputFile; }
+  // Whether the current printer writes a file (the PDF destination): a job then needs
+  // the output file set first.
+  bool WritesFile() const;
 
   // The device context of the page while printing, else of the current printer's page as
   // an information context (GetDeviceCaps); EPrinter without a printer.

@@ -10,12 +10,15 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/vcl/Dialogs.h"
 
@@ -33,19 +36,19 @@ QStringList PatternList(QString patterns) {
   return patterns.split(' ', Qt::SkipEmptyParts);
 }
 
-QStringList PatternSet(const QString& patterns) {
-  QStringList list = PatternList(patterns);
-  list.sort(Qt::CaseInsensitive);
-  return list;
+// Whether the text in parentheses is a list of file patterns ("*.htm", "*.htm; *.html").
+bool IsPatternList(const QString& text) {
+  const QStringList patterns = PatternList(text);
+  return !patterns.isEmpty() &&
+         std::all_of(patterns.begin(), patterns.end(), [](const QString& p) { return p.contains('*'); });
 }
 
-// Qt's name filter, "description (patterns)". A description that names its patterns
-// already ("Project (*.lvp)") keeps them once: Qt shows the whole filter as it is given.
+// Qt's name filter, "description (patterns)". A description that names patterns of its own
+// ("Web Page (*.htm)") gives them up for the filter's whole list, which Qt shows once
+// after it: Qt shows the whole filter as it is given, and reads the patterns from it.
 QString NameFilter(QString description, const QString& patterns) {
-  const QStringList set = PatternSet(patterns);
   const qsizetype open = description.lastIndexOf('(');
-  if (description.endsWith(')') && open >= 0 &&
-      PatternSet(description.mid(open + 1, description.size() - open - 2)) == set)
+  if (description.endsWith(')') && open >= 0 && IsPatternList(description.mid(open + 1, description.size() - open - 2)))
     description = description.left(open).trimmed();
   return description + " (" + PatternList(patterns).join(' ') + ")";
 }
@@ -99,6 +102,7 @@ class FileDialog : public QFileDialog {
       if (U(folder) + u"/" != m_dialog.Folder()) m_dialog.SetFolder(U(folder));
     });
     BuildPanel();
+    ShowWholeColumns();
   }
 
   void accept() override {
@@ -117,6 +121,21 @@ class FileDialog : public QFileDialog {
     auto* edit = findChild<QLineEdit*>("fileNameEdit");
     return edit ? edit->text() : QString();
   }
+
+  // The details list names each file by its whole name, size, type and date: the name
+  // takes the room left, the others their contents' width, in a dialog large enough for
+  // all four.
+  void ShowWholeColumns() {
+    setViewMode(QFileDialog::Detail);
+    if (auto* files = findChild<QTreeView*>("treeView")) {
+      QHeaderView* header = files->header();
+      header->setStretchLastSection(false);
+      header->setSectionResizeMode(QHeaderView::ResizeToContents);
+      header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    resize(std::max(width(), kWidth), std::max(height(), kHeight));
+  }
+  static constexpr int kWidth = 780, kHeight = 480;
 
   void BuildPanel() {
     TFileDialogControls& controls = m_dialog.Controls();

@@ -3,10 +3,12 @@
 // because the key pipeline owns shortcuts.
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <optional>
 
 #include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/ImgList.h"
@@ -105,11 +107,40 @@ void FillMenu(QMenu& menu, TMenuItem& item, TMenuItem*& chosen, QMenu& root) {
 
 }  // namespace
 
+namespace {
+
+// Left and Right in a menu bar's menu (not in its submenus, which take them themselves)
+// close it and ask for the neighbouring menu.
+class NeighbourKeys : public QObject {
+ public:
+  NeighbourKeys(QMenu& menu, TPopupMenu& popup) : m_menu(menu), m_popup(popup) { menu.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &m_menu || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QAction* active = m_menu.activeAction();
+    const bool next = key == Qt::Key_Right && !(active && active->menu() && active->isEnabled());
+    if (key != Qt::Key_Left && !next) return false;
+    m_popup.AskNeighbour(next ? TPopupMenu::TNeighbour::kNext : TPopupMenu::TNeighbour::kPrevious);
+    m_menu.close();
+    return true;
+  }
+
+ private:
+  QMenu& m_menu;
+  TPopupMenu& m_popup;
+};
+
+}  // namespace
+
 TMenuItem* RunPopupMenu(TPopupMenu& popup, TPoint screenPixels) {
   TMenuItem* chosen = nullptr;
   QMenu menu;
   menu.setObjectName(ToQt(popup.Name()));
   FillMenu(menu, *popup.Items(), chosen, menu);
+  std::optional<NeighbourKeys> neighbours;
+  if (popup.OpensNeighbours()) neighbours.emplace(menu, popup);
   menu.exec(QPoint(screenPixels.X, screenPixels.Y));
   Application->SetHint(u"");
   return chosen;

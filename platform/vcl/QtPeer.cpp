@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -230,6 +231,30 @@ void ControlPeer::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   if (settingGeometry || !isWindow()) return;
   if (auto* form = dynamic_cast<TCustomForm*>(m_control)) form->WindowMoved(pos().x(), pos().y());
+}
+
+// The window manager's maximise, minimise and restore (title bar, its keys) reach the form.
+void ControlPeer::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange || !isWindow()) return;
+  auto* form = dynamic_cast<TCustomForm*>(m_control);
+  if (!form) return;
+  const Qt::WindowStates state = windowState();
+  if (state & Qt::WindowFullScreen) return;
+  // A modal window stays as the program shows it: the program would be left with no window
+  // to click. A window manager that offers minimise and maximise on dialogs whatever their
+  // hints say (openbox keeps its buttons by design) has them undone at once.
+  if (form->IsModal() && (state & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+    QTimer::singleShot(0, this, [this] {
+      setWindowState(Qt::WindowNoState);
+      show();
+      activateWindow();
+    });
+    return;
+  }
+  form->WindowStateChanged((state & Qt::WindowMinimized)   ? wsMinimized
+                           : (state & Qt::WindowMaximized) ? wsMaximized
+                                                           : wsNormal);
 }
 
 void ControlPeer::closeEvent(QCloseEvent* e) {
@@ -463,8 +488,10 @@ void SetWindowState(ControlPeer& peer, int state) {
 
 void SetFullScreen(ControlPeer& peer, bool fullScreen, int state) {
   if (!peer.isWindow()) return;
+  // Full screen alone, so that leaving it asks the window manager for the whole state to
+  // go back to (maximised again, say), whatever it made of that state meanwhile.
   if (fullScreen)
-    peer.setWindowState(peer.windowState() | Qt::WindowFullScreen);
+    peer.setWindowState(Qt::WindowFullScreen);
   else
     SetWindowState(peer, state);
 }

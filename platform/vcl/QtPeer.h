@@ -40,6 +40,7 @@ class ControlPeer : public QWidget {
   void leaveEvent(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   // Drops from other programs (QtDragDrop.cpp).
   void dragEnterEvent(QDragEnterEvent* e) override;

@@ -1,5 +1,6 @@
 #include "platform/vcl/Spin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -126,13 +127,29 @@ void TSpinEdit::DoExit() {
   TCustomEdit::DoExit();
 }
 
+// Two buttons stacked at the right edge, each with its arrow: the style's button face and
+// a triangle in the button text's colour (grey when disabled), whatever the height.
 void TSpinEdit::Paint() {
   TCustomEdit::Paint();
   TCanvas& c = ControlCanvas();
-  int half = Height() / 2;
-  TThemedState state = ThemeStateOf(*this) & tsDisabled;
-  StyleServices().DrawElement(c, teScrollArrowUp, state, Rect(Width() - 17, 2, Width() - 2, half));
-  StyleServices().DrawElement(c, teScrollArrowDown, state, Rect(Width() - 17, half, Width() - 2, Height() - 2));
+  const int half = Height() / 2;
+  const TThemedState state = ThemeStateOf(*this) & tsDisabled;
+  const TRect up = Rect(Width() - 17, 2, Width() - 2, half);
+  const TRect down = Rect(Width() - 17, half, Width() - 2, Height() - 2);
+  const TColor ink = Enabled() ? clBtnText : clGrayText;
+  c.Pen().SetColor(ink);
+  c.Brush().SetColor(ink);
+  c.Brush().SetStyle(bsSolid);
+  for (const TRect& button : {up, down}) {
+    StyleServices().DrawElement(c, teToolButton, state, button);
+    const int middle = (button.Left + button.Right) / 2;
+    const int rise = std::max(1, std::min(3, (button.Height() - 2) / 2));
+    const int centre = (button.Top + button.Bottom) / 2;
+    const int tip = &button == &up ? centre - rise / 2 - 1 : centre + rise / 2 + 1;
+    const int base = &button == &up ? tip + rise : tip - rise;
+    const TPoint arrow[] = {{middle - rise, base}, {middle + rise, base}, {middle, tip}};
+    c.Polygon(arrow);
+  }
 }
 
 }  // namespace vcl

@@ -474,7 +474,12 @@ void TTBXToolbar::SetHot(TMenuItem* item) {
   if (item == m_hot) return;
   m_hot = item;
   Invalidate();
-  if (Application) Application->HintMouseMessage(this, item ? std::u16string_view(item->Hint()) : Hint());
+  if (!Application) return;
+  // A button without a hint of its own is named by its caption, as the desktop's toolbars
+  // name theirs; a menu bar's items need none.
+  std::u16string hint = item ? item->Hint() : Hint();
+  if (item && hint.empty() && !m_menuBar && !item->IsSeparator()) hint = StripHotkey(item->Caption());
+  Application->HintMouseMessage(this, hint);
 }
 
 void TTBXToolbar::EditItem(TTBXEditItem& item) {
@@ -565,17 +570,53 @@ bool TTBXToolbar::DialogChar(char16_t key) {
 }
 
 bool TTBXToolbar::OpenItemMenu(TMenuItem& item) {
-  if (!item.Enabled()) return false;
+  TMenuItem* open = &item;
+  for (;;) {
+    TPopupMenu::TNeighbour step = TPopupMenu::TNeighbour::kNone;
+    if (!open->Enabled()) return false;
+    if (OpenOneItemMenu(*open, step)) return true;
+    if (step == TPopupMenu::TNeighbour::kNone) return false;
+    open = NeighbourMenu(*open, step == TPopupMenu::TNeighbour::kNext ? 1 : -1);
+    if (!open) return false;
+  }
+}
+
+bool TTBXToolbar::OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step) {
   item.DoPopup();
   // A menu of the item's own, named after it, so scripts find it by the item's name.
   TPopupMenu menu(nullptr);
   menu.SetName(item.Name());
   menu.SetImages(item.SubMenuImages() ? item.SubMenuImages() : item.EffectiveImages());
   menu.Items()->SetLinkSubitems(&item);
+  menu.SetOpensNeighbours(m_menuBar);
   TRect r = ItemRect(&item);
   TPoint below = ClientToScreen(TPoint{r.Left, r.Bottom});
   menu.SetPopupComponent(this);
-  return menu.Popup(below.X, below.Y);
+  const bool chose = menu.Popup(below.X, below.Y);
+  step = menu.AskedNeighbour();
+  return chose;
+}
+
+// The next menu of the bar in that direction, round the ends; null when there is none.
+TMenuItem* TTBXToolbar::NeighbourMenu(TMenuItem& from, int direction) {
+  std::vector<TMenuItem*> menus;
+  for (TMenuItem* item : m_root->ShownItems())
+    if (!item->IsSeparator() && item->Enabled() && IsSubmenu(*item)) menus.push_back(item);
+  const auto at = std::find(menus.begin(), menus.end(), &from);
+  if (menus.size() < 2 || at == menus.end()) return nullptr;
+  const int count = static_cast<int>(menus.size());
+  return menus[static_cast<std::size_t>((static_cast<int>(at - menus.begin()) + direction + count) % count)];
+}
+
+// F10: the bar's first menu opens, as the menu key of the desktop's programs does.
+bool TTBXToolbar::OpenFirstMenu() {
+  if (!m_menuBar || !Showing()) return false;
+  for (TMenuItem* item : m_root->ShownItems())
+    if (!item->IsSeparator() && item->Enabled() && IsSubmenu(*item)) {
+      OpenItemMenu(*item);
+      return true;
+    }
+  return false;
 }
 
 TTBXMDIHandler::TTBXMDIHandler(TComponent* AOwner) : TComponent(AOwner) {}
@@ -705,14 +746,36 @@ void TTBXDockablePanel::SetDockedWidth(int width) {
   if (CurrentDock()) CurrentDock()->ArrangeToolbars();
 }
 
+int TTBXDockablePanel::SizingSide() const {
+  const TTBXDock* dock = CurrentDock();
+  if (!dock) return 0;
+  if (dock->Position() == dpLeft) return 1;
+  return dock->Position() == dpRight ? -1 : 0;
+}
+
+bool TTBXDockablePanel::OnSizingBorder(int X) const {
+  const int side = SizingSide();
+  return (side > 0 && X >= Width() - kSizingBorder) || (side < 0 && X < kSizingBorder);
+}
+
 TRect TTBXDockablePanel::ClientRect() const {
   const int top = Floating() ? 0 : std::min(kCaptionBarHeight, Height());
-  return {0, top, Width(), std::max(top, Height())};
+  const int side = SizingSide();
+  const int left = side < 0 ? std::min(kSizingBorder, Width()) : 0;
+  const int right = side > 0 ? std::max(0, Width() - kSizingBorder) : Width();
+  return {left, top, std::max(left, right), std::max(top, Height())};
 }
 
 void TTBXDockablePanel::Paint() {
   if (Floating()) return;
   TCanvas& c = Canvas();
+  if (const int side = SizingSide()) {
+    TRect border =
+        side > 0 ? TRect{Width() - kSizingBorder, 0, Width(), Height()} : TRect{0, 0, kSizingBorder, Height()};
+    c.Brush().SetColor(Color());
+    c.FillRect(border);
+    StyleServices().DrawElement(c, teSplitter, 0, border);
+  }
   TRect bar{0, 0, Width(), std::min(kCaptionBarHeight, Height())};
   c.Brush().SetColor(Color());
   c.FillRect(bar);
@@ -723,6 +786,34 @@ void TTBXDockablePanel::Paint() {
   c.Brush().SetStyle(bsClear);
   c.TextRect(edge, edge.Left + 4, std::max(0, (bar.Height() - c.TextHeight(Caption())) / 2), Caption());
   c.Brush().SetStyle(bsSolid);
+}
+
+void TTBXDockablePanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == TMouseButton::mbLeft && OnSizingBorder(X)) {
+    m_sizing = true;
+    m_sizingFromX = ClientToScreen(TPoint{X, Y}).X;
+    m_sizingFromWidth = m_dockedWidth;
+    return;
+  }
+  TTBCustomDockableWindow::MouseDown(Button, Shift, X, Y);
+}
+
+void TTBXDockablePanel::MouseMove(TShiftState Shift, int X, int Y) {
+  SetCursor(m_sizing || OnSizingBorder(X) ? crHSplit : crDefault);
+  if (!m_sizing) return TTBCustomDockableWindow::MouseMove(Shift, X, Y);
+  const int moved = ClientToScreen(TPoint{X, Y}).X - m_sizingFromX;
+  const TCustomForm* form = GetParentForm(this);
+  const int widest = std::max(kMinDockedWidth, form ? form->ClientWidth() / 2 : 4096);
+  const int width = std::clamp(m_sizingFromWidth + moved * SizingSide(), kMinDockedWidth, widest);
+  if (width != m_dockedWidth) SetDockedWidth(width);
+}
+
+void TTBXDockablePanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (m_sizing && Button == TMouseButton::mbLeft) {
+    m_sizing = false;
+    return;
+  }
+  TTBCustomDockableWindow::MouseUp(Button, Shift, X, Y);
 }
 
 void TTBXDockablePanel::TextChanged() {

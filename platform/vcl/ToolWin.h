@@ -10,6 +10,7 @@
 
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
 
 namespace vcl {
 
@@ -162,6 +163,8 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   bool DialogChar(char16_t key) override;
   // Opens a submenu item's menu below it, as a click on it does; true when an item was chosen.
   bool OpenItemMenu(TMenuItem& item);
+  // A menu bar: opens its first menu (F10); false when it is not a showing menu bar.
+  bool OpenFirstMenu() override;
   // A click in an edit item's box: an editor over it takes the focus with the item's text;
   // Enter offers the typed text to the item (AcceptText), Escape or leaving it drops it.
   void EditItem(TTBXEditItem& item);
@@ -177,6 +180,9 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
  private:
   std::vector<TItemSpan> Layout() const;
   void SetHot(TMenuItem* item);
+  // One menu of the bar; `step` tells whether it closed asking for a neighbour.
+  bool OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step);
+  TMenuItem* NeighbourMenu(TMenuItem& from, int direction);
   TMenuItem* m_root;
   TMenuItem* m_hot = nullptr;
   TMenuItem* m_pushed = nullptr;
@@ -244,14 +250,27 @@ class TTBXDockablePanel : public TTBCustomDockableWindow {
   // Docked, the panel fills the dock's row length.
   int DockedLength() const override;
   static constexpr int kCaptionBarHeight = 18;
+  // Docked at a side, the edge towards the window's middle is a sizing border: dragging
+  // it sets the docked width, from kMinDockedWidth to half the window's width.
+  static constexpr int kSizingBorder = 5;
+  static constexpr int kMinDockedWidth = 120;
   TRect ClientRect() const override;
   void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  protected:
   void TextChanged() override;
 
  private:
+  // The sizing border's side: -1 left, 1 right, 0 none (floating, or in a top or bottom dock).
+  int SizingSide() const;
+  bool OnSizingBorder(int X) const;
   int m_dockedWidth = 128;
+  bool m_sizing = false;
+  int m_sizingFromX = 0;  // screen units where the drag began
+  int m_sizingFromWidth = 0;
 };
 
 // The callbacks positions are read and written through, each given the toolbar's name and

@@ -207,6 +207,14 @@ void TTreeNode::DeleteChildren() {
   m_owner->EndUpdate();
 }
 
+void TCustomTreeView::HintShow(THintInfo& info) {
+  TTreeNode* node = GetNodeAt(info.cursorPos.X, info.cursorPos.Y);
+  if (!node) return;
+  info.cursorRect = node->DisplayRect(false);
+  const TRect label = node->DisplayRect(true);
+  if (label.Right > ClientWidth() || label.Left < 0) info.hintStr = node->Text();
+}
+
 TRect TTreeNode::DisplayRect(bool textOnly) const {
   const TCustomTreeView* tree = TreeView();
   int row = tree->RowOf(this);

@@ -70,7 +70,10 @@ void CBaseAboutDialogViewModel::BuildInstalledProducts() {
       m_registry->GetString(HKEY_LOCAL_MACHINE, ownerKey, u"RegisteredOrganization", access);
   m_installedProductsText = LoadRichText("IDT_ABOUT_PRODUCTS");
   groundwork::StringReplace(m_installedProductsText, u"<--user-->", (owner + kParagraphMark + organisation).c_str());
-  groundwork::StringReplace(m_installedProductsText, u"<--modules-->", (version + kParagraphMark + date).c_str());
+  // The product's name heads its version: the list names what is installed.
+  const std::u16string product = m_productNameProvider.GetProductName();
+  const std::u16string modules = product.empty() ? version : product + u" " + version;
+  groundwork::StringReplace(m_installedProductsText, u"<--modules-->", (modules + kParagraphMark + date).c_str());
 }
 
 void CBaseAboutDialogViewModel::Initialize(IAboutDialogView* view) {

@@ -55,7 +55,8 @@ TEST_F(ProjectJobs, HelpAboutShowsTheVersionAndTheUserItIsLicensedTo) {
   ClickMenu(u"Help", u"About Lumivane");
   EXPECT_NE(products.find(u"Ann Lee"), std::u16string::npos) << Utf8(products);
   EXPECT_NE(products.find(u"Products installed"), std::u16string::npos) << Utf8(products);
-  EXPECT_TRUE(std::regex_search(Utf8(products), std::regex(R"(\d+\.\d+\.\d+\.\d+)"))) << Utf8(products);
+  EXPECT_TRUE(std::regex_search(Utf8(products), std::regex(R"(Products installed:\s*Lumivane \d+\.\d+\.\d+\.\d+)")))
+      << "the product by its name and version: " << Utf8(products);
   EXPECT_NE(contact, products);
   EXPECT_EQ(again, products) << "Installed Products shows the products again";
 }

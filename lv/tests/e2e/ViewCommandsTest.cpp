@@ -71,14 +71,14 @@ TEST_F(ViewCommands, EachKindOfViewReachesItsMenusPrintPreviewFindAndSaveAs) {
       if (!merged.empty()) EXPECT_FALSE(MenuCaptions(merged.front()).empty());
     }
 
-    // The test's display has no printer: the preview says so instead of showing nothing.
-    std::u16string told;
-    vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
-      told = form.Caption();
-      form.SetModalResult(vcl::mrOk);
+    // The test's display has no printer: the preview shows the pages on the PDF file's page.
+    bool previewed = false;
+    vcltest::ExpectModal(u"TPrintPreviewForm", [&](vcl::TCustomForm& form) {
+      previewed = true;
+      form.SetModalResult(vcl::mrCancel);
     });
     EXPECT_NO_THROW(ClickMenu(u"File", u"Print Preview"));
-    EXPECT_FALSE(told.empty());
+    EXPECT_TRUE(previewed);
     if (row.find) {
       vcltest::ExpectModalResult(u"TFindAndReplaceDialog", vcl::mrCancel);
       EXPECT_NO_THROW(ClickMenu(u"Edit", u"Find"));

@@ -123,7 +123,8 @@ TEST_F(MainWindowComposition, APlacementOffTheDesktopIsCentredAndTheSizeScalesWi
   const Row rows[] = {
       {96, -5000, -5000, 800, Rect(centredLeft, centredTop, centredLeft + 1000, centredTop + 700)},
       {96, 10, 20, 800, Rect(20, 10, 820, 710)},
-      {120, 10, 20, 1000, Rect(20, 10, 1270, 885)},
+      // Larger than the screen's work area, it is brought inside, as large as it can be.
+      {120, 10, 20, 1000, InsideWorkArea(Rect(20, 10, 1270, 885))},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.ppi);
@@ -135,17 +136,18 @@ TEST_F(MainWindowComposition, APlacementOffTheDesktopIsCentredAndTheSizeScalesWi
     settings->SetNumeric(kMainWindowKey, u"Width", row.width);
     settings->SetNumeric(kMainWindowKey, u"Height", 700);
     main->Show();
-    // The height is the window system's to trim against the screen.
     EXPECT_EQ(main->Left(), row.expected.Left);
     EXPECT_EQ(main->Top(), row.expected.Top);
     EXPECT_EQ(main->Width(), row.expected.Width());
+    EXPECT_EQ(main->Height(), row.expected.Height());
   }
   // Closing saves the 96-dpi size again (the close itself is the view model's; see the
   // end-to-end test).
   main->OnCloseQuery = nullptr;
   main->Close();
-  EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Width", 0), 1000);
-  EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Left", 0), 20);
+  const TRect& last = rows[std::size(rows) - 1].expected;
+  EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Width", 0), last.Width() * 96 / 120.0);
+  EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Left", 0), last.Left);
 }
 
 TEST_F(MainWindowComposition, CloseIsRefusedBeforeTheStartWhileBusyAndWhilePrinting) {

@@ -608,6 +608,8 @@ TEST_F(TaskPaneHost, TheBarButtonsAreDrawnAsToolButtonsInEachState) {
 // The Task Panes button and the close button are bold; the title stands at the left and
 // ends in an ellipsis when the bar is too narrow for it.
 TEST_F(TaskPaneHost, TheTitleStandsLeftInBoldAndEndsInAnEllipsisWhereItDoesNotFit) {
+  // As wide inside as a default panel, its sizing border aside.
+  panel->SetDockedWidth(128 + TTBXDockablePanel::kSizingBorder);
   FakePane& longTitle = Make(u"A title far too long for the narrow bar of the pane", 0);
   host->AddPane(&longTitle, true);
   host->UpdatePane(&longTitle, spShow);

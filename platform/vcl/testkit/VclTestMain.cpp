@@ -1,7 +1,8 @@
 // The main of test binaries that create widgets: the test process as every test binary
 // has it (its own HOME and XDG folders, which Qt reads too), then the QApplication on
-// Qt's offscreen platform (no X server, unless LV_TEST_PLATFORM names another), before any
-// test runs. The look is fixed, so that
+// Qt's offscreen platform (no X server), before any test runs; on the platform that
+// LV_TEST_PLATFORM names instead ("xcb" under scripts/on_display.sh, for the tests of
+// what shows only on a real display). The look is fixed, so that
 // pictures are the same on every machine: the Fusion style with its own palette.
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 
 int main(int argc, char** argv) {
   lvtest::InitTestProcess(&argc, argv);
-  // LV_TEST_PLATFORM=xcb runs the binary on the X server of DISPLAY instead, for what
-  // shows only on a real display (painting after scrolls).
   const char* platform = std::getenv("LV_TEST_PLATFORM");
   setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
   QApplication app(argc, argv);

@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -277,16 +280,17 @@ TEST_F(PrintDialogTest, ThePagePropertiesFormWritesTheDeviceMode) {
 }
 
 // Qt's file dialog, shown for real: the typed name and our panel reach the dialog object,
-// and a filter that names its patterns already shows them once.
+// and a filter that names patterns in its text shows its patterns once.
 TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
   TSaveDialog dialog(nullptr);
-  dialog.Filter = u"Projects (*.lvp)|*.lvp|Web Page|*.htm;*.html";
+  dialog.Filter = u"Projects (*.lvp)|*.lvp|Web Page|*.htm;*.html|Web Archive (*.mht)|*.mht;*.mhtml";
   dialog.InitialDir = Home();
   dialog.FileName = u"first";
   dialog.Controls().AddCheckButton(1203, u"Include Comments", false);
   int refusals = 1;
   dialog.OnCanClose = [&](TObject*, bool& canClose) { canClose = refusals-- <= 0; };
   bool sawPanel = false;
+  bool wholeColumns = false;
   QStringList filters;
   std::function<void()> step = [&] {
     auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
@@ -294,6 +298,13 @@ TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
     auto* check = qt->findChild<QCheckBox*>();
     sawPanel = check && check->text() == "Include Comments";
     filters = qt->nameFilters();
+    if (auto* files = qt->findChild<QTreeView*>("treeView")) {
+      wholeColumns = files->header()->count() >= 4;
+      for (int column = 1; column < files->header()->count(); ++column)
+        wholeColumns = wholeColumns && files->header()->sectionSize(column) >=
+                                           std::max(files->header()->sectionSizeHint(column),
+                                                    static_cast<QAbstractItemView*>(files)->sizeHintForColumn(column));
+    }
     if (check) check->setChecked(true);
     qt->findChild<QLineEdit*>("fileNameEdit")->setText("second");
     QMetaObject::invokeMethod(qt, "accept", Qt::DirectConnection);  // refused by OnCanClose: stays open
@@ -303,7 +314,8 @@ TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
   ExpectDialog(u"TSaveDialog", [&](TComponent&) { return RunFileDialog(dialog, true); });
   ASSERT_TRUE(dialog.Execute());
   EXPECT_TRUE(sawPanel);
-  EXPECT_EQ(filters, QStringList({"Projects (*.lvp)", "Web Page (*.htm *.html)"}));
+  EXPECT_TRUE(wholeColumns) << "the size, type and date columns show their whole headers";
+  EXPECT_EQ(filters, QStringList({"Projects (*.lvp)", "Web Page (*.htm *.html)", "Web Archive (*.mht *.mhtml)"}));
   EXPECT_TRUE(dialog.Controls().Checked(1203));
   EXPECT_EQ(dialog.FileName, Home() + u"second.lvp");
 }

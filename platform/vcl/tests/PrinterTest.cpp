@@ -250,6 +250,33 @@ TEST(SystemPrinters, ThePrinterObjectAgreesWithThePrintSystem) {
   EXPECT_GT(printer.Handle()->GetDeviceCaps(gfx::LOGPIXELSX), 0);
 }
 
+// Whatever is installed, a PDF file is the last destination (the default without a
+// printer): its page follows the device mode, and a job needs the file named first.
+TEST(SystemPrinters, APdfFileIsAlwaysADestination) {
+  auto system = CreateSystemPrintSystem();
+  TPrinter printer(*system);
+  ASSERT_TRUE(printer.HasPrinters());
+  const int pdf = static_cast<int>(printer.Printers().size()) - 1;
+  EXPECT_EQ(printer.Printers().back(), kPdfFileDestination);
+  if (pdf == 0) EXPECT_EQ(printer.PrinterIndex(), 0) << "the default without a printer";
+  printer.SetPrinterIndex(pdf);
+  EXPECT_TRUE(printer.WritesFile());
+  ASSERT_TRUE(printer.Information());
+  EXPECT_FALSE(printer.Information()->location.empty());
+  EXPECT_FALSE(printer.Papers().empty());
+  printer.DeviceMode().paperSize = DMPAPER_LEGAL;
+  EXPECT_GT(printer.PageWidth(), 0);
+  EXPECT_LT(printer.PageWidth(), printer.PageHeight());
+  EXPECT_THROW(printer.BeginDoc(), EPrinter) << "no file named";
+
+  const std::string path = lvtest::HomeDir() + "destination.pdf";
+  printer.SetOutputFile(path);
+  printer.BeginDoc();
+  printer.Canvas().TextOut(100, 100, u"Page one");
+  printer.EndDoc();
+  EXPECT_NE(Shell("pdfinfo '" + path + "'").find("612 x 1008 pts"), std::string::npos);
+}
+
 // Qt's printer surface prints the Windows paper number it is given.
 TEST(SystemPrinters, APrinterSurfaceTakesThePaperNumber) {
   std::string path = lvtest::HomeDir() + "legal.pdf";

@@ -295,7 +295,7 @@ TEST_F(Themes, StandardControlsDrawTheirStylesElementsWithTheirState) {
          return p;
        },
        teTabPane, tsNormal, u""},
-      {"spin edit", [](TForm* f) { return new TSpinEdit(f); }, teScrollArrowUp, tsNormal, u""},
+      {"spin edit", [](TForm* f) { return new TSpinEdit(f); }, teToolButton, tsNormal, u""},
       {"splitter",
        [](TForm* f) {
          auto* s = new TSplitter(f);

@@ -7,12 +7,14 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/Spin.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/GridTestKit.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -206,6 +208,36 @@ TEST_F(ViewPictures, AMainWindowWithMenusToolbarAndADockedPanel) {
   const COLORREF face = ColorToRGB(clBtnFace);
   EXPECT_EQ(PixelAt(image, 600, top->Height() - 2), face) << "the dock past its toolbars";
   EXPECT_EQ(PixelAt(image, 400, 300), face) << "the form";
+}
+
+// Both buttons of a spin edit show their arrow, at the heights the dialogs give them.
+TEST_F(ViewPictures, SpinEditsShowAnUpAndADownArrow) {
+  form->SetBounds(0, 0, 200, 120);
+  const int heights[] = {21, 23, 30};
+  std::vector<TSpinEdit*> spins;
+  for (int i = 0; i < 3; ++i) {
+    auto* spin = new TSpinEdit(form);
+    spin->SetParent(form);
+    spin->SetBounds(8 + i * 64, 8, 60, heights[i]);
+    spins.push_back(spin);
+  }
+  form->Show();
+  QImage image = Picture(*form, "spin_edits.png");
+  ASSERT_FALSE(image.isNull());
+  auto darkIn = [&](const TSpinEdit& spin, int top, int bottom) {
+    int dark = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = spin.Width() - 17; x < spin.Width() - 2; ++x) {
+        const COLORREF c = PixelAt(image, spin.Left() + x, spin.Top() + y);
+        if ((c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF) < 3 * 96) ++dark;
+      }
+    return dark;
+  };
+  for (TSpinEdit* spin : spins) {
+    SCOPED_TRACE(spin->Height());
+    EXPECT_GT(darkIn(*spin, 2, spin->Height() / 2), 0) << "the up arrow";
+    EXPECT_GT(darkIn(*spin, spin->Height() / 2, spin->Height() - 2), 0) << "the down arrow";
+  }
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(AboutDialogTest, ProductsAreBuiltOnceFromTheTemplate) {
   RecordingAboutBox box;
   about->Initialize(&box);
   EXPECT_NE(box.modules.find(u"Ann Lee\\par\nAcme"), std::u16string::npos) << U8(box.modules);
-  EXPECT_NE(box.modules.find(u"7.2.0\\par\n"), std::u16string::npos);
+  EXPECT_NE(box.modules.find(u"Lumivane 7.2.0\\par\n"), std::u16string::npos) << "the product by its name";
   EXPECT_EQ(box.modules.find(u"<--"), std::u16string::npos);
 
   collaborators.registry.values["SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion|RegisteredOwner"] = u"Bob";

@@ -1,0 +1,315 @@
+// The main window as a user works it with keys and the pointer: the menu keys from inside a
+// view, Ctrl+F6 to the next view, tooltips and status-bar hints, the task pane's sizing
+// border, the top dock that keeps its height as views change, a stored placement off the
+// screen, and printing on a machine without a printer (the preview on the Page Setup's
+// paper, a PDF file as the destination).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/services/PrintDialog.h"
+#include "lv/services/PrintPreview.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BaseView.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/PeerApi.h"
+#include "platform/vcl/Printers.h"
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/StatusBar.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/ToolWin.h"
+#include "servicehub/RegistryService.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
+
+namespace window_keys_and_hints {
+
+using e2e::Utf8;
+using namespace vcl;
+
+class WindowKeysAndHints : public e2e::E2eTest {
+ protected:
+  // The name of the menu bar's item of that caption (its menu goes by that name).
+  std::u16string MenuName(std::u16string_view caption) {
+    for (TMenuItem* item : Main().tlbMainMenu->Items()->ShownItems())
+      if (StripHotkey(item->Caption()) == caption) return item->Name();
+    ADD_FAILURE() << "no menu " << Utf8(caption);
+    return u"";
+  }
+  // The focus is in the active view, as after a click into it.
+  void ExpectFocusInView() {
+    TWinControl* focused = Screen->ActiveControl();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(GetParentForm(focused), ActiveView()) << "the keys go to the view";
+  }
+  // Moves the pointer over a point of a control, as a user's mouse does: the widget it
+  // leaves hears so, the one it enters too.
+  void PointAt(TControl& control, TPoint at) {
+    QWidget* widget = peer::WidgetOf(control);
+    const QPoint local(TControl::ScaleToPixels(at.X), TControl::ScaleToPixels(at.Y));
+    const QPointF global(widget->mapToGlobal(local));
+    if (widget != m_pointed) {
+      if (m_pointed) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(m_pointed, &leave);
+      }
+      QEnterEvent enter{QPointF(local), QPointF(local), global};
+      QApplication::sendEvent(widget, &enter);
+      m_pointed = widget;
+    }
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    Pump();
+  }
+  // A drag by the left button along a path fixed on the screen (the control may move under
+  // it, as a sizing border does).
+  void DragOnScreen(TControl& control, TPoint from, int dx) {
+    QWidget* widget = peer::WidgetOf(control);
+    const QPoint start = widget->mapToGlobal(QPoint(TControl::ScaleToPixels(from.X), TControl::ScaleToPixels(from.Y)));
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, widget->mapFromGlobal(start));
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+      const QPoint global = start + QPoint(TControl::ScaleToPixels(dx) * i / kSteps, 0);
+      QMouseEvent move(QEvent::MouseMove, QPointF(widget->mapFromGlobal(global)), QPointF(global), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(widget, &move);
+      Pump();
+    }
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier,
+                        widget->mapFromGlobal(start + QPoint(TControl::ScaleToPixels(dx), 0)));
+    Pump();
+  }
+  QWidget* m_pointed = nullptr;
+  void WaitForHint() { Wait(static_cast<unsigned>(Application->HintPause()) + 50); }
+};
+
+// Runs a menu bar menu's real widget and presses `key` in it once it shows.
+bool PressInMenu(TComponent& dialog, Qt::Key key) {
+  auto& popup = static_cast<TPopupMenu&>(dialog);
+  std::function<void()> press = [&] {
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!open) return QTimer::singleShot(10, press);
+    QTest::keyClick(open, key);
+    if (QApplication::activePopupWidget() == open) open->close();
+  };
+  QTimer::singleShot(0, press);
+  const TPoint at = popup.PopupPoint();
+  TMenuItem* chosen = peer::RunPopupMenu(popup, TPoint{TControl::ScaleToPixels(at.X), TControl::ScaleToPixels(at.Y)});
+  popup.Choose(chosen);
+  return chosen != nullptr;
+}
+
+TEST_F(WindowKeysAndHints, TheMenuKeysOpenTheMenusFromAViewAndRightAndLeftMoveBetweenThem) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  ExpectFocusInView();
+  struct KeyRow {
+    WORD key;
+    TShiftState shift;
+    const char16_t* menu;
+  };
+  for (const KeyRow& row : {KeyRow{u'F', ssAlt, u"File"}, KeyRow{u'W', ssAlt, u"Window"}, KeyRow{u'T', ssAlt, u"Tools"},
+                            KeyRow{VK_F10, 0, u"File"}}) {
+    SCOPED_TRACE(Utf8(row.menu));
+    bool opened = false;
+    vcltest::ExpectDialog(MenuName(row.menu), [&](TComponent&) {
+      opened = true;
+      return false;
+    });
+    PressKey(row.key, row.shift);
+    EXPECT_TRUE(opened);
+    if (!opened) vcltest::ExpectDialog(MenuName(row.menu), [](TComponent&) { return false; });
+    ExpectFocusInView();
+  }
+
+  // Right in File opens Edit, Left there goes back to File, Left again round to Help.
+  std::vector<std::u16string> opened;
+  vcltest::ExpectDialog(MenuName(u"File"),
+                        [&](TComponent& d) { return opened.push_back(u"File"), PressInMenu(d, Qt::Key_Right); });
+  vcltest::ExpectDialog(MenuName(u"Edit"),
+                        [&](TComponent& d) { return opened.push_back(u"Edit"), PressInMenu(d, Qt::Key_Left); });
+  vcltest::ExpectDialog(MenuName(u"File"),
+                        [&](TComponent& d) { return opened.push_back(u"File"), PressInMenu(d, Qt::Key_Left); });
+  vcltest::ExpectDialog(MenuName(u"Help"),
+                        [&](TComponent& d) { return opened.push_back(u"Help"), PressInMenu(d, Qt::Key_Escape); });
+  PressKey(u'F', ssAlt);
+  EXPECT_EQ(opened, (std::vector<std::u16string>{u"File", u"Edit", u"File", u"Help"}));
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+TEST_F(WindowKeysAndHints, CtrlF6GoesToTheNextView) {
+  Start();
+  DoubleClickTreeNode(u"Project Charter");
+  auto* charter = dynamic_cast<TBaseView*>(ActiveView());
+  DoubleClickTreeNode(u"Current Process");
+  TCustomForm* process = ActiveView();
+  ExpectFocusInView();
+  PressKey(VK_F6, ssCtrl);
+  ASSERT_NE(ActiveView(), process) << "Ctrl+F6 moved on";
+  ASSERT_NE(ActiveView(), nullptr);
+  EXPECT_EQ(dynamic_cast<TBaseView*>(ActiveView()), charter) << Utf8(ActiveView()->Caption());
+  ExpectFocusInView();
+  PressKey(VK_F6, ssCtrl | ssShift);
+  EXPECT_EQ(ActiveView(), process);
+}
+
+TEST_F(WindowKeysAndHints, ToolbarButtonsShowTheirHintAsATooltipAndInTheStatusBar) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TMenuItem* save = FindToolButton(u"Save");
+  ASSERT_NE(save, nullptr);
+  TTBXToolbar* bar = ItemToolbar(*save);
+  ASSERT_NE(bar, nullptr);
+  const TRect r = bar->ItemRect(save);
+  PointAt(*bar, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  const std::u16string hint = save->Hint().empty() ? StripHotkey(save->Caption()) : save->Hint();
+  EXPECT_EQ(Main().sbiMain->Caption(), GetLongHint(hint)) << "the status bar shows the hint";
+  WaitForHint();
+  EXPECT_TRUE(Application->HintShowing());
+  EXPECT_EQ(Application->HintWindowText(), GetShortHint(hint));
+  Screenshot("tooltip");
+
+  // Off the toolbar the status bar shows its status text again.
+  PointAt(*bar, TPoint{bar->Width() - 2, bar->Height() / 2});
+  PointAt(Tree(), TPoint{Tree().Width() / 2, Tree().Height() - 4});
+  EXPECT_NE(Main().sbiMain->Caption(), GetLongHint(hint));
+}
+
+TEST_F(WindowKeysAndHints, ATreeNameCutAtTheDocksEdgeShowsItsWholeTextAsATooltip) {
+  Start();
+  TTreeView& tree = *Tree().tvProject;
+  TTreeNode& node = TreeNode(u"Current Process");
+  // The tree made narrow with its sizing border, as a user makes it.
+  TTBXDockablePanel& panel = *Main().pnlDockLeft;
+  const int edge = panel.Width() - 2;
+  DragOnScreen(panel, TPoint{edge, panel.Height() / 2}, -400);
+  const TRect label = node.DisplayRect(true);
+  ASSERT_GT(label.Right, tree.ClientWidth()) << "the name is cut";
+  PointAt(tree, TPoint{std::min(label.Left + 4, tree.ClientWidth() - 2), (label.Top + label.Bottom) / 2});
+  WaitForHint();
+  EXPECT_TRUE(Application->HintShowing());
+  EXPECT_EQ(Application->HintWindowText(), node.Text());
+  Screenshot("tree-tooltip");
+}
+
+TEST_F(WindowKeysAndHints, TheTaskPanesBorderDragsItWiderAndItsPageFollows) {
+  Start();
+  DoubleClickTreeNode(u"Order Value Stream");
+  TTBXDockablePanel& panel = *Main().pnlDockRight;
+  // On the Map Calculations page the fields and unit boxes fit the widened pane.
+  ClickPaneLink(u"Map calculations");
+  auto fieldsFit = [&](const char* when) {
+    const TPoint browser = PaneBrowser().ClientToScreen(TPoint{0, 0});
+    for (const char16_t* id : {u"customerdemand", u"customerdemandunits", u"shiftsperday", u"takttimeunits"}) {
+      const TRect box = PageElementOnScreen(PaneBrowser(), id);
+      EXPECT_GT(box.Width(), 0) << Utf8(id);
+      EXPECT_LE(box.Right, browser.X + PaneBrowser().ClientWidth()) << Utf8(id) << " fits the pane " << when;
+    }
+    const TRect field = PageElementOnScreen(PaneBrowser(), u"customerdemand");
+    const TRect units = PageElementOnScreen(PaneBrowser(), u"customerdemandunits");
+    EXPECT_LE(field.Right, units.Left) << "the field stays clear of its unit box " << when;
+  };
+  fieldsFit("as it opens");
+  const int width = panel.Width();
+  const int pageWidth = PaneBrowser().Width();
+  DragOnScreen(panel, TPoint{1, panel.Height() / 2}, -120);
+  EXPECT_EQ(panel.Width(), width + 120);
+  EXPECT_EQ(PaneBrowser().Width(), pageWidth + 120) << "the pane's page fills the wider pane";
+  Pump();
+  fieldsFit("widened");
+  Screenshot("map-calculations");
+  // Narrower than its least, it stops there.
+  DragOnScreen(panel, TPoint{1, panel.Height() / 2}, 900);
+  EXPECT_EQ(panel.DockedWidth(), TTBXDockablePanel::kMinDockedWidth);
+  Screenshot("narrow-pane");
+}
+
+TEST_F(WindowKeysAndHints, TheTreeAndThePaneKeepTheirPlaceAsViewsBringTheirToolbars) {
+  Start();
+  std::vector<int> treeTops, paneTops;
+  for (const char16_t* node : {u"Project Charter", u"Y Metrics", u"Current Process", u"Causes", u"Tasks"}) {
+    DoubleClickTreeNode(node);
+    treeTops.push_back(Tree().ClientToScreen(TPoint{0, 0}).Y);
+    paneTops.push_back(Panes().ClientToScreen(TPoint{0, 0}).Y);
+  }
+  for (std::size_t i = 1; i < treeTops.size(); ++i) {
+    EXPECT_EQ(treeTops[i], treeTops[0]) << "view " << i;
+    EXPECT_EQ(paneTops[i], paneTops[0]) << "view " << i;
+  }
+}
+
+TEST_F(WindowKeysAndHints, AStoredPlacementOffTheScreenIsBroughtInside) {
+  Start();
+  const TRect work = Screen->PrimaryMonitor().WorkareaRect;
+  // As a window left with its title bar above the screen and its left edge off it (one
+  // corner on the screen: the stored placement is taken, and brought inside).
+  auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
+  ASSERT_NE(settings, nullptr);
+  settings->BeginUpdate();
+  settings->SetBool(kMainWindowKey, u"Maximized", false);
+  settings->SetNumeric(kMainWindowKey, u"Left", work.Left - 40);
+  settings->SetNumeric(kMainWindowKey, u"Top", work.Top - 30);
+  settings->SetNumeric(kMainWindowKey, u"Width", work.Width() - 100);
+  settings->SetNumeric(kMainWindowKey, u"Height", 500);
+  settings->EndUpdate();
+  Stop();  // as the program ends when its window goes: the placement stays as written
+  std::filesystem::remove(folder + "~Demo.lvp");
+  Start();
+  const TRect placed = Main().BoundsRect();
+  EXPECT_GE(placed.Left, work.Left);
+  EXPECT_GE(placed.Top, work.Top) << "the title bar is on the screen";
+  EXPECT_LE(placed.Right, work.Right);
+  EXPECT_EQ(placed.Width(), work.Width() - 100);
+  EXPECT_EQ(placed.Height(), 500);
+}
+
+TEST_F(WindowKeysAndHints, WithoutAPrinterThePreviewShowsThePagesAndPrintWritesAPdfFile) {
+  Start();
+  DoubleClickTreeNode(u"Project Charter");
+  int pages = 0;
+  vcltest::ExpectModal(u"TPrintPreviewForm", [&](TCustomForm& form) {
+    pages = static_cast<TPrintPreviewForm&>(form).PageCount();
+    vcltest::SaveScreenshot(form, "e2e-print-preview.png");
+    form.SetModalResult(mrCancel);
+  });
+  ClickMenu(u"File", u"Print Preview");
+  EXPECT_GT(pages, 0) << "the preview shows the pages";
+
+  const std::string pdf = folder + "Charter.pdf";
+  std::u16string where;
+  vcltest::ExpectModal(u"TCustomPrintDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TCustomPrintDialog&>(form);
+    ASSERT_GE(dialog.cbPrinters->Items().IndexOf(kPdfFileDestination), 0) << "the PDF file is a destination";
+    vcltest::Choose(*dialog.cbPrinters, kPdfFileDestination);
+    where = dialog.lblWhereValue->Caption();
+    vcltest::Click(*dialog.btnOk);
+  });
+  vcltest::ExpectDialog(u"dlgPrintToFile", [&](TComponent& dialog) {
+    static_cast<TSaveDialog&>(dialog).FileName = platform::FromUtf8(pdf);
+    return true;
+  });
+  ClickMenu(u"File", u"Print...");
+  EXPECT_FALSE(where.empty()) << "the dialog says where the pages go";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (lvtest::RequireTool("pdfinfo")) {
+    const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
+    EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+  }
+}
+
+}  // namespace window_keys_and_hints

@@ -1,0 +1,62 @@
+#pragma once
+// Tests of what shows only on a real X display: window placement, the window manager's
+// state and hints. They run under scripts/on_display.sh (Xvfb with openbox, the xcb
+// platform) as the ".display" entries of ctest and skip themselves on the offscreen
+// platform. The window manager answers in its own time, so these helpers wait in real
+// time (bounded), delivering Qt's events meanwhile; input goes in as the X server's own
+// events (the XTEST extension, through xdotool), and the window manager's own requests
+// through wmctrl, so that it reaches the window manager's
+// frame as a user's pointer does.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Types.h"
+
+namespace vcl {
+class TCustomForm;
+}
+
+namespace vcltest {
+
+// Whether the tests run on a real X display.
+bool OnRealDisplay();
+
+// Delivers events and idle passes until `done` answers true or `ms` of real time pass.
+bool WaitOnDisplay(const std::function<bool()>& done, int ms = 10000);
+
+// The X window of a form (its client window, as the window manager names it).
+unsigned long XWindowOf(vcl::TCustomForm& form);
+
+// The frame of a form's window on the screen, title bar and borders included, in pixels,
+// as the window manager reports it.
+vcl::TRect FrameOnScreen(vcl::TCustomForm& form);
+
+// The atoms of an atom-list property of the window (_NET_WM_STATE,
+// _NET_WM_ALLOWED_ACTIONS, _NET_WM_WINDOW_TYPE), read from the X server with xprop.
+std::vector<std::string> WindowAtoms(vcl::TCustomForm& form, const std::string& property);
+bool HasAtom(const std::vector<std::string>& atoms, const std::string& atom);
+
+// What the window manager says of a window: framed and placed (it lists the actions it
+// allows), maximised both ways, in full screen; and whether its frame lies on the screen.
+bool ManagedByWindowManager(vcl::TCustomForm& form);
+bool MaximisedByWindowManager(vcl::TCustomForm& form);
+bool FullScreenByWindowManager(vcl::TCustomForm& form);
+bool FrameInsideScreen(vcl::TCustomForm& form);
+// Shows nothing itself: waits until the window manager has framed and placed the form's
+// shown window, and a moment more for its first configure to arrive. False when it did not.
+bool WaitUntilManaged(vcl::TCustomForm& form);
+// The middle of the window's title bar on the screen, above its client area.
+vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
+
+// Real pointer and key input through the X server: a double click at a screen point, a
+// key combination as xdotool names it ("alt+F10", "Escape").
+void DoubleClickOnScreen(vcl::TPoint at);
+void PressKeysOnScreen(const std::string& keys);
+// The window manager's own maximise and minimise of a window (as its title bar's buttons
+// ask it), through wmctrl and xdotool.
+void MaximiseByWindowManager(vcl::TCustomForm& form);
+void MinimiseByWindowManager(vcl::TCustomForm& form);
+
+}  // namespace vcltest

@@ -1,0 +1,123 @@
+// Windows on a real X display with a window manager (scripts/on_display.sh): a modal
+// dialog offers neither minimise nor maximise, and a window the window manager maximises
+// from its title bar, restores and takes to full screen and back keeps its place on the
+// screen, its form following what the window manager did.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+
+using namespace vcl;
+using namespace vcltest;
+
+namespace window_on_display {
+
+class WindowOnDisplay : public VclTest {
+ protected:
+  void SetUp() override {
+    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+  }
+};
+
+// The window manager sees a dialog of its owner, modal, that may be closed; a fixed one may
+// not be maximised. Where the window manager offers minimise and maximise anyway (openbox
+// ignores the hints for its buttons), using them leaves the dialog as it was, on the screen.
+TEST_F(WindowOnDisplay, AModalDialogCannotBeMinimisedOrMaximised) {
+  for (const TFormBorderStyle border : {bsDialog, bsSizeable}) {
+    SCOPED_TRACE(border == bsDialog ? "dialog border" : "sizeable border");
+    auto* owner = New<TForm>(Application);
+    owner->SetBounds(100, 100, 500, 400);
+    owner->Show();
+    ASSERT_TRUE(WaitUntilManaged(*owner));
+    auto* dialog = New<TForm>(Application);
+    dialog->SetName(u"ModalOnDisplay");
+    dialog->SetBorderStyle(border);
+    dialog->SetBounds(150, 150, 300, 200);
+    std::vector<std::string> allowed, type, state;
+    bool maximised = true, minimised = true;
+    TRect bounds;
+    ExpectModal(u"ModalOnDisplay", [&](TCustomForm& form) {
+      WaitOnDisplay([&] { return !(allowed = WindowAtoms(form, "_NET_WM_ALLOWED_ACTIONS")).empty(); });
+      WaitOnDisplay([] { return false; }, 300);
+      type = WindowAtoms(form, "_NET_WM_WINDOW_TYPE");
+      state = WindowAtoms(form, "_NET_WM_STATE");
+      bounds = form.BoundsRect();
+      MaximiseByWindowManager(form);
+      WaitOnDisplay([] { return false; }, 600);
+      maximised = MaximisedByWindowManager(form) || form.WindowState() != wsNormal || form.BoundsRect() != bounds;
+      MinimiseByWindowManager(form);
+      WaitOnDisplay([] { return false; }, 600);
+      minimised = HasAtom(WindowAtoms(form, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") ||
+                  form.WindowState() != wsNormal || !peer::WidgetOf(form)->isVisible();
+      form.SetModalResult(mrOk);
+    });
+    dialog->ShowModal();
+    ASSERT_FALSE(allowed.empty()) << "the window manager took the dialog";
+    EXPECT_TRUE(HasAtom(type, "_NET_WM_WINDOW_TYPE_DIALOG"));
+    EXPECT_TRUE(HasAtom(state, "_NET_WM_STATE_MODAL"));
+    EXPECT_TRUE(HasAtom(allowed, "_NET_WM_ACTION_CLOSE"));
+    if (border == bsDialog) EXPECT_FALSE(HasAtom(allowed, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
+    EXPECT_FALSE(maximised) << "maximising left the dialog as it was";
+    EXPECT_FALSE(minimised) << "minimising left the dialog on the screen";
+    delete dialog;
+    delete owner;
+  }
+}
+
+TEST_F(WindowOnDisplay, TheTitleBarMaximisesAndRestoresTheWindowWhereItWas) {
+  auto* form = New<TForm>(Application);
+  form->SetBounds(200, 150, 700, 500);
+  form->Show();
+  ASSERT_TRUE(WaitUntilManaged(*form));
+  const TRect before = form->BoundsRect();
+
+  DoubleClickOnScreen(TitleBarOnScreen(*form));
+  EXPECT_TRUE(WaitOnDisplay([&] { return MaximisedByWindowManager(*form) && form->WindowState() == wsMaximized; }));
+  WaitOnDisplay([] { return false; }, 300);
+  EXPECT_TRUE(MaximisedByWindowManager(*form)) << "the window stays maximised";
+  EXPECT_TRUE(FrameInsideScreen(*form));
+  EXPECT_GE(form->Width(), QGuiApplication::primaryScreen()->availableGeometry().width() - 20);
+
+  DoubleClickOnScreen(TitleBarOnScreen(*form));
+  EXPECT_TRUE(WaitOnDisplay([&] { return !MaximisedByWindowManager(*form) && form->WindowState() == wsNormal; }));
+  WaitOnDisplay([] { return false; }, 300);
+  EXPECT_EQ(form->Width(), before.Width());
+  EXPECT_EQ(form->Height(), before.Height());
+  EXPECT_NEAR(form->Left(), before.Left, 2);
+  EXPECT_NEAR(form->Top(), before.Top, 2);
+  delete form;
+}
+
+TEST_F(WindowOnDisplay, AMaximisedWindowComesBackFromFullScreenMaximised) {
+  auto* form = New<TForm>(Application);
+  form->SetBounds(200, 150, 700, 500);
+  form->Show();
+  ASSERT_TRUE(WaitUntilManaged(*form));
+  DoubleClickOnScreen(TitleBarOnScreen(*form));
+  ASSERT_TRUE(WaitOnDisplay([&] { return form->WindowState() == wsMaximized; }));
+
+  form->SetFullScreen(true);
+  EXPECT_TRUE(WaitOnDisplay([&] { return FullScreenByWindowManager(*form); }));
+  form->SetFullScreen(false);
+  // The window manager takes its time: full screen goes, the window is maximised again
+  // with its title bar on the screen, and stays so.
+  auto back = [&] {
+    return !FullScreenByWindowManager(*form) && MaximisedByWindowManager(*form) && form->WindowState() == wsMaximized &&
+           FrameInsideScreen(*form);
+  };
+  EXPECT_TRUE(WaitOnDisplay(back));
+  WaitOnDisplay([] { return false; }, 300);
+  EXPECT_TRUE(back());
+  delete form;
+}
+
+}  // namespace window_on_display
