@@ -251,6 +251,7 @@ void TMainForm::CheckForUpdates() {
 // The options' Management items: the tree shows the nodes they keep.
 void TMainForm::UpdateProjectManager(ProjectManagerState* state) {
   if (state && m_pProjectManager) m_pProjectManager->ApplyProjectManagerState(*state);
+  if (state) ShowGoToItems(*state);
 }
 
 // The view model closes the dialog when its operation has ended.
