@@ -13,6 +13,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
@@ -281,4 +282,14 @@ void TDiagramView::RemoveUnusedStyle(const std::u16string& name) {
   // Only automatic names (a GUID) go; a name the user gave stays.
   if (groundwork::StringToGUID(first->GetName()) == GUID_NULL) return;
   m_document->GetStyles()->Remove(found);
+}
+
+void TDiagramView::PaintItemAt(CFormatPainterHelper& painter, TPoint client, const std::function<void()>& snapshot) {
+  if (!painter.IsActive()) return;
+  fcFlow->ClientToPage(client);
+  if (TFlowItem* item = fcFlow->Items().GetItemAtPoint(client, ifVisible | ifSelectable)) {
+    snapshot();
+    ApplyStyle(&painter.Style(), item);
+  }
+  if (!painter.IsLocked()) painter.SetActive(false);
 }
