@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/tasks/Task.h"
@@ -253,6 +254,20 @@ TEST_F(Reach, TheFormTasksPaneHidesTheDataSharingSummaryLink) {
   Wait(200);
   ASSERT_NE(PaneElement(u"insertcontrols"), nullptr) << "the form's tasks pane shows";
   EXPECT_THROW(ClickPaneLink(u"datasharesummary"), vcltest::FindError) << "the link is not offered";
+}
+
+// The Window menu names each view as the tree does (a form by its tool's name, not
+// "Form View"), and the Standard toolbar's Go To menu opens the project's own views.
+TEST_F(Reach, TheWindowMenuNamesViewsByTheirToolsAndGoToOpensAView) {
+  Start();
+  DoubleClickTreeNode(u"Project Charter");
+  const std::vector<std::u16string> listed = MenuCaptions(u"Window");
+  EXPECT_NE(std::find(listed.begin(), listed.end(), u"1: Project Charter"), listed.end());
+  vcl::TMenuItem* goTo = FindToolButton(u"Go To");
+  ASSERT_NE(goTo, nullptr);
+  vcltest::ClickItem(Main(), u"tbiGoToTeam");
+  Pump();
+  EXPECT_EQ(ActiveView()->Caption(), u"Team Members");
 }
 
 }  // namespace
