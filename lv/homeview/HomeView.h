@@ -32,6 +32,7 @@
 #include "lv/startpage/StartPageLinks.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/TaskPane.h"
+#include "platform/vcl/Menus.h"
 
 namespace presenters {
 class IHomeViewModel;
@@ -83,6 +84,8 @@ class THomeView : public THtmlView {
   vcl::TPopupMenu* pmView = nullptr;
   vcl::TMenuItem* miCopy = nullptr;
   vcl::TMenuItem* miSelectAll = nullptr;
+  // The view's item of the main window's View menu: Customize..., as the page's link.
+  vcl::TTBItemContainer* tbiView = nullptr;
   // The add-a-tool menu of the "Add a Tool" link; each item's tag indexes kNewTools.
   vcl::TPopupMenu* pmTools = nullptr;
   vcl::TMenuItem* miNewUserDefinedTool = nullptr;
@@ -101,6 +104,10 @@ class THomeView : public THtmlView {
   void OnActivate() override;
   void OnUpdateCommands() override;
   void RegisterCommands() override;
+  vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
+  // The "Customize Project Today" dialog; on OK the settings are read again and the
+  // page is loaded anew (its layout may have changed).
+  void ShowCustomizeDialog();
   bool SupportsService(const GUID& service, int mode) override;
   int GetRenderFlags() override { return 1; }
   // Runs the sender's tag (cmd::kCopy or cmd::kSelectAll) as an edit command of the page.
@@ -165,9 +172,6 @@ class THomeView : public THtmlView {
   void ShowTaskProperties(const std::u16string& url);
   void EnableUndoCommands();
   void NewBallot();
-  // The "Customize Project Today" dialog; on OK the settings are read again and the
-  // page is loaded anew (its layout may have changed).
-  void ShowCustomizeDialog();
   void WatchProject();
   void WatchTask(CTask* task);
   void WatchPhase(CPhase* phase);

@@ -7,16 +7,27 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
 
+namespace {
+
+// clang-format off
+constexpr TMenuRow<THomeView> kViewRows[] = {
+    {0, u"miViewCustomize", u"C&ustomize...", 0, &THomeView::ShowCustomizeDialog},
+};
+// clang-format on
+
+}  // namespace
+
 void THomeView::CreateViewMenu() {
   pmView = MakeMenu<TPopupMenu>(*this, u"pmView");
   auto add = [this](const char16_t* name, const std::u16string& caption, int tag) {
     auto* item = New<TMenuItem>(this);
-    item->SetName(name);
+    if (name) item->SetName(name);
     item->SetCaption(caption);
     item->SetTag(tag);
     pmView->Items()->Add(item);
@@ -25,7 +36,15 @@ void THomeView::CreateViewMenu() {
   miCopy = add(u"miCopy", LoadLvString(IDS_HOME_COPY_PAGE), cmd::kCopy);
   miSelectAll = add(u"miSelectAll", u"Select &All", cmd::kSelectAll);
   miCopy->OnClick = miSelectAll->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
+  add(nullptr, u"-", 0);
+  add(u"miCustomize", u"Cu&stomize", 0)->OnClick = [this](TObject*) { ShowCustomizeDialog(); };
   wbBrowser->SetPopupMenu(pmView);
+  CMenuItems items;
+  tbiView = items.AddMenu<TTBItemContainer>(*this, u"tbiView", kViewRows);
+}
+
+TComponent* THomeView::GetMenuContainer(const std::u16string& name) {
+  return NamedMenuContainer(name, nullptr, tbiView);
 }
 
 void THomeView::RegisterCommands() {

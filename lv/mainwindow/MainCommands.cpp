@@ -1,7 +1,8 @@
 // The main window's command table: one action per command that the tool views share, each
 // registered with the command router under its command id, in table order; the window's
-// own handlers of cut, copy, paste, delete and properties; and the Edit menu and the View
-// menu's zoom items over those actions. Until a view is activated every action is off.
+// own handlers of the edit commands, which follow the keyboard focus (the menu bar's rows
+// that show these actions are in MainMenu.cpp). Until a view is activated every action is
+// off.
 
 #include <memory>
 #include <string>
@@ -15,12 +16,16 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/ServiceInterfaces.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/office/PowerPoint.h"
 #include "platform/office/Word.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceGuids.h"
+#include "webtext/dom/HtmlQuery.h"
 
 using namespace vcl;
 
@@ -41,14 +46,14 @@ constexpr int kKeep = cmKeepExecute, kBind = cmBindExecute, kFixed = cmFixedCapt
 constexpr CommandRow kCommands[] = {
     {cmd::kSaveToolAs,          u"actFileSaveAsTool",              u"Save &As...",                     kBind,  u"",           0},
     {cmd::kSaveAsTemplate,      u"actFileSaveToolAsTemplate",      u"Save As &Template...",            kBind,  u"",           0},
-    {cmd::kUndo,                u"actEditUndo",                    u"&Undo",                           kBind,  u"Ctrl+Z",     0},
-    {cmd::kRedo,                u"actEditRedo",                    u"&Redo",                           kBind,  u"Ctrl+Y",     0},
+    {cmd::kUndo,                u"actEditUndo",                    u"&Undo",                           kKeep,  u"Ctrl+Z",     0},
+    {cmd::kRedo,                u"actEditRedo",                    u"&Redo",                           kKeep,  u"Ctrl+Y",     0},
     {cmd::kCopy,                u"actEditCopy",                    u"&Copy",                           kKeep,  u"Ctrl+C",     0},
     {cmd::kCut,                 u"actEditCut",                     u"Cu&t",                            kKeep,  u"Ctrl+X",     0},
     {cmd::kPaste,               u"actEditPaste",                   u"&Paste",                          kKeep,  u"Ctrl+V",     0},
     {cmd::kPasteSpecial,        u"actEditPasteSpecial",            u"Paste &Special...",               kBind,  u"",           0},
     {cmd::kDelete,              u"actEditDelete",                  u"&Delete",                         kKeep,  u"Del",        0},
-    {cmd::kSelectAll,           u"actEditSelectAll",               u"Select &All",                     kBind,  u"Ctrl+A",     0},
+    {cmd::kSelectAll,           u"actEditSelectAll",               u"Select &All",                     kKeep,  u"Ctrl+A",     0},
     {cmd::kProperties,          u"actEditProperties",              u"Pr&operties",                     kKeep,  u"",           0},
     {cmd::kNew,                 u"actEditNew",                     u"New",                             kBind,  u"",           0},
     {cmd::kFormatPainter,       u"actFormatPainter",               u"Format &Painter",                 kBind,  u"",           0},
@@ -130,15 +135,6 @@ constexpr CommandRow kCommands[] = {
     {cmd::kExportPowerPoint,    u"actExportPowerPoint",            u"&PowerPoint",                     kBind,  u"",           0},
 };
 
-// The Edit menu, in order; null for a separator.
-constexpr const char16_t* kEditMenu[] = {
-    u"actEditUndo", u"actEditRedo", nullptr, u"actEditCut", u"actEditCopy", u"actEditPaste",
-    u"actEditPasteSpecial", u"actEditDelete", nullptr, u"actEditSelectAll", nullptr, u"actEditProperties",
-};
-constexpr const char16_t* kZoomMenu[] = {
-    u"actViewZoom400", u"actViewZoom200", u"actViewZoom150", u"actViewZoom100", u"actViewZoom75",
-    u"actViewZoom50", nullptr, u"actViewZoomPageWidth", u"actViewZoomWholePage", nullptr, u"actViewZoomZoom",
-};
 // The zoom actions of fixed zooms (their tags are the zooms).
 constexpr const char16_t* kZoomActions[] = {
     u"actViewZoomWholePage", u"actViewZoomPageWidth", u"actViewZoom400", u"actViewZoom200",
@@ -146,8 +142,52 @@ constexpr const char16_t* kZoomActions[] = {
 };
 // clang-format on
 
-// "actEditUndo" gives "miEditUndo".
-std::u16string MenuItemName(const char16_t* actionName) { return u"mi" + std::u16string(actionName + 3); }
+// The edit commands, each with the page command that does it in a browser control.
+struct EditCommandRow {
+  int id;
+  DWORD pageCommand;
+};
+constexpr EditCommandRow kEditCommands[] = {
+    {cmd::kUndo, IDM_UNDO},           {cmd::kRedo, IDM_REDO},   {cmd::kCut, IDM_CUT},
+    {cmd::kCopy, IDM_COPY},           {cmd::kPaste, IDM_PASTE}, {cmd::kDelete, IDM_DELETE},
+    {cmd::kSelectAll, IDM_SELECTALL},
+};
+
+// The browser control the focused control belongs to, or null.
+TCppWebBrowser* BrowserOf(TWinControl* focused) {
+  for (TWinControl* c = focused; c; c = c->Parent())
+    if (auto* browser = dynamic_cast<TCppWebBrowser*>(c)) return browser;
+  return nullptr;
+}
+
+platform::ComPtr<IOleCommandTarget> PageCommands(TCppWebBrowser& browser) {
+  return webtext::QueryAs<IOleCommandTarget>(browser.Document(), IID_IOleCommandTarget);
+}
+
+// Whether the edit command can run on the edit now.
+bool EditAllows(const TCustomEdit& edit, int id) {
+  const bool selected = edit.SelLength() > 0, writable = !edit.ReadOnly() && edit.Enabled();
+  switch (id) {
+    case cmd::kCut:
+    case cmd::kDelete: return selected && writable;
+    case cmd::kCopy: return selected;
+    case cmd::kPaste: return writable;
+    case cmd::kSelectAll: return !edit.Text().empty();
+    default: return false;
+  }
+}
+
+void RunOnEdit(TCustomEdit& edit, int id) {
+  if (!EditAllows(edit, id)) return;
+  switch (id) {
+    case cmd::kCut: edit.CutToClipboard(); break;
+    case cmd::kCopy: edit.CopyToClipboard(); break;
+    case cmd::kPaste: edit.PasteFromClipboard(); break;
+    case cmd::kDelete: edit.ClearSelection(); break;
+    case cmd::kSelectAll: edit.SelectAll(); break;
+    default: break;
+  }
+}
 
 }  // namespace
 
@@ -173,6 +213,9 @@ void TMainForm::CreateCommandTable() {
   CommandAction(u"actEditCopy")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kCopy, s); };
   CommandAction(u"actEditPaste")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kPaste, s); };
   CommandAction(u"actEditDelete")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kDelete, s); };
+  for (auto [name, id] : {std::pair{u"actEditUndo", cmd::kUndo}, std::pair{u"actEditRedo", cmd::kRedo},
+                          std::pair{u"actEditSelectAll", cmd::kSelectAll}})
+    CommandAction(name)->OnExecute = [this, id = id](TObject* s) { OnEditCommandExecute(id, s); };
   CommandAction(u"actEditProperties")->OnExecute = [this](TObject* s) { OnPropertiesExecute(s); };
   // The router keeps these apart from any view; their actions keep their own handlers.
   for (int id : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kDelete})
@@ -198,60 +241,21 @@ void TMainForm::CreateCommandTable() {
   router.ResetActions();
 }
 
-void TMainForm::CreateCommandMenus() {
-  auto addItems = [this](TMenuItem* menu, const auto& names) {
-    for (const char16_t* name : names) {
-      if (!name) {
-        menu->Add(new TTBXSeparatorItem(this));
-        continue;
-      }
-      auto* item = new TTBXItem(this);
-      item->SetName(MenuItemName(name));
-      item->SetAction(CommandAction(name));
-      menu->Add(item);
-    }
-  };
-  miEdit = new TTBXSubmenuItem(this);
-  miEdit->SetName(u"miEdit");
-  miEdit->SetCaption(u"&Edit");
-  tlbMainMenu->Items()->Add(miEdit);
-  addItems(miEdit, kEditMenu);
-  miEdit->Insert(miEdit->IndexOf(miEdit->Find(u"miEditSelectAll")) + 1, new TTBXSeparatorItem(this));
-  for (auto [name, action] : {std::pair{u"miEditFind", actEditFind}, std::pair{u"miEditReplace", actEditReplace}}) {
-    auto* item = new TTBXItem(this);
-    item->SetName(name);
-    item->SetAction(action);
-    miEdit->Insert(miEdit->IndexOf(miEdit->Find(u"miEditSelectAll")) + 2 + (action == actEditReplace), item);
-  }
-  auto* editNew = new TTBXItem(this);
-  editNew->SetName(u"miEditNew");
-  editNew->SetAction(CommandAction(u"actEditNew"));
-  miEdit->Insert(0, new TTBXSeparatorItem(this));
-  miEdit->Insert(0, editNew);
-  miView = new TTBXSubmenuItem(this);
-  miView->SetName(u"miView");
-  miView->SetCaption(u"&View");
-  tlbMainMenu->Items()->Add(miView);
-  auto* zoom = new TTBXSubmenuItem(this);
-  zoom->SetName(u"miViewZoomMenu");
-  zoom->SetCaption(u"&Zoom");
-  miView->Add(zoom);
-  addItems(zoom, kZoomMenu);
-}
-
-// Outside the project tree the active view serves the command; inside it the tree's own
-// clipboard commands do (it has no delete of its own here).
+// The active view serves the command while it has the focus; the project tree its own
+// clipboard commands and Delete; any other focused control does it to itself.
 void TMainForm::OnEditCommandExecute(int id, TObject* sender) {
-  if (!IsFocusInProjectTree()) {
-    CEventHandler::Instance().Execute(id, sender);
-    return;
+  switch (EditTarget()) {
+    case EEditTarget::kView: CEventHandler::Instance().Execute(id, sender); return;
+    case EEditTarget::kControl: RunOnFocusedControl(id); return;
+    case EEditTarget::kTree: break;
   }
   if (id == cmd::kCut) m_pProjectManager->OnCutToolClick(sender);
   if (id == cmd::kCopy) m_pProjectManager->OnCopyToolClick(sender);
   if (id == cmd::kPaste) m_pProjectManager->OnPasteToolClick(sender);
+  if (id == cmd::kDelete && ActiveViewMayBeLeft()) m_pProjectManager->OnDeleteToolClick(sender);
 }
 
-// While the tree has the focus its own menu items say what the clipboard commands can do;
+// While the tree has the focus its own menu items say what the edit commands can do;
 // otherwise the active view has the focus and sets its commands and menu items (the merged
 // menus show their states and their keys follow them).
 void TMainForm::UpdateTreeClipboardCommands() {
@@ -262,9 +266,50 @@ void TMainForm::UpdateTreeClipboardCommands() {
     return;
   }
   if (m_pActiveView) m_pActiveView->LoseFocus();
-  CommandAction(u"actEditCut")->SetEnabled(m_pProjectManager->miCut->Enabled());
-  CommandAction(u"actEditCopy")->SetEnabled(m_pProjectManager->miCopy->Enabled());
-  CommandAction(u"actEditPaste")->SetEnabled(m_pProjectManager->miPaste->Enabled());
+  CEventHandler& router = CEventHandler::Instance();
+  router.EnableCommand(cmd::kCut, m_pProjectManager->miCut->Enabled());
+  router.EnableCommand(cmd::kCopy, m_pProjectManager->miCopy->Enabled());
+  router.EnableCommand(cmd::kPaste, m_pProjectManager->miPaste->Enabled());
+  router.EnableCommand(cmd::kDelete, m_pProjectManager->miDelete->Enabled());
+  router.EnableCommand(cmd::kProperties, m_pProjectManager->miProperties->Enabled());
+  router.EnableCommand(cmd::kSelectAll, false);
+  CommandAction(u"actEditCopy")->SetCaption(u"&Copy");
+}
+
+TMainForm::EEditTarget TMainForm::EditTarget() const {
+  TWinControl* focused = Screen ? Screen->ActiveControl() : nullptr;
+  if (!focused || focused == this) return EEditTarget::kView;
+  for (const TWinControl* c = focused; c; c = c->Parent()) {
+    if (dynamic_cast<const TBaseView*>(c)) return EEditTarget::kView;
+    if (m_pProjectManager && c == m_pProjectManager)
+      return dynamic_cast<TCustomEdit*>(focused) ? EEditTarget::kControl : EEditTarget::kTree;
+  }
+  return EEditTarget::kControl;
+}
+
+void TMainForm::RunOnFocusedControl(int id) {
+  TWinControl* focused = Screen ? Screen->ActiveControl() : nullptr;
+  if (auto* edit = dynamic_cast<TCustomEdit*>(focused)) return RunOnEdit(*edit, id);
+  TCppWebBrowser* browser = BrowserOf(focused);
+  auto commands = browser ? PageCommands(*browser) : platform::ComPtr<IOleCommandTarget>();
+  if (!commands) return;
+  for (const EditCommandRow& row : kEditCommands)
+    if (row.id == id) commands->Exec(&CGID_MSHTML, row.pageCommand, OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr);
+}
+
+// The edit commands follow what the focused control can do; the view's others stay.
+void TMainForm::FollowFocusedControl() {
+  TWinControl* focused = Screen ? Screen->ActiveControl() : nullptr;
+  auto* edit = dynamic_cast<TCustomEdit*>(focused);
+  TCppWebBrowser* browser = edit ? nullptr : BrowserOf(focused);
+  auto commands = browser ? PageCommands(*browser) : platform::ComPtr<IOleCommandTarget>();
+  CEventHandler& router = CEventHandler::Instance();
+  for (const EditCommandRow& row : kEditCommands) {
+    OLECMD state{row.pageCommand, 0};
+    if (commands) commands->QueryStatus(&CGID_MSHTML, 1, &state, nullptr);
+    router.EnableCommand(row.id, edit ? EditAllows(*edit, row.id) : (state.cmdf & OLECMDF_ENABLED) != 0);
+  }
+  router.EnableCommand(cmd::kProperties, false);
 }
 
 // The window's end takes its actions out of the router; the views have gone before.

@@ -23,6 +23,7 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/FullScreenView.h"
 #include "lv/viewbase/ServiceInterfaces.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/Timers.h"
@@ -152,6 +153,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   if (!IsProgram()) return;
   ConnectServices();
   m_pProjectManager = new TProjectManager(this);
+  m_pProjectManager->miNewUserDefinedTool->SetAction(CommandAction(u"actToolkitUserDefinedTool"));
   m_pProjectManager->SetParent(pnlDockLeft);
   m_pProjectManager->SetAlign(TAlign::alClient);
   m_pPaneManager = new TPaneManager(this);
@@ -383,11 +385,16 @@ void TMainForm::UpdateViewCommands() {
     DisableUndoCommands();
     return;
   }
-  if (!view) return;
+  if (!view) {
+    if (EditTarget() == EEditTarget::kControl) FollowFocusedControl();
+    return;
+  }
   view->GainFocus();
   if (Application->Active()) view->UpdateCommandState();
   for (int id : {cmd::kCut, cmd::kCopy, cmd::kPaste, cmd::kDelete, cmd::kProperties})
     if (!router.IsHandledByActiveView(id)) router.EnableCommand(id, false);
+  // A field, a pane page or a rename box takes the edit commands while it has the focus.
+  if (EditTarget() == EEditTarget::kControl) FollowFocusedControl();
 }
 
 bool TMainForm::IsModalFormOpen() const {

@@ -41,6 +41,7 @@ class TSpTBXLabelItem;
 class TSpTBXStatusBar;
 class TTBXDock;
 class TTBXDockablePanel;
+class TTBXMDIHandler;
 class TTBXSubmenuItem;
 class TTBXToolbar;
 class TTimer;
@@ -298,6 +299,8 @@ class TMainForm : public vcl::TTntForm,
   // Finishes the start-up once, 300 ms after the window first shows.
   vcl::TTimer* tmrInitApp = nullptr;
   vcl::TTBXToolbar* tlbMainMenu = nullptr;
+  // A maximised view's system menu and its Minimize, Restore and Close buttons on the menu bar.
+  vcl::TTBXMDIHandler* mdiMain = nullptr;
   vcl::TTBXToolbar* tlbBrainstorm = nullptr;
   vcl::TTBXToolbar* tlbFlowchart = nullptr;
   vcl::TTBXToolbar* tlbForm = nullptr;
@@ -332,6 +335,9 @@ class TMainForm : public vcl::TTntForm,
   vcl::TAction *actEditFind = nullptr, *actEditReplace = nullptr;
   vcl::TAction *actViewProject = nullptr, *actViewPane = nullptr, *actViewZoomZoom = nullptr;
   vcl::TAction *actWindowRestore = nullptr, *actWindowCloseAll = nullptr;
+  // The standard window actions: the active view closed, every view minimised, the
+  // minimised ones lined up.
+  vcl::TAction *actWindowClose = nullptr, *actWindowMinimizeAll = nullptr, *actWindowArrange = nullptr;
   vcl::TAction* actToolsSpelling = nullptr;
   // Help.
   vcl::TAction *actHelpMain = nullptr, *actHelpContents = nullptr, *actHelpTutorials = nullptr;
@@ -403,26 +409,43 @@ class TMainForm : public vcl::TTntForm,
 
   // The command table (MainCommands.cpp).
   void CreateCommandTable();
-  void CreateCommandMenus();
   void RemoveCommandTable();
   void OnEditCommandExecute(int id, vcl::TObject* sender);
   void OnPropertiesExecute(vcl::TObject* sender);
   bool IsFocusInProjectTree() const;
   void UpdateTreeClipboardCommands();
+  // What the edit commands (undo, redo, cut, copy, paste, delete, select all, properties)
+  // act on: the control with the keyboard focus. The active view serves them while the
+  // focus is in it (or nowhere), the project tree while it is in the tree; any other
+  // control (a task-pane page or field, the tree's rename box, a toolbar box) takes them
+  // itself, keys and menu items alike.
+  enum class EEditTarget { kView, kTree, kControl };
+  EEditTarget EditTarget() const;
+  // The edit command `id` run on the focused control, and the commands' states from it.
+  void RunOnFocusedControl(int id);
+  void FollowFocusedControl();
 
   // Window menu and import (WindowMenu.cpp).
-  void CreateWindowMenu();
+  void CreateWindowActions();
   void ShowChildWindow(int position);
   void OpenImportedPage(const std::u16string& path);
 
   // Menu commands (MainMenu.cpp).
-  void CreateFileMenuItems();
+  friend struct CMenuBarRows;
+  void CreateNewToolActions();
+  void CreateGoToActions();
+  // Help's items that run a command of the application's view model, by the item's name.
+  void OnHelpItemClick(vcl::TComponent* item);
+  void OnWindowCascadeClick();
+  void OnWindowTileClick();
   void CreateToolbarsMenu();
   void OnLoadToolbarsMenu(vcl::TObject* sender);
   void OnNewToolExecute(vcl::TObject* sender);
   void OnFileRecentClick(vcl::TObject* sender);
   void ShowRecentFileItems();
   void OnViewGoToExecute(vcl::TObject* sender);
+  // The Go To menus offer the views the options' Management items keep.
+  void ShowGoToItems(const presenters::ProjectManagerState& state);
   void OnViewRoadmapExecute(vcl::TObject* sender);
   void OnViewPaneExecute(vcl::TObject* sender);
   void OnWindowRestoreExecute(vcl::TObject* sender);

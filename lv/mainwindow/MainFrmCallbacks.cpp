@@ -254,29 +254,6 @@ void TMainForm::CheckForUpdates() {
   ShowProductMessageBox(LoadStringResource(IDS_UPDATES_BY_SYSTEM), mikInformation, mbkOk);
 }
 
-namespace {
-
-using State = presenters::ProjectManagerState;
-
-// The Go To actions with the Management item that shows each.
-constexpr struct {
-  const char16_t* action;
-  bool State::*shown;
-} kGoToShownBy[] = {
-    {u"actViewGoToHome", &State::ProjectToday},   {u"actViewGoToTeam", &State::Team},
-    {u"actViewGoToTasks", &State::Tasks},         {u"actViewGoToProcessData", &State::ProcessMap},
-    {u"actViewGoToMetrics", &State::YMetrics},    {u"actViewGoToProjectData", &State::ProjectData},
-    {u"actViewGoToFinancial", &State::Financial},
-};
-
-// Related documents and custom categories have no view to go to.
-bool AnyGoToTarget(const State& state) {
-  return state.ProjectToday || state.Team || state.Tasks || state.Financial || state.ProcessMap || state.YMetrics ||
-         state.ProjectData || state.ProjectSummary || state.CapabilityMetrics;
-}
-
-}  // namespace
-
 void TMainForm::UpdateProjectManager(ProjectManagerState* state) {
   if (!state) return;
   ApplyProjectManagerState(*state);
@@ -285,13 +262,7 @@ void TMainForm::UpdateProjectManager(ProjectManagerState* state) {
 
 void TMainForm::ApplyProjectManagerState(const ProjectManagerState& state) {
   if (m_pProjectManager) m_pProjectManager->ApplyProjectManagerState(state);
-  // Without any view to go to the submenu is disabled and its items stay as they were.
-  auto* goTo = dynamic_cast<TMenuItem*>(FindComponent(u"miViewGoTo"));
-  const bool any = AnyGoToTarget(state);
-  if (goTo) goTo->SetEnabled(any);
-  if (any)
-    for (const auto& row : kGoToShownBy)
-      if (auto* action = dynamic_cast<TAction*>(FindComponent(row.action))) action->SetVisible(state.*row.shown);
+  ShowGoToItems(state);
   for (int i = 0; i < MDIChildCount(); ++i) {
     auto* view = dynamic_cast<TBaseView*>(MDIChildren(i));
     if (auto* project = dynamic_cast<TProjectView*>(view)) project->ApplyProjectManagerState(state);

@@ -1,6 +1,8 @@
 // The main window's keys: the application's key hook (the active view's own MDI keys, the
-// help key and the slide show's full-screen key) and the window's shortcut test, which leaves the clipboard keys to the
-// edit box that has the focus and never takes keys typed into another top-level window.
+// help key and the slide show's full-screen key) and the window's shortcut test, which
+// leaves the edit keys to the control outside the view that has the focus (a pane field,
+// the tree's rename box), the clipboard keys and Select All to an edit box, and never takes
+// keys typed into another top-level window.
 
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/BaseView.h"
@@ -25,6 +27,12 @@ TShortCut MessageShortCut(const TMsg& message) {
 bool IsClipboardKey(TShortCut key) {
   return key == ShortCut(u'C', ssCtrl) || key == ShortCut(u'V', ssCtrl) || key == ShortCut(u'X', ssCtrl) ||
          key == ShortCut(VK_DELETE, 0);
+}
+
+// The keys of the edit commands: the clipboard's, Select All, Undo and Redo.
+bool IsEditKey(TShortCut key) {
+  return IsClipboardKey(key) || key == ShortCut(u'A', ssCtrl) || key == ShortCut(u'Z', ssCtrl) ||
+         key == ShortCut(u'Y', ssCtrl);
 }
 
 }  // namespace
@@ -61,8 +69,10 @@ bool TMainForm::IsShortCut(TMsg& message) {
   TCustomForm* active = Screen->ActiveForm();
   if (active && active != this && active->FormStyle() != fsMDIChild) return false;
   TWinControl* focused = Screen->ActiveControl();
+  // A field, a pane page or a rename box takes the edit keys itself.
+  if (IsEditKey(key) && EditTarget() == EEditTarget::kControl) return false;
   if (dynamic_cast<TCustomRichEdit*>(focused) && (clipboardKey || selectAllKey)) return false;
-  if (dynamic_cast<TCustomEdit*>(focused) && clipboardKey) return false;
+  if (dynamic_cast<TCustomEdit*>(focused) && (clipboardKey || selectAllKey)) return false;
   // Ctrl+P prints with the dialog, as the File menu does (the print command reads the
   // Standard toolbar's button).
   TAction* print = CommandAction(u"actFilePrint");

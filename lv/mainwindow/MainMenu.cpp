@@ -5,6 +5,7 @@
 // "main" menus are linked in between Edit and Window, its "view" items into View. The menu
 // bar is the first row of the top dock, whose menu shows and hides the toolbars.
 
+#include <span>
 #include <string>
 
 #include "core/globaldata/DataDocument.h"
@@ -19,6 +20,7 @@
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/vcl/ActnList.h"
@@ -28,6 +30,7 @@
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/RecentFilesViewModel.h"
 #include "presenters/commands/Command.h"
+#include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 
@@ -109,47 +112,181 @@ constexpr const char16_t* kGoTo[][2] = {
 // clang-format on
 constexpr int kRecentItems = 5;
 
-TTBXSubmenuItem* AddSubmenu(TMainForm* form, TMenuItem* parent, const char16_t* name, const char16_t* caption) {
-  auto* submenu = new TTBXSubmenuItem(form);
-  submenu->SetName(name);
-  submenu->SetCaption(caption);
-  parent->Add(submenu);
-  return submenu;
+// What a row of the menu bar makes: an item, a submenu, a separator, or a group where the
+// active view's items are linked in.
+enum class EBarItem { kItem, kSubmenu, kSeparator, kGroup };
+
+struct TBarRow {
+  EBarItem item;
+  TMenuRow<TMainForm> row;
+};
+
+using Click = TMenuClick<TMainForm>;
+
+constexpr TBarRow Sub(int depth, const char16_t* name, const char16_t* caption) {
+  return {EBarItem::kSubmenu, {depth, name, caption}};
 }
-
-TMenuItem* AddActionItem(TMainForm* form, TMenuItem* submenu, const std::u16string& name, TAction* action,
-                         const char16_t* caption = nullptr) {
-  auto* item = new TTBXItem(form);
-  item->SetName(name);
-  item->SetAction(action);
-  if (caption) item->SetCaption(caption);
-  submenu->Add(item);
-  return item;
+// An item that follows the action; it shows the action's caption unless it has its own.
+constexpr TBarRow Act(int depth, const char16_t* name, const char16_t* action, const char16_t* caption = u"") {
+  return {EBarItem::kItem, {depth, name, caption, 0, {}, 0, EMenuRow::kItem, action}};
 }
-
-TMenuItem* AddClickItem(TMainForm* form, TMenuItem* submenu, const char16_t* name, const char16_t* caption,
-                        TNotifyEvent onClick) {
-  auto* item = new TTBXItem(form);
-  item->SetName(name);
-  item->SetCaption(caption);
-  item->OnClick = std::move(onClick);
-  submenu->Add(item);
-  return item;
+constexpr TBarRow Run(int depth, const char16_t* name, const char16_t* caption, Click click, int tag = 0,
+                      EMenuRow kind = EMenuRow::kItem) {
+  return {EBarItem::kItem, {depth, name, caption, tag, click, 0, kind}};
 }
-
-void AddSeparator(TMainForm* form, TMenuItem* submenu) { submenu->Add(new TTBXSeparatorItem(form)); }
-
-TMenuItem* AddGroup(TMainForm* form, TMenuItem* submenu, const char16_t* name) {
-  auto* group = new TTBGroupItem(form);
-  group->SetName(name);
-  submenu->Add(group);
-  return group;
+constexpr TBarRow Sep(int depth, const char16_t* name = nullptr, EMenuRow kind = EMenuRow::kItem) {
+  return {EBarItem::kSeparator, {depth, name, u"", 0, {}, 0, kind}};
 }
+constexpr TBarRow Group(int depth, const char16_t* name) { return {EBarItem::kGroup, {depth, name, u""}}; }
 
-// "actFilePrint" gives "miFilePrint".
-std::u16string ItemName(const TAction* action) { return u"mi" + action->Name().substr(3); }
+constexpr EMenuRow kHidden = EMenuRow::kHidden;
+
+void AddMenuBarRows(TMainForm& form, TMenuItem& root, std::span<const TBarRow> rows);
 
 }  // namespace
+
+// The menu bar, depth first. The recent files, the window list and More Windows show when
+// there is something to list; the groups take the active view's menus and View items.
+struct CMenuBarRows {
+  static constexpr Click kRecent{&TMainForm::OnFileRecentClick};
+  static constexpr Click kWindowList{&TMainForm::OnWindowListClick};
+  static constexpr Click kHelp{&TMainForm::OnHelpItemClick};
+  // clang-format off
+  static constexpr TBarRow kRows[] = {
+      Sub(0, u"miFile", u"&File"),
+        Sub(1, u"miFileNew", u"&New"),
+          Act(2, u"miToolkitProject", u"actToolkitProject"),
+          Act(2, u"miToolkitProcessMap", u"actToolkitProcessMap"),
+          Act(2, u"miToolkitForm", u"actToolkitForm"),
+          Act(2, u"miToolkitAnalysisCapture", u"actToolkitAnalysisCapture"),
+          Act(2, u"miToolkitIdeaMap", u"actToolkitIdeaMap"),
+          Act(2, u"miToolkitFishbone", u"actToolkitFishbone"),
+          Act(2, u"miToolkitCTTree", u"actToolkitCTTree"),
+          Act(2, u"miToolkitBallot", u"actToolkitBallot"),
+          Act(2, u"miToolkitPresentation", u"actToolkitPresentation"),
+          Act(2, u"miToolkitVsm", u"actToolkitVsm"),
+          Act(2, u"miToolkitUserDefinedTool", u"actToolkitUserDefinedTool"),
+          Sep(2),
+          Act(2, u"miToolkitPhase", u"actToolkitPhase"),
+          Sep(2),
+          Act(2, u"miToolkitRelatedDocument", u"actToolkitRelatedDocument"),
+        Act(1, u"miFileOpen", u"actFileOpen"),
+        Sep(1),
+        Act(1, u"miFileSave", u"actFileSave"),
+        Act(1, u"miFileSaveAs", u"actFileSaveAs"),
+        Act(1, u"miFileSaveProjectAsTemplate", u"actFileSaveProjectAsTemplate"),
+        Sep(1),
+        Act(1, u"miFileSaveAsTool", u"actFileSaveAsTool"),
+        Act(1, u"miFileSaveToolAsTemplate", u"actFileSaveToolAsTemplate"),
+        Sep(1),
+        Act(1, u"miFileRealImport", u"actFileImport", u"&Import Visio..."),
+        Sep(1),
+        Act(1, u"miFilePageSetup", u"actFilePageSetup"),
+        Act(1, u"miFilePrintPreview", u"actFilePrintPreview"),
+        Act(1, u"miFilePrint", u"actFilePrint"),
+        Sep(1),
+        Run(1, u"miFileMru1", u"", kRecent, 1, kHidden),
+        Run(1, u"miFileMru2", u"", kRecent, 2, kHidden),
+        Run(1, u"miFileMru3", u"", kRecent, 3, kHidden),
+        Run(1, u"miFileMru4", u"", kRecent, 4, kHidden),
+        Run(1, u"miFileMru5", u"", kRecent, 5, kHidden),
+        Sep(1, u"miFileMruSeparator", kHidden),
+        Act(1, u"miFileExit", u"actFileExit"),
+      Sub(0, u"miEdit", u"&Edit"),
+        Act(1, u"miEditNew", u"actEditNew"),
+        Sep(1),
+        Act(1, u"miEditUndo", u"actEditUndo"),
+        Act(1, u"miEditRedo", u"actEditRedo"),
+        Sep(1),
+        Act(1, u"miEditCut", u"actEditCut"),
+        Act(1, u"miEditCopy", u"actEditCopy"),
+        Act(1, u"miEditPaste", u"actEditPaste"),
+        Act(1, u"miEditPasteSpecial", u"actEditPasteSpecial"),
+        Act(1, u"miEditDelete", u"actEditDelete"),
+        Sep(1),
+        Act(1, u"miEditSelectAll", u"actEditSelectAll"),
+        Sep(1),
+        Act(1, u"miEditFind", u"actEditFind"),
+        Act(1, u"miEditReplace", u"actEditReplace"),
+        Sep(1),
+        Act(1, u"miEditProperties", u"actEditProperties"),
+      Sub(0, u"miView", u"&View"),
+        Sub(1, u"miViewGoTo", u"&Go To"),
+          Act(2, u"miViewGoToHome", u"actViewGoToHome"),
+          Act(2, u"miViewGoToTeam", u"actViewGoToTeam"),
+          Act(2, u"miViewGoToTasks", u"actViewGoToTasks"),
+          Act(2, u"miViewGoToProcessData", u"actViewGoToProcessData"),
+          Act(2, u"miViewGoToMetrics", u"actViewGoToMetrics"),
+          Act(2, u"miViewGoToProjectData", u"actViewGoToProjectData"),
+          Act(2, u"miViewGoToFinancial", u"actViewGoToFinancial"),
+        Sep(1),
+        Act(1, u"miViewProject", u"actViewProject"),
+        Act(1, u"miViewPane", u"actViewPane"),
+        Sub(1, u"miViewToolbars", u"&Toolbars"),
+        Sep(1),
+        Group(1, u"tbiViewItems"),
+        Sep(1),
+        Sub(1, u"miViewZoomMenu", u"&Zoom"),
+          Act(2, u"miViewZoom400", u"actViewZoom400"),
+          Act(2, u"miViewZoom200", u"actViewZoom200"),
+          Act(2, u"miViewZoom150", u"actViewZoom150"),
+          Act(2, u"miViewZoom100", u"actViewZoom100"),
+          Act(2, u"miViewZoom75", u"actViewZoom75"),
+          Act(2, u"miViewZoom50", u"actViewZoom50"),
+          Sep(2),
+          Act(2, u"miViewZoomPageWidth", u"actViewZoomPageWidth"),
+          Act(2, u"miViewZoomWholePage", u"actViewZoomWholePage"),
+          Sep(2),
+          Act(2, u"miViewZoomZoom", u"actViewZoomZoom"),
+        Act(1, u"miViewCoach", u"actViewCoach"),
+      Group(0, u"tbiChildMenus"),
+      Sub(0, u"miWindow", u"&Window"),
+        Run(1, u"miWindowCascade", u"&Cascade", Click(&TMainForm::OnWindowCascadeClick)),
+        Run(1, u"miWindowTile", u"&Tile", Click(&TMainForm::OnWindowTileClick)),
+        Act(1, u"miWindowArrange", u"actWindowArrange"),
+        Sep(1),
+        Act(1, u"miWindowMinimizeAll", u"actWindowMinimizeAll"),
+        Act(1, u"miWindowRestore", u"actWindowRestore"),
+        Sep(1),
+        Act(1, u"miWindowClose", u"actWindowClose"),
+        Act(1, u"miWindowCloseAll", u"actWindowCloseAll"),
+        Sep(1),
+        Run(1, u"miWindow1", u"&1", kWindowList, 0, kHidden),
+        Run(1, u"miWindow2", u"&2", kWindowList, 0, kHidden),
+        Run(1, u"miWindow3", u"&3", kWindowList, 0, kHidden),
+        Run(1, u"miWindow4", u"&4", kWindowList, 0, kHidden),
+        Run(1, u"miWindow5", u"&5", kWindowList, 0, kHidden),
+        Run(1, u"miWindow6", u"&6", kWindowList, 0, kHidden),
+        Run(1, u"miWindow7", u"&7", kWindowList, 0, kHidden),
+        Run(1, u"miWindow8", u"&8", kWindowList, 0, kHidden),
+        Run(1, u"miWindow9", u"&9", kWindowList, 0, kHidden),
+        Run(1, u"miMoreWindows", u"&More Windows...", Click(&TMainForm::OnMoreWindowsClick), 0, kHidden),
+      Sub(0, u"miTools", u"&Tools"),
+        Act(1, u"miToolsSpelling", u"actToolsSpelling"),
+        Act(1, u"miToolsProtect", u"actToolsProtect"),
+        Sep(1),
+        Run(1, u"tbiCustomGlobalData", u"&Customize Data...", Click(&TMainForm::OnCustomGlobalDataClick)),
+        Act(1, u"miToolsInstall", u"actToolsInstall"),
+        Sep(1),
+        Act(1, u"miToolsOptions", u"actToolsOptions"),
+      Sub(0, u"miHelp", u"&Help"),
+        Act(1, u"miHelpMain", u"actHelpMain", u"&Help"),
+        Act(1, u"miHelpContents", u"actHelpContents"),
+        Run(1, u"miGettingStarted", u"&Getting Started", kHelp),
+        Sep(1),
+        Act(1, u"miHelpTutorials", u"actHelpTutorials", u"View &Webcasts"),
+        Act(1, u"miHelpOnTheWeb", u"actHelpOnTheWeb", u"Lumivane &on the Web"),
+        Run(1, u"miHelpAnswersBase", u"&Knowledge Base", kHelp),
+        Run(1, u"miHelpTechnicalSupport", u"&Technical Support", kHelp),
+        Run(1, u"miHelpContactUs", u"Contact &Us", kHelp),
+        Sep(1),
+        Act(1, u"miHelpFeedback", u"actHelpFeedback"),
+        Act(1, u"miHelpCheckForUpdates", u"actHelpCheckForUpdates"),
+        Sep(1),
+        Act(1, u"miHelpAbout", u"actHelpAbout"),
+  };
+  // clang-format on
+};
 
 void TMainForm::CreateMainMenu() {
   aclMain = new TActionList(this);
@@ -207,6 +344,9 @@ void TMainForm::CreateMainMenu() {
   actHelpAbout->OnExecute = runCommand(&IApplicationViewModel::GetAboutCommand);
 
   CreateCommandTable();
+  CreateNewToolActions();
+  CreateGoToActions();
+  CreateWindowActions();
 
   tlbMainMenu = new TTBXToolbar(this);
   tlbMainMenu->SetName(u"tlbMainMenu");
@@ -214,96 +354,60 @@ void TMainForm::CreateMainMenu() {
   tlbMainMenu->SetMenuBar(true);
   tlbMainMenu->SetDockRow(0);
   tlbMainMenu->SetCurrentDock(tbxDockMain);
-  miFile = AddSubmenu(this, tlbMainMenu->Items(), u"miFile", u"&File");
-  CreateFileMenuItems();
-  CreateCommandMenus();
-  // The active view's own menus (Insert, Format, Actions...) sit between Edit and Window.
-  tbiChildMenus = AddGroup(this, tlbMainMenu->Items(), u"tbiChildMenus");
-  auto* goTo = new TTBXSubmenuItem(this);
-  goTo->SetName(u"miViewGoTo");
-  goTo->SetCaption(u"&Go To");
-  miView->Insert(0, goTo);
-  for (int tag = 0; tag < static_cast<int>(std::size(kGoTo)); ++tag) {
-    auto* action = new TAction(this);
-    action->SetName(kGoTo[tag][0]);
-    action->SetCaption(kGoTo[tag][1]);
-    action->SetTag(tag);
-    action->SetActionList(aclMain);
-    action->OnExecute = [this](TObject* s) { OnViewGoToExecute(s); };
-    action->OnUpdate = [this, action](TObject*) {
-      action->SetEnabled(m_pProjectService && m_pProjectService->GetProjectDoc());
-    };
-    AddActionItem(this, goTo, ItemName(action), action);
-  }
-  miView->Insert(1, new TTBXSeparatorItem(this));
-  miView->Insert(2, new TTBXItem(this));
-  miView->Items(2)->SetName(u"miViewProject");
-  miView->Items(2)->SetAction(actViewProject);
-  miView->Insert(3, new TTBXItem(this));
-  miView->Items(3)->SetName(u"miViewPane");
-  miView->Items(3)->SetAction(actViewPane);
-  auto* toolbars = new TTBXSubmenuItem(this);
-  toolbars->SetName(u"miViewToolbars");
-  toolbars->SetCaption(u"&Toolbars");
-  miView->Insert(4, toolbars);
-  miView->Insert(5, new TTBXSeparatorItem(this));
-  tbiViewItems = new TTBGroupItem(this);
-  tbiViewItems->SetName(u"tbiViewItems");
-  miView->Insert(6, tbiViewItems);
-  miView->Insert(7, new TTBXSeparatorItem(this));
-  AddActionItem(this, miView, u"miViewCoach", actViewCoach);
-  CreateWindowMenu();
-  miWindow->Insert(0, new TTBXSeparatorItem(this));
-  miWindow->Insert(0, new TTBXItem(this));
-  miWindow->Items(0)->SetName(u"miWindowCloseAll");
-  miWindow->Items(0)->SetAction(actWindowCloseAll);
-  miWindow->Insert(0, new TTBXItem(this));
-  miWindow->Items(0)->SetName(u"miWindowRestore");
-  miWindow->Items(0)->SetAction(actWindowRestore);
-  miWindow->Insert(0, new TTBXSeparatorItem(this));
-  miWindow->Insert(0, new TTBXItem(this));
-  miWindow->Items(0)->SetName(u"miWindowTile");
-  miWindow->Items(0)->SetCaption(u"&Tile");
-  miWindow->Items(0)->OnClick = [this](TObject*) { Tile(); };
-  miWindow->Insert(0, new TTBXItem(this));
-  miWindow->Items(0)->SetName(u"miWindowCascade");
-  miWindow->Items(0)->SetCaption(u"&Cascade");
-  miWindow->Items(0)->OnClick = [this](TObject*) { Cascade(); };
-  miTools = AddSubmenu(this, tlbMainMenu->Items(), u"miTools", u"&Tools");
-  AddActionItem(this, miTools, u"miToolsSpelling", actToolsSpelling);
-  AddActionItem(this, miTools, u"miToolsProtect", CommandAction(u"actToolsProtect"));
-  AddSeparator(this, miTools);
-  tbiCustomGlobalData = AddClickItem(this, miTools, u"tbiCustomGlobalData", u"&Customize Data...",
-                                     [this](TObject* s) { OnCustomGlobalDataClick(s); });
-  AddActionItem(this, miTools, u"miToolsInstall", actToolsInstall);
-  AddSeparator(this, miTools);
-  AddActionItem(this, miTools, u"miToolsOptions", actToolsOptions);
-  miHelp = AddSubmenu(this, tlbMainMenu->Items(), u"miHelp", u"&Help");
-  AddActionItem(this, miHelp, u"miHelpMain", actHelpMain, u"&Help");
-  AddActionItem(this, miHelp, u"miHelpContents", actHelpContents);
-  miGettingStarted = AddClickItem(this, miHelp, u"miGettingStarted", u"&Getting Started",
-                                  runCommand(&IApplicationViewModel::GetGetStartedCommand));
-  AddSeparator(this, miHelp);
-  AddActionItem(this, miHelp, u"miHelpTutorials", actHelpTutorials, u"View &Webcasts");
-  AddActionItem(this, miHelp, u"miHelpOnTheWeb", actHelpOnTheWeb, u"Lumivane &on the Web");
-  AddClickItem(this, miHelp, u"miHelpAnswersBase", u"&Knowledge Base",
-               runCommand(&IApplicationViewModel::GetKnowledgebaseCommand));
-  AddClickItem(this, miHelp, u"miHelpTechnicalSupport", u"&Technical Support",
-               runCommand(&IApplicationViewModel::GetTechnicalSupportCommand));
-  AddClickItem(this, miHelp, u"miHelpContactUs", u"Contact &Us",
-               runCommand(&IApplicationViewModel::GetContactUsCommand));
-  AddSeparator(this, miHelp);
-  AddActionItem(this, miHelp, u"miHelpFeedback", actHelpFeedback);
-  AddActionItem(this, miHelp, u"miHelpCheckForUpdates", actHelpCheckForUpdates);
-  AddSeparator(this, miHelp);
-  AddActionItem(this, miHelp, u"miHelpAbout", actHelpAbout);
+  mdiMain = new TTBXMDIHandler(this);
+  mdiMain->SetName(u"mdiMain");
+  mdiMain->SetToolbar(tlbMainMenu);
+  AddMenuBarRows(*this, *tlbMainMenu->Items(), CMenuBarRows::kRows);
+  auto submenu = [this](const char16_t* name) { return dynamic_cast<TTBXSubmenuItem*>(FindComponent(name)); };
+  auto item = [this](std::u16string_view name) { return dynamic_cast<TMenuItem*>(FindComponent(name)); };
+  miFile = submenu(u"miFile");
+  miFileNew = submenu(u"miFileNew");
+  miEdit = submenu(u"miEdit");
+  miView = submenu(u"miView");
+  miWindow = submenu(u"miWindow");
+  miTools = submenu(u"miTools");
+  miHelp = submenu(u"miHelp");
+  miGettingStarted = item(u"miGettingStarted");
+  tbiCustomGlobalData = item(u"tbiCustomGlobalData");
+  miMoreWindows = item(u"miMoreWindows");
+  tbiChildMenus = item(u"tbiChildMenus");
+  tbiViewItems = item(u"tbiViewItems");
+  for (int i = 0; i < kRecentItems; ++i) miFileMru[i] = item(u"miFileMru" + std::u16string(1, char16_t(u'1' + i)));
+  for (int i = 0; i < static_cast<int>(miWindowList.size()); ++i)
+    miWindowList[i] = item(u"miWindow" + std::u16string(1, char16_t(u'1' + i)));
+  miWindow->OnPopup = [this](TObject* s) { OnLoadWindowMenu(s); };
   CreateToolbarsMenu();
 }
 
-// File: New, Open, the project's saves, the active tool's saves, printing, the recent
-// files and Exit (File > Import joins above printing, WindowMenu.cpp).
-void TMainForm::CreateFileMenuItems() {
-  miFileNew = AddSubmenu(this, miFile, u"miFileNew", u"&New");
+namespace {
+
+// Each row's item of its class under the last row a level up; an item that follows an
+// action shows the action's caption unless the row gives its own.
+void AddMenuBarRows(TMainForm& form, TMenuItem& root, std::span<const TBarRow> rows) {
+  CMenuItems items;
+  TMenuItem* parents[CMenuItems::kMaxDepth] = {&root};
+  for (const TBarRow& bar : rows) {
+    const TMenuRow<TMainForm>& row = bar.row;
+    TMenuItem& parent = *parents[row.depth];
+    TMenuItem* item = nullptr;
+    switch (bar.item) {
+      case EBarItem::kItem: item = items.AddItem<TTBXItem>(form, parent, row); break;
+      case EBarItem::kSubmenu: item = items.AddItem<TTBXSubmenuItem>(form, parent, row); break;
+      case EBarItem::kSeparator: item = items.AddItem<TTBXSeparatorItem>(form, parent, row); break;
+      case EBarItem::kGroup: item = items.AddItem<TTBGroupItem>(form, parent, row); break;
+    }
+    if (row.action) {
+      item->SetAction(form.CommandAction(row.action));
+      if (*row.caption) item->SetCaption(row.caption);
+    }
+    if (row.depth + 1 < CMenuItems::kMaxDepth) parents[row.depth + 1] = item;
+  }
+}
+
+}  // namespace
+
+// File > New: one action per row of kNewTools, its tag the row counted from 1.
+void TMainForm::CreateNewToolActions() {
   for (std::size_t i = 0; i < std::size(kNewTools); ++i) {
     const NewToolRow& row = kNewTools[i];
     auto* action = new TAction(this);
@@ -317,39 +421,43 @@ void TMainForm::CreateFileMenuItems() {
       action->OnUpdate = [this, action](TObject*) {
         action->SetEnabled(m_pProjectService && m_pProjectService->GetProjectDoc());
       };
-    if (row.templateType == nullptr && miFileNew->Count() && !miFileNew->Items(miFileNew->Count() - 1)->IsSeparator())
-      AddSeparator(this, miFileNew);
-    AddActionItem(this, miFileNew, ItemName(action), action);
   }
-  AddActionItem(this, miFile, u"miFileOpen", actFileOpen);
-  AddSeparator(this, miFile);
-  AddActionItem(this, miFile, u"miFileSave", actFileSave);
-  AddActionItem(this, miFile, u"miFileSaveAs", actFileSaveAs);
-  AddActionItem(this, miFile, u"miFileSaveProjectAsTemplate", actFileSaveProjectAsTemplate);
-  AddSeparator(this, miFile);
-  AddActionItem(this, miFile, u"miFileSaveAsTool", CommandAction(u"actFileSaveAsTool"));
-  AddActionItem(this, miFile, u"miFileSaveToolAsTemplate", CommandAction(u"actFileSaveToolAsTemplate"));
-  AddSeparator(this, miFile);
-  AddActionItem(this, miFile, u"miFilePageSetup", actFilePageSetup);
-  AddActionItem(this, miFile, u"miFilePrintPreview", actFilePrintPreview);
-  AddActionItem(this, miFile, u"miFilePrint", CommandAction(u"actFilePrint"));
-  AddSeparator(this, miFile);
-  for (int i = 0; i < kRecentItems; ++i) {
-    const std::u16string number(1, static_cast<char16_t>(u'1' + i));
-    auto* item = new TTBXItem(this);
-    item->SetName(u"miFileMru" + number);
-    item->SetTag(i + 1);
-    item->SetVisible(false);
-    item->OnClick = [this](TObject* s) { OnFileRecentClick(s); };
-    miFile->Add(item);
-    miFileMru[i] = item;
-  }
-  auto* beforeExit = new TTBXSeparatorItem(this);
-  beforeExit->SetName(u"miFileMruSeparator");
-  beforeExit->SetVisible(false);
-  miFile->Add(beforeExit);
-  AddActionItem(this, miFile, u"miFileExit", actFileExit);
 }
+
+// View > Go To, by tag: on while a project is open.
+void TMainForm::CreateGoToActions() {
+  for (int tag = 0; tag < static_cast<int>(std::size(kGoTo)); ++tag) {
+    auto* action = new TAction(this);
+    action->SetName(kGoTo[tag][0]);
+    action->SetCaption(kGoTo[tag][1]);
+    action->SetTag(tag);
+    action->SetActionList(aclMain);
+    action->OnExecute = [this](TObject* s) { OnViewGoToExecute(s); };
+    action->OnUpdate = [this, action](TObject*) {
+      action->SetEnabled(m_pProjectService && m_pProjectService->GetProjectDoc());
+    };
+  }
+}
+
+void TMainForm::OnHelpItemClick(TComponent* item) {
+  using presenters::IApplicationViewModel;
+  struct HelpRow {
+    const char16_t* item;
+    presenters::ICommand* (IApplicationViewModel::*command)();
+  };
+  static constexpr HelpRow kHelpRows[] = {
+      {u"miGettingStarted", &IApplicationViewModel::GetGetStartedCommand},
+      {u"miHelpAnswersBase", &IApplicationViewModel::GetKnowledgebaseCommand},
+      {u"miHelpTechnicalSupport", &IApplicationViewModel::GetTechnicalSupportCommand},
+      {u"miHelpContactUs", &IApplicationViewModel::GetContactUsCommand},
+  };
+  for (const HelpRow& row : kHelpRows)
+    if (m_pAppViewModel && item && item->Name() == row.item)
+      RunViewModelCommand((m_pAppViewModel.get()->*row.command)());
+}
+
+void TMainForm::OnWindowCascadeClick() { Cascade(); }
+void TMainForm::OnWindowTileClick() { Tile(); }
 
 // The recent files the list holds, as "&1: path"; the items beyond it hide.
 void TMainForm::ShowRecentFileItems() {
@@ -491,3 +599,22 @@ void TMainForm::OnFileSaveAsExecute(TObject*) {
 }
 
 void TMainForm::OnFileExitExecute(TObject*) { Close(); }
+
+// With none of the project's own views kept both Go To menus are off and their items stay
+// as they were; otherwise each item shows while its view is kept.
+void TMainForm::ShowGoToItems(const presenters::ProjectManagerState& state) {
+  const bool any = state.ProjectToday || state.Team || state.Tasks || state.Financial || state.ProcessMap ||
+                   state.YMetrics || state.ProjectData || state.ProjectSummary || state.CapabilityMetrics;
+  for (TMenuItem* menu : {dynamic_cast<TMenuItem*>(FindComponent(u"miViewGoTo")),
+                          m_pToolbars ? static_cast<TMenuItem*>(m_pToolbars->tbiGoTo) : nullptr})
+    if (menu) menu->SetEnabled(any);
+  if (!any) return;
+  const std::pair<const char16_t*, bool> shown[] = {
+      {u"actViewGoToHome", state.ProjectToday},   {u"actViewGoToProjectData", state.ProjectData},
+      {u"actViewGoToTeam", state.Team},           {u"actViewGoToTasks", state.Tasks},
+      {u"actViewGoToFinancial", state.Financial}, {u"actViewGoToProcessData", state.ProcessMap},
+      {u"actViewGoToMetrics", state.YMetrics},
+  };
+  for (const auto& [name, visible] : shown)
+    if (TAction* action = CommandAction(name)) action->SetVisible(visible);
+}

@@ -298,12 +298,38 @@ TTBXComboBoxItem* CMainToolbars::MakeCombo(TTBXToolbar* bar, const char16_t* nam
 
 void CMainToolbars::BuildStandard() {
   AddButtons(m_window, tlbStandard->Items(), kStandardButtons);
+  BuildGoTo();
   cbZoom = MakeCombo(tlbStandard, u"cbZoom", 72);
   const ButtonRow pan[] = {{u"tbiBirdsEye", u"actViewBirdsEye", glPanWindow},
                            {u"tbiAutoPan", u"actSlidesAutoPan", glAutoPan},
                            kSeparator,
                            {u"tbiViewCoach", u"actViewCoach", glCoach}};
   AddButtons(m_window, tlbStandard->Items(), pan);
+}
+
+// The Go To button's menu: the project's own views, over the View menu's Go To actions.
+void CMainToolbars::BuildGoTo() {
+  // clang-format off
+  static constexpr const char16_t* kGoToItems[][2] = {
+      {u"tbiGoToProjectToday", u"actViewGoToHome"},      {u"tbiGoToProjectData", u"actViewGoToProjectData"},
+      {u"tbiGoToTeam", u"actViewGoToTeam"},              {u"tbiGoToTasks", u"actViewGoToTasks"},
+      {u"tbiGoToFinancial", u"actViewGoToFinancial"},    {u"tbiGoToProcessData", u"actViewGoToProcessData"},
+      {u"tbiGoToMetrics", u"actViewGoToMetrics"},
+  };
+  // clang-format on
+  if (!m_window.CommandAction(kGoToItems[0][1])) return;  // a bare frame has no Go To
+  tbiGoTo = new TTBXSubmenuItem(&m_window);
+  tbiGoTo->SetName(u"tbiGoTo");
+  tbiGoTo->SetCaption(u"&Go To");
+  tbiGoTo->SetHint(u"Go To");
+  for (const auto& [name, action] : kGoToItems) {
+    auto* item = new TTBXItem(&m_window);
+    item->SetName(name);
+    item->SetAction(m_window.CommandAction(action));
+    tbiGoTo->Add(item);
+  }
+  tlbStandard->Items()->Add(tbiGoTo);
+  tlbStandard->Items()->Add(new TTBXSeparatorItem(&m_window));
 }
 
 void CMainToolbars::BuildFormatting() {

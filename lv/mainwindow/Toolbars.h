@@ -69,6 +69,8 @@ class CMainToolbars {
   EScreenMode ScreenMode() const { return m_screenMode; }
 
   vcl::TTBXToolbar* tlbStandard = nullptr;
+  // The Go To button's menu of the project's own views.
+  vcl::TTBXSubmenuItem* tbiGoTo = nullptr;
   vcl::TImageList* imlToolbars = nullptr;  // owned by the window
   vcl::TTBXComboBoxItem *cbZoom = nullptr, *cbSlidesZoom = nullptr;
   vcl::TTBXComboBoxItem *cbStyleName = nullptr, *cbFontName = nullptr, *cbFontSize = nullptr;
@@ -89,6 +91,7 @@ class CMainToolbars {
  private:
   struct ColorButton;
   void BuildStandard();
+  void BuildGoTo();
   void BuildFormatting();
   void BuildColorButton(ColorButton& button, int command, const char16_t* action, const char16_t* defaultName,
                         const char16_t* defaultCaption, vcl::TColor defaultColor, int image);

@@ -15,12 +15,15 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
 #include "lv/mainwindow/MoreWindowsDlg.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdActns.h"
 #include "platform/vcl/ToolWin.h"
 
 using namespace vcl;
@@ -30,44 +33,40 @@ namespace {
 
 constexpr int kListedWindows = 9;
 
+// A view is listed by the name the project tree shows for it (some views' captions name
+// their kind: "Form View"); a view the tree does not show by its caption.
+std::u16string ListedName(TProjectManager* tree, TBaseView& view) {
+  TTreeNode* node = tree ? tree->FindNodeByView(tree->NodeTree(), &view) : nullptr;
+  return node ? node->Text() : view.Caption();
+}
+
 }  // namespace
 
-void TMainForm::CreateWindowMenu() {
+// File > Import and the standard window actions; their items are rows of the menu bar.
+void TMainForm::CreateWindowActions() {
   actFileImport = new TAction(this);
   actFileImport->SetName(u"actFileImport");
   actFileImport->SetCaption(u"&Import...");
   actFileImport->SetHint(u"Import File");
   actFileImport->SetActionList(aclMain);
   actFileImport->OnExecute = [this](TObject* s) { OnFileImportExecute(s); };
-  auto* import = new TTBXItem(this);
-  import->SetName(u"miFileRealImport");
-  import->SetAction(actFileImport);
-  import->SetCaption(u"&Import Visio...");
-  // Above printing, in a group of its own.
-  const int printing = miFile->IndexOf(miFile->Find(u"miFilePageSetup"));
-  miFile->Insert(printing, import);
-  miFile->Insert(printing + 1, new TTBXSeparatorItem(this));
-
-  miWindow = new TTBXSubmenuItem(this);
-  miWindow->SetName(u"miWindow");
-  miWindow->SetCaption(u"&Window");
-  miWindow->OnPopup = [this](TObject* s) { OnLoadWindowMenu(s); };
-  tlbMainMenu->Items()->Add(miWindow);
-  for (int i = 0; i < kListedWindows; ++i) {
-    auto* item = new TTBXItem(this);
-    item->SetName(u"miWindow" + std::u16string(1, static_cast<char16_t>(u'1' + i)));
-    item->SetCaption(u"&" + std::u16string(1, static_cast<char16_t>(u'1' + i)));
-    item->SetVisible(false);
-    item->OnClick = [this](TObject* s) { OnWindowListClick(s); };
-    miWindow->Add(item);
-    miWindowList[i] = item;
-  }
-  miMoreWindows = new TTBXItem(this);
-  miMoreWindows->SetName(u"miMoreWindows");
-  miMoreWindows->SetCaption(u"&More Windows...");
-  miMoreWindows->SetVisible(false);
-  miMoreWindows->OnClick = [this](TObject* s) { OnMoreWindowsClick(s); };
-  miWindow->Add(miMoreWindows);
+  actWindowClose = new TWindowClose(this);
+  actWindowClose->SetName(u"actWindowClose");
+  actWindowClose->SetCaption(u"Cl&ose");
+  actWindowMinimizeAll = new TWindowMinimizeAll(this);
+  actWindowMinimizeAll->SetName(u"actWindowMinimizeAll");
+  actWindowMinimizeAll->SetCaption(u"Mi&nimize All");
+  // Minimising leaves the active view, so the view is asked first. It is asked when the
+  // command runs, not at every idle pass: asking commits a pane's typing or shows why not.
+  actWindowMinimizeAll->OnUpdate = [this](TObject*) {
+    actWindowMinimizeAll->SetEnabled(dynamic_cast<TBaseView*>(ActiveMDIChild()) != nullptr);
+  };
+  actWindowMinimizeAll->OnExecute = [this](TObject*) {
+    if (ActiveViewMayBeLeft()) MinimizeAllChildren();
+  };
+  actWindowArrange = new TWindowArrange(this);
+  actWindowArrange->SetName(u"actWindowArrange");
+  for (TAction* action : {actWindowClose, actWindowMinimizeAll, actWindowArrange}) action->SetActionList(aclMain);
 }
 
 void TMainForm::OnLoadWindowMenu(TObject*) {
@@ -81,7 +80,7 @@ void TMainForm::OnLoadWindowMenu(TObject*) {
     auto* view = dynamic_cast<TBaseView*>(MDIChildren(i));
     if (!view) continue;  // a child that is no view leaves its item as it was
     item->SetCaption(u"&" + std::u16string(1, static_cast<char16_t>(u'1' + i)) + u": " +
-                     DoubledAmpersands(view->Caption()));
+                     DoubledAmpersands(ListedName(m_pProjectManager, *view)));
     item->SetTag(i);
     item->SetVisible(true);
     item->SetChecked(view == m_pActiveView);
@@ -107,7 +106,7 @@ void TMainForm::OnMoreWindowsClick(TObject*) {
   std::vector<int> positions;
   for (int i = 0; i < MDIChildCount(); ++i)
     if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) {
-      captions.push_back(view->Caption());
+      captions.push_back(ListedName(m_pProjectManager, *view));
       positions.push_back(i);
     }
   std::unique_ptr<TMoreWindowsDialog> dialog(New<TMoreWindowsDialog>(this));

@@ -796,7 +796,8 @@ void TProcessView::UpdateEditCommands(TNextGrid* grid) {
   CEventHandler& router = CEventHandler::Instance();
   FollowUndoManager(*m_undo);
   router.EnableCommand(cmd::kDelete, cut);
-  router.EnableCommand(cmd::kNew, IsEditable());
+  // The grids add their rows in their own new-row lines: Edit > New has nothing to make here.
+  router.EnableCommand(cmd::kNew, false);
   router.EnableCommand(cmd::kCut, cut);
   router.EnableCommand(cmd::kCopy, copy);
   router.EnableCommand(cmd::kPaste, paste);

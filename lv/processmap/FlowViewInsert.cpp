@@ -18,8 +18,6 @@ namespace {
 constexpr unsigned kClearStatusText = 2611;
 constexpr unsigned kMultipleShapesHint = 2613;
 constexpr WORD kCtrlKey = 17;
-// The items the format painter paints: visible and selectable ones.
-constexpr int kPaintableItems = ifVisible | ifSelectable;
 // A connector tag: arrows x 10 + routing.
 constexpr int kBothArrows = 20;
 constexpr int kEndArrow = 10;
@@ -149,14 +147,8 @@ void TFlowView::OnFlowKeyUp(TObject*, WORD& key, TShiftState) {
 void TFlowView::OnFlowMouseUp(TObject*, TMouseButton button, TShiftState, int x, int y) {
   if (button == TMouseButton::mbLeft) m_buttonDown = false;
   TPoint point(x, y);
+  PaintItemAt(*FFormatPainter, point, [this] { PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot); });
   fcFlow->ClientToPage(point);
-  if (FFormatPainter->IsActive()) {
-    if (TFlowItem* item = fcFlow->Items().GetItemAtPoint(point, kPaintableItems)) {
-      PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-      ApplyStyle(&FFormatPainter->Style(), item);
-    }
-    if (!FFormatPainter->IsLocked()) FFormatPainter->SetActive(false);
-  }
   m_pressUndo.End(*FUndoRedo);
   // A text box's edit that closed without reporting its end ends its suspension here.
   if (!fcFlow->IsEditing()) m_editUndo.End(*FUndoRedo);

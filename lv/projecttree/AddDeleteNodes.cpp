@@ -55,6 +55,7 @@ constexpr NewToolCategory kNewToolCategories[] = {
     {u"miNewCTTree", u"Brainstorm\\CT Tree"},
     {u"miNewBallot", u"Ballot"},
     {u"miNewPresentation", u"Presentation"},
+    {u"miNewUserDefinedTool", u"User Defined"},
 };
 
 // Stamps a new document with the session's user and the current time.

@@ -115,6 +115,9 @@ void TProjectManager::CreatePopupMenu() {
   miNewPresentation = AddItem(this, miNew, u"miNewPresentation", u"&Presentation...", newTool);
   AddSeparator(this, miNew);
   miNewRelatedDocument = AddItem(this, miNew, u"miNewRelatedDocument", u"Related &Document...", newRelated);
+  AddSeparator(this, miNew);
+  // The main window links it to its own User Defined Tool action.
+  miNewUserDefinedTool = AddItem(this, miNew, u"miNewUserDefinedTool", u"&User Defined Tool...", newTool);
   miOpen = AddItem(this, root, u"miOpen", u"&Open", click(&TProjectManager::OnOpenToolClick));
   miClose = AddItem(this, root, u"miClose", u"Clos&e", click(&TProjectManager::OnCloseToolClick));
   AddSeparator(this, root);

@@ -269,7 +269,7 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   vcl::TMenuItem *miNew = nullptr, *miNewPhase = nullptr, *miNewFlowchart = nullptr, *miNewVsm = nullptr;
   vcl::TMenuItem *miNewForm = nullptr, *miNewAnalysisCapture = nullptr, *miNewIdeaMap = nullptr;
   vcl::TMenuItem *miNewFishbone = nullptr, *miNewCTTree = nullptr, *miNewBallot = nullptr;
-  vcl::TMenuItem *miNewPresentation = nullptr, *miNewRelatedDocument = nullptr;
+  vcl::TMenuItem *miNewPresentation = nullptr, *miNewRelatedDocument = nullptr, *miNewUserDefinedTool = nullptr;
   vcl::TMenuItem *miOpen = nullptr, *miClose = nullptr, *miOpenCoach = nullptr, *miEditCoach = nullptr;
   vcl::TMenuItem *miCut = nullptr, *miCopy = nullptr, *miPaste = nullptr, *miDelete = nullptr;
   vcl::TMenuItem *miRename = nullptr, *miEditLink = nullptr, *miProperties = nullptr;

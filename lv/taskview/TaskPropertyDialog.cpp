@@ -6,10 +6,12 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/catalog/CatalogProperty.h"
+#include "core/document/Hyperlink.h"
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectDocument.h"
 #include "core/project/StatusLogic.h"
 #include "core/tasks/TaskDocument.h"
+#include "groundwork/EncodingUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -18,6 +20,7 @@
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogPages.h"
 #include "lv/dialogs/DialogSupport.h"
+#include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/formdialogs/CustomDataPanel.h"
 #include "lv/formdialogs/CustomDataTab.h"
 #include "lv/startpage/TaskPropertyEditor.h"
@@ -39,6 +42,7 @@ namespace {
 constexpr int kClientWidth = 420, kClientHeight = 330, kBorder = 5, kButtonsHeight = 40;
 constexpr int kFieldLeft = 120, kFieldWidth = 270, kLabelLeft = 10;
 constexpr int kGeneralHelp = 1205, kSummaryHelp = 1202, kScheduleHelp = 1203, kCustomHelp = 1207;
+constexpr int kToolLinkHelp = 1204;
 constexpr char16_t kNoLink[] = u"Click to add a value";
 
 TObject* IntObject(std::intptr_t value) { return reinterpret_cast<TObject*>(value); }
@@ -97,7 +101,12 @@ void TTaskPropertyDialog::BuildGeneral() {
   ebToolLink->SetEnabled(false);
   ebToolLink->SetReadOnly(true);
   MakeLabel(this, tsGeneral, u"lblToolLink", u"Tool link:", kLabelLeft, 184);
-  btnRemoveLink = MakeButton(this, tsGeneral, u"btnRemoveLink", u"X", kFieldLeft + 206, 179, mrNone);
+  btnToolLink = MakeButton(this, tsGeneral, u"btnToolLink", u"...", kFieldLeft + 206, 179, mrNone);
+  btnToolLink->SetWidth(24);
+  btnToolLink->SetHint(u"Change tool link");
+  btnToolLink->SetShowHint(true);
+  btnToolLink->OnClick = [this](TObject* s) { OnToolLinkClick(s); };
+  btnRemoveLink = MakeButton(this, tsGeneral, u"btnRemoveLink", u"X", kFieldLeft + 232, 179, mrNone);
   btnRemoveLink->SetWidth(24);
   btnRemoveLink->SetHint(u"Delete tool link");
   btnRemoveLink->SetShowHint(true);
@@ -247,6 +256,21 @@ void TTaskPropertyDialog::KeepSelection(TComboBox* box, int& accepted) {
 }
 
 // ---- Buttons ----
+
+// The chosen tool is the task's at once, as a removed link is (the caller puts the task's
+// link back on Cancel); the box and the picture follow it.
+void TTaskPropertyDialog::OnToolLinkClick(TObject*) {
+  CHyperlink link;
+  std::unique_ptr<TToolHyperlinkDialog> dialog(New<TToolHyperlinkDialog>(this));
+  dialog->Setup(&link, kHyperlinkDialogMode, kToolLinkHelp);
+  if (dialog->ShowModal() != mrOk || !FTask) return;
+  FTask->SetToolGUID(groundwork::StringToGUID(link.GetLink()));
+  FTask->SetToolViewGUID(link.GetToolViewGuid());
+  FTask->SetToolViewHint(link.GetToolViewHint());
+  ToolImageIndex.clear();
+  ebToolLink->SetText(link.GetToolName());
+  ResolveToolLink();
+}
 
 void TTaskPropertyDialog::OnRemoveLinkClick(TObject*) {
   ToolImageIndex = u"0";

@@ -2,8 +2,9 @@
 // "Task Properties": every field of one task on four pages (general, summary, schedule,
 // custom data). The caller constructs it, calls SetTask once, shows it modally and frees
 // it. The task is written only by an accepted OK; the one exception is the tool link,
-// which the remove button clears in the task at once (the caller puts the tool GUID back
-// on Cancel from SavedToolGUID).
+// which the change button (the tool chosen in "Browse Tools") sets and the remove button
+// clears in the task at once (the caller puts the link back on Cancel, the tool GUID from
+// SavedToolGUID).
 //
 // While the user edits, the schedule stays consistent: a typed text that is no date is
 // refused with a message box, a start after its end (or an end before its start) with a
@@ -51,6 +52,7 @@ class TTaskPropertyDialog : public vcl::TForm {
   void EnterDateText(vcl::TNxDatePicker* picker, const std::u16string& text);
   void OnOkClick(vcl::TObject* Sender);
   void OnCancelClick(vcl::TObject* Sender);
+  void OnToolLinkClick(vcl::TObject* Sender);
   void OnRemoveLinkClick(vcl::TObject* Sender);
 
   GUID SavedToolGUID{};
@@ -62,7 +64,7 @@ class TTaskPropertyDialog : public vcl::TForm {
   vcl::TEdit* ebSubject;
   vcl::TComboBox *cbPriority, *cbAssignedTo;
   vcl::TEdit* ebToolLink;
-  vcl::TButton* btnRemoveLink;
+  vcl::TButton *btnToolLink, *btnRemoveLink;
   vcl::TMemo *mleDescription, *mleComment;
   vcl::TNxDatePicker *dtpStartDate, *dtpDueDate, *dtpActualStartDate, *dtpCompletionDate;
   vcl::TComboBox *cbStatus, *cbPercentComplete;

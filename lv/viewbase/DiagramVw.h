@@ -9,6 +9,7 @@
 // setup with an adjust percentage or a fit count of 0 counts them as 100 % and 1 page.
 // User-interface thread only.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 
+class CFormatPainterHelper;
 class CStyle;
 class TBirdsEyeView;
 class TFlowChart;
@@ -144,6 +146,10 @@ class TDiagramView : public TBaseView {
   vcl::TApplicationEvents* ApplicationEvents1;
 
  protected:
+  // The format painter's click at a point of the canvas (client units): the visible,
+  // selectable item there takes the painter's format as one undo step (`snapshot` records
+  // it first); then the painter goes off unless it is locked. Nothing while it is off.
+  void PaintItemAt(CFormatPainterHelper& painter, vcl::TPoint client, const std::function<void()>& snapshot);
   void OnFlowZoomChanged(TFlowChart* sender);
   void OnFlowScrollChanged(TFlowChart* sender);
   void OnScrollChange(vcl::TObject* sender);

@@ -14,6 +14,7 @@
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/FormatPainter.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
@@ -302,4 +303,12 @@ CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind) {
   styles->Add(style);
   map->SetValue(key.c_str(), name.c_str());
   return style;
+void TDiagramView::PaintItemAt(CFormatPainterHelper& painter, TPoint client, const std::function<void()>& snapshot) {
+  if (!painter.IsActive()) return;
+  fcFlow->ClientToPage(client);
+  if (TFlowItem* item = fcFlow->Items().GetItemAtPoint(client, ifVisible | ifSelectable)) {
+    snapshot();
+    ApplyStyle(&painter.Style(), item);
+  }
+  if (!painter.IsLocked()) painter.SetActive(false);
 }

@@ -246,16 +246,38 @@ void TVsmView::OnItemResizeStart(TFlowChart*, TFlowItem*, THandleFlag) {
 void TVsmView::OnItemResizeEnd(TFlowChart*, TFlowItem*, THandleFlag) { m_resizeUndo.End(*FUndoRedo); }
 
 void TVsmView::OnFlowMouseDown(TMouseButton button) {
+  if (button == TMouseButton::mbLeft) m_buttonDown = true;
   const TMouseMode mode = fcFlow->Mode();
   if (button != TMouseButton::mbLeft || (mode != mmLink && mode != mmShape && mode != mmText)) return;
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   m_pressUndo.Begin(*FUndoRedo);
 }
 
-void TVsmView::OnFlowMouseUp() {
+void TVsmView::OnFlowMouseUp(TMouseButton button, TPoint at) {
+  if (button == TMouseButton::mbLeft) m_buttonDown = false;
+  PaintItemAt(*FFormatPainter, at, [this] { SaveUndoState(CSimpleUndoRedo::urtSnapshot); });
   m_pressUndo.End(*FUndoRedo);
   // A text box's edit that closed without reporting its end ends its suspension here.
   if (!fcFlow->IsEditing()) m_editUndo.End(*FUndoRedo);
+  RefreshPanWindow();
+}
+
+void TVsmView::OnFlowKeyDown(WORD& key) {
+  const TMouseMode mode = fcFlow->Mode();
+  if (key == VK_CONTROL && (mode == mmShape || mode == mmLink)) FCtrlInsert = true;
+  if (key == VK_DELETE && !fcFlow->ReadOnly()) {
+    key = 0;
+    OnEditDelete(fcFlow);
+  }
+}
+
+void TVsmView::OnFlowKeyUp(WORD key) {
+  if (key != VK_CONTROL || !FCtrlInsert) return;
+  FCtrlInsert = false;
+  // With the button still down the mode stays until the release.
+  if (FMultiInsert || m_buttonDown) return;
+  fcFlow->SetMode(mmSelect);
+  fcFlow->SetShowAllSites(false);
 }
 
 // The observers.

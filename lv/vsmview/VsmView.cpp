@@ -127,7 +127,11 @@ void TVsmView::BindChartEvents() {
     OnItemResizeEnd(sender, item, handle);
   };
   fcFlow->OnMouseDown = [this](TObject*, TMouseButton button, TShiftState, int, int) { OnFlowMouseDown(button); };
-  fcFlow->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { OnFlowMouseUp(); };
+  fcFlow->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    OnFlowMouseUp(button, TPoint(x, y));
+  };
+  fcFlow->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnFlowKeyDown(key); };
+  fcFlow->OnKeyUp = [this](TObject*, WORD& key, TShiftState) { OnFlowKeyUp(key); };
   BindSelectionEvent();
   fcFlow->OnHint = [this](TFlowChart*, int x, int y, TFlowItem* item, std::u16string& hint) {
     OnVsmHint(item, TPoint(x, y), hint);

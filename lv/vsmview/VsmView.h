@@ -193,7 +193,13 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void OnItemResizeEnd(TFlowChart* sender, TFlowItem* item, THandleFlag handle);
   // An insert by the mouse is one undo step from the press to the release.
   void OnFlowMouseDown(vcl::TMouseButton button);
-  void OnFlowMouseUp();
+  // The release ends the press's undo step; with the format painter on, the item clicked
+  // takes its format.
+  void OnFlowMouseUp(vcl::TMouseButton button, vcl::TPoint at);
+  // Ctrl held in an insert mode keeps the mode after the insert, until Ctrl is let go;
+  // Delete deletes the selection.
+  void OnFlowKeyDown(WORD& key);
+  void OnFlowKeyUp(WORD key);
   void OnEditDelete(vcl::TObject* sender);
 
   // Clipboard. While a text is edited in place the commands work on the editor's text.
@@ -452,6 +458,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   bool FShowHyperlinkIcons = false;
   bool FMultiInsert = false;
   bool FCtrlInsert = false;
+  bool m_buttonDown = false;  // the primary button went down on the chart
   bool FTimelineShown = true;
   bool FDataBoxShown = false;
   std::vector<CVsmActivity*> FPendingActivities;  // not owned

@@ -6,6 +6,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/EventTable.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/PeerApi.h"
@@ -321,6 +322,23 @@ void TCustomEdit::SelectAll() {
   Invalidate();
 }
 
+void TCustomEdit::CopyToClipboard() const {
+  if (m_selLength > 0 && !m_passwordChar) Clipboard().SetAsText(SelText());
+}
+
+void TCustomEdit::CutToClipboard() {
+  if (m_readOnly || m_selLength == 0 || m_passwordChar) return;
+  CopyToClipboard();
+  SetSelText(u"");
+}
+
+void TCustomEdit::PasteFromClipboard() {
+  if (m_readOnly) return;
+  std::u16string text = Clipboard().AsText();
+  if (!IsMultiLine()) text = text.substr(0, text.find_first_of(u"\r\n"));
+  if (!text.empty()) UserInsert(text);
+}
+
 void TCustomEdit::UserSetText(std::u16string text, int caret) {
   bool same = text == Text();
   m_userEdit = true;
@@ -355,6 +373,24 @@ void TCustomEdit::UserInsert(std::u16string_view typed) {
   SetSelText(text);
 }
 
+// The clipboard keys and Ctrl+A; true when the key was one (it is used up then).
+bool TCustomEdit::EditKey(WORD& key, TShiftState shift) {
+  const bool ctrl = shift & ssCtrl, shifted = shift & ssShift;
+  if (shift & ssAlt) return false;
+  if (ctrl && !shifted && key == u'A')
+    SelectAll();
+  else if (ctrl && !shifted && (key == u'C' || key == VK_INSERT))
+    CopyToClipboard();
+  else if ((ctrl && !shifted && key == u'X') || (shifted && !ctrl && key == VK_DELETE))
+    CutToClipboard();
+  else if ((ctrl && !shifted && key == u'V') || (shifted && !ctrl && key == VK_INSERT))
+    PasteFromClipboard();
+  else
+    return false;
+  key = 0;
+  return true;
+}
+
 void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   int size = static_cast<int>(Text().size());
@@ -370,6 +406,7 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
     }
     Invalidate();
   };
+  if (EditKey(Key, Shift)) return;
   switch (Key) {
     case VK_LEFT: moveTo(caret - 1); break;
     case VK_RIGHT: moveTo(caret + 1); break;

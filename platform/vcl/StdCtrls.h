@@ -223,12 +223,19 @@ class TCustomEdit : public TWinControl {
   void SelectAll();
   void ClearSelection() { SetSelText(u""); }
   void Clear() { SetText(u""); }
+  // The selection as text on the clipboard, and the clipboard's text typed over the
+  // selection (a single-line edit takes the first line; read-only takes nothing).
+  void CopyToClipboard() const;
+  void CutToClipboard();
+  void PasteFromClipboard();
 
   TNotifyEvent OnChange;
 
   // The user's keys: characters type over the selection (unless OnKeyPress set the key to
   // 0, or the edit is read-only, or MaxLength is reached); Backspace and Delete erase;
-  // the arrows, Home and End move the caret (with Shift: the selection).
+  // the arrows, Home and End move the caret (with Shift: the selection); Ctrl+A selects
+  // all, Ctrl+C (Ctrl+Insert) copies, Ctrl+X (Shift+Delete) cuts, Ctrl+V (Shift+Insert)
+  // pastes.
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void DoEnter() override;
@@ -246,6 +253,7 @@ class TCustomEdit : public TWinControl {
   void TextChanged() override;
   // The user typed `text` over the selection.
   void UserInsert(std::u16string_view text);
+  bool EditKey(WORD& key, TShiftState shift);
   virtual bool IsMultiLine() const { return false; }
   // Applies the user's edit of the whole text.
   void UserSetText(std::u16string text, int caret);

@@ -361,6 +361,8 @@ int TTBXToolbar::ItemLength(TMenuItem& item) const {
   if (item.IsRightAlignSpacer()) return 0;
   if (auto* edit = dynamic_cast<TTBXEditItem*>(&item))
     return edit->EditWidth() + (dynamic_cast<TTBXComboBoxItem*>(&item) ? kDropArrow : 0) + 4;
+  // A menu bar's item that draws its own picture (a window button) is a square button.
+  if (m_menuBar && item.OnDrawImage) return kButtonSize;
   if (m_menuBar) {
     auto& canvas = const_cast<TTBXToolbar*>(this)->Canvas();
     canvas.Font().Assign(Font());
@@ -436,6 +438,11 @@ void TTBXToolbar::Paint() {
           TThemedState look = (item == m_hot ? tsHot : tsNormal) | (pushed ? tsPressed : tsNormal) |
                               (item->Checked() ? tsChecked : tsNormal) | (item->Enabled() ? tsNormal : tsDisabled);
           StyleServices().DrawElement(c, m_menuBar ? teMenuBarItem : teToolButton, look, r);
+        }
+        if (m_menuBar && item->OnDrawImage) {
+          const int ix = r.Left + (r.Width() - 16) / 2, iy = r.Top + (r.Height() - 16) / 2;
+          item->OnDrawImage(item, c, Rect(ix, iy, ix + 16, iy + 16), TPoint{pushed ? 1 : 0, pushed ? 1 : 0}, state);
+          return;
         }
         if (m_menuBar) {
           c.Brush().SetStyle(bsClear);
@@ -691,6 +698,12 @@ void TTBXMDIHandler::MakeItems() {
     c.LineTo(r, b);
     c.MoveTo(r - 1, t);
     c.LineTo(l - 1, b);
+  });
+  // The system menu shows a small window: a frame under its title bar.
+  m_system->OnDrawImage = glyph([](TCanvas& c, int l, int t, int r, int b) {
+    c.Rectangle(l, t, r, b);
+    c.MoveTo(l, t + 2);
+    c.LineTo(r, t + 2);
   });
 }
 

@@ -1,6 +1,6 @@
 // The main window's keys: a view's shortcuts run through the window's actions, except the
-// clipboard keys inside an edit box (and select-all inside a rich edit), which the box
-// keeps, and keys typed into another window, which are never the main window's.
+// clipboard keys and select-all inside an edit box or a rich edit, which the box keeps, and keys typed into another
+// window, which are never the main window's.
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST_F(MainWindowKeys, ClipboardKeysStayInTheEditBoxOtherShortcutsReachTheView) 
     std::vector<std::string> log;
   };
   const Row rows[] = {
-      {button, u'C', {"copy"}}, {edit, u'C', {}}, {edit, u'A', {"select all"}},
+      {button, u'C', {"copy"}}, {edit, u'C', {}}, {edit, u'A', {}},
       {edit, u'B', {"bold"}},   {rich, u'A', {}}, {rich, u'V', {}},
   };
   for (const Row& row : rows) {

@@ -20,6 +20,7 @@
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
+#include "lv/mainwindow/Toolbars.h"
 #include "lv/mainwindow/ZoomDialog.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/startpage/HelpViewer.h"
@@ -35,6 +36,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Printers.h"
+#include "platform/vcl/StdActns.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -168,6 +170,14 @@ class MainWindowReach : public VclTest {
         }
     return nullptr;
   }
+  // Opens the tree's node of that text, as a double-click does; null when there is none.
+  TBaseView* OpenNodeNamed(std::u16string_view text) {
+    TProjectManager* tree = main->GetProjectManager();
+    TTreeNode* node = tree->FindNodeByText(std::u16string(text));
+    if (!node) return nullptr;
+    tree->OpenNode(node);
+    return Idle();
+  }
   // The menu bar's item, opened by a click at its place; `choice` is chosen from its menu.
   void ChooseFromMenuBar(TMenuItem& menu, std::u16string_view choice) {
     ExpectPopup(menu.Name(), choice);
@@ -228,6 +238,10 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
       {"tasks", [&] { return GoTo(u"miViewGoToTasks"); }, true},
       {"process data", [&] { return GoTo(u"miViewGoToProcessData"); }, true},
       {"metrics", [&] { return GoTo(u"miViewGoToMetrics"); }, true},
+      {"form", [&] { return OpenToolNamed(u"Project Charter"); }, true},
+      {"ballot", [&] { return OpenToolNamed(u"Choose a Solution"); }, true},
+      {"project data", [&] { return GoTo(u"miViewGoToProjectData"); }, true},
+      {"custom grid", [&] { return OpenNodeNamed(u"Late Orders"); }, true},
   };
   CEventHandler& router = CEventHandler::Instance();
   for (const Case& c : cases) {
@@ -243,7 +257,8 @@ TEST_F(MainWindowReach, EachViewsMenusAreMergedIntoTheMenuBarWhileItIsActive) {
     TMenuItem* own = ContainerItems(*view, u"main");
     EXPECT_EQ(between, own ? own->ShownItems() : Items{});
     for (TMenuItem* menu : bar)
-      EXPECT_GT(main->tlbMainMenu->ItemRect(menu).Width(), 0) << platform::ToUtf8(menu->Caption()) << " shows";
+      if (!menu->IsRightAlignSpacer())  // the gap before a maximised view's buttons
+        EXPECT_GT(main->tlbMainMenu->ItemRect(menu).Width(), 0) << platform::ToUtf8(menu->Name()) << " shows";
     const Items reachable = [&] {
       Items all;
       CollectReachable(*main->tlbMainMenu->Items(), all);
@@ -564,6 +579,66 @@ TEST_F(MainWindowReach, EveryCommandAViewServesHasARoute) {
     }
   }
   // The window goes without views open (see the value stream map's test above).
+  ClickItem(*main, u"miWindowCloseAll");
+  Application->ProcessMessages();
+}
+
+// The window's commands that no router id names, each where a user finds it: on a menu,
+// pop-up or toolbar that opens, shown, and bound to what it runs. The home view is open
+// (maximised, as every view opens): the window buttons and the home view's own Customize
+// items show.
+TEST_F(MainWindowReach, EveryWindowCommandWithoutACommandIdIsOnAMenuAndRuns) {
+  Start();
+  enum class EWhere { kMenuBar, kStandardToolbar, kTreeMenu, kHomeMenu };
+  struct Row {
+    const char16_t* item;
+    EWhere where;
+  };
+  using enum EWhere;
+  // clang-format off
+  static constexpr Row kRows[] = {
+      {u"mdiSystemMenu", kMenuBar},        {u"mdiSystemRestore", kMenuBar},     {u"mdiSystemMinimize", kMenuBar},
+      {u"mdiSystemClose", kMenuBar},       {u"mdiMinimize", kMenuBar},          {u"mdiRestore", kMenuBar},
+      {u"mdiClose", kMenuBar},
+      {u"miWindowCascade", kMenuBar},      {u"miWindowTile", kMenuBar},         {u"miWindowArrange", kMenuBar},
+      {u"miWindowMinimizeAll", kMenuBar},  {u"miWindowRestore", kMenuBar},      {u"miWindowClose", kMenuBar},
+      {u"miWindowCloseAll", kMenuBar},     {u"miWindow1", kMenuBar},
+      {u"miViewGoToHome", kMenuBar},       {u"miViewGoToTeam", kMenuBar},       {u"miViewGoToTasks", kMenuBar},
+      {u"miViewGoToProcessData", kMenuBar}, {u"miViewGoToMetrics", kMenuBar},   {u"miViewGoToProjectData", kMenuBar},
+      {u"miViewGoToFinancial", kMenuBar},
+      {u"tbiGoToProjectToday", kStandardToolbar}, {u"tbiGoToProjectData", kStandardToolbar},
+      {u"tbiGoToTeam", kStandardToolbar},  {u"tbiGoToTasks", kStandardToolbar}, {u"tbiGoToFinancial", kStandardToolbar},
+      {u"tbiGoToProcessData", kStandardToolbar}, {u"tbiGoToMetrics", kStandardToolbar},
+      {u"miViewCustomize", kMenuBar},      {u"miCustomize", kHomeMenu},
+      {u"miNewPhase", kTreeMenu},          {u"miNewRelatedDocument", kTreeMenu}, {u"miNewUserDefinedTool", kTreeMenu},
+  };
+  // clang-format on
+  TBaseView* home = GoTo(u"miViewGoToHome");
+  ASSERT_NE(home, nullptr);
+  TProjectManager* tree = main->GetProjectManager();
+  tree->tvProject->SetSelected(tree->RoadmapNode()->Item(0));  // a phase: its New menu shows
+  Idle();
+  auto reachable = [&](EWhere where) {
+    Items items;
+    switch (where) {
+      case kMenuBar: CollectReachable(*main->tlbMainMenu->Items(), items); break;
+      case kStandardToolbar: CollectReachable(*main->Toolbars()->tlbStandard->Items(), items); break;
+      case kTreeMenu: CollectReachable(*tree->pmManager->Items(), items); break;
+      case kHomeMenu: CollectReachable(*Find<TPopupMenu>(*home, u"pmView").Items(), items); break;
+    }
+    return items;
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(platform::ToUtf8(row.item));
+    const Items items = reachable(row.where);
+    const auto found = std::find_if(items.begin(), items.end(), [&](TMenuItem* i) { return i->Name() == row.item; });
+    ASSERT_NE(found, items.end()) << "a user reaches the item";
+    TMenuItem& item = **found;
+    auto* action = dynamic_cast<TCustomAction*>(item.Action());
+    const bool runs =
+        item.OnClick || item.Count() > 0 || (action && (action->OnExecute || dynamic_cast<TWindowAction*>(action)));
+    EXPECT_TRUE(runs) << "a click runs something";
+  }
   ClickItem(*main, u"miWindowCloseAll");
   Application->ProcessMessages();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
@@ -215,6 +217,18 @@ TEST_F(WindowMenu, CustomizeDataOpensTheDialogOverTheOpenProject) {
   const std::vector<TMenuItem*> tools = OpenSubmenu(*main->miTools);
   EXPECT_NE(std::find(tools.begin(), tools.end(), item), tools.end());
   EXPECT_FALSE(SaveScreenshot(*main, "main-menu-tools.png").empty());
+}
+
+// The menu bar as the window makes it, and the Standard toolbar's Go To menu, every item
+// with its state and what it runs: the rows that make them must leave them as kept.
+TEST_F(WindowMenu, TheMenuBarIsAsKept) {
+  std::ostringstream out;
+  out << "[tlbMainMenu]\n";
+  TMenuItem* bar = main->tlbMainMenu->Items();
+  for (int i = 0; i < bar->Count(); ++i) lvtest::DumpMenuItem(*bar->Items(i), 1, out);
+  out << "[tlbStandard]\n";
+  lvtest::DumpMenuItem(Find<TMenuItem>(*main, u"tbiGoTo"), 1, out);
+  lvtest::ExpectDumpAsKept(out.str(), "mainmenu");
 }
 
 }  // namespace

@@ -50,9 +50,8 @@ inline std::string DumpMenus(const vcl::TComponent& owner) {
   return out.str();
 }
 
-// The view's menus equal the picture `name` kept with the tests.
-inline void ExpectMenusAsKept(const vcl::TComponent& owner, const std::string& name) {
-  const std::string dump = DumpMenus(owner);
+// The picture `dump` equals the one of that name kept with the tests.
+inline void ExpectDumpAsKept(const std::string& dump, const std::string& name) {
   const std::string path = SourceFile("lv/tests/data/menus/" + name + ".txt");
   if (const char* write = std::getenv("LV_WRITE_MENU_DUMPS"); write && *write == '1') {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -64,6 +63,11 @@ inline void ExpectMenusAsKept(const vcl::TComponent& owner, const std::string& n
   std::ostringstream kept;
   kept << in.rdbuf();
   EXPECT_EQ(dump, kept.str()) << name;
+}
+
+// The view's menus equal the picture `name` kept with the tests.
+inline void ExpectMenusAsKept(const vcl::TComponent& owner, const std::string& name) {
+  ExpectDumpAsKept(DumpMenus(owner), name);
 }
 
 }  // namespace lvtest

@@ -424,16 +424,33 @@ bool EditLabel(TCustomListView& list, TListItem& item, std::u16string_view text,
       list, [&] { return list.EditControl(); }, text, accept);
 }
 
-void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
+namespace {
+
+void SendKeyEvent(QWidget* w, QEvent::Type type, WORD key, TShiftState shift) {
   int qtKey = peer::QtKeyFromVirtualKey(key);
   if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));
   char16_t c = CharOfKey(key, shift);
   QString text = c ? QString(QChar(c)) : QString();
+  QKeyEvent event(type, qtKey, peer::QtFromShift(shift), text);
+  QApplication::sendEvent(w, &event);
+}
+
+}  // namespace
+
+// The widget is taken before the press: a key that closes its control (Enter in a label
+// editor) must not leave the release to a control that went.
+void PhysicalKey(TWinControl& control, WORD key, TShiftState shift) {
   QWidget* w = peer::WidgetOf(control);
-  QKeyEvent press(QEvent::KeyPress, qtKey, peer::QtFromShift(shift), text);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, peer::QtFromShift(shift), text);
-  QApplication::sendEvent(w, &press);
-  QApplication::sendEvent(w, &release);
+  SendKeyEvent(w, QEvent::KeyPress, key, shift);
+  SendKeyEvent(w, QEvent::KeyRelease, key, shift);
+}
+
+void PhysicalKeyDown(TWinControl& control, WORD key, TShiftState shift) {
+  SendKeyEvent(peer::WidgetOf(control), QEvent::KeyPress, key, shift);
+}
+
+void PhysicalKeyUp(TWinControl& control, WORD key, TShiftState shift) {
+  SendKeyEvent(peer::WidgetOf(control), QEvent::KeyRelease, key, shift);
 }
 
 void PhysicalClick(TControl& control, TPoint at, TShiftState shift) {

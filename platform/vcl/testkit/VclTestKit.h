@@ -163,6 +163,9 @@ bool ToggleToolbar(vcl::TComponent& owner, std::u16string_view name);
 // Physical input: Qt key and mouse events on the widgets, so Qt's focus and event
 // handling take part.
 void PhysicalKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
+// The key's press alone, and its release alone: a key held while the mouse works.
+void PhysicalKeyDown(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
+void PhysicalKeyUp(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void PhysicalClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
 // The button (the left one unless named) pressed at `from`, the mouse moved in `steps` to
 // `to` and released there, as Qt's test events give it (all points of `control`).

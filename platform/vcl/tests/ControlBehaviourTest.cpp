@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Spin.h"
@@ -80,6 +81,34 @@ TEST_F(Controls, EditTypingHonoursMaxLengthReadOnlyAndTheSelection) {
   TypeText(*password, u"secret");
   EXPECT_EQ(password->Text(), u"secret");
   EXPECT_EQ(password->Height(), 21);
+}
+
+// The edit's own keys: Ctrl+A selects the text, the clipboard keys copy, cut and paste it
+// (a single-line edit takes the first line; a read-only one changes nothing).
+TEST_F(Controls, EditTakesSelectAllAndTheClipboardKeys) {
+  TMemoryClipboardStore store;
+  IClipboardStore* previous = SetClipboardStore(&store);
+  auto* edit = Make<TEdit>(u"ebName");
+  edit->SetFocus();
+  TypeText(*edit, u"Ann Lee");
+  PhysicalKey(*edit, u'A', ssCtrl);
+  EXPECT_EQ(edit->SelText(), u"Ann Lee");
+  PhysicalKey(*edit, u'C', ssCtrl);
+  EXPECT_EQ(Clipboard().AsText(), u"Ann Lee");
+  PhysicalKey(*edit, u'X', ssCtrl);
+  EXPECT_EQ(edit->Text(), u"");
+  Clipboard().SetAsText(u"Bo\r\nSecond line");
+  PhysicalKey(*edit, u'V', ssCtrl);
+  EXPECT_EQ(edit->Text(), u"Bo");
+  PhysicalKey(*edit, VK_INSERT, ssShift);
+  EXPECT_EQ(edit->Text(), u"BoBo");
+  edit->SetReadOnly(true);
+  PhysicalKey(*edit, u'A', ssCtrl);
+  PhysicalKey(*edit, u'X', ssCtrl);
+  PhysicalKey(*edit, u'V', ssCtrl);
+  EXPECT_EQ(edit->Text(), u"BoBo");
+  EXPECT_EQ(Clipboard().AsText(), u"Bo\r\nSecond line") << "nothing was cut from a read-only edit";
+  SetClipboardStore(previous);
 }
 
 TEST_F(Controls, MemoLinesFollowTheTextAndTheTextTheLines) {

@@ -320,9 +320,12 @@ TEST_F(MdiFrame, MaximisedChildButtonsOnTheMenuBar) {
   menuBar->SetWidth(600);
   EXPECT_EQ(menuBar->ItemRect(handler->CloseItem()).Right, 598);
   EXPECT_EQ(menuBar->ItemRect(handler->RestoreItem()).Right, menuBar->ItemRect(handler->CloseItem()).Left);
+  // They are pictures, not their captions: "Restore" would not fit a square button.
+  EXPECT_LT(menuBar->ItemRect(handler->RestoreItem()).Width(), 30);
 
-  // Each button draws its glyph.
-  for (TMenuItem* button : {handler->MinimizeItem(), handler->RestoreItem(), handler->CloseItem()}) {
+  // Each button draws its glyph, and so does the system menu.
+  for (TMenuItem* button : {handler->MinimizeItem(), handler->RestoreItem(), handler->CloseItem(),
+                            static_cast<TMenuItem*>(handler->SystemMenuItem())}) {
     ASSERT_TRUE(button->OnDrawImage);
     gfx::RecordingSurface surface(gfx::DeviceInfo::Plain(30, 30, 96, 96));
     TCanvas canvas;
