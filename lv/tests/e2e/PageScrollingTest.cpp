@@ -85,7 +85,7 @@ class PageScrollingOnDisplay : public PageScrolling {
  protected:
   void SetUp() override {
     if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-      GTEST_SKIP() << "needs a real X display: runs as lv_e2e_display_tests under Xvfb";
+      GTEST_SKIP() << "needs a real X display: runs as lv_e2e_tests.display under Xvfb";
     PageScrolling::SetUp();
   }
   // What the window system shows of the page's panel.
