@@ -594,6 +594,8 @@ enum LvStringId : unsigned int {
   // The form's task panes.
   IDS_FORM_INVALID_DATA_SOURCE = 10142,
   IDS_FORM_PROTECTED_NO_DESIGN = 10143,
+  // A form whose stored page cannot be rendered (%s the form's name).
+  IDS_FORM_PAGE_DAMAGED = 10144,
   // The scatterplot dialog's entry checks.
   IDS_ENTER_DATE = 10503,
   IDS_MAX_GREATER_THAN_MIN = 10504,
