@@ -21,6 +21,9 @@ std::string Compose(const char* condition, const char* file, int line, const cha
 
 }  // namespace
 
+// MB_DEFBUTTON2: the second button, No, is the one Enter presses.
+constexpr UINT kDefaultButtonNo = 0x0100;
+
 int DebugHlpr_MASSERT(const char* condition, const char* file, int line) {
   std::string block = "Condition: ";
   block += condition ? condition : "";
@@ -30,8 +33,11 @@ int DebugHlpr_MASSERT(const char* condition, const char* file, int line) {
   block += std::to_string(line);
   std::string message = block + "\n\nPress [Y]es to terminate, [N]o to continue or [C]ancel to Debug";
 
-  int answer = platform::ShowMessageBox(platform::FromUtf8(message), u"MASSERT",
-                                        platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL);
+  // No is the default: a key pressed while the box comes up goes on with the program rather
+  // than ending it.
+  int answer = platform::ShowMessageBox(
+      platform::FromUtf8(message), u"MASSERT",
+      platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION | platform::MB_TASKMODAL | kDefaultButtonNo);
   if (answer == IDYES) {
     throw std::runtime_error(Compose(condition, file, line, " failed - ", "/"));
   }

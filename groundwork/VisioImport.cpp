@@ -21,6 +21,38 @@
 
 namespace groundwork {
 
+namespace {
+
+// A drawing that is not UTF-8 throughout is recovered by the parser with its bytes as they
+// stand, which the project's page must not take over. Every text, comment and attribute
+// value below the node gets each sequence that is not UTF-8 as U+FFFD, as text read at the
+// program's UTF-8 edge gets it: the tree and the stream so give the project the same text.
+void RepairUtf8(xmlNode* top) {
+  const auto repair = [](xmlNode* node) {
+    if (!node->content || xmlCheckUTF8(node->content)) return;
+    const std::string fixed = ToUtf8(FromUtf8(reinterpret_cast<const char*>(node->content)));
+    xmlNodeSetContent(node, ToXmlChar(fixed.c_str()));
+  };
+  for (xmlNode* node = top; node;) {
+    if (node->type == XML_ELEMENT_NODE) {
+      for (xmlAttr* attr = node->properties; attr; attr = attr->next)
+        for (xmlNode* text = attr->children; text; text = text->next) repair(text);
+    } else if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_COMMENT_NODE ||
+               node->type == XML_PI_NODE) {
+      repair(node);
+    }
+    // Depth first, without recursion: the drawing's depth is the file's.
+    if (node->type == XML_ELEMENT_NODE && node->children) {
+      node = node->children;
+      continue;
+    }
+    while (node != top && !node->next) node = node->parent;
+    node = node == top ? nullptr : node->next;
+  }
+}
+
+}  // namespace
+
 std::size_t CountVisioShapes(_xmlNode* top, const VisioIndex& index, std::size_t limit) {
   std::size_t shapes = 0;
   for (xmlNode* node = top->children; node && node != top;) {
@@ -519,6 +551,7 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
                          const std::function<void(_xmlDoc*)>& keepPage) {
   if (!drawing || !GetXMLRoot(drawing)) return;
+  RepairUtf8(GetXMLRoot(drawing));
   CDoXPath visio(drawing, "Visio");
   std::vector<xmlNode*> pages;
   visio.DoXPath(kPagesPath, pages);
@@ -624,7 +657,9 @@ class CReader {
 // recursive: 1 the whole element, 2 its attributes and namespaces only.
 xmlNode* AddCopy(xmlNode* parent, xmlNode* node, int recursive) {
   xmlNode* copy = node ? xmlDocCopyNode(node, parent->doc, recursive) : nullptr;
-  if (copy) xmlAddChild(parent, copy);
+  if (!copy) return nullptr;
+  RepairUtf8(copy);
+  xmlAddChild(parent, copy);
   return copy;
 }
 
@@ -652,6 +687,7 @@ class CDrawingStream {
     if (!reader.ToRoot()) return EOutline::kUnreadable;
     xmlNode* root = xmlDocCopyNode(reader.Node(), m_outline.get(), 2);
     if (!root) return EOutline::kUnreadable;
+    RepairUtf8(root);
     SetXMLRoot(m_outline.get(), root);
     for (const xmlNs* ns = root->nsDef; ns; ns = ns->next)
       if (!ns->prefix && ns->href) {
@@ -791,6 +827,7 @@ class CDrawingStream {
         return;
       }
       if (xmlNode* connect = reader.Expand()) {
+        RepairUtf8(connect);
         m_connects.AddConnect(pageId, connect);
         shapes += CountVisioShapes(connect, index, kMaxVisioShapes + 1);
       }

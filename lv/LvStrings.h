@@ -596,6 +596,8 @@ enum LvStringId : unsigned int {
   IDS_FORM_PROTECTED_NO_DESIGN = 10143,
   IDS_FORM_SAVE_AS = 10144,
   IDS_FORM_SAVE_AS_TEMPLATE = 10145,
+  // A form whose stored page cannot be rendered (%s the form's name).
+  IDS_FORM_PAGE_DAMAGED = 10146,
   // The scatterplot dialog's entry checks.
   IDS_ENTER_DATE = 10503,
   IDS_MAX_GREATER_THAN_MIN = 10504,

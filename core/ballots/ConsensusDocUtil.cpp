@@ -11,15 +11,12 @@
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/InputQuestion.h"
 #include "core/survey/MatrixQuestion.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 
 namespace {
-
-constexpr char kSourceName[] = "ConsensusDocUtil";
 
 bool SameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
@@ -115,14 +112,9 @@ double GetConsensusThreshold(CConsensusDocument* document, GUID candidateId, GUI
   CMatrixItem* candidate = matrix->GetItems()->Find(CMatrixItemFindByID(candidateId));
   CQuestion* found = matrix->GetQuestions()->Find(CQuestionFindByID(criterionId));
   auto* criterion = dynamic_cast<CChoiceQuestion*>(found);
-  if (!candidate) {
-    DebugHlpr_MASSERT("pMatrixItem", kSourceName, 1256);
-    return 0.0;
-  }
-  if (!criterion) {
-    DebugHlpr_MASSERT("pCriterion", kSourceName, 1257);
-    return 0.0;
-  }
+  // The ids come from a page of the ballot: one that names no item of it (gone since, or
+  // a damaged page) has no threshold, and is no failed check.
+  if (!candidate || !criterion) return 0.0;
   const std::u16string key = BallotAnswerKey(criterion, candidate);
   double mean = 0.0;
   if (!document->GetAverageResponse(key.c_str(), mean)) return 0.0;

@@ -8,7 +8,6 @@
 
 #include "core/CoreStrings.h"
 #include "core/charts/VMLHelper.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -132,12 +131,9 @@ std::string CGraphProxy::CreateGraphVML(bool designModeArg) {
   return out;
 }
 
-groundwork::XmlDocHandle CGraphProxy::ParseOptions(const char* xml, int assertLine) {
+groundwork::XmlDocHandle CGraphProxy::ParseOptions(const char* xml, int /*line*/) {
   groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("pDoc && \"Failed to parse VML as XML\"", "GraphCtrl", assertLine);
-    return doc;
-  }
+  if (!doc) return doc;  // a stored chart that does not parse keeps the options it has
   LoadOptionsBase(doc.get());
   return doc;
 }

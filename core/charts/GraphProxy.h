@@ -87,8 +87,8 @@ class CGraphProxy {
   // Reads the title, the axis labels, the tick-label angles and the legend position; an
   // option whose element is missing keeps its value.
   void LoadOptionsBase(_xmlDoc* doc);
-  // The chart XML parsed and its common options read; when it does not parse, the parse
-  // assertion of source "GraphCtrl" at the given line and null.
+  // The chart XML parsed and its common options read; null when it does not parse (the
+  // chart's markup comes from the project: no failed check). The line is not used.
   groundwork::XmlDocHandle ParseOptions(const char* xml, int assertLine);
 
   CLayoutManager* GetLayoutManager() const { return m_pLayout.get(); }

@@ -11,7 +11,6 @@
 #include "core/charts/GraphScale.h"
 #include "core/charts/NudgeYTickLabelPos.h"
 #include "groundwork/DateUtil.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
@@ -171,10 +170,7 @@ double CScatterplotProxy::ConvertYValue(const char* text, bool* ok) const {
 
 void CScatterplotProxy::LoadOptions(const char* xml) {
   groundwork::XmlDocHandle doc(xml ? ParseXML(xml, -1) : nullptr);
-  if (!doc) {
-    DebugHlpr_MASSERT("Failed to parse VML as XML", __FILE__, __LINE__);
-    return;
-  }
+  if (!doc) return;  // a stored chart that does not parse keeps the options it has
   LoadOptionsBase(doc.get());
 
   CDoXPath xpath(doc.get(), nullptr);
@@ -228,7 +224,6 @@ void CScatterplotProxy::LoadOptions(const char* xml) {
       line.value = GetNodeAttrib(node, "value");
       line.color = GetNodeAttrib(node, "color");
       const std::string sType = GetNodeAttrib(node, "type");
-      if (direction == rldY) MASSERT(!sType.empty());
       line.type = sType == "value" ? 0 : 1;
       // Stored charts carry no line style: a loaded line takes the style of its place in
       // its list, as the metrics graph gives its lines.

@@ -26,7 +26,6 @@
 #include "core/globaldata/Filter.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/ClvNamespace.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlRepair.h"
 #include "groundwork/HtmlStyle.h"
@@ -211,19 +210,12 @@ void CFormDocument::CLazyDoc::Store(const CFormDocument& form) {
 
 namespace {
 
-// The storages of the three documents, each missing one reported.
+// The storages of the three documents; one a project file lacks is null.
 struct CFormStorages {
   explicit CFormStorages(CDataStorages* storages)
       : xslt(storages->FindStorage(kStorageXslt)),
         dataXml(storages->FindStorage(kStorageDataXml)),
-        noDataXml(storages->FindStorage(kStorageNoDataXml)) {
-    CDataStorage* pStorageXslt = xslt;
-    CDataStorage* pStorageDataXml = dataXml;
-    CDataStorage* pStorageNoDataXml = noDataXml;
-    MASSERT(pStorageXslt);
-    MASSERT(pStorageDataXml);
-    MASSERT(pStorageNoDataXml);
-  }
+        noDataXml(storages->FindStorage(kStorageNoDataXml)) {}
   CDataStorage* xslt;
   CDataStorage* dataXml;
   CDataStorage* noDataXml;
@@ -232,7 +224,6 @@ struct CFormStorages {
 }  // namespace
 
 void CFormDocument::OnPreSave(CPersistStorage*) {
-  const CFormStorages storages(GetStorages());  // reports a missing one
   m_xslt.Store(*this);
   m_noData.Store(*this);
   m_data.Store(*this);
@@ -256,29 +247,31 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
 
 // ---- Rendering ----------------------------------------------------------------------------
 
-void CFormDocument::GetData(bool noData, std::string& output) {
-  _xmlDoc* pDocXml = noData ? GetNoDataXmlDoc() : GetDataXmlDoc();
+// The stored documents are project content: one that is missing or does not parse, a
+// stylesheet that does not compile and a transform that fails are the page's damage, which
+// the caller reports to the user; none is a failed check.
+bool CFormDocument::GetData(bool noData, std::string& output) {
+  _xmlDoc* source = noData ? GetNoDataXmlDoc() : GetDataXmlDoc();
   _xmlDoc* xsltDoc = GetXsltDoc();
-  MASSERT(pDocXml);
-  MASSERT(xsltDoc);
-  if (!pDocXml || !xsltDoc) return;
+  if (!source || !xsltDoc) return false;
   const CRestrictedStylesheet stylesheet(xsltDoc);
-  if (!stylesheet.IsValid()) return;
-  const XmlDocHandle result(stylesheet.Apply(pDocXml));
+  if (!stylesheet.IsValid()) return false;
+  const XmlDocHandle result(stylesheet.Apply(source));
+  if (!result || !GetXMLRoot(result.get())) return false;  // nothing rendered: the stylesheet failed
   std::string page = GetXML(result.get());
   ReplaceFormMarkers(page);
   output = kUtf8Bom + groundwork::SafeHtml(page.c_str());
+  return true;
 }
 
-void CFormDocument::GetDataTable(const char* tableId, std::string& output) {
+bool CFormDocument::GetDataTable(const char* tableId, std::string& output) {
   _xmlDoc* dataDoc = GetDataXmlDoc();
   _xmlDoc* xsltDoc = GetXsltDoc();
-  MASSERT(dataDoc);
-  MASSERT(xsltDoc);
-  if (!dataDoc || !xsltDoc) return;
+  if (!dataDoc || !xsltDoc) return false;
   const CRestrictedStylesheet stylesheet(xsltDoc);
-  if (!stylesheet.IsValid()) return;
+  if (!stylesheet.IsValid()) return false;
   const XmlDocHandle result(stylesheet.Apply(dataDoc));
+  if (!result || !GetXMLRoot(result.get())) return false;  // nothing rendered: the stylesheet failed
   std::string table;
   if (_xmlNode* root = GetXMLRoot(result.get())) {
     // The page's elements are in the default namespace of its root, if it has one.
@@ -289,6 +282,7 @@ void CFormDocument::GetDataTable(const char* tableId, std::string& output) {
   }
   ReplaceFormMarkers(table);
   output = groundwork::SafeHtml(table.c_str());
+  return true;
 }
 
 // Every new document is built before any old one goes, and only a text that parses
@@ -299,15 +293,12 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
   std::string_view text(html);
   if (text.size() <= 3) return;
   if (text.substr(0, 3) == kUtf8Bom) text.remove_prefix(3);
+  // The page holds what the project's page held: a text that does not convert changes
+  // nothing, and a part that does not come out keeps its document.
   const std::string xhtml = ConvertHtmlToXHtml(std::string(text).c_str(), nullptr);
-  if (xhtml.empty()) {
-    MASSERT(!"XHTML conversion error");
-    return;
-  }
+  if (xhtml.empty()) return;
   const std::string sXslt = CreateFormXSLT(xhtml.c_str(), graphXml);
   const std::string sXmlNoData = ConvertXHTMLToFormXML(xhtml.c_str());
-  MASSERT(!sXslt.empty());
-  MASSERT(!sXmlNoData.empty());
   XmlDocHandle xslt(sXslt.empty() ? nullptr : ParseXML(sXslt.c_str(), -1));
   XmlDocHandle noData(sXmlNoData.empty() ? nullptr : ParseXML(sXmlNoData.c_str(), -1));
 
@@ -318,7 +309,6 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
         // Nothing comes back when either text does not parse: the entries then stay.
         std::string sXmlData = GetXML(dataDoc);
         if (!SyncFormXMLData(sXmlNoData.c_str(), sXmlData)) sXmlData.clear();
-        MASSERT(!sXmlData.empty());
         if (!sXmlData.empty()) data.reset(ParseXML(sXmlData.c_str(), -1));
       } else {
         // No entries to carry over: the form starts from its new structure.

@@ -18,7 +18,9 @@
 // files: it may read no file and load no document) and then puts the marker texts back.
 // A changed template replaces a document only when its new text parses, so a damaged
 // template never throws away the form; entries are carried over into the new structure on
-// request. Ids, names and values that go into queries are XPath literals.
+// request. A storage that is missing or does not parse is the project's damage, never a
+// failed check: rendering answers false and the view says the page is damaged. Ids, names and values that go into
+// queries are XPath literals.
 //
 // Listeners are told when the outermost BeginUpdate/EndUpdate bracket closes. The
 // subject's own BeginUpdate and EndUpdate are these, so bracketing a form through its
@@ -84,12 +86,14 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
   // ---- Rendering and data ----------------------------------------------------------
 
   // The page as UTF-8 HTML starting with the byte-order mark, rendered from the no-data
-  // XML (design mode) or the data XML; the output stays unchanged without the source or
-  // the stylesheet, or when the stylesheet does not compile.
-  void GetData(bool noData, std::string& output);
+  // XML (design mode) or the data XML. False, with the output unchanged, when the page is
+  // damaged: the source or the stylesheet is missing or did not parse, the stylesheet does
+  // not compile or its transform fails. What is stored is project content, so this is an
+  // answer to handle, never a failed check.
+  bool GetData(bool noData, std::string& output);
   // The HTML of one data table of the page, without byte-order mark; empty when no table
-  // has that id.
-  void GetDataTable(const char* tableId, std::string& output);
+  // has that id. False, with the output unchanged, when the page is damaged (as GetData).
+  bool GetDataTable(const char* tableId, std::string& output);
   // Takes a changed template (UTF-8 HTML, with or without byte-order mark) and the graph
   // XML of its charts: rebuilds the stylesheet and the no-data XML, and with rebuild also
   // the data XML, carrying the user's entries over and clearing invalid single values.

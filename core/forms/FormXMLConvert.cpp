@@ -4,7 +4,6 @@
 
 #include "core/forms/FormDataXml.h"
 #include "core/forms/FormDocUtil.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -26,8 +25,7 @@ void CopyAttribute(_xmlNode* element, _xmlNode* control, const char* name, bool 
 
 CFormXMLDataConversion::CFormXMLDataConversion(const char* xhtml) {
   groundwork::XmlDocHandle pDoc(ParseXML(xhtml, -1));
-  MASSERT(pDoc);
-  if (!pDoc) return;
+  if (!pDoc) return;  // a page that does not parse gives no form XML
   groundwork::XmlDocHandle result(NewXML(kForm));
   _xmlNode* form = GetXMLRoot(result.get());
   if (!form) return;

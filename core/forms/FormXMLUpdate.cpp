@@ -7,7 +7,6 @@
 
 #include "core/forms/FormDataXml.h"
 #include "groundwork/DateUtil.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/HtmlRepair.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/RegexUtil.h"
@@ -68,7 +67,8 @@ EFormXMLControlType CtrlStringToCtrlType(const char* control) {
   return fxctNone;
 }
 
-CFormXMLDataUpdate::CFormXMLDataUpdate(_xmlDoc* doc) : m_pDoc(doc) { MASSERT(m_pDoc); }
+// A form whose data XML did not parse has none: nothing is found and nothing is written.
+CFormXMLDataUpdate::CFormXMLDataUpdate(_xmlDoc* doc) : m_pDoc(doc) {}
 
 std::string CFormXMLDataUpdate::CreateXPath(const char* fieldId, const char* tableId, const char* section, int row,
                                             int column, int rowCount) {

@@ -6,7 +6,6 @@
 
 #include "core/forms/FormDataXml.h"
 #include "core/forms/FormDocUtil.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 
@@ -96,12 +95,10 @@ CFormXSLTConversion::CFormXSLTConversion(const char* xhtml, const char* graphXml
   std::u16string wide = groundwork::FromUtf8(xhtml ? xhtml : "");
   groundwork::StringReplace(wide, groundwork::FromUtf8(kFormOptionalSectionMarker).c_str(), u"");
   const std::string text = groundwork::ToUtf8(wide);
+  // The page and its charts come from the project: a text that does not parse gives no
+  // stylesheet (or a chart without its drawing), which the caller handles.
   groundwork::XmlDocHandle pDoc(ParseXML(text.c_str(), -1));
-  MASSERT(pDoc);
-  if (graphXml && *graphXml) {
-    m_pGraphXML.reset(ParseXML(graphXml, -1));
-    MASSERT(m_pGraphXML);
-  }
+  if (graphXml && *graphXml) m_pGraphXML.reset(ParseXML(graphXml, -1));
   if (!pDoc) return;
   if (!GetXMLRoot(pDoc.get())) return;
   m_pXPath = std::make_unique<CDoXPath>(pDoc.get(), "html");
@@ -258,9 +255,8 @@ void CFormXSLTConversion::ConvertGraph(_xmlNode* element) {
   _xmlNode* fresh = EmptyNode(element, /*dropAttributes=*/false);
   _xmlNode* pNodeGraph = nullptr;
   if (m_pGraphXML) {
+    // A chart the graph XML does not hold stays empty: a damaged page, not a failed check.
     pNodeGraph = DoXPath(("//Graph[@id=" + formxml::XPathLiteral(id) + "]/v:group").c_str(), m_pGraphXML.get());
-    // Without charts an empty graph is the normal case (a form checked before it has any).
-    MASSERT(pNodeGraph);
   }
   if (pNodeGraph && fresh) AddChildNode(fresh, xmlDocCopyNode(pNodeGraph, fresh->doc, 1));
 }

@@ -35,6 +35,7 @@ TEST(Assertion, NoContinuesAfterTheCheck) {
   EXPECT_NE(text.find(" \nLine: "), std::string::npos);
   EXPECT_NE(text.find("\n\nPress [Y]es to terminate, [N]o to continue or [C]ancel to Debug"), std::string::npos);
   EXPECT_EQ(box.shown()[0].flags & 0xF, platform::MB_YESNOCANCEL);
+  EXPECT_EQ(box.shown()[0].flags & 0xF00, 0x100u) << "Enter goes on, it does not end the program";
 }
 
 TEST(Assertion, AnswersAreReturnedAndYesThrows) {

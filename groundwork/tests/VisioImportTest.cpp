@@ -814,4 +814,31 @@ TEST(VisioImport, AStreamedChartGivesTheProjectOfTheWholeTree) {
   EXPECT_EQ(MaskGuids(streamed[0]), MaskGuids(whole[0]));
 }
 
+// Bytes that are not UTF-8 in a shape's text, its name or a cell: the streamed project is
+// XML and the one the whole tree gives, each bad byte read as U+FFFD.
+TEST(VisioImport, BytesThatAreNotUtf8ReadAsTheTreeReadsThem) {
+  const auto shape = [](const std::string& name, const std::string& pin, const std::string& text) {
+    return "<Page ID='1'><Shapes><Shape ID='1' Type='Shape' NameU='" + name + "'>" + pin + "<Text>" + text +
+           "</Text></Shape></Shapes></Page>";
+  };
+  const struct Case {
+    const char* what;
+    std::string page;
+  } cases[] = {
+      {"text", shape("Process", Pin(1, 1, 1, 1), "Start\xff\xff")},
+      {"text, one byte", shape("Process", Pin(1, 1, 1, 1), "St\x9c")},
+      {"name", shape(std::string("Pro\xb4") + "cess", Pin(1, 1, 1, 1), "Step")},
+      {"cell", shape("Process", "<XForm><PinX>1\x9c</PinX><PinY>1</PinY></XForm>", "Step")},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> diagrams = Convert(Drawing(c.page));  // compares with the tree
+    ASSERT_EQ(diagrams.size(), 1u) << c.what;
+    EXPECT_NE(diagrams[0], "(no data)") << c.what << ": the streamed project is not XML";
+    EXPECT_EQ(diagrams[0].find_first_of("\x9c\xb4\xff"), std::string::npos) << c.what;
+  }
+  const std::vector<std::string> text = Convert(Drawing(cases[0].page));
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_NE(text[0].find("Start\xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos) << text[0];
+}
+
 }  // namespace visio_import_test

@@ -12,6 +12,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/services/PageProducer.h"
@@ -24,6 +25,7 @@
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageToolbar.h"
 #include "lv/viewbase/UIModule.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Diagnostics.h"
@@ -264,12 +266,11 @@ IHTMLDocument3* TGraphViewer::Page() const {
   return webtext::QueryAs<IHTMLDocument3>(document, IID_IHTMLDocument3).get();
 }
 
+void TGraphViewer::SetGraphHtml(const std::u16string& html) { m_graphHtml = SanitizedMarkup(html); }
+
 void TGraphViewer::SetElementOuterHtml(const std::u16string& id, const std::u16string& html) {
   if (html.empty()) return;
-  ComPtr<IHTMLElement> element;
-  FindElementByID(id, wbGraph->Document(), ComOut(element));
-  if (!element) return;
-  element->put_outerHTML(ATL::CComBSTR(html.c_str()));
+  ReplaceChartMarkup(Page(), id, html);
 }
 
 // ---- Showing the page -------------------------------------------------------------------

@@ -85,8 +85,10 @@ class TGraphViewer : public vcl::TForm {
   explicit TGraphViewer(vcl::TComponent* owner);
   ~TGraphViewer() override;
 
-  // The chart HTML the next show puts into the page.
-  void SetGraphHtml(const std::u16string& html) { m_graphHtml = html; }
+  // The chart HTML the next show puts into the page. The page is the program's own and
+  // trusted, so the chart comes in with its drawing only: no script, handler attribute or
+  // script address of the project's page comes with it (SanitizedMarkup).
+  void SetGraphHtml(const std::u16string& html);
   // Registers the viewer; the caller shows it only when this is true.
   bool SetGraphManager(CGraphManager* manager, const std::u16string& id);
   // The manager is going: the viewer stays open on its own.

@@ -10,7 +10,6 @@
 #include "core/ballots/ConsensusGraphHelper.h"
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
@@ -38,7 +37,6 @@ using platform::ComPtr;
 
 namespace {
 
-constexpr char kSourceName[] = "ConsensusViewCommands";
 constexpr char16_t kGraphBlock[] = u"graph-block";
 constexpr char16_t kSecondGraph[] = u"graph:1";
 constexpr LONG kLeftButton = 1;
@@ -75,10 +73,7 @@ std::u16string InputType(IHTMLElement* element) {
 // Sets the answer to 0; true when it held something else. A missing answer is made.
 bool ClearResponse(CChoiceItem* choice, CMatrixItem* candidate) {
   CChoiceResponse* response = choice->GetResponse(candidate->GetKey(), /*create=*/true);
-  if (!response) {
-    DebugHlpr_MASSERT("pChoiceResponse", kSourceName, __LINE__);
-    return false;
-  }
+  if (!response) return false;
   const bool changed = response->GetValue() != 0;
   response->SetValue(0);
   return changed;
@@ -223,23 +218,19 @@ void TConsensusView::OnClearEntryClick() {
   const std::u16string id = webtext::ElementId(focused.get());
   std::vector<std::u16string> parts;
   groundwork::Split(id.c_str(), parts, u"_", /*skipEmpty=*/false);
+  // The ids are the page's: one that names nothing of the ballot (gone since, or a damaged
+  // project) clears nothing, and is no failed check.
   auto candidateOf = [&](const std::u16string& part) {
-    CMatrixItem* candidate = matrix->GetItems()->Find(CMatrixItemFindByID(BallotIdGuid(part)));
-    if (!candidate) DebugHlpr_MASSERT("pMatrixItem", kSourceName, __LINE__);
-    return candidate;
+    return matrix->GetItems()->Find(CMatrixItemFindByID(BallotIdGuid(part)));
   };
   auto criterionOf = [&](const std::u16string& part) {
-    auto* criterion =
-        dynamic_cast<CChoiceQuestion*>(matrix->GetQuestions()->Find(CQuestionFindByID(BallotIdGuid(part))));
-    if (!criterion) DebugHlpr_MASSERT("pCriterion", kSourceName, __LINE__);
-    return criterion;
+    return dynamic_cast<CChoiceQuestion*>(matrix->GetQuestions()->Find(CQuestionFindByID(BallotIdGuid(part))));
   };
   bool changed = false;
   if (parts.size() == 2 && parts[0] == u"check") {
     CMatrixItem* candidate = candidateOf(parts[1]);
     auto* votes = dynamic_cast<CChoiceQuestion*>(matrix->GetQuestions()->GetAt(0));
     CChoiceItem* vote = votes ? votes->GetChoiceItems()->GetAt(0) : nullptr;
-    if (candidate && !vote) DebugHlpr_MASSERT("pChoiceItem", kSourceName, __LINE__);
     if (!candidate || !vote) return;
     changed = ClearResponse(vote, candidate);
   } else if (parts.size() == 3 && parts[0] == u"weight") {
@@ -254,10 +245,7 @@ void TConsensusView::OnClearEntryClick() {
     const GUID choiceId = BallotIdGuid(parts[3]);
     CChoiceItem* choice = criterion->GetChoiceItems()->Find(
         [&choiceId](const CChoiceItem* item) { return item && item->GetPersistID() == choiceId; });
-    if (!choice) {
-      DebugHlpr_MASSERT("pChoiceItem", kSourceName, __LINE__);
-      return;
-    }
+    if (!choice) return;
     changed = ClearResponse(choice, candidate);
   } else if (parts.size() == 1 && m_document->GetBallotType() == CConsensusDocument::btGroupMultiVote &&
              InputType(focused.get()) == u"text" && !(BallotIdGuid(id) == GUID_NULL)) {

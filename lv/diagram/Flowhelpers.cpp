@@ -265,8 +265,12 @@ THeaderFooterParts SplitHeaderFooterText(std::u16string_view text) {
     if (to < begin) return {};
     return std::u16string(text.substr(begin, to - begin));
   };
+  // Left ends at "&[c]", or at "&[r]" without it; a "&[r]" between "&[l]" and "&[c]"
+  // ends it there too, else the right part would be printed twice.
+  size_t leftEnd = c != npos ? c : r;
+  if (l != npos && r != npos && r > l && r < leftEnd) leftEnd = r;
   THeaderFooterParts parts;
-  parts.left = Part(l, c != npos ? c : r);
+  parts.left = Part(l, leftEnd);
   parts.centre = Part(c, r);
   parts.right = Part(r, npos);
   return parts;

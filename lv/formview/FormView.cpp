@@ -8,6 +8,7 @@
 #include "core/forms/FormSharedData.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/Base64.h"
+#include "groundwork/Format.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
@@ -27,6 +28,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
+#include "lv/viewbase/MessageBox.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Menus.h"
@@ -263,7 +265,7 @@ void TFormView::LeaveFillOut() {
 
 void TFormView::StoreDesignEdits(ERebuildData rebuild) {
   auto document = Document();
-  if (!IsDesignMode() || !document || !m_formDoc) return;
+  if (!IsDesignMode() || !document || !m_formDoc || m_pageDamaged) return;
   CHtmlUndoRedo unit(document.get(), CHtmlUndoRedo::kSkipUndoTitle);
   CTidyWorkAround tidy;
   tidy.SetMode(CTidyWorkAround::kFillPlaceholders);
@@ -283,9 +285,19 @@ void TFormView::ReloadFormPage() {
   if (!m_formDoc) return;
   // The page goes away with the element of a resize whose mouse-up never came.
   m_resizer->EndResize();
+  const std::string page = RenderedPage();
+  LoadDocumentFromStream(page);
+  if (!m_pageDamaged || m_pageDamageReported) return;
+  m_pageDamageReported = true;
+  const std::u16string name = GetDocument() ? GetDocument()->GetName() : u"";
+  ShowMessageBox(groundwork::Format(LoadLvString(IDS_FORM_PAGE_DAMAGED).c_str(), name), vcl::mtError,
+                 vcl::MsgDlgSet({vcl::mbOK}));
+}
+
+std::string TFormView::RenderedPage() {
   std::string page;
-  m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
-  LoadDocumentFromStream(PageForBrowser(page));
+  m_pageDamaged = m_formDoc && !m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
+  return m_pageDamaged ? std::string(kBlankFormPage) : PageForBrowser(page);
 }
 
 void TFormView::NotifyDocumentEvent(int event) {
@@ -359,9 +371,7 @@ bool TFormView::ProvideProtocolData(const std::u16string& url, const std::u16str
                                     std::string& data) {
   if (THtmlView::ProvideProtocolData(url, protocol, domain, item, isBinary, data)) return true;
   if (domain == u"form") {
-    std::string page;
-    if (m_formDoc) m_formDoc->GetData(/*noData=*/IsDesignMode(), page);
-    data = EncodeBase64(PageForBrowser(page));
+    data = EncodeBase64(RenderedPage());
     isBinary = VARIANT_TRUE;
     return true;
   }

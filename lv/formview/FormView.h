@@ -112,11 +112,16 @@ class TFormView : public THtmlView,
   // or the control being edited refused to be left.
   bool SwitchDesignFillout(EHtmlPageMode mode, ESwitch force);
   // Writes a design page into the document (rebuilding the data XML when asked); nothing
-  // in fill-out mode or without a page.
+  // in fill-out mode, without a page, or while the form's stored page is damaged (the
+  // blank page shown in its place never replaces it).
   enum class ERebuildData { kNo, kYes };
   void StoreDesignEdits(ERebuildData rebuild);
-  // Loads the page of the current mode from the document.
+  // Loads the page of the current mode from the document. A page that cannot be rendered
+  // (its stored documents damaged) leaves the view blank and, the first time, tells the
+  // user which form cannot be shown; the rest of the project goes on working.
   void ReloadFormPage();
+  // The rendered page of the current mode, or the blank page when the form's page is damaged.
+  std::string RenderedPage();
 
   // Fill-out values. A value is validated before it is stored; a refused one is reported in
   // a balloon beside the control, which keeps the focus.
@@ -749,7 +754,9 @@ class TFormView : public THtmlView,
   CGlobalDataAccessedFromFormula m_formulaGlobals;
   bool m_skipDocumentComplete = false;
   bool m_focusFirstControl = false;
-  int m_condFormatState = 0;  // 0 unknown, 1 the page has conditional formats, 2 none
+  bool m_pageDamaged = false;         // the last rendering failed: the stored page is damaged
+  bool m_pageDamageReported = false;  // the user was told (once a view)
+  int m_condFormatState = 0;          // 0 unknown, 1 the page has conditional formats, 2 none
   bool m_columnGrouping = false;
   // The page's controls and what the page passes read from them, kept between passes
   // while the page is unchanged.

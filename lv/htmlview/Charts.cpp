@@ -2,13 +2,13 @@
 
 #include "core/charts/GraphCtrl.h"
 #include "groundwork/ClvNamespace.h"
-#include "groundwork/DebugHelper.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlRepair.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/htmlview/ElementMarkup.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -34,7 +34,8 @@ void FixGraphXml(std::string& result, const std::string& xml) {
   groundwork::StringReplace(text, u"<?xml:namespace prefix = v ns = \"urn:schemas-microsoft-com:vml\" />", u"");
   groundwork::StringReplace(text, u"<?xml:namespace prefix = v />", u"");
   result.clear();
-  if (!FixXml(platform::ToUtf8(text).c_str(), result, nullptr)) MASSERT(!"Failed to fix Graph XML");
+  // Markup that cannot be repaired gives no chart XML; the chart is then drawn afresh.
+  if (!FixXml(platform::ToUtf8(text).c_str(), result, nullptr)) result.clear();
 }
 
 bool IsGraphBlank(const char* chartXml) {
@@ -97,17 +98,20 @@ void CHtmlUpdateGraphs::ApplyGraphUpdates() {
   m_updates.clear();
 }
 
+void ReplaceChartMarkup(IHTMLDocument3* page, const std::u16string& id, const std::u16string& outerHtml) {
+  if (!page) return;
+  IHTMLElement* shown = nullptr;
+  page->getElementById(ATL::CComBSTR(id.c_str()), &shown);
+  auto held = platform::ComPtr<IHTMLElement>::Adopt(shown);
+  if (held) held->put_outerHTML(ATL::CComBSTR(SanitizedMarkup(outerHtml).c_str()));
+}
+
 void CHtmlUpdateGraphs::RefreshGraphViewer(IHTMLElement* chart) {
   if (m_mode == EMode::kDesign || !m_viewers) return;
   const std::u16string id = IdOf(chart);
   const std::u16string outer = OuterHtml(chart);
   if (!m_viewers->HasViewer(id)) return;
-  if (IHTMLDocument3* page = m_viewers->GetViewerPage(id)) {
-    IHTMLElement* shown = nullptr;
-    page->getElementById(ATL::CComBSTR(id.c_str()), &shown);
-    auto held = platform::ComPtr<IHTMLElement>::Adopt(shown);
-    if (held && !outer.empty()) held->put_outerHTML(ATL::CComBSTR(outer.c_str()));
-  }
+  if (!outer.empty()) ReplaceChartMarkup(m_viewers->GetViewerPage(id), id, outer);
   // The user is typing in the form: the viewer comes to the front but keeps no focus.
   m_viewers->RaiseViewer(id);
   m_viewers->ShowViewer(id);

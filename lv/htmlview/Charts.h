@@ -46,6 +46,10 @@ class CNoGraphViewers : public IGraphViewers {
   void CloseViewers() override {}
 };
 
+// Replaces the element `id` of a chart window's page (borrowed; may be null) by the chart's
+// markup with its drawing only: the window's page is trusted, the markup the project's.
+void ReplaceChartMarkup(IHTMLDocument3* page, const std::u16string& id, const std::u16string& outerHtml);
+
 // Chart markup taken from the browser as well-formed XML (empty when it cannot be repaired).
 void FixGraphXml(std::string& result, const std::string& xml);
 // True when the chart's first rectangle has no fill colour (the chart was never drawn).

@@ -11,6 +11,7 @@
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/services/TaskPaneManager.h"
 #include "lv/viewbase/DocHostUIHandler.h"
+#include "lv/viewbase/ShellUtil.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/UIUtil.h"
@@ -555,11 +556,14 @@ void TPaneManager::LoadPage(CTaskPaneHostEntry& entry) {
   wbHelp->Browser().Load(platform::ToUtf8(html), u"about:blank", /*trusted=*/true);
 }
 
-// A page that did not load gets one more attempt through a blank page.
+// A page that did not load gets one more attempt through a blank page; an address that
+// the desktop opens gets none.
 void TPaneManager::NavigatePane(const std::u16string& url) {
   m_pageLoaded = false;
   NavigateAndWait(wbHelp, url.c_str(), nullptr);
-  if (m_pageLoaded) return;
+  // A web or mail address went to the desktop's programs and loads nothing here: a second
+  // attempt would open it twice.
+  if (m_pageLoaded || IsWebAddress(url) || platform::AsciiLower(url).starts_with(u"mailto:")) return;
   NavigateAndWait(wbHelp, u"about:blank", nullptr);
   m_navigating = true;
   NavigateAndWait(wbHelp, url.c_str(), nullptr);

@@ -176,11 +176,7 @@ void TMetricsView::UpdateChartWindow(IHTMLElement* graph) {
   // The chart's markup is read only when a window shows it.
   if (!m_chartWindows.HasViewer(key)) return;
   graph->get_outerHTML(&outer.m_str);
-  if (IHTMLDocument3* page = m_chartWindows.GetViewerPage(key); page && outer.m_str) {
-    platform::ComPtr<IHTMLElement> shown;
-    page->getElementById(id, ComOut(shown));
-    if (shown) shown->put_outerHTML(outer);
-  }
+  if (outer.m_str) ReplaceChartMarkup(m_chartWindows.GetViewerPage(key), key, webtext::BstrText(outer));
   m_chartWindows.RaiseViewer(key);
   m_chartWindows.ShowViewer(key);
 }

@@ -16,12 +16,9 @@
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomDataHtml.h"
 #include "lv/customdata/FieldPageView.h"
+#include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
-#include "platform/html/dom/Node.h"
-#include "platform/html/dom/Parser.h"
-#include "platform/html/dom/Range.h"
-#include "platform/html/dom/Serializer.h"
 #include "platform/vcl/Clipbrd.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -220,16 +217,6 @@ bool GetDataSourceParts(IHTMLElement* element, std::u16string& type, std::u16str
   type = itemType;
   property = key;
   return true;
-}
-
-std::u16string SanitizedMarkup(const std::u16string& markup) {
-  if (markup.empty()) return markup;
-  html::Ref<html::Document> document = html::Document::Create();
-  std::vector<html::Ref<html::Node>> nodes = html::ParseFragment(*document, markup, u"DIV");
-  html::SanitizePasted(nodes);
-  std::u16string clean;
-  for (const html::Ref<html::Node>& node : nodes) html::AppendOuterHtml(clean, *node);
-  return clean;
 }
 
 std::u16string ControlMarkup(CCatalogItem* category, const std::u16string& property, const std::u16string& path,

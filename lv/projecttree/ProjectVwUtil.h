@@ -40,10 +40,6 @@ bool GetDataSourceParts(IHTMLElement* element, std::u16string& type, std::u16str
 std::u16string ControlMarkup(CCatalogItem* category, const std::u16string& property, const std::u16string& path,
                              const std::u16string& quickFill);
 
-// Markup with what may not enter a trusted page removed: scripts, handler attributes and
-// script addresses.
-std::u16string SanitizedMarkup(const std::u16string& markup);
-
 // Collects the "temp-ctrl" placeholders whose item type names a catalog item of the
 // store, with the markup of their control; ReplacePlaceholders puts the controls in place.
 class CHtmlProjViewInsertCtrls : public CHtmlElemAccess {

@@ -29,10 +29,6 @@ constexpr int kBalloonError = 1;
 constexpr char16_t kWebPrefix[] = u"www.", kHttpPrefix[] = u"http://";
 constexpr char16_t kPageExtensions[] = u".htm, .html";
 
-bool IsWebAddress(std::u16string_view text) {
-  return platform::AsciiLower(text).starts_with(u"http://") || platform::AsciiLower(text).starts_with(u"https://");
-}
-
 bool IsExistingFile(const std::u16string& path) { return !path.empty() && groundwork::FileExists(path); }
 
 // The word of the coach kind after "Save copy of coach in the"; none for another kind.

@@ -28,6 +28,7 @@
 #include "platform/base/ComPtr.h"
 #include "platform/base/Process.h"
 #include "platform/base/SafeFiles.h"
+#include "platform/base/Url.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Clipbrd.h"
@@ -411,10 +412,19 @@ void EmptyCoachTemporaryFolder() {
 std::u16string CoachPagePlace(const CCustomHelp& coach) {
   std::u16string place = TCoachViewer::ResolveLocation(coach.GetLocation(), ProgramFolder());
   if (coach.GetInternalStorage()) place = WriteStoredPage(coach);
-  if (!place.empty() &&
-      (FileExists(place) || (platform::AsciiLower(place).starts_with(u"http") && IsUrlReachable(place))))
-    return place;
+  // A web address is taken as it stands: whether it answers is for the user's browser to
+  // find once the user opens it; no connection is made that the user did not ask for.
+  if (!place.empty() && (FileExists(place) || IsWebAddress(place))) return place;
   return NotFoundPage();
+}
+
+std::u16string CoachWebPage() { return groundwork::GetLocaleResourcePath(true) + u"panes/coach_web.htm"; }
+
+std::u16string CoachWebHost(const std::u16string& address) {
+  const std::string text = platform::ToUtf8(address);
+  platform::UrlParts parts;
+  if (!platform::SplitUrl(text, parts)) return {};
+  return platform::FromUtf8(parts.host);
 }
 
 void TCoachViewer::OpenPage() {

@@ -158,8 +158,14 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
 
 // Where the coach's page is shown from: its stored copy unpacked into the temporary folder,
 // else its location (relative to the program's folder); the locale's coach_404 page when
-// that is neither an existing file nor a reachable web address.
+// that is neither an existing file nor a web address. A web address is not asked whether
+// it answers: nothing connects to it before the user opens it.
 std::u16string CoachPagePlace(const CCustomHelp& coach);
+// The locale's page that stands in a pane for a coach on the web ("panes/coach_web.htm"):
+// it names the page's host and opens the page in the browser when the user clicks.
+std::u16string CoachWebPage();
+// The host of a web address, as the address writes it; empty when it is not one.
+std::u16string CoachWebHost(const std::u16string& address);
 // Deletes every file and folder of the temporary folder of coach pages, also those that
 // other parts put there.
 void EmptyCoachTemporaryFolder();

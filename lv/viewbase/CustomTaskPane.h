@@ -1,11 +1,14 @@
 #pragma once
 // The coach pane: the task pane that shows the coach page of a tool, or of the project, on
 // the right of the main window. Its page is the coach's stored copy or its location, as in
-// the coach window; a page that can be neither reached nor found shows the locale's
-// coach_404 page. The page's one script method, "showPrimary", opens the same coach in a
-// coach window of its own. The coach content is not owned; a view sets it before it adds
-// the pane. Destroying the pane empties the temporary folder of coach pages. User-interface
-// thread only.
+// the coach window; a page that can be found nowhere shows the locale's coach_404 page. A
+// coach on the web shows the locale's coach_web page, which names the page's host and
+// opens it in the desktop's browser on a click ("openWebPage"); nothing connects to it
+// before. The script method "showPrimary" opens the same coach in a coach window of its own. The coach content is not
+// owned; a view sets it before it adds the pane. Destroying the pane empties the temporary folder of coach pages.
+// User-interface thread only.
+
+#include <string>
 
 #include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
@@ -30,16 +33,21 @@ class CCustomTaskPane : public CCommandTaskPane, public CDispatchImpl<CCustomTas
   // ---- ITaskPane ----
   // "Coach (<title>)"; the project's coach pane is listed in the pane menu's first group.
   void GetInfo(TaskPaneInfo* info) override;
+  // The coach's page; for a coach on the web, the locale's page that says so.
   void GetPage(char* page) override;
-  void OnDocumentComplete(IHTMLDocument2*) override {}
+  // The page of a web coach gets the host of its address.
+  void OnDocumentComplete(IHTMLDocument2* document) override;
 
-  // ---- Script method ----
+  // ---- Script methods ----
   // Opens the coach in a coach window keyed by the coach's object GUID, or brings the open
   // one to the front.
   void ShowPrimary();
+  // "openWebPage": opens the web coach's address in the desktop's browser, once a click.
+  void OpenWebPage();
   static const CDispatchEntry<CCustomTaskPane>* DispatchTable();
 
  private:
   CCustomHelp* m_pCoach = nullptr;  // not owned
   GUID m_paneId = kToolCoachPaneGuid;
+  std::u16string m_webAddress;  // the coach's web address while the pane shows its page
 };

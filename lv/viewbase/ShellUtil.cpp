@@ -11,6 +11,7 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Http.h"
 #include "platform/base/Launch.h"
@@ -47,13 +48,17 @@ bool ShellExecuteFile(const std::u16string& file, const std::u16string& paramete
   return platform::LaunchDetached(argv);
 }
 
+bool IsWebAddress(std::u16string_view text) {
+  const std::u16string lower = platform::AsciiLower(text);
+  return lower.starts_with(u"http://") || lower.starts_with(u"https://");
+}
+
 bool IsUrlReachable(const std::u16string& url) {
   const std::string address = platform::ToUtf8(url);
   platform::HttpRequest request;
   request.url = address;
   request.method = "GET";
   request.userAgent = kAgent;
-  request.direct = true;
   request.connectTimeoutMs = kUrlReachableTimeoutMs;
   request.readBody = false;
   return platform::HttpSend(request).error == 0;

@@ -4,6 +4,7 @@
 // User-interface thread only.
 
 #include <string>
+#include <string_view>
 
 namespace vcl {
 class TComponent;
@@ -18,8 +19,12 @@ class TComponent;
 bool ShellExecuteFile(const std::u16string& file, const std::u16string& parameters, int showMode,
                       const std::u16string& verb, void** processHandle = nullptr);
 
-// Whether an http or https address answers at all (any HTTP status): a direct
-// connection, no proxy, with a connect time-out of kUrlReachableTimeoutMs; TLS verified.
+// Whether the text is an http or https address (the scheme in any case).
+bool IsWebAddress(std::u16string_view text);
+
+// Whether an http or https address answers at all (any HTTP status), asked through the
+// user's proxy (the environment's) with a connect time-out of kUrlReachableTimeoutMs; TLS
+// verified. Only for a check the user asked for: it connects to the address.
 inline constexpr long kUrlReachableTimeoutMs = 500;
 bool IsUrlReachable(const std::u16string& url);
 

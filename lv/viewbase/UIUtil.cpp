@@ -14,6 +14,10 @@
 #include "platform/base/Locale.h"
 #include "platform/base/NumberFormat.h"
 #include "platform/base/Utf.h"
+#include "platform/html/dom/Node.h"
+#include "platform/html/dom/Parser.h"
+#include "platform/html/dom/Range.h"
+#include "platform/html/dom/Serializer.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -301,4 +305,14 @@ void CResizeDialog::Resize(int width, int height, double factor) {
 
 void DrawSizeGrip(TCanvas& canvas, int left, int top, int right, int bottom) {
   StyleServices().DrawElement(canvas, teSizeGrip, tsNormal, Rect(left, top, right, bottom));
+}
+
+std::u16string SanitizedMarkup(const std::u16string& markup) {
+  if (markup.empty()) return markup;
+  html::Ref<html::Document> document = html::Document::Create();
+  std::vector<html::Ref<html::Node>> nodes = html::ParseFragment(*document, markup, u"DIV");
+  html::SanitizePasted(nodes);
+  std::u16string clean;
+  for (const html::Ref<html::Node>& node : nodes) html::AppendOuterHtml(clean, *node);
+  return clean;
 }

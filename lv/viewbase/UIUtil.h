@@ -96,6 +96,11 @@ void RenderRichEditToBitmap(vcl::TCustomRichEdit* edit, vcl::TRect& rect, vcl::T
 std::u16string ReplaceHtmlMarker(const std::u16string& text, const std::u16string& marker, const std::u16string& value,
                                  const std::u16string& fallback, unsigned flags, bool wholeWord);
 
+// Markup with what may not enter a trusted page removed: scripts, handler attributes and
+// script addresses. Every text of a project that a program page takes as markup (memo
+// fields, charts copied into their window) goes through it.
+std::u16string SanitizedMarkup(const std::u16string& markup);
+
 // Sizes a resizable dialog while it is made: its size and its minimum size scaled by the
 // screen's pixel density, with nothing inside moved by the change; afterwards each paint
 // box (the size grip's) sits at the right edge of its parent. The dialog is borrowed.

@@ -213,7 +213,9 @@ class ParagraphLayout {
   }
 
   // Splits atoms [a, w) so that what fits in `room` stays (at least one character);
-  // returns the new end.
+  // returns the new end. The break point is found among prefixes of doubling length and
+  // then by halving between the last two, and the rest is measured only when it may fit
+  // a line: a word of n characters costs O(n log n) over all its lines.
   std::size_t SplitToFit(std::size_t a, std::size_t w, double room) {
     double used = 0;
     for (std::size_t k = a; k < w; ++k) {
@@ -223,21 +225,45 @@ class ParagraphLayout {
         continue;
       }
       const CharFormat& f = m_p.runs[at.run].format;
-      int32_t n = 1;
-      while (n < at.length &&
-             used + Measure(f, std::u16string_view(m_text.data() + at.offset, static_cast<std::size_t>(n + 1))).width <=
-                 room)
-        ++n;
-      if (k > a && used + Measure(f, std::u16string_view(m_text.data() + at.offset, 1)).width > room) return k;
+      const auto prefix = [&](int32_t offset, int32_t n) {
+        return Measure(f, std::u16string_view(m_text.data() + offset, static_cast<std::size_t>(n))).width;
+      };
+      double fitWidth = prefix(at.offset, 1);
+      if (k > a && used + fitWidth > room) return k;
+      // The longest prefix that fits, one character at least: `fit` fits (or is 1), `over`
+      // does not (the whole atom does not).
+      int64_t fit = 1, over = at.length;
+      for (int64_t n = 2; n < over; n *= 2) {
+        const double width = prefix(at.offset, static_cast<int32_t>(n));
+        if (used + width > room) {
+          over = n;
+          break;
+        }
+        fit = n;
+        fitWidth = width;
+      }
+      while (over - fit > 1) {
+        const int64_t mid = fit + (over - fit) / 2;
+        const double width = prefix(at.offset, static_cast<int32_t>(mid));
+        if (used + width > room) {
+          over = mid;
+        } else {
+          fit = mid;
+          fitWidth = width;
+        }
+      }
+      const int32_t n = static_cast<int32_t>(fit);
       if (n < at.length) {
         Atom rest = at;
         rest.offset = at.offset + n;
         rest.length = at.length - n;
         rest.wordStart = true;
-        rest.width =
-            Measure(f, std::u16string_view(m_text.data() + rest.offset, static_cast<std::size_t>(rest.length))).width;
+        // A rest much wider than the line is split again, so only its comparison with the
+        // room counts: the whole less the part that stays serves until it may fit.
+        rest.width = at.width - fitWidth;
+        if (rest.width <= 2 * std::max(room, 0.0)) rest.width = prefix(rest.offset, rest.length);
         at.length = n;
-        at.width = Measure(f, std::u16string_view(m_text.data() + at.offset, static_cast<std::size_t>(n))).width;
+        at.width = fitWidth;
         at.trailing = 0;
         m_atoms.insert(m_atoms.begin() + static_cast<std::ptrdiff_t>(k) + 1, rest);
       }

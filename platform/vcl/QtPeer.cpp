@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -742,16 +743,21 @@ int MessageBox(std::u16string_view text, std::u16string_view caption, UINT flags
   static const std::pair<B, int> answers[] = {{B::Ok, IDOK},       {B::Cancel, IDCANCEL}, {B::Abort, IDABORT},
                                               {B::Retry, IDRETRY}, {B::Ignore, IDIGNORE}, {B::Yes, IDYES},
                                               {B::No, IDNO}};
-  QMessageBox::StandardButtons buttons;
+  // The buttons in their order on the box, which MB_DEFBUTTON2 and MB_DEFBUTTON3 count.
+  std::vector<B> order;
   switch (flags & 0x0F) {
-    case 1: buttons = B::Ok | B::Cancel; break;
-    case 2: buttons = B::Abort | B::Retry | B::Ignore; break;
-    case 3: buttons = B::Yes | B::No | B::Cancel; break;
-    case 4: buttons = B::Yes | B::No; break;
-    case 5: buttons = B::Retry | B::Cancel; break;
-    default: buttons = B::Ok; break;
+    case 1: order = {B::Ok, B::Cancel}; break;
+    case 2: order = {B::Abort, B::Retry, B::Ignore}; break;
+    case 3: order = {B::Yes, B::No, B::Cancel}; break;
+    case 4: order = {B::Yes, B::No}; break;
+    case 5: order = {B::Retry, B::Cancel}; break;
+    default: order = {B::Ok}; break;
   }
+  QMessageBox::StandardButtons buttons;
+  for (B button : order) buttons |= button;
   box.setStandardButtons(buttons);
+  if (const std::size_t place = (flags >> 8) & 0x0F; place > 0 && place < order.size())
+    box.setDefaultButton(order[place]);
   // Escape gives the answer a cancelled box gives (the one the program takes on a quit).
   for (auto [button, id] : answers)
     if (id == CancelAnswer(flags)) box.setEscapeButton(button);

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <vector>
 
-#include "groundwork/DebugHelper.h"
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/UnitConvert.h"
 #include "platform/base/Folders.h"
@@ -70,12 +69,12 @@ std::string FetchData(IDataSource* source, const std::u16string& reference) {
   return bytes;
 }
 
-// The extension a resource's name gives its picture file.
+// The extension a resource's name gives its picture file; none for another name (the
+// address is the page's, which may name any resource: no failed check).
 std::u16string ResourceExtension(const std::u16string& name) {
   if (name.rfind(u"GIF", 0) == 0) return u"gif";
   if (name.rfind(u"JPEG", 0) == 0) return u"jpg";
   if (name.rfind(u"BMP", 0) == 0) return u"bmp";
-  DebugHlpr_MASSERT("!\"Image resource has an invalid resource name\"", "HtmlUtil", __LINE__);
   return {};
 }
 

@@ -187,9 +187,7 @@ TEST(BallotScoring, DispersionOfAnUnknownCellAssertsAndGivesZero) {
                         Case{b.candidate->GetPersistID(), notes->GetPersistID(), u"pCriterion"}}) {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     EXPECT_EQ(GetConsensusThreshold(&b.doc, c.candidate, c.criterion), 0.0);
-    ASSERT_EQ(answer.shown().size(), 1u);
-    EXPECT_NE(answer.shown()[0].text.find(c.condition), std::u16string::npos) << lvtest::Utf8(answer.shown()[0].text);
-    EXPECT_NE(answer.shown()[0].text.find(u"ConsensusDocUtil"), std::u16string::npos);
+    EXPECT_TRUE(answer.shown().empty()) << lvtest::Utf8(c.condition) << ": an id of the page is no failed check";
   }
   EXPECT_EQ(GetConsensusThreshold(nullptr, stranger, stranger), 0.0);
 }

@@ -115,8 +115,7 @@ TEST(BarChartOptions, BrokenOrGrouplessChartChangesNothing) {
   {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     proxy.LoadOptions("<Graph><v:group");
-    ASSERT_EQ(answer.shown().size(), 1u);
-    EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("Failed to parse VML as XML"), std::string::npos);
+    EXPECT_TRUE(answer.shown().empty()) << "a damaged stored chart is no failed check";
   }
   proxy.LoadOptions(charttest::WrapDialog("<v:shape clv:data-source=\"x\"/>").c_str());
   EXPECT_EQ(proxy.GetDataSource(), "keep");

@@ -68,11 +68,10 @@ TEST(GanttChartOptions, FreshOptionsAndLoadingRules) {
   EXPECT_EQ(proxy.GetBarColor(), "green");
   EXPECT_EQ(proxy.GetLabelSortOrder(), CGanttChartProxy::lsoAlphanumeric);
 
-  // Text that does not parse asserts and changes nothing.
+  // Text that does not parse (a damaged stored chart) changes nothing and is no failed check.
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   proxy.LoadOptions("<Graph><v:group");
-  ASSERT_EQ(answer.shown().size(), 1u);
-  EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("Failed to parse VML as XML"), std::string::npos);
+  EXPECT_TRUE(answer.shown().empty());
   EXPECT_EQ(proxy.GetBarColor(), "green");
 }
 

@@ -231,7 +231,7 @@ TEST_F(GraphicControl, OptionsThatDoNotParseDrawTheDefaults) {
     lvtest::ScopedMessageBoxAnswer box(IDNO);
     Size size(600, 400);
     const std::string drawn = UpdateGraphicControl(s_doc, "<Graph><v:group", kind.type, &size, /*designMode=*/false);
-    EXPECT_EQ(box.shown().size(), 1u);
+    EXPECT_TRUE(box.shown().empty()) << "a damaged stored chart is no failed check";
     EXPECT_FALSE(drawn.empty());
     EXPECT_TRUE(charttest::PassesXmllint(drawn, std::string("defaults_") + kind.type));
     // Without a form document (and so without data) the chart is drawn all the same.

@@ -125,13 +125,12 @@ TEST(ParetoChartOptions, RoundTripWithHostileNames) {
   // A second load appends the series again.
   back.LoadOptions(charttest::WrapDialog(design).c_str());
   EXPECT_EQ(back.GetNumberOfSeries(), 4);
-  // Text that does not parse asserts and changes nothing; a chart without its top group
-  // reads only the series.
+  // Text that does not parse changes nothing and is no failed check; a chart without its
+  // top group reads only the series.
   {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     back.LoadOptions("<Graph><v:group");
-    ASSERT_EQ(answer.shown().size(), 1u);
-    EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("Failed to parse VML as XML"), std::string::npos);
+    EXPECT_TRUE(answer.shown().empty());
   }
   back.LoadOptions(charttest::WrapDialog("<v:shape clv:show-categories-up-to=\"5\"/>").c_str());
   EXPECT_EQ(back.GetShowCategoriesUpTo(), 80);

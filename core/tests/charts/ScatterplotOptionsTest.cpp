@@ -266,8 +266,7 @@ TEST(ScatterplotOptions, LoadOptionsRules) {
   {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     proxy.LoadOptions(Chart("", lines).c_str());
-    EXPECT_EQ(answer.shown().size(), 1u);
-    EXPECT_NE(Messages(answer).find("!sType.empty()"), std::string::npos);
+    EXPECT_TRUE(answer.shown().empty()) << "a line without its type is the chart's, no failed check";
   }
   SP::CRefLineData r;
   proxy.GetRefLine(SP::rldX, 0, r);
@@ -300,7 +299,7 @@ TEST(ScatterplotOptions, UnparsableChartChangesNothing) {
   for (const char* xml : {"<Graph><v:group", static_cast<const char*>(nullptr)}) {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     proxy.LoadOptions(xml);
-    EXPECT_NE(Messages(answer).find("Failed to parse VML as XML"), std::string::npos);
+    EXPECT_TRUE(answer.shown().empty()) << Messages(answer);
   }
   EXPECT_EQ(proxy.GetTitle(), "kept");
   EXPECT_TRUE(proxy.GetConnectPoints());

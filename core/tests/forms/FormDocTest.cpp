@@ -94,14 +94,15 @@ TEST(FormDocumentTest, AMissingStorageLeavesAllThreeDocumentsOut) {
   form.GetStorages()->Remove(form.GetStorages()->FindStorage(u"nodata-xml"));
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   text = SaveToContentsXml(form);
-  ASSERT_EQ(answer.shown().size(), 1u);
-  EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("pStorageNoDataXml"), std::string::npos);
   CFormDocument loaded;
   ASSERT_TRUE(LoadFromContentsXml(loaded, text));
-  EXPECT_EQ(answer.shown().size(), 2u);
   EXPECT_EQ(loaded.GetXsltDoc(), nullptr);
   EXPECT_EQ(loaded.GetDataXmlDoc(), nullptr);
   EXPECT_EQ(loaded.GetNoDataXmlDoc(), nullptr);
+  std::string page = "unchanged";
+  EXPECT_FALSE(loaded.GetData(/*noData=*/false, page));
+  EXPECT_EQ(page, "unchanged");
+  EXPECT_TRUE(answer.shown().empty()) << "a project's missing storage is no failed check";
 }
 
 // A loaded form parses its documents when they are first asked for; what it saves and
@@ -169,14 +170,59 @@ TEST(FormDocumentTest, GetDataRendersThePageWithItsBracesAndNoMarkers) {
     EXPECT_EQ(none, "") << id;
   }
 
-  // Without its documents the form reports and leaves the output alone.
+  // Without its documents the form answers false and leaves the output alone.
   CFormDocument empty;
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   std::string page = "unchanged";
-  empty.GetData(/*noData=*/false, page);
-  empty.GetDataTable("D1", page);
+  EXPECT_FALSE(empty.GetData(/*noData=*/false, page));
+  EXPECT_FALSE(empty.GetDataTable("D1", page));
   EXPECT_EQ(page, "unchanged");
-  EXPECT_EQ(answer.shown().size(), 4u);
+  EXPECT_TRUE(answer.shown().empty());
+}
+
+// A stored page that cannot be rendered (a stylesheet or data text that does not parse, is
+// nested 100,000 deep or does not compile) is the project's damage: the form answers false
+// with the output unchanged and no check fails; an intact form of the project renders.
+TEST(FormDocumentTest, ADamagedStoredPageAnswersFalseWithoutAFailedCheck) {
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += "<div>";
+  const struct Case {
+    const char* what;
+    const char16_t* storage;
+    std::string text;
+  } cases[] = {
+      {"stylesheet cut off", u"contents-xslt", "<xsl:stylesheet version=\"1.0\""},
+      {"stylesheet nested deep", u"contents-xslt",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+       "<xsl:template match=\"/\">" +
+           nested + "</xsl:template></xsl:stylesheet>"},
+      {"stylesheet that does not compile", u"contents-xslt",
+       "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+       "<xsl:template match=\"/\"><xsl:no-such-instruction/></xsl:template></xsl:stylesheet>"},
+      {"data unclosed", u"data-xml", "<Form>" + nested},
+  };
+  for (const Case& c : cases) {
+    CFormDocument form;
+    form.SetData(kFormHtml, nullptr, /*rebuild=*/true);
+    SaveToContentsXml(form);
+    form.GetStorages()->FindStorage(c.storage)->SetUTF8(c.text.c_str());
+    form.DeleteXmlDocObj(true);
+    const std::string text = SaveToContentsXml(form);
+    CFormDocument loaded;
+    ASSERT_TRUE(LoadFromContentsXml(loaded, text)) << c.what;
+    lvtest::ScopedMessageBoxAnswer answer(IDNO);
+    std::string page = "unchanged", table = "unchanged";
+    EXPECT_FALSE(loaded.GetData(/*noData=*/false, page)) << c.what;
+    EXPECT_FALSE(loaded.GetDataTable("D1", table)) << c.what;
+    EXPECT_EQ(page, "unchanged") << c.what;
+    EXPECT_EQ(table, "unchanged") << c.what;
+    EXPECT_TRUE(answer.shown().empty()) << c.what;
+  }
+  CFormDocument intact;
+  intact.SetData(kFormHtml, nullptr, /*rebuild=*/true);
+  std::string page;
+  EXPECT_TRUE(intact.GetData(/*noData=*/true, page));
+  EXPECT_EQ(page.rfind("\xEF\xBB\xBF", 0), 0u);
 }
 
 // A stylesheet travels inside the project file: it may load no document.
@@ -262,7 +308,7 @@ TEST(FormDocumentTest, ATemplateThatFailsToConvertCostsTheFormNothing) {
   {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     for (bool rebuild : {false, true}) form.SetData(deep.c_str(), nullptr, rebuild);
-    EXPECT_FALSE(answer.shown().empty());
+    EXPECT_TRUE(answer.shown().empty()) << "the page's text is no failed check";
   }
   EXPECT_EQ(GetXML(form.GetXsltDoc()), xslt);
   EXPECT_EQ(GetXML(form.GetNoDataXmlDoc()), noData);

@@ -134,8 +134,7 @@ TEST(FormXMLConvert, EmptyAndBrokenInput) {
   {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     EXPECT_EQ(ConvertXHTMLToFormXML("<html><body>"), "");
-    ASSERT_EQ(answer.shown().size(), 1u);
-    EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("Condition: pDoc"), std::string::npos);
+    EXPECT_TRUE(answer.shown().empty()) << "a page that does not parse is no failed check";
   }
   // Without the default namespace nothing matches.
   Converted noNamespace = Convert(

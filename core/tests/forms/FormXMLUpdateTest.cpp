@@ -170,8 +170,8 @@ TEST(FormXMLUpdate, RichText) {
   EXPECT_EQ(GetNodeAttrib(link, "href"), "x");
   EXPECT_NE(GetXML(d.doc.get()).find("clv:hyperlink-type=\"web\""), std::string::npos);
 
+  // A form whose data did not parse has no document: no failed check.
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   CFormXMLDataUpdate nothing(nullptr);
-  ASSERT_EQ(answer.shown().size(), 1u);
-  EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("m_pDoc"), std::string::npos);
+  EXPECT_TRUE(answer.shown().empty());
 }

@@ -78,8 +78,7 @@ TEST(FormXSLTConvert, StylesheetShape) {
   {
     lvtest::ScopedMessageBoxAnswer answer(IDNO);
     EXPECT_EQ(CreateFormXSLT("<html><body>", nullptr), "");
-    ASSERT_EQ(answer.shown().size(), 1u);
-    EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("Condition: pDoc"), std::string::npos);
+    EXPECT_TRUE(answer.shown().empty()) << "a page that does not parse is no failed check";
   }
 }
 
@@ -190,16 +189,16 @@ TEST(FormXSLTConvert, FieldPathsAndBraces) {
   EXPECT_EQ(Attr(braces.get(), "//*[@id='a}b']", "value"), "");
 }
 
-TEST(FormXSLTConvert, MissingChartIsReportedWhenChartsWereGiven) {
+// A chart the graph XML lacks, or graph XML that does not parse, leaves the chart empty: the
+// page's damage, not a failed check.
+TEST(FormXSLTConvert, AMissingChartStaysEmptyWithoutAFailedCheck) {
   const std::string form = Page("<div clv:control=\"graph\" id=\"G1\" style=\"s\"><p>old</p></div>");
   lvtest::ScopedMessageBoxAnswer answer(IDNO);
   Rendered r = RenderTemplate(form, "", "<Graphs/>");
-  ASSERT_EQ(answer.shown().size(), 1u);
-  EXPECT_NE(lvtest::Utf8(answer.shown()[0].text).find("pNodeGraph"), std::string::npos);
   EXPECT_FALSE(ById(r, "G1")->children);
   EXPECT_EQ(GetNodeAttrib(ById(r, "G1"), "style"), "s");
-  CreateFormXSLT(form.c_str(), "<Graphs>");
-  EXPECT_EQ(answer.shown().size(), 2u) << "an unparsable chart document is reported once";
+  EXPECT_NE(CreateFormXSLT(form.c_str(), "<Graphs>"), "");
+  EXPECT_TRUE(answer.shown().empty());
 }
 
 TEST(FormXSLTConvert, NestedControlsAndTablesAreRewrittenSafely) {

@@ -35,6 +35,8 @@ TEST(HeaderFooter, SplitsAtTheAlignmentMarkers) {
       {u"No markers", u"", u"", u""},
       {u"&[r]Right&[c]Centre&[l]Left", u"", u"", u"Right&[c]Centre&[l]Left"},  // ends before starts
       {u"&[c]&[r]", u"", u"", u""},
+      // A broken code before a late "&[c]": the right part is not also in the left.
+      {u"&[l][page] of &[pages]&[r]Rieft&[ct&[c]s=5", u"[page] of &[pages]", u"", u"Rieft&[ct&[c]s=5"},
       {u"", u"", u"", u""},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "lv/chartdialogs/GraphViewer.h"
+#include "lv/htmlview/Charts.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
@@ -28,6 +30,7 @@
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
 using namespace vcl;
@@ -91,6 +94,40 @@ class GraphViewerTest : public VclTest {
   }
   CGraphManager manager;
 };
+
+// The window's page is the program's own: a chart copied from a project's page comes in
+// with its drawing only, when the window opens, when the view refreshes it and when a view
+// replaces one of its charts.
+TEST_F(GraphViewerTest, AChartComesInWithoutHandlersScriptsOrScriptAddresses) {
+  const std::u16string hostile =
+      u"<div id=\"graph:1\" clv:control=\"graph\" onmouseover=\"for(;;){}\">"
+      u"<v:group><v:rect onclick=\"alert(1)\" fillcolor=\"red\"></v:rect></v:group>"
+      u"<a href=\"JavaScript:alert(2)\">legend</a><script>alert(3)</script></div>";
+  const auto pageText = [](TGraphViewer* viewer) {
+    auto document = webtext::QueryAs<IHTMLDocument2>(viewer->wbGraph->Document(), IID_IHTMLDocument2);
+    IHTMLElement* body = nullptr;
+    if (document) document->get_body(&body);
+    auto held = ComPtr<IHTMLElement>::Adopt(body);
+    ATL::CComBSTR outer;
+    if (held) held->get_outerHTML(&outer.m_str);
+    return platform::ToUtf8(outer.m_str ? std::u16string(outer.m_str, outer.Length()) : u"");
+  };
+  const auto expectDrawingOnly = [&](TGraphViewer* viewer, const char* how) {
+    std::string text = pageText(viewer);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* banned : {"onmouseover", "onclick", "javascript:", "<script", "alert(3)"})
+      EXPECT_EQ(text.find(banned), std::string::npos) << how << ": " << banned << " in " << text;
+    EXPECT_NE(text.find("fillcolor=\"red\""), std::string::npos) << how << ": the drawing is kept: " << text;
+    EXPECT_NE(text.find("legend"), std::string::npos) << how;
+  };
+  TGraphViewer* viewer = Open(u"a", hostile);
+  ASSERT_NE(viewer, nullptr);
+  expectDrawingOnly(viewer, "opened");
+  ReplaceChartMarkup(manager.GetViewerPage(u"a"), u"graph:1", hostile);
+  expectDrawingOnly(viewer, "refreshed");
+  viewer->SetElementOuterHtml(u"graph:1", hostile);
+  expectDrawingOnly(viewer, "replaced");
+}
 
 TEST_F(GraphViewerTest, TheMapTakesEachIdOnceAndForgetsWhatItIsToldTo) {
   TForm a(Application), b(Application);

@@ -9,6 +9,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/ViewGuids.h"
 #include "lv/projecttree/ViewFactory.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "webtext/dom/HtmlAttributes.h"
 
@@ -110,6 +111,30 @@ TEST_F(FormViewTest, ThePageAsksTheViewToStoreItsDesignEdits) {
   view->NotifyDocumentEvent(2);
   form->GetData(/*noData=*/true, page);
   EXPECT_NE(page.find("Stored"), std::string::npos);
+}
+
+// A form whose stored page cannot be rendered opens blank and says, once, which form cannot
+// be shown; neither mode's switch writes the blank page over the stored one.
+TEST_F(FormViewTest, ADamagedPageOpensBlankSaysSoOnceAndIsNotWrittenOver) {
+  form = forms.AddForm(formviewtest::kFormHtml);
+  form->SetName(u"Charter");
+  const char* damaged = "<xsl:stylesheet version=\"1.0\"";
+  form->GetStorages()->FindStorage(u"contents-xslt")->SetUTF8(damaged);
+  form->DeleteXmlDocObj(/*dataXmlToo=*/false);
+  std::u16string said;
+  lvtest::AnswerMessageBox(vcl::mrOk, &said);
+  auto* view = static_cast<TFormView*>(CreateFormView(vcl::Application, factory, form));
+  view->SetBounds(0, 0, 700, 500);
+  view->Show();
+  view->InitView();
+  EXPECT_EQ(said, u"The form 'Charter' cannot be shown: its page is damaged.");
+  EXPECT_FALSE(ById(view, u"A1"));
+  // No second message (an unexpected one fails the test), and nothing is stored.
+  EXPECT_TRUE(view->SwitchDesignFillout(EHtmlPageMode::kDesign, TFormView::ESwitch::kIfChanged));
+  view->NotifyDocumentEvent(2);
+  EXPECT_TRUE(view->SwitchDesignFillout(EHtmlPageMode::kFillOut, TFormView::ESwitch::kIfChanged));
+  EXPECT_STREQ(form->GetStorages()->FindStorage(u"contents-xslt")->GetUTF8(), damaged);
+  EXPECT_EQ(form->GetXsltDoc(), nullptr);
 }
 
 TEST_F(FormViewTest, ThePageProtocolServesTheFormTheBlankPageAndStorages) {

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/document/CustomHelp.h"
 #include "lv/mainwindow/PaneMgr.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/base/Http.h"
+#include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/mshtml/MsHtml.h"
@@ -26,6 +30,8 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/ScopedEnv.h"
+#include "testkit/TestKit.h"
 #include "webtext/dom/HtmlQuery.h"
 #include "webtext/io/HtmlUtil.h"
 
@@ -152,6 +158,48 @@ class TaskPaneHost : public VclTest {
 };
 
 }  // namespace
+
+// A pane whose page is a web address hands it to the desktop once for one showing; a coach
+// on the web shows the page that names its host, and nothing is opened or asked of the
+// address before the user clicks it there.
+TEST_F(TaskPaneHost, AWebAddressOpensOnceAndAWebCoachWaitsForAClick) {
+  std::vector<std::vector<std::string>> launched;
+  const platform::Launcher previous = platform::SetLauncherForTesting([&](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  });
+  int asked = 0;
+  platform::SetHttpWireSource([&](const platform::HttpRequest&) {
+    ++asked;
+    return std::string("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+  });
+  lvtest::ScopedEnv browser("BROWSER", "firefox");
+  FakePane& web = Make(u"Web", 1, /*flags=*/0, "http://coach.example/page.htm");
+  host->AddPane(&web, false);
+  host->UpdatePane(&web, spShow);
+  EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "http://coach.example/page.htm"}}));
+
+  launched.clear();
+  CCustomHelp coach;
+  coach.SetTitle(u"Guide");
+  coach.SetLocation(u"https://coach.example:8443/guide.htm");
+  CCustomTaskPane pane;
+  pane.SetCustomHelp(&coach, kToolCoachPaneGuid);
+  host->AddPane(&pane, false);
+  host->UpdatePane(&pane, spShow);
+  ASSERT_EQ(host->ShownPane(), &pane);
+  EXPECT_TRUE(launched.empty()) << "shown, not opened";
+  EXPECT_EQ(asked, 0) << "no connection the user did not ask for";
+  EXPECT_NE(BodyText().find(u"web page on coach.example."), std::u16string::npos) << lvtest::Utf8(BodyText());
+  ASSERT_TRUE(Element(u"coach_open"));
+  Element(u"coach_open")->click();
+  Application->ProcessMessages();
+  EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "https://coach.example:8443/guide.htm"}}));
+  EXPECT_EQ(asked, 0);
+  host->RemovePane(&pane);
+  platform::SetHttpWireSource({});
+  platform::SetLauncherForTesting(previous);
+}
 
 TEST_F(TaskPaneHost, RegistersItselfAsTheServiceForItsLife) {
   ASSERT_NE(Service(), nullptr);

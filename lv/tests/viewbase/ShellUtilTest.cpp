@@ -80,7 +80,7 @@ TEST_F(ShellUtil, AnAddressIsReachableWhenAnyHttpAnswerComes) {
   EXPECT_TRUE(IsUrlReachable(u"http://portal.example/status"));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].userAgent, "Mozilla/4.0 (compatible; MSIE 6.0)");
-  EXPECT_TRUE(asked[0].direct);
+  EXPECT_FALSE(asked[0].direct) << "asked through the user's proxy";
   EXPECT_EQ(asked[0].connectTimeoutMs, kUrlReachableTimeoutMs);
   EXPECT_EQ(asked[0].method, "GET");
   answer.clear();  // the connection closes without an answer

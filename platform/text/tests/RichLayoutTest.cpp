@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/text/RichLayout.h"
 #include "platform/text/RtfReader.h"
@@ -69,6 +72,46 @@ TEST(RichLayoutTest, AWordWiderThanTheLineBreaksBetweenCharacters) {
   ASSERT_EQ(f.layout.Lines().size(), 3u);
   EXPECT_EQ(f.layout.Lines()[0].boxes[0].text, u"abcd");
   EXPECT_EQ(f.layout.Lines()[2].boxes[0].text, u"ij");
+}
+
+// The fixed metrics, counting the characters measured.
+class CountingSurface : public gfx::RecordingSurface {
+ public:
+  CountingSurface() : RecordingSurface(gfx::DeviceInfo::Plain(1000, 1000)) {}
+  gfx::TextExtent MeasureText(const gfx::TextFont& font, std::u16string_view text) const override {
+    measured += text.size();
+    return RecordingSurface::MeasureText(font, text);
+  }
+  mutable std::size_t measured = 0;
+};
+
+// An unbroken word over many lines costs a few measurements of each line's characters, not
+// of the rest of the word on each line: narrow lines and wide ones.
+TEST(RichLayoutTest, ALongWordIsBrokenWithoutMeasuringItOverAndOver) {
+  const struct Case {
+    std::size_t letters;
+    int32_t width;
+    std::size_t perLine;
+  } cases[] = {{4000, 450, 4}, {10000, 10050, 100}};
+  for (const Case& c : cases) {
+    CountingSurface surface;
+    RichLayout layout(surface);
+    std::u16string word;
+    for (std::size_t i = 0; i < c.letters; ++i) word += static_cast<char16_t>(u'a' + i % 26);
+    FormatRequest request;
+    request.rect = request.page = {0, 0, c.width, 100000000};
+    layout.Format(Text(word), request);
+    const std::vector<Line>& lines = layout.Lines();
+    ASSERT_EQ(lines.size(), c.letters / c.perLine) << c.letters;
+    std::u16string joined;
+    for (const Line& line : lines) {
+      ASSERT_EQ(line.boxes.size(), 1u);
+      EXPECT_EQ(line.boxes[0].text.size(), c.perLine);
+      joined += line.boxes[0].text;
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_LT(surface.measured, 20 * c.letters) << c.letters << " letters, " << c.perLine << " a line";
+  }
 }
 
 TEST(RichLayoutTest, PageHeightStopsTheLayout) {
