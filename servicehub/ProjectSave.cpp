@@ -91,7 +91,7 @@ void SweepPackagesIn(const std::string& folder) {
 class CPackageFile {
  public:
   explicit CPackageFile(std::u16string path) : m_path(std::move(path)) {}
-  ~CPackageFile() { ::unlink(groundwork::ToNativePath(m_path).c_str()); }
+  ~CPackageFile() { groundwork::DeleteFile(m_path); }
   CPackageFile(const CPackageFile&) = delete;
   CPackageFile& operator=(const CPackageFile&) = delete;
   const std::u16string& Path() const { return m_path; }

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Ascii.h"
+
 namespace platform {
 
 FileFacts InspectFile(const std::string& path) {
@@ -242,9 +244,8 @@ bool IsPartialFileOf(std::string_view entry, std::string_view name) {
   const std::string stem = TemporaryStem(name);
   if (entry.size() <= stem.size() + 1 || entry.substr(0, stem.size()) != stem || entry.back() != '~') return false;
   const std::string_view digits = entry.substr(stem.size(), entry.size() - stem.size() - 1);
-  return digits.size() <= kMaxSuffixDigits && std::all_of(digits.begin(), digits.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return digits.size() <= kMaxSuffixDigits &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return IsAsciiHexDigit(c); });
 }
 
 // A writer holds an exclusive lock on its new file for as long as the file may still get
