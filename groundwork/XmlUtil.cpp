@@ -521,12 +521,61 @@ _xmlDoc* NewXML(const char* rootName) {
   return doc;
 }
 
+namespace {
+
+// Whether the text, read in code units of `width` bytes, is white space up to a "<" or up
+// to its end.
+bool MarkupStarts(std::string_view text, std::size_t width, bool bigEndian) {
+  for (std::size_t at = 0; at + width <= text.size(); at += width) {
+    uint32_t unit = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+      const auto byte = static_cast<unsigned char>(text[at + (bigEndian ? i : width - 1 - i)]);
+      unit = unit << 8 | byte;
+    }
+    if (unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n') continue;
+    return unit == '<';
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MayStartXmlDocument(std::string_view head) {
+  using namespace std::string_view_literals;
+  // The byte-order marks first; a text without one is tried in every width and order.
+  const struct {
+    std::string_view mark;
+    std::size_t width;
+    bool bigEndian;
+  } kEncodings[] = {
+      {"\x00\x00\xFE\xFF"sv, 4, true},
+      {"\xFF\xFE\x00\x00"sv, 4, false},
+      {"\xFE\xFF"sv, 2, true},
+      {"\xFF\xFE"sv, 2, false},
+      {"\xEF\xBB\xBF"sv, 1, true},
+      {""sv, 4, true},
+      {""sv, 4, false},
+      {""sv, 2, true},
+      {""sv, 2, false},
+      {""sv, 1, true},
+  };
+  if (head.substr(0, 4) == "\x4C\x6F\xA7\x94"sv) return true;  // "<?xm" in EBCDIC
+  for (const auto& encoding : kEncodings) {
+    if (head.substr(0, encoding.mark.size()) != encoding.mark) continue;
+    if (MarkupStarts(head.substr(encoding.mark.size()), encoding.width, encoding.bigEndian)) return true;
+  }
+  return false;
+}
+
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered, std::size_t maxNodes, bool compact) {
   if (recovered) *recovered = false;
   if (!path) return nullptr;
+  const std::string file = groundwork::ToNativePath(path);
+  std::string head;
+  if (platform::ReadFileStart(file, kXmlStartBytes, head) != platform::FileRead::kRead || !MayStartXmlDocument(head))
+    return nullptr;
   // Read whole and parsed from memory: the library would also inflate a compressed file.
   std::vector<char> bytes;
-  const std::string file = groundwork::ToNativePath(path);
   if (platform::ReadFileCapped(file, kMaxXmlFileSize, bytes) != platform::FileRead::kRead) return nullptr;
   xmlDoc* doc = ParseRecovering(std::string_view(bytes.data(), bytes.size()), file.c_str(), recovered, maxNodes,
                                 nullptr, CompactOption(compact));

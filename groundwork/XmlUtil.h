@@ -36,10 +36,18 @@ _xmlDoc* NewXML(const char* rootName);
 // (when given) then tells the caller that the tree may be partial, so that it is not saved
 // over the original unasked. Null when nothing could be read or no node was found, or
 // when the tree would hold more than maxNodes nodes, and for a file larger than
-// kMaxXmlFileSize or one that is no regular file (a pipe, a device). Compact: as for
-// ParseXML.
+// kMaxXmlFileSize, one that is no regular file (a pipe, a device) or one whose first bytes
+// cannot start a document (MayStartXmlDocument). Compact: as for ParseXML.
 _xmlDoc* LoadXML(const char16_t* path, bool* recovered = nullptr,
                  std::size_t maxNodes = std::numeric_limits<std::size_t>::max(), bool compact = false);
+// Whether bytes that start a file can start an XML document: after an optional byte-order
+// mark, white space and then "<", in one of the encodings that the parser tells by itself
+// (UTF-8 and the 8-bit ones, UTF-16 and UTF-32 in either byte order, EBCDIC's "<?xm"); or
+// white space to their end, which a document may still follow. A file that fails this
+// (200 MB of zeros, a picture) is refused from its first bytes, unread: LoadXML does so
+// with the first kXmlStartBytes.
+bool MayStartXmlDocument(std::string_view head);
+inline constexpr std::size_t kXmlStartBytes = 1024;
 // Writes the document as formatted UTF-8 with its declaration. The file is replaced as a
 // whole through platform::AtomicFileWriter (a user's document: links followed, mode kept),
 // so a failed write leaves the old file. A file that the user may not write is not

@@ -121,15 +121,18 @@ class CUnZip {
   // The compressed size as stored; 0 for an invalid index.
   uint64_t GetCompressedSize64(int index) const;
   // Whether the part may be read whole into memory: its stored size lies within the cap
-  // and its expansion marks no bomb. Up to the first 16 MiB a part may expand any amount;
-  // beyond them by at most 100 : 1 over its compressed size (packages with pictures come
-  // near 1.3 : 1, text-heavy ones near 10 : 1, deflate reaches about 1,000 : 1). False for
-  // an invalid index.
+  // and its sizes are ones that deflate can give. Up to the first 16 MiB a part may claim
+  // any expansion; beyond them at most 1,032 : 1 over its compressed size, the most that
+  // deflate reaches (a 258-byte match in two bits; zlib gives 1,029 : 1 on a run of one
+  // byte). So whatever a deflate writer made, this one included, passes: a project whose
+  // long repeated text packs 400 : 1 opens again. The cap bounds what a part may take, and
+  // the read grows only as data comes, so a claim that lies costs no more than the bytes
+  // that are there. False for an invalid index.
   bool FitsInMemory(int index, uint64_t cap) const;
   // The expansion rule of FitsInMemory for a part of these sizes.
   static bool ExpansionFits(uint64_t size, uint64_t compressed);
   static constexpr uint64_t kFreeExpansion = uint64_t(16) << 20;
-  static constexpr uint64_t kMaxExpansionRatio = 100;
+  static constexpr uint64_t kMaxExpansionRatio = 1032;
   // Reads up to bufferSize uncompressed bytes of the part into the buffer: the number of
   // bytes read, or a negative error code (also when the whole part was read and its CRC
   // does not match). 0 when the part cannot be positioned or opened.

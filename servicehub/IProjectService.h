@@ -16,8 +16,10 @@ class CPersistStorage;
 class CProjectDocument;
 
 // The status of a save, passed as an int between the services, the presenters and the
-// program. 0 and 4 are reported and not fatal, 1 is a save that happened; 2, 3 and 5 are
-// fatal (IsUnrecoverableError) and end the program.
+// program. 1 is a save that happened; 0 and 4 are reported and not fatal. 2, 3 and 5 are
+// the fatal ones (IsUnrecoverableError), but only 2, a project that cannot be written as a
+// package document at all, ends the program: 3 and 5 are a temporary folder that is full or
+// cannot be written, which the user hears of (SaveFailureMessage) and can mend.
 enum EFileSaveStatusType : int {
   fsNotSaved = 0,  // nothing was written and nothing is lost (the user cancelled)
   fsSaved = 1,
@@ -29,6 +31,12 @@ enum EFileSaveStatusType : int {
 
 // True exactly for 2, 3 and 5.
 bool IsUnrecoverableError(int status);
+
+// What the user is told when a save to `target` ends with the status: for 3 and 5 that the
+// private temporary folder (named) is full or cannot be written, which loses nothing of the
+// project, so the program goes on; for 2 that the program shuts down; for 4 "Error saving
+// file". Empty for 0 and 1.
+std::u16string SaveFailureMessage(int status, const std::u16string& target);
 
 // The codes of NewProject and OpenFile.
 enum EOpenCode : int {

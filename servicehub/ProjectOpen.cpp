@@ -36,6 +36,9 @@ int CProjectService::OpenFile(const char16_t* pathText, CDocument** document) {
     ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_NOT_A_FILE), path));
     return ocNothing;
   }
+  // A save that was killed may have left its new file beside the project (a file system
+  // without unnamed files); its writer is gone, so it goes now.
+  if (!groundwork::IsNetworkPath(path)) platform::RemoveAbandonedPartialFiles(groundwork::ToNativePath(path));
 
   std::u16string networkPath;
   if (groundwork::IsNetworkPath(path)) {

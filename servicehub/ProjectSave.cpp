@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "core/document/RelatedDocument.h"
 #include "core/model/RuntimeManager.h"
@@ -19,6 +19,7 @@
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "groundwork/Zip.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Process.h"
 #include "platform/base/SafeFiles.h"
 #include "servicehub/ProjectService.h"
@@ -68,10 +69,8 @@ bool MayStillWrite(DWORD pid) {
   return program.empty() || program == platform::ExecutablePath();
 }
 
-}  // namespace
-
-void CProjectService::SweepLeftPackages() {
-  const std::string folder = groundwork::ToNativePath(groundwork::GetTempFileDir());
+// Deletes the packages that processes which no longer run left in the folder.
+void SweepPackagesIn(const std::string& folder) {
   if (folder.empty()) return;
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -88,17 +87,24 @@ void CProjectService::SweepLeftPackages() {
   }
 }
 
-int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
-                                         const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
-                                         const std::string* extraDefinitions) {
-  if (!target || !*target || !storage) return fsMoveFailed;
-  std::unique_ptr<CTempFile> temp;
-  try {
-    temp = std::make_unique<CTempFile>(PackageTempName());
-  } catch (const std::runtime_error&) {
-    return fsWriteFailed;  // no private temporary folder to build the package in
-  }
-  const std::u16string& package = temp->GetFile();
+// A package being built; its file goes with the object.
+class CPackageFile {
+ public:
+  explicit CPackageFile(std::u16string path) : m_path(std::move(path)) {}
+  ~CPackageFile() { groundwork::DeleteFile(m_path); }
+  CPackageFile(const CPackageFile&) = delete;
+  CPackageFile& operator=(const CPackageFile&) = delete;
+  const std::u16string& Path() const { return m_path; }
+
+ private:
+  std::u16string m_path;
+};
+
+// Builds the whole package at `package`: 1, or the status of the step that failed (3 the
+// contents, 4 a related document or the definitions, 5 the file version).
+int BuildPackage(const std::u16string& package, CXmlStorage2* storage, const char* fileVersion,
+                 const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
+                 const std::string* extraDefinitions) {
   if (!storage->SaveToArchive(groundwork::ToUtf8(package).c_str())) return fsWriteFailed;
   if (related) {
     for (CRelatedDocument* document : *related) {
@@ -109,7 +115,47 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
   if (fileVersion && *fileVersion && !AppendPart(package, u"FileVersion", fileVersion)) return fsFileVersionFailed;
   if (extraDefinitions && !extraDefinitions->empty() && !AppendPart(package, u"CustomDataDef.xml", *extraDefinitions))
     return fsMoveFailed;
-  return PutInPlace(package, target) ? fsSaved : fsMoveFailed;
+  return fsSaved;
+}
+
+}  // namespace
+
+std::u16string SaveFailureMessage(int status, const std::u16string& target) {
+  switch (status) {
+    case fsInvalidXml: return servicehub::FillPlaceholder(ServicehubString(IDS_UNRECOVERABLE_SAVE), target);
+    case fsWriteFailed:
+    case fsFileVersionFailed: {
+      std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_TEMP_FOLDER_FULL), target);
+      groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(platform::PrivateTempFolderPlace()).c_str());
+      return message;
+    }
+    case fsMoveFailed: return servicehub::FillPlaceholder(ServicehubString(IDS_ERROR_SAVING), target);
+    default: return std::u16string();
+  }
+}
+
+void CProjectService::SweepLeftPackages() { SweepPackagesIn(groundwork::ToNativePath(groundwork::GetTempFileDir())); }
+
+int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
+                                         const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
+                                         const std::string* extraDefinitions) {
+  if (!target || !*target || !storage) return fsMoveFailed;
+  // The private temporary folder first. The runtime folder that usually holds it is a small
+  // memory file system, which a large project fills: then the private folder of the
+  // system's temporary folder serves. A package is never built beside the target.
+  int status = fsWriteFailed;  // no folder to build the package in
+  for (const bool second : {false, true}) {
+    const std::string folder =
+        second ? platform::SecondPrivateTempFolder() : groundwork::ToNativePath(groundwork::GetTempFileDir());
+    if (folder.empty()) continue;
+    if (second) SweepPackagesIn(folder);
+    const CPackageFile package(groundwork::FromUtf8(folder) + PackageTempName());
+    status = BuildPackage(package.Path(), storage, fileVersion, projectSource, related, extraDefinitions);
+    if (status == fsSaved) return PutInPlace(package.Path(), target) ? fsSaved : fsMoveFailed;
+    // Only a folder that is full or cannot be written is worth another one.
+    if (status != fsWriteFailed && status != fsFileVersionFailed) return status;
+  }
+  return status;
 }
 
 int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {

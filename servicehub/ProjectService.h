@@ -111,7 +111,9 @@ class CProjectService : public IProjectService {
 
   // ---- Saving ----
   // Writes a complete package for the storage into a private temporary file and puts it
-  // in place of the target only when whole: 1, or 3, 4, 5 with the target unchanged.
+  // in place of the target only when whole: 1, or 3, 4, 5 with the target unchanged. A
+  // private temporary folder that is full or cannot be written gives way to the second
+  // one (platform::SecondPrivateTempFolder); 3 and 5 mean that neither could hold it.
   static int WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
                                  const std::string* extraDefinitions = nullptr);

@@ -134,12 +134,9 @@ int CProjectService::SaveToolFile(CDocument* document, const char16_t* path, con
       result = fsMoveFailed;
     }
   }
-  if (IsUnrecoverableError(result)) {
-    ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_UNRECOVERABLE_SAVE), target));
-    m_saveFailed = true;
-  } else if (result == fsMoveFailed) {
-    ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_ERROR_SAVING), target));
-  }
+  // A full or unwritable temporary folder is said as such: the program goes on.
+  if (result != fsSaved && result != fsNotSaved) ShowError(SaveFailureMessage(result, target));
+  if (IsUnrecoverableError(result)) m_saveFailed = true;
   return result;
 }
 

@@ -18,6 +18,7 @@ enum ServicehubStringId : unsigned int {
   IDS_NOT_A_FILE = 111,          // "%s": the path (a folder, a pipe, a device)
   IDS_DAMAGED_FILE = 112,        // "%s": the file, of which only a part was read
   IDS_NO_TEMP_FOLDER = 114,      // "%s": the file, "%t": the private temporary folder
+  IDS_TEMP_FOLDER_FULL = 115,    // "%s": the file not saved, "%t": the private temporary folder
   IDS_SYNC_TITLE = 120,          // the progress of copying the workgroup templates
   IDS_SYNC_CANCELLING = 121,
   IDS_SYNC_DURATION = 122,

@@ -153,4 +153,22 @@ inline bool RequireTool(std::string_view name, std::source_location where = std:
   return false;
 }
 
+// The bytes this process has read from files so far (rchar of /proc/self/io): a test takes
+// the difference around a call to see how much of a file it read.
+inline long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// A file of `size` zero bytes that takes no room on the disk (a hole).
+inline void WriteZeros(const std::string& path, off_t size) {
+  std::filesystem::remove(path);
+  std::ofstream(path, std::ios::binary).flush();
+  ASSERT_EQ(::truncate(path.c_str(), size), 0) << path;
+}
+
 }  // namespace lvtest

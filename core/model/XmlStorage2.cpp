@@ -17,6 +17,7 @@
 #include "groundwork/Zip.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/SafeFiles.h"
 
 using groundwork::FromXmlChar;
 using groundwork::ToXmlChar;
@@ -348,11 +349,15 @@ bool CXmlStorage2::LoadFromFile(const char* path) {
     zip.Close();
     return TakeParsed(recovered);
   }
+  // Neither a package nor, by its first bytes, a document: refused unread.
+  const std::string native = groundwork::ToNativePath(file);
+  std::string head;
+  if (platform::ReadFileStart(native, kXmlStartBytes, head) != platform::FileRead::kRead || !MayStartXmlDocument(head))
+    return false;
   // Read whole and parsed from memory: the library would also inflate a compressed file.
   std::vector<char> bytes;
   groundwork::ReadBinaryFile(file.c_str(), bytes);
   bytes.push_back('\0');
-  const std::string native = groundwork::ToNativePath(file);
   request.url = native.c_str();
   m_compact.Parse(std::string_view(bytes.data(), bytes.size() - 1), request, &recovered);
   return TakeParsed(recovered);

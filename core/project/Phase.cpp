@@ -1,6 +1,9 @@
 #include "core/project/Phase.h"
 
+#include <vector>
+
 #include "core/document/CustomHelp.h"
+#include "platform/base/AutoReset.h"
 
 IMPLEMENT_PERSIST_CLASS(CPhase, "1F85DEDC-602D-47c2-8D97-B2950945D42B")
 // clang-format off
@@ -15,9 +18,18 @@ CPhase::CPhase() : m_customHelp(new CCustomHelp()), m_docs(new CPhaseDocuments()
 CPhase::~CPhase() {
   CSubject<CPhase>::Notify(this, kNotifyDestroying, 0);
   delete m_customHelp;
-  // Taking the documents out clears their phase; the documents stay.
-  delete m_docs;
-  m_docs = nullptr;
+  // Taking the documents out clears their phase; the documents stay. They hear of it once
+  // each when all are out, not once for every document taken out before them.
+  std::vector<CDocument*> former;
+  former.reserve(static_cast<std::size_t>(m_docs->GetCount()));
+  for (int32_t i = 0; i < m_docs->GetCount(); ++i) former.push_back(m_docs->GetAt(static_cast<uint32_t>(i)));
+  {
+    const platform::AutoReset batch(m_batchDocs, true);
+    delete m_docs;
+    m_docs = nullptr;
+  }
+  for (CDocument* document : former)
+    if (document) document->CSubject<CDocument>::NotifyText(document, kNotifyChanged, nullptr);
 }
 
 void CPhase::SetName(const char16_t* name) {
@@ -45,11 +57,20 @@ void CPhase::OnNotify(CPhaseDocuments*, int kind, std::intptr_t data) {
     if (kind == kNotifyMemberRemoved) document->SetPhase(nullptr);
     if (kind == kNotifyMemberAdded) document->SetPhase(this);
   }
-  NotifyPhaseDocs(nullptr);
+  // While the collection is read or emptied whole, its documents hear of it once, at the
+  // end: a note per document would make every document notify once for each other one.
+  if (!m_batchDocs) NotifyPhaseDocs(nullptr);
 }
 
 void CPhase::OnPostSave(CPersistStorage* storage) { storage->WriteCollection(*m_docs, nullptr); }
-void CPhase::OnPostLoad(CPersistStorage* storage) { storage->ReadCollection(*m_docs, nullptr); }
+
+void CPhase::OnPostLoad(CPersistStorage* storage) {
+  {
+    const platform::AutoReset reading(m_batchDocs, true);
+    storage->ReadCollection(*m_docs, nullptr);
+  }
+  NotifyPhaseDocs(nullptr);
+}
 
 // Observers of the phase refresh it whole; the documents learn which property changed.
 void CPhase::Changed(const char16_t* documentKey) {

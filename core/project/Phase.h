@@ -48,4 +48,5 @@ class CPhase : public CPersist<CPhase>, public CSubject<CPhase>, public CObserve
   int m_displayOrder = 0;
   CCustomHelp* m_customHelp = nullptr;
   CPhaseDocuments* m_docs = nullptr;
+  bool m_batchDocs = false;  // the document collection is being read or emptied whole
 };

@@ -697,3 +697,49 @@ TEST(XmlTransform, OwnStylesheetsStayFarInsideTheBudget) {
                                       lvtest::DataFile("project.xml") + " | xmllint --format -"));
   }
 }
+
+// A file's first bytes tell whether it can be a document at all: white space and "<" after
+// an optional byte-order mark, in the encodings the parser recognises; anything else is
+// refused before the file is read whole.
+TEST(XmlDocument, AFileThatCannotStartADocumentIsRefusedFromItsFirstBytes) {
+  using namespace std::string_literals;
+  const struct {
+    std::string head;
+    bool may;
+  } cases[] = {
+      {"<Package/>", true},
+      {" \r\n\t<?xml version=\"1.0\"?>", true},
+      {"\xEF\xBB\xBF<a/>", true},
+      {"\xFF\xFE<\0a\0/\0>\0"s, true},   // UTF-16, little-endian, with its mark
+      {"\0<\0?\0x\0m\0l"s, true},        // UTF-16, big-endian, without one
+      {"\0\0\0<\0\0\0?"s, true},         // UTF-32, big-endian
+      {"\xFF\xFE\0\0<\0\0\0"s, true},    // UTF-32, little-endian, with its mark
+      {"\x4C\x6F\xA7\x94", true},        // "<?xm" in EBCDIC
+      {"    ", true},                    // blanks so far: a document may follow
+      {std::string(1024, '\0'), false},  // zeros
+      {"PK\x03\x04", false},             // a package that did not open
+      {"\x89PNG\r\n\x1A\n", false},      // a picture
+      {"garbage<a/>", false},
+      {"\xEF\xBB\xBFtext", false},
+      {"\xFF\xFEx\0"s, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MayStartXmlDocument(c.head), c.may) << testing::PrintToString(c.head);
+
+  // 200 MB of zeros (a hole, no room on the disk): refused after its first kilobyte.
+  const std::string zeros = lvtest::Scratch("zeros.xml");
+  lvtest::WriteZeros(zeros, 200 << 20);
+  const long long before = lvtest::BytesReadSoFar();
+  EXPECT_FALSE(XmlDocHandle(LoadXML(Wide(zeros).c_str())));
+  EXPECT_LT(lvtest::BytesReadSoFar() - before, 1 << 20);
+  std::filesystem::remove(zeros);
+
+  // Real documents in those encodings still load.
+  for (const std::string& text :
+       {"\xEF\xBB\xBF  <r>x</r>"s, "\xFF\xFE<\0r\0>\0x\0<\0/\0r\0>\0"s, std::string(kDeclaration) + "<r>x</r>"}) {
+    const std::string file = lvtest::Scratch("encoded.xml");
+    lvtest::WriteAll(file, text);
+    XmlDocHandle doc(LoadXML(Wide(file).c_str()));
+    ASSERT_TRUE(doc) << testing::PrintToString(text);
+    EXPECT_EQ(GetNodeValue(GetXMLRoot(doc.get())), "x");
+  }
+}

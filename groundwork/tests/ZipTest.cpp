@@ -409,9 +409,9 @@ TEST(ZipTest, ReportsDamagedParts) {
   EXPECT_EQ(ReadPart(partial, u"b"), "x");
 }
 
-// Parts that expand like a bomb are not read whole: up to 16 MiB any expansion, beyond it
-// at most 100 : 1; never beyond the cap.
-TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
+// Parts whose sizes no deflate stream can give are not read whole: up to 16 MiB any
+// expansion, beyond it at most deflate's 1,032 : 1; never beyond the cap.
+TEST(ZipTest, PartsThatExpandBeyondWhatDeflateGivesDoNotFitInMemory) {
   constexpr uint64_t kFree = CUnZip::kFreeExpansion;
   constexpr uint64_t kGiB = uint64_t(1) << 30;
   const struct {
@@ -419,9 +419,10 @@ TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
     bool fits;
   } cases[] = {
       // clang-format off
-      {kFree, 1, true},           {kFree + 100, 1, true},          {kFree + 101, 1, false},
-      {65 << 20, 65 << 10, false}, {40 << 20, 500 << 10, true},    {kGiB, kGiB / 1000, false},
-      {kGiB, kGiB / 10, true},    {~uint64_t(0), ~uint64_t(0), true}, {0, 0, true},
+      {kFree, 1, true},             {kFree + 1032, 1, true},            {kFree + 1033, 1, false},
+      {kGiB, kGiB / 2000, false},    {40 << 20, 500 << 10, true},        {kGiB, kGiB / 1000, true},
+      {30400000, 73000, true},      {kGiB, kGiB / 10, true},            {~uint64_t(0), ~uint64_t(0), true},
+      {0, 0, true},
       // clang-format on
   };
   for (const auto& c : cases)
@@ -447,6 +448,24 @@ TEST(ZipTest, PartsThatExpandLikeABombDoNotFitInMemory) {
   EXPECT_TRUE(bytes == zeros);
   EXPECT_FALSE(unzip.ReadPart(0, bytes, zeros.size() - 1));
   EXPECT_TRUE(bytes.empty());
+}
+
+// What the writer packs at deflate's best ratio, beyond the first 16 MiB, reads back whole.
+TEST(ZipTest, TheReaderTakesWhatTheWriterPacksAtItsBestRatio) {
+  const std::string path = lvtest::FreshPath("dense.zip");
+  const std::string run(32 << 20, 'a');
+  {
+    CZip zip;
+    ASSERT_TRUE(zip.Open(U(path).c_str(), false));
+    ASSERT_TRUE(zip.AddPart(u"Contents.xml", run.data(), static_cast<unsigned>(run.size())));
+    ASSERT_TRUE(zip.Close());
+  }
+  CUnZip unzip;
+  ASSERT_TRUE(unzip.Open(U(path).c_str()));
+  EXPECT_GT(unzip.GetPartSize64(0), 1000 * unzip.GetCompressedSize64(0));
+  std::string bytes;
+  EXPECT_TRUE(unzip.ReadPart(0, bytes, uint64_t(1) << 30));
+  EXPECT_TRUE(bytes == run);
 }
 
 // A package of a few kilobytes whose directory claims a gigabyte for its one part (and a

@@ -111,18 +111,17 @@ std::string DocumentsFolder() {
   return folder.back() == '/' ? folder : folder + "/";
 }
 
-std::string PrivateTempFolderPlace() {
-  std::string folder = AbsoluteFromEnv("XDG_RUNTIME_DIR");
-  struct stat st;
-  // A runtime folder that is gone (a session that ended) leaves the temporary folder.
-  if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Join(folder, "lumivane");
+namespace {
+
+// The place of the private folder in the system's temporary folder.
+std::string SystemTempFolderPlace() {
   std::string tmp = AbsoluteFromEnv("TMPDIR");
   if (tmp.empty()) tmp = "/tmp";
   return Join(tmp, ("lumivane-" + std::to_string(::geteuid())).c_str());
 }
 
-std::string PrivateTempFolder() {
-  const std::string folder = PrivateTempFolderPlace();
+// The private folder at the place, created when missing; empty when refused.
+std::string EnsurePrivateTempFolderAt(const std::string& folder) {
   struct stat st;
 
   const bool created = ::mkdir(folder.c_str(), 0700) == 0;
@@ -140,6 +139,23 @@ std::string PrivateTempFolder() {
   }
   ::close(fd);
   return ok ? folder + "/" : std::string();
+}
+
+}  // namespace
+
+std::string PrivateTempFolderPlace() {
+  std::string folder = AbsoluteFromEnv("XDG_RUNTIME_DIR");
+  struct stat st;
+  // A runtime folder that is gone (a session that ended) leaves the temporary folder.
+  if (!folder.empty() && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Join(folder, "lumivane");
+  return SystemTempFolderPlace();
+}
+
+std::string PrivateTempFolder() { return EnsurePrivateTempFolderAt(PrivateTempFolderPlace()); }
+
+std::string SecondPrivateTempFolder() {
+  const std::string place = SystemTempFolderPlace();
+  return place == PrivateTempFolderPlace() ? std::string() : EnsurePrivateTempFolderAt(place);
 }
 
 TScopedPrivateFolder::TScopedPrivateFolder(std::string_view prefix) {

@@ -42,6 +42,11 @@ std::string PrivateTempFolder();
 // Where the private temporary folder is meant to be (no trailing '/'), usable or not: for
 // messages that say which folder is wrong.
 std::string PrivateTempFolderPlace();
+// The private folder in the system's temporary folder ($TMPDIR, else /tmp:
+// "lumivane-<uid>/"), with the same checks, for large work that may go elsewhere when the
+// private temporary folder is the runtime folder's (a small memory file system) and full.
+// Empty when the private temporary folder is that folder already, or it is refused.
+std::string SecondPrivateTempFolder();
 
 // A folder made for one piece of work and removed with its contents when the object
 // goes. Path() ends with '/', or is empty when no folder could be made (no private

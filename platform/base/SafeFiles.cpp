@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,10 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
+
+#include "platform/base/Ascii.h"
 
 namespace platform {
 
@@ -130,6 +134,27 @@ FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::stri
   return ReadCapped(path, maxBytes, bytes);
 }
 
+FileRead ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  if (path.empty()) return FileRead::kMissing;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kUnreadable;
+  struct stat st {};
+  FileRead result = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? FileRead::kRead : FileRead::kUnreadable;
+  bytes.resize(result == FileRead::kRead ? maxBytes : 0);
+  std::size_t size = 0;
+  while (size < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = FileRead::kUnreadable;
+    if (n <= 0) break;
+    size += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(result == FileRead::kRead ? size : 0);
+  return result;
+}
+
 FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<char>& bytes) {
   return ReadCapped(path, maxBytes, bytes);
 }
@@ -148,6 +173,9 @@ constexpr int kNameAttempts = 16;
 // the 255 bytes of a file name.
 constexpr std::size_t kMaxStemBytes = 200;
 constexpr std::size_t kCopyChunk = 256 * 1024;
+// The random part of a new file's name: eight hexadecimal digits; a sweep takes up to
+// sixteen for its own.
+constexpr std::size_t kMaxSuffixDigits = 16;
 
 TemporaryFilePolicy& Policy() {
   static TemporaryFilePolicy policy;
@@ -199,14 +227,83 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// ".<name>.<random>~", the name cut at a character boundary where it is long.
-std::string TemporaryName(const std::string& name) {
+// ".<name>.", the name cut at a character boundary where it is long: how every new file
+// for the target begins.
+std::string TemporaryStem(std::string_view name) {
   std::size_t cut = std::min(name.size(), kMaxStemBytes);
   while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-  return "." + name.substr(0, cut) + "." + RandomSuffix() + "~";
+  return "." + std::string(name.substr(0, cut)) + ".";
+}
+
+// ".<name>.<random>~".
+std::string TemporaryName(const std::string& name) { return TemporaryStem(name) + RandomSuffix() + "~"; }
+
+// Whether `entry` is one of the new files that writers for the target `name` make: the
+// stem of TemporaryName, then hexadecimal digits as RandomSuffix draws them, then "~".
+bool IsPartialFileOf(std::string_view entry, std::string_view name) {
+  const std::string stem = TemporaryStem(name);
+  if (entry.size() <= stem.size() + 1 || entry.substr(0, stem.size()) != stem || entry.back() != '~') return false;
+  const std::string_view digits = entry.substr(stem.size(), entry.size() - stem.size() - 1);
+  return digits.size() <= kMaxSuffixDigits &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return IsAsciiHexDigit(c); });
+}
+
+// A writer holds an exclusive lock on its new file for as long as the file may still get
+// the target's name; the kernel drops it when the writer's process ends, however it ends.
+bool HoldForWriter(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Removes the entries of the folder that are new files of writers for `name` which no
+// process holds any more. Only regular files of the effective user are removed, and only
+// the very file that was found free.
+std::size_t RemoveAbandoned(int dirFd, const std::string& name) {
+  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return 0;
+  DIR* dir = ::fdopendir(listFd);
+  if (!dir) {
+    ::close(listFd);
+    return 0;
+  }
+  std::vector<std::string> candidates;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsPartialFileOf(entry->d_name, name)) candidates.emplace_back(entry->d_name);
+  ::closedir(dir);
+  std::size_t removed = 0;
+  for (const std::string& candidate : candidates) {
+    const int fd = ::openat(dirFd, candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {
+    }, named{};
+    // Free now means free for good: the lock is taken before the file gets a name (or,
+    // for a named one, the writer finds its file gone and draws another name).
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() && HoldForWriter(fd) &&
+        ::fstatat(dirFd, candidate.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == held.st_ino &&
+        named.st_dev == held.st_dev && ::unlinkat(dirFd, candidate.c_str(), 0) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  return removed;
 }
 
 }  // namespace
+
+std::size_t RemoveAbandonedPartialFiles(const std::string& path) {
+  std::string resolved;
+  if (path.empty() || ResolveTarget(path, resolved) != 0) return 0;
+  const std::size_t slash = resolved.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : resolved.substr(0, slash);
+  const std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") return 0;
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  const std::size_t removed = RemoveAbandoned(dirFd, name);
+  ::close(dirFd);
+  return removed;
+}
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
   if (path.empty()) {
@@ -252,10 +349,15 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
   }
   m_private = kind == FileKind::kPrivate;
   m_target = resolved;
+  // What a killed writer for this target left goes before anything new is made.
+  RemoveAbandoned(m_dirFd, m_name);
 
   if (Policy().unnamedFirst) {
     m_fd = ::openat(m_dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (m_fd >= 0) return;
+    if (m_fd >= 0) {
+      HoldForWriter(m_fd);
+      return;
+    }
     // Only a file system (or kernel) without unnamed files goes on to a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       m_error = errno;
@@ -265,11 +367,19 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, FileKind kind) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string name = TemporaryName(m_name);
     m_fd = ::openat(m_dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (m_fd >= 0) {
+    if (m_fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+    struct stat st {};
+    // Another writer's sweep may have taken the file between its creation and the lock.
+    if (!HoldForWriter(m_fd) || ::fstat(m_fd, &st) != 0 || st.st_nlink > 0) {
       m_tempName = name;
       return;
     }
-    if (errno != EEXIST) break;
+    ::close(m_fd);
+    m_fd = -1;
+    errno = EEXIST;
   }
   m_error = errno;
 }
@@ -352,10 +462,17 @@ bool AtomicFileWriter::Commit() {
       return false;
     }
   }
+  // The lock stays on through a second descriptor until the file has the target's name,
+  // so that no sweep takes it between the close (which reports late write errors) and the
+  // rename.
+  const int hold = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
   const int closed = ::close(m_fd);
   m_fd = -1;
-  if (closed != 0 || ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, m_name.c_str()) != 0) {
-    Fail(errno);
+  const bool renamed = closed == 0 && ::renameat(m_dirFd, m_tempName.c_str(), m_dirFd, m_name.c_str()) == 0;
+  const int error = errno;
+  if (hold >= 0) ::close(hold);
+  if (!renamed) {
+    Fail(error);
     Abandon();
     return false;
   }

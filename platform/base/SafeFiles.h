@@ -63,6 +63,11 @@ FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::stri
 FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<char>& bytes);
 FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes);
 
+// The first bytes of a file, at most `maxBytes` (fewer when the file is shorter), for a
+// reader that looks at how a file begins before it reads it whole. Opened and refused as
+// ReadFileCapped does; never kTooLarge.
+FileRead ReadFileStart(const std::string& path, std::size_t maxBytes, std::string& bytes);
+
 // ---- Replacing a file safely ----------------------------------------------------------
 //
 // Every write that replaces a file of the user (projects, templates, settings, exported
@@ -79,11 +84,17 @@ FileRead ReadFileCapped(const std::string& path, std::size_t maxBytes, std::vect
 //   refused: EISDIR or EINVAL) that the user may write (EACCES otherwise). A file without
 //   any write permission bit counts as read-only for every user, the superuser included.
 // - The new file is an unnamed file of the target's folder (O_TMPFILE, mode 0600), which
-//   vanishes by itself if the process dies; Commit names it (".<name>.<random>~") just
-//   before the rename, as the rename needs a name. On a file system without unnamed files
-//   it is that hidden file from the start, created with O_CREAT|O_EXCL|O_NOFOLLOW and mode
-//   0600, which a killed process leaves behind. A name that exists is never touched:
-//   another name is drawn.
+//   vanishes by itself if the process dies; Commit names it (".<name>.<random>~", the
+//   random part eight hexadecimal digits) just before the rename, as the rename needs a
+//   name. On a file system without unnamed files it is that hidden file from the start,
+//   created with O_CREAT|O_EXCL|O_NOFOLLOW and mode 0600. A name that exists is never
+//   written over: another name is drawn.
+// - The writer holds an exclusive flock on its new file from its creation until the file
+//   has the target's name. A new file of that pattern which nobody holds was left by a
+//   killed writer: every writer made for the target removes those of the target's folder
+//   first, and so does RemoveAbandonedPartialFiles (called when a project is opened). Only
+//   regular files of the effective user are removed; a file held by a running writer, any
+//   other name and everything on a file system without flock stay.
 // - Its mode on completion: an existing target's permission bits (0777; set-id and sticky
 //   bits are not carried over). A new target: kDocument gets 0666 without the process's
 //   umask, as any newly created file of the user would; kPrivate is always 0600, also
@@ -169,6 +180,10 @@ class AtomicFileWriter {
   uid_t m_owner = 0;
   gid_t m_group = 0;
 };
+
+// Removes the new files that killed writers left beside the file at `path` (links followed
+// as the writer follows them), by the rules above; the number removed. Nothing throws.
+std::size_t RemoveAbandonedPartialFiles(const std::string& path);
 
 // Replaces the file with the bytes through an AtomicFileWriter. False on any failure; the
 // file is then as it was.

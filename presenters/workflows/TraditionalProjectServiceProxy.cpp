@@ -254,15 +254,23 @@ bool CTraditionalProjectServiceProxy::SaveFile(std::u16string path, ETemplateSav
     m_viewService->SetStatusText(
         FormatFileMessage(IDS_SAVING_PROJECT_STATUS, groundwork::ExtractFileName(path).c_str()), 0);
   const int status = m_projectService->SaveProject(path.c_str(), kind == ETemplateSave::kTemplate);
-  if (IsUnrecoverableError(status)) {
-    m_saveCallback->TerminateApplication();
-    return false;
-  }
   // Only a written file is saved: the target left unchanged is reported, nothing written
-  // (the user cancelled) is not.
-  if (status == fsMoveFailed)
-    m_saveCallback->ShowErrorMessage(FormatFileMessage(IDS_ERROR_SAVING_FILE, path.c_str()).c_str());
-  return status == fsSaved;
+  // (the user cancelled) is not. In every failure the project in memory is as it was and
+  // the target untouched, so the program goes on, except where the project cannot be
+  // written as a package document at all: no later save or recovery copy could keep it.
+  switch (status) {
+    case fsSaved: return true;
+    case fsMoveFailed:
+      m_saveCallback->ShowErrorMessage(FormatFileMessage(IDS_ERROR_SAVING_FILE, path.c_str()).c_str());
+      return false;
+    case fsWriteFailed:
+    case fsFileVersionFailed: m_saveCallback->ShowErrorMessage(SaveFailureMessage(status, path).c_str()); return false;
+    case fsInvalidXml:
+      m_saveCallback->ShowErrorMessage(SaveFailureMessage(status, path).c_str());
+      m_saveCallback->TerminateApplication();
+      return false;
+    default: return false;
+  }
 }
 
 bool CTraditionalProjectServiceProxy::SaveLVD(std::u16string path) {

@@ -11,8 +11,11 @@
 #include "core/team/TeamDocument.h"
 #include "core/team/TeamMember.h"
 #include "groundwork/FileUtil.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Process.h"
 #include "servicehub/tests/ProjectFixture.h"
+#include "testkit/FileSizeLimit.h"
+#include "testkit/ScopedEnv.h"
 
 namespace {
 
@@ -227,6 +230,87 @@ TEST_F(ProjectSaveTest, AFailedWriteLeavesTheTargetTheHoldAndTheProject) {
   for (const auto& entry : std::filesystem::directory_iterator(lvtest::Scratch("save")))
     strays += entry.path().filename().string().front() == '.' ? 1 : 0;
   EXPECT_EQ(strays, 0u);
+}
+
+// A folder in which the private temporary folder cannot be made: a file stands at its place.
+std::string BlockedFolder(const std::string& name, const std::string& privateName) {
+  const std::string folder = lvtest::FreshFolder(name);
+  lvtest::WriteAll(folder + privateName, "not a folder");
+  return folder;
+}
+
+// The runtime folder (a small memory file system in a session) that is full or cannot be
+// written does not stop a save: the package is built in the temporary folder instead. With
+// neither, the save fails as a write failure and the file, the hold and the changes stay.
+TEST_F(ProjectSaveTest, AFullOrMissingRuntimeFolderGivesWayToTheTemporaryFolder) {
+  const std::string path = lvtest::FreshPath("save/Busy.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  project->SetName(u"Changed");
+  {
+    const lvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", BlockedFolder("blocked-run", "lumivane"));
+    ASSERT_TRUE(platform::PrivateTempFolder().empty());
+    EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+    ExpectSoundPackage(path);
+    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+
+    const std::string before = lvtest::ReadAll(path);
+    CRuntimeManager::Instance().SetDirty(true);
+    const lvtest::ScopedEnv temporary("TMPDIR",
+                                      BlockedFolder("blocked-tmp", "lumivane-" + std::to_string(::geteuid())));
+    EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsWriteFailed);
+    EXPECT_EQ(lvtest::ReadAll(path), before);
+    EXPECT_TRUE(Held(path));
+    EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+    EXPECT_EQ(std::u16string(service->GetProjectFile()), U(path));
+  }
+  // Full everywhere (a file size limit stands in for a full disk): nothing is left in
+  // either folder, and the file is as it was.
+  const std::string before = lvtest::ReadAll(path);
+  const std::size_t temps = TempFileCount();
+  {
+    const lvtest::ScopedFileSizeLimit full(64);
+    EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsWriteFailed);
+  }
+  EXPECT_EQ(lvtest::ReadAll(path), before);
+  EXPECT_EQ(TempFileCount(), temps);
+  EXPECT_TRUE(std::filesystem::is_empty(platform::SecondPrivateTempFolder()));
+  EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+}
+
+// What a save writes opens again, however densely it packs: a name of 30,000,000 letters
+// packs some 400 : 1 into a package of a few dozen kilobytes.
+TEST_F(ProjectSaveTest, AProjectThatPacksDenselyOpensAgain) {
+  const std::string path = lvtest::FreshPath("save/Dense.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  const std::size_t length = 30'000'000;
+  project->SetName(std::u16string(length, u'x').c_str());
+  ASSERT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+  EXPECT_LT(std::filesystem::file_size(path), 200'000u);
+  ui.allowClose = true;
+  ASSERT_TRUE(service->CloseProject());
+  ui.calls.clear();
+  project = Open(path);
+  ASSERT_NE(project, nullptr);
+  EXPECT_EQ(std::u16string_view(project->GetName()).size(), length);
+  EXPECT_TRUE(ui.calls.empty()) << "opened whole, not as a damaged file";
+}
+
+TEST(SaveStatusTest, EachFailureIsToldWhatHappened) {
+  const std::u16string target = u"/data/Plan.lvp";
+  const std::u16string folder = U(platform::PrivateTempFolderPlace());
+  EXPECT_EQ(SaveFailureMessage(fsWriteFailed, target),
+            u"'/data/Plan.lvp' could not be saved: the temporary folder '" + folder +
+                u"' is full or cannot be written.\n\nNothing was written over the file, and the project stays open "
+                u"with all its changes. Free some space in that folder, then save again.");
+  EXPECT_EQ(SaveFailureMessage(fsFileVersionFailed, target), SaveFailureMessage(fsWriteFailed, target));
+  EXPECT_EQ(SaveFailureMessage(fsMoveFailed, target), u"Error saving file:\n'/data/Plan.lvp'");
+  EXPECT_NE(SaveFailureMessage(fsInvalidXml, target).find(u"shutting down"), std::u16string::npos);
+  EXPECT_EQ(SaveFailureMessage(fsSaved, target), u"");
+  EXPECT_EQ(SaveFailureMessage(fsNotSaved, target), u"");
 }
 
 // What a process killed during a save left half-built is swept at the next start; what a

@@ -163,12 +163,13 @@ TEST_F(DocumentPropertiesTest, ContentsBeyondTheMarkupLimitsAreRefused) {
   }
 }
 
-// A contents part that expands like a bomb is refused, though its summary comes first.
-TEST_F(DocumentPropertiesTest, ContentsThatExpandLikeABombAreRefused) {
+// A contents part that packs densely, as the writer packs long runs of one text (here 1,000
+// : 1 beyond the first 16 MiB), still gives its summary.
+TEST_F(DocumentPropertiesTest, DenselyPackedContentsStillGiveTheirSummary) {
   const std::string contents = Contents(kFullSummary + std::string(24 << 20, ' '));
   CDocumentProperties props;
-  EXPECT_FALSE(props.Open(WritePackage("bomb.lvt", contents).c_str()));
-  EXPECT_TRUE(CDocumentProperties::m_mapDocProps.empty());
+  EXPECT_TRUE(props.Open(WritePackage("dense.lvt", contents).c_str()));
+  EXPECT_FALSE(CDocumentProperties::m_mapDocProps.empty());
 }
 
 TEST_F(DocumentPropertiesTest, UnreadableSourcesGiveFalseAndLeaveTheCache) {

@@ -765,24 +765,27 @@ TEST_F(XmlStorage2Test, PackagesAreReadFromTheirContentsPartOnly) {
 }
 
 // A package that packs far more than its size into its contents is too large to open,
-// below the cap: a part that expands more than 100 : 1 beyond its first 16 MiB, and one
-// whose tree would hold more nodes than its packed size allows (tiny elements take a node
-// record each, some thirty times their markup). The same contents load as a bare file.
-TEST_F(XmlStorage2Test, PackagesThatExpandLikeABombAreTooLargeToOpen) {
+// below the cap, when its tree would hold more nodes than its packed size allows (tiny
+// elements take a node record each, some thirty times their markup); the same contents load
+// as a bare file. Dense text alone is no reason: a part of 24 MiB of blanks, which the
+// writer packs 1,000 : 1, opens again.
+TEST_F(XmlStorage2Test, OnlyPackagesWhoseTreeOutgrowsTheirPackedSizeAreTooLargeToOpen) {
   const std::string member = std::string(kNodeOpen) + "<Count>8</Count></FormItem>";
   const std::string blank = Package(member + std::string(24 << 20, ' '));
   std::string tiny = member;
   for (int i = 0; i < 300000; ++i) tiny += "<a/>";
-  for (const std::string& contents : {blank, Package(tiny)}) {
+  for (const bool dense : {true, false}) {
+    const std::string contents = dense ? blank : Package(tiny);
+    SCOPED_TRACE(dense ? "blanks" : "tiny elements");
     const std::string path = Scratch("bomb.lvp");
     groundwork::CZip zip;
     ASSERT_TRUE(zip.Open(groundwork::FromUtf8(path).c_str(), false));
     ASSERT_TRUE(zip.AddPart(u"Contents.xml", contents.data(), static_cast<unsigned>(contents.size())));
     ASSERT_TRUE(zip.Close());
     CXmlStorage2 storage;
-    EXPECT_FALSE(storage.LoadFromFile(path.c_str()));
-    EXPECT_TRUE(storage.WasTooLarge());
-    EXPECT_FALSE(storage.IsReady());
+    EXPECT_EQ(storage.LoadFromFile(path.c_str()), dense);
+    EXPECT_EQ(storage.WasTooLarge(), !dense);
+    EXPECT_EQ(storage.IsReady(), dense);
   }
   const std::string bare = Scratch("tiny.xml");
   lvtest::WriteAll(bare, Package(tiny));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/globaldata/DocumentDataItem.h"
 #include "core/model/RuntimeManager.h"
 #include "core/project/Phase.h"
+#include "core/project/ProjectDocument.h"
 #include "core/tests/ContentsXml.h"
 #include "core/tests/NotifyRecorder.h"
 
@@ -100,6 +102,51 @@ TEST_F(PhaseTest, ARoundTripKeepsTheNameButNotTheDisplayOrder) {
   EXPECT_EQ(read.GetPersistID(), phase.GetPersistID());
   EXPECT_NE(read.GetCustomHelp(), nullptr);
   EXPECT_EQ(read.GetDocs()->GetCount(), 0);
+}
+
+// Watches every document that joins the collection with a watcher of its own.
+class JoinWatcher : public CObserver<CDocuments> {
+ public:
+  void OnNotify(CDocuments*, int kind, std::intptr_t data) override {
+    if (kind != kNotifyMemberAdded || !data) return;
+    watchers.push_back(std::make_unique<KeyWatcher>());
+    reinterpret_cast<CDocument*>(data)->CSubject<CDocument>::Attach(watchers.back().get());
+  }
+  std::vector<std::unique_ptr<KeyWatcher>> watchers;
+};
+
+// A phase read from a project file tells each of its documents once that its list changed,
+// not once for every document read after it, and a phase that goes tells each once that it
+// left (both made opening and closing quadratic in the tools of a phase).
+TEST_F(PhaseTest, ReadingAPhaseTellsEachOfItsDocumentsOnce) {
+  CProjectDocument project;
+  auto* phase = new CPhase();
+  project.GetPhases()->Add(phase);
+  for (int i = 0; i < 5; ++i) {
+    auto* tool = new CDocument(&project);
+    project.GetDocs()->Add(tool);
+    phase->GetDocs()->Add(tool);
+  }
+  const std::string text = SaveToContentsXml(project);
+
+  JoinWatcher joins;  // outlives the documents it watches
+  CProjectDocument read;
+  read.GetDocs()->Attach(&joins);
+  ASSERT_TRUE(LoadFromContentsXml(read, text));
+  read.GetDocs()->Detach(&joins);
+  ASSERT_EQ(joins.watchers.size(), 5u);
+  for (const auto& watcher : joins.watchers) {
+    EXPECT_EQ(watcher->keys, std::vector<std::u16string>{u"<null>"});
+  }
+  ASSERT_EQ(read.GetPhases()->GetCount(), 1);
+  EXPECT_EQ(read.GetPhases()->GetAt(0)->GetDocs()->GetCount(), 5);
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(read.GetDocs()->GetAt(i)->GetPhase(), read.GetPhases()->GetAt(0));
+
+  // So does a phase that goes (the project closing), each of them without a phase then.
+  for (const auto& watcher : joins.watchers) watcher->keys.clear();
+  read.GetPhases()->RemoveAll();
+  for (const auto& watcher : joins.watchers) EXPECT_EQ(watcher->keys, std::vector<std::u16string>{u"<null>"});
+  for (uint32_t i = 0; i < 5; ++i) EXPECT_EQ(read.GetDocs()->GetAt(i)->GetPhase(), nullptr);
 }
 
 }  // namespace

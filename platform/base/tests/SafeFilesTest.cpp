@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -371,7 +374,75 @@ TEST_P(AtomicFileWriterTest, CopiesTakeTheSourcesAttributesWhenAsked) {
   EXPECT_EQ(Snapshot(folder), expected);
 }
 
+// What killed writers left beside the target goes with the next writer for it; a file that a
+// running writer holds, files of other targets and names of another shape stay.
+TEST_P(AtomicFileWriterTest, TheNextWriterRemovesWhatKilledWritersLeft) {
+  const std::string folder = Folder("left");
+  Make(folder + "Demo.lvp", 0644);
+  for (const char* name : {".Demo.lvp.0badcafe~", ".Demo.lvp.1234abcd~", ".Demo.lvp.taken~", ".Demo.lvp.0badcafe",
+                           ".Other.lvp.0badcafe~", ".Demo.lvp.~", "Demo.lvp.0badcafe~"})
+    Make(folder + name, 0600);
+  ::mkdir((folder + ".Demo.lvp.00000000~").c_str(), 0700);
+  ::symlink("Demo.lvp", (folder + ".Demo.lvp.11111111~").c_str());
+  // A writer at work: its lock is on an open file description of its own.
+  const int busy = ::open((folder + ".Demo.lvp.1234abcd~").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+  auto expected = Snapshot(folder);
+  expected.erase(".Demo.lvp.0badcafe~");
+  expected["Demo.lvp"] = "file 420 new";
+
+  EXPECT_TRUE(platform::WriteFileAtomically(folder + "Demo.lvp", "new"));
+  EXPECT_EQ(Snapshot(folder), expected);
+  ::close(busy);
+  EXPECT_EQ(platform::RemoveAbandonedPartialFiles(folder + "Demo.lvp"), 1u) << "free now that its writer is gone";
+  EXPECT_EQ(platform::RemoveAbandonedPartialFiles(folder + "Demo.lvp"), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(NewFiles, AtomicFileWriterTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Unnamed" : "Named"; });
+
+}  // namespace
+
+namespace {
+
+// A writer killed in the middle of its write, on a file system without unnamed files: its
+// half-written file stays beside the target while it runs and goes once it is killed.
+TEST(AtomicFileWriterKillTest, APartialFileGoesOnceItsWriterIsKilled) {
+  const auto previous = platform::SetTemporaryFilePolicyForTesting({/*unnamedFirst=*/false, nullptr});
+  const std::string folder = Scratch("killed/");
+  std::filesystem::remove_all(folder);
+  ::mkdir(folder.c_str(), 0700);
+  const std::string target = folder + "Demo.lvp";
+  Make(target, 0644);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    AtomicFileWriter file(target);
+    file.Write(std::string(4096, 'x'));
+    (void)!::write(ready[1], "r", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  const auto partials = [&folder] {
+    std::size_t count = 0;
+    for (const auto& [name, facts] : Snapshot(folder)) count += name.rfind(".Demo.lvp.", 0) == 0 ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(partials(), 1u);
+  EXPECT_TRUE(platform::WriteFileAtomically(target, "mine"));
+  EXPECT_EQ(partials(), 1u) << "a running writer's file stays";
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_EQ(platform::RemoveAbandonedPartialFiles(target), 1u);
+  EXPECT_EQ(partials(), 0u);
+  EXPECT_EQ(ReadText(target), "mine");
+  ::close(ready[0]);
+  ::close(ready[1]);
+  platform::SetTemporaryFilePolicyForTesting(previous);
+}
 
 }  // namespace

@@ -2,7 +2,9 @@
 // opening projects, tools and recovery files, new projects and tools, every answer of the
 // save dialog, upgraded and read-only files, data definitions and the recovery file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "core/catalog/CustomCatalogItem.h"
@@ -14,6 +16,7 @@
 #include "presenters/tests/application/DesktopTestSupport.h"
 #include "presenters/workflows/TraditionalProjectServiceProxy.h"
 #include "presenters/workflows/ViewModelCodes.h"
+#include "testkit/ScopedEnv.h"
 
 namespace presenters {
 namespace {
@@ -210,16 +213,63 @@ TEST_F(TraditionalProjectServiceProxyTest, OnlyAWrittenFileCountsAsSaved) {
   EXPECT_FALSE(proxy.Save(false));
   EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage(Error saving file:\n'" + path + "')"}));
 
+  // A package that could not be built is no damage to the project: the user hears why and
+  // goes on. Only a project that cannot be written as a document at all ends the program.
+  for (const int status : {fsWriteFailed, fsFileVersionFailed}) {
+    window.ClearCalls();
+    service->forcedStatus = status;
+    EXPECT_FALSE(proxy.Save(false));
+    ASSERT_EQ(window.Calls().size(), 1u);
+    EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage('" + path + "' could not be saved: the temporary folder", 0),
+              0u)
+        << window.Calls()[0];
+  }
   window.ClearCalls();
-  service->forcedStatus = fsWriteFailed;
+  service->forcedStatus = fsInvalidXml;
   EXPECT_FALSE(proxy.Save(false));
-  EXPECT_EQ(window.Calls(), (std::vector<std::string>{"TerminateApplication()"}));
+  EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage(An unrecoverable error condition has been "
+                                                      "encountered saving the file:\n\n" +
+                                                          path + "\n\nLumivane is shutting down.)",
+                                                      "TerminateApplication()"}));
 
   window.ClearCalls();
   service->forcedStatus.reset();
   EXPECT_TRUE(proxy.Save(false));
   EXPECT_TRUE(window.Calls().empty());
   EXPECT_EQ(views.calls.end()[-2], "status Saving Project 'Plan.lvp'");
+}
+
+// Ctrl+S with the private temporary folder unusable in both its places: the save says which
+// folder is at fault and the project stays open with its changes, so that a later save or
+// Save As works once there is room.
+TEST_F(TraditionalProjectServiceProxyTest, ASaveWithoutATemporaryFolderSaysWhyAndKeepsTheProjectOpen) {
+  const std::string path = Project("Plan.lvp");
+  ASSERT_EQ(proxy.Open(U(path).c_str()), vmcSuccess);
+  service->GetProjectDoc()->SetName(u"Changed");
+  const std::string before = lvtest::ReadAll(path);
+  window.ClearCalls();
+  {
+    const std::string run = Fresh("run-blocked") + "/";
+    const std::string tmp = Fresh("tmp-blocked") + "/";
+    std::filesystem::create_directories(run);
+    std::filesystem::create_directories(tmp);
+    lvtest::WriteAll(run + "lumivane", "a file where the folder should be");
+    lvtest::WriteAll(tmp + "lumivane-" + std::to_string(::geteuid()), "the same");
+    const lvtest::ScopedEnv runtime("XDG_RUNTIME_DIR", run);
+    const lvtest::ScopedEnv temporary("TMPDIR", tmp);
+    EXPECT_FALSE(proxy.Save(false));
+    EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage('" + path +
+                                                        "' could not be saved: the temporary folder '" + run +
+                                                        "lumivane' is full or cannot be written.\n\nNothing was "
+                                                        "written over the file, and the project stays open with all "
+                                                        "its changes. Free some space in that folder, then save "
+                                                        "again.)"}));
+  }
+  EXPECT_EQ(lvtest::ReadAll(path), before);
+  EXPECT_TRUE(proxy.IsProjectOpen());
+  EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_TRUE(proxy.Save(false)) << "with the folder back, the same save goes through";
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
 }
 
 TEST_F(TraditionalProjectServiceProxyTest, NewToolAndTheRecoveryFileTalkToTheOwnHandlerAndAlwaysPutTheOldOneBack) {
