@@ -1,10 +1,13 @@
-// A value stream map edited as a user edits it: shapes from the toolbar placed with a
-// click, two of them joined by a connector dragged from one to the other, each step
-// undone again from the Edit menu and with Ctrl+Z.
+// Diagrams edited as a user edits them: shapes from the toolbar placed with a click, two of
+// them joined by a connector dragged from one to the other, each step undone again from the
+// Edit menu and with Ctrl+Z; a fishbone cause typed into its editor and entered with Return.
 
 #include <gtest/gtest.h>
 
+
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
@@ -19,6 +22,18 @@ class DiagramEditing : public e2e::E2eTest {
     return *view->Flow();
   }
   int Items() { return Chart().Items().GetCount(); }
+  TFlowNode& NodeReading(std::u16string_view text) {
+    for (int i = 0; i < Chart().Nodes().GetCount(); ++i)
+      if (auto* node = dynamic_cast<TFlowNode*>(Chart().Nodes().GetItem(i)); node && node->GetPlainText() == text)
+        return *node;
+    throw vcltest::FindError("no node reads " + e2e::Utf8(text));
+  }
+  vcl::TPoint Middle(TFlowNode& node) {
+    vcl::TPoint at{node.GetBoundsRect().Left + node.GetBoundsRect().Width() / 2,
+                   node.GetBoundsRect().Top + node.GetBoundsRect().Height() / 2};
+    Chart().PageToClient(at);
+    return at;
+  }
 };
 
 TEST_F(DiagramEditing, ValueStreamMapShapesAndAConnectorAreAddedAndUndoneStepByStep) {
@@ -50,6 +65,26 @@ TEST_F(DiagramEditing, ValueStreamMapShapesAndAConnectorAreAddedAndUndoneStepByS
   Screenshot("undone");
   ClickMenu(u"Edit", u"Redo");
   EXPECT_EQ(Items(), before + 1);
+}
+
+// The cause's editor shows what is typed from its first line on, growing as the node will,
+// and Return enters the cause instead of breaking its line.
+TEST_F(DiagramEditing, AFishboneCauseIsTypedInFullSightAndEnteredWithReturn) {
+  Start();
+  DoubleClickTreeNode(u"Causes");
+  TFlowChart& chart = Chart();
+  ClickAt(chart, Middle(NodeReading(u"Scanner outages")));
+  PressKey(vcl::VK_F2);
+  ASSERT_TRUE(chart.IsEditing());
+  PressKey(vcl::VK_END);
+  TypeText(u" during the morning rush hour");
+  Screenshot("typing");
+  TFlowRichEdit& editor = chart.Editor();
+  EXPECT_EQ(editor.ScrollTop(), 0) << "the first line scrolled out of sight";
+  PressKey(vcl::VK_RETURN);
+  EXPECT_FALSE(chart.IsEditing()) << "Return ends the edit";
+  EXPECT_NO_THROW(NodeReading(u"Scanner outages during the morning rush hour"));
+  Screenshot("entered");
 }
 
 }  // namespace
