@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -85,6 +87,37 @@ TEST_F(DiagramEditing, AFishboneCauseIsTypedInFullSightAndEnteredWithReturn) {
   EXPECT_FALSE(chart.IsEditing()) << "Return ends the edit";
   EXPECT_NO_THROW(NodeReading(u"Scanner outages during the morning rush hour"));
   Screenshot("entered");
+}
+
+// Connectors dragged from the middle of one shape to the middle of another, below it and
+// beside it, start and end on the shapes' outlines, not inside them over their text.
+TEST_F(DiagramEditing, AConnectorDraggedCentreToCentreEndsOnTheOutlines) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowChart& chart = Chart();
+  const vcl::TPoint top{chart.ClientWidth() / 3, chart.ClientHeight() / 2};
+  const vcl::TPoint below{top.X, top.Y + 150};
+  const vcl::TPoint beside{top.X + 200, top.Y};
+  for (vcl::TPoint at : {top, below, beside}) {
+    ClickToolButton(u"Process");
+    ClickAt(chart, at);
+    Pump();
+  }
+  for (vcl::TPoint to : {below, beside}) {
+    const int before = chart.Links().GetCount();
+    ClickToolButton(u"Insert Connector");
+    DragAt(chart, top, to);
+    ASSERT_EQ(chart.Links().GetCount(), before + 1) << "the drag made no connector";
+    auto* link = dynamic_cast<TFlowLink*>(chart.Links().GetItem(before));
+    ASSERT_TRUE(link && link->GetBeginNode() && link->GetEndNode()) << "the connector joins the two shapes";
+    for (auto [node, end] : {std::pair{link->GetBeginNode(), link->EffectiveBegin()},
+                             std::pair{link->GetEndNode(), link->EffectiveEnd()}}) {
+      const vcl::TRect r = node->GetBoundsRect();
+      const vcl::TRect inside{r.Left + 30, r.Top + 30, r.Right - 30, r.Bottom - 30};  // two pixels in
+      EXPECT_FALSE(inside.Contains(end)) << "an end lies inside its shape at " << end.X << "," << end.Y;
+    }
+  }
+  Screenshot("connected");
 }
 
 }  // namespace
