@@ -5,6 +5,7 @@
 
 #include "lv/htmlview/HtmlView.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -71,6 +72,30 @@ TEST_F(BallotView, TheCommentsPaneNamesARenamedCandidateByItsNewName) {
   EXPECT_EQ(candidates.Cells(1, 2), u"Pick by zone");
   EXPECT_EQ(PaneText(u"name"), u"Pick by zone");
   Screenshot("renamed");
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up's "Ballot preview" shows a picture of the ballot type chosen, another one for
+// each type.
+TEST_F(BallotView, TheSetUpPreviewsTheChosenBallotType) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  OpenSetUpPage(u"lblGeneral");
+  auto& rating = vcltest::Find<vcl::TImage>(*ActiveView(), u"imgPreviewRating");
+  auto& multi = vcltest::Find<vcl::TImage>(*ActiveView(), u"imgPreviewMulti");
+  EXPECT_TRUE(rating.Showing());
+  EXPECT_FALSE(multi.Showing());
+  EXPECT_GT(rating.Picture().Bitmap().Width(), 0) << "the preview is an empty box";
+  auto& button = vcltest::Find<vcl::TRadioButton>(*ActiveView(), u"rbMulti");
+  ClickAt(button, {8, button.Height() / 2});
+  Wait(100);
+  ASSERT_TRUE(button.Checked());
+  EXPECT_TRUE(multi.Showing());
+  EXPECT_GT(multi.Picture().Bitmap().Width(), 0);
+  Screenshot("preview");
 }
 
 }  // namespace
