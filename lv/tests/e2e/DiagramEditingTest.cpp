@@ -121,3 +121,15 @@ TEST_F(DiagramEditing, AConnectorDraggedCentreToCentreEndsOnTheOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A presentation that stored no choice shows its slide's border (the page breaks).
+TEST_F(DiagramEditing, ASlideShowsItsBorder) {
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  EXPECT_TRUE(Chart().PageBreaks().Visible());
+  Screenshot("slide");
+}
+
+}  // namespace
