@@ -22,7 +22,7 @@ constexpr CCatalogPropertyRow kShapeRows[] = {
     {u"cycletime", u"Cycle Time", u"Cycle Time", F, kSingle, u"0", u"", u"", u"", u""},
     {u"vact", u"VA CT", u"Value Added Cycle Time", F, kSingle, u"0", u"", u"", u"", u""},
     {u"nvact", u"NVA CT", u"Non Value Added Cycle Time", F, kSingle, u"0", u"", u"", u"", u""},
-    {u"operatoravailabilitypct", u"Op Avail%", u"Operator Availablility Percent", F, kSingle, kPercentMin, u"1", u"", u"", u"1"},
+    {u"operatoravailabilitypct", u"Op Avail%", u"Operator Availability Percent", F, kSingle, kPercentMin, u"1", u"", u"", u"1"},
     {u"batchsize", u"Batch Size", u"Batch Size", F, kSingle, u"0", u"", u"", u"", u""},
     {u"bufferstocksize", u"Buffer Stock", u"Buffer Stock Size", F, kSingle, u"0", u"", u"", u"", u""},
     {u"changeovertime", u"Changeover", u"Time Per Changeover", F, kSingle, u"0", u"", u"", u"", u""},

@@ -85,6 +85,8 @@ TBrainstormView::TBrainstormView(TComponent* owner, presenters::IToolViewModelFa
   fcFishBoneLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
   fcTreeLayout->OnEndLayout = [this](TObject* sender) { OnEndLayout(sender); };
   fcFlow->SetFlowFormat(platform::ToUtf8(kIdeaFormatName));
+  // An idea is typed and entered as a line is: Return keeps it (Shift+Return breaks a line).
+  fcFlow->SetEditorReturn(TEditorReturn::kEndsEdit);
   fcFlow->OnItemRemoved = [this](TFlowChart* sender, TFlowItem* item) { OnItemRemoved(sender, item); };
   fcFlow->OnEditing = [this](TFlowChart*, TFlowItem* item, bool& allow) { OnDiagramEditing(item, allow); };
   fcFlow->OnEdited = [this](TFlowChart*, TFlowItem* item, std::u16string& text) { OnDiagramEdited(item, text); };

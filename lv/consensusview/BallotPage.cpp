@@ -152,6 +152,71 @@ TButton* TBallotPage::MakeRowButton(TWinControl* parent, const char16_t* name, c
   return button;
 }
 
+namespace {
+
+enum class EPreview { kMulti, kGroupMulti, kRating };
+
+// A small picture of the ballot a voter sees for the type: the candidates down the left
+// and, beside each, a check box to tick (multi-vote), a count of votes (group multi-vote)
+// or a score for each of two criteria (rating).
+void DrawBallotPreview(TImage& image, EPreview kind) {
+  constexpr int kWidth = 200, kHeight = 150, kRowHeight = 24, kRows = 4, kTop = 30;
+  TBitmap& bitmap = image.Picture().Bitmap();
+  bitmap.SetSize(kWidth, kHeight);
+  TCanvas& c = bitmap.Canvas();
+  c.Brush().SetColor(clWindow);
+  c.Pen().SetColor(clGray);
+  c.Rectangle(0, 0, kWidth, kHeight);
+  c.Brush().SetColor(TColor(0xF2E6DD));  // the pages' header blue
+  c.Rectangle(0, 0, kWidth, 20);
+  c.Font().SetSize(7);
+  c.Font().SetColor(clWindowText);
+  c.Brush().SetStyle(bsClear);
+  c.TextOut(6, 4, kind == EPreview::kRating ? u"Rate each candidate" : u"Vote for the candidates");
+  c.Brush().SetStyle(bsSolid);
+  static constexpr int kScores[kRows][2] = {{4, 2}, {5, 3}, {2, 4}, {3, 1}};
+  for (int row = 0; row < kRows; ++row) {
+    const int top = kTop + row * kRowHeight;
+    c.Brush().SetColor(row % 2 ? clWindow : TColor(0xFAF3EE));
+    c.Pen().SetColor(TColor(0xE8DDD6));
+    c.Rectangle(4, top, kWidth - 4, top + kRowHeight - 2);
+    c.Brush().SetColor(clSilver);  // the candidate's name, as a grey bar
+    c.Pen().SetColor(clSilver);
+    c.Rectangle(10, top + 8, 70 + (row % 2) * 16, top + 14);
+    c.Brush().SetColor(clWindow);
+    c.Pen().SetColor(clGray);
+    switch (kind) {
+      case EPreview::kMulti:
+        c.Rectangle(150, top + 5, 162, top + 17);
+        if (row % 2 == 0) {
+          c.Pen().SetColor(clBlack);
+          c.MoveTo(152, top + 11);
+          c.LineTo(155, top + 14);
+          c.LineTo(160, top + 7);
+        }
+        break;
+      case EPreview::kGroupMulti:
+        c.Rectangle(140, top + 4, 172, top + 18);
+        c.Brush().SetStyle(bsClear);
+        c.TextOut(152, top + 5, std::u16string(1, static_cast<char16_t>(u'0' + kScores[row][0])));
+        c.Brush().SetStyle(bsSolid);
+        break;
+      case EPreview::kRating:
+        for (int criterion = 0; criterion < 2; ++criterion) {
+          const int left = 112 + criterion * 40;
+          c.Rectangle(left, top + 4, left + 30, top + 18);
+          c.Brush().SetStyle(bsClear);
+          c.TextOut(left + 11, top + 5, std::u16string(1, static_cast<char16_t>(u'0' + kScores[row][criterion])));
+          c.Brush().SetStyle(bsSolid);
+        }
+        break;
+    }
+  }
+  image.Invalidate();
+}
+
+}  // namespace
+
 void TBallotPage::CreateGeneralPage() {
   lblGeneralBlurb = Blurb(tsGeneral, this, u"lblGeneralBlurb",
                           u"Enter the central issue that the team decides on and choose how the team votes.", 8);
@@ -191,6 +256,7 @@ void TBallotPage::CreateGeneralPage() {
     description->SetWordWrap(true);
     description->SetAutoSize(false);
     *row.preview = Place<TImage>(tsGeneral, this, row.previewName, nullptr, 350, 124, 200, 150);
+    DrawBallotPreview(**row.preview, static_cast<EPreview>(i));
   }
   rbMulti->SetChecked(true);
 }

@@ -262,6 +262,8 @@ void TBallotPage::OnCandidatesChange(int column, int row) {
     } else {
       candidate->SetCaption(text.c_str());
       SetCommentsIcon(gvCandidates, candidate->GetComments(), row);
+      // The comments pane names the selected candidate: a rename shows there at once.
+      if (GetSingleSelectedRow(gvCandidates) == row) HandOverCommentTarget(gvCandidates);
     }
   }
   UpdateVotesMaximum();
@@ -351,6 +353,7 @@ void TBallotPage::OnCriteriaChange(int column, int row) {
       return;
     }
     criterion->SetCaption(text.c_str());
+    if (GetSingleSelectedRow(gvCriteria) == row) HandOverCommentTarget(gvCriteria);
   } else if (column == 2) {
     criterion->SetInstructions(text.c_str());
     if (ItemIndexOf(gcLegend->Items(), text) < 0) {

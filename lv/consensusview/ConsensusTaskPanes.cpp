@@ -187,11 +187,13 @@ void CConsensusCommentsTaskPane::SaveState(const char*) {
 void CConsensusCommentsTaskPane::SetCommentTarget(const CCommentsHelper& target) {
   const bool idChanged = !(target.id == m_targetId);
   const bool textChanged = target.comments != m_comments;
+  // A renamed target is shown under its new name.
+  const bool nameChanged = target.caption != m_name;
   const bool enabled = !(target.id == GUID_NULL);
   m_typeLabel = target.kind == CCommentsHelper::kCandidate   ? LoadLvString(IDS_BALLOT_CANDIDATE_LABEL)
                 : target.kind == CCommentsHelper::kCriterion ? LoadLvString(IDS_BALLOT_CRITERION_LABEL)
                                                              : std::u16string();
-  if (enabled == m_enabled && !textChanged && !idChanged) return;
+  if (enabled == m_enabled && !textChanged && !idChanged && !nameChanged) return;
   m_enabled = enabled;
   m_targetId = target.id;
   m_comments = target.comments;

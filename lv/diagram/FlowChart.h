@@ -111,6 +111,9 @@ inline constexpr int kFlowItemTextBuffer = 256;
 // What AlignNodes lines up with the reference node, what SizeNodes copies from it, and
 // how SpaceNodes spreads the selected nodes (by centres, or with equal gaps).
 enum class TAlignOption { kLeft, kRight, kTop, kBottom, kCentre, kMiddle };
+// What Return does in the in-place editor: starts a new line of the text, or ends the edit
+// as a click elsewhere would (Shift+Return then starts the new line).
+enum class TEditorReturn { kNewLine, kEndsEdit };
 enum class TSizeOption { kWidth, kHeight, kBoth };
 enum class TSpaceOption { kCentresAcross, kCentresDown, kGapsAcross, kGapsDown };
 
@@ -166,6 +169,8 @@ class TFlowChart : public vcl::TCustomControl {
   bool IsEditing() const;
   void StartEdit();
   void EndEdit();
+  TEditorReturn EditorReturn() const { return m_editorReturn; }
+  void SetEditorReturn(TEditorReturn value) { m_editorReturn = value; }
   // The node's rich text into the edit, and the edit's content as the node's text; each
   // does nothing without both.
   void NodeToRich(TFlowNode* node, vcl::TCustomRichEdit* edit);
@@ -542,6 +547,7 @@ class TFlowChart : public vcl::TCustomControl {
   vcl::TCustomImageList* m_images = nullptr;
   unsigned m_selectionOptions = 0;
   bool m_readOnly = false;
+  TEditorReturn m_editorReturn = TEditorReturn::kNewLine;
   bool m_showAllSites = false;
   bool m_showDataGraphics = false;
   bool m_showAnnotations = false;

@@ -437,6 +437,7 @@ void TFlowLink::RouteOrthogonally() {
   if (!Routable(from.Bounds) || !Routable(to.Bounds)) return;
   int bs = SideOfSite(m_beginNode, m_beginHandle);
   int es = SideOfSite(m_endNode, m_endHandle);
+  const bool beginOnSide = bs >= 0, endOnSide = es >= 0;
   const TPoint bc = Centre(from.Bounds), ec = Centre(to.Bounds);
   if (bs < 0 && es < 0) {
     if (m_aspect == laHorizontal) {
@@ -453,10 +454,12 @@ void TFlowLink::RouteOrthogonally() {
   }
   from.SetSide(bs);
   to.SetSide(es);
-  // The route starts and ends at the connector's own points, which lie on the sites; the
-  // middle of a side can be a twip away from its site's centre and would slant the route.
-  from.Point = m_begin;
-  to.Point = m_end;
+  // An end on a side's site starts the route at the connector's own point: the middle of
+  // a side can be a twip away from its site's centre and would slant the route. Any other
+  // end (a free one, one at the node's centre) starts at the side's middle, so that the
+  // route leaves the node from its outline and not from inside it.
+  if (beginOnSide) from.Point = m_begin;
+  if (endOnSide) to.Point = m_end;
   std::vector<TPoint> route;
   RouteOrthogonal(from, to, route);
   m_points.Add(route);

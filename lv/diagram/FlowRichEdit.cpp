@@ -1,5 +1,6 @@
 #include "lv/diagram/FlowRichEdit.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -241,6 +242,7 @@ void TFlowRichEdit::ResetBounds() {
   m_boundsRect = {};
   m_requestedRect = {};
   m_isLabel = false;
+  m_growWidth = 0;
 }
 
 void TFlowRichEdit::SetEditBounds(TVerticalAlign align, bool isLabel, const vcl::TRect& rect) {
@@ -283,14 +285,23 @@ void TFlowRichEdit::RequestSize(const vcl::TRect& rect) {
     const int c = Left() + Width() / 2;
     m_boundsRect.Left = m_requestedRect.Left = c - w / 2 - 8;
     m_boundsRect.Right = m_requestedRect.Right = c + w / 2 + 8;
+  } else if (m_growWidth > m_boundsRect.Width()) {
+    // The line being typed widens the editor until the node's widest: it wraps where the
+    // node will.
+    m_boundsRect.Right = m_boundsRect.Left + std::clamp(TextInkWidth() + 16, m_boundsRect.Width(), m_growWidth);
   }
   SetBoundsRect(m_boundsRect);
 }
 
 void TFlowRichEdit::KeyDown(WORD& Key, vcl::TShiftState Shift) {
   const WORD key = Key;
+  const bool returnEnds = m_chart && m_chart->EditorReturn() == TEditorReturn::kEndsEdit && key == vcl::VK_RETURN &&
+                          !(Shift & vcl::ssShift);
+  if (returnEnds) Key = 0;
   vcl::TTntRichEdit::KeyDown(Key, Shift);
-  if (key == vcl::VK_ESCAPE) {
+  if (key == vcl::VK_ESCAPE || returnEnds) {
+    // The Return's character that follows is no text of the edit that ended.
+    m_swallowReturn = returnEnds;
     if (m_chart) {
       m_chart->EndEdit();
       if (m_chart->CanFocus()) m_chart->SetFocus();
@@ -304,6 +315,11 @@ void TFlowRichEdit::WndProc(vcl::TMessage& message) {
   if (message.Msg != vcl::WM_CHAR) return vcl::TTntRichEdit::WndProc(message);
   char16_t key = static_cast<char16_t>(message.WParam);
   KeyPress(key);
+}
+
+void TFlowRichEdit::KeyPress(char16_t& Key) {
+  if (std::exchange(m_swallowReturn, false) && Key == u'\r') Key = 0;
+  vcl::TTntRichEdit::KeyPress(Key);
 }
 
 void TFlowRichEdit::DoExit() {
@@ -368,6 +384,8 @@ void TFlowChart::StartEdit() {
   node->MakeVisible();
   m_editNode = node;
   m_editor->ResetBounds();
+  if (!link && node->AutoFitText() && !node->AutoFitHeightOnly() && node->AutoFitMaxWidth() > 0)
+    m_editor->SetGrowWidth(node->AutoFitMaxWidth() / std::max(1, TwipsPerPixelX()) + 8);
   m_editor->SetEditBounds(node->GetAttributes().GetVerticalAlign(), link != nullptr, EditorRect(*node));
   m_editor->Font().Assign(node->GetAttributes().GetFont());
   NodeToRich(node, m_editor);

@@ -101,10 +101,15 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
   void SetEditorReadOnly(bool value) { SetReadOnly(value); }
   // Forgets the rectangles between two edits.
   void ResetBounds();
+  // A node that fits its width to its text may grow to `pixels` wide while it is edited:
+  // the editor widens with the text up to there (0: it keeps its width).
+  void SetGrowWidth(int pixels) { m_growWidth = pixels; }
   // The width of the whole text's ink laid out unwrapped (at most 14400 twips), in pixels.
   int TextInkWidth();
 
+  // Escape ends the edit; so does Return when the chart's EditorReturn says so.
   void KeyDown(WORD& Key, vcl::TShiftState Shift) override;
+  void KeyPress(char16_t& Key) override;
   void DoExit() override;
   // A character message posted to the editor types the character, as a key press does.
   void WndProc(vcl::TMessage& message) override;
@@ -117,6 +122,8 @@ class TFlowRichEdit : public vcl::TTntRichEdit {
   std::unique_ptr<TTextAttributes2> m_defAttributes2;
   std::unique_ptr<TParaAttributes2> m_paragraph2;
   bool m_isLabel = false;
+  bool m_swallowReturn = false;  // the Return that ended the edit types nothing
+  int m_growWidth = 0;           // pixels; 0 while the editor keeps its width
   TVerticalAlign m_verticalAlign = vaTop;
   vcl::TRect m_boundsRect;
   vcl::TRect m_requestedRect;

@@ -441,6 +441,7 @@ TMainForm::~TMainForm() {
   }
   m_pProjectEvents.reset();
   SetOptionsDialogFactory(nullptr);  // the factory goes with the view model
+  TakeBackFindReplaceViewModel();
   m_pAppViewModel.reset();
   m_pServerSettings.reset();
   auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);

@@ -51,6 +51,7 @@ namespace presenters {
 class CRecentFilesUIHost;
 class CTessarinApplicationSettings;
 class IApplicationViewModel;
+class IGenericDialogViewModel;
 }  // namespace presenters
 class CCustomHelp;
 class CHomeTaskPane;
@@ -388,6 +389,9 @@ class TMainForm : public vcl::TTntForm,
   void ShowCommandItems();
   bool ResolveService(const GUID& iid, void** out);
   void RunStartupCommands();
+  // The find-and-replace service's end-of-search texts, lent to it until the window goes.
+  void LendFindReplaceViewModel();
+  void TakeBackFindReplaceViewModel();
 
   // The home pane, help requests and the coach (MainFrmPanes.cpp).
   void CreateHomePane();
@@ -517,6 +521,8 @@ class TMainForm : public vcl::TTntForm,
   std::unique_ptr<presenters::CTessarinApplicationSettings> m_pServerSettings;
   // Destroyed before the services are unregistered.
   std::unique_ptr<presenters::IApplicationViewModel> m_pAppViewModel;
+  // Made by the view model's dialog factory; the find-and-replace service borrows it.
+  std::unique_ptr<presenters::IGenericDialogViewModel> m_pFindReplaceViewModel;
   std::vector<std::u16string> m_recentFiles;
   // By kind, from EViewToolbarType::vtBrainstorm at index 0.
   std::array<vcl::TTBXToolbar*, EViewToolbarType::vtFormatting> m_toolbars{};

@@ -10,6 +10,7 @@
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/ServiceInterfaces.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
@@ -19,6 +20,8 @@
 #include "presenters/application/InterfaceIds.h"
 #include "presenters/application/RecentFilesViewModel.h"
 #include "presenters/commands/Command.h"
+#include "presenters/dialogs/ApplicationDialogFactory.h"
+#include "presenters/dialogs/FindReplaceDialogViewModel.h"
 #include "presenters/tools/GettingStartedTaskPaneViewModel.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -180,4 +183,21 @@ void TMainForm::RunStartupCommands() {
     m_bWorkgroupMissing = false;
     ShowMessage(nullptr, LoadStringResource(::IDS_WORKGROUP_MISSING).c_str(), mbOk);
   }
+  LendFindReplaceViewModel();
+}
+
+void TMainForm::LendFindReplaceViewModel() {
+  IDialogFactory* factory = m_pAppViewModel->GetDialogFactory();
+  auto* service = servicehub::FindService<IFindReplaceService>(servicehub::kFindReplaceServiceGuid);
+  if (!factory || !service) return;
+  m_pFindReplaceViewModel.reset(factory->CreateDialogViewModel(kFindReplaceDialogId));
+  // Without it the dialog's end-of-search message would be an empty box.
+  service->SetDialogViewModel(dynamic_cast<IFindReplaceDialogViewModel*>(m_pFindReplaceViewModel.get()));
+}
+
+void TMainForm::TakeBackFindReplaceViewModel() {
+  if (!m_pFindReplaceViewModel) return;
+  if (auto* service = servicehub::FindService<IFindReplaceService>(servicehub::kFindReplaceServiceGuid))
+    service->SetDialogViewModel(nullptr);
+  m_pFindReplaceViewModel.reset();
 }

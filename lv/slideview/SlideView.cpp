@@ -61,6 +61,8 @@ TSlideView::TSlideView(TComponent* owner, presenters::IToolViewModelFactory* fac
   m_slideFormat = RegisterClipboardFormat(kSlideClipboardFormat);
   m_presentationFormat = RegisterClipboardFormat(kPresentationClipboardFormat);
   fcFlow->SetFlowFormat("LV Presentation Format");
+  // The page breaks are the slide's border: a presentation that stored no choice shows it.
+  fcFlow->PageBreaks().SetVisible(true);
   // The base shows the rulers; a slide is shown without them.
   ToggleRulers();
   BuildMenus();

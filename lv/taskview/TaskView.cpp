@@ -20,6 +20,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
@@ -305,6 +306,15 @@ void TTaskView::BuildTaskMenu() {
   tmrClick->SetEnabled(false);
   tmrClick->OnTimer = [this](TObject*) { OnClickTimer(); };
   gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
+  // A click or a key on the input row where its column takes no input goes to the subject
+  // (after the click's own handling, which ends editing).
+  gvTasks->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (button == TMouseButton::mbLeft) StartGridInputAt(*gvTasks, {x, y}, tcSubject);
+  };
+  gvTasks->OnKeyPress = [this](TObject*, char16_t& key) {
+    if (key >= u' ' && gvTasks->InputSelected() && !gvTasks->Editing())
+      gvTasks->SetSelectedColumn(GridInputColumnAt(*gvTasks, gvTasks->SelectedColumn(), tcSubject));
+  };
 }
 
 // The choices of a combo column from the task category: the list's names, each with its
@@ -622,10 +632,7 @@ void TTaskView::OnGridKeyDown(WORD& key) {
       key = 0;
       return OnPropertiesClick();
     case VK_ESCAPE:
-      if (!gvTasks->InputSelected()) return;
-      for (int column = 0; column < gvTasks->Columns().Count(); ++column)
-        if (column != tcImage && column != tcTool)
-          gvTasks->Columns()[column]->SetInputValue(gvTasks->Columns()[column]->DefaultValue());
+      if (gvTasks->InputSelected()) ClearGridInputRow(gvTasks, {tcImage, tcTool});
       return;
     case VK_INSERT: key = 0; return OnNewClick();
     case VK_DELETE:

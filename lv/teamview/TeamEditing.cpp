@@ -13,6 +13,7 @@
 #include "lv/LvStrings.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/GridUtil.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/NxGrid.h"
 
@@ -39,6 +40,34 @@ void TTeamView::BindGridEvents() {
   gvTeam->OnSelectCell = [this](TObject*, int, int) { UpdateTaskPane(true); };
   gvTeam->OnInputSelectCell = [this](TObject*, int) { UpdateTaskPane(true); };
   gvTeam->OnBeforeSelect = [this](TObject*, int, int row, bool&) { OnGridBeforeSelect(row); };
+  gvTeam->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
+  // What is clicked or typed on the input row's picture cell goes to the name.
+  gvTeam->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
+    if (button == TMouseButton::mbLeft) StartGridInputAt(*gvTeam, {x, y}, kNameColumn);
+  };
+  gvTeam->OnKeyPress = [this](TObject*, char16_t& key) {
+    if (key >= u' ' && gvTeam->InputSelected() && !gvTeam->Editing())
+      gvTeam->SetSelectedColumn(GridInputColumnAt(*gvTeam, gvTeam->SelectedColumn(), kNameColumn));
+  };
+}
+
+void TTeamView::OnGridKeyDown(WORD& key) {
+  switch (key) {
+    case VK_RETURN:
+      // On the picture column Enter opens the member; elsewhere the grid takes it.
+      if (gvTeam->SelectedColumn() != kImageColumn || gvTeam->InputSelected()) return;
+      key = 0;
+      return OnPropertiesClick();
+    case VK_ESCAPE:
+      if (gvTeam->InputSelected()) ClearGridInputRow(gvTeam, {kImageColumn});
+      return;
+    case VK_INSERT: key = 0; return OnNewClick();
+    case VK_DELETE:
+      if (gvTeam->Editing()) return;
+      key = 0;
+      return OnEditDeleteClick();
+    default: return;
+  }
 }
 
 void TTeamView::Dispatch(TMessage& Message) {

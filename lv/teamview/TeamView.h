@@ -176,6 +176,8 @@ class TTeamView : public TBaseView {
   void OnGridEditAccept(int column, int row, std::u16string& value, bool& accept);
   void OnGridAfterEdit(int column, int row, const std::u16string& value);
   void OnGridSortColumn(int column) { m_sortColumn = column; }
+  // Enter on the picture column, Escape on the input row, Insert and Delete.
+  void OnGridKeyDown(WORD& key);
 
   // The members' vCards (VCardWriter.h) in the grid's row order, the selected rows only
   // or all, written to the stream in one piece; nothing for no row.

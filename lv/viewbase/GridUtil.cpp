@@ -2,6 +2,7 @@
 
 #include "lv/viewbase/GridUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -173,9 +174,34 @@ void SelectGridRow(TNextGrid* grid, int row) {
   if (grid->CanFocus()) grid->SetFocus();
 }
 
+void ClearGridInputRow(TNextGrid* grid, std::initializer_list<int> kept) {
+  if (!grid) return;
+  for (int column = 0; column < grid->Columns().Count(); ++column)
+    if (std::find(kept.begin(), kept.end(), column) == kept.end())
+      grid->Columns()[column]->SetInputValue(grid->Columns()[column]->DefaultValue());
+}
+
+int GridInputColumnAt(const TNextGrid& grid, int column, int promptColumn) {
+  if (column < 0 || column >= grid.Columns().Count()) return promptColumn;
+  const TNxCustomColumn* shown = grid.Columns()[column];
+  const bool edits = shown->EditorKind() != TNxEditorKind::None && shown->EditorKind() != TNxEditorKind::CheckBox;
+  return shown->Visible() && shown->HasOption(coCanInput) && edits ? column : promptColumn;
+}
+
+bool StartGridInputAt(TNextGrid& grid, TPoint clientPoint, int promptColumn) {
+  const TNxHitInfo hit = grid.HitTest(clientPoint.X, clientPoint.Y);
+  if (hit.area != TNxHitInfo::Area::Input) return false;
+  const int column = GridInputColumnAt(grid, hit.col, promptColumn);
+  if (!grid.Editing() && column != hit.col && grid.SelectCell(column, kNxInputRow)) grid.EditCell(column, kNxInputRow);
+  return true;
+}
+
 TPoint GetGridCellScreenPos(TNextGrid* grid, int column, int row) {
   if (!grid) return {0, 0};
   const TPoint origin = grid->ClientToScreen({0, 0});
+  // Row -1 is the input row, which this grid shows below the rows (the header's row index
+  // is the same number): the message points at the row where the refused text is.
+  if (row == -1 && grid->ShowInput() && column >= 0 && column < grid->Columns().Count()) row = kNxInputRow;
   const TRect cell = grid->GetCellRect(column, row);
   TPoint at{cell.Left + origin.X, 0};
   if (row != -1)

@@ -6,6 +6,7 @@
 // controls of a schedule consistent through a status rule. They keep no state; none
 // takes ownership of its arguments, and a null grid does nothing. User-interface thread.
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ inline constexpr vcl::TColor kComputedColumnColor = 13882323;
 
 // Every column's input value is empty or its default value.
 bool IsGridInputRowUnchanged(vcl::TNextGrid* grid);
+// Every column's input value but those of `kept` goes back to its default: the input row
+// is cleared (Escape on it).
+void ClearGridInputRow(vcl::TNextGrid* grid, std::initializer_list<int> kept);
+// The input row's column that a click or a typed key at `column` edits: the column itself
+// when it is shown and takes input, else `promptColumn` (where the row's caption invites
+// the typing), so that nothing typed on the row is lost.
+int GridInputColumnAt(const vcl::TNextGrid& grid, int column, int promptColumn);
+// A click at a client point of the input row where its column takes no input opens the
+// editor of `promptColumn` (the grid's own click opened none there). True when the point
+// lies on the input row.
+bool StartGridInputAt(vcl::TNextGrid& grid, vcl::TPoint clientPoint, int promptColumn);
 // Sorts the column's items by text without regard to case; each keeps its object.
 void SortComboStrings(vcl::TNxComboBoxColumn* column);
 // Selects the row (the last for one at or beyond the end, the input row when the grid has
@@ -41,8 +53,8 @@ void SelectGridRow(vcl::TNextGrid* grid, int row);
 // rows go would take every row below the first selected one with them. Empty for a null grid.
 std::vector<int> SelectedGridRows(vcl::TNextGrid* grid);
 // The screen point at which to show a message for the cell: its left edge, 5 pixels below
-// its top (below the header for row -1); (0, 0) without a grid, y 0 for the header of a
-// column that does not exist.
+// its top; row -1 is the input row (below the header when the grid shows none); (0, 0)
+// without a grid, y 0 for the header of a column that does not exist.
 vcl::TPoint GetGridCellScreenPos(vcl::TNextGrid* grid, int column, int row);
 // Focuses the grid and selects the first row whose cell in the column refers to the
 // object; nothing for a null object or a column out of range.

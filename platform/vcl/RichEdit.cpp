@@ -317,6 +317,15 @@ void TCustomRichEdit::ScrollToCaret() {
   }
 }
 
+void TCustomRichEdit::Resize() {
+  TCustomEdit::Resize();
+  Layout();
+  const double down = std::max(0, TextHeightPixels() - ViewHeightPixels()) * double{kTwipsPerPixel};
+  const double across = std::max(0, TextWidthPixels() - ViewWidthPixels()) * double{kTwipsPerPixel};
+  m_scrollTop = std::clamp(m_scrollTop, 0.0, down);
+  m_scrollLeft = std::clamp(m_scrollLeft, 0.0, across);
+}
+
 void TCustomRichEdit::SelectionChanged() {
   ScrollToCaret();
   Invalidate();

@@ -221,6 +221,9 @@ class TCustomRichEdit : public TCustomEdit {
 
  protected:
   void TextChanged() override;
+  // A taller or wider view scrolls back no further than its text needs: text that now fits
+  // is shown from its first line.
+  void Resize() override;
 
  private:
   friend class TTextAttributes;

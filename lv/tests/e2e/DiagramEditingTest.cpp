@@ -1,10 +1,15 @@
-// A value stream map edited as a user edits it: shapes from the toolbar placed with a
-// click, two of them joined by a connector dragged from one to the other, each step
-// undone again from the Edit menu and with Ctrl+Z.
+// Diagrams edited as a user edits them: shapes from the toolbar placed with a click, two of
+// them joined by a connector dragged from one to the other, each step undone again from the
+// Edit menu and with Ctrl+Z; a fishbone cause typed into its editor and entered with Return.
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
@@ -19,6 +24,18 @@ class DiagramEditing : public e2e::E2eTest {
     return *view->Flow();
   }
   int Items() { return Chart().Items().GetCount(); }
+  TFlowNode& NodeReading(std::u16string_view text) {
+    for (int i = 0; i < Chart().Nodes().GetCount(); ++i)
+      if (auto* node = dynamic_cast<TFlowNode*>(Chart().Nodes().GetItem(i)); node && node->GetPlainText() == text)
+        return *node;
+    throw vcltest::FindError("no node reads " + e2e::Utf8(text));
+  }
+  vcl::TPoint Middle(TFlowNode& node) {
+    vcl::TPoint at{node.GetBoundsRect().Left + node.GetBoundsRect().Width() / 2,
+                   node.GetBoundsRect().Top + node.GetBoundsRect().Height() / 2};
+    Chart().PageToClient(at);
+    return at;
+  }
 };
 
 TEST_F(DiagramEditing, ValueStreamMapShapesAndAConnectorAreAddedAndUndoneStepByStep) {
@@ -50,6 +67,69 @@ TEST_F(DiagramEditing, ValueStreamMapShapesAndAConnectorAreAddedAndUndoneStepByS
   Screenshot("undone");
   ClickMenu(u"Edit", u"Redo");
   EXPECT_EQ(Items(), before + 1);
+}
+
+// The cause's editor shows what is typed from its first line on, growing as the node will,
+// and Return enters the cause instead of breaking its line.
+TEST_F(DiagramEditing, AFishboneCauseIsTypedInFullSightAndEnteredWithReturn) {
+  Start();
+  DoubleClickTreeNode(u"Causes");
+  TFlowChart& chart = Chart();
+  ClickAt(chart, Middle(NodeReading(u"Scanner outages")));
+  PressKey(vcl::VK_F2);
+  ASSERT_TRUE(chart.IsEditing());
+  PressKey(vcl::VK_END);
+  TypeText(u" during the morning rush hour");
+  Screenshot("typing");
+  TFlowRichEdit& editor = chart.Editor();
+  EXPECT_EQ(editor.ScrollTop(), 0) << "the first line scrolled out of sight";
+  PressKey(vcl::VK_RETURN);
+  EXPECT_FALSE(chart.IsEditing()) << "Return ends the edit";
+  EXPECT_NO_THROW(NodeReading(u"Scanner outages during the morning rush hour"));
+  Screenshot("entered");
+}
+
+// Connectors dragged from the middle of one shape to the middle of another, below it and
+// beside it, start and end on the shapes' outlines, not inside them over their text.
+TEST_F(DiagramEditing, AConnectorDraggedCentreToCentreEndsOnTheOutlines) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowChart& chart = Chart();
+  const vcl::TPoint top{chart.ClientWidth() / 3, chart.ClientHeight() / 2};
+  const vcl::TPoint below{top.X, top.Y + 150};
+  const vcl::TPoint beside{top.X + 200, top.Y};
+  for (vcl::TPoint at : {top, below, beside}) {
+    ClickToolButton(u"Process");
+    ClickAt(chart, at);
+    Pump();
+  }
+  for (vcl::TPoint to : {below, beside}) {
+    const int before = chart.Links().GetCount();
+    ClickToolButton(u"Insert Connector");
+    DragAt(chart, top, to);
+    ASSERT_EQ(chart.Links().GetCount(), before + 1) << "the drag made no connector";
+    auto* link = dynamic_cast<TFlowLink*>(chart.Links().GetItem(before));
+    ASSERT_TRUE(link && link->GetBeginNode() && link->GetEndNode()) << "the connector joins the two shapes";
+    for (auto [node, end] : {std::pair{link->GetBeginNode(), link->EffectiveBegin()},
+                             std::pair{link->GetEndNode(), link->EffectiveEnd()}}) {
+      const vcl::TRect r = node->GetBoundsRect();
+      const vcl::TRect inside{r.Left + 30, r.Top + 30, r.Right - 30, r.Bottom - 30};  // two pixels in
+      EXPECT_FALSE(inside.Contains(end)) << "an end lies inside its shape at " << end.X << "," << end.Y;
+    }
+  }
+  Screenshot("connected");
+}
+
+}  // namespace
+
+namespace {
+
+// A presentation that stored no choice shows its slide's border (the page breaks).
+TEST_F(DiagramEditing, ASlideShowsItsBorder) {
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  EXPECT_TRUE(Chart().PageBreaks().Visible());
+  Screenshot("slide");
 }
 
 }  // namespace

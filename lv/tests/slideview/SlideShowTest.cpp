@@ -71,8 +71,7 @@ class SlideShow : public SlideDrawingTest {
 // hide, nothing can be selected; Esc ends it and everything is back.
 TEST_F(SlideShow, F5StartsTheShowAndEscEndsIt) {
   OpenShow(2);
-  view->OnViewPageBreaksClick(nullptr);
-  ASSERT_TRUE(view->fcFlow->PageBreaks().Visible());
+  ASSERT_TRUE(view->fcFlow->PageBreaks().Visible()) << "a new view shows the slide's border";
   Select(view, {Shape()});
   view->fcFlow->SetFocus();
   const std::vector<vcl::TControl*> chromes{view->scbVert, view->pnlBottom, view->pnlTop, view->pnlLeft};

@@ -152,7 +152,11 @@ TEST_F(GridUtil, CellPointsForMessages) {
   const TPoint origin = grid->ClientToScreen({0, 0});
   const TRect cell = grid->GetCellRect(0, 1);
   EXPECT_EQ(GetGridCellScreenPos(grid, 0, 1), (TPoint{cell.Left + origin.X, cell.Top + origin.Y + 5}));
-  EXPECT_EQ(GetGridCellScreenPos(grid, 0, -1).Y, grid->HeaderSize() + origin.Y + 5);
+  grid->SetShowInput(true);
+  EXPECT_EQ(GetGridCellScreenPos(grid, 0, -1).Y, grid->GetCellRect(0, kNxInputRow).Top + origin.Y + 5)
+      << "row -1 is the input row, wherever the grid shows it";
+  grid->SetShowInput(false);
+  EXPECT_EQ(GetGridCellScreenPos(grid, 0, -1).Y, grid->HeaderSize() + origin.Y + 5) << "below the header without one";
   EXPECT_EQ(GetGridCellScreenPos(grid, 3, -1).Y, 0) << "the header of a column that does not exist";
   EXPECT_EQ(GetGridCellScreenPos(nullptr, 0, 0), (TPoint{0, 0}));
 }

@@ -4,7 +4,7 @@
      average; the comment icons of candidates and criteria ("img_comments_" GUID); the
      threshold notice; the two result graphs under their tabs ("graph-block", "tab:" n,
      "graph:" n, filled by the view once the page is loaded); each voter's votes
-     ("breakdown_block", "breakdown"); the comments ("comments_block"); who has voted; and
+     ("breakdown_block", and "breakdown" around their table); the comments ("comments_block"); who has voted; and
      the link that writes the results back to the form the ballot came from when that is
      possible.
 
@@ -125,27 +125,38 @@
         <div id="breakdown_block">
           <xsl:call-template name="shown"><xsl:with-param name="show" select="$ballot/ShowBreakdown = 1"/></xsl:call-template>
           <h2>Individual Results</h2>
-          <table id="breakdown">
+          <!-- The view shows and hides "breakdown" as a block: a table made a block would
+               lose its table layout, so the table stands inside it. -->
+          <div id="breakdown">
             <xsl:call-template name="shown"><xsl:with-param name="show" select="$ballot/ShowBreakdown = 1"/></xsl:call-template>
-            <tr>
-              <th>Voter</th>
-              <xsl:for-each select="$candidates">
-                <xsl:variable name="candidate" select="."/>
-                <xsl:for-each select="$criteria">
-                  <th class="point">
-                    <xsl:value-of select="$candidate/Caption"/>
-                    <xsl:if test="$type = 2"><br/><xsl:value-of select="Question/Caption"/></xsl:if>
-                  </th>
-                </xsl:for-each>
-              </xsl:for-each>
-            </tr>
-            <xsl:for-each select="$ballot/Survey/Respondents/Respondent[Finished = 'true' and Name != '#GroupRespondent#']">
+            <table class="breakdown">
+              <!-- A rating ballot heads each candidate's cells with its criteria in a second row. -->
               <tr>
-                <td><xsl:value-of select="Name"/></td>
-                <xsl:for-each select="Response"><td class="point"><xsl:value-of select="."/></td></xsl:for-each>
+                <th>
+                  <xsl:if test="$type = 2"><xsl:attribute name="rowspan">2</xsl:attribute></xsl:if>
+                  <xsl:text>Voter</xsl:text>
+                </th>
+                <xsl:for-each select="$candidates">
+                  <th class="point" colspan="{count($criteria)}"><xsl:value-of select="Caption"/></th>
+                </xsl:for-each>
               </tr>
-            </xsl:for-each>
-          </table>
+              <xsl:if test="$type = 2">
+                <tr>
+                  <xsl:for-each select="$candidates">
+                    <xsl:for-each select="$criteria">
+                      <th class="point"><xsl:value-of select="Question/Caption"/></th>
+                    </xsl:for-each>
+                  </xsl:for-each>
+                </tr>
+              </xsl:if>
+              <xsl:for-each select="$ballot/Survey/Respondents/Respondent[Finished = 'true' and Name != '#GroupRespondent#']">
+                <tr>
+                  <td><xsl:value-of select="Name"/></td>
+                  <xsl:for-each select="Response"><td class="point"><xsl:value-of select="."/></td></xsl:for-each>
+                </tr>
+              </xsl:for-each>
+            </table>
+          </div>
         </div>
       </xsl:if>
 

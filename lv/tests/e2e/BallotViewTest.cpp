@@ -1,0 +1,101 @@
+// The sample's rating ballot as its team reads it: the results page with each voter's votes
+// laid out as a table, and the set-up frame's preview of the ballot type chosen.
+
+#include <gtest/gtest.h>
+
+#include "lv/htmlview/HtmlView.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlAttributes.h"
+
+namespace {
+
+class BallotView : public e2e::E2eTest {
+ protected:
+  vcl::TCppWebBrowser& Page() {
+    auto* view = dynamic_cast<THtmlView*>(ActiveView());
+    if (!view || !view->wbBrowser) throw vcltest::FindError("the active view shows no page");
+    return *view->wbBrowser;
+  }
+  // Set Up the Ballot from the tasks pane, then a click on the page's name above the set-up
+  // ("lblCandidates" and so on).
+  void OpenSetUpPage(std::u16string_view label) {
+    ClickPaneLink(u"Set Up the Ballot");
+    auto& name = vcltest::Find<vcl::TLabel>(*ActiveView(), label);
+    ClickAt(name, {name.Width() / 2, name.Height() / 2});
+  }
+  std::u16string PaneText(std::u16string_view id) {
+    std::u16string text = u"(none)";
+    if (IHTMLElement* element = PaneElement(id)) GetHTMLNodeText(element, text);
+    return text;
+  }
+};
+
+// The individual results are a table of their own rows (a header and one row per voter who
+// voted), under their heading and above the voters' list, not lines drawn over each other.
+TEST_F(BallotView, IndividualResultsAreLaidOutRowByRow) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  ClickPaneLink(u"View Charts");  // the charts out of the way
+  Screenshot("results");
+  vcl::TCppWebBrowser& page = Page();
+  const vcl::TRect heading = PageElementOnScreen(page, u"Individual Results");
+  const vcl::TRect votes = PageElementOnScreen(page, u"breakdown");
+  const vcl::TRect voters = PageElementOnScreen(page, u"Voters");
+  EXPECT_GE(votes.Top, heading.Bottom);
+  EXPECT_LE(votes.Bottom, voters.Top);
+  // Two header rows of a rating ballot and two voters, each at least a line of text high.
+  EXPECT_GE(votes.Height(), 4 * 14) << "the rows lie on top of each other";
+}
+
+}  // namespace
+
+namespace {
+
+// The comments pane names the candidate selected in the set-up; renamed there, it shows the
+// new name at once.
+TEST_F(BallotView, TheCommentsPaneNamesARenamedCandidateByItsNewName) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  OpenSetUpPage(u"lblCandidates");
+  auto& candidates = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvCandidates");
+  const vcl::TRect row = candidates.GetCellRect(1, 2);
+  ClickAt(candidates, {(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
+  ASSERT_EQ(PaneText(u"name"), u"Pick in waves");
+  PressKey(vcl::VK_F2);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Pick by zone");
+  PressKey(vcl::VK_RETURN);
+  EXPECT_EQ(candidates.Cells(1, 2), u"Pick by zone");
+  EXPECT_EQ(PaneText(u"name"), u"Pick by zone");
+  Screenshot("renamed");
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up's "Ballot preview" shows a picture of the ballot type chosen, another one for
+// each type.
+TEST_F(BallotView, TheSetUpPreviewsTheChosenBallotType) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  OpenSetUpPage(u"lblGeneral");
+  auto& rating = vcltest::Find<vcl::TImage>(*ActiveView(), u"imgPreviewRating");
+  auto& multi = vcltest::Find<vcl::TImage>(*ActiveView(), u"imgPreviewMulti");
+  EXPECT_TRUE(rating.Showing());
+  EXPECT_FALSE(multi.Showing());
+  EXPECT_GT(rating.Picture().Bitmap().Width(), 0) << "the preview is an empty box";
+  auto& button = vcltest::Find<vcl::TRadioButton>(*ActiveView(), u"rbMulti");
+  ClickAt(button, {8, button.Height() / 2});
+  Wait(100);
+  ASSERT_TRUE(button.Checked());
+  EXPECT_TRUE(multi.Showing());
+  EXPECT_GT(multi.Picture().Bitmap().Width(), 0);
+  Screenshot("preview");
+}
+
+}  // namespace
