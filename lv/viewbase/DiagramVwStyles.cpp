@@ -303,6 +303,8 @@ CStyle* LoadDefaultStyle(CDocument* document, const std::u16string& kind) {
   styles->Add(style);
   map->SetValue(key.c_str(), name.c_str());
   return style;
+}
+
 void TDiagramView::PaintItemAt(CFormatPainterHelper& painter, TPoint client, const std::function<void()>& snapshot) {
   if (!painter.IsActive()) return;
   fcFlow->ClientToPage(client);
