@@ -89,6 +89,8 @@ void CPageBlocks::Show(IHTMLDocument2* page, const char16_t* id, bool shown, con
   if (!display) return void(HtmlExecScript(page, u"showElement", nullptr, &block.v));
   webtext::ScopedVariant how(display);
   HtmlExecScript(page, u"showElement", nullptr, &block.v, &how.v);
+}
+
 // ---- Section folding ----
 
 std::u16string PaneSectionState(CDocument* document, const std::u16string& pane, const std::u16string& section) {

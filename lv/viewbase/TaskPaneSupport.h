@@ -62,6 +62,7 @@ class CPageBlocks {
  private:
   std::map<std::u16string, bool, std::less<>> m_shown;
 };
+
 // The folding of a page's sections, stored in the document.
 // The state stored for the pane's section "<section>_section": the document's value
 // under "\Pane\<pane>\Expand\<section>_section\", "block" when absent.
