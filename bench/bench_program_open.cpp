@@ -3,7 +3,8 @@
 // project of 100 and 200 phases (20 process maps each) loaded, shown in the project tree
 // and the pane host, then one idle pass. The baseline does the reading alone with outside
 // libraries: minizip opens the same package and libxml2 parses every entry. Read the
-// growth per doubling of the phases (at most 2.2) and the ratio to the baseline.
+// growth per doubling of the phases (at most 2.2) and the ratio to the baseline. A tool's
+// view opened in front of Project Today is measured against the same open without it.
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -13,10 +14,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchScratch.h"
 #include "bench/PhasedProject.h"
+#include "core/document/PropertyMap.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
@@ -24,6 +27,7 @@
 #include "core/project/ProjectDocument.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -54,14 +58,17 @@ void EnsureProgramEnvironment() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     vcl::Application->Initialize();
     vcltest::InstallTestEnvironment();
+    // The page views' servers, as the program binds them before its window.
+    BindInprocServers();
     return true;
   }();
   (void)ready;
 }
 
-std::string WriteProject(int phases) {
-  static std::map<int, std::string> written;
-  if (auto found = written.find(phases); found != written.end()) return found->second;
+// `showToday`: the project shows Project Today in its tree, so that it opens with it.
+std::string WriteProject(int phases, bool showToday = false) {
+  static std::map<std::pair<int, bool>, std::string> written;
+  if (auto found = written.find({phases, showToday}); found != written.end()) return found->second;
   // Stamped with this build's format, as the project service stamps what it saves.
   const std::string format = platform::ToUtf8(Upgrade::GetLatestFormat());
   CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, format.c_str());
@@ -71,12 +78,13 @@ std::string WriteProject(int phases) {
     map->SetName(bench::NumberedName(u"Map ", n).c_str());
     return map;
   });
-  const std::string path = Scratch().path + "phases-" + std::to_string(phases) + ".lvp";
+  if (showToday) project.GetPropertyMap()->SetValue(u"\\View\\ProjectToday", u"1");
+  const std::string path = Scratch().path + "phases-" + std::to_string(phases) + (showToday ? "-today" : "") + ".lvp";
   CXmlStorage2 storage;
   storage.NewDoc();
   project.Save(&storage);
   storage.SaveToArchive(path.c_str());
-  return written[phases] = path;
+  return written[{phases, showToday}] = path;
 }
 
 // The name the first project asks for is there already.
@@ -85,27 +93,74 @@ void GiveUserName() {
     settings->SetString(u"\\User", u"Name", u"Ann Lee");
 }
 
+// The program's window shown with the project of its command line, to its first idle pass.
+TMainForm* StartProgram() {
+  auto* main = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
+  vcl::Application->SetMainForm(main);
+  GiveUserName();
+  main->Show();
+  vcltest::Advance(kStartupTimerMs);
+  main->Perform(kIdlePassMessage, 0, 0);
+  return main;
+}
+
+void EndProgram(TMainForm* main) {
+  main->Close();  // as File > Exit: the project closes and its lock goes
+  delete main;
+  vcl::Application->SetMainForm(nullptr);
+}
+
 void BM_ProgramOpensProjectToFirstIdle(benchmark::State& state) {
   EnsureProgramEnvironment();
   const std::string path = WriteProject(static_cast<int>(state.range(0)));
   SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
   for (auto _ : state) {
-    auto* main = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
-    vcl::Application->SetMainForm(main);
-    GiveUserName();
-    main->Show();
-    vcltest::Advance(kStartupTimerMs);
-    main->Perform(kIdlePassMessage, 0, 0);
+    TMainForm* main = StartProgram();
     if (!main->IsStarted()) state.SkipWithError("the window did not start");
     state.PauseTiming();
-    main->Close();  // as File > Exit: the project closes and its lock goes
-    delete main;
-    vcl::Application->SetMainForm(nullptr);
+    EndProgram(main);
     state.ResumeTiming();
   }
   SetProgramCommandLine(u"");
 }
 BENCHMARK(BM_ProgramOpensProjectToFirstIdle)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Opening the first tool's view from the tree, to the next idle pass, with the project of
+// 100 and 200 phases open in the program. Argument 1: Project Today is open and maximised,
+// its Tools table listing every tool, and the tool opens in front of it; argument 0, the
+// baseline: the same project and open with no other view. The ratio of the two is what the
+// page behind costs, which a page that does not show never lays out (near 1).
+void BM_ToolViewOpensInFrontOfProjectToday(benchmark::State& state) {
+  EnsureProgramEnvironment();
+  const bool today = state.range(1) != 0;
+  const std::string path = WriteProject(static_cast<int>(state.range(0)), today);
+  SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
+  TMainForm* main = StartProgram();
+  if (today) {
+    if (main->MDIChildCount() != 1) state.SkipWithError("Project Today did not open");
+    main->ActiveMDIChild()->SetWindowState(vcl::wsMaximized);
+    main->Perform(kIdlePassMessage, 0, 0);
+  }
+  TProjectManager* tree = main->GetProjectManager();
+  for (auto _ : state) {
+    tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
+    main->Perform(kIdlePassMessage, 0, 0);
+    state.PauseTiming();
+    if (main->MDIChildCount() != (today ? 2 : 1)) state.SkipWithError("the tool's view did not open");
+    main->ActiveMDIChild()->Close();
+    vcl::Application->ProcessMessages();
+    main->Perform(kIdlePassMessage, 0, 0);
+    state.ResumeTiming();
+  }
+  EndProgram(main);
+  SetProgramCommandLine(u"");
+}
+BENCHMARK(BM_ToolViewOpensInFrontOfProjectToday)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The baseline: every entry of the same package unzipped and parsed as XML.
 void BM_UnzipAndParseSamePackage(benchmark::State& state) {

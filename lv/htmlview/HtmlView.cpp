@@ -247,6 +247,7 @@ void THtmlView::HandProviderToClassObject(IPageProtocolProvider* provider) {
 }
 
 void THtmlView::OnActivate() {
+  if (m_resizePending) OnFormResize();
   RefreshClipboardTable();
   if (m_provider) {
     g_activeView = this;

@@ -462,6 +462,7 @@ class THtmlView : public TBaseView {
   int m_autoScrollY = 0;
   bool m_mouseCaptured = false;
   bool m_closing = false;                    // the form is closing: resizing is ignored
+  bool m_resizePending = false;              // resized while covered: laid out when it shows
   vcl::TNxDatePopup* m_datePopup = nullptr;  // owned by the form; made on first use
   platform::ComPtr<IHTMLElement> m_dateElement;
   TRotatedTextEditPopup* m_rotatedTextPopup = nullptr;  // owned; null while closed

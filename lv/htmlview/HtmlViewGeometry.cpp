@@ -14,6 +14,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -76,6 +77,13 @@ ComPtr<IHTMLStyle> BodyRuntimeStyle(IHTMLDocument2* document) {
   IHTMLStyle* style = nullptr;
   if (GetBodyRuntimeStyle(document, &style) != S_OK || !style) return {};
   return ComPtr<IHTMLStyle>::Adopt(style);
+}
+
+// An MDI child behind another child that is active and maximised: nothing of it shows.
+bool CoveredInFrame(const vcl::TCustomForm& form) {
+  const vcl::TCustomForm* frame = form.FormStyle() == vcl::fsMDIChild ? vcl::Application->MainForm() : nullptr;
+  const vcl::TCustomForm* active = frame ? frame->ActiveMDIChild() : nullptr;
+  return active && active != &form && active->Visible() && active->WindowState() == vcl::wsMaximized;
 }
 
 }  // namespace
@@ -186,8 +194,14 @@ void THtmlView::OnFormMouseWheel(vcl::TShiftState shift, int wheelDelta, bool& h
   handled = true;
 }
 
+// A page that does not show (another view is maximised in front of it) keeps its layout
+// dirty: the frame realigns every child each time a view's toolbars come or go, and a long
+// page laid out again for each would cost more than the view being opened. It is laid out
+// at its size when it shows again (OnActivate).
 void THtmlView::OnFormResize() {
   if (m_closing) return;
+  m_resizePending = CoveredInFrame(*GetHostForm());
+  if (m_resizePending) return;
   if (m_zoomSetting == kZoomFitWidth || m_zoomSetting == kZoomFitPage)
     SetZoom(m_zoomSetting);
   else

@@ -13,6 +13,7 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/dialogs/OptionsDialog.h"
+#include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -23,11 +24,15 @@
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
 #include "presenters/application/ApplicationViewModel.h"
 #include "presenters/application/CommandLineParser.h"
 #include "servicehub/RegistryService.h"
@@ -153,6 +158,58 @@ TEST_F(ProgramEndToEnd, ProjectTodayOpensWithTheProject) {
   Start();
   ASSERT_EQ(main->MDIChildCount(), 1);
   EXPECT_EQ(main->MDIChildren(0)->Caption(), u"Project Today");
+}
+
+// The layout of the page an HTML view shows.
+html::LitehtmlLayout& PageLayoutOf(THtmlView& view) {
+  html::Node* node = html::NodeFromInterface(view.wbBrowser->Browser().Document());
+  return vcl::PageLayout::Of(node->OwnerDocument())->Layout();
+}
+
+// What an HTML view's frame shows of its page's size: the browser's extent and both bars.
+std::vector<int> PageFrame(THtmlView& view) {
+  std::vector<int> frame{view.wbBrowser->Width(), view.wbBrowser->Height(), view.pnlScrollBars->Visible()};
+  for (TScrollBar* bar : {view.scbHorz, view.scbVert})
+    frame.insert(frame.end(), {bar->Visible(), bar->Enabled(), bar->PageSize(), bar->Position()});
+  return frame;
+}
+
+// A tool opened in front of Project Today lays out nothing of its long page, even as the
+// window is made smaller behind it; brought to the front again, the page is laid out at the
+// size it has then, its frame as a fresh update of its bars makes it.
+TEST_F(ProgramEndToEnd, ProjectTodayBehindAToolIsLaidOutOnlyWhenItShowsAgain) {
+  Start();
+  main->Perform(kIdlePassMessage, 0, 0);
+  auto* today = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
+  ASSERT_NE(today, nullptr);
+  today->SetWindowState(wsMaximized);
+  Application->ProcessMessages();
+  main->Perform(kIdlePassMessage, 0, 0);
+  html::LitehtmlLayout& layout = PageLayoutOf(*today);
+  const int layouts = layout.LayoutCount();
+  const TRect bounds = today->BoundsRect();
+
+  TProjectManager* tree = main->GetProjectManager();
+  tree->OpenNode(tree->RoadmapNode()->Item(0)->Item(0));
+  main->Perform(kIdlePassMessage, 0, 0);
+  ASSERT_EQ(main->ActiveMDIChild()->Caption(), u"Current Process");
+  main->SetBounds(main->Left(), main->Top(), main->Width() - 200, main->Height() - 150);
+  Application->ProcessMessages();
+  main->Perform(kIdlePassMessage, 0, 0);
+  ASSERT_NE(today->BoundsRect(), bounds) << "resized behind the tool";
+  EXPECT_EQ(layout.LayoutCount(), layouts);
+
+  today->SetFocus();
+  Application->ProcessMessages();
+  main->Perform(kIdlePassMessage, 0, 0);
+  ASSERT_EQ(main->ActiveMDIChild(), today);
+  EXPECT_GT(layout.LayoutCount(), layouts);
+  const std::vector<int> shown = PageFrame(*today);
+  EXPECT_EQ(today->wbBrowser->Height(), today->pnlBrowser->ClientHeight());
+  today->UpdateScrollBars(true);
+  EXPECT_EQ(PageFrame(*today), shown);
+  Application->ProcessMessages();
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-project-today-shown-again.png").empty());
 }
 
 // Opening the process map, the brainstorm and the presentation opens their views, which
