@@ -106,7 +106,7 @@ void BM_OpenMap(benchmark::State& state) {
     state.PauseTiming();
     bench::ClearWithoutUnbinding(chart);
     state.ResumeTiming();
-    f.view->LoadDiagramFromDocument();
+    f.view->LoadDiagram();
     f.FormSlots();
     f.view->UpdateTimeline(f.processes, f.inventories, f.totals);
   }

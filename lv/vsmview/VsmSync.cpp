@@ -255,7 +255,7 @@ void TVsmView::OnFlowMouseDown(TMouseButton button) {
 
 void TVsmView::OnFlowMouseUp(TMouseButton button, TPoint at) {
   if (button == TMouseButton::mbLeft) m_buttonDown = false;
-  PaintItemAt(*FFormatPainter, at, [this] { SaveUndoState(CSimpleUndoRedo::urtSnapshot); });
+  PaintItemAt(*FFormatPainter, at, [this] { PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot); });
   m_pressUndo.End(*FUndoRedo);
   // A text box's edit that closed without reporting its end ends its suspension here.
   if (!fcFlow->IsEditing()) m_editUndo.End(*FUndoRedo);
