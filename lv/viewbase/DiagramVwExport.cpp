@@ -14,6 +14,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/Flowtimeline.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/AutoReset.h"
@@ -165,6 +166,19 @@ void IncludeDrawnItem(TRect& extent, TFlowItem& item) {
 // chart's own parts (timeline, data box) as the workspace counts them.
 TRect DrawnExtent(TFlowChart& chart, EExportItems items) {
   TRect extent = chart.WorkspaceRect(items == eiSelection ? wrSelected : 0);
+  if (items != eiSelection) {
+    // The parts' frames lie on their extents' far edges.
+    const int pixel = std::max(1, TwipsPerPixelX());
+    if (chart.ShowTimeline)
+      Include(
+          extent,
+          {extent.Left + pixel, extent.Top + pixel, chart.Timeline().RightExtent(), chart.Timeline().BottomExtent()},
+          pixel);
+    if (chart.ShowVsmDataBox)
+      Include(extent,
+              {extent.Left + pixel, extent.Top + pixel, chart.DataBox().RightExtent(), chart.DataBox().BottomExtent()},
+              pixel);
+  }
   TFlowItems& all = chart.Items();
   for (int i = 0; i < all.GetCount(); ++i) {
     TFlowItem* item = all.GetItem(i);
@@ -184,15 +198,39 @@ void DrawItems(TFlowChart& chart, TCanvas& canvas, EExportItems items) {
     }
 }
 
+// The chart's own parts under the map, as the view shows them: the value stream map's
+// timeline and its totals box.
+void DrawChartParts(TFlowChart& chart, TCanvas& canvas) {
+  chart.Timeline().Draw(&chart, chart.VsmDataUpdater(), &canvas,
+                        chart.ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
+  if (chart.ShowVsmDataBox) chart.DataBox().Draw(&chart, chart.VsmDataUpdater(), &canvas);
+}
+
+// The parts take their places (and with them their extents) as they are drawn: once on a
+// picture that is thrown away, in the picture's own mapping, before the extent is known.
+void PlaceChartParts(TFlowChart& chart, int twipsX, int twipsY) {
+  if (!chart.ShowTimeline && !chart.ShowVsmDataBox) return;
+  TMetafile scratch;
+  scratch.SetWidth(1);
+  scratch.SetHeight(1);
+  TMetafileCanvas canvas(scratch, nullptr);
+  gfx::DeviceContext& dc = *canvas.Handle();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(twipsX, twipsY);
+  dc.SetViewportExtEx(1, 1);
+  DrawChartParts(chart, canvas);
+}
+
 }  // namespace
 
 std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   auto metafile = std::make_unique<TMetafile>();
-  const TRect extent = DrawnExtent(*fcFlow, items);
   const int tx = std::max(1, TwipsPerPixelX()), ty = std::max(1, TwipsPerPixelY());
+  const TUnzoomedChart unzoomed(*fcFlow);
+  if (items != eiSelection) PlaceChartParts(*fcFlow, tx, ty);
+  const TRect extent = DrawnExtent(*fcFlow, items);
   metafile->SetWidth(std::max(1, extent.Width() / tx));
   metafile->SetHeight(std::max(1, extent.Height() / ty));
-  const TUnzoomedChart unzoomed(*fcFlow);
   TMetafileCanvas canvas(*metafile, nullptr);
   gfx::DeviceContext& dc = *canvas.Handle();
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
@@ -200,6 +238,7 @@ std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   dc.SetViewportExtEx(1, 1);
   dc.SetWindowOrgEx(extent.Left, extent.Top);
   DrawItems(*fcFlow, canvas, items);
+  if (items != eiSelection) DrawChartParts(*fcFlow, canvas);
   return metafile;
 }
 
