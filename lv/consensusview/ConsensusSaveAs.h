@@ -1,9 +1,9 @@
 #pragma once
 // The consensus view's part in the save-as commands: the ballot as a tool file (".lvf")
 // and as a template (".lvt"), and its page as a web page (".htm"), a web archive
-// (".mht"), a JPEG, PNG or BMP picture and text (".txt", UTF-16 with its byte-order mark);
-// the dialog, the formats and the messages are CPageSaveAs's. The view owns one; it
-// borrows the view.
+// (".mht"; both with the charts as PNG pictures), a JPEG, PNG or BMP picture and text
+// (".txt", UTF-16 with its byte-order mark); the dialog, the formats and the messages are
+// CPageSaveAs's. The view owns one; it borrows the view.
 //
 // The tool file and the template are copies of the ballot: in the set-up states of the
 // set-up frame's working copy, else of the view's ballot. A template keeps the issue,
@@ -17,6 +17,9 @@
 #include "lv/viewbase/PageSaveAs.h"
 
 class TConsensusView;
+namespace platform {
+class TScopedPrivateFolder;
+}
 
 class CBallotSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
  public:
@@ -31,6 +34,9 @@ class CBallotSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
   bool WriteWebPage(const std::u16string& target, const std::string& page) override;
   bool WriteWebArchive(const std::u16string& target, const std::string& page) override;
   EPageWrite WriteToolFile(const std::u16string& target, bool selectionOnly, bool asTemplate) override;
+  // The page with its charts as pictures in `charts`, which must outlive the page's writing.
+  std::string BallotPageWithChartPictures(const std::string& page, const std::u16string& location,
+                                          const platform::TScopedPrivateFolder& charts);
 
   TConsensusView& m_view;
 };

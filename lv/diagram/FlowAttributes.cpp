@@ -263,6 +263,17 @@ void TFlowShadow::SetOffset(int value) {
   DoChange();
 }
 
+vcl::TPoint TFlowShadow::Displacement() const {
+  const int o = m_offset;
+  switch (m_placement) {
+    case spTopLeft: return {-o, -o};
+    case spTopRight: return {o, -o};
+    case spBottomLeft: return {-o, o};
+    case spBottomRight: break;
+  }
+  return {o, o};
+}
+
 void TFlowShadow::SetBrush(const vcl::TBrush& brush) {
   // The brush reports its own change.
   m_brush.Assign(brush);

@@ -134,6 +134,8 @@ class TFlowShadow : public vcl::TPersistent {
   void SetPlacement(TShadowPlacement value);
   int Offset() const { return m_offset; }
   void SetOffset(int value);
+  // Where the shadow lies from its node: the offset towards the placement's corner.
+  vcl::TPoint Displacement() const;
   TNotifyBrush& Brush() { return m_brush; }
   const TNotifyBrush& Brush() const { return m_brush; }
   void SetBrush(const vcl::TBrush& brush);

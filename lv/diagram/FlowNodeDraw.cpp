@@ -27,7 +27,6 @@ std::vector<gfx::PointF> PointsOf(const TPolygon& polygon, int dx, int dy) {
   return points;
 }
 
-// Where the shadow falls for its placement.
 // A brush that paints nothing: the null brush, or one whose colours are all transparent.
 bool IsClearBrush(const gfx::Brush& brush) {
   switch (brush.GetType()) {
@@ -36,17 +35,6 @@ bool IsClearBrush(const gfx::Brush& brush) {
     case gfx::BrushType::Hatch: return brush.GetColor().GetA() == 0 && brush.GetBackgroundColor().GetA() == 0;
   }
   return false;
-}
-
-TPoint ShadowOffset(const TFlowShadow& shadow) {
-  const int o = shadow.Offset();
-  switch (shadow.Placement()) {
-    case spTopLeft: return {-o, -o};
-    case spTopRight: return {o, -o};
-    case spBottomLeft: return {-o, o};
-    case spBottomRight: break;
-  }
-  return {o, o};
 }
 
 }  // namespace
@@ -79,7 +67,7 @@ void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
   if (mode == dmShadow) {
     pen.SetColor(gfx::Color(0, 0, 0, 0));
     brush = gfx::SolidBrush(GdiColor(m_shadow->Brush().Color(), kShadowAlpha));
-    offset = ShadowOffset(*m_shadow);
+    offset = m_shadow->Displacement();
   } else if (mode == dmNormal) {
     if (Highlight()) pen = gfx::Pen(kHighlightColor, static_cast<float>(2 * TwipsPerPixelX()));
     brush = m_isEditing && Chart() ? gfx::SolidBrush(GdiColor(Chart()->Color()))

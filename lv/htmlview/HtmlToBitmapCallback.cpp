@@ -3,6 +3,7 @@
 #include "groundwork/ComUtil.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "groundwork/ResourceUtil.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "platform/base/Ascii.h"
@@ -46,6 +47,8 @@ void CHtmlToBitmapCallback::OnBeforeLoad(vcl::TCppWebBrowser* browser) {
     m_hostHandler->SetHostFlags(kPictureHostFlags);
   }
   browser->Browser().SetHostHandler(m_hostHandler);
+  browser->Browser().AllowFolder(platform::ToUtf8(groundwork::GetLocaleResourcePath(true)), /*trusted=*/false);
+  browser->Browser().AllowFolder(platform::ToUtf8(groundwork::GetTempFileDir()), /*trusted=*/false);
 }
 
 void CHtmlToBitmapCallback::OnAfterLoad(vcl::TCppWebBrowser* browser) {
@@ -57,8 +60,8 @@ void CHtmlToBitmapCallback::OnAfterLoad(vcl::TCppWebBrowser* browser) {
   }
   if (m_hostHandler) browser->Browser().SetHostHandler(m_hostHandler);
   if (!document) return;
-  CHtmlMakeTempGraphImgs charts;
-  IterateHtmlDoc(document.get(), &charts);
+  m_charts.push_back(std::make_unique<CHtmlMakeTempGraphImgs>());
+  IterateHtmlDoc(document.get(), m_charts.back().get());
 }
 
 // Charts drawn as pictures.
@@ -103,11 +106,25 @@ void CHtmlMakeTempGraphImgs::ReplaceByPicture(IHTMLElement* element, const vcl::
   vcl::TBitmap picture;
   picture.SetSize(chart.Width() - 2, chart.Height() - 2);
   picture.Canvas().Draw(-1, -1, chart);
-  const std::u16string file = groundwork::BuildTempFileName(u"");
-  Corvanta::WideImageSaveToFile(picture, file);
+  CChartPictureFile place;
+  if (!m_namer) {
+    place.file = place.src = groundwork::BuildTempFileName(u"");
+    Corvanta::WideImageSaveToFile(picture, place.file);
+    m_tempFiles.push_back(place.file);
+  } else {
+    place = m_namer(m_replaced + 1);
+    if (place.file.empty()) return;
+    vcl::TPNGObject png;
+    png.Assign(picture);
+    try {
+      Corvanta::WideImageSaveToFile(png, place.file);
+    } catch (const std::exception&) {
+      return;  // the chart keeps its content
+    }
+  }
   const std::u16string img = u"<img height=\"" + groundwork::BaseIntToStr(picture.Height(), 10) + u"px\" width=\"" +
-                             groundwork::BaseIntToStr(picture.Width(), 10) + u"px\" src=\"" + file + u"\"/>";
+                             groundwork::BaseIntToStr(picture.Width(), 10) + u"px\" src=\"" + place.src + u"\"/>";
   element->put_innerHTML(ATL::CComBSTR(img.c_str()));
-  m_tempFiles.push_back(file);
+  ++m_replaced;
   if (auto document = DocumentOf(element)) WaitReadyStateComplete(document.get());
 }

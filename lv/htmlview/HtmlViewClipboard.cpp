@@ -173,8 +173,9 @@ std::unique_ptr<vcl::TBitmap> THtmlView::RenderBitmap(ERenderScope scope) {
     WriteSelectionToStream(page, TSelectionHead::kWithHead);
   else
     SaveDocumentToStream(page, false);
+  // Shown where the view shows it, so that its pictures are found.
   CHtmlToBitmapCallback callback(m_designMode);
-  return vcl::HtmlToBitmap(page, RenderWidth(), &callback);
+  return vcl::HtmlToBitmap(page, RenderWidth(), &callback, wbBrowser ? wbBrowser->LocationURL() : u"");
 }
 
 // Paste.

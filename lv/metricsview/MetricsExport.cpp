@@ -8,11 +8,13 @@
 #include "core/metrics/MetricDocument.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/htmlview/ChartPictures.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageSaveAs.h"
 #include "lv/viewbase/UIModule.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
@@ -39,9 +41,16 @@ class CMetricsSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
   bool HasSaveSelection() override { return m_view.HasSelection(); }
   std::string SavedPage(bool) override { return {}; }  // the view hands its page in
   int PagePictureWidth() const override { return m_view.PageContentSize().first; }
+  // The chart is a picture in the page's parts folder, for browsers draw no VML.
+  bool WriteWebPage(const std::u16string& target, const std::string& page) override {
+    const std::string saved = PageWithChartPicturesBeside(page, u"", PagePictureWidth(), target);
+    return platform::WriteFileAtomically(platform::ToUtf8(target), saved);
+  }
   // The page's own folder is its base, so that what it refers to is found.
   bool WriteWebArchive(const std::u16string& target, const std::string& page) override {
-    return ::WriteWebArchive(target, page, CMhtCreator::kWriteBaseLocation);
+    return ::WriteWebArchive(
+        target, [&](const std::u16string& pagePath) { return WriteWebPage(pagePath, page); },
+        CMhtCreator::kWriteBaseLocation);
   }
   std::u16string ArchiveErrorText() override { return LoadLvString(IDS_METRICS_MHT_FAILED); }
 

@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 #include "groundwork/DebugHelper.h"
@@ -12,6 +14,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/Flowtimeline.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/AutoReset.h"
@@ -105,26 +108,129 @@ class TUnzoomedChart {
   int m_zoom, m_x, m_y;
 };
 
+bool Exported(TFlowItem& item, EExportItems items) { return items != eiSelection || item.GetSelected(); }
+
+// The extent grown to hold the part, `by` larger on every side; a part without width and
+// height adds nothing.
+void Include(TRect& extent, const TRect& part, int by) {
+  if (part.Width() <= 0 && part.Height() <= 0) return;
+  extent = {std::min(extent.Left, part.Left - by), std::min(extent.Top, part.Top - by),
+            std::max(extent.Right, part.Right + by), std::max(extent.Bottom, part.Bottom + by)};
+}
+
+// How far a border of width `pen` reaches beyond the outline's corners: half the width on
+// straight runs, and at a sharp corner its mitre, half the width over the sine of half the
+// corner's angle, which the drawing cuts off at twice the width.
+int BorderReach(const TPolygon& outline, int pen) {
+  const double half = pen / 2.0;
+  double reach = half;
+  const int n = outline.Count();
+  for (int i = 0; i < n && n >= 3; ++i) {
+    const TPoint& at = outline[i];
+    const TPoint& before = outline[(i + n - 1) % n];
+    const TPoint& after = outline[(i + 1) % n];
+    const double ax = before.X - at.X, ay = before.Y - at.Y, bx = after.X - at.X, by = after.Y - at.Y;
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    if (la == 0 || lb == 0) continue;
+    const double angle = std::acos(std::clamp((ax * bx + ay * by) / (la * lb), -1.0, 1.0));
+    const double sine = std::sin(angle / 2);
+    reach = std::max(reach, sine > 0 ? std::min(half / sine, 2.0 * pen) : 2.0 * pen);
+  }
+  return static_cast<int>(std::ceil(reach));
+}
+
+// What an item draws beyond its box: half its line on every side (a connector's heads half
+// their length), a shape's shadow where it falls, its text, its markers and one pixel of
+// smoothing.
+void IncludeDrawnItem(TRect& extent, TFlowItem& item) {
+  const int pixel = std::max(1, TwipsPerPixelX());
+  const TRect box = item.GetBoundsRect();
+  if (auto* node = dynamic_cast<TFlowNode*>(&item)) {
+    const TRect extra = node->GetExtraSpace();
+    Include(extent, {box.Left - extra.Left, box.Top - extra.Top, box.Right + extra.Right, box.Bottom + extra.Bottom},
+            pixel);
+    Include(extent, box, BorderReach(node->Polygon(), node->GetPen().Width()) + pixel);
+    if (node->GetShadow().Visible()) {
+      const TPoint by = node->GetShadow().Displacement();
+      Include(extent, {box.Left + by.X, box.Top + by.Y, box.Right + by.X, box.Bottom + by.Y}, pixel);
+    }
+    Include(extent, node->TextDrawRect(), pixel);
+  } else if (auto* link = dynamic_cast<TFlowLink*>(&item)) {
+    const int pen = link->Pen().Width();
+    const int head = ArrowHeadLength(std::max(link->BeginArrow().Size(), link->EndArrow().Size()), pen);
+    Include(extent, box, std::max(pen / 2, head / 2) + pixel);
+  }
+}
+
+// The extent of the items' drawing: their boxes with what they draw beyond them, and the
+// chart's own parts (timeline, data box) as the workspace counts them.
+TRect DrawnExtent(TFlowChart& chart, EExportItems items) {
+  TRect extent = chart.WorkspaceRect(items == eiSelection ? wrSelected : 0);
+  if (items != eiSelection) {
+    // The parts' frames lie on their extents' far edges.
+    const int pixel = std::max(1, TwipsPerPixelX());
+    if (chart.ShowTimeline)
+      Include(
+          extent,
+          {extent.Left + pixel, extent.Top + pixel, chart.Timeline().RightExtent(), chart.Timeline().BottomExtent()},
+          pixel);
+    if (chart.ShowVsmDataBox)
+      Include(extent,
+              {extent.Left + pixel, extent.Top + pixel, chart.DataBox().RightExtent(), chart.DataBox().BottomExtent()},
+              pixel);
+  }
+  TFlowItems& all = chart.Items();
+  for (int i = 0; i < all.GetCount(); ++i) {
+    TFlowItem* item = all.GetItem(i);
+    if (item->GetVisible() && Exported(*item, items)) IncludeDrawnItem(extent, *item);
+  }
+  return extent;
+}
+
 void DrawItems(TFlowChart& chart, TCanvas& canvas, EExportItems items) {
   TFlowItems& all = chart.Items();
   for (int layer = -2; layer <= 0; ++layer)
     for (int i = 0; i < all.GetCount(); ++i) {
       TFlowItem* item = all.GetItem(i);
-      if (item->Layer() != layer || (items == eiSelection && !item->GetSelected())) continue;
+      if (item->Layer() != layer || !Exported(*item, items)) continue;
       item->Draw(&canvas, dmShadow);
       item->Draw(&canvas, dmNormal);
     }
+}
+
+// The chart's own parts under the map, as the view shows them: the value stream map's
+// timeline and its totals box.
+void DrawChartParts(TFlowChart& chart, TCanvas& canvas) {
+  chart.Timeline().Draw(&chart, chart.VsmDataUpdater(), &canvas,
+                        chart.ShowTimeline ? TTimelineShow::kShown : TTimelineShow::kHidden);
+  if (chart.ShowVsmDataBox) chart.DataBox().Draw(&chart, chart.VsmDataUpdater(), &canvas);
+}
+
+// The parts take their places (and with them their extents) as they are drawn: once on a
+// picture that is thrown away, in the picture's own mapping, before the extent is known.
+void PlaceChartParts(TFlowChart& chart, int twipsX, int twipsY) {
+  if (!chart.ShowTimeline && !chart.ShowVsmDataBox) return;
+  TMetafile scratch;
+  scratch.SetWidth(1);
+  scratch.SetHeight(1);
+  TMetafileCanvas canvas(scratch, nullptr);
+  gfx::DeviceContext& dc = *canvas.Handle();
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExtEx(twipsX, twipsY);
+  dc.SetViewportExtEx(1, 1);
+  DrawChartParts(chart, canvas);
 }
 
 }  // namespace
 
 std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   auto metafile = std::make_unique<TMetafile>();
-  const TRect extent = fcFlow->WorkspaceRect(items == eiSelection ? wrSelected : 0);
   const int tx = std::max(1, TwipsPerPixelX()), ty = std::max(1, TwipsPerPixelY());
+  const TUnzoomedChart unzoomed(*fcFlow);
+  if (items != eiSelection) PlaceChartParts(*fcFlow, tx, ty);
+  const TRect extent = DrawnExtent(*fcFlow, items);
   metafile->SetWidth(std::max(1, extent.Width() / tx));
   metafile->SetHeight(std::max(1, extent.Height() / ty));
-  const TUnzoomedChart unzoomed(*fcFlow);
   TMetafileCanvas canvas(*metafile, nullptr);
   gfx::DeviceContext& dc = *canvas.Handle();
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
@@ -132,6 +238,7 @@ std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   dc.SetViewportExtEx(1, 1);
   dc.SetWindowOrgEx(extent.Left, extent.Top);
   DrawItems(*fcFlow, canvas, items);
+  if (items != eiSelection) DrawChartParts(*fcFlow, canvas);
   return metafile;
 }
 

@@ -62,18 +62,25 @@ std::string FormatAttributes(const RunFormat& format) {
   return std::string(" lang=\"en-US\"") + (format.bold ? " b=\"1\"" : "") + (format.underline ? " u=\"sng\"" : "");
 }
 
-std::string ParagraphXml(const TextParagraph& paragraph) {
+// Whether a placeholder's paragraphs carry the list's bullets (a subtitle is no list).
+enum class Bullets { kInherited, kNone };
+
+std::string ParagraphXml(const TextParagraph& paragraph, Bullets bullets) {
   std::string xml = "<a:p>";
-  if (paragraph.level > 1) xml += "<a:pPr lvl=\"" + std::to_string(paragraph.level - 1) + "\"/>";
+  const std::string level = paragraph.level > 1 ? " lvl=\"" + std::to_string(paragraph.level - 1) + "\"" : "";
+  if (bullets == Bullets::kNone)
+    xml += "<a:pPr marL=\"0\" indent=\"0\"" + level + "><a:buNone/></a:pPr>";
+  else if (!level.empty())
+    xml += "<a:pPr" + level + "/>";
   for (const auto& [text, format] : paragraph.runs)
     xml += "<a:r><a:rPr" + FormatAttributes(format) + "/><a:t>" + XmlText(text) + "</a:t></a:r>";
   return xml + "<a:endParaRPr" + FormatAttributes(paragraph.end) + "/></a:p>";
 }
 
-std::string TextBodyXml(const TextFrame* frame) {
+std::string TextBodyXml(const TextFrame* frame, Bullets bullets) {
   std::string xml = "<p:txBody><a:bodyPr/><a:lstStyle/>";
   if (!frame) return xml + "<a:p/></p:txBody>";
-  for (const TextParagraph& paragraph : frame->Paragraphs()) xml += ParagraphXml(paragraph);
+  for (const TextParagraph& paragraph : frame->Paragraphs()) xml += ParagraphXml(paragraph, bullets);
   return xml + "</p:txBody>";
 }
 
@@ -83,7 +90,8 @@ std::string PlaceholderShapeXml(const Shape& shape, int id) {
                     "\"/><p:cNvSpPr><a:spLocks noGrp=\"1\"/></p:cNvSpPr><p:nvPr>" +
                     PlaceholderXml(shape.Placeholder()) + "</p:nvPr></p:nvSpPr><p:spPr>" +
                     TransformXml(shape.Geometry()) + "</p:spPr>";
-  if (shape.Placeholder() != PlaceholderKind::kSlideImage) xml += TextBodyXml(shape.GetTextFrame());
+  const Bullets bullets = shape.Placeholder() == PlaceholderKind::kSubtitle ? Bullets::kNone : Bullets::kInherited;
+  if (shape.Placeholder() != PlaceholderKind::kSlideImage) xml += TextBodyXml(shape.GetTextFrame(), bullets);
   return xml + "</p:sp>";
 }
 

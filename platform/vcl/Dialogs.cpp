@@ -200,7 +200,8 @@ std::vector<std::pair<std::u16string, std::u16string>> TOpenDialog::FilterPairs(
   if (Filter.empty()) return pairs;
   std::vector<std::u16string> pieces = Split(Filter, u'|');
   for (size_t i = 0; i + 1 < pieces.size(); i += 2) pairs.emplace_back(pieces[i], pieces[i + 1]);
-  if (pieces.size() % 2) pairs.emplace_back(pieces.back(), u"");
+  // A filter that ends in "|" closes its last entry: the empty piece after it is none.
+  if (pieces.size() % 2 && !pieces.back().empty()) pairs.emplace_back(pieces.back(), u"");
   return pairs;
 }
 

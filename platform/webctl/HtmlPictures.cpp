@@ -128,12 +128,13 @@ namespace {
 
 // Loads markup into a hidden browser of the size given, without its scripts and never
 // trusted (whatever script is left stays inert), with the callback around the load.
-bool LoadHidden(TCppWebBrowser& hidden, std::string_view html, int width, int height, IHtmlToBitmapCallback* callback) {
+bool LoadHidden(TCppWebBrowser& hidden, std::string_view html, int width, int height, IHtmlToBitmapCallback* callback,
+                const std::u16string& location = {}) {
   std::string markup = HtmlRemoveScript(html);
   hidden.SetClientWidth(std::max(width, 1));
   hidden.SetClientHeight(std::max(height, 1));
   if (callback) callback->OnBeforeLoad(&hidden);
-  if (FAILED(hidden.Browser().Load(markup, u"about:blank", false))) return false;
+  if (FAILED(hidden.Browser().Load(markup, location.empty() ? u"about:blank" : location, false))) return false;
   if (callback) callback->OnAfterLoad(&hidden);
   return true;
 }
@@ -141,8 +142,13 @@ bool LoadHidden(TCppWebBrowser& hidden, std::string_view html, int width, int he
 }  // namespace
 
 std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback) {
+  return HtmlToBitmap(html, width, callback, std::u16string());
+}
+
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback,
+                                      const std::u16string& location) {
   TCppWebBrowser hidden(nullptr);
-  if (!LoadHidden(hidden, html, width, 600, callback)) return nullptr;
+  if (!LoadHidden(hidden, html, width, 600, callback, location)) return nullptr;
   return HtmlToBitmap(&hidden, callback ? -1 : width);
 }
 

@@ -42,6 +42,10 @@ class IHtmlToBitmapCallback {
 // As above with the callback around the load (null: the form above); the picture is the
 // page's own width.
 std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback);
+// As above for a page shown at `location`, against which its relative references resolve
+// (as far as the hidden browser's allowed folders reach); empty: "about:blank".
+std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToBitmapCallback* callback,
+                                      const std::u16string& location);
 // The markup without its script elements: each block from "<script" or "<SCRIPT" to the
 // first "</script>" or "</SCRIPT>" after it (either spelling in either tag); other
 // spellings ("<Script>") are left as they stand.

@@ -24,6 +24,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/tests/consensusview/BallotServiceDoubles.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/ServerWindowDouble.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
@@ -233,6 +234,32 @@ TEST_F(ConsensusSyncTest, TheResultsPageAsTextWebPageAndArchive) {
                                   "print(m.is_multipart(), len(h)>0 and b'Patch' in h[0].get_payload(decode=True))") +
                       " " + ShellQuoted(archive)),
       "True True\n");
+}
+
+// Browsers draw no VML: the saved page and archive carry the results chart as a PNG
+// picture, which Chromium draws; the page's PNG picture draws the chart and the comment
+// icons too.
+TEST_F(ConsensusSyncTest, TheResultsChartIsAPictureInTheSavedPageArchiveAndPicture) {
+  FillVoted();
+  OpenView();
+  const std::string folder = lvtest::FreshFolder("ballot-chart");
+  view->SaveAs().SaveWebPage(U(folder + "results.htm").c_str(), presenters::satAll, presenters::scNone);
+  view->SaveAs().SaveWebArchive(U(folder + "results.mht").c_str(), presenters::satAll, presenters::scNone);
+  view->SaveAs().SavePngPicture(U(folder + "results.png").c_str(), presenters::satAll);
+  const std::string chart = folder + "results_files/Chart1.png";
+  ASSERT_TRUE(std::filesystem::exists(chart));
+  EXPECT_NE(lvtest::ReadAll(folder + "results.htm").find("results_files/Chart1.png"), std::string::npos);
+  lvtest::ExpectBrowserDrawsChart("file://" + folder + "results.htm", chart);
+  lvtest::ExpectBrowserDrawsChart("file://" + folder + "results.mht", chart);
+  lvtest::ExpectPictureShowsChart(folder + "results.png", chart);
+  if (!lvtest::RequireTool("python3")) return;
+  EXPECT_EQ(
+      lvtest::RunTool("/usr/bin/python3 -c " +
+                      ShellQuoted("import sys; from PIL import Image;"
+                                  "print(list(Image.open(sys.argv[1]).convert('RGB').getdata()).count((255,0,0)))") +
+                      " " + ShellQuoted(folder + "results.png")),
+      "0\n")
+      << "the comment icons are drawn, not the red cross of a broken picture";
 }
 
 // In the set-up states the copy is the set-up frame's working copy, with the edits not

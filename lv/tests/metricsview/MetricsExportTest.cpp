@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lv/LvStrings.h"
+#include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/tests/viewbase/PageFileFailures.h"
 #include "lv/viewbase/FileDialogs.h"
@@ -66,6 +67,31 @@ TEST_F(MetricsViewTest, TheWebArchiveHoldsThePageAndLeavesNoTemporaryPage) {
                    " if not p.is_multipart()))",
                    target),
             "True\n");
+  delete view;
+}
+
+// Browsers draw no VML: the saved page and archive carry the chart as a PNG picture in the
+// page's parts folder, which Chromium draws; the view's own page keeps its VML.
+TEST_F(MetricsViewTest, TheSavedPageAndArchiveShowTheChartAsAPictureInABrowser) {
+  Fill(metricstest::MetricXml(3));
+  TMetricsView* view = OpenView();
+  std::string page;
+  view->SaveDocumentToStream(page, /*terminate=*/false);
+  ASSERT_NE(page.find("v:group"), std::string::npos) << "the view's page draws its chart in VML";
+  const std::string folder = lvtest::FreshFolder("metrics-chart");
+  ASSERT_TRUE(view->ExportPage(page, 1, platform::FromUtf8(folder + "Plant.htm")));
+  ASSERT_TRUE(view->ExportPage(page, 2, platform::FromUtf8(folder + "Plant.mht")));
+  const std::string chart = folder + "Plant_files/Chart1.png";
+  ASSERT_TRUE(std::filesystem::exists(chart));
+  const std::string saved = lvtest::ReadAll(folder + "Plant.htm");
+  EXPECT_NE(saved.find("src=\"Plant_files/Chart1.png\""), std::string::npos);
+  EXPECT_EQ(saved.find("<v:group"), std::string::npos);
+  EXPECT_NE(saved.find("Defects"), std::string::npos);
+  std::string shown;
+  view->SaveDocumentToStream(shown, /*terminate=*/false);
+  EXPECT_NE(shown.find("v:group"), std::string::npos) << "the program's own page keeps its VML";
+  lvtest::ExpectBrowserDrawsChart("file://" + folder + "Plant.htm", chart);
+  lvtest::ExpectBrowserDrawsChart("file://" + folder + "Plant.mht", chart);
   delete view;
 }
 

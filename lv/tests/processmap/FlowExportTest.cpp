@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/document/PageSetup.h"
@@ -116,6 +117,49 @@ TEST_F(FlowExport, a_picture_of_the_selection_is_smaller_than_one_of_the_whole_m
   part.LoadFromFile(platform::FromUtf8(folder + "part.png"));
   all.LoadFromFile(platform::FromUtf8(folder + "all.png"));
   EXPECT_LT(part.Width(), all.Width());
+}
+
+// A picture holds all that the map draws: the thick borders' outer halves, the diamond's
+// tips and the shadows, not only the shapes' boxes. The two shapes' boxes span 288 x 48
+// pixels; each has a red border 10 pixels wide and a shadow 8 pixels to the lower right.
+// Only what lies at a picture's edge may be cut, so nothing drawn may touch the far edges.
+TEST_F(FlowExport, a_picture_holds_the_borders_and_shadows_beyond_the_shapes_boxes) {
+  for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(view->fcFlow->Items().GetItem(i));
+    if (!shape) continue;
+    shape->GetPen().SetColor(vcl::TColor(0x0000FF));
+    shape->GetPen().SetWidth(150);
+    shape->GetShadow().SetVisible(true);
+    shape->GetShadow().SetOffset(120);
+  }
+  view->SaveAs().SavePngPicture(platform::FromUtf8(folder + "whole.png").c_str(), satAll);
+  if (!lvtest::RequireTool("python3")) return;
+  // The box of the red pixels and the one of the shadow's grey, and the picture's size.
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; px = im.load()\n"
+      "def box(test):\n"
+      "  pts = [(x, y) for y in range(h) for x in range(w) if test(px[x, y])]\n"
+      "  return min(p[0] for p in pts), min(p[1] for p in pts), max(p[0] for p in pts), max(p[1] for p in pts)\n"
+      "red = box(lambda p: p[0] > 180 and p[1] < 90 and p[2] < 90)\n"
+      "grey = box(lambda p: p[0] == p[1] == p[2] and 40 < p[0] < 235)\n"
+      "print(w, h, *red, *grey)\n";
+  std::istringstream found(lvtest::RunTool("/usr/bin/python3 -c " + Q(script) + " " + Q(folder + "whole.png")));
+  int width = 0, height = 0, redLeft = 0, redTop = 0, redRight = 0, redBottom = 0, greyRight = 0, greyBottom = 0, skip;
+  ASSERT_TRUE(found >> width >> height >> redLeft >> redTop >> redRight >> redBottom >> skip >> skip >> greyRight >>
+              greyBottom);
+  // The borders' outer halves lie beyond the boxes (the diamond's right tip further, by
+  // its mitre), and nothing of them is cut.
+  EXPECT_GE(redRight - redLeft + 1, 288 + 10 - 2);
+  EXPECT_GE(redBottom - redTop + 1, 48 + 10 - 2);
+  EXPECT_GT(redLeft, 0);
+  EXPECT_GT(redTop, 0);
+  EXPECT_LT(redRight, width - 1);
+  // The shadows reach 8 pixels below the boxes, past the borders' 5, inside the picture.
+  EXPECT_GE(greyBottom, redBottom + 2);
+  EXPECT_LT(greyRight, width - 1);
+  EXPECT_LT(greyBottom, height - 1);
 }
 
 TEST_F(FlowExport, the_tool_file_and_the_template_are_packages_with_the_map) {

@@ -139,6 +139,26 @@ TEST_F(VsmSaveAsTest, EachPictureGetsItsExtensionAndTheDiagramsPixelSize) {
   EXPECT_FALSE(std::filesystem::exists(folder + "kept.jpeg.jpg"));
 }
 
+// The picture shows what the view shows under the map: the timeline and the totals box
+// are drawn below the shapes, not only counted in the picture's size.
+TEST_F(VsmSaveAsTest, ThePictureHoldsTheTimelineAndTheTotalsBoxUnderTheMap) {
+  view->fcFlow->ShowTimeline = view->fcFlow->ShowVsmDataBox = false;
+  view->SaveAs().SavePngPicture(At("bare.png").c_str(), satAll);
+  view->fcFlow->ShowTimeline = view->fcFlow->ShowVsmDataBox = true;
+  view->SaveAs().SavePngPicture(At("full.png").c_str(), satAll);
+  if (!lvtest::RequireTool("python3")) return;
+  // The height of the bare map, and the drawn pixels of the full one below it.
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "bare = Image.open(sys.argv[1]).height\n"
+      "im = Image.open(sys.argv[2]).convert('RGB'); w, h = im.size; px = im.load()\n"
+      "print(h > bare, sum(1 for y in range(bare, h) for x in range(w) if max(px[x, y]) < 200) > 100)\n";
+  EXPECT_EQ(
+      lvtest::RunTool("/usr/bin/python3 -c " + Q(script) + " " + Q(folder + "bare.png") + " " + Q(folder + "full.png")),
+      "True True\n");
+}
+
 // A page of two-byte units, or one that names its picture with "\", shows nothing in a
 // browser; the folder name is percent-encoded in the reference.
 TEST_F(VsmSaveAsTest, TheWebPageIsUtf8AndNamesItsOnePictureThroughTheEncodedFolder) {

@@ -127,6 +127,31 @@ TEST(PowerPointModel, TitleAndBulletSlidesWithNotesKeepLevelsAndFormats) {
                                        }));
 }
 
+// A title slide's subtitle is no list: its paragraphs say so, or a reader shows the body
+// list's bullet before it. The body keeps its bullets.
+TEST(PowerPointModel, TheSubtitleShowsNoBullet) {
+  PowerPointExport e;
+  Slide* title = e.m_slides->Add(1, office::ppLayoutTitle);
+  TextOf(title->GetShapes()->GetTitle())->SetText(u"Late deliveries");
+  TextOf(title->GetShapes()->GetPlaceholders()->Item(2))->SetText(u"Why late?");
+  Slide* list = e.Add(office::ppLayoutText);
+  TextOf(list->GetShapes()->GetPlaceholders()->Item(2))->SetText(u"Training");
+  const std::string path = officetest::WriteToHome(office::PresentationPackage(*e.m_presentation), "subtitle.pptx");
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string script =
+      "import sys, zipfile, xml.etree.ElementTree as T\n"
+      "a = '{http://schemas.openxmlformats.org/drawingml/2006/main}'\n"
+      "p = '{http://schemas.openxmlformats.org/presentationml/2006/main}'\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "for n in ('ppt/slides/slide1.xml', 'ppt/slides/slide2.xml'):\n"
+      "  for sp in T.fromstring(z.read(n)).iter(p + 'sp'):\n"
+      "    ph = sp.find('.//' + p + 'ph')\n"
+      "    paras = sp.findall('.//' + a + 'p')\n"
+      "    print(ph.get('type', 'obj'), all(q.find(a + 'pPr/' + a + 'buNone') is not None for q in paras))\n";
+  EXPECT_EQ(lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(path)),
+            "ctrTitle False\nsubTitle True\ntitle False\nbody False\n");
+}
+
 TEST(PowerPointModel, PicturesAreCentredOrFittedAgainstFourToThreeInTheirPlaceholders) {
   PowerPointExport e;
   struct Row {

@@ -80,6 +80,27 @@ TEST_F(DialogTest, ASaveDialogRunsItsEventsAroundTheScript) {
   EXPECT_EQ(dialog.FilterPairs()[2].second, u"*.*");
 }
 
+// The pieces of a filter pair up; a closing "|" (the presentation's filters end in one)
+// adds no empty entry, while a last description without patterns stays one.
+TEST(DialogFilter, PiecesPairUpAndAClosingBarAddsNoEntry) {
+  using Pairs = std::vector<std::pair<std::u16string, std::u16string>>;
+  const struct {
+    const char16_t* filter;
+    Pairs pairs;
+  } cases[] = {
+      {u"Web Page (*.htm)|*.htm;*.html|Windows Bitmap (*.bmp)|*.bmp",
+       {{u"Web Page (*.htm)", u"*.htm;*.html"}, {u"Windows Bitmap (*.bmp)", u"*.bmp"}}},
+      {u"Windows Bitmap (*.bmp)|*.bmp|", {{u"Windows Bitmap (*.bmp)", u"*.bmp"}}},
+      {u"Text (*.txt)|*.txt|All", {{u"Text (*.txt)", u"*.txt"}, {u"All", u""}}},
+      {u"", {}},
+  };
+  for (const auto& c : cases) {
+    vcl::TOpenDialog dialog(nullptr);
+    dialog.Filter = c.filter;
+    EXPECT_EQ(dialog.FilterPairs(), c.pairs) << platform::ToUtf8(c.filter);
+  }
+}
+
 TEST_F(DialogTest, OverwritePromptMissingFilesFoldersAndButtons) {
   std::string existing = lvtest::HomeDir() + "exists.lvp";
   std::ofstream(existing) << "x";
