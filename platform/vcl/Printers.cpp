@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Locale.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/gfx/RecordingSurface.h"
@@ -112,9 +113,13 @@ void TPrinter::Refresh() {
       if (old && old->mode.deviceName == name) slot = std::move(old);
     if (!slot) {
       // A printer seen for the first time starts on A4, or on its first paper when it
-      // has no A4.
+      // has no A4; a file destination, which has no paper of its own, on the user's
+      // paper (Letter where the user measures in inches).
       slot = std::make_unique<Slot>();
       slot->mode.deviceName = name;
+      if (m_system.WritesFile(name) &&
+          platform::GetLocaleInfo(LOCALE_USER_DEFAULT, LOCALE_IMEASURE).value_or(u"0") == u"1")
+        slot->mode.paperSize = DMPAPER_LETTER;
       std::vector<TPaper> papers = m_system.Papers(name);
       if (!papers.empty() &&
           std::none_of(papers.begin(), papers.end(), [&](const TPaper& p) { return p.number == slot->mode.paperSize; }))

@@ -605,10 +605,17 @@ bool TTBXToolbar::OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step)
 }
 
 // The next menu of the bar in that direction, round the ends; null when there is none.
-TMenuItem* TTBXToolbar::NeighbourMenu(TMenuItem& from, int direction) {
+// The bar's own menus the keys move through: not a maximised child's system menu.
+std::vector<TMenuItem*> TTBXToolbar::KeyMenus() const {
   std::vector<TMenuItem*> menus;
   for (TMenuItem* item : m_root->ShownItems())
-    if (!item->IsSeparator() && item->Enabled() && IsSubmenu(*item)) menus.push_back(item);
+    if (!item->IsSeparator() && item->Enabled() && IsSubmenu(*item) && !dynamic_cast<TTBXMDIHandler*>(item->Owner()))
+      menus.push_back(item);
+  return menus;
+}
+
+TMenuItem* TTBXToolbar::NeighbourMenu(TMenuItem& from, int direction) {
+  const std::vector<TMenuItem*> menus = KeyMenus();
   const auto at = std::find(menus.begin(), menus.end(), &from);
   if (menus.size() < 2 || at == menus.end()) return nullptr;
   const int count = static_cast<int>(menus.size());
@@ -618,12 +625,10 @@ TMenuItem* TTBXToolbar::NeighbourMenu(TMenuItem& from, int direction) {
 // F10: the bar's first menu opens, as the menu key of the desktop's programs does.
 bool TTBXToolbar::OpenFirstMenu() {
   if (!m_menuBar || !Showing()) return false;
-  for (TMenuItem* item : m_root->ShownItems())
-    if (!item->IsSeparator() && item->Enabled() && IsSubmenu(*item)) {
-      OpenItemMenu(*item);
-      return true;
-    }
-  return false;
+  const std::vector<TMenuItem*> menus = KeyMenus();
+  if (menus.empty()) return false;
+  OpenItemMenu(*menus.front());
+  return true;
 }
 
 TTBXMDIHandler::TTBXMDIHandler(TComponent* AOwner) : TComponent(AOwner) {}

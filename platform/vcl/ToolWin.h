@@ -182,6 +182,7 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   void SetHot(TMenuItem* item);
   // One menu of the bar; `step` tells whether it closed asking for a neighbour.
   bool OpenOneItemMenu(TMenuItem& item, TPopupMenu::TNeighbour& step);
+  std::vector<TMenuItem*> KeyMenus() const;
   TMenuItem* NeighbourMenu(TMenuItem& from, int direction);
   TMenuItem* m_root;
   TMenuItem* m_hot = nullptr;

@@ -121,6 +121,10 @@ class PageScrollingOnDisplay : public PageScrolling {
 
 TEST_F(PageScrollingOnDisplay, YMetricsShowsWhatAFreshPaintShowsAfterWheelAndPageDown) {
   Start();
+  // A window smaller than the page, whatever the window manager made of the last one.
+  Main().SetWindowState(vcl::wsNormal);
+  Main().SetBounds(0, 0, 1000, 560);
+  Pump();
   THtmlView& view = Open(u"Y Metrics");
   ExpectAsFreshlyPainted(view, "opened");
   Wheel(view, 2);

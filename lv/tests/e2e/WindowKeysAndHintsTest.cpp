@@ -33,6 +33,7 @@
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
+#include "presenters/application/ConfigurationService.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
@@ -276,6 +277,11 @@ TEST_F(WindowKeysAndHints, AStoredPlacementOffTheScreenIsBroughtInside) {
   EXPECT_LE(placed.Right, work.Right);
   EXPECT_EQ(placed.Width(), work.Width() - 100);
   EXPECT_EQ(placed.Height(), 500);
+  // The placement written here goes with the test: the tests after it start from the
+  // default window again, not from this small one.
+  Stop();
+  CServiceObject<presenters::CConfigurationService> configuration;
+  std::filesystem::remove(platform::ToUtf8(configuration.GetSharedSettingsLocation(presenters::skuTraditional)));
 }
 
 TEST_F(WindowKeysAndHints, WithoutAPrinterThePreviewShowsThePagesAndPrintWritesAPdfFile) {
