@@ -24,6 +24,7 @@
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PageToolbar.h"
+#include "lv/viewbase/PrintToFile.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
@@ -431,7 +432,14 @@ void TGraphViewer::OnPrintClick(TObject*) {
   }
   m_pageProducer->Initialize(picture->Image(), *setup, width, height);
   m_pageProducer->PrintTime = PrintTimeNow();
-  printer.BeginDoc();
+  const TPrintFileGuard outputFile;
+  if (!ChoosePrintFile(Caption())) return;
+  try {
+    printer.BeginDoc();
+  } catch (const EPrinter&) {
+    ReportPrintFailure();
+    return;
+  }
   for (int page = 1; page <= m_pageProducer->GetPageCount(); ++page) {
     if (page > 1) printer.NewPage();
     m_pageProducer->DrawPage(printer.Canvas(), page);

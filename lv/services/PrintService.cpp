@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <memory>
 
-#include "lv/LvStrings.h"
 #include "lv/services/PrintPreview.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
-#include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PrintJobInfo.h"
+#include "lv/viewbase/PrintToFile.h"
 #include "platform/base/DateTime.h"
-#include "platform/base/Utf.h"
 #include "platform/vcl/Cursors.h"
-#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Printers.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
@@ -37,40 +34,6 @@ class StatusIndicatorGuard {
   }
 };
 
-void ReportNoPrinter() { ShowMessageBox(LoadLvString(IDS_PRINT_NO_PRINTER), mtError, MsgDlgSet({mbOK})); }
-
-// A destination that writes a file (the PDF file) asks for the file's name for each job,
-// in the folder of the last file dialog, under the job's title. False when cancelled.
-bool ChoosePrintFile(const std::u16string& title) {
-  TPrinter& printer = Printer();
-  if (!printer.WritesFile()) return true;
-  std::unique_ptr<TSaveDialog> dialog(New<TSaveDialog>(Application));
-  dialog->SetName(u"dlgPrintToFile");
-  dialog->Title = u"Print to File";
-  dialog->Filter = u"PDF Files (*.pdf)|*.pdf";
-  dialog->DefaultExt = u"pdf";
-  const std::u16string name = MakeValidFileName(title, u"_");
-  dialog->FileName = (name.empty() ? std::u16string(u"Printout") : name) + u".pdf";
-  dialog->Options = ofHideReadOnly | ofEnableSizing | ofOverwritePrompt | ofPathMustExist;
-  InitFileDialog(*dialog, nullptr);
-  const bool chosen = dialog->Execute();
-  if (chosen) {
-    StoreFileDialogFolder(*dialog);
-    printer.SetOutputFile(platform::ToUtf8(dialog->FileName));
-  }
-  FreeFileDialogEvents(*dialog);
-  return chosen;
-}
-
-// The output file is the one job's: the next job asks again.
-class OutputFileGuard {
- public:
-  OutputFileGuard() = default;
-  ~OutputFileGuard() { Printer().SetOutputFile(std::string()); }
-  OutputFileGuard(const OutputFileGuard&) = delete;
-  OutputFileGuard& operator=(const OutputFileGuard&) = delete;
-};
-
 }  // namespace
 
 double PrintTimeNow() {
@@ -89,7 +52,7 @@ void CPrintService::Print(bool showDialog) {
     RunPrint(showDialog);
   } catch (const EPrinter&) {
     m_printing = false;
-    ReportNoPrinter();
+    ReportPrintFailure();
   }
 }
 
@@ -108,7 +71,7 @@ void CPrintService::RunPrint(bool showDialog) {
     TPrinter& printer = Printer();
     printer.SetTitle(settings.szTitle);
     if (!showDialog) printer.DeviceMode().copies = 1;
-    OutputFileGuard outputFile;
+    TPrintFileGuard outputFile;
     if (settings.nFromPage <= pageInfo.nPages && pageInfo.nPages > 0 && ChoosePrintFile(settings.szTitle))
       PrintPages(settings, pageInfo.nPages);
   }
@@ -150,7 +113,7 @@ void CPrintService::PrintPreview() {
     if (m_source) m_source->EndPrint();
   } catch (const EPrinter&) {
     m_printing = false;
-    ReportNoPrinter();
+    ReportPrintFailure();
     return;
   }
   m_printing = false;

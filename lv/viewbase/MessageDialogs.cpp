@@ -4,6 +4,7 @@
 
 #include "lv/viewbase/DialogBuild.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/PrintToFile.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -71,7 +72,10 @@ void TErrorMessageDialog::OnSaveAsClick(TObject*) {
 }
 
 void TErrorMessageDialog::OnPrintClick(TObject*) {
-  if (dlgPrint->Execute()) reSource->Print(Application ? Application->Title() : std::u16string());
+  if (!dlgPrint->Execute()) return;
+  const std::u16string title = Application ? Application->Title() : std::u16string();
+  const TPrintFileGuard outputFile;
+  if (ChoosePrintFile(title) && !reSource->Print(title)) ReportPrintFailure();
 }
 
 TFileInUseDialog::TFileInUseDialog(TComponent* owner) : TTntForm(owner) {

@@ -11,13 +11,17 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "lv/chartdialogs/GraphViewer.h"
+#include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
+#include "lv/metricsview/MetricsView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/services/PrintDialog.h"
 #include "lv/services/PrintPreview.h"
@@ -33,6 +37,8 @@
 #include "platform/vcl/StatusBar.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "presenters/application/ConfigurationService.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -316,6 +322,48 @@ TEST_F(WindowKeysAndHints, WithoutAPrinterThePreviewShowsThePagesAndPrintWritesA
     const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
   }
+}
+
+// The chart window prints on its own (no Print dialog): with the PDF file as the
+// destination it asks for the file as the print service does.
+TEST_F(WindowKeysAndHints, TheChartWindowPrintsToAPdfFileToo) {
+  Start();
+  THtmlView* metrics = nullptr;
+  DoubleClickTreeNode(u"Y Metrics");
+  metrics = dynamic_cast<THtmlView*>(ActiveView());
+  ASSERT_NE(metrics, nullptr);
+  const vcl::TRect chart = PageElementOnScreen(*metrics->wbBrowser, u"MetricGraph");
+  TBrowserServer& page = *metrics->wbBrowser->ServerWindow();
+  const vcl::TPoint inPage = page.ScreenToClient({(chart.Left + chart.Right) / 2, (chart.Top + chart.Bottom) / 2});
+  DoubleClickAt(page, inPage);
+  Pump();
+  TGraphViewer* viewer = static_cast<TMetricsView*>(metrics)->ChartWindows().GetViewer(u"MetricGraph");
+  ASSERT_NE(viewer, nullptr) << "a double-click on the chart opens its window";
+  ASSERT_TRUE(viewer->tbiPrint->Enabled());
+  // The destination a user chose in an earlier Print dialog stays the printer's.
+  const std::vector<std::u16string>& names = Printer().Printers();
+  const auto pdfDestination = std::find(names.begin(), names.end(), std::u16string(kPdfFileDestination));
+  ASSERT_NE(pdfDestination, names.end()) << "the PDF file is always a destination";
+  Printer().SetPrinterIndex(static_cast<int>(pdfDestination - names.begin()));
+
+  const std::string pdf = folder + "Chart.pdf";
+  bool asked = false;
+  vcltest::ExpectDialog(u"dlgPrintToFile", [&](TComponent& dialog) {
+    asked = true;
+    static_cast<TSaveDialog&>(dialog).FileName = platform::FromUtf8(pdf);
+    return true;
+  });
+  const vcl::TRect r = viewer->tbGraph->ItemRect(viewer->tbiPrint);
+  ClickAt(*viewer->tbGraph, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  Pump();
+  EXPECT_TRUE(asked) << "the file is asked for";
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  if (lvtest::RequireTool("pdfinfo")) {
+    const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
+    EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+  }
+  viewer->Close();
+  Pump();
 }
 
 }  // namespace window_keys_and_hints

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
 #include "lv/viewbase/MessageDialogs.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -75,4 +81,29 @@ TEST_F(MessageDialogsTest, TheWordListIsSortedAndALinesFirstWordIsKept) {
   again->SetDictionary(&words);
   EXPECT_EQ(again->ShowModal(), mrCancel);
   EXPECT_EQ(words.size(), 4u) << "Escape leaves the words as they were";
+}
+
+// Printing the text to the PDF file destination asks for the file and writes it; without
+// a file chosen nothing is printed and nothing is said.
+TEST_F(MessageDialogsTest, PrintingToThePdfFileAsksForTheFile) {
+  const std::unique_ptr<IPrintSystem> system = CreateSystemPrintSystem();
+  IPrintSystem* before = SetPrintSystem(system.get());
+  const std::vector<std::u16string>& names = Printer().Printers();
+  const auto pdfDestination = std::find(names.begin(), names.end(), std::u16string(kPdfFileDestination));
+  ASSERT_NE(pdfDestination, names.end());
+  Printer().SetPrinterIndex(static_cast<int>(pdfDestination - names.begin()));
+  auto* dialog = New<TErrorMessageDialog>(Application);
+  dialog->SetText(u"line one\nline two");
+  const std::string pdf = lvtest::FreshFolder("error-print") + "errors.pdf";
+  ExpectDialog(u"TPrintDialog", [](TComponent&) { return true; });
+  ExpectDialog(u"dlgPrintToFile", [&](TComponent& component) {
+    static_cast<TSaveDialog&>(component).FileName = platform::FromUtf8(pdf);
+    return true;
+  });
+  dialog->OnPrintClick(dialog->btnPrint);
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  ExpectDialog(u"TPrintDialog", [](TComponent&) { return true; });
+  ExpectDialog(u"dlgPrintToFile", [](TComponent&) { return false; });
+  dialog->OnPrintClick(dialog->btnPrint);  // cancelled: no message box either
+  SetPrintSystem(before);
 }
