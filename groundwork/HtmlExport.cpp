@@ -114,8 +114,10 @@ void RewriteZid(_xmlNode* node, const char* attribute, const std::u16string& val
 }
 
 // The file that a reference names: an absolute path, a file URL, or a path relative to the
-// folder of the page shown (itself a file URL or a path), as written or unescaped.
-std::u16string FindReferencedFile(const std::u16string& value, const std::u16string& baseFolder) {
+// folder of the page shown (itself a file URL or a path), as written or unescaped. A "\"
+// separates folders as "/" does, as a browser reads it in a page's address.
+std::u16string FindReferencedFile(std::u16string value, const std::u16string& baseFolder) {
+  std::replace(value.begin(), value.end(), u'\\', u'/');
   if (value.starts_with(u'/') && IsRegularFile(value)) return value;
   std::u16string fromUrl = HttpUrlToPath(value);
   if (IsRegularFile(fromUrl)) return fromUrl;

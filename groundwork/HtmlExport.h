@@ -36,9 +36,10 @@ std::u16string CreateHtmlThicket(const char16_t* pagePath);
 //   data source and written as "<key>.png"; keys that hold a separator, ".." or a
 //   control character are refused;
 // - other references are taken as absolute paths, then as file URLs, then relative to the
-//   folder of the page shown (`location`, a file URL or a path); only regular files of the
-//   element's kind are copied (pictures for img, style sheets and icons for link,
-//   scripts for script); anything else keeps its reference, as does a file that cannot be found;
+//   folder of the page shown (`location`, a file URL or a path), a "\" read as "/" as a
+//   browser reads it; only regular files of the element's kind are copied (pictures for
+//   img, style sheets and icons for link, scripts for script); anything else keeps its
+//   reference, as does a file that cannot be found;
 // - the rewritten references are "<thicket>/<file name>" with the file name
 //   percent-encoded; a different source whose file name is already taken in this export
 //   gets "name-2.png", "name-3.png" and so on.

@@ -40,8 +40,9 @@ packages=(
   # outside references the tests check pictures, pages, parsed HTML and rich text against
   poppler-utils python3-html5lib python3-pil pngcheck libwmf-bin fonts-urw-base35 emf2svg unrtf
   # readers of other programs for what the program writes: the team's vCards, Word files,
-  # and a browser for saved pages and web archives
-  python3-vobject python3-docx chromium
+  # a browser for saved pages and web archives, and the office suite headless for Word and
+  # PowerPoint files (the two smallest packages that convert them: about 40 s to install)
+  python3-vobject python3-docx chromium libreoffice-writer-nogui libreoffice-impress-nogui
   # the spelling engine, its American dictionary, and its command line as the tests' reference
   libhunspell-dev hunspell-en-us hunspell
 )

@@ -36,6 +36,31 @@ inline CommandResult RunChromium(const std::string& arguments, int seconds = 60)
 // The page at `url` as Chromium has it after loading: its DOM, serialised.
 inline std::string ChromiumDom(const std::string& url) { return RunChromium("--dump-dom " + ShellQuoted(url)).output; }
 
+// What the script expression gives (as a string) in the page file as Chromium has it once
+// loaded with its pictures, read as a ".htm" is (HTML): a copy of the page beside it gets
+// a script at its end that writes the value into the DOM that Chromium dumps. "&", "<",
+// ">" and quotes in the value come back as the serialiser escapes them.
+inline std::string ChromiumProbe(const std::string& pagePath, const std::string& expression) {
+  const std::string probe = pagePath + ".probe.htm";
+  WriteAll(probe, ReadAll(pagePath) +
+                      "<script>addEventListener('load',function(){document.body.setAttribute("
+                      "'data-probe',String(" +
+                      expression + "));});</script>");
+  const std::string dom = ChromiumDom("file://" + probe);
+  const std::string key = "data-probe=\"";
+  const std::size_t at = dom.find(key);
+  if (at == std::string::npos) return "<no value>";
+  return dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size());
+}
+
+// The selectors of every rule of the page's style sheets as Chromium parsed them, joined
+// by "|".
+inline std::string ChromiumStyleRules(const std::string& pagePath) {
+  return ChromiumProbe(pagePath,
+                       "Array.from(document.styleSheets).map(function(t){return Array.from(t.cssRules).map("
+                       "function(r){return r.selectorText}).join('|')}).join('|')");
+}
+
 // A picture of the page at `url` at the window size given, into `png`; true when written.
 inline bool ChromiumScreenshot(const std::string& url, const std::string& png, int width, int height) {
   RunChromium("--screenshot=" + ShellQuoted(png) + " --window-size=" + std::to_string(width) + "," +

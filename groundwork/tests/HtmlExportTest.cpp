@@ -121,15 +121,19 @@ TEST_F(HtmlExport, FilesAreCopiedUnderDistinctEscapedNames) {
   EXPECT_NE(saved.find("src=\"http://host/remote.png\""), std::string::npos);
 }
 
+// In the page's path and in a reference relative to the page shown, as a browser reads it.
 TEST_F(HtmlExport, BackslashInThePagePathIsASeparator) {
   CFakeDataSource source;
   source.data[u"{k}"] = "project picture";
   const std::u16string page = FromUtf8((root / "out").string() + "\\Report.htm");
-  const std::string html = "<html><body><img src='pic.png'/><img src='zid://picture/{k}'/></body></html>";
+  const std::string html =
+      "<html><body><img src='pic.png'/><img src='zid://picture/{k}'/><img src='other\\pic.png'/></body></html>";
   groundwork::SaveHtmlToFile(html.c_str(), InUrl().c_str(), &source, page.c_str(), nullptr);
   EXPECT_EQ(lvtest::ReadAll(Thicket() / "pic.png"), "first picture");
   EXPECT_EQ(lvtest::ReadAll(Thicket() / "{k}.png"), "project picture");
+  EXPECT_EQ(lvtest::ReadAll(Thicket() / "pic-2.png"), "second picture");
   EXPECT_NE(Saved().find("src=\"Report_files/pic.png\""), std::string::npos) << Saved();
+  EXPECT_NE(Saved().find("src=\"Report_files/pic-2.png\""), std::string::npos) << Saved();
 }
 
 TEST_F(HtmlExport, OnlyFilesOfTheElementsKindAreCopied) {

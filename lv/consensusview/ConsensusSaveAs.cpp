@@ -13,6 +13,7 @@
 #include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
@@ -35,19 +36,22 @@ EPageWrite CBallotSaveAs::WriteToolFile(const std::u16string& target, bool, bool
 }
 
 // The charts become pictures in a folder of this save's own, which the page's writer copies
-// into the page's parts folder as it does every picture the page shows.
+// into the page's parts folder as it does every picture the page shows; the page is one
+// that a browser reads with all its rules.
 bool CBallotSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
   const std::string saved = BallotPageWithChartPictures(page, location, charts);
-  return groundwork::SaveHtmlToFile(saved.c_str(), location.c_str(), nullptr, target.c_str(), nullptr);
+  return groundwork::SaveHtmlToFile(saved.c_str(), location.c_str(), nullptr, target.c_str(), PageReadByBrowsers);
 }
 
 bool CBallotSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
   const std::string saved = BallotPageWithChartPictures(page, location, charts);
-  return ExportHtmlAsMht(target, location.c_str(), nullptr, saved);
+  return ::WriteWebArchive(target, [&](const std::u16string& pagePath) {
+    return groundwork::SaveHtmlToFile(saved.c_str(), location.c_str(), nullptr, pagePath.c_str(), PageReadByBrowsers);
+  });
 }
 
 std::string CBallotSaveAs::BallotPageWithChartPictures(const std::string& page, const std::u16string& location,

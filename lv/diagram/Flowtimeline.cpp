@@ -50,7 +50,7 @@ int Centre(const TProcessSlot& slot) { return slot.left + (slot.right - slot.lef
 
 void TFlowTimeline::Reset() {
   m_leftmost = -1;
-  m_lowestBottom = m_baseLine = m_bottom = m_right = 0;
+  m_lowestBottom = m_baseLine = m_left = m_top = m_bottom = m_right = 0;
   m_processes.clear();
   m_inventories.clear();
   m_chart = nullptr;
@@ -158,6 +158,8 @@ void TFlowTimeline::Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::TC
   }
   line.AddLine(static_cast<float>(previous), base, static_cast<float>(boxX + boxWidth), base);
   g.graphics.DrawPath(g.pen, line);
+  m_left = start;
+  m_top = boxY;
   m_bottom = boxY + boxHeight;
   m_right = boxX + boxWidth;
   // The inventory texts between their neighbours.
@@ -173,7 +175,7 @@ void TFlowTimeline::Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::TC
 }
 
 void TFlowVsmDataBox::Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::TCanvas* canvas) {
-  m_bottom = m_right = 0;
+  m_left = m_top = m_bottom = m_right = 0;
   if (!chart || !source || !canvas || !canvas->Handle()) return;
   source->UpdateDataBox(m_texts);
   int rightmost = 0;
@@ -201,6 +203,8 @@ void TFlowVsmDataBox::Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::
   g.Text(title, bold, boxX + boxWidth / 2 - t.Width / 2, static_cast<float>(boxTop + m));
   g.graphics.DrawRectangle(g.pen, static_cast<float>(boxX), static_cast<float>(boxTop), static_cast<float>(boxWidth),
                            static_cast<float>(height));
+  m_left = boxX;
+  m_top = boxTop;
   m_bottom = boxTop + height;
   m_right = boxX + boxWidth;
 }

@@ -69,8 +69,11 @@ class TFlowTimeline {
   const std::vector<TProcessSlot>& ProcessSlots() const { return m_processes; }
   const std::vector<TInventorySlot>& InventorySlots() const { return m_inventories; }
   const TSummaryBox& Totals() const { return m_totals; }
-  // Where the line runs, and what the last draw reached (0 when nothing was drawn).
+  // Where the line runs, and what the last draw reached (0 when nothing was drawn): from
+  // the line's start at the left and the totals box's top to its far edges.
   int BaseLine() const { return m_baseLine; }
+  int LeftExtent() const { return m_left; }
+  int TopExtent() const { return m_top; }
   int BottomExtent() const { return m_bottom; }
   int RightExtent() const { return m_right; }
 
@@ -84,6 +87,8 @@ class TFlowTimeline {
   int m_leftmost = -1;
   int m_lowestBottom = 0;
   int m_baseLine = 0;
+  int m_left = 0;
+  int m_top = 0;
   int m_bottom = 0;
   int m_right = 0;
   std::vector<TProcessSlot> m_processes;
@@ -95,10 +100,15 @@ class TFlowVsmDataBox {
  public:
   void Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::TCanvas* canvas);
   const TVsmDataBox& Texts() const { return m_texts; }
+  // The box the last draw drew (all 0 when nothing was drawn).
+  int LeftExtent() const { return m_left; }
+  int TopExtent() const { return m_top; }
   int BottomExtent() const { return m_bottom; }
   int RightExtent() const { return m_right; }
 
  private:
+  int m_left = 0;
+  int m_top = 0;
   int m_bottom = 0;
   int m_right = 0;
   TVsmDataBox m_texts;

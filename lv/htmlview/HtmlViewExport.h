@@ -37,6 +37,13 @@ bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDat
 // size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
 
+// The conversion hook of a page saved for browsers: an XHTML page read as HTML (as a
+// browser reads a ".htm") takes the opening of a CDATA section in a style or script
+// element as part of its first rule or statement, which it then drops; each such section
+// is put inside a comment of its language, so that both readers see the same rules and
+// code, and the page gets the doctype that keeps a browser out of its quirks.
+void PageReadByBrowsers(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
+
 class THtmlView;
 // The page a save writes: the selection with the page's head when asked for and there is
 // one, else the whole page (UTF-8).

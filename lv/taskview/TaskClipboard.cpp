@@ -50,14 +50,15 @@ void TTaskView::OnEditCopyClick() {
   const std::vector<CTask*> tasks = SelectedTasks();
   if (tasks.empty()) return;
   const std::string fragment = WriteTaskFragment(m_taskDocument, tasks);
-  // The "Table" page of the selection as a picture and as clipboard HTML, its text-only
-  // form as the plain text.
+  // The "Table" page of the selection as a picture; its text-only form as clipboard HTML
+  // and as the plain text: the pictures of the priority and tool columns are the
+  // program's own resources, which no other program can show, and their texts say as much.
   vcl::TStringStream page;
   BuildMarkup(/*selectedOnly=*/true, page, u"Table", kCopyPageWidth, /*textOnly=*/false);
-  std::string html;
-  CHtmlConvertForCopy(CHtmlConvertForCopy::cmControlsToText, &page.DataString(), nullptr).Convert(html);
   vcl::TStringStream textPage;
   BuildMarkup(/*selectedOnly=*/true, textPage, u"Table", kCopyPageWidth, /*textOnly=*/true);
+  std::string html;
+  CHtmlConvertForCopy(CHtmlConvertForCopy::cmControlsToText, &textPage.DataString(), nullptr).Convert(html);
   std::string text = textPage.DataString();
   std::u16string plain;
   if (HtmlToText(text, TTextSource::kStream))

@@ -167,17 +167,15 @@ void IncludeDrawnItem(TRect& extent, TFlowItem& item) {
 TRect DrawnExtent(TFlowChart& chart, EExportItems items) {
   TRect extent = chart.WorkspaceRect(items == eiSelection ? wrSelected : 0);
   if (items != eiSelection) {
-    // The parts' frames lie on their extents' far edges.
-    const int pixel = std::max(1, TwipsPerPixelX());
-    if (chart.ShowTimeline)
-      Include(
-          extent,
-          {extent.Left + pixel, extent.Top + pixel, chart.Timeline().RightExtent(), chart.Timeline().BottomExtent()},
-          pixel);
-    if (chart.ShowVsmDataBox)
-      Include(extent,
-              {extent.Left + pixel, extent.Top + pixel, chart.DataBox().RightExtent(), chart.DataBox().BottomExtent()},
-              pixel);
+    // Where the parts drew: the timeline from its line's start left of the first shape,
+    // the data box above the shapes; their frames lie on their extents' edges and are
+    // smoothed over a pixel on either side.
+    const int frame = 2 * std::max(1, TwipsPerPixelX());
+    const auto part = [](const auto& drawn) {
+      return TRect{drawn.LeftExtent(), drawn.TopExtent(), drawn.RightExtent(), drawn.BottomExtent()};
+    };
+    if (chart.ShowTimeline) Include(extent, part(chart.Timeline()), frame);
+    if (chart.ShowVsmDataBox) Include(extent, part(chart.DataBox()), frame);
   }
   TFlowItems& all = chart.Items();
   for (int i = 0; i < all.GetCount(); ++i) {
@@ -229,8 +227,9 @@ std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   const TUnzoomedChart unzoomed(*fcFlow);
   if (items != eiSelection) PlaceChartParts(*fcFlow, tx, ty);
   const TRect extent = DrawnExtent(*fcFlow, items);
-  metafile->SetWidth(std::max(1, extent.Width() / tx));
-  metafile->SetHeight(std::max(1, extent.Height() / ty));
+  // Whole pixels, the last one partly covered kept.
+  metafile->SetWidth(std::max(1, (extent.Width() + tx - 1) / tx));
+  metafile->SetHeight(std::max(1, (extent.Height() + ty - 1) / ty));
   TMetafileCanvas canvas(*metafile, nullptr);
   gfx::DeviceContext& dc = *canvas.Handle();
   dc.SetMapMode(gfx::MM_ANISOTROPIC);

@@ -22,6 +22,7 @@
 #include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
+#include "lv/htmlview/HtmlViewExport.h"
 #include "lv/tests/consensusview/BallotServiceDoubles.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/ChartsInBrowser.h"
@@ -260,6 +261,21 @@ TEST_F(ConsensusSyncTest, TheResultsChartIsAPictureInTheSavedPageArchiveAndPictu
                       " " + ShellQuoted(folder + "results.png")),
       "0\n")
       << "the comment icons are drawn, not the red cross of a broken picture";
+}
+
+// The saved page is one a browser reads as the page the view shows: every rule of its
+// style sheet, the first one too (an XHTML page read as HTML loses the rule after the
+// opening of a CDATA section).
+TEST_F(ConsensusSyncTest, ABrowserReadsEveryStyleRuleOfTheSavedPage) {
+  FillVoted();
+  OpenView();
+  if (!lvtest::HaveChromium()) return;
+  const std::string folder = lvtest::FreshFolder("ballot-rules");
+  view->SaveAs().SaveWebPage(U(folder + "results.htm").c_str(), presenters::satAll, presenters::scNone);
+  lvtest::WriteAll(folder + "shown.htm", SavedPageHtml(*view, false));
+  const std::string shown = lvtest::ChromiumStyleRules(folder + "shown.htm");
+  ASSERT_TRUE(shown.starts_with("body|h1|")) << shown;
+  EXPECT_EQ(lvtest::ChromiumStyleRules(folder + "results.htm"), shown);
 }
 
 // In the set-up states the copy is the set-up frame's working copy, with the edits not

@@ -13,6 +13,7 @@
 #include "core/tasks/TaskDocument.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/homeview/HomeView.h"
+#include "lv/htmlview/HtmlViewExport.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
 #include "lv/tests/viewbase/PageFileFailures.h"
 #include "platform/base/Utf.h"
@@ -22,6 +23,7 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/ServiceGuids.h"
+#include "testkit/OutsideBrowser.h"
 #include "testkit/TestFiles.h"
 #include "webtext/io/HtmlControlState.h"
 
@@ -185,6 +187,45 @@ TEST_F(HomeViewTest, SaveAsWritesThePageInEachFormatUnderItsExtension) {
   EXPECT_NE(lvtest::ReadAll(folder + "today.v2.mht").find("multipart/related"), std::string::npos);
   EXPECT_EQ(vcltest::PendingScripts(), 0);
   delete view;
+}
+
+// The saved page and archive, as a browser shows them: the section icons saved beside
+// the page (and into the archive) and drawn, the links only the program can follow
+// (its commands) turned into their texts.
+TEST_F(HomeViewTest, TheSavedPageKeepsItsIconsAndLinksOnlyWhereABrowserFollowsThem) {
+  AddTask(u"Order parts");
+  THomeView* view = OpenHome(project);
+  const std::string folder = lvtest::FreshFolder("home-for-browsers");
+  const std::string page = SavedPageHtml(*view, false);
+  ASSERT_NE(page.find("href=\"add:\""), std::string::npos) << "the program's own page has its commands";
+  ASSERT_TRUE(view->ExportPage(page, 1, platform::FromUtf8(folder + "today.htm")));
+  ASSERT_TRUE(view->ExportPage(page, 2, platform::FromUtf8(folder + "today.mht")));
+  delete view;
+  if (!lvtest::HaveChromium()) return;
+  // Each picture with its width as drawn (0: broken), and every link.
+  const std::string pictures = lvtest::ChromiumProbe(
+      folder + "today.htm",
+      "Array.from(document.images).map(function(i){return i.getAttribute('src')+'='+i.naturalWidth}).join(' ')");
+  EXPECT_NE(pictures.find("today_files/status.gif=16"), std::string::npos) << pictures;
+  EXPECT_NE(pictures.find("today_files/tasks16.gif=16"), std::string::npos) << pictures;
+  EXPECT_EQ(pictures.find("=0"), std::string::npos) << pictures;
+  EXPECT_EQ(pictures.find('\\'), std::string::npos) << pictures;
+  const std::string links = lvtest::ChromiumProbe(
+      folder + "today.htm", "Array.from(document.links).map(function(a){return a.getAttribute('href')}).join(' ')");
+  for (const char* command : {"add:", "consensusview:", "projectview:", "property:", "task:", "tool:"})
+    EXPECT_EQ(links.find(command), std::string::npos) << command << " in " << links;
+  EXPECT_NE(lvtest::ChromiumDom("file://" + folder + "today.htm").find("Order parts"), std::string::npos);
+  // The archive carries the icons as parts of their own.
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string parts = lvtest::RunTool(
+      "/usr/bin/python3 -c " +
+      lvtest::ShellQuoted("import sys, email\n"
+                          "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                          "print(' '.join(sorted(p.get('Content-Location', '').rsplit('/', 1)[-1] for p in m.walk()\n"
+                          "  if p.get_content_type() == 'image/gif')))\n") +
+      " " + lvtest::ShellQuoted(folder + "today.mht"));
+  EXPECT_NE(parts.find("status.gif"), std::string::npos) << parts;
+  EXPECT_NE(parts.find("tasks16.gif"), std::string::npos) << parts;
 }
 
 TEST_F(HomeViewTest, ThePageOffersFindAndPrintButNoSpellCheckOrReplace) {

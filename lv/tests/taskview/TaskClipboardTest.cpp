@@ -77,6 +77,37 @@ TEST_F(TaskClipboardTest, CopyWritesTheTasksUnderPackageInRowOrderAndAsText) {
   EXPECT_EQ(htmlText.find("<draft>"), std::string::npos);
 }
 
+// The HTML another program pastes: every column as text, the priority named, and no
+// address of the program's own pictures (which only the program can show).
+TEST_F(TaskClipboardTest, TheCopiedHtmlNamesThePriorityAndPointsAtNoPictureOfTheProgram) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import html5lib'").status != 0)
+    return lvtest::ReportMissingTool("python3 with html5lib (python3-html5lib)");
+  Open();
+  SelectAll();
+  view->OnEditCopyClick();
+  const auto html = Clipboard().GetBuffer(RegisterClipboardFormat(u"HTML Format"));
+  ASSERT_TRUE(html.has_value());
+  const std::string path = lvtest::FreshPath("taskview/copied.html");
+  lvtest::WriteAll(path, std::string(html->begin(), html->end()));
+  // The fragment between the clipboard's markers, parsed: the pictures' addresses, then
+  // the rows' cells (their texts, without comments).
+  const std::string script =
+      "import sys, html5lib\n"
+      "t = open(sys.argv[1], 'rb').read().decode('utf-8')\n"
+      "t = t[t.index('<!--StartFragment-->'):t.index('<!--EndFragment-->')]\n"
+      "d = html5lib.parseFragment(t, namespaceHTMLElements=False)\n"
+      "print([i.get('src') for i in d.iter('img')])\n"
+      "text = lambda c: ''.join(x.text or '' for x in c.iter() if not str(x.tag).startswith('<')).strip()\n"
+      "for r in d.iter('tr'): print('|'.join(text(c) for c in r.iter('td')))\n";
+  const std::string parsed =
+      lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(path));
+  EXPECT_TRUE(parsed.starts_with("[]\n")) << parsed;
+  EXPECT_NE(parsed.find("\nPriority|Tool Link|Subject|"), std::string::npos) << parsed;
+  EXPECT_NE(parsed.find("\nNormal||Write the charter|"), std::string::npos) << parsed;
+  EXPECT_NE(parsed.find("\nHigh||Measure the baseline|"), std::string::npos) << parsed;
+  EXPECT_EQ(parsed.find("res:"), std::string::npos) << parsed;
+}
+
 TEST_F(TaskClipboardTest, PasteAddsNewTasksWithNewIdsAsOneUndoStep) {
   Open();
   SelectAll();

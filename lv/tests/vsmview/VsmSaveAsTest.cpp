@@ -139,24 +139,31 @@ TEST_F(VsmSaveAsTest, EachPictureGetsItsExtensionAndTheDiagramsPixelSize) {
   EXPECT_FALSE(std::filesystem::exists(folder + "kept.jpeg.jpg"));
 }
 
-// The picture shows what the view shows under the map: the timeline and the totals box
-// are drawn below the shapes, not only counted in the picture's size.
-TEST_F(VsmSaveAsTest, ThePictureHoldsTheTimelineAndTheTotalsBoxUnderTheMap) {
+// The picture shows what the view shows around the map: the timeline and the totals box
+// below the shapes, the timeline's start left of them and the customer demand box above
+// and to their right, each whole: nothing drawn touches the picture's edges.
+TEST_F(VsmSaveAsTest, ThePictureHoldsTheTimelineTheTotalsAndTheDemandBoxWhole) {
   view->fcFlow->ShowTimeline = view->fcFlow->ShowVsmDataBox = false;
   view->SaveAs().SavePngPicture(At("bare.png").c_str(), satAll);
   view->fcFlow->ShowTimeline = view->fcFlow->ShowVsmDataBox = true;
   view->SaveAs().SavePngPicture(At("full.png").c_str(), satAll);
   if (!lvtest::RequireTool("python3")) return;
-  // The height of the bare map, and the drawn pixels of the full one below it.
+  // The size of the bare map; in the full one: drawn pixels below the map's height, drawn
+  // pixels right of the map in its top third (the demand box), and none on the edges.
   const std::string script =
       "import sys\n"
       "from PIL import Image\n"
-      "bare = Image.open(sys.argv[1]).height\n"
+      "bw, bh = Image.open(sys.argv[1]).size\n"
       "im = Image.open(sys.argv[2]).convert('RGB'); w, h = im.size; px = im.load()\n"
-      "print(h > bare, sum(1 for y in range(bare, h) for x in range(w) if max(px[x, y]) < 200) > 100)\n";
+      "dark = lambda x, y: max(px[x, y]) < 200\n"
+      "below = sum(1 for y in range(bh, h) for x in range(w) if dark(x, y)) > 100\n"
+      "demand = sum(1 for y in range(h // 3) for x in range(bw + 40, w) if dark(x, y)) > 100\n"
+      "edges = [(x, y) for x in range(w) for y in (0, h - 1) if dark(x, y)] + "
+      "[(x, y) for y in range(h) for x in (0, w - 1) if dark(x, y)]\n"
+      "print(h > bh, below, demand, edges[:3])\n";
   EXPECT_EQ(
       lvtest::RunTool("/usr/bin/python3 -c " + Q(script) + " " + Q(folder + "bare.png") + " " + Q(folder + "full.png")),
-      "True True\n");
+      "True True True []\n");
 }
 
 // A page of two-byte units, or one that names its picture with "\", shows nothing in a

@@ -1,0 +1,282 @@
+// What the program writes for other programs, read by Debian's own readers as those
+// programs would: one small project whose texts are the hard ones (accents, Chinese, a
+// phone number with a hyphen, "<&>", a note of two lines), each file kind made through the
+// program's own save path, then opened by its reader, its texts compared and, for pages
+// and archives, Chromium's picture of it judged: drawn, and drawing its picture.
+//
+// The readers: Chromium headless (pages, archives), python3-docx (Word), python3-vobject
+// (vCards), html5lib (clipboard HTML), PIL and pngcheck (pictures), LibreOffice headless
+// (Word and PowerPoint files laid out as PDF, read by pdftotext); the PowerPoint file's
+// parts also through the office tests' own reader. scripts/setup.sh installs them all.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/project/ProjectDocument.h"
+#include "core/team/TeamDocument.h"
+#include "core/team/TeamMember.h"
+#include "lv/brainstormview/BrainstormSaveAs.h"
+#include "lv/teamview/TeamSaveAs.h"
+#include "lv/teamview/TeamView.h"
+#include "lv/tests/brainstormview/BrainstormViewFixture.h"
+#include "lv/tests/htmlview/ChartsInBrowser.h"
+#include "platform/base/Folders.h"
+#include "platform/base/Launch.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/OutsideBrowser.h"
+#include "testkit/TestFiles.h"
+
+using namespace vcl;
+using presenters::satAll;
+using presenters::scInclude;
+using presenters::scNone;
+
+namespace {
+
+// The hard texts, as UTF-8.
+constexpr char kName[] = "Zoë Ødegård <&> 张伟";
+constexpr char kPhone[] = "+49 30 1234-5";
+constexpr char kQuestion[] = "Warum verspätet sich die Lieferung? <&>";
+constexpr char kIdea[] = "Grüße an Zoë: +49 30 1234-5";
+constexpr char kFirstLine[] = "Erste Zeile";
+constexpr char kSecondLine[] = "zweite, Zeile";
+
+std::u16string U(const std::string& text) { return platform::FromUtf8(text); }
+
+// What a reader printed: its output, with the entities of a serialised DOM read back.
+std::string Unescaped(std::string text) {
+  for (const auto& [entity, plain] :
+       {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&nbsp;", "\xC2\xA0"}, {"&amp;", "&"}})
+    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+      text.replace(at, std::string_view(entity).size(), plain);
+  return text;
+}
+
+std::string ReadBack(const std::string& kind, const std::string& path, const std::string& more = "") {
+  return lvtest::RunTool("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("interop/read_back.py")) + " " +
+                         kind + " " + lvtest::ShellQuoted(path) +
+                         (more.empty() ? "" : " " + lvtest::ShellQuoted(more)));
+}
+
+void ExpectHolds(const std::string& text, std::initializer_list<const char*> parts, const std::string& what) {
+  for (const char* part : parts)
+    EXPECT_NE(text.find(part), std::string::npos) << what << " lacks \"" << part << "\":\n" << text;
+}
+
+// The text of the office file as LibreOffice lays it out: converted headless to PDF (with a
+// profile of its own in the test HOME), the PDF's text as pdftotext reads it.
+std::string OfficeText(const std::string& path) {
+  if (!lvtest::RequireTool("soffice") || !lvtest::RequireTool("pdftotext")) return {};
+  const std::string out = std::filesystem::path(path).parent_path().string();
+  lvtest::RunTool("timeout 180 soffice -env:UserInstallation=file://" + lvtest::HomeDir() +
+                  "libreoffice-profile --headless --convert-to pdf --outdir " + lvtest::ShellQuoted(out) + " " +
+                  lvtest::ShellQuoted(path));
+  const std::string pdf = std::filesystem::path(path).replace_extension(".pdf").string();
+  EXPECT_TRUE(std::filesystem::exists(pdf)) << "LibreOffice made no PDF of " << path;
+  return lvtest::RunTool("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(pdf) + " -");
+}
+
+// Chromium's picture of the page (or archive) is drawn, and draws the picture given
+// (none: only drawn).
+void ExpectBrowserShows(const std::string& page, const std::string& picture = "") {
+  const std::string shot = page + ".shot.png";
+  ASSERT_TRUE(lvtest::ChromiumScreenshot("file://" + page, shot, 1200, 900)) << page;
+  const std::string drawn = ReadBack("picture", shot);
+  EXPECT_GT(std::stoi(drawn.substr(drawn.find(' ') + 1)), 200) << page << ": a blank page";
+  if (!picture.empty())
+    EXPECT_EQ(ReadBack("shows", shot, picture).substr(0, 4), "True") << page << " without " << picture;
+}
+
+class InteropTest : public BrainstormViewTest {
+ protected:
+  void SetUp() override {
+    BrainstormViewTest::SetUp();
+    previousLauncher = platform::SetLauncherForTesting([](const std::vector<std::string>&) { return true; });
+    auto* member = new CTeamMember();
+    member->SetName(U(kName).c_str());
+    member->SetEmail(u"zoe@example.org");
+    member->SetBusinessPhone(U(kPhone).c_str());
+    member->SetComments(U(std::string(kFirstLine) + "\r\n" + kSecondLine).c_str(), false);
+    project.GetTeamDoc()->GetTeamMembers()->Add(member);
+    team = vcl::New<TTeamView>(nullptr, nullptr, project.GetTeamDoc());
+    team->InitView();
+    shown->SetName(u"Lieferung");
+    CIdea* question = Idea(U(kQuestion).c_str(), nullptr, CIdea::itCentralQuestion);
+    CIdea* people = Idea(u"Menschen", question, CIdea::itAffinity);
+    CIdea* idea = Idea(U(kIdea).c_str(), people);
+    idea->SetComments(U(std::string(kFirstLine) + "\r\n" + kSecondLine).c_str());
+    brainstorm = MakeBrainstormView();
+    brainstorm->AddIdeaNode(nullptr, question, EPlace::kAfter, nullptr);
+    brainstorm->LayoutDiagram();
+    folder = lvtest::FreshFolder("interop");
+  }
+
+ public:  // to the table's rows
+  void TearDown() override {
+    delete team;
+    platform::SetLauncherForTesting(previousLauncher);
+    BrainstormViewTest::TearDown();
+  }
+  // Answers the export's options dialog with the title, the whole diagram and the comments.
+  static void AcceptOptions(const char16_t* dialog) {
+    vcltest::ExpectModal(dialog, [](TCustomForm& form) {
+      for (const char16_t* name : {u"xbTitlePage", u"xbCQTitleSlide", u"xbEntireDiagram", u"xbComments", u"xbNotes"})
+        if (auto* box = dynamic_cast<TCheckBox*>(form.FindComponent(name))) {
+          Application->DoIdle();
+          vcltest::Check(*box);
+        }
+      vcltest::Click(vcltest::Find<TButton>(form, u"btnOk"));
+      EXPECT_TRUE(vcltest::TryCloseModal(form));
+    });
+  }
+  // The export's file, moved from the documents folder into the test's.
+  std::string Exported(const std::string& name) {
+    const std::string written = platform::DocumentsFolder() + name, kept = folder + name;
+    std::filesystem::rename(written, kept);
+    return kept;
+  }
+
+  platform::Launcher previousLauncher;
+  CProjectDocument project;
+  TTeamView* team = nullptr;
+  TBrainstormView* brainstorm = nullptr;
+  std::string folder;
+};
+
+// One row a file kind: how the program makes it (into the path given) and how its reader
+// judges it.
+struct TFileKind {
+  const char* name;
+  std::function<std::string(InteropTest&, const std::string& folder)> make;  // the file written
+  std::function<void(const std::string& path)> check;
+};
+
+TEST_F(InteropTest, EveryFileKindOpensInItsReaderWithItsTextsAndPictures) {
+  if (!lvtest::HaveChromium() || !lvtest::RequireTool("python3") || !lvtest::RequireTool("pngcheck")) return;
+  const TFileKind kinds[] = {
+      {"team web page",
+       [](InteropTest& t, const std::string& at) {
+         t.team->SaveAs().SaveWebPage(U(at + "team.htm").c_str(), satAll, scNone);
+         return at + "team.htm";
+       },
+       [](const std::string& path) {
+         ExpectHolds(Unescaped(lvtest::ChromiumProbe(path, "document.body.innerText")), {kName, kPhone}, path);
+         ExpectBrowserShows(path);
+       }},
+      {"team web archive",
+       [](InteropTest& t, const std::string& at) {
+         t.team->SaveAs().SaveWebArchive(U(at + "team.mht").c_str(), satAll, scNone);
+         return at + "team.mht";
+       },
+       [](const std::string& path) {
+         ExpectHolds(Unescaped(lvtest::ChromiumDom("file://" + path)), {kName, kPhone}, path);
+         ExpectBrowserShows(path);
+       }},
+      {"team vCards",
+       [](InteropTest& t, const std::string& at) {
+         t.team->Grid()->SetSelected(0, true);
+         t.team->SaveAs().SaveVCardFile(U(at + "team.vcf").c_str(), satAll);
+         return at + "team.vcf";
+       },
+       [](const std::string& path) {
+         const lvtest::CommandResult read = lvtest::RunCommand(
+             "/usr/bin/python3 -c " +
+             lvtest::ShellQuoted("import sys, vobject\n"
+                                 "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
+                                 "  print(c.fn.value); print(c.tel.value); print(c.note.value)\n") +
+             " " + lvtest::ShellQuoted(path));
+         EXPECT_EQ(read.status, 0) << read.output;
+         ExpectHolds(read.output, {kName, kPhone, "Erste Zeile\nzweite, Zeile"}, path);
+       }},
+      {"team copied table",
+       [](InteropTest& t, const std::string& at) {
+         t.team->Grid()->SetSelected(0, true);
+         t.team->OnEditCopyClick();
+         const auto html = Clipboard().GetBuffer(RegisterClipboardFormat(u"HTML Format"));
+         lvtest::WriteAll(at + "copied.html", html ? std::string(html->begin(), html->end()) : std::string());
+         return at + "copied.html";
+       },
+       [](const std::string& path) {
+         ExpectHolds(ReadBack("clipboard", path), {kName, kPhone}, path);
+       }},
+      {"brainstorm web page and its picture",
+       [](InteropTest& t, const std::string& at) {
+         t.brainstorm->SaveAs().SaveWebPage(U(at + "ideas.htm").c_str(), satAll, scInclude);
+         return at + "ideas.htm";
+       },
+       [](const std::string& path) {
+         const std::string picture = std::filesystem::path(path).replace_extension().string() + "_files/Slide1.png";
+         EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + lvtest::ShellQuoted(picture)).status, 0) << picture;
+         EXPECT_EQ(lvtest::ChromiumProbe(path, "Array.from(document.images).map(function(i){return i.naturalWidth>0})"),
+                   "true");
+         ExpectBrowserShows(path, picture);
+       }},
+      {"brainstorm web archive",
+       [](InteropTest& t, const std::string& at) {
+         t.brainstorm->SaveAs().SaveWebArchive(U(at + "ideas.mht").c_str(), satAll, scInclude);
+         t.brainstorm->SaveAs().SavePngPicture(U(at + "ideas-alone.png").c_str(), satAll);
+         return at + "ideas.mht";
+       },
+       [](const std::string& path) {
+         ExpectBrowserShows(path, std::filesystem::path(path).parent_path().string() + "/ideas-alone.png");
+       }},
+      {"brainstorm PNG picture",
+       [](InteropTest& t, const std::string& at) {
+         t.brainstorm->SaveAs().SavePngPicture(U(at + "ideas.png").c_str(), satAll);
+         return at + "ideas.png";
+       },
+       [](const std::string& path) {
+         EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + lvtest::ShellQuoted(path)).status, 0);
+         const std::string drawn = ReadBack("picture", path);
+         EXPECT_GT(std::stoi(drawn.substr(drawn.find(' ') + 1)), 200) << path << ": " << drawn;
+       }},
+      {"brainstorm text",
+       [](InteropTest& t, const std::string& at) {
+         t.brainstorm->SaveAs().SaveTextFile(U(at + "ideas.txt").c_str(), satAll);
+         return at + "ideas.txt";
+       },
+       [](const std::string& path) {
+         ExpectHolds(ReadBack("text", path), {kQuestion, kIdea}, path);
+       }},
+      {"brainstorm Word document",
+       [](InteropTest& t, const std::string&) {
+         AcceptOptions(u"ExportToWordDialog");
+         t.brainstorm->OnExportToWordClick(nullptr);
+         return t.Exported("Lieferung.docx");
+       },
+       [](const std::string& path) {
+         ExpectHolds(ReadBack("docx", path), {kQuestion, kIdea, kFirstLine, kSecondLine}, path);
+         ExpectHolds(OfficeText(path), {kQuestion, kIdea, kSecondLine}, path + " in LibreOffice");
+       }},
+      {"brainstorm PowerPoint slides",
+       [](InteropTest& t, const std::string&) {
+         AcceptOptions(u"ExportToPowerPointDialog");
+         t.brainstorm->OnExportToPowerPointClick(nullptr);
+         return t.Exported("Lieferung.pptx");
+       },
+       [](const std::string& path) {
+         const std::string reader = lvtest::SourceFile("platform/office/tests/data/office_reader.py");
+         EXPECT_EQ(lvtest::RunTool("python3 " + reader + " check " + lvtest::ShellQuoted(path)), "ok\n");
+         ExpectHolds(lvtest::RunTool("python3 " + reader + " slides " + lvtest::ShellQuoted(path)), {kQuestion, kIdea},
+                     path);
+         // The title wraps before its last word.
+         ExpectHolds(OfficeText(path), {"Warum verspätet sich die Lieferung?", "<&>"}, path + " in LibreOffice");
+       }},
+  };
+  for (const TFileKind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string path = kind.make(*this, folder);
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    kind.check(path);
+  }
+}
+
+}  // namespace
