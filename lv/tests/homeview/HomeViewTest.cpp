@@ -14,6 +14,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/homeview/HomeView.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/tests/viewbase/PageFileFailures.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
@@ -148,6 +149,14 @@ TEST_F(HomeViewTest, TheCopyCaptionTellsWhetherTheSelectionOrThePageIsCopied) {
   EXPECT_TRUE(view->HasSelection());
   view->OnUpdateCommands();
   EXPECT_EQ(view->miCopy->Caption(), u"&Copy");
+  delete view;
+}
+
+TEST_F(HomeViewTest, TheMenusAndCommandsAreAsKept) {
+  THomeView* view = OpenHome(project);
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "home");
+  lvtest::ExpectCommandsAsKept(view, "home");
   delete view;
 }
 
