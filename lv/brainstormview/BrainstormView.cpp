@@ -144,7 +144,10 @@ void TBrainstormView::OnUninitialize() {
 }
 
 void TBrainstormView::OnCommitEdits(ECommitEdits commit) {
-  if (fcFlow->IsEditing() && commit == ECommitEdits::kEndEditing) fcFlow->EndEdit();
+  // An edit that goes on gives its idea the text without laying the ideas out under the
+  // open editor; its end lays them out.
+  TFlowNode* edited = fcFlow->EditNode();
+  if (m_binding->CommitOpenEdit(commit)) WriteNodeText(edited, edited->GetPlainText());
   StoreDiagram();
 }
 
