@@ -39,15 +39,13 @@ EPageWrite CBallotSaveAs::WriteToolFile(const std::u16string& target, bool, bool
 bool CBallotSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  const std::string saved = BallotPageWithChartPictures(page, location, charts);
-  return groundwork::SaveHtmlToFile(saved.c_str(), location.c_str(), nullptr, target.c_str(), nullptr);
+  return WriteViewWebPage(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts));
 }
 
 bool CBallotSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  const std::string saved = BallotPageWithChartPictures(page, location, charts);
-  return ExportHtmlAsMht(target, location.c_str(), nullptr, saved);
+  return WriteViewWebArchive(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts));
 }
 
 std::string CBallotSaveAs::BallotPageWithChartPictures(const std::string& page, const std::u16string& location,

@@ -27,6 +27,7 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/io/HtmlControlState.h"
 
@@ -179,6 +180,24 @@ platform::ComPtr<IStream> THtmlView::CreateDocumentStream(THtmlView* view, ERend
   else if (view)
     view->SaveDocumentToStream(html, false);
   return platform::ComPtr<IStream>::Adopt(platform::CreateMemoryStream(std::move(html)));
+}
+
+namespace {
+
+std::u16string ViewLocation(THtmlView& view) { return view.wbBrowser ? view.wbBrowser->LocationURL() : u""; }
+
+}  // namespace
+
+bool WriteViewWebPage(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
+                      HtmlPageCallback convert) {
+  CDataSourceAdapter source(document);
+  return groundwork::SaveHtmlToFile(page.c_str(), ViewLocation(view).c_str(), document ? &source : nullptr,
+                                    target.c_str(), convert);
+}
+
+bool WriteViewWebArchive(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page) {
+  CDataSourceAdapter source(document);
+  return ExportHtmlAsMht(target, ViewLocation(view).c_str(), document ? &source : nullptr, page);
 }
 
 std::string SavedPageHtml(THtmlView& view, bool selectionOnly) {

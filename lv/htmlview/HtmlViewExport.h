@@ -41,3 +41,10 @@ class THtmlView;
 // The page a save writes: the selection with the page's head when asked for and there is
 // one, else the whole page (UTF-8).
 std::string SavedPageHtml(THtmlView& view, bool selectionOnly);
+// The page (UTF-8) of the view written as a web page, or as a web archive, as a save-as
+// writes it: its addresses read against the view's location, its braced references
+// resolved from the document (none without one), and the web page changed by `convert`
+// (none: as it is) before it is written. True when the file was written.
+bool WriteViewWebPage(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
+                      HtmlPageCallback convert = nullptr);
+bool WriteViewWebArchive(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page);
