@@ -144,7 +144,10 @@ void TBrainstormView::OnUninitialize() {
 }
 
 void TBrainstormView::OnCommitEdits(ECommitEdits commit) {
-  if (fcFlow->IsEditing() && commit == ECommitEdits::kEndEditing) fcFlow->EndEdit();
+  // An edit that goes on gives its idea the text without laying the ideas out under the
+  // open editor; its end lays them out.
+  TFlowNode* edited = fcFlow->EditNode();
+  if (m_binding->CommitOpenEdit(commit)) WriteNodeText(edited, edited->GetPlainText());
   StoreDiagram();
 }
 
@@ -171,13 +174,23 @@ void TBrainstormView::RegisterCommands() {
       {fcFormatPainter, &V::OnFormatPainterEvent},
       {cmd::kExportWord, &V::OnExportToWordClick},
       {cmd::kExportPowerPoint, &V::OnExportToPowerPointClick},
+      // The router's sender carries no command id: each format row gives its own.
+      {fcQuickStyle, &V::OnFormatEvent},
+      {fcFontName, &V::OnFormatEvent},
+      {fcFontSize, &V::OnFormatEvent},
+      {fcBold, &V::OnFormatEvent},
+      {fcItalic, &V::OnFormatEvent},
+      {fcUnderline, &V::OnFormatEvent},
+      {fcAlignLeft, &V::OnFormatEvent},
+      {fcAlignRight, &V::OnFormatEvent},
+      {fcAlignCentre, &V::OnFormatEvent},
+      {fcNumberedList, &V::OnFormatEvent},
+      {fcBulletedList, &V::OnFormatEvent},
+      {fcFontColour, &V::OnFormatEvent},
+      {fcLineColour, &V::OnFormatEvent},
+      {fcFillColour, &V::OnFormatEvent},
   };
   RegisterCommandRows(*this, kRows);
-  CEventHandler& router = CEventHandler::Instance();
-  // The router's sender carries no command id: each format id is bound with its own.
-  for (int id : {fcQuickStyle, fcFontName, fcFontSize, fcBold, fcItalic, fcUnderline, fcAlignLeft, fcAlignRight,
-                 fcAlignCentre, fcNumberedList, fcBulletedList, fcFontColour, fcLineColour, fcFillColour})
-    router.RegisterHandler(this, id, [this, id](TObject*) { OnFormatEvent(id); });
 }
 
 bool TBrainstormView::Resolve(const GUID& iid, void** out) {

@@ -227,6 +227,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
                                CIdea* idea);
   void ReplaceDefaultCaption(CIdea* idea, TFlowShape* node, CIdea::EIdeaTypes newType, CIdea::EIdeaTypes oldType);
   void CommitNodeText(TFlowItem* item, const std::u16string& text);
+  // The node's text into its idea (or the title) without a layout; true when the layout is
+  // due: always for the title, for an idea when its caption changed or the text is empty.
+  bool WriteNodeText(TFlowItem* item, const std::u16string& text);
   // A toggle, not a counter: every bulk path calls it an even number of times.
   void ToggleItemChangedEvents();
   bool ItemChangedEventsOn() const;

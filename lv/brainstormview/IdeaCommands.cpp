@@ -226,7 +226,7 @@ void TBrainstormView::OnDiagramEditing(TFlowItem*, bool& allow) {
 }
 
 void TBrainstormView::OnDiagramEdited(TFlowItem* item, std::u16string& text) {
-  SaveUndoState(CSimpleUndoRedo::urtSnapshot);
+  m_binding->SnapshotAtEditEnd();
   CommitNodeText(item, text);
   ToggleItemChangedEvents();
   LayoutDiagram();

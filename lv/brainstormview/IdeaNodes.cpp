@@ -179,18 +179,22 @@ void TBrainstormView::ReplaceDefaultCaption(CIdea* idea, TFlowShape* node, CIdea
   if (node) node->SetText(platform::ToUtf8(caption));
 }
 
-void TBrainstormView::CommitNodeText(TFlowItem* item, const std::u16string& text) {
+bool TBrainstormView::WriteNodeText(TFlowItem* item, const std::u16string& text) {
   auto* shape = dynamic_cast<TFlowShape*>(item);
-  if (!shape) return;
+  if (!shape) return false;
   if (shape->Tag == kTitleTag) {
     if (m_doc) m_doc->SetTitle(text.c_str());
-    LayoutDiagram();
-  } else if (CIdea* idea = IdeaOf(shape)) {
-    if (text.empty() || text != idea->GetCaption()) {
-      idea->SetCaption(text.c_str());
-      LayoutDiagram();
-    }
+    return true;
   }
+  CIdea* idea = IdeaOf(shape);
+  if (!idea || (!text.empty() && text == idea->GetCaption())) return false;
+  idea->SetCaption(text.c_str());
+  return true;
+}
+
+void TBrainstormView::CommitNodeText(TFlowItem* item, const std::u16string& text) {
+  if (!dynamic_cast<TFlowShape*>(item)) return;
+  if (WriteNodeText(item, text)) LayoutDiagram();
   RefreshPanWindow();
 }
 

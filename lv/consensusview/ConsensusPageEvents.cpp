@@ -133,9 +133,12 @@ IFindReplaceHelperEvents* TConsensusView::CreateFindReplaceEvents() {
 // ---- Set-up undo and redo ----
 
 void TConsensusView::RegisterSetupUndoCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](vcl::TObject*) { OnEditUndoClick(); });
-  router.RegisterHandler(this, cmd::kRedo, [this](vcl::TObject*) { OnEditRedoClick(); });
+  using V = TConsensusView;
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 void TConsensusView::UpdateSetupUndoCommands() {

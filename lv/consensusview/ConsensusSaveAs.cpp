@@ -41,17 +41,15 @@ EPageWrite CBallotSaveAs::WriteToolFile(const std::u16string& target, bool, bool
 bool CBallotSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  const std::string saved = BallotPageWithChartPictures(page, location, charts);
-  return groundwork::SaveHtmlToFile(saved.c_str(), location.c_str(), nullptr, target.c_str(), PageReadByBrowsers);
+  return WriteViewWebPage(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts),
+                          PageReadByBrowsers);
 }
 
 bool CBallotSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  const std::string saved = BallotPageWithChartPictures(page, location, charts);
-  return ::WriteWebArchive(target, [&](const std::u16string& pagePath) {
-    return groundwork::SaveHtmlToFile(saved.c_str(), location.c_str(), nullptr, pagePath.c_str(), PageReadByBrowsers);
-  });
+  return WriteViewWebArchive(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts),
+                             PageReadByBrowsers);
 }
 
 std::string CBallotSaveAs::BallotPageWithChartPictures(const std::string& page, const std::u16string& location,

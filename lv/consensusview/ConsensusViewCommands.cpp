@@ -19,6 +19,7 @@
 #include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/htmlview/HtmlViewUtils.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/UIUtil.h"
@@ -84,11 +85,14 @@ bool ClearResponse(CChoiceItem* choice, CMatrixItem* candidate) {
 // ---- Registration and menu handlers ----
 
 void TConsensusView::RegisterViewCommands() {
-  CEventHandler& router = CEventHandler::Instance();
+  using V = TConsensusView;
   // The router's sender carries no command id: the popup's items carry it in their tags.
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { ExecuteEditCommand(miCopy); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { ExecuteEditCommand(miSelectAll); });
-  router.RegisterHandler(this, cmd::kProperties, [this](TObject*) { ShowProperties(); });
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kCopy, &V::ExecuteEditCommand, &V::miCopy},
+      {cmd::kSelectAll, &V::ExecuteEditCommand, &V::miSelectAll},
+      {cmd::kProperties, &V::ShowProperties},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 void TConsensusView::BindViewCommandMenus() {

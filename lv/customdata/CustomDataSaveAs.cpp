@@ -33,15 +33,11 @@ std::string CCustomDataSaveAs::SavedPage(bool selectionOnly) {
 }
 
 bool CCustomDataSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
-  CDataSourceAdapter source(m_view.DataDocument());
-  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : std::u16string();
-  return groundwork::SaveHtmlToFile(page.c_str(), location.c_str(), &source, target.c_str(), nullptr);
+  return WriteViewWebPage(m_view, m_view.DataDocument(), target, page);
 }
 
 bool CCustomDataSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
-  CDataSourceAdapter source(m_view.DataDocument());
-  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : std::u16string();
-  return ExportHtmlAsMht(target, location.c_str(), &source, page);
+  return WriteViewWebArchive(m_view, m_view.DataDocument(), target, page);
 }
 
 std::u16string CCustomDataSaveAs::DefinitionsCategory() { return m_view.GetStoredDataItemName(); }

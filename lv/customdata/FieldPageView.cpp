@@ -76,15 +76,19 @@ void TFieldPageView::OnDeactivate() {
 }
 
 void TFieldPageView::RegisterCommands() {
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kUndo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kUndo); });
-  router.RegisterHandler(this, cmd::kRedo, [this](TObject*) { OnUndoOrRedo(EUndoDirection::kRedo); });
-  router.RegisterHandler(this, cmd::kCut, [this](TObject*) { OnEditEvent(miCut); });
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditEvent(miCopy); });
-  router.RegisterHandler(this, cmd::kPaste, [this](TObject*) { OnEditEvent(miPaste); });
-  router.RegisterHandler(this, cmd::kDelete, [this](TObject*) { OnEditEvent(miDelete); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
-  router.RegisterHandler(this, cmd::kSaveToolAs, [this](TObject*) { OnFileExport(); });
+  using V = TFieldPageView;
+  // The edit commands run as clicks on the pop-up's items, which carry their ids as tags.
+  static constexpr TCommandRow<V> kRows[] = {
+      {cmd::kUndo, &V::OnEditUndoClick},
+      {cmd::kRedo, &V::OnEditRedoClick},
+      {cmd::kCut, &V::OnEditEvent, &V::miCut},
+      {cmd::kCopy, &V::OnEditEvent, &V::miCopy},
+      {cmd::kPaste, &V::OnEditEvent, &V::miPaste},
+      {cmd::kDelete, &V::OnEditEvent, &V::miDelete},
+      {cmd::kSelectAll, &V::OnEditEvent, &V::miSelectAll},
+      {cmd::kSaveToolAs, &V::OnFileExport},
+  };
+  RegisterCommandRows(*this, kRows);
 }
 
 int TFieldPageView::EditCommandState() const {

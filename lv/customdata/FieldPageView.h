@@ -49,6 +49,8 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   virtual bool CommitElement(IHTMLElement* element) = 0;
   void CommitActiveElement();
   virtual void OnUndoOrRedo(EUndoDirection direction) = 0;
+  void OnEditUndoClick() { OnUndoOrRedo(EUndoDirection::kUndo); }
+  void OnEditRedoClick() { OnUndoOrRedo(EUndoDirection::kRedo); }
   // Runs the view model's save-as command for what the page shows.
   virtual void OnFileExport() = 0;
   // Brings the controls of the values changed elsewhere up to date.

@@ -169,6 +169,12 @@ class TFlowChart : public vcl::TCustomControl {
   bool IsEditing() const;
   void StartEdit();
   void EndEdit();
+  // Writes the open editor's text into its node while the edit goes on: the editor keeps
+  // its text, selection and focus, and the node's change is told (OnItemChanged) as at the
+  // edit's end. False when no editor is open or the node holds that text already.
+  bool WriteEditText();
+  // Whether the open (or the last) edit's text was written into its node before it ended.
+  bool EditTextWritten() const { return m_editTextWritten; }
   TEditorReturn EditorReturn() const { return m_editorReturn; }
   void SetEditorReturn(TEditorReturn value) { m_editorReturn = value; }
   // The node's rich text into the edit, and the edit's content as the node's text; each
@@ -548,6 +554,7 @@ class TFlowChart : public vcl::TCustomControl {
   unsigned m_selectionOptions = 0;
   bool m_readOnly = false;
   TEditorReturn m_editorReturn = TEditorReturn::kNewLine;
+  bool m_editTextWritten = false;
   bool m_showAllSites = false;
   bool m_showDataGraphics = false;
   bool m_showAnnotations = false;

@@ -383,6 +383,7 @@ void TFlowChart::StartEdit() {
   node->SetIsEditing(true);
   node->MakeVisible();
   m_editNode = node;
+  m_editTextWritten = false;
   m_editor->ResetBounds();
   if (!link && node->AutoFitText() && !node->AutoFitHeightOnly() && node->AutoFitMaxWidth() > 0)
     m_editor->SetGrowWidth(node->AutoFitMaxWidth() / std::max(1, TwipsPerPixelX()) + 8);
@@ -399,6 +400,17 @@ void TFlowChart::StartEdit() {
   if (m_editor->CanFocus()) m_editor->SetFocus();
   if (!node->GetPlainText().empty()) m_editor->SelectAll();
   m_editor->SetEditorReadOnly(m_readOnly);
+}
+
+bool TFlowChart::WriteEditText() {
+  if (!IsEditing() || !m_editNode) return false;
+  const std::string before = m_editNode->Text();
+  // While the node is edited its text is read from the editor, which is left as it is.
+  m_editNode->SetText(GetRichEditText(m_editor));
+  if (m_editNode->Text() == before) return false;
+  m_editTextWritten = true;
+  DoItemChanged(m_editNode, ctContent);
+  return true;
 }
 
 void TFlowChart::EndEdit() {

@@ -79,15 +79,11 @@ EPageWrite CFormSaveAs::WriteToolFile(const std::u16string& path, bool, bool) {
 // ---- Web page, archive and pictures ----------------------------------------------------
 
 bool CFormSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
-  CDataSourceAdapter source(m_view.FormDocument());
-  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  return groundwork::SaveHtmlToFile(page.c_str(), location.c_str(), &source, target.c_str(), RotatedTextToPictures);
+  return WriteViewWebPage(m_view, m_view.FormDocument(), target, page, RotatedTextToPictures);
 }
 
 bool CFormSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
-  CDataSourceAdapter source(m_view.FormDocument());
-  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  return ExportHtmlAsMht(target, location.c_str(), &source, page);
+  return WriteViewWebArchive(m_view, m_view.FormDocument(), target, page);
 }
 
 // The page laid out as wide as the content area of the form's printed page.

@@ -53,11 +53,11 @@ void THomeView::RegisterCommands() {
       {cmd::kUndo, &V::OnEditUndoClick},
       {cmd::kRedo, &V::OnEditRedoClick},
       {cmd::kSaveToolAs, &V::OnFileExport},
+      // Run as clicks on the pop-up's items, which carry their ids as tags.
+      {cmd::kCopy, &V::OnEditEvent, &V::miCopy},
+      {cmd::kSelectAll, &V::OnEditEvent, &V::miSelectAll},
   };
   RegisterCommandRows(*this, kRows);
-  CEventHandler& router = CEventHandler::Instance();
-  router.RegisterHandler(this, cmd::kCopy, [this](TObject*) { OnEditEvent(miCopy); });
-  router.RegisterHandler(this, cmd::kSelectAll, [this](TObject*) { OnEditEvent(miSelectAll); });
 }
 
 void THomeView::OnActivate() {

@@ -27,6 +27,7 @@
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlConversions.h"
 #include "webtext/io/HtmlControlState.h"
 
@@ -136,9 +137,9 @@ int CDataSourceAdapter::GetData(const char16_t* key, void* buffer, int size) {
 }
 
 bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
-                     const std::string& html) {
+                     const std::string& html, HtmlPageCallback convert) {
   return WriteWebArchive(target, [&](const std::u16string& page) {
-    return groundwork::SaveHtmlToFile(html.c_str(), pageUrl, dataSource, page.c_str(), RotatedTextToPictures);
+    return groundwork::SaveHtmlToFile(html.c_str(), pageUrl, dataSource, page.c_str(), convert);
   });
 }
 
@@ -223,6 +224,25 @@ platform::ComPtr<IStream> THtmlView::CreateDocumentStream(THtmlView* view, ERend
   else if (view)
     view->SaveDocumentToStream(html, false);
   return platform::ComPtr<IStream>::Adopt(platform::CreateMemoryStream(std::move(html)));
+}
+
+namespace {
+
+std::u16string ViewLocation(THtmlView& view) { return view.wbBrowser ? view.wbBrowser->LocationURL() : u""; }
+
+}  // namespace
+
+bool WriteViewWebPage(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
+                      HtmlPageCallback convert) {
+  CDataSourceAdapter source(document);
+  return groundwork::SaveHtmlToFile(page.c_str(), ViewLocation(view).c_str(), document ? &source : nullptr,
+                                    target.c_str(), convert);
+}
+
+bool WriteViewWebArchive(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
+                         HtmlPageCallback convert) {
+  CDataSourceAdapter source(document);
+  return ExportHtmlAsMht(target, ViewLocation(view).c_str(), document ? &source : nullptr, page, convert);
 }
 
 std::string SavedPageHtml(THtmlView& view, bool selectionOnly) {

@@ -28,14 +28,15 @@ class CDataSourceAdapter : public IDataSource {
   CDocument* m_document;  // not owned; may be null
 };
 
-// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target; false, with the
-// target untouched, when the page, the archive or the target could not be written.
-bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
-                     const std::string& html);
-
 // The conversion hook of the export: every rotated-text field with a display value and a
 // size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
+
+// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target, the page changed
+// by `convert` first; false, with the target untouched, when the page, the archive or the
+// target could not be written.
+bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
+                     const std::string& html, HtmlPageCallback convert = RotatedTextToPictures);
 
 // The conversion hook of a page saved for browsers: an XHTML page read as HTML (as a
 // browser reads a ".htm") takes the opening of a CDATA section in a style or script
@@ -48,3 +49,12 @@ class THtmlView;
 // The page a save writes: the selection with the page's head when asked for and there is
 // one, else the whole page (UTF-8).
 std::string SavedPageHtml(THtmlView& view, bool selectionOnly);
+// The page (UTF-8) of the view written as a web page, or as a web archive, as a save-as
+// writes it: its addresses read against the view's location, its braced references
+// resolved from the document (none without one), and the page changed by `convert` before
+// it is written (the web page by default as it is, the archive's with its rotated texts
+// as pictures). True when the file was written.
+bool WriteViewWebPage(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
+                      HtmlPageCallback convert = nullptr);
+bool WriteViewWebArchive(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
+                         HtmlPageCallback convert = RotatedTextToPictures);

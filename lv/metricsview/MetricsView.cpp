@@ -260,12 +260,15 @@ void TMetricsView::RegisterCommands() {
       {cmd::kEditMetrics, &V::OnMetricsClick},
       {cmd::kEditMilestones, &V::OnMilestonesClick},
       {cmd::kSelectedMetric, &V::OnSelectedMetricClick},
+      // Run as clicks on the pop-up's items, which carry their ids as tags.
+      {cmd::kCut, &V::OnEditEvent, &V::miCut},
+      {cmd::kCopy, &V::OnEditEvent, &V::miCopy},
+      {cmd::kPaste, &V::OnEditEvent, &V::miPaste},
+      {cmd::kDelete, &V::OnEditEvent, &V::miDelete},
+      {cmd::kSelectAll, &V::OnEditEvent, &V::miSelectAll},
+      {cmd::kYVariables, &V::OnYVariablesClick},
   };
   RegisterCommandRows(*this, kRows);
-  CEventHandler& router = CEventHandler::Instance();
-  for (TMenuItem* item : {miCut, miCopy, miPaste, miDelete, miSelectAll})
-    router.RegisterHandler(this, static_cast<int>(item->Tag()), [this, item](TObject*) { OnEditEvent(item); });
-  router.RegisterHandler(this, cmd::kYVariables, [](TObject*) {});
 }
 
 void TMetricsView::OnInitialize() {

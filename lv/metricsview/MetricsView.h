@@ -169,6 +169,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // The metric list command: the names as quoted comma text and the last selected one.
   void UpdateMetricList();
   void OnSelectedMetricClick();
+  // The Y Variables button only opens its drop-down of variables: the click itself does
+  // nothing, and the view serves it so that the button is on.
+  void OnYVariablesClick() {}
   void PushUndoState();
   // The metrics and milestones dialogs (commands 123 and 124, the items and the panes):
   // only when the edited cell could be left; after OK the table, the graph, the metric

@@ -228,7 +228,7 @@ void TFlowView::OnDeactivate() {
 }
 
 void TFlowView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
+  m_binding->CommitOpenEdit(commit);
   StoreDiagram();
 }
 

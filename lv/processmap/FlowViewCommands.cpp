@@ -107,7 +107,7 @@ void TFlowView::OnQuickFormatApply(CStyle* style) {
 }
 
 void TFlowView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
-  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  m_binding->SnapshotAtEditEnd();
   m_editUndo.End(*FUndoRedo);
 }
 

@@ -87,15 +87,11 @@ CProjectDocument* CProjectSaveAs::DefinitionsProject() { return m_view.Project()
 std::u16string CProjectSaveAs::DefinitionsCategory() { return m_view.GetCurrentSection(); }
 
 bool CProjectSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
-  CDataSourceAdapter source(m_view.Project());
-  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : std::u16string();
-  return groundwork::SaveHtmlToFile(page.c_str(), location.c_str(), &source, target.c_str(), nullptr);
+  return WriteViewWebPage(m_view, m_view.Project(), target, page);
 }
 
 bool CProjectSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
-  CDataSourceAdapter source(m_view.Project());
-  const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : std::u16string();
-  return ExportHtmlAsMht(target, location.c_str(), &source, page);
+  return WriteViewWebArchive(m_view, m_view.Project(), target, page);
 }
 
 std::unique_ptr<TBitmap> TProjectView::RenderBitmap(ERenderScope scope) {

@@ -39,7 +39,8 @@ class TPicture;
 // copy, an export and a save as template end the edit first and keep what was typed
 // (kEndEditing). The auto-save alone keeps the edit going (kKeepEditing), so that it never
 // closes an editor under the user's typing: a grid cell's typed text is written and its
-// editor opens again as it was (GridEditing.h); text in place is written when its edit ends.
+// editor opens again as it was (GridEditing.h); text typed into a diagram shape is written
+// into the shape with its editor left open (DiagramDocumentBinding.h).
 enum class ECommitEdits { kKeepEditing, kEndEditing };
 
 // The argument of SetViewAction.

@@ -1,7 +1,10 @@
 #pragma once
 // Commands as data. A view lists the router's command ids it serves in a table, each row
 // the id and the member that executes it, of any kind a menu row's click takes (MenuTable.h):
-// given the sender, nothing, the row's command id, or the sender as a component.
+// given the sender, nothing, the row's command id, or the sender as a component. A row may
+// name one of the view's menu items instead of the router's sender: the command then runs as
+// a click on that item (a member that reads what to do from the item it is given), the item
+// read when the command runs.
 // RegisterCommands walks the table, so that what a view serves stands in one place. The states stay the update pass's:
 // it reads what they follow (the selection, the mode) once and sets them together. The router's dispatch
 // (CEventHandler) is unchanged: only the registration is written once.
@@ -23,6 +26,8 @@ template <class V>
 struct TCommandRow {
   int id;
   TMenuClick<V> execute;
+  // The view's item the member is given in place of the router's sender; none passes the sender.
+  vcl::TMenuItem* V::*asItem = nullptr;
 };
 
 // Registers each row's execute member for the view with the router.
@@ -32,15 +37,20 @@ void RegisterCommandRows(V& view, std::span<const TCommandRow<V>> rows) {
   V* self = &view;
   for (const TCommandRow<V>& row : rows) {
     const TMenuClick<V>& click = row.execute;
+    // The sender the member is given: the router's, or the view's item the row names.
+    auto given = [self, asItem = row.asItem](vcl::TObject* sender) -> vcl::TObject* {
+      return asItem ? self->*asItem : sender;
+    };
     if (auto run = click.sender)
-      router.RegisterHandler(self, row.id, [self, run](vcl::TObject* sender) { (self->*run)(sender); });
+      router.RegisterHandler(self, row.id, [self, run, given](vcl::TObject* sender) { (self->*run)(given(sender)); });
     else if (auto run = click.plain)
       router.RegisterHandler(self, row.id, [self, run](vcl::TObject*) { (self->*run)(); });
     else if (auto run = click.tagged)
       router.RegisterHandler(self, row.id, [self, run, id = row.id](vcl::TObject*) { (self->*run)(id); });
     else if (auto run = click.item)
-      router.RegisterHandler(
-          self, row.id, [self, run](vcl::TObject* sender) { (self->*run)(dynamic_cast<vcl::TComponent*>(sender)); });
+      router.RegisterHandler(self, row.id, [self, run, given](vcl::TObject* sender) {
+        (self->*run)(dynamic_cast<vcl::TComponent*>(given(sender)));
+      });
   }
 }
 template <class V, size_t N>

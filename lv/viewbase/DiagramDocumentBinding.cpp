@@ -7,7 +7,22 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
+
+bool CDiagramDocumentBinding::CommitOpenEdit(ECommitEdits commit) {
+  if (!m_chart.IsEditing()) return false;
+  if (commit == ECommitEdits::kEndEditing) {
+    m_chart.EndEdit();
+    return false;
+  }
+  // The diagram before the edit, recorded once the write changed the node.
+  const bool first = !m_chart.EditTextWritten() && !m_undo.IsSuspended() && (!m_hooks.mayRecord || m_hooks.mayRecord());
+  const std::string before = first ? DiagramXml() : std::string();
+  if (!m_chart.WriteEditText()) return false;
+  if (first) m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, before.c_str()));
+  return true;
+}
 
 CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item) {
   return store ? store->GetCatalogItemByType(item.GetItemType()) : nullptr;

@@ -20,6 +20,13 @@
 // many fields or records is one step. Restoring a snapshot swaps it with the current
 // diagram only when it loads; one that does not parse leaves chart and record as they are.
 //
+// Text typed in place: an ending commit of the view closes the editor as the user's end of
+// the edit does; the auto-save's commit, which keeps the edit going, writes the editor's
+// text into its node and leaves the editor open with its text and caret, so that what the
+// shape shows is what is saved. The diagram before the edit is recorded at the first such
+// write, and the edit's end then records nothing more: one edit stays one undo step however
+// many auto-saves fall into it.
+//
 // Catalog values: an activity's custom fields (the properties its catalog item lists) are
 // the shape's properties by the same names. The shape keeps no empty one (setting "" takes
 // the property away) and none its catalog does not list. Copied to the shape, each catalog
@@ -45,6 +52,8 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/UndoRedoManager.h"
+
+enum class ECommitEdits;  // lv/viewbase/BaseView.h
 
 // Which side wins a binding pass: the document's records (a load) or the shapes (undo, redo).
 enum class EBindDirection { kFromActivities, kFromShapes };
@@ -178,6 +187,14 @@ class CDiagramDocumentBinding {
     if (command == 0 || command == m_recordedCommand) return;
     m_recordedCommand = command;
     Snapshot();
+  }
+  // The open in-place edit at a commit of the view (the rule above); true when the edit goes
+  // on and its node took new text.
+  bool CommitOpenEdit(ECommitEdits commit);
+  // The record of an edit's end (the chart's OnEdited): the diagram before the edit, unless
+  // a write during the edit recorded it already.
+  void SnapshotAtEditEnd() {
+    if (!m_chart.EditTextWritten()) Snapshot();
   }
   // Loads the snapshot and gives it the diagram it replaced, so that it leads back the
   // other way; false, with chart and snapshot unchanged, when its state does not parse.

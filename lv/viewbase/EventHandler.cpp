@@ -21,6 +21,13 @@ void CEventHandler::RegisterHandler(TBaseView* view, int id, TNotifyEvent handle
   m_viewHandlers[view].push_back({id, std::move(handler)});
 }
 
+std::vector<int> CEventHandler::ViewCommands(TBaseView* view) const {
+  std::vector<int> ids;
+  if (auto found = m_viewHandlers.find(view); found != m_viewHandlers.end())
+    for (const CResponseItem& handler : found->second) ids.push_back(handler.id);
+  return ids;
+}
+
 void CEventHandler::UnregisterView(TBaseView* view) {
   m_viewHandlers.erase(view);
   if (m_activeView == view) m_activeView = nullptr;

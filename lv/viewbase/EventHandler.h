@@ -69,6 +69,8 @@ class CEventHandler {
   // else). With a sender, or without such an item: the active view's first handler.
   void Execute(int id, vcl::TObject* sender);
   bool IsHandledByActiveView(int id) const;
+  // The ids the view serves, in the order it registered them.
+  std::vector<int> ViewCommands(TBaseView* view) const;
   // The tag an action had when its item was made; 0 when it has no item.
   std::intptr_t GetActionTag(const vcl::TComponent* action) const;
 

@@ -233,7 +233,7 @@ void TVsmView::OnEditDelete(TObject*) {
 }
 
 void TVsmView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
-  PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
+  m_binding->SnapshotAtEditEnd();
   m_editUndo.End(*FUndoRedo);
 }
 

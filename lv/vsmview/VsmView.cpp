@@ -220,7 +220,7 @@ bool TVsmView::OnCanLeave() {
 }
 
 void TVsmView::OnCommitEdits(ECommitEdits commit) {
-  if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
+  m_binding->CommitOpenEdit(commit);
   StoreDiagram();
 }
 

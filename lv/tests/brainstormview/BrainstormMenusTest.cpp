@@ -173,6 +173,7 @@ TEST_F(BrainstormMenusTest, TheMenusAreAsKept) {
   vcl::Clipboard().Clear();  // Paste follows what earlier tests left there
   Select({Node(training)});
   lvtest::ExpectMenusAsKept(*view, "brainstorm");
+  lvtest::ExpectCommandsAsKept(view, "brainstorm");
 }
 
 }  // namespace

@@ -524,6 +524,7 @@ TEST_F(ConsensusCommandsTest, TheMenusAreAsKept) {
   VotedRatingBallot({u"Cost", u"Risk"});
   view->OnUpdateCommands();
   lvtest::ExpectMenusAsKept(*view, "consensus");
+  lvtest::ExpectCommandsAsKept(view, "consensus");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "lv/customdata/CustomDataView.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CommandIds.h"
@@ -237,6 +238,12 @@ TEST_F(CustomDataViewTest, TheViewIsOfItsDocumentClassAndCategoryOnly) {
   };
   for (const Case& c : cases) EXPECT_EQ(view->IsViewOf(c.document, c.viewClass, c.name), c.expected);
   EXPECT_EQ(view->GetStoredDataItemName(), u"_office");
+}
+
+TEST_F(CustomDataViewTest, TheMenusAndCommandsAreAsKept) {
+  OpenPage();
+  lvtest::ExpectMenusAsKept(*view, "customdata");
+  lvtest::ExpectCommandsAsKept(view, "customdata");
 }
 
 TEST_F(CustomDataViewTest, TheFoundControlListLeavesTheOutPointerAloneOutOfRange) {

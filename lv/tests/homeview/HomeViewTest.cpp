@@ -15,6 +15,7 @@
 #include "lv/homeview/HomeView.h"
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
+#include "lv/tests/viewbase/MenuDump.h"
 #include "lv/tests/viewbase/PageFileFailures.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
@@ -150,6 +151,14 @@ TEST_F(HomeViewTest, TheCopyCaptionTellsWhetherTheSelectionOrThePageIsCopied) {
   EXPECT_TRUE(view->HasSelection());
   view->OnUpdateCommands();
   EXPECT_EQ(view->miCopy->Caption(), u"&Copy");
+  delete view;
+}
+
+TEST_F(HomeViewTest, TheMenusAndCommandsAreAsKept) {
+  THomeView* view = OpenHome(project);
+  view->OnUpdateCommands();
+  lvtest::ExpectMenusAsKept(*view, "home");
+  lvtest::ExpectCommandsAsKept(view, "home");
   delete view;
 }
 

@@ -110,6 +110,7 @@ TEST_F(MetricsViewTest, TheMenusAreAsKept) {
   TMetricsView* view = OpenView();
   view->OnUpdateCommands();
   lvtest::ExpectMenusAsKept(*view, "metrics");
+  lvtest::ExpectCommandsAsKept(view, "metrics");
   delete view;
 }
 

@@ -1,16 +1,25 @@
 // The contract of the diagram document binding, over every view that binds its shapes to
 // the activities of a document: the process map and the value stream map. Each row holds
-// for both; a row that one view breaks shows which.
+// for both; a row that one view breaks shows which. Text typed into a shape is a row over
+// every view of the binding, the brainstorm too.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <type_traits>
 
+#include "core/brainstorm/BrainstormDocument.h"
+#include "lv/brainstormview/BrainstormView.h"
+#include "lv/diagram/FlowRichEdit.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/CommandIds.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
+#include "testkit/TestFiles.h"
 
 namespace DiagramBindingContractTest {
 
@@ -26,6 +35,11 @@ struct TProcessMapHost {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
+  // The text the document's record of the shape holds.
+  static std::u16string RecordText(View*, TFlowItem* shape) {
+    return static_cast<Activity*>(shape->Data)->GetCaption();
+  }
+  static auto& Undo(View* view) { return view->UndoRedo(); }
 };
 
 struct TValueStreamMapHost {
@@ -40,6 +54,31 @@ struct TValueStreamMapHost {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(); }
+  static std::u16string RecordText(View*, TFlowItem* shape) {
+    return static_cast<Activity*>(shape->Data)->GetCaption();
+  }
+  static auto& Undo(View* view) { return view->UndoRedo(); }
+};
+
+struct TBrainstormHost {
+  using View = TBrainstormView;
+  using Document = CBrainstormDocument;
+  static View* Create(TMainForm* main, CDocument* document) {
+    return vcl::New<TBrainstormView>(main, nullptr, document);
+  }
+  // The question at the root of the document's ideas.
+  static TFlowShape* AddShape(View* view, const std::string& text) {
+    auto* document = static_cast<Document*>(view->GetDocument());
+    auto* idea = new CIdea(document);
+    idea->SetCaption(platform::FromUtf8(text).c_str());
+    idea->SetType(CIdea::itCentralQuestion);
+    idea->SetStyle(document->GetDefaultStyle(idea->GetType()));
+    view->AddIdeaNode(nullptr, idea, EPlace::kAfter, nullptr);
+    view->LayoutDiagram();
+    return view->FindIdeaNode(idea);
+  }
+  static std::u16string RecordText(View*, TFlowItem* shape) { return static_cast<CIdea*>(shape->Data)->GetCaption(); }
+  static auto& Undo(View* view) { return view->UndoManager(); }
 };
 
 template <class Host>
@@ -206,6 +245,101 @@ TYPED_TEST(DiagramBindingContract, AValueTypedIntoAnEmptyFieldIsUndoneAndRedone)
   EXPECT_FALSE(static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0))->HasProperty("cycletime"));
   this->Run(cmd::kRedo);
   EXPECT_EQ(TestFixture::CycleTime(TestFixture::FirstActivity(view)), u"10");
+}
+
+// Text typed into a shape, over every view whose diagram the binding keeps.
+template <class Host>
+class DiagramTextEditContract : public lvtest::TDiagramViewTest<typename Host::View, typename Host::Document> {
+ protected:
+  using View = typename Host::View;
+  void SetUp() override {
+    lvtest::TDiagramViewTest<View, typename Host::Document>::SetUp();
+    settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshFolder("diagram-text-edit") + "settings.xml").c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  }
+  void TearDown() override {
+    lvtest::TDiagramViewTest<View, typename Host::Document>::TearDown();
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+  }
+  View* Open() { return this->Activated(Host::Create(this->main, &this->map), 800, 600); }
+  // The chart's first node whose text is `text`; null when there is none.
+  static TFlowNode* NodeWithText(View* view, std::u16string_view text) {
+    TFlowItems& items = view->Flow()->Items();
+    for (int i = 0; i < items.GetCount(); ++i)
+      if (auto* node = dynamic_cast<TFlowNode*>(items.GetItem(i)); node && node->GetPlainText() == text) return node;
+    return nullptr;
+  }
+  // Types at the editor's caret, as keys do.
+  static void Type(View* view, const char16_t* text) { view->Flow()->Editor().SetSelText(text); }
+
+  CRegistryService* settings = nullptr;
+};
+
+using TEditHosts = ::testing::Types<TProcessMapHost, TValueStreamMapHost, TBrainstormHost>;
+class TEditHostNames {
+ public:
+  template <class Host>
+  static std::string GetName(int) {
+    if (std::is_same_v<Host, TBrainstormHost>) return "Brainstorm";
+    return THostNames::GetName<Host>(0);
+  }
+};
+TYPED_TEST_SUITE(DiagramTextEditContract, TEditHosts, TEditHostNames);
+
+// The auto-save's commit comes between two keys: the shape and its record take what the
+// editor shows and the stored diagram holds it, the editor stays open with its caret, the
+// typing goes on across a second auto-save, and one undo takes the whole edit away.
+TYPED_TEST(DiagramTextEditContract, AnAutoSaveStoresTheOpenEditAndTheEditStaysOneUndoStep) {
+  auto* view = this->Open();
+  TFlowChart& chart = *view->Flow();
+  TFlowShape* shape = TypeParam::AddShape(view, "Weld");
+  ASSERT_NE(shape, nullptr);
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  const int steps = lvtest::UndoDepth(TypeParam::Undo(view));
+  lvtest::SelectItems(chart, {shape});
+  chart.StartEdit();
+  ASSERT_TRUE(chart.IsEditing());
+  chart.Editor().SetSelStart(4);
+  TestFixture::Type(view, u" seam");
+  view->CommitEdits(ECommitEdits::kKeepEditing);
+  ASSERT_TRUE(chart.IsEditing()) << "the editor stays open under the user";
+  EXPECT_EQ(chart.EditNode(), shape);
+  EXPECT_EQ(chart.Editor().Editor().PlainText(), u"Weld seam");
+  EXPECT_EQ(chart.Editor().SelStart(), 9) << "the caret stays where the user typed";
+  EXPECT_EQ(shape->GetPlainText(), u"Weld seam");
+  EXPECT_EQ(TypeParam::RecordText(view, shape), u"Weld seam");
+  EXPECT_NE(this->Stored().find("Weld seam"), std::string::npos) << "the stored diagram holds the typed text";
+  TestFixture::Type(view, u" two");
+  view->CommitEdits(ECommitEdits::kKeepEditing);
+  EXPECT_NE(this->Stored().find("Weld seam two"), std::string::npos);
+  TestFixture::Type(view, u" done");
+  chart.EndEdit();
+  ASSERT_NE(TestFixture::NodeWithText(view, u"Weld seam two done"), nullptr);
+  EXPECT_EQ(lvtest::UndoDepth(TypeParam::Undo(view)), steps + 1) << "the auto-saves split no step";
+  this->Run(cmd::kUndo);
+  TFlowNode* undone = TestFixture::NodeWithText(view, u"Weld");
+  ASSERT_NE(undone, nullptr) << "one undo takes the whole edit away";
+  EXPECT_EQ(TypeParam::RecordText(view, undone), u"Weld");
+  this->Run(cmd::kRedo);
+  EXPECT_NE(TestFixture::NodeWithText(view, u"Weld seam two done"), nullptr);
+}
+
+// An ending commit closes the editor with the typed text, as the user's end of the edit.
+TYPED_TEST(DiagramTextEditContract, AnEndingCommitClosesTheEditorKeepingTheTypedText) {
+  auto* view = this->Open();
+  TFlowChart& chart = *view->Flow();
+  TFlowShape* shape = TypeParam::AddShape(view, "Weld");
+  lvtest::SelectItems(chart, {shape});
+  chart.StartEdit();
+  chart.Editor().SetSelStart(4);
+  TestFixture::Type(view, u"ing");
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  EXPECT_FALSE(chart.IsEditing());
+  TFlowNode* ended = TestFixture::NodeWithText(view, u"Welding");
+  ASSERT_NE(ended, nullptr);
+  EXPECT_EQ(TypeParam::RecordText(view, ended), u"Welding");
+  EXPECT_NE(this->Stored().find("Welding"), std::string::npos);
 }
 
 }  // namespace DiagramBindingContractTest

@@ -3,7 +3,8 @@
 // depth first, with what a user sees of it (caption, key, shown, enabled, checked) and what
 // a click runs (a handler or an action). Kept beside the tests in lv/tests/data/menus/, it
 // pins the menus a view builds: a change of the menu code must leave the picture as it was.
-// LV_WRITE_MENU_DUMPS=1 writes the pictures instead of comparing them.
+// LV_WRITE_MENU_DUMPS=1 writes the pictures instead of comparing them. The commands a view
+// serves through the router are pictured the same way, beside its menus.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "lv/viewbase/EventHandler.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -68,6 +70,19 @@ inline void ExpectDumpAsKept(const std::string& dump, const std::string& name) {
 // The view's menus equal the picture `name` kept with the tests.
 inline void ExpectMenusAsKept(const vcl::TComponent& owner, const std::string& name) {
   ExpectDumpAsKept(DumpMenus(owner), name);
+}
+
+// The view's commands as the router holds them: one id a line, in the order registered.
+inline std::string DumpCommands(TBaseView* view) {
+  std::ostringstream out;
+  out << "[commands]\n";
+  for (int id : CEventHandler::Instance().ViewCommands(view)) out << "  " << id << '\n';
+  return out.str();
+}
+
+// The commands the view serves equal the picture "<name>.commands" kept with the tests.
+inline void ExpectCommandsAsKept(TBaseView* view, const std::string& name) {
+  ExpectDumpAsKept(DumpCommands(view), name + ".commands");
 }
 
 }  // namespace lvtest

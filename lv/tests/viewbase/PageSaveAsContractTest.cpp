@@ -1,7 +1,7 @@
 // The contract of a page view's save-as over its real hosts (tasks, team, custom data,
-// process data): each format lands under its extension with the view's records, a file that
-// cannot be written is said with its name, and a format the view does not offer writes
-// nothing.
+// process data, a form, a ballot, the project data): each format lands under its extension,
+// of its kind, with the view's records and their text intact; a file that cannot be written
+// is said with its name, and a format the view does not offer writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
+#include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/GridViewHosts.h"
+#include "lv/tests/viewbase/PageViewHosts.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -23,45 +26,99 @@ namespace PageSaveAsContractTest {
 namespace fs = std::filesystem;
 using namespace lvtest;
 
+// The texts a host's page shows: the grid hosts' two records, or the host's own.
 template <class Host>
-class PageSaveAsContract : public lvtest::TViewTest<::testing::Test> {
+std::vector<std::u16string> ShownTexts() {
+  if constexpr (requires { Host::Shown(); })
+    return Host::Shown();
+  else
+    return {u"Alpha", u"Beta"};
+}
+
+template <class Host>
+class PageSaveAsContract : public HtmlViewTest {
  protected:
   void SetUp() override {
-    TViewTest::SetUp();
+    HtmlViewTest::SetUp();
     view = Host::Open(project);
+    ASSERT_NE(view, nullptr);
     folder = lvtest::FreshFolder("page-saveas-contract");
   }
   void TearDown() override {
     owned.reset();
     delete view;
-    TViewTest::TearDown();
+    HtmlViewTest::TearDown();
   }
   CPageSaveAs& SaveAs() { return Host::SaveAs(view, owned); }
   std::u16string At(const char* name) { return platform::FromUtf8(folder + name); }
+  static bool Offers(unsigned format) { return (Host::kOffers & format) != 0; }
+  // The targets a failure is said for: the page, and the text where the view offers it.
+  static std::vector<const char*> PageTargets() {
+    if (Offers(kPageText)) return {"page.htm", "text.txt"};
+    return {"page.htm"};
+  }
 
-  CProjectDocument project;
   typename Host::View* view = nullptr;
   std::unique_ptr<CPageSaveAs> owned;
   std::string folder;
 };
 
-TYPED_TEST_SUITE(PageSaveAsContract, TGridViewHosts, TGridViewHostNames);
+using TPageViewHosts =
+    ::testing::Types<TTaskHost, TTeamHost, TCustomDataHost, TProcessDataHost, TFormHost, TBallotHost, TProjectDataHost>;
+class TPageViewHostNames {
+ public:
+  template <class Host>
+  static std::string GetName(int index) {
+    if (std::is_same_v<Host, TFormHost>) return "Form";
+    if (std::is_same_v<Host, TBallotHost>) return "Ballot";
+    if (std::is_same_v<Host, TProjectDataHost>) return "ProjectData";
+    return TGridViewHostNames::GetName<Host>(index);
+  }
+};
+TYPED_TEST_SUITE(PageSaveAsContract, TPageViewHosts, TPageViewHostNames);
 
 TYPED_TEST(PageSaveAsContract, TheWebPageAndTheTextLandUnderTheirExtensionsWithTheRecords) {
   this->SaveAs().SaveWebPage(this->At("page").c_str(), presenters::satAll, presenters::ESaveComments{});
   const std::string page = lvtest::ReadAll(this->folder + "page.htm");
-  EXPECT_NE(page.find("Alpha"), std::string::npos);
-  EXPECT_NE(page.find("Beta"), std::string::npos);
-  this->SaveAs().SaveTextFile(this->At("text").c_str(), presenters::satAll);
-  const std::string text = lvtest::ReadAll(this->folder + "text.txt");
-  ASSERT_GE(text.size(), 2u);
-  EXPECT_EQ(text.substr(0, 2), "\xFF\xFE") << "UTF-16 after its byte order mark";
+  for (const std::u16string& shown : ShownTexts<TypeParam>())
+    EXPECT_NE(page.find(platform::ToUtf8(shown)), std::string::npos) << platform::ToUtf8(shown) << " in " << page;
+  if (TestFixture::Offers(kPageText)) {
+    this->SaveAs().SaveTextFile(this->At("text").c_str(), presenters::satAll);
+    const std::string text = lvtest::ReadAll(this->folder + "text.txt");
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(0, 2), "\xFF\xFE") << "UTF-16 after its byte order mark";
+    const std::u16string wide(reinterpret_cast<const char16_t*>(text.data() + 2), (text.size() - 2) / 2);
+    for (const std::u16string& shown : ShownTexts<TypeParam>())
+      EXPECT_NE(wide.find(shown), std::u16string::npos) << platform::ToUtf8(shown);
+  }
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
+}
+
+// The archive and the three pictures, each under its extension and of its kind.
+TYPED_TEST(PageSaveAsContract, TheArchiveAndThePicturesLandUnderTheirExtensionsOfTheirKinds) {
+  CPageSaveAs& saveAs = this->SaveAs();
+  saveAs.SaveWebArchive(this->At("archive").c_str(), presenters::satAll, presenters::ESaveComments{});
+  saveAs.SaveJpegPicture(this->At("picture").c_str(), presenters::satAll);
+  saveAs.SavePngPicture(this->At("picture").c_str(), presenters::satAll);
+  saveAs.SaveBitmapPicture(this->At("picture").c_str(), presenters::satAll);
+  const std::string archive = lvtest::ReadAll(this->folder + "archive.mht");
+  EXPECT_NE(archive.find("MIME-Version: 1.0"), std::string::npos);
+  EXPECT_NE(archive.find("multipart/related"), std::string::npos);
+  const struct {
+    const char* file;
+    std::string start;
+  } pictures[] = {{"picture.jpg", "\xFF\xD8\xFF"}, {"picture.png", "\x89PNG"}, {"picture.bmp", "BM"}};
+  for (const auto& picture : pictures) {
+    SCOPED_TRACE(picture.file);
+    const std::string bytes = lvtest::ReadAll(this->folder + picture.file);
+    EXPECT_EQ(bytes.substr(0, picture.start.size()), picture.start);
+  }
   EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
 }
 
 TYPED_TEST(PageSaveAsContract, AFileThatCannotBeWrittenIsSaidWithItsNameAndLeftAsItWas) {
-  for (const char* taken : {"page.htm", "text.txt"}) fs::create_directory(this->folder + taken);
-  for (const char* target : {"page.htm", "text.txt"}) {
+  for (const char* taken : TestFixture::PageTargets()) fs::create_directory(this->folder + taken);
+  for (const char* target : TestFixture::PageTargets()) {
     SCOPED_TRACE(target);
     std::u16string said;
     lvtest::AnswerMessageBox(vcl::mrOk, &said);
@@ -75,13 +132,16 @@ TYPED_TEST(PageSaveAsContract, AFileThatCannotBeWrittenIsSaidWithItsNameAndLeftA
 }
 
 TYPED_TEST(PageSaveAsContract, AFormatTheViewDoesNotOfferWritesNothing) {
-  if (!(TypeParam::kOffers & kPageVCards)) this->SaveAs().SaveVCardFile(this->At("cards").c_str(), presenters::satAll);
-  if (!(TypeParam::kOffers & kPageToolFile)) this->SaveAs().SaveToolFile(this->At("tool").c_str(), presenters::satAll);
-  this->SaveAs().SaveTemplateFile(this->At("plan").c_str());
+  if (!TestFixture::Offers(kPageVCards)) this->SaveAs().SaveVCardFile(this->At("cards").c_str(), presenters::satAll);
+  if (!TestFixture::Offers(kPageToolFile)) this->SaveAs().SaveToolFile(this->At("tool").c_str(), presenters::satAll);
+  if (!TestFixture::Offers(kPageTemplate)) this->SaveAs().SaveTemplateFile(this->At("plan").c_str());
+  if (!TestFixture::Offers(kPageText)) this->SaveAs().SaveTextFile(this->At("text").c_str(), presenters::satAll);
   EXPECT_TRUE(fs::is_empty(this->folder));
   void* callback = nullptr;
   EXPECT_TRUE(this->SaveAs().Resolve(presenters::IID_IToolSaveAsCallback, &callback));
-  EXPECT_FALSE(this->SaveAs().Resolve(presenters::IID_ISaveAsTemplateCallback, &callback)) << "no template offered";
+  EXPECT_EQ(this->SaveAs().Resolve(presenters::IID_ISaveAsTemplateCallback, &callback),
+            TestFixture::Offers(kPageTemplate))
+      << "a template callback only where templates are offered";
 }
 
 }  // namespace PageSaveAsContractTest
