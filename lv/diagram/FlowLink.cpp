@@ -73,9 +73,10 @@ int SideOfSite(const TFlowNode* node, THandleFlag site) {
   }
 }
 
-// How far apart connectors that would lie on one another are drawn: a tenth of an inch,
-// less where the smaller node is narrow, so that every moved end stays on its node.
-constexpr double kSpreadStep = 144;
+// How far apart connectors that would lie on one another are drawn: a sixth of an inch,
+// more than a default head is wide, so that two heads side by side stay apart; less where
+// the smaller node is narrow, so that every moved end stays on its node.
+constexpr double kSpreadStep = 240;
 bool Spreads(TLinkType type) { return type == ltLine || type == ltOrthogonal || type == ltOrthogonalTweaked; }
 
 bool IsBlank(std::u16string_view text) {
