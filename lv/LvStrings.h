@@ -188,6 +188,10 @@ enum LvStringId : unsigned int {
   IDS_PRINT_NO_PRINTER = 1606,
   IDS_FIND_CAPTION = 1401,
   IDS_REPLACE_CAPTION = 1402,
+  // What a Replace All changed, after the message that the search is done.
+  IDS_REPLACEMENTS_MADE = 1403,  // %d the count, more than one
+  IDS_ONE_REPLACEMENT_MADE = 1404,
+  IDS_NO_REPLACEMENTS_MADE = 1405,
   // The main window.
   IDS_CAPTION_WITH_FILE = 9100,  // %s the file, %s the product
   IDS_CAPTION_READ_ONLY = 9101,  // %s the file, %s the product

@@ -73,6 +73,12 @@ int SideOfSite(const TFlowNode* node, THandleFlag site) {
   }
 }
 
+// How far apart connectors that would lie on one another are drawn: a sixth of an inch,
+// more than a default head is wide, so that two heads side by side stay apart; less where
+// the smaller node is narrow, so that every moved end stays on its node.
+constexpr double kSpreadStep = 240;
+bool Spreads(TLinkType type) { return type == ltLine || type == ltOrthogonal || type == ltOrthogonalTweaked; }
+
 bool IsBlank(std::u16string_view text) {
   return std::all_of(text.begin(), text.end(),
                      [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
@@ -225,8 +231,11 @@ void TFlowLink::Init(bool withCaption) {
 TFlowLink::~TFlowLink() {
   m_pen.OnChange = nullptr;
   m_textNode.reset();
+  TFlowNode* const beginNode = m_beginNode;
+  TFlowNode* const endNode = m_endNode;
   Detach(true);
   Detach(false);
+  RespreadAround(beginNode, endNode);
 }
 
 TFlowItem* TFlowLink::Clone() {
@@ -242,6 +251,7 @@ void TFlowLink::SetType(TLinkType value) {
   m_type = value;
   UpdatePoints();
   Repaint(ctContent);
+  RespreadAround(m_beginNode, m_endNode);
 }
 
 void TFlowLink::SetEndPointOf(bool begin, TPoint point) {
@@ -275,6 +285,7 @@ void TFlowLink::SetSiteOf(bool begin, THandleFlag site) {
   if (TFlowNode* node = begin ? m_beginNode : m_endNode) (begin ? m_begin : m_end) = Centre(node->GetHandleRect(site));
   UpdatePoints();
   Repaint(ctBounds);
+  RespreadAround(m_beginNode, m_endNode);
 }
 
 void TFlowLink::SetBeginHandle(THandleFlag site) { SetSiteOf(/*begin=*/true, site); }
@@ -360,6 +371,7 @@ void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode*
   (begin ? m_begin : m_end) = Centre(node->GetHandleRect(site));
   UpdatePoints();
   Repaint(ctBounds);
+  RespreadAround(m_beginNode, m_endNode);
 }
 
 void TFlowLink::AttachBeginNode(TFlowNode* node, THandleFlag site, TFlowNode* neighbour, bool before) {
@@ -389,7 +401,7 @@ void TFlowLink::Unattach(TFlowItem* node) {
 
 TPoint TFlowLink::ClippedEnd(bool begin, TPoint neighbour) const {
   const TFlowNode* node = begin ? m_beginNode : m_endNode;
-  const TPoint stored = begin ? m_begin : m_end;
+  const TPoint stored = ShiftedEnd(begin);
   if (!node || (begin ? m_beginHandle : m_endHandle) != hfDeadCenter) return stored;
   const TPolygon& outline = node->Polygon();
   TPoint crossing;
@@ -400,11 +412,88 @@ TPoint TFlowLink::ClippedEnd(bool begin, TPoint neighbour) const {
 }
 
 TPoint TFlowLink::EffectiveBegin() const {
-  return ClippedEnd(/*begin=*/true, m_points.Count() > 0 ? m_points.Item(0) : m_end);
+  return ClippedEnd(/*begin=*/true, m_points.Count() > 0 ? m_points.Item(0) : ShiftedEnd(/*begin=*/false));
 }
 
 TPoint TFlowLink::EffectiveEnd() const {
-  return ClippedEnd(/*begin=*/false, m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : m_begin);
+  return ClippedEnd(/*begin=*/false,
+                    m_points.Count() > 0 ? m_points.Item(m_points.Count() - 1) : ShiftedEnd(/*begin=*/true));
+}
+
+TPoint TFlowLink::ShiftedEnd(bool begin) const {
+  const TPoint stored = begin ? m_begin : m_end;
+  const TPoint shift = begin ? m_beginShift : m_endShift;
+  return Moved(stored, shift.X, shift.Y);
+}
+
+// ---------------------------------------------------------------------------------------
+// Connectors on one another
+
+bool TFlowLink::SharesEndsWith(const TFlowLink& other) const {
+  if (!Spreads(other.m_type)) return false;
+  if (other.m_beginNode == m_beginNode && other.m_endNode == m_endNode)
+    return other.m_beginHandle == m_beginHandle && other.m_endHandle == m_endHandle;
+  if (other.m_beginNode == m_endNode && other.m_endNode == m_beginNode)
+    return other.m_beginHandle == m_endHandle && other.m_endHandle == m_beginHandle;
+  return false;
+}
+
+// The place among the connectors that share both ends with this one, in the order of the
+// first node's list, the first node being the one further left (then higher), so that
+// every one of them counts the same places in the same direction.
+void TFlowLink::UpdateSpread() {
+  m_spread = {};
+  if (!m_beginNode || !m_endNode || !Spreads(m_type)) return;
+  const TRect rb = m_beginNode->GetBoundsRect(), re = m_endNode->GetBoundsRect();
+  const TPoint cb = Centre(rb), ce = Centre(re);
+  if (cb == ce) return;
+  const bool beginFirst = cb.X < ce.X || (cb.X == ce.X && cb.Y < ce.Y);
+  TFlowItems& links = (beginFirst ? m_beginNode : m_endNode)->Links();
+  int index = -1, count = 0;
+  for (int i = 0; i < links.GetCount(); ++i) {
+    const TFlowItem* item = links.GetItem(i);
+    if (item == this) {
+      index = count++;
+      continue;
+    }
+    // The nodes first: a node with many connectors has few that join the same two.
+    const bool same = (item->BeginNode() == m_beginNode && item->EndNode() == m_endNode) ||
+                      (item->BeginNode() == m_endNode && item->EndNode() == m_beginNode);
+    if (const auto* other = same ? dynamic_cast<const TFlowLink*>(item) : nullptr; other && SharesEndsWith(*other))
+      ++count;
+  }
+  if (count < 2 || index < 0) return;
+  const TPoint from = beginFirst ? cb : ce, to = beginFirst ? ce : cb;
+  const double ux = static_cast<double>(to.X) - from.X, uy = static_cast<double>(to.Y) - from.Y;
+  const double length = std::hypot(ux, uy);
+  const double room =
+      std::min({std::abs(static_cast<double>(rb.Right) - rb.Left), std::abs(static_cast<double>(rb.Bottom) - rb.Top),
+                std::abs(static_cast<double>(re.Right) - re.Left), std::abs(static_cast<double>(re.Bottom) - re.Top)}) /
+      2;
+  const double step = std::min(kSpreadStep, room / (count - 1));
+  m_spread = {(index - (count - 1) / 2.0) * step, -uy / length, ux / length};
+}
+
+// The shift of an end on a side: along that side, by the spread's distance, towards the
+// side the normal leans to (the spread's own sign where it is square to the side).
+TPoint TFlowLink::SpreadAlongSide(int side) const {
+  const double lean = side == 0 || side == 2 ? m_spread.nx : m_spread.ny;
+  const int by = TruncatedInt(lean < -1e-9 ? -m_spread.by : m_spread.by);
+  return side == 0 || side == 2 ? TPoint{by, 0} : TPoint{0, by};
+}
+
+void TFlowLink::RespreadAround(TFlowNode* node, TFlowNode* other) {
+  if (!node || !other || (Chart() && Chart()->Terminating())) return;
+  TFlowItems& links = node->Links();
+  for (int i = 0; i < links.GetCount(); ++i) {
+    auto* link = dynamic_cast<TFlowLink*>(links.GetItem(i));
+    if (!link || link == this || !Spreads(link->m_type)) continue;
+    if ((link->m_beginNode == node && link->m_endNode == other) ||
+        (link->m_beginNode == other && link->m_endNode == node)) {
+      link->UpdatePoints();
+      link->Repaint(ctBounds);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -412,8 +501,20 @@ TPoint TFlowLink::EffectiveEnd() const {
 
 void TFlowLink::UpdatePoints() {
   NoteGeometry();
+  UpdateSpread();
+  if (m_type != ltOrthogonalTweaked) m_beginShift = m_endShift = {};
   switch (m_type) {
-    case ltLine: m_points.Clear(); break;
+    case ltLine:
+      m_points.Clear();
+      // Across the line on a centre, where the clipping finds the outline; along the
+      // side on a side's site.
+      for (const bool begin : {true, false}) {
+        const int side = SideOfSite(begin ? m_beginNode : m_endNode, begin ? m_beginHandle : m_endHandle);
+        (begin ? m_beginShift : m_endShift) =
+            side >= 0 ? SpreadAlongSide(side)
+                      : TPoint{TruncatedInt(m_spread.by * m_spread.nx), TruncatedInt(m_spread.by * m_spread.ny)};
+      }
+      break;
     case ltOrthogonal: RouteOrthogonally(); break;
     case ltOrthogonalTweaked: TweakRoute(); break;
     case ltLightningBolt: BuildLightningBolt(); break;
@@ -460,30 +561,35 @@ void TFlowLink::RouteOrthogonally() {
   // route leaves the node from its outline and not from inside it.
   if (beginOnSide) from.Point = m_begin;
   if (endOnSide) to.Point = m_end;
+  m_beginShift = m_beginNode ? SpreadAlongSide(bs) : TPoint{};
+  m_endShift = m_endNode ? SpreadAlongSide(es) : TPoint{};
+  from.Point = Moved(from.Point, m_beginShift.X, m_beginShift.Y);
+  to.Point = Moved(to.Point, m_endShift.X, m_endShift.Y);
   std::vector<TPoint> route;
   RouteOrthogonal(from, to, route);
   m_points.Add(route);
   if (m_points.Count() > 0) {
     const TPoint& first = m_points.Item(0);
     const TPoint& last = m_points.Item(m_points.Count() - 1);
-    m_beginAspect = std::abs(static_cast<long long>(first.X) - m_begin.X) > 2 ? 1 : 0;
-    m_endAspect = std::abs(static_cast<long long>(last.X) - m_end.X) > 2 ? 1 : 0;
+    m_beginAspect = std::abs(static_cast<long long>(first.X) - ShiftedEnd(/*begin=*/true).X) > 2 ? 1 : 0;
+    m_endAspect = std::abs(static_cast<long long>(last.X) - ShiftedEnd(/*begin=*/false).X) > 2 ? 1 : 0;
   }
 }
 
 void TFlowLink::TweakRoute() {
   const int n = m_points.Count();
   if (n < 2) return;
+  const TPoint begin = ShiftedEnd(/*begin=*/true), end = ShiftedEnd(/*begin=*/false);
   TPoint& first = m_points.Item(0);
   if (m_beginAspect != 1)
-    first.X = m_begin.X;
+    first.X = begin.X;
   else
-    first.Y = m_begin.Y;
+    first.Y = begin.Y;
   TPoint& last = m_points.Item(n - 1);
   if (m_endAspect != 1)
-    last.X = m_end.X;
+    last.X = end.X;
   else
-    last.Y = m_end.Y;
+    last.Y = end.Y;
 }
 
 void TFlowLink::BuildLightningBolt() {
@@ -564,6 +670,8 @@ void TFlowLink::UpdateEndCapPolygons() {
 TRect TFlowLink::GetBoundsRect() const {
   TRect r{m_begin.X, m_begin.Y, m_end.X, m_end.Y};
   NormalizeRect(r);
+  Widen(r, ShiftedEnd(/*begin=*/true));
+  Widen(r, ShiftedEnd(/*begin=*/false));
   for (int i = 0; i < m_points.Count(); ++i) Widen(r, m_points.Item(i));
   const TPoint b = EffectiveBegin(), e = EffectiveEnd();
   static thread_local std::vector<TPoint> head;  // kept: bounds are asked for often
@@ -603,10 +711,15 @@ bool TFlowLink::MayHit(TPoint point) const {
 
 TRect TFlowLink::HitBounds() const {
   // The line, its clipped ends and every handle lie within a handle's size (and a twip of
-  // rounding) of the box of the stored ends and the interior points; the heads are hit
+  // rounding) of the box of the stored ends, their shifted places and the interior points;
+  // the heads are hit
   // inside their own outlines, the caption inside its box.
   long long left = std::min(m_begin.X, m_end.X), right = std::max(m_begin.X, m_end.X);
   long long top = std::min(m_begin.Y, m_end.Y), bottom = std::max(m_begin.Y, m_end.Y);
+  for (const TPoint& p : {ShiftedEnd(/*begin=*/true), ShiftedEnd(/*begin=*/false)}) {
+    left = std::min<long long>(left, p.X), right = std::max<long long>(right, p.X);
+    top = std::min<long long>(top, p.Y), bottom = std::max<long long>(bottom, p.Y);
+  }
   for (int i = 0; i < m_points.Count(); ++i) {
     const TPoint& p = m_points.Item(i);
     left = std::min<long long>(left, p.X), right = std::max<long long>(right, p.X);
@@ -713,6 +826,8 @@ void TFlowLink::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
   }
   if (mode == tmMove || mode == tmEnd) {
     bool detached = false;
+    TFlowNode* const beginNode = m_beginNode;
+    TFlowNode* const endNode = m_endNode;
     for (const bool begin : {true, false}) {
       TFlowNode* node = begin ? m_beginNode : m_endNode;
       if (!node) continue;
@@ -723,7 +838,10 @@ void TFlowLink::Track(THandleFlag handle, TPoint point, TTrackMode mode, bool) {
       Detach(begin);
       detached = true;
     }
-    if (detached) UpdatePoints();
+    if (detached) {
+      UpdatePoints();
+      RespreadAround(beginNode, endNode);
+    }
   }
   if (mode == tmEnd) {
     Modified = true;
@@ -883,8 +1001,8 @@ void TFlowLinkText::UpdatePosition() {
   const TPoint c0 = Centre(bounds);
   const TFlowPoints& points = link->m_points;
   const int n = points.Count();
-  const TPoint f = n > 0 ? points.Item(0) : link->m_end;
-  const TPoint l = n > 0 ? points.Item(n - 1) : link->m_begin;
+  const TPoint f = n > 0 ? points.Item(0) : link->ShiftedEnd(/*begin=*/false);
+  const TPoint l = n > 0 ? points.Item(n - 1) : link->ShiftedEnd(/*begin=*/true);
   TPoint target;
   if (m_position == tpBegin || m_position == tpEnd) {
     const bool begin = m_position == tpBegin;

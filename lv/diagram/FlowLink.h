@@ -204,6 +204,22 @@ class TFlowLink : public TFlowItem {
   void SetEndPointOf(bool begin, TPoint point);
   void SetSiteOf(bool begin, THandleFlag site);
   TPoint ClippedEnd(bool begin, TPoint neighbour) const;
+  // Connectors that join the same two nodes at the same sites (a loop back beside the
+  // step it returns from, say) would be drawn on one another and meet the nodes at one
+  // point. Each such connector is moved aside by its place among them: `UpdateSpread`
+  // finds the place, the ends are shifted by it (across a straight line on a centre, along
+  // the side on a side), and the stored ends stay where the file has them.
+  struct TSpread {
+    double by = 0;          // signed distance in twips; 0 for a connector alone
+    double nx = 0, ny = 0;  // the unit normal of the line between the nodes' centres
+  };
+  bool SharesEndsWith(const TFlowLink& other) const;
+  void UpdateSpread();
+  TPoint SpreadAlongSide(int side) const;
+  // The connectors joining the two nodes as this one does take their places again.
+  void RespreadAround(TFlowNode* node, TFlowNode* other);
+  // A stored end with its shift: where the drawn end is clipped from or starts.
+  TPoint ShiftedEnd(bool begin) const;
   void RouteOrthogonally();
   void TweakRoute();
   void BuildLightningBolt();
@@ -216,6 +232,8 @@ class TFlowLink : public TFlowItem {
   TPoint m_begin;
   TPoint m_end;
   TFlowPoints m_points;
+  TSpread m_spread;
+  TPoint m_beginShift, m_endShift;  // derived with the points, never stored
   std::unique_ptr<TArrowSettings> m_beginArrow;
   TFlowNode* m_beginNode = nullptr;
   THandleFlag m_beginHandle = hfNone;

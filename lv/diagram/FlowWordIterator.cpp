@@ -129,6 +129,7 @@ bool TFlowWordIterator::Replace(std::u16string_view text, std::u16string_view re
                                 vcl::TFindOptions options) {
   if (!m_current) return false;
   if (m_current->ReplaceText(text, replacement, start, length, options)) {
+    ++m_replacements;  // the range holds one match: it is as long as the find text
     m_matchLength = Size(replacement);
     m_wordEnd = m_matchStart + m_matchLength - 1;
   }

@@ -32,6 +32,8 @@ class TFlowWordIterator : public vcl::TPersistent {
   bool Replace(std::u16string_view text, std::u16string_view replacement, int start, int length,
                vcl::TFindOptions options);
   bool ReplaceAll(std::u16string_view text, std::u16string_view replacement, vcl::TFindOptions options);
+  // How many matches Replace has changed since the iterator was made.
+  int Replacements() const { return m_replacements; }
   // The next word for the spelling check: Unicode letters and digits, with an apostrophe
   // between two of them; false at the end of a pass.
   bool NextWord();
@@ -62,4 +64,5 @@ class TFlowWordIterator : public vcl::TPersistent {
   std::unique_ptr<TFlowItems> m_items;
   int m_savedSelStart = -1;
   int m_savedSelLength = -1;
+  int m_replacements = 0;
 };

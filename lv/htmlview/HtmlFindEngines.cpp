@@ -28,6 +28,8 @@ bool ReplaceNext(void* context, const char16_t* text, const char16_t* replacemen
   return Find(context)->OnReplaceData(text, replacement, &options, flag);
 }
 
+int ReplacementsMade(void* context) { return context ? Find(context)->Replacements() : 0; }
+
 void DeleteFind(void* context) { delete Find(context); }
 
 void* NewSpellCheck(IDispatch* document, ISpellCheckHelperEvents* events) {

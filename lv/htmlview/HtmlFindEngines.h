@@ -22,6 +22,7 @@ struct TSearch {
 void* NewFind(IDispatch* document, IFindReplaceHelperEvents* events, char16_t* selection, int* scope);
 bool FindNext(void* context, const char16_t* text, const TSearch& search);
 bool ReplaceNext(void* context, const char16_t* text, const char16_t* replacement, const TSearch& search, bool flag);
+int ReplacementsMade(void* context);
 void DeleteFind(void* context);
 
 enum class EChange { kThisWord, kAll };

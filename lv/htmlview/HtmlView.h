@@ -312,6 +312,7 @@ class THtmlView : public TBaseView {
   bool FindNext(const char16_t* text, const FINDREPLACEINFO* info, void* context) override;
   bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool flag,
                    void* context) override;
+  int ReplacementsMade(void* context) override;
   void EndFind(void* context) override;
   void BeginSpellCheck(void** context) override;
   bool GetNextWord(char16_t* word, void* context) override;

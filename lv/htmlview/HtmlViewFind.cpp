@@ -37,6 +37,8 @@ bool THtmlView::ReplaceNext(const char16_t* findText, const char16_t* replacemen
   return context && info && htmlview_find::ReplaceNext(context, findText, replacement, SearchOf(*info), flag);
 }
 
+int THtmlView::ReplacementsMade(void* context) { return htmlview_find::ReplacementsMade(context); }
+
 void THtmlView::EndFind(void* context) {
   htmlview_find::DeleteFind(context);
   m_findSpellIdle = true;

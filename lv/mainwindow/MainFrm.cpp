@@ -467,13 +467,20 @@ void TMainForm::FreeAllViews() {
   }
 }
 
+// The main menu has row 0 and the Standard toolbar row 1. A view shows one toolbar of its
+// own, so the views' toolbars share row 2 (Export beside them) and Formatting has row 3:
+// each view needs at most two rows under the Standard toolbar, and the rows the top dock
+// holds for the busiest view leave less room unused under a view with few toolbars.
+namespace {
+int DefaultDockRow(EViewToolbarType kind) { return kind == EViewToolbarType::vtFormatting ? 3 : 2; }
+}  // namespace
+
 void TMainForm::CreateToolbars() {
-  int row = 1;  // the main menu has row 0
   for (const ToolbarRow& entry : kToolbars) {
     auto* toolbar = new TTBXToolbar(this);
     toolbar->SetName(entry.name);
     toolbar->SetCaption(entry.caption);
-    toolbar->SetDockRow(row++);
+    toolbar->SetDockRow(DefaultDockRow(entry.kind));
     toolbar->SetCurrentDock(tbxDockMain);
     this->*entry.field = toolbar;
     m_toolbars[entry.kind - EViewToolbarType::vtBrainstorm] = toolbar;

@@ -255,7 +255,8 @@ bool TMainForm::SaveProjectFromWindow(presenters::ESaveKind kind) {
 
 // ---- Project events ----
 
-void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t*) {
+void TMainForm::OnProjectOpened(CProjectDocument* project, const char16_t* path) {
+  if (path) RememberProjectFolder(path);
   m_pProjectManager->SetProject(project);
   m_pPaneManager->ResetNavigationButtons();
   ShowHomePane();

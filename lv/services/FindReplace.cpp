@@ -3,6 +3,7 @@
 #include <cwctype>
 #include <memory>
 
+#include "groundwork/Format.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FormIdle.h"
@@ -185,12 +186,22 @@ void TFindAndReplaceDialog::OnReplaceClick(TObject*) {
 void TFindAndReplaceDialog::OnReplaceAllClick(TObject*) {
   if (!m_sink) return;
   TakeOptions();
+  const int before = m_sink->ReplacementsMade(m_context);
   while (m_sink->ReplaceNext(ebFindWhat->Text().c_str(), ebReplaceWith->Text().c_str(), &m_options, true, m_context))
     m_found = true;
-  EndOfPass();
+  const int replaced = m_sink->ReplacementsMade(m_context) - before;
+  // The last call replaces the last match and finds no next one.
+  if (replaced > 0) m_found = true;
+  EndOfPass(replaced);
 }
 
-void TFindAndReplaceDialog::EndOfPass() {
+std::u16string ReplacementsMadeMessage(int count) {
+  if (count == 0) return LoadLvString(IDS_NO_REPLACEMENTS_MADE);
+  if (count == 1) return LoadLvString(IDS_ONE_REPLACEMENT_MADE);
+  return groundwork::Format(LoadLvString(IDS_REPLACEMENTS_MADE).c_str(), count);
+}
+
+void TFindAndReplaceDialog::EndOfPass(std::optional<int> replaced) {
   if (m_inEndMessage) return;
   m_inEndMessage = m_searching = true;
   std::u16string text;
@@ -201,6 +212,7 @@ void TFindAndReplaceDialog::EndOfPass() {
     else
       text = selection ? m_viewModel->GetSelectionNotFoundMessage() : m_viewModel->GetDocumentNotFoundMessage();
   }
+  if (m_found && replaced) text += (text.empty() ? u"" : u"\n") + ReplacementsMadeMessage(*replaced);
   ShowMessageBox(text, mtInformation, MsgDlgSet({mbOK}));
   m_inEndMessage = m_searching = m_found = false;
   SetFocus();

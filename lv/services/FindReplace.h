@@ -10,6 +10,7 @@
 // ends it after the dialog closed, whatever happened between. User-interface thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lv/viewbase/ServiceInterfaces.h"
@@ -25,6 +26,9 @@ class TRadioGroup;
 }  // namespace vcl
 
 enum EFindMode : int { fmFind = 0, fmReplace = 1 };
+
+// "N replacements were made." and its forms for one and none.
+std::u16string ReplacementsMadeMessage(int count);
 
 class TFindAndReplaceDialog : public vcl::TTntForm {
  public:
@@ -65,7 +69,8 @@ class TFindAndReplaceDialog : public vcl::TTntForm {
   void SetMode(int mode);
   void BeginSearch();
   void TakeOptions();
-  void EndOfPass();
+  // The message of a pass's end; after a Replace All it also says how many were replaced.
+  void EndOfPass(std::optional<int> replaced = std::nullopt);
   bool SupportsReplace() const;
 
   IFindReplaceDialogViewModel* m_viewModel;  // not owned

@@ -132,6 +132,7 @@ class TBaseView : public vcl::TTntForm {
                            bool replaceAll, void* context) {
     return false;
   }
+  virtual int ReplacementsMade(void* context) { return 0; }
   virtual void EndFind(void* context) {}
   virtual void BeginSpellCheck(void** context);
   virtual bool GetNextWord(char16_t* word, void* context) { return false; }

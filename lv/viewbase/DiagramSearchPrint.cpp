@@ -109,6 +109,11 @@ bool ReplaceNext(TFlowChart& chart, const char16_t* findText, const char16_t* re
   return true;
 }
 
+int ReplacementsMade(void* context) {
+  const TFlowWordIterator* words = Iterator(context);
+  return words ? words->Replacements() : 0;
+}
+
 void EndRun(void* context) { delete Iterator(context); }
 
 void BeginSpellCheck(TFlowChart& chart, void** context) { *context = new TFlowWordIterator(&chart); }

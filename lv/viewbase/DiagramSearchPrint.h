@@ -34,6 +34,8 @@ bool FindNext(TFlowChart& chart, const char16_t* text, const FINDREPLACEINFO* in
 // then the next match is shown. Whether there is a next one.
 bool ReplaceNext(TFlowChart& chart, const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info,
                  void* context, const TBeforeChange& beforeChange);
+// How many matches the find context has replaced.
+int ReplacementsMade(void* context);
 // Frees a find or spell-check context.
 void EndRun(void* context);
 

@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowRuler.h"
 #include "lv/viewbase/BirdsEyeView.h"
+#include "lv/viewbase/DiagramSearchPrint.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -210,6 +211,8 @@ void TDiagramView::OnDeactivate() {
   fcFlow->EndEdit();
   if (m_panWindow) m_panWindow->Hide();
 }
+
+int TDiagramView::ReplacementsMade(void* context) { return diagramsearch::ReplacementsMade(context); }
 
 void TDiagramView::SetZoom(int zoom) {
   if ((zoom >= kMinZoom && zoom <= kMaxZoom) || zoom == kZoomPageWidth || zoom == kZoomWholePage) fcFlow->SetZoom(zoom);

@@ -96,6 +96,8 @@ class TDiagramView : public TBaseView {
   void OnDeactivate() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kViewTypeId; }
   void OnPageSetupNotify(CPageSetup* subject, int hint, std::intptr_t data) override { UpdatePageBreaks(); }
+  // Every diagram view finds through the chart's word walk.
+  int ReplacementsMade(void* context) override;
 
   // 10 to 400, -2 (page width) or -3 (whole page); any other value is ignored.
   void SetZoom(int zoom);

@@ -62,6 +62,8 @@ class IFindReplaceEvents : public IBaseEvents {
   // false when there is none.
   virtual bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info,
                            bool replaceAll, void* context) = 0;
+  // How many matches the context's replaces have changed since BeginFind made it.
+  virtual int ReplacementsMade(void* context) = 0;
   virtual void EndFind(void* context) = 0;
 
  protected:
@@ -131,6 +133,9 @@ class CFindReplaceEventsHelper final : public IFindReplaceEvents, public CEvents
   bool ReplaceNext(const char16_t* findText, const char16_t* replacement, const FINDREPLACEINFO* info, bool replaceAll,
                    void* context) override {
     return this->Ask(false, [&](View& v) { return v.ReplaceNext(findText, replacement, info, replaceAll, context); });
+  }
+  int ReplacementsMade(void* context) override {
+    return this->Ask(0, [&](View& v) { return v.ReplacementsMade(context); });
   }
   void EndFind(void* context) override {
     this->Tell([&](View& v) { v.EndFind(context); });

@@ -245,6 +245,17 @@ int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive
 }
 
 void SetLastFileFolder(const std::u16string& folder) { RememberedFolder() = folder; }
+
+void RememberProjectFolder(const std::u16string& projectPath) {
+  const size_t slash = projectPath.rfind(u'/');
+  if (projectPath.empty() || projectPath[0] != u'/' || slash == std::u16string::npos) return;
+  const std::u16string folder = projectPath.substr(0, slash + 1);
+  const std::u16string temporary = platform::FromUtf8(platform::PrivateTempFolder());
+  if (!temporary.empty() && folder.compare(0, temporary.size(), temporary) == 0) return;
+  struct stat info {};
+  if (::stat(platform::ToUtf8(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+  RememberedFolder() = folder;
+}
 std::u16string GetLastFileFolder() { return RememberedFolder(); }
 
 // ---- File dialogs

@@ -56,6 +56,11 @@ int DeleteFilesOlderThan(const std::u16string& pattern, int days, bool recursive
 
 void SetLastFileFolder(const std::u16string& folder);
 std::u16string GetLastFileFolder();
+// An opened project's folder becomes the folder the file dialogs start in, however the
+// project was opened (the Open dialog, the recent list, the command line), so that every
+// Save As of its tools and pages starts beside it. A project in no folder of the user's
+// (a new one, a copy in the program's private temporary folder) changes nothing.
+void RememberProjectFolder(const std::u16string& projectPath);
 
 namespace Corvanta {
 inline constexpr std::uint32_t FSO_SELECTION_OFFERED = 1, FSO_COMMENTS_OFFERED = 2, FSO_SELECTION_CHOSEN = 4,

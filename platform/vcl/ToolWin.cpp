@@ -51,7 +51,8 @@ void TTBXDock::Resize() {
 void TTBXDock::ArrangeToolbars() {
   m_arrangedLength = RowLength();
   // Rows in order; in each row the windows go left to right from their positions, pushed
-  // on when one would overlap the one before. Hidden windows take no room.
+  // on when one would overlap the one before; one that would run past the dock's end
+  // starts a line of its own under the row. Hidden windows take no room.
   int offset = 0;
   int row = -1, rowThickness = 0, along = 0;
   for (TTBCustomDockableWindow* w : DockedWindows()) {
@@ -64,6 +65,11 @@ void TTBXDock::ArrangeToolbars() {
     }
     int start = std::max(w->DockPos(), along);
     int length = w->DockedLength(), thickness = w->DockedThickness();
+    if (!Vertical() && along > 0 && m_arrangedLength > 0 && start + length > m_arrangedLength) {
+      offset += rowThickness;
+      rowThickness = 0;
+      start = 0;
+    }
     if (Vertical())
       w->SetBounds(offset, start, thickness, length);
     else

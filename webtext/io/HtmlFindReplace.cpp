@@ -253,7 +253,7 @@ bool CHtmlFindReplaceCore::Replace(const char16_t* findWhat, const char16_t* rep
     if (!m_designMode && ReportsReadOnly(parent.get())) return false;
     if (!webtext::RangeText(m_match.get()).empty()) {
       const std::u16string with = replaceWith ? replaceWith : u"";
-      m_match->put_text(ATL::CComBSTR(with.c_str()));
+      if (SUCCEEDED(m_match->put_text(ATL::CComBSTR(with.c_str())))) ++m_replacements;
       if (!info->searchDown) MoveRangeEnd(m_match.get(), TRangeEnd::kStart, u"character", -LONG(with.size()));
       if (m_events)
         if (auto changed = webtext::RangeParent(m_match.get())) m_events->OnElementChanged(changed.get());

@@ -81,6 +81,8 @@ class CHtmlFindReplaceCore {
   bool Replace(const char16_t* findWhat, const char16_t* replaceWith, const FINDREPLACEINFO* info);
   void SetEvents(IFindReplaceHelperEvents* events) { m_events = events; }
   bool IsSetUp() const { return m_setUp; }
+  // How many matches Replace has changed; Init does not reset it.
+  int Replacements() const { return m_replacements; }
 
  private:
   bool FindDown(const char16_t* findWhat, LONG flags, bool skipReadOnly);
@@ -100,6 +102,7 @@ class CHtmlFindReplaceCore {
   bool m_wordTaken = false;
   bool m_replaced = false;
   bool m_designMode;
+  int m_replacements = 0;
   IFindReplaceHelperEvents* m_events = nullptr;  // not owned
 };
 
@@ -116,6 +119,7 @@ class CHtmlFindReplaceHelper {
   bool OnFindData(const char16_t* findWhat, FINDREPLACEINFO* info);
   bool DoReplaceData(const char16_t* findWhat, const char16_t* replaceWith, FINDREPLACEINFO* info);
   bool OnReplaceData(const char16_t* findWhat, const char16_t* replaceWith, FINDREPLACEINFO* info, bool unused);
+  int Replacements() const { return m_core.Replacements(); }
 
  private:
   // In cell mode, the next cell becomes the scope; false when the cells are used up.

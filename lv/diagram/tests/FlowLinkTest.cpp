@@ -174,6 +174,53 @@ TEST_F(FlowLinks, OrthogonalRoutesLeaveAndEnterByTheirSides) {
   EXPECT_EQ(link->Points().Item(1), (TPoint{q.X + 100, q.Y}));
 }
 
+// Connectors joining the same two nodes at the same sites, either way round, are drawn
+// apart: each end meets its node at its own point, routes stay square, a connector alone
+// keeps its place, and one taken away gives the others their places back.
+TEST_F(FlowLinks, ConnectorsOnTheSameTwoNodesAreDrawnApart) {
+  struct Case {
+    const char* what;
+    TLinkType type;
+    THandleFlag site;  // at both ends
+  } const cases[] = {
+      {"straight, centre to centre", ltLine, hfDeadCenter},
+      {"straight, side to side", ltLine, hfRight},
+      {"square, centre to centre", ltOrthogonal, hfDeadCenter},
+      {"square, top to top", ltOrthogonal, hfTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chart->Items().Clear();
+    TFlowNode* a = Node({0, 2000, 1440, 2900});
+    TFlowNode* b = Node({3000, 2300, 4440, 3200});
+    TFlowLink* there = Between(a, c.site, b, c.site == hfRight ? hfLeft : c.site, c.type);
+    const TPoint alone[] = {there->EffectiveBegin(), there->EffectiveEnd()};
+    TFlowLink* back = Between(b, c.site == hfRight ? hfLeft : c.site, a, c.site, c.type);
+    TFlowLink* again = Between(a, c.site, b, c.site == hfRight ? hfLeft : c.site, c.type);
+    const std::vector<TPoint> atA{there->EffectiveBegin(), back->EffectiveEnd(), again->EffectiveBegin()};
+    const std::vector<TPoint> atB{there->EffectiveEnd(), back->EffectiveBegin(), again->EffectiveEnd()};
+    for (const auto* ends : {&atA, &atB})
+      for (size_t i = 0; i < ends->size(); ++i)
+        for (size_t j = i + 1; j < ends->size(); ++j)
+          EXPECT_GE(std::hypot((*ends)[i].X - (*ends)[j].X, (*ends)[i].Y - (*ends)[j].Y), 100)
+              << i << " and " << j << " meet a node at " << (*ends)[i].X << "," << (*ends)[i].Y;
+    if (c.type == ltOrthogonal)
+      for (const TFlowLink* link : {there, back, again}) {
+        std::vector<TPoint> line{link->EffectiveBegin()};
+        for (int i = 0; i < link->Points().Count(); ++i) line.push_back(link->Points().Item(i));
+        line.push_back(link->EffectiveEnd());
+        for (size_t i = 0; i + 1 < line.size(); ++i)
+          EXPECT_TRUE(line[i].X == line[i + 1].X || line[i].Y == line[i + 1].Y) << "a slanted segment";
+      }
+    TFlowLink* elsewhere = Between(a, hfBottom, b, hfBottom, c.type);
+    EXPECT_EQ(elsewhere->EffectiveBegin(), Mid(a->GetHandleRect(hfBottom))) << "other sites are not moved";
+    chart->Items().Remove(back, /*free=*/true);
+    chart->Items().Remove(again, /*free=*/true);
+    EXPECT_EQ(there->EffectiveBegin(), alone[0]);
+    EXPECT_EQ(there->EffectiveEnd(), alone[1]);
+  }
+}
+
 TEST_F(FlowLinks, LightningBoltsAndBlockArrows) {
   for (const auto& [length, amplitude] : {std::pair{1000, 36}, std::pair{2000, 60}}) {
     TFlowLink* bolt = Free({0, 0}, {length, 0}, ltLightningBolt);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "lv/diagram/FlowChart.h"
@@ -24,6 +27,18 @@ class DiagramEditing : public e2e::E2eTest {
     return *view->Flow();
   }
   int Items() { return Chart().Items().GetCount(); }
+  // In twips, from the point to the nearest edge of the node's outline.
+  static double DistanceToOutline(const TFlowNode& node, vcl::TPoint p) {
+    const TPolygon& outline = node.Polygon();
+    double nearest = INFINITY;
+    for (int i = 0; i < outline.Count(); ++i) {
+      const vcl::TPoint a = outline.Points()[i], b = outline.Points()[(i + 1) % outline.Count()];
+      const double dx = b.X - a.X, dy = b.Y - a.Y, length = dx * dx + dy * dy;
+      const double t = length > 0 ? std::clamp(((p.X - a.X) * dx + (p.Y - a.Y) * dy) / length, 0.0, 1.0) : 0;
+      nearest = std::min(nearest, std::hypot(a.X + t * dx - p.X, a.Y + t * dy - p.Y));
+    }
+    return nearest;
+  }
   TFlowNode& NodeReading(std::u16string_view text) {
     for (int i = 0; i < Chart().Nodes().GetCount(); ++i)
       if (auto* node = dynamic_cast<TFlowNode*>(Chart().Nodes().GetItem(i)); node && node->GetPlainText() == text)
@@ -118,6 +133,53 @@ TEST_F(DiagramEditing, AConnectorDraggedCentreToCentreEndsOnTheOutlines) {
     }
   }
   Screenshot("connected");
+}
+
+// A loop back from the decision to the step before it, dragged centre to centre, joins the
+// same two shapes as the connector that step already sends to the decision: the two are
+// drawn side by side, each meeting each shape at its own point on the outline, and the one
+// left after the loop back is deleted goes back to its place.
+TEST_F(DiagramEditing, ALoopBackAndTheConnectorItReturnsAlongMeetTheShapesApart) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  ClickMenuPath(u"View", {u"Zoom", u"50%"});  // the whole map in sight
+  TFlowChart& chart = Chart();
+  TFlowNode& step = NodeReading(u"Check stock");
+  TFlowNode& decision = NodeReading(u"In stock?");
+  TFlowLink* forward = nullptr;
+  for (int i = 0; i < chart.Links().GetCount(); ++i)
+    if (auto* link = dynamic_cast<TFlowLink*>(chart.Links().GetItem(i));
+        link && link->GetBeginNode() == &step && link->GetEndNode() == &decision)
+      forward = link;
+  ASSERT_TRUE(forward) << "the sample's map joins the step to the decision";
+  const vcl::TPoint alone[] = {forward->EffectiveBegin(), forward->EffectiveEnd()};
+
+  const int before = chart.Links().GetCount();
+  ClickToolButton(u"Insert Connector");
+  DragAt(chart, Middle(decision), Middle(step));
+  ASSERT_EQ(chart.Links().GetCount(), before + 1) << "the drag made no connector";
+  auto* back = dynamic_cast<TFlowLink*>(chart.Links().GetItem(before));
+  ASSERT_TRUE(back && back->GetBeginNode() == &decision && back->GetEndNode() == &step);
+  Screenshot("loop-back");
+  const auto apart = [](vcl::TPoint a, vcl::TPoint b) { return std::hypot(a.X - b.X, a.Y - b.Y); };
+  // Where each meets the step, and where each meets the decision.
+  for (auto [mine, theirs, node] : {std::tuple{back->EffectiveEnd(), forward->EffectiveBegin(), &step},
+                                    std::tuple{back->EffectiveBegin(), forward->EffectiveEnd(), &decision}}) {
+    EXPECT_GE(apart(mine, theirs), 60) << "both meet " << e2e::Utf8(node->GetPlainText()) << " at " << mine.X << ","
+                                       << mine.Y << " and " << theirs.X << "," << theirs.Y;
+    for (vcl::TPoint end : {mine, theirs})
+      EXPECT_LE(DistanceToOutline(*node, end), 15) << "an end off the outline at " << end.X << "," << end.Y;
+  }
+
+  vcl::TPoint middle{(back->EffectiveBegin().X + back->EffectiveEnd().X) / 2,
+                     (back->EffectiveBegin().Y + back->EffectiveEnd().Y) / 2};
+  chart.PageToClient(middle);
+  ClickAt(chart, middle);
+  ASSERT_TRUE(back->GetSelected()) << "a click on the loop back selects it";
+  PressKey(vcl::VK_DELETE);
+  ASSERT_EQ(chart.Links().GetCount(), before) << "Delete takes the loop back away";
+  EXPECT_EQ(forward->EffectiveBegin(), alone[0]);
+  EXPECT_EQ(forward->EffectiveEnd(), alone[1]);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Edit > Replace on a process map, typed into and clicked as a user does: Replace All
-// changes every match and ends with the message that the document was searched.
+// changes every match and ends with the message that the document was searched and how
+// many replacements were made.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "lv/services/FindReplace.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/StdCtrls.h"
 
 namespace {
@@ -21,6 +23,17 @@ class FindReplace : public e2e::E2eTest {
   void TypeInto(vcl::TControl& box, std::u16string_view text) {
     ClickAt(box, {box.Width() / 2, box.Height() / 2});
     TypeText(text);
+  }
+  int Matches(std::u16string_view text) {
+    auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+    if (!view) throw vcltest::FindError("the active view is no diagram");
+    int count = 0;
+    for (int i = 0; i < view->Flow()->Nodes().GetCount(); ++i)
+      if (auto* node = dynamic_cast<TFlowNode*>(view->Flow()->Nodes().GetItem(i)))
+        for (size_t at = node->GetPlainText().find(text); at != std::u16string::npos;
+             at = node->GetPlainText().find(text, at + text.size()))
+          ++count;
+    return count;
   }
   int NodesReading(std::u16string_view text) {
     auto* view = dynamic_cast<TDiagramView*>(ActiveView());
@@ -34,10 +47,11 @@ class FindReplace : public e2e::E2eTest {
   }
 };
 
-TEST_F(FindReplace, ReplaceAllChangesEveryMatchAndSaysTheSearchIsDone) {
+TEST_F(FindReplace, ReplaceAllChangesEveryMatchAndSaysHowManyItReplaced) {
   Start();
   DoubleClickTreeNode(u"Current Process");
-  ASSERT_GT(NodesReading(u"stock"), 0);
+  const int matches = Matches(u"stock");
+  ASSERT_GT(matches, 1);
   std::u16string told;
   vcltest::ExpectModal(u"TFindAndReplaceDialog", [&](vcl::TCustomForm& form) {
     auto& dialog = static_cast<TFindAndReplaceDialog&>(form);
@@ -54,7 +68,9 @@ TEST_F(FindReplace, ReplaceAllChangesEveryMatchAndSaysTheSearchIsDone) {
   ClickMenu(u"Edit", u"Replace");
   EXPECT_EQ(NodesReading(u"stock"), 0);
   EXPECT_GT(NodesReading(u"goods"), 0);
-  EXPECT_EQ(told, u"Lumivane has finished searching the document.") << Utf8(told);
+  EXPECT_EQ(told, u"Lumivane has finished searching the document.\n" + platform::FromUtf8(std::to_string(matches)) +
+                      u" replacements were made.")
+      << Utf8(told);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/QtPeer.h"
 #include "testkit/TestFiles.h"
 
@@ -83,6 +84,40 @@ TEST_F(WindowAndFiles, ARelativePathOnTheCommandLineIsKeptAbsoluteInTheRecentFil
   const std::u16string* title = recent->GetAttribute(u"title");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(*title, platform::FromUtf8(project));
+}
+
+}  // namespace
+
+namespace {
+
+// The folder a file dialog opens in: its file name's, when the name has one.
+std::u16string StartFolder(const vcl::TOpenDialog& dialog) {
+  const size_t slash = dialog.FileName.rfind(u'/');
+  return slash == std::u16string::npos ? dialog.InitialDir : dialog.FileName.substr(0, slash + 1);
+}
+
+// A project opened from a folder of its own, from the command line with a fresh home and
+// no file dialog used yet: Project Today's Save As and a tool's both start beside it.
+TEST_F(WindowAndFiles, SaveAsOfProjectTodayAndOfAToolStartInTheProjectsFolder) {
+  Start();
+  const std::u16string projectFolder = platform::FromUtf8(std::filesystem::path(project).parent_path().string() + "/");
+  struct Row {
+    const char16_t* node;
+    const char16_t* command;
+    const char16_t* dialog;
+  };
+  for (const Row& row : {Row{u"Project Today", u"Save Project Today As...", u"dlgSaveAs"},
+                         Row{u"Current Process", u"Save Process Map As...", u"dlgSave"}}) {
+    const char16_t* node = row.node;
+    DoubleClickTreeNode(node);
+    std::u16string started;
+    vcltest::ExpectDialog(row.dialog, [&](vcl::TComponent& dialog) {
+      started = StartFolder(static_cast<vcl::TOpenDialog&>(dialog));
+      return false;
+    });
+    ClickMenu(u"File", row.command);
+    EXPECT_EQ(Utf8(started), Utf8(projectFolder)) << Utf8(node);
+  }
 }
 
 }  // namespace

@@ -42,13 +42,18 @@ class CRecordingFindSink final : public IFindReplaceEvents {
                    void*) override {
     log.push_back(std::string(all ? "replace all " : "replace ") + platform::ToUtf8(replacement));
     lastOptions = *info;
-    return matches-- > 0;
+    if (atMatch) ++replaced;  // the match shown is replaced, then the next one is shown
+    atMatch = matches-- > 0;
+    return atMatch;
   }
+  int ReplacementsMade(void*) override { return replaced; }
   void EndFind(void* context) override { log.push_back(context == &contextToken ? "end" : "end without context"); }
   std::u16string selection;
   int reportedScope = fsDirection;
   bool replaceable = true;
   int matches = 0;
+  bool atMatch = false;
+  int replaced = 0;
   int contextToken = 0;
   std::vector<std::string> log;
   std::vector<std::u16string> searched;
@@ -159,7 +164,13 @@ TEST_F(FindReplaceTest, ReplaceInFindModeSwitchesModesAndReplaceAllRunsToTheEnd)
   });
   EXPECT_EQ(std::count(sink.log.begin(), sink.log.end(), "replace all waste"), 4);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], viewModel.GetDocumentSearchedMessage());
+  EXPECT_EQ(shown[0], viewModel.GetDocumentSearchedMessage() + u"\n3 replacements were made.");
+}
+
+TEST(ReplacementsMadeMessage, CountsOneAndNone) {
+  EXPECT_EQ(ReplacementsMadeMessage(0), u"No replacements were made.");
+  EXPECT_EQ(ReplacementsMadeMessage(1), u"1 replacement was made.");
+  EXPECT_EQ(ReplacementsMadeMessage(12), u"12 replacements were made.");
 }
 
 TEST_F(FindReplaceTest, ASinkWithoutReplaceLeavesTheReplaceControlsDisabled) {
