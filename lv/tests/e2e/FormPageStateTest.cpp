@@ -114,4 +114,37 @@ TEST_F(FormPageState, OptionalSectionsComeBackAsTheUserLeftThem) {
   EXPECT_TRUE(Exit());
 }
 
+// A switch to design mode and back keeps what the rich-text fields hold, the text just typed
+// as well as what was entered before, and so do a save and a new start after it.
+TEST_F(FormPageState, RichTextFieldsKeepTheirTextThroughDesignModeAndBack) {
+  constexpr char16_t kProblem[] = u"22021E59-3E27-5496-8831-D16992C675C5";
+  constexpr char16_t kGoal[] = u"BD6BCAE7-BB4F-5C44-A70F-AD788E33545E";
+  constexpr char16_t kTyped[] = u" Rush orders wait too.";
+  Start();
+  DoubleClickTreeNode(kCharter);
+  const std::u16string goal = Text(kGoal);
+  ASSERT_NE(goal.find(u"Cut the average order cycle time"), std::u16string::npos) << Utf8(goal);
+  ClickPageElement(*Form().wbBrowser, kProblem);
+  TypeText(kTyped);
+  const std::u16string problem = Text(kProblem);
+  ASSERT_NE(problem.find(kTyped), std::u16string::npos) << Utf8(problem);
+  ASSERT_GT(problem.size(), std::u16string_view(kTyped).size()) << "typed into the text, not over it";
+  ClickMenu(u"View", u"Design Mode");
+  ASSERT_TRUE(Form().IsDesignMode());
+  Screenshot("design");
+  ClickToolButton(u"Fill Out");
+  ASSERT_FALSE(Form().IsDesignMode());
+  Screenshot("filling-out-again");
+  EXPECT_EQ(Text(kProblem), problem);
+  EXPECT_EQ(Text(kGoal), goal) << "a field entered before the switch";
+  Save();
+  EXPECT_TRUE(Exit());
+  Stop();
+  Start();
+  DoubleClickTreeNode(kCharter);
+  EXPECT_EQ(Text(kProblem), problem);
+  EXPECT_EQ(Text(kGoal), goal);
+  EXPECT_TRUE(Exit());
+}
+
 }  // namespace formpagestatetest
