@@ -52,10 +52,14 @@ void TTBXDock::ArrangeToolbars() {
   m_arrangedLength = RowLength();
   // Rows in order; in each row the windows go left to right from their positions, pushed
   // on when one would overlap the one before. Hidden windows take no room.
+  // A window that stretches takes the row up to the room the windows after it need.
+  std::vector<TTBCustomDockableWindow*> shown;
+  for (TTBCustomDockableWindow* w : DockedWindows())
+    if (w->Visible()) shown.push_back(w);
   int offset = 0;
   int row = -1, rowThickness = 0, along = 0;
-  for (TTBCustomDockableWindow* w : DockedWindows()) {
-    if (!w->Visible()) continue;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    TTBCustomDockableWindow* w = shown[i];
     if (w->DockRow() != row) {
       offset += rowThickness;
       row = w->DockRow();
@@ -64,6 +68,11 @@ void TTBXDock::ArrangeToolbars() {
     }
     int start = std::max(w->DockPos(), along);
     int length = w->DockedLength(), thickness = w->DockedThickness();
+    if (w->StretchesAlongRow()) {
+      int after = 0;
+      for (size_t k = i + 1; k < shown.size() && shown[k]->DockRow() == row; ++k) after += shown[k]->DockedLength();
+      length = std::max(length, RowLength() - start - after);
+    }
     if (Vertical())
       w->SetBounds(offset, start, thickness, length);
     else
@@ -390,6 +399,12 @@ int TTBXToolbar::DockedLength() const {
   int length = 0;
   for (TMenuItem* item : m_root->ShownItems()) length += ItemLength(*item);
   return std::max(length, kButtonSize) + 2 * kBarMargin;
+}
+
+bool TTBXToolbar::StretchesAlongRow() const {
+  for (TMenuItem* item : m_root->ShownItems())
+    if (item->IsRightAlignSpacer()) return true;
+  return false;
 }
 
 TRect TTBXToolbar::ItemRect(const TMenuItem* item) const {
