@@ -325,9 +325,10 @@ void THtmlView::InsertHtmlAtSelection(const std::u16string& html, EReplaceContro
   auto heldElement = ComPtr<IHTMLElement>::Adopt(element);
   auto heldRange = ComPtr<IHTMLTxtRange>::Adopt(range);
   const ATL::CComBSTR text(html.c_str());
-  if (range)
-    range->pasteHTML(text);
-  else if (element && replace == EReplaceControl::kYes)
+  if (range) {
+    // The caret goes after what came in, so that typing, or the next piece, follows it.
+    if (SUCCEEDED(range->pasteHTML(text))) range->select();
+  } else if (element && replace == EReplaceControl::kYes)
     element->put_outerHTML(text);
 }
 

@@ -21,6 +21,7 @@
 #include "core/document/DataStorage.h"
 #include "core/document/DocumentSchedule.h"
 #include "core/document/PropertyMap.h"
+#include "core/forms/FormDataXml.h"
 #include "core/forms/FormDoc.h"
 #include "core/formulas/FormFormulaRun.h"
 #include "core/globaldata/CustomDataItem.h"
@@ -245,17 +246,22 @@ void CastVotes(CConsensusDocument& ballot) {
 // ---- Forms filled in ----------------------------------------------------------------------
 
 // Writes a value into the form's field of that name: a single field for row 0, else the
-// field of the row (from 1) of the named data table.
+// field of the row (from 1) of the named data table. The field is marked as entered, as a
+// user's entry is, so that the form keeps it when its page is rebuilt (a switch to design
+// mode and back carries over only what was entered).
 void Enter(CFormDocument& form, const char* table, int row, const char* name, const char* value) {
   const std::string where =
       row == 0 ? std::string("/Form")
                : "(/Form/DataTable[@name=" + SafeXPathString(table) + "]/Body/Row)[" + std::to_string(row) + "]";
-  if (_xmlNode* field =
-          SimpleDoXPath((where + "/Field[@name=" + SafeXPathString(name) + "]").c_str(), form.GetDataXmlDoc()))
-    SetNodeValue(field, value, /*escape=*/true);
-  else
+  _xmlNode* field =
+      SimpleDoXPath((where + "/Field[@name=" + SafeXPathString(name) + "]").c_str(), form.GetDataXmlDoc());
+  if (!field) {
     std::fprintf(stderr, "lv_make_sample: the form %s has no field %s\n", platform::ToUtf8(form.GetName()).c_str(),
                  name);
+    return;
+  }
+  SetNodeValue(field, value, /*escape=*/true);
+  SetNodeAttrib(field, formxml::kModified, formxml::kTrue);
 }
 
 struct SEntry {

@@ -584,17 +584,15 @@ class TCustomTreeView : public TWinControl {
   TTVExpandedEvent OnDeletion;
   TTVCustomDrawItemEvent OnCustomDrawItem;
   TTVAdvancedCustomDrawItemEvent OnAdvancedCustomDrawItem;
-  TContextPopupEvent OnContextPopup;
+  // OnContextPopup is the control's own (TControl): the right button's release asks it
+  // before the tree's menu shows, so a handler that follows the selection sees the node
+  // the press selected.
 
   // The user's actions: a click on a button toggles the node, on a row selects it (with
   // the multi-select keys); a double click on an item toggles it. Arrow keys move and
   // expand, F2 edits the label.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(WORD& Key, TShiftState Shift) override;
-  // The user asked for the context menu at a point; OnContextPopup may handle it. True
-  // when it was handled.
-  bool UserContextPopup(TPoint at);
   bool WantsKey(WORD key, TShiftState shift) const override;
   void Paint() override;
   void SetBounds(int left, int top, int width, int height) override;

@@ -52,11 +52,15 @@ void TTBXDock::ArrangeToolbars() {
   m_arrangedLength = RowLength();
   // Rows in order; in each row the windows go left to right from their positions, pushed
   // on when one would overlap the one before; one that would run past the dock's end
-  // starts a line of its own under the row. Hidden windows take no room.
+  // starts a line of its own under the row. Hidden windows take no room. A window that
+  // stretches takes the row up to the room the windows after it need.
+  std::vector<TTBCustomDockableWindow*> shown;
+  for (TTBCustomDockableWindow* w : DockedWindows())
+    if (w->Visible()) shown.push_back(w);
   int offset = 0;
   int row = -1, rowThickness = 0, along = 0;
-  for (TTBCustomDockableWindow* w : DockedWindows()) {
-    if (!w->Visible()) continue;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    TTBCustomDockableWindow* w = shown[i];
     if (w->DockRow() != row) {
       offset += rowThickness;
       row = w->DockRow();
@@ -69,6 +73,11 @@ void TTBXDock::ArrangeToolbars() {
       offset += rowThickness;
       rowThickness = 0;
       start = 0;
+    }
+    if (w->StretchesAlongRow()) {
+      int after = 0;
+      for (size_t k = i + 1; k < shown.size() && shown[k]->DockRow() == row; ++k) after += shown[k]->DockedLength();
+      length = std::max(length, RowLength() - start - after);
     }
     if (Vertical())
       w->SetBounds(offset, start, thickness, length);
@@ -396,6 +405,12 @@ int TTBXToolbar::DockedLength() const {
   int length = 0;
   for (TMenuItem* item : m_root->ShownItems()) length += ItemLength(*item);
   return std::max(length, kButtonSize) + 2 * kBarMargin;
+}
+
+bool TTBXToolbar::StretchesAlongRow() const {
+  for (TMenuItem* item : m_root->ShownItems())
+    if (item->IsRightAlignSpacer()) return true;
+  return false;
 }
 
 TRect TTBXToolbar::ItemRect(const TMenuItem* item) const {

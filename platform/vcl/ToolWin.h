@@ -106,6 +106,9 @@ class TTBCustomDockableWindow : public TCustomControl {
   // The size docked along the dock's thickness (height in a top dock, width in a side one).
   virtual int DockedThickness() const { return 26; }
   virtual int DockedLength() const { return 23 * 8; }
+  // Docked, whether the window takes the rest of its row (what the windows after it in the
+  // row leave), not only its docked length.
+  virtual bool StretchesAlongRow() const { return false; }
 
   void SetVisible(bool visible) override;
   TNotifyEvent OnVisibleChanged;
@@ -136,6 +139,10 @@ class TTBXToolbar : public TTBCustomDockableWindow, public IShortCutHandler {
   void SetMenuBar(bool menuBar);
   bool HandleShortCut(TShortCut shortCut) override;
   int DockedLength() const override;
+  // A toolbar that shows a right-align spacer stretches along its row, so that the items
+  // after the spacer sit at the row's end (a menu bar's window buttons at the window's
+  // right edge).
+  bool StretchesAlongRow() const override;
 
   // Where a shown item lies on the toolbar (client units; empty for an item it does not
   // show), and the item at a point.

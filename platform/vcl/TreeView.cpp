@@ -803,17 +803,6 @@ void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
   if (hit & (htOnItem | htOnRight | htOnIndent)) Select(node, Shift);
 }
 
-void TCustomTreeView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TWinControl::MouseUp(Button, Shift, X, Y);
-  if (Button == TMouseButton::mbRight) UserContextPopup({X, Y});
-}
-
-bool TCustomTreeView::UserContextPopup(TPoint at) {
-  bool handled = false;
-  if (OnContextPopup) OnContextPopup(this, at, handled);
-  return handled;
-}
-
 void TCustomTreeView::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key == 0 || IsEditing()) return;

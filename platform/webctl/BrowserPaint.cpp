@@ -397,4 +397,26 @@ TCursor TCppWebBrowser::CursorAt(int X, int Y) {
   return crDefault;
 }
 
+std::u16string TCppWebBrowser::TitleAt(int X, int Y, TRect& area) {
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  if (!page) return {};
+  const double z = page->Layout().Zoom();
+  html::Element* under = page->Layout().ElementFromPoint(LONG(X / z), LONG(Y / z));
+  std::u16string title;
+  for (html::Element* e = under; e; e = e->ParentElement())
+    if (const std::u16string* own = e->GetAttribute(u"title")) {
+      title = *own;
+      break;
+    }
+  // A title holds while the pointer stays on the element; no title, only where it rests
+  // (an element inside may have one).
+  html::LayoutRect box;
+  if (!title.empty() && page->Layout().BoundingBox(*under, box))
+    area = TRect{int(box.left * z), int(box.top * z), int((box.left + box.width) * z), int((box.top + box.height) * z)};
+  else
+    area = TRect{X, Y, X + 1, Y + 1};
+  return title;
+}
+
 }  // namespace vcl

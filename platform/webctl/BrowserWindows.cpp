@@ -219,6 +219,13 @@ void TBrowserServer::MouseMove(TShiftState Shift, int X, int Y) {
   SetCursor(cursor.Chosen() ? *cursor.Chosen() : m_browser.CursorAt(X, Y));
 }
 
+void TBrowserServer::HintShow(THintInfo& info) {
+  TRect area = info.cursorRect;
+  const std::u16string title = m_browser.TitleAt(info.cursorPos.X, info.cursorPos.Y, area);
+  info.cursorRect = area;
+  if (!title.empty()) info.hintStr = title;
+}
+
 void TBrowserServer::MouseLeave() {
   TWinControl::MouseLeave();
   m_browser.Browser().Input().MouseLeave();

@@ -61,6 +61,9 @@ class TBrowserServer : public TWinControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   // The page hears the mouse leave what it was over.
   void MouseLeave() override;
+  // The hint over the page is the title of what the pointer is over (TitleAt).
+  bool HintsByPoint() const override { return true; }
+  void HintShow(THintInfo& info) override;
   // The wheel passes the hook (WM_MOUSEWHEEL), then scrolls the page.
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   // Drags of the program's own windows (the drag manager) carry the data the control's

@@ -124,6 +124,11 @@ class TCppWebBrowser : public TWinControl {
   // hand over links, the I-beam over editable text.
   void MouseMove(TShiftState Shift, int X, int Y) override;
   TCursor CursorAt(int X, int Y);
+  // The tooltip of a point of the page, as browsers show it: the title of the element under
+  // it, or of the nearest element around that one with a title ("" for none); `area` gets
+  // the client box within which that answer holds (the element under the point, or the
+  // point alone when there is no title).
+  std::u16string TitleAt(int X, int Y, TRect& area);
   // The page's caret bar in client units, when the shown page has a caret (an editable
   // page or field with the focus); input methods place their window by it.
   std::optional<TRect> PageCaretRect();

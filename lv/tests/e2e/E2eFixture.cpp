@@ -507,6 +507,13 @@ void E2eTest::ClickPageElement(TCppWebBrowser& browser, std::u16string_view text
       wheelOver = scroller;
     }
     if (!below) {
+      // A box that reaches past the part of the page its parents show is clicked in the
+      // middle of what shows.
+      int shownRight = server->ClientWidth();
+      for (TControl* parent = server->Parent(); parent; parent = parent->Parent())
+        shownRight =
+            std::min(shownRight, server->ScreenToClient(parent->ClientToScreen(TPoint{parent->ClientWidth(), 0})).X);
+      if (middle.X >= shownRight && box.Left < shownRight) middle.X = (std::max(box.Left, 0) + shownRight) / 2;
       ClickAt(*server, middle);
       Pump();
       return;

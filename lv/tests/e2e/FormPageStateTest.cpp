@@ -8,6 +8,9 @@
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormOptSectionProxy.h"
 #include "core/model/RuntimeManager.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
+#include "lv/formdialogs/InsertSymbolDialog.h"
 #include "lv/formview/FormView.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/base/Utf.h"
@@ -21,7 +24,7 @@ namespace formpagestatetest {
 using e2e::Utf8;
 
 constexpr char16_t kCharter[] = u"Project Charter";
-constexpr char16_t kLeader[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";  // a text box of the charter
+constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";  // the charter's Sponsor box
 
 class FormPageState : public e2e::E2eTest {
  protected:
@@ -76,19 +79,19 @@ class FormPageState : public e2e::E2eTest {
 TEST_F(FormPageState, TheValueBeingTypedIsSavedWithTheProject) {
   Start();
   DoubleClickTreeNode(kCharter);
-  ClickPageElement(*Form().wbBrowser, kLeader);
+  ClickPageElement(*Form().wbBrowser, kSponsor);
   PressKey('A', vcl::ssCtrl);
   TypeText(u"Robin Oakes");
   PressKey('S', vcl::ssCtrl);
   Pump();
   Screenshot("saved-while-typing");
-  EXPECT_NE(Text(kLeader).find(u"Robin Oakes"), std::u16string::npos) << "the caret stays in the box";
+  EXPECT_NE(Text(kSponsor).find(u"Robin Oakes"), std::u16string::npos) << "the caret stays in the box";
   EXPECT_FALSE(CRuntimeManager::Instance().IsDirty()) << "the save took the typed value";
   EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
   Stop();
   Start();
   DoubleClickTreeNode(kCharter);
-  EXPECT_NE(Text(kLeader).find(u"Robin Oakes"), std::u16string::npos) << Utf8(Text(kLeader));
+  EXPECT_NE(Text(kSponsor).find(u"Robin Oakes"), std::u16string::npos) << Utf8(Text(kSponsor));
   EXPECT_TRUE(Exit());
 }
 
@@ -111,6 +114,76 @@ TEST_F(FormPageState, OptionalSectionsComeBackAsTheUserLeftThem) {
   Screenshot("reopened");
   EXPECT_FALSE(Collapsed(u"SectionRisks"));
   EXPECT_TRUE(Collapsed(u"SectionNotes"));
+  EXPECT_TRUE(Exit());
+}
+
+// A switch to design mode and back keeps what the rich-text fields hold, the text just typed
+// as well as what was entered before, and so do a save and a new start after it.
+TEST_F(FormPageState, RichTextFieldsKeepTheirTextThroughDesignModeAndBack) {
+  constexpr char16_t kProblem[] = u"22021E59-3E27-5496-8831-D16992C675C5";
+  constexpr char16_t kGoal[] = u"BD6BCAE7-BB4F-5C44-A70F-AD788E33545E";
+  constexpr char16_t kTyped[] = u" Rush orders wait too.";
+  Start();
+  DoubleClickTreeNode(kCharter);
+  const std::u16string goal = Text(kGoal);
+  ASSERT_NE(goal.find(u"Cut the average order cycle time"), std::u16string::npos) << Utf8(goal);
+  ClickPageElement(*Form().wbBrowser, kProblem);
+  TypeText(kTyped);
+  const std::u16string problem = Text(kProblem);
+  ASSERT_NE(problem.find(kTyped), std::u16string::npos) << Utf8(problem);
+  ASSERT_GT(problem.size(), std::u16string_view(kTyped).size()) << "typed into the text, not over it";
+  ClickMenu(u"View", u"Design Mode");
+  ASSERT_TRUE(Form().IsDesignMode());
+  Screenshot("design");
+  ClickToolButton(u"Fill Out");
+  ASSERT_FALSE(Form().IsDesignMode());
+  Screenshot("filling-out-again");
+  EXPECT_EQ(Text(kProblem), problem);
+  EXPECT_EQ(Text(kGoal), goal) << "a field entered before the switch";
+  Save();
+  EXPECT_TRUE(Exit());
+  Stop();
+  Start();
+  DoubleClickTreeNode(kCharter);
+  EXPECT_EQ(Text(kProblem), problem);
+  EXPECT_EQ(Text(kGoal), goal);
+  EXPECT_TRUE(Exit());
+}
+
+// Insert > Symbol with the caret in a text box: the box's value with the symbol is in the
+// form's data while the caret is still there, and the next key lands in the box.
+TEST_F(FormPageState, AnInsertedSymbolIsStoredAndTypingGoesOnInTheField) {
+  Start();
+  DoubleClickTreeNode(kCharter);
+  ClickPageElement(*Form().wbBrowser, kSponsor);
+  PressKey(vcl::VK_END);
+  const std::u16string before = Text(kSponsor);
+  vcltest::ExpectModal(u"TInsertSymbolDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TInsertSymbolDialog&>(form);
+    vcl::TStringGrid& grid = *dialog.sgSymbols;
+    vcl::TRect cell{};
+    for (int row = 0; row < grid.RowCount(); ++row)
+      for (int col = 0; col < grid.ColCount(); ++col)
+        if (grid.Cells(col, row) == u"\u00a7") cell = grid.CellRect(col, row);
+    ASSERT_GT(cell.Width(), 0) << "the table shows the section sign";
+    ClickAt(grid, {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    vcltest::SaveScreenshot(form, "e2e-InsertSymbol-dialog.png");
+    for (vcl::TButton* button : {dialog.btnInsert, dialog.btnCancel}) {
+      ClickAt(*button, {button->Width() / 2, button->Height() / 2});
+      Pump();
+    }
+  });
+  ClickMenu(u"Insert", u"Symbol...");
+  Screenshot("symbol-inserted");
+  const std::u16string shown = Text(kSponsor);
+  EXPECT_EQ(shown, before + u"\u00a7");
+  _xmlNode* field = SimpleDoXPath(("//Field[@id='" + platform::ToUtf8(kSponsor) + "']").c_str(),
+                                  Form().FormDocument()->GetDataXmlDoc());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(GetNodeValue(field), platform::ToUtf8(shown)) << "stored while the caret is still in the box";
+  TypeText(u"2");
+  EXPECT_EQ(Text(kSponsor), shown + u"2") << "the keys go on into the box after the symbol";
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the changes are not kept
   EXPECT_TRUE(Exit());
 }
 

@@ -133,7 +133,8 @@ TEST_F(Reach, DelInTheTreeDeletesTheToolWhileTheMapHasASelectedShape) {
 }
 
 // A maximised view shows the system menu at the menu bar's start and its three buttons at
-// its end; Restore and Close work from there.
+// the window's right edge, also once the window is made wider; Restore and Close work from
+// there.
 TEST_F(Reach, AMaximisedViewShowsItsWindowButtonsAndClosesByItsCloseButton) {
   Start();
   DoubleClickTreeNode(u"Current Process");
@@ -150,6 +151,28 @@ TEST_F(Reach, AMaximisedViewShowsItsWindowButtonsAndClosesByItsCloseButton) {
     ClickAt(bar, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     Pump();
   };
+  // Where an item of the bar lies on the screen, and how far the window's right edge is.
+  auto onScreen = [&](vcl::TMenuItem* item) {
+    const vcl::TRect r = bar.ItemRect(item);
+    const vcl::TPoint topLeft = ShownOnScreen(bar, {r.Left, r.Top});
+    const vcl::TPoint bottomRight = ShownOnScreen(bar, {r.Right, r.Bottom});
+    return vcl::Rect(topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y);
+  };
+  auto windowRight = [&] { return ShownOnScreen(Main(), {Main().ClientWidth(), 0}).X; };
+  vcl::TMenuItem* help = nullptr;
+  for (vcl::TMenuItem* item : shown)
+    if (item->Caption() == u"&Help") help = item;
+  ASSERT_NE(help, nullptr);
+  for (int wider : {0, 240}) {
+    SCOPED_TRACE(wider);
+    Main().SetWidth(Main().Width() + wider);
+    Pump();
+    const vcl::TRect close = onScreen(buttons.CloseItem());
+    EXPECT_LE(windowRight() - close.Right, 8) << "Close sits at the window's right edge";
+    EXPECT_LE(onScreen(buttons.RestoreItem()).Right, close.Left);
+    EXPECT_LE(onScreen(buttons.MinimizeItem()).Right, onScreen(buttons.RestoreItem()).Left);
+    EXPECT_GT(onScreen(buttons.MinimizeItem()).Left - onScreen(help).Right, 100) << "not right after Help";
+  }
   Screenshot("maximised");
   click(buttons.RestoreItem());
   EXPECT_EQ(ActiveView()->WindowState(), vcl::wsNormal);

@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "lv/customdata/CustomDataView.h"
+#include "lv/dialogs/NewCategoryDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/formview/FormView.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 
@@ -21,11 +26,18 @@ using e2e::Utf8;
 
 class ViewCommands : public e2e::E2eTest {
  protected:
-  // The menu bar's menus that are not the window's own.
+  // The menu bar's menus that are not the window's own (nor a maximised view's window
+  // buttons).
   std::vector<std::u16string> MergedMenus() {
     static const std::vector<std::u16string> own = {u"File", u"Edit", u"View", u"Window", u"Tools", u"Help"};
+    const vcl::TTBXMDIHandler& buttons = *Main().mdiMain;
+    const std::vector<const vcl::TMenuItem*> windowButtons = {buttons.SystemMenuItem(), buttons.MinimizeItem(),
+                                                              buttons.RestoreItem(), buttons.CloseItem()};
     std::vector<std::u16string> merged;
     for (vcl::TMenuItem* item : Main().tlbMainMenu->Items()->ShownItems()) {
+      if (item->IsRightAlignSpacer() ||
+          std::find(windowButtons.begin(), windowButtons.end(), item) != windowButtons.end())
+        continue;
       std::u16string caption;
       for (char16_t c : item->Caption())
         if (c != u'&') caption += c;
@@ -34,6 +46,40 @@ class ViewCommands : public e2e::E2eTest {
     return merged;
   }
   std::u16string Caption(const char16_t* itemName) { return vcltest::Find<vcl::TMenuItem>(Main(), itemName).Caption(); }
+  void TypeInto(vcl::TControl& box, std::u16string_view text) {
+    ClickAt(box, {box.Width() / 2, box.Height() / 2});
+    TypeText(text);
+  }
+  void Click(vcl::TControl& control) { ClickAt(control, {control.Width() / 2, control.Height() / 2}); }
+  // A single-value category made as a user makes one: New Category on the tree's Custom
+  // Categories node, its name, the single-value kind and Create; the view that opens asks
+  // for a first field, which gets a name and OK.
+  void MakeSingleValueCategory(std::u16string_view name, std::u16string_view field) {
+    vcl::TPoint menuAt{};
+    bool opened = false;
+    ExpectMenu(u"pmManager", {u"New Category"}, menuAt, opened);
+    vcltest::ExpectModal(u"TNewCategoryDialog", [&](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TNewCategoryDialog&>(form);
+      TypeInto(*dialog.ebName, name);
+      Click(*dialog.rbSingleValue);
+      vcltest::ExpectModal(u"TNewFieldDialog", [&](vcl::TCustomForm& fieldForm) {
+        auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
+        TypeInto(*fields.ebDisplayName, field);
+        Click(*fields.btnOk);
+      });
+      Click(*dialog.btnCreate);
+    });
+    vcl::TTreeNode* group = nullptr;
+    for (vcl::TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !group; node = node->GetNext())
+      if (node->Text() == u"Custom Categories") group = node;
+    if (!group) throw vcltest::FindError("the tree has no Custom Categories node");
+    group->MakeVisible();
+    const vcl::TRect label = group->DisplayRect(/*textOnly=*/true);
+    const vcl::TPoint at{(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2};
+    RightClickAt(*Tree().tvProject, at);
+    Pump();
+    if (!opened) throw vcltest::FindError("the tree's menu did not open");
+  }
 };
 
 struct ViewRow {
@@ -54,6 +100,7 @@ constexpr ViewRow kViews[] = {
     {u"Team Members",       true,  false, u"dlgSaveAs"},
     {u"Process Map Data",   true,  false, u"dlgSaveAs"},
     {u"Late Orders",        true,  false, u"dlgSaveAs"},
+    {u"Supplier Audit",     false, true,  u"dlgSaveAs"},
     {u"Y Metrics",          true,  true,  u"dlgSaveAs"},
     {u"Findings",           true,  true,  u"dlgSaveAs"},
     {u"Choose a Solution",  true,  true,  u"dlgSaveAs"},
@@ -62,6 +109,9 @@ constexpr ViewRow kViews[] = {
 
 TEST_F(ViewCommands, EachKindOfViewReachesItsMenusPrintPreviewFindAndSaveAs) {
   Start();
+  // The sample has no single-value category: one is made for the custom data view's row.
+  MakeSingleValueCategory(u"Supplier Audit", u"Auditor");
+  ASSERT_TRUE(dynamic_cast<TCustomDataView*>(ActiveView())) << "the new category opened in its view";
   for (const ViewRow& row : kViews) {
     SCOPED_TRACE(Utf8(row.node));
     DoubleClickTreeNode(row.node);
@@ -69,6 +119,8 @@ TEST_F(ViewCommands, EachKindOfViewReachesItsMenusPrintPreviewFindAndSaveAs) {
     if (row.menus) {
       EXPECT_FALSE(merged.empty()) << "the view's menus are in the menu bar";
       if (!merged.empty()) EXPECT_FALSE(MenuCaptions(merged.front()).empty());
+    } else {
+      EXPECT_TRUE(merged.empty()) << Utf8(merged.front()) << ": the view has no menus of its own";
     }
 
     // The test's display has no printer: the preview shows the pages on the PDF file's page.
@@ -93,6 +145,7 @@ TEST_F(ViewCommands, EachKindOfViewReachesItsMenusPrintPreviewFindAndSaveAs) {
     EXPECT_EQ(asked, row.saveDialog != nullptr) << "Save As asks where";
     Screenshot(Utf8(row.node));
   }
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the new category is not kept
   EXPECT_TRUE(Exit());
 }
 

@@ -4,7 +4,11 @@
 #include <functional>
 #include <string>
 
+#include "core/catalog/CustomCatalogItem.h"
 #include "core/document/PropertyMap.h"
+#include "core/globaldata/DataDocument.h"
+#include "groundwork/XPathUtil.h"
+#include "groundwork/XmlUtil.h"
 #include "lv/formview/OptionalSections.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -110,6 +114,53 @@ TEST_F(FormViewPageLoadTest, ARotatedTextFieldIsSizedToItsTextWhenThePageLoads) 
   view->InitView();
   const std::u16string style = GetHTMLNodeAttributeText(ById(view, u"R").get(), u"style");
   EXPECT_EQ(style.find(u"10px"), std::u16string::npos) << groundwork::ToUtf8(style);
+}
+
+// A text box bound to a calculated field of a category shows the "*" of a failed result;
+// once the page has loaded it also has the result's message as its tooltip. A box bound to
+// an entered field is not reloaded for it, and one whose result is good has no tooltip.
+TEST_F(FormViewPageLoadTest, ATextBoxShowingAFailedCalculationHasItsMessageAsTooltip) {
+  auto* calc = new CCustomCatalogItem();
+  calc->SetItemFlag(IF_TYPE, u"calc");
+  calc->SetItemFlag(IF_UINAME, u"calc");
+  calc->SetItemFlag(IF_COLLECTIONTYPE, u"2");
+  calc->CreateProperty(u"ratio", u"ratio", u"ratio", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"", u"");
+  calc->CreateProperty(u"typed", u"typed", u"typed", DATAFORMAT_STRING, CONTROLTYPE_SINGLE, u"", u"", u"", u"", u"");
+  forms.project.GetDataDoc()->GetCustomCatalogItems()->Add(calc);
+  form = forms.AddForm(
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
+      "<span clv:control=\"text\" id=\"F\" clv:controlname=\"Ratio\" clv:datatype=\"decimal\" "
+      "clv:datasrc=\"/calc/ratio\"></span>"
+      "<span clv:control=\"text\" id=\"G\" clv:controlname=\"Good\" clv:datatype=\"decimal\" "
+      "clv:datasrc=\"/calc/ratio\"></span>"
+      "<span clv:control=\"text\" id=\"T\" clv:controlname=\"Typed\" clv:datatype=\"text\" "
+      "clv:datasrc=\"/calc/typed\"></span>"
+      "</body></html>");
+  // What the shared data left in the form's data: the failed result's "*" and its message.
+  for (const char* id : {"F", "T"}) {
+    _xmlNode* field = SimpleDoXPath(("//Field[@id='" + std::string(id) + "']").c_str(), form->GetDataXmlDoc());
+    ASSERT_NE(field, nullptr) << id;
+    SetNodeValue(field, "*", /*escape=*/true);
+    SetNodeAttrib(field, "error", "Division by zero");
+  }
+  auto* view = static_cast<TFormView*>(CreateFormView(vcl::Application, factory, form));
+  view->Show();
+  view->InitView();
+  struct Shown {
+    const char16_t* id;
+    const char16_t* text;
+    const char16_t* tooltip;
+  } const cases[] = {{u"F", u"*", u"Division by zero"}, {u"G", u"", u"<none>"}, {u"T", u"*", u"<none>"}};
+  for (const Shown& c : cases) {
+    SCOPED_TRACE(groundwork::ToUtf8(c.id));
+    ComPtr<IHTMLElement> box = ById(view, c.id);
+    ASSERT_TRUE(box);
+    std::u16string text, title = u"<none>";
+    GetHTMLNodeText(box.get(), text);
+    GetHTMLNodeAttribute(box.get(), u"title", title);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(title, c.tooltip);
+  }
 }
 
 TEST_F(FormViewPageLoadTest, APercentWidthSectionTakesPixelsOfThePage) {

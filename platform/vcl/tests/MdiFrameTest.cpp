@@ -316,9 +316,20 @@ TEST_F(MdiFrame, MaximisedChildButtonsOnTheMenuBar) {
   EXPECT_EQ(shown.front(), handler->SystemMenuItem());
   EXPECT_EQ(shown.back(), handler->CloseItem());
   EXPECT_GT(menuBar->DockedLength(), plainLength);
-  // The three buttons sit against the end of the bar.
-  menuBar->SetWidth(600);
-  EXPECT_EQ(menuBar->ItemRect(handler->CloseItem()).Right, 598);
+  // The bar takes its row up to what a toolbar after it in the row needs, so the three
+  // buttons sit against that end; the row follows the dock's width.
+  auto* after = new TTBXToolbar(frame);
+  after->Items()->Add(new TMenuItem(frame));
+  after->SetCurrentDock(dock);
+  after->SetDockRow(menuBar->DockRow());
+  after->SetDockPos(1);
+  for (int width : {800, 1000}) {
+    frame->SetWidth(width);
+    dock->ArrangeToolbars();
+    EXPECT_EQ(after->Left() + after->Width(), dock->Width());
+    EXPECT_EQ(menuBar->Left() + menuBar->Width(), after->Left());
+    EXPECT_EQ(menuBar->ItemRect(handler->CloseItem()).Right, menuBar->Width() - 2);
+  }
   EXPECT_EQ(menuBar->ItemRect(handler->RestoreItem()).Right, menuBar->ItemRect(handler->CloseItem()).Left);
   // They are pictures, not their captions: "Restore" would not fit a square button.
   EXPECT_LT(menuBar->ItemRect(handler->RestoreItem()).Width(), 30);

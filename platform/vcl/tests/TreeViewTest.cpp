@@ -13,6 +13,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/Themes.h"
 #include "platform/vcl/testkit/RecordedBounds.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -547,6 +548,32 @@ TEST_F(Tree, KeysReachTheHandlersFirst) {
   MouseUp(*tree, {30, 20}, TMouseButton::mbRight);
   EXPECT_TRUE(handled);
   EXPECT_EQ(tree->Selected(), roadmap);
+
+  // The handler is asked before the tree's menu shows, once, after the press: a press
+  // handler that selects the node under the right button has run, and the handler may set
+  // the menu up for that node.
+  tree->OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+    if (b == TMouseButton::mbRight) tree->Select(tree->GetNodeAt(x, y));
+  };
+  auto* popup = new TPopupMenu(tree);
+  popup->SetName(u"pmNodes");
+  auto* item = new TMenuItem(popup);
+  item->SetName(u"miForNode");
+  popup->Items()->Add(item);
+  tree->SetPopupMenu(popup);
+  std::vector<std::u16string> askedFor;
+  tree->OnContextPopup = [&](TObject*, TPoint, bool&) {
+    askedFor.push_back(tree->Selected()->Text());
+    item->SetCaption(tree->Selected()->Text());
+  };
+  std::u16string shownCaption;
+  item->OnClick = [&](TObject*) { shownCaption = item->Caption(); };
+  tree->SetSelected(roadmap);
+  ExpectPopup(u"pmNodes", u"miForNode");
+  MouseDown(*tree, {30, 5}, TMouseButton::mbRight);
+  MouseUp(*tree, {30, 5}, TMouseButton::mbRight);
+  EXPECT_EQ(askedFor, std::vector<std::u16string>{project->Text()});
+  EXPECT_EQ(shownCaption, project->Text());
 }
 
 }  // namespace

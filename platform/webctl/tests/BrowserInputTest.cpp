@@ -230,6 +230,30 @@ TEST_F(BrowserInput, MouseOverAndOutReachThePagesHandlers) {
             "page mouseout b b>-;");
 }
 
+// Resting the pointer on the page shows the title of what it is over, or of the nearest
+// element around it with one, as a tooltip; an element without a title shows none, and an
+// empty title hides the one around it.
+TEST_F(BrowserInput, ThePointerRestingOnAnElementShowsItsTitle) {
+  Shown s(
+      "<body><p id=a title='The whole of it'>first <b id=b>bold</b></p><p id=c>second</p>"
+      "<p id=d title='outer'><span id=e title=''>inner</span></p></body>");
+  s.form.SetShowHint(true);
+  s.Server().MouseEnter();  // what the window system says as the pointer comes in
+  struct Rest {
+    const char16_t* id;
+    const char16_t* shown;  // null: no tooltip
+  } const rests[] = {{u"a", u"The whole of it"}, {u"c", nullptr}, {u"b", u"The whole of it"}, {u"e", nullptr}};
+  for (const Rest& rest : rests) {
+    SCOPED_TRACE(platform::ToUtf8(rest.id));
+    PhysicalMove(s.Server(), s.At(rest.id, 1));
+    Advance(Application->HintPause() + 1);
+    EXPECT_EQ(Application->HintShowing(), rest.shown != nullptr);
+    if (rest.shown) EXPECT_EQ(Application->HintWindowText(), rest.shown);
+    PhysicalMove(s.Server(), {590, 390});  // off the text, into the page's empty part
+    Advance(Application->HintHidePause() + 1);
+  }
+}
+
 // HTML dropped from another program, as a browser gives it (text/html), goes in as pasted
 // HTML does: scripts and handlers are left out. Files give their names only.
 TEST_F(BrowserInput, DropsFromOtherPrograms) {
