@@ -110,9 +110,10 @@ void EndProgram(TMainForm* main) {
   vcl::Application->SetMainForm(nullptr);
 }
 
+// Argument 1: the project shows Project Today, whose start page lists every tool.
 void BM_ProgramOpensProjectToFirstIdle(benchmark::State& state) {
   EnsureProgramEnvironment();
-  const std::string path = WriteProject(static_cast<int>(state.range(0)));
+  const std::string path = WriteProject(static_cast<int>(state.range(0)), state.range(1) != 0);
   SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
   for (auto _ : state) {
     TMainForm* main = StartProgram();
@@ -123,7 +124,12 @@ void BM_ProgramOpensProjectToFirstIdle(benchmark::State& state) {
   }
   SetProgramCommandLine(u"");
 }
-BENCHMARK(BM_ProgramOpensProjectToFirstIdle)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramOpensProjectToFirstIdle)
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Opening the first tool's view from the tree, to the next idle pass, with the project of
 // 100 and 200 phases open in the program. Argument 1: Project Today is open and maximised,

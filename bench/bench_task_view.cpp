@@ -5,9 +5,15 @@
 // of the same keys (aim: at most 3x), the "Table" page of every task (growth per
 // doubling at most 2.2x), and the field-change step's snapshot of every task against
 // saving the same tasks into one storage (aim: at most 2x, growth per doubling at most
-// 2.2x).
+// 2.2x). Besides, one key typed in the grid of 10,000 tasks, from the key's event to the
+// grid repainted and the idle pass after it, against a QTableView over the same rows and
+// columns taking the same key (aim: at most 2x).
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -26,6 +32,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/PeerApi.h"
+#include "platform/vcl/QtPeer.h"
 
 namespace {
 
@@ -157,5 +164,68 @@ void BM_TaskSaveBaseline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TaskSaveBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+constexpr int kGridRows = 10000, kGridWidth = 1000, kGridHeight = 700;
+
+// Down and Up in turn, so that the selection moves every time and stays near the top.
+void SendKey(QWidget* widget, int round) {
+  const int key = round % 2 ? Qt::Key_Up : Qt::Key_Down;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QApplication::sendEvent(widget, &release);
+}
+
+// The key goes to the grid's widget as the window system hands it over; the grid moves,
+// repaints, and the program's idle pass follows as after any input.
+void BM_TaskGridKey(benchmark::State& state) {
+  TTaskProject& p = Project(kGridRows);
+  std::unique_ptr<TTaskView> view = p.Open();
+  view->SetBounds(0, 0, kGridWidth, kGridHeight);
+  view->Show();
+  vcl::TNextGrid* grid = view->Grid();
+  QWidget* widget = vcl::peer::WidgetOf(*grid);
+  if (!widget || grid->RowCount() != kGridRows) {
+    state.SkipWithError("the grid did not fill");
+    return;
+  }
+  widget->setFocus();
+  vcl::Application->ProcessMessages();
+  vcl::Application->DoIdle();
+  int round = 0;
+  for (auto _ : state) {
+    SendKey(widget, round++);
+    QApplication::processEvents();
+    vcl::Application->DoIdle();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_TaskGridKey)->Unit(benchmark::kMillisecond);
+
+// The baseline: a QTableView of the same rows and columns and texts, shown at the size.
+void BM_QtTableKey(benchmark::State& state) {
+  TTaskProject& p = Project(kGridRows);
+  CCatalogTask* category = p.project.GetTaskDoc()->GetCatalogItem();
+  QStandardItemModel model(kGridRows, static_cast<int>(std::size(kKeys)));
+  for (int r = 0; r < kGridRows; ++r)
+    for (int c = 0; c < static_cast<int>(std::size(kKeys)); ++c) {
+      const std::u16string text = category->GetDisplayValue(kKeys[c], p.tasks[r]->GetProperty(kKeys[c]).c_str());
+      model.setItem(r, c, new QStandardItem(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()))));
+    }
+  QTableView table;
+  table.setModel(&model);
+  table.resize(kGridWidth, kGridHeight);
+  table.setSelectionBehavior(QAbstractItemView::SelectRows);
+  table.show();
+  table.setFocus();
+  table.setCurrentIndex(model.index(0, 0));
+  QApplication::processEvents();
+  int round = 0;
+  for (auto _ : state) {
+    SendKey(&table, round++);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_QtTableKey)->Unit(benchmark::kMillisecond);
 
 }  // namespace

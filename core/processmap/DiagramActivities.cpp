@@ -14,12 +14,31 @@ void CActivityNameIndex::Index(const void* member, const char16_t* name) {
   m_indexedNames.emplace(member, std::move(folded));
 }
 
+namespace {
+
+// The number that follows `base` in `name` as a suffix would spell it (no leading zero, at
+// most nine digits), or 0 when the name is not the base with such a number.
+int SuffixAfter(const std::u16string& name, const std::u16string& base) {
+  const std::size_t digits = name.size() - base.size();
+  if (name.size() <= base.size() || digits > 9 || name.compare(0, base.size(), base) != 0 ||
+      name[base.size()] == u'0' ||
+      !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(base.size()), name.end(),
+                   [](char16_t c) { return platform::IsAsciiDigit(c); }))
+    return 0;
+  return groundwork::BaseStrToInt(name.c_str() + base.size(), 0);
+}
+
+}  // namespace
+
 void CActivityNameIndex::Unindex(const void* member) {
   const auto own = m_indexedNames.find(member);
   if (own == m_indexedNames.end()) return;
   if (const auto count = m_nameCounts.find(own->second); count != m_nameCounts.end() && --count->second <= 0) {
+    // The number of the name that left may be free again below its base's floor; other
+    // bases keep theirs (a rename's old name leaves on every automatic name).
+    for (auto& [base, floor] : m_suffixFloors)
+      if (const int m = SuffixAfter(own->second, base); m >= 2 && m < floor) floor = m;
     m_nameCounts.erase(count);
-    m_suffixFloors.clear();  // a number below a floor may be free again
   }
   m_indexedNames.erase(own);
 }
@@ -43,14 +62,7 @@ int CActivityNameIndex::FreeSuffix(const void* member, const std::u16string& fol
   // that one is free for it.
   if (const auto own = m_indexedNames.find(member); n > 2 && own != m_indexedNames.end()) {
     const std::u16string& name = own->second;
-    const std::size_t digits = name.size() - foldedBase.size();
-    if (name.size() > foldedBase.size() && digits <= 9 && name.compare(0, foldedBase.size(), foldedBase) == 0 &&
-        name[foldedBase.size()] != u'0' &&
-        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(foldedBase.size()), name.end(),
-                    [](char16_t c) { return platform::IsAsciiDigit(c); })) {
-      const int m = groundwork::BaseStrToInt(name.c_str() + foldedBase.size(), 0);
-      if (m >= 2 && m < n && !IsFoldedNameTaken(member, name)) return m;
-    }
+    if (const int m = SuffixAfter(name, foldedBase); m >= 2 && m < n && !IsFoldedNameTaken(member, name)) return m;
   }
   while (IsFoldedNameTaken(member, foldedBase + groundwork::BaseIntToStr(n, 10))) ++n;
   floor = n;

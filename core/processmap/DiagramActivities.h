@@ -36,8 +36,9 @@ class CActivityNameIndex {
  private:
   bool IsFoldedNameTaken(const void* member, const std::u16string& folded) const;
   // The smallest number from 2 on that, appended to the folded base, names no other
-  // member. Per base it remembers up to where every number was taken, until a name leaves
-  // the index, so that numbering n activities alike costs linear time.
+  // member. Per base it remembers up to where every number was taken, lowered when a name
+  // of that base and a number below leaves the index, so that numbering n activities alike
+  // costs linear time, renames among them too.
   int FreeSuffix(const void* member, const std::u16string& foldedBase) const;
 
   std::unordered_map<const void*, std::u16string> m_indexedNames;

@@ -350,6 +350,18 @@ void TFlowItems::Add(TFlowItem* item) {
       item->SetZOrder(GetCount());
       m_sorting = false;
       m_zCounter = GetCount() + 1;
+    } else if (m_items.size() == 1 || m_items[m_items.size() - 2]->ZOrder() == GetCount() - 1) {
+      // The others are numbered 1 to n-1 from the bottom, as every change but a load
+      // leaves them: the new item goes on top as n, and no other item moves, so neither
+      // the list nor the kinds' lists need sorting again (a whole pass per item made
+      // building a map quadratic).
+      m_sorting = true;
+      item->SetZOrder(GetCount());
+      m_sorting = false;
+      m_zCounter = GetCount() + 1;
+      if (m_kindsUnsorted && OnSort) OnSort(this);
+      m_kindsUnsorted = false;
+      item->Repaint(ctOrder);
     } else {
       item->SetZOrder(m_zCounter + 1);
       ++m_zCounter;
@@ -385,6 +397,8 @@ void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
       item->SetZOrder(zBelow);
     m_sorting = false;
     ReIndex();
+    // The kinds' lists take the item at their end: they follow this order at the next sort.
+    m_kindsUnsorted |= !append;
     item->UpdateState();
   }
   Announce(item);
@@ -446,6 +460,7 @@ void TFlowItems::Sort() {
   if (!std::is_sorted(m_items.begin(), m_items.end(), lower)) std::stable_sort(m_items.begin(), m_items.end(), lower);
   ReIndex();
   if (OnSort) OnSort(this);
+  m_kindsUnsorted = false;
   m_sorting = false;
 }
 

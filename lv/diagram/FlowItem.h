@@ -390,8 +390,9 @@ class TFlowItems : public vcl::TPersistent {
   bool m_sorting = false;
   bool m_destroying = false;
   bool m_clearing = false;
-  int m_bulk = 0;            // the bulk-add guards alive
-  bool m_bulkAdded = false;  // an item was added under them
+  int m_bulk = 0;                // the bulk-add guards alive
+  bool m_bulkAdded = false;      // an item was added under them
+  bool m_kindsUnsorted = false;  // an item went in below the top since the last sort
   TItemIndex m_index;
 };
 

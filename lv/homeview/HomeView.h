@@ -170,6 +170,8 @@ class THomeView : public THtmlView {
   void ShowDocumentProperties(const std::u16string& url);
   // The task dialog of a "task:" link, through the registered task property editor.
   void ShowTaskProperties(const std::u16string& url);
+  // A "toolspage:" link: the status section shows that page of its tools.
+  void ShowToolsPage(const std::u16string& url);
   void EnableUndoCommands();
   void NewBallot();
   void WatchProject();

@@ -77,6 +77,7 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
     case EStartPageLink::kAddTool: return PopupToolsMenu();
     case EStartPageLink::kCustomize: return ShowCustomizeDialog();
     case EStartPageLink::kTask: return ShowTaskProperties(url);
+    case EStartPageLink::kToolsPage: return ShowToolsPage(url);
     default: return;
   }
 }
@@ -96,6 +97,13 @@ void THomeView::OpenProjectView(EStartPageLink link) {
     case EStartPageLink::kFinancialView: views->ShowDocument(project, &CLSID_TProjectView, u"financial"); return;
     default: views->ShowDocument(project, &CLSID_TProjectView, u"project"); return;
   }
+}
+
+void THomeView::ShowToolsPage(const std::u16string& url) {
+  const std::int64_t page = StartPageLinkNumber(EStartPageLink::kToolsPage, url);
+  if (page < 1) return;
+  m_builder.SetToolsPage(static_cast<std::size_t>(page - 1));
+  FillStartPage();
 }
 
 void THomeView::ShowDocumentProperties(const std::u16string& url) {

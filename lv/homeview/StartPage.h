@@ -42,6 +42,12 @@ class CStartPageBuilder {
   void SetUser(std::u16string user) { m_user = std::move(user); }
   // The day that decides what is overdue and what falls into a due window (no time part).
   void SetToday(double today) { m_today = today; }
+  // Which page of the listed tools the status section shows, from 0; a page past the last
+  // shows the last. A long list is shown a page at a time, so that the start page of a
+  // project of thousands of tools is laid out as quickly as one of a hundred.
+  void SetToolsPage(std::size_t page) { m_toolsPage = page; }
+  std::size_t ToolsPage() const { return m_toolsPage; }
+  static constexpr std::size_t kToolsPerPage = 100;
 
   bool IncludeTask(const CTask& task) const;
   bool IncludeTool(CDocument& document) const;
@@ -71,11 +77,15 @@ class CStartPageBuilder {
   // The rows of the custom financial fields switched on, each label in `labelCell`.
   std::u16string CustomFinancialRows(const char16_t* labelCell) const;
   std::uint32_t NoteDocument(CDocument& document);
+  // The row under a list of more than one page: which tools show, of how many, and the
+  // links to the pages before and after.
+  std::u16string ToolsPager(std::size_t page, std::size_t listed) const;
 
   CProjectDocument& m_project;
   const SStartPageSettings& m_settings;
   std::u16string m_user;
   double m_today = 0;
+  std::size_t m_toolsPage = 0;
   std::unordered_map<std::uint32_t, CTask*> m_taskLinks;
   std::unordered_map<std::uint32_t, CDocument*> m_documentLinks;
 };

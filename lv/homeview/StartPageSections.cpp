@@ -120,11 +120,26 @@ std::u16string CStartPageBuilder::BuildStatusSection() {
     std::stable_sort(tools.begin(), tools.end(),
                      [](CDocument* a, CDocument* b) { return ScheduleDue(a) < ScheduleDue(b); });
   if (!tools.empty()) html += u"<tr valign='top'><th nowrap colspan='6'>Tools</th>";
-  for (CDocument* tool : tools) html += BuildStatusRow(*tool, /*isProject=*/false);
+  const std::size_t lastPage = tools.empty() ? 0 : (tools.size() - 1) / kToolsPerPage;
+  const std::size_t page = std::min(m_toolsPage, lastPage);
+  const std::size_t end = std::min(tools.size(), (page + 1) * kToolsPerPage);
+  for (std::size_t i = page * kToolsPerPage; i < end; ++i) html += BuildStatusRow(*tools[i], /*isProject=*/false);
+  if (lastPage > 0) html += ToolsPager(page, tools.size());
   html += u"<tr valign='top'><td colspan='6'>";
   if (tools.empty()) html += u"No tools assigned to you - ";
   html += u"<A id='AddTool' href='add:'><b>Add a Tool</b></a></td></tr></table></div>";
   return html;
+}
+
+std::u16string CStartPageBuilder::ToolsPager(std::size_t page, std::size_t listed) const {
+  const std::size_t first = page * kToolsPerPage + 1;
+  const std::size_t last = std::min(listed, first + kToolsPerPage - 1);
+  std::u16string row =
+      u"<tr valign='top'><td colspan='6'>Tools " + Count(first) + u"-" + Count(last) + u" of " + Count(listed);
+  // The links number the pages from 1, as the user reads them.
+  if (page > 0) row += u"&nbsp;&nbsp;<A href='toolspage:" + Count(page) + u"'>&laquo; Previous</a>";
+  if (last < listed) row += u"&nbsp;&nbsp;<A href='toolspage:" + Count(page + 2) + u"'>Next &raquo;</a>";
+  return row + u"</td></tr>";
 }
 
 std::u16string CStartPageBuilder::BuildStatusRow(CDocument& document, bool isProject) {

@@ -13,7 +13,7 @@
 namespace {
 
 // clang-format off
-constexpr std::array<std::pair<std::u16string_view, EStartPageLink>, 14> kSchemes{{
+constexpr std::array<std::pair<std::u16string_view, EStartPageLink>, 15> kSchemes{{
     {u"task:",               EStartPageLink::kTask},
     {u"tool:",               EStartPageLink::kTool},
     {u"property:",           EStartPageLink::kProperty},
@@ -28,16 +28,19 @@ constexpr std::array<std::pair<std::u16string_view, EStartPageLink>, 14> kScheme
     {u"help:",               EStartPageLink::kHelp},
     {u"clv:showhow/",        EStartPageLink::kShowHow},
     {u"clv:gettingstarted/", EStartPageLink::kGettingStarted},
+    {u"toolspage:",          EStartPageLink::kToolsPage},
 }};
 // clang-format on
 
-// Where the number starts: after "task:" and "help:", "tool:0:" and "property:2:".
+// Where the number starts: after "task:" and "help:", "tool:0:", "property:2:" and
+// "toolspage:".
 size_t NumberStart(EStartPageLink link) {
   switch (link) {
     case EStartPageLink::kTask:
     case EStartPageLink::kHelp: return 5;
     case EStartPageLink::kTool: return 7;
     case EStartPageLink::kProperty: return 11;
+    case EStartPageLink::kToolsPage: return 10;
     default: return std::u16string_view::npos;
   }
 }

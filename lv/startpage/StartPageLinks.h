@@ -22,13 +22,14 @@ enum class EStartPageLink {
   kHelp,            // "help:" + context id
   kShowHow,         // "clv:showhow/": the webinar page
   kGettingStarted,  // "clv:gettingstarted/": the documentation page
+  kToolsPage,       // "toolspage:" + page number from 1: that page of the status section's tools
   kNone,            // not a start page link: the browser navigates
 };
 
 EStartPageLink ClassifyStartPageLink(std::u16string_view address);
 
-// The decimal number that follows the scheme of a task, tool, property or help link: a
-// serial number of the page (any 32-bit value) or a help context; -1 when the rest is not
+// The decimal number that follows the scheme of a task, tool, property, help or tools page
+// link: a serial number of the page (any 32-bit value), a help context or a page number; -1 when the rest is not
 // such a number.
 std::int64_t StartPageLinkNumber(EStartPageLink link, std::u16string_view address);
 // The property dialog's page of a "property:" link: its digit, 0 when it has none.

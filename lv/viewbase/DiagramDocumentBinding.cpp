@@ -3,8 +3,8 @@
 
 #include "lv/viewbase/DiagramDocumentBinding.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "lv/viewbase/BaseView.h"
@@ -28,23 +28,36 @@ CCatalogItem* CatalogOf(CDataStore* store, CDataItem& item) {
   return store ? store->GetCatalogItemByType(item.GetItemType()) : nullptr;
 }
 
-void PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog) {
-  if (!catalog) return;
-  std::unordered_set<std::string> listed;
-  for (const std::u16string& name : catalog->GetPropertyList()) listed.insert(platform::ToUtf8(name));
+namespace {
+
+// Takes away the shape's properties that are not among `listed`, the catalog's names.
+void PruneToNames(TFlowShape& shape, const std::vector<std::u16string>& listed) {
   std::vector<std::string> names;
   shape.GetPropertyNames(names);
+  // A shape holds a few properties: each is looked for among the names as they stand,
+  // without a set of them made for every shape.
   for (const std::string& name : names)
-    if (!listed.contains(name)) shape.RemoveProperty(name);
+    if (std::find(listed.begin(), listed.end(), platform::FromUtf8(name)) == listed.end()) shape.RemoveProperty(name);
+}
+
+}  // namespace
+
+void PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog) {
+  if (catalog) PruneToNames(shape, catalog->GetPropertyList());
 }
 
 void CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
                        EAbsentProperties absent) {
-  PruneShapeProperties(shape, catalog);
+  const std::vector<std::u16string> listed = catalog ? catalog->GetPropertyList() : std::vector<std::u16string>();
+  if (catalog) PruneToNames(shape, listed);
   if (direction == EBindDirection::kFromActivities) {
     if (!catalog) return;
-    for (const std::u16string& name : catalog->GetPropertyList())
-      shape.SetProperty(platform::ToUtf8(name), platform::ToUtf8(item.GetProperty(name.c_str())));
+    // The item's own catalog, found once, gives each value's control type as GetProperty
+    // would find it for every property.
+    CCatalogItem* own = item.GetCatalogItem();
+    for (const std::u16string& name : listed)
+      shape.SetProperty(platform::ToUtf8(name), platform::ToUtf8(item.GetPropertyOfControlType(
+                                                    name.c_str(), CDataItem::ControlTypeOf(own, name.c_str()))));
     return;
   }
   std::vector<std::string> names;
@@ -52,6 +65,6 @@ void CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog
   for (const std::string& name : names)
     item.SetProperty(platform::FromUtf8(name).c_str(), platform::FromUtf8(shape.GetProperty(name)).c_str());
   if (absent == EAbsentProperties::kKeep || !catalog) return;
-  for (const std::u16string& name : catalog->GetPropertyList())
+  for (const std::u16string& name : listed)
     if (!shape.HasProperty(platform::ToUtf8(name))) item.SetProperty(name.c_str(), u"");
 }

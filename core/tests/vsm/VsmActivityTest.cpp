@@ -135,6 +135,30 @@ TEST(VsmActivityTest, AutomaticNamesFollowTheCaptionAndStayUnique) {
   EXPECT_EQ(Text(shape->GetName()), u"Shape1");
 }
 
+// A number freed by a rename is given again, the lowest first; names of another base
+// leaving keep the numbers taken.
+TEST(VsmActivityTest, ANumberFreedByARenameIsGivenAgain) {
+  CVsmDocument map;
+  std::vector<CVsmActivity*> made;
+  const auto add = [&](const char16_t* caption) {
+    auto* activity = new CVsmActivity(&map);
+    map.GetActivities()->Add(activity);
+    activity->SetCaption(caption);
+    made.push_back(activity);
+    return Text(activity->GetName());
+  };
+  for (int i = 0; i < 5; ++i) add(u"Press");  // Press, Press2 ... Press5
+  add(u"Saw");
+  add(u"Saw");                   // Saw2
+  made[3]->SetName(u"Station");  // Press4 goes
+  made[2]->SetName(u"Bench");    // Press3 goes
+  made[6]->SetName(u"Tool");     // Saw2 goes: no Press number is free for it
+  EXPECT_EQ(add(u"Press"), u"Press3");
+  EXPECT_EQ(add(u"Press"), u"Press4");
+  EXPECT_EQ(add(u"Press"), u"Press6");
+  EXPECT_EQ(add(u"Saw"), u"Saw2");
+}
+
 TEST(VsmActivityTest, ANameOfItsOwnEndsAutomaticNaming) {
   CVsmDocument map;
   auto* activity = new CVsmActivity(&map);

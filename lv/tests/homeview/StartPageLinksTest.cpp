@@ -43,6 +43,7 @@ TEST(StartPageLinks, TheFirstSchemeFoundAnywhereInTheAddressWins) {
       {u"help:3100", EStartPageLink::kHelp},
       {u"clv:showhow/", EStartPageLink::kShowHow},
       {u"clv:gettingstarted/", EStartPageLink::kGettingStarted},
+      {u"toolspage:2", EStartPageLink::kToolsPage},
       {u"https://example.org/page", EStartPageLink::kNone},
       {u"TASK:1", EStartPageLink::kNone},  // the search counts letter case
       {u"", EStartPageLink::kNone},
@@ -71,6 +72,8 @@ TEST(StartPageLinks, NumbersFollowTheSchemeAndAnythingElseReadsMinusOne) {
       {EStartPageLink::kTool, u"tool:0:4294967295", 4294967295, 0},
       {EStartPageLink::kTool, u"tool:0:-3", -1, 0},
       {EStartPageLink::kHelp, u"help:12 ", -1, 0},
+      {EStartPageLink::kToolsPage, u"toolspage:21", 21, 0},
+      {EStartPageLink::kToolsPage, u"toolspage:", -1, 0},
   };
   for (const Case& c : cases) {
     const std::string what = platform::ToUtf8(std::u16string(c.address));
@@ -160,6 +163,30 @@ TEST_F(StartPageLinkViewTest, APropertyLinkOpensTheToolsPropertiesOnItsPageAndHo
   EXPECT_EQ(shownPage, TDocumentPropertyDialog::spSchedule);
   vcltest::Advance(THomeView::kRefreshDelayMs);
   EXPECT_NE(Section(view, u"status-content").find(u"Raj"), std::u16string::npos);
+  delete view;
+}
+
+// A page link of the tools list shows that page, and the page stays through a refresh.
+TEST_F(StartPageLinkViewTest, AToolsPageLinkShowsThatPageOfTheTools) {
+  auto* phase = new CPhase();
+  project.GetPhases()->Add(phase);
+  for (int i = 1; i <= 150; ++i) {
+    auto* tool = new CDocument();
+    tool->SetName(platform::FromUtf8("Tool " + std::to_string(i)).c_str());
+    phase->GetDocs()->Add(tool);
+  }
+  THomeView* view = OpenHome(project);
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150"));
+  EXPECT_FALSE(Shows(view, u"status-content", u"Tool 101"));
+  bool cancel = false;
+  view->HandleStartPageLink(u"toolspage:2", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 101-150 of 150"));
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tool 150"));
+  EXPECT_EQ(view->Builder().DocumentOfLink(phase->GetDocs()->GetAt(0)->GetSerialNumber()), nullptr);
+  phase->GetDocs()->GetAt(0)->SetName(u"Charter");  // a change: the page is rebuilt
+  vcltest::Advance(THomeView::kRefreshDelayMs);
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 101-150 of 150"));
   delete view;
 }
 

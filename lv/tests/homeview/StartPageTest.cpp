@@ -216,6 +216,53 @@ TEST_F(StartPageTest, ToolsFollowTheirSchedulesAndLinkToTheirProperties) {
   EXPECT_TRUE(Has(html, u"<tr><td colspan=\"6\"><hr noshade size=\"1\"/></tr></td>"));
 }
 
+// A list longer than a page shows one page of it with links to the pages beside; the links
+// of the tools not shown lead nowhere, and a page past the end shows the last.
+TEST_F(StartPageTest, ALongToolListShowsAPageAtATime) {
+  constexpr std::size_t kListed = 2 * CStartPageBuilder::kToolsPerPage + 50;
+  std::vector<CDocument*> tools;
+  for (std::size_t i = 1; i <= kListed; ++i)
+    tools.push_back(AddTool<CDocument>(platform::FromUtf8("Tool " + std::to_string(i)).c_str(), kToday + 30));
+  const auto listedOn = [&](std::size_t page, const char16_t* name) {
+    builder.SetToolsPage(page);
+    return Has(builder.BuildStatusSection(), (std::u16string(u">") + name + u"</a>").c_str());
+  };
+  struct Case {
+    std::size_t page;
+    const char16_t* pager;
+    const char16_t* first;
+    const char16_t* last;
+    const char16_t* before;  // the last tool of the page before, not shown
+  };
+  const Case cases[] = {
+      {0, u"Tools 1-100 of 250&nbsp;&nbsp;<A href='toolspage:2'>Next &raquo;</a></td></tr>", u"Tool 1", u"Tool 100",
+       nullptr},
+      {1,
+       u"Tools 101-200 of 250&nbsp;&nbsp;<A href='toolspage:1'>&laquo; Previous</a>&nbsp;&nbsp;"
+       u"<A href='toolspage:3'>Next &raquo;</a>",
+       u"Tool 101", u"Tool 200", u"Tool 100"},
+      {2, u"Tools 201-250 of 250&nbsp;&nbsp;<A href='toolspage:2'>&laquo; Previous</a></td></tr>", u"Tool 201",
+       u"Tool 250", u"Tool 200"},
+      {9, u"Tools 201-250 of 250", u"Tool 201", u"Tool 250", u"Tool 200"},
+  };
+  for (const Case& c : cases) {
+    builder.SetToolsPage(c.page);
+    const std::u16string html = builder.BuildStatusSection();
+    EXPECT_TRUE(Has(html, c.pager)) << c.page << ": " << platform::ToUtf8(html.substr(html.size() - 400));
+    EXPECT_TRUE(listedOn(c.page, c.first) && listedOn(c.page, c.last)) << c.page;
+    if (c.before) EXPECT_FALSE(listedOn(c.page, c.before)) << c.page;
+    EXPECT_EQ(Occurrences(html, u"<a href='tool:0:"), c.page == 0 || c.page == 1 ? 100u : 50u) << c.page;
+  }
+  EXPECT_EQ(builder.DocumentOfLink(tools[0]->CDocument::GetSerialNumber()), nullptr) << "not on the page shown";
+  EXPECT_EQ(builder.DocumentOfLink(tools.back()->CDocument::GetSerialNumber()), tools.back());
+  // A list of one page has no pager.
+  settings.tools.mine = true;
+  builder.SetUser(u"Ann");
+  tools[3]->GetSchedule()->SetAssigned(u"Ann");
+  EXPECT_FALSE(Has(builder.BuildStatusSection(), u"toolspage:"));
+  EXPECT_TRUE(listedOn(5, u"Tool 4"));
+}
+
 TEST_F(StartPageTest, CollapsedSectionsHideTheirContentAndOfferToExpand) {
   settings.tasks.collapsed = true;
   settings.ballots.collapsed = true;
