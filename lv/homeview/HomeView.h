@@ -126,6 +126,12 @@ class THomeView : public THtmlView {
   // archive, 3 JPEG, 4 PNG, 5 BMP) at the file name with that format's extension; false
   // when it was not written (an archive that was not is also said).
   bool ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName);
+  // The page a save writes (UTF-8): the selection when asked for, else the whole page with
+  // every tool listed, though the view shows them a page at a time.
+  std::string SavedPageOfEveryTool(bool selectionOnly);
+  // A printout lists every tool too; the view shows its page again when it ends.
+  void BeginPrint() override;
+  void EndPrint() override;
   vcl::TSaveDialog* dlgSaveAs = nullptr;
   void GetViewTypeId(GUID& viewType) override;
   void DoDocumentComplete() override;
@@ -172,6 +178,10 @@ class THomeView : public THtmlView {
   void ShowTaskProperties(const std::u16string& url);
   // A "toolspage:" link: the status section shows that page of its tools.
   void ShowToolsPage(const std::u16string& url);
+  // Lists every tool, or one page of them again; false when there was nothing to change
+  // (the list fits one page, or the page shows no tools).
+  bool ListEveryTool(bool every);
+  bool m_printingEveryTool = false;
   void EnableUndoCommands();
   void NewBallot();
   void WatchProject();

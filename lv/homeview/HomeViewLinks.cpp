@@ -106,6 +106,14 @@ void THomeView::ShowToolsPage(const std::u16string& url) {
   FillStartPage();
 }
 
+bool THomeView::ListEveryTool(bool every) {
+  if (!m_settings.tools.shown) return false;
+  if (every && m_builder.ListedTools() <= CStartPageBuilder::kToolsPerPage) return false;
+  m_builder.SetEveryTool(every);
+  FillStartPage();
+  return true;
+}
+
 void THomeView::ShowDocumentProperties(const std::u16string& url) {
   CDocument* document = LinkedDocument(EStartPageLink::kProperty, url);
   if (!document) return;

@@ -48,6 +48,11 @@ class CStartPageBuilder {
   void SetToolsPage(std::size_t page) { m_toolsPage = page; }
   std::size_t ToolsPage() const { return m_toolsPage; }
   static constexpr std::size_t kToolsPerPage = 100;
+  // Every tool on one page, with no pager: the page a save or a printout takes, which
+  // is read away from the program and so cannot turn its pages.
+  void SetEveryTool(bool every) { m_everyTool = every; }
+  // How many tools the last status section listed in all, over its pages.
+  std::size_t ListedTools() const { return m_listedTools; }
 
   bool IncludeTask(const CTask& task) const;
   bool IncludeTool(CDocument& document) const;
@@ -86,6 +91,8 @@ class CStartPageBuilder {
   std::u16string m_user;
   double m_today = 0;
   std::size_t m_toolsPage = 0;
+  bool m_everyTool = false;
+  std::size_t m_listedTools = 0;
   std::unordered_map<std::uint32_t, CTask*> m_taskLinks;
   std::unordered_map<std::uint32_t, CDocument*> m_documentLinks;
 };

@@ -120,9 +120,10 @@ std::u16string CStartPageBuilder::BuildStatusSection() {
     std::stable_sort(tools.begin(), tools.end(),
                      [](CDocument* a, CDocument* b) { return ScheduleDue(a) < ScheduleDue(b); });
   if (!tools.empty()) html += u"<tr valign='top'><th nowrap colspan='6'>Tools</th>";
-  const std::size_t lastPage = tools.empty() ? 0 : (tools.size() - 1) / kToolsPerPage;
+  m_listedTools = tools.size();
+  const std::size_t lastPage = tools.empty() || m_everyTool ? 0 : (tools.size() - 1) / kToolsPerPage;
   const std::size_t page = std::min(m_toolsPage, lastPage);
-  const std::size_t end = std::min(tools.size(), (page + 1) * kToolsPerPage);
+  const std::size_t end = m_everyTool ? tools.size() : std::min(tools.size(), (page + 1) * kToolsPerPage);
   for (std::size_t i = page * kToolsPerPage; i < end; ++i) html += BuildStatusRow(*tools[i], /*isProject=*/false);
   if (lastPage > 0) html += ToolsPager(page, tools.size());
   html += u"<tr valign='top'><td colspan='6'>";

@@ -190,6 +190,30 @@ TEST_F(StartPageLinkViewTest, AToolsPageLinkShowsThatPageOfTheTools) {
   delete view;
 }
 
+// What leaves the program (a saved page, a printout) cannot turn the pages: it lists every
+// tool, and the view shows its page again afterwards.
+TEST_F(StartPageLinkViewTest, ASaveAndAPrintoutListEveryToolAndTheViewKeepsItsPage) {
+  auto* phase = new CPhase();
+  project.GetPhases()->Add(phase);
+  for (int i = 1; i <= 150; ++i) {
+    auto* tool = new CDocument();
+    tool->SetName(platform::FromUtf8("Tool " + std::to_string(i)).c_str());
+    phase->GetDocs()->Add(tool);
+  }
+  THomeView* view = OpenHome(project);
+  const std::string saved = view->SavedPageOfEveryTool(/*selectionOnly=*/false);
+  EXPECT_NE(saved.find(">Tool 150<"), std::string::npos);
+  EXPECT_NE(saved.find(">Tool 1<"), std::string::npos);
+  EXPECT_EQ(saved.find("toolspage:"), std::string::npos) << "no pager in a saved page";
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150")) << "the view shows its page again";
+  view->BeginPrint();
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tool 150"));
+  view->EndPrint();
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150"));
+  EXPECT_FALSE(Shows(view, u"status-content", u"Tool 150"));
+  delete view;
+}
+
 // OK rereads the settings and loads the page again; Cancel changes nothing.
 TEST_F(StartPageLinkViewTest, TheCustomizeLinkOpensTheDialogAndOkLoadsThePageItChose) {
   THomeView* view = OpenHome(project);
