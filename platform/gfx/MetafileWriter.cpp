@@ -1,5 +1,9 @@
 #include "platform/gfx/MetafileWriter.h"
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QPainterPath>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -142,8 +146,10 @@ std::vector<platform::FontCharset> CharsetOrder(std::u16string_view text) {
 
 // The run cut where its characters change code page: a piece goes on in its character
 // set while the next character has bytes there, else a new piece takes the first set
-// that holds the character. A character that no code page holds is written as "?" in
-// the piece it stands in.
+// that holds the character. Characters that no code page holds make pieces of their own
+// (kOutlineCharset), drawn as their glyphs' outlines.
+constexpr int kOutlineCharset = -1;
+
 std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
   const std::vector<platform::FontCharset> order = CharsetOrder(text);
   std::vector<CharsetPiece> pieces;
@@ -152,7 +158,8 @@ std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
         text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     const std::u16string_view character = text.substr(i, pair ? 2 : 1);
     std::optional<std::string> bytes;
-    if (!pieces.empty()) bytes = platform::Utf16ToCodePage(character, platform::CharsetCodePage(pieces.back().charset));
+    if (!pieces.empty() && pieces.back().charset != kOutlineCharset)
+      bytes = platform::Utf16ToCodePage(character, platform::CharsetCodePage(pieces.back().charset));
     if (bytes) {
       pieces.back().bytes += *bytes;
     } else {
@@ -163,16 +170,61 @@ std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
           break;
         }
       }
-      if (chosen) {
+      if (chosen)
         pieces.push_back({chosen->charset, i, *bytes});
-      } else {
-        if (pieces.empty()) pieces.push_back({0, i, {}});
-        pieces.back().bytes += '?';
-      }
+      else if (pieces.empty() || pieces.back().charset != kOutlineCharset)
+        pieces.push_back({kOutlineCharset, i, {}});
     }
     i += character.size();
   }
   return pieces;
+}
+
+// The fills that draw the run's outline pieces: each piece's glyphs as the Qt surfaces
+// draw them (the face and its fallbacks), at the piece's place on the base line, in the
+// text's colour. None without Qt's font database (no application).
+std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c) {
+  std::vector<RecordedCommand> fills;
+  if (!QGuiApplication::instance() || c.textDeviceEm <= 0 || c.text.font.emSize <= 0) return fills;
+  const std::vector<CharsetPiece> pieces = CharsetPieces(c.text.text);
+  constexpr double kReferencePixels = 256;
+  QFont font(QString::fromStdU16String(c.text.font.resolved));
+  font.setPixelSize(static_cast<int>(kReferencePixels));
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setKerning(false);
+  font.setBold(c.text.font.style & FontStyleBold);
+  font.setItalic(c.text.font.style & FontStyleItalic);
+  const double scale = c.textDeviceEm / kReferencePixels;
+  const double ascent = c.text.ascent * c.textDeviceEm / c.text.font.emSize;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (pieces[k].charset != kOutlineCharset) continue;
+    const size_t end = k + 1 < pieces.size() ? pieces[k + 1].first : c.text.text.size();
+    double along = 0;
+    for (size_t unit = 0; unit < pieces[k].first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font,
+                 QString::fromStdU16String(c.text.text.substr(pieces[k].first, end - pieces[k].first)));
+    // The glyphs at the reference size, their base line through the origin, scaled to the
+    // device's em, moved along the base line and turned with it.
+    QTransform place;
+    place.translate(c.textDeviceOrigin.x, c.textDeviceOrigin.y);
+    place.rotate(c.textAngle);
+    place.translate(along, ascent);
+    place.scale(scale, scale);
+    RecordedCommand fill;
+    fill.kind = CommandKind::Fill;
+    fill.clip = c.clip;
+    fill.fillMode = FillMode::Winding;
+    fill.fill.color = c.text.color;
+    for (const QPolygonF& polygon : path.toFillPolygons(place)) {
+      Figure figure;
+      figure.closed = true;
+      for (const QPointF& p : polygon) figure.points.push_back({p.x(), p.y()});
+      fill.device.push_back(std::move(figure));
+    }
+    if (!fill.device.empty()) fills.push_back(std::move(fill));
+  }
+  return fills;
 }
 
 // The font record of a text command in a character set; the face name in the set's code
@@ -273,13 +325,14 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
       const double radians = c.textAngle * std::numbers::pi / 180;
       double along = 0;
       size_t unit = 0;
-      for (size_t k = 0; k < pieces.size(); ++k) {
+      for (size_t k = 0, written = 0; k < pieces.size(); ++k) {
         const CharsetPiece& piece = pieces[k];
         for (; unit < piece.first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
-        const int slot = static_cast<int>(k % 2);
+        if (piece.charset == kOutlineCharset) continue;  // drawn as outlines after the text
+        const int slot = static_cast<int>(written++ % 2);
         WmfFont(out, c, scale, piece.charset);
         out.Record(META_SELECTOBJECT, {static_cast<uint16_t>(slot)});
-        if (k > 0) out.Record(META_DELETEOBJECT, {static_cast<uint16_t>(1 - slot)});
+        if (written > 1) out.Record(META_DELETEOBJECT, {static_cast<uint16_t>(1 - slot)});
         firstObject = slot;
         objects = slot + 1;
         const std::string bytes = piece.bytes.substr(0, kMaxWmfCount);
@@ -369,8 +422,12 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
   body.Record(META_SETWINDOWEXT, {W(height), W(width)});
   body.Record(META_SETBKMODE, {1});
   WmfFrameMark(body, width, height);
-  for (const RecordedCommand& c : commands)
-    if (c.kind != CommandKind::Page) WmfCommand(body, c, scale);
+  for (const RecordedCommand& c : commands) {
+    if (c.kind == CommandKind::Page) continue;
+    WmfCommand(body, c, scale);
+    if (c.kind == CommandKind::Text)
+      for (const RecordedCommand& outline : OutlineFills(c)) WmfCommand(body, outline, scale);
+  }
   body.Record(META_EOF, {});
 
   std::vector<uint16_t> words;
