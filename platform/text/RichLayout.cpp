@@ -65,18 +65,22 @@ std::vector<bool> BreakOpportunities(const std::u16string& text) {
   return can;
 }
 
+// Whether the text holds a right-to-left letter (Hebrew, Arabic ...).
+bool HasRightToLeft(std::u16string_view text) {
+  for (int32_t i = 0, n = static_cast<int32_t>(text.size()); i < n;) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, n, c);
+    const UCharDirection d = u_charDirection(c);
+    if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
+}
+
 // The embedding levels of the paragraph's characters by the bidirectional algorithm, the
 // paragraph read left to right; empty when it holds no right-to-left letter (or ICU
 // cannot tell).
 std::vector<UBiDiLevel> BidiLevels(const std::u16string& text) {
-  bool rightToLeft = false;
-  for (int32_t i = 0, n = static_cast<int32_t>(text.size()); i < n && !rightToLeft;) {
-    UChar32 c;
-    U16_NEXT(text.data(), i, n, c);
-    const UCharDirection d = u_charDirection(c);
-    rightToLeft = d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC;
-  }
-  if (!rightToLeft) return {};
+  if (!HasRightToLeft(text)) return {};
   UErrorCode status = U_ZERO_ERROR;
   const auto length = static_cast<int32_t>(text.size());
   std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(length, 0, &status), &ubidi_close);
@@ -515,6 +519,10 @@ TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double origin
       gfx::TextRun run;
       run.font = b.font;
       run.text = b.text;
+      // A right-to-left word would draw its trailing blanks on its left, before the word
+      // that reads before it: they are left out, and their room stays on the right.
+      if (b.trailing > 0 && HasRightToLeft(run.text))
+        while (!run.text.empty() && IsSpace(run.text.back())) run.text.pop_back();
       run.origin = {b.x, top};
       run.ascent = b.ascent;
       run.color = colour;

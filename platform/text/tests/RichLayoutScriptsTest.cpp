@@ -137,6 +137,14 @@ TEST(RichLayoutScripts, RightToLeftRunsAreDrawnInReadingOrder) {
   // The run fills the same stretch of the line, from the end of "Plan " to "Do".
   EXPECT_DOUBLE_EQ(boxes[3].x, boxes[0].width);
   EXPECT_NEAR(boxes[1].x + boxes[1].width, boxes[4].x, 1e-9);
+  // Drawn, the Hebrew words leave their blanks out (a right-to-left run would draw them on
+  // its left, before the word that reads before it); "Plan " keeps its own.
+  gfx::RecordingSurface drawn(gfx::DeviceInfo::Plain(kPictureWidth, kPictureHeight));
+  line.Render(drawn, 0, 0);
+  std::vector<std::u16string> texts;
+  for (const gfx::RecordedCommand& c : drawn.Commands())
+    if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"Plan ", u"שלום", u"עולם", u"טוב", u"Do"}));
 }
 
 }  // namespace
