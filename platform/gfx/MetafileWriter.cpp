@@ -1,9 +1,5 @@
 #include "platform/gfx/MetafileWriter.h"
 
-#include <QFont>
-#include <QGuiApplication>
-#include <QPainterPath>
-#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +11,7 @@
 #include "platform/base/CodePage.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/MetafileShapes.h"
+#include "platform/gfx/QtOutlines.h"
 
 namespace gfx {
 
@@ -181,47 +178,29 @@ std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
 }
 
 // The fills that draw the run's outline pieces: each piece's glyphs as the Qt surfaces
-// draw them (the face and its fallbacks), at the piece's place on the base line, in the
-// text's colour. None without Qt's font database (no application).
+// draw them, at the piece's place on the base line, in the text's colour.
 std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c) {
   std::vector<RecordedCommand> fills;
-  if (!QGuiApplication::instance() || c.textDeviceEm <= 0 || c.text.font.emSize <= 0) return fills;
+  if (c.textDeviceEm <= 0 || c.text.font.emSize <= 0) return fills;
   const std::vector<CharsetPiece> pieces = CharsetPieces(c.text.text);
-  constexpr double kReferencePixels = 256;
-  QFont font(QString::fromStdU16String(c.text.font.resolved));
-  font.setPixelSize(static_cast<int>(kReferencePixels));
-  font.setHintingPreference(QFont::PreferNoHinting);
-  font.setKerning(false);
-  font.setBold(c.text.font.style & FontStyleBold);
-  font.setItalic(c.text.font.style & FontStyleItalic);
-  const double scale = c.textDeviceEm / kReferencePixels;
+  const double radians = c.textAngle * std::numbers::pi / 180;
   const double ascent = c.text.ascent * c.textDeviceEm / c.text.font.emSize;
   for (size_t k = 0; k < pieces.size(); ++k) {
     if (pieces[k].charset != kOutlineCharset) continue;
     const size_t end = k + 1 < pieces.size() ? pieces[k + 1].first : c.text.text.size();
     double along = 0;
     for (size_t unit = 0; unit < pieces[k].first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
-    QPainterPath path;
-    path.addText(QPointF(0, 0), font,
-                 QString::fromStdU16String(c.text.text.substr(pieces[k].first, end - pieces[k].first)));
-    // The glyphs at the reference size, their base line through the origin, scaled to the
-    // device's em, moved along the base line and turned with it.
-    QTransform place;
-    place.translate(c.textDeviceOrigin.x, c.textDeviceOrigin.y);
-    place.rotate(c.textAngle);
-    place.translate(along, ascent);
-    place.scale(scale, scale);
+    // Along the base line, then down to it across the line (the origin is the box's top).
+    const PointD baseline{c.textDeviceOrigin.x + along * std::cos(radians) - ascent * std::sin(radians),
+                          c.textDeviceOrigin.y + along * std::sin(radians) + ascent * std::cos(radians)};
     RecordedCommand fill;
     fill.kind = CommandKind::Fill;
     fill.clip = c.clip;
     fill.fillMode = FillMode::Winding;
     fill.fill.color = c.text.color;
-    for (const QPolygonF& polygon : path.toFillPolygons(place)) {
-      Figure figure;
-      figure.closed = true;
-      for (const QPointF& p : polygon) figure.points.push_back({p.x(), p.y()});
-      fill.device.push_back(std::move(figure));
-    }
+    fill.device =
+        QtTextOutlines(c.text.font, std::u16string_view(c.text.text).substr(pieces[k].first, end - pieces[k].first),
+                       c.textDeviceEm, baseline, c.textAngle);
     if (!fill.device.empty()) fills.push_back(std::move(fill));
   }
   return fills;
