@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <charconv>
@@ -166,6 +168,8 @@ struct Font::Fallbacks {
   bool sorted = false;
   FcFontSet* candidates = nullptr;  // the configuration's fonts for the family, best first
   std::vector<Face> faces;
+  // The shapers of the faces (0 the font's own, then the fallbacks), made on first use.
+  std::vector<hb_font_t*> shapers;
 };
 
 Font::Font() : m_fallbacks(std::make_unique<Fallbacks>()) {}
@@ -173,6 +177,8 @@ Font::Font() : m_fallbacks(std::make_unique<Fallbacks>()) {}
 Font::~Font() {
   std::lock_guard<std::mutex> lock(g_libraryMutex);
   if (m_face) FT_Done_Face(m_face);
+  for (hb_font_t* shaper : m_fallbacks->shapers)
+    if (shaper) hb_font_destroy(shaper);
   for (const Fallbacks::Face& f : m_fallbacks->faces) FT_Done_Face(f.face);
   if (m_fallbacks->candidates) FcFontSetDestroy(m_fallbacks->candidates);
 }
@@ -256,16 +262,61 @@ std::string Font::FamilyFor(char32_t codePoint) const {
   return glyph.face ? m_fallbacks->faces[glyph.face - 1].family : m_family;
 }
 
+bool NeedsShaping(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
+         (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200C || c == 0x200D;
+}
+
+int Font::ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) const {
+  std::vector<hb_font_t*>& shapers = m_fallbacks->shapers;
+  if (shapers.size() <= face) shapers.resize(face + 1, nullptr);
+  if (!shapers[face]) {
+    shapers[face] = hb_ft_font_create_referenced(face ? m_fallbacks->faces[face - 1].face : m_face);
+    // Unhinted, as the drawing layer shapes.
+    if (shapers[face]) hb_ft_font_set_load_flags(shapers[face], FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+  }
+  int nominal = 0;
+  for (char32_t c : codePoints) nominal += Advance(c);
+  hb_buffer_t* buffer = hb_buffer_create();
+  if (!shapers[face] || !hb_buffer_allocation_successful(buffer)) {
+    hb_buffer_destroy(buffer);
+    return nominal;
+  }
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codePoints.data()), static_cast<int>(codePoints.size()),
+                      0, static_cast<int>(codePoints.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  // No kerning, as the drawing layer sets its fonts.
+  hb_feature_t noKerning;
+  hb_feature_from_string("-kern", -1, &noKerning);
+  hb_shape(shapers[face], buffer, &noKerning, 1);
+  unsigned count = 0;
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  int64_t units = 0;  // 64ths of a pixel
+  for (unsigned i = 0; i < count; ++i) units += positions[i].x_advance;
+  hb_buffer_destroy(buffer);
+  return static_cast<int>(std::llround(units / 64.0));
+}
+
 SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
   SIZE size{0, 0};
   if (text.empty()) return size;
   LONG lines = 1;
   LONG width = 0;
   LONG widest = 0;
+  // Letters of scripts whose glyphs join or combine are measured shaped, a run of them in
+  // one face at a time; every other character by its own advance.
+  std::vector<char32_t> shaped;
+  uint8_t shapedFace = 0;
+  const auto flush = [&] {
+    if (!shaped.empty()) width += ShapedWidth(shapedFace, shaped);
+    shaped.clear();
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      flush();
       widest = std::max(widest, width);
       width = 0;
       ++lines;
@@ -280,8 +331,17 @@ SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
+    if (NeedsShaping(c)) {
+      const uint8_t face = GlyphOf(c).face;
+      if (!shaped.empty() && face != shapedFace) flush();
+      shapedFace = face;
+      shaped.push_back(c);
+      continue;
+    }
+    flush();
     width += Advance(c);
   }
+  flush();
   widest = std::max(widest, width);
   size.cx = widest;
   size.cy = lines * LineHeight();

@@ -6,7 +6,8 @@
 // is measured in the face that draws it instead: the first of the configuration's fonts,
 // in its order of preference for the family, that holds the character, as the drawing
 // layer's shaping falls back (a Chinese character in a Latin face takes the width of its
-// CJK glyph, not of the face's empty box). Fonts are meant for one thread at a time (the
+// CJK glyph, not of the face's empty box). Letters of scripts that join (Arabic) are
+// measured shaped, as they are drawn. Fonts are meant for one thread at a time (the
 // user-interface thread).
 
 #include <cstdint>
@@ -48,6 +49,11 @@ struct FontDescription {
   // line, so the angle does not change a measured size.
   int escapement = 0;
 };
+
+// Whether the character belongs to a script whose glyphs join or combine (Hebrew, Arabic,
+// the Indic and South-East Asian scripts), so that text holding it must be shaped to be
+// measured and drawn right.
+bool NeedsShaping(char32_t codePoint);
 
 class Font {
  public:
@@ -93,6 +99,8 @@ class Font {
   Glyph GlyphOf(char32_t codePoint) const;
   int Advance(char32_t codePoint) const { return GlyphOf(codePoint).advance; }
   uint8_t FallbackFace(char32_t codePoint) const;
+  // The width in pixels of code points shaped together in one face.
+  int ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) const;
 
   FT_Face m_face = nullptr;
   std::string m_file;

@@ -80,6 +80,7 @@ TEST(RichLayoutScripts, EachPieceIsDrawnInsideTheBoxTheLayoutGaveIt) {
       {"Chinese among Latin", u"Plan 库存 Do 检查"},
       {"Hebrew", u"שלום עולם טוב"},
       {"Arabic, joined letters", u"مرحبا بالعالم الجميل"},
+      {"Arabic letters that join on both sides", u"بيت تبيت بيبيت"},
   };
   gfx::RecordingSurface reference(gfx::DeviceInfo::Plain(1, 1), gfx::TextMetricsKind::Font);
   for (const Case& c : cases) {
@@ -145,6 +146,26 @@ TEST(RichLayoutScripts, RightToLeftRunsAreDrawnInReadingOrder) {
   for (const gfx::RecordedCommand& c : drawn.Commands())
     if (c.kind == gfx::CommandKind::Text) texts.push_back(c.text.text);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Plan ", u"שלום", u"עולם", u"טוב", u"Do"}));
+}
+
+// Arabic letters that join on both sides are drawn joined: the word's ink runs without a
+// blank column from its first letter to its last.
+TEST(RichLayoutScripts, ArabicLettersAreDrawnJoined) {
+  gfx::RecordingSurface reference(gfx::DeviceInfo::Plain(1, 1), gfx::TextMetricsKind::Font);
+  RichLayout layout(reference);
+  FormatRequest request;
+  request.rect = request.page = {0, 0, kPictureWidth * 15, 14400};
+  layout.Format(ScriptText(u"بيبيت"), request);
+  const gfx::Bitmap picture = Drawn(layout, [](const Box&) { return true; });
+  const Ink ink = InkOf(picture);
+  ASSERT_GE(ink.left, 0);
+  int blank = 0;
+  for (int x = ink.left; x <= ink.right; ++x) {
+    bool dark = false;
+    for (int y = 0; y < picture.Height() && !dark; ++y) dark = picture.GetPixel(x, y).GetR() < 128;
+    blank += !dark;
+  }
+  EXPECT_EQ(blank, 0);
 }
 
 }  // namespace
