@@ -24,7 +24,10 @@ packages=(
   libxml2-dev libxslt1-dev libtidy-dev libminizip-dev zlib1g-dev
   libboost-dev libboost-regex-dev libboost-math-dev
   libjpeg-dev libpng-dev libicu-dev libssl-dev libcurl4-openssl-dev uuid-dev
-  libfontconfig1-dev libfreetype-dev fonts-dejavu-core
+  libfontconfig1-dev libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+  # a fallback font with Chinese and Japanese glyphs (DejaVu covers Hebrew and Arabic), which
+  # the tests of text in those scripts draw with
+  fonts-droid-fallback
   # user-interface layers
   qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
   # the program on a desktop: Qt's window-system plugins, the desktop's opener and mailer

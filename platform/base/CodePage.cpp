@@ -1,5 +1,9 @@
 #include "platform/base/CodePage.h"
 
+#include <unicode/ucnv.h>
+
+#include <memory>
+
 #include "platform/base/Utf.h"
 
 namespace platform {
@@ -13,7 +17,81 @@ constexpr char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
+// clang-format off
+constexpr FontCharset kFontCharsets[] = {
+    {0, 1252},    // ANSI
+    {238, 1250},  // Central European
+    {204, 1251},  // Cyrillic
+    {161, 1253},  // Greek
+    {162, 1254},  // Turkish
+    {186, 1257},  // Baltic
+    {163, 1258},  // Vietnamese
+    {177, 1255},  // Hebrew
+    {178, 1256},  // Arabic
+    {222, 874},   // Thai
+    {134, 936},   // Simplified Chinese
+    {128, 932},   // Japanese
+    {129, 949},   // Korean
+    {136, 950},   // Traditional Chinese
+};
+// clang-format on
+
+struct CloseConverter {
+  void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+using Converter = std::unique_ptr<UConverter, CloseConverter>;
+
+// ICU's converter of the code page, or null when ICU has none.
+Converter OpenCodePage(int codePage) {
+  const std::string name = "windows-" + std::to_string(codePage);
+  UErrorCode status = U_ZERO_ERROR;
+  Converter converter(ucnv_open(name.c_str(), &status));
+  if (U_FAILURE(status)) return nullptr;
+  return converter;
+}
+
 }  // namespace
+
+std::span<const FontCharset> FontCharsets() { return kFontCharsets; }
+
+int CharsetCodePage(int charset) {
+  for (const FontCharset& c : kFontCharsets)
+    if (c.charset == charset) return c.codePage;
+  return 0;
+}
+
+std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePage) {
+  Converter converter = OpenCodePage(codePage);
+  if (!converter) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  // A character without bytes stops the conversion, rather than becoming a substitute.
+  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  ucnv_setFallback(converter.get(), false);
+  const auto* source = reinterpret_cast<const UChar*>(text.data());
+  const auto length = static_cast<int32_t>(text.size());
+  std::string bytes(
+      static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(length, ucnv_getMaxCharSize(converter.get()))), '\0');
+  status = U_ZERO_ERROR;
+  const int32_t written =
+      ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()), source, length, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(written));
+  return bytes;
+}
+
+std::u16string CodePageToUtf16(std::string_view bytes, int codePage) {
+  if (codePage == 1252) return AnsiToUtf16(bytes);
+  Converter converter = OpenCodePage(codePage);
+  if (!converter) return std::u16string(bytes.size(), u'\uFFFD');
+  std::u16string text(bytes.size() * 2 + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t written =
+      ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
+                    bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status)) return std::u16string(bytes.size(), u'\uFFFD');
+  text.resize(static_cast<std::size_t>(written));
+  return text;
+}
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
   std::u16string out(bytes.size(), u'\0');

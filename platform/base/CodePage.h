@@ -1,6 +1,9 @@
 #pragma once
-// The system's ANSI code page, Windows-1252 (MultiByteToWideChar with CP_ACP).
+// The system's ANSI code page, Windows-1252 (MultiByteToWideChar with CP_ACP), and the
+// code pages of fonts' character sets (through ICU's converters).
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,5 +22,23 @@ bool IsValidUtf8(std::string_view bytes);
 // byte is read as Windows-1252 (as AnsiToUtf16 reads it), as hand-edited text saved in
 // the system's code page is meant. Valid UTF-8 comes back unchanged.
 std::string Utf8OrAnsi(std::string_view bytes);
+
+// A font's character set and the code page its 8-bit text is written in.
+struct FontCharset {
+  int charset;  // as a font record names it: 0 ANSI, 204 Cyrillic, 161 Greek, 134 GB2312 ...
+  int codePage;
+};
+// The character sets that have a code page, Windows-1252's ANSI first, then the other
+// single-byte pages, then the double-byte pages of the Far East.
+std::span<const FontCharset> FontCharsets();
+// The code page of a font's character set; 0 for a set without one (symbol, OEM, Mac).
+int CharsetCodePage(int charset);
+
+// The text in the code page's bytes; nothing when one of its characters has no byte
+// sequence there (nothing is replaced by a best fit or a "?").
+std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePage);
+// The code page's bytes as UTF-16 (1252 as AnsiToUtf16 reads it); a byte sequence without a
+// character, and every byte of an unknown code page, becomes U+FFFD.
+std::u16string CodePageToUtf16(std::string_view bytes, int codePage);
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <charconv>
@@ -50,18 +52,26 @@ struct Match {
   int index = 0;
 };
 
-// The configuration's best font file for the family, weight and slant.
-bool MatchFont(const std::string& family, int weight, bool italic, Match& match) {
+// The pattern that asks the configuration for the family, weight and slant, with its
+// substitutions made; null when fontconfig cannot start.
+FcPattern* FontPattern(const std::string& family, int weight, bool italic) {
   static bool initialised = FcInit() == FcTrue;
-  if (!initialised) return false;
+  if (!initialised) return nullptr;
   FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return false;
+  if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
+  return pattern;
+}
+
+// The configuration's best font file for the family, weight and slant.
+bool MatchFont(const std::string& family, int weight, bool italic, Match& match) {
+  FcPattern* pattern = FontPattern(family, weight, italic);
+  if (!pattern) return false;
   FcResult result = FcResultNoMatch;
   FcPattern* found = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
@@ -132,10 +142,13 @@ std::unique_ptr<Font> Font::Create(const FontDescription& description) {
   font->m_face = ftFace;
   font->m_file = match.file;
   font->m_family = match.family;
+  font->m_weight = description.weight;
+  font->m_italic = description.italic;
+  font->m_emPixels = static_cast<unsigned>(std::lround(emPixels));
   double scale = std::lround(emPixels) / unitsPerEm;
   font->m_ascent = RoundPixels(ascentUnits * scale);
   font->m_descent = RoundPixels(descentUnits * scale);
-  font->m_latinAdvances.assign(kLatinRange, -1);
+  font->m_latinGlyphs.assign(kLatinRange, Glyph());
   return font;
 }
 
@@ -144,26 +157,145 @@ const Font* Font::Default() {
   return font.get();
 }
 
+// The faces that draw what the font's own face lacks, in the configuration's order.
+struct Font::Fallbacks {
+  struct Face {
+    FT_Face face = nullptr;
+    std::string file;
+    int index = 0;
+    std::string family;
+  };
+  bool sorted = false;
+  FcFontSet* candidates = nullptr;  // the configuration's fonts for the family, best first
+  std::vector<Face> faces;
+  // The shapers of the faces (0 the font's own, then the fallbacks), made on first use.
+  std::vector<hb_font_t*> shapers;
+};
+
+Font::Font() : m_fallbacks(std::make_unique<Fallbacks>()) {}
+
 Font::~Font() {
   std::lock_guard<std::mutex> lock(g_libraryMutex);
   if (m_face) FT_Done_Face(m_face);
+  for (hb_font_t* shaper : m_fallbacks->shapers)
+    if (shaper) hb_font_destroy(shaper);
+  for (const Fallbacks::Face& f : m_fallbacks->faces) FT_Done_Face(f.face);
+  if (m_fallbacks->candidates) FcFontSetDestroy(m_fallbacks->candidates);
 }
 
-int Font::Advance(char32_t codePoint) const {
-  if (codePoint < kLatinRange && m_latinAdvances[codePoint] >= 0) return m_latinAdvances[codePoint];
-  if (codePoint >= kLatinRange) {
-    auto found = m_otherAdvances.find(codePoint);
-    if (found != m_otherAdvances.end()) return found->second;
+uint8_t Font::FallbackFace(char32_t codePoint) const {
+  Fallbacks& fallbacks = *m_fallbacks;
+  if (!fallbacks.sorted) {
+    fallbacks.sorted = true;
+    if (FcPattern* pattern = FontPattern(m_family, m_weight, m_italic)) {
+      FcResult result = FcResultNoMatch;
+      fallbacks.candidates = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+      FcPatternDestroy(pattern);
+    }
   }
-  int advance = 0;
-  FT_UInt glyph = FT_Get_Char_Index(m_face, codePoint);
+  if (!fallbacks.candidates) return 0;
+  for (int i = 0; i < fallbacks.candidates->nfont; ++i) {
+    FcPattern* candidate = fallbacks.candidates->fonts[i];
+    FcCharSet* characters = nullptr;
+    FcChar8* file = nullptr;
+    FcBool scalable = FcFalse;
+    if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) != FcResultMatch ||
+        !FcCharSetHasChar(characters, codePoint) || FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch ||
+        !file || (FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable))
+      continue;
+    int index = 0;
+    if (FcPatternGetInteger(candidate, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    const std::string path = reinterpret_cast<const char*>(file);
+    if (path == m_file) continue;
+    for (size_t k = 0; k < fallbacks.faces.size(); ++k)
+      if (fallbacks.faces[k].file == path && fallbacks.faces[k].index == index) return static_cast<uint8_t>(k + 1);
+    if (fallbacks.faces.size() >= kMaxFallbackFaces) return 0;
+    Fallbacks::Face face{nullptr, path, index, {}};
+    {
+      std::lock_guard<std::mutex> lock(g_libraryMutex);
+      if (!Library() || FT_New_Face(Library(), path.c_str(), index, &face.face) != 0) continue;
+    }
+    FT_Set_Pixel_Sizes(face.face, 0, m_emPixels);
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(candidate, FC_FAMILY, 0, &family) == FcResultMatch && family)
+      face.family = reinterpret_cast<const char*>(family);
+    fallbacks.faces.push_back(std::move(face));
+    return static_cast<uint8_t>(fallbacks.faces.size());
+  }
+  return 0;
+}
+
+Font::Glyph Font::GlyphOf(char32_t codePoint) const {
+  Glyph* cached = nullptr;
+  if (codePoint < kLatinRange) {
+    cached = &m_latinGlyphs[codePoint];
+    if (cached->advance >= 0) return *cached;
+  } else {
+    auto found = m_otherGlyphs.find(codePoint);
+    if (found != m_otherGlyphs.end()) return found->second;
+  }
+  Glyph glyph;
+  glyph.advance = 0;
+  FT_Face face = m_face;
+  FT_UInt index = FT_Get_Char_Index(m_face, codePoint);
+  // Control characters draw nothing anywhere; every other missing character is drawn by
+  // a fallback face, whose advance counts.
+  if (index == 0 && codePoint >= 0x20 && (codePoint < 0x7F || codePoint > 0x9F)) {
+    glyph.face = FallbackFace(codePoint);
+    if (glyph.face) {
+      face = m_fallbacks->faces[glyph.face - 1].face;
+      index = FT_Get_Char_Index(face, codePoint);
+    }
+  }
   FT_Fixed units = 0;
-  if (FT_Get_Advance(m_face, glyph, FT_LOAD_DEFAULT, &units) == 0) advance = static_cast<int>((units + 0x8000) >> 16);
-  if (codePoint < kLatinRange)
-    m_latinAdvances[codePoint] = advance;
+  if (FT_Get_Advance(face, index, FT_LOAD_DEFAULT, &units) == 0)
+    glyph.advance = static_cast<int>((units + 0x8000) >> 16);
+  if (cached)
+    *cached = glyph;
   else
-    m_otherAdvances.emplace(codePoint, advance);
-  return advance;
+    m_otherGlyphs.emplace(codePoint, glyph);
+  return glyph;
+}
+
+std::string Font::FamilyFor(char32_t codePoint) const {
+  const Glyph glyph = GlyphOf(codePoint);
+  return glyph.face ? m_fallbacks->faces[glyph.face - 1].family : m_family;
+}
+
+bool NeedsShaping(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
+         (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200C || c == 0x200D;
+}
+
+int Font::ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) const {
+  std::vector<hb_font_t*>& shapers = m_fallbacks->shapers;
+  if (shapers.size() <= face) shapers.resize(face + 1, nullptr);
+  if (!shapers[face]) {
+    shapers[face] = hb_ft_font_create_referenced(face ? m_fallbacks->faces[face - 1].face : m_face);
+    // Unhinted, as the drawing layer shapes.
+    if (shapers[face]) hb_ft_font_set_load_flags(shapers[face], FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
+  }
+  int nominal = 0;
+  for (char32_t c : codePoints) nominal += Advance(c);
+  hb_buffer_t* buffer = hb_buffer_create();
+  if (!shapers[face] || !hb_buffer_allocation_successful(buffer)) {
+    hb_buffer_destroy(buffer);
+    return nominal;
+  }
+  hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codePoints.data()), static_cast<int>(codePoints.size()),
+                      0, static_cast<int>(codePoints.size()));
+  hb_buffer_guess_segment_properties(buffer);
+  // No kerning, as the drawing layer sets its fonts.
+  hb_feature_t noKerning;
+  hb_feature_from_string("-kern", -1, &noKerning);
+  hb_shape(shapers[face], buffer, &noKerning, 1);
+  unsigned count = 0;
+  const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+  int64_t units = 0;  // 64ths of a pixel
+  for (unsigned i = 0; i < count; ++i) units += positions[i].x_advance;
+  hb_buffer_destroy(buffer);
+  return static_cast<int>(std::llround(units / 64.0));
 }
 
 SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
@@ -172,10 +304,19 @@ SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
   LONG lines = 1;
   LONG width = 0;
   LONG widest = 0;
+  // Letters of scripts whose glyphs join or combine are measured shaped, a run of them in
+  // one face at a time; every other character by its own advance.
+  std::vector<char32_t> shaped;
+  uint8_t shapedFace = 0;
+  const auto flush = [&] {
+    if (!shaped.empty()) width += ShapedWidth(shapedFace, shaped);
+    shaped.clear();
+  };
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c == u'\r' || c == u'\n') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      flush();
       widest = std::max(widest, width);
       width = 0;
       ++lines;
@@ -190,8 +331,17 @@ SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     }
+    if (NeedsShaping(c)) {
+      const uint8_t face = GlyphOf(c).face;
+      if (!shaped.empty() && face != shapedFace) flush();
+      shapedFace = face;
+      shaped.push_back(c);
+      continue;
+    }
+    flush();
     width += Advance(c);
   }
+  flush();
   widest = std::max(widest, width);
   size.cx = widest;
   size.cy = lines * LineHeight();

@@ -2,9 +2,15 @@
 // Screen resolution and text measurement over fontconfig and FreeType, standing in for a
 // screen device context with a selected font. Families pass through the font-substitution
 // table; a family that is not installed gets the configuration's nearest match, and the
-// always-present fallback family when nothing matches. Fonts are meant for one thread at
-// a time (the user-interface thread).
+// always-present fallback family when nothing matches. A character the font's face lacks
+// is measured in the face that draws it instead: the first of the configuration's fonts,
+// in its order of preference for the family, that holds the character, as the drawing
+// layer's shaping falls back (a Chinese character in a Latin face takes the width of its
+// CJK glyph, not of the face's empty box). Letters of scripts that join (Arabic) are
+// measured shaped, as they are drawn. Fonts are meant for one thread at a time (the
+// user-interface thread).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +50,11 @@ struct FontDescription {
   int escapement = 0;
 };
 
+// Whether the character belongs to a script whose glyphs join or combine (Hebrew, Arabic,
+// the Indic and South-East Asian scripts), so that text holding it must be shaped to be
+// measured and drawn right.
+bool NeedsShaping(char32_t codePoint);
+
 class Font {
  public:
   // Null when no font file can be opened at all.
@@ -68,19 +79,42 @@ class Font {
   // The font file that was chosen, and its family.
   const std::string& File() const { return m_file; }
   const std::string& Family() const { return m_family; }
+  // The family of the face that draws the character: the font's own, or the fallback
+  // that holds it (the font's own when none does).
+  std::string FamilyFor(char32_t codePoint) const;
+
+  // Faces opened for characters the font lacks, at most; past that the font's own face
+  // measures them (as its empty box).
+  static constexpr size_t kMaxFallbackFaces = 16;
 
  private:
-  Font() = default;
-  int Advance(char32_t codePoint) const;
+  struct Fallbacks;
+  Font();
+  // The advance in pixels and the face that draws the character (0 the font's own, then
+  // 1 + the index of its fallback).
+  struct Glyph {
+    int advance = -1;
+    uint8_t face = 0;
+  };
+  Glyph GlyphOf(char32_t codePoint) const;
+  int Advance(char32_t codePoint) const { return GlyphOf(codePoint).advance; }
+  uint8_t FallbackFace(char32_t codePoint) const;
+  // The width in pixels of code points shaped together in one face.
+  int ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) const;
 
   FT_Face m_face = nullptr;
   std::string m_file;
   std::string m_family;
+  int m_weight = 400;
+  bool m_italic = false;
+  unsigned m_emPixels = 0;
   int m_ascent = 0;
   int m_descent = 0;
-  // Advance widths in pixels by code point, filled as characters are met.
-  mutable std::vector<int> m_latinAdvances;
-  mutable std::unordered_map<char32_t, int> m_otherAdvances;
+  // Advance widths and faces by code point, filled as characters are met.
+  mutable std::vector<Glyph> m_latinGlyphs;
+  mutable std::unordered_map<char32_t, Glyph> m_otherGlyphs;
+  // The fallback faces, opened as characters need them.
+  std::unique_ptr<Fallbacks> m_fallbacks;
 };
 
 }  // namespace platform

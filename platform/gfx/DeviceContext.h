@@ -92,6 +92,8 @@ struct LogFont {
   bool underline = false;
   bool strikeOut = false;
   std::u16string faceName = u"MS Shell Dlg";
+  // The character set: the code page of 8-bit text drawn in the font (0 ANSI).
+  int32_t charset = 0;
   friend bool operator==(const LogFont&, const LogFont&) = default;
 };
 

@@ -149,6 +149,13 @@ std::u16string FaceName(std::u16string face) {
   return face.empty() ? std::u16string(u"Arial") : face;
 }
 
+// 8-bit text in the code page of the font's character set; Windows-1252 for a set that
+// has none (the default, symbol and OEM sets).
+std::u16string Decoded(std::string_view bytes, const LogFont& font) {
+  const int codePage = platform::CharsetCodePage(font.charset);
+  return platform::CodePageToUtf16(bytes, codePage ? codePage : 1252);
+}
+
 // WMF.
 
 constexpr size_t kPlaceableSize = 22;
@@ -257,9 +264,9 @@ class WmfPlayer {
         font.italic = (U16(p + 10) & 0xFF) != 0;
         font.underline = (U16(p + 10) >> 8) != 0;
         font.strikeOut = (U16(p + 12) & 0xFF) != 0;
+        font.charset = U16(p + 12) >> 8;
         size_t faceBytes = std::min<size_t>((n - 9) * 2, 32);
-        font.faceName =
-            FaceName(platform::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(p + 18), faceBytes)));
+        font.faceName = FaceName(Decoded(std::string_view(reinterpret_cast<const char*>(p + 18), faceBytes), font));
         m_p.Create(font);
         break;
       }
@@ -322,7 +329,7 @@ class WmfPlayer {
         size_t length = U16(p);
         size_t stringWords = (length + 1) / 2;
         if (1 + stringWords + 2 > n) break;
-        std::u16string text = platform::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(p + 2), length));
+        std::u16string text = Decoded(std::string_view(reinterpret_cast<const char*>(p + 2), length), dc.GetFont());
         dc.TextOut(W(p, 1 + stringWords + 1), W(p, 1 + stringWords), text);
         break;
       }
@@ -333,7 +340,7 @@ class WmfPlayer {
         size_t at = 4 + ((options & 0x6) ? 4 : 0);  // ETO_OPAQUE, ETO_CLIPPED carry a rectangle
         if (at + (length + 1) / 2 > n) break;
         std::u16string text =
-            platform::AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(p + 2 * at), length));
+            Decoded(std::string_view(reinterpret_cast<const char*>(p + 2 * at), length), dc.GetFont());
         dc.TextOut(W(p, 1), W(p, 0), text);
         break;
       }

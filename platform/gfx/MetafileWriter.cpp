@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/base/CodePage.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/MetafileShapes.h"
+#include "platform/gfx/QtOutlines.h"
 
 namespace gfx {
 
@@ -110,6 +115,121 @@ void WmfBrush(WmfStream& out, int style, Color color, int hatch) {
   out.Record(META_CREATEBRUSHINDIRECT, words);
 }
 
+// A piece of a text run that one character set's code page writes.
+struct CharsetPiece {
+  int charset = 0;
+  size_t first = 0;  // its first UTF-16 unit in the run
+  std::string bytes;
+};
+
+bool IsKana(char16_t c) { return c >= 0x3040 && c <= 0x30FF; }
+bool IsHangul(char16_t c) {
+  return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
+
+// The character sets to try for a run: the table's order, except that Japanese (a run
+// with kana) or Korean (with hangul) comes before Chinese, whose code page holds many of
+// their characters too.
+std::vector<platform::FontCharset> CharsetOrder(std::u16string_view text) {
+  std::vector<platform::FontCharset> order(platform::FontCharsets().begin(), platform::FontCharsets().end());
+  const auto first = [&](int codePage) {
+    auto found = std::find_if(order.begin(), order.end(), [&](const auto& c) { return c.codePage == codePage; });
+    if (found != order.end()) std::rotate(order.begin(), found, found + 1);
+  };
+  if (std::any_of(text.begin(), text.end(), IsHangul)) first(949);
+  if (std::any_of(text.begin(), text.end(), IsKana)) first(932);
+  return order;
+}
+
+// The run cut where its characters change code page: a piece goes on in its character
+// set while the next character has bytes there, else a new piece takes the first set
+// that holds the character. Characters that no code page holds make pieces of their own
+// (kOutlineCharset), drawn as their glyphs' outlines.
+constexpr int kOutlineCharset = -1;
+
+std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
+  const std::vector<platform::FontCharset> order = CharsetOrder(text);
+  std::vector<CharsetPiece> pieces;
+  for (size_t i = 0; i < text.size();) {
+    const bool pair =
+        text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    const std::u16string_view character = text.substr(i, pair ? 2 : 1);
+    std::optional<std::string> bytes;
+    if (!pieces.empty() && pieces.back().charset != kOutlineCharset)
+      bytes = platform::Utf16ToCodePage(character, platform::CharsetCodePage(pieces.back().charset));
+    if (bytes) {
+      pieces.back().bytes += *bytes;
+    } else {
+      const platform::FontCharset* chosen = nullptr;
+      for (const platform::FontCharset& set : order) {
+        if ((bytes = platform::Utf16ToCodePage(character, set.codePage))) {
+          chosen = &set;
+          break;
+        }
+      }
+      if (chosen)
+        pieces.push_back({chosen->charset, i, *bytes});
+      else if (pieces.empty() || pieces.back().charset != kOutlineCharset)
+        pieces.push_back({kOutlineCharset, i, {}});
+    }
+    i += character.size();
+  }
+  return pieces;
+}
+
+// The fills that draw the run's outline pieces: each piece's glyphs as the Qt surfaces
+// draw them, at the piece's place on the base line, in the text's colour.
+std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c) {
+  std::vector<RecordedCommand> fills;
+  if (c.textDeviceEm <= 0 || c.text.font.emSize <= 0) return fills;
+  const std::vector<CharsetPiece> pieces = CharsetPieces(c.text.text);
+  const double radians = c.textAngle * std::numbers::pi / 180;
+  const double ascent = c.text.ascent * c.textDeviceEm / c.text.font.emSize;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    if (pieces[k].charset != kOutlineCharset) continue;
+    const size_t end = k + 1 < pieces.size() ? pieces[k + 1].first : c.text.text.size();
+    double along = 0;
+    for (size_t unit = 0; unit < pieces[k].first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
+    // Along the base line, then down to it across the line (the origin is the box's top).
+    const PointD baseline{c.textDeviceOrigin.x + along * std::cos(radians) - ascent * std::sin(radians),
+                          c.textDeviceOrigin.y + along * std::sin(radians) + ascent * std::cos(radians)};
+    RecordedCommand fill;
+    fill.kind = CommandKind::Fill;
+    fill.clip = c.clip;
+    fill.fillMode = FillMode::Winding;
+    fill.fill.color = c.text.color;
+    fill.device =
+        QtTextOutlines(c.text.font, std::u16string_view(c.text.text).substr(pieces[k].first, end - pieces[k].first),
+                       c.textDeviceEm, baseline, c.textAngle);
+    if (!fill.device.empty()) fills.push_back(std::move(fill));
+  }
+  return fills;
+}
+
+// The font record of a text command in a character set; the face name in the set's code
+// page where it has bytes there.
+void WmfFont(WmfStream& out, const RecordedCommand& c, const Scaler& scale, int charset) {
+  const TextRun& run = c.text;
+  const uint16_t angle = W(static_cast<int32_t>(std::lround(-c.textAngle * 10)));
+  std::vector<uint16_t> font{W(-scale(c.textDeviceEm)),
+                             0,
+                             angle,
+                             angle,
+                             static_cast<uint16_t>(run.font.style & FontStyleBold ? 700 : 400),
+                             static_cast<uint16_t>((run.font.style & FontStyleItalic ? 1 : 0) |
+                                                   (run.font.style & FontStyleUnderline ? 1 : 0) << 8),
+                             static_cast<uint16_t>((run.font.style & FontStyleStrikeout ? 1 : 0) | charset << 8),
+                             0,
+                             0};
+  const std::u16string family = run.font.family.substr(0, 31);
+  std::string face =
+      platform::Utf16ToCodePage(family, platform::CharsetCodePage(charset)).value_or(ToWindows1252(family));
+  face.resize(31);
+  face.resize(32, '\0');
+  AddBytes(font, face);
+  out.Record(META_CREATEFONTINDIRECT, font);
+}
+
 // Each drawing command stands alone: saved state, its clip, its objects in slots 0 and 1
 // (selected, then deleted after the state is restored, when nothing selects them).
 void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
@@ -118,7 +238,7 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
     out.Record(META_INTERSECTCLIPRECT,
                {W(scale(c.clip->bottom)), W(scale(c.clip->right)), W(scale(c.clip->top)), W(scale(c.clip->left))});
   }
-  int objects = 0;
+  int firstObject = 0, objects = 0;  // the slots [firstObject, objects) are deleted at the end
   switch (c.kind) {
     case CommandKind::Fill:
     case CommandKind::Stroke: {
@@ -172,35 +292,37 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
     }
     case CommandKind::Text: {
       const TextRun& run = c.text;
-      std::vector<uint16_t> font{
-          W(-scale(c.textDeviceEm)),
-          0,
-          W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
-          W(static_cast<int32_t>(std::lround(-c.textAngle * 10))),
-          static_cast<uint16_t>(run.font.style & FontStyleBold ? 700 : 400),
-          static_cast<uint16_t>((run.font.style & FontStyleItalic ? 1 : 0) |
-                                (run.font.style & FontStyleUnderline ? 1 : 0) << 8),
-          static_cast<uint16_t>(run.font.style & FontStyleStrikeout ? 1 : 0),  // strike-out, ANSI character set
-          0,
-          0};
-      std::string face = ToWindows1252(run.font.family).substr(0, 31);
-      face.resize(32, '\0');
-      AddBytes(font, face);
-      out.Record(META_CREATEFONTINDIRECT, font);
-      objects = 1;
-      out.Record(META_SELECTOBJECT, {0});
       std::vector<uint16_t> color;
       AddColor(color, run.color);
       out.Record(META_SETTEXTCOLOR, color);
       out.Record(META_SETBKMODE, {1});
       out.Record(META_SETTEXTALIGN, {0});
-      std::string bytes = ToWindows1252(run.text).substr(0, 0x7FFF);
-      std::vector<uint16_t> words{static_cast<uint16_t>(bytes.size())};
-      AddBytes(words, bytes);
-      Point at = scale(c.textDeviceOrigin);
-      words.push_back(W(at.y));
-      words.push_back(W(at.x));
-      out.Record(META_TEXTOUT, words);
+      // Each piece in a font of its character set, placed by the measured advances along
+      // the base line. A piece's font takes the slot its predecessor's does not hold, and
+      // the predecessor is deleted once the piece's font is selected.
+      const std::vector<CharsetPiece> pieces = CharsetPieces(run.text);
+      const double radians = c.textAngle * std::numbers::pi / 180;
+      double along = 0;
+      size_t unit = 0;
+      for (size_t k = 0, written = 0; k < pieces.size(); ++k) {
+        const CharsetPiece& piece = pieces[k];
+        for (; unit < piece.first && unit < c.textAdvances.size(); ++unit) along += c.textAdvances[unit];
+        if (piece.charset == kOutlineCharset) continue;  // drawn as outlines after the text
+        const int slot = static_cast<int>(written++ % 2);
+        WmfFont(out, c, scale, piece.charset);
+        out.Record(META_SELECTOBJECT, {static_cast<uint16_t>(slot)});
+        if (written > 1) out.Record(META_DELETEOBJECT, {static_cast<uint16_t>(1 - slot)});
+        firstObject = slot;
+        objects = slot + 1;
+        const std::string bytes = piece.bytes.substr(0, kMaxWmfCount);
+        std::vector<uint16_t> words{static_cast<uint16_t>(bytes.size())};
+        AddBytes(words, bytes);
+        Point at = scale(
+            PointD{c.textDeviceOrigin.x + along * std::cos(radians), c.textDeviceOrigin.y + along * std::sin(radians)});
+        words.push_back(W(at.y));
+        words.push_back(W(at.x));
+        out.Record(META_TEXTOUT, words);
+      }
       break;
     }
     case CommandKind::Image: {
@@ -227,7 +349,7 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
     case CommandKind::Page: break;
   }
   out.Record(META_RESTOREDC, {W(-1)});
-  for (int i = 0; i < objects; ++i) out.Record(META_DELETEOBJECT, {static_cast<uint16_t>(i)});
+  for (int i = firstObject; i < objects; ++i) out.Record(META_DELETEOBJECT, {static_cast<uint16_t>(i)});
 }
 
 }  // namespace
@@ -279,8 +401,12 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
   body.Record(META_SETWINDOWEXT, {W(height), W(width)});
   body.Record(META_SETBKMODE, {1});
   WmfFrameMark(body, width, height);
-  for (const RecordedCommand& c : commands)
-    if (c.kind != CommandKind::Page) WmfCommand(body, c, scale);
+  for (const RecordedCommand& c : commands) {
+    if (c.kind == CommandKind::Page) continue;
+    WmfCommand(body, c, scale);
+    if (c.kind == CommandKind::Text)
+      for (const RecordedCommand& outline : OutlineFills(c)) WmfCommand(body, outline, scale);
+  }
   body.Record(META_EOF, {});
 
   std::vector<uint16_t> words;

@@ -20,7 +20,11 @@ struct MetafileFrame {
 
 // A placeable WMF. Coordinates are written at up to 1440 units per inch (fewer when the
 // frame would not fit 16-bit coordinates); curves arrive flattened, dashed strokes are
-// written as their dashes, every command keeps its clip and its own objects. Opacity
+// written as their dashes, every command keeps its clip and its own objects. Text is 8-bit:
+// each run is cut into pieces that one font character set's code page holds (Cyrillic in
+// Windows-1251, Greek in 1253, Chinese in 936 ...), each piece in a font of that set,
+// placed by the measured advances; characters no code page holds (Armenian, Devanagari ...)
+// are drawn as their glyphs' outlines, filled in the text's colour. Opacity
 // cannot be written: anything not fully transparent is drawn opaque. The first drawing is an
 // invisible polygon over the whole frame, so that players fitting the drawn extent keep
 // the picture's proportions.

@@ -21,6 +21,7 @@
 #include <unordered_map>
 
 #include "platform/base/SafeFiles.h"
+#include "platform/base/TextMetrics.h"
 #include "platform/gfx/FileOutput.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/QtCanvas.h"
@@ -44,6 +45,10 @@ QTransform ToQTransform(const Matrix& m) {
 }
 
 QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool NeedsShapingAnywhere(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return platform::NeedsShaping(c); });
+}
 
 QPointF Mapped(PointD p, const QTransform* map) { return map ? map->map(QPointF(p.x, p.y)) : QPointF(p.x, p.y); }
 
@@ -259,7 +264,7 @@ class QtPainterBackend {
 
   void Text(const TextRun& run, const DrawContext& context) {
     if (run.font.emSize <= 0) return;
-    const QFont& font = ReferenceQFont(run.font);
+    const QFont& font = ReferenceQFont(run.font, NeedsShapingAnywhere(run.text));
     double scale = run.font.emSize / kTextReferencePixels;
     const bool glyphRuns = m_raster && !(run.font.style & (FontStyleUnderline | FontStyleStrikeout));
     // Glyphs the engine draws from its glyph cache do not follow the shapes' smoothing:
@@ -415,15 +420,17 @@ class QtPainterBackend {
 
   // The font of a family and style at the reference size, made once: a new QFont each
   // time would look its face up again on every run.
-  const QFont& ReferenceQFont(const TextFont& run) {
-    if (m_font && m_fontFamily == run.resolved && m_fontStyle == run.style) return *m_font;
+  const QFont& ReferenceQFont(const TextFont& run, bool shaped) {
+    if (m_font && m_fontFamily == run.resolved && m_fontStyle == run.style && m_fontShaped == shaped) return *m_font;
     QFont font(ToQString(run.resolved));
     font.setPixelSize(static_cast<int>(kTextReferencePixels));
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     // No ligatures, as GDI's and GDI+'s text has none: "fi" stays two letters, so a PDF
-    // or a print of the page is found by its words. Scripts that need shaping keep it.
-    font.setStyleStrategy(QFont::PreferNoShaping);
+    // or a print of the page is found by its words. A run of a script whose letters join
+    // is shaped (the engine would draw Arabic's letters apart otherwise), as the canvas
+    // measures it.
+    if (!shaped) font.setStyleStrategy(QFont::PreferNoShaping);
     font.setBold(run.style & FontStyleBold);
     font.setItalic(run.style & FontStyleItalic);
     font.setUnderline(run.style & FontStyleUnderline);
@@ -431,6 +438,7 @@ class QtPainterBackend {
     m_font = std::move(font);
     m_fontFamily = run.resolved;
     m_fontStyle = run.style;
+    m_fontShaped = shaped;
     m_fontLayouts = nullptr;
     return *m_font;
   }
@@ -469,6 +477,7 @@ class QtPainterBackend {
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;
   int m_fontStyle = 0;
+  bool m_fontShaped = false;
 };
 
 QtSurface::QtSurface() = default;

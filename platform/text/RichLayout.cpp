@@ -2,11 +2,15 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx/Font.h"
 
@@ -59,6 +63,32 @@ std::vector<bool> BreakOpportunities(const std::u16string& text) {
   static const icu::UnicodeString kNothing;
   it->setText(kNothing);
   return can;
+}
+
+// Whether the text holds a right-to-left letter (Hebrew, Arabic ...).
+bool HasRightToLeft(std::u16string_view text) {
+  for (int32_t i = 0, n = static_cast<int32_t>(text.size()); i < n;) {
+    UChar32 c;
+    U16_NEXT(text.data(), i, n, c);
+    const UCharDirection d = u_charDirection(c);
+    if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
+  }
+  return false;
+}
+
+// The embedding levels of the paragraph's characters by the bidirectional algorithm, the
+// paragraph read left to right; empty when it holds no right-to-left letter (or ICU
+// cannot tell).
+std::vector<UBiDiLevel> BidiLevels(const std::u16string& text) {
+  if (!HasRightToLeft(text)) return {};
+  UErrorCode status = U_ZERO_ERROR;
+  const auto length = static_cast<int32_t>(text.size());
+  std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(length, 0, &status), &ubidi_close);
+  if (U_FAILURE(status)) return {};
+  ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.data()), length, UBIDI_LTR, nullptr, &status);
+  const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
+  if (U_FAILURE(status) || !levels) return {};
+  return std::vector<UBiDiLevel>(levels, levels + length);
 }
 
 double LineHeight(const ParaFormat& pf, double natural) {
@@ -173,6 +203,7 @@ class ParagraphLayout {
 
   void BuildAtoms(int32_t from, int32_t to) {
     m_text = m_p.Text();
+    m_levels = BidiLevels(m_text);
     const std::vector<bool> can = BreakOpportunities(m_text);
     int32_t runStart = 0;
     for (std::size_t r = 0; r < m_p.runs.size(); ++r) {
@@ -349,6 +380,41 @@ class ParagraphLayout {
     const double natural = ascent + descent;
     line.height = LineHeight(m_p.format, natural);
     line.baseline = line.height - descent;
+    if (!m_levels.empty()) ReorderVisually(line);
+  }
+
+  // A line's right-to-left runs drawn from the right: its text boxes (not its bullet or
+  // number) take the places the bidirectional algorithm orders them in, each keeping its
+  // width and the gaps staying where they were. Each box draws its own letters in their
+  // order.
+  void ReorderVisually(Line& line) const {
+    std::size_t first = 0;
+    while (first < line.boxes.size() && line.boxes[first].start < 0) ++first;
+    const std::size_t n = line.boxes.size() - first;
+    if (n < 2) return;
+    std::vector<UBiDiLevel> levels(n);
+    bool reversed = false;
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto at = static_cast<std::size_t>(line.boxes[first + k].start - m_base);
+      levels[k] = at < m_levels.size() ? m_levels[at] : 0;
+      reversed = reversed || (levels[k] & 1);
+    }
+    if (!reversed) return;
+    std::vector<int32_t> visual(n);  // logical index of each place from the left
+    ubidi_reorderVisual(levels.data(), static_cast<int32_t>(n), visual.data());
+    std::vector<double> gaps(n, 0);
+    for (std::size_t k = 0; k + 1 < n; ++k) {
+      const Box& a = line.boxes[first + k];
+      gaps[k] = line.boxes[first + k + 1].x - (a.x + a.width);
+    }
+    std::vector<double> places(n);
+    double x = line.boxes[first].x;
+    for (std::size_t v = 0; v < n; ++v) {
+      const auto logical = static_cast<std::size_t>(visual[v]);
+      places[logical] = x;
+      x += line.boxes[first + logical].width + gaps[v];
+    }
+    for (std::size_t k = 0; k < n; ++k) line.boxes[first + k].x = places[k];
   }
 
   const gfx::Surface& m_ref;
@@ -356,6 +422,7 @@ class ParagraphLayout {
   int32_t m_base;
   double m_width;
   std::u16string m_text;
+  std::vector<UBiDiLevel> m_levels;  // empty: the paragraph reads left to right throughout
   std::vector<Atom> m_atoms;
 };
 
@@ -452,6 +519,10 @@ TwipsRect RichLayout::Render(gfx::Surface& target, double originX, double origin
       gfx::TextRun run;
       run.font = b.font;
       run.text = b.text;
+      // A right-to-left word would draw its trailing blanks on its left, before the word
+      // that reads before it: they are left out, and their room stays on the right.
+      if (b.trailing > 0 && HasRightToLeft(run.text))
+        while (!run.text.empty() && IsSpace(run.text.back())) run.text.pop_back();
       run.origin = {b.x, top};
       run.ascent = b.ascent;
       run.color = colour;
@@ -490,7 +561,8 @@ int32_t RichLayout::HitTest(double x, double y) const {
   int32_t best = line->start;
   for (const Box& b : line->boxes) {
     if (b.start < 0) continue;
-    if (x < b.x) break;
+    // Boxes are in reading order; a right-to-left run's stand from the right.
+    if (x < b.x) continue;
     best = b.start + static_cast<int32_t>(b.text.size());
     if (x < b.x + b.width) {
       for (std::size_t n = 0; n < b.text.size(); ++n) {

@@ -6,14 +6,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/document/PageSetup.h"
 #include "lv/services/PrintService.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
+#include "platform/gfx/Image.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -160,6 +164,56 @@ TEST_F(FlowExport, a_picture_holds_the_borders_and_shadows_beyond_the_shapes_box
   EXPECT_GE(greyBottom, redBottom + 2);
   EXPECT_LT(greyRight, width - 1);
   EXPECT_LT(greyBottom, height - 1);
+}
+
+// Chinese text in a shape is drawn from a fallback font, each character a piece of the
+// line: measured with the shape's own face, every character after the first started
+// inside the one before. Six characters then stand about six times as wide as one.
+TEST_F(FlowExport, a_picture_draws_chinese_characters_side_by_side) {
+  for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i)
+    if (auto* shape = dynamic_cast<TFlowShape*>(view->fcFlow->Items().GetItem(i)))
+      shape->GetPen().SetColor(vcl::TColor(0x0000FF));  // red borders: the text alone is dark
+  first->SetText("库");
+  TFlowShape* line = AddShape(view, ntRectangle, "库存检查确认", 8640);
+  line->GetPen().SetColor(vcl::TColor(0x0000FF));
+  for (int i = 0; i < view->fcFlow->Items().GetCount(); ++i)
+    if (auto* shape = dynamic_cast<TFlowShape*>(view->fcFlow->Items().GetItem(i));
+        shape && shape != first && shape != line)
+      shape->SetText("");
+  view->SaveAs().SavePngPicture(platform::FromUtf8(folder + "chinese.png").c_str(), satAll);
+  const std::optional<gfx::Bitmap> picture = gfx::Bitmap::Load(folder + "chinese.png");
+  ASSERT_TRUE(picture);
+  // The columns holding dark pixels, in runs apart by more than a character's width.
+  std::vector<std::pair<int, int>> texts;
+  for (int x = 0; x < picture->Width(); ++x) {
+    bool dark = false;
+    for (int y = 0; y < picture->Height() && !dark; ++y) {
+      const gfx::Color c = picture->GetPixel(x, y);
+      dark = c.GetR() < 110 && c.GetG() < 110 && c.GetB() < 110;
+    }
+    if (!dark) continue;
+    if (texts.empty() || x - texts.back().second > 40)
+      texts.push_back({x, x});
+    else
+      texts.back().second = x;
+  }
+  ASSERT_EQ(texts.size(), 2u) << "one character, then six";
+  const int one = texts[0].second - texts[0].first + 1, six = texts[1].second - texts[1].first + 1;
+  EXPECT_GE(six, 5.5 * one) << one << " and " << six << " pixels";
+}
+
+// The metafile keeps a shape's text in any script: 8-bit text in the code page of its
+// font's character set, which a reader decodes (Python's codecs, by the font selected
+// at each text record); libwmf's converter takes the file as well.
+TEST_F(FlowExport, the_metafile_keeps_cyrillic_greek_and_chinese_text) {
+  first->SetText("Склад Ωμέγα 库存");
+  view->SaveAs().SaveMetafilePicture(platform::FromUtf8(folder + "scripts").c_str(), satAll);
+  const std::string file = folder + "scripts.wmf";
+  const std::string script = lvtest::SourceFile("platform/gfx/tests/data/wmf_text.py");
+  std::string text = lvtest::RunTool("python3 " + Q(script) + " " + Q(file));
+  std::erase(text, '\n');  // a record for each piece of the line
+  EXPECT_NE(text.find("Склад Ωμέγα 库存"), std::string::npos) << text;
+  EXPECT_EQ(Run("wmf2svg -o /dev/null " + Q(file)), 0);
 }
 
 TEST_F(FlowExport, the_tool_file_and_the_template_are_packages_with_the_map) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/MetafileReader.h"
 #include "platform/gfx/MetafileSurface.h"
@@ -89,6 +90,50 @@ TEST(MetafileReader, WhatOurWritersWriteReadsBack) {
     EXPECT_EQ(images[0]->bitmap.GetPixel(1, 1), Color(255, 0, 0, 255));
     EXPECT_EQ(images[0]->bitmap.GetPixel(0, 0), Color(255, 255, 0, 0));
   }
+}
+
+// Text outside Windows-1252 keeps its characters: the WMF writes each piece in the code
+// page of a font character set (Cyrillic, Greek, Chinese) and draws what no code page
+// holds (Armenian) as outlines; the EMF writes UTF-16. Our reader reads both back, and
+// Python's code-page decoders read the WMF's records.
+TEST(MetafileReader, TextInEveryScriptReadsBackFromBothFormats) {
+  const std::u16string coded = u"Склад Ωμέγα 库存 café — ok ", outlined = u"Բարեւ";
+  MetafileSurface drawing(600, 100);
+  DeviceContext dc(drawing);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(0x0000C0);
+  dc.SelectFont({-16, 0, 400, false, false, false, u"Arial"});
+  dc.TextOut(12, 40, coded + outlined);
+  for (bool enhanced : {false, true}) {
+    SCOPED_TRACE(enhanced ? "EMF" : "WMF");
+    MetafileReadResult read = ReadMetafile(enhanced ? drawing.EmfBytes() : drawing.WmfBytes());
+    ASSERT_TRUE(read.picture) << read.error;
+    std::u16string back;
+    double x = -1;
+    for (const RecordedCommand* c : OfKind(*read.picture->picture, CommandKind::Text)) {
+      back += c->text.text;
+      EXPECT_GT(c->textDeviceOrigin.x, x) << "each piece after the one before";
+      x = c->textDeviceOrigin.x;
+    }
+    EXPECT_EQ(back, enhanced ? coded + outlined : coded);
+    if (enhanced) continue;
+    // The outlines in the text's colour, after the last piece of text, on the line.
+    auto fills = OfKind(*read.picture->picture, CommandKind::Fill);
+    std::erase_if(fills, [](const RecordedCommand* c) { return c->fill.color.ToCOLORREF() != 0x0000C0u; });
+    ASSERT_EQ(fills.size(), 1u);
+    const RectD glyphs = Bounds(fills[0]->device);
+    EXPECT_GT(glyphs.left, x);
+    EXPECT_GT(glyphs.Width(), 16 * 2);
+    EXPECT_GT(glyphs.top, 40);          // the capitals' tops below the line's top
+    EXPECT_LT(glyphs.bottom, 40 + 24);  // the deepest descender within half an em below the cell
+  }
+  const std::vector<uint8_t> wmf = drawing.WmfBytes();
+  const std::string path = lvtest::FreshPath("metafile/scripts.wmf");
+  lvtest::WriteAll(path, std::string(wmf.begin(), wmf.end()));
+  std::string lines = lvtest::RunTool("python3 " + lvtest::ShellQuoted(lvtest::DataFile("wmf_text.py")) + " " +
+                                      lvtest::ShellQuoted(path));
+  std::erase(lines, '\n');
+  EXPECT_EQ(lines, platform::ToUtf8(coded));
 }
 
 // A placeable WMF made by a script, record by record.
