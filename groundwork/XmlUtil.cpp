@@ -9,6 +9,7 @@
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -715,6 +716,13 @@ class CBackgroundFreer {
       lock.unlock();
       xmlFreeDoc(doc);
       lock.lock();
+      if (m_queue.empty()) {
+        // The last of a batch: the heap's free pages go back to the system. An open frees its
+        // whole parse at once, which the process would otherwise keep resident for good.
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+      }
       ++m_freed;
       m_done.notify_all();
     }
