@@ -717,10 +717,9 @@ class CBackgroundFreer {
       xmlFreeDoc(doc);
       lock.lock();
       if (m_queue.empty()) {
-        // The last of a batch: the heap's free pages go back to the system. An open frees its
-        // whole parse at once, which the process would otherwise keep resident for good.
+        // The last of a batch (an open frees its whole parse at once).
         lock.unlock();
-        malloc_trim(0);
+        ReleaseFreedHeap();
         lock.lock();
       }
       ++m_freed;
@@ -750,6 +749,8 @@ void FreeXMLDocInBackground(_xmlDoc* doc) {
 }
 
 void WaitForBackgroundXMLFrees() { BackgroundFreer().Wait(); }
+
+void ReleaseFreedHeap() { malloc_trim(0); }
 
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive) { return doc ? xmlCopyDoc(doc, recursive) : nullptr; }
 
