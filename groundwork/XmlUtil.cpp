@@ -9,6 +9,7 @@
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltutils.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -715,6 +716,12 @@ class CBackgroundFreer {
       lock.unlock();
       xmlFreeDoc(doc);
       lock.lock();
+      if (m_queue.empty()) {
+        // The last of a batch (an open frees its whole parse at once).
+        lock.unlock();
+        ReleaseFreedHeap();
+        lock.lock();
+      }
       ++m_freed;
       m_done.notify_all();
     }
@@ -742,6 +749,8 @@ void FreeXMLDocInBackground(_xmlDoc* doc) {
 }
 
 void WaitForBackgroundXMLFrees() { BackgroundFreer().Wait(); }
+
+void ReleaseFreedHeap() { malloc_trim(0); }
 
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive) { return doc ? xmlCopyDoc(doc, recursive) : nullptr; }
 

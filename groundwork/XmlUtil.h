@@ -114,6 +114,9 @@ void FreeXMLDoc(_xmlDoc* doc);
 void FreeXMLDocInBackground(_xmlDoc* doc);
 // Returns once every document handed to FreeXMLDocInBackground so far has been freed.
 void WaitForBackgroundXMLFrees();
+// Gives the heap's free pages back to the system: after a whole document was freed (an
+// open's parse, a save's written copy) the process would otherwise keep them resident.
+void ReleaseFreedHeap();
 // recursive 1 copies the tree, 0 the document record alone.
 _xmlDoc* CopyXMLDoc(_xmlDoc* doc, int recursive);
 // The previous root is unlinked, not freed.

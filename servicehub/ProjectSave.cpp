@@ -182,6 +182,8 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
     // Reported and not fatal: the target is as it was and the project keeps its changes.
     result = fsMoveFailed;
   }
+  // The written copy of the project is freed: its pages go back to the system.
+  ReleaseFreedHeap();
   // The hold follows the file written; after a failure it stays on the project's own file.
   if (released) LockProject(result == fsSaved ? target : m_projectFile);
   if (result != fsSaved) return result;

@@ -62,7 +62,7 @@ bool OfferEngineElements(IDispatch* document, CHtmlElemAccess* visitor) {
   const size_t length = model.AllElements().size();
   for (size_t i = 0; i < length; ++i) {
     const std::vector<html::Element*>& all = model.AllElements();
-    if (i >= all.size()) continue;
+    if (i >= all.size() || !visitor->MayWant(*all[i])) continue;
     IHTMLElement* found = nullptr;
     if (html::QueryNode(*all[i], IID_IHTMLElement, reinterpret_cast<void**>(&found)) != S_OK || !found) continue;
     ComPtr<IHTMLElement> element = ComPtr<IHTMLElement>::Adopt(found);
@@ -257,9 +257,23 @@ bool CHtmlElemFindDataTableAttr::OnElementFound(IHTMLElement* element) {
   return true;
 }
 
+// Only an element with a control kind can be a control.
+bool CHtmlElemFindCLVControls::MayWant(const html::Element& element) {
+  const std::u16string* kind = element.GetAttribute(m_controlName.m_str ? m_controlName.m_str : u"");
+  if (!kind || kind->empty()) return false;
+  m_checked = &element;
+  m_checkedKind = *kind;
+  return true;
+}
+
 bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
-  m_kind.clear();
-  GetHTMLNodeAttribute(element, m_controlName, m_kind);
+  const html::Element* checked = std::exchange(m_checked, nullptr);
+  if (checked && html::NodeFromInterface(element) == checked) {
+    m_kind = m_checkedKind;
+  } else {
+    m_kind.clear();
+    GetHTMLNodeAttribute(element, m_controlName, m_kind);
+  }
   if (m_kind.empty()) return true;
   for (const std::u16string& excluded : m_exclude)
     if (excluded == m_kind) return true;

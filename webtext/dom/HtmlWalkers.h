@@ -12,10 +12,17 @@
 #include "platform/html/mshtml/MsHtml.h"
 #include "webtext/dom/HtmlQuery.h"
 
+namespace html {
+class Element;
+}
+
 class CHtmlElemAccess {
  public:
   virtual ~CHtmlElemAccess() = default;
   virtual bool OnElementFound(IHTMLElement* element) = 0;
+  // Over one of our own engine's documents, IterateHtmlDoc does not offer an element this
+  // answers false for: a look at the model costs far less than handing the element out.
+  virtual bool MayWant(const html::Element&) { return true; }
 
   // Tags to which IterateHtmlDoc restricts the walk (none: every element), and whether
   // the elements of those tags come in document order.
@@ -137,6 +144,7 @@ class CHtmlElemFindDataTableAttr : public CHtmlElemAccess {
 class CHtmlElemFindCLVControls : public CHtmlElemAccess, public CHtmlElemFoundList {
  public:
   bool OnElementFound(IHTMLElement* element) override;
+  bool MayWant(const html::Element& element) override;
   void AddToExcludeList(const char16_t* kind) { m_exclude.emplace_back(kind ? kind : u""); }
   bool IsCtrlFound() const { return !m_found.empty(); }
 
@@ -144,6 +152,9 @@ class CHtmlElemFindCLVControls : public CHtmlElemAccess, public CHtmlElemFoundLi
   std::vector<std::u16string> m_exclude;
   ATL::CComBSTR m_controlName{u"clv:control"};  // made once, read for every element
   std::u16string m_kind;
+  // The engine element MayWant let through last and its kind, read once for both.
+  const html::Element* m_checked = nullptr;
+  std::u16string m_checkedKind;
 };
 
 // The cell that holds the element, the element itself included (null when none).

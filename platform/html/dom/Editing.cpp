@@ -76,15 +76,67 @@ void UndoManager::AddChange(Unit& unit, Change c) {
     Change& last = unit.changes.back();
     if (last.kind == c.kind && last.target.get() == c.target.get() && last.values &&
         last.values->name == c.values->name) {
-      // The first old value stays; the last new one replaces the one between.
-      unit.bytes -= ValueBytes(*last.values);
-      last.values->newValue = std::move(c.values->newValue);
-      unit.bytes += ValueBytes(*last.values);
-      return;
+      const size_t before = ValueBytes(*last.values);
+      bool merged = true;
+      if (c.kind == Mutation::CharacterData)
+        merged = MergeText(*last.values, *c.values);
+      else
+        last.values->newValue = std::move(c.values->newValue);  // the first old value stays
+      if (merged) {
+        unit.bytes = unit.bytes - before + ValueBytes(*last.values);
+        return;
+      }
     }
   }
   if (c.values) unit.bytes += ValueBytes(*c.values);
   unit.changes.push_back(std::move(c));
+}
+
+bool UndoManager::MergeText(Values& last, Values& next) {
+  std::u16string& lastOld = *last.oldValue;
+  std::u16string& lastNew = *last.newValue;
+  const std::u16string& nextOld = *next.oldValue;
+  const std::u16string& nextNew = *next.newValue;
+  if (next.offset < 0) {
+    // A whole new text: the change becomes whole, the text before `last` put together from
+    // the one before `next`.
+    if (last.offset >= 0) {
+      if (size_t(last.offset) + lastNew.size() > nextOld.size()) return false;
+      std::u16string first = nextOld;
+      first.replace(size_t(last.offset), lastNew.size(), lastOld);
+      lastOld = std::move(first);
+      last.offset = -1;
+    }
+    lastNew = nextNew;
+    return true;
+  }
+  if (last.offset < 0) {
+    if (size_t(next.offset) + nextOld.size() > lastNew.size()) return false;
+    lastNew.replace(size_t(next.offset), nextOld.size(), nextNew);
+    return true;
+  }
+  // Two splices, placed on the text between them: `last` inserted [o1, e1), `next` replaced
+  // [o2, e2). They become one when they meet or overlap.
+  const size_t o1 = size_t(last.offset), e1 = o1 + lastNew.size();
+  const size_t o2 = size_t(next.offset), e2 = o2 + nextOld.size();
+  if (o2 > e1 || e2 < o1) return false;
+  if (o2 >= o1 && e2 <= e1) {
+    // Inside what `last` inserted (typing on, or taking back what was just typed): in place.
+    lastNew.replace(o2 - o1, nextOld.size(), nextNew);
+    return true;
+  }
+  // The units `next` removed outside `last`'s insertion were there before `last` too; the
+  // units `last` inserted outside `next`'s range are still there after it.
+  std::u16string removed = nextOld.substr(0, o2 < o1 ? o1 - o2 : 0);
+  removed += lastOld;
+  if (e2 > e1) removed.append(nextOld, e1 - o2, std::u16string::npos);
+  std::u16string inserted = lastNew.substr(0, o1 < o2 ? o2 - o1 : 0);
+  inserted += nextNew;
+  if (e1 > e2) inserted.append(lastNew, e2 - o1, std::u16string::npos);
+  last.offset = long(std::min(o1, o2));
+  lastOld = std::move(removed);
+  lastNew = std::move(inserted);
+  return true;
 }
 
 void UndoManager::Record(const Mutation& m) {
@@ -100,7 +152,18 @@ void UndoManager::Record(const Mutation& m) {
     case Mutation::CharacterData:
       c.values = std::make_unique<Values>();
       c.values->name = m.name;
-      if (m.oldValue) c.values->oldValue = *m.oldValue;
+      if (m.kind == Mutation::CharacterData && m.spliceOffset >= 0) {
+        // Only the spliced units: a copy of the whole text for every key made typing quadratic.
+        const std::u16string& data = static_cast<CharacterData*>(m.target)->Data();
+        c.values->offset = m.spliceOffset;
+        c.values->oldValue = std::u16string(m.spliceRemovedText);
+        c.values->newValue = data.substr(size_t(m.spliceOffset), size_t(m.spliceInserted));
+        break;
+      }
+      if (m.kind == Mutation::CharacterData)
+        c.values->oldValue = m.oldValue ? *m.oldValue : std::u16string();
+      else if (m.oldValue)
+        c.values->oldValue = *m.oldValue;
       if (m.kind == Mutation::CharacterData)
         c.values->newValue = static_cast<CharacterData*>(m.target)->Data();
       else if (const std::u16string* v = static_cast<Element*>(m.target)->GetAttribute(m.name))
@@ -139,10 +202,16 @@ void UndoManager::Apply(const Change& c, bool undo) {
         e->RemoveAttribute(c.values->name);
       break;
     }
-    case Mutation::CharacterData:
-      static_cast<CharacterData*>(c.target.get())
-          ->SetData(undo ? c.values->oldValue.value_or(u"") : c.values->newValue.value_or(u""));
+    case Mutation::CharacterData: {
+      auto* text = static_cast<CharacterData*>(c.target.get());
+      const std::u16string& from = undo ? *c.values->newValue : *c.values->oldValue;
+      const std::u16string& to = undo ? *c.values->oldValue : *c.values->newValue;
+      if (c.values->offset >= 0)
+        text->ReplaceData(size_t(c.values->offset), from.size(), to);
+      else
+        text->SetData(to);
       break;
+    }
     default: break;
   }
 }

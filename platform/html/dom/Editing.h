@@ -102,9 +102,13 @@ class UndoManager {
  private:
   // The values of an attribute or text change, kept apart: most changes of an editing
   // command are insertions and removals, and a unit holds many of them.
+  // A text change from a splice keeps only the spliced units: at `offset`, `oldValue` (the
+  // units removed) gave way to `newValue` (the units inserted); offset -1 keeps whole
+  // values, as an attribute change does.
   struct Values {
     std::u16string name;
     std::optional<std::u16string> oldValue, newValue;
+    long offset = -1;
   };
   struct Change {
     Mutation::Kind kind;
@@ -125,6 +129,9 @@ class UndoManager {
   // Adds the change to the open unit, as one with the unit's last change when both change
   // the same text or attribute.
   static void AddChange(Unit& unit, Change c);
+  // Folds the text change `next` into `last` (both of one node, `next` after `last`); false
+  // when the two cannot be one change (splices apart from each other).
+  static bool MergeText(Values& last, Values& next);
   void Push(Stack& stack, Unit unit);
   static Unit Pop(Stack& stack);
   Unit Opened(std::u16string title) const;

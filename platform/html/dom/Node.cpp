@@ -218,13 +218,24 @@ void CharacterData::SetData(std::u16string data) {
 void CharacterData::ReplaceData(size_t offset, size_t count, std::u16string_view text) {
   offset = std::min(offset, data_.size());
   count = std::min(count, data_.size() - offset);
-  std::u16string old = data_;
+  // Only the replaced units are kept for the record: a copy of the whole old text for every
+  // keystroke made a run of typing quadratic.
+  const std::u16string removed = data_.substr(offset, count);
   data_.replace(offset, count, text);
-  Mutation m{Mutation::CharacterData, this, nullptr, {}, &old};
+  Mutation m{Mutation::CharacterData, this, nullptr, {}, nullptr};
   m.spliceOffset = long(offset);
   m.spliceRemoved = long(count);
   m.spliceInserted = long(text.size());
+  m.spliceRemovedText = removed;
   OwnerDocument().Notify(m);
+}
+
+std::u16string OldCharacterData(const Mutation& m) {
+  if (m.kind != Mutation::CharacterData) return {};
+  if (m.spliceOffset < 0) return m.oldValue ? *m.oldValue : std::u16string();
+  std::u16string old = static_cast<const CharacterData*>(m.target)->Data();
+  old.replace(size_t(m.spliceOffset), size_t(m.spliceInserted), m.spliceRemovedText);
+  return old;
 }
 
 Ref<Node> Text::CloneSelf() const { return MakeRef<Text>(&OwnerDocument(), Data()); }

@@ -240,11 +240,18 @@ struct Mutation {
   const std::u16string* oldValue = nullptr;  // the value before (null when there was none)
   Node* before = nullptr;                    // Removed: the sibling the child stood before (null: it was last)
   // CharacterData from ReplaceData: the place and size of the change (offset -1: unknown,
-  // the whole data may have changed).
+  // the whole data may have changed, and `oldValue` holds the whole text before). A splice
+  // carries only the units it removed, never the whole old text (`OldCharacterData` puts
+  // that together for an observer that wants it).
   long spliceOffset = -1;
   long spliceRemoved = 0;
   long spliceInserted = 0;
+  std::u16string_view spliceRemovedText = {};
 };
+
+// The whole text of a CharacterData change's target before the change, while the
+// mutation is being reported.
+std::u16string OldCharacterData(const Mutation& m);
 
 class MutationObserver {
  public:

@@ -498,6 +498,68 @@ TEST(HtmlUndo, ARunOfTypingKeepsItsTextOnceBeforeAndOnceAfter) {
   EXPECT_EQ(text->Data(), u"start" + std::u16string(kKeys, u'x') + u"y");
 }
 
+// Splices of one text inside a unit are kept as one splice where they meet (typing on,
+// backspacing into the old text, deleting ahead, retyping over a selection) and apart where
+// they do not: every sequence undoes to the text before it and redoes to the text after,
+// and a run of typed keys keeps only what it typed.
+TEST(HtmlUndo, SplicesOfOneTextUndoAndRedoAsOneUnit) {
+  struct Splice {
+    size_t offset, count;
+    const char16_t* text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Splice> splices;
+    const char16_t* after;
+  } cases[] = {
+      {"typing on", {{5, 0, u"a"}, {6, 0, u"b"}, {7, 0, u"c"}}, u"startabc text"},
+      {"typing then backspacing into the old text",
+       {{5, 0, u"ab"}, {6, 1, u""}, {5, 1, u""}, {4, 1, u""}},
+       u"star text"},
+      {"deleting ahead then typing", {{5, 1, u""}, {5, 1, u""}, {5, 0, u"X"}}, u"startXext"},
+      {"over a selection, then past its end", {{2, 5, u"Z"}, {3, 2, u"YY"}}, u"stZYYt"},
+      {"a wider splice over the last", {{4, 1, u"QQ"}, {2, 6, u""}}, u"stext"},
+      {"apart, then joining both", {{1, 0, u"1"}, {9, 0, u"2"}, {2, 7, u""}}, u"s12xt"},
+      {"the whole text set between splices", {{0, 0, u"<"}, {~size_t{0}, 0, u"new"}, {3, 0, u">"}}, u"new>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    html::Ref<html::Document> doc = html::ParseDocument("<p id=a>start text</p>");
+    html::EditContext context(*doc);
+    html::UndoManager& undo = context.Undo();
+    auto* text = static_cast<html::CharacterData*>(doc->FindById(u"a")->FirstChild());
+    undo.Begin(u"Typing");
+    for (size_t i = 0; i < c.splices.size(); ++i) {
+      if (i > 0) ASSERT_TRUE(undo.Reopen());
+      const Splice& s = c.splices[i];
+      if (s.offset == ~size_t{0})
+        text->SetData(s.text);
+      else
+        text->ReplaceData(s.offset, s.count, s.text);
+      undo.End();
+    }
+    ASSERT_EQ(text->Data(), c.after);
+    ASSERT_TRUE(undo.Undo());
+    EXPECT_EQ(lvtest::Utf8(text->Data()), "start text");
+    EXPECT_FALSE(undo.CanUndo());
+    ASSERT_TRUE(undo.Redo());
+    EXPECT_EQ(text->Data(), c.after);
+  }
+  // A long run keeps the keys it typed and what they replaced, not the text around them.
+  html::Ref<html::Document> doc = html::ParseDocument("<p id=a>" + std::string(5000, 'o') + "</p>");
+  html::EditContext context(*doc);
+  auto* text = static_cast<html::CharacterData*>(doc->FindById(u"a")->FirstChild());
+  context.Undo().Begin(u"Typing");
+  for (size_t i = 0; i < 100; ++i) {
+    if (i > 0) ASSERT_TRUE(context.Undo().Reopen());
+    text->ReplaceData(2500 + i, 0, u"x");
+    context.Undo().End();
+  }
+  EXPECT_LE(context.Undo().UndoBytes(), 200 * sizeof(char16_t)) << "the node's whole text kept";
+  ASSERT_TRUE(context.Undo().Undo());
+  EXPECT_EQ(text->Data(), std::u16string(5000, u'o'));
+}
+
 TEST(HtmlCommands, FormatsToggleLatchAndUndo) {
   struct Case {
     DWORD id;

@@ -20,7 +20,10 @@ class Recorder final : public html::MutationObserver {
     line += " " + name(m.target);
     if (m.child) line += " " + name(m.child);
     if (!m.name.empty()) line += " " + lvtest::Utf8(m.name);
-    line += m.oldValue ? " was=" + lvtest::Utf8(*m.oldValue) : std::string();
+    if (m.kind == html::Mutation::CharacterData)
+      line += " was=" + lvtest::Utf8(html::OldCharacterData(m));
+    else if (m.oldValue)
+      line += " was=" + lvtest::Utf8(*m.oldValue);
     lines.push_back(line);
   }
   std::vector<std::string> lines;
