@@ -159,11 +159,18 @@ _xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioInde
   xmlNode* caption = CreateNode(connector, "Caption", nullptr);
   if (!caption) return nullptr;
   xmlNode* xform = index.Child(shape, "TextXForm");
-  if (!xform) return caption;
-  const double pinX = Number(index, xform, "TxtPinX"), pinY = Number(index, xform, "TxtPinY");
-  const double width = Number(index, xform, "TxtWidth"), height = Number(index, xform, "TxtHeight");
   xmlNode* text = index.Child(shape, "Text");
   const bool visible = text && !GetNodeValue(text).empty();
+  // A connector whose text block takes its place from its master writes no text transform:
+  // its text still reaches the caption, in the diagram's own caption box at the begin
+  // point (the diagram places a caption at the middle of its connector). Without text the
+  // caption stays empty.
+  if (!xform && !visible) return caption;
+  constexpr double kCaptionWidth = 1.0, kCaptionHeight = 0.2;  // inches
+  const double pinX = xform ? Number(index, xform, "TxtPinX") : 0.0;
+  const double pinY = xform ? Number(index, xform, "TxtPinY") : 0.0;
+  const double width = xform ? Number(index, xform, "TxtWidth") : kCaptionWidth;
+  const double height = xform ? Number(index, xform, "TxtHeight") : kCaptionHeight;
   SetAttributes(caption,
                 {{"ID", ""},
                  {"PageID", "0"},

@@ -70,6 +70,7 @@ std::size_t CountVisioShapes(_xmlNode* top, const VisioIndex& index, std::size_t
 namespace {
 
 constexpr char kPagesPath[] = "/Visio:VisioDocument/Visio:Pages/Visio:Page";
+constexpr char kMapNamePath[] = "//Flowchart/Document/Name";
 constexpr char kDiagramDataPath[] = "//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data";
 constexpr char16_t kTemplateName[] = u"Internals/Visio Process Map.lvt";
 
@@ -94,6 +95,32 @@ void MarkDiagramUtf8(xmlNode* data) {
   }
   xmlNode* type = xmlNewDocNode(data->doc, data->ns, ToXmlChar("Type"), ToXmlChar(kUtf8Type));
   if (type) xmlAddPrevSibling(data, type);
+}
+
+// A background page holds what foreground pages show behind their own shapes (a border,
+// a title block, a logo): no process of its own, and the map has no layer that would stay
+// behind the items of every page using it. It becomes no map.
+bool IsBackgroundPage(const xmlNode* page) {
+  const std::string background = VisioAttribute(page, "Background");
+  return background == "1" || background == "true";
+}
+
+// The name the user gave the page (its local "Name", else its universal "NameU"), without
+// the white space around it and at most as long as a tool's name may be typed; empty when
+// the page has none, and the map keeps the template's name.
+std::string PageName(const xmlNode* page) {
+  constexpr std::size_t kMaxNameLength = 256;
+  for (const char* attribute : {"Name", "NameU"}) {
+    std::u16string name = Trim(FromUtf8(VisioAttribute(page, attribute)).c_str());
+    if (name.empty()) continue;
+    if (name.size() > kMaxNameLength) {
+      std::size_t cut = kMaxNameLength;
+      if (cut > 0 && name[cut - 1] >= 0xD800 && name[cut - 1] < 0xDC00) --cut;  // not between a pair's halves
+      name.resize(cut);
+    }
+    return ToUtf8(name);
+  }
+  return std::string();
 }
 
 // Whether the pages hold more shapes and connectors (at any depth of groups) than the
@@ -481,9 +508,18 @@ class CPageConverter {
     m_state.StartPage();
     const int pageId = ReadInt(GetNodeAttrib(page, "ID"));
     const std::string connectsKey = std::to_string(pageId);
+    if (IsBackgroundPage(page)) {
+      if (--m_pagesToCome[connectsKey] == 0) m_index.ReleaseConnects(connectsKey);
+      return false;
+    }
     xmlDoc* templateDoc = m_loadTemplate();
     if (!templateDoc) return false;
     CDoXPath templ(templateDoc, nullptr);
+    // The map is named after its page, before its shapes take the map's name into their
+    // activities; the project's rule for a name already taken applies when it opens.
+    const std::string name = PageName(page);
+    if (xmlNode* mapName = name.empty() ? nullptr : templ.DoXPath(kMapNamePath))
+      SetNodeValue(mapName, name.c_str(), true);
     xmlNode* data = templ.DoXPath(kDiagramDataPath);
     if (data) MarkDiagramUtf8(data);
     xmlDoc* diagram = data ? NewXML(nullptr) : nullptr;

@@ -168,8 +168,11 @@ _xmlNode* AddActivityObject(_xmlNode* collection, const ActivityData& activity);
 
 // ---- Transform and units ----
 
+// The height of a new drawing's page (a Letter sheet upright), in inches.
+inline constexpr double kDefaultVisioPageHeight = 11.0;
 // A Visio y (inches upwards from the page bottom) as inches down from the top of the page
-// with that ID; 0 when the page or its height is missing or y lies above the page.
+// with that ID; 0 when y lies above the page. A page that is missing or gives no height
+// counts as kDefaultVisioPageHeight high.
 double FlipVisioPageY(const VisioIndex& index, int pageId, double y);
 // Inches to twips, cut toward zero and held within the int range.
 int32_t InchesToTwips(double inches);
@@ -320,7 +323,8 @@ _xmlNode* WriteLinkBegin(_xmlNode* connector, _xmlNode* shape, const VisioIndex&
 _xmlNode* WriteLinkEnd(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, const VisioConnectorPath& path,
                        int topAdjust);
 _xmlNode* WriteLinkPoints(_xmlNode* connector, const VisioConnectorPath& path, int topAdjust);
-// The connector's "Caption" from its text block.
+// The connector's "Caption" from its text block; empty (no attributes) for a connector
+// with neither a text transform nor text.
 _xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioIndex& index, double beginX, double beginY,
                            int topAdjust);
 // The "Connector" item of a 1-D connector shape; null without a 1-D transform or geometry

@@ -367,8 +367,11 @@ double FlipVisioPageY(const VisioIndex& index, int pageId, double y) {
   xmlNode* sheet = page ? index.Child(page, "PageSheet") : nullptr;
   xmlNode* props = sheet ? index.Child(sheet, "PageProps") : nullptr;
   bool present = false;
-  const double height = props ? CellValue(index, props, "PageHeight", &present) : 0.0;
-  if (!present) return 0.0;
+  double height = props ? CellValue(index, props, "PageHeight", &present) : 0.0;
+  // A page that does not say how high it is (no sheet, no height, or one that is no
+  // length) is as high as a new drawing's page: flipped against nothing, every shape
+  // would lie above the canvas.
+  if (!present || !(height > 0)) height = kDefaultVisioPageHeight;
   return y <= height ? height - y : 0.0;
 }
 

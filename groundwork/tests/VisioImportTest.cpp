@@ -494,8 +494,9 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
                               "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps>"
                               "</PageSheet><Shapes>" +
                               Connector("3", 3, 4, 1, 4, "<LineTo><X>-2</X><Y>0</Y></LineTo>") + process + routed +
-                              "<Shape ID='5' Type='Shape' NameU='Line connector'><XForm1D/></Shape>" + "</Shapes>" +
-                              connects + "</Page></Pages></VisioDocument>";
+                              "<Shape ID='5' Type='Shape' NameU='Line connector'><XForm1D/></Shape>" +
+                              Connector("6", 1, 8, 3, 8, "<LineTo><X>2</X><Y>0</Y></LineTo>", "<Text>no</Text>") +
+                              "</Shapes>" + connects + "</Page></Pages></VisioDocument>";
   const std::vector<std::string> diagrams = Convert(drawing);
   ASSERT_EQ(diagrams.size(), 1u);
   xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
@@ -535,6 +536,13 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
   EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Background"), "Color=-1 PatternColor=0 PatternStyle=0 ");
   EXPECT_EQ(count("//Connector[@PageID='4']/Caption/Text"), 1u);
   EXPECT_EQ(count("//Connector[@PageID='3']/Caption/@*"), 0u);
+  // Connector 6 has text but no text transform: its text is kept, in a box of its own at
+  // its begin point.
+  EXPECT_EQ(attributes("//Connector[@PageID='6']/Caption"),
+            "ID= PageID=0 ZOrder=9999 Visible=-1 Selectable=0 Moveable=0 SizeableX=0 SizeableY=0 Preview=0 "
+            "LayoutHint=0 Style=Connector Tag=0 Type=1 Left=720 Top=576 Width=1440 Height=288 Linkable=-1 "
+            "IsExpanded=-1 ShapeAngle=0 FlipVertical=0 FlipHorizontal=0 TextPosition=0 ");
+  EXPECT_EQ(::GetNodeValue(::DoXPath("//Connector[@PageID='6']/Caption/Text/PlainText", doc)), "no");
   EXPECT_EQ(count("//Connector[@PageID='5']"), 0u);
   // Every glued end is recorded on its shape. Connectors 3 and 4 name sheets that the
   // registry does not hold under those IDs ("Process.1" has no master, so its sheet name
@@ -550,6 +558,74 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
   }
   EXPECT_EQ(links, "1: 3/1 4/1;2: 5/1 3/2 4/2;");
   ::FreeXMLDoc(doc);
+}
+
+// What each converted page's project says: its map's name, the first shape's top and the
+// "processmap" its activities name, one line per project (streamed and whole tree alike).
+std::vector<std::string> PageSummaries(const std::string& drawingText) {
+  std::vector<std::string> summaries;
+  Convert(drawingText);  // the stream and the tree agree
+  for (const std::string& project : Projects(drawingText, "visio-process-map.lvt", false)) {
+    xmlDoc* doc = ::ParseXML(project.c_str(), static_cast<int>(project.size()));
+    std::string summary = ::GetNodeValue(::DoXPath("//Flowchart/Document/Name", doc));
+    xmlNode* data = ::DoXPath("//Flowchart/Document/Storages/Storage[Name='diagram-xml']/Data", doc);
+    xmlDoc* diagram = nullptr;
+    if (data) {
+      const std::string text = ::GetCDataValue(data);
+      diagram = ::ParseXML(text.c_str(), static_cast<int>(text.size()));
+    }
+    if (xmlNode* shape = diagram ? ::DoXPath("/Diagram/Shape", diagram) : nullptr)
+      summary += " top " + ::GetNodeAttrib(shape, "Top") + " of " +
+                 ::GetNodeValue(::DoXPath("CustomProps/CustomProp[@Name='processmap']", shape));
+    ::FreeXMLDoc(diagram);
+    ::FreeXMLDoc(doc);
+    summaries.push_back(summary);
+  }
+  return summaries;
+}
+
+// A background page becomes no map; each map is named after its page (its Name, else its
+// NameU, trimmed and no longer than a tool's name; the template's name when it has none);
+// a page that gives no height is a new drawing's page, 11 inches high, so that its shapes
+// lie on the canvas and not above it.
+TEST(VisioImport, PagesBecomeMapsNamedAfterThemAndBackgroundPagesBecomeNone) {
+  const auto page = [](const std::string& attributes, const std::string& sheet) {
+    return "<Page " + attributes + ">" + sheet + "<Shapes><Shape ID='1' Type='Shape' NameU='Process'>" +
+           Pin(2, 10, 1, 1) + "<Text>Step</Text></Shape></Shapes></Page>";
+  };
+  const auto height = [](const char* inches) {
+    return std::string("<PageSheet><PageProps><PageHeight>") + inches + "</PageHeight></PageProps></PageSheet>";
+  };
+  const std::string longName(300, 'n');
+  const struct Case {
+    const char* what;
+    std::string pages;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"named pages and a background page",
+       page("ID='0' NameU='Flow 1' Name='Flow 1' BackPage='3'", height("11")) +
+           page("ID='3' NameU='Background-1' Name='Background-1' Background='1'", height("11")) +
+           page("ID='4' NameU='Flow 2' Name='Ablauf 2' BackPage='3'", height("11")),
+       {"Flow 1 top 720 of Flow 1", "Ablauf 2 top 720 of Ablauf 2"}},
+      {"a universal name only, trimmed",
+       page("ID='0' NameU='  Returns '", height("11")),
+       {"Returns top 720 of Returns"}},
+      {"no name",
+       page("ID='0'", height("11")) + page("ID='1' Name=' '", height("11")),
+       {"Process Map top 720 of Process Map", "Process Map top 720 of Process Map"}},
+      {"a name longer than a tool's",
+       page("ID='0' Name='" + longName + "'", height("11")),
+       {std::string(256, 'n') + " top 720 of " + std::string(256, 'n')}},
+      {"background written as a word",
+       page("ID='0' Name='B' Background='true'", "") + page("ID='1' Name='F'", ""),
+       {"F top 720 of F"}},
+      {"no page sheet", page("ID='0' Name='F'", ""), {"F top 720 of F"}},
+      {"no page height", page("ID='0' Name='F'", "<PageSheet><PageProps/></PageSheet>"), {"F top 720 of F"}},
+      {"a height that is no length", page("ID='0' Name='F'", height("0")), {"F top 720 of F"}},
+      {"a short page keeps its height", page("ID='0' Name='F'", height("10.5")), {"F top 0 of F"}},
+      {"only a background page", page("ID='0' Name='B' Background='1'", height("11")), {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PageSummaries(Drawing(c.pages)), c.expected) << c.what;
 }
 
 // A cross-functional chart with groups, connectors and formatting, converted and checked by

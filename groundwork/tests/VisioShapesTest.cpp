@@ -298,8 +298,10 @@ TEST(VisioTransform, BoxesInTwipsFromTheTopLeft) {
 
 TEST(VisioTransform, PageFlipAndGroupExtent) {
   const Drawing drawing("", "", Page("1", "11", "") + Page("2", "x", "") + "<Page ID='3'/>");
+  // A page without a height that is a length, without a sheet or not in the drawing is a
+  // new drawing's page, 11 inches high.
   const std::vector<std::pair<std::pair<int, double>, double>> flips = {{{1, 2.5}, 8.5}, {{1, 11}, 0}, {{1, 12}, 0},
-                                                                        {{2, 1}, 0},     {{3, 1}, 0},  {{9, 1}, 0}};
+                                                                        {{2, 1}, 10},    {{3, 1}, 10}, {{9, 1}, 10}};
   for (const auto& [input, expected] : flips)
     EXPECT_DOUBLE_EQ(FlipVisioPageY(drawing.Index(), input.first, input.second), expected)
         << input.first << " " << input.second;

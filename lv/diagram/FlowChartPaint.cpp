@@ -43,7 +43,9 @@ TRect Grown(const TRect& r, long long by) {
 }
 
 TRect United(const TRect& a, const TRect& b) {
-  if (b.Width() <= 0 && b.Height() <= 0 && b.Left == 0 && b.Top == 0) return a;
+  // The empty rectangle at the origin adds nothing (its corner first: a rectangle from
+  // the int range's one end to the other has no width an int can hold).
+  if (b.Left == 0 && b.Top == 0 && b.Right <= 0 && b.Bottom <= 0) return a;
   return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 

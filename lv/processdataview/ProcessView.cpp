@@ -45,7 +45,6 @@ namespace {
 constexpr int kHelpContext = 120;
 constexpr int kActivityTimerInterval = 1000;
 // The project document's interface, which the view model asks for.
-constexpr GUID kProjectDocumentIid = {0x288085E8, 0x7AC0, 0x4577, {0x8B, 0xE8, 0x26, 0xB8, 0x06, 0xE1, 0xA7, 0x33}};
 
 // One fixed column of a grid, in its creation order.
 enum class EKind { kImage, kCombo, kList, kText, kButton, kDate };
@@ -761,8 +760,9 @@ bool TProcessView::Resolve(const GUID& iid, void** out) {
   *out = nullptr;
   if (iid == presenters::IID_IToolSaveAsCallback)
     *out = m_saveAsCallback;
-  else if (iid == kProjectDocumentIid)
-    *out = m_project;
+  else if (iid == presenters::IID_ISupportsCustomProperties && m_project)
+    // The interface's own address within the project: the project's is another base's.
+    *out = static_cast<ISupportsCustomProperties*>(m_project);
   return *out != nullptr;
 }
 

@@ -337,6 +337,17 @@ double TPrintPageSetupDialog::ToTwips(double value) const {
   return CUnitConvert(CUnitConvert::Twips).UnitToBase(value, m_unit);
 }
 
+namespace {
+
+// The unit's short name, copied while the converter that holds it lives.
+std::u16string UnitShortName(CUnitConvert::CMeasurementUnits unit) {
+  const CUnitConvert units(CUnitConvert::Twips);
+  const char16_t* name = units.GetShortName(unit);
+  return name ? name : u"";
+}
+
+}  // namespace
+
 void TPrintPageSetupDialog::Setup(TBaseView* view) {
   m_setup = view && view->GetDocument() ? view->GetDocument()->GetPageSetup() : nullptr;
   if (!m_setup) return;
@@ -346,8 +357,8 @@ void TPrintPageSetupDialog::Setup(TBaseView* view) {
   const int unit = settings ? ReadSettingInt(settings, kDisplayKey, u"DisplayUnits", 0) : 0;
   m_unit = unit >= 0 && unit <= CUnitConvert::Picas ? static_cast<CUnitConvert::CMeasurementUnits>(unit)
                                                     : CUnitConvert::Inches;
-  const char16_t* shortName = CUnitConvert(CUnitConvert::Twips).GetShortName(m_unit);
-  for (TLabel* label : lblUnits) label->SetCaption(u" " + std::u16string(shortName ? shortName : u""));
+  const std::u16string unitName = UnitShortName(m_unit);
+  for (TLabel* label : lblUnits) label->SetCaption(u" " + unitName);
   lblOverlapUnit->SetCaption(lblUnits[mLeft]->Caption());
   (m_setup->GetOrientation() != 0 ? rbLandscape : rbPortrait)->SetChecked(true);
   seNormalSize->SetValue(m_setup->GetAdjustSize());
@@ -456,8 +467,7 @@ void TPrintPageSetupDialog::OnPaperSizeChange(TObject*) {
   };
   resetPair(mLeft, mRight, width);
   resetPair(mTop, mBottom, height);
-  const char16_t* unit = CUnitConvert(CUnitConvert::Twips).GetShortName(m_unit);
-  const std::u16string suffix = u" " + std::u16string(unit ? unit : u"");
+  const std::u16string suffix = u" " + UnitShortName(m_unit);
   lblPageDimensions->SetCaption(groundwork::DoubleToStr(Round(width, -2), groundwork::eUserFormat) + suffix + u" x " +
                                 groundwork::DoubleToStr(Round(height, -2), groundwork::eUserFormat) + suffix);
 }

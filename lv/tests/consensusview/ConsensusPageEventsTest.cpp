@@ -196,12 +196,17 @@ TEST_F(ConsensusPageEventsTest, AMatchOfFindOutsideTheViewIsScrolledIntoIt) {
 
 TEST_F(ConsensusPageEventsTest, AGroupVoteIsTakenWhenItsFieldIsLeft) {
   ballot->SetBallotType(CConsensusDocument::btGroupMultiVote);
-  auto* item = new CMatrixItem(Matrix());
-  item->SetCaption(u"Patch");
-  Matrix()->GetItems()->Add(item);
+  auto* added = new CMatrixItem(Matrix());
+  added->SetCaption(u"Patch");
+  Matrix()->GetItems()->Add(added);
   OpenView();
   view->BallotPage->OnFinishedClick();
   ASSERT_EQ(ballot->GetVotingState(), vsVoting);
+  // Finishing the set-up reads the ballot anew: the item is the one now in the matrix.
+  CMatrixItem* item = nullptr;
+  for (int32_t i = 0; i < Matrix()->GetItems()->GetCount(); ++i)
+    if (std::u16string(Matrix()->GetItems()->GetAt(i)->GetCaption()) == u"Patch") item = Matrix()->GetItems()->GetAt(i);
+  ASSERT_NE(item, nullptr);
   const std::u16string id = BallotGuidText(item->GetPersistID());
   auto field = webtext::QueryAs<IHTMLInputElement>(ById(view, id.c_str()).get(), IID_IHTMLInputElement);
   ASSERT_TRUE(field);

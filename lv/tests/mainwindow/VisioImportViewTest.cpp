@@ -4,19 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowItem.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/ProgramEntry.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/mainwindow/ProgramWindowTest.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -33,6 +38,9 @@ namespace {
 class VisioImportView : public ProgramWindowTest {
  protected:
   void SetUp() override {
+    // The map's task panes are pages, whose servers the program binds before its window:
+    // bound here too, so that the test runs alone as in the whole suite.
+    BindInprocServers();
     ProgramWindowTest::SetUp();
     main->SetBounds(0, 0, 1400, 900);
     main->Show();
@@ -46,6 +54,7 @@ class VisioImportView : public ProgramWindowTest {
     projects->SetViewer(true);
     projects->CloseProject();
     ProgramWindowTest::TearDown();
+    UnbindInprocServers();
   }
   // Chooses the drawing in File > Import Visio...'s dialog.
   void Import(const std::string& drawing) {
@@ -108,6 +117,62 @@ TEST_F(VisioImportView, TheImportedChartIsDrawnOnTheMapsPage) {
     inkedShapes += inked;
   }
   EXPECT_GE(inkedShapes, 2) << "the first shapes of the drawing show without scrolling";
+}
+
+// A drawing of two pages and the background page both use: two maps, each in the tree by
+// its page's name (a second import of it by the tree's rule for a name already taken);
+// the page that gives no height keeps its shapes on the canvas, apart as they were drawn,
+// and its connector shows its text.
+TEST_F(VisioImportView, EachPageIsAMapNamedAfterItAndTheBackgroundPageIsNone) {
+  const auto treeNames = [&] {
+    std::vector<std::u16string> names;
+    TTreeView* tree = main->GetProjectManager()->tvProject;
+    for (TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext()) names.push_back(node->Text());
+    return names;
+  };
+  const auto listed = [&](const std::u16string& name) {
+    const std::vector<std::u16string> names = treeNames();
+    return std::count(names.begin(), names.end(), name);
+  };
+  const std::vector<std::u16string> before = treeNames();
+  const std::string drawing = lvtest::SourceFile("groundwork/tests/data/visio-pages.vdx");
+  Import(drawing);
+  EXPECT_EQ(treeNames().size(), before.size() + 2) << "one node per page, none for the background";
+  EXPECT_EQ(listed(u"Flow 1"), 1);
+  EXPECT_EQ(listed(u"Returns"), 1);
+  EXPECT_EQ(listed(u"Background-1"), 0);
+
+  struct Map {
+    std::vector<TRect> shapes;
+    std::u16string caption;  // the connector's text, as the map shows it
+  };
+  const auto map = [&](const std::u16string& name) {
+    Map found;
+    for (int i = 0; i < main->MDIChildCount(); ++i) {
+      auto* view = dynamic_cast<TFlowView*>(main->MDIChildren(i));
+      if (!view || view->Caption().find(name) == std::u16string::npos) continue;
+      TFlowChart& chart = *view->Flow();
+      for (int j = 0; j < chart.Items().GetCount(); ++j) {
+        TFlowItem* item = chart.Items().GetItem(j);
+        if (dynamic_cast<TFlowShape*>(item)) found.shapes.push_back(item->GetBoundsRect());
+        if (auto* link = dynamic_cast<TFlowLink*>(item); link && link->GetHasText())
+          found.caption = link->GetTextNode()->GetPlainText();
+      }
+    }
+    return found;
+  };
+  const Map flow = map(u"Flow 1");
+  ASSERT_EQ(flow.shapes.size(), 2u) << "the map of the page Flow 1 is open";
+  for (const TRect& bounds : flow.shapes) EXPECT_GE(bounds.Top, 0) << "on the canvas, not above it";
+  EXPECT_EQ(flow.shapes[1].Top - flow.shapes[0].Top, 2 * 1440) << "two inches apart, as drawn";
+  EXPECT_EQ(flow.caption, u"In stock");
+  // A connector whose text has no place of its own in the drawing shows it all the same.
+  EXPECT_EQ(map(u"Returns").caption, u"Refund");
+
+  Import(drawing);
+  EXPECT_EQ(listed(u"Flow 1"), 1);
+  EXPECT_EQ(listed(u"Flow 1 1"), 1);
+  EXPECT_EQ(listed(u"Returns 1"), 1);
 }
 
 // An import that cannot run says why: without its template before a drawing is chosen,

@@ -269,8 +269,9 @@ TEST_F(ProcessEditingTest, ARefusedNameShowsItsBalloonOnlyWhenTheInputRowHoldsSo
 TEST_F(ProcessEditingTest, TheViewModelIsGivenTheProjectDocument) {
   Open();
   void* out = nullptr;
+  // The project's custom-properties side, the interface that identifier names.
   EXPECT_TRUE(view->Resolve(ParseClassGuid("288085E8-7AC0-4577-8BE8-26B806E1A733"), &out));
-  EXPECT_EQ(out, &project);
+  EXPECT_EQ(out, static_cast<ISupportsCustomProperties*>(&project));
   EXPECT_FALSE(view->Resolve(GUID_NULL, &out));
   EXPECT_EQ(out, nullptr);
 }

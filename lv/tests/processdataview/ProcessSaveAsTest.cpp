@@ -10,6 +10,8 @@
 #include <string>
 
 #include "core/catalog/CustomCatalogItem.h"
+#include "core/catalog/SupportsCustomProperties.h"
+#include "core/project/ProjectDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/processdataview/ProcessSaveAs.h"
@@ -19,6 +21,7 @@
 #include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
+#include "presenters/application/InterfaceIds.h"
 #include "presenters/tools/ToolViewModelFactory.h"
 #include "presenters/tools/ToolViewModels.h"
 #include "servicehub/ProjectService.h"
@@ -200,6 +203,12 @@ TEST_F(ProcessSaveAsTest, TheSaveCommandOfTheViewModelSavesTheShownTabUnderItsNa
   Open();
   ASSERT_NE(view->ViewModel(), nullptr);
   ASSERT_NE(view->ViewModel()->GetSaveAsCommand(), nullptr) << "the view resolves its callback and project";
+  // The project is handed out as its custom-properties side, whose address is not the
+  // project's own: the command calls it through that interface.
+  void* project = nullptr;
+  ASSERT_TRUE(view->Resolve(presenters::IID_ISupportsCustomProperties, &project));
+  EXPECT_EQ(project, static_cast<ISupportsCustomProperties*>(view->GetProjectDocument()));
+  EXPECT_NE(project, static_cast<void*>(view->GetProjectDocument()));
   view->SetActiveTab(ptOutput);
   const std::string folder = FreshFolder("process-export/");
   std::u16string title, name;

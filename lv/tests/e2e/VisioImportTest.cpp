@@ -1,0 +1,66 @@
+// File > Import Visio... from the menu bar: each foreground page of the drawing comes into
+// the project tree under its page's name, a background page does not, and the map opened
+// from its tree node shows the page's shapes and its connector's text.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowItem.h"
+#include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowShape.h"
+#include "lv/processmap/FlowView.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
+#include "testkit/TestFiles.h"
+
+namespace {
+
+using e2e::Utf8;
+
+class VisioImport : public e2e::E2eTest {};
+
+TEST_F(VisioImport, ThePagesComeIntoTheTreeByTheirNamesAndOpenAsTheyWereDrawn) {
+  Start();
+  const std::string drawing = lvtest::SourceFile("groundwork/tests/data/visio-pages.vdx");
+  vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent& dialog) {
+    static_cast<vcl::TOpenDialog&>(dialog).FileName = platform::FromUtf8(drawing);
+    return true;
+  });
+  ClickMenu(u"File", u"Import Visio...");
+  Pump();
+  Screenshot("imported");
+  TreeNode(u"Flow 1");  // fails the test when the tree does not show it
+  TreeNode(u"Returns");
+  bool background = false;
+  for (vcl::TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node; node = node->GetNext())
+    background = background || node->Text() == u"Background-1";
+  EXPECT_FALSE(background) << "the background page is no map";
+
+  DoubleClickTreeNode(u"Flow 1");
+  auto* view = dynamic_cast<TFlowView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(view->Caption().find(u"Flow 1"), std::u16string::npos) << Utf8(view->Caption());
+  TFlowChart& chart = *view->Flow();
+  int shapes = 0;
+  std::u16string caption;
+  for (int i = 0; i < chart.Items().GetCount(); ++i) {
+    TFlowItem* item = chart.Items().GetItem(i);
+    if (dynamic_cast<TFlowShape*>(item)) {
+      ++shapes;
+      EXPECT_GE(item->GetBoundsRect().Top, 0) << "shape " << i << " lies on the canvas";
+    }
+    if (auto* link = dynamic_cast<TFlowLink*>(item); link && link->GetHasText())
+      caption = link->GetTextNode()->GetPlainText();
+  }
+  EXPECT_EQ(shapes, 2);
+  EXPECT_EQ(caption, u"In stock");
+  Screenshot("flow-1");
+}
+
+}  // namespace
