@@ -238,6 +238,18 @@ TEST_F(InteropTest, EveryFileKindOpensInItsReaderWithItsTextsAndPictures) {
          const std::string drawn = ReadBack("picture", path);
          EXPECT_GT(std::stoi(drawn.substr(drawn.find(' ') + 1)), 200) << path << ": " << drawn;
        }},
+      {"brainstorm metafile",
+       [](InteropTest& t, const std::string& at) {
+         t.brainstorm->SaveAs().SaveMetafilePicture(U(at + "ideas").c_str(), satAll);
+         return at + "ideas.wmf";
+       },
+       [](const std::string& path) {
+         // libwmf reads it; the script decodes each text record by its font's character set.
+         EXPECT_EQ(lvtest::RunCommand("wmf2svg -o /dev/null " + lvtest::ShellQuoted(path)).status, 0) << path;
+         const std::string script = lvtest::SourceFile("platform/gfx/tests/data/wmf_text.py");
+         ExpectHolds(lvtest::RunTool("python3 " + lvtest::ShellQuoted(script) + " " + lvtest::ShellQuoted(path)),
+                     {"verspätet", "Grüße", "1234-5"}, path);
+       }},
       {"brainstorm text",
        [](InteropTest& t, const std::string& at) {
          t.brainstorm->SaveAs().SaveTextFile(U(at + "ideas.txt").c_str(), satAll);
