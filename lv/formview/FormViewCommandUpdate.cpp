@@ -129,8 +129,17 @@ bool TFormView::CanPasteCells(const CHtmlEditStatus& status) {
 
 void TFormView::UpdateEditCommands(const CHtmlEditStatus& status) {
   CEventHandler& router = CEventHandler::Instance();
-  // Design mode undoes in the designer's own history, fill-out mode in the view's.
-  FollowUndoStates(IsDesignMode() ? TUndoStates{status.canUndo, status.canRedo} : UndoStatesOf(*m_undo));
+  // Design mode undoes in the designer's own history, fill-out mode in the view's. Typing
+  // in a field is recorded only when the field's value is stored, which the undo does
+  // first: while the field has typing to take back, Undo is on with an empty history.
+  TUndoStates undo{status.canUndo, status.canRedo};
+  if (!IsDesignMode()) {
+    const platform::ComPtr<IHTMLElement> active = ActiveElement();
+    const bool typing = status.canUndo && active && IsElementContentEditable(active.get());
+    undo = UndoStatesOf(*m_undo);
+    undo.canUndo = undo.canUndo || typing;
+  }
+  FollowUndoStates(undo);
   const unsigned copy = status.canCopy || !status.canCopyForm ? IDS_FORM_COPY : IDS_FORM_COPY_FORM;
   Enable(cmd::kCopy, status.canCopy || status.canCopyForm);
   router.SetCaption(cmd::kCopy, LoadLvString(copy));

@@ -187,4 +187,36 @@ TEST_F(FormPageState, AnInsertedSymbolIsStoredAndTypingGoesOnInTheField) {
   EXPECT_TRUE(Exit());
 }
 
+// Ctrl+Z with the caret still in the field takes back what was typed there, Ctrl+Y brings
+// it back, and the menu's Undo does what the key does; the form's data follows each step.
+TEST_F(FormPageState, UndoAndRedoTakeBackTheTypingInAField) {
+  constexpr char16_t kGoal[] = u"BD6BCAE7-BB4F-5C44-A70F-AD788E33545E";
+  constexpr char16_t kTyped[] = u" By March.";
+  Start();
+  DoubleClickTreeNode(kCharter);
+  const std::u16string goal = Text(kGoal);
+  const auto stored = [&] {
+    _xmlNode* field = SimpleDoXPath(("//Field[@id='" + platform::ToUtf8(kGoal) + "']").c_str(),
+                                    Form().FormDocument()->GetDataXmlDoc());
+    return field ? GetNodeValue(field) : std::string("<no field>");
+  };
+  const std::string goalStored = stored();
+  ClickPageElement(*Form().wbBrowser, kGoal);
+  TypeText(kTyped);
+  const std::u16string typed = Text(kGoal);
+  ASSERT_NE(typed.find(kTyped), std::u16string::npos) << Utf8(typed);
+  PressKey('Z', vcl::ssCtrl);
+  Screenshot("typing-undone");
+  EXPECT_EQ(Text(kGoal), goal) << "Ctrl+Z takes the typing back";
+  EXPECT_EQ(stored(), goalStored);
+  PressKey('Y', vcl::ssCtrl);
+  EXPECT_EQ(Text(kGoal), typed) << "Ctrl+Y brings it back";
+  EXPECT_NE(stored().find(Utf8(kTyped)), std::string::npos) << stored();
+  ClickMenu(u"Edit", u"Undo");
+  EXPECT_EQ(Text(kGoal), goal) << "the menu undoes as the key does";
+  EXPECT_EQ(stored(), goalStored);
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the changes are not kept
+  EXPECT_TRUE(Exit());
+}
+
 }  // namespace formpagestatetest
