@@ -198,6 +198,7 @@ void TSlideView::OnDeactivate() {
 
 void TSlideView::OnCommitEdits(ECommitEdits commit) {
   if (commit == ECommitEdits::kEndEditing && fcFlow->IsEditing()) fcFlow->EndEdit();
+  if (commit == ECommitEdits::kKeepEditing) StoreOpenEdit();
   SaveSlide(ActiveSlide());
 }
 
@@ -449,8 +450,9 @@ void TSlideView::RefreshSlideList() {
 // ---------------------------------------------------------------------------------------
 // Item events
 
-void TSlideView::OnFlowEdited(TFlowChart*, TFlowItem* item, std::u16string& text) {
-  PushSlideUndo(sukChanged, ActiveSlide());
+void TSlideView::OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text) {
+  // An auto-save during the edit made the edit's record already (StoreOpenEdit).
+  if (!sender->EditTextWritten()) PushSlideUndo(sukChanged, ActiveSlide());
   m_undo->Resume();
   MarkSlideChanged();
   SyncSlideTitle(ActiveSlide(), text, item);

@@ -170,7 +170,13 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void OnEditRedoClick(vcl::TObject* sender);
   // A record of the slide before it changes; inside an undo group, the group's.
   void PushSlideUndo(int kind, CSlide* slide);
+  // The auto-save's commit between two keys of a text edit: the slide takes the text the
+  // editor shows and the editor stays open. The edit's record, the slide before the edit, is
+  // made at the first such write, so that one undo still takes the whole edit away.
+  void StoreOpenEdit();
   void PushSlideMoveUndo(CSlide* slide, int from, int to);
+  // Adds the record to the open undo group, else to the history unless it is suspended.
+  void AddSlideUndo(std::unique_ptr<CSlideUndoRedo> record);
   // The records pushed between the two are one undo step (nothing for none); an open group
   // is closed first.
   void BeginUndoGroup();

@@ -10,13 +10,31 @@ void TSlideView::PushSlideUndo(int kind, CSlide* slide) {
   if (!slide) return;
   if (slide == ActiveSlide()) SaveSlide(slide);
   const bool active = slide == ActiveSlide();
-  if (m_undoGroup)
-    m_undoGroup->Add(std::make_unique<CSlideUndoRedo>(kind, slide, IndexOfSlide(slide)));
-  else if (!m_undo->IsSuspended())
-    m_undo->Add(new CSlideUndoRedo(kind, slide, IndexOfSlide(slide)));
+  AddSlideUndo(std::make_unique<CSlideUndoRedo>(kind, slide, IndexOfSlide(slide)));
   // A change record comes before the user's change: from here on the shown drawing is the
   // slide's, even when the stored one was damaged (the record keeps that text for undo).
   if (kind == sukChanged && active) MarkSlideChanged();
+}
+
+void TSlideView::AddSlideUndo(std::unique_ptr<CSlideUndoRedo> record) {
+  if (m_undoGroup)
+    m_undoGroup->Add(std::move(record));
+  else if (!m_undo->IsSuspended())
+    m_undo->Add(record.release());
+}
+
+void TSlideView::StoreOpenEdit() {
+  CSlide* slide = ActiveSlide();
+  if (!slide || !fcFlow->IsEditing()) return;
+  if (fcFlow->EditTextWritten()) {
+    fcFlow->WriteEditText();
+    return;
+  }
+  SaveSlide(slide);  // the slide before the edit, which the record keeps
+  auto record = std::make_unique<CSlideUndoRedo>(sukChanged, slide, IndexOfSlide(slide));
+  if (!fcFlow->WriteEditText()) return;
+  AddSlideUndo(std::move(record));
+  MarkSlideChanged();
 }
 
 void TSlideView::BeginUndoGroup() {

@@ -127,6 +127,50 @@ TEST_F(SlideDrawing, ATextBoxIsOneLineHighOpensForTypingAndIsOneUndoStep) {
   EXPECT_FALSE(view->UndoRedo().IsSuspended());
 }
 
+// The auto-save's commit comes between two keys of a text edit: the stored slide holds what
+// the editor shows, the editor stays open, and the edit, a new text box's or an existing
+// shape's, is still one undo step.
+TEST_F(SlideDrawing, AnAutoSaveStoresTheOpenTextEditAndTheEditStaysOneUndoStep) {
+  // A new text box: the press, the box and its typing are one record.
+  Run(cmd::kSlideInsertTextBox);
+  MouseDown(*chart, {100, 100});
+  MouseUp(*chart, {100, 100});
+  ASSERT_TRUE(chart->IsEditing());
+  vcltest::TypeText(chart->Editor(), u"Agenda");
+  view->CommitEdits(ECommitEdits::kKeepEditing);
+  ASSERT_TRUE(chart->IsEditing()) << "the editor stays open under the user";
+  EXPECT_NE(Stored(view->ActiveSlide()).find("Agenda"), std::string::npos);
+  vcltest::TypeText(chart->Editor(), u" items");
+  view->CommitEdits(ECommitEdits::kKeepEditing);
+  EXPECT_NE(Stored(view->ActiveSlide()).find("Agenda items"), std::string::npos);
+  chart->EndEdit();
+  EXPECT_EQ(UndoDepth(view), 1);
+  Run(cmd::kUndo);
+  EXPECT_EQ(chart->Items().GetCount(), 0);
+  Run(cmd::kRedo);
+  ASSERT_EQ(chart->Items().GetCount(), 1);
+
+  // An existing shape's text.
+  TFlowShape* shape = AddShape(view, TRect(1440, 1440, 2880, 2880), "Weld");
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  const int steps = UndoDepth(view);
+  Select(view, {shape});
+  chart->StartEdit();
+  ASSERT_TRUE(chart->IsEditing());
+  chart->Editor().SetSelStart(4);
+  chart->Editor().SetSelLength(0);
+  vcltest::TypeText(chart->Editor(), u" seam");
+  view->CommitEdits(ECommitEdits::kKeepEditing);
+  EXPECT_NE(Stored(view->ActiveSlide()).find("Weld seam"), std::string::npos);
+  vcltest::TypeText(chart->Editor(), u" done");
+  chart->EndEdit();
+  EXPECT_EQ(shape->GetPlainText(), u"Weld seam done");
+  EXPECT_EQ(UndoDepth(view), steps + 1) << "the auto-save splits no step";
+  Run(cmd::kUndo);
+  ASSERT_GE(chart->Items().GetCount(), 2);
+  EXPECT_EQ(static_cast<TFlowNode*>(Last())->GetPlainText(), u"Weld") << "one undo takes the whole edit away";
+}
+
 // Shapes, lines and freehand take their kinds' defaults unless they bring a style; each
 // drawing is one record; lock mode keeps the tool, otherwise select mode follows.
 TEST_F(SlideDrawing, DrawnObjectsTakeTheirKindsDefaultsAndEachDrawingIsOneStep) {
