@@ -209,6 +209,7 @@ TEST(InprocServers, ThePageProtocolAndTheDesignerBehavioursComeFromTheLibrariesB
     ASSERT_NE(factory, nullptr);
     factory->Release();
   }
+  UnbindInprocServers();
 }
 
 }  // namespace

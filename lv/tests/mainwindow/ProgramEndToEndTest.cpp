@@ -103,6 +103,7 @@ class ProgramEndToEnd : public VclTest {
     delete module;
     SetProgramCommandLine(u"");
     Application->SetMainForm(nullptr);
+    UnbindInprocServers();
     VclTest::TearDown();
   }
   // Starts the window as the program does and lets the start-up timer run. The first

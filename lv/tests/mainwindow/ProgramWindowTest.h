@@ -1,6 +1,8 @@
 #pragma once
 // A fixture with the program's main window, made without a splash and not started: its
-// services, menus and command table are there, no view model is bound yet.
+// services, menus and command table are there, no view model is bound yet. The page views'
+// servers are bound as the program binds them before its window, so that each test runs
+// alone as in the whole suite, and unbound after it.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 class ProgramWindowTest : public vcltest::VclTest {
  protected:
   void SetUp() override {
+    BindInprocServers();
     SetProgramCommandLine(u"lv -nosplash");
     main = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
     vcl::Application->SetMainForm(main);
@@ -22,6 +25,7 @@ class ProgramWindowTest : public vcltest::VclTest {
     delete main;
     SetProgramCommandLine(u"");
     vcl::Application->SetMainForm(nullptr);
+    UnbindInprocServers();
     vcltest::VclTest::TearDown();
   }
   // Shows the window and runs its start-up timer, as a user who has given a name already.

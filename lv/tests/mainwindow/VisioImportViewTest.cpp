@@ -38,9 +38,6 @@ namespace {
 class VisioImportView : public ProgramWindowTest {
  protected:
   void SetUp() override {
-    // The map's task panes are pages, whose servers the program binds before its window:
-    // bound here too, so that the test runs alone as in the whole suite.
-    BindInprocServers();
     ProgramWindowTest::SetUp();
     main->SetBounds(0, 0, 1400, 900);
     main->Show();
@@ -54,7 +51,6 @@ class VisioImportView : public ProgramWindowTest {
     projects->SetViewer(true);
     projects->CloseProject();
     ProgramWindowTest::TearDown();
-    UnbindInprocServers();
   }
   // Chooses the drawing in File > Import Visio...'s dialog.
   void Import(const std::string& drawing) {
