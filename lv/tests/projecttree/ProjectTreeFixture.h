@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ inline void SetSection(TBaseView* view, const std::u16string& hint, CProjectDocu
 
 class ProjectTree : public lvtest::MainWindowTest {
  protected:
+  static constexpr std::array<const GUID*, 3> kLentClasses{&CLSID_TFlowView, &CLSID_TBrainstormView,
+                                                           &CLSID_TProjectView};
+  struct TLent {
+    ViewConstructor construct = nullptr;
+    ViewFollowUp followUp = nullptr;
+  };
+  std::array<TLent, 3> lent;
   ProjectTree() : TMainWindowTest(900, 600) {}
   void SetUp() override {
     TMainWindowTest::SetUp();
@@ -117,13 +125,18 @@ class ProjectTree : public lvtest::MainWindowTest {
     views = new CServiceObject<CTreeViewService>();
     views->tree = tree;
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, views);
+    // The rows lent to the stand-in views get their own classes back at the end, so that the
+    // tests after these open the real views.
+    for (size_t i = 0; i < kLentClasses.size(); ++i)
+      FindViewClass(*kLentClasses[i], lent[i].construct, lent[i].followUp);
     RegisterViewClass(CLSID_TFlowView, MakeFlowView);
     RegisterViewClass(CLSID_TBrainstormView, MakeBrainstormView);
     RegisterViewClass(CLSID_TProjectView, MakeProjectView, SetSection);
     FillProject();
   }
   void TearDown() override {
-    for (const GUID& g : {CLSID_TFlowView, CLSID_TBrainstormView, CLSID_TProjectView}) RegisterViewClass(g, nullptr);
+    for (size_t i = 0; i < kLentClasses.size(); ++i)
+      RegisterViewClass(*kLentClasses[i], lent[i].construct, lent[i].followUp);
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
     TMainWindowTest::TearDown();
   }
