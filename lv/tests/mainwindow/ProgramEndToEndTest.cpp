@@ -99,6 +99,10 @@ class ProgramEndToEnd : public VclTest {
     BindInprocServers();
   }
   void TearDown() override {
+    // The choice a test made in the options goes with it.
+    if (main)
+      if (auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid))
+        settings->DeleteItem(u"General\\StartPage", u"ShowOnOpen");
     delete main;
     delete module;
     SetProgramCommandLine(u"");

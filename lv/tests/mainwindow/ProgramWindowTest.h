@@ -22,6 +22,9 @@ class ProgramWindowTest : public vcltest::VclTest {
     vcl::Application->SetMainForm(main);
   }
   void TearDown() override {
+    // The toolbar positions a test's window leaves go with it.
+    if (auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid))
+      settings->DeleteKey(u"\\General\\Toolbars");
     delete main;
     SetProgramCommandLine(u"");
     vcl::Application->SetMainForm(nullptr);
