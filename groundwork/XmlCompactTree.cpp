@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace groundwork {
@@ -285,12 +286,16 @@ bool CCompactXml::Parse(std::string_view text, XmlParseRequest request, bool* re
   return m_doc != nullptr;
 }
 
+// A chunk holds records that are never destroyed one by one.
+static_assert(std::is_trivially_destructible_v<CCompactXml::Node>);
+
 uint32_t CCompactXml::Allocate(uint32_t count) {
   // The records of an element and its attributes lie in one chunk.
   if ((m_count & (kChunkSize - 1)) + count > kChunkSize) m_count = (m_count | (kChunkSize - 1)) + 1;
   while ((m_count + count - 1) >> kChunkBits >= m_chunks.size())
-    m_chunks.push_back(std::make_unique<Node[]>(kChunkSize));
+    m_chunks.push_back(std::make_unique_for_overwrite<Slot[]>(kChunkSize));
   const uint32_t index = m_count;
+  for (uint32_t i = index; i < index + count; ++i) ::new (static_cast<void*>(&SlotAt(i))) Node();
   m_count += count;
   return index;
 }
@@ -298,14 +303,14 @@ uint32_t CCompactXml::Allocate(uint32_t count) {
 const char* CCompactXml::Store(const char* text, std::size_t length) {
   char* target;
   if (length + 1 > kSharedText) {
-    m_blocks.push_back(std::make_unique<char[]>(length + 1));
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(length + 1));
     m_blockBytes += length + 1;
     target = m_blocks.back().get();
     // The shared block in use stays last.
     if (m_blocks.size() > 1 && m_blockSize) std::swap(m_blocks[m_blocks.size() - 1], m_blocks[m_blocks.size() - 2]);
   } else {
     if (m_blockUsed + length + 1 > m_blockSize) {
-      m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
+      m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
       m_blockBytes += kBlockSize;
       m_blockSize = kBlockSize;
       m_blockUsed = 0;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +93,13 @@ class CCompactXml {
   static constexpr uint32_t kChunkBits = 13;
   static constexpr uint32_t kChunkSize = uint32_t(1) << kChunkBits;
 
-  Node& At(uint32_t index) const { return m_chunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
+  // Room for a record in a chunk: a chunk is not cleared when it is made, each record is
+  // made as it is allocated (the records are written once, not twice).
+  struct alignas(Node) Slot {
+    unsigned char bytes[sizeof(Node)];
+  };
+  Slot& SlotAt(uint32_t index) const { return m_chunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
+  Node& At(uint32_t index) const { return *std::launder(reinterpret_cast<Node*>(&SlotAt(index))); }
   // `count` records in a row, in one chunk; their first index.
   uint32_t Allocate(uint32_t count);
   // The text copied into a block of its own, zero-terminated.
@@ -100,7 +107,7 @@ class CCompactXml {
   void ClearRecords();
 
   XmlDocHandle m_doc;
-  std::vector<std::unique_ptr<Node[]>> m_chunks;
+  std::vector<std::unique_ptr<Slot[]>> m_chunks;
   uint32_t m_count = 0;
   std::vector<std::unique_ptr<char[]>> m_blocks;
   std::size_t m_blockUsed = 0, m_blockSize = 0, m_blockBytes = 0;

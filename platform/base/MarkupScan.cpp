@@ -1,5 +1,7 @@
 #include "platform/base/MarkupScan.h"
 
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +27,33 @@ bool IsFlatHtmlElement(std::string_view name) {
                   "li",    "dt",       "dd",       "option",  "optgroup", "tr",    "td",     "th",    "thead", "tbody",
                   "tfoot", "colgroup", "rb",       "rt",      "rtc",      "rp",    "html",   "head",  "body"});
 }
+
+// What ends the runs the walk steps over, one bit per kind of run, looked up per byte.
+enum : std::uint8_t {
+  kEndsName = 1,      // a tag's name: white space, "/", ">" or "<"
+  kEndsAttrName = 2,  // an attribute's name: those and "="
+  kEndsUnquoted = 4,  // an unquoted value: white space, ">" or "<"
+  kIsSpace = 8,       // white space as HTML knows it
+};
+
+constexpr std::array<std::uint8_t, 256> MakeStops() {
+  std::array<std::uint8_t, 256> stops{};
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const bool space = IsHtmlSpace(ch);
+    const bool tagEnd = ch == '>' || ch == '<';
+    std::uint8_t bits = 0;
+    if (space || tagEnd || ch == '/') bits |= kEndsName | kEndsAttrName;
+    if (ch == '=') bits |= kEndsAttrName;
+    if (space || tagEnd) bits |= kEndsUnquoted;
+    if (space) bits |= kIsSpace;
+    stops[static_cast<std::size_t>(c)] = bits;
+  }
+  return stops;
+}
+constexpr std::array<std::uint8_t, 256> kStops = MakeStops();
+
+bool Is(char c, std::uint8_t kind) { return (kStops[static_cast<unsigned char>(c)] & kind) != 0; }
 
 // Element names as the kind compares them: HTML ignores ASCII letter case.
 struct NameHash {
@@ -71,15 +100,20 @@ class CScanner {
 
   void CountText(std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i)
-      if (!IsHtmlSpace(m_text[i])) {
+      if (!Is(m_text[i], kIsSpace)) {
         AddNode();
         return;
       }
   }
 
   // The markup at text[i] == '<'; returns where the walk goes on.
+  // The character after the "<" tells the kinds apart: tags are looked at first, as they
+  // come most.
   std::size_t Markup(std::size_t i) {
-    const std::size_t n = m_text.size();
+    const char next = i + 1 < m_text.size() ? m_text[i + 1] : '\0';
+    if (next == '/') return EndTag(i + 2);
+    if (IsNameStart(next)) return StartTag(i + 1);
+    if (next != '!' && next != '?') return i + 1;  // a "<" of text
     if (At(i, "<!--")) {
       AddNode();
       return CommentEnd(i + 4);
@@ -88,15 +122,10 @@ class CScanner {
       AddNode();
       return After(m_text.find("]]>", i + 9), 3);
     }
-    if (i + 1 < n && (m_text[i + 1] == '!' || m_text[i + 1] == '?')) {
-      // Declarations, processing instructions and bogus comments end at the first ">"
-      // (an internal subset is then walked as markup, which only counts more).
-      AddNode();
-      return After(m_text.find('>', i + 2), 1);
-    }
-    if (i + 1 < n && m_text[i + 1] == '/') return EndTag(i + 2);
-    if (i + 1 < n && IsNameStart(m_text[i + 1])) return StartTag(i + 1);
-    return i + 1;  // a "<" of text
+    // Declarations, processing instructions and bogus comments end at the first ">" (an
+    // internal subset is then walked as markup, which only counts more).
+    AddNode();
+    return After(m_text.find('>', i + 2), 1);
   }
 
   bool IsNameStart(char c) const {
@@ -117,8 +146,7 @@ class CScanner {
 
   std::string_view NameAt(std::size_t& i) const {
     const std::size_t start = i;
-    while (i < m_text.size() && !IsHtmlSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' && m_text[i] != '<')
-      ++i;
+    while (i < m_text.size() && !Is(m_text[i], kEndsName)) ++i;
     return m_text.substr(start, i - start);
   }
 
@@ -138,7 +166,7 @@ class CScanner {
     while (i < n) {
       const char c = m_text[i];
       if (c == '>' || c == '<') break;
-      if (IsHtmlSpace(c)) {
+      if (Is(c, kIsSpace)) {
         ++i;
         continue;
       }
@@ -149,9 +177,7 @@ class CScanner {
       }
       // An attribute: its name (a leading "=" belongs to it), then perhaps a value.
       ++i;
-      while (i < n && !IsHtmlSpace(m_text[i]) && m_text[i] != '/' && m_text[i] != '>' && m_text[i] != '<' &&
-             m_text[i] != '=')
-        ++i;
+      while (i < n && !Is(m_text[i], kEndsAttrName)) ++i;
       if (++count > m_limits.maxAttributes) {
         m_scan.verdict = EMarkupVerdict::eTooManyAttributes;
         return n;
@@ -160,10 +186,10 @@ class CScanner {
       AddNode();
       if (!m_scan.WithinLimits()) return n;
       std::size_t j = i;
-      while (j < n && IsHtmlSpace(m_text[j])) ++j;
+      while (j < n && Is(m_text[j], kIsSpace)) ++j;
       if (j >= n || m_text[j] != '=') continue;
       ++j;
-      while (j < n && IsHtmlSpace(m_text[j])) ++j;
+      while (j < n && Is(m_text[j], kIsSpace)) ++j;
       i = j < n && (m_text[j] == '"' || m_text[j] == '\'') ? QuotedValueEnd(j) : UnquotedValueEnd(j);
     }
     const std::size_t next = i < n && m_text[i] == '>' ? i + 1 : i;
@@ -185,7 +211,7 @@ class CScanner {
   }
 
   std::size_t UnquotedValueEnd(std::size_t i) const {
-    while (i < m_text.size() && !IsHtmlSpace(m_text[i]) && m_text[i] != '>' && m_text[i] != '<') ++i;
+    while (i < m_text.size() && !Is(m_text[i], kEndsUnquoted)) ++i;
     return i;
   }
 
@@ -200,21 +226,33 @@ class CScanner {
 
   void Open(std::string_view name) {
     m_stack.push_back(name);
-    ++m_open[name];
+    if (m_counting) ++m_open[name];
     if (IsForeignRoot(name)) ++m_foreign;
     if (m_stack.size() > m_limits.maxDepth) m_scan.verdict = EMarkupVerdict::eTooDeep;
   }
 
+  // An end tag mostly closes the innermost element: that needs no count of the names open.
+  // The first that does not starts the counts, from the open elements, and keeps them.
   void Close(std::string_view name) {
+    if (!m_counting) {
+      if (!m_stack.empty() && NameEqual{m_html}(m_stack.back(), name)) return Pop();
+      for (std::string_view open : m_stack) ++m_open[open];
+      m_counting = true;
+    }
     const auto found = m_open.find(name);
     if (found == m_open.end() || found->second == 0) return;
     for (;;) {
       const std::string_view top = m_stack.back();
-      m_stack.pop_back();
-      --m_open.find(top)->second;
-      if (IsForeignRoot(top)) --m_foreign;
+      Pop();
       if (NameEqual{m_html}(top, name)) return;
     }
+  }
+
+  void Pop() {
+    const std::string_view top = m_stack.back();
+    m_stack.pop_back();
+    if (m_counting) --m_open.find(top)->second;
+    if (IsForeignRoot(top)) --m_foreign;
   }
 
   std::string_view m_text;
@@ -222,7 +260,9 @@ class CScanner {
   CMarkupLimits m_limits;
   CMarkupScan m_scan;
   std::vector<std::string_view> m_stack;
+  // How many of the open elements have each name; kept once m_counting is set.
   std::unordered_map<std::string_view, std::size_t, NameHash, NameEqual> m_open;
+  bool m_counting = false;
   std::size_t m_foreign = 0;
 };
 

@@ -62,16 +62,24 @@ bool OfferEngineElements(IDispatch* document, CHtmlElemAccess* visitor) {
   const size_t length = model.AllElements().size();
   for (size_t i = 0; i < length; ++i) {
     const std::vector<html::Element*>& all = model.AllElements();
-    if (i >= all.size() || !visitor->MayWant(*all[i])) continue;
-    IHTMLElement* found = nullptr;
-    if (html::QueryNode(*all[i], IID_IHTMLElement, reinterpret_cast<void**>(&found)) != S_OK || !found) continue;
-    ComPtr<IHTMLElement> element = ComPtr<IHTMLElement>::Adopt(found);
-    if (!visitor->OnElementFound(element.get())) return true;
+    if (i < all.size() && !visitor->OnEngineElement(*all[i])) return true;
   }
   return true;
 }
 
+// The element's own interface, with a reference for the caller; null when it has none.
+ComPtr<IHTMLElement> Wrap(html::Element& element) {
+  IHTMLElement* found = nullptr;
+  if (html::QueryNode(element, IID_IHTMLElement, reinterpret_cast<void**>(&found)) != S_OK) return {};
+  return ComPtr<IHTMLElement>::Adopt(found);
+}
+
 }  // namespace
+
+bool CHtmlElemAccess::OnEngineElement(html::Element& element) {
+  const ComPtr<IHTMLElement> wrapped = Wrap(element);
+  return !wrapped || OnElementFound(wrapped.get());
+}
 
 void IterateHtmlDoc(IDispatch* document, CHtmlElemAccess* visitor) {
   if (!visitor) return;
@@ -258,26 +266,25 @@ bool CHtmlElemFindDataTableAttr::OnElementFound(IHTMLElement* element) {
 }
 
 // Only an element with a control kind can be a control.
-bool CHtmlElemFindCLVControls::MayWant(const html::Element& element) {
-  const std::u16string* kind = element.GetAttribute(m_controlName.m_str ? m_controlName.m_str : u"");
-  if (!kind || kind->empty()) return false;
-  m_checked = &element;
-  m_checkedKind = *kind;
+bool CHtmlElemFindCLVControls::IsWanted(std::u16string_view kind) const {
+  if (kind.empty()) return false;
+  for (const std::u16string& excluded : m_exclude)
+    if (excluded == kind) return false;
   return true;
 }
 
 bool CHtmlElemFindCLVControls::OnElementFound(IHTMLElement* element) {
-  const html::Element* checked = std::exchange(m_checked, nullptr);
-  if (checked && html::NodeFromInterface(element) == checked) {
-    m_kind = m_checkedKind;
-  } else {
-    m_kind.clear();
-    GetHTMLNodeAttribute(element, m_controlName, m_kind);
-  }
-  if (m_kind.empty()) return true;
-  for (const std::u16string& excluded : m_exclude)
-    if (excluded == m_kind) return true;
-  m_found.emplace_back(element);
+  m_kind.clear();
+  GetHTMLNodeAttribute(element, m_controlName, m_kind);
+  if (IsWanted(m_kind)) m_found.emplace_back(element);
+  return true;
+}
+
+// Only the controls kept are wrapped: the kind is read where it lies.
+bool CHtmlElemFindCLVControls::OnEngineElement(html::Element& element) {
+  const std::u16string* kind = element.GetAttribute(u"clv:control");
+  if (!kind || !IsWanted(*kind)) return true;
+  if (ComPtr<IHTMLElement> wrapped = Wrap(element)) m_found.push_back(std::move(wrapped));
   return true;
 }
 

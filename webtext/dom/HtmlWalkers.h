@@ -20,9 +20,11 @@ class CHtmlElemAccess {
  public:
   virtual ~CHtmlElemAccess() = default;
   virtual bool OnElementFound(IHTMLElement* element) = 0;
-  // Over one of our own engine's documents, IterateHtmlDoc does not offer an element this
-  // answers false for: a look at the model costs far less than handing the element out.
-  virtual bool MayWant(const html::Element&) { return true; }
+  // Over one of our own engine's documents, IterateHtmlDoc offers each element of the
+  // model here first, and answers as OnElementFound does. The default hands the element
+  // out (wrapped) to OnElementFound; a visitor that keeps few of the elements looks at the
+  // model, which costs far less, and wraps only those it keeps.
+  virtual bool OnEngineElement(html::Element& element);
 
   // Tags to which IterateHtmlDoc restricts the walk (none: every element), and whether
   // the elements of those tags come in document order.
@@ -144,17 +146,16 @@ class CHtmlElemFindDataTableAttr : public CHtmlElemAccess {
 class CHtmlElemFindCLVControls : public CHtmlElemAccess, public CHtmlElemFoundList {
  public:
   bool OnElementFound(IHTMLElement* element) override;
-  bool MayWant(const html::Element& element) override;
+  bool OnEngineElement(html::Element& element) override;
   void AddToExcludeList(const char16_t* kind) { m_exclude.emplace_back(kind ? kind : u""); }
   bool IsCtrlFound() const { return !m_found.empty(); }
 
  private:
+  // A control of a kind that is not excluded (the kind is the attribute's value).
+  bool IsWanted(std::u16string_view kind) const;
   std::vector<std::u16string> m_exclude;
   ATL::CComBSTR m_controlName{u"clv:control"};  // made once, read for every element
   std::u16string m_kind;
-  // The engine element MayWant let through last and its kind, read once for both.
-  const html::Element* m_checked = nullptr;
-  std::u16string m_checkedKind;
 };
 
 // The cell that holds the element, the element itself included (null when none).
