@@ -72,10 +72,19 @@ void BM_RepaintMiddle(benchmark::State& state) {
 }
 
 // The same figures drawn straight with QPainter: each shape's outline filled and stroked
-// antialiased, each connector's polyline and head, and the texts as static texts.
+// antialiased, each connector's polyline, head and caption, and the texts' lines as static
+// texts (bench/DiagramPainterScene.h says how it was made to do the repaint's work).
 void BM_QPainterBaseline(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Fill(count);
+  Chart().SetScrollX(0);
+  Chart().SetScrollY(0);
+  Chart().SetZoom(FitZoom(count));
+  {
+    // The texts as the repaint lays them out.
+    gfx::ImageSurface painted(kWidth, kHeight);
+    Chart().RenderView(painted);
+  }
   const bench::TPainterScene scene(Chart(), FitZoom(count) / 100.0 / 15.0);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) scene.Draw(image);
