@@ -1,7 +1,13 @@
 // Painting and pointing at the diagram, at 1,000 to 8,000 shapes (mixed types, two-line
 // texts, fills, hatches, shadows) with as many orthogonal connectors (heads, captions):
 // - the repaint of everything into a 1600 x 1000 back buffer, against a plain QPainter
-//   walk drawing the same polygons, polylines, heads and texts (QStaticText) on a QImage;
+//   walk drawing the same polygons, polylines, heads, caption boxes and text lines
+//   (QStaticText) on a QImage. The walk does the repaint's work: the chart's one-pixel
+//   cosmetic pens with flat caps and mitred joins, on the pixel centres the chart's
+//   one-pixel lines light, and each text's lines in its font at its size on the device
+//   where the chart places them (before, it used Qt's default pens half a pixel off, left
+//   the captions' boxes out, and drew each text as one line in the application's font at
+//   12 pixels whatever the zoom: bench/DiagramPainterScene.h);
 // - the repaint at zoom 100 of the middle of the diagram (growth per doubling);
 // - 1,000 pointer positions answered as a move in select mode, against a top-down walk of
 //   the same outlines with QPolygon::containsPoint;

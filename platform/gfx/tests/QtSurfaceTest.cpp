@@ -144,7 +144,9 @@ int Differing(const Bitmap& a, const Bitmap& b) {
 // A polygon is filled from its points rather than as a path, and lights the pixels its
 // outline filled as a path lights: rectangles too, which the engine, handed one from its
 // top-left corner on clockwise, would fill by another rasterizer with other edge pixels.
-TEST(QtSurfaceTest, PolygonsFillThePixelsOfTheirOutlinesFilledAsPaths) {
+// Its outline, stroked a pixel wide, lights the pixels of the points mapped by Qt's own
+// transform, under every kind of transform.
+TEST(QtSurfaceTest, PolygonsFillAndStrokeThePixelsOfTheirOutlinesDrawnByQt) {
   const std::vector<std::vector<PointF>> polygons = {
       {{10.3f, 10.6f}, {60.2f, 10.6f}, {60.2f, 40.1f}, {10.3f, 40.1f}},                   // from the top-left
       {{10.3f, 10.6f}, {60.2f, 10.6f}, {60.2f, 40.1f}, {10.3f, 40.1f}, {10.3f, 10.6f}},   // closed again
@@ -154,37 +156,57 @@ TEST(QtSurfaceTest, PolygonsFillThePixelsOfTheirOutlinesFilledAsPaths) {
       {{20, 5}, {50.4f, 5}, {65.2f, 30.7f}, {50.4f, 56.3f}, {20, 56.3f}, {5.1f, 30.7f}},  // a hexagon
   };
   struct Placement {
-    float scale, dx, dy;
+    float scale, dx, dy, degrees;
   };
-  for (const Placement& at : {Placement{1, 0, 0}, Placement{0.37f, 3.2f, 7.9f}, Placement{1.9f, -4.6f, -2.3f}}) {
+  const Placement placements[] = {
+      {1, 0, 0, 0}, {1, 3.25f, 7.5f, 0}, {0.37f, 3.2f, 7.9f, 0}, {1.9f, -4.6f, -2.3f, 0}, {0.8f, 60, 20, 17}};
+  const Color ink(255, 20, 120, 200);
+  for (const Placement& at : placements) {
     for (size_t i = 0; i < polygons.size(); ++i) {
       const std::vector<PointF>& polygon = polygons[i];
-      ImageSurface ours(140, 190);
-      Graphics g(ours);
-      g.SetSmoothingMode(SmoothingMode::AntiAlias);
-      g.TranslateTransform(at.dx, at.dy);
-      g.ScaleTransform(at.scale, at.scale);
-      g.FillPolygon(SolidBrush(Color(255, 20, 120, 200)), polygon.data(), static_cast<int>(polygon.size()));
-      // The same outline filled as a path, at the points the drawing level maps it to.
-      const Matrix device = g.WorldToDevice();
-      const auto& m = device.Elements();
-      const QTransform map(m[0], m[1], m[2], m[3], m[4], m[5]);
-      QImage image(140, 190, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::white);
-      {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.setFillRule(Qt::OddEvenFill);
+      const int count = static_cast<int>(polygon.size());
+      for (bool stroke : {false, true}) {
+        ImageSurface ours(140, 190);
+        Graphics g(ours);
+        g.SetSmoothingMode(SmoothingMode::AntiAlias);
+        g.TranslateTransform(at.dx, at.dy);
+        g.RotateTransform(at.degrees);
+        g.ScaleTransform(at.scale, at.scale);
+        if (stroke)
+          g.DrawPolygon(Pen(ink, 0.1f), polygon.data(), count);  // a pixel wide at every scale
+        else
+          g.FillPolygon(SolidBrush(ink), polygon.data(), count);
+        // The same outline drawn by Qt at the points the drawing level maps it to: filled
+        // as a path, stroked with a cosmetic pen on the pixels' centres.
+        const Matrix device = g.WorldToDevice();
+        const auto& m = device.Elements();
+        QTransform map(m[0], m[1], m[2], m[3], m[4], m[5]);
+        if (stroke) map *= QTransform::fromTranslate(0.5, 0.5);
         QPolygonF points;
         for (const PointF& p : polygon) points << map.map(QPointF(p.X, p.Y));
-        path.addPolygon(points);
-        path.closeSubpath();
-        painter.fillPath(path, QColor(20, 120, 200));
+        QImage image(140, 190, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+          QPainter painter(&image);
+          painter.setRenderHint(QPainter::Antialiasing);
+          if (stroke) {
+            QPen pen(QColor(20, 120, 200), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawPolygon(points);
+          } else {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addPolygon(points);
+            path.closeSubpath();
+            painter.fillPath(path, QColor(20, 120, 200));
+          }
+        }
+        const Bitmap a = ours.ToBitmap(), b = FromQImage(image);
+        EXPECT_EQ(Differing(a, b), 0) << "polygon " << i << (stroke ? " stroked" : " filled") << " at scale "
+                                      << at.scale << ", turned " << at.degrees;
+        EXPECT_LT(Count(a, kWhite, 0, 0, 140, 190), 140 * 190) << i;
       }
-      const Bitmap a = ours.ToBitmap(), b = FromQImage(image);
-      EXPECT_EQ(Differing(a, b), 0) << "polygon " << i << " at scale " << at.scale;
-      EXPECT_LT(Count(a, kWhite, 0, 0, 140, 190), 140 * 190) << i;
     }
   }
 }
