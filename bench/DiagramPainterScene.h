@@ -1,11 +1,23 @@
 #pragma once
 // The outside baseline of the chart's drawing: the diagram's shapes and connectors drawn
-// straight with QPainter on a QImage, each shape's shadow filled, its outline filled (in
-// its colour, or with its hatch over it) and stroked antialiased with its text as a static
-// text, each connector's polyline, head and caption. The brushes are made once, as a
+// straight with QPainter on a QImage, doing the work the chart's repaint does: each
+// shape's shadow filled, its outline filled (in its colour, or with its hatch over it) and
+// stroked antialiased, each connector's polyline and head, each caption's box filled, and
+// every text's lines drawn as static texts in the text's font, at its size on the device
+// and where the chart places them. The brushes and static texts are made once, as a
 // program drawing many frames would keep them.
+//
+// Made to do the same work as the repaint (it drew less before): the pens are the
+// chart's, one device pixel wide, cosmetic, with flat caps and mitred joins (they were
+// Qt's default square caps and bevelled joins), and every stroke lies half a pixel on, on
+// the pixel centres the chart's one-pixel lines light (it lay on the pixels' corners, a
+// picture half a pixel off); the captions' white boxes are filled (they were left out);
+// the texts are the lines the chart shows, in its font at its size (each was one line of
+// the plain text, its line break lost, in the application's font at 12 pixels whatever
+// the zoom, so at the fitting zoom glyphs eight times the chart's).
 
 #include <QBrush>
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
@@ -16,13 +28,14 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "platform/gfx/RecordingSurface.h"
 
 namespace bench {
 
 class TPainterScene {
  public:
   // The chart's items at `z` pixels a twip; with `view` (page twips) only those whose
-  // bounds meet it.
+  // bounds meet it. The chart has been painted once, so that its texts are laid out.
   TPainterScene(TFlowChart& chart, double z, const TRect* view = nullptr) {
     const auto shown = [view](const TRect& r) {
       return !view ||
@@ -40,7 +53,7 @@ class TPainterScene {
         const double o = node->GetShadow().Offset() * z;
         m_shadows.push_back(outline.translated(o, o));
       }
-      AddText(*node, scaled);
+      AddText(*node, z);
     }
     for (int i = 0; i < chart.Links().GetCount(); ++i) {
       auto* link = static_cast<TFlowLink*>(chart.Links().GetItem(i));
@@ -53,7 +66,12 @@ class TPainterScene {
       QPolygonF head;
       for (int k = 0; k < link->EndArrow().Polygon().Count(); ++k) head << scaled(link->EndArrow().Polygon()[k]);
       m_heads.push_back(head);
-      if (link->GetHasText()) AddText(*link->GetTextNode(), scaled);
+      if (!link->GetHasText()) continue;
+      TFlowNode& caption = *link->GetTextNode();
+      QPolygonF box;
+      for (int k = 0; k < caption.Polygon().Count(); ++k) box << scaled(caption.Polygon()[k]);
+      m_boxes.push_back(box);
+      AddText(caption, z);
     }
   }
 
@@ -64,18 +82,34 @@ class TPainterScene {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(128, 128, 128, 200));
     for (const QPolygonF& shadow : m_shadows) painter.drawPolygon(shadow);
-    painter.setPen(QPen(Qt::black, 1));
+    QPen pen(Qt::black, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setCosmetic(true);
     painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setPen(Qt::NoPen);
     for (size_t i = 0; i < m_outlines.size(); ++i) {
       painter.setBackground(m_brushes[i].second);
       painter.setBrush(m_brushes[i].first);
       painter.drawPolygon(m_outlines[i]);
     }
+    // One-pixel lines on the pixels' centres, all with the one pen.
+    painter.setTransform(QTransform::fromTranslate(0.5, 0.5));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QPolygonF& outline : m_outlines) painter.drawPolygon(outline);
     painter.setBackgroundMode(Qt::TransparentMode);
     for (const QPolygonF& line : m_lines) painter.drawPolyline(line);
     painter.setBrush(Qt::black);
     for (const QPolygonF& head : m_heads) painter.drawPolygon(head);
-    for (const auto& [at, text] : m_texts) painter.drawStaticText(at, text);
+    painter.resetTransform();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (const QPolygonF& box : m_boxes) painter.drawPolygon(box);
+    painter.setPen(Qt::black);
+    for (const TText& text : m_texts) {
+      // The painter's font is the one its static texts are drawn in.
+      if (painter.font() != m_fonts[text.font]) painter.setFont(m_fonts[text.font]);
+      painter.drawStaticText(text.at, text.text);
+    }
   }
 
   int Shapes() const { return static_cast<int>(m_outlines.size()); }
@@ -91,15 +125,61 @@ class TPainterScene {
       default: return {QBrush(fill), fill};
     }
   }
-  template <class Scaled>
-  void AddText(TFlowNode& node, const Scaled& scaled) {
-    const TRect c = node.GetClientRect();
-    m_texts.emplace_back(scaled({c.Left, c.Top}), QStaticText(QString::fromUtf16(node.GetPlainText().c_str())));
+
+  // The lines of the node's text where the chart draws them: its text picture placed in
+  // the text area by the alignment, each line at its height in the picture.
+  void AddText(TFlowNode& node, double z) {
+    const gfx::RecordingSurface* picture = node.TextImage();
+    if (!picture) return;
+    const TRect c = node.GetClientRect(), r = node.TextImageRect();
+    const int w = r.Width(), h = r.Height();
+    int x = c.Left + (c.Width() - w) / 2, y = c.Top + (c.Height() - h) / 2;
+    const THorizontalAlign ha = node.GetAttributes().GetHorizontalAlign();
+    const TVerticalAlign va = node.GetAttributes().GetVerticalAlign();
+    if (ha == haLeft) x = c.Left;
+    if (ha == haRight) x = c.Right - w;
+    if (va == vaTop) y = c.Top;
+    if (va == vaBottom) y = c.Bottom - h;
+    // Twips a pixel of the picture.
+    const double px = picture->Info().width > 0 ? static_cast<double>(w) / picture->Info().width : 15;
+    QString line;
+    QPointF at;
+    QFont font;
+    const auto flush = [&] {
+      if (line.isEmpty()) return;
+      if (m_fonts.empty() || m_fonts.back() != font) m_fonts.push_back(font);
+      QStaticText text(line);
+      text.setTextFormat(Qt::PlainText);
+      text.prepare(QTransform(), font);
+      m_texts.push_back({at, text, m_fonts.size() - 1});
+      line.clear();
+    };
+    double lineTop = -1;
+    for (const gfx::RecordedCommand& command : picture->Commands()) {
+      if (command.kind != gfx::CommandKind::Text) continue;
+      if (command.textDeviceOrigin.y != lineTop) {
+        flush();
+        lineTop = command.textDeviceOrigin.y;
+        at = QPointF((x + command.textDeviceOrigin.x * px) * z, (y + lineTop * px) * z);
+        font = QFont(QString::fromStdU16String(command.text.font.resolved));
+        font.setPixelSize(1);
+        font.setPointSizeF(command.textDeviceEm * px * z * 72.0 / 96.0);
+        font.setHintingPreference(QFont::PreferNoHinting);
+      }
+      line += QString::fromStdU16String(command.text.text);
+    }
+    flush();
   }
 
-  std::vector<QPolygonF> m_outlines, m_shadows, m_lines, m_heads;
+  std::vector<QPolygonF> m_outlines, m_shadows, m_lines, m_heads, m_boxes;
   std::vector<std::pair<QBrush, QColor>> m_brushes;
-  std::vector<std::pair<QPointF, QStaticText>> m_texts;
+  struct TText {
+    QPointF at;
+    QStaticText text;
+    size_t font;  // in m_fonts
+  };
+  std::vector<TText> m_texts;
+  std::vector<QFont> m_fonts;
 };
 
 }  // namespace bench

@@ -1,7 +1,13 @@
 // Painting and pointing at the diagram, at 1,000 to 8,000 shapes (mixed types, two-line
 // texts, fills, hatches, shadows) with as many orthogonal connectors (heads, captions):
 // - the repaint of everything into a 1600 x 1000 back buffer, against a plain QPainter
-//   walk drawing the same polygons, polylines, heads and texts (QStaticText) on a QImage;
+//   walk drawing the same polygons, polylines, heads, caption boxes and text lines
+//   (QStaticText) on a QImage. The walk does the repaint's work: the chart's one-pixel
+//   cosmetic pens with flat caps and mitred joins, on the pixel centres the chart's
+//   one-pixel lines light, and each text's lines in its font at its size on the device
+//   where the chart places them (before, it used Qt's default pens half a pixel off, left
+//   the captions' boxes out, and drew each text as one line in the application's font at
+//   12 pixels whatever the zoom: bench/DiagramPainterScene.h);
 // - the repaint at zoom 100 of the middle of the diagram (growth per doubling);
 // - 1,000 pointer positions answered as a move in select mode, against a top-down walk of
 //   the same outlines with QPolygon::containsPoint;
@@ -72,10 +78,19 @@ void BM_RepaintMiddle(benchmark::State& state) {
 }
 
 // The same figures drawn straight with QPainter: each shape's outline filled and stroked
-// antialiased, each connector's polyline and head, and the texts as static texts.
+// antialiased, each connector's polyline, head and caption, and the texts' lines as static
+// texts (bench/DiagramPainterScene.h says how it was made to do the repaint's work).
 void BM_QPainterBaseline(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Fill(count);
+  Chart().SetScrollX(0);
+  Chart().SetScrollY(0);
+  Chart().SetZoom(FitZoom(count));
+  {
+    // The texts as the repaint lays them out.
+    gfx::ImageSurface painted(kWidth, kHeight);
+    Chart().RenderView(painted);
+  }
   const bench::TPainterScene scene(Chart(), FitZoom(count) / 100.0 / 15.0);
   QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) scene.Draw(image);

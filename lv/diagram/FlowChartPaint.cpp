@@ -100,13 +100,24 @@ struct TTextPicture {
   }
 };
 
-TTextPicture TextPictureOf(TFlowItem& item) {
-  TFlowNode* node = dynamic_cast<TFlowNode*>(&item);
-  if (auto* link = node ? nullptr : dynamic_cast<TFlowLink*>(&item)) {
-    if (!link->GetHasText()) return {true, false, {}};
-    node = link->GetTextNode();
+// The node whose text picture the item paints: the node itself, a connector's caption
+// node (none while it shows no caption); `known` false for the other kinds. Told by the
+// item's class, which a walk over every item asks far more cheaply than a cast.
+TFlowNode* TextNodeOf(TFlowItem& item, bool& known) {
+  known = true;
+  switch (item.ItemClass()) {
+    case TFlowItem::TItemClass::Node: return static_cast<TFlowNode*>(&item);
+    case TFlowItem::TItemClass::Link: {
+      auto& link = static_cast<TFlowLink&>(item);
+      return link.GetHasText() ? link.GetTextNode() : nullptr;
+    }
+    default: known = false; return nullptr;
   }
-  if (!node) return {};
+}
+
+TTextPicture TextPictureOf(TFlowNode* node, bool known) {
+  if (!known) return {};
+  if (!node) return {true, false, {}};
   return {true, node->TextImage() != nullptr, node->TextImageRect()};
 }
 
@@ -268,12 +279,14 @@ void TFlowChart::DrawLayers(vcl::TCanvas& canvas, bool selectedOnly, const TRect
   }
   for (const std::vector<TFlowItem*>& items : layers)
     for (TFlowItem* item : items) {
-      const TTextPicture before = TextPictureOf(*item);
+      bool known = false;
+      TFlowNode* textNode = TextNodeOf(*item, known);
+      const TTextPicture before = TextPictureOf(textNode, known);
       item->Draw(&canvas, dmShadow);
       item->Draw(&canvas, dmNormal);
       // Drawing may lay out a text picture, which widens what the item paints; an item
       // whose picture stays is not measured again.
-      if (!before.known || TextPictureOf(*item) != before) m_items->Index().Touch(*item);
+      if (!before.known || TextPictureOf(TextNodeOf(*item, known), known) != before) m_items->Index().Touch(*item);
     }
 }
 

@@ -20,8 +20,12 @@ constexpr THandleFlag kSizeHandles[] = {hfTopLeft,     hfTop,    hfTopRight,   h
                                         hfBottomRight, hfBottom, hfBottomLeft, hfLeft};
 constexpr THandleFlag kSites[] = {hfTop, hfRight, hfBottom, hfLeft, hfDeadCenter};
 
-std::vector<gfx::PointF> PointsOf(const TPolygon& polygon, int dx, int dy) {
-  std::vector<gfx::PointF> points(static_cast<size_t>(polygon.Count()));
+// The polygon's points moved by (dx, dy), in the one buffer the bodies of every node are
+// drawn from (a body draws no other body while it draws), its storage kept from draw to
+// draw.
+const std::vector<gfx::PointF>& PointsOf(const TPolygon& polygon, int dx, int dy) {
+  thread_local std::vector<gfx::PointF> points;
+  points.resize(static_cast<size_t>(polygon.Count()));
   for (int i = 0; i < polygon.Count(); ++i)
     points[static_cast<size_t>(i)] = {static_cast<float>(polygon[i].X + dx), static_cast<float>(polygon[i].Y + dy)};
   return points;
@@ -73,7 +77,7 @@ void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
     brush = m_isEditing && Chart() ? gfx::SolidBrush(GdiColor(Chart()->Color()))
                                    : FillBrush(m_background->Color(), m_background->Brush());
   }
-  const std::vector<gfx::PointF> points = PointsOf(m_polygon, offset.X, offset.Y);
+  const std::vector<gfx::PointF>& points = PointsOf(m_polygon, offset.X, offset.Y);
   const TRect pb = GetPolygonBounds(m_polygon);
   const gfx::SmoothingMode smoothing = graphics.GetSmoothingMode();
   graphics.SetSmoothingMode(gfx::SmoothingMode::AntiAlias);
@@ -90,7 +94,7 @@ void TFlowNode::DrawBody(gfx::Graphics& graphics, TDrawMode mode) {
   }
   graphics.SetSmoothingMode(smoothing);
   if (mode != dmNormal) return;
-  if (!points.empty()) DrawPicture(graphics, pb);
+  if (m_polygon.Count() > 0) DrawPicture(graphics, pb);
   DrawMarkers(graphics, pb);
   if (!m_isEditing) DrawText(graphics);
 }

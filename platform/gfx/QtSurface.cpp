@@ -52,6 +52,28 @@ bool NeedsShapingAnywhere(std::u16string_view text) {
 
 QPointF Mapped(PointD p, const QTransform* map) { return map ? map->map(QPointF(p.x, p.y)) : QPointF(p.x, p.y); }
 
+// The points mapped by `map` into `out`, each as QTransform::map maps it (the same
+// arithmetic for the transform's kind, so the same device points), without its call and
+// kind test for every point.
+void MapPoints(const std::vector<PointD>& points, const QTransform& map, std::vector<QPointF>& out) {
+  out.resize(points.size());
+  const QTransform::TransformationType type = map.type();
+  if (type > QTransform::TxShear) {
+    for (size_t i = 0; i < points.size(); ++i) out[i] = map.map(QPointF(points[i].x, points[i].y));
+    return;
+  }
+  const qreal m11 = map.m11(), m12 = map.m12(), m21 = map.m21(), m22 = map.m22(), dx = map.dx(), dy = map.dy();
+  for (size_t i = 0; i < points.size(); ++i) {
+    const qreal fx = points[i].x, fy = points[i].y;
+    switch (type) {
+      case QTransform::TxNone: out[i] = QPointF(fx, fy); break;
+      case QTransform::TxTranslate: out[i] = QPointF(fx + dx, fy + dy); break;
+      case QTransform::TxScale: out[i] = QPointF(m11 * fx + dx, m22 * fy + dy); break;
+      default: out[i] = QPointF(m11 * fx + m21 * fy + dx, m12 * fx + m22 * fy + dy); break;
+    }
+  }
+}
+
 // Made into `path`, which keeps its storage for the next figures, with the points mapped
 // by `map` when one is given.
 const QPainterPath& ToPath(const Figures& figures, FillMode mode, QPainterPath& path, const QTransform* map = nullptr) {
@@ -87,6 +109,17 @@ const QPainterPath& ToFillPath(const Figures& figures, FillMode mode, QPainterPa
 // the raster engine without a path built for it (the same edges, so the same pixels).
 bool IsSinglePolygon(const Figures& figures) { return figures.size() == 1 && figures.front().points.size() >= 2; }
 
+// True for the points of a rectangle as the raster engine recognises one, its top-left
+// corner first and on clockwise (and closed again or not): such a polygon it fills as a
+// rectangle, by another rasterizer whose edge pixels differ from those of the same outline
+// filled as a path.
+bool IsEngineRectangle(const std::vector<QPointF>& p) {
+  const size_t n = p.size();
+  if (n != 4 && !(n == 5 && p[0] == p[4])) return false;
+  return p[0].x() == p[3].x() && p[1].x() == p[2].x() && p[0].y() == p[1].y() && p[2].y() == p[3].y() &&
+         p[0].x() < p[2].x() && p[0].y() < p[2].y();
+}
+
 QImage HatchTexture(const FillStyle& style) {
   int scale = std::max(1, style.hatchScale);
   int side = kHatchCell * scale;
@@ -98,6 +131,12 @@ QImage HatchTexture(const FillStyle& style) {
     for (int x = 0; x < side; ++x) row[x] = HatchPixel(style.hatch, x / scale, y / scale) ? fore : back;
   }
   return texture;
+}
+
+// A number for a new back end, never one given before in the process.
+uint64_t NextBackendId() {
+  static uint64_t last = 0;
+  return ++last;
 }
 
 }  // namespace
@@ -186,8 +225,20 @@ class QtPainterBackend {
       if (!map) hatch.setTransform(m_painter.transform().inverted());
       brush = &hatch;
     }
-    // Filled without setting the painter's pen and brush, which the strokes between keep.
-    m_painter.fillPath(ToFillPath(figures, mode, m_path, m_polygon, map), *brush);
+    if (map && IsSinglePolygon(figures)) {
+      // A polygon is filled from its points, without a path made of them: the engine fills
+      // it by the same rasterizer as the path, so the same pixels, a rectangle started at
+      // another corner so that it stays with that rasterizer.
+      MapPoints(figures.front().points, *map, m_points);
+      if (IsEngineRectangle(m_points)) std::rotate(m_points.begin(), m_points.begin() + 1, m_points.end());
+      m_painter.setPen(Qt::NoPen);
+      m_painter.setBrush(*brush);
+      m_painter.drawPolygon(m_points.data(), static_cast<int>(m_points.size()),
+                            mode == FillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+    } else {
+      // Filled without setting the painter's pen and brush, which the strokes between keep.
+      m_painter.fillPath(ToFillPath(figures, mode, m_path, m_polygon, map), *brush);
+    }
     End();
   }
 
@@ -207,10 +258,12 @@ class QtPainterBackend {
       SetTransform(map ? QTransform() : drawn);
     }
     const bool polygon = style.alignment != PenAlignment::Inset && IsSinglePolygon(figures);
-    if (polygon) {
+    if (polygon && map) {
+      MapPoints(figures.front().points, *map, m_points);
+    } else if (polygon) {
       const std::vector<PointD>& points = figures.front().points;
       m_points.resize(points.size());
-      for (size_t i = 0; i < points.size(); ++i) m_points[i] = Mapped(points[i], map);
+      for (size_t i = 0; i < points.size(); ++i) m_points[i] = Mapped(points[i], nullptr);
     } else {
       ToPath(figures, FillMode::Alternate, m_path, map);
     }
@@ -220,21 +273,9 @@ class QtPainterBackend {
       m_known = false;  // the next call sets its own clip again
       width *= 2;
     }
-    QPen pen(ToQColor(style.color), width);
-    pen.setCosmetic(true);
-    pen.setCapStyle(style.cap == LineCap::Round    ? Qt::RoundCap
-                    : style.cap == LineCap::Square ? Qt::SquareCap
-                                                   : Qt::FlatCap);
-    pen.setJoinStyle(style.join == LineJoin::Round   ? Qt::RoundJoin
-                     : style.join == LineJoin::Bevel ? Qt::BevelJoin
-                                                     : Qt::MiterJoin);
-    if (!style.dashPattern.empty()) {
-      QList<qreal> pattern(style.dashPattern.begin(), style.dashPattern.end());
-      if (pattern.size() % 2) pattern.append(pattern);
-      pen.setDashPattern(pattern);
-    }
-    // The painter keeps a pen equal to the last one, so the engine need not set it up again.
-    m_painter.setPen(pen);
+    // The painter keeps the pen of the last stroke of the same style, so neither a new pen
+    // is made nor the engine sets one up again.
+    m_painter.setPen(StrokePen(style, width));
     m_painter.setBrush(Qt::NoBrush);
     if (!polygon)
       m_painter.drawPath(m_path);
@@ -262,11 +303,19 @@ class QtPainterBackend {
     }
   }
 
-  void Text(const TextRun& run, const DrawContext& context) {
+  // With a memo, a run drawn before on this picture takes its glyphs from the memo; the
+  // first draw leaves them there.
+  void Text(const TextRun& run, const DrawContext& context, TextRunMemo* memo) {
     if (run.font.emSize <= 0) return;
-    const QFont& font = ReferenceQFont(run.font, NeedsShapingAnywhere(run.text));
-    double scale = run.font.emSize / kTextReferencePixels;
     const bool glyphRuns = m_raster && !(run.font.style & (FontStyleUnderline | FontStyleStrikeout));
+    const Qt::LayoutDirection direction = m_painter.layoutDirection();
+    std::shared_ptr<const LaidOutRun> kept;
+    if (memo && glyphRuns && memo->owner == m_id) {
+      kept = std::static_pointer_cast<const LaidOutRun>(memo->value);
+      if (kept && kept->direction != direction) kept.reset();
+    }
+    const QFont* font = kept ? nullptr : &ReferenceQFont(run.font, NeedsShapingAnywhere(run.text));
+    double scale = run.font.emSize / kTextReferencePixels;
     // Glyphs the engine draws from its glyph cache do not follow the shapes' smoothing:
     // the last call's stays, so that the next shape's stroke need not set its pen up again.
     DrawContext text = context;
@@ -282,7 +331,11 @@ class QtPainterBackend {
     if (!glyphRuns || current.style() != Qt::SolidLine || current.brush().style() != Qt::SolidPattern ||
         current.color() != ToQColor(run.color))
       m_painter.setPen(ToQColor(run.color));
-    const LaidOutRun& laid = LaidOut(run.text, font);
+    if (!kept) {
+      kept = LaidOut(run.text, *font);
+      if (memo && glyphRuns) *memo = {m_id, kept};
+    }
+    const LaidOutRun& laid = *kept;
     const QPointF at(0, run.ascent / scale - laid.ascent);
     // In a picture the glyphs are drawn as the layout placed them, without going through
     // the line's text items again (glyph runs carry their font: the painter's is not
@@ -292,7 +345,7 @@ class QtPainterBackend {
     if (glyphRuns) {
       for (const QGlyphRun& glyphs : laid.glyphs) m_painter.drawGlyphRun(at, glyphs);
     } else {
-      m_painter.setFont(font);
+      m_painter.setFont(*font);
       laid.line.draw(&m_painter, at);
     }
     End();
@@ -358,6 +411,36 @@ class QtPainterBackend {
     End();
   }
 
+  // The cosmetic pen of a stroke of that style and device width, the last one's when they
+  // are the same.
+  const QPen& StrokePen(const StrokeStyle& style, double width) {
+    if (m_strokeKnown && m_strokeStyle.color == style.color && m_strokeWidth == width &&
+        m_strokeStyle.cap == style.cap && m_strokeStyle.join == style.join &&
+        m_strokeStyle.dashPattern == style.dashPattern)
+      return m_strokePen;
+    QPen pen(ToQColor(style.color), width);
+    pen.setCosmetic(true);
+    pen.setCapStyle(style.cap == LineCap::Round    ? Qt::RoundCap
+                    : style.cap == LineCap::Square ? Qt::SquareCap
+                                                   : Qt::FlatCap);
+    pen.setJoinStyle(style.join == LineJoin::Round   ? Qt::RoundJoin
+                     : style.join == LineJoin::Bevel ? Qt::BevelJoin
+                                                     : Qt::MiterJoin);
+    if (!style.dashPattern.empty()) {
+      QList<qreal> pattern(style.dashPattern.begin(), style.dashPattern.end());
+      if (pattern.size() % 2) pattern.append(pattern);
+      pen.setDashPattern(pattern);
+    }
+    m_strokePen = pen;
+    m_strokeStyle.color = style.color;
+    m_strokeStyle.cap = style.cap;
+    m_strokeStyle.join = style.join;
+    m_strokeStyle.dashPattern = style.dashPattern;
+    m_strokeWidth = width;
+    m_strokeKnown = true;
+    return m_strokePen;
+  }
+
   // The brush of a solid fill, the last one's when the colour is the same: the engine sets
   // a new brush up again.
   const QBrush& SolidBrush(const QColor& color) {
@@ -385,12 +468,13 @@ class QtPainterBackend {
     QTextLine line;
     double ascent = 0;        // the line's
     QList<QGlyphRun> glyphs;  // on a picture only
+    Qt::LayoutDirection direction = Qt::LeftToRight;
   };
 
   // The run's text laid out on one line in the font, kept for the next paint as the glyph
   // runs the line draws: laying the same words out again, and turning the line into glyph
   // runs on every draw, is most of the cost of a repaint's text.
-  const LaidOutRun& LaidOut(const std::u16string& text, const QFont& font) {
+  std::shared_ptr<const LaidOutRun> LaidOut(const std::u16string& text, const QFont& font) {
     const Qt::LayoutDirection direction = m_painter.layoutDirection();
     if (!m_fontLayouts || m_layoutsDirection != direction) {
       m_fontLayouts = &m_layouts[{m_fontFamily, m_fontStyle, direction}];
@@ -402,18 +486,20 @@ class QtPainterBackend {
       for (auto& [font, layouts] : m_layouts) layouts.clear();
       m_layoutCount = 0;
     }
-    LaidOutRun& laid = (*m_fontLayouts)[text];
-    laid.layout = std::make_unique<QTextLayout>(ToQString(text), font);
+    auto laid = std::make_shared<LaidOutRun>();
+    laid->layout = std::make_unique<QTextLayout>(ToQString(text), font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(direction);
-    laid.layout->setTextOption(option);
-    laid.layout->setCacheEnabled(true);
-    laid.layout->beginLayout();
-    laid.line = laid.layout->createLine();
-    laid.layout->endLayout();
-    laid.ascent = laid.line.ascent();
-    if (m_raster) laid.glyphs = laid.line.glyphRuns();
+    laid->layout->setTextOption(option);
+    laid->layout->setCacheEnabled(true);
+    laid->layout->beginLayout();
+    laid->line = laid->layout->createLine();
+    laid->layout->endLayout();
+    laid->ascent = laid->line.ascent();
+    if (m_raster) laid->glyphs = laid->line.glyphRuns();
+    laid->direction = direction;
+    (*m_fontLayouts)[text] = laid;
     ++m_layoutCount;
     return laid;
   }
@@ -445,7 +531,8 @@ class QtPainterBackend {
 
   using HatchKey = std::tuple<int, uint32_t, uint32_t, int>;
   using FontKey = std::tuple<std::u16string, int, Qt::LayoutDirection>;
-  using Layouts = std::unordered_map<std::u16string, LaidOutRun>;
+  // Shared with the memos of the runs drawn from them.
+  using Layouts = std::unordered_map<std::u16string, std::shared_ptr<const LaidOutRun>>;
   // Laid out runs kept at most; past that the cache starts again.
   static constexpr size_t kMaxCachedLayouts = 8192;
   // Hatch textures kept at most; past that the cache starts again.
@@ -453,6 +540,8 @@ class QtPainterBackend {
 
   QPainter& m_painter;
   const bool m_bracketCalls;
+  // Which back end filled a memo in: never the same for two back ends of the process.
+  const uint64_t m_id = NextBackendId();
   // On the raster engine (pictures in memory) text is drawn from glyph runs, and fills
   // and strokes go to the painter in device pixels under no transform: the points mapped
   // here as the engine would map them, so the same pixels, without the engine setting its
@@ -461,6 +550,11 @@ class QtPainterBackend {
   std::vector<QPointF> m_points;  // the device points of the last polygon stroked
   QPolygonF m_polygon;            // the device points of the last figure filled
   QBrush m_solid;                 // the last solid fill's brush
+  // The last stroke's pen, and the style and device width it was made for.
+  QPen m_strokePen;
+  StrokeStyle m_strokeStyle;
+  double m_strokeWidth = 0;
+  bool m_strokeKnown = false;
   // What our own painter was last set to; m_known is false until a call sets it all.
   bool m_known = false;
   bool m_clipped = false;
@@ -492,7 +586,11 @@ void QtSurface::Stroke(const Figures& figures, const StrokeStyle& style, const D
 }
 
 void QtSurface::Text(const TextRun& run, const DrawContext& context) {
-  if (m_backend) m_backend->Text(run, context);
+  if (m_backend) m_backend->Text(run, context, nullptr);
+}
+
+void QtSurface::KeptText(const TextRun& run, const DrawContext& context, TextRunMemo& memo) {
+  if (m_backend) m_backend->Text(run, context, &memo);
 }
 
 void QtSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {

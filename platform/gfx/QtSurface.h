@@ -24,6 +24,7 @@ class QtSurface : public Surface {
   void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) override;
   void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) override;
   void Text(const TextRun& run, const DrawContext& context) override;
+  void KeptText(const TextRun& run, const DrawContext& context, TextRunMemo& memo) override;
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) override;
   // Draws a picture in memory as it stands, without a copy of its pixels.
   void Image(const ImageSurface& picture, const ImageDraw& draw, const DrawContext& context);

@@ -95,7 +95,7 @@ void RecordingSurface::Replay(Surface& target, const Matrix& toTarget, const std
         target.Stroke(c.logical, stroke, context);
         break;
       }
-      case CommandKind::Text: target.Text(c.text, context); break;
+      case CommandKind::Text: target.KeptText(c.text, context, c.textMemo); break;
       case CommandKind::Image: target.Image(c.bitmap, c.image, context); break;
       case CommandKind::Page: break;
     }

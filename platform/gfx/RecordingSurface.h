@@ -38,6 +38,8 @@ struct RecordedCommand {
   Figure imageDeviceQuad;  // destination corners on the device
   // Set on the picture of a themed element: what was drawn there.
   std::optional<ElementInfo> element;
+  // What the back end a text is replayed on keeps of it for the next replay.
+  mutable TextRunMemo textMemo;
 };
 
 enum class TextMetricsKind { Fixed, Font };

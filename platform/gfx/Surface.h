@@ -4,6 +4,8 @@
 // coordinates together with the one transform that takes them to device pixels, the
 // device clip and the resolved styles, and paints, records or writes them.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +88,14 @@ struct TextRun {
   Color color;
 };
 
+// What a back end keeps of a run it has drawn, for the next draw of the same run: a run
+// kept in a picture is drawn again with every replay, and the back end need not look its
+// laid-out glyphs up again. Opaque to all but the back end that filled it in.
+struct TextRunMemo {
+  uint64_t owner = 0;  // the back end's; 0: none
+  std::shared_ptr<const void> value;
+};
+
 enum class Interpolation { NearestNeighbor = 0, Bilinear = 1, Halftone = 2 };
 
 struct ImageDraw {
@@ -138,6 +148,12 @@ class Surface {
   virtual void Fill(const Figures& figures, FillMode mode, const FillStyle& style, const DrawContext& context) = 0;
   virtual void Stroke(const Figures& figures, const StrokeStyle& style, const DrawContext& context) = 0;
   virtual void Text(const TextRun& run, const DrawContext& context) = 0;
+  // A run that the caller keeps as it is between draws, with a memo kept with it for the
+  // back end; the default draws it as any run.
+  virtual void KeptText(const TextRun& run, const DrawContext& context, TextRunMemo& memo) {
+    (void)memo;
+    Text(run, context);
+  }
   virtual void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) = 0;
   // A themed element. The default renders it at the device size of its rectangle and
   // draws that picture (metafiles and printers keep the picture); the Qt surfaces let the

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QPainterPath>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/QtCanvas.h"
+#include "platform/gfx/RecordingSurface.h"
 #include "platform/gfx/tests/ScreenPdf.h"
 #include "testkit/FileSizeLimit.h"
 #include "testkit/TestFiles.h"
@@ -127,6 +131,124 @@ TEST(QtSurfaceTest, TextDrawnAgainDrawsAsOnAFreshSurface) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(Count(a, kWhite, 0, 0, 120, 90), 0);
   EXPECT_LT(Count(a, kWhite, 0, 30, 120, 60), Count(a, kWhite, 0, 0, 120, 30));  // bold is darker
+}
+
+// Pixels where two pictures of one size differ.
+int Differing(const Bitmap& a, const Bitmap& b) {
+  int n = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+  return n;
+}
+
+// A polygon is filled from its points rather than as a path, and lights the pixels its
+// outline filled as a path lights: rectangles too, which the engine, handed one from its
+// top-left corner on clockwise, would fill by another rasterizer with other edge pixels.
+// Its outline, stroked a pixel wide, lights the pixels of the points mapped by Qt's own
+// transform, under every kind of transform.
+TEST(QtSurfaceTest, PolygonsFillAndStrokeThePixelsOfTheirOutlinesDrawnByQt) {
+  const std::vector<std::vector<PointF>> polygons = {
+      {{10.3f, 10.6f}, {60.2f, 10.6f}, {60.2f, 40.1f}, {10.3f, 40.1f}},                   // from the top-left
+      {{10.3f, 10.6f}, {60.2f, 10.6f}, {60.2f, 40.1f}, {10.3f, 40.1f}, {10.3f, 10.6f}},   // closed again
+      {{60.2f, 40.1f}, {10.3f, 40.1f}, {10.3f, 10.6f}, {60.2f, 10.6f}},                   // from another corner
+      {{10.3f, 10.6f}, {10.3f, 40.1f}, {60.2f, 40.1f}, {60.2f, 10.6f}},                   // anticlockwise
+      {{5.5f, 50.25f}, {70.75f, 52.5f}, {33.1f, 90.9f}},                                  // a head
+      {{20, 5}, {50.4f, 5}, {65.2f, 30.7f}, {50.4f, 56.3f}, {20, 56.3f}, {5.1f, 30.7f}},  // a hexagon
+  };
+  struct Placement {
+    float scale, dx, dy, degrees;
+  };
+  const Placement placements[] = {
+      {1, 0, 0, 0}, {1, 3.25f, 7.5f, 0}, {0.37f, 3.2f, 7.9f, 0}, {1.9f, -4.6f, -2.3f, 0}, {0.8f, 60, 20, 17}};
+  const Color ink(255, 20, 120, 200);
+  for (const Placement& at : placements) {
+    for (size_t i = 0; i < polygons.size(); ++i) {
+      const std::vector<PointF>& polygon = polygons[i];
+      const int count = static_cast<int>(polygon.size());
+      for (bool stroke : {false, true}) {
+        ImageSurface ours(140, 190);
+        Graphics g(ours);
+        g.SetSmoothingMode(SmoothingMode::AntiAlias);
+        g.TranslateTransform(at.dx, at.dy);
+        g.RotateTransform(at.degrees);
+        g.ScaleTransform(at.scale, at.scale);
+        if (stroke)
+          g.DrawPolygon(Pen(ink, 0.1f), polygon.data(), count);  // a pixel wide at every scale
+        else
+          g.FillPolygon(SolidBrush(ink), polygon.data(), count);
+        // The same outline drawn by Qt at the points the drawing level maps it to: filled
+        // as a path, stroked with a cosmetic pen on the pixels' centres.
+        const Matrix device = g.WorldToDevice();
+        const auto& m = device.Elements();
+        QTransform map(m[0], m[1], m[2], m[3], m[4], m[5]);
+        if (stroke) map *= QTransform::fromTranslate(0.5, 0.5);
+        QPolygonF points;
+        for (const PointF& p : polygon) points << map.map(QPointF(p.X, p.Y));
+        QImage image(140, 190, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+          QPainter painter(&image);
+          painter.setRenderHint(QPainter::Antialiasing);
+          if (stroke) {
+            QPen pen(QColor(20, 120, 200), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            painter.drawPolygon(points);
+          } else {
+            QPainterPath path;
+            path.setFillRule(Qt::OddEvenFill);
+            path.addPolygon(points);
+            path.closeSubpath();
+            painter.fillPath(path, QColor(20, 120, 200));
+          }
+        }
+        const Bitmap a = ours.ToBitmap(), b = FromQImage(image);
+        EXPECT_EQ(Differing(a, b), 0) << "polygon " << i << (stroke ? " stroked" : " filled") << " at scale "
+                                      << at.scale << ", turned " << at.degrees;
+        EXPECT_LT(Count(a, kWhite, 0, 0, 140, 190), 140 * 190) << i;
+      }
+    }
+  }
+}
+
+// A run kept in a picture keeps its laid-out glyphs for the surface it was replayed on:
+// replayed again, on a second surface, on one made after the first is gone and back on
+// the first, it draws the pixels the runs drew when drawn straight.
+TEST(QtSurfaceTest, TextsOfAPictureReplayedDrawAsDrawnStraight) {
+  const auto draw = [](Graphics& g) {
+    const Font regular(u"Verdana", 14, FontStyleRegular, Unit::Pixel),
+        serif(u"Times New Roman", 14, FontStyleRegular, Unit::Pixel);
+    g.DrawString(u"Wide words", regular, PointF{4, 2}, nullptr, SolidBrush(kBlack));
+    g.DrawString(u"Wide words", serif, PointF{4, 30}, nullptr, SolidBrush(kBlack));
+    g.DrawString(u"other", regular, PointF{10.5f, 60.25f}, nullptr, SolidBrush(Color(255, 200, 0, 0)));
+  };
+  ImageSurface straight(120, 90);
+  {
+    Graphics g(straight);
+    draw(g);
+  }
+  RecordingSurface picture(DeviceInfo::Plain(120, 90), TextMetricsKind::Font);
+  {
+    Graphics g(picture);
+    draw(g);
+  }
+  const Bitmap expected = straight.ToBitmap();
+  const auto replayed = [&](ImageSurface& on) {
+    Graphics(on).FillRectangle(SolidBrush(kWhite), 0, 0, 120, 90);
+    picture.Replay(on, Matrix(), std::nullopt);
+    return Differing(on.ToBitmap(), expected);
+  };
+  auto first = std::make_unique<ImageSurface>(120, 90);
+  ImageSurface second(120, 90);
+  EXPECT_EQ(replayed(*first), 0);
+  EXPECT_EQ(replayed(*first), 0);
+  EXPECT_EQ(replayed(second), 0);
+  EXPECT_EQ(replayed(*first), 0);
+  first.reset();
+  ImageSurface later(120, 90);
+  EXPECT_EQ(replayed(later), 0);
+  EXPECT_EQ(replayed(second), 0);
+  EXPECT_LT(Count(expected, kWhite, 0, 0, 120, 90), 120 * 90 - 100);
 }
 
 TEST(QtSurfaceTest, PicturesStretchAndDropTheirTransparentColour) {
