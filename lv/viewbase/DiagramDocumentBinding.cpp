@@ -108,7 +108,7 @@ void CDiagramDocumentBinding::Load() {
   std::vector<std::size_t> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
     if (!LoadXml(source)) return false;
-    parsed = BoundStatesOf(m_chart.Items());
+    if (OpenChangesOnlyBoundState()) parsed = BoundStatesOf(m_chart.Items());
     return true;
   });
   if (!loaded) {
@@ -121,7 +121,7 @@ void CDiagramDocumentBinding::Load() {
   m_sourceWrittenOut.clear();
   m_sourceLookedAt = false;
   m_openedNextID = m_chart.Items().NextID;
-  if (BoundStatesOf(m_chart.Items()) == parsed) {
+  if (OpenChangesOnlyBoundState() && BoundStatesOf(m_chart.Items()) == parsed) {
     m_openedAs = EOpened::kSource;
     m_opened = WithNextID(std::move(source), m_chart.Items().NextID);
   } else {

@@ -15,7 +15,8 @@
 //   closing a view is no change); once a store has written, every later store writes.
 //   The open writes no copy of the chart for that: it keeps the text it read (with the
 //   counter of ids as the load left it), and the shapes' bound state (what the binding
-//   pass and the view's checks may change) before and after the pass. A store whose chart
+//   pass of the activity views and their checks may change) before and after the pass. A
+//   store whose chart
 //   writes as that text writes nothing; one whose
 //   chart differs reads the text into a scratch chart once and compares with that. Only
 //   when the open itself changed a shape is the chart written out on opening, as it is
@@ -220,6 +221,10 @@ class CDiagramDocumentBinding {
   virtual void Bind(EBindDirection direction) {
     if (m_hooks.bind) m_hooks.bind(direction);
   }
+  // Whether what an open changes besides the parse is all in the shapes' bound state (the
+  // policy above): a binding of its own (a layout, say) may change anything, and the open
+  // then writes the chart out.
+  virtual bool OpenChangesOnlyBoundState() const { return false; }
   TFlowChart& Chart() const { return m_chart; }
   TUndo& Undo() const { return m_undo; }
 
@@ -310,6 +315,10 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
       found = m_passFields->emplace(std::pair{catalog, own}, CatalogFieldsOf(*catalog, own)).first;
     CopyCatalogValues(shape, activity, &found->second, direction, absent);
   }
+
+  // The pass copies the activities' fields, the view's hooks prune and check what the
+  // fields show: nothing outside the bound state.
+  bool OpenChangesOnlyBoundState() const override { return true; }
 
   void Bind(EBindDirection direction) override {
     Document* document = m_activity.document();
