@@ -1,7 +1,10 @@
 // The process-map view at 2,000 and 4,000 shapes, each with its activity, data graphics
 // of the activity and of two X variables: opening the map (LoadDiagram: the load, the
 // binding pass and the data texts) against TFlowItems::LoadFromXml of the same XML, the
-// outside baseline; an undo snapshot against SaveToXml of the diagram; and the refresh of
+// outside baseline (the stored map is the one the program writes: its data graphics' texts
+// made as the Data Display dialog makes them, so that the open finds nothing to change; a
+// map whose graphics were added bare was changed by every open, which is not what a saved
+// project holds); an undo snapshot against SaveToXml of the diagram; and the refresh of
 // every shape's texts after one variable changed, whose growth per doubling is the figure.
 #include <benchmark/benchmark.h>
 
@@ -44,6 +47,9 @@ struct TMapFixture : bench::TProcessMapView {
       }
       shape->DataGraphics().Add(MakeDataGraphic(u"activity", u"cycletime|units", 2));
       shape->DataGraphics().Add(MakeDataGraphic(u"xvariable", u"name|units", 3));
+      // As the Data Display dialog leaves them: a graphic that names its variables shows
+      // even when empty, and that is stored.
+      view->UpdateDataGraphicTexts(shape);
     }
     view->CommitEdits(ECommitEdits::kKeepEditing);
     xml = map.GetData()->GetUTF8();

@@ -2,7 +2,10 @@
 // turn along one row, each with its activity: opening the map (the load, the binding pass
 // and the first paint's timeline) against TFlowItems::LoadFromXml of the same XML, and one
 // repaint's timeline against reading the slots' figures alone (the texts parsed, no
-// figures formed). The growth per doubling of each is the figure. Besides, the paste of
+// figures formed), and against the same work done plainly (every figure the timeline
+// reads parsed and the texts it shows formed: the bare read of three figures does neither
+// the factors and units the figures need nor the texts). The growth per doubling of each is
+// the figure. Besides, the paste of
 // 250, 500 and 1,000 copied shapes with their activities (the activity text read, the
 // diagram pasted, the pasted shapes bound to their activities), read as its growth per
 // doubling. And the user's data entry at the same sizes, time and peak heap (counted by
@@ -164,6 +167,47 @@ void BM_ReadFigures(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadFigures)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
+
+// The baseline of the same work: every figure the timeline reads parsed (a process's three
+// times, its distance and the six factors of its effective cycle, an inventory's distance,
+// time and quantity, and each time's unit code), and the texts it shows formed in the
+// user's form with their unit words (a process slot's cycle and value-added times, an
+// inventory slot's time), each anew as a plain loop would.
+void BM_ReadFiguresAndFormTexts(benchmark::State& state) {
+  TVsmFixture& f = Fixture(static_cast<int>(state.range(0)));
+  f.FormSlots();
+  const std::u16string unitWords[] = {u"sec", u"min", u"hr", u"days", u"wk", u"mo"};
+  const auto number = [](const char16_t* text) { return groundwork::StrToDouble(text, groundwork::eRawFormat, 0); };
+  const auto unit = [](const char16_t* text) { return groundwork::BaseStrToInt(text, 0); };
+  const auto text = [&](double value, int code) {
+    return groundwork::DoubleToStr(value, groundwork::eUserFormat) + u" " + unitWords[std::clamp(code, 0, 5)];
+  };
+  for (auto _ : state) {
+    double sum = 0;
+    for (TProcessSlot& slot : f.processes)
+      for (const TFlowShape* shape : slot.shapes) {
+        auto* activity = static_cast<const CVsmActivity*>(shape->Data);
+        const double cycle = number(activity->GetCycleTime()), va = number(activity->GetVACT());
+        sum += cycle + va + number(activity->GetNVACT()) + number(activity->GetDistance()) +
+               number(activity->GetFirstPassYield()) + number(activity->GetDefectPercent()) +
+               number(activity->GetMachineAvailabilityPercent()) + number(activity->GetOperatorAvailability()) +
+               number(activity->GetOperators()) + number(activity->GetUptimePercent()) +
+               unit(activity->GetNVACTUnits());
+        slot.upperText = text(cycle, unit(activity->GetCycleTimeUnits()));
+        slot.lowerText = text(va, unit(activity->GetVACTUnits()));
+      }
+    for (TInventorySlot& slot : f.inventories)
+      for (const TFlowShape* shape : slot.shapes) {
+        auto* activity = static_cast<const CVsmActivity*>(shape->Data);
+        const double quantity = number(activity->GetInventory());
+        sum += quantity + number(activity->GetInventoryTime()) + number(activity->GetDistance());
+        slot.text = text(quantity, unit(activity->GetInventoryTimeUnits()));
+      }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadFiguresAndFormTexts)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // The whole map copied once, then pasted beside itself; the pasted shapes and activities
 // go again between runs.

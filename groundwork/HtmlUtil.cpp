@@ -71,6 +71,9 @@ std::string SafeHtml(const char* html) {
 }
 
 std::u16string ConvertHtmlToPlainText(const char16_t* html, bool keepLineBreaks) {
+  // Both patterns begin with a tag's "<": a text without one (most plain fields, every empty
+  // one) has nothing for them to take away.
+  if (std::u16string_view(OrEmpty(html)).find(u'<') == std::u16string_view::npos) return HtmlUnescape(OrEmpty(html));
   const std::u16string broken = regex_replace(OrEmpty(html), u"<[Bb][Rr] */?>", keepLineBreaks ? u"\r\n" : u"");
   const std::u16string untagged = regex_replace(broken.c_str(), u"<.*?>", u"");
   return HtmlUnescape(untagged.c_str());

@@ -1,6 +1,7 @@
 #include "core/vsm/VsmActivity.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "core/document/Hyperlink.h"
 #include "core/globaldata/AttachedDataItemPersist.h"
@@ -100,10 +101,16 @@ constexpr CShapeKey kShapeKeys[] = {
     {u"defect", &CVsmActivity::GetDefectPercent, &CVsmActivity::SetDefectPercent},
 };
 
+// Every read and write of a field by its key passes here (a binding pass reads every field
+// of every shape): the keys are found through a table made once.
 const CShapeKey* FindShapeKey(std::u16string_view key) {
-  for (const CShapeKey& entry : kShapeKeys)
-    if (key == entry.key) return &entry;
-  return nullptr;
+  static const std::unordered_map<std::u16string_view, const CShapeKey*> byKey = [] {
+    std::unordered_map<std::u16string_view, const CShapeKey*> keys;
+    for (const CShapeKey& entry : kShapeKeys) keys.emplace(entry.key, &entry);
+    return keys;
+  }();
+  const auto found = byKey.find(key);
+  return found == byKey.end() ? nullptr : found->second;
 }
 
 }  // namespace

@@ -341,6 +341,7 @@ void TFlowItems::Add(TFlowItem* item) {
   m_members.insert(item);
   if (m_owning) {
     m_index.Add(*item);
+    IndexData(*item);
     AssignID(item);
     if (m_bulk > 0 || m_loading) {
       // The list is in order while it loads or takes items in bulk: the new item goes on
@@ -389,6 +390,7 @@ void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
     m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(point), item);
   if (m_owning) {
     m_index.Add(*item);
+    IndexData(*item);
     AssignID(item);
     m_sorting = true;
     if (append)
@@ -409,7 +411,10 @@ void TFlowItems::Remove(TFlowItem* item, bool free) {
   if (at < 0) return;
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
-  if (m_owning) m_index.Remove(*item);
+  if (m_owning) {
+    m_index.Remove(*item);
+    UnindexData(*item, item->Data);
+  }
   // A group left with one member deletes itself, and its member list with it, while the
   // list reports the removal: a list that owns nothing is not touched after the report.
   const bool selection = m_selection, owning = m_owning;
@@ -431,6 +436,7 @@ void TFlowItems::Move(int from, int to, bool before) {
   TFlowItem* ref = m_items[static_cast<size_t>(to)];
   m_items.erase(m_items.begin() + from);
   m_members.erase(item);
+  UnindexData(*item, item->Data);
   Insert(item, ref, before);
 }
 
@@ -502,9 +508,47 @@ TFlowItem* TFlowItems::FindByTag(int tag) const {
 }
 
 TFlowItem* TFlowItems::FindByData(const void* data) const {
+  if (m_owning && data) {
+    const auto [first, last] = m_byData.equal_range(data);
+    if (first == last) return nullptr;
+    if (std::next(first) == last) return first->second;
+    // Several items share the data: the first of them in the list's order, as the walk
+    // below finds it.
+  }
   for (TFlowItem* item : m_items)
     if (item->Data == data) return item;
   return nullptr;
+}
+
+void TFlowItems::IndexData(TFlowItem& item) {
+  if (!m_owning) return;
+  item.m_dataList = this;
+  if (item.Data) m_byData.emplace(item.Data, &item);
+}
+
+void TFlowItems::UnindexData(TFlowItem& item, const void* data) {
+  if (!m_owning || item.m_dataList != this) return;
+  if (data) {
+    const auto [first, last] = m_byData.equal_range(data);
+    for (auto it = first; it != last; ++it)
+      if (it->second == &item) {
+        m_byData.erase(it);
+        break;
+      }
+  }
+  item.m_dataList = nullptr;
+}
+
+void TFlowItems::DataChanged(TFlowItem& item, const void* old) {
+  UnindexData(item, old);
+  IndexData(item);
+}
+
+TFlowItemData& TFlowItemData::operator=(void* value) {
+  if (value == m_value) return *this;
+  const void* old = std::exchange(m_value, value);
+  if (TFlowItems* list = m_owner.m_dataList) list->DataChanged(m_owner, old);
+  return *this;
 }
 
 bool TFlowItems::Passes(const TFlowItem* item, int filter) const {

@@ -90,6 +90,26 @@ bool& DiagramShortcuts();
 // Raises a flag for as long as it lives: items keep Track and Draw from re-entering with it.
 using TBusyFlag = platform::AutoReset<bool>;
 
+// An item's data: the record of the view's document it stands for (an activity, an idea),
+// read as a pointer. The owning list that holds the item finds its items by their data
+// through an index, so that every write of it goes through here and keeps that up.
+class TFlowItemData {
+ public:
+  explicit TFlowItemData(TFlowItem& owner) : m_owner(owner) {}
+  TFlowItemData(const TFlowItemData&) = delete;
+  TFlowItemData& operator=(const TFlowItemData& other) { return *this = other.m_value; }
+  TFlowItemData& operator=(void* value);
+  operator void*() const { return m_value; }
+  template <class T>
+  explicit operator T*() const {
+    return static_cast<T*>(m_value);
+  }
+
+ private:
+  TFlowItem& m_owner;
+  void* m_value = nullptr;
+};
+
 class TFlowItem : public vcl::TPersistent {
  public:
   // What an item is, for the typed collections and the hit-test filters.
@@ -173,6 +193,8 @@ class TFlowItem : public vcl::TPersistent {
   bool HasProperty(const std::string& name) const;
   bool RemoveProperty(const std::string& name);
   void GetPropertyNames(std::vector<std::string>& names) const;
+  // Every property, name and value, in their order.
+  const std::vector<std::pair<std::string, std::string>>& Properties() const { return m_properties; }
 
   // The item's element of the diagram XML: each kind writes its base part first and then
   // names the element and adds its own part; reading goes the same way.
@@ -203,7 +225,7 @@ class TFlowItem : public vcl::TPersistent {
   bool Modified = false;
   bool Preview = false;
   int Tag = 0;
-  void* Data = nullptr;
+  TFlowItemData Data{*this};
   EGroupingHint LayoutGroupingHint = lgUnspecified;
 
  protected:
@@ -224,6 +246,8 @@ class TFlowItem : public vcl::TPersistent {
  private:
   friend class TFlowItems;
   friend class TItemIndex;
+  friend class TFlowItemData;
+  TFlowItems* m_dataList = nullptr;  // the owning list holding the item, which indexes its data
   TFlowChart* m_chart;
   TItemIndex* m_index = nullptr;  // the index the item is kept in, and its place there
   int m_indexSlot = -1;
@@ -379,6 +403,11 @@ class TFlowItems : public vcl::TPersistent {
   void EndBulkAdd();
   TFlowItem* NextOfClass(const TFlowItem* after, TFlowItem::TItemClass kind) const;
   bool Passes(const TFlowItem* item, int filter) const;
+  friend class TFlowItemData;
+  // The index by data of an owning list: an item going in or out, and its data changing.
+  void IndexData(TFlowItem& item);
+  void UnindexData(TFlowItem& item, const void* data);
+  void DataChanged(TFlowItem& item, const void* old);
 
   TFlowChart* m_chart;
   std::deque<TFlowItem*> m_items;  // a deque: Clear takes items off the front
@@ -394,6 +423,9 @@ class TFlowItems : public vcl::TPersistent {
   bool m_bulkAdded = false;      // an item was added under them
   bool m_kindsUnsorted = false;  // an item went in below the top since the last sort
   TItemIndex m_index;
+  // An owning list's items that carry data, by it (FindByData asks for every record
+  // notice: a walk of the list for each made building a map quadratic).
+  std::unordered_multimap<const void*, TFlowItem*> m_byData;
 };
 
 // The point list of connectors and ink strokes.

@@ -13,6 +13,15 @@
 //   never written over;
 // - while the chart is the one read on opening, storing writes nothing (opening and
 //   closing a view is no change); once a store has written, every later store writes.
+//   The open writes no copy of the chart for that: it keeps the text it read (with the
+//   counter of ids as the load left it), and the shapes' bound state (what the binding
+//   pass of the activity views and their checks may change) before and after the pass. A
+//   store whose chart
+//   writes as that text writes nothing; one whose
+//   chart differs reads the text into a scratch chart once and compares with that. Only
+//   when the open itself changed a shape is the chart written out on opening, as it is
+//   then no longer the text read. Each of these only lets a store skip a write whose
+//   text reads back as the chart is, so that no change is ever left unstored.
 //
 // Undo: a snapshot is the diagram XML before a change. Handlers record one before they
 // change the diagram. A record's notification records nothing by itself: only the first
@@ -41,6 +50,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "core/catalog/CatalogItem.h"
 #include "core/document/DataStorage.h"
@@ -52,6 +62,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/UndoRedoManager.h"
+#include "platform/base/AutoReset.h"
 
 enum class ECommitEdits;  // lv/viewbase/BaseView.h
 
@@ -72,6 +83,18 @@ void PruneShapeProperties(TFlowShape& shape, CCatalogItem* catalog);
 // Copies the item's catalog values to the shape (kFromActivities) or the shape's properties
 // to the item, after the shape is pruned to the catalog (the rule above).
 void CopyCatalogValues(TFlowShape& shape, CDataItem& item, CCatalogItem* catalog, EBindDirection direction,
+                       EAbsentProperties absent);
+// A catalog's fields as a copy reads them: the names, also in UTF-8, and each one's control
+// type in `own`, the items' own catalog (0 without one).
+struct TCatalogFields {
+  std::vector<std::u16string> names;
+  std::vector<std::string> utf8;
+  std::vector<int> controlTypes;
+};
+TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own);
+// The copy above with the catalog's fields read already (null: no catalog), as a binding
+// pass reads them once for all its shapes.
+void CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalogFields* fields, EBindDirection direction,
                        EAbsentProperties absent);
 
 // One command of the user: a pane's commit, a dialog's OK. Record changes made inside it
@@ -147,38 +170,18 @@ class CDiagramDocumentBinding {
   }
 
   // Reads the stored diagram into the chart and binds it (the policy above).
-  void Load() {
-    CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
-    if (!HoldsDiagram(storage)) return;
-    if (!Quiet(EBindDirection::kFromActivities, [&] { return LoadXml(storage->GetUTF8()); })) {
-      m_load = EDiagramLoad::kDamaged;
-      m_chart.SetReadOnly(true);
-      if (m_hooks.tellDamaged) m_hooks.tellDamaged();
-      return;
-    }
-    Bind(EBindDirection::kFromActivities);
-    m_opened = DiagramXml();
-    m_openedHeld = true;
-  }
+  void Load();
   // Writes the chart into the document's storage (the policy above).
-  void Store() {
-    if (m_load == EDiagramLoad::kDamaged) return;
-    CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
-    if (!storage) return;
-    if (!HoldsDiagram(storage) && m_chart.Items().GetCount() == 0) return;
-    std::string xml = DiagramXml();
-    if (m_openedHeld && xml == m_opened) return;
-    m_openedHeld = false;
-    m_opened.clear();
-    storage->SetUTF8(xml.c_str());
-  }
+  void Store();
   EDiagramLoad State() const { return m_load; }
 
   // Records the diagram as it is before a change.
   void Snapshot() {
     // A snapshot the manager would drop is not worth writing the diagram for.
     if (m_undo.IsSuspended() || (m_hooks.mayRecord && !m_hooks.mayRecord())) return;
-    m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, DiagramXml().c_str()));
+    const std::string before = DiagramXml();
+    NoteBeforeChange(before);
+    m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, before.c_str()));
   }
   // A record shown in the chart is about to be copied to it: the first such change of a
   // user command records the diagram, every other records nothing.
@@ -218,6 +221,10 @@ class CDiagramDocumentBinding {
   virtual void Bind(EBindDirection direction) {
     if (m_hooks.bind) m_hooks.bind(direction);
   }
+  // Whether what an open changes besides the parse is all in the shapes' bound state (the
+  // policy above): a binding of its own (a layout, say) may change anything, and the open
+  // then writes the chart out.
+  virtual bool OpenChangesOnlyBoundState() const { return false; }
   TFlowChart& Chart() const { return m_chart; }
   TUndo& Undo() const { return m_undo; }
 
@@ -230,14 +237,28 @@ class CDiagramDocumentBinding {
   bool Quiet(EBindDirection direction, const std::function<bool()>& parse) {
     return m_hooks.quiet ? m_hooks.quiet(direction, parse) : parse();
   }
+  // Whether the chart writing as `xml` is the one read on opening (the policy above).
+  bool IsAsOpened(const std::string& xml);
+  // The diagram written just before a change: when it is the text read, that text is known
+  // to be the chart written out, and no scratch read of it is needed.
+  void NoteBeforeChange(const std::string& xml);
 
   TFlowChart& m_chart;
   TUndo& m_undo;
   THooks m_hooks;
   EDiagramLoad m_load = EDiagramLoad::kLoaded;
-  // The diagram as read on opening, while no store has written since.
+  // The chart as opened, while no store has written since: kNone once one has (or before a
+  // load); kSource, the text read (m_opened), which the open did not change; kWritten, the
+  // chart written out (m_opened): on opening when the open changed a shape, or the text
+  // read once written out from a scratch chart.
+  enum class EOpened { kNone, kSource, kWritten };
+  EOpened m_openedAs = EOpened::kNone;
   std::string m_opened;
-  bool m_openedHeld = false;
+  // kSource, once looked at (m_sourceLookedAt): the text read written out from a scratch
+  // chart, or empty when that is the text itself.
+  std::string m_sourceWrittenOut;
+  bool m_sourceLookedAt = false;
+  int m_openedNextID = 0;  // the chart's counter of ids after the open
   unsigned m_recordedCommand = 0;
 };
 
@@ -282,14 +303,30 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
   // The catalog values of the activity and its shape, one way (the rule above).
   void CopyCatalog(TFlowShape& shape, Activity& activity, EBindDirection direction,
                    EAbsentProperties absent = EAbsentProperties::kClear) const {
-    CopyCatalogValues(shape, activity, CatalogOf(activity), direction, absent);
+    CCatalogItem* catalog = CatalogOf(activity);
+    if (!m_passFields || !catalog) {
+      CopyCatalogValues(shape, activity, catalog, direction, absent);
+      return;
+    }
+    // Inside a binding pass the catalogs stand still: each one's fields are read once.
+    CCatalogItem* own = activity.GetCatalogItem();
+    auto found = m_passFields->find({catalog, own});
+    if (found == m_passFields->end())
+      found = m_passFields->emplace(std::pair{catalog, own}, CatalogFieldsOf(*catalog, own)).first;
+    CopyCatalogValues(shape, activity, &found->second, direction, absent);
   }
+
+  // The pass copies the activities' fields, the view's hooks prune and check what the
+  // fields show: nothing outside the bound state.
+  bool OpenChangesOnlyBoundState() const override { return true; }
 
   void Bind(EBindDirection direction) override {
     Document* document = m_activity.document();
     if (!document) return;
     // The activities the pass changes notify the view: none of that is a step of its own.
     const TUndoSuspension quiet(Undo());
+    TPassFields fields;
+    const platform::AutoReset<TPassFields*> passing(m_passFields, &fields);
     if (m_activity.starting) m_activity.starting();
     // The first activity of each tag, found once for the pass.
     std::unordered_map<int, Activity*> byTag;
@@ -335,5 +372,14 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
     }
   }
 
+  // The catalogs' fields read during a binding pass, by catalog and own catalog.
+  struct TCatalogPairHash {
+    std::size_t operator()(const std::pair<CCatalogItem*, CCatalogItem*>& pair) const {
+      return std::hash<CCatalogItem*>()(pair.first) * 31 + std::hash<CCatalogItem*>()(pair.second);
+    }
+  };
+  using TPassFields = std::unordered_map<std::pair<CCatalogItem*, CCatalogItem*>, TCatalogFields, TCatalogPairHash>;
+
   TActivityHooks m_activity;
+  mutable TPassFields* m_passFields = nullptr;
 };

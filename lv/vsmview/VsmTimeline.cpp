@@ -1,12 +1,17 @@
 #include "lv/vsmview/VsmTimeline.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "core/vsm/VsmActivity.h"
 #include "core/vsm/VsmMapData.h"
 #include "groundwork/MathUtil.h"
 #include "groundwork/NumberUtil.h"
+#include "platform/base/Locale.h"
 
 using groundwork::eRawFormat;
 using groundwork::eUserFormat;
@@ -39,8 +44,36 @@ std::u16string Joined(const std::u16string& number, const std::vector<std::u16st
   return named ? number + u" " + names[code] : number;
 }
 
+// The user's form of the cut numbers met so far: a map's timeline shows the same few
+// hundred figures at every repaint, and forming a number in the user's form costs more than
+// all the arithmetic of its slot. Kept per thread; emptied when the locale caches are reset
+// (the user's number form may differ then) and when it grows past a bound.
+std::atomic<unsigned> g_localeResets{0};
+
+const std::u16string& UserText(double cut) {
+  struct TMemo {
+    std::unordered_map<std::uint64_t, std::u16string> texts;
+    unsigned resets = 0;
+  };
+  static const bool registered = [] {
+    platform::OnLocaleCacheReset([] { ++g_localeResets; });
+    return true;
+  }();
+  (void)registered;
+  constexpr std::size_t kMaxTexts = 4096;
+  thread_local TMemo memo;
+  if (memo.resets != g_localeResets.load() || memo.texts.size() >= kMaxTexts) {
+    memo.texts.clear();
+    memo.resets = g_localeResets.load();
+  }
+  const auto [found, added] = memo.texts.try_emplace(std::bit_cast<std::uint64_t>(cut));
+  if (added) found->second = groundwork::DoubleToStr(cut, eUserFormat);
+  return found->second;
+}
+
 std::u16string CutText(double value, groundwork::ENumberFormat format) {
-  return groundwork::DoubleToStr(TruncateNumber(value, kSignificantDigits), format);
+  const double cut = TruncateNumber(value, kSignificantDigits);
+  return format == eUserFormat ? UserText(cut) : groundwork::DoubleToStr(cut, format);
 }
 
 // The demand's and the takt time's unit words, by code.
@@ -66,27 +99,76 @@ CVsmTimeline::CVsmTimeline(CVsmMapData& map, std::vector<std::u16string> timeUni
       m_distanceUnits(std::move(distanceUnits)),
       m_activityOf(std::move(activityOf)) {}
 
+CVsmTimeline::TUnit CVsmTimeline::Converted(const char16_t* unit) const {
+  TUnit converted;
+  converted.text = unit ? unit : u"";
+  converted.code = UnitCode(unit);
+  // The conversion either leaves the verdict it is given or sets its own: asked with both,
+  // it tells which.
+  bool fromTrue = true, fromFalse = false;
+  converted.seconds = m_map.GetTimeUnitToSeconds(unit, fromTrue);
+  m_map.GetTimeUnitToSeconds(unit, fromFalse);
+  converted.setsOk = fromTrue == fromFalse;
+  converted.ok = fromTrue;
+  return converted;
+}
+
+const CVsmTimeline::TUnit& CVsmTimeline::UnitOf(const char16_t* unit) const {
+  const std::u16string_view text = unit ? unit : u"";
+  for (const TUnit& known : m_frame->units)
+    if (known.text == text) return known;
+  return m_frame->units.emplace_back(Converted(unit));
+}
+
+const CVsmTimeline::TUnit& CVsmTimeline::UnitOf(int code) const {
+  for (const TUnit& known : m_frame->codes)
+    if (known.code == code) return known;
+  TUnit converted = Converted(groundwork::BaseIntToStr(code, 10).c_str());
+  converted.code = code;
+  return m_frame->codes.emplace_back(std::move(converted));
+}
+
+int CVsmTimeline::UnitCodeOf(const char16_t* unit) const { return m_frame ? UnitOf(unit).code : UnitCode(unit); }
+
 double CVsmTimeline::UnitSeconds(const char16_t* unit, bool& ok) const {
-  const double seconds = m_map.GetTimeUnitToSeconds(unit, ok);
+  double seconds;
+  if (m_frame) {
+    const TUnit& known = UnitOf(unit);
+    if (known.setsOk) ok = known.ok;
+    seconds = known.seconds;
+  } else {
+    seconds = m_map.GetTimeUnitToSeconds(unit, ok);
+  }
   if (!IsUsable(seconds)) ok = false;
   return seconds;
 }
 
 double CVsmTimeline::UnitSeconds(int unit, bool& ok) const {
-  return UnitSeconds(groundwork::BaseIntToStr(unit, 10).c_str(), ok);
+  if (!m_frame) return UnitSeconds(groundwork::BaseIntToStr(unit, 10).c_str(), ok);
+  const TUnit& known = UnitOf(unit);
+  if (known.setsOk) ok = known.ok;
+  if (!IsUsable(known.seconds)) ok = false;
+  return known.seconds;
 }
 
 std::u16string CVsmTimeline::TimeText(double value, int unit) const {
   return Joined(CutText(value, eUserFormat), m_timeUnits, unit);
 }
 
-int CVsmTimeline::ChooseTimeUnit(double& value) const {
+void CVsmTimeline::Divisors(double (&divisors)[5]) const {
   const double hoursPerDay = Figure(m_map.GetHoursPerDay());
   const double daysPerWeek = Figure(m_map.GetDaysPerWeek());
   const double daysPerMonth = Figure(m_map.GetDaysPerMonth());
   const bool weekly = HasValue(daysPerWeek) && IsUsable(daysPerWeek);
-  const double divisors[] = {60, 60, hoursPerDay, daysPerWeek,
-                             HasValue(daysPerMonth) && weekly ? daysPerMonth / daysPerWeek : kNoValue};
+  const double each[] = {60, 60, hoursPerDay, daysPerWeek,
+                         HasValue(daysPerMonth) && weekly ? daysPerMonth / daysPerWeek : kNoValue};
+  std::copy(std::begin(each), std::end(each), divisors);
+}
+
+int CVsmTimeline::ChooseTimeUnit(double& value) const {
+  double read[5];
+  if (!m_frame) Divisors(read);
+  const double(&divisors)[5] = m_frame ? m_frame->divisors : read;
   int unit = 0;
   for (double divisor : divisors) {
     if (!HasValue(divisor) || !IsUsable(divisor)) break;
@@ -107,6 +189,12 @@ void CVsmTimeline::AddDistance(const CVsmActivity& activity, TTimelineSums& sums
 
 void CVsmTimeline::Update(std::vector<TProcessSlot>& processes, std::vector<TInventorySlot>& inventories,
                           TSummaryBox& totals) {
+  m_frame.emplace();
+  Divisors(m_frame->divisors);
+  struct TFrameEnd {
+    std::optional<TUpdateFrame>& frame;
+    ~TFrameEnd() { frame.reset(); }
+  } frameEnd{m_frame};
   TTimelineSums sums;
   std::vector<TProcessFigures> figures(processes.size());
   for (size_t i = 0; i < processes.size(); ++i) ComputeProcessSlot(processes[i], figures[i], sums);
@@ -142,7 +230,7 @@ std::u16string CVsmTimeline::StoreTotal(double sum, const char16_t* unit,
     return {};
   }
   (m_map.*setter)(groundwork::DoubleToStr(value, eRawFormat).c_str());
-  return TimeText(value, UnitCode(unit));
+  return TimeText(value, UnitCodeOf(unit));
 }
 
 std::u16string CVsmTimeline::StoreDistance(double sum) {
@@ -172,7 +260,7 @@ void CVsmTimeline::ComputeProcessSlot(TProcessSlot& slot, TProcessFigures& figur
     const double divisor =
         Factor(activity->GetOperators(), 1) * yield * Factor(activity->GetUptimePercent(), 1) * availability;
     TProcessFigures own;
-    own.cycleUnit = UnitCode(activity->GetCycleTimeUnits());
+    own.cycleUnit = UnitCodeOf(activity->GetCycleTimeUnits());
     own.cycleSeconds = HasValue(cycle) ? cycle * UnitSeconds(activity->GetCycleTimeUnits(), cycleOk) : kNoValue;
     own.vaSeconds = HasValue(va) ? va * UnitSeconds(activity->GetVACTUnits(), vaOk) : kNoValue;
     const double nvaSeconds = HasValue(nva) ? nva * UnitSeconds(activity->GetNVACTUnits(), nvaOk) : kNoValue;
@@ -187,9 +275,9 @@ void CVsmTimeline::ComputeProcessSlot(TProcessSlot& slot, TProcessFigures& figur
     if (!std::isfinite(own.effectiveCycle)) own.effectiveCycle = kNoValue;
     if (!(own.effectiveCycle > figures.effectiveCycle && cycleOk)) continue;
     own.vaValue = va;
-    own.vaUnit = UnitCode(activity->GetVACTUnits());
+    own.vaUnit = UnitCodeOf(activity->GetVACTUnits());
     own.nvaValue = nva;
-    own.nvaUnit = UnitCode(activity->GetNVACTUnits());
+    own.nvaUnit = UnitCodeOf(activity->GetNVACTUnits());
     const double nvaRest = HasValue(nvaSeconds) ? nvaSeconds : 0;
     if (own.cycleSeconds <= parts && !HasValue(own.vaSeconds)) {
       own.vaSeconds = own.vaValue = own.cycleSeconds - nvaRest;
@@ -234,7 +322,7 @@ double CVsmTimeline::InventorySeconds(const CVsmActivity& activity, const TInven
   entered = Figure(activity.GetInventoryTime());
   unit = -1;
   if (HasValue(entered)) {
-    unit = UnitCode(activity.GetInventoryTimeUnits());
+    unit = UnitCodeOf(activity.GetInventoryTimeUnits());
     return entered * UnitSeconds(activity.GetInventoryTimeUnits(), ok);
   }
   const double quantity = Figure(activity.GetInventory());

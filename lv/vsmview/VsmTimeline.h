@@ -21,6 +21,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,31 @@ class CVsmTimeline {
   std::u16string StoreTotal(double sum, const char16_t* unit, void (CVsmMapData::*setter)(const char16_t*));
   std::u16string StoreDistance(double sum);
 
+  // A unit text's code and its seconds as the map converts it (`setsOk`: whether the
+  // conversion gives its own verdict, `ok`, rather than leaving the caller's).
+  struct TUnit {
+    std::u16string text;
+    int code = 0;
+    double seconds = 1;
+    bool setsOk = false;
+    bool ok = true;
+  };
+  // What one update reads for every slot, read once for it: the divisors of ChooseTimeUnit
+  // and the units met so far. The map's day, week and month stay as they are during an
+  // update (it writes only the totals); outside one, each call reads them afresh.
+  struct TUpdateFrame {
+    double divisors[5] = {};
+    std::vector<TUnit> units;
+    std::vector<TUnit> codes;  // by number, as UnitSeconds(int) names them
+  };
+  void Divisors(double (&divisors)[5]) const;
+  TUnit Converted(const char16_t* unit) const;
+  const TUnit& UnitOf(const char16_t* unit) const;
+  const TUnit& UnitOf(int code) const;
+  int UnitCodeOf(const char16_t* unit) const;
+
   CVsmMapData& m_map;
+  mutable std::optional<TUpdateFrame> m_frame;
   std::vector<std::u16string> m_timeUnits;
   std::vector<std::u16string> m_distanceUnits;
   TActivityOf m_activityOf;

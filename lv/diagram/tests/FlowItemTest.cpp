@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -241,6 +242,57 @@ TEST_F(FlowItems, FindsByIdTagAndData) {
   EXPECT_EQ(chart->Items().FindByID("ä1"), nullptr);
   EXPECT_EQ(chart->Items().FindByTag(7), b);
   EXPECT_EQ(chart->Items().FindByData(&object), a);
+}
+
+// The owning list finds an item by its data through an index: it must answer as a walk of
+// the list would, the first item in the list's order, whatever happened to the list and
+// to the items' data since.
+TEST_F(FlowItems, FindByDataAnswersTheFirstItemWithTheDataThroughEveryChange) {
+  TFlowItems& items = chart->Items();
+  int first = 0, second = 0;
+  TBox* a = Box();
+  TBox* b = Box();
+  TBox* c = Box();
+  const auto walk = [&](const void* data) -> TFlowItem* {
+    for (int i = 0; i < items.GetCount(); ++i)
+      if (items.GetItem(i)->Data == data) return items.GetItem(i);
+    return nullptr;
+  };
+  const auto check = [&](const char* step) {
+    for (const void* data : {static_cast<const void*>(&first), static_cast<const void*>(&second)})
+      EXPECT_EQ(items.FindByData(data), walk(data)) << step;
+  };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"data given after the add", [&] { b->Data = &first; }},
+      {"the data moves to another item", [&] { b->Data = nullptr, c->Data = &first; }},
+      {"two items share it", [&] { a->Data = &first; }},
+      {"the lower one goes on top", [&] { a->BringToFront(); }},
+      {"moved back below", [&] { items.Move(items.IndexOf(a), 0, /*before=*/true); }},
+      {"one re-linked", [&] { a->Data = &second; }},
+      {"copied from another item", [&] { b->Data = a->Data; }},
+      {"the first of two removed", [&] { items.Remove(b, /*free=*/false); }},
+      {"put back below the others", [&] { items.Insert(b, items.GetItem(0), /*before=*/true); }},
+      {"a new item comes with its data",
+       [&] {
+         auto* d = new TBox(chart.get(), {0, 0, 10, 10}, TFlowItem::TItemClass::Node);
+         d->Data = &first;
+         items.Add(d);
+       }},
+      {"an item deleted", [&] { delete c; }},
+  };
+  for (const auto& [step, change] : steps) {
+    change();
+    check(step);
+  }
+  // An item out of the list is not found, and its data may change meanwhile.
+  items.Remove(b, /*free=*/false);
+  b->Data = &second;
+  EXPECT_NE(items.FindByData(&second), b);
+  items.Add(b);
+  check("added back with new data");
+  items.Clear();
+  EXPECT_EQ(items.FindByData(&first), nullptr);
+  EXPECT_EQ(items.FindByData(&second), nullptr);
 }
 
 TEST_F(FlowItems, CustomProperties) {

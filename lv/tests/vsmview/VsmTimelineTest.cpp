@@ -7,12 +7,14 @@
 #include <QJsonObject>
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "core/vsm/VsmActivity.h"
 #include "core/vsm/VsmMapData.h"
 #include "groundwork/NumberUtil.h"
 #include "lv/vsmview/VsmTimeline.h"
+#include "platform/base/Locale.h"
 #include "testkit/TestFiles.h"
 
 namespace {
@@ -129,6 +131,33 @@ TEST(VsmTimeline, SlotTextsAndTotalsMatchTheOutsideComputation) {
       }
     }
   }
+}
+
+// The slots' texts are in the user's number form at every update, also after the user's
+// locale changed between two (the texts of the numbers are kept from one update to the
+// next, so they must be formed anew then).
+TEST(VsmTimeline, TheTextsFollowTheUsersNumberFormAfterALocaleChange) {
+  const std::optional<std::string> before = platform::UserLocaleOverrideForTesting();
+  CVsmMapData map;
+  CVsmActivity activity(nullptr);
+  activity.SetCycleTime(u"2.5");
+  activity.SetCycleTimeUnits(u"1");
+  const auto texts = [&] {
+    std::vector<TProcessSlot> processes(1);
+    processes[0].shapes.push_back(const_cast<TFlowShape*>(ShapeOf(activity)));
+    std::vector<TInventorySlot> inventories;
+    TSummaryBox totals;
+    CVsmTimeline(map, kTimeUnits, kDistanceUnits, &ActivityOf).Update(processes, inventories, totals);
+    return processes[0].upperText + processes[0].lowerText;
+  };
+  std::vector<std::u16string> numbers;
+  for (const char* tag : {"en-US", "de-DE", "en-US"}) {
+    platform::SetUserLocaleForTesting(tag);
+    numbers.push_back(groundwork::DoubleToStr(2.5, groundwork::eUserFormat));
+    EXPECT_EQ(texts(), numbers.back() + u" min") << tag;
+  }
+  platform::SetUserLocaleForTesting(before);
+  EXPECT_NE(numbers[0], numbers[1]) << "the two locales write 2.5 differently";
 }
 
 TEST(VsmTimeline, NoSlotsStoreEmptyTotalsOverOldOnes) {
