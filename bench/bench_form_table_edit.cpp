@@ -3,7 +3,10 @@
 // of the rows (the aim is linear or n log n growth, a ratio of at most 2.3) and against an
 // outside baseline doing the same work without the form code:
 // - the sort against std::stable_sort of the same key texts with the system's text
-//   comparison (the sort itself should cost at most 5 times that; the rest is relinking);
+//   comparison (the sort itself should cost at most 2 times that). The baseline does less
+//   than the sort: its keys are given, not read from the rows, and no row moves; the
+//   sort's own part is finding the table and the key fields, reading the texts and
+//   relinking the rows once, in order;
 // - the paste against libxml2 copying the model row and setting the cell texts directly.
 
 #include <benchmark/benchmark.h>

@@ -139,9 +139,22 @@ size_t ComposeDigits(const int (&digits)[kSignificantDigits], int e, bool negati
   return fraction;
 }
 
+// A whole number below 10^14 in magnitude keeps all of its at most 14 digits through the
+// rounding at the 14th significant digit, and every fraction digit is zero: its text is its
+// integer digits, written here without the floating-point digit taking.
+constexpr double kLargestPlainWhole = 1e14;
+
 std::u16string DoubleToRawText(double x) {
   if (IsDoubleEqual(x, 0.0)) return u"0";
   if (std::isinf(x)) return x > 0 ? u"INF" : u"-INF";
+  if (std::fabs(x) < kLargestPlainWhole && x == std::trunc(x)) {
+    char16_t text[16];
+    char16_t* end = text + 16;
+    char16_t* p = end;
+    for (auto n = static_cast<uint64_t>(std::fabs(x)); n != 0; n /= 10) *--p = static_cast<char16_t>(u'0' + n % 10);
+    if (x < 0) *--p = u'-';
+    return std::u16string(p, end);
+  }
   int digits[kSignificantDigits];
   const int e = TakeDigits(std::fabs(x), digits);
   char16_t text[kRawTextCapacity];

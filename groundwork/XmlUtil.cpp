@@ -893,6 +893,35 @@ _xmlAttr* NodeHasAttrib(_xmlNode* node, const char* name) {
   return node && name ? xmlHasProp(node, ToXmlChar(name)) : nullptr;
 }
 
+namespace {
+
+// The text of an attribute node (not a declaration) compared with the value: one text
+// child is its text, anything else is read as xmlGetProp reads it.
+bool AttributeTextIs(_xmlAttr* attribute, std::string_view value) {
+  const _xmlNode* text = attribute->children;
+  if (!text) return value.empty();
+  if (!text->next && (text->type == XML_TEXT_NODE || text->type == XML_CDATA_SECTION_NODE))
+    return std::string_view(text->content ? FromXmlChar(text->content) : "") == value;
+  return TakeXmlString(xmlNodeListGetString(attribute->doc, attribute->children, 1)) == value;
+}
+
+}  // namespace
+
+bool NodeAttribIs(_xmlNode* node, const char* name, std::string_view value) {
+  _xmlAttr* attribute = NodeHasAttrib(node, name);
+  if (!attribute) return value.empty();
+  // A default from the document type is a declaration, not an attribute node.
+  if (attribute->type != XML_ATTRIBUTE_NODE) return GetNodeAttrib(node, name) == value;
+  return AttributeTextIs(attribute, value);
+}
+
+bool NoNsNodeAttribIs(_xmlNode* node, const char* name, std::string_view value) {
+  if (!node || !name || node->type != XML_ELEMENT_NODE) return false;
+  for (_xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+    if (!attribute->ns && xmlStrEqual(attribute->name, ToXmlChar(name))) return AttributeTextIs(attribute, value);
+  return false;
+}
+
 void SetNodeAttrib(_xmlNode* node, const char* name, const char* value) {
   if (node && name) xmlSetProp(node, ToXmlChar(name), ToXmlChar(value ? value : ""));
 }

@@ -162,6 +162,12 @@ void SetCDataValue(_xmlNode* node, const char* text);
 // Attributes are matched by local name whatever their namespace.
 std::string GetNodeAttrib(_xmlNode* node, const char* name);
 _xmlAttr* NodeHasAttrib(_xmlNode* node, const char* name);
+// Whether GetNodeAttrib(node, name) == value, without a copy of an attribute that is one
+// text (as a parsed one without references is): for tests over many nodes.
+bool NodeAttribIs(_xmlNode* node, const char* name, std::string_view value);
+// The same for the attribute of the name in no namespace, as XPath's "@name" reads it;
+// false without one.
+bool NoNsNodeAttribIs(_xmlNode* node, const char* name, std::string_view value);
 // The value is stored literally; "prefix:name" with a prefix bound in scope sets the
 // attribute in that namespace.
 void SetNodeAttrib(_xmlNode* node, const char* name, const char* value);

@@ -34,7 +34,28 @@ inline std::string TablePath(const std::string& tableId) {
 
 inline bool IsFieldWithId(_xmlNode* node, const std::string& id) {
   return node->type == XML_ELEMENT_NODE && IsElementNamed(node, formxml::kField) &&
-         GetNodeAttrib(node, formxml::kId) == id;
+         NodeAttribIs(node, formxml::kId, id);
+}
+
+// What "//DataTable[@id=...]" finds, walked directly: the first element "DataTable" in no
+// namespace, in document order, whose "id" in no namespace is the id. The query's generic
+// walk over every node cost a sort of a long table more than its comparisons.
+inline _xmlNode* FindDataTable(_xmlDoc* doc, const std::string& id) {
+  if (!doc) return nullptr;
+  auto* const top = reinterpret_cast<_xmlNode*>(doc);
+  for (_xmlNode* node = doc->children; node;) {
+    if (node->type == XML_ELEMENT_NODE) {
+      if (!node->ns && IsElementNamed(node, formxml::kDataTable) && NoNsNodeAttribIs(node, formxml::kId, id))
+        return node;
+      if (node->children) {
+        node = node->children;
+        continue;
+      }
+    }
+    while (node != top && !node->next) node = node->parent;
+    node = node == top ? nullptr : node->next;
+  }
+  return nullptr;
 }
 
 // The n-th (1-based) field child of the row with the id; null when the row holds fewer.

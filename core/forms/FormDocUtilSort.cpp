@@ -78,7 +78,7 @@ std::vector<size_t> NumberOrder(const std::vector<double>& keys) {
 
 void SortDataTable(_xmlDoc* doc, const char16_t* tableId, const char16_t* fieldId, bool ascending, int position) {
   if (!doc) return;
-  _xmlNode* table = SimpleDoXPath(("//DataTable[@id=" + XPathLiteral(Utf8(tableId)) + "]").c_str(), doc);
+  _xmlNode* table = FindDataTable(doc, Utf8(tableId));
   if (!table) return;
   const std::vector<_xmlNode*> fields = BodyFieldsWithId(table, Utf8(fieldId), position);
   if (fields.empty()) return;

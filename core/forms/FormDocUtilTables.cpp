@@ -138,9 +138,7 @@ void FillRepeatColumns(_xmlDoc* doc, _xmlNode* table, const std::u16string& tabl
 bool PopulateDataTable(_xmlDoc* doc, const char16_t* tableId, int startRow, int startColumn, const char16_t* fieldId,
                        const ValueMatrix& values, std::u16string& message) {
   const std::u16string table16 = tableId ? tableId : u"";
-  _xmlNode* table =
-      doc ? SimpleDoXPath(("//DataTable[@id=" + XPathLiteral(groundwork::ToUtf8(table16)) + "]").c_str(), doc)
-          : nullptr;
+  _xmlNode* table = FindDataTable(doc, groundwork::ToUtf8(table16));
   if (table && !values.empty()) {
     const size_t blockRows = values.size();
     const size_t columns = values.front().size();

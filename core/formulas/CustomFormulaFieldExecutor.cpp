@@ -190,6 +190,15 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
   if (!catalogItem) return;
   const int dataFormat = FlagNumber(catalogItem, property, PF_DATAFORMAT);
   const char16_t* key = property.c_str();
+  // The items of this store and type share the store's catalog item of the type, so the
+  // control type is read once.
+  const int controlType = CDataItem::ControlTypeOf(m_pDataStore->GetCatalogItemByType(type.c_str()), key);
+  const auto write = [&](CDataItem* item, const char16_t* text, CDataItem::EPropertyAccessOption option) {
+    if (item->GetDataStore() == m_pDataStore)
+      item->SetPropertyOfControlType(key, text, controlType, option);
+    else
+      item->SetProperty(key, text, option);
+  };
 
   // The writes are held, so that the formulas that read this column run once, on the
   // finished column, not once per item on a half-written one.
@@ -202,7 +211,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
   const int c = values->GetCount();
   if (c != 1 && c != n) {
     const std::u16string message = CoreString(IDS_FORMULA_COUNT_MISMATCH);
-    for (CDataItem* item : items) item->SetProperty(key, message.c_str(), CDataItem::paoFormulaMessage);
+    for (CDataItem* item : items) write(item, message.c_str(), CDataItem::paoFormulaMessage);
     return;
   }
   for (int i = 0; i < n; ++i) {
@@ -210,7 +219,7 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
     const int k = c == 1 ? 0 : i;
     if (values->GetType(k) == vtMissing) {
       const std::u16string message = GetFormulaErrorMessage(values->GetMissingCode(k), values->GetMissingMessage(k));
-      item->SetProperty(key, message.c_str(), CDataItem::paoFormulaMessage);
+      write(item, message.c_str(), CDataItem::paoFormulaMessage);
       continue;
     }
     std::u16string text;
@@ -227,8 +236,8 @@ void CCustomFormulaFieldExecutor::StoreResults(IFormulaValues* values, const std
     } else if (dataFormat == DATAFORMAT_STRING) {
       failed = !GetStringValueAt(values, k, text);
     }
-    item->SetProperty(key, text.c_str(), CDataItem::paoDefault);
-    if (failed) item->SetProperty(key, CoreString(IDS_FORMULA_TYPE_MISMATCH).c_str(), CDataItem::paoFormulaMessage);
+    write(item, text.c_str(), CDataItem::paoDefault);
+    if (failed) write(item, CoreString(IDS_FORMULA_TYPE_MISMATCH).c_str(), CDataItem::paoFormulaMessage);
   }
 }
 

@@ -36,10 +36,14 @@ void CGlobalDataFormulaHost::GetVariable(const char16_t* name, IFormulaValues* v
     values->AddMissing(displayPath.c_str(), kDataMissing);
     return;
   }
+  // A list property gives the value of its selected entry, not the stored position.
+  const auto option = controlType == CONTROLTYPE_LIST ? CDataItem::paoListValue : CDataItem::paoDefault;
   for (CDataItem* item : items) {
-    // A list property gives the value of its selected entry, not the stored position.
-    const std::u16string text = item->GetProperty(
-        property.c_str(), controlType == CONTROLTYPE_LIST ? CDataItem::paoListValue : CDataItem::paoDefault);
+    // The items of this store and type share the catalog item read above, and so the
+    // control type.
+    const std::u16string text = item->GetDataStore() == m_pDataStore
+                                    ? item->GetPropertyOfControlType(property.c_str(), controlType, option)
+                                    : item->GetProperty(property.c_str(), option);
     switch (dataFormat) {
       case DATAFORMAT_INT:
       case DATAFORMAT_FLOAT:

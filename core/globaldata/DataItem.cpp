@@ -103,16 +103,23 @@ std::u16string CDataItem::GetPropertyOfControlType(const char16_t* key, int cont
       if (option & paoPlainText) value = groundwork::ConvertHtmlToPlainText(value.c_str(), /*keepLineBreaks=*/true);
     }
   } else if (controlType == CONTROLTYPE_FORMULA) {
-    value = (option & paoFormulaMessage) ? ExtractFormulaErrorMsgData(value) : StripFormulaErrorMsgData(value);
+    if (option & paoFormulaMessage)
+      value = ExtractFormulaErrorMsgData(value);
+    else
+      RemoveFormulaErrorMsgData(value);
   }
   if (value.empty() && m_attachedDataItem) value = m_attachedDataItem->GetProperty(k, option);
   return value;
 }
 
 void CDataItem::SetProperty(const char16_t* key, const char16_t* value, EPropertyAccessOption option) {
+  SetPropertyOfControlType(key, value, GetControlType(OrEmpty(key)), option);
+}
+
+void CDataItem::SetPropertyOfControlType(const char16_t* key, const char16_t* value, int controlType,
+                                         EPropertyAccessOption option) {
   const char16_t* k = OrEmpty(key);
   std::u16string v = OrEmpty(value);
-  const int controlType = GetControlType(k);
   if (m_attachedDataItem) m_attachedDataItem->SetProperty(k, v.c_str(), option);
   if (controlType == CONTROLTYPE_MEMO) {
     if (option & paoPlainText) {

@@ -79,6 +79,10 @@ class CDataItem : public CSubject<CDataItem>, public CObserver<CDataItem> {
   static int ControlTypeOf(CCatalogItem* catalog, const char16_t* key);
   // Writes the value, first to the attached data item, then to this kind.
   void SetProperty(const char16_t* key, const char16_t* value, EPropertyAccessOption option = paoDefault);
+  // The same for a caller that has read the key's control type from the item's catalog item
+  // (ControlTypeOf), as a column written item by item reads it once.
+  void SetPropertyOfControlType(const char16_t* key, const char16_t* value, int controlType,
+                                EPropertyAccessOption option = paoDefault);
 
   // The list value at the position a text names, for a list property; empty otherwise.
   std::u16string ConvertListIndexToValue(const char16_t* key, const char16_t* index);

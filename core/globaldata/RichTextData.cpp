@@ -16,14 +16,16 @@ std::u16string Before(const std::u16string& value, std::u16string_view marker) {
   return at == std::u16string::npos ? value : value.substr(0, at);
 }
 
+void CutAt(std::u16string& value, std::u16string_view marker) {
+  const std::size_t at = value.find(marker);
+  if (at != std::u16string::npos) value.erase(at);
+}
+
 }  // namespace
 
 std::u16string ExtractRichTextImgData(const std::u16string& value) { return After(value, kRichTextImageDataMarker); }
 
-void RemoveRichTextImgData(std::u16string& value) {
-  const std::size_t at = value.find(kRichTextImageDataMarker);
-  if (at != std::u16string::npos) value.erase(at);
-}
+void RemoveRichTextImgData(std::u16string& value) { CutAt(value, kRichTextImageDataMarker); }
 
 void ParseRichTextImageData(const char16_t* block, std::map<std::u16string, std::u16string>& pictures) {
   const std::u16string_view text = block ? block : u"";
@@ -65,3 +67,5 @@ std::u16string ExtractFormulaErrorMsgData(const std::u16string& value) {
 std::u16string StripFormulaErrorMsgData(const std::u16string& value) {
   return Before(value, kFormulaErrorMessageMarker);
 }
+
+void RemoveFormulaErrorMsgData(std::u16string& value) { CutAt(value, kFormulaErrorMessageMarker); }

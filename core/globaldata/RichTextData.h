@@ -31,3 +31,5 @@ std::u16string RichTextDataToPlainText(const char16_t* value);
 std::u16string ExtractFormulaErrorMsgData(const std::u16string& value);
 // The text before the first formula-error marker; the whole value without one.
 std::u16string StripFormulaErrorMsgData(const std::u16string& value);
+// Cuts the value at the first formula-error marker; unchanged without one.
+void RemoveFormulaErrorMsgData(std::u16string& value);

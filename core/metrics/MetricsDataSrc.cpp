@@ -6,6 +6,22 @@
 #include "groundwork/XPathUtil.h"
 #include "platform/base/WinTypes.h"
 
+namespace {
+
+// What "item[@id=...]" finds in a measurement, walked directly: the first child element
+// "item" in no namespace whose "id" attribute (in no namespace) is the id. A query per
+// measurement made a chart's read cost an XPath context per row.
+_xmlNode* ItemOfVariable(_xmlNode* measurement, const char* id) {
+  for (_xmlNode* child = measurement->children; child; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE || child->ns || !xmlStrEqual(child->name, groundwork::ToXmlChar("item")))
+      continue;
+    if (NoNsNodeAttribIs(child, "id", id)) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void CMetricsDataSrc::GetAxisDateData(const char*, const char*, const char*, bool& xIsDate, bool& yIsDate) {
   xIsDate = true;
   yIsDate = false;
@@ -17,10 +33,9 @@ void CMetricsDataSrc::GetSeriesData(const char*, const char*, const char* yField
   std::vector<_xmlNode*> measurements;
   SimpleDoXPath(metricxml::kMeasurements, m_doc.get(), measurements);
   points.reserve(points.size() + measurements.size());
-  const std::string item = "item[@id=" + SafeXPathString(yField) + "]";
   for (_xmlNode* measurement : measurements) {
     // The variable's item inside this measurement, wherever it stands.
-    _xmlNode* cell = SimpleDoXPath(item.c_str(), measurement);
+    _xmlNode* cell = ItemOfVariable(measurement, yField);
     if (!cell) continue;
     const std::string date = GetNodeAttrib(measurement, "date");
     const std::string value = GetNodeAttrib(cell, "value");

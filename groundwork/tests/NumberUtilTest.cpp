@@ -121,7 +121,10 @@ TEST(RawText, SameTextAsThePlainDigitLoop) {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     const double decimal = (digits(random) + 0.5 * (i & 1)) / PowerOfTen(places(random));
-    for (double v : {value, decimal, -decimal}) {
+    // Whole numbers of up to 16 digits: the writer's shortcut for short ones must end
+    // exactly where the 14-digit rounding starts to change them.
+    const double whole = std::trunc(static_cast<double>(random() >> 11) / PowerOfTen(static_cast<int>(random() % 17)));
+    for (double v : {value, decimal, -decimal, whole, -whole, whole + 1e14, 1e14 - 1 - whole}) {
       if (!std::isfinite(v)) continue;
       ASSERT_EQ(DoubleToStr(v, eRawFormat), RawTextByDigitLoop(v)) << std::hexfloat << v;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "groundwork/StringUtil.h"
+#include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "testkit/TestFiles.h"
 
@@ -318,6 +319,36 @@ TEST(XmlNodes, Attributes) {
   SetNodeAttrib(target, "control", "old");
   CopyNodeAttributes(e, target);
   EXPECT_EQ(GetOuterXml(target), "<t control=\"old\" clv:control=\"c1\" clv:format=\"&lt;&amp;&gt;\"/>");
+}
+
+// The comparisons without a copy agree with GetNodeAttrib (any namespace, defaults of the
+// document type) and with XPath's "@name = value" (no namespace) on every kind of
+// attribute: plain, empty, with references, split into several texts, in a namespace only,
+// and missing.
+TEST(XmlNodes, AttributeComparisonsAgreeWithTheCopyAndWithXPath) {
+  XmlDocHandle doc = Parse(
+      "<!DOCTYPE r [<!ATTLIST e z CDATA \"dflt\">]>"
+      "<r xmlns:o=\"urn:o\"><e a=\"x\" b=\"\" c=\"1&amp;2\" d=\"&#65;B\" o:f=\"ns\" o:a=\"first\"/></r>");
+  ASSERT_TRUE(doc);
+  xmlNode* e = FindChildNode(GetXMLRoot(doc.get()), "e");
+  // An attribute of two text nodes, as the library's own editing can leave one.
+  xmlAttr* split = xmlNewProp(e, groundwork::ToXmlChar("g"), groundwork::ToXmlChar("ab"));
+  xmlNode* second = xmlNewDocText(doc.get(), groundwork::ToXmlChar("cd"));
+  split->children->next = second;
+  second->prev = split->children;
+  second->parent = reinterpret_cast<xmlNode*>(split);
+  split->last = second;
+  for (const char* name : {"a", "b", "c", "d", "f", "g", "z", "missing"}) {
+    for (const char* value : {"", "x", "1&2", "AB", "ns", "first", "abcd", "dflt", "ab"}) {
+      EXPECT_EQ(NodeAttribIs(e, name, value), GetNodeAttrib(e, name) == value) << name << " " << value;
+      const std::string query = std::string("self::*[@") + name + " = " + SafeXPathString(value) + "]";
+      EXPECT_EQ(NoNsNodeAttribIs(e, name, value), GetNodeCount(query.c_str(), e) == 1) << name << " " << value;
+    }
+  }
+  EXPECT_FALSE(NodeAttribIs(e, "a", "first")) << "the first attribute of the name wins, as in the copy";
+  EXPECT_TRUE(NoNsNodeAttribIs(e, "a", "x"));
+  EXPECT_TRUE(NodeAttribIs(nullptr, "a", ""));
+  EXPECT_FALSE(NoNsNodeAttribIs(nullptr, "a", ""));
 }
 
 namespace {

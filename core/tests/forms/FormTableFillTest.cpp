@@ -333,6 +333,24 @@ TEST(SortDataTable, RepeatingColumnsAndRowsWithoutTheField) {
   EXPECT_EQ(Count(doc.get(), "//Body/Row/Field[@id='C']"), 6);
 }
 
+// The table is the first "DataTable" with the id in document order, however deep: not one
+// in another namespace, not one whose id is in a namespace, not a later one.
+TEST(SortDataTable, SortsTheFirstTableWithTheIdInDocumentOrder) {
+  auto table = [](const char* tag, const char* id, const char* name) {
+    std::string rows;
+    for (const char* key : {"2", "1"})
+      rows += std::string("<Row><Field id=\"N\">") + name + key + "</Field><Field id=\"K\" datatype=\"integer\">" +
+              key + "</Field></Row>";
+    return std::string("<") + tag + " " + id + "><Body>" + rows + "</Body></" + tag + ">";
+  };
+  groundwork::XmlDocHandle doc =
+      formtest::Parse("<Form xmlns:o=\"urn:o\">" + table("o:DataTable", "id=\"T\"", "a") +
+                      table("DataTable", "o:id=\"T\"", "b") + "<Section><Part>" + table("DataTable", "id=\"T\"", "c") +
+                      "</Part></Section>" + table("DataTable", "id=\"T\"", "d") + "</Form>");
+  SortDataTable(doc.get(), u"T", u"K", /*ascending=*/true, -1);
+  EXPECT_EQ(RowOrder(doc.get()), "a2 a1 b2 b1 c1 c2 d2 d1");
+}
+
 TEST(SortDataTable, NothingToSortChangesNothing) {
   groundwork::XmlDocHandle doc = SortFixture("dataform=\"single\" datatype=\"integer\"", {"5"});
   const std::string one = GetXML(doc.get());

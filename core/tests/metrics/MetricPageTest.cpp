@@ -138,4 +138,31 @@ TEST(MetricsDataSrc, PointsAreTheDatedValuesInRowOrder) {
   EXPECT_TRUE(none.empty());
 }
 
+// A measurement's value of a variable is its first child "item" in no namespace whose own
+// "id" is the variable's: not a nested item, an item of another namespace, an id of another
+// namespace or a later duplicate.
+TEST(MetricsDataSrc, AVariablesValueIsTheFirstPlainItemWithItsId) {
+  lvtest::ScopedUserLocale locale("en-US");
+  CMetricsDataSrc source;
+  source.SetData(
+      "<metrics xmlns:o='urn:other'><metric selected='true'>"
+      "<measurement date='2026-01-05'><group><item id='A' value='1'/></group><o:item id='A' value='2'/>"
+      "<item o:id='A' value='3'/><item id='A&amp;B' value='4'/><item value='5'/><item id='A' value='6'/>"
+      "<item id='A' value='7'/></measurement>"
+      "<measurement date='2026-01-06'><item id='a' value='8'/><item id='A ' value='9'/></measurement>"
+      "<measurement date='2026-01-07'><item id='A&amp;B' value='10'/><item id='' value='11'/></measurement>"
+      "</metric></metrics>");
+  const auto labels = [&source](const char* variable) {
+    std::vector<IXYDataSrc::CXYData> points;
+    source.GetSeriesData("", "", variable, "", points);
+    std::string text;
+    for (const auto& point : points) text += point.m_sLabel + ";";
+    return text;
+  };
+  EXPECT_EQ(labels("A"), "6;");
+  EXPECT_EQ(labels("A&B"), "4;10;");
+  EXPECT_EQ(labels(""), "11;");
+  EXPECT_EQ(labels("B"), "");
+}
+
 }  // namespace metric_page_test
