@@ -200,25 +200,6 @@ Element* EditController::TextControlOf(Node* node) {
   return nullptr;
 }
 
-namespace {
-
-// The outermost editable element holding the node, in a page that is not edited as a
-// whole; null elsewhere.
-Element* FieldOf(Document* doc, Node* node) {
-  if (!doc || doc->DesignMode()) return nullptr;
-  Element* field = nullptr;
-  for (Node* n = node; n; n = n->Parent())
-    if (Element* e = As<Element>(n)) {
-      const std::u16string* v = e->GetAttribute(u"contenteditable");
-      if (!v) continue;
-      if (platform::EqualsNoCaseAscii(*v, u"false")) break;
-      if (v->empty() || platform::EqualsNoCaseAscii(*v, u"true")) field = e;
-    }
-  return field;
-}
-
-}  // namespace
-
 Node* EditController::ScopeFor(Node* node) {
   if (Element* control = TextControlOf(node)) return control;
   return EditOf(*m_doc).TextScope();

@@ -337,7 +337,14 @@ void EditController::Erase(bool forward) {
   if (!scope) return;
   const TextMap& map = ctx.MapOf(*scope);
   size_t n = map.Size(), pos = std::min(map.PositionOf(caret), n);
-  if (forward ? pos >= n : pos == 0) return;
+  // An editable field of a page keeps its erasing to itself: Backspace at its start and
+  // Delete at its end reach no text of the fields beside it.
+  size_t low = 0, high = n;
+  if (Element* field = FieldOf(m_doc.get(), caret.node)) {
+    low = std::min(map.PositionOf(StartOf(*field)), n);
+    high = std::min(map.PositionOf(EndOf(*field)), n);
+  }
+  if (forward ? pos >= high : pos <= low) return;
   size_t unit = forward ? pos : pos - 1;
   bool textArea = As<Element>(scope) && static_cast<Element*>(scope)->Is(Tag::TextArea);
   Point a = map.PointAt(unit), b = map.EndPointAt(unit + 1);

@@ -71,6 +71,19 @@ Element* FocusableOf(Element* e) {
   return editable;
 }
 
+Element* FieldOf(Document* doc, Node* node) {
+  if (!doc || doc->DesignMode()) return nullptr;
+  Element* field = nullptr;
+  for (Node* n = node; n; n = n->Parent())
+    if (Element* e = As<Element>(n)) {
+      const std::u16string* v = e->GetAttribute(u"contenteditable");
+      if (!v) continue;
+      if (platform::EqualsNoCaseAscii(*v, u"false")) break;
+      if (v->empty() || platform::EqualsNoCaseAscii(*v, u"true")) field = e;
+    }
+  return field;
+}
+
 Element* BlockOf(Node* n, Node* scope) {
   for (; n && n != scope; n = n->Parent()) {
     Element* e = As<Element>(n);

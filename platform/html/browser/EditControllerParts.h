@@ -74,6 +74,10 @@ Element* FocusableOf(Element* e);
 // a table part or a form.
 Element* BlockOf(Node* n, Node* scope);
 
+// The outermost editable element holding the node, in a page that is not edited as a
+// whole; null elsewhere. Words are selected and text erased inside it.
+Element* FieldOf(Document* doc, Node* node);
+
 // Splits the tree at `at` up to and including `block`: the content after the point moves
 // into copies of its ancestors, the copy of the block placed after it. Returns that copy.
 Element* SplitBlock(Point at, Element& block);

@@ -559,6 +559,41 @@ TEST(EditingKeys, SelectAllInAFieldSelectsTheField) {
   EXPECT_EQ(design.Selected(), "Cost\r\n1200");
 }
 
+// Backspace at the start of a page's editable field and Delete at its end leave the fields
+// beside it alone, as the table cells of a page hold one field each; inside the field they
+// erase as anywhere.
+TEST(EditingKeys, BackspaceAndDeleteStayInsideTheirField) {
+  const char* kCells =
+      "<body><table><tr><td><span id=d contenteditable=true>6/30/2026</span></td>"
+      "<td><span id=v contenteditable=true>3.6</span></td></tr></table></body>";
+  struct Case {
+    const char16_t* id;
+    int offset;
+    WORD key;
+    const char* date;
+    const char* value;
+  } cases[] = {
+      {u"v", 0, kBack, "6/30/2026", "3.6"},
+      {u"d", 9, kDelete, "6/30/2026", "3.6"},
+      {u"v", 1, kBack, "6/30/2026", ".6"},
+      {u"d", 8, kDelete, "6/30/202", "3.6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " at " + std::to_string(c.offset));
+    Page p(kCells);
+    p.Click(c.id, c.offset);
+    p.In().PressKey(c.key);
+    EXPECT_NE(p.Body().find(std::string("id=d contenteditable=true>") + c.date + "<"), std::string::npos) << p.Body();
+    EXPECT_NE(p.Body().find(std::string("id=v contenteditable=true>") + c.value + "<"), std::string::npos) << p.Body();
+  }
+  // A field emptied by Backspace takes no more from the field before it.
+  Page p(kCells);
+  p.Click(u"v", 3);
+  for (int i = 0; i < 5; ++i) p.In().PressKey(kBack);
+  EXPECT_NE(p.Body().find("id=d contenteditable=true>6/30/2026<"), std::string::npos) << p.Body();
+  EXPECT_EQ(p.Body().find("3.6"), std::string::npos) << p.Body();
+}
+
 // A click places the caret by the hit test, a drag selects, Shift+click extends and a
 // double click selects the word.
 TEST(EditingMouse, CaretDragShiftClickAndWord) {
