@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -883,3 +884,35 @@ TEST_F(Grid, PhysicalInputRunsTheSameSequence) {
 }
 
 }  // namespace
+
+// A selection moved by a key paints again only the row it leaves and the row it reaches,
+// as the formatting event sees on the offscreen widget; a move that scrolls paints the
+// whole body.
+TEST_F(Grid, ASelectionMovePaintsOnlyTheTwoRowsItChanges) {
+  std::vector<std::u16string> subjects;
+  for (int i = 0; i < 40; ++i) subjects.push_back(u"task " + platform::FromUtf8(std::to_string(i)));
+  Fill(subjects);
+  QWidget* w = peer::WidgetOf(*grid);
+  grid->SetFocus();
+  grid->SelectCell(2, 3);
+  std::set<int> painted;
+  grid->OnCellFormating = [&](TObject*, int, int row, TColor&, TFontStyles&, TNxCellState) { painted.insert(row); };
+  auto settle = [&] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  settle();
+  painted.clear();
+  QTest::keyClick(w, Qt::Key_Down);
+  settle();
+  EXPECT_EQ(grid->SelectedRow(), 4);
+  EXPECT_EQ(painted, (std::set<int>{3, 4}));
+
+  const int last = grid->TopRow() + grid->VisibleRowCount() - 1;
+  grid->SelectCell(2, last);
+  settle();
+  painted.clear();
+  QTest::keyClick(w, Qt::Key_Down);
+  settle();
+  EXPECT_EQ(grid->TopRow(), 1);
+  EXPECT_GE(painted.size(), static_cast<size_t>(grid->VisibleRowCount()));
+}
