@@ -501,10 +501,17 @@ void SetFullScreen(ControlPeer& peer, bool fullScreen, int state) {
   if (!peer.isWindow()) return;
   // Full screen alone, so that leaving it asks the window manager for the whole state to
   // go back to (maximised again, say), whatever it made of that state meanwhile.
-  if (fullScreen)
+  if (fullScreen) {
     peer.setWindowState(Qt::WindowFullScreen);
-  else
-    SetWindowState(peer, state);
+    return;
+  }
+  // Qt asks the window manager only for what differs from the state it last heard of, and
+  // on the way into full screen the window manager passes through others (maximised taken
+  // off before full screen is put on). Having heard of one of those and not yet of full
+  // screen, Qt would never ask to take full screen off, and the window would stay so: full
+  // screen is named again first, so that the way back takes it off whatever Qt heard.
+  if (!(peer.windowState() & Qt::WindowFullScreen)) peer.setWindowState(Qt::WindowFullScreen);
+  SetWindowState(peer, state);
 }
 
 namespace {

@@ -122,4 +122,19 @@ void MinimiseByWindowManager(vcl::TCustomForm& form) {
   RunQuietly("xdotool windowminimize " + std::to_string(XWindowOf(form)));
 }
 
+void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen) {
+  RunQuietly("wmctrl -i -r " + std::to_string(XWindowOf(form)) + " -b " + (fullScreen ? "add" : "remove") +
+             ",fullscreen");
+}
+
+bool WaitDeliveringNothing(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    if (done()) return true;
+    if (clock.elapsed() > ms) return false;
+    QThread::msleep(10);
+  }
+}
+
 }  // namespace vcltest
