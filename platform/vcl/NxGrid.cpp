@@ -791,9 +791,11 @@ void TNextGrid::ClearSelection() {
 
 void TNextGrid::SetInputSelected(bool selected) {
   if (selected && !m_showInput) return;
-  if (selected) ClearSelection();
+  // As for a row, only what changes is painted again: the rows that lose their selection
+  // and the input row (its focused cell may have moved too).
+  if (selected) SetSelectedRow(-1);
   m_inputSelected = selected;
-  Redraw();
+  RedrawRow(kNxInputRow);
 }
 
 bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
