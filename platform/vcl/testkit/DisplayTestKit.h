@@ -30,7 +30,7 @@ bool WaitOnDisplay(const std::function<bool()>& done, int ms = 10000);
 unsigned long XWindowOf(vcl::TCustomForm& form);
 
 // The frame of a form's window on the screen, title bar and borders included, in pixels,
-// as the window manager reports it.
+// as the X server has it (Qt's own frame geometry may lag behind quick changes of state).
 vcl::TRect FrameOnScreen(vcl::TCustomForm& form);
 
 // The atoms of an atom-list property of the window (_NET_WM_STATE,

@@ -122,11 +122,11 @@ TForm* MaximisedWindow() {
 }
 
 // The window manager takes its time: full screen goes, the window is maximised again with
-// its title bar on the screen (where `placed`), and stays so.
-void ExpectBackMaximised(TForm& form, bool placed = true) {
+// its title bar on the screen, and stays so.
+void ExpectBackMaximised(TForm& form) {
   auto back = [&] {
     return !FullScreenByWindowManager(form) && MaximisedByWindowManager(form) && form.WindowState() == wsMaximized &&
-           (!placed || FrameInsideScreen(form));
+           FrameInsideScreen(form);
   };
   EXPECT_TRUE(WaitOnDisplay(back));
   WaitOnDisplay([] { return false; }, 300);
@@ -158,10 +158,7 @@ TEST_F(WindowOnDisplay, AWindowLeavingFullScreenBeforeHearingOfItComesBackMaximi
   ASSERT_FALSE(window->isFullScreen());
 
   form->SetFullScreen(false);
-  // After this many changes at once, where Qt puts the frame is its guess of a window the
-  // window manager is still moving (it asks for the position when the move is announced):
-  // under load it may keep a position off by the title bar, so only the states count here.
-  ExpectBackMaximised(*form, /*placed=*/false);
+  ExpectBackMaximised(*form);
   delete form;
 }
 
