@@ -7,7 +7,12 @@
 // saving the same tasks into one storage (aim: at most 2x, growth per doubling at most
 // 2.2x). Besides, one key typed in the grid of 10,000 tasks, from the key's event to the
 // grid repainted and the idle pass after it, against a QTableView over the same rows and
-// columns taking the same key (aim: at most 2x).
+// columns taking the same key (aim: at most 2x): between the first two rows, and at the
+// end between the last task and the input row (the table between its last two rows).
+// The view opens with its input row selected, so the keys start from the first task, as
+// the table's start from its first row; they used to start from the input row, so that
+// Down stayed on it and Up went to the last task, scrolling the grid there once: work the
+// table did not do.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -167,7 +172,7 @@ BENCHMARK(BM_TaskSaveBaseline)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark:
 
 constexpr int kGridRows = 10000, kGridWidth = 1000, kGridHeight = 700;
 
-// Down and Up in turn, so that the selection moves every time and stays near the top.
+// Down and Up in turn, so that the selection moves every time and stays where it started.
 void SendKey(QWidget* widget, int round) {
   const int key = round % 2 ? Qt::Key_Up : Qt::Key_Down;
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -178,7 +183,7 @@ void SendKey(QWidget* widget, int round) {
 
 // The key goes to the grid's widget as the window system hands it over; the grid moves,
 // repaints, and the program's idle pass follows as after any input.
-void BM_TaskGridKey(benchmark::State& state) {
+void TaskGridKeys(benchmark::State& state, int firstRow) {
   TTaskProject& p = Project(kGridRows);
   std::unique_ptr<TTaskView> view = p.Open();
   view->SetBounds(0, 0, kGridWidth, kGridHeight);
@@ -190,6 +195,7 @@ void BM_TaskGridKey(benchmark::State& state) {
     return;
   }
   widget->setFocus();
+  grid->SelectCell(0, firstRow);
   vcl::Application->ProcessMessages();
   vcl::Application->DoIdle();
   int round = 0;
@@ -200,10 +206,16 @@ void BM_TaskGridKey(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
+
+void BM_TaskGridKey(benchmark::State& state) { TaskGridKeys(state, 0); }
 BENCHMARK(BM_TaskGridKey)->Unit(benchmark::kMillisecond);
 
+// From the last task Down reaches the input row, and Up comes back.
+void BM_TaskGridKeyAtInputRow(benchmark::State& state) { TaskGridKeys(state, kGridRows - 1); }
+BENCHMARK(BM_TaskGridKeyAtInputRow)->Unit(benchmark::kMillisecond);
+
 // The baseline: a QTableView of the same rows and columns and texts, shown at the size.
-void BM_QtTableKey(benchmark::State& state) {
+void QtTableKeys(benchmark::State& state, int firstRow) {
   TTaskProject& p = Project(kGridRows);
   CCatalogTask* category = p.project.GetTaskDoc()->GetCatalogItem();
   QStandardItemModel model(kGridRows, static_cast<int>(std::size(kKeys)));
@@ -218,7 +230,7 @@ void BM_QtTableKey(benchmark::State& state) {
   table.setSelectionBehavior(QAbstractItemView::SelectRows);
   table.show();
   table.setFocus();
-  table.setCurrentIndex(model.index(0, 0));
+  table.setCurrentIndex(model.index(firstRow, 0));
   QApplication::processEvents();
   int round = 0;
   for (auto _ : state) {
@@ -226,6 +238,11 @@ void BM_QtTableKey(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
+
+void BM_QtTableKey(benchmark::State& state) { QtTableKeys(state, 0); }
 BENCHMARK(BM_QtTableKey)->Unit(benchmark::kMillisecond);
+
+void BM_QtTableKeyAtEnd(benchmark::State& state) { QtTableKeys(state, kGridRows - 2); }
+BENCHMARK(BM_QtTableKeyAtEnd)->Unit(benchmark::kMillisecond);
 
 }  // namespace

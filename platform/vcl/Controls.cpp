@@ -351,6 +351,13 @@ LRESULT TControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 void TControl::WndProc(TMessage& Message) { Dispatch(Message); }
 
 void TControl::Invalidate() { peer::Invalidate(*m_peer); }
+void TControl::InvalidateRect(const TRect& area) {
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  // Scaled, the area is rounded outwards by a pixel, so that an edge is not left out.
+  const int m = (Screen ? Screen->PixelsPerInch() : 96) == 96 ? 0 : 1;
+  peer::Invalidate(*m_peer, ScaleToPixels(area.Left) - m, ScaleToPixels(area.Top) - m, ScaleToPixels(area.Right) + m,
+                   ScaleToPixels(area.Bottom) + m);
+}
 void TControl::Update() { peer::Update(*m_peer); }
 void TControl::Repaint() {
   Invalidate();
@@ -734,8 +741,21 @@ void TControl::PaintTo(gfx::Surface& surface) {
   canvas.Pen().SetStyle(psSolid);
   canvas.Attach(surface, 96);
   Paint();
-  if (scrolled) scrolled->ScrollBars()->Paint(canvas, scrolled->ScrollBarArea());
+  // Bars lie outside the client area: a paint inside it leaves them as they are.
+  const TRect area = PaintArea(), client = ClientRect();
+  const bool inClient =
+      area.Left >= client.Left && area.Top >= client.Top && area.Right <= client.Right && area.Bottom <= client.Bottom;
+  if (scrolled && !inClient) scrolled->ScrollBars()->Paint(canvas, scrolled->ScrollBarArea());
   canvas.Detach();
+}
+
+void TControl::PaintPartTo(gfx::Surface& surface, const TRect& area) {
+  m_paintArea = area;
+  struct Reset {
+    std::optional<TRect>& area;
+    ~Reset() { area.reset(); }
+  } reset{m_paintArea};
+  PaintTo(surface);
 }
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -263,6 +264,8 @@ class TControl : public TComponent {
   virtual void WndProc(TMessage& Message);
 
   void Invalidate();
+  // Asks for a new paint of `area` (client units) alone.
+  void InvalidateRect(const TRect& area);
   void Update();
   void Repaint();
   void Refresh() { Repaint(); }
@@ -306,6 +309,12 @@ class TControl : public TComponent {
   // pixels per inch: the canvas is attached to it in 96-dpi units while Paint runs. The
   // widget paints through it, and tests draw on a recording surface with it.
   virtual void PaintTo(gfx::Surface& surface);
+  // PaintTo for the widget's paint of `area` alone: Paint may leave out what lies outside
+  // PaintArea, as the widget shows none of it.
+  void PaintPartTo(gfx::Surface& surface, const TRect& area);
+  // The area the running paint shows, in client units: the whole control outside a
+  // partial paint.
+  TRect PaintArea() const { return m_paintArea ? *m_paintArea : TRect{0, 0, Width(), Height()}; }
   // True for controls whose background the widget fills with Color.
   virtual bool IsOpaque() const { return true; }
   // True when the control takes part in focus (windowed controls).
@@ -375,6 +384,7 @@ class TControl : public TComponent {
   friend class TWinControl;
   std::unique_ptr<TCanvas> m_canvas;
   std::unique_ptr<TBasicActionLink> m_actionLink;
+  std::optional<TRect> m_paintArea;
 
   TWinControl* m_parent = nullptr;
   peer::ControlPeer* m_peer = nullptr;

@@ -681,6 +681,17 @@ void TNextGrid::Redraw() {
   if (m_updating == 0 && !m_painting) Invalidate();
 }
 
+void TNextGrid::RedrawRow(int row) {
+  if (m_updating != 0 || m_painting) return;
+  if (row == kNxInputRow) {
+    if (m_showInput) InvalidateRect({0, RowsBottom(), ClientWidth(), ClientHeight()});
+    return;
+  }
+  if (row < m_topRow || row >= RowCount()) return;
+  const int top = HeaderSize() + (row - m_topRow) * m_rowSize;
+  if (top < RowsBottom()) InvalidateRect({0, top, ClientWidth(), std::min(top + m_rowSize, RowsBottom())});
+}
+
 void TNextGrid::CheckCell(int col, int row) const {
   if (col < 0 || col >= m_columns.Count() || row < 0 || row >= RowCount())
     throw EListError(u"Grid index out of bounds");
@@ -715,7 +726,19 @@ int TNextGrid::FindObjectRow(int col, const void* object) const {
 // Selection and scrolling
 
 void TNextGrid::SetSelectedRow(int row) {
-  for (Row& r : m_rows) r.selected = false;
+  const int before = m_selectedRow;
+  const bool inputBefore = m_inputSelected;
+  // Only the rows whose look changes are painted again: the old and new focus and any
+  // other row that loses its selection, up to a few.
+  constexpr int kFewRows = 8;
+  int others[kFewRows], otherCount = 0;
+  for (int r = 0; r < RowCount(); ++r) {
+    if (!m_rows[r].selected || r == row) continue;
+    m_rows[r].selected = false;
+    if (r == before) continue;
+    if (otherCount < kFewRows) others[otherCount] = r;
+    ++otherCount;
+  }
   if (row >= 0 && row < RowCount()) {
     m_rows[row].selected = true;
     m_selectedRow = m_anchorRow = row;
@@ -723,7 +746,11 @@ void TNextGrid::SetSelectedRow(int row) {
   } else {
     m_selectedRow = -1;
   }
-  Redraw();
+  if (otherCount > kFewRows) return Redraw();
+  for (int i = 0; i < otherCount; ++i) RedrawRow(others[i]);
+  RedrawRow(before);
+  RedrawRow(m_selectedRow);
+  if (inputBefore != m_inputSelected) RedrawRow(kNxInputRow);
 }
 
 void TNextGrid::SetSelectedColumn(int col) {
@@ -764,9 +791,11 @@ void TNextGrid::ClearSelection() {
 
 void TNextGrid::SetInputSelected(bool selected) {
   if (selected && !m_showInput) return;
-  if (selected) ClearSelection();
+  // As for a row, only what changes is painted again: the rows that lose their selection
+  // and the input row (its focused cell may have moved too).
+  if (selected) SetSelectedRow(-1);
   m_inputSelected = selected;
-  Redraw();
+  RedrawRow(kNxInputRow);
 }
 
 bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
@@ -794,11 +823,13 @@ bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
     m_selectedRow = row;
     m_inputSelected = false;
   } else {
+    // The focused cell moves within the old and new rows, which SetSelectedRow paints.
     SetSelectedRow(row);
+    multi = false;
   }
   ScrollToRow(row);
   if (OnSelectCell) OnSelectCell(this, col, row);
-  Redraw();
+  if (multi) Redraw();
   return true;
 }
 
@@ -1582,8 +1613,9 @@ void TNextGrid::Paint() {
   c.FillRect(ClientRect());
   const ShownColumns shown = ColumnsShown();
   PaintRows(c, shown);
-  PaintHeader(c, shown);
-  if (m_showInput) PaintInputRow(c, shown);
+  const TRect area = PaintArea();
+  if (area.Top < HeaderSize()) PaintHeader(c, shown);
+  if (m_showInput && area.Bottom > RowsBottom()) PaintInputRow(c, shown);
 }
 
 TNextGrid::ShownColumns TNextGrid::ColumnsShown() const {
@@ -1604,12 +1636,17 @@ void TNextGrid::PaintRows(TCanvas& c, const ShownColumns& shown) {
   gfx::DeviceContext& dc = *c.Handle();
   dc.SaveDC();
   dc.IntersectClipRect(0, HeaderSize(), ClientWidth(), bottom);
+  // Rows outside the area being painted are not shown by this paint and are left out.
+  const TRect area = PaintArea();
   int lastBottom = HeaderSize();
   for (int row = m_topRow; row < RowCount(); ++row) {
     int top = HeaderSize() + (row - m_topRow) * m_rowSize;
     if (top >= bottom) break;
-    for (auto [col, left] : shown) DrawCell(c, *col, row, {left, top, left + col->Width(), top + m_rowSize});
     lastBottom = top + m_rowSize;
+    if (lastBottom <= area.Top || top >= area.Bottom) continue;
+    for (auto [col, left] : shown)
+      if (left < area.Right && left + col->Width() > area.Left)
+        DrawCell(c, *col, row, {left, top, left + col->Width(), top + m_rowSize});
   }
   int rightEdge = shown.empty() ? 0 : shown.back().second + shown.back().first->Width();
   if (m_options & goGrid) {

@@ -547,6 +547,8 @@ class TNextGrid : public TCustomControl {
   Row MakeRow() const;
   void RowsChanged();
   void Redraw();
+  // Asks for a new paint of one row alone (kNxInputRow: the input row), when shown.
+  void RedrawRow(int row);
   void ApplySort();
   TNxCustomColumn* SortedColumn() const;
   std::vector<int> SortedOrder(const TNxCustomColumn& column);

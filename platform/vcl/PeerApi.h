@@ -42,6 +42,8 @@ void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool 
 // Whether the widget takes drops from other programs.
 void SetAcceptDrops(ControlPeer& peer, bool accept);
 void Invalidate(ControlPeer& peer);
+// Asks for a new paint of the widget's pixels from (left, top) to (right, bottom).
+void Invalidate(ControlPeer& peer, int left, int top, int right, int bottom);
 void Update(ControlPeer& peer);
 void Raise(ControlPeer& peer);
 void Lower(ControlPeer& peer);

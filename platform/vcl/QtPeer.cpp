@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -125,7 +126,7 @@ bool ControlPeer::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void ControlPeer::paintEvent(QPaintEvent*) {
+void ControlPeer::paintEvent(QPaintEvent* e) {
   if (!m_control) return;
   EventScope scope(m_eventDepth);
   QPainter painter(this);
@@ -133,7 +134,13 @@ void ControlPeer::paintEvent(QPaintEvent*) {
   // The control draws through its canvas on the widget's back buffer.
   int ppi = Screen ? Screen->PixelsPerInch() : 96;
   gfx::PainterSurface surface(painter, gfx::DeviceInfo::Plain(width(), height(), ppi, ppi));
-  m_control->PaintTo(surface);
+  const QRect r = e->rect();
+  if (r.contains(rect())) return m_control->PaintTo(surface);
+  // A partial paint: the area in units, rounded outwards when scaled.
+  const int m = ppi == 96 ? 0 : 1;
+  m_control->PaintPartTo(surface,
+                         {TControl::ScaleFromPixels(r.left()) - m, TControl::ScaleFromPixels(r.top()) - m,
+                          TControl::ScaleFromPixels(r.right() + 1) + m, TControl::ScaleFromPixels(r.bottom() + 1) + m});
 }
 
 void ControlPeer::keyPressEvent(QKeyEvent* e) {
@@ -420,6 +427,9 @@ void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool 
 }
 
 void Invalidate(ControlPeer& peer) { peer.update(); }
+void Invalidate(ControlPeer& peer, int left, int top, int right, int bottom) {
+  peer.update(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
+}
 void Update(ControlPeer& peer) {
   if (peer.isVisible()) peer.repaint();
 }
@@ -491,10 +501,17 @@ void SetFullScreen(ControlPeer& peer, bool fullScreen, int state) {
   if (!peer.isWindow()) return;
   // Full screen alone, so that leaving it asks the window manager for the whole state to
   // go back to (maximised again, say), whatever it made of that state meanwhile.
-  if (fullScreen)
+  if (fullScreen) {
     peer.setWindowState(Qt::WindowFullScreen);
-  else
-    SetWindowState(peer, state);
+    return;
+  }
+  // Qt asks the window manager only for what differs from the state it last heard of, and
+  // on the way into full screen the window manager passes through others (maximised taken
+  // off before full screen is put on). Having heard of one of those and not yet of full
+  // screen, Qt would never ask to take full screen off, and the window would stay so: full
+  // screen is named again first, so that the way back takes it off whatever Qt heard.
+  if (!(peer.windowState() & Qt::WindowFullScreen)) peer.setWindowState(Qt::WindowFullScreen);
+  SetWindowState(peer, state);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/vcl/Forms.h"
@@ -50,8 +51,27 @@ unsigned long XWindowOf(vcl::TCustomForm& form) {
 }
 
 vcl::TRect FrameOnScreen(vcl::TCustomForm& form) {
-  const QRect r = vcl::peer::WidgetOf(form)->window()->frameGeometry();
-  return vcl::Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+  // From the X server, not from Qt: Qt keeps the frame's extents and the window's place as
+  // it last heard of them, and after many quick changes of state it may keep a stale one.
+  const std::string id = std::to_string(XWindowOf(form));
+  const std::string info = RunCommand("xwininfo -id " + id + " 2>/dev/null");
+  auto field = [&](const std::string& name, int& value) {
+    const std::size_t at = info.find(name);
+    if (at != std::string::npos) value = std::atoi(info.c_str() + at + name.size());
+    return at != std::string::npos;
+  };
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!field("Absolute upper-left X:", x) || !field("Absolute upper-left Y:", y) || !field("Width:", width) ||
+      !field("Height:", height)) {
+    const QRect r = vcl::peer::WidgetOf(form)->window()->frameGeometry();
+    return vcl::Rect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+  }
+  // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 24, 1": left, right, top, bottom.
+  int left = 0, right = 0, top = 0, bottom = 0;
+  const std::string extents = RunCommand("xprop -id " + id + " _NET_FRAME_EXTENTS 2>/dev/null");
+  if (const std::size_t at = extents.find('='); at != std::string::npos)
+    std::sscanf(extents.c_str() + at + 1, "%d , %d , %d , %d", &left, &right, &top, &bottom);
+  return vcl::Rect(x - left, y - top, x + width + right, y + height + bottom);
 }
 
 std::vector<std::string> WindowAtoms(vcl::TCustomForm& form, const std::string& property) {
@@ -120,6 +140,21 @@ void MaximiseByWindowManager(vcl::TCustomForm& form) {
 
 void MinimiseByWindowManager(vcl::TCustomForm& form) {
   RunQuietly("xdotool windowminimize " + std::to_string(XWindowOf(form)));
+}
+
+void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen) {
+  RunQuietly("wmctrl -i -r " + std::to_string(XWindowOf(form)) + " -b " + (fullScreen ? "add" : "remove") +
+             ",fullscreen");
+}
+
+bool WaitDeliveringNothing(const std::function<bool()>& done, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  for (;;) {
+    if (done()) return true;
+    if (clock.elapsed() > ms) return false;
+    QThread::msleep(10);
+  }
 }
 
 }  // namespace vcltest

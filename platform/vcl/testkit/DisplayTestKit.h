@@ -30,7 +30,7 @@ bool WaitOnDisplay(const std::function<bool()>& done, int ms = 10000);
 unsigned long XWindowOf(vcl::TCustomForm& form);
 
 // The frame of a form's window on the screen, title bar and borders included, in pixels,
-// as the window manager reports it.
+// as the X server has it (Qt's own frame geometry may lag behind quick changes of state).
 vcl::TRect FrameOnScreen(vcl::TCustomForm& form);
 
 // The atoms of an atom-list property of the window (_NET_WM_STATE,
@@ -58,5 +58,11 @@ void PressKeysOnScreen(const std::string& keys);
 // ask it), through wmctrl and xdotool.
 void MaximiseByWindowManager(vcl::TCustomForm& form);
 void MinimiseByWindowManager(vcl::TCustomForm& form);
+// The window manager puts the window into full screen or takes it out, as its own key
+// would, through wmctrl; the program hears of it only once it delivers its events.
+void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen);
+// Waits until `done` answers true or `ms` of real time pass, delivering no event meanwhile:
+// what the X server holds then is what the program has not heard of yet.
+bool WaitDeliveringNothing(const std::function<bool()>& done, int ms = 10000);
 
 }  // namespace vcltest

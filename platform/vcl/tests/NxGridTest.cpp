@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -883,3 +886,80 @@ TEST_F(Grid, PhysicalInputRunsTheSameSequence) {
 }
 
 }  // namespace
+
+// The rows (and kNxInputRow) of the grid's widget that its paints cover while alive.
+class PaintedRows : public QObject {
+ public:
+  PaintedRows(TNextGrid& grid) : m_grid(grid) { peer::WidgetOf(grid)->installEventFilter(this); }
+  std::set<int> Rows() const {
+    std::set<int> rows;
+    auto covered = [&](int row) {
+      // A little inside the row's edges: a paint widened by a pixel off 96 dpi is not its neighbour's.
+      const TRect r = m_grid.GetCellRect(0, row);
+      return m_painted.intersects(QRect(0, r.Top + 2, m_grid.ClientWidth(), std::max(0, r.Height() - 4)));
+    };
+    for (int row = m_grid.TopRow(); row < std::min(m_grid.RowCount(), m_grid.TopRow() + m_grid.VisibleRowCount());
+         ++row)
+      if (covered(row)) rows.insert(row);
+    if (covered(kNxInputRow)) rows.insert(kNxInputRow);
+    return rows;
+  }
+  void Clear() { m_painted = QRegion(); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) m_painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+
+ private:
+  TNextGrid& m_grid;
+  QRegion m_painted;
+};
+
+// A selection moved by a key paints again only the row it leaves and the row it reaches
+// (the input row counting as one); a move that scrolls paints the whole body.
+TEST_F(Grid, ASelectionMovePaintsOnlyTheTwoRowsItChanges) {
+  std::vector<std::u16string> subjects;
+  for (int i = 0; i < 40; ++i) subjects.push_back(u"task " + platform::FromUtf8(std::to_string(i)));
+  Fill(subjects);
+  QWidget* w = peer::WidgetOf(*grid);
+  grid->SetFocus();
+  PaintedRows painted(*grid);
+  auto settle = [&] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  // From the row selected first, the key, the row selected after and the rows painted.
+  const struct {
+    int from;
+    Qt::Key key;
+    int to;
+    std::set<int> rows;
+  } moves[] = {
+      {3, Qt::Key_Down, 4, {3, 4}},
+      {4, Qt::Key_Up, 3, {3, 4}},
+      {39, Qt::Key_Down, kNxInputRow, {39, kNxInputRow}},
+      {kNxInputRow, Qt::Key_Down, kNxInputRow, {kNxInputRow}},
+      {kNxInputRow, Qt::Key_Up, 39, {39, kNxInputRow}},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE("from row " + std::to_string(move.from));
+    grid->SelectCell(2, move.from);
+    settle();
+    painted.Clear();
+    QTest::keyClick(w, move.key);
+    settle();
+    EXPECT_TRUE(move.to == kNxInputRow ? grid->InputSelected() : grid->SelectedRow() == move.to);
+    EXPECT_EQ(painted.Rows(), move.rows);
+  }
+
+  grid->SelectCell(2, 0);
+  const int last = grid->TopRow() + grid->VisibleRowCount() - 1;
+  grid->SelectCell(2, last);
+  settle();
+  painted.Clear();
+  QTest::keyClick(w, Qt::Key_Down);
+  settle();
+  EXPECT_EQ(grid->TopRow(), 1);
+  EXPECT_EQ(painted.Rows().size(), static_cast<size_t>(grid->VisibleRowCount()) + 1);
+}

@@ -1,13 +1,16 @@
 // Windows on a real X display with a window manager (scripts/on_display.sh): a modal
 // dialog offers neither minimise nor maximise, and a window the window manager maximises
 // from its title bar, restores and takes to full screen and back keeps its place on the
-// screen, its form following what the window manager did.
+// screen, its form following what the window manager did, also when the program leaves
+// full screen before it has heard that the window is there.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,13 +54,23 @@ TEST_F(WindowOnDisplay, AModalDialogCannotBeMinimisedOrMaximised) {
       type = WindowAtoms(form, "_NET_WM_WINDOW_TYPE");
       state = WindowAtoms(form, "_NET_WM_STATE");
       bounds = form.BoundsRect();
+      // The window manager's change shows first, then the undoing (on a busy machine each
+      // takes its time), and what is left must last.
+      auto settled = [&](const std::function<bool()>& changed) {
+        WaitOnDisplay([] { return false; }, 600);
+        WaitOnDisplay([&] { return !changed(); });
+        WaitOnDisplay([] { return false; }, 300);
+        return changed();
+      };
       MaximiseByWindowManager(form);
-      WaitOnDisplay([] { return false; }, 600);
-      maximised = MaximisedByWindowManager(form) || form.WindowState() != wsNormal || form.BoundsRect() != bounds;
+      maximised = settled([&] {
+        return MaximisedByWindowManager(form) || form.WindowState() != wsNormal || form.BoundsRect() != bounds;
+      });
       MinimiseByWindowManager(form);
-      WaitOnDisplay([] { return false; }, 600);
-      minimised = HasAtom(WindowAtoms(form, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") ||
-                  form.WindowState() != wsNormal || !peer::WidgetOf(form)->isVisible();
+      minimised = settled([&] {
+        return HasAtom(WindowAtoms(form, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN") || form.WindowState() != wsNormal ||
+               !peer::WidgetOf(form)->isVisible();
+      });
       form.SetModalResult(mrOk);
     });
     dialog->ShowModal();
@@ -97,26 +110,55 @@ TEST_F(WindowOnDisplay, TheTitleBarMaximisesAndRestoresTheWindowWhereItWas) {
   delete form;
 }
 
-TEST_F(WindowOnDisplay, AMaximisedWindowComesBackFromFullScreenMaximised) {
+// A window shown and maximised from its title bar.
+TForm* MaximisedWindow() {
   auto* form = New<TForm>(Application);
   form->SetBounds(200, 150, 700, 500);
   form->Show();
-  ASSERT_TRUE(WaitUntilManaged(*form));
+  EXPECT_TRUE(WaitUntilManaged(*form));
   DoubleClickOnScreen(TitleBarOnScreen(*form));
-  ASSERT_TRUE(WaitOnDisplay([&] { return form->WindowState() == wsMaximized; }));
+  EXPECT_TRUE(WaitOnDisplay([&] { return form->WindowState() == wsMaximized; }));
+  return form;
+}
 
-  form->SetFullScreen(true);
-  EXPECT_TRUE(WaitOnDisplay([&] { return FullScreenByWindowManager(*form); }));
-  form->SetFullScreen(false);
-  // The window manager takes its time: full screen goes, the window is maximised again
-  // with its title bar on the screen, and stays so.
+// The window manager takes its time: full screen goes, the window is maximised again with
+// its title bar on the screen, and stays so.
+void ExpectBackMaximised(TForm& form) {
   auto back = [&] {
-    return !FullScreenByWindowManager(*form) && MaximisedByWindowManager(*form) && form->WindowState() == wsMaximized &&
-           FrameInsideScreen(*form);
+    return !FullScreenByWindowManager(form) && MaximisedByWindowManager(form) && form.WindowState() == wsMaximized &&
+           FrameInsideScreen(form);
   };
   EXPECT_TRUE(WaitOnDisplay(back));
   WaitOnDisplay([] { return false; }, 300);
   EXPECT_TRUE(back());
+}
+
+TEST_F(WindowOnDisplay, AMaximisedWindowComesBackFromFullScreenMaximised) {
+  TForm* form = MaximisedWindow();
+  form->SetFullScreen(true);
+  EXPECT_TRUE(WaitOnDisplay([&] { return FullScreenByWindowManager(*form); }));
+  form->SetFullScreen(false);
+  ExpectBackMaximised(*form);
+  delete form;
+}
+
+// On a busy machine the window manager's notices reach the program late: it may leave full
+// screen having last heard of a state the window passed through on the way in (not yet full
+// screen) while the window manager has it full screen already. It comes back all the same.
+TEST_F(WindowOnDisplay, AWindowLeavingFullScreenBeforeHearingOfItComesBackMaximised) {
+  TForm* form = MaximisedWindow();
+  form->SetFullScreen(true);
+  QWidget* window = peer::WidgetOf(*form)->window();
+  ASSERT_TRUE(WaitOnDisplay([&] { return FullScreenByWindowManager(*form) && window->isFullScreen(); }));
+  // Out of full screen and heard of; then back in, and not heard of yet.
+  SetFullScreenByWindowManager(*form, false);
+  ASSERT_TRUE(WaitOnDisplay([&] { return !FullScreenByWindowManager(*form) && !window->isFullScreen(); }));
+  SetFullScreenByWindowManager(*form, true);
+  ASSERT_TRUE(WaitDeliveringNothing([&] { return FullScreenByWindowManager(*form); }));
+  ASSERT_FALSE(window->isFullScreen());
+
+  form->SetFullScreen(false);
+  ExpectBackMaximised(*form);
   delete form;
 }
 
