@@ -34,6 +34,7 @@
 #include "lv/diagram/FlowItem.h"
 #include "lv/processmap/FlowPaneLink.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/DataDisplayDefaults.h"
 #include "lv/viewbase/DiagramDocumentBinding.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/DiagramVw.h"
@@ -92,9 +93,30 @@ enum EPasteKind : int {
   pkActivities = 21,
 };
 
-// The X and Y variables of the store by type and activity GUID text (type first, then the
-// GUID in braces), each list in store order: made once per refresh of the data texts.
-using TVariableIndex = std::unordered_map<std::u16string, std::vector<CDataItem*>>;
+// What the data texts of many shapes look up once, made for one refresh of them (a
+// handler's or a binding pass's, while the store and its catalogs stand still): the X and Y
+// variables of the store by type and activity GUID text (type first, then the GUID in
+// braces), each list in store order, the catalogs' fields, and each field's control type
+// and label.
+struct TDataTextIndex {
+  struct TField {
+    int controlType = 0;
+    bool memo = false;
+    std::u16string uiName;
+    // The catalog's display text of each stored value met, and the percentage of each
+    // display text (a catalog's display of a value is the same for every shape).
+    std::unordered_map<std::u16string, std::u16string> shown, percent;
+  };
+  // The field of the catalog as the texts read it.
+  TField& FieldOf(CCatalogItem& catalog, const std::u16string& field) const;
+  // The catalog's display text of the field's stored value (CCatalogItem::GetDisplayValue).
+  static const std::u16string& Shown(CCatalogItem& catalog, TField& read, const std::u16string& field,
+                                     const std::u16string& value);
+
+  std::unordered_map<std::u16string, std::vector<CDataItem*>> variables;
+  mutable std::optional<TDataGraphicCatalogs> catalogs;  // when there is a store
+  mutable std::unordered_map<const CCatalogItem*, std::unordered_map<std::u16string, TField>> fields;
+};
 
 // The shape kind of the default data display: "Process", "Decision" or "All".
 std::u16string DataDisplayKind(const TFlowShape* shape);
@@ -358,7 +380,7 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
 
   // Data graphics: the texts beside a shape, with the variables indexed once (or here
   // when no index is given), and the document's default data display.
-  void UpdateDataGraphicTexts(TFlowShape* shape, const TVariableIndex* index = nullptr);
+  void UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* index = nullptr);
   void UpdateAllDataGraphicTexts();
   void PruneDataGraphics(TFlowShape* shape);
   void ApplyDefaultDataDisplay(const std::u16string& kind);
@@ -370,7 +392,7 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category, const std::u16string& newName,
                                const std::u16string& oldName);
   void OnShowDataLabelsClick(vcl::TObject* sender);
-  TVariableIndex IndexVariables();
+  TDataTextIndex IndexVariables();
   using TDiagramView::OnSubjectNotify;
 
   // The data display dialog over the current shape and the selection; one undo step on OK.
@@ -489,9 +511,9 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   TFlowPhase* MakePhase(int left, int width);
   void AddLane(TFlowNode* lane, const char* text);
   void UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                           CDataStore& store, const TVariableIndex& index);
+                           const TDataTextIndex& index);
   void UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                           CDataStore& store);
+                           const TDataTextIndex& index);
 
   // The hints of the subjects' notifications.
   static constexpr int kPropertyChangedHint = 0;
@@ -528,7 +550,7 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   std::unique_ptr<CFormatPainterHelper> FFormatPainter;
   // The diagram's load and store, its snapshots and the binding pass.
   std::unique_ptr<TBinding> m_binding;
-  TVariableIndex m_bindIndex;  // during a binding pass
+  TDataTextIndex m_bindIndex;  // during a binding pass
   bool m_buttonDown = false;   // the primary button went down on the chart
   // The undo suspensions of the gestures: an insert from press to release, a resize, and
   // the in-place edit that a text box's insert opens.

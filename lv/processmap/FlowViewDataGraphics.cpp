@@ -43,15 +43,6 @@ constexpr char16_t kLineFeed = u'\n';
 // The default data display's kinds.
 constexpr const char16_t* kDisplayKinds[] = {u"All", u"Decision", u"Process"};
 
-bool IsMemo(CCatalogItem& catalog, const std::u16string& field) {
-  return groundwork::BaseStrToInt(catalog.GetPropertyFlag(field.c_str(), kControlType, nullptr).c_str(), 0) ==
-         CONTROLTYPE_MEMO;
-}
-
-std::u16string UIName(CCatalogItem& catalog, const std::u16string& field) {
-  return catalog.GetPropertyFlag(field.c_str(), kUIName, nullptr);
-}
-
 // n lines of a memo value add n - 1 line feeds.
 std::u16string ExtraLines(const std::u16string& text) {
   return std::u16string(static_cast<size_t>(std::count(text.begin(), text.end(), kLineFeed)), kLineFeed);
@@ -77,13 +68,42 @@ std::u16string DataDisplayKind(const TFlowShape* shape) {
   return u"All";
 }
 
-TVariableIndex TFlowView::IndexVariables() {
-  TVariableIndex index;
+TDataTextIndex::TField& TDataTextIndex::FieldOf(CCatalogItem& catalog, const std::u16string& field) const {
+  auto& ofCatalog = fields[&catalog];
+  const auto [found, added] = ofCatalog.try_emplace(field);
+  if (added) {
+    TField& read = found->second;
+    // As the data item reads it for its own catalog (the catalog of its type: the one the
+    // texts read).
+    read.controlType = CDataItem::ControlTypeOf(&catalog, field.c_str());
+    read.memo = groundwork::BaseStrToInt(catalog.GetPropertyFlag(field.c_str(), kControlType, nullptr).c_str(), 0) ==
+                CONTROLTYPE_MEMO;
+    read.uiName = catalog.GetPropertyFlag(field.c_str(), kUIName, nullptr);
+  }
+  return found->second;
+}
+
+const std::u16string& TDataTextIndex::Shown(CCatalogItem& catalog, TField& read, const std::u16string& field,
+                                            const std::u16string& value) {
+  const auto [found, added] = read.shown.try_emplace(value);
+  if (added) found->second = catalog.GetDisplayValue(field.c_str(), value.c_str());
+  return found->second;
+}
+
+TDataTextIndex TFlowView::IndexVariables() {
+  TDataTextIndex index;
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (!store) return index;
-  for (const char16_t* type : {u"xvariable", u"yvariable"})
+  index.catalogs.emplace(*store);
+  for (const char16_t* type : {u"xvariable", u"yvariable"}) {
+    const std::u16string key = type;
+    // The variables of a type share its catalog: the field's control type is read once.
+    CCatalogItem* catalog = index.catalogs->CatalogOf(key);
+    const int controlType = CDataItem::ControlTypeOf(catalog, u"activity");
     for (CDataItem* item : store->GetDataItemsOfType(type))
-      index[std::u16string(type) + item->GetProperty(u"activity", CDataItem::paoListValue)].push_back(item);
+      index.variables[key + item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue)]
+          .push_back(item);
+  }
   return index;
 }
 
@@ -92,34 +112,41 @@ void TFlowView::PruneDataGraphics(TFlowShape* shape) {
   if (shape && shape->Data && store) ::PruneDataGraphics(*store, shape->DataGraphics());
 }
 
-void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TVariableIndex* index) {
-  PruneDataGraphics(shape);
+void TFlowView::UpdateDataGraphicTexts(TFlowShape* shape, const TDataTextIndex* index) {
   auto* activity = shape ? static_cast<CFlowActivity*>(shape->Data) : nullptr;
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (!activity || !store) return;
-  TVariableIndex own;
-  if (!index && shape->DataGraphics().Count() > 0) own = IndexVariables(), index = &own;
   TFlowDataGraphics& graphics = shape->DataGraphics();
-  for (int i = 0; i < graphics.Count(); ++i) {
-    TFlowDataGraphic& entry = graphics.Item(i);
-    if (entry.Key == u"xvariable" || entry.Key == u"yvariable")
-      UpdateVariableTexts(graphics, entry, activity, *store, *index);
-    else
-      UpdateActivityTexts(graphics, entry, activity, *store);
+  if (graphics.Count() > 0) {
+    TDataTextIndex own;
+    if (!index || !index->catalogs) own = IndexVariables(), index = &own;
+    ::PruneDataGraphics(*index->catalogs, graphics);
+    for (int i = 0; i < graphics.Count(); ++i) {
+      TFlowDataGraphic& entry = graphics.Item(i);
+      if (entry.Key == u"xvariable" || entry.Key == u"yvariable")
+        UpdateVariableTexts(graphics, entry, activity, *index);
+      else
+        UpdateActivityTexts(graphics, entry, activity, *index);
+    }
   }
   fcFlow->Invalidate();
 }
 
 void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                                    CDataStore& store, const TVariableIndex& index) {
-  CCatalogItem* catalog = store.GetCatalogItemByType(entry.Key.c_str());
+                                    const TDataTextIndex& index) {
+  CCatalogItem* catalog = index.catalogs->CatalogOf(entry.Key);
   if (!catalog) return;
-  const std::vector<std::u16string> fields = SplitDataFields(entry.Tag);
+  const std::vector<std::u16string>& fields = index.catalogs->FieldsOf(entry.Tag);
   const bool showName = std::find(fields.begin(), fields.end(), u"name") != fields.end();
   std::u16string label, value, extra;
-  const auto found = index.find(entry.Key + groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
-  for (CDataItem* variable : found == index.end() ? std::vector<CDataItem*>{} : found->second) {
-    const std::u16string name = catalog->GetDisplayValue(u"name", variable->GetProperty(u"name").c_str());
+  const auto found =
+      index.variables.find(entry.Key + groundwork::GUIDToString(activity->GetGUID(), /*withoutBraces=*/false));
+  const std::u16string nameField = u"name";
+  TDataTextIndex::TField& nameRead = index.FieldOf(*catalog, nameField);
+  static const std::vector<CDataItem*> kNone;
+  for (CDataItem* variable : found == index.variables.end() ? kNone : found->second) {
+    const std::u16string& name = TDataTextIndex::Shown(
+        *catalog, nameRead, nameField, variable->GetPropertyOfControlType(u"name", nameRead.controlType));
     std::u16string rows, values, blank;
     if (showName) {
       AddVariableName(label, value, graphics, entry, name, fields.size());
@@ -127,15 +154,18 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
     }
     for (const std::u16string& field : fields) {
       if (field == u"name") continue;
-      std::u16string text = catalog->GetDisplayValue(field.c_str(), variable->GetProperty(field.c_str()).c_str());
-      const bool memo = IsMemo(*catalog, field);
-      if (memo && !(text = variable->GetProperty(field.c_str(), CDataItem::paoPlainText)).empty())
+      TDataTextIndex::TField& read = index.FieldOf(*catalog, field);
+      std::u16string text = TDataTextIndex::Shown(*catalog, read, field,
+                                                  variable->GetPropertyOfControlType(field.c_str(), read.controlType));
+      if (read.memo &&
+          !(text = variable->GetPropertyOfControlType(field.c_str(), read.controlType, CDataItem::paoPlainText))
+               .empty())
         extra += ExtraLines(text);
       if (text.empty()) continue;
-      rows += u"   " + UIName(*catalog, field) + kLineFeed;
+      rows += u"   " + read.uiName + kLineFeed;
       values += text + kLineFeed;
       blank += kLineFeed;
-      if (memo) rows += extra, extra.clear();
+      if (read.memo) rows += extra, extra.clear();
     }
     if (rows.empty()) continue;
     if (!showName) AddVariableName(label, value, graphics, entry, name, fields.size());
@@ -150,27 +180,38 @@ void TFlowView::UpdateVariableTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
 }
 
 void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphic& entry, CFlowActivity* activity,
-                                    CDataStore& store) {
-  auto* catalog = dynamic_cast<CCatalogActivity*>(store.GetCatalogItemByType(u"activity"));
+                                    const TDataTextIndex& index) {
+  auto* catalog = dynamic_cast<CCatalogActivity*>(index.catalogs->CatalogOf(u"activity"));
   if (!catalog) return;
   std::u16string label, value, extra;
   int separators = 0;
-  for (std::u16string field : SplitDataFields(entry.Tag)) {
-    std::u16string text = catalog->GetDisplayValue(field.c_str(), activity->GetProperty(field.c_str()).c_str());
+  for (std::u16string field : index.catalogs->FieldsOf(entry.Tag)) {
+    TDataTextIndex::TField* read = &index.FieldOf(*catalog, field);
+    std::u16string text = TDataTextIndex::Shown(*catalog, *read, field,
+                                                activity->GetPropertyOfControlType(field.c_str(), read->controlType));
     bool memo = false;
+    std::u16string cycle;
     if (!text.empty() && kPercentFields.contains(field)) {
-      const double share = groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
-      text = groundwork::DoubleToStr(share * 100, groundwork::eUserFormat);
-    } else if (const std::u16string cycle = activity->GetProperty(u"cycletime"); field == u"units" && !cycle.empty()) {
-      text = cycle + u" " + catalog->GetDisplayValue(u"units", activity->GetProperty(u"units").c_str());
+      const auto [percent, added] = read->percent.try_emplace(text);
+      if (added) {
+        const double share = groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
+        percent->second = groundwork::DoubleToStr(share * 100, groundwork::eUserFormat);
+      }
+      text = percent->second;
+    } else if (field == u"units" && !(cycle = activity->GetPropertyOfControlType(
+                                          u"cycletime", index.FieldOf(*catalog, u"cycletime").controlType))
+                                         .empty()) {
+      // The units' display text is the one read above.
+      text = cycle + u" " + text;
       field = u"cycletime";
-    } else if ((memo = IsMemo(*catalog, field))) {
-      text = activity->GetProperty(field.c_str(), CDataItem::paoPlainText);
+      read = &index.FieldOf(*catalog, field);
+    } else if ((memo = read->memo)) {
+      text = activity->GetPropertyOfControlType(field.c_str(), read->controlType, CDataItem::paoPlainText);
       if (!text.empty()) extra += ExtraLines(text);
     }
     if (text.empty()) continue;
     if (!label.empty()) label += kLineFeed, value += kLineFeed, ++separators;
-    label += UIName(*catalog, field);
+    label += read->uiName;
     value += text;
     if (memo) label += extra, extra.clear();
   }
@@ -180,7 +221,7 @@ void TFlowView::UpdateActivityTexts(TFlowDataGraphics& graphics, TFlowDataGraphi
 
 void TFlowView::ApplyDefaultDataDisplay(const std::u16string& kind) {
   if (kind.empty()) return;
-  const TVariableIndex index = IndexVariables();
+  const TDataTextIndex index = IndexVariables();
   TFlowItems& nodes = fcFlow->Nodes();
   for (int i = 0; i < nodes.GetCount(); ++i) {
     auto* shape = dynamic_cast<TFlowShape*>(nodes.GetItem(i));
@@ -221,7 +262,7 @@ void TFlowView::OnShowDataLabelsClick(vcl::TObject*) {
   auto* current = dynamic_cast<TFlowShape*>(fcFlow->GetSelectedNode());
   if (!current) return;
   const bool hide = !current->DataGraphics().HideLabel;
-  const TVariableIndex index = IndexVariables();
+  const TDataTextIndex index = IndexVariables();
   TFlowItems& selection = fcFlow->Selection();
   for (int i = 0; i < selection.GetCount(); ++i)
     if (auto* shape = dynamic_cast<TFlowShape*>(selection.GetItem(i))) {
@@ -232,7 +273,7 @@ void TFlowView::OnShowDataLabelsClick(vcl::TObject*) {
 }
 
 void TFlowView::UpdateAllDataGraphicTexts() {
-  const TVariableIndex index = IndexVariables();
+  const TDataTextIndex index = IndexVariables();
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i)
     if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i))) UpdateDataGraphicTexts(shape, &index);
@@ -267,7 +308,7 @@ void TFlowView::OnSubjectNotify(CDataItem* item, int, std::intptr_t) {
 
 void TFlowView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != kPropertyChangedHint || !FFlowDocument) return;
-  const TVariableIndex index = IndexVariables();
+  const TDataTextIndex index = IndexVariables();
   CFlowActivities* activities = FFlowDocument->GetActivities();
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i) {

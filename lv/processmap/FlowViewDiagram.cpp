@@ -50,7 +50,7 @@ std::unique_ptr<TFlowView::TBinding> TFlowView::MakeBinding() {
   };
   // The variables of the data texts, indexed once for the pass.
   activity.starting = [this] { m_bindIndex = IndexVariables(); };
-  activity.finished = [this] { m_bindIndex.clear(); };
+  activity.finished = [this] { m_bindIndex = {}; };
   return std::make_unique<TBinding>(*fcFlow, *FUndoRedo, std::move(hooks), std::move(activity));
 }
 

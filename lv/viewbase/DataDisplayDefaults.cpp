@@ -49,16 +49,43 @@ void ReadDefaultDataDisplay(CPropertyMap* map, std::span<const char16_t* const> 
     }
 }
 
+TDataGraphicCatalogs::TType& TDataGraphicCatalogs::TypeOf(const std::u16string& type) {
+  const auto [found, added] = m_types.try_emplace(type);
+  TType& entry = found->second;
+  if (added && (entry.catalog = m_store->GetCatalogItemByType(type.c_str())))
+    for (std::u16string& name : entry.catalog->GetPropertyList()) entry.names.insert(std::move(name));
+  return entry;
+}
+
+CCatalogItem* TDataGraphicCatalogs::CatalogOf(const std::u16string& type) { return TypeOf(type).catalog; }
+
+bool TDataGraphicCatalogs::Lists(const std::u16string& type, const std::u16string& field) {
+  return TypeOf(type).names.contains(field);
+}
+
+const std::vector<std::u16string>& TDataGraphicCatalogs::FieldsOf(const std::u16string& tag) {
+  const auto [found, added] = m_tags.try_emplace(tag);
+  if (added) found->second = SplitDataFields(tag);
+  return found->second;
+}
+
 void PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics) {
+  TDataGraphicCatalogs catalogs(store);
+  PruneDataGraphics(catalogs, graphics);
+}
+
+void PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphics) {
   for (int i = graphics.Count() - 1; i >= 0; --i) {
     TFlowDataGraphic& entry = graphics.Item(i);
-    CCatalogItem* catalog = store.GetCatalogItemByType(entry.Key.c_str());
+    const std::vector<std::u16string>& fields = catalogs.FieldsOf(entry.Tag);
+    // A tag whose every field is listed stays as it is (the join of its fields is the tag).
+    const bool allListed = std::all_of(fields.begin(), fields.end(), [&](const std::u16string& field) {
+      return !field.empty() && catalogs.Lists(entry.Key, field);
+    });
+    if (allListed && !fields.empty()) continue;
     std::vector<std::u16string> kept;
-    if (catalog) {
-      const std::vector<std::u16string> names = catalog->GetPropertyList();
-      for (const std::u16string& field : SplitDataFields(entry.Tag))
-        if (std::find(names.begin(), names.end(), field) != names.end()) kept.push_back(field);
-    }
+    for (const std::u16string& field : fields)
+      if (catalogs.Lists(entry.Key, field)) kept.push_back(field);
     entry.Tag = JoinDataFields(kept);
     if (kept.empty()) graphics.Remove(i);
   }

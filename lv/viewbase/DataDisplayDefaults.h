@@ -11,8 +11,12 @@
 #include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
+class CCatalogItem;
 class CDataStore;
 class CPropertyMap;
 class TFlowDataGraphics;
@@ -33,9 +37,35 @@ void SaveDefaultDataDisplay(CPropertyMap* map, const std::u16string& kind, const
 // Every stored default of the kinds, by key (a key already in the map keeps its value).
 void ReadDefaultDataDisplay(CPropertyMap* map, std::span<const char16_t* const> kinds,
                             std::map<std::u16string, std::u16string>& defaults);
+// What the graphics of many shapes read of the store's catalogs, each type once: its catalog
+// item, the field names it lists, and each graphic's fields split. Kept only while the
+// catalogs stand still (one handler's or one binding pass's refresh of the shapes).
+class TDataGraphicCatalogs {
+ public:
+  explicit TDataGraphicCatalogs(CDataStore& store) : m_store(&store) {}
+  // The catalog item of the type; null when the store has none.
+  CCatalogItem* CatalogOf(const std::u16string& type);
+  // Whether the catalog of the type lists the field; false without one.
+  bool Lists(const std::u16string& type, const std::u16string& field);
+  // The fields of a graphic's tag (SplitDataFields).
+  const std::vector<std::u16string>& FieldsOf(const std::u16string& tag);
+
+ private:
+  struct TType {
+    CCatalogItem* catalog = nullptr;
+    std::unordered_set<std::u16string> names;
+  };
+  TType& TypeOf(const std::u16string& type);
+
+  CDataStore* m_store;
+  std::unordered_map<std::u16string, TType> m_types;
+  std::unordered_map<std::u16string, std::vector<std::u16string>> m_tags;
+};
 // Whole field names the catalog type does not know leave their graphic; a graphic of a
 // type the store lacks, or left without fields, goes.
 void PruneDataGraphics(CDataStore& store, TFlowDataGraphics& graphics);
+// The same with the catalogs read once for many shapes.
+void PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphics);
 // Every field named `oldName` in the graphics of the type takes `newName`; nothing when an
 // argument is empty.
 void RenameDataGraphicField(TFlowDataGraphics& graphics, const std::u16string& type, const std::u16string& newName,

@@ -63,13 +63,17 @@ std::size_t BoundStateOf(TFlowShape& shape) {
   return state;
 }
 
-// The bound state of every item in order; 0 for an item that is no shape.
-std::vector<std::size_t> BoundStatesOf(TFlowItems& items) {
-  std::vector<std::size_t> states(static_cast<std::size_t>(items.GetCount()), 0);
-  for (int i = 0; i < items.GetCount(); ++i)
-    if (auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i)))
-      states[static_cast<std::size_t>(i)] = BoundStateOf(*shape);
-  return states;
+// The bound states of the items in order (an item that is no shape counts 0) and their
+// count, folded into one number without a list: each step of the fold is one-to-one (an
+// odd multiplier, then an exclusive or), so that a change of any one shape's number always
+// changes the fold.
+std::pair<std::size_t, int> BoundStatesOf(TFlowItems& items) {
+  std::size_t states = 0;
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));
+    states = states * 0x100000001b3ULL ^ (shape ? BoundStateOf(*shape) : 0);
+  }
+  return {states, items.GetCount()};
 }
 
 // The text read with the chart's counter of ids in place of its own: a load counts an id
@@ -105,7 +109,7 @@ void CDiagramDocumentBinding::Load() {
   CDataStorage* storage = m_hooks.storage ? m_hooks.storage() : nullptr;
   if (!HoldsDiagram(storage)) return;
   std::string source = storage->GetUTF8();
-  std::vector<std::size_t> parsed;
+  std::pair<std::size_t, int> parsed;
   const bool loaded = Quiet(EBindDirection::kFromActivities, [&] {
     if (!LoadXml(source)) return false;
     if (OpenChangesOnlyBoundState()) parsed = BoundStatesOf(m_chart.Items());
@@ -175,14 +179,14 @@ namespace {
 
 // Takes away the shape's properties that are not among the catalog's names.
 void PruneToFields(TFlowShape& shape, const TCatalogFields& listed) {
-  std::vector<std::string> names;
-  shape.GetPropertyNames(names);
-  // A shape holds a few properties: each is looked for among the names as they stand,
-  // without a set of them made for every shape.
-  for (const std::string& name : names)
-    if (std::find(listed.utf8.begin(), listed.utf8.end(), name) == listed.utf8.end() &&
+  // Most shapes carry listed properties only: the unlisted are gathered first, without a
+  // copy of the names made for every shape.
+  std::vector<std::string> unlisted;
+  for (const auto& [name, value] : shape.Properties())
+    if (!listed.utf8Set.contains(name) &&
         std::find(listed.names.begin(), listed.names.end(), platform::FromUtf8(name)) == listed.names.end())
-      shape.RemoveProperty(name);
+      unlisted.push_back(name);
+  for (const std::string& name : unlisted) shape.RemoveProperty(name);
 }
 
 }  // namespace
@@ -196,6 +200,7 @@ TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own) {
     fields.utf8.push_back(platform::ToUtf8(name));
     fields.controlTypes.push_back(CDataItem::ControlTypeOf(own, name.c_str()));
   }
+  fields.utf8Set.insert(fields.utf8.begin(), fields.utf8.end());
   return fields;
 }
 
@@ -220,9 +225,26 @@ void CopyCatalogValues(TFlowShape& shape, CDataItem& item, const TCatalogFields*
   if (fields) PruneToFields(shape, *fields);
   if (direction == EBindDirection::kFromActivities) {
     if (!fields) return;
-    for (std::size_t i = 0; i < fields->names.size(); ++i)
-      shape.SetProperty(fields->utf8[i], platform::ToUtf8(item.GetPropertyOfControlType(fields->names[i].c_str(),
-                                                                                        fields->controlTypes[i])));
+    // A shape read from the document mostly holds these values already, in the catalog's
+    // order: the property at the cursor is compared as it stands, and only a differing one
+    // is set.
+    const auto& properties = shape.Properties();
+    std::size_t cursor = 0;
+    std::string value;
+    for (std::size_t i = 0; i < fields->names.size(); ++i) {
+      value.clear();
+      platform::AppendUtf8(value, item.GetPropertyOfControlType(fields->names[i].c_str(), fields->controlTypes[i]));
+      if (cursor < properties.size() && properties[cursor].first == fields->utf8[i]) {
+        if (!value.empty() && properties[cursor].second == value) {
+          ++cursor;
+          continue;
+        }
+      } else if (value.empty() && !shape.HasProperty(fields->utf8[i])) {
+        continue;
+      }
+      shape.SetProperty(fields->utf8[i], value);
+      cursor = properties.size();  // the order is no longer known
+    }
     return;
   }
   std::vector<std::string> names;

@@ -90,6 +90,7 @@ struct TCatalogFields {
   std::vector<std::u16string> names;
   std::vector<std::string> utf8;
   std::vector<int> controlTypes;
+  std::unordered_set<std::string> utf8Set;
 };
 TCatalogFields CatalogFieldsOf(CCatalogItem& catalog, CCatalogItem* own);
 // The copy above with the catalog's fields read already (null: no catalog), as a binding

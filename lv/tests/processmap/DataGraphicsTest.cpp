@@ -15,6 +15,7 @@
 #include "lv/diagram/FlowDataGraphics.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/viewbase/Datagraphicsutil.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -163,6 +164,71 @@ TEST_F(DataGraphicsTest, ShowDataLabelsFollowsTheCurrentShape) {
   view->OnShowDataLabelsClick(nullptr);
   EXPECT_FALSE(shape->DataGraphics().HideLabel);
   EXPECT_FALSE(second->DataGraphics().HideLabel);
+}
+
+// An open refreshes every shape from its own activity and variables in one pass, which
+// reads what is the same for all shapes once: each shape still shows its own values, as a
+// refresh of that shape alone makes them, and carries its activity's values as changed
+// while the map was closed (a value emptied meanwhile is no longer carried).
+TEST_F(DataGraphicsTest, AnOpenShowsEachShapeItsOwnDataChangedWhileTheMapWasClosed) {
+  struct TCase {
+    const char* text;
+    const char16_t* cycle;
+    int units;
+    const char16_t* share;
+    std::vector<const char16_t*> inputs;
+    const char16_t* shown;  // the activity's values as its graphic shows them
+  };
+  const std::vector<TCase> cases = {{"Mill", u"12", 1, u"0.25", {u"Feed", u"Speed"}, u"12\n12 sec\n25"},
+                                    {"Drill", u"7", 2, u"0.5", {}, u"7\n7 min\n50"},
+                                    {"Saw", u"", 3, u"", {u"Blade"}, u"hours"}};
+  std::vector<TFlowShape*> shapes = {shape};
+  for (std::size_t i = 1; i < cases.size(); ++i)
+    shapes.push_back(AddShape(view, ntRectangle, cases[i].text, 1440 + 2880 * static_cast<int>(i)));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    activity = ActivityOf(shapes[i]);
+    activity->SetCycleTime(u"99");
+    activity->SetVAPercent(u"0.75");
+    for (const char16_t* name : cases[i].inputs) AddInput(name, u"mm");
+    shapes[i]->DataGraphics().Add(MakeDataGraphic(u"activity", u"cycletime|units|vapct|gone", 2));
+    shapes[i]->DataGraphics().Add(MakeDataGraphic(u"xvariable", u"name|units", 3));
+    view->UpdateDataGraphicTexts(shapes[i]);
+  }
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  view->Release();
+  vcl::Application->ProcessMessages();
+  // Changed while no view shows the map.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    CFlowActivity* bound = map.GetActivities()->GetAt(static_cast<uint32_t>(i));
+    bound->SetCycleTime(cases[i].cycle);
+    bound->SetUnits(cases[i].units);
+    bound->SetVAPercent(cases[i].share);
+  }
+
+  view = Open();
+  TFlowItems& items = view->fcFlow->Items();
+  ASSERT_EQ(items.GetCount(), 3);
+  for (int i = 0; i < items.GetCount(); ++i) {
+    auto* opened = static_cast<TFlowShape*>(items.GetItem(i));
+    const TCase& expected = cases[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(expected.text);
+    EXPECT_EQ(opened->GetProperty("cycletime"), platform::ToUtf8(expected.cycle));
+    EXPECT_EQ(opened->HasProperty("vapct"), *expected.share != u'\0') << "an emptied value is no longer carried";
+    TFlowDataGraphics& graphics = opened->DataGraphics();
+    ASSERT_EQ(graphics.Count(), 2);
+    EXPECT_EQ(graphics.Item(0).Tag, u"cycletime|units|vapct");
+    std::vector<std::u16string> texts;
+    for (int g = 0; g < graphics.Count(); ++g)
+      texts.insert(texts.end(), {graphics.Item(g).LabelText, graphics.Item(g).ValueText});
+    EXPECT_EQ(texts[1], expected.shown);
+    // The shape refreshed alone.
+    graphics.Item(0).LabelText.clear(), graphics.Item(1).ValueText.clear();
+    view->UpdateDataGraphicTexts(opened);
+    std::vector<std::u16string> alone;
+    for (int g = 0; g < graphics.Count(); ++g)
+      alone.insert(alone.end(), {graphics.Item(g).LabelText, graphics.Item(g).ValueText});
+    EXPECT_EQ(texts, alone);
+  }
 }
 
 TEST(DataGraphicsUtilTest, RowsAndGraphicsConvertBothWays) {
