@@ -296,12 +296,9 @@ void TCppWebBrowser::UpdateScrollBars() {
   PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
   if (page && (page->ViewWidth() != client.Width() || page->ViewHeight() != client.Height()))
     m_browser->SetViewSize(client.Width(), client.Height());
-  // Without bars of its own the control asks the layout nothing, so a page whose host
-  // leaves its layout to the first paint is not laid out here.
-  const bool barred = page && bars != TPageBars::pbNone;
-  const TPoint extent = barred ? PageExtent(*page) : TPoint{0, 0};
-  const double z = barred ? page->Layout().Zoom() : 1;
-  const POINT scrolled = barred ? page->Layout().ScrollPosition() : POINT{0, 0};
+  const TPoint extent = page && bars != TPageBars::pbNone ? PageExtent(*page) : TPoint{0, 0};
+  const double z = page ? page->Layout().Zoom() : 1;
+  const POINT scrolled = page ? page->Layout().ScrollPosition() : POINT{0, 0};
   SCROLLINFO info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (bars == TPageBars::pbVerticalAlways ? SIF_DISABLENOSCROLL : 0);
   info.nMax = std::max(0, extent.Y - 1);

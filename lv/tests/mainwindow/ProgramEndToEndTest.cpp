@@ -188,10 +188,13 @@ TEST_F(ProgramEndToEnd, ProjectTodayIsLaidOutByItsFirstPaint) {
   auto* today = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
   ASSERT_NE(today, nullptr);
   html::LitehtmlLayout& layout = PageLayoutOf(*today);
-  EXPECT_EQ(layout.LayoutCount(), 0);
+  const int layouts = layout.LayoutCount();
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(layout.LayoutCount(), layouts);
+  EXPECT_EQ(today->wbBrowser->Height(), 0) << "the frame waits for the paint";
 
   EXPECT_FALSE(SaveScreenshot(*main, "main-window-project-today-first-paint.png").empty());
-  EXPECT_GT(layout.LayoutCount(), 0);
+  EXPECT_GT(layout.LayoutCount(), layouts);
   const std::vector<int> shown = PageFrame(*today);
   EXPECT_EQ(today->wbBrowser->Height(), today->pnlBrowser->ClientHeight());
   today->UpdateScrollBars(true);
