@@ -2,7 +2,8 @@
 // window made as the program makes it, its start-up timer run on the test clock, the
 // project of 100 and 200 phases (20 process maps each) loaded, shown in the project tree
 // and the pane host, then one idle pass. The baseline does the reading alone with outside
-// libraries: minizip opens the same package and libxml2 parses every entry. Read the
+// libraries: minizip opens the same package and libxml2 parses every entry. The program's
+// run ends with the window painted once, as the user first sees it. Read the
 // growth per doubling of the phases (at most 2.2) and the ratio to the baseline. A tool's
 // view opened in front of Project Today is measured against the same open without it.
 
@@ -10,6 +11,8 @@
 #include <libxml/parser.h>
 #include <minizip/unzip.h>
 
+#include <QPixmap>
+#include <QWidget>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -30,6 +33,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/CommandLineParser.h"
 #include "servicehub/ProjectServiceInternal.h"
@@ -93,7 +97,8 @@ void GiveUserName() {
     settings->SetString(u"\\User", u"Name", u"Ann Lee");
 }
 
-// The program's window shown with the project of its command line, to its first idle pass.
+// The program's window shown with the project of its command line, to its first idle pass
+// and the paint that follows it: what a view leaves to its first paint is counted too.
 TMainForm* StartProgram() {
   auto* main = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
   vcl::Application->SetMainForm(main);
@@ -101,6 +106,7 @@ TMainForm* StartProgram() {
   main->Show();
   vcltest::Advance(kStartupTimerMs);
   main->Perform(kIdlePassMessage, 0, 0);
+  benchmark::DoNotOptimize(vcl::peer::WidgetOf(*main)->grab());
   return main;
 }
 

@@ -268,7 +268,7 @@ void THomeView::FillStartPage() {
   if (m_settings.ballots.shown) SetSectionHtml(u"ballots-content", m_builder.BuildBallotsSection());
   if (m_settings.financial.shown) SetSectionHtml(u"financial-content", m_builder.BuildFinancialSection());
   HtmlExecScript(document.get(), u"setupBehaviors", nullptr);
-  UpdateScrollBars(/*force=*/true);
+  UpdateScrollBarsWhenShown();
 }
 
 void THomeView::ToggleSection(const std::u16string& toggleId, bool collapsed) {

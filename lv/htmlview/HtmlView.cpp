@@ -1,6 +1,8 @@
 #include "lv/htmlview/HtmlView.h"
 
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "core/document/Document.h"
 #include "core/globaldata/DataFilters.h"
@@ -44,6 +46,21 @@ constexpr std::uint32_t kAutoScrollInterval = 125;  // ms
 // The view activated last: its provider is the one the class object answers with between
 // the loads of other views.
 THtmlView* g_activeView = nullptr;
+
+// The browser's panel, which tells the view of each paint before it draws: the browser has
+// no size until the view lays its frame out, so before that only the panel paints.
+class TBrowserPanel final : public TPanel {
+ public:
+  TBrowserPanel(TComponent* owner, std::function<void()> beforePaint)
+      : TPanel(owner), m_beforePaint(std::move(beforePaint)) {}
+  void PaintTo(gfx::Surface& surface) override {
+    m_beforePaint();
+    TPanel::PaintTo(surface);
+  }
+
+ private:
+  std::function<void()> m_beforePaint;
+};
 
 }  // namespace
 
@@ -109,7 +126,7 @@ void THtmlView::CreateComponents() {
   scbVert->SetWidth(vcl::kScrollBarSize);
   scbVert->SetAlign(alRight);
   scbVert->SetParent(pnlWorkspace);
-  pnlBrowser = new TPanel(this);
+  pnlBrowser = new TBrowserPanel(this, [this] { OnBrowserPaint(); });
   pnlBrowser->SetName(u"pnlBrowser");
   pnlBrowser->SetBevelOuter(bvNone);
   pnlBrowser->SetAlign(alClient);
@@ -137,6 +154,7 @@ void THtmlView::CreateComponents() {
   wbBrowser->OnCommandStateChange = [this](TObject*, int command, VARIANT_BOOL enable) {
     OnCommandStateChange(command, enable);
   };
+  wbBrowser->OnBeforePaint = [this](TObject*) { OnBrowserPaint(); };
   aeHtml = new TApplicationEvents(this);
   aeHtml->SetName(u"aeHtml");
   aeHtml->OnMessage = [this](TMsg& msg, bool& handled) { OnApplicationMessage(msg, handled); };

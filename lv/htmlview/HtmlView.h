@@ -176,6 +176,10 @@ class THtmlView : public TBaseView {
   virtual int GetViewHeight();
   virtual int GetViewWidth();
   void UpdateScrollBars(bool force);
+  // After the page was filled: the browser's size and the bars are laid out now when the
+  // view has painted before, else at its first paint (or its first resize once shown), so a
+  // page closed before it ever showed is never laid out.
+  void UpdateScrollBarsWhenShown();
   // Marks that part of the page (all of it for null) to be painted again at once.
   void InvalidateDocumentRect(const vcl::TRect* rect);
   // A position of -1 applies the bar's current one again.
@@ -356,6 +360,8 @@ class THtmlView : public TBaseView {
   void OnDocumentComplete();
   void OnNavigationError();
   void OnPreFileDownload();
+  // Before the browser or its panel paints: a frame left to the first paint is laid out.
+  void OnBrowserPaint();
   void OnCommandStateChange(int command, VARIANT_BOOL enable);
   void OnBeforeNavigate2(const VARIANT* url, VARIANT_BOOL* cancel);
   void OnNewWindow(IDispatch** newWindow, VARIANT_BOOL* cancel);
@@ -464,6 +470,8 @@ class THtmlView : public TBaseView {
   bool m_mouseCaptured = false;
   bool m_closing = false;                    // the form is closing: resizing is ignored
   bool m_resizePending = false;              // resized while covered: laid out when it shows
+  bool m_painted = false;                    // the browser has painted the page once
+  bool m_scrollBarsPending = false;          // filled before the first paint: laid out then
   vcl::TNxDatePopup* m_datePopup = nullptr;  // owned by the form; made on first use
   platform::ComPtr<IHTMLElement> m_dateElement;
   TRotatedTextEditPopup* m_rotatedTextPopup = nullptr;  // owned; null while closed

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/document/Document.h"
 #include "groundwork/MathUtil.h"
@@ -101,6 +102,16 @@ void THtmlView::UpdateScrollBars(bool force) {
   UpdateHorizontalBar();
   wbBrowser->SetHeight(GetViewHeight());
   UpdateVerticalBar(page.document.get(), page.body.get(), zoom);
+}
+
+void THtmlView::UpdateScrollBarsWhenShown() {
+  if (m_painted) return UpdateScrollBars(true);
+  m_scrollBarsPending = true;
+}
+
+void THtmlView::OnBrowserPaint() {
+  m_painted = true;
+  if (std::exchange(m_scrollBarsPending, false)) UpdateScrollBars(true);
 }
 
 void THtmlView::UpdateHorizontalBar() {
@@ -202,6 +213,8 @@ void THtmlView::OnFormResize() {
   if (m_closing) return;
   m_resizePending = CoveredInFrame(*GetHostForm());
   if (m_resizePending) return;
+  // Not yet painted: the first paint lays the frame out at the size the view has then.
+  if (m_scrollBarsPending && m_zoomSetting != kZoomFitWidth && m_zoomSetting != kZoomFitPage) return;
   if (m_zoomSetting == kZoomFitWidth || m_zoomSetting == kZoomFitPage)
     SetZoom(m_zoomSetting);
   else
@@ -326,7 +339,8 @@ void THtmlView::AutoScrollStep() {
 
 void THtmlView::OnUpdateCommands() {
   const TPage page = PageOf(Document());
-  if (page.body && m_scrollSyncSuspended == 0) {
+  // A page waiting for its first paint is not laid out for the bars' sake.
+  if (page.body && m_scrollSyncSuspended == 0 && !m_scrollBarsPending) {
     const int width = Read(page.body.get(), &IHTMLElement2::get_scrollWidth);
     const int height = Read(page.body.get(), &IHTMLElement2::get_scrollHeight);
     if (width != m_lastDocumentWidth || height != m_lastDocumentHeight) UpdateScrollBars(false);

@@ -155,6 +155,7 @@ TRect ShownPart(const TControl& control) {
 TRect TCppWebBrowser::BackBufferArea() const { return m_paint ? m_paint->shown : TRect(); }
 
 void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
+  if (OnBeforePaint) OnBeforePaint(this);
   PaintState& s = Painting();
   s.Watch(ShownDocument(*m_browser));
   UpdateScrollBars();

@@ -91,6 +91,9 @@ class TCppWebBrowser : public TWinControl {
   TWebBrowserCommandStateChange OnCommandStateChange;
   TWebBrowserWindowClosing OnWindowClosing;
   TWebBrowserHostCommand OnHostCommand;
+  // Each paint, before the page is drawn: a host that left the control's size and its own
+  // bars to the first paint sets them here.
+  TNotifyEvent OnBeforePaint;
 
   // The data a drag of the program's own windows carries into the page, for its source
   // (one reference for the caller; null refuses the drag). Drags from other programs bring

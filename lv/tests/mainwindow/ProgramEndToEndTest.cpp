@@ -179,6 +179,28 @@ std::vector<int> PageFrame(THtmlView& view) {
   return frame;
 }
 
+// Project Today, filled as the project opens, is laid out by its first paint and not before
+// (the blank project the program opens first closes its page unseen); that paint leaves its
+// frame as a fresh update of its bars makes it.
+TEST_F(ProgramEndToEnd, ProjectTodayIsLaidOutByItsFirstPaint) {
+  Start();
+  main->Perform(kIdlePassMessage, 0, 0);
+  auto* today = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
+  ASSERT_NE(today, nullptr);
+  html::LitehtmlLayout& layout = PageLayoutOf(*today);
+  const int layouts = layout.LayoutCount();
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(layout.LayoutCount(), layouts);
+  EXPECT_EQ(today->wbBrowser->Height(), 0) << "the frame waits for the paint";
+
+  EXPECT_FALSE(SaveScreenshot(*main, "main-window-project-today-first-paint.png").empty());
+  EXPECT_GT(layout.LayoutCount(), layouts);
+  const std::vector<int> shown = PageFrame(*today);
+  EXPECT_EQ(today->wbBrowser->Height(), today->pnlBrowser->ClientHeight());
+  today->UpdateScrollBars(true);
+  EXPECT_EQ(PageFrame(*today), shown);
+}
+
 // A tool opened in front of Project Today lays out nothing of its long page, even as the
 // window is made smaller behind it; brought to the front again, the page is laid out at the
 // size it has then, its frame as a fresh update of its bars makes it.
@@ -190,6 +212,7 @@ TEST_F(ProgramEndToEnd, ProjectTodayBehindAToolIsLaidOutOnlyWhenItShowsAgain) {
   today->SetWindowState(wsMaximized);
   Application->ProcessMessages();
   main->Perform(kIdlePassMessage, 0, 0);
+  ASSERT_FALSE(SaveScreenshot(*main, "main-window-project-today-maximised.png").empty());
   html::LitehtmlLayout& layout = PageLayoutOf(*today);
   const int layouts = layout.LayoutCount();
   const TRect bounds = today->BoundsRect();
