@@ -1,6 +1,5 @@
 #include "lv/viewbase/DataDisplayDefaults.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/catalog/CatalogItem.h"
@@ -78,14 +77,11 @@ void PruneDataGraphics(TDataGraphicCatalogs& catalogs, TFlowDataGraphics& graphi
   for (int i = graphics.Count() - 1; i >= 0; --i) {
     TFlowDataGraphic& entry = graphics.Item(i);
     const std::vector<std::u16string>& fields = catalogs.FieldsOf(entry.Tag);
-    // A tag whose every field is listed stays as it is (the join of its fields is the tag).
-    const bool allListed = std::all_of(fields.begin(), fields.end(), [&](const std::u16string& field) {
-      return !field.empty() && catalogs.Lists(entry.Key, field);
-    });
-    if (allListed && !fields.empty()) continue;
     std::vector<std::u16string> kept;
     for (const std::u16string& field : fields)
       if (catalogs.Lists(entry.Key, field)) kept.push_back(field);
+    // A tag whose every field is listed stays as it is (the join of its fields is the tag).
+    if (!kept.empty() && kept.size() == fields.size()) continue;
     entry.Tag = JoinDataFields(kept);
     if (kept.empty()) graphics.Remove(i);
   }

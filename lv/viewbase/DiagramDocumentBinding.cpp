@@ -3,7 +3,6 @@
 
 #include "lv/viewbase/DiagramDocumentBinding.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,9 +182,7 @@ void PruneToFields(TFlowShape& shape, const TCatalogFields& listed) {
   // copy of the names made for every shape.
   std::vector<std::string> unlisted;
   for (const auto& [name, value] : shape.Properties())
-    if (!listed.utf8Set.contains(name) &&
-        std::find(listed.names.begin(), listed.names.end(), platform::FromUtf8(name)) == listed.names.end())
-      unlisted.push_back(name);
+    if (!listed.utf8Set.contains(name)) unlisted.push_back(name);
   for (const std::string& name : unlisted) shape.RemoveProperty(name);
 }
 

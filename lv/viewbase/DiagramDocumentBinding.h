@@ -16,9 +16,8 @@
 //   The open writes no copy of the chart for that: it keeps the text it read (with the
 //   counter of ids as the load left it), and the shapes' bound state (what the binding
 //   pass of the activity views and their checks may change) before and after the pass. A
-//   store whose chart
-//   writes as that text writes nothing; one whose
-//   chart differs reads the text into a scratch chart once and compares with that. Only
+//   store whose chart writes as that text writes nothing; one whose chart differs reads
+//   the text into a scratch chart once and compares with that. Only
 //   when the open itself changed a shape is the chart written out on opening, as it is
 //   then no longer the text read. Each of these only lets a store skip a write whose
 //   text reads back as the chart is, so that no change is ever left unstored.

@@ -258,12 +258,8 @@ class QtPainterBackend {
       SetTransform(map ? QTransform() : drawn);
     }
     const bool polygon = style.alignment != PenAlignment::Inset && IsSinglePolygon(figures);
-    if (polygon && map) {
-      MapPoints(figures.front().points, *map, m_points);
-    } else if (polygon) {
-      const std::vector<PointD>& points = figures.front().points;
-      m_points.resize(points.size());
-      for (size_t i = 0; i < points.size(); ++i) m_points[i] = Mapped(points[i], nullptr);
+    if (polygon) {
+      MapPoints(figures.front().points, map ? *map : QTransform(), m_points);
     } else {
       ToPath(figures, FillMode::Alternate, m_path, map);
     }
