@@ -21,10 +21,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Each wait below ends as soon as what it waits for is there, and is bounded by a minute, so
+# that a machine loaded on every core still gets its display.
 # The server picks a free display itself and writes its number.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "on_display: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
 export DISPLAY=":$(head -1 "$work/display")"
 
@@ -32,10 +34,12 @@ mkdir -p "$work/config/openbox"
 HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
 # The window manager is running once it names itself on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+managed=0
+for _ in $(seq 1200); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { managed=1; break; }
   sleep 0.05
 done
+[ "$managed" = 1 ] || { echo "on_display: openbox did not name itself on the root window within a minute" >&2; cat "$work/openbox.log" >&2; exit 2; }
 
 export QT_QPA_PLATFORM=xcb LV_TEST_PLATFORM=xcb
 "$@"

@@ -1,6 +1,6 @@
 // The main of every test binary: a private temporary HOME with XDG folders for the whole
-// process, and message boxes (assertions) that fail the running test unless a test
-// expects them (lvtest::ScopedMessageBoxAnswer).
+// process, the locale of no desk (see FixTheLocale), and message boxes (assertions) that fail the running test unless a
+// test expects them (lvtest::ScopedMessageBoxAnswer).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -42,6 +42,15 @@ void MakeHome() {
   }
 }
 
+// The desk's language and formats stay out: the user locale is en-US unless LV_LOCALE (a
+// stage such as de-DE) or a test names another.
+void FixTheLocale() {
+  for (const char* variable : {"LC_ALL", "LANGUAGE", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE", "LC_MONETARY",
+                               "LC_MESSAGES", "LC_PAPER", "LC_MEASUREMENT"})
+    unsetenv(variable);
+  setenv("LANG", "C.UTF-8", 1);
+}
+
 class HomeEnvironment : public ::testing::Environment {
  public:
   void TearDown() override {
@@ -54,6 +63,7 @@ class HomeEnvironment : public ::testing::Environment {
 
 void InitTestProcess(int* argc, char** argv) {
   MakeHome();
+  FixTheLocale();
   platform::SetMessageBoxHandler([](std::u16string_view text, std::u16string_view caption, UINT) {
     ADD_FAILURE() << "unexpected message box \"" << Utf8(caption) << "\": " << Utf8(text);
     return IDNO;

@@ -252,27 +252,24 @@ std::string GetRichEditText(vcl::TCustomRichEdit* edit) {
 // ---------------------------------------------------------------------------------------
 // Header and footer text
 
+// Each part runs from its marker to the next marker present after it, else to the end, in
+// whatever order the markers stand (a hand-made or foreign text): no part is printed twice
+// and no marker as text.
 THeaderFooterParts SplitHeaderFooterText(std::u16string_view text) {
   constexpr size_t kMarker = 4;
   constexpr size_t npos = std::u16string_view::npos;
-  const size_t l = text.find(u"&[l]"), c = text.find(u"&[c]"), r = text.find(u"&[r]");
-  // The text from the end of the marker at `from` to `to` (npos: the end); empty when
-  // the marker is missing or the end stands before it.
-  auto Part = [&](size_t from, size_t to) -> std::u16string {
+  const size_t marks[] = {text.find(u"&[l]"), text.find(u"&[c]"), text.find(u"&[r]")};
+  auto Part = [&](size_t from) -> std::u16string {
     if (from == npos) return {};
-    size_t begin = from + kMarker;
-    if (to == npos) to = text.size();
-    if (to < begin) return {};
-    return std::u16string(text.substr(begin, to - begin));
+    size_t to = text.size();
+    for (size_t mark : marks)
+      if (mark != npos && mark > from) to = std::min(to, mark);
+    return std::u16string(text.substr(from + kMarker, to - (from + kMarker)));
   };
-  // Left ends at "&[c]", or at "&[r]" without it; a "&[r]" between "&[l]" and "&[c]"
-  // ends it there too, else the right part would be printed twice.
-  size_t leftEnd = c != npos ? c : r;
-  if (l != npos && r != npos && r > l && r < leftEnd) leftEnd = r;
   THeaderFooterParts parts;
-  parts.left = Part(l, leftEnd);
-  parts.centre = Part(c, r);
-  parts.right = Part(r, npos);
+  parts.left = Part(marks[0]);
+  parts.centre = Part(marks[1]);
+  parts.right = Part(marks[2]);
   return parts;
 }
 

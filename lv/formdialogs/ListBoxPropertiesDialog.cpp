@@ -202,13 +202,11 @@ void TListBoxPropertiesDialog::LoadOptionButtons() {
   const std::u16string layout = Attribute(FElement.get(), u"clv:controllayout");
   if (layout == u"flow") rbOptionFlow->SetChecked(true);
   if (layout == u"stack") rbOptionStack->SetChecked(true);
+  // Each button with its label, in their order; a group whose counts differ (a pasted or
+  // hand-written page) lists the pairs it has, and saving writes the group anew from them.
   const auto inputs = ElementsBelow(FElement.get(), u"INPUT");
   const auto labels = ElementsBelow(FElement.get(), u"LABEL");
-  if (inputs.size() != labels.size()) {
-    DebugHlpr_MASSERT("iNumOfInputs == iNumOfRadioBtns", "FormView\\ListBoxPropDlg", __LINE__);
-    return;
-  }
-  for (size_t i = 0; i < inputs.size(); ++i)
+  for (size_t i = 0; i < std::min(inputs.size(), labels.size()); ++i)
     AddItemRow(ElementInnerText(labels[i].get()), ShownValue(Attribute(inputs[i].get(), u"value")),
                IsCheckedInput(inputs[i].get()));
 }

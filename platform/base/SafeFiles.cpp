@@ -173,9 +173,9 @@ constexpr int kNameAttempts = 16;
 // the 255 bytes of a file name.
 constexpr std::size_t kMaxStemBytes = 200;
 constexpr std::size_t kCopyChunk = 256 * 1024;
-// The random part of a new file's name: eight hexadecimal digits; a sweep takes up to
-// sixteen for its own.
-constexpr std::size_t kMaxSuffixDigits = 16;
+// The random part of a new file's name: eight lower-case hexadecimal digits, the only
+// shape a sweep takes for a writer's.
+constexpr std::size_t kSuffixDigits = 8;
 
 TemporaryFilePolicy& Policy() {
   static TemporaryFilePolicy policy;
@@ -239,13 +239,15 @@ std::string TemporaryStem(std::string_view name) {
 std::string TemporaryName(const std::string& name) { return TemporaryStem(name) + RandomSuffix() + "~"; }
 
 // Whether `entry` is one of the new files that writers for the target `name` make: the
-// stem of TemporaryName, then hexadecimal digits as RandomSuffix draws them, then "~".
+// stem of TemporaryName, then the eight lower-case hexadecimal digits RandomSuffix draws,
+// then "~". Any other name (upper case, fewer or more digits) is someone else's.
 bool IsPartialFileOf(std::string_view entry, std::string_view name) {
   const std::string stem = TemporaryStem(name);
-  if (entry.size() <= stem.size() + 1 || entry.substr(0, stem.size()) != stem || entry.back() != '~') return false;
-  const std::string_view digits = entry.substr(stem.size(), entry.size() - stem.size() - 1);
-  return digits.size() <= kMaxSuffixDigits &&
-         std::all_of(digits.begin(), digits.end(), [](char c) { return IsAsciiHexDigit(c); });
+  if (entry.size() != stem.size() + kSuffixDigits + 1 || entry.substr(0, stem.size()) != stem || entry.back() != '~')
+    return false;
+  const std::string_view digits = entry.substr(stem.size(), kSuffixDigits);
+  return std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // A writer holds an exclusive lock on its new file for as long as the file may still get

@@ -158,12 +158,18 @@ class CMhtCreator final : public platform::ComObject<IPropertyNotifySink, IOleCl
 
 class CMhtDecoder {
  public:
+  CMhtDecoder() = default;
+  CMhtDecoder(const CMhtDecoder&) = delete;
+  CMhtDecoder& operator=(const CMhtDecoder&) = delete;
+  ~CMhtDecoder() { CloseFolder(); }
   // Unpacks the archive for the target path (its extension becomes ".htm").
   void Init(const char16_t* targetPath, std::string_view archive);
 
   // The bounds that hostile archives meet.
   static constexpr int kMaxParts = 1000;
   static constexpr size_t kMaxPageBytes = size_t(16) << 20;
+  // How many other names the resource folder tries when "<name>_files" is not the user's own.
+  static constexpr int kMaxFolderTries = 100;
 
   const std::u16string& PagePath() const { return m_pagePath; }
   const std::u16string& FolderPath() const { return m_folderPath; }
@@ -176,13 +182,16 @@ class CMhtDecoder {
   class TLines;
   void CreateDirectoryA(const char16_t* targetPath);
   void GetAttributes(TLines& lines, std::string& location, std::string& contentType, std::string& encoding);
-  bool WriteHtml(TLines& lines, std::string_view& line);
+  bool WriteHtml(TLines& lines, std::string_view& line, const std::string& marker);
   void UpdateHtmlFile(const std::u16string& relativePath, std::string location);
   bool ReadPart(TLines& lines, std::string_view& line, const std::string& marker);
+  void CloseFolder();
+  bool WritePartFile(const std::string& name, std::string_view bytes) const;
 
   std::u16string m_pagePath;
   std::u16string m_folderPath;
   std::u16string m_folderName;
   std::string m_page;        // the page file's content, written when the archive is read
   std::string m_pageFolder;  // the folder of the page part's location, with its "/"; or ""
+  int m_folderFd = -1;       // the resource folder, open while the archive is read
 };

@@ -1,6 +1,8 @@
 // The web-archive reader: the page part into the page file, every resource part into the
 // folder beside it, and the page's references rewritten to the files.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <vector>
@@ -73,6 +75,10 @@ bool CMhtDecoder::GetBoundaryName(std::string_view archive, std::string& boundar
   return false;
 }
 
+// The folder beside the page is used only when it is the user's own real folder (made here,
+// or there before as such); a symlink, another user's folder or a file of that name is left
+// alone and the folder takes the next free name "<name>_files(n)". The parts are then written
+// relative to the open folder, never through a link.
 void CMhtDecoder::CreateDirectoryA(const char16_t* targetPath) {
   const std::u16string target = targetPath ? targetPath : u"";
   const size_t slash = target.find_last_of(u"/\\");
@@ -81,11 +87,39 @@ void CMhtDecoder::CreateDirectoryA(const char16_t* targetPath) {
   const size_t dot = name.rfind(u'.');
   if (dot != std::u16string::npos) name.erase(dot);
   m_pagePath = folder + name + u".htm";
-  m_folderName = name + u"_files";
-  m_folderPath = folder + m_folderName;
   m_page.clear();
   platform::WriteFileAtomically(platform::ToUtf8(m_pagePath), "");
-  ::mkdir(platform::ToUtf8(m_folderPath).c_str(), 0777);
+  CloseFolder();
+  for (int n = 0; n <= kMaxFolderTries; ++n) {
+    m_folderName = name + u"_files" + (n == 0 ? u"" : u"(" + platform::FromUtf8(std::to_string(n)) + u")");
+    m_folderPath = folder + m_folderName;
+    const std::string path = platform::ToUtf8(m_folderPath);
+    ::mkdir(path.c_str(), 0777);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat facts {};
+    if (::fstat(fd, &facts) == 0 && S_ISDIR(facts.st_mode) && facts.st_uid == ::geteuid()) {
+      m_folderFd = fd;
+      return;
+    }
+    ::close(fd);
+  }
+}
+
+void CMhtDecoder::CloseFolder() {
+  if (m_folderFd >= 0) ::close(m_folderFd);
+  m_folderFd = -1;
+}
+
+// A part's file inside the open folder: whatever stood under its name (a link included) is
+// removed, and the file is made new there.
+bool CMhtDecoder::WritePartFile(const std::string& name, std::string_view bytes) const {
+  if (m_folderFd < 0) return false;
+  ::unlinkat(m_folderFd, name.c_str(), 0);
+  const int fd = ::openat(m_folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = platform::WriteAll(fd, bytes.data(), bytes.size());
+  return ::close(fd) == 0 && written;
 }
 
 void CMhtDecoder::GetAttributes(TLines& lines, std::string& location, std::string& contentType, std::string& encoding) {
@@ -104,22 +138,36 @@ void CMhtDecoder::GetAttributes(TLines& lines, std::string& location, std::strin
   }
 }
 
-// From the first line holding "<HTML" to the first holding "/HTML", each without its line
-// feed; then one further line into `line`. False at the end of the archive.
-bool CMhtDecoder::WriteHtml(TLines& lines, std::string_view& line) {
+// The page part: its header up to the blank line that ends it (or up to the first line
+// holding "<HTML", for an archive without one), then its whole body up to the next marker
+// line with its line breaks, as a resource's text body is read; the marker is left in
+// `line`. A page that holds "/HTML" in its text (a link to "docs/HTML/guide.htm") or that
+// spans many lines is kept whole. False at the end of the archive.
+bool CMhtDecoder::WriteHtml(TLines& lines, std::string_view& line, const std::string& marker) {
   m_pageFolder.clear();
-  while (lines.Next(line) && !Contains(line, "<HTML")) {
+  bool inBody = false;
+  while (lines.Next(line)) {
+    if (Contains(line, "<HTML")) {
+      inBody = true;
+      break;
+    }
+    if (line.empty()) break;
     if (!Contains(line, "Content-Location:")) continue;
     const std::string location = TrimAttribute(line, "Content-Location:");
     m_pageFolder = location.substr(0, location.rfind('/') + 1);
   }
   if (lines.Ended()) return false;
-  for (;;) {
-    if (m_page.size() + line.size() <= kMaxPageBytes) m_page.append(line);
-    if (Contains(line, "/HTML")) break;
-    if (!lines.Next(line)) return false;
+  std::string body;
+  bool first = true;
+  for (bool have = inBody || lines.Next(line); have && !Contains(line, marker); have = lines.Next(line)) {
+    // A page past its bound is cut, never grown.
+    if (body.size() + 1 + line.size() <= kMaxPageBytes) (first ? body : body += '\n').append(line);
+    first = false;
   }
-  return lines.Next(line);
+  // The blank lines before the next boundary belong to it.
+  body.erase(body.find_last_not_of('\n') + 1);
+  m_page = std::move(body);
+  return !lines.Ended();
 }
 
 void CMhtDecoder::UpdateHtmlFile(const std::u16string& relativePath, std::string location) {
@@ -160,7 +208,7 @@ bool CMhtDecoder::ReadPart(TLines& lines, std::string_view& line, const std::str
   // A part without a usable file name, or whose file would leave the folder, is skipped.
   if (!name.empty() && IsPathInsideFolder(path, platform::ToUtf8(m_folderPath))) {
     UpdateHtmlFile(m_folderName + u"/" + name, location);
-    platform::WriteFileAtomically(path, base64 ? Decoded(body) : body);
+    WritePartFile(platform::ToUtf8(name), base64 ? Decoded(body) : body);
   }
   return !lines.Ended();
 }
@@ -178,9 +226,10 @@ void CMhtDecoder::Init(const char16_t* targetPath, std::string_view archive) {
     if (!Contains(line, marker))
       have = lines.Next(line);
     else if (parts++ == 0)
-      have = WriteHtml(lines, line);
+      have = WriteHtml(lines, line, marker);
     else
       have = ReadPart(lines, line, marker);
   }
+  CloseFolder();
   platform::WriteFileAtomically(platform::ToUtf8(m_pagePath), m_page);
 }

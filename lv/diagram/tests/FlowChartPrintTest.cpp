@@ -73,6 +73,24 @@ TEST_F(ChartPrint, PagesFollowTheScaling) {
   EXPECT_EQ(chart->PreviewPageCount(), 2);
 }
 
+// The pages follow the default printer's paper: with an A4 printer as the default the
+// print area is A4's, less the margins, where the machine without printers gives Letter's.
+TEST_F(ChartPrint, ThePrintAreaFollowsTheDefaultPrintersPaper) {
+  vcltest::FakePrintSystem system;
+  vcltest::FakePrinterSpec a4;
+  a4.name = u"A4";
+  a4.papers = {*vcl::StandardPaper(vcl::DMPAPER_A4), *vcl::StandardPaper(vcl::DMPAPER_LETTER)};
+  system.Add(a4);
+  system.SetDefault(0);
+  vcl::IPrintSystem* previous = vcl::SetPrintSystem(&system);
+  const TPoint area = chart->PrintSettings().GetPrintAreaSize();
+  vcl::SetPrintSystem(previous);
+  // 210 x 297 mm is 11906 x 16838 twips; an inch of margin on each side.
+  EXPECT_NEAR(area.X, 11906 - 2 * 1440, 10);
+  EXPECT_NEAR(area.Y, 16838 - 2 * 1440, 10);
+  EXPECT_EQ(chart->PrintSettings().GetPrintAreaSize(), (TPoint{9360, 12960})) << "Letter without the printer";
+}
+
 TEST_F(ChartPrint, ASmallDiagramIsNeverEnlarged) {
   Reach(1000, 1000);
   chart->PrintSettings().Scaling = psFitTo;

@@ -33,10 +33,13 @@ TEST(HeaderFooter, SplitsAtTheAlignmentMarkers) {
       {u"&[l]Only left", u"Only left", u"", u""},
       {u"&[l]Left&[r]Right", u"Left", u"", u"Right"},
       {u"No markers", u"", u"", u""},
-      {u"&[r]Right&[c]Centre&[l]Left", u"", u"", u"Right&[c]Centre&[l]Left"},  // ends before starts
+      // Markers in another order: each part ends at the next marker, none printed twice.
+      {u"&[r]Right&[c]Centre&[l]Left", u"Left", u"Centre", u"Right"},
+      {u"&[r]R&[l]L&[c]C", u"L", u"C", u"R"},
+      {u"&[c]C&[l]L", u"L", u"C", u""},
       {u"&[c]&[r]", u"", u"", u""},
       // A broken code before a late "&[c]": the right part is not also in the left.
-      {u"&[l][page] of &[pages]&[r]Rieft&[ct&[c]s=5", u"[page] of &[pages]", u"", u"Rieft&[ct&[c]s=5"},
+      {u"&[l][page] of &[pages]&[r]Rieft&[ct&[c]s=5", u"[page] of &[pages]", u"s=5", u"Rieft&[ct"},
       {u"", u"", u"", u""},
   };
   for (const Case& c : cases) {

@@ -248,21 +248,19 @@ TEST_F(ListBoxPropertiesDialogTest, MovingAndDeletingFollowTheSelectedBlock) {
   });
 }
 
-TEST_F(ListBoxPropertiesDialogTest, AnOptionGroupWhoseLabelsAndButtonsDifferOpensEmpty) {
+// A group whose buttons and labels differ in number (a pasted or hand-written page) lists
+// the pairs it has, without a developer's box (the test main fails on any message box).
+TEST_F(ListBoxPropertiesDialogTest, AnOptionGroupWhoseLabelsAndButtonsDifferListsWhatPairsUp) {
   const Page page(
       "<html><body><span id=k clv:control=optiongroup clv:controlname=Pick>"
-      "<input type=radio value=1><label>Low</label><input type=radio value=2></span></body></html>");
-  std::vector<std::u16string> asserted;
-  const platform::MessageBoxHandler previous =
-      platform::SetMessageBoxHandler([&](std::u16string_view text, std::u16string_view, UINT) {
-        asserted.emplace_back(text);
-        return IDNO;
-      });
+      "<input type=radio value=1><label>Low</label><input type=radio value=2></span>"
+      "<span id=m clv:control=optiongroup clv:controlname=More>"
+      "<input type=radio value=1 checked><label>A</label><label>B</label><label>C</label></span></body></html>");
   Make().SetElement(page.ById(u"k").get(), form);
-  platform::SetMessageBoxHandler(previous);
-  EXPECT_EQ(dialog->gvListItems->RowCount(), 0);
-  ASSERT_EQ(asserted.size(), 1u);
-  EXPECT_NE(asserted[0].find(u"iNumOfInputs == iNumOfRadioBtns"), std::u16string::npos);
+  EXPECT_EQ(Column(*dialog, Dialog::kColChoice), (std::vector<std::u16string>{u"Low"}));
+  Make().SetElement(page.ById(u"m").get(), form);
+  EXPECT_EQ(Column(*dialog, Dialog::kColChoice), (std::vector<std::u16string>{u"A"}));
+  EXPECT_EQ(Column(*dialog, Dialog::kColValue), (std::vector<std::u16string>{u"1"}));
 }
 
 TEST_F(ListBoxPropertiesDialogTest, OkNeedsANameAnItemAndWithSharingASource) {

@@ -130,7 +130,7 @@ TEST_F(ProcessPicturesPrintTest, APdfOf120RowsHasThePagesCountedAndTheToolNameIn
   const std::string pdf = FreshPath("process-pages.pdf");
   office.pdfPath = pdf;
   printers.Add(office);
-  vcl::SetPrintSystem(&printers);
+  vcl::IPrintSystem* previous = vcl::SetPrintSystem(&printers);
   Open();
   project.GetDataDoc()->SetName(u"");
   project.GetDataDoc()->GetPageSetup()->SetFooter(u"&[l]&[tool]&[c]&[r]&[page] of &[pages]");
@@ -145,7 +145,7 @@ TEST_F(ProcessPicturesPrintTest, APdfOf120RowsHasThePagesCountedAndTheToolNameIn
     view->PrintPage(&printer.Canvas(), page);
   }
   printer.EndDoc();
-  vcl::SetPrintSystem(nullptr);
+  vcl::SetPrintSystem(previous);
   if (!RequireTool("pdfinfo") || !RequireTool("pdftotext")) return;
   const std::string info = RunTool("pdfinfo " + ShellQuoted(pdf));
   const std::size_t at = info.find("Pages:");

@@ -37,10 +37,10 @@ class DialogPictures : public VclTest {
     office.location = u"Floor 2";
     office.comment = u"Duplex, stapler";
     printers.Add(office);
-    SetPrintSystem(&printers);
+    previousPrinters = SetPrintSystem(&printers);
   }
   void TearDown() override {
-    SetPrintSystem(nullptr);
+    SetPrintSystem(previousPrinters);
     VclTest::TearDown();
   }
   void Picture(TCustomForm& form, const char* name) {
@@ -49,6 +49,7 @@ class DialogPictures : public VclTest {
     EXPECT_FALSE(SaveScreenshot(form, name).empty()) << name;
   }
   FakePrintSystem printers;
+  IPrintSystem* previousPrinters = nullptr;
 };
 
 }  // namespace

@@ -32,13 +32,13 @@ class PrintDialogTest : public VclTest {
     plotter.collate = false;
     printers.Add(office);
     printers.Add(plotter);
-    SetPrintSystem(&printers);
+    previousPrinters = SetPrintSystem(&printers);
     Screen->SetPixelsPerInch(96);
     settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Plan", 0);
     settings.nToPage = 9;
   }
   void TearDown() override {
-    SetPrintSystem(nullptr);
+    SetPrintSystem(previousPrinters);
     VclTest::TearDown();
   }
   TCustomPrintDialog* Make() {
@@ -52,6 +52,7 @@ class PrintDialogTest : public VclTest {
     return open;
   }
   vcltest::FakePrintSystem printers;
+  IPrintSystem* previousPrinters = nullptr;
   PRINTJOBINFO settings{};
 };
 

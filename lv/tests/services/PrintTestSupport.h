@@ -97,13 +97,13 @@ class PrintFixture : public vcltest::VclTest {
     vcltest::FakePrinterSpec office;
     office.name = u"Office";
     printers.Add(office);
-    vcl::SetPrintSystem(&printers);
+    previousPrinters = vcl::SetPrintSystem(&printers);
     vcl::Screen->SetPixelsPerInch(96);
     form = vcl::New<vcl::TForm>(vcl::Application);
     service.SetUIHandler(&handler);
   }
   void TearDown() override {
-    vcl::SetPrintSystem(nullptr);
+    vcl::SetPrintSystem(previousPrinters);
     vcltest::VclTest::TearDown();
   }
   CBookSource& Book(int pages) {
@@ -112,6 +112,7 @@ class PrintFixture : public vcltest::VclTest {
     return *book;
   }
   vcltest::FakePrintSystem printers;
+  vcl::IPrintSystem* previousPrinters = nullptr;
   vcl::TForm* form = nullptr;
   CRecordingPrintUIHandler handler;
   CServiceObject<CPrintService> service;

@@ -165,8 +165,13 @@ TEST_F(VsmShapeDataPaneTest, EachCommitIsOneUndoStepAndLeavingCommitsAllAsOne) {
   Type(u"inventory", u"4");
   EXPECT_TRUE(pane->CanLeave());
   EXPECT_EQ(UndoDepth(view), 4);
+  // The undo loads the map anew: the shape and its activity are new objects then.
+  const auto tag = shape->Tag;
   view->OnEditUndo(nullptr);
-  CVsmActivity* back = view->FindActivityByTag(shape->Tag);
+  shape = nullptr;
+  activity = nullptr;
+  CVsmActivity* back = view->FindActivityByTag(tag);
+  ASSERT_NE(back, nullptr);
   EXPECT_EQ(std::u16string(back->GetCycleTime()), u"10");
   EXPECT_EQ(std::u16string(back->GetVACT()), u"7");
   EXPECT_EQ(std::u16string(back->GetInventory()), u"3");

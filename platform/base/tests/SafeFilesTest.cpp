@@ -375,12 +375,14 @@ TEST_P(AtomicFileWriterTest, CopiesTakeTheSourcesAttributesWhenAsked) {
 }
 
 // What killed writers left beside the target goes with the next writer for it; a file that a
-// running writer holds, files of other targets and names of another shape stay.
+// running writer holds, files of other targets and names of another shape (upper case, fewer
+// or more digits than a writer draws) stay.
 TEST_P(AtomicFileWriterTest, TheNextWriterRemovesWhatKilledWritersLeft) {
   const std::string folder = Folder("left");
   Make(folder + "Demo.lvp", 0644);
-  for (const char* name : {".Demo.lvp.0badcafe~", ".Demo.lvp.1234abcd~", ".Demo.lvp.taken~", ".Demo.lvp.0badcafe",
-                           ".Other.lvp.0badcafe~", ".Demo.lvp.~", "Demo.lvp.0badcafe~"})
+  for (const char* name :
+       {".Demo.lvp.0badcafe~", ".Demo.lvp.1234abcd~", ".Demo.lvp.taken~", ".Demo.lvp.0badcafe", ".Other.lvp.0badcafe~",
+        ".Demo.lvp.~", "Demo.lvp.0badcafe~", ".Demo.lvp.ABCDEF12~", ".Demo.lvp.1~", ".Demo.lvp.0badcafe0~"})
     Make(folder + name, 0600);
   ::mkdir((folder + ".Demo.lvp.00000000~").c_str(), 0700);
   ::symlink("Demo.lvp", (folder + ".Demo.lvp.11111111~").c_str());

@@ -416,6 +416,8 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
     return n ? &n->OwnerDocument() : nullptr;
   }
   ComPtr<IDispatch> ExternalFor(bool trusted);
+  // The frames' engines (of `doc` and their frames) take the external object anew.
+  void SetFrameExternals(html::Document& doc);
   // A click that no handler cancelled: the nearest link with an address queues its
   // navigation (script addresses and in-page anchors do nothing).
   // `frame`: the page of a frame the click came from (null: the shown page).
@@ -893,9 +895,19 @@ void HtmlBrowser::AllowFolder(const std::string& folder, bool trusted) {
   if (!ec && !p.empty()) s_->folders.push_back({p, trusted});
 }
 
+// Every engine of the page and its frames lets the old object go with its proxies, so that
+// its owner may destroy it right after.
 void HtmlBrowser::SetExternal(IDispatch* external) {
   s_->external = external;
   if (s_->engine) s_->engine->SetExternal(external);
+  if (html::Document* top = s_->TopDocument()) s_->SetFrameExternals(*top);
+}
+
+void HtmlBrowser::State::SetFrameExternals(html::Document& doc) {
+  for (FrameSlot& f : FrameSlots(doc)) {
+    if (f.engine) f.engine->SetExternal(ExternalFor(true).get());
+    if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) SetFrameExternals(page->OwnerDocument());
+  }
 }
 
 IHTMLDocument2* HtmlBrowser::Document() const { return s_->document.get(); }

@@ -56,7 +56,12 @@ struct ScriptEngine::Core {
   size_t allocated = 0;
   // Proxy (heap pointer) to the object it stands for; each entry holds a reference.
   std::unordered_map<void*, IDispatch*> proxies;
-  std::unordered_map<IUnknown*, void*> proxyOf;           // identity to proxy
+  std::unordered_map<IUnknown*, void*> proxyOf;  // identity to proxy
+  // The objects by the key their proxy's target and method functions carry (no reference:
+  // the proxies entry holds it). A dropped object's key is gone, so a script that kept its
+  // proxy or a method of it fails instead of reaching the object.
+  std::unordered_map<uint32_t, IDispatch*> objectOfKey;
+  std::unordered_map<void*, uint32_t> keyOfProxy;
   std::unordered_map<void*, ScriptFunction*> functionOf;  // script function to its dispatch (no reference)
   uint32_t nextKey = 1;
   std::vector<Timer> timers;
@@ -449,7 +454,8 @@ void PushObject(duk_context* ctx, IDispatch* object, bool strict) {
     duk_push_c_function(ctx, CollectionTarget, DUK_VARARGS);
   else
     duk_push_object(ctx);  // target
-  duk_push_pointer(ctx, object);
+  const uint32_t key32 = core.nextKey++;
+  duk_push_uint(ctx, key32);
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("d"));
   duk_push_boolean(ctx, strict);
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("s"));
@@ -462,11 +468,40 @@ void PushObject(duk_context* ctx, IDispatch* object, bool strict) {
   duk_push_global_stash(ctx);
   duk_get_prop_string(ctx, -1, "p");
   duk_dup(ctx, -3);
-  duk_put_prop_index(ctx, -2, core.nextKey++);
+  duk_put_prop_index(ctx, -2, key32);
   duk_pop_2(ctx);
   object->AddRef();
   core.proxies[proxy] = object;
   core.proxyOf[key] = proxy;
+  core.objectOfKey[key32] = object;
+  core.keyOfProxy[proxy] = key32;
+}
+
+// Forgets the proxy of `object` (by its identity) and releases the object: a script that
+// still holds the proxy, or a method taken from it, gets an error from then on.
+void DropProxyOf(Core& core, IDispatch* object) {
+  ComPtr<IUnknown> identity;
+  void* p = nullptr;
+  if (object->QueryInterface(IID_IUnknown, &p) == S_OK) identity = ComPtr<IUnknown>::Adopt(static_cast<IUnknown*>(p));
+  const auto found = core.proxyOf.find(identity ? identity.get() : static_cast<IUnknown*>(object));
+  if (found == core.proxyOf.end()) return;
+  void* proxy = found->second;
+  core.proxyOf.erase(found);
+  if (const auto key = core.keyOfProxy.find(proxy); key != core.keyOfProxy.end()) {
+    core.objectOfKey.erase(key->second);
+    if (core.ctx) {  // the stash lets the proxy go
+      duk_push_global_stash(core.ctx);
+      duk_get_prop_string(core.ctx, -1, "p");
+      duk_del_prop_index(core.ctx, -1, key->second);
+      duk_pop_2(core.ctx);
+    }
+    core.keyOfProxy.erase(key);
+  }
+  if (const auto held = core.proxies.find(proxy); held != core.proxies.end()) {
+    IDispatch* released = held->second;
+    core.proxies.erase(held);
+    released->Release();
+  }
 }
 
 void PushVariant(duk_context* ctx, const VARIANT& given, bool strict) {
@@ -520,10 +555,18 @@ struct Target {
   bool strict = false;
 };
 
+// The error of a member reached through the proxy of an object the engine let go.
+int PushGone(duk_context* ctx) {
+  duk_push_error_object(ctx, DUK_ERR_REFERENCE_ERROR, "the host object is no longer available");
+  return -1;
+}
+
 Target TargetAt(duk_context* ctx, duk_idx_t idx) {
   Target t;
   duk_get_prop_string(ctx, idx, DUK_HIDDEN_SYMBOL("d"));
-  t.object = static_cast<IDispatch*>(duk_get_pointer(ctx, -1));
+  const Core& core = CoreOf(ctx);
+  const auto found = core.objectOfKey.find(duk_get_uint(ctx, -1));
+  t.object = found == core.objectOfKey.end() ? nullptr : found->second;
   duk_pop(ctx);
   duk_get_prop_string(ctx, idx, DUK_HIDDEN_SYMBOL("s"));
   t.strict = duk_get_boolean(ctx, -1);
@@ -565,9 +608,11 @@ bool InvokePush(duk_context* ctx, IDispatch* object, std::u16string_view name, D
 duk_ret_t MethodCall(duk_context* ctx);
 
 // Pushes a function that calls member `id` of the object.
-void PushMethod(duk_context* ctx, IDispatch* object, DISPID id, bool strict, const std::u16string& name) {
+// A method of the proxy's object at `target` (the target's key goes with the function).
+void PushMethod(duk_context* ctx, duk_idx_t target, DISPID id, bool strict, const std::u16string& name) {
+  target = duk_normalize_index(ctx, target);
   duk_push_c_function(ctx, MethodCall, DUK_VARARGS);
-  duk_push_pointer(ctx, object);
+  duk_get_prop_string(ctx, target, DUK_HIDDEN_SYMBOL("d"));
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("d"));
   duk_push_int(ctx, id);
   duk_put_prop_string(ctx, -2, DUK_HIDDEN_SYMBOL("i"));
@@ -632,6 +677,7 @@ int GetImpl(duk_context* ctx) {
   bool callee = CoreOf(ctx).callSites.IsCallee(ctx);
   if (callee && PushKeptCallee(ctx)) return 1;
   Target t = TargetAt(ctx, 0);
+  if (!t.object) return PushGone(ctx);
   std::u16string name = TextAt(ctx, 1);
   DISPID id = DISPID_UNKNOWN;
   std::vector<VARIANT> args;
@@ -661,14 +707,14 @@ int GetImpl(duk_context* ctx) {
   // The callee of a call is invoked once, as a method, when it is called (a host object
   // may answer by id alone, whatever the kind of the invoke).
   if (callee) {
-    PushMethod(ctx, t.object, id, t.strict, name);
+    PushMethod(ctx, 0, id, t.strict, name);
     KeepCallee(ctx);
     return 1;
   }
   HRESULT failed = S_OK;
   if (InvokePush(ctx, t.object, name, id, DISPATCH_PROPERTYGET, args, t.strict, &failed)) return 1;
   if (failed == DISP_E_MEMBERNOTFOUND || failed == DISP_E_BADPARAMCOUNT) {
-    PushMethod(ctx, t.object, id, t.strict, name);
+    PushMethod(ctx, 0, id, t.strict, name);
     duk_dup(ctx, 1);
     duk_dup(ctx, -2);
     duk_put_prop(ctx, 0);  // the same function on every read
@@ -694,6 +740,7 @@ int SetImpl(duk_context* ctx) {
     return 1;
   }
   Target t = TargetAt(ctx, 0);
+  if (!t.object) return PushGone(ctx);
   std::u16string name = TextAt(ctx, 1);
   DISPID id = DISPID_UNKNOWN;
   if (SUCCEEDED(IdOf(t.object, name, &id))) {
@@ -744,6 +791,7 @@ duk_ret_t SetTrap(duk_context* ctx) {
 // apply(target, this, arguments): a collection called as a function calls its item.
 int ApplyImpl(duk_context* ctx) {
   Target t = TargetAt(ctx, 0);
+  if (!t.object) return PushGone(ctx);
   DISPID id = DISPID_UNKNOWN;
   HRESULT hr = IdOf(t.object, u"item", &id);
   if (FAILED(hr)) {
@@ -792,6 +840,7 @@ int MethodImpl(duk_context* ctx) {
   duk_idx_t n = duk_get_top(ctx);
   duk_push_current_function(ctx);
   Target t = TargetAt(ctx, -1);
+  if (!t.object) return PushGone(ctx);
   duk_get_prop_string(ctx, -1, DUK_HIDDEN_SYMBOL("i"));
   DISPID id = duk_get_int(ctx, -1);
   duk_pop(ctx);
@@ -1165,6 +1214,8 @@ void TearDown(Core& core) {
   for (auto& [proxy, object] : core.proxies) object->Release();
   core.proxies.clear();
   core.proxyOf.clear();
+  core.objectOfKey.clear();
+  core.keyOfProxy.clear();
   core.functionOf.clear();
   core.external.Reset();
   core.document.Reset();
@@ -1173,7 +1224,13 @@ void TearDown(Core& core) {
 }
 }  // namespace
 
-void ScriptEngine::SetExternal(IDispatch* external) { core_->external = external; }
+// The old object is dropped with its proxy: its owner may destroy it once it is no longer
+// the page's external object.
+void ScriptEngine::SetExternal(IDispatch* external) {
+  ComPtr<IDispatch> old = core_->external;
+  core_->external = external;
+  if (old && old.get() != external) DropProxyOf(*core_, old.get());
+}
 
 void ScriptEngine::SetCloseHandler(std::function<void()> handler) { core_->onClose = std::move(handler); }
 void ScriptEngine::SetTimerHandler(std::function<void()> handler) { core_->onTimerSet = std::move(handler); }

@@ -209,6 +209,28 @@ TEST_F(ScriptTest, ExternalValuesAndErrors) {
   EXPECT_EQ(host.refs, 1u);  // the heap let go of every reference
 }
 
+// An external object replaced (or set to none) is let go at once with its proxy, so that its
+// owner may destroy it before the engine: a script that kept it, or a method of it, gets an
+// error from then on, and the engine's teardown never touches it again.
+TEST_F(ScriptTest, AReplacedExternalIsLetGoAtOnce) {
+  auto doc = htmltest::Load("<body></body>");
+  ScriptEngine engine(doc.get());
+  auto host = std::make_unique<External>();
+  engine.SetExternal(host.get());
+  EXPECT_EQ(Eval(engine, u"var kept = external; var add = kept.Add; r = add(1, 2) + kept.Name"), u"12host");
+  EXPECT_GT(host->refs, 1u);
+  engine.SetExternal(nullptr);
+  EXPECT_EQ(host->refs, 1u) << "the engine holds no reference to the old external object";
+  host.reset();  // its owner destroys it while the engine lives on
+  EXPECT_EQ(Eval(engine, u"try { kept.Name; r = 'reached' } catch (x) { r = x.name }"), u"ReferenceError");
+  EXPECT_EQ(Eval(engine, u"try { add(1, 2); r = 'reached' } catch (x) { r = x.name }"), u"ReferenceError");
+  EXPECT_EQ(Eval(engine, u"r = external"), u"null");
+
+  External next;
+  engine.SetExternal(&next);
+  EXPECT_EQ(Eval(engine, u"r = external.Name"), u"host");
+}
+
 // A host object that answers by id and argument count alone, whatever the kind of the
 // invoke (as the program's own dispatch tables do): Nothing() takes no argument,
 // ShowHelp(topic) one, Version is read. Every invoke is logged as "kind/count".

@@ -30,7 +30,7 @@ const Idea kQuestion{
      {u"Process", 1, {{u"Approval", 2, {}, u"Two signatures"}}, u""}},
     u""};
 
-// The export's steps, as its Part gives them, over the model.
+// The export's steps in their order, over the model.
 class WordExport {
  public:
   WordExport() : m_application(u"Brainstorm", {lvtest::Scratch(""), office::OpenAfterWriting::kLeaveClosed}) {

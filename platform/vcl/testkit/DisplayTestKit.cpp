@@ -32,6 +32,12 @@ void RunQuietly(const std::string& command) { RunCommand(command + " >/dev/null 
 
 bool OnRealDisplay() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
+bool WaitOnDisplay(const std::function<bool()>& done, const std::string& what, int ms) {
+  if (WaitOnDisplay(done, ms)) return true;
+  std::fprintf(stderr, "waited %d s on the display for %s, in vain\n", ms / 1000, what.c_str());
+  return false;
+}
+
 bool WaitOnDisplay(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
   clock.start();
@@ -115,10 +121,35 @@ bool FrameInsideScreen(vcl::TCustomForm& form) {
          frame.Bottom <= screen.top() + screen.height();
 }
 
+bool ProgramAgreesWithDisplay(vcl::TCustomForm& form) {
+  QWidget* window = vcl::peer::WidgetOf(form)->window();
+  // "Absolute upper-left X:  201" and so on: the client window as the X server has it.
+  const std::string info = RunCommand("xwininfo -id " + std::to_string(XWindowOf(form)) + " 2>/dev/null");
+  auto field = [&](const std::string& name) {
+    const std::size_t at = info.find(name);
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
+  };
+  if (info.find("IsViewable") == std::string::npos) return false;
+  const QRect heard = window->geometry();
+  if (field("Absolute upper-left X:") != heard.x() || field("Absolute upper-left Y:") != heard.y() ||
+      field("Width:") != heard.width() || field("Height:") != heard.height())
+    return false;
+  const std::vector<std::string> state = WindowAtoms(form, "_NET_WM_STATE");
+  const bool maximised =
+      HasAtom(state, "_NET_WM_STATE_MAXIMIZED_VERT") && HasAtom(state, "_NET_WM_STATE_MAXIMIZED_HORZ");
+  const bool fullScreen = HasAtom(state, "_NET_WM_STATE_FULLSCREEN");
+  return window->isFullScreen() == fullScreen && (fullScreen || window->isMaximized() == maximised);
+}
+
+bool WaitUntilHeard(vcl::TCustomForm& form) {
+  return WaitOnDisplay([&] { return ProgramAgreesWithDisplay(form); },
+                       "the program to hear of the window's place, size and state as the X server has them");
+}
+
 bool WaitUntilManaged(vcl::TCustomForm& form) {
-  const bool managed = WaitOnDisplay([&] { return ManagedByWindowManager(form); });
-  WaitOnDisplay([] { return false; }, 300);
-  return managed;
+  return WaitOnDisplay([&] { return ManagedByWindowManager(form); },
+                       "the window manager to frame the window (_NET_WM_ALLOWED_ACTIONS set)") &&
+         WaitUntilHeard(form);
 }
 
 vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form) {

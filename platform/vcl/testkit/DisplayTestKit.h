@@ -23,8 +23,15 @@ namespace vcltest {
 // Whether the tests run on a real X display.
 bool OnRealDisplay();
 
+// How long a wait for the window manager or the X server may take at the most: long enough
+// for a machine loaded on every core, since each wait ends as soon as what it waits for is
+// there.
+inline constexpr int kDisplayBoundMs = 60000;
+
 // Delivers events and idle passes until `done` answers true or `ms` of real time pass.
-bool WaitOnDisplay(const std::function<bool()>& done, int ms = 10000);
+// With `what`, a wait whose bound passes says on the test's output what it waited for.
+bool WaitOnDisplay(const std::function<bool()>& done, int ms = kDisplayBoundMs);
+bool WaitOnDisplay(const std::function<bool()>& done, const std::string& what, int ms = kDisplayBoundMs);
 
 // The X window of a form (its client window, as the window manager names it).
 unsigned long XWindowOf(vcl::TCustomForm& form);
@@ -45,8 +52,14 @@ bool MaximisedByWindowManager(vcl::TCustomForm& form);
 bool FullScreenByWindowManager(vcl::TCustomForm& form);
 bool FrameInsideScreen(vcl::TCustomForm& form);
 // Shows nothing itself: waits until the window manager has framed and placed the form's
-// shown window, and a moment more for its first configure to arrive. False when it did not.
+// shown window and the program has heard where (Qt's place and size of the window are the
+// X server's). False, saying which did not come, when the bound passes.
 bool WaitUntilManaged(vcl::TCustomForm& form);
+// Whether the program has heard of the window's place, size and state as the X server and
+// the window manager have them now: no configure or state notice is on its way.
+bool ProgramAgreesWithDisplay(vcl::TCustomForm& form);
+// Waits until ProgramAgreesWithDisplay; false, saying so, when the bound passes.
+bool WaitUntilHeard(vcl::TCustomForm& form);
 // The middle of the window's title bar on the screen, above its client area.
 vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 
@@ -63,6 +76,6 @@ void MinimiseByWindowManager(vcl::TCustomForm& form);
 void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen);
 // Waits until `done` answers true or `ms` of real time pass, delivering no event meanwhile:
 // what the X server holds then is what the program has not heard of yet.
-bool WaitDeliveringNothing(const std::function<bool()>& done, int ms = 10000);
+bool WaitDeliveringNothing(const std::function<bool()>& done, int ms = kDisplayBoundMs);
 
 }  // namespace vcltest

@@ -158,4 +158,28 @@ std::unique_ptr<IPrintJob> FakePrintSystem::StartJob(const TPrintJobSetup& setup
   return pdfJob;
 }
 
+BarePrintSystem::BarePrintSystem() : m_system(CreateSystemPrintSystem()) {}
+BarePrintSystem::~BarePrintSystem() = default;
+
+std::optional<TPrinterInfo> BarePrintSystem::Information(std::u16string_view name) {
+  if (!IsDestination(name)) return std::nullopt;
+  return m_system->Information(name);
+}
+
+std::vector<TPaper> BarePrintSystem::Papers(std::u16string_view name) {
+  return IsDestination(name) ? m_system->Papers(name) : std::vector<TPaper>();
+}
+
+bool BarePrintSystem::CanCollate(std::u16string_view name) { return IsDestination(name); }
+
+gfx::DeviceInfo BarePrintSystem::Device(std::u16string_view name, const TDeviceMode& mode) {
+  return IsDestination(name) ? m_system->Device(name, mode) : gfx::DeviceInfo();
+}
+
+std::unique_ptr<IPrintJob> BarePrintSystem::StartJob(const TPrintJobSetup& setup) {
+  return IsDestination(setup.printerName) ? m_system->StartJob(setup) : nullptr;
+}
+
+bool BarePrintSystem::WritesFile(std::u16string_view name) { return IsDestination(name); }
+
 }  // namespace vcltest

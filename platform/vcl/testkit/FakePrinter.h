@@ -64,6 +64,30 @@ class FakePrintSystem : public vcl::IPrintSystem {
   std::shared_ptr<std::vector<FakePrintJob>> m_jobs;
 };
 
+// The print system of a machine without printers, whatever this machine has: the PDF file
+// destination alone, with its papers, pages and jobs as the program's own print system
+// gives them. The test main puts it behind Printer(), so that no test sees the printers or
+// the default paper of the desk it runs on; a test that means a printer installs a
+// FakePrintSystem over it.
+class BarePrintSystem : public vcl::IPrintSystem {
+ public:
+  BarePrintSystem();
+  ~BarePrintSystem() override;
+  std::vector<std::u16string> PrinterNames() override { return {vcl::kPdfFileDestination}; }
+  int DefaultPrinter() override { return 0; }
+  std::optional<vcl::TPrinterInfo> Information(std::u16string_view printer) override;
+  std::vector<vcl::TPaper> Papers(std::u16string_view printer) override;
+  bool CanCollate(std::u16string_view printer) override;
+  gfx::DeviceInfo Device(std::u16string_view printer, const vcl::TDeviceMode& mode) override;
+  std::unique_ptr<vcl::IPrintJob> StartJob(const vcl::TPrintJobSetup& setup) override;
+  bool WritesFile(std::u16string_view printer) override;
+
+ private:
+  static bool IsDestination(std::u16string_view printer) { return printer == vcl::kPdfFileDestination; }
+  // Asked only about the destination, so it never reads the machine's printers.
+  std::unique_ptr<vcl::IPrintSystem> m_system;
+};
+
 // The page of a paper in the mode's orientation at the resolution, with the margin on
 // every side.
 gfx::DeviceInfo PaperDevice(const vcl::TPaper& paper, short orientation, int dpi, double marginMm);

@@ -49,17 +49,19 @@ TEST_F(WindowOnDisplay, AModalDialogCannotBeMinimisedOrMaximised) {
     bool maximised = true, minimised = true;
     TRect bounds;
     ExpectModal(u"ModalOnDisplay", [&](TCustomForm& form) {
-      WaitOnDisplay([&] { return !(allowed = WindowAtoms(form, "_NET_WM_ALLOWED_ACTIONS")).empty(); });
-      WaitOnDisplay([] { return false; }, 300);
+      WaitOnDisplay([&] { return !(allowed = WindowAtoms(form, "_NET_WM_ALLOWED_ACTIONS")).empty(); },
+                    "the window manager to frame the dialog");
+      WaitUntilHeard(form);
       type = WindowAtoms(form, "_NET_WM_WINDOW_TYPE");
       state = WindowAtoms(form, "_NET_WM_STATE");
       bounds = form.BoundsRect();
       // The window manager's change shows first, then the undoing (on a busy machine each
-      // takes its time), and what is left must last.
+      // takes its time), and what is left must be what the program has heard of. The
+      // change may be undone before it is seen: its wait is bounded shorter.
       auto settled = [&](const std::function<bool()>& changed) {
-        WaitOnDisplay([] { return false; }, 600);
-        WaitOnDisplay([&] { return !changed(); });
-        WaitOnDisplay([] { return false; }, 300);
+        WaitOnDisplay(changed, 5000);
+        WaitOnDisplay([&] { return !changed(); }, "the program to undo the window manager's change");
+        WaitUntilHeard(form);
         return changed();
       };
       MaximiseByWindowManager(form);
@@ -94,15 +96,17 @@ TEST_F(WindowOnDisplay, TheTitleBarMaximisesAndRestoresTheWindowWhereItWas) {
   const TRect before = form->BoundsRect();
 
   DoubleClickOnScreen(TitleBarOnScreen(*form));
-  EXPECT_TRUE(WaitOnDisplay([&] { return MaximisedByWindowManager(*form) && form->WindowState() == wsMaximized; }));
-  WaitOnDisplay([] { return false; }, 300);
+  EXPECT_TRUE(WaitOnDisplay([&] { return MaximisedByWindowManager(*form) && form->WindowState() == wsMaximized; },
+                            "the title bar's double click to maximise the window"));
+  EXPECT_TRUE(WaitUntilHeard(*form));
   EXPECT_TRUE(MaximisedByWindowManager(*form)) << "the window stays maximised";
   EXPECT_TRUE(FrameInsideScreen(*form));
   EXPECT_GE(form->Width(), QGuiApplication::primaryScreen()->availableGeometry().width() - 20);
 
   DoubleClickOnScreen(TitleBarOnScreen(*form));
-  EXPECT_TRUE(WaitOnDisplay([&] { return !MaximisedByWindowManager(*form) && form->WindowState() == wsNormal; }));
-  WaitOnDisplay([] { return false; }, 300);
+  EXPECT_TRUE(WaitOnDisplay([&] { return !MaximisedByWindowManager(*form) && form->WindowState() == wsNormal; },
+                            "the title bar's double click to restore the window"));
+  EXPECT_TRUE(WaitUntilHeard(*form));
   EXPECT_EQ(form->Width(), before.Width());
   EXPECT_EQ(form->Height(), before.Height());
   EXPECT_NEAR(form->Left(), before.Left, 2);
@@ -117,7 +121,7 @@ TForm* MaximisedWindow() {
   form->Show();
   EXPECT_TRUE(WaitUntilManaged(*form));
   DoubleClickOnScreen(TitleBarOnScreen(*form));
-  EXPECT_TRUE(WaitOnDisplay([&] { return form->WindowState() == wsMaximized; }));
+  EXPECT_TRUE(WaitOnDisplay([&] { return form->WindowState() == wsMaximized; }, "the window to be maximised"));
   return form;
 }
 
@@ -128,8 +132,8 @@ void ExpectBackMaximised(TForm& form) {
     return !FullScreenByWindowManager(form) && MaximisedByWindowManager(form) && form.WindowState() == wsMaximized &&
            FrameInsideScreen(form);
   };
-  EXPECT_TRUE(WaitOnDisplay(back));
-  WaitOnDisplay([] { return false; }, 300);
+  EXPECT_TRUE(WaitOnDisplay(back, "the window to come back maximised from full screen"));
+  EXPECT_TRUE(WaitUntilHeard(form));
   EXPECT_TRUE(back());
 }
 

@@ -267,6 +267,66 @@ TEST_F(MhtTest, TheReaderWritesThePageAndItsFilesAndRewritesTheReferences) {
   EXPECT_EQ(result.status, 0) << result.output;
 }
 
+// The page part is read whole up to its boundary, with its line breaks: a line holding
+// "/HTML" (a link into a folder of that name) does not end it, and what follows it, its
+// picture and its closing tags stay; the writer's own archive comes back as it went in.
+TEST_F(MhtTest, ThePagePartIsReadWholeWithItsLineBreaks) {
+  const std::string page =
+      "<HTML><BODY><P>Define\nthe scope</P>\n<PRE>line one\n\nline three</PRE>\n"
+      "<A href=\"docs/HTML/guide.htm\">guide</A>\n<IMG src=\"a.png\">\n</BODY></HTML>";
+  CMhtDecoder decoder;
+  decoder.Init(platform::FromUtf8(m_folder + "coach.htm").c_str(), HandArchive(page, {{"BASE64", "a.png", "QUJD"}}));
+  EXPECT_EQ(ReadAll(m_folder + "coach.htm"),
+            "<HTML><BODY><P>Define\nthe scope</P>\n<PRE>line one\n\nline three</PRE>\n"
+            "<A href=\"docs/HTML/guide.htm\">guide</A>\n<IMG src=\"coach_files/a.png\">\n</BODY></HTML>");
+  EXPECT_EQ(ReadAll(m_folder + "coach_files/a.png"), "ABC");
+
+  WriteFile(m_folder + "pics/b.png", PictureBytes('b'));
+  WriteFile(m_folder + "written.htm",
+            "<html><body><pre>first\nsecond</pre><a href=\"docs/HTML/guide.htm\">g</a>\n"
+            "<p>after the link</p><img src=\"pics/b.png\"></body></html>");
+  HRESULT hr = E_FAIL;
+  const std::string mht = Archive(platform::FromUtf8(m_folder + "written.htm"), 0, &hr);
+  ASSERT_EQ(hr, S_OK);
+  std::filesystem::create_directories(m_folder + "back");
+  CMhtDecoder back;
+  back.Init(platform::FromUtf8(m_folder + "back/written.htm").c_str(), mht);
+  const std::string unpacked = ReadAll(m_folder + "back/written.htm");
+  EXPECT_NE(unpacked.find("first\nsecond"), std::string::npos) << unpacked;
+  EXPECT_NE(unpacked.find("after the link"), std::string::npos) << unpacked;
+  EXPECT_NE(unpacked.find("written_files/b.png"), std::string::npos) << unpacked;
+  EXPECT_TRUE(unpacked.ends_with("</HTML>")) << unpacked;
+  EXPECT_EQ(ReadAll(m_folder + "back/written_files/b.png"), PictureBytes('b'));
+}
+
+// A "<name>_files" that stands beside the target beforehand is used only when it is the
+// user's own real folder: through a symlink nothing is written, and a file of that name
+// stays; the parts go to the next free name, which the page then refers to.
+TEST_F(MhtTest, TheResourceFolderIsNeverALinkOrAFile) {
+  const std::string outside = m_folder + "outside/";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(m_folder + "t");
+  std::filesystem::create_directory_symlink(outside, m_folder + "t/coach_files");
+  WriteFile(m_folder + "t/coach_files(1)", "a file of the user");
+  const std::string page = "<HTML><BODY><IMG src=\"a.png\"></BODY></HTML>";
+  CMhtDecoder decoder;
+  decoder.Init(platform::FromUtf8(m_folder + "t/coach.htm").c_str(), HandArchive(page, {{"8bit", "a.png", "A"}}));
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_EQ(ReadAll(m_folder + "t/coach_files(1)"), "a file of the user");
+  EXPECT_EQ(decoder.FolderName(), u"coach_files(2)");
+  EXPECT_EQ(ReadAll(m_folder + "t/coach_files(2)/a.png"), "A");
+  EXPECT_EQ(ReadAll(m_folder + "t/coach.htm"), "<HTML><BODY><IMG src=\"coach_files(2)/a.png\"></BODY></HTML>");
+
+  // Inside the user's own folder a part's name that is a link is replaced, not followed.
+  std::filesystem::create_directories(m_folder + "u/coach_files");
+  std::filesystem::create_symlink(outside + "target", m_folder + "u/coach_files/a.png");
+  CMhtDecoder again;
+  again.Init(platform::FromUtf8(m_folder + "u/coach.htm").c_str(), HandArchive(page, {{"8bit", "a.png", "B"}}));
+  EXPECT_FALSE(std::filesystem::exists(outside + "target"));
+  EXPECT_FALSE(std::filesystem::is_symlink(m_folder + "u/coach_files/a.png"));
+  EXPECT_EQ(ReadAll(m_folder + "u/coach_files/a.png"), "B");
+}
+
 TEST_F(MhtTest, NamesFromTheArchiveStayInsideTheFolder) {
   const std::string page =
       "<HTML><BODY><IMG src=\"../../evil.png\"><IMG src=\"a/../../x.png\"><IMG src=\"..\"></BODY></HTML>";
