@@ -246,8 +246,7 @@ bool IsPartialFileOf(std::string_view entry, std::string_view name) {
   if (entry.size() != stem.size() + kSuffixDigits + 1 || entry.substr(0, stem.size()) != stem || entry.back() != '~')
     return false;
   const std::string_view digits = entry.substr(stem.size(), kSuffixDigits);
-  return std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return IsAsciiHexDigit(c) && !IsAsciiUpper(c); });
 }
 
 // A writer holds an exclusive lock on its new file for as long as the file may still get
