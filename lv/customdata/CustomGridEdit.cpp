@@ -43,7 +43,6 @@ namespace {
 constexpr LCID kUserLocale = 1024;
 constexpr char16_t kFailedNumber[] = u"ABC";  // stands for a number that did not convert
 constexpr char16_t kFailedDate[] = u"A";      // makes the category record its date message
-constexpr WORD kCtrlV = 22;
 
 CDataItem* RowItem(TNextGrid* grid, int row) {
   return row >= 0 && row < grid->RowCount() ? static_cast<CDataItem*>(grid->Cell(0, row).ObjectReference()) : nullptr;
@@ -85,7 +84,7 @@ void TCustomGridView::BindGridEvents() {
   gvGrid->OnBeforeInputEdit = [this](TObject*, int, bool&) { Pane()->RefreshFieldValues(); };
 }
 
-// Number fields take only what a number may hold; Ctrl+V pastes into the editor.
+// Number fields take only what a number may hold (Ctrl+V is the editor's own paste).
 void TCustomGridView::OnGridCellEditorKeyPress(char16_t& key) {
   const std::u16string field = m_columnFields[gvGrid->EditingColumn()];
   auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor());
@@ -97,9 +96,6 @@ void TCustomGridView::OnGridCellEditorKeyPress(char16_t& key) {
     IsNumericKeyAllowed(key, editor->Text(), editor->SelStart(), editor->SelStart() + editor->SelLength(),
                         /*noDecimals=*/format == DATAFORMAT_INT, noNegatives);
   }
-  if (key != kCtrlV || !gvGrid->Editing()) return;
-  key = 0;
-  OnEditPasteClick();
 }
 
 void TCustomGridView::UpdateEditCommands() {

@@ -34,7 +34,6 @@ namespace {
 
 constexpr LCID kUserLocale = 1024;
 constexpr char16_t kShortDate[] = u"ddddd";
-constexpr char16_t kCtrlV = 22;
 constexpr TColor kErrorColor = 0x0000FF;  // red 255
 // Two sums of fractions count as equal within this: the fractions of whole percentages
 // do not add up exactly in binary.
@@ -457,17 +456,13 @@ void TProcessView::OnGridEditKeyPress(TObject* sender, char16_t& key) {
   const std::u16string property = GetColumnProperty(column, grid);
   const int format = PropertyFlag(catalog, property, 3);
   auto* editor = dynamic_cast<TCustomEdit*>(grid->InplaceEditor());
-  if ((format == 1 || format == 2) && editor && key != kCtrlV) {
+  if ((format == 1 || format == 2) && editor) {
     const std::u16string minimum = catalog->GetPropertyFlag(property.c_str(), 5, nullptr);
     const bool noNegatives = !minimum.empty() && RawNumber(minimum) == 0;
     const int start = editor->SelStart();
     IsNumericKeyAllowed(key, editor->Text(), start, start + editor->SelLength(), format == 1, noNegatives);
   }
   if (grid == gvInput && column == icStatus) key = 0;
-  if (key == kCtrlV) {
-    key = 0;
-    OnEditPasteClick();
-  }
 }
 
 void TProcessView::OnInputGridDeselectCell() { m_inputRowFlag = true; }

@@ -32,7 +32,6 @@ constexpr char16_t kShortDate[] = u"ddddd";
 constexpr char16_t kFailedNumber[] = u"ABC";  // stands for a number that did not convert
 constexpr char16_t kPriorityHint[] = u" - Click to edit priority.";
 constexpr char16_t kToolHint[] = u"Click to add a value";
-constexpr WORD kCtrlV = 22;
 constexpr TColor kOverdueColor = 255;
 
 bool IsDateKey(const std::u16string& key) {
@@ -111,9 +110,6 @@ void TTaskView::OnGridCellEditorKeyPress(char16_t& key) {
     IsNumericKeyAllowed(key, editor->Text(), editor->SelStart(), editor->SelStart() + editor->SelLength(),
                         /*noDecimals=*/format == DATAFORMAT_INT, noNegatives);
   }
-  if (key != kCtrlV || !gvTasks->Editing()) return;
-  key = 0;
-  OnEditPasteClick();
 }
 
 void TTaskView::OnCellFormatting(int row, TColor& color, unsigned cellState) {
@@ -357,17 +353,15 @@ void TTaskView::OnGridInputAdded() {
   priority.SetHint(priority.AsString() + kPriorityHint);
   CDataUndoItem payload(task);
   m_undo->Add(new CTaskGridUndoRedo(ukAdded, &payload));
-  PostMessage(Handle(), WM_COMPLETE_INPUT_ROW, 0, 0);
+  // Completed before the next key or click is taken (a posted step would come after
+  // input already waiting, and reset the input row under it).
+  CompleteInputRow();
 }
 
 void TTaskView::CompleteInputRow() {
   const int last = gvTasks->RowCount() - 1;
   if (CTask* task = RowTask(last)) FillTaskRow(last, task);
-  if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count()) {
-    TNxCustomColumn* column = gvTasks->Columns()[m_sortColumn];
-    column->SetSortKind(column->SortKind());
-  }
-  gvTasks->InputColumn(tcSubject, u"");
+  ReadyGridInputRow(*gvTasks, m_sortColumn, tcSubject);
   ShowFilterCount();
 }
 

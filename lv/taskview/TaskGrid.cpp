@@ -246,11 +246,6 @@ void TTaskView::OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t) {
   UpdateTaskPanes(/*force=*/true);
 }
 
-void TTaskView::Dispatch(TMessage& Message) {
-  if (Message.Msg != WM_COMPLETE_INPUT_ROW) return TBaseView::Dispatch(Message);
-  CompleteInputRow();
-}
-
 // ---- Filter ----
 
 bool TTaskView::MatchesFilter(CTask* task) const {

@@ -169,6 +169,9 @@ void TTaskView::ValidateToolLinks() {
 
 void TTaskView::OnGridClickAt(TPoint clientPoint) {
   if (!InGridBody(clientPoint)) return;
+  // A click that started the input row has opened the editor of its field: it stays, so
+  // that the typing and Tab go on from that field.
+  if (gvTasks->InputSelected()) return;
   if (gvTasks->Editing()) gvTasks->EndEditing();
   const TNxHitInfo hit = gvTasks->HitTest(clientPoint.X, clientPoint.Y);
   if (hit.area != TNxHitInfo::Area::Cell || hit.row < 0 || hit.row >= gvTasks->RowCount()) return;

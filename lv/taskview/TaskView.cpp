@@ -307,7 +307,7 @@ void TTaskView::BuildTaskMenu() {
   tmrClick->OnTimer = [this](TObject*) { OnClickTimer(); };
   gvTasks->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
   // A click or a key on the input row where its column takes no input goes to the subject
-  // (after the click's own handling, which ends editing).
+  // (after the click's own handling).
   gvTasks->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button == TMouseButton::mbLeft) StartGridInputAt(*gvTasks, {x, y}, tcSubject);
   };

@@ -86,9 +86,6 @@ enum ETaskFilter : int {
   kTaskFilterCount = 6,
 };
 
-// Posted to the view after the input row added a task: the new row is completed.
-inline constexpr UINT WM_COMPLETE_INPUT_ROW = 4125;
-
 // Overdue: a due date is set, today (without time) is later than it, the task is not
 // finished. One rule for the grid's red text, the markup and the filter.
 bool IsTaskOverdue(const CTask& task, double today);
@@ -249,9 +246,6 @@ class TTaskView : public TBaseView {
   void OnSubjectNotify(CDocuments* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CPhaseDocuments* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CPhases* subject, int hint, std::intptr_t data);
-
- protected:
-  void Dispatch(vcl::TMessage& Message) override;
 
  private:
   void BuildForm();

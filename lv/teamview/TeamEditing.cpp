@@ -70,11 +70,6 @@ void TTeamView::OnGridKeyDown(WORD& key) {
   }
 }
 
-void TTeamView::Dispatch(TMessage& Message) {
-  if (Message.Msg != WM_TEAM_INPUT_ROW_ADDED) return TBaseView::Dispatch(Message);
-  AfterInputRowAdded();
-}
-
 void TTeamView::ShowCellError(const std::u16string& message, int column, int row) {
   const TPoint at = GetGridCellScreenPos(gvTeam, column, row);
   ShowBalloonHintAt(message, bkError, at.X, at.Y);
@@ -183,17 +178,14 @@ void TTeamView::OnGridInputRowAdded() {
     group->Add(std::move(added));
   else if (added)
     m_undo->Add(added.release());
-  PostMessage(Handle(), WM_TEAM_INPUT_ROW_ADDED, 0, 0);
+  // At once, before the next key or click is taken: it belongs to the next member.
+  AfterInputRowAdded();
 }
 
 void TTeamView::AfterInputRowAdded() {
   const int last = gvTeam->RowCount() - 1;
   if (last >= 0) RefreshMemberRow(last, RowMember(last));
-  if (m_sortColumn >= 0 && m_sortColumn < gvTeam->Columns().Count()) {
-    TNxCustomColumn* sorted = gvTeam->Columns()[m_sortColumn];
-    sorted->SetSortKind(sorted->SortKind());
-  }
-  gvTeam->InputColumn(kNameColumn, u"");
+  ReadyGridInputRow(*gvTeam, m_sortColumn, kNameColumn);
 }
 
 // ---- Writing a cell ----

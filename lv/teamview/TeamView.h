@@ -53,9 +53,6 @@ class TStream;
 class TTBItemContainer;
 }  // namespace vcl
 
-// Posted by the view to itself after the input row added a member.
-inline constexpr UINT WM_TEAM_INPUT_ROW_ADDED = 4125;
-
 class TTeamView : public TBaseView {
  public:
   // The fixed columns, by index.
@@ -234,9 +231,6 @@ class TTeamView : public TBaseView {
   // The observers' calls (CObserverHelper).
   void OnSubjectNotify(CTeamMembers* subject, int hint, std::intptr_t data);
   void OnSubjectNotify(CDataItem* subject, int hint, std::intptr_t data);
-
- protected:
-  void Dispatch(vcl::TMessage& Message) override;
 
  private:
   void BindGridEvents();

@@ -14,4 +14,4 @@ void CutCellEditorText(TCustomEdit& editor) {
   editor.ClearSelection();
 }
 
-void PasteCellEditorText(TCustomEdit& editor) { editor.SetSelText(Clipboard().AsText()); }
+void PasteCellEditorText(TCustomEdit& editor) { editor.PasteFromClipboard(); }

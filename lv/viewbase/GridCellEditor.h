@@ -11,5 +11,6 @@ class TCustomEdit;
 void CopyCellEditorText(vcl::TCustomEdit& editor);
 // Copies the selected text, then removes it from the editor.
 void CutCellEditorText(vcl::TCustomEdit& editor);
-// Replaces the editor's selection with the clipboard's text.
+// The editor pastes the clipboard's text over its selection as Ctrl+V in it does (a
+// single-line editor takes the text's first line).
 void PasteCellEditorText(vcl::TCustomEdit& editor);

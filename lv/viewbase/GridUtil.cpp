@@ -151,6 +151,14 @@ bool IsGridInputRowUnchanged(TNextGrid* grid) {
   return true;
 }
 
+void ReadyGridInputRow(TNextGrid& grid, int sortColumn, int column) {
+  if (sortColumn >= 0 && sortColumn < grid.Columns().Count()) {
+    TNxCustomColumn* sorted = grid.Columns()[sortColumn];
+    sorted->SetSortKind(sorted->SortKind());
+  }
+  grid.InputColumn(column, u"");
+}
+
 void SortComboStrings(TNxComboBoxColumn* column) {
   if (column) column->Items().Sort();
 }

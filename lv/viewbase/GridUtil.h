@@ -42,6 +42,11 @@ int GridInputColumnAt(const vcl::TNextGrid& grid, int column, int promptColumn);
 // editor of `promptColumn` (the grid's own click opened none there). True when the point
 // lies on the input row.
 bool StartGridInputAt(vcl::TNextGrid& grid, vcl::TPoint clientPoint, int promptColumn);
+// The step after the input row became a row: the rows sorted again by `sortColumn` (when
+// it is one of the grid's) and the caret in the input row's `column`, empty. Taken at once,
+// inside the Enter that added the row: a key or click the user sent meanwhile waits for it
+// and then belongs to the next row.
+void ReadyGridInputRow(vcl::TNextGrid& grid, int sortColumn, int column);
 // Sorts the column's items by text without regard to case; each keeps its object.
 void SortComboStrings(vcl::TNxComboBoxColumn* column);
 // Selects the row (the last for one at or beyond the end, the input row when the grid has

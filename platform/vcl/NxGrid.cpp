@@ -333,6 +333,7 @@ class FilteredEditor : public Base {
  public:
   explicit FilteredEditor(TNextGrid& grid) : Base(nullptr), m_grid(grid) {}
   void KeyDown(WORD& Key, TShiftState Shift) override {
+    m_keyUsed = false;
     if (m_grid.OnCellEditorKeyDown) m_grid.OnCellEditorKeyDown(&m_grid, Key, Shift);
     if (Key == 0) return;
     // Enter and Escape close an open list first, as they do in a dialog.
@@ -344,9 +345,14 @@ class FilteredEditor : public Base {
       grid.EditorKeyDown(Key, Shift);
       return;
     }
+    const WORD pressed = Key;
     Base::KeyDown(Key, Shift);
+    m_keyUsed = pressed != 0 && Key == 0;
   }
   void KeyPress(char16_t& Key) override {
+    // The control character of a key the editor used at its press (Ctrl+V pasted, Ctrl+C
+    // copied) is no second command for the key filter.
+    if (std::exchange(m_keyUsed, false) && Key < u' ') return;
     if (m_grid.OnCellEditorKeyPress) m_grid.OnCellEditorKeyPress(&m_grid, Key);
     if (Key == 0 || Key == u'\r' || Key == u'\x1b' || Key == u'\t') return;
     Base::KeyPress(Key);
@@ -355,6 +361,9 @@ class FilteredEditor : public Base {
 
  protected:
   TNextGrid& m_grid;
+
+ private:
+  bool m_keyUsed = false;
 };
 
 class ComboEditor final : public TNextGrid::Editor {
@@ -1112,8 +1121,12 @@ bool TNextGrid::ToggleCheck(int col, int row) {
 void TNextGrid::EditorKeyDown(WORD& Key, TShiftState Shift) {
   if (!m_editor) return;
   if (Key == VK_ESCAPE) {
-    Key = 0;
+    const bool input = m_editRow == kNxInputRow;
     EndEditing();
+    // On the input row the Escape goes on to the grid as one pressed there (where the
+    // views clear the row), so that one Escape leaves nothing typed behind.
+    if (input) KeyDown(Key, Shift);
+    Key = 0;
     return;
   }
   if (Key == VK_RETURN) {

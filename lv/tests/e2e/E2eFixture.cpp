@@ -584,32 +584,47 @@ void E2eTest::DragAt(TControl& control, TPoint from, TPoint to) {
   Pump();
 }
 
+namespace {
+// One character typed as a key press and release to the widget.
+void SendTypedChar(QWidget* target, char16_t c) {
+  const QString typed = QString(QChar(c));
+  int key = Qt::Key_unknown;
+  if (c >= u'a' && c <= u'z')
+    key = Qt::Key_A + (c - u'a');
+  else if (c >= u'A' && c <= u'Z')
+    key = Qt::Key_A + (c - u'A');
+  else if (c >= u'0' && c <= u'9')
+    key = Qt::Key_0 + (c - u'0');
+  else if (c == u' ')
+    key = Qt::Key_Space;
+  else if (c < 0x80)
+    key = c;  // Qt's keys of the printable ASCII characters are their codes
+  const Qt::KeyboardModifiers shift = (c >= u'A' && c <= u'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+  QKeyEvent press(QEvent::KeyPress, key, shift, typed);
+  QKeyEvent release(QEvent::KeyRelease, key, shift, typed);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+}  // namespace
+
 void E2eTest::TypeText(std::u16string_view text) {
-  for (char16_t c : text) {
-    QWidget* target = peer::WidgetOf(vcltest::KeyTarget());
-    const QString typed = QString(QChar(c));
-    int key = Qt::Key_unknown;
-    if (c >= u'a' && c <= u'z')
-      key = Qt::Key_A + (c - u'a');
-    else if (c >= u'A' && c <= u'Z')
-      key = Qt::Key_A + (c - u'A');
-    else if (c >= u'0' && c <= u'9')
-      key = Qt::Key_0 + (c - u'0');
-    else if (c == u' ')
-      key = Qt::Key_Space;
-    else if (c < 0x80)
-      key = c;  // Qt's keys of the printable ASCII characters are their codes
-    const Qt::KeyboardModifiers shift = (c >= u'A' && c <= u'Z') ? Qt::ShiftModifier : Qt::NoModifier;
-    QKeyEvent press(QEvent::KeyPress, key, shift, typed);
-    QKeyEvent release(QEvent::KeyRelease, key, shift, typed);
-    QApplication::sendEvent(target, &press);
-    QApplication::sendEvent(target, &release);
-  }
+  for (char16_t c : text) SendTypedChar(peer::WidgetOf(vcltest::KeyTarget()), c);
   Pump();
 }
 
 void E2eTest::PressKey(WORD key, TShiftState shift) {
   vcltest::PhysicalKey(vcltest::KeyTarget(), key, shift);
+  Pump();
+}
+
+void E2eTest::PressControlKey(char letter) {
+  if (letter < 'A' || letter > 'Z') throw vcltest::FindError(std::string("no control key ") + letter);
+  QWidget* target = peer::WidgetOf(vcltest::KeyTarget());
+  const QString typed(QChar(char16_t(letter - 'A' + 1)));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::ControlModifier, typed);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'A'), Qt::ControlModifier, typed);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
   Pump();
 }
 
@@ -642,6 +657,63 @@ std::vector<std::u16string> E2eTest::ViewCaptions() const {
 }
 
 TCustomForm* E2eTest::ActiveView() const { return main->ActiveMDIChild(); }
+
+// ---- Input queued at a typist's speed -----------------------------------------------------
+
+namespace {
+
+// Carries one step of queued input through Qt's event queue.
+class QueuedStep : public QEvent {
+ public:
+  explicit QueuedStep(std::function<void()> step) : QEvent(Kind()), m_step(std::move(step)) {}
+  static QEvent::Type Kind() {
+    static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return kind;
+  }
+  void Run() const { m_step(); }
+
+ private:
+  std::function<void()> m_step;
+};
+
+class QueuedStepReceiver : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != QueuedStep::Kind()) return QObject::event(e);
+    // A target that is not there fails the test; the exception stays out of Qt.
+    try {
+      static_cast<QueuedStep*>(e)->Run();
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "queued input: " << error.what();
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+QueuedInput::QueuedInput() : m_receiver(std::make_unique<QueuedStepReceiver>()) {}
+QueuedInput::~QueuedInput() = default;
+
+void QueuedInput::Queue(std::function<void()> step) {
+  QCoreApplication::postEvent(m_receiver.get(), new QueuedStep(std::move(step)));
+}
+
+void QueuedInput::Type(std::u16string_view text) {
+  for (char16_t c : text) Queue([c] { SendTypedChar(peer::WidgetOf(vcltest::KeyTarget()), c); });
+}
+
+void QueuedInput::Key(WORD key, TShiftState shift) {
+  Queue([key, shift] { vcltest::PhysicalKey(vcltest::KeyTarget(), key, shift); });
+}
+
+void QueuedInput::Click(TControl& control, std::function<TPoint()> at) {
+  Queue([&control, at = std::move(at)] { ClickWith(control, at(), Qt::LeftButton); });
+}
+
+void QueuedInput::Pause(unsigned ms) {
+  Queue([ms] { vcltest::Advance(ms); });
+}
 
 std::string E2eTest::Screenshot(std::string_view step) {
   Application->ProcessMessages();

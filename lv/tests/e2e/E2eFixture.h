@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,7 @@ class TMenuItem;
 class TTreeNode;
 class TControl;
 }  // namespace vcl
+class QObject;
 class TMainForm;
 class TUIModule;
 class TPaneManager;
@@ -116,6 +119,9 @@ class E2eTest : public vcltest::VclTest {
   void TypeText(std::u16string_view text);
   // A key (a virtual key) with the modifiers, to the focused control.
   void PressKey(WORD key, vcl::TShiftState shift = 0);
+  // Ctrl with a letter ('A' ... 'Z') as the window system sends it: the press carries the
+  // letter's control character (Ctrl+V types character 22).
+  void PressControlKey(char letter);
 
   // ---- What shows ----
   TMainForm& Main() const { return *main; }
@@ -139,6 +145,32 @@ class E2eTest : public vcltest::VclTest {
   TMainForm* main = nullptr;
   TUIModule* module = nullptr;
   bool askName = false;
+};
+
+// Input queued as a typist at speed gives it: every event waits in the window system's
+// queue behind the ones before, and none is delivered until the test pumps. What the
+// program leaves for later while it handles one event (a message it posts to itself)
+// comes after the events that were already waiting, as on a busy machine where the user
+// typed on while a row was stored. Each event finds its target when its turn comes: a key
+// goes to the control that has the focus then, a click to what shows at its point then.
+class QueuedInput {
+ public:
+  QueuedInput();
+  ~QueuedInput();
+  QueuedInput(const QueuedInput&) = delete;
+  QueuedInput& operator=(const QueuedInput&) = delete;
+
+  // Each character its own key press.
+  void Type(std::u16string_view text);
+  void Key(WORD key, vcl::TShiftState shift = 0);
+  // A left click at the point of the control that `at` answers when the click's turn comes.
+  void Click(vcl::TControl& control, std::function<vcl::TPoint()> at);
+  // The typist's wait: the virtual clock moves on when its turn comes.
+  void Pause(unsigned ms);
+
+ private:
+  void Queue(std::function<void()> step);
+  std::unique_ptr<QObject> m_receiver;
 };
 
 // Text as UTF-8 for messages.

@@ -1,19 +1,29 @@
 // The input rows of the task and team grids, used with the mouse and keys: a click anywhere
 // on "Click here to add a task" starts the task, Escape clears what was typed on the team's
-// row, and the refusal of a nameless member points at that row.
+// row, the refusal of a nameless member points at that row, rows typed at a typist's speed
+// are each kept whole, Tab from wherever a click started the row goes on to the next field,
+// Ctrl+V in a cell editor pastes once.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
 
 namespace {
 
 using e2e::Utf8;
+
+std::u16string Utf16(int number) {
+  const std::string digits = std::to_string(number);
+  return std::u16string(digits.begin(), digits.end());
+}
 
 class GridInputRow : public e2e::E2eTest {
  protected:
@@ -33,6 +43,70 @@ class GridInputRow : public e2e::E2eTest {
   static vcl::TPoint InputCell(vcl::TNextGrid& grid, int column) {
     const vcl::TRect r = grid.GetCellRect(column, vcl::kNxInputRow);
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  }
+  // The first `count` columns that Tab visits on the input row from `from` (included).
+  static std::vector<int> TabOrder(vcl::TNextGrid& grid, int from, std::size_t count) {
+    std::vector<int> columns;
+    for (int p = grid.Columns()[from]->Position(); p < grid.Columns().Count() && columns.size() < count; ++p) {
+      vcl::TNxCustomColumn* c = grid.Columns().AtPosition(p);
+      if (c->Visible() && c->HasOption(vcl::coCanInput)) columns.push_back(c->Index());
+    }
+    EXPECT_EQ(columns.size(), count) << "fields to type into";
+    return columns;
+  }
+  // The texts of the grid's rows in these columns, one vector per row.
+  static std::vector<std::vector<std::u16string>> Rows(vcl::TNextGrid& grid, const std::vector<int>& columns) {
+    std::vector<std::vector<std::u16string>> rows;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+      std::vector<std::u16string>& texts = rows.emplace_back();
+      for (int column : columns) texts.push_back(grid.Cells(column, row));
+    }
+    return rows;
+  }
+  // Queues a row as a typist types it: a click on the input row's cell of `firstColumn`,
+  // the values with Tab between them, Enter, and the pause before the next row's click.
+  // After `turnAfter` keys of the row the test pumps: the keys before were waiting while
+  // the previous row was stored, the ones after come once the program had its turn.
+  void QueueRow(e2e::QueuedInput& typist, vcl::TNextGrid& grid, int firstColumn,
+                const std::vector<std::u16string>& values, std::size_t turnAfter) {
+    typist.Click(grid, [&grid, firstColumn] { return InputCell(grid, firstColumn); });
+    std::size_t keys = 0;
+    auto key = [&](auto&& send) {
+      if (keys++ == turnAfter) Pump();
+      send();
+    };
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) key([&] { typist.Key(vcl::VK_TAB); });
+      for (char16_t c : values[i]) key([&] { typist.Type(std::u16string(1, c)); });
+    }
+    key([&] { typist.Key(vcl::VK_RETURN); });
+    typist.Pause(400);
+  }
+  // Types the rows at speed, the program's turn after a different number of keys in each.
+  void TypeRowsFast(vcl::TNextGrid& grid, int firstColumn, const std::vector<std::vector<std::u16string>>& rows) {
+    e2e::QueuedInput typist;
+    for (std::size_t i = 0; i < rows.size(); ++i) QueueRow(typist, grid, firstColumn, rows[i], (i * 7) % 40);
+    Pump();
+  }
+  // Saves, starts the program again on the saved file and opens the view of that node.
+  vcl::TNextGrid& SavedAndOpenedAgain(const char16_t* node, const char16_t* grid) {
+    Save();
+    EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+    Stop();
+    Start();
+    DoubleClickTreeNode(node);
+    return Grid(grid);
+  }
+  // Each typed row is in the grid once, whole.
+  static void ExpectEachRowOnce(const std::vector<std::vector<std::u16string>>& shown,
+                                const std::vector<std::vector<std::u16string>>& typed) {
+    std::string all;
+    for (const std::vector<std::u16string>& row : shown) {
+      for (const std::u16string& text : row) all += "[" + Utf8(text) + "]";
+      all += "\n";
+    }
+    for (const std::vector<std::u16string>& row : typed)
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), row), 1) << "row " << Utf8(row[0]) << " in\n" << all;
   }
   static TBalloonHint* Balloon() {
     for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
@@ -92,6 +166,158 @@ TEST_F(GridInputRow, TheBlankNameBalloonPointsAtTheInputRow) {
   EXPECT_GE(tip, grid.ClientToScreen({0, row.Top}).Y);
   EXPECT_LE(tip, grid.ClientToScreen({0, row.Bottom}).Y);
   Screenshot("balloon");
+}
+
+// Thirty tasks typed at speed: subject, owner, start and due date with Tab between them,
+// Enter, and 0.4 s later the click on the input row for the next one, while the program is
+// slow to take its turn. What comes while a row is stored belongs to the next row, and
+// every row is in the saved file.
+TEST_F(GridInputRow, TasksTypedAtSpeedAreEachKeptWhole) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Grid(u"gvTasks");
+  const int rowsBefore = grid.RowCount();
+  std::vector<std::vector<std::u16string>> typed;
+  const char16_t* owners[] = {u"Ana Ruiz", u"Ben Cho", u"Dana Fox"};
+  for (int i = 1; i <= 30; ++i)
+    typed.push_back({u"Task " + Utf16(i) + u": step " + Utf16(31 - i), owners[i % 3], u"1/" + Utf16(i) + u"/2027",
+                     u"3/" + Utf16(i) + u"/2027"});
+  TypeRowsFast(grid, Column(grid, u"Subject"), typed);
+  Screenshot("typed");
+  EXPECT_EQ(grid.RowCount(), rowsBefore + 30);
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
+                                 Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
+                    typed);
+  EXPECT_EQ(saved.RowCount(), rowsBefore + 30);
+}
+
+// Five members typed the same way: the name and the three fields Tab goes to from it.
+TEST_F(GridInputRow, MembersTypedAtSpeedAreEachKeptWhole) {
+  Start();
+  DoubleClickTreeNode(u"Team Members");
+  vcl::TNextGrid& grid = Grid(u"gvTeam");
+  const int rowsBefore = grid.RowCount();
+  // The fields Tab goes through from the name, as the grid shows them.
+  const std::vector<int> fields = TabOrder(grid, Column(grid, u"Name"), 4);
+  std::vector<std::vector<std::u16string>> typed;
+  for (int i = 1; i <= 5; ++i)
+    typed.push_back(
+        {u"Member " + Utf16(i), u"m" + Utf16(i) + u"@example.com", u"555-010" + Utf16(i), u"555-020" + Utf16(i)});
+  TypeRowsFast(grid, fields[0], typed);
+  Screenshot("typed");
+  EXPECT_EQ(grid.RowCount(), rowsBefore + 5);
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Team Members", u"gvTeam");
+  ExpectEachRowOnce(Rows(saved, fields), typed);
+  EXPECT_EQ(saved.RowCount(), rowsBefore + 5);
+}
+
+// A row started by a click on the Priority part of the input row: Tab goes on from there,
+// field by field, and each typed value is kept in its own field.
+TEST_F(GridInputRow, TabGoesOnFromWhereTheClickStartedTheTaskRow) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Grid(u"gvTasks");
+  ClickAt(grid, InputCell(grid, Column(grid, u"Priority")));
+  Screenshot("clicked");
+  PressKey(vcl::VK_TAB);
+  TypeText(u"Order labels");
+  PressKey(vcl::VK_TAB);
+  TypeText(u"Ana Ruiz");
+  PressKey(vcl::VK_TAB);
+  TypeText(u"1/4/2027");
+  Screenshot("typed");
+  PressKey(vcl::VK_RETURN);
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+  const std::vector<std::u16string> row = {u"Order labels", u"Ana Ruiz", u"1/4/2027"};
+  ExpectEachRowOnce(
+      Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"), Column(saved, u"Planned Start Date")}),
+      {row});
+}
+
+// One Escape on an input row whose first value Tab already kept clears the row: Enter then
+// adds nothing, and the next row typed there holds only its own values, in the task grid
+// as in the team grid.
+TEST_F(GridInputRow, OneEscapeClearsTheInputRow) {
+  struct Case {
+    const char16_t* node;
+    const char16_t* grid;
+    const char16_t* first;
+  };
+  const Case cases[] = {{u"Tasks", u"gvTasks", u"Subject"}, {u"Team Members", u"gvTeam", u"Name"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.node));
+    Start();
+    DoubleClickTreeNode(c.node);
+    vcl::TNextGrid& grid = Grid(c.grid);
+    const int rows = grid.RowCount();
+    const std::vector<int> fields = TabOrder(grid, Column(grid, c.first), 2);
+    ClickAt(grid, InputCell(grid, fields[0]));
+    TypeText(u"Dropped");
+    PressKey(vcl::VK_TAB);
+    TypeText(u"Gone");
+    PressKey(vcl::VK_ESCAPE);
+    Screenshot("escaped");
+    EXPECT_EQ(grid.Columns()[fields[0]]->InputValue(), grid.Columns()[fields[0]]->DefaultValue());
+    PressKey(vcl::VK_RETURN);
+    EXPECT_EQ(grid.RowCount(), rows) << "Enter on the cleared row added one";
+    ClickAt(grid, InputCell(grid, fields[1]));
+    TypeText(u"Second");
+    PressKey(vcl::VK_TAB);
+    ClickAt(grid, InputCell(grid, fields[0]));
+    TypeText(u"Kept");
+    PressKey(vcl::VK_RETURN);
+    vcl::TNextGrid& saved = SavedAndOpenedAgain(c.node, c.grid);
+    const std::vector<std::vector<std::u16string>> shown = Rows(saved, fields);
+    ExpectEachRowOnce(shown, {{u"Kept", u"Second"}});
+    EXPECT_EQ(saved.RowCount(), rows + 1);
+    ASSERT_TRUE(Exit());
+    Stop();
+  }
+}
+
+// Ctrl+V in the cell editor of an existing row pastes the clipboard's text once, in the
+// task grid (whose key filter also watches Ctrl+V) as in the team grid; a copied table
+// gives its first line.
+TEST_F(GridInputRow, CtrlVInACellEditorPastesOnce) {
+  vcl::TMemoryClipboardStore clipboard;  // the process's own, not the desktop's
+  vcl::IClipboardStore* previous = vcl::SetClipboardStore(&clipboard);
+  struct Case {
+    const char16_t* node;
+    const char16_t* grid;
+    const char16_t* column;
+    const char16_t* copied;
+    const char16_t* pasted;
+  };
+  const Case cases[] = {{u"Tasks", u"gvTasks", u"Subject", u"ABC", u"ABC"},
+                        {u"Tasks", u"gvTasks", u"Subject", u"Step\tOwner\r\nNext\tOther\r\n", u"Step\tOwner"},
+                        {u"Team Members", u"gvTeam", u"Name", u"ABC", u"ABC"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.node) + " " + Utf8(c.copied));
+    Start();
+    DoubleClickTreeNode(c.node);
+    vcl::TNextGrid& grid = Grid(c.grid);
+    ASSERT_GT(grid.RowCount(), 0);
+    const int column = Column(grid, c.column);
+    const vcl::TRect cell = grid.GetCellRect(column, 0);
+    ClickAt(grid, {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    PressKey(vcl::VK_F2);
+    ASSERT_TRUE(grid.Editing()) << "no editor";
+    PressKey('A', vcl::ssCtrl);
+    vcl::Clipboard().SetAsText(c.copied);
+    PressControlKey('V');
+    PressKey(vcl::VK_RETURN);
+    EXPECT_EQ(grid.Cells(column, 0), c.pasted);
+    Save();
+    ASSERT_TRUE(Exit());
+    Stop();
+    Start();
+    DoubleClickTreeNode(c.node);
+    EXPECT_EQ(Grid(c.grid).Cells(column, 0), c.pasted) << "saved";
+    ASSERT_TRUE(Exit());
+    Stop();
+  }
+  vcl::SetClipboardStore(previous);
 }
 
 }  // namespace

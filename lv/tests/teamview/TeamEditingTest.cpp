@@ -63,7 +63,6 @@ TEST_F(TeamEditingTest, TheInputRowAddsATrimmedMemberAndTakesTheSharedRoleInOneS
   EXPECT_EQ(std::u16string(dee->GetRole()), u"Champion");
   EXPECT_EQ(std::u16string(ann->GetRole()), u"");
   EXPECT_NE(view->PendingMember(), dee);
-  view->AfterInputRowAdded();
   EXPECT_EQ(Grid().Cells(7, 2), u"Champion");
 
   view->OnEditUndoClick();  // the new member goes and Ann holds the role again
