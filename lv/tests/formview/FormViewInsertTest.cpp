@@ -186,7 +186,9 @@ TEST_F(FormViewInsertTest, TheListKindsComeFromTheListDialog) {
       EXPECT_EQ(static_cast<int>(shownKind), c.kind == 4 ? 0 : c.kind == 5 ? 1 : 2);
       const ComPtr<IHTMLElement> made = Named(view, u"Control1");
       ASSERT_EQ(static_cast<bool>(made), answer == vcl::mrOk);
-      if (made) EXPECT_EQ(Attr(made.get(), u"clv:control"), c.control);
+      if (made) {
+        EXPECT_EQ(Attr(made.get(), u"clv:control"), c.control);
+      }
     }
   }
 }

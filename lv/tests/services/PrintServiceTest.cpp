@@ -128,8 +128,9 @@ TEST_F(PrintServiceTest, ARunPutsTheFloatingPointUnitBackAsTheProgramsArithmetic
   const std::uint16_t before = platform::GetFpuControlWord();
   for (const bool showDialog : {false, true}) {
     platform::SetFpuControlWord(0x0400, 0x0C00);  // rounding downwards, as a driver might leave it
+    if (showDialog) vcltest::ExpectModalResult(u"CustomPrintDialog", vcl::mrCancel);  // a cancelled run too
     service.Print(showDialog);
-    EXPECT_EQ(platform::GetFpuControlWord() & 0x1F3F, 0x137F) << "showDialog " << showDialog;
+    EXPECT_EQ(platform::GetFpuControlWord() & 0x1F3F, 0x137F & 0x1F3F) << "showDialog " << showDialog;
   }
   platform::SetFpuControlWord(before, 0xFFFF);
 }
