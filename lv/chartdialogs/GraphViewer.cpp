@@ -56,7 +56,6 @@ namespace {
 
 constexpr const char16_t* kTabPrefix = u"tab:";
 constexpr const char16_t* kChartPrefix = u"graph:";
-constexpr std::uint16_t kPrintControlWord = 0x133F;
 
 std::u16string Text(const ATL::CComBSTR& text) {
   return text.m_str ? std::u16string(text.m_str, text.Length()) : std::u16string();
@@ -444,10 +443,7 @@ void TGraphViewer::OnPrintClick(TObject*) {
     if (page > 1) printer.NewPage();
     m_pageProducer->DrawPage(printer.Canvas(), page);
   }
-  const std::uint16_t before = platform::GetFpuControlWord();
-  platform::SetFpuControlWord(kPrintControlWord, 0xFFFF);
-  printer.EndDoc();
-  platform::SetFpuControlWord(before, 0xFFFF);
+  EndPrintDocument(printer);
   groundwork::ResetFPU();
 }
 

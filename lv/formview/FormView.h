@@ -600,6 +600,7 @@ class TFormView : public THtmlView,
   platform::ComPtr<IHTMLElement> InsertionPlace();
   TNewControl MakeControl(int kind, const TInsertPlace& place, CHtmlElementProperties& record);
   TNewControl MakeCheck(const std::u16string& name, const TInsertPlace& place);
+  TNewControl MakeList(int kind, const std::u16string& name, const TInsertPlace& place, CHtmlElementProperties& record);
   TNewControl MakeFormula(const std::u16string& name, const TInsertPlace& place, CHtmlElementProperties& record);
   TNewControl MakeOptionalSection(const TInsertPlace& place);
   TNewControl MakeHyperlink();

@@ -167,6 +167,9 @@ TFormView::TNewControl TFormView::MakeControl(int kind, const TInsertPlace& plac
       return {proxy.CreateHTML(), name};
     }
     case kCheck: return MakeCheck(name, place);
+    case kList:
+    case kDropDown:
+    case kOptionGroup: return MakeList(kind, name, place, record);
     case kFormula: return MakeFormula(name, place, record);
     case kOptionalSection: return MakeOptionalSection(place);
     case kHyperlink: return MakeHyperlink();
@@ -178,9 +181,7 @@ TFormView::TNewControl TFormView::MakeControl(int kind, const TInsertPlace& plac
     case kParetoChart:
     case kScatterPlot:
     case kGanttChart: return MakeChart(kind);
-    default:
-      // The list, drop-down and option group come with their list dialog.
-      return {};
+    default: return {};
   }
 }
 
@@ -191,6 +192,22 @@ TFormView::TNewControl TFormView::MakeCheck(const std::u16string& name, const TI
   dialog->SetControlWidth(place.width);
   if (!Confirmed(*dialog)) return {};
   return {dialog->GetHtml(), dialog->ebName->Text(), /*dialog=*/true};
+}
+
+TFormView::TNewControl TFormView::MakeList(int kind, const std::u16string& name, const TInsertPlace& place,
+                                           CHtmlElementProperties& record) {
+  const bool dropDown = kind == kDropDown, group = kind == kOptionGroup;
+  CHtmlElementProperties::SetProperty(record, u"control", dropDown ? u"dropdown" : group ? u"optiongroup" : u"list");
+  auto dialog = std::unique_ptr<TListBoxPropertiesDialog>(New<TListBoxPropertiesDialog>(this));
+  dialog->SetFormDocument(m_formDoc);
+  dialog->SetListType(dropDown ? CFormListBoxProxy::eDropDown
+                      : group  ? CFormListBoxProxy::eOptionGroup
+                               : CFormListBoxProxy::eListBox);
+  dialog->SetControlName(name);
+  dialog->SetControlWidth(place.width);
+  dialog->SetInsertionContext(&record);
+  if (!Confirmed(*dialog)) return {};
+  return {dialog->GetListHtml(), dialog->ebName->Text(), /*dialog=*/true};
 }
 
 TFormView::TNewControl TFormView::MakeFormula(const std::u16string& name, const TInsertPlace& place,

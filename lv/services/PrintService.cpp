@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "groundwork/DebugHelper.h"
 #include "lv/services/PrintPreview.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
@@ -10,6 +11,7 @@
 #include "lv/viewbase/PrintJobInfo.h"
 #include "lv/viewbase/PrintToFile.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Diagnostics.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Printers.h"
 #include "servicehub/ServiceGuids.h"
@@ -44,6 +46,14 @@ double PrintTimeNow() {
   return date;
 }
 
+void EndPrintDocument(TPrinter& printer) {
+  constexpr std::uint16_t kAllExceptionsMasked = 0x133F;
+  const std::uint16_t before = platform::GetFpuControlWord();
+  platform::SetFpuControlWord(kAllExceptionsMasked, 0xFFFF);
+  printer.EndDoc();
+  platform::SetFpuControlWord(before, 0xFFFF);
+}
+
 bool CPrintService::IsAvailable() { return !m_printing && HasPrinters(); }
 
 void CPrintService::Print(bool showDialog) {
@@ -76,6 +86,7 @@ void CPrintService::RunPrint(bool showDialog) {
       PrintPages(settings, pageInfo.nPages);
   }
   m_source->EndPrint();
+  groundwork::ResetFPU();
   m_printing = false;
 }
 
@@ -96,7 +107,7 @@ void CPrintService::PrintPages(const PRINTJOBINFO& settings, int pages) {
     printer.Abort();
     throw;
   }
-  printer.EndDoc();
+  EndPrintDocument(printer);
 }
 
 void CPrintService::PrintPreview() {

@@ -7,8 +7,9 @@
 // A run is never nested: Print and PrintPreview return at once while one runs, and
 // IsAvailable is false meanwhile (and without an installed printer). A failure of the
 // printer clears the running flag and tells the user to choose a printer; the status
-// indicator and the cursor are reset in every case. The floating-point control word of
-// other platforms has no meaning here. User-interface thread only.
+// indicator and the cursor are reset in every case. A printer driver may leave the
+// floating-point environment changed: the document is ended with every exception masked and
+// the unit is reset when the run is over. User-interface thread only.
 
 #include "lv/viewbase/ServiceInterfaces.h"
 
@@ -41,3 +42,11 @@ class CPrintService : public IPrintService {
 
 // Now as an OLE Automation date.
 double PrintTimeNow();
+
+namespace vcl {
+class TPrinter;
+}
+
+// Ends the printer's document with every floating-point exception masked and puts the
+// control word back as it was (drivers may trap on what they leave behind).
+void EndPrintDocument(vcl::TPrinter& printer);

@@ -160,6 +160,39 @@ TEST_F(FormViewInsertTest, ACheckComesFromItsDialogAndACancelledOneInsertsNothin
   }
 }
 
+// Insert > List, Drop-Down and Option Group: the list dialog makes the new control; an option
+// group starts without a border, and a cancelled dialog inserts nothing.
+TEST_F(FormViewInsertTest, TheListKindsComeFromTheListDialog) {
+  const struct {
+    int kind;
+    const char16_t* control;
+  } cases[] = {{4, u"list"}, {5, u"dropdown"}, {7, u"optiongroup"}};
+  for (const auto& c : cases) {
+    for (vcl::TModalResult answer : {vcl::mrCancel, vcl::mrOk}) {
+      TFormView* view = Open();
+      CaretIn(view, u"P");
+      std::u16string shownName;
+      CFormListBoxProxy::EListTypeControl shownKind{};
+      vcltest::ExpectModal(u"ListBoxPropertiesDialog", [&](vcl::TCustomForm& form) {
+        auto& dialog = static_cast<TListBoxPropertiesDialog&>(form);
+        shownName = dialog.ebName->Text();
+        shownKind = dialog.ListType();
+        form.SetModalResult(answer);
+      });
+      Insert(view, c.kind);
+      SCOPED_TRACE(formviewtest::N(c.control));
+      EXPECT_EQ(vcltest::PendingScripts(), 0) << "the list dialog was shown";
+      EXPECT_EQ(shownName, u"Control1");
+      EXPECT_EQ(static_cast<int>(shownKind), c.kind == 4 ? 0 : c.kind == 5 ? 1 : 2);
+      const ComPtr<IHTMLElement> made = Named(view, u"Control1");
+      ASSERT_EQ(static_cast<bool>(made), answer == vcl::mrOk);
+      if (made) {
+        EXPECT_EQ(Attr(made.get(), u"clv:control"), c.control);
+      }
+    }
+  }
+}
+
 TEST_F(FormViewInsertTest, TheHtmlPiecesGoInByTheirTags) {
   struct TCase {
     int tag;

@@ -8,6 +8,7 @@
 #include "lv/services/PrintService.h"
 #include "lv/tests/services/PrintTestSupport.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "platform/base/Diagnostics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/FakePrinter.h"
@@ -120,4 +121,16 @@ TEST_F(PrintServiceTest, APdfRunHoldsEveryPageWithItsFooterAndHeader) {
     EXPECT_NE(text.find(std::to_string(page) + " of 3"), std::string::npos) << page << ": " << text;
     EXPECT_NE(text.find("Charter"), std::string::npos) << page << ": " << text;
   }
+}
+
+TEST_F(PrintServiceTest, ARunPutsTheFloatingPointUnitBackAsTheProgramsArithmeticExpects) {
+  Book(2);
+  const std::uint16_t before = platform::GetFpuControlWord();
+  for (const bool showDialog : {false, true}) {
+    platform::SetFpuControlWord(0x0400, 0x0C00);  // rounding downwards, as a driver might leave it
+    if (showDialog) vcltest::ExpectModalResult(u"CustomPrintDialog", vcl::mrCancel);  // a cancelled run too
+    service.Print(showDialog);
+    EXPECT_EQ(platform::GetFpuControlWord() & 0x1F3F, 0x137F & 0x1F3F) << "showDialog " << showDialog;
+  }
+  platform::SetFpuControlWord(before, 0xFFFF);
 }
