@@ -162,7 +162,29 @@ WORD KeyOfChar(char16_t c, TShiftState& shift) {
 
 }  // namespace
 
+// A test that clicked or pressed with Ctrl, Shift or a mouse button leaves Qt believing
+// the key or button is still held (the last input event's state is the application's until
+// the next one), so a later test would see Ctrl held. As a user lets go of them, every held
+// modifier and button is released after each test, to a widget of no window.
+void ReleaseHeldInput() {
+  static QWidget* sink = new QWidget;  // never shown
+  const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+  for (const auto& [modifier, key] :
+       {std::pair{Qt::ControlModifier, Qt::Key_Control}, std::pair{Qt::ShiftModifier, Qt::Key_Shift},
+        std::pair{Qt::AltModifier, Qt::Key_Alt}, std::pair{Qt::MetaModifier, Qt::Key_Meta}})
+    if (keys & modifier) QTest::keyRelease(sink, key, Qt::NoModifier);
+  if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier) QTest::keyRelease(sink, Qt::Key_unknown);
+  const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+    if (buttons & button) QTest::mouseRelease(sink, button, Qt::NoModifier, QPoint(0, 0));
+}
+
+class HeldInputRelease : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { ReleaseHeldInput(); }
+};
+
 void InstallTestEnvironment() {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new HeldInputRelease);
   SetModalDriver(&g_driver);
   SetTimerClock(&g_clock);
   platform::SetMillisecondClock([] { return static_cast<uint32_t>(g_clock.Now()); });

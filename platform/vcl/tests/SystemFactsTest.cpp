@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 #include <chrono>
 
@@ -84,6 +85,22 @@ TEST_F(SystemFacts, KeyStateDuringAnEventIsTheEvents) {
   held.clear();
   vcltest::PressKey(VK_LEFT, ssShift);
   EXPECT_EQ(held, (std::vector<bool>{true, false}));
+}
+
+// A test that ends with Ctrl and a mouse button held (a Ctrl+click whose release it never
+// sent) leaves nothing held for the next: the test kit lets go of them after each test.
+TEST_F(SystemFacts, ATestThatEndsWithKeysHeldLeavesThemHeldOnlyForItself) {
+  auto* form = new TForm(Application);
+  form->Show();
+  QTest::mousePress(peer::WidgetOf(*form), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(5, 5));
+  EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+  EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(SystemFacts, TheNextTestFindsNothingHeld) {
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+  EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+  EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
 }
 
 TEST_F(SystemFacts, TheSystemVersionAndItsThemes) {
