@@ -129,7 +129,8 @@ enum LvStringId : unsigned int {
   IDS_FIELD_TITLE = 1119,
   IDS_ENTER_VALID_NAME = 1152,
   // The overwrite or save-as question.
-  IDS_OVERWRITE_UPGRADED = 2301,  // %s the file's name
+  IDS_OVERWRITE_UPGRADED = 2301,    // %s the file's name
+  IDS_WORD_LIST_UNREADABLE = 2311,  // %s the file's path
   // The data definitions import summary; %s a count, or the counted items.
   IDS_IMPORT_CATEGORIES = 2758,
   IDS_IMPORT_CATEGORY = 2759,

@@ -15,6 +15,7 @@
 #include "lv/dialogs/UserInfoDialog.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/MessageDialogs.h"
 #include "lv/viewbase/ServiceInterfaces.h"
 #include "lv/viewbase/ShellUtil.h"
@@ -481,7 +482,14 @@ void TOptionsDialog::OnTimeEnter(TObject*) {
 void TOptionsDialog::OnSpellUserListClick(TObject*) {
   const std::u16string path = m_viewModel ? m_viewModel->GetUserDictionaryPath() : std::u16string();
   std::string content;
-  if (!path.empty()) platform::ReadFileCapped(platform::ToUtf8(path), platform::kMaxWordListBytes, content);
+  const platform::FileRead read =
+      path.empty() ? platform::FileRead::kMissing
+                   : platform::ReadFileCapped(platform::ToUtf8(path), platform::kMaxWordListBytes, content);
+  // A list that is there but cannot be read (or is too large) would be saved back empty.
+  if (read == platform::FileRead::kUnreadable || read == platform::FileRead::kTooLarge) {
+    ShowMessageBox(FormatStringResource(IDS_WORD_LIST_UNREADABLE, {path}), mtError, MsgDlgSet({mbOK}));
+    return;
+  }
   std::vector<std::u16string> words = platform::ParseWordList(content);
   IRegistryService* settings = Settings();
   if (settings) {

@@ -11,6 +11,7 @@
 #include "lv/dialogs/DialogSupport.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/InstructionsDialog.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/ShellUtil.h"
@@ -20,7 +21,6 @@
 #include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
-#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Timers.h"
 #include "servicehub/IProjectService.h"
@@ -44,17 +44,6 @@ constexpr const char16_t kFileFilter[] =
 
 bool BeginsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
   return text.size() >= prefix.size() && platform::EqualsNoCaseAscii(text.substr(0, prefix.size()), prefix);
-}
-
-bool IsWebAddress(const std::u16string& text) {
-  return BeginsWithNoCase(text, u"http://") || BeginsWithNoCase(text, u"https://");
-}
-
-// The clipboard's text when it is exactly one http or https address.
-std::u16string ClipboardAddress() {
-  const std::u16string text = groundwork::Trim(Clipboard().AsText().c_str());
-  if (!IsWebAddress(text) || text.find_first_of(u" \t\r\n") != std::u16string::npos) return {};
-  return text;
 }
 
 // The file-name part of a path or address.
@@ -194,13 +183,13 @@ void TRelatedDialog::OnFileClick(TObject*) {
 
 // The desktop's browser opens; the address comes back through the clipboard.
 void TRelatedDialog::OnWebPageClick(TObject*) {
-  if (ShellExecuteFile(u"about:blank", u"", 5, u"open")) m_waitingForBrowser = true;
+  if (StartBrowserForWebPage(this, EInstructionKind::kRelated, ebRelatedDocument->Text())) m_waitingForBrowser = true;
 }
 
 void TRelatedDialog::OnApplicationActivate(TObject*) {
   if (!m_waitingForBrowser) return;
   m_waitingForBrowser = false;
-  const std::u16string address = ClipboardAddress();
+  const std::u16string address = ClipboardWebAddress();
   if (address.empty()) return;
   ebRelatedDocument->SetText(address);
   ProposeDisplayName(address);

@@ -4,9 +4,9 @@
 // file) is a web archive written by the MHT writer; its bytes pass through a new file of
 // the private temporary folder, made with O_EXCL and removed on every path.
 //
-// "&Web Page..." opens the desktop's browser; when the program is activated again, the
-// address is taken from the clipboard if that holds exactly one http or https address, and
-// the display name is proposed from it. Refused input (an empty name, a missing file to
+// "&Web Page..." shows the instructions and opens the desktop's browser; when the program
+// is activated again, the address is taken from the clipboard if that holds exactly one
+// http or https address, and the display name is proposed from it. Refused input (an empty name, a missing file to
 // store) keeps the dialog open with the user's input. User-interface thread only.
 
 #include <string>

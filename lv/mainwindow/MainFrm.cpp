@@ -23,6 +23,9 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/FullScreenView.h"
 #include "lv/viewbase/ServiceInterfaces.h"
+#include "lv/viewbase/TaskPane.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/StatusBar.h"
@@ -354,10 +357,13 @@ void TMainForm::OnAppIdle(TObject*, bool&) {
   if (m_bWorkgroupSyncRequested) SyncWorkgroupTemplates();
 }
 
+// Without the template service the request waits for the next pass.
 void TMainForm::SyncWorkgroupTemplates() {
+  auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid);
+  if (!templates) return;
   m_bWorkgroupSyncRequested = false;
-  if (auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid))
-    templates->SynchWorkgroupFolders();
+  templates->SynchWorkgroupFolders();
+  UpdateUserDefinedToolAction();
 }
 
 void TMainForm::FollowActiveView() {
@@ -366,7 +372,16 @@ void TMainForm::FollowActiveView() {
   // The view activated last may have closed since.
   bool open = false;
   for (int i = 0; i < MDIChildCount() && !open; ++i) open = MDIChildren(i) == m_pActiveView;
-  if (open) m_pActiveView->Deactivate();
+  if (open) {
+    // A pane that refuses to be left (a value it cannot take) keeps its view in front.
+    ITaskPaneService* panes = TaskPanes();
+    ITaskPane* pane = panes ? panes->GetActivePane() : nullptr;
+    if (pane && !pane->CanLeave()) {
+      static_cast<TCustomForm*>(m_pActiveView)->Activate();
+      return;
+    }
+    m_pActiveView->Deactivate();
+  }
   m_pActiveView = view;
   if (view) view->Activate();
   if (m_pHelp) m_pHelp->ViewChanged(view ? view->HelpContext() : 0);

@@ -315,6 +315,9 @@ class TMainForm : public vcl::TTntForm,
   vcl::TAction *actFileOpen = nullptr, *actFileSave = nullptr, *actFileSaveAs = nullptr, *actFileExit = nullptr;
   vcl::TAction *actHelpAbout = nullptr, *actHelpFeedback = nullptr, *actHelpCheckForUpdates = nullptr;
   vcl::TAction *actToolsInstall = nullptr, *actToolsOptions = nullptr;
+  // The server edition's own commands: the dashboard in the browser (hidden elsewhere).
+  vcl::TActionList* actTessarinActions = nullptr;
+  vcl::TAction* actLaunchDashboard = nullptr;
   vcl::TTBXSubmenuItem *miFile = nullptr, *miEdit = nullptr, *miView = nullptr, *miWindow = nullptr;
   vcl::TTBXSubmenuItem *miTools = nullptr, *miHelp = nullptr;
   vcl::TMenuItem* miGettingStarted = nullptr;
@@ -387,6 +390,12 @@ class TMainForm : public vcl::TTntForm,
   // Binding (MainFrmResolver.cpp).
   void BindApplicationViewModel();
   void ShowCommandItems();
+  // File > New > User Defined Tool (and the tree's item) shows while the New command
+  // offers a user-defined tool: the desktop edition while such a template exists, never in
+  // the server edition.
+  void UpdateUserDefinedToolAction();
+  // Opens the dashboard through the view model's command.
+  void OnLaunchDashboard(vcl::TObject* sender);
   bool ResolveService(const GUID& iid, void** out);
   void RunStartupCommands();
   // The find-and-replace service's end-of-search texts, lent to it until the window goes.

@@ -96,4 +96,6 @@ void TMainForm::OnToolsOptionsExecute(TObject*) {
   for (int i = 0; i < MDIChildCount(); ++i)
     if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i))) view->ApplyOptions();
   if (dialog->WorkgroupFolderChanged()) m_bWorkgroupSyncRequested = true;
+  // The template folders may have changed.
+  UpdateUserDefinedToolAction();
 }

@@ -18,6 +18,7 @@
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/EventSinks.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
@@ -283,6 +284,8 @@ void TMainForm::OnProjectClosed(CProjectDocument*) {
   // goes now, while the project is still there.
   CloseAllChildren();
   FreeAllViews();
+  // A coach in a window of its own shows the closed project's coach content.
+  CCoachManager::Instance().CloseAll();
   m_pProjectManager->ClearProject();
   m_pPaneManager->ClearPage();
 }

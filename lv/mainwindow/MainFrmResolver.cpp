@@ -134,6 +134,20 @@ void TMainForm::BindApplicationViewModel() {
   ShowCommandItems();
   if (IRecentFilesViewModel* recentFiles = m_pAppViewModel->GetRecentFilesViewModel()) recentFiles->Initialize();
   m_pProjectManager->SetViewModel(m_pAppViewModel->GetProjectManagerViewModel());
+  UpdateUserDefinedToolAction();
+}
+
+void TMainForm::UpdateUserDefinedToolAction() {
+  ICommand* command = m_pAppViewModel ? m_pAppViewModel->GetNewTemplateCommand() : nullptr;
+  auto* action = CommandAction(u"actToolkitUserDefinedTool");
+  if (!command || !action) return;
+  presenters::CNewTemplateCommandArgs userDefined(u"User Defined");
+  action->SetVisible(command->IsAvailable(&userDefined));
+}
+
+void TMainForm::OnLaunchDashboard(vcl::TObject*) {
+  if (ICommand* dashboard = m_pAppViewModel ? m_pAppViewModel->GetLaunchDashboardCommand() : nullptr)
+    dashboard->Execute(nullptr);
 }
 
 // An item whose command is not available stays hidden for the run.
@@ -156,6 +170,7 @@ void TMainForm::ShowCommandItems() {
       {&IApplicationViewModel::GetFeedbackCommand, u"actHelpFeedback"},
       {&IApplicationViewModel::GetCheckForUpdatesCommand, u"actHelpCheckForUpdates"},
       {&IApplicationViewModel::GetInstallTemplatesCommand, u"actToolsInstall"},
+      {&IApplicationViewModel::GetLaunchDashboardCommand, u"actLaunchDashboard"},
   };
   for (const Row& row : rows) {
     ICommand* command = (m_pAppViewModel.get()->*row.command)();
@@ -164,6 +179,8 @@ void TMainForm::ShowCommandItems() {
     if (auto* item = dynamic_cast<vcl::TMenuItem*>(FindComponent(row.item))) item->SetVisible(available);
   }
   if (ICommand* about = m_pAppViewModel->GetAboutCommand()) actHelpAbout->SetCaption(about->GetCaption());
+  if (ICommand* dashboard = m_pAppViewModel->GetLaunchDashboardCommand())
+    actLaunchDashboard->SetCaption(dashboard->GetCaption());
   if (ICommand* started = m_pAppViewModel->GetGetStartedCommand())
     miGettingStarted->SetVisible(started->IsAvailable(nullptr));
 }
@@ -178,6 +195,7 @@ void TMainForm::RunStartupCommands() {
     m_bWorkgroupAvailable = false;
     if (auto* templates = servicehub::FindService<ITemplateService>(servicehub::kTemplateServiceGuid))
       templates->SynchWorkgroupFolders();
+    UpdateUserDefinedToolAction();
   }
   if (m_bWorkgroupMissing) {
     m_bWorkgroupMissing = false;

@@ -267,6 +267,7 @@ struct CMenuBarRows {
         Sep(1),
         Run(1, u"tbiCustomGlobalData", u"&Customize Data...", Click(&TMainForm::OnCustomGlobalDataClick)),
         Act(1, u"miToolsInstall", u"actToolsInstall"),
+        Act(1, u"miLaunchDashboard", u"actLaunchDashboard"),
         Sep(1),
         Act(1, u"miToolsOptions", u"actToolsOptions"),
       Sub(0, u"miHelp", u"&Help"),
@@ -342,6 +343,16 @@ void TMainForm::CreateMainMenu() {
   actHelpFeedback->OnExecute = runCommand(&IApplicationViewModel::GetFeedbackCommand);
   actHelpCheckForUpdates->OnExecute = runCommand(&IApplicationViewModel::GetCheckForUpdatesCommand);
   actHelpAbout->OnExecute = runCommand(&IApplicationViewModel::GetAboutCommand);
+
+  actTessarinActions = new TActionList(this);
+  actTessarinActions->SetName(u"actTessarinActions");
+  actLaunchDashboard = new TAction(this);
+  actLaunchDashboard->SetName(u"actLaunchDashboard");
+  actLaunchDashboard->SetCaption(u"Launch &Dashboard");
+  actLaunchDashboard->SetActionList(actTessarinActions);
+  // Shown once the view model offers it (the server edition).
+  actLaunchDashboard->SetVisible(false);
+  actLaunchDashboard->OnExecute = [this](TObject* s) { OnLaunchDashboard(s); };
 
   CreateCommandTable();
   CreateNewToolActions();

@@ -71,6 +71,9 @@ TPrintPreviewForm::TPrintPreviewForm(TComponent* owner, IPrintService* service) 
   OnShow = [this](TObject* s) { OnFormShow(s); };
   OnResize = [this](TObject* s) { OnFormResize(s); };
   OnKeyDown = [this](TObject* s, WORD& key, TShiftState shift) { OnFormKeyDown(s, key, shift); };
+  OnMouseWheel = [this](TObject* s, TShiftState shift, int delta, TPoint at, bool& handled) {
+    OnFormMouseWheel(s, shift, delta, at, handled);
+  };
 }
 
 TPrintPreviewForm::~TPrintPreviewForm() { ClearPageCache(); }
@@ -344,12 +347,28 @@ void TPrintPreviewForm::OnFormKeyDown(TObject*, WORD& key, TShiftState) {
   switch (key) {
     case VK_ESCAPE: Close(); break;
     case VK_PRIOR:
-    case VK_NEXT: sbPages->ScrollBy(0, key == VK_PRIOR ? sbPages->ClientHeight() : -sbPages->ClientHeight()); break;
+    case VK_NEXT: ScrollPages(key == VK_PRIOR ? -sbPages->ClientHeight() : sbPages->ClientHeight()); break;
     case VK_END: OnLastClick(this); break;
     case VK_HOME: OnFirstClick(this); break;
     default: return;
   }
   key = 0;
+}
+
+// Ctrl and the wheel turned towards the user zooms in, away from the user out; the wheel
+// alone scrolls the pages.
+void TPrintPreviewForm::OnFormMouseWheel(TObject*, TShiftState shift, int delta, TPoint, bool& handled) {
+  handled = true;
+  if (shift & ssCtrl)
+    StepZoom(delta <= 0 ? +1 : -1);
+  else
+    ScrollPages(delta > 0 ? -sbPages->VertScrollBar().Increment : sbPages->VertScrollBar().Increment);
+}
+
+// The scroll box's bar moves and keeps its place (nothing moves while all of the pages show).
+void TPrintPreviewForm::ScrollPages(int dy) {
+  sbPages->SetVertPosition(sbPages->VertScrollBar().Position + dy);
+  sbPages->UpdateScrollBars();
 }
 
 bool TPrintPreviewForm::CancelHelp(WORD, std::intptr_t, bool& callHelp) {

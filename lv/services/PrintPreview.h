@@ -48,6 +48,7 @@ class TPrintPreviewForm : public vcl::TTntForm {
   void OnPaintPages(vcl::TObject* sender);
   void OnFormResize(vcl::TObject* sender);
   void OnFormKeyDown(vcl::TObject* sender, WORD& key, vcl::TShiftState shift);
+  void OnFormMouseWheel(vcl::TObject* sender, vcl::TShiftState shift, int delta, vcl::TPoint at, bool& handled);
   bool CancelHelp(WORD command, std::intptr_t data, bool& callHelp);
   void OnPrintClick(vcl::TObject* sender);
   void OnPageSetupClick(vcl::TObject* sender);
@@ -104,6 +105,8 @@ class TPrintPreviewForm : public vcl::TTntForm {
   void ResizePaintBox();
   int ZoomValue() const;
   void StepZoom(int direction);
+  // Moves the vertical bar by dy (down for a positive dy), within its range.
+  void ScrollPages(int dy);
   const gfx::Bitmap& RenderPage(int page);
   gfx::Bitmap DrawAtFullSize(int page);
   void MakeRoom(std::size_t bytes, const CBitmapPages* keep);

@@ -21,6 +21,7 @@
 #include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/dialogs/RelatedDialog.h"
 #include "lv/services/LinkQuestion.h"
 #include "lv/services/ViewUIHandler.h"
 #include "lv/viewbase/BaseView.h"
@@ -211,10 +212,13 @@ void CViewService::OpenRelatedDocument(CRelatedDocument& document) {
   const CLinkToOpen link = CheckLinkToOpen(path.c_str());
   if (link.target == ELinkTarget::ltRefused && !FileExistsQuietly(path)) {
     SetStatusText(std::u16string(), 0);
-    // Editing the link waits for the related-document dialog; the question stays so that the
-    // user learns that the target is missing.
-    ShowMessageBox(FormatStringResource(IDS_RELATED_MISSING_EDIT, {path.empty() ? u" " : path}), mtError,
-                   MsgDlgSet({mbYes, mbNo}));
+    if (ShowMessageBox(FormatStringResource(IDS_RELATED_MISSING_EDIT, {path.empty() ? u" " : path}), mtError,
+                       MsgDlgSet({mbYes, mbNo})) != mrYes)
+      return;
+    TCursorGuard normal(crDefault);
+    std::unique_ptr<TRelatedDialog> dialog(New<TRelatedDialog>(Application));
+    dialog->SetDocument(&document, ERelatedEditing::Editable, ERelatedFocus::Link);
+    dialog->ShowModal();
     return;
   }
   if (link.target == ELinkTarget::ltRefused) {

@@ -7,21 +7,19 @@
 #include "core/project/ProjectDocument.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
-#include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/dialogs/DialogButtons.h"
 #include "lv/dialogs/DialogSupport.h"
-#include "lv/dialogs/InstructionsDialog.h"
 #include "lv/dialogs/ToolHyperlinkDialog.h"
 #include "lv/startpage/StartPageLinks.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/InstructionsDialog.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/UIUtil.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/LocaleCalendar.h"
-#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -239,20 +237,19 @@ void THyperlinkDialog::OnFileClick(TObject*) {
   SuggestDisplayName(dialog->FileName);
 }
 
+// The browser starts at the typed address, else at the product's page when one is
+// configured, else on a blank page.
 void THyperlinkDialog::OnWebPageClick(TObject*) {
-  TInstructionsDialog instructions(this);
-  instructions.SetInstructionKind(EInstructionKind::kHyperlink);
-  if (instructions.Execute() != mrOk) return;
-  instructions.SaveDontShow();
   const std::u16string typed = ebLink->Text();
-  FAwaitingWebPage = OpenWebAddress(IsHttpAddress(typed) ? typed : ConfiguredLink(u"ProductPage"));
+  FAwaitingWebPage = StartBrowserForWebPage(this, EInstructionKind::kHyperlink,
+                                            IsHttpAddress(typed) ? typed : ConfiguredLink(u"ProductPage"));
 }
 
 void THyperlinkDialog::OnAppActivate(TObject*) {
   if (!FAwaitingWebPage || !FEditable) return;
   FAwaitingWebPage = false;
-  const std::u16string copied = groundwork::Trim(Clipboard().AsText().c_str());
-  if (!IsHttpAddress(copied)) return;
+  const std::u16string copied = ClipboardWebAddress();
+  if (copied.empty()) return;
   ebLink->SetText(copied);
   SuggestDisplayName(copied);
 }

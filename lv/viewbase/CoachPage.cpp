@@ -8,13 +8,13 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/FileDialogs.h"
+#include "lv/viewbase/InstructionsDialog.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/ShellUtil.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/base/Ascii.h"
-#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Timers.h"
 #include "presenters/dialogs/GenericDialogViewModel.h"
@@ -99,6 +99,7 @@ void TCoachPage::CreateComponents() {
   dlgOpen->Options = ofHideReadOnly | ofNoChangeDir | ofPathMustExist | ofFileMustExist | ofEnableSizing;
   aeEvents = new TApplicationEvents(this);
   aeEvents->OnIdle = [this](TObject* sender, bool& done) { OnCoachSelectorIdle(sender, done); };
+  aeEvents->OnActivate = [this](TObject* sender) { OnCoachSelectorActivate(sender); };
   tTimer = new TTimer(this);
   tTimer->SetEnabled(false);
   tTimer->SetInterval(kSaveOptionsDelayMs);
@@ -290,14 +291,19 @@ void TCoachPage::OnBrowseFileClick(TObject*) {
   FreeFileDialogEvents(*dlgOpen);
 }
 
-// No browser tells which page it shows: the address is the clipboard's text when that is
-// one web address.
 void TCoachPage::OnBrowseWebPageClick(TObject*) {
-  const std::u16string text = groundwork::Trim(Clipboard().AsText().c_str());
-  if (!IsWebAddress(text) || text.find_first_of(u" \t\r\n") != std::u16string::npos) return;
-  ebCoachFile->SetText(text);
+  if (StartBrowserForWebPage(this, EInstructionKind::kCoach, ebCoachFile->Text())) m_waitingForBrowser = true;
+}
+
+// Back from the browser: the address the user copied there.
+void TCoachPage::OnCoachSelectorActivate(TObject*) {
+  if (!m_waitingForBrowser) return;
+  m_waitingForBrowser = false;
+  const std::u16string address = ClipboardWebAddress();
+  if (address.empty()) return;
+  ebCoachFile->SetText(address);
   ebCoachFile->SetModified(true);
-  SuggestTitle(text);
+  SuggestTitle(address);
 }
 
 void TCoachPage::OnClearCoachClick(TObject*) {

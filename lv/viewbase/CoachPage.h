@@ -9,8 +9,9 @@
 // page or HTML file, a copy that cannot be archived and a typed file that does not exist
 // each show their message, keep the dialog open and leave the coach with its former title,
 // location and stored copy. A missing configuration service hides Help and archives with an
-// empty product name. No browser answers for the page it shows on Linux: "Web Page..." takes
-// the clipboard's text when that is one http or https address. User-interface thread only.
+// empty product name. No browser answers for the page it shows on Linux: "Web Page..." shows
+// the instructions, starts the browser and, when the program is active again, takes the
+// clipboard's text when that is one http or https address. User-interface thread only.
 
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ class TCoachPage : public vcl::TFrame {
   void OnTimerExpired(vcl::TObject* sender);
   void OnBrowseFileClick(vcl::TObject* sender);
   void OnBrowseWebPageClick(vcl::TObject* sender);
+  void OnCoachSelectorActivate(vcl::TObject* sender);
   void OnClearCoachClick(vcl::TObject* sender);
   void OnCoachSelectorIdle(vcl::TObject* sender, bool& done);
   void OnCoachSelectorShow(vcl::TObject* sender);
@@ -86,6 +88,7 @@ class TCoachPage : public vcl::TFrame {
 
   CCustomHelp* m_pCoach = nullptr;  // not owned
   std::u16string m_initialLocation;
+  bool m_waitingForBrowser = false;
 };
 
 class TCoachDialog : public vcl::TForm {

@@ -201,7 +201,7 @@ void CCoachManager::CloseAll() {
   while (!m_windows.empty()) {
     TCoachViewer* window = m_windows.begin()->second;
     m_windows.erase(m_windows.begin());
-    delete window;
+    window->Discard();
   }
 }
 
@@ -317,6 +317,17 @@ TCoachViewer::~TCoachViewer() {
 }
 
 bool TCoachViewer::Initialize(CCustomHelp* coach, const std::u16string& key) { return Initialize(coach, key, nullptr); }
+
+// The window may be the one whose page asked for what closes the project (a new project
+// made from its link): it goes from the screen at once and is freed once that has returned.
+void TCoachViewer::Discard() {
+  m_pCoach = nullptr;
+  m_pPhaseViewModel = nullptr;
+  m_pHelper->SetCommandProvider(nullptr);
+  m_key.clear();
+  Hide();
+  Release();
+}
 
 bool TCoachViewer::Initialize(CCustomHelp* coach, const std::u16string& key,
                               presenters::IPhaseCoachViewModel* viewModel) {

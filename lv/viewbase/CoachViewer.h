@@ -50,7 +50,8 @@ class CCoachManager {
   bool IsOpen(const std::u16string& key) const;
   // Restores a minimised window, then focuses it.
   void BringToFront(const std::u16string& key);
-  // Destroys every registered window at once (no close event, no placement saved).
+  // Takes every registered window off the screen at once and frees it once the waiting
+  // messages are handled (no close event, no placement saved); none shows its coach again.
   void CloseAll();
 
  private:
@@ -93,6 +94,9 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   // Registers the window under the key; the caller shows it only when this is true.
   bool Initialize(CCustomHelp* coach, const std::u16string& key, presenters::IPhaseCoachViewModel* viewModel);
   void CompactPage() override;
+  // Hides the window, lets go of its coach, key and command provider, and frees it once the
+  // waiting messages are handled.
+  void Discard();
 
   const std::u16string& Key() const { return m_key; }
   CCustomHelp* Coach() const { return m_pCoach; }

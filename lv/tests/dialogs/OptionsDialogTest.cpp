@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +13,10 @@
 #include "lv/dialogs/OptionsDialog.h"
 #include "lv/services/SpellCheck.h"
 #include "lv/tests/dialogs/DataDialogFixture.h"
+#include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "platform/base/Utf.h"
+#include "platform/text/Spelling.h"
 #include "presenters/dialogs/ApplicationDialogFactory.h"
 #include "presenters/dialogs/OptionsDialogViewModel.h"
 #include "servicehub/TemplateService.h"
@@ -242,6 +246,41 @@ TEST_F(OptionsDialogTest, TheWordListsMoveBetweenSettingsAndFiles) {
   ASSERT_NE(skipWords, nullptr);
   EXPECT_EQ(std::u16string(skipWords->GetText()), u"");
   EXPECT_FALSE(dialog->btnClearProjectList->Enabled());
+}
+
+// A word list that is too large to read, or cannot be read, is said and left as it is: no
+// dialog over an empty list, the settings' added words kept, the file not written.
+TEST_F(OptionsDialogTest, AWordListThatCannotBeReadIsSaidAndLeftAsItIs) {
+  const std::string path = lvtest::Scratch("dialogs/user.adu");
+  CFakeOptionsViewModel model(false);
+  auto dialog = Open(model, TOptionsDialog::kSpellingPage);
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Row rows[] = {
+      {"too large", [&] { lvtest::WriteAll(path, "gemba\n" + std::string(platform::kMaxWordListBytes, 'x')); }},
+      {"a folder",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       }},
+  };
+  for (const Row& row : rows) {
+    Settings().SetBool(u"\\Spelling\\AddedWords", u"gemba", true);
+    row.make();
+    std::u16string shown;
+    lvtest::AnswerMessageBox(mrOk, &shown);
+    Click(*dialog->btnSpellUserList);
+    EXPECT_EQ(shown, u"The word list cannot be read:\n" + platform::FromUtf8(path) + u"\n\nIt is left as it is.");
+    EXPECT_TRUE(Settings().GetBool(u"\\Spelling\\AddedWords", u"gemba", false)) << row.what;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(path)) << "nothing is written in its place";
+  std::filesystem::remove(path);
+  lvtest::WriteAll(path, "gemba\n");
+  ExpectModalResult(u"TDictionaryDialog", mrCancel);
+  Click(*dialog->btnSpellUserList);  // a list that reads opens as before
+  EXPECT_EQ(lvtest::ReadAll(path), "gemba\n");
 }
 
 // The factory of the desktop edition's options view model, as the main window holds it.

@@ -156,6 +156,10 @@ TEST_F(RelatedDialogTest, AStoredWebPageIsAWebArchiveMadeInThePrivateTemporaryFo
 
 TEST_F(RelatedDialogTest, TheBrowsersAddressComesBackThroughTheClipboard) {
   auto dialog = Open();
+  ExpectModalResult(u"InstructionsDialog", mrCancel);
+  Click(*dialog->btnWebPage);
+  EXPECT_TRUE(launched.empty()) << "the instructions cancelled start no browser";
+  ExpectModalResult(u"InstructionsDialog", mrOk);
   Click(*dialog->btnWebPage);
   ASSERT_EQ(launched.size(), 1u);
   EXPECT_EQ(launched[0][0], "xdg-open");

@@ -107,10 +107,11 @@ bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path,
       failure = "no menu opened";
       return;
     }
-    if (captions)
-      for (QAction* action : open->actions())
-        if (!action->isSeparator()) captions->push_back(Plain(action->text()));
     if (step >= path.size()) {
+      // The captions of the menu the path ends in.
+      if (captions)
+        for (QAction* action : open->actions())
+          if (!action->isSeparator() && action->isVisible()) captions->push_back(Plain(action->text()));
       QTest::keyClick(open, Qt::Key_Escape);
       CloseAllPopups();
       return;
@@ -389,17 +390,46 @@ bool E2eTest::MenuItemEnabled(std::u16string_view menu, std::u16string_view item
   return enabled;
 }
 
-std::vector<std::u16string> E2eTest::MenuCaptions(std::u16string_view menu) {
+std::vector<std::u16string> E2eTest::MenuCaptions(std::u16string_view menu, std::vector<std::u16string> path) {
   TMenuItem* top = MenuBarItem(*main, menu);
   std::vector<std::u16string> captions;
+  std::string failure;
   vcltest::ExpectDialog(top->Name(), [&](TComponent& dialog) {
-    std::string failure;
-    RunMenuClicking(static_cast<TPopupMenu&>(dialog), {}, failure, &captions);
+    RunMenuClicking(static_cast<TPopupMenu&>(dialog), path, failure, &captions);
     return false;
   });
   const TRect r = main->tlbMainMenu->ItemRect(top);
   ClickAt(*main->tlbMainMenu, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
   Pump();
+  if (!failure.empty()) throw vcltest::FindError(Utf8(menu) + ": " + failure);
+  return captions;
+}
+
+void E2eTest::ClickTreeMenu(std::u16string_view node, std::vector<std::u16string> path) {
+  const TPoint at = TreeNodePoint(node);
+  bool opened = false;
+  std::string failure;
+  vcltest::ExpectDialog(u"pmManager", [&](TComponent& dialog) {
+    opened = true;
+    return RunMenuClicking(static_cast<TPopupMenu&>(dialog), path, failure);
+  });
+  RightClickAt(*Tree().tvProject, at);
+  Pump();
+  if (!opened) throw vcltest::FindError("the tree's menu did not open on \"" + Utf8(node) + "\"");
+  if (!failure.empty()) throw vcltest::FindError(Utf8(node) + ": " + failure);
+}
+
+std::vector<std::u16string> E2eTest::TreeMenuCaptions(std::u16string_view node, std::vector<std::u16string> path) {
+  const TPoint at = TreeNodePoint(node);
+  std::vector<std::u16string> captions;
+  std::string failure;
+  vcltest::ExpectDialog(u"pmManager", [&](TComponent& dialog) {
+    RunMenuClicking(static_cast<TPopupMenu&>(dialog), path, failure, &captions);
+    return false;
+  });
+  RightClickAt(*Tree().tvProject, at);
+  Pump();
+  if (!failure.empty()) throw vcltest::FindError(Utf8(node) + ": " + failure);
   return captions;
 }
 

@@ -79,8 +79,9 @@ class E2eTest : public vcltest::VclTest {
   // Whether the item of that caption shows enabled in the menu the menu bar item opens
   // (the menu is opened by a click and closed with Escape).
   bool MenuItemEnabled(std::u16string_view menu, std::u16string_view item);
-  // The captions (hot keys and shortcuts stripped) the menu shows, separators left out.
-  std::vector<std::u16string> MenuCaptions(std::u16string_view menu);
+  // The captions (hot keys and shortcuts stripped) the menu shows, separators left out; with
+  // a `path`, those of the submenu it opens.
+  std::vector<std::u16string> MenuCaptions(std::u16string_view menu, std::vector<std::u16string> path = {});
   // Clicks the button of that caption or hint on a shown toolbar of the main window.
   void ClickToolButton(std::u16string_view captionOrHint);
   vcl::TMenuItem* FindToolButton(std::u16string_view captionOrHint) const;
@@ -93,6 +94,10 @@ class E2eTest : public vcltest::VclTest {
   vcl::TPoint TreeNodePoint(std::u16string_view text);
   void ClickTreeNode(std::u16string_view text);
   void DoubleClickTreeNode(std::u16string_view text);
+  // A right click on the node, then a click on each item of `path` in the tree's menu.
+  void ClickTreeMenu(std::u16string_view node, std::vector<std::u16string> path);
+  // The captions the tree's menu on the node shows (or its submenu at the end of `path`).
+  std::vector<std::u16string> TreeMenuCaptions(std::u16string_view node, std::vector<std::u16string> path = {});
   // Clicks the task pane's element with that id, or else the link (or clickable element)
   // whose text is `textOrId`.
   void ClickPaneLink(std::u16string_view textOrId);

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/document/CustomHelp.h"
 #include "core/model/RuntimeManager.h"
+#include "core/project/Phase.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/Toolbars.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/CoachViewer.h"
+#include "lv/viewbase/NodeData.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -89,6 +93,56 @@ TEST_F(StaleState, OpeningAnotherProjectLeavesNoToolbarOfTheViewsItClosed) {
   EXPECT_TRUE(ViewCaptions().empty());
   EXPECT_NE(Main().Caption().find(u"Other.lvp"), std::u16string::npos) << Utf8(Main().Caption());
   for (vcl::TTBXToolbar* bar : shown) EXPECT_FALSE(bar->Showing()) << Utf8(bar->Name()) << " stays without its view";
+  Screenshot("other-project");
+}
+
+// The coach windows there are (shown or not).
+int CoachWindows() {
+  int count = 0;
+  for (int i = 0; i < vcl::Screen->FormCount(); ++i)
+    count += dynamic_cast<TCoachViewer*>(vcl::Screen->Forms(i)) != nullptr;
+  return count;
+}
+
+// A phase's coach opens in a window of its own; opening another project closes it with the
+// views, so that nothing is left showing the closed project's coach (or reading it).
+TEST_F(StaleState, OpeningAnotherProjectClosesTheCoachWindowOfAPhaseOfTheFirst) {
+  Start();
+  // A phase with a coach page, as the Add Coach dialog leaves it.
+  CPhase* phase = nullptr;
+  vcl::TTreeNode* phaseNode = nullptr;
+  for (vcl::TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !phase; node = node->GetNext())
+    if (CNodeData* data = NodeDataOf(node); data && data->m_nType == ENodeType::ntPhase && data->m_pPhase) {
+      phase = data->m_pPhase;
+      phaseNode = node;
+    }
+  ASSERT_NE(phase, nullptr) << "the sample has phases";
+  const std::u16string phaseName = phaseNode->Text();
+  const std::string page = folder + "guide.htm";
+  lvtest::WriteAll(page, "<html><body><p>Define the problem first.</p></body></html>");
+  phase->GetCustomHelp()->SetTitle(u"Guide");
+  phase->GetCustomHelp()->SetLocation(platform::FromUtf8(page).c_str());
+  phaseNode->MakeVisible();
+  const vcl::TRect label = phaseNode->DisplayRect(/*textOnly=*/true);
+  vcl::TPoint menuAt{};
+  bool opened = false;
+  ExpectMenu(u"pmManager", {u"Open Coach"}, menuAt, opened);
+  RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
+  Pump();
+  ASSERT_TRUE(opened) << "the tree's menu on " << Utf8(phaseName);
+  ASSERT_EQ(CoachWindows(), 1) << "Open Coach on " << Utf8(phaseName);
+  Screenshot("coach-window");
+
+  const std::string other = folder + "Other.lvp";
+  std::filesystem::copy_file(sample, other);
+  vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent& dialog) {
+    static_cast<vcl::TOpenDialog&>(dialog).FileName = platform::FromUtf8(other);
+    return true;
+  });
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the coach added is not saved
+  ClickMenu(u"File", u"Open");
+  ASSERT_NE(Main().Caption().find(u"Other.lvp"), std::u16string::npos) << Utf8(Main().Caption());
+  EXPECT_EQ(CoachWindows(), 0) << "the first project's coach window stays open";
   Screenshot("other-project");
 }
 

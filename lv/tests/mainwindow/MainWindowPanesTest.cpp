@@ -214,8 +214,9 @@ class CoachPane : public ITaskPane, public CDispatchImpl<CoachPane> {
   void OnElementEvent(int, IHTMLElement*, IHTMLEventObj*, IHTMLDocument2*) override {}
   void GetContextMenu(const char16_t*, char*) override {}
   void OnContextMenuCommand(const char16_t*, IHTMLElement*, int) override {}
-  bool CanLeave() override { return true; }
+  bool CanLeave() override { return mayLeave; }
   void IsDatePickerElement(const char16_t*, int*) override {}
+  bool mayLeave = true;
   static const CDispatchEntry<CoachPane>* DispatchTable() {
     static const CDispatchEntry<CoachPane> kTable[] = {DispEnd<CoachPane>()};
     return kTable;
@@ -243,6 +244,37 @@ TEST_F(MainWindowPanes, TheCoachMessageShowsTheNewlyActiveViewsCoachInTheTaskPan
   EXPECT_EQ(Panes()->GetActivePane(), main->GetHomePane()) << "a view that refuses to be left keeps the pane";
   Panes()->RemovePane(&coach);
   delete view;
+}
+
+// A pane that refuses to be left (a value it cannot take) keeps its view in front and
+// active when another view comes forward; once it may be left, the other view follows.
+TEST_F(MainWindowPanes, AShownPaneThatRefusesToBeLeftKeepsItsViewInFront) {
+  Start();
+  CoachPane pane;
+  Panes()->AddPane(&pane, false);
+  CCoachedDocument firstDocument, secondDocument;
+  auto* first = New<TCoachedView>(main, &firstDocument);
+  first->Show();
+  main->Perform(kIdlePassMessage, 0, 0);
+  Panes()->ShowPane(&pane, spOpenDock);
+  ASSERT_EQ(Panes()->GetActivePane(), &pane);
+  pane.mayLeave = false;
+  auto* second = New<TCoachedView>(main, &secondDocument);
+  second->Show();
+  ASSERT_EQ(main->ActiveMDIChild(), second);
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(main->ActiveMDIChild(), first) << "the pane's view comes back to the front";
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_FALSE(second->IsActive());
+  pane.mayLeave = true;
+  static_cast<TCustomForm*>(second)->Activate();  // the window, as a click on it
+  main->Perform(kIdlePassMessage, 0, 0);
+  EXPECT_EQ(main->ActiveMDIChild(), second);
+  EXPECT_TRUE(second->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  Panes()->RemovePane(&pane);
+  delete second;
+  delete first;
 }
 
 // View > Coach follows the project tree's selected item: off without a coach; with one,

@@ -610,8 +610,9 @@ TEST_F(MainWindowReach, EveryWindowCommandWithoutACommandIdIsOnAMenuAndRuns) {
       {u"tbiGoToTeam", kStandardToolbar},  {u"tbiGoToTasks", kStandardToolbar}, {u"tbiGoToFinancial", kStandardToolbar},
       {u"tbiGoToProcessData", kStandardToolbar}, {u"tbiGoToMetrics", kStandardToolbar},
       {u"miViewCustomize", kMenuBar},      {u"miCustomize", kHomeMenu},
-      {u"miNewPhase", kTreeMenu},          {u"miNewRelatedDocument", kTreeMenu}, {u"miNewUserDefinedTool", kTreeMenu},
+      {u"miNewPhase", kTreeMenu},          {u"miNewRelatedDocument", kTreeMenu},
   };
+  // (The tree's "User Defined Tool..." shows only while a template of the user's own exists.)
   // clang-format on
   TBaseView* home = GoTo(u"miViewGoToHome");
   ASSERT_NE(home, nullptr);

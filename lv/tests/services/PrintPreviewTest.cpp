@@ -100,6 +100,40 @@ TEST_F(PrintPreviewTest, ZoomingBackReusesTheCachedPicturesAndPageSetupDrawsAgai
   });
 }
 
+// Ctrl and the wheel turned towards the user zoom in, away from the user out (no further
+// than the last percentage); the wheel alone moves the pages by the bar's increment.
+TEST_F(PrintPreviewTest, CtrlAndTheWheelZoomAndTheWheelAloneScrollsThePages) {
+  Preview(3, [](TPrintPreviewForm& preview) {
+    preview.SetWindowState(wsNormal);
+    preview.sbPages->SetAlign(alNone);
+    preview.sbPages->SetBounds(0, 30, 850, 600);
+    Paint(preview);
+    ASSERT_EQ(preview.tbiZoom->Text(), u"100%");
+    const TPoint over{200, 200};
+    PhysicalWheel(*preview.pbPages, over, -120, ssCtrl);
+    EXPECT_EQ(preview.tbiZoom->Text(), u"150%");
+    std::vector<std::u16string> out;
+    for (int i = 0; i < 4; ++i) {
+      PhysicalWheel(*preview.pbPages, over, 120, ssCtrl);
+      out.push_back(preview.tbiZoom->Text());
+    }
+    EXPECT_EQ(out, (std::vector<std::u16string>{u"100%", u"75%", u"50%", u"50%"}));
+    EXPECT_FALSE(preview.tbiZoomOut->Enabled());
+    PhysicalWheel(*preview.pbPages, over, -120, ssCtrl);
+    PhysicalWheel(*preview.pbPages, over, -120, ssCtrl);
+    ASSERT_EQ(preview.tbiZoom->Text(), u"100%");
+    Paint(preview);
+    const int step = preview.sbPages->VertScrollBar().Increment;
+    EXPECT_EQ(preview.sbPages->VertScrollBar().Position, 0);
+    PhysicalWheel(*preview.pbPages, over, -120);
+    EXPECT_EQ(preview.sbPages->VertScrollBar().Position, step) << "towards the user: down the pages";
+    EXPECT_EQ(preview.tbiZoom->Text(), u"100%");
+    PhysicalWheel(*preview.pbPages, over, 120);
+    PhysicalWheel(*preview.pbPages, over, 120);
+    EXPECT_EQ(preview.sbPages->VertScrollBar().Position, 0) << "no further than the top";
+  });
+}
+
 // Before the mend the cache grew with every page and zoom until memory ran out.
 TEST_F(PrintPreviewTest, TheCacheStaysWithinItsBoundDroppingTheOldestPages) {
   Preview(12, [](TPrintPreviewForm& preview) {

@@ -12,6 +12,7 @@
 #include "core/project/ProjectDocument.h"
 #include "core/team/TeamDocument.h"
 #include "lv/ViewGuids.h"
+#include "lv/dialogs/RelatedDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/services/ViewService.h"
 #include "lv/services/ViewUIHandler.h"
@@ -242,6 +243,21 @@ TEST_F(ViewServiceTest, RelatedDocumentsOpenOutsideAndAMissingOneIsReported) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], u"File or Web page does not exist:\n/nowhere/charter.doc\n\nDo you want to edit the link?");
   EXPECT_EQ(std::string(platform::ToUtf8(missing.GetLink())), "/nowhere/charter.doc");
+  // Yes edits the link: the related-document dialog of the document, its link focused.
+  lvtest::AnswerMessageBox(mrYes, shown);
+  std::u16string link;
+  bool linkFocused = false;
+  vcltest::ExpectModal(u"TRelatedDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TRelatedDialog&>(form);
+    link = dialog.ebRelatedDocument->Text();
+    linkFocused = form.ActiveControl() == dialog.ebRelatedDocument;
+    form.SetModalResult(mrCancel);
+  });
+  EXPECT_EQ(service.ShowDocument(&missing, nullptr, u""), nullptr);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(link, u"/nowhere/charter.doc") << "no dialog came after Yes";
+  EXPECT_TRUE(linkFocused);
+  EXPECT_EQ(launched.size(), 1u) << "a missing file is not started";
   EXPECT_TRUE(handler.opened.empty()) << "a related document has no view";
   EXPECT_EQ(service.StatusDepth(), 0);
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/document/Hyperlink.h"
-#include "lv/dialogs/InstructionsDialog.h"
 #include "lv/startpage/HyperlinkDialog.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/InstructionsDialog.h"
 #include "platform/base/Launch.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"

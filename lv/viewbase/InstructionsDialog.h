@@ -7,7 +7,9 @@
 // never clears an earlier choice.
 //
 // Callers: construct, SetInstructionKind, Execute; on OK SaveDontShow, then start the
-// browser. User-interface thread only.
+// browser (StartBrowserForWebPage does all of it). No browser tells the program which page
+// it shows: the user copies the page's address, and the dialog takes it from the clipboard
+// when the program is active again (ClipboardWebAddress). User-interface thread only.
 
 #include <string>
 
@@ -40,3 +42,10 @@ class TInstructionsDialog : public vcl::TForm {
  private:
   EInstructionKind m_kind = EInstructionKind::kRelated;
 };
+
+// Shows the instructions of the kind (owned by `owner`) and, on Go, starts the desktop's
+// browser at `start` when that is a web address, else on a blank page. True when the
+// browser was started.
+bool StartBrowserForWebPage(vcl::TComponent* owner, EInstructionKind kind, const std::u16string& start);
+// The clipboard's text, trimmed, when it is one http or https address; empty otherwise.
+std::u16string ClipboardWebAddress();

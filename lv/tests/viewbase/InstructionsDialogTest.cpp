@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lv/dialogs/InstructionsDialog.h"
+#include "lv/viewbase/InstructionsDialog.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/RegistryStore.h"
@@ -44,9 +44,9 @@ TEST_F(InstructionsDialogTest, EachKindHasItsTitleStepsAndSetting) {
   };
   const Case cases[] = {
       {EInstructionKind::kRelated, u"Related", u"To add a web page related document, follow these instructions:",
-       u"2. Navigate to the web page in the browser."},
+       u"2. Navigate to the web page in the browser and copy its address."},
       {EInstructionKind::kCoach, u"Coach", u"To add a web page coach, follow these instructions:",
-       u"2. Navigate to the Coach web page in the browser."},
+       u"2. Navigate to the Coach web page in the browser and copy its address."},
       {EInstructionKind::kHyperlink, u"Hyperlink", u"To add a web page hyperlink, follow these instructions:",
        u"2. Navigate to the Hyperlink web page in the browser and copy its address."},
   };

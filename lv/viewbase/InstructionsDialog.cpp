@@ -1,16 +1,20 @@
-#include "lv/dialogs/InstructionsDialog.h"
+#include "lv/viewbase/InstructionsDialog.h"
 
+#include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
-#include "lv/dialogs/DialogButtons.h"
-#include "lv/dialogs/DialogSupport.h"
+#include "lv/viewbase/DialogBuild.h"
 #include "lv/viewbase/ShellUtil.h"
 #include "lv/viewbase/StartPageSettings.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 
 using namespace vcl;
+using lvdialog::Place;
+using lvdialog::PlaceButton;
+using lvdialog::PlaceCaptioned;
 
 namespace {
 
@@ -45,16 +49,18 @@ TInstructionsDialog::TInstructionsDialog(TComponent* AOwner) : TForm(AOwner) {
   SetPosition(poMainFormCenter);
   SetClientWidth(360);
   SetClientHeight(214);
-  lblTitle = MakeLabel(this, this, u"lblTitle", u"", 12, 12);
-  reInstructions = MakeControl<TRichEdit>(this, this, u"reInstructions", 12, 34, 336, 108);
+  lblTitle = PlaceCaptioned<TLabel>(this, this, u"lblTitle", u"", {12, 12, 336, 13});
+  reInstructions = Place<TRichEdit>(this, this, u"reInstructions", {12, 34, 336, 108});
   reInstructions->SetReadOnly(true);
   reInstructions->SetBorderStyle(TBorderStyle::bsNone);
   reInstructions->SetColor(clBtnFace);
   reInstructions->SetTabStop(false);
-  xbDontShow = MakeControl<TCheckBox>(this, this, u"xbDontShow", 12, 150, 336, 17);
-  xbDontShow->SetCaption(u"&Don't show this type of message again.");
-  btnOk = MakeButton(this, this, u"btnOk", u"Go", 192, 178, mrOk, EButtonRole::Default);
-  btnCancel = MakeButton(this, this, u"btnCancel", u"Cancel", 273, 178, mrCancel, EButtonRole::Cancel);
+  xbDontShow = PlaceCaptioned<TCheckBox>(this, this, u"xbDontShow", u"&Don't show this type of message again.",
+                                         {12, 150, 336, 17});
+  btnOk = PlaceButton(*this, u"btnOk", u"Go", mrOk, {192, 178, 75, 25});
+  btnOk->SetDefault(true);
+  btnCancel = PlaceButton(*this, u"btnCancel", u"Cancel", mrCancel, {273, 178, 75, 25});
+  btnCancel->SetCancel(true);
 }
 
 const char16_t* TInstructionsDialog::SettingName(EInstructionKind kind) { return KindOf(kind).setting; }
@@ -81,4 +87,19 @@ void TInstructionsDialog::SaveDontShow() {
   if (!store || !xbDontShow->Checked()) return;
   CSettingsUpdateScope scope(*store);
   store->SetBool(kDontShowKey, KindOf(m_kind).setting, true);
+}
+
+bool StartBrowserForWebPage(TComponent* owner, EInstructionKind kind, const std::u16string& start) {
+  TInstructionsDialog instructions(owner);
+  instructions.SetInstructionKind(kind);
+  if (instructions.Execute() != mrOk) return false;
+  instructions.SaveDontShow();
+  const std::u16string target = groundwork::Trim(start.c_str());
+  return ShellExecuteFile(IsWebAddress(target) ? target : u"about:blank", u"", 5, u"open");
+}
+
+std::u16string ClipboardWebAddress() {
+  const std::u16string text = groundwork::Trim(Clipboard().AsText().c_str());
+  if (!IsWebAddress(text) || text.find_first_of(u" \t\r\n") != std::u16string::npos) return {};
+  return text;
 }
