@@ -48,6 +48,12 @@ class ViewDataPanes : public e2e::E2eTest {
     if (!shape) throw vcltest::FindError("the new item is no shape");
     return *shape;
   }
+  // The program on the sample's process map with a new shape placed at `at`; its activity.
+  CFlowActivity* StartOnANewShape(vcl::TPoint& at) {
+    Start();
+    DoubleClickTreeNode(u"Current Process");
+    return static_cast<CFlowActivity*>(PlaceShape(at).Data);
+  }
   // What the pane's text box or text area holds, as the user sees it.
   std::string PaneValue(std::u16string_view id) {
     IHTMLElement* element = PaneElement(id);
@@ -77,11 +83,8 @@ class ViewDataPanes : public e2e::E2eTest {
 // The pane on show reads the name given on the canvas: its Name box shows it, and leaving
 // the box writes nothing old back over it, so the automatic naming goes on.
 TEST_F(ViewDataPanes, AShapeRenamedOnTheCanvasShowsItsNameInTheProcessDataPane) {
-  Start();
-  DoubleClickTreeNode(u"Current Process");
   vcl::TPoint at;
-  TFlowShape& shape = PlaceShape(at);
-  auto* activity = static_cast<CFlowActivity*>(shape.Data);
+  CFlowActivity* activity = StartOnANewShape(at);
   ASSERT_NE(activity, nullptr);
   ClickPaneLink(u"Process data");
   ASSERT_EQ(PaneValue(u"name"), Utf8(activity->GetName()));
@@ -123,11 +126,8 @@ TEST_F(ViewDataPanes, AnActivitysAdditionalDataShowsItsCommentsBox) {
 // tree: no question whether it exists, and the link carries the node's view and hint (the
 // financial record's item type for Financial Data).
 TEST_F(ViewDataPanes, AToolLinkToAManagementEntryIsStoredAsTheTreesNode) {
-  Start();
-  DoubleClickTreeNode(u"Current Process");
   vcl::TPoint at;
-  TFlowShape& shape = PlaceShape(at);
-  auto* activity = static_cast<CFlowActivity*>(shape.Data);
+  CFlowActivity* activity = StartOnANewShape(at);
   ASSERT_NE(activity, nullptr);
   struct Row {
     const char16_t* node;
