@@ -61,10 +61,7 @@ void TBrainstormView::DoUpdatePropertiesTaskPane() {
     m_propertiesPane->SetIdea(nullptr, LoadLvString(IDS_BS_SELECT_SINGLE_SHAPE));
 }
 
-CCustomHelp* TBrainstormView::PaneCoach() const {
-  CCustomHelp* coach = m_doc ? m_doc->GetCustomHelp() : nullptr;
-  return coach && coach->IsEnabled() && !coach->GetSeparateWindow() ? coach : nullptr;
-}
+CCustomHelp* TBrainstormView::PaneCoach() const { return PaneCoachOf(m_doc); }
 
 // The pane that was shown when the view was left comes back with it; the first time, the
 // tasks pane. The coach pane comes with coach content for a pane; a coach pane left on show

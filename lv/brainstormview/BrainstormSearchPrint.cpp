@@ -10,6 +10,7 @@
 #include "core/document/CustomHelp.h"
 #include "core/document/PageSetup.h"
 #include "core/model/RuntimeManager.h"
+#include "core/model/Subject.h"
 #include "lv/brainstormview/BrainTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/brainstormview/IdeaClipboard.h"
@@ -220,16 +221,9 @@ void TBrainstormView::EndPrint() {
 
 // Only while the view is active: its panes are in the host then, and activation adds the
 // coach pane by the same rule.
-void TBrainstormView::OnCustomHelpNotify(CCustomHelp*, int, std::intptr_t) {
+void TBrainstormView::OnCustomHelpNotify(CCustomHelp*, int hint, std::intptr_t) {
   auto* panes = TaskPanes();
   if (!panes || !IsActive()) return;
-  if (CCustomHelp* coach = PaneCoach()) {
-    m_coachPane->SetCustomHelp(coach, kCoachPaneGuid);
-    panes->AddPane(m_coachPane.get(), /*show=*/false);
-    panes->ShowPane(m_coachPane.get(), spReload);
-  } else {
-    if (panes->GetActivePane() == m_coachPane.get()) panes->ShowPane(m_tasksPane.get(), spShow);
-    panes->RemovePane(m_coachPane.get());
-  }
-  panes->ShowPane(m_tasksPane.get(), spReload);
+  FollowPaneCoach(*panes, *m_coachPane, kCoachPaneGuid, hint == kNotifyDestroying ? nullptr : PaneCoach(),
+                  m_tasksPane.get());
 }

@@ -2,8 +2,11 @@
 // from the restored nodes, so undone insertions drop their ideas and undone deletions
 // bring back new idea objects with the nodes' contents.
 
+#include "lv/brainstormview/BrainstormListTaskPane.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/AutoReset.h"
 
 using namespace vcl;
@@ -39,7 +42,10 @@ void TBrainstormView::OnEditUndo() { StepHistory(CDiagramDocumentBinding::EHisto
 
 void TBrainstormView::OnEditRedo() { StepHistory(CDiagramDocumentBinding::EHistoryStep::kRedo); }
 
+// The list pane on show lists the unassigned ideas of the diagram restored: an undone
+// unassign or import takes its ideas out of the list again.
 void TBrainstormView::StepHistory(CDiagramDocumentBinding::EHistoryStep step) {
-  m_binding->Step(step);
+  ITaskPaneService* panes = m_binding->Step(step) ? TaskPanes() : nullptr;
+  if (panes && panes->GetActivePane() == m_listPane.get()) m_listPane->Refresh();
   RefreshPanWindow();
 }

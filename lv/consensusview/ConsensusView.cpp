@@ -24,9 +24,12 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/CommandTable.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -424,6 +427,8 @@ void TConsensusView::ShowBallotOrResults() {
 
 void TConsensusView::OnBallotActivated() {
   if (!m_document) return;
+  // The set-up may have given the ballot its coach.
+  if (ITaskPaneService* panes = TaskPanes(); panes && IsActive()) m_coachPane->AddTo(*panes, m_document);
   if (AllVotersFinished()) {
     m_document->SetVotingState(vsComplete);
   } else {

@@ -34,6 +34,8 @@
 #include "presenters/application/DependencyResolver.h"
 
 class CBallotSaveAs;
+class CCustomTaskPane;
+class CToolCoachPane;
 class ITaskPane;
 class CGraphManager;
 class CCommentsHelper;
@@ -174,6 +176,9 @@ class TConsensusView : public THtmlView,
   CConsensusTaskPane* TasksPane() const { return m_tasksPane.get(); }
   CConsensusCommentsTaskPane* CommentsPane() const { return m_commentsPane.get(); }
   CConsensusThresholdTaskPane* ThresholdPane() const { return m_thresholdPane.get(); }
+  CCustomTaskPane& CoachPane() const;
+  // The coach content changed: while the view is active, the coach pane comes or goes with it.
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
   // IConsensusPaneHost.
   CConsensusDocument* PaneBallot() override;
   bool PaneCanRevote() override;
@@ -417,6 +422,7 @@ class TConsensusView : public THtmlView,
   std::unique_ptr<CConsensusTaskPane> m_tasksPane;
   std::unique_ptr<CConsensusCommentsTaskPane> m_commentsPane;
   std::unique_ptr<CConsensusThresholdTaskPane> m_thresholdPane;
+  std::unique_ptr<CToolCoachPane> m_coachPane;
   // The pane that showed when the view was last left (the tasks pane the first time).
   ITaskPane* m_rememberedPane = nullptr;
   std::unique_ptr<CObserverHelper<CRespondent, TConsensusView>> m_voterObserver;

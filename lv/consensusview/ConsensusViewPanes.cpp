@@ -14,6 +14,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/consensusview/RevotingDialog.h"
 #include "lv/formdialogs/DocumentPropertyDialog.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
 #include "presenters/tools/TaskPaneViewModel.h"
@@ -25,6 +26,7 @@ void TConsensusView::CreatePanes() {
   m_tasksPane = std::make_unique<CConsensusTaskPane>(this);
   m_commentsPane = std::make_unique<CConsensusCommentsTaskPane>(this);
   m_thresholdPane = std::make_unique<CConsensusThresholdTaskPane>(this);
+  m_coachPane = std::make_unique<CToolCoachPane>();
 }
 
 void TConsensusView::AddPanes() {
@@ -37,6 +39,8 @@ void TConsensusView::AddPanes() {
     panes->AddPane(m_tasksPane.get(), /*show=*/true);
     panes->AddPane(m_commentsPane.get(), /*show=*/false);
     panes->AddPane(m_thresholdPane.get(), /*show=*/false);
+    m_coachPane->AddTo(*panes, m_document);
+    if (m_rememberedPane == &m_coachPane->Pane() && !m_coachPane->InHost()) m_rememberedPane = nullptr;
     // The pane that showed when the view was left comes back with it, the ballot tasks the
     // first time; once the view is set up, only when the host shows another kind of pane.
     if (!m_rememberedPane) m_rememberedPane = m_tasksPane.get();
@@ -47,13 +51,20 @@ void TConsensusView::AddPanes() {
 void TConsensusView::RemovePanes() {
   if (ITaskPaneService* panes = TaskPanes()) {
     ITaskPane* active = panes->GetActivePane();
-    for (ITaskPane* own :
-         std::initializer_list<ITaskPane*>{m_tasksPane.get(), m_commentsPane.get(), m_thresholdPane.get()})
+    for (ITaskPane* own : std::initializer_list<ITaskPane*>{m_tasksPane.get(), m_commentsPane.get(),
+                                                            m_thresholdPane.get(), &m_coachPane->Pane()})
       if (active == own) m_rememberedPane = own;
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_commentsPane.get());
     panes->RemovePane(m_thresholdPane.get());
+    m_coachPane->RemoveFrom(*panes);
   }
+}
+
+CCustomTaskPane& TConsensusView::CoachPane() const { return m_coachPane->Pane(); }
+
+void TConsensusView::OnCustomHelpNotify(CCustomHelp*, int hint, std::intptr_t) {
+  m_coachPane->Follow(m_document, IsActive(), hint, m_tasksPane.get());
 }
 
 void TConsensusView::ShowCommentsPane() {

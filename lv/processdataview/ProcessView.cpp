@@ -668,7 +668,9 @@ void TProcessView::UpdateCommentsPane(bool force) {
   }
   m_commentsItem = item;
   m_commentsMessage = message;
-  m_commentsPane->SetItem(item, message, force);
+  // The pane shows the section and the custom memo fields of the grid's items.
+  const ProcessGridType kind = GridTypeOf(*this, grid);
+  m_commentsPane->SetItem(item, message, force, kind.type.c_str(), kind.category.c_str());
 }
 
 // The comments pane, when it is on show, reads its caption again.

@@ -46,6 +46,7 @@
 class CCustomDefChange;
 class CCustomHelp;
 class CCustomTaskPane;
+class CToolCoachPane;
 class CDataItem;
 class CFlowActivity;
 class CFlowInsertTaskPane;
@@ -278,6 +279,8 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void GetPageCount(PRINTPAGEINFO* pageInfo, PRINTJOBINFO* settings) override;
   void PrintPage(vcl::TCanvas* canvas, int page) override;
   void BeginPrint() override;
+  // The coach content changed: while the view is active, the coach pane comes or goes with it.
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
   // Whether the page count is for the print dialog (always of the whole diagram) or for
   // the job (of the selection when the job prints it).
   enum class EPrintCount { kForDialog, kForJob };
@@ -454,7 +457,7 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
 
   // ---- Task panes ----------------------------------------------------------------------
   CFlowTaskPane& TasksPane() { return *FTasksPane; }
-  CCustomTaskPane& CoachPane() { return *FCoachPane; }
+  CCustomTaskPane& CoachPane();
   CProcessDataPane& ProcessDataPane() { return *FProcessDataPane; }
   CLeanDataPane& LeanDataPane() { return *FLeanDataPane; }
   CFlowLayoutTaskPane& LayoutPane() { return *FLayoutPane; }
@@ -586,9 +589,7 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   std::unique_ptr<CFlowInsertTaskPane> FInsertPane;
   std::unique_ptr<CVariableListsPane> FVariablesPane;
   // The coach of the document, while it is enabled and not shown in a window of its own.
-  std::unique_ptr<CCustomTaskPane> FCoachPane;
-  bool m_coachPaneAdded = false;  // the host holds FCoachPane
-  CCustomHelp* PaneCoach();
+  std::unique_ptr<CToolCoachPane> FCoachPane;
   ITaskPane* FActivePane = nullptr;  // not owned
   // The task panes told of the selection; not owned.
   struct TDataPaneEntry {

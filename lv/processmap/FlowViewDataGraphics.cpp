@@ -15,8 +15,11 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/FlowView.h"
+#include "lv/processmap/ProcessDataPanes.h"
 #include "lv/viewbase/DataDisplayDefaults.h"
 #include "lv/viewbase/Datagraphicsutil.h"
+#include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/vcl/Classes.h"
 
 namespace {
@@ -303,11 +306,16 @@ void TFlowView::OnSubjectNotify(CDataItem* item, int, std::intptr_t) {
     if (!shape) return;
     UpdateShapeFromActivity(shape, activity);
     UpdateDataGraphicTexts(shape);
+    // The Process Data pane on show lists the activity's values as they are now: its Name
+    // field must not write a name given on the canvas back over it.
+    ITaskPaneService* panes = TaskPanes();
+    if (panes && panes->GetActivePane() == FProcessDataPane.get()) FProcessDataPane->ShowDataItem(activity, u"", true);
   }
 }
 
 void TFlowView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != kPropertyChangedHint || !FFlowDocument) return;
+  ShowShownPaneAgain();
   const TDataTextIndex index = IndexVariables();
   CFlowActivities* activities = FFlowDocument->GetActivities();
   TFlowItems& items = fcFlow->Items();

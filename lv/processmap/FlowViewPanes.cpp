@@ -4,7 +4,6 @@
 // layout pane.
 #include <algorithm>
 
-#include "core/document/CustomHelp.h"
 #include "core/processmap/FlowActivity.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
@@ -26,7 +25,7 @@ void TFlowView::CreatePanes() {
   FLayoutPane = std::make_unique<CFlowLayoutTaskPane>(this);
   FInsertPane = std::make_unique<CFlowInsertTaskPane>(this);
   FVariablesPane = std::make_unique<CVariableListsPane>(this);
-  FCoachPane = std::make_unique<CCustomTaskPane>();
+  FCoachPane = std::make_unique<CToolCoachPane>();
   FActivePane = nullptr;
   AddDataPane(FProcessDataPane.get(), EPaneKind::kDataPane);
   AddDataPane(FLeanDataPane.get(), EPaneKind::kDataPane);
@@ -43,11 +42,7 @@ void TFlowView::AddPanesToHost() {
     panes->AddPane(pane, /*show=*/false);
   // The host's OnAdded and OnRemoved of the Variables pane bring its Variable pane along.
   panes->AddPane(FVariablesPane.get(), /*show=*/false);
-  if (CCustomHelp* coach = PaneCoach()) {
-    FCoachPane->SetCustomHelp(coach, kToolCoachPaneGuid);
-    panes->AddPane(FCoachPane.get(), /*show=*/false);
-    m_coachPaneAdded = true;
-  }
+  FCoachPane->AddTo(*panes, GetDocument());
   if (FViewModel) {
     FTasksPane->SetViewModel(FViewModel->GetTasksTaskPaneViewModel());
     FProcessDataPane->SetViewModel(FViewModel->GetProcessTaskPaneViewModel());
@@ -70,15 +65,13 @@ void TFlowView::RemovePanesFromHost() {
                           static_cast<ITaskPane*>(FLayoutPane.get())})
     panes->RemovePane(pane);
   panes->RemovePane(FVariablesPane.get());
-  // The coach may have been switched meanwhile: the pane goes when the host took it.
-  if (m_coachPaneAdded) panes->RemovePane(FCoachPane.get());
-  m_coachPaneAdded = false;
+  FCoachPane->RemoveFrom(*panes);
 }
 
-CCustomHelp* TFlowView::PaneCoach() {
-  CDocument* document = GetDocument();
-  CCustomHelp* coach = document ? document->GetCustomHelp() : nullptr;
-  return coach && coach->IsEnabled() && !coach->GetSeparateWindow() ? coach : nullptr;
+CCustomTaskPane& TFlowView::CoachPane() { return FCoachPane->Pane(); }
+
+void TFlowView::OnCustomHelpNotify(CCustomHelp*, int hint, std::intptr_t) {
+  FCoachPane->Follow(GetDocument(), IsActive(), hint, FTasksPane.get());
 }
 
 bool TFlowView::OnCanLeave() {

@@ -3,6 +3,7 @@
 #include "lv/slideview/SlideTaskPane.h"
 
 #include "core/document/CustomHelp.h"
+#include "core/model/Subject.h"
 #include "core/slides/SlideDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/formdialogs/DocumentPropertyDialog.h"
@@ -66,11 +67,7 @@ void TSlideView::CreateSlidePanes() {
   }
 }
 
-CCustomHelp* TSlideView::PaneCoach() const {
-  CDocument* document = m_document;
-  CCustomHelp* coach = document ? document->GetCustomHelp() : nullptr;
-  return coach && coach->IsEnabled() && !coach->GetSeparateWindow() ? coach : nullptr;
-}
+CCustomHelp* TSlideView::PaneCoach() const { return PaneCoachOf(m_document); }
 
 // A remembered coach pane whose coach has since gone to a window of its own, or away, gives
 // way to the tasks pane.
@@ -111,16 +108,9 @@ void TSlideView::ShowToolProperties(int startPage) { ShowToolPropertyDialog(*thi
 
 // Only while the view is active: its panes are in the host then, and activation adds the
 // coach pane by the same rule.
-void TSlideView::OnCustomHelpNotify(CCustomHelp*, int, std::intptr_t) {
+void TSlideView::OnCustomHelpNotify(CCustomHelp*, int hint, std::intptr_t) {
   ITaskPaneService* panes = TaskPanes();
   if (!panes || !IsActive()) return;
-  if (CCustomHelp* coach = PaneCoach()) {
-    m_slideCoachPane->SetCustomHelp(coach, kPresentationCoachPaneId);
-    panes->AddPane(m_slideCoachPane.get(), /*show=*/false);
-    panes->ShowPane(m_slideCoachPane.get(), spReload);
-  } else {
-    if (panes->GetActivePane() == m_slideCoachPane.get()) panes->ShowPane(m_slideTasksPane.get(), spShow);
-    panes->RemovePane(m_slideCoachPane.get());
-  }
-  panes->ShowPane(m_slideTasksPane.get(), spReload);
+  FollowPaneCoach(*panes, *m_slideCoachPane, kPresentationCoachPaneId,
+                  hint == kNotifyDestroying ? nullptr : PaneCoach(), m_slideTasksPane.get());
 }

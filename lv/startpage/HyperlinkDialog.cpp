@@ -5,6 +5,7 @@
 #include "core/document/Hyperlink.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/project/ProjectFinancial.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/FileUtil.h"
 #include "lv/LvStrings.h"
@@ -16,10 +17,12 @@
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/InstructionsDialog.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/UIUtil.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/LocaleCalendar.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/ServiceBroker.h"
@@ -43,25 +46,19 @@ bool IsWebAddress(const std::u16string& link) {
   return false;
 }
 
-CProjectDocument* OpenProject() { return OpenProjectDocument(); }
-
-CDocument* FindInDocs(CProjectDocuments* docs, const std::u16string& folded) {
-  if (!docs) return nullptr;
-  return docs->Find([&](CDocument* document) { return platform::calendar::FoldCase(document->GetName()) == folded; });
-}
-
 }  // namespace
 
-// The tools as the project shows them: in the phases of the road map, then among the
-// project's own documents.
-CDocument* FindToolByName(CProjectDocument* project, const std::u16string& name) {
-  if (!project || name.empty()) return nullptr;
+// The tools as the project tree shows them: the first node, in the tree's order, whose
+// caption equals the name ignoring case and that carries a document.
+const TTreeNode* FindToolNode(const std::u16string& name) {
+  TTreeView* tree = name.empty() ? nullptr : ProjectNodeTree();
+  if (!tree) return nullptr;
   const std::u16string folded = platform::calendar::FoldCase(name);
-  if (platform::calendar::FoldCase(project->GetName()) == folded) return project;
-  CPhases* phases = project->GetPhases();
-  for (std::int32_t i = 0; phases && i < phases->GetCount(); ++i)
-    if (CDocument* found = FindInDocs(phases->GetAt(static_cast<std::uint32_t>(i))->GetDocs(), folded)) return found;
-  return FindInDocs(project->GetProjectDocs(), folded);
+  for (const TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext()) {
+    const CNodeData* data = NodeDataOf(node);
+    if (data && data->m_pDoc && platform::calendar::FoldCase(node->Text()) == folded) return node;
+  }
+  return nullptr;
 }
 
 THyperlinkDialog::THyperlinkDialog(TComponent* AOwner) : TForm(AOwner) {
@@ -150,9 +147,9 @@ void THyperlinkDialog::UpdateClearButton() {
   if (FEditable) btnClear->SetEnabled(!ebDisplay->Text().empty() || !ebLink->Text().empty());
 }
 
-THyperlinkDialog::ETarget THyperlinkDialog::Classify(CDocument*& tool) const {
+THyperlinkDialog::ETarget THyperlinkDialog::Classify(const TTreeNode*& tool) const {
   const std::u16string& link = ebLink->Text();
-  tool = FindToolByName(OpenProject(), link);
+  tool = FindToolNode(link);
   if (!groundwork::ExtractFilePath(link).empty() && groundwork::FileExists(link)) return ETarget::kFile;
   if (IsWebAddress(link)) return ETarget::kWeb;
   if (tool) return ETarget::kTool;
@@ -168,7 +165,7 @@ void THyperlinkDialog::OnOkClick(TObject*) {
     btnOk->SetEnabled(true);
     return;
   }
-  CDocument* tool = nullptr;
+  const TTreeNode* tool = nullptr;
   switch (Classify(tool)) {
     case ETarget::kTool: StoreTool(*tool); break;
     case ETarget::kCleared: OnClearClick(nullptr); break;
@@ -198,15 +195,23 @@ void THyperlinkDialog::StoreExternal() {
   FHyperlink->SetToolName(u"");
 }
 
-void THyperlinkDialog::StoreTool(CDocument& tool) {
-  auto* views = servicehub::FindService<IViewService>(servicehub::kViewServiceGuid);
-  const GUID viewClass = views ? views->GetViewClass(&tool, u"") : GUID{};
+// The link opens what the node opens: its view class and hint, the project's sections for
+// the project node, the financial record's for the financial node.
+void THyperlinkDialog::StoreTool(const TTreeNode& node) {
+  const CNodeData& data = *NodeDataOf(&node);
+  std::u16string hint = data.m_strName;
+  if (data.m_nType == ENodeType::ntProject) hint = u"project";
+  if (data.m_nType == ENodeType::ntFinancial) {
+    auto* project = dynamic_cast<CProjectDocument*>(data.m_pDoc);
+    CProjectFinancial* financial = project ? project->GetProjectFinancial() : nullptr;
+    hint = financial ? financial->GetItemType() : u"";
+  }
   FHyperlink->SetType(CHyperlink::htInternal);
   FHyperlink->SetDisplay(ebDisplay->Text().c_str());
-  FHyperlink->SetLink(groundwork::GUIDToString(tool.GetPersistID(), /*withoutBraces=*/false).c_str());
-  FHyperlink->SetToolName(tool.GetName());
-  FHyperlink->SetToolViewGuid(viewClass);
-  FHyperlink->SetToolViewHint(dynamic_cast<CProjectDocument*>(&tool) ? u"project" : u"");
+  FHyperlink->SetLink(groundwork::GUIDToString(data.m_pDoc->GetPersistID(), /*withoutBraces=*/false).c_str());
+  FHyperlink->SetToolName(node.Text().c_str());
+  FHyperlink->SetToolViewGuid(data.m_guidView);
+  FHyperlink->SetToolViewHint(hint.c_str());
 }
 
 void THyperlinkDialog::OnClearClick(TObject*) {

@@ -11,8 +11,8 @@
 // link field and is offered as display name.
 //
 // Without a record, or given one read-only, every field is read-only, OK is hidden and
-// Cancel reads "Close". Without the project service tools are not recognised: a tool name
-// is then a target that does not exist, for which the user is asked to confirm.
+// Cancel reads "Close". Without the project tree tools are not recognised: a tool name is
+// then a target that does not exist, for which the user is asked to confirm.
 // User-interface thread only.
 
 #include <string>
@@ -24,6 +24,9 @@
 class CHyperlink;
 class CDocument;
 class CProjectDocument;
+namespace vcl {
+class TTreeNode;
+}
 
 // Whether the record may be changed, and which field has the focus when the dialog opens.
 enum class EHyperlinkEdit { kReadOnly, kEditable };
@@ -82,9 +85,9 @@ class THyperlinkDialog : public vcl::TForm {
   };
   // What the address names, first match wins.
   enum class ETarget { kFile, kWeb, kTool, kCleared, kDisplayOnly, kMissing };
-  ETarget Classify(CDocument*& tool) const;
+  ETarget Classify(const vcl::TTreeNode*& tool) const;
   void StoreExternal();
-  void StoreTool(CDocument& tool);
+  void StoreTool(const vcl::TTreeNode& node);
   void Restore();
   void SetLinkQuietly(const std::u16string& text);
 
@@ -96,6 +99,7 @@ class THyperlinkDialog : public vcl::TForm {
   TSaved FSaved;
 };
 
-// The tool of the project whose name equals the text ignoring case, the project itself
-// included; null when there is none.
-CDocument* FindToolByName(CProjectDocument* project, const std::u16string& name);
+// The node of the main window's project tree that a tool link of that name opens: the
+// first whose caption equals the name ignoring case and that carries a document; null
+// when there is none, or no tree.
+const vcl::TTreeNode* FindToolNode(const std::u16string& name);

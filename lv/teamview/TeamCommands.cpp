@@ -160,6 +160,9 @@ void TTeamView::OnPropertiesClick() {
   if (RunMemberDialog(member, role)) {
     member->SetRole(role.c_str());
     RefreshMemberRow(row, member);
+    // The member's observer is held through the dialog: the Additional Data pane reads the
+    // values the dialog gave.
+    UpdateTaskPane(/*force=*/true);
     m_undo->Add(before.release());
   }
   SettleCustomFieldEdit(fieldsBefore);

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "core/document/CustomHelp.h"
+#include "core/document/Document.h"
+#include "core/model/Subject.h"
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/HtmlUtil.h"
 #include "lv/viewbase/CoachViewer.h"
 #include "lv/viewbase/ShellUtil.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/TaskPaneSupport.h"
+#include "lv/viewbase/ViewServices.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/MsHtml.h"
 
@@ -63,4 +67,47 @@ const CDispatchEntry<CCustomTaskPane>* CCustomTaskPane::DispatchTable() {
       DispEnd<CCustomTaskPane>(),
   };
   return table;
+}
+
+CCustomHelp* PaneCoachOf(CDocument* document) {
+  CCustomHelp* coach = document ? document->GetCustomHelp() : nullptr;
+  return coach && coach->IsEnabled() && !coach->GetSeparateWindow() ? coach : nullptr;
+}
+
+bool FollowPaneCoach(ITaskPaneService& panes, CCustomTaskPane& coachPane, const GUID& paneId, CCustomHelp* coach,
+                     ITaskPane* tasksPane, bool inHost) {
+  if (coach) {
+    coachPane.SetCustomHelp(coach, paneId);
+    panes.AddPane(&coachPane, /*show=*/false);
+    panes.ShowPane(&coachPane, spReload);
+  } else if (inHost) {
+    if (panes.GetActivePane() == &coachPane && tasksPane) panes.ShowPane(tasksPane, spShow);
+    panes.RemovePane(&coachPane);
+  }
+  if (tasksPane) panes.ShowPane(tasksPane, spReload);
+  return coach != nullptr;
+}
+
+CToolCoachPane::CToolCoachPane() : m_pane(std::make_unique<CCustomTaskPane>()) {}
+
+CToolCoachPane::~CToolCoachPane() = default;
+
+void CToolCoachPane::AddTo(ITaskPaneService& panes, CDocument* document) {
+  CCustomHelp* coach = PaneCoachOf(document);
+  if (!coach) return;
+  m_pane->SetCustomHelp(coach, kToolCoachPaneGuid);
+  panes.AddPane(m_pane.get(), /*show=*/false);
+  m_inHost = true;
+}
+
+void CToolCoachPane::RemoveFrom(ITaskPaneService& panes) {
+  if (m_inHost) panes.RemovePane(m_pane.get());
+  m_inHost = false;
+}
+
+void CToolCoachPane::Follow(CDocument* document, bool viewActive, int hint, ITaskPane* tasksPane) {
+  ITaskPaneService* panes = TaskPanes();
+  if (!panes || !document || !viewActive) return;
+  CCustomHelp* coach = hint == kNotifyDestroying ? nullptr : PaneCoachOf(document);
+  m_inHost = FollowPaneCoach(*panes, *m_pane, kToolCoachPaneGuid, coach, tasksPane, m_inHost);
 }

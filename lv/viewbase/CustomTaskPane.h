@@ -8,12 +8,15 @@
 // owned; a view sets it before it adds the pane. Destroying the pane empties the temporary folder of coach pages.
 // User-interface thread only.
 
+#include <memory>
 #include <string>
 
 #include "lv/viewbase/CommandTaskPane.h"
 #include "lv/viewbase/TaskPane.h"
 
 class CCustomHelp;
+class CDocument;
+class ITaskPaneService;
 
 // {5AD4DCCA-614A-421A-9386-8B726B74ABE7}: the coach pane of a tool view.
 inline constexpr GUID kToolCoachPaneGuid = {
@@ -50,4 +53,42 @@ class CCustomTaskPane : public CCommandTaskPane, public CDispatchImpl<CCustomTas
   CCustomHelp* m_pCoach = nullptr;  // not owned
   GUID m_paneId = kToolCoachPaneGuid;
   std::u16string m_webAddress;  // the coach's web address while the pane shows its page
+};
+
+// The document's coach content when a pane shows it: enabled and not set to open in a window
+// of its own; null otherwise (and without a document).
+CCustomHelp* PaneCoachOf(CDocument* document);
+
+// A tool view's coach pane kept in step with its document's coach content while the view is
+// active (the view's panes are in the host then; activation adds the coach pane by the same
+// rule). With `coach`, the pane takes it and the id, is added (not shown) and reloads;
+// without, a coach pane on show hands the host to the tasks pane first and goes (when the
+// view knows it is not in the host, `inHost` false, it is left alone). The tasks pane
+// reloads in both cases, its coach link following. Answers whether the coach pane is in
+// the host now.
+bool FollowPaneCoach(ITaskPaneService& panes, CCustomTaskPane& coachPane, const GUID& paneId, CCustomHelp* coach,
+                     ITaskPane* tasksPane, bool inHost = true);
+
+// The coach pane of a tool view that keeps it in the host by the rule above: added at the
+// view's activation when the document's coach shows in a pane, kept in step with the coach
+// content while the view is active, and taken out at deactivation when the host holds it
+// (the coach may have changed meanwhile).
+class CToolCoachPane {
+ public:
+  CToolCoachPane();
+  ~CToolCoachPane();
+  CToolCoachPane(const CToolCoachPane&) = delete;
+  CToolCoachPane& operator=(const CToolCoachPane&) = delete;
+
+  CCustomTaskPane& Pane() const { return *m_pane; }
+  bool InHost() const { return m_inHost; }
+  void AddTo(ITaskPaneService& panes, CDocument* document);
+  void RemoveFrom(ITaskPaneService& panes);
+  // The view's OnCustomHelpNotify: nothing without the host, without a document or while
+  // the view is not active; a coach being destroyed counts as none.
+  void Follow(CDocument* document, bool viewActive, int hint, ITaskPane* tasksPane);
+
+ private:
+  std::unique_ptr<CCustomTaskPane> m_pane;
+  bool m_inHost = false;
 };

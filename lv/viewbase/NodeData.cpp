@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
 
 using namespace vcl;
 
@@ -50,3 +51,10 @@ void CNodeData::operator delete(void* record, std::size_t size) {
 }
 
 CNodeData* NodeDataOf(const TTreeNode* node) { return node ? static_cast<CNodeData*>(node->Data()) : nullptr; }
+
+vcl::TTreeView* ProjectNodeTree() {
+  vcl::TCustomForm* main = vcl::Application ? vcl::Application->MainForm() : nullptr;
+  for (int i = 0; main && i < main->ComponentCount(); ++i)
+    if (auto* owner = dynamic_cast<INodeTreeOwner*>(main->Components(i))) return owner->NodeTree();
+  return nullptr;
+}

@@ -99,3 +99,7 @@ class INodeTreeOwner {
  protected:
   ~INodeTreeOwner() = default;
 };
+
+// The main window's project tree (the tree view of the window's INodeTreeOwner); null
+// without a main window.
+vcl::TTreeView* ProjectNodeTree();

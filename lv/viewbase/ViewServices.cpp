@@ -12,3 +12,8 @@ CProjectDocument* OpenProjectDocument() {
 }
 
 ITaskPaneService* TaskPanes() { return servicehub::FindService<ITaskPaneService>(servicehub::kTaskPaneServiceGuid); }
+
+void ShowShownPaneAgain() {
+  ITaskPaneService* panes = TaskPanes();
+  if (ITaskPane* shown = panes ? panes->GetActivePane() : nullptr) panes->ShowPane(shown, spShow);
+}

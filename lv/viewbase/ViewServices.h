@@ -21,3 +21,7 @@ CProjectDocument* OpenProjectDocument();
 
 // The task-pane host (TaskPaneService.h); null without a main window.
 ITaskPaneService* TaskPanes();
+
+// Shows the pane the host shows again, its page built anew (the project's global data, say,
+// changed the fields it lists); nothing while no pane is on show.
+void ShowShownPaneAgain();

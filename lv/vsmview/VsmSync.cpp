@@ -320,8 +320,7 @@ void TVsmView::OnSubjectNotify(CVsmMapData*, int hint, std::intptr_t data) {
 
 void TVsmView::OnGlobalDataNotify(int hint, const char16_t*) {
   if (hint != kNotifyChanged) return;
-  auto* panes = TaskPanes();
-  if (ITaskPane* active = panes ? panes->GetActivePane() : nullptr) panes->ShowPane(active, spShow);
+  ShowShownPaneAgain();
   TFlowItems& items = fcFlow->Items();
   for (int i = 0; i < items.GetCount(); ++i) {
     auto* shape = dynamic_cast<TFlowShape*>(items.GetItem(i));

@@ -13,6 +13,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
@@ -79,6 +80,7 @@ TVsmView::TVsmView(TComponent* owner, CDocument* document, presenters::IToolView
   FTasksPane = std::make_unique<CVsmMainTaskPane>(this);
   FInsertShapePane = std::make_unique<CVsmInsertShapeTaskPane>(this);
   FLayoutPane = std::make_unique<CVsmLayoutTaskPane>(this);
+  FCoachPane = std::make_unique<CToolCoachPane>();
   FActivityObserver = std::make_unique<CObserverHelper<CVsmActivity, TVsmView>>();
   FActivityObserver->SetOwner(this);
   FDataItemObserver = std::make_unique<CObserverHelper<CDataItem, TVsmView>>();
@@ -181,6 +183,9 @@ void TVsmView::OnActivate() {
   if (!panes) return;
   panes->AddPane(FTasksPane.get(), /*show=*/true);
   for (ITaskPane* pane : SecondaryPanes()) panes->AddPane(pane, /*show=*/false);
+  FCoachPane->AddTo(*panes, GetDocument());
+  // A coach pane left on show gives way to the tasks pane once its coach is gone from panes.
+  if (FActivePane == &FCoachPane->Pane() && !FCoachPane->InHost()) FActivePane = nullptr;
   if (!FActivePane) FActivePane = FTasksPane.get();
   panes->ShowPane(FActivePane, spOtherKindOnly);
 }
@@ -194,9 +199,18 @@ void TVsmView::OnDeactivate() {
   // Only a pane of this view is shown again: another one may be gone by then.
   ITaskPane* shown = panes->GetActivePane();
   const std::array<ITaskPane*, 4> own = SecondaryPanes();
-  if (shown == FTasksPane.get() || std::find(own.begin(), own.end(), shown) != own.end()) FActivePane = shown;
+  if (shown == FTasksPane.get() || shown == &FCoachPane->Pane() ||
+      std::find(own.begin(), own.end(), shown) != own.end())
+    FActivePane = shown;
   panes->RemovePane(FTasksPane.get());
   for (ITaskPane* pane : own) panes->RemovePane(pane);
+  FCoachPane->RemoveFrom(*panes);
+}
+
+CCustomTaskPane& TVsmView::CoachPane() const { return FCoachPane->Pane(); }
+
+void TVsmView::OnCustomHelpNotify(CCustomHelp*, int hint, std::intptr_t) {
+  FCoachPane->Follow(GetDocument(), IsActive(), hint, FTasksPane.get());
 }
 
 std::array<ITaskPane*, 4> TVsmView::SecondaryPanes() const {

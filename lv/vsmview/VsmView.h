@@ -53,6 +53,8 @@ class CVsmMapDataTaskPane;
 class CVsmMainTaskPane;
 class CVsmInsertShapeTaskPane;
 class CVsmLayoutTaskPane;
+class CCustomTaskPane;
+class CToolCoachPane;
 class ITaskPane;
 class CStyle;
 class IDataDisplay;
@@ -120,6 +122,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kVsmViewTypeId; }
   void OnGlobalDataNotify(int hint, const char16_t* name) override;
+  // The coach content changed: while the view is active, the coach pane comes or goes with it.
+  void OnCustomHelpNotify(CCustomHelp* subject, int hint, std::intptr_t data) override;
 
   // Find, replace, spelling and printing over the node texts (lv/viewbase/DiagramSearchPrint.h);
   // each replacement is one undo step, a Replace All of the spell check too.
@@ -387,6 +391,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   CVsmMainTaskPane* TasksPane() const { return FTasksPane.get(); }
   CVsmInsertShapeTaskPane* InsertShapePane() const { return FInsertShapePane.get(); }
   CVsmLayoutTaskPane* LayoutPane() const { return FLayoutPane.get(); }
+  CCustomTaskPane& CoachPane() const;
   bool ShowCommentIcons() const { return FShowCommentIcons; }
   bool ShowHyperlinkIcons() const { return FShowHyperlinkIcons; }
   bool MultiInsert() const { return FMultiInsert; }
@@ -476,6 +481,7 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   std::unique_ptr<CVsmMainTaskPane> FTasksPane;
   std::unique_ptr<CVsmInsertShapeTaskPane> FInsertShapePane;
   std::unique_ptr<CVsmLayoutTaskPane> FLayoutPane;
+  std::unique_ptr<CToolCoachPane> FCoachPane;
   ITaskPane* FActivePane = nullptr;  // not owned: the pane shown when the view last left
   std::unique_ptr<CObserverHelper<CVsmActivity, TVsmView>> FActivityObserver;
   std::unique_ptr<CObserverHelper<CDataItem, TVsmView>> FDataItemObserver;

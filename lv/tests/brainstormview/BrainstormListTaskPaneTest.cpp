@@ -17,8 +17,11 @@
 #include "lv/brainstormview/IdeaClipboard.h"
 #include "lv/tests/brainstormview/BrainstormViewFixture.h"
 #include "lv/tests/viewbase/PaneTestSupport.h"
+#include "lv/viewbase/TaskPaneService.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Clipbrd.h"
+#include "servicehub/ServiceBroker.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 using namespace vcl;
@@ -117,6 +120,30 @@ TEST_F(BrainstormListTaskPaneTest, LoadingListsTheUnassignedIdeasAndDropsTheEmpt
   EXPECT_EQ(brainstorm.GetIdeas()->GetCount(), before - 2) << "both empty ideas went";
   EXPECT_EQ(Eval(u"String(byId('ideatable').getElementsByTagName('b').length)"), "0") << "captions are text";
   EXPECT_EQ(Eval(u"rows()[0].id"), platform::ToUtf8(IdeaRowId(*loose)));
+}
+
+// Undo and redo change which ideas are unassigned: the list on show is read again, and
+// a list that is not on show is left alone.
+TEST_F(BrainstormListTaskPaneTest, UndoAndRedoHaveTheShownListReadAgain) {
+  auto* host = new CServiceObject<panetest::FakeTaskPanes>();
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  ASSERT_FALSE(Show().empty());
+  view->Flow()->Selection().Add(view->FindIdeaNode(people));
+  view->OnDiagramUnassignClick();
+  ASSERT_EQ(view->FindIdeaNode(people), nullptr);
+  host->active = pane;
+  for (auto step : {&TBrainstormView::OnEditUndo, &TBrainstormView::OnEditRedo}) {
+    host->showing.clear();
+    host->shown.clear();
+    (view->*step)();
+    EXPECT_EQ(host->showing, std::vector<ITaskPane*>{pane});
+    EXPECT_EQ(host->shown, std::vector<int>{spReload});
+  }
+  host->active = nullptr;
+  host->showing.clear();
+  view->OnEditUndo();
+  EXPECT_TRUE(host->showing.empty());
+  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
 }
 
 TEST_F(BrainstormListTaskPaneTest, AnEmptyListStillLoads) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/document/CustomHelp.h"
 #include "core/document/PropertyMap.h"
 #include "core/survey/MatrixQuestion.h"
 #include "core/survey/Respondent.h"
@@ -16,6 +17,7 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/viewbase/CommandIds.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/EventHandler.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/NxGrid.h"
@@ -43,6 +45,30 @@ TEST_F(ConsensusViewPanesTest, ThePanesComeAndGoWithTheViewsActivation) {
   vcltest::ExpectModalResult(u"TDocumentPropertyDialog", mrCancel);
   view->RunPaneTask(IConsensusPaneHost::kCoachProperties);
   EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
+// The coach pane comes with the panes for a coach shown in a pane and follows the coach
+// switched on and off while the view is active, the tasks page reloading for its coach link.
+TEST_F(ConsensusViewPanesTest, TheCoachPaneFollowsTheCoachWhileTheViewIsActive) {
+  CCustomHelp* coach = ballot->GetCustomHelp();
+  ASSERT_NE(coach, nullptr);
+  coach->SetTitle(u"Voting");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  OpenView();
+  view->Activate();
+  ITaskPane* coachPane = &view->CoachPane();
+  ASSERT_TRUE(Added(coachPane));
+  EXPECT_EQ(view->CoachPane().CustomHelp(), coach);
+  panes->active = coachPane;
+  panes->showing.clear();
+  coach->SetLocation(u"");
+  EXPECT_EQ(std::count(panes->removed.begin(), panes->removed.end(), coachPane), 1);
+  EXPECT_EQ(panes->showing, (std::vector<ITaskPane*>{view->TasksPane(), view->TasksPane()}));
+  panes->added.clear();
+  coach->SetLocation(u"https://example.org/coach.htm");
+  EXPECT_TRUE(Added(coachPane));
+  view->Deactivate();
+  EXPECT_EQ(std::count(panes->removed.begin(), panes->removed.end(), coachPane), 2);
 }
 
 TEST_F(ConsensusViewPanesTest, TheThresholdChoiceIsStoredAndCommentsReachTheBallot) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/CoachPage.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -59,6 +61,32 @@ constexpr char16_t kSampleProject[] = u"Shorten order cycle time";
 
 // Getting Started replaces the project: a blank project, the recent file, another file
 // chosen in the open dialog; each link is clicked on the page the last one left.
+// A coach added with the tasks pane's "Add a Coach" shows at once: the link names it, and a
+// click on it shows the coach pane.
+TEST_F(TaskPaneLinks, ACoachAddedFromTheTasksPaneShowsInItsPaneAtOnce) {
+  Start();
+  for (const char16_t* tool : {u"Current Process", u"Order Value Stream", u"Choose a Solution"}) {
+    SCOPED_TRACE(Utf8(tool));
+    DoubleClickTreeNode(tool);
+    const std::u16string tasks = PaneCaption();
+    vcltest::ExpectModal(u"TDocumentPropertyDialog", [](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TDocumentPropertyDialog&>(form);
+      ASSERT_EQ(dialog.pcPages->ActivePage(), dialog.tsCoach);
+      dialog.CoachPage->ebTitle->SetText(u"Steps");
+      dialog.CoachPage->ebCoachFile->SetText(u"https://example.org/coach.htm");
+      vcltest::Click(*dialog.btnOk);
+    });
+    ClickPaneLink(u"coach_text");
+    ASSERT_EQ(vcltest::PendingScripts(), 0);
+    EXPECT_EQ(Utf8(PaneCaption()), Utf8(tasks));
+    ClickPaneLink(u"Coach (Steps)");
+    EXPECT_EQ(Utf8(PaneCaption()), "Coach (Steps)");
+    Screenshot("coach");
+    ClickPaneBack();
+    ASSERT_EQ(Utf8(PaneCaption()), Utf8(tasks));
+  }
+}
+
 TEST_F(TaskPaneLinks, GettingStartedOpensABlankProjectARecentFileAndAChosenFile) {
   Start();
   ASSERT_EQ(PaneCaption(), u"Getting Started");

@@ -148,6 +148,7 @@ TEST_F(FlowHyperlinks, loading_repairs_links_whose_tool_was_renamed_or_removed_w
   gone->SetName(u"Gone");
   linked->GetDocs()->Add(gone);
   linked->GetProjectDocs()->Add(gone);
+  tree->SetProject(linked);  // the tree lists it
   TFlowView* view = Open(flow);
   TFlowShape* renamed = AddShape(view, ntRectangle, "A");
   TFlowShape* removed = AddShape(view, ntRectangle, "B", 4320);

@@ -1,12 +1,13 @@
 #pragma once
 // A view over a map of a new blank project of the real project service, the project
-// holding a second tool, "Charter", that links point at; a view service that records
-// the links it is asked to follow.
+// holding a second tool, "Charter", that links point at, shown in the main window's
+// project tree; a view service that records the links it is asked to follow.
 
 #include <string>
 #include <vector>
 
 #include "core/document/Hyperlink.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "platform/base/Utf.h"
@@ -50,8 +51,13 @@ class FlowProjectTest : public FlowViewTest {
     tool->SetName(u"Charter");
     linked->GetDocs()->Add(tool);
     linked->GetProjectDocs()->Add(tool);  // the project lists it
+    // The hyperlink dialog knows the tools by the project tree's captions.
+    tree = vcl::New<TProjectManager>(main);
+    tree->SetParent(main);
+    tree->SetProject(linked);
   }
   void TearDown() override {
+    tree->SetProject(nullptr);
     FlowViewTest::TearDown();  // the views go before the documents they show
     service->SetViewer(true);
     service->CloseProject();
@@ -63,6 +69,7 @@ class FlowProjectTest : public FlowViewTest {
   CServiceObject<CProjectService>* service = nullptr;
   CServiceObject<CRegistryService>* settings = nullptr;
   CFollowingViews views;
+  TProjectManager* tree = nullptr;  // owned by the main window
   CProjectDocument* linked = nullptr;
   CFlowDocument* flow = nullptr;  // owned by the project
   CFlowDocument* tool = nullptr;  // owned by the project

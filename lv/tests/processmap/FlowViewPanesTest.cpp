@@ -95,6 +95,52 @@ TEST_F(FlowViewPanesTest, AnEnabledCoachOutsideAWindowOfItsOwnComesAndGoesWithTh
   }
 }
 
+// Switched on and off while the view is active, the coach pane comes and goes at once; the
+// tasks pane is read again each time (its coach link follows), and a coach pane on show
+// hands the host to it before going.
+TEST_F(FlowViewPanesTest, TheCoachPaneFollowsTheCoachWhileTheViewIsActive) {
+  TFlowView* view = Open();
+  ITaskPane* coachPane = &view->CoachPane();
+  ITaskPane* tasks = &view->TasksPane();
+  CCustomHelp* coach = map.GetCustomHelp();
+  host->added.clear();
+  host->showing.clear();
+  host->shown.clear();
+  coach->SetTitle(u"Coach");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  EXPECT_EQ(host->added.back(), std::make_pair(coachPane, false));
+  EXPECT_EQ(view->CoachPane().CustomHelp(), coach);
+  ASSERT_GE(host->showing.size(), 2u);
+  EXPECT_EQ((std::vector<ITaskPane*>(host->showing.end() - 2, host->showing.end())),
+            (std::vector<ITaskPane*>{coachPane, tasks}));
+  EXPECT_EQ((std::vector<int>(host->shown.end() - 2, host->shown.end())), (std::vector<int>{spReload, spReload}));
+  host->active = coachPane;
+  host->showing.clear();
+  host->shown.clear();
+  coach->SetSeparateWindow(true);
+  EXPECT_EQ(std::count(host->removed.begin(), host->removed.end(), coachPane), 1);
+  EXPECT_EQ(host->showing, (std::vector<ITaskPane*>{tasks, tasks}));
+  EXPECT_EQ(host->shown, (std::vector<int>{spShow, spReload}));
+  view->Deactivate();
+  EXPECT_EQ(std::count(host->removed.begin(), host->removed.end(), coachPane), 1) << "taken out once";
+  delete view;
+}
+
+// A change of the project's global data (a field added, say) has the pane on show build its
+// page anew; with none on show nothing is shown.
+TEST_F(FlowViewPanesTest, AGlobalDataChangeShowsThePaneOnShowAgain) {
+  TFlowView* view = Open();
+  host->showing.clear();
+  host->shown.clear();
+  view->OnGlobalDataNotify(/*property changed*/ 0, u"activity");
+  EXPECT_TRUE(host->showing.empty());
+  host->active = &view->ProcessDataPane();
+  view->OnGlobalDataNotify(/*property changed*/ 0, u"activity");
+  EXPECT_EQ(host->showing, std::vector<ITaskPane*>{&view->ProcessDataPane()});
+  EXPECT_EQ(host->shown, std::vector<int>{spShow});
+  delete view;
+}
+
 TEST_F(FlowViewPanesTest, TheDataPanesFollowTheSingleSelectedShape) {
   TFlowView* view = Open();
   TFlowShape* a = AddShape(view, ntRectangle, "A");

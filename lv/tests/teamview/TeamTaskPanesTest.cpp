@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "lv/formdialogs/CustomDataPanel.h"
+#include "lv/teamview/TeamMemberPropertyDialog.h"
 #include "lv/teamview/TeamTaskPanes.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
 #include "lv/tests/viewbase/PaneTestSupport.h"
 #include "platform/html/browser/HtmlBrowser.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
@@ -143,6 +146,30 @@ TEST_F(TeamTaskPanesTest, TheViewAddsBothPanesAndBringsBackTheOneShownWhenItWasL
   view->OnActivate();
   EXPECT_EQ(host->showing, std::vector<ITaskPane*>{view->AdditionalDataPane()});
   view->OnDeactivate();
+  GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
+}
+
+// The member's dialog holds the member's observer while it writes, so the pane is told once
+// OK has closed it.
+TEST_F(TeamTaskPanesTest, AfterThePropertiesDialogTheDataPaneShowsTheValuesItGave) {
+  auto* host = new CServiceObject<panetest::FakeTaskPanes>();
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, host);
+  ShowData();
+  host->active = view->AdditionalDataPane();
+  SelectOnly(0);
+  ASSERT_EQ(Eval(u"byId('notes').value"), "first");
+  vcltest::ExpectModal(u"TeamMemberPropertyDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = dynamic_cast<TTeamMemberPropertyDialog&>(form);
+    ASSERT_NE(dialog.CustomDataPanel, nullptr);
+    auto* notes = dynamic_cast<vcl::TMemo*>(dialog.CustomDataPanel->EditorOf(u"notes"));
+    ASSERT_NE(notes, nullptr);
+    notes->SetText(u"given in the dialog");
+    vcltest::Click(*dialog.btnOk);
+  });
+  view->OnPropertiesClick();
+  CDataItem* item = ann;
+  ASSERT_EQ(item->GetProperty(u"notes", CDataItem::paoPlainText), u"given in the dialog");
+  EXPECT_EQ(Eval(u"byId('notes').value"), "given in the dialog");
   GetServiceBroker()->UnregisterService(servicehub::kTaskPaneServiceGuid);
 }
 

@@ -12,6 +12,7 @@
 #include "lv/formdialogs/DocumentPropertyDialog.h"
 #include "lv/tests/viewbase/PaneTestSupport.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/PaneGuids.h"
 #include "lv/vsmview/VsmShapeDataTaskPane.h"
 #include "lv/vsmview/VsmTaskPanes.h"
@@ -139,6 +140,37 @@ TEST_F(VsmTaskPanesTest, TheViewShowsItsTasksFirstAndAgainThePaneItLeftOn) {
   view->OnActivate();
   EXPECT_EQ(panes.showing.back(), view->ShapeDataPane());
   EXPECT_EQ(panes.shown.back(), spOtherKindOnly);
+}
+
+// The coach pane joins the panes for a coach shown in a pane, follows the coach switched on
+// and off while the view is active (a coach pane on show hands the host to the tasks pane
+// first), and leaves with the panes only when the host holds it.
+TEST_F(VsmTaskPanesTest, TheCoachPaneFollowsTheCoachWhileTheViewIsActive) {
+  panetest::FakeTaskPanes& panes = Fake();
+  ITaskPane* coachPane = &view->CoachPane();
+  const auto count = [](const auto& list, const auto& entry) { return std::count(list.begin(), list.end(), entry); };
+  CCustomHelp* coach = map.GetCustomHelp();
+  coach->SetTitle(u"Flow");
+  coach->SetLocation(u"https://example.org/coach.htm");
+  EXPECT_EQ(count(panes.added, std::make_pair(coachPane, false)), 1);
+  EXPECT_EQ(view->CoachPane().CustomHelp(), coach);
+  EXPECT_EQ(panes.showing.back(), tasks) << "the coach link follows";
+  EXPECT_EQ(panes.shown.back(), spReload);
+  panes.active = coachPane;
+  panes.showing.clear();
+  panes.shown.clear();
+  coach->SetSeparateWindow(true);
+  EXPECT_EQ(count(panes.removed, coachPane), 1);
+  EXPECT_EQ(panes.showing, (std::vector<ITaskPane*>{tasks, tasks}));
+  EXPECT_EQ(panes.shown, (std::vector<int>{spShow, spReload}));
+  view->Deactivate();
+  EXPECT_EQ(count(panes.removed, coachPane), 1) << "not taken out twice";
+  coach->SetSeparateWindow(false);  // while the view is away: nothing now
+  EXPECT_EQ(count(panes.added, std::make_pair(coachPane, false)), 1);
+  view->Activate();
+  EXPECT_EQ(count(panes.added, std::make_pair(coachPane, false)), 2);
+  view->Deactivate();
+  EXPECT_EQ(count(panes.removed, coachPane), 2);
 }
 
 TEST_F(VsmTaskPanesTest, TheInsertAndLayoutPanesNameTheirPagesAndRecords) {
