@@ -173,10 +173,12 @@ enum LvStringId : unsigned int {
   IDS_CATEGORY_EXISTS = 1177,
   IDS_ADD_COACH = 1807,
   IDS_EDIT_COACH = 1808,
-  // The format painter's status hint; the hint-off id has no text.
-  IDS_FORMAT_PAINTER_HINT_OFF = 2611,
+  // Status hints. The clearing id has no text: shown, it takes a hint away again.
+  IDS_STATUS_CLEAR = 2611,
   IDS_FORMAT_PAINTER_LOCK_HINT = 2612,
-  IDS_OPEN_LINKED_FILE = 9001,  // the question before a message box's link opens a file; %s the file
+  IDS_FLOW_MULTIPLE_SHAPES_HINT = 2613,  // while a shape mode is on
+  IDS_FLOW_LANE_RESIZE_HINT = 13047,     // while a department or phase is resized
+  IDS_OPEN_LINKED_FILE = 9001,           // the question before a message box's link opens a file; %s the file
   // The view service and the printing frame.
   IDS_TEMP_FILES_FOLDER = 1001,     // below the application data folder
   IDS_TEMP_RELATED_FOLDER = 1141,   // below the application data folder

@@ -36,35 +36,10 @@ bool IsRowId(const std::u16string& id) { return id.starts_with(kRowPrefix); }
 
 bool IsId(const std::u16string& id, const char16_t* name) { return platform::EqualsNoCaseAscii(id, name); }
 
-// The text-range command of a menu item; null for items without one.
-const char16_t* TextCommand(int command) {
-  switch (command) {
-    case lmCut: return u"Cut";
-    case lmCopy: return u"Copy";
-    case lmPaste: return u"Paste";
-    case lmDelete: return u"Delete";
-    default: return nullptr;
-  }
-}
-
 bool ClipboardHasText() { return vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT); }
 
-void RunRangeCommand(IHTMLTxtRange* range, const char16_t* command) {
-  if (!range) return;
-  VARIANT none;
-  platform::VariantInit(&none);
-  VARIANT_BOOL done = VARIANT_FALSE;
-  range->execCommand(ATL::CComBSTR(command), VARIANT_FALSE, none, &done);
-}
-
-std::u16string ElementValue(IHTMLElement* element) {
-  ATL::CComBSTR text;
-  if (auto input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement))
-    input->get_value(&text.m_str);
-  else if (element)
-    element->get_innerText(&text.m_str);
-  return webtext::BstrText(text);
-}
+static_assert(lmCut == peCut && lmCopy == peCopy && lmPaste == pePaste && lmDelete == peDelete &&
+              lmSelectAll == peSelectAll);
 
 }  // namespace
 
@@ -161,16 +136,6 @@ bool CBrainstormListTaskPane::PageAnswers(const std::u16string& name) {
   return result.v.vt == VT_BOOL && result.v.boolVal != VARIANT_FALSE;
 }
 
-std::u16string CBrainstormListTaskPane::SelectedPageText() const {
-  IHTMLTxtRange* range = nullptr;
-  CreateTxtRangeFromSelection(m_document.get(), &range);
-  if (!range) return {};
-  auto held = ComPtr<IHTMLTxtRange>::Adopt(range);
-  ATL::CComBSTR text;
-  held->get_text(&text.m_str);
-  return webtext::BstrText(text);
-}
-
 void CBrainstormListTaskPane::GetContextMenu(const char16_t* elementId, char* menu) {
   const std::string xml = platform::ToUtf8(ContextMenuXml(elementId ? elementId : u""));
   if (xml.size() < static_cast<std::size_t>(kTaskPaneBufferBytes)) xml.copy(menu, xml.size());
@@ -181,7 +146,7 @@ std::u16string CBrainstormListTaskPane::ContextMenuXml(const std::u16string& ele
   const bool row = IsRowId(elementId);
   const bool listArea = IsId(elementId, u"ideatablediv");
   if (!editLine && !row && !listArea) return {};
-  const bool hasSelectedText = !SelectedPageText().empty();
+  const bool hasSelectedText = !PageSelectionText(m_document.get()).empty();
   CTaskPaneMenuHelper menu;
   menu.LoadXml(LoadMenuTemplate(editLine ? kBrainstormEnterIdeaMenu : kBrainstormListMenu));
   const bool textEditing = editLine || (row && m_editedElement);
@@ -209,21 +174,14 @@ void CBrainstormListTaskPane::OnContextMenuCommand(const char16_t* elementId, IH
 }
 
 void CBrainstormListTaskPane::RunTextCommand(IHTMLElement* element, int command) {
-  IHTMLTxtRange* range = nullptr;
-  if (command == lmSelectAll)
-    CreateTxtRange(element, &range);
-  else if (TextCommand(command))
-    CreateTxtRangeFromSelection(m_document.get(), &range);
-  if (!range) return;
-  auto held = ComPtr<IHTMLTxtRange>::Adopt(range);
-  RunRangeCommand(held.get(), command == lmSelectAll ? u"SelectAll" : TextCommand(command));
+  RunPaneTextCommand(m_document.get(), element, command);
 }
 
 void CBrainstormListTaskPane::RunRowCommand(const std::u16string& rowId, IHTMLElement* element, int command) {
   if (m_editedElement) {
     if (!webtext::SameObject(element, m_editedElement.get())) return;
     RunTextCommand(element, command);
-    if (command == lmCut || command == lmPaste || command == lmDelete) UpdateIdea(rowId, ElementValue(element));
+    if (command == lmCut || command == lmPaste || command == lmDelete) UpdateIdea(rowId, PaneFieldValue(element));
     return;
   }
   switch (command) {

@@ -96,7 +96,6 @@ class CBrainstormListTaskPane : public CCommandTaskPane, public CDispatchImpl<CB
   CBrainstormDocument* Brainstorm() const;
   bool RunPageFunction(const std::u16string& name, VARIANT* first = nullptr, VARIANT* second = nullptr);
   bool PageAnswers(const std::u16string& name);
-  std::u16string SelectedPageText() const;
   void ListIdeas();
   void RunRowCommand(const std::u16string& rowId, IHTMLElement* element, int command);
   void RunListAreaCommand(int command);

@@ -213,6 +213,7 @@ class TBallotPage : public vcl::TFrame {
   void RemoveVoterChoice(const std::u16string& name);
   void OnSubjectNotify(CTeamMembers* members, int hint, std::intptr_t data);
   void OnSubjectNotify(CTeamMember* member, int hint, std::intptr_t data);
+  void FollowMemberName(CTeamMember* member);
   void ApplyComments(const CCommentsHelper& comments);
   // The view's Revote in vsSetup: the voters picked in the revoting dialog vote
   // again once the set-up is finished, keeping or losing their answers.

@@ -201,17 +201,34 @@ void TBallotPage::OnSubjectNotify(CTeamMember* member, int hint, std::intptr_t d
   if (hint == kNotifyDestroying) {
     RemoveVoterChoice(member->GetName());
     member->CSubject<CTeamMember>::Detach(m_teamMemberObserver.get());
-    return;
+  } else if (hint == 2 && data) {
+    const std::u16string text = reinterpret_cast<const char16_t*>(data);
+    const std::u16string present = member->GetName();
+    if (present.empty() && !text.empty()) {
+      AddVoterChoice(text);
+    } else if (!present.empty() && !text.empty() && present != text) {
+      RemoveVoterChoice(present);
+      AddVoterChoice(text);
+    }
+  } else if (hint == kNotifyChanged) {
+    FollowMemberName(member);
   }
-  if (hint != 2 || !data) return;
-  const std::u16string text = reinterpret_cast<const char16_t*>(data);
-  const std::u16string present = member->GetName();
-  if (present.empty() && !text.empty()) {
-    AddVoterChoice(text);
-  } else if (!present.empty() && !text.empty() && present != text) {
-    RemoveVoterChoice(present);
-    AddVoterChoice(text);
+  // A member added or renamed takes its place in the alphabetical list of names.
+  SortComboStrings(gcName);
+}
+
+// The team's members tell a change after it, without the old name: a choice that no member
+// has any more goes, and the member's name comes in unless a voter has it already.
+void TBallotPage::FollowMemberName(CTeamMember* member) {
+  CTeamDocument* team = TeamDocument();
+  if (!team) return;
+  for (int i = gcName->Items().Count() - 1; i >= 0; --i) {
+    const std::u16string choice = gcName->Items().Strings(i);
+    if (!FindFirstMatch(team->GetTeamMembers(), CTeamMemberFind(choice.c_str()))) RemoveVoterChoice(choice);
   }
+  const std::u16string name = member->GetName();
+  if (name.empty() || (m_copy && FindFirstMatch(m_copy->GetRespondents(), CRespondentFind(name)))) return;
+  AddVoterChoice(name);
 }
 
 void TBallotPage::OnAddCandidate(bool& accept) {

@@ -162,6 +162,14 @@ bool TConsensusView::OnPagePatchClick(IHTMLElement* element) {
     ShowGraphTab(id);
     return true;
   }
+  // A click on a graph selects the graph (what Copy then takes), as its menu's Select does.
+  platform::ComPtr<IHTMLElement> graph;
+  const bool ballotInput = id.find(u"radio") != std::u16string::npos || id.find(u"weight") != std::u16string::npos ||
+                           id.find(u"check") != std::u16string::npos;
+  if (!ballotInput && IsInsideGraph(element, &graph)) {
+    SelectGraph(graph.get());
+    return true;
+  }
   if (webtext::ElementId(ParentOf(element).get()).find(u"img_comments") != std::u16string::npos) {
     OnCommentIconClick(element);
     return true;
@@ -224,8 +232,14 @@ bool TConsensusView::OnCommentIconClick(IHTMLElement* element) {
 }
 
 void TConsensusView::SaveComments(const CCommentsHelper& comments) {
-  CMatrixQuestion* matrix = m_document ? m_document->GetMatrixQuestion() : nullptr;
-  if (!matrix || m_document->GetVotingState() <= vsSetup) return;
+  if (!m_document) return;
+  // The set-up keeps the comment in its lists until the ballot is finished.
+  if (m_document->GetVotingState() == vsNew || m_document->GetVotingState() == vsSetup) {
+    BallotPage->ApplyComments(comments);
+    return;
+  }
+  CMatrixQuestion* matrix = m_document->GetMatrixQuestion();
+  if (!matrix) return;
   bool changed = false;
   for (uint32_t i = 0; comments.kind == CCommentsHelper::kCandidate && matrix->GetItems()->GetAt(i); ++i) {
     CMatrixItem* candidate = matrix->GetItems()->GetAt(i);

@@ -257,7 +257,7 @@ void CConsensusCommentsTaskPane::doSaveText(const std::u16string& elementId) {
                                                                             : CCommentsHelper::kCriterion;
     comments.caption = m_name;
     comments.comments = text;
-    m_view->SavePaneComments(comments);
+    m_view->SaveComments(comments);
   }
   m_comments = text;
 }

@@ -53,8 +53,9 @@ class IConsensusPaneHost {
     kCoachProperties,
   };
   virtual void RunPaneTask(ETask task) = 0;
-  // Stores typed comments: in the set-up in its lists, otherwise in the ballot.
-  virtual void SavePaneComments(const CCommentsHelper& comments) = 0;
+  // Stores typed comments: in the set-up in its lists, otherwise in the ballot, with the
+  // item's comment icon, tooltip and shown text on the ballot page.
+  virtual void SaveComments(const CCommentsHelper& comments) = 0;
   virtual bool PaneShowThreshold() = 0;
   virtual void SetPaneShowThreshold(bool show) = 0;
   // The results page is drawn again when the view's threshold timer fires.

@@ -184,7 +184,7 @@ class TConsensusView : public THtmlView,
   bool PaneCanRevote() override;
   std::u16string PaneSourceFormName() override;
   void RunPaneTask(ETask task) override;
-  void SavePaneComments(const CCommentsHelper& comments) override;
+  void SaveComments(const CCommentsHelper& comments) override;
   bool PaneShowThreshold() override;
   void SetPaneShowThreshold(bool show) override;
   void RestartPaneThresholdTimer() override;
@@ -233,8 +233,9 @@ class TConsensusView : public THtmlView,
   // After every page load: the comment icons; on a results page the graphs and the
   // threshold colouring.
   void OnPageLoaded();
-  // A click that patches the page rather than answering: a graph tab ("tab:" n) or a
-  // comment icon (an IMG whose parent is "img_comments_" GUID). True when it was one.
+  // A click that patches the page rather than answering: a graph tab ("tab:" n), a graph
+  // (selected) or a comment icon (an IMG whose parent is "img_comments_" GUID). True when
+  // it was one.
   bool OnPagePatchClick(IHTMLElement* element);
   platform::ComPtr<IHTMLElement> PageElement(const std::u16string& id) const;
   // Display "block" or "none"; nothing when the page lacks the id.
@@ -245,8 +246,6 @@ class TConsensusView : public THtmlView,
   // The comments of the candidate or criterion whose icon was clicked go to the pane.
   bool OnCommentIconClick(IHTMLElement* element);
   const CCommentsHelper& CommentTarget() const { return m_commentTarget; }
-  // Comments edited in the pane outside the set-up: kept by the item, its icon updated.
-  void SaveComments(const CCommentsHelper& comments);
   // The active graph tab's id ("tab:0", "tab:1") or empty.
   std::u16string GetActiveGraphTab() const;
   // Exactly that tab active and its graph shown; a tab id of another shape hides all.
@@ -371,6 +370,8 @@ class TConsensusView : public THtmlView,
   void OnTableCommandClick(vcl::TObject* sender);
   // The graph under the popup becomes the page's selection.
   void OnSelectGraphClick();
+  // Clears the page's selection and selects the text of the graph's parent.
+  void SelectGraph(IHTMLElement* graph);
   // The chart block of the results in a window of its own; one window at most.
   void OnOpenChartInWindowClick();
   CGraphManager* ChartWindows();

@@ -295,13 +295,16 @@ void TConsensusView::OnTableCommandClick(TObject* sender) {
 }
 
 void TConsensusView::OnSelectGraphClick() {
-  auto document = Document();
-  if (!m_contextGraph || !document) return;
+  if (m_contextGraph) SelectGraph(m_contextGraph.get());
+  m_contextGraph.Reset();
+}
+
+void TConsensusView::SelectGraph(IHTMLElement* graph) {
+  if (!graph || !Document()) return;
   ExecCommand(IDM_CLEARSELECTION, OLECMDEXECOPT_DONTPROMPTUSER);
   ComPtr<IHTMLElement> parent;
-  m_contextGraph->get_parentElement(ComOut(parent));
+  graph->get_parentElement(ComOut(parent));
   if (parent) SelectElementText(parent.get());
-  m_contextGraph.Reset();
 }
 
 void TConsensusView::SelectClickedResultCell(IHTMLElement* element) {

@@ -80,7 +80,7 @@ void TConsensusView::RefreshBallotTasksPane() {
 }
 
 void TConsensusView::SetCommentTarget(const CCommentsHelper* target) {
-  m_commentsPane->SetCommentTarget(target ? *target : CCommentsHelper());
+  m_commentsPane->SetCommentTarget(target ? *target : CCommentsHelper::NoItem());
 }
 
 CConsensusDocument* TConsensusView::PaneBallot() { return m_document; }
@@ -150,23 +150,6 @@ void TConsensusView::RevoteFromPane() {
   }
   delete dialog;
   RefreshBallotTasksPane();
-}
-
-void TConsensusView::SavePaneComments(const CCommentsHelper& comments) {
-  if (!m_document) return;
-  const EVotingState state = m_document->GetVotingState();
-  if (state == vsNew || state == vsSetup) {
-    BallotPage->ApplyComments(comments);
-    return;
-  }
-  CMatrixQuestion* matrix = m_document->GetMatrixQuestion();
-  if (!matrix) return;
-  if (comments.kind == CCommentsHelper::kCandidate) {
-    if (CMatrixItem* item = FindFirstMatch(matrix->GetItems(), CMatrixItemFindByID(comments.id)))
-      item->SetComments(comments.comments.c_str());
-  } else if (CQuestion* criterion = FindFirstMatch(matrix->GetQuestions(), CQuestionFindByID(comments.id))) {
-    criterion->SetComments(comments.comments.c_str());
-  }
 }
 
 bool TConsensusView::PaneShowThreshold() { return m_showThreshold; }

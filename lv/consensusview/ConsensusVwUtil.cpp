@@ -20,10 +20,20 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "lv/LvStrings.h"
 #include "platform/base/Utf.h"
 
+CCommentsHelper CCommentsHelper::NoItem() {
+  CCommentsHelper none;
+  none.comments = LoadLvString(IDS_BALLOT_COMMENTS_HINT);
+  return none;
+}
+
 CCommentsHelper::CCommentsHelper(const CMatrixItem* candidate) {
-  if (!candidate) return;
+  if (!candidate) {
+    *this = NoItem();
+    return;
+  }
   comments = candidate->GetComments();
   caption = candidate->GetCaption();
   id = candidate->GetPersistID();
@@ -31,7 +41,10 @@ CCommentsHelper::CCommentsHelper(const CMatrixItem* candidate) {
 }
 
 CCommentsHelper::CCommentsHelper(const CQuestion* criterion) {
-  if (!criterion) return;
+  if (!criterion) {
+    *this = NoItem();
+    return;
+  }
   comments = criterion->GetComments();
   caption = criterion->GetCaption();
   id = criterion->GetPersistID();

@@ -16,8 +16,11 @@ class CCommentsHelper {
  public:
   enum EKind : int { kCandidate = 0, kCriterion = 1, kNone = 2 };
   CCommentsHelper() = default;
+  // From a null candidate or criterion: no item (NoItem).
   explicit CCommentsHelper(const CMatrixItem* candidate);
   explicit CCommentsHelper(const CQuestion* criterion);
+  // No single item: the null GUID, no caption, and as its text the hint that asks for one.
+  static CCommentsHelper NoItem();
 
   std::u16string comments;
   std::u16string caption;

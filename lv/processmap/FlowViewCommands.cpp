@@ -9,6 +9,7 @@
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/ActivityLookups.h"
 #include "core/processmap/FlowActivity.h"
+#include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLanes.h"
@@ -19,14 +20,6 @@
 #include "lv/viewbase/DragObjects.h"
 
 using namespace vcl;
-
-namespace {
-
-// The status texts of a lane resize: the Alt hint, and the id without a text.
-constexpr unsigned kLaneResizeHint = 13047;
-constexpr unsigned kClearStatusText = 2611;
-
-}  // namespace
 
 std::vector<TFlowItem*> TFlowView::SelectedItems(TFlowChart& chart) {
   std::vector<TFlowItem*> items;
@@ -114,13 +107,13 @@ void TFlowView::OnFlowEdited(TFlowChart*, TFlowItem*, std::u16string&) {
 void TFlowView::OnItemResizeStart(TFlowChart*, TFlowItem* item, THandleFlag) {
   PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
   m_resizeUndo.Begin(*FUndoRedo);
-  if (IsLane(item)) ShowStatusText(kLaneResizeHint);
+  if (IsLane(item)) ShowStatusText(IDS_FLOW_LANE_RESIZE_HINT);
 }
 
 void TFlowView::OnItemResizeEnd(TFlowChart*, TFlowItem* item, THandleFlag) {
   // The chart reports an end at every release: only a resize it started is ended.
   m_resizeUndo.End(*FUndoRedo);
-  if (IsLane(item)) ShowStatusText(kClearStatusText);
+  if (IsLane(item)) ShowStatusText(IDS_STATUS_CLEAR);
 }
 
 void TFlowView::OnSelectItem(TFlowChart*, TFlowItem* item, bool selected) {

@@ -2,6 +2,7 @@
 // phases), the keys and mouse releases that keep or end them, and the format painter's
 // click.
 #include "core/document/Style.h"
+#include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
@@ -15,8 +16,6 @@ using namespace vcl;
 
 namespace {
 
-constexpr unsigned kClearStatusText = 2611;
-constexpr unsigned kMultipleShapesHint = 2613;
 constexpr WORD kCtrlKey = 17;
 // A connector tag: arrows x 10 + routing.
 constexpr int kBothArrows = 20;
@@ -47,7 +46,7 @@ void TFlowView::OnSelectMode(TObject*) {
     fcFlow->SetMode(mmSelect);
     SetLaneInsertMode(kLaneNone);
   }
-  ShowStatusText(kClearStatusText);
+  ShowStatusText(IDS_STATUS_CLEAR);
 }
 
 void TFlowView::OnLockMode(TObject* sender) {
@@ -61,7 +60,7 @@ void TFlowView::OnLockMode(TObject* sender) {
 void TFlowView::OnShapeMode(TObject* sender) {
   if (fcFlow->CanFocus()) fcFlow->SetFocus();
   if (const auto tag = CommandTag(sender)) SetShapeMode(static_cast<int>(*tag));
-  ShowStatusText(kMultipleShapesHint);
+  ShowStatusText(IDS_FLOW_MULTIPLE_SHAPES_HINT);
 }
 
 void TFlowView::SetShapeMode(int type) {

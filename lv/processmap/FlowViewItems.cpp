@@ -6,6 +6,7 @@
 #include "core/processmap/FlowActivity.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLanes.h"
@@ -26,8 +27,6 @@ constexpr TNodeType kShapeMenu[] = {ntTerminator,     ntHexagon,   ntRectangle, 
 
 constexpr int kHyperlinkMarker = 1;
 constexpr int kNoIcon = -1;
-// The status text id without a text: it takes the insert hint off again.
-constexpr unsigned kClearStatusText = 2611;
 // The extra height of a text box over its font, twips.
 constexpr int kTextBoxPadding = 40;
 
@@ -99,7 +98,7 @@ void TFlowView::BindAddedShape(TFlowShape* shape) {
   AddNewShapeDataGraphics(shape);
   UpdateDataGraphicTexts(shape);
   UpdateShapeFromActivity(shape, activity);
-  ShowStatusText(kClearStatusText);
+  ShowStatusText(IDS_STATUS_CLEAR);
   if (pending) FPendingActivities.erase(FPendingActivities.begin());
 }
 

@@ -1,6 +1,7 @@
 #include "lv/slideview/SlideListTaskPane.h"
 
 #include "core/slides/SlideDocument.h"
+#include "lv/LvStrings.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/services/TaskPaneManager.h"
 #include "lv/slideview/SlideView.h"
@@ -92,7 +93,7 @@ const CDispatchEntry<CPresentationListTaskPane>* CPresentationListTaskPane::Disp
 }
 
 void CPresentationListTaskPane::GetInfo(TaskPaneInfo* info) {
-  FillPaneInfo(info, u"Slide List", kSlideListPaneId, tpfPageByLocation);
+  FillPaneInfo(info, LoadLvString(IDS_SLIDE_LIST_PANE_TITLE), kSlideListPaneId, tpfPageByLocation);
 }
 
 void CPresentationListTaskPane::GetPage(char* page) { WritePanePage(page, "presentation_list_pane.htm"); }
@@ -118,6 +119,8 @@ namespace {
 
 // The items of the list's context menu.
 enum ESlideListMenuItem : int { smCut = 0, smCopy = 1, smPaste = 2, smDelete = 4, smSelectAll = 5, smRename = 6 };
+static_assert(smCut == peCut && smCopy == peCopy && smPaste == pePaste && smDelete == peDelete &&
+              smSelectAll == peSelectAll);
 
 bool IsRowElement(const std::u16string& id) {
   return id.starts_with(kRowPrefix) || id.starts_with(u"span:") || id.starts_with(u"textarea:");
@@ -146,9 +149,11 @@ std::u16string CPresentationListTaskPane::ContextMenuXml(const std::u16string& i
   menu.SetItemEnabled(smPaste, slideOrPicture);
   for (int item : {smCut, smCopy}) menu.SetItemEnabled(item, row && !m_editElement && PageAnswers(u"OneRowSelected"));
   if (row && m_editElement) {
+    // A title being edited: the items work on its text.
+    const bool textSelected = !PageSelectionText(m_document).empty();
+    for (int item : {smCut, smCopy, smDelete}) menu.SetItemEnabled(item, textSelected);
     menu.SetItemEnabled(smPaste, vcl::Clipboard().HasFormat(vcl::CF_UNICODETEXT));
-    menu.SetItemEnabled(smDelete, false);
-    menu.SetItemEnabled(smSelectAll, false);
+    menu.SetItemEnabled(smSelectAll, true);
     menu.SetItemEnabled(smRename, false);
   } else if (row) {
     menu.SetItemEnabled(smDelete, true);
@@ -166,7 +171,7 @@ void CPresentationListTaskPane::OnContextMenuCommand(const char16_t* elementId, 
   const std::u16string id = elementId ? elementId : u"";
   const bool row = IsRowElement(id);
   if (!row && !platform::EqualsNoCaseAscii(id, u"slidediv")) return;
-  if (row && m_editElement) return;  // the browser's own editing keys serve the title
+  if (row && m_editElement) return RunTitleCommand(command);
   switch (command) {
     case smCut:
       if (!row) break;
@@ -189,6 +194,22 @@ void CPresentationListTaskPane::OnContextMenuCommand(const char16_t* elementId, 
       break;
     default: break;
   }
+}
+
+void CPresentationListTaskPane::RunTitleCommand(int command) {
+  ComPtr<IHTMLElement> area = EditedTitleArea();
+  if (!area || command == smRename) return;
+  RunPaneTextCommand(m_document, area.get(), command);
+  if (command == smCut || command == smPaste || command == smDelete)
+    UpdateSlideTitle(webtext::ElementId(m_editElement.get()), PaneFieldValue(area.get()));
+}
+
+ComPtr<IHTMLElement> CPresentationListTaskPane::EditedTitleArea() const {
+  const std::u16string row = webtext::ElementId(m_editElement.get());
+  if (!m_document || !row.starts_with(kRowPrefix)) return {};
+  IHTMLElement* area = nullptr;
+  FindElementByID(u"textarea:" + row.substr(kRowPrefix.size()), m_document, &area);
+  return ComPtr<IHTMLElement>::Adopt(area);
 }
 
 bool CPresentationListTaskPane::PageAnswers(const std::u16string& name) {

@@ -69,6 +69,11 @@ class CPresentationListTaskPane : public CCommandTaskPane, public CDispatchImpl<
 
  private:
   void BuildList();
+  // A menu item on the title being edited: the edit commands on its text; the slide takes
+  // the text at once after Cut, Paste and Delete.
+  void RunTitleCommand(int command);
+  // The text area of the row whose title is being edited, or null.
+  platform::ComPtr<IHTMLElement> EditedTitleArea() const;
   bool RunPageFunction(const std::u16string& name, VARIANT* first = nullptr);
   // Whether a page function answers a true value (a non-empty value other than 0).
   bool PageAnswers(const std::u16string& name);

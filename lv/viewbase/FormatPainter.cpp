@@ -70,5 +70,5 @@ void CFormatPainterHelper::SetActive(bool on, TShiftState held) {
   m_locked = false;
   if (Screen) Screen->SetCursor(crDefault);
   // An id without a text takes the hint off the status bar again.
-  ShowStatusText(IDS_FORMAT_PAINTER_HINT_OFF);
+  ShowStatusText(IDS_STATUS_CLEAR);
 }

@@ -15,6 +15,7 @@
 #include "lv/viewbase/TaskPane.h"
 #include "platform/base/ComPtr.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Forms.h"
 #include "presenters/tools/TaskPaneViewModel.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -112,4 +113,60 @@ void StoreSectionState(CDocument* document, const std::u16string& pane, const st
 
 double ParseUserNumber(const std::u16string& text) {
   return text.empty() ? 0 : groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
+}
+
+void RunPaneTextCommand(IHTMLDocument2* page, IHTMLElement* element, int item) {
+  const char16_t* command = nullptr;
+  switch (item) {
+    case peCut: command = u"Cut"; break;
+    case peCopy: command = u"Copy"; break;
+    case pePaste: command = u"Paste"; break;
+    case peDelete: command = u"Delete"; break;
+    case peSelectAll: command = u"SelectAll"; break;
+    default: return;
+  }
+  // A text field selects its own text; another element through a range over it.
+  if (item == peSelectAll) {
+    if (auto area = webtext::QueryAs<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement)) {
+      area->select();
+      return;
+    }
+    if (auto input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement)) {
+      input->select();
+      return;
+    }
+  }
+  IHTMLTxtRange* range = nullptr;
+  if (item == peSelectAll)
+    CreateTxtRange(element, &range);
+  else
+    CreateTxtRangeFromSelection(page, &range);
+  if (!range) return;
+  auto held = platform::ComPtr<IHTMLTxtRange>::Adopt(range);
+  if (item == peSelectAll) held->select();
+  VARIANT none;
+  platform::VariantInit(&none);
+  VARIANT_BOOL done = VARIANT_FALSE;
+  held->execCommand(ATL::CComBSTR(command), VARIANT_FALSE, none, &done);
+}
+
+std::u16string PageSelectionText(IHTMLDocument2* page) {
+  IHTMLTxtRange* range = nullptr;
+  if (page) CreateTxtRangeFromSelection(page, &range);
+  if (!range) return {};
+  auto held = platform::ComPtr<IHTMLTxtRange>::Adopt(range);
+  ATL::CComBSTR text;
+  held->get_text(&text.m_str);
+  return webtext::BstrText(text);
+}
+
+std::u16string PaneFieldValue(IHTMLElement* element) {
+  ATL::CComBSTR text;
+  if (auto input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement))
+    input->get_value(&text.m_str);
+  else if (auto area = webtext::QueryAs<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement))
+    area->get_value(&text.m_str);
+  else if (element)
+    element->get_innerText(&text.m_str);
+  return webtext::BstrText(text);
 }

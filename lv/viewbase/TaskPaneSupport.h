@@ -40,6 +40,17 @@ void FillPaneHelpText(IDispatch* page, presenters::IHelpTaskPane* help, const ch
 // Runs the view model's help command through the application's help; nothing without one.
 void RunPaneHelp(presenters::IHelpTaskPane* help);
 
+// The edit items of the list panes' context menus, numbered alike in each menu.
+enum EPaneEditItem : int { peCut = 0, peCopy = 1, pePaste = 2, peDelete = 4, peSelectAll = 5 };
+// An edit item on a text being edited in a pane's page: Cut, Copy, Paste and Delete run on
+// the page's selection, Select All selects the whole text of the element. Other items do
+// nothing.
+void RunPaneTextCommand(IHTMLDocument2* page, IHTMLElement* element, int item);
+// The text of the page's selection; empty without one.
+std::u16string PageSelectionText(IHTMLDocument2* page);
+// A field's text: the value of an input or a text area, else the element's text.
+std::u16string PaneFieldValue(IHTMLElement* element);
+
 // The markup as the inner HTML of the page's element with the id, when there is one.
 void SetElementHtml(IDispatch* page, const char16_t* id, const std::u16string& html);
 // The element's style display value ("block", "none").

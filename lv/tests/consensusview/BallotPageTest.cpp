@@ -492,6 +492,13 @@ TEST_F(BallotPageTest, ThePickListFollowsTheTeam) {
   members->Add(zed);
   members->Remove(zed);  // observed from its arrival, so its removal is heard
   EXPECT_EQ(Choices(page->gcName), (std::vector<std::u16string>{u"Ann", u"bob"}));
+  // A member who joins and is named, and one renamed, take their places in the order.
+  auto* abe = new CTeamMember();
+  members->Add(abe);
+  abe->SetName(u"Abe");
+  EXPECT_EQ(Choices(page->gcName), (std::vector<std::u16string>{u"Abe", u"Ann", u"bob"}));
+  members->GetAt(1)->SetName(u"Aaron");  // bob
+  EXPECT_EQ(Choices(page->gcName), (std::vector<std::u16string>{u"Aaron", u"Abe", u"Ann"}));
 }
 
 TEST_F(BallotPageTest, ChoicesPerVoterCommentsAndIconsEdgeCases) {

@@ -34,7 +34,7 @@ struct FakePaneHost : IConsensusPaneHost {
   bool PaneCanRevote() override { return canRevote; }
   std::u16string PaneSourceFormName() override { return formName; }
   void RunPaneTask(ETask task) override { tasks.push_back(task); }
-  void SavePaneComments(const CCommentsHelper& comments) override { saved.push_back(comments); }
+  void SaveComments(const CCommentsHelper& comments) override { saved.push_back(comments); }
   bool PaneShowThreshold() override { return showThreshold; }
   void SetPaneShowThreshold(bool show) override { showThreshold = show; }
   void RestartPaneThresholdTimer() override { ++timerRestarts; }

@@ -217,6 +217,11 @@ TEST_F(ConsensusCommandsTest, SelectGraphSelectsTheGraphUnderThePopup) {
   view->OnSelectGraphClick();
   EXPECT_NE(selectedHtml().find(u"graph:0"), std::u16string::npos);
   EXPECT_EQ(view->ContextGraph(), nullptr);
+  // A left click on a graph selects it as well, whatever was selected before.
+  SelectElementText(ById(view, u"candidate0").get());
+  ASSERT_EQ(selectedHtml().find(u"graph:0"), std::u16string::npos);
+  Fire(ById(view, u"graph:0").get(), u"onclick");
+  EXPECT_NE(selectedHtml().find(u"graph:0"), std::u16string::npos) << "the click left the selection as it was";
   EXPECT_FALSE(vcltest::SaveScreenshot(*view, "consensus_results_graph_selected.png").empty());
   view->OnUpdateCommands();
   EXPECT_EQ(view->miCopy->Caption(), u"&Copy");

@@ -82,7 +82,7 @@ TEST_F(ConsensusViewPanesTest, TheThresholdChoiceIsStoredAndCommentsReachTheBall
   EXPECT_EQ(std::u16string(ballot->GetPropertyMap()->GetValue(u"\\Results\\Threshold")), u"-1");
   CCommentsHelper comments(item);
   comments.comments = u"Cheap and quick";
-  view->SavePaneComments(comments);
+  view->SaveComments(comments);
   EXPECT_EQ(std::u16string(item->GetComments()), u"Cheap and quick");
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ballots/ConsensusDocument.h"
+#include "core/survey/MatrixQuestion.h"
+#include "lv/consensusview/ConsensusView.h"
+#include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -10,6 +14,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace {
 
@@ -26,6 +32,19 @@ class BallotView : public e2e::E2eTest {
     ClickPaneLink(u"Set Up the Ballot");
     auto& name = vcltest::Find<vcl::TLabel>(*ActiveView(), label);
     ClickAt(name, {name.Width() / 2, name.Height() / 2});
+  }
+  // A click on the name in that row of the set-up's candidates grid.
+  vcl::TNextGrid& ClickCandidate(int row) {
+    auto& candidates = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvCandidates");
+    const vcl::TRect cell = candidates.GetCellRect(1, row);
+    ClickAt(candidates, {(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
+    return candidates;
+  }
+  // The element of the view's page with the id, or null.
+  platform::ComPtr<IHTMLElement> PageById(const std::u16string& id) {
+    IHTMLElement* raw = nullptr;
+    FindElementByID(id, &Page(), &raw);
+    return platform::ComPtr<IHTMLElement>::Adopt(raw);
   }
   std::u16string PaneText(std::u16string_view id) {
     std::u16string text = u"(none)";
@@ -61,9 +80,7 @@ TEST_F(BallotView, TheCommentsPaneNamesARenamedCandidateByItsNewName) {
   Start();
   DoubleClickTreeNode(u"Choose a Solution");
   OpenSetUpPage(u"lblCandidates");
-  auto& candidates = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvCandidates");
-  const vcl::TRect row = candidates.GetCellRect(1, 2);
-  ClickAt(candidates, {(row.Left + row.Right) / 2, (row.Top + row.Bottom) / 2});
+  vcl::TNextGrid& candidates = ClickCandidate(2);
   ASSERT_EQ(PaneText(u"name"), u"Pick in waves");
   PressKey(vcl::VK_F2);
   PressKey('A', vcl::ssCtrl);
@@ -96,6 +113,61 @@ TEST_F(BallotView, TheSetUpPreviewsTheChosenBallotType) {
   EXPECT_TRUE(multi.Showing());
   EXPECT_GT(multi.Picture().Bitmap().Width(), 0);
   Screenshot("preview");
+}
+
+}  // namespace
+
+namespace {
+
+// A comment typed into the comments pane next to the results shows on the page as soon as
+// the pane's box is left: the candidate's icon, its tooltip and the text under it.
+TEST_F(BallotView, ACommentSavedInThePaneShowsOnTheResultsPageAtOnce) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  auto* view = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  CMatrixItem* candidate = view->PaneBallot()->GetMatrixQuestion()->GetItems()->GetAt(0);
+  ASSERT_NE(candidate, nullptr);
+  const std::u16string guid = BallotGuidText(candidate->GetPersistID());
+  ClickPageElement(Page(), u"img_comments_" + guid);
+  Wait(100);
+  ASSERT_EQ(PaneText(u"name"), std::u16string(candidate->GetCaption()));
+  ClickPaneLink(u"comments");
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Cheap enough");
+  // Leaving the box saves it: a click on the results page.
+  ClickPageElement(Page(), u"Individual Results");
+  Wait(100);
+  EXPECT_EQ(std::u16string(candidate->GetComments()), u"Cheap enough");
+  std::u16string icon = u"(none)", inner = u"(none)";
+  if (auto holder = PageById(u"img_comments_" + guid)) {
+    ATL::CComBSTR html;
+    holder->get_innerHTML(&html.m_str);
+    icon = webtext::BstrText(html);
+  }
+  if (auto text = PageById(u"comments_inner_" + guid)) GetHTMLNodeText(text.get(), inner);
+  EXPECT_NE(icon.find(u"title=\"Cheap enough\""), std::u16string::npos) << "the icon: " << e2e::Utf8(icon);
+  EXPECT_NE(icon.find(u"comment_edit.gif"), std::u16string::npos) << "the icon: " << e2e::Utf8(icon);
+  EXPECT_EQ(e2e::Utf8(inner), "Cheap enough") << "the comment under the candidate";
+  Screenshot("saved");
+}
+
+// With more than one candidate selected in the set-up the pane asks for a single one.
+TEST_F(BallotView, TheCommentsPaneAsksForASingleItemWhenSeveralAreSelected) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  OpenSetUpPage(u"lblCandidates");
+  ClickCandidate(1);
+  ASSERT_NE(PaneText(u"name"), u"");
+  PressKey(vcl::VK_DOWN, vcl::ssShift);
+  Wait(100);
+  auto* view = dynamic_cast<TConsensusView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(e2e::Utf8(view->CommentsPane()->CommentsText()),
+            "Select a single candidate or criterion to enter comments.");
+  EXPECT_EQ(e2e::Utf8(PaneText(u"message")), "Select a single candidate or criterion to enter comments.");
+  EXPECT_EQ(PaneText(u"name"), u"");
+  Screenshot("two-selected");
 }
 
 }  // namespace

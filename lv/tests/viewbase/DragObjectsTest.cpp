@@ -130,7 +130,7 @@ TEST_F(DragObjects, StatusTextsArePushedAndTakenOffThroughTheViewService) {
   GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, views);
   ShowStatusText(IDS_UNNAMED);
   EXPECT_EQ(views->stack, (std::vector<std::u16string>{u"Unnamed"}));
-  ShowStatusText(2611);  // an id without a text
+  ShowStatusText(IDS_STATUS_CLEAR);  // an id without a text
   EXPECT_TRUE(views->stack.empty()) << "the status bar is as it was";
   EXPECT_EQ(views->kinds, (std::vector<int>{0, 0}));
   GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);

@@ -1,0 +1,89 @@
+// A slide's title edited in the Slide List pane: the pane's context menu works on the text
+// being edited, and a cut, paste or delete there changes the slide's title at once.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/slides/SlideDocument.h"
+#include "lv/mainwindow/PaneMgr.h"
+#include "lv/slideview/SlideView.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/Controls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
+
+namespace {
+
+class SlideListTitles : public e2e::E2eTest {
+ protected:
+  TSlideView& Slides() {
+    auto* view = dynamic_cast<TSlideView*>(ActiveView());
+    if (!view) throw vcltest::FindError("the active view is no presentation");
+    return *view;
+  }
+  // The middle of the pane's element, in the pane browser's own coordinates.
+  vcl::TPoint InPane(std::u16string_view textOrId) {
+    const vcl::TRect shown = PageElementOnScreen(PaneBrowser(), textOrId);
+    return PaneBrowser().ScreenToClient({(shown.Left + shown.Right) / 2, (shown.Top + shown.Bottom) / 2});
+  }
+  // The enabled state of the pane menu's item of that caption as it last opened.
+  bool PaneMenuItemEnabled(std::u16string_view caption) {
+    vcl::TMenuItem* items = Panes().pmPaneContext->Items();
+    for (int i = 0; i < items->Count(); ++i)
+      if (vcl::StripHotkey(items->Items(i)->Caption()) == caption) return items->Items(i)->Enabled();
+    ADD_FAILURE() << "the menu has no " << e2e::Utf8(caption);
+    return false;
+  }
+};
+
+TEST_F(SlideListTitles, TheMenuOfAnEditedTitleCutsFromItsTextAndTheSlideTakesItAtOnce) {
+  Start();
+  DoubleClickTreeNode(u"Findings");
+  ClickPaneLink(u"Slide List");
+  CSlide* slide = Slides().SlideAt(0);
+  ASSERT_NE(slide, nullptr);
+  const std::u16string title = slide->GetTitle();
+  ASSERT_GT(title.size(), 4u);
+  const std::u16string area = u"textarea:" + SlideGuidText(slide->GetPersistID());
+  // A double click on the row's title edits it; the last four letters are selected.
+  DoubleClickAt(PaneBrowser(), InPane(title));
+  Pump();
+  PressKey(vcl::VK_END);
+  for (int i = 0; i < 4; ++i) PressKey(vcl::VK_LEFT, vcl::ssShift);
+  vcl::TPoint at{};
+  bool opened = false;
+  ExpectMenu(u"pmPaneContext", {}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  ASSERT_TRUE(opened) << "no menu on the edited title";
+  for (const char16_t* item : {u"Cut", u"Copy", u"Delete", u"Select All"})
+    EXPECT_TRUE(PaneMenuItemEnabled(item)) << e2e::Utf8(item);
+  EXPECT_FALSE(PaneMenuItemEnabled(u"Rename"));
+  Screenshot("menu");
+  // Cut: the clipboard has the letters and the slide the rest, while the title is still
+  // being edited.
+  vcl::Clipboard().Clear();
+  ExpectMenu(u"pmPaneContext", {u"Cut"}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(e2e::Utf8(vcl::Clipboard().AsText()), e2e::Utf8(title.substr(title.size() - 4)));
+  EXPECT_EQ(e2e::Utf8(slide->GetTitle()), e2e::Utf8(title.substr(0, title.size() - 4)));
+  // Paste puts them back, and the slide has its whole title again.
+  ExpectMenu(u"pmPaneContext", {u"Paste"}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(slide->GetTitle()), e2e::Utf8(title));
+  // Delete of the whole text selected leaves an empty title.
+  PressKey(vcl::VK_END);
+  PressKey(vcl::VK_HOME, vcl::ssShift);
+  ExpectMenu(u"pmPaneContext", {u"Delete"}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "");
+  Screenshot("deleted");
+}
+
+}  // namespace
