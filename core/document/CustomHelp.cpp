@@ -17,7 +17,9 @@ BEGIN_PERSIST_MAP(CCustomHelp)
 END_PERSIST_MAP()
 // clang-format on
 
-CCustomHelp::CCustomHelp() : m_content(new CDataStorage()) { m_content->SetName(u"CONTENT"); }
+// A new help is no change of the project it is made for: a tool or related document made
+// and then dropped (a dialog left by Cancel) leaves the project as it was.
+CCustomHelp::CCustomHelp() : m_content(new CDataStorage(u"CONTENT")) {}
 
 CCustomHelp::~CCustomHelp() {
   Notify(this, kNotifyDestroying, 0);

@@ -18,6 +18,8 @@ END_PERSIST_MAP()
 
 CDataStorage::CDataStorage() = default;
 
+CDataStorage::CDataStorage(const char16_t* name) : m_name(name ? name : u"") {}
+
 CDataStorage::~CDataStorage() { Notify(this, kNotifyDestroying, 0); }
 
 void CDataStorage::Changed() {

@@ -27,6 +27,8 @@ class CDataStorage : public CPersist<CDataStorage>, public CSubject<CDataStorage
   };
 
   CDataStorage();
+  // A new storage of that name (null counts as empty): making it is no change.
+  explicit CDataStorage(const char16_t* name);
   ~CDataStorage() override;
 
   // A null name counts as empty.

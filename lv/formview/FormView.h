@@ -96,6 +96,8 @@ class TFormView : public THtmlView,
   void OnCommitEdits(ECommitEdits commit) override;
   bool OnCanClose() override { return OnCanLeave(); }
   bool OnCanLeave() override;
+  // The focused control shows other text than when it took the focus or was last stored.
+  bool OnHasTypedEdit() override;
   void GetViewTypeId(GUID& viewType) override;
   // The page as it is shown, drawn into the picture's bitmap; false without a picture.
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
@@ -171,6 +173,11 @@ class TFormView : public THtmlView,
   void OnControlFocus();
   void OnControlBlur();
   void OnControlKeyUp();
+  // The focused control and what it showed when it took the focus or was last stored: the
+  // text (the markup of a rich text box) that typing is measured against.
+  void RememberShownValue(IHTMLElement* element);
+  platform::ComPtr<IHTMLElement> m_shownElement;
+  std::u16string m_shownValue;
 
   // The fill-out update: requests gather the work and restart the timer, so that one run
   // follows a quiet period; a run recomputes the formulas, lock marks, conditional formats,

@@ -343,12 +343,14 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
   if (templates && templates->IsAvailable()) templates->SaveCachedTemplateMetadata();
 }
 
-// One idle pass: the active view, the clipboard commands while the project tree has the
-// focus, the auto-save that was asked for, the pending view updates (once asked for, every
+// One idle pass: the active view (and the typing not yet stored in it, which marks the
+// project changed), the clipboard commands while the project tree has the focus, the
+// auto-save that was asked for, the pending view updates (once asked for, every
 // pass runs them; none when nothing is queued) and the workgroup templates after the
 // options changed their folder.
 void TMainForm::OnAppIdle(TObject*, bool&) {
   FollowActiveView();
+  if (m_pActiveView) m_pActiveView->NoteTypedEdit();
   UpdateViewCommands();
   UpdateServiceCommands();
   m_pToolbars->UpdateBoxes();

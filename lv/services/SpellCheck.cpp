@@ -66,11 +66,18 @@ void WriteWordList(const std::u16string& path, const std::vector<std::u16string>
   if (!path.empty()) platform::WriteFileAtomically(platform::ToUtf8(path), platform::FormatWordList(words));
 }
 
-// The project's storage of ignored words, made when missing.
+// The project's storage of ignored words, or null while no word was ignored.
+CDataStorage* FoundSkipWords(CProjectDocument& project) {
+  CDataStorages* storages = project.GetStorages();
+  return storages ? storages->FindStorage(kSkipWordsStorage) : nullptr;
+}
+
+// The same, made when missing: only a word the user ignores makes it, since a new storage
+// is a change of the project.
 CDataStorage* SkipWords(CProjectDocument& project) {
+  if (CDataStorage* found = FoundSkipWords(project)) return found;
   CDataStorages* storages = project.GetStorages();
   if (!storages) return nullptr;
-  if (CDataStorage* found = storages->FindStorage(kSkipWordsStorage)) return found;
   auto* storage = new CDataStorage();
   storage->SetName(kSkipWordsStorage);
   storages->Add(storage);
@@ -117,7 +124,7 @@ void CSpellCheckService::LoadDictionaries() {
   WriteWordList(UserDictionaryPath(), SplitCommas(added ? added : u""));
   std::vector<std::u16string> ignored;
   if (CProjectDocument* project = OpenProject())
-    if (CDataStorage* storage = SkipWords(*project)) ignored = SplitCommas(storage->GetText());
+    if (CDataStorage* storage = FoundSkipWords(*project)) ignored = SplitCommas(storage->GetText());
   WriteWordList(ProjectDictionaryPath(), ignored);
 }
 

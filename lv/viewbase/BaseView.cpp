@@ -5,6 +5,7 @@
 #include "core/document/CustomHelp.h"
 #include "core/document/Document.h"
 #include "core/document/PageSetup.h"
+#include "core/model/RuntimeManager.h"
 #include "groundwork/DebugHelper.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/ServiceInterfaces.h"
@@ -12,6 +13,8 @@
 #include "lv/viewbase/ViewToolbars.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/StdCtrls.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
 
@@ -132,6 +135,18 @@ void TBaseView::CommitEdits(ECommitEdits commit) {
   if (m_destroying || !m_document) return;
   const platform::AutoReset<bool> inCallback(m_idle, false);
   OnCommitEdits(commit);
+}
+
+void TBaseView::NoteTypedEdit() {
+  if (m_destroying || !m_document) return;
+  CRuntimeManager& runtime = CRuntimeManager::Instance();
+  if (!runtime.IsDirty() && OnHasTypedEdit()) runtime.SetDirty(true);
+}
+
+bool TBaseView::OnHasTypedEdit() {
+  auto* editor = dynamic_cast<TCustomEdit*>(Screen->ActiveControl());
+  auto* grid = editor ? dynamic_cast<TNextGrid*>(editor->Parent()) : nullptr;
+  return grid && editor->Modified() && grid->InplaceEditor() == editor && ContainsControl(grid);
 }
 
 void TBaseView::RefreshView() {

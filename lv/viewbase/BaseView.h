@@ -65,6 +65,10 @@ class TBaseView : public vcl::TTntForm {
   void LoseFocus();
   void UpdateCommandState();
   void CommitEdits(ECommitEdits commit);
+  // Typing not yet stored makes the project changed from its first key, as text typed into
+  // a shape does: the auto-save counts its seconds and a close asks about it. The main
+  // window's idle pass calls this for the active view.
+  void NoteTypedEdit();
   void RefreshView();
   void ApplyOptions();
   void DetachDocument();
@@ -89,6 +93,10 @@ class TBaseView : public vcl::TTntForm {
   virtual void OnFocusLost() {}
   virtual void OnUpdateCommands() {}
   virtual void OnCommitEdits(ECommitEdits commit) {}
+  // Whether an editor of the view holds text the user typed that the document does not
+  // hold yet. By default: the focused cell editor of one of the view's grids, changed by
+  // the user.
+  virtual bool OnHasTypedEdit();
   virtual void OnRefresh() {}
   virtual void OnApplyOptions() {}
   virtual bool OnCanClose() { return true; }

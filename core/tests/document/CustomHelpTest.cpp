@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/CustomHelp.h"
+#include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "groundwork/StringUtil.h"
 #include "testkit/TestFiles.h"
@@ -48,6 +49,17 @@ TEST(CustomHelpTest, NewHelpAndWhenItIsEnabled) {
   help.SetTitle(nullptr);
   EXPECT_FALSE(help.IsEnabled());
   EXPECT_EQ(watch.kinds.size(), 4u);
+}
+
+// Making a help (as every new tool and related document does) changes no project.
+TEST(CustomHelpTest, ANewHelpIsNoChangeOfTheProject) {
+  CRuntimeManager& runtime = CRuntimeManager::Instance();
+  runtime.SetDirty(false);
+  {
+    CCustomHelp help;
+    EXPECT_FALSE(runtime.IsDirty());
+  }
+  EXPECT_FALSE(runtime.IsDirty());
 }
 
 TEST(CustomHelpTest, ArchivedCopyIsSavedToAFile) {
