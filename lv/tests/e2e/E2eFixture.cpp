@@ -16,6 +16,7 @@
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/UIModule.h"
+#include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Buttons.h"
@@ -631,6 +632,15 @@ TRect E2eTest::PageElementOnScreen(TCppWebBrowser& browser, std::u16string_view 
   const TRect box = BoxOf(element);
   const TPoint topLeft = ShownOnScreen(*server, TPoint{box.Left, box.Top});
   return Rect(topLeft.X, topLeft.Y, topLeft.X + box.Width(), topLeft.Y + box.Height());
+}
+
+std::u16string E2eTest::PageElementText(TCppWebBrowser& browser, std::u16string_view textOrId) const {
+  IHTMLElement* element = FindElement(static_cast<IHTMLDocument2*>(browser.Document()), textOrId);
+  if (!element)
+    throw vcltest::FindError("the page " + Utf8(browser.LocationURL()) + " has no \"" + Utf8(textOrId) + "\"");
+  ATL::CComBSTR text;
+  element->get_innerText(&text.m_str);
+  return text.m_str ? std::u16string(text.m_str) : std::u16string();
 }
 
 std::u16string E2eTest::PaneCaption() const { return Panes().btnPanes->Caption(); }

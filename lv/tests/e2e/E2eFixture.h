@@ -126,6 +126,8 @@ class E2eTest : public vcltest::VclTest {
   IHTMLElement* PaneElement(std::u16string_view textOrId) const;
   // Where the element with that id or text of the browser's page lies on the screen.
   vcl::TRect PageElementOnScreen(vcl::TCppWebBrowser& browser, std::u16string_view textOrId) const;
+  // The text the element with that id or text shows (its innerText); fails without one.
+  std::u16string PageElementText(vcl::TCppWebBrowser& browser, std::u16string_view textOrId) const;
   // The task pane's caption as its bar shows it.
   std::u16string PaneCaption() const;
   // The captions of the open views, in the window list's order.
