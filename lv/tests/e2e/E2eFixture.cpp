@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "groundwork/ResourceUtil.h"
+#include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
@@ -652,6 +653,13 @@ std::vector<std::u16string> E2eTest::ViewCaptions() const {
 }
 
 TCustomForm* E2eTest::ActiveView() const { return main->ActiveMDIChild(); }
+
+THtmlView& E2eTest::OpenPageView(std::u16string_view node) {
+  DoubleClickTreeNode(node);
+  auto* view = dynamic_cast<THtmlView*>(ActiveView());
+  if (!view) throw vcltest::FindError("\"" + Utf8(node) + "\" shows no page");
+  return *view;
+}
 
 std::string E2eTest::Screenshot(std::string_view step) {
   Application->ProcessMessages();

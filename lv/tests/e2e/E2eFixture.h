@@ -35,6 +35,7 @@ class TTreeNode;
 class TControl;
 }  // namespace vcl
 class TMainForm;
+class THtmlView;
 class TUIModule;
 class TPaneManager;
 class TProjectManager;
@@ -133,6 +134,8 @@ class E2eTest : public vcltest::VclTest {
   // The captions of the open views, in the window list's order.
   std::vector<std::u16string> ViewCaptions() const;
   vcl::TCustomForm* ActiveView() const;
+  // Opens the view of that tree node with a double click; fails when it shows no page.
+  THtmlView& OpenPageView(std::u16string_view node);
   // Saves the main window's picture for this step; returns its path.
   std::string Screenshot(std::string_view step);
 

@@ -42,12 +42,7 @@ constexpr unsigned kAfterEnterMs = 400;
 
 class FieldTyping : public e2e::E2eTest {
  protected:
-  THtmlView& Charter() {
-    DoubleClickTreeNode(u"Project Charter");
-    auto* view = dynamic_cast<THtmlView*>(ActiveView());
-    if (!view) throw vcltest::FindError("the charter shows no page");
-    return *view;
-  }
+  THtmlView& Charter() { return OpenPageView(u"Project Charter"); }
   std::u16string Text(THtmlView& view, const char16_t* id) { return PageElementText(*view.wbBrowser, id); }
   // How many elements of the page carry the attribute with that value.
   static int CountWith(THtmlView& view, const char16_t* attribute, const char16_t* value) {
