@@ -576,6 +576,10 @@ bool TWinControl::Focused() const {
   return form && form->Active() && Screen->ActiveControl() == this;
 }
 
+void TWinControl::CompositionChanged() {
+  if (Peer() && !Destroying()) peer::InputMethodChanged(*Peer());
+}
+
 void TWinControl::SetFocus() {
   TCustomForm* form = GetParentForm(this);
   if (!form || !CanFocus()) throw EInvalidOperation(u"Cannot focus a disabled or invisible window");

@@ -485,6 +485,16 @@ class TWinControl : public TControl {
   virtual void UpdateScrollBars() {}
   virtual void Composition(std::u16string_view commit, std::u16string_view preedit) { (void)commit, (void)preedit; }
   virtual TRect CompositionCaret() const { return {}; }
+  // The text around the caret that the input method may read (the editable text that holds
+  // it), with the caret's and the selection's other end as positions in it; false for none.
+  virtual bool CompositionSurrounding(std::u16string& text, int& cursor, int& anchor) const {
+    (void)text, (void)cursor, (void)anchor;
+    return false;
+  }
+  // Tells the input method, while the control has the focus, that what the three above
+  // answer may have changed (the caret appeared, moved, or came into or left text that
+  // takes typing): it asks them again, and lets itself in or keeps out by the answer.
+  void CompositionChanged();
 
  protected:
   // Lays out the aligned children in `Rect` (the client rectangle), then the anchored ones.

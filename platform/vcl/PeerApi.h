@@ -35,6 +35,8 @@ void SetEnabled(ControlPeer& peer, bool enabled);
 void SetFocus(ControlPeer& peer);
 void SetFocusable(ControlPeer& peer, bool focusable);
 void SetToolTip(ControlPeer& peer, std::u16string_view text);
+// The input method asks the focused widget again what it takes and where its caret is.
+void InputMethodChanged(ControlPeer& peer);
 void SetBackground(ControlPeer& peer, COLORREF rgb);
 void SetCursor(ControlPeer& peer, TCursor cursor);
 void SetFont(ControlPeer& peer, std::u16string_view family, int pointSize, bool bold, bool italic, bool underline,

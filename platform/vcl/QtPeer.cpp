@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -94,6 +95,15 @@ QVariant ControlPeer::inputMethodQuery(Qt::InputMethodQuery query) const {
       TRect r = win->CompositionCaret();
       return QRect(TControl::ScaleToPixels(r.Left), TControl::ScaleToPixels(r.Top), TControl::ScaleToPixels(r.Width()),
                    TControl::ScaleToPixels(r.Height()));
+    }
+    case Qt::ImSurroundingText:
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: {
+      std::u16string text;
+      int cursor = 0, anchor = 0;
+      if (!win->CompositionSurrounding(text, cursor, anchor)) return QWidget::inputMethodQuery(query);
+      if (query == Qt::ImSurroundingText) return ToQ(text);
+      return query == Qt::ImCursorPosition ? cursor : anchor;
     }
     default: return QWidget::inputMethodQuery(query);
   }
@@ -371,6 +381,12 @@ void SetEnabled(ControlPeer& peer, bool enabled) { peer.setEnabled(enabled); }
 void SetFocus(ControlPeer& peer) { peer.setFocus(Qt::OtherFocusReason); }
 void SetFocusable(ControlPeer& peer, bool focusable) { peer.setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus); }
 void SetToolTip(ControlPeer& peer, std::u16string_view text) { peer.setToolTip(ToQ(text)); }
+
+void InputMethodChanged(ControlPeer& peer) {
+  if (QApplication::focusWidget() != &peer) return;
+  QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle | Qt::ImSurroundingText |
+                                         Qt::ImCursorPosition | Qt::ImAnchorPosition);
+}
 void SetBackground(ControlPeer& peer, COLORREF rgb) { peer.SetBackgroundColor(FromColorRef(rgb)); }
 
 namespace {

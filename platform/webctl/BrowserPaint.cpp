@@ -12,6 +12,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/Timers.h"
+#include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/PageLayout.h"
 
@@ -101,6 +102,9 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     for (const std::optional<RECT>& r : {caretShown, bar})
       if (r) Add({double(r->left), double(r->top), double(r->right), double(r->bottom)});
     caretShown = bar;
+    // However the caret came or went (a click, a key, a script, another page), the input
+    // method hears of it: it lets itself in only while there is a caret to type at.
+    if (TBrowserServer* server = owner.ServerWindow()) server->CompositionChanged();
   }
 
   TCppWebBrowser& owner;

@@ -171,6 +171,10 @@ void TBrowserServer::Composition(std::u16string_view commit, std::u16string_view
 
 TRect TBrowserServer::CompositionCaret() const { return m_browser.CompositionCaretRect().value_or(TRect{}); }
 
+bool TBrowserServer::CompositionSurrounding(std::u16string& text, int& cursor, int& anchor) const {
+  return m_browser.Browser().Document() && m_browser.Browser().Input().CaretSurroundings(text, cursor, anchor);
+}
+
 bool TBrowserServer::Hooked(UINT message, TShiftState shift, int x, int y) {
   WPARAM keys = ((shift & ssLeft) ? MK_LBUTTON : 0) | ((shift & ssRight) ? MK_RBUTTON : 0) |
                 ((shift & ssMiddle) ? MK_MBUTTON : 0) | ((shift & ssShift) ? MK_SHIFT : 0) |

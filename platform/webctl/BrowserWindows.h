@@ -51,11 +51,13 @@ class TBrowserServer : public TWinControl {
   void KeyPress(char16_t& Key) override;
   void KeyUp(WORD& Key, TShiftState Shift) override;
   // A page with a caret takes composition: the committed text is typed into the page as
-  // its characters are (one edit of the page's typing); the composed text is not shown
-  // in the page.
+  // its characters are (one edit of the page's typing); the composed text shows over the
+  // page at the caret, not yet part of it. The browser tells the input method when the
+  // caret appears, moves or goes (CompositionChanged).
   bool TakesComposition() const override;
   void Composition(std::u16string_view commit, std::u16string_view preedit) override;
   TRect CompositionCaret() const override;
+  bool CompositionSurrounding(std::u16string& text, int& cursor, int& anchor) const override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

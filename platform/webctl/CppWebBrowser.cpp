@@ -76,7 +76,10 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     else
       ReleaseCaptureFromIE(Handle());
   };
-  input.changed = [this] { Invalidate(); };
+  input.changed = [this] {
+    Invalidate();
+    m_server->CompositionChanged();
+  };
   input.painterHit = [this](int x, int y) { return PainterElementAt(x, y); };
   m_scriptTimer = new TTimer(this);
   m_scriptTimer->SetEnabled(false);

@@ -11,11 +11,13 @@
 #include <functional>
 
 #include "groundwork/ResourceUtil.h"
+#include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/UIModule.h"
+#include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Buttons.h"
@@ -678,6 +680,15 @@ TRect E2eTest::PageElementOnScreen(TCppWebBrowser& browser, std::u16string_view 
   return Rect(topLeft.X, topLeft.Y, topLeft.X + box.Width(), topLeft.Y + box.Height());
 }
 
+std::u16string E2eTest::PageElementText(TCppWebBrowser& browser, std::u16string_view textOrId) const {
+  IHTMLElement* element = FindElement(static_cast<IHTMLDocument2*>(browser.Document()), textOrId);
+  if (!element)
+    throw vcltest::FindError("the page " + Utf8(browser.LocationURL()) + " has no \"" + Utf8(textOrId) + "\"");
+  ATL::CComBSTR text;
+  element->get_innerText(&text.m_str);
+  return text.m_str ? std::u16string(text.m_str) : std::u16string();
+}
+
 std::u16string E2eTest::PaneCaption() const { return Panes().btnPanes->Caption(); }
 
 std::vector<std::u16string> E2eTest::ViewCaptions() const {
@@ -743,6 +754,13 @@ void QueuedInput::Click(TControl& control, std::function<TPoint()> at) {
 
 void QueuedInput::Pause(unsigned ms) {
   Queue([ms] { vcltest::Advance(ms); });
+}
+
+THtmlView& E2eTest::OpenPageView(std::u16string_view node) {
+  DoubleClickTreeNode(node);
+  auto* view = dynamic_cast<THtmlView*>(ActiveView());
+  if (!view) throw vcltest::FindError("\"" + Utf8(node) + "\" shows no page");
+  return *view;
 }
 
 std::string E2eTest::Screenshot(std::string_view step) {

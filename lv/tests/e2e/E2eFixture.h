@@ -38,6 +38,7 @@ class TControl;
 }  // namespace vcl
 class QObject;
 class TMainForm;
+class THtmlView;
 class TUIModule;
 class TPaneManager;
 class TProjectManager;
@@ -137,11 +138,15 @@ class E2eTest : public vcltest::VclTest {
   IHTMLElement* PaneElement(std::u16string_view textOrId) const;
   // Where the element with that id or text of the browser's page lies on the screen.
   vcl::TRect PageElementOnScreen(vcl::TCppWebBrowser& browser, std::u16string_view textOrId) const;
+  // The text the element with that id or text shows (its innerText); fails without one.
+  std::u16string PageElementText(vcl::TCppWebBrowser& browser, std::u16string_view textOrId) const;
   // The task pane's caption as its bar shows it.
   std::u16string PaneCaption() const;
   // The captions of the open views, in the window list's order.
   std::vector<std::u16string> ViewCaptions() const;
   vcl::TCustomForm* ActiveView() const;
+  // Opens the view of that tree node with a double click; fails when it shows no page.
+  THtmlView& OpenPageView(std::u16string_view node);
   // Saves the main window's picture for this step; returns its path.
   std::string Screenshot(std::string_view step);
 

@@ -27,12 +27,7 @@ constexpr char16_t kDate[] = u"D84710CE-BC81-573D-94B6-A9B393BB2D49";
 
 class FormFields : public e2e::E2eTest {
  protected:
-  THtmlView& Charter() {
-    DoubleClickTreeNode(u"Project Charter");
-    auto* view = dynamic_cast<THtmlView*>(ActiveView());
-    if (!view) throw vcltest::FindError("the charter shows no page");
-    return *view;
-  }
+  THtmlView& Charter() { return OpenPageView(u"Project Charter"); }
   static ComPtr<IHTMLElement> Element(THtmlView& view, const char16_t* id) {
     auto document = webtext::QueryAs<IHTMLDocument3>(view.wbBrowser->Document(), IID_IHTMLDocument3);
     IHTMLElement* element = nullptr;

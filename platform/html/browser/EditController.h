@@ -164,6 +164,9 @@ class EditController {
   std::function<Element*(int x, int y)> painterHit;
   // Ends the run of typing, if one is open.
   void EndTypingRun();
+  // The text of the editable field or text control that holds the caret, with the caret
+  // and the other end of the selection as positions in it; false when the caret is in none.
+  bool CaretSurroundings(std::u16string& text, int& cursor, int& anchor);
   // The browser shows another page (or none): the gestures of the old one end.
   void PageChanged() { Doc(); }
 
@@ -195,6 +198,8 @@ class EditController {
   void Move(WORD key, unsigned modifiers);
   void TypeCharacter(char16_t c);
   bool Enter(bool lineBreak);
+  Element* ParagraphAt(Point& at);
+  void KeepCaretInField();
   void Erase(bool forward);
   void Command(DWORD id);
   void PlaceCaret(const Point& p, bool extend);

@@ -109,4 +109,32 @@ bool EditController::MoveFocus(bool forward) {
   return true;
 }
 
+// ---- The text around the caret ----
+
+bool EditController::CaretSurroundings(std::u16string& text, int& cursor, int& anchor) {
+  if (!Doc()) return false;
+  EditContext& ctx = EditOf(*m_doc);
+  Point caret = ctx.Caret().Get();
+  if (!caret.node || !m_doc->Contains(caret.node) || (!EditableAt(caret.node) && !TextControlOf(caret.node)))
+    return false;
+  Node* scope = ScopeFor(caret.node);
+  if (!scope) return false;
+  const TextMap& map = ctx.MapOf(*scope);
+  size_t low = 0, high = map.Size();
+  if (Element* field = FieldOf(m_doc.get(), caret.node)) {
+    low = std::min(map.PositionOf(StartOf(*field)), high);
+    high = std::min(map.PositionOf(EndOf(*field)), high);
+  }
+  auto within = [&](const Point& p) { return int(std::clamp(map.PositionOf(p), low, high) - low); };
+  // The units themselves, so that the positions count as the input method counts.
+  text = map.Units().substr(low, high - low);
+  cursor = within(caret);
+  anchor = cursor;
+  if (ctx.Type() == EditContext::SelectionType::Text && !ctx.Segments().empty()) {
+    Point s = ctx.Segments().front().start->Get(), e = ctx.Segments().front().end->Get();
+    anchor = within(caret == s ? e : s);
+  }
+  return true;
+}
+
 }  // namespace html::browser

@@ -234,7 +234,36 @@ void EditController::Move(WORD key, unsigned modifiers) {
   ScrollCaretIntoView();
 }
 
+void EditController::KeepCaretInField() {
+  ILayoutProvider* layout = LayoutProviderOf(*m_doc);
+  Point caret = EditOf(*m_doc).Caret().Get();
+  Element* field = caret.node ? FieldOf(m_doc.get(), caret.node) : nullptr;
+  if (field == m_doc->Body() || field == m_doc->DocumentElement()) return;  // the page's own scrolling
+  LayoutRect bar, box, client, scroll;
+  if (!layout || !field || !layout->CaretBar(*caret.node, caret.offset, bar) || !layout->BoundingBox(*field, box) ||
+      !layout->ClientBox(*field, client) || !layout->ScrollBox(*field, scroll))
+    return;
+  // A field that clips its text scrolls it so that the caret stays inside it: sideways
+  // with a character's room to spare on the side it moves to, up or down by the caret's
+  // line; the page itself stays.
+  constexpr LONG kRoom = 8;
+  const LONG left = box.left + client.left, right = left + client.width;
+  const LONG top = box.top + client.top, bottom = top + client.height;
+  LONG x = scroll.left, y = scroll.top;
+  if (bar.left >= right)
+    x += bar.left - right + kRoom;
+  else if (bar.left < left)
+    x -= left - bar.left + kRoom;
+  if (bar.top < top || (bar.height >= client.height && bar.top > top))
+    y -= top - bar.top;
+  else if (bar.top + bar.height > bottom)
+    y += bar.top + bar.height - bottom;
+  if ((x != scroll.left || y != scroll.top) && layout->SetScroll(*field, std::max<LONG>(x, 0), std::max<LONG>(y, 0)))
+    Changed();
+}
+
 void EditController::ScrollCaretIntoView() {
+  KeepCaretInField();
   ILayoutProvider* layout = LayoutProviderOf(*m_doc);
   Element* body = m_doc->Body();
   Point caret = EditOf(*m_doc).Caret().Get();
@@ -286,6 +315,7 @@ void EditController::TypeCharacter(char16_t c) {
   m_runOpen = true;
   m_runVersion = undo.Version();
   m_runCaret = std::make_unique<LivePoint>(ctx, ctx.Caret().Get());
+  KeepCaretInField();
   Changed();
 }
 
@@ -313,7 +343,7 @@ bool EditController::Enter(bool lineBreak) {
       InsertNodesAt(at, {Ref<Node>(t)});
       after = Point{t.get(), 1};
     }
-  } else if (Element* block = lineBreak ? nullptr : BlockOf(at.node, ScopeFor(at.node))) {
+  } else if (Element* block = lineBreak ? nullptr : ParagraphAt(at)) {
     if (Element* second = SplitBlock(at, *block)) after = StartOf(*second);
   } else if (at.node) {
     after = InsertNodesAt(at, {Ref<Node>(m_doc->CreateElement(u"BR"))});
@@ -322,6 +352,16 @@ bool EditController::Enter(bool lineBreak) {
   if (after.node) PlaceCaret(after, false);
   ScrollCaretIntoView();
   return true;
+}
+
+// The block that Enter splits at the point. An editable field of a page is never split:
+// Enter makes a new line inside it, its text before the first line's end first put into
+// a paragraph of its own where it sits in the field directly.
+Element* EditController::ParagraphAt(Point& at) {
+  Element* block = BlockOf(at.node, ScopeFor(at.node));
+  Element* field = FieldOf(m_doc.get(), at.node);
+  if (!field || (block && block != field && !block->Contains(field))) return block;
+  return WrapLineOf(at, *field);
 }
 
 void EditController::Erase(bool forward) {
@@ -375,6 +415,7 @@ void EditController::Erase(bool forward) {
   }
   ctx.Undo().End();
   if (at.node) PlaceCaret(at, false);
+  KeepCaretInField();
 }
 
 }  // namespace html::browser

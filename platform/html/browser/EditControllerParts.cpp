@@ -140,6 +140,31 @@ Element* SplitBlock(Point at, Element& block) {
   return nullptr;
 }
 
+Element* WrapLineOf(Point& at, Element& field) {
+  // The field's child that holds the point, or the child the point stands before.
+  auto& kids = field.Children();
+  size_t index = kids.size();
+  if (at.node == &field) {
+    index = std::min(size_t(std::max(at.offset, 0)), kids.size());
+  } else {
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (kids[i].get() == at.node || kids[i]->Contains(at.node)) index = i;
+  }
+  auto inline_ = [&](size_t i) {
+    const Element* e = As<Element>(kids[i].get());
+    return !e || !IsBlockElement(*e);
+  };
+  size_t first = index, last = index;  // the run is [first, last)
+  while (first > 0 && inline_(first - 1)) --first;
+  while (last < kids.size() && inline_(last)) ++last;
+  Ref<Element> line = field.OwnerDocument().CreateElement(u"DIV");
+  std::vector<Ref<Node>> run(kids.begin() + std::ptrdiff_t(first), kids.begin() + std::ptrdiff_t(last));
+  field.InsertBefore(*line, first < kids.size() ? kids[first].get() : nullptr);
+  for (const Ref<Node>& n : run) line->AppendChild(*n);
+  if (at.node == &field) at = Point{line.get(), int(index - first)};
+  return line.get();
+}
+
 double ParseZoom(std::u16string_view v) {
   std::string s = platform::ToUtf8(v);
   char* end = nullptr;

@@ -82,6 +82,10 @@ Element* FieldOf(Document* doc, Node* node);
 // into copies of its ancestors, the copy of the block placed after it. Returns that copy.
 Element* SplitBlock(Point at, Element& block);
 
+// Puts the run of inline content of `field` that holds `at` (its children between two
+// blocks) into a new DIV in its place, and moves `at` with it. Returns the DIV.
+Element* WrapLineOf(Point& at, Element& field);
+
 // The zoom a runtime style gives ("150%" or "1.5"), within 0.05 and 20; 1 for nonsense.
 double ParseZoom(std::u16string_view v);
 

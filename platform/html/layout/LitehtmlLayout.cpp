@@ -856,6 +856,9 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   int viewWidth = 0, viewHeight = 0;  // device pixels
   double zoom = 1;
   int scrollLeft = 0, scrollTop = 0;
+  // The scroll positions of elements that clip their content (overflow other than
+  // visible): their content is laid out as usual, then moved by these.
+  std::unordered_map<const Element*, POINT> scrolled;
   std::unordered_map<const Node*, lh::element*> boxOf;
   std::unordered_map<const lh::element*, Element*> elementOf;
   std::unordered_map<const lh::element*, size_t> pieceOf;
@@ -1025,6 +1028,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     resized = false;
     changedTexts.clear();
     ClampScroll();
+    ScrollElements();
   }
 
   void SetContainerSize() {
@@ -1045,6 +1049,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     ++layouts;
     resized = false;
     ClampScroll();
+    ScrollElements();
   }
 
   // Replaces the pieces of a changed text in its litehtml parent, in their place.
@@ -1178,6 +1183,93 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   }
 
   bool IsDocumentScroller(const Element& e) const { return &e == doc->Body() || &e == doc->DocumentElement(); }
+
+  // ---- Elements that scroll their own content ----
+
+  static bool Clips(lh::element* el) { return el->get_overflow() != lh::overflow_visible; }
+
+  // Moves the content of `el` by (dx, dy): its children, and for inline children (whose
+  // parts are placed by the same lines) their children in their stead.
+  static void MoveContent(lh::element* el, int dx, int dy) {
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      lh::element::ptr c = el->get_child(int(i));
+      if (!c) continue;
+      if (c->get_display() == lh::display_inline && !c->is_replaced() && c->get_children_count() > 0) {
+        MoveContent(c.get(), dx, dy);
+        continue;
+      }
+      lh::position& pos = c->get_position();
+      pos.x += dx;
+      pos.y += dy;
+    }
+  }
+
+  // The width and height of the content of a clipping element as unscrolled, from its
+  // padding edge: at least its client box.
+  LayoutRect ScrollExtent(lh::element* el) {
+    const lh::position at = el->get_placement();
+    const int left = at.x - el->padding_left(), top = at.y - el->padding_top();
+    const int clientW = at.width + el->padding_left() + el->padding_right();
+    const int clientH = at.height + el->padding_top() + el->padding_bottom();
+    Rect content;
+    for (size_t i = 0; i < el->get_children_count(); ++i) {
+      lh::element::ptr c = el->get_child(int(i));
+      if (!c || c->get_display() == lh::display_none) continue;
+      Rect r = BorderBox(c.get());
+      if (!r.empty) content.Add(r.x, r.y, r.w, r.h);
+    }
+    POINT s{0, 0};
+    for (const auto& [e, p] : scrolled)
+      if (BoxOf(*e) == el) s = p;
+    int w = clientW, h = clientH;
+    if (!content.empty) {
+      w = std::max(w, content.x + content.w + int(s.x) - left + el->padding_right());
+      h = std::max(h, content.y + content.h + int(s.y) - top + el->padding_bottom());
+    }
+    return LayoutRect{s.x, s.y, w, h};
+  }
+
+  // Gives the freshly laid-out content of the scrolled elements their scroll positions
+  // again, each within its element's extent; elements no longer laid out or clipping lose
+  // theirs.
+  void ScrollElements() {
+    for (auto it = scrolled.begin(); it != scrolled.end();) {
+      lh::element* el = BoxOf(*it->first);
+      if (!el || !Displayed(el) || !Clips(el)) {
+        it = scrolled.erase(it);
+        continue;
+      }
+      const POINT want = it->second;
+      it->second = POINT{0, 0};
+      LayoutRect extent = ScrollExtent(el);
+      LayoutRect client{};
+      const lh::position at = el->get_placement();
+      client.width = at.width + el->padding_left() + el->padding_right();
+      client.height = at.height + el->padding_top() + el->padding_bottom();
+      const POINT now{std::clamp<LONG>(want.x, 0, std::max<LONG>(0, extent.width - client.width)),
+                      std::clamp<LONG>(want.y, 0, std::max<LONG>(0, extent.height - client.height))};
+      MoveContent(el, -int(now.x), -int(now.y));
+      it->second = now;
+      ++it;
+    }
+  }
+
+  bool ScrollElement(Element& e, LONG left, LONG top) {
+    lh::element* el = LaidOut(e);
+    if (!el || !Clips(el)) return false;
+    const LayoutRect extent = ScrollExtent(el);
+    const lh::position at = el->get_placement();
+    const LONG clientW = at.width + el->padding_left() + el->padding_right();
+    const LONG clientH = at.height + el->padding_top() + el->padding_bottom();
+    const POINT now{std::clamp<LONG>(left, 0, std::max<LONG>(0, extent.width - clientW)),
+                    std::clamp<LONG>(top, 0, std::max<LONG>(0, extent.height - clientH))};
+    MoveContent(el, int(extent.left - now.x), int(extent.top - now.y));
+    if (now.x == 0 && now.y == 0)
+      scrolled.erase(&e);
+    else
+      scrolled[&e] = now;
+    return true;
+  }
 
   // ---- The text of text fields and text areas ----
 
@@ -1394,6 +1486,10 @@ bool LitehtmlLayout::ScrollBox(Element& e, LayoutRect& box) {
     box = LayoutRect{impl_->scrollLeft, impl_->scrollTop, impl_->ExtentWidth(), impl_->ExtentHeight()};
     return true;
   }
+  if (Impl::Clips(el)) {
+    box = impl_->ScrollExtent(el);
+    return true;
+  }
   LayoutRect client;
   ClientBox(e, client);
   box = LayoutRect{0, 0, client.width, client.height};
@@ -1401,7 +1497,8 @@ bool LitehtmlLayout::ScrollBox(Element& e, LayoutRect& box) {
 }
 
 bool LitehtmlLayout::SetScroll(Element& e, LONG left, LONG top) {
-  if (!impl_->LaidOut(e) || !impl_->IsDocumentScroller(e)) return false;
+  if (!impl_->LaidOut(e)) return false;
+  if (!impl_->IsDocumentScroller(e)) return impl_->ScrollElement(e, left, top);
   impl_->scrollLeft = int(std::clamp<LONG>(left, 0, LONG(kMaxLayoutLength)));
   impl_->scrollTop = int(std::clamp<LONG>(top, 0, LONG(kMaxLayoutLength)));
   impl_->ClampScroll();

@@ -62,7 +62,7 @@ class LitehtmlLayout final : public ILayoutProvider {
   };
   void TextParts(const Point& start, const Point& end, const std::function<void(const TextPart&)>& visit);
   // The caret's bar before a text position: its client top and the height of its line.
-  bool CaretBar(Node& node, int offset, LayoutRect& bar);
+  bool CaretBar(Node& node, int offset, LayoutRect& bar) override;
 
   // The view's size in pixels; the page is laid out at its width divided by the zoom.
   void SetViewSize(int width, int height);

@@ -115,6 +115,14 @@ class ILayoutProvider {
   // The caret's place before the unit `offset` of a text node (or child `offset` of an
   // element), in client coordinates: the top of its line.
   virtual bool CaretLocation(Node& node, int offset, POINT& where) = 0;
+  // The caret's bar at that place, in client coordinates: as wide as a pixel and as high
+  // as its line (16 pixels where the layout does not know the line).
+  virtual bool CaretBar(Node& node, int offset, LayoutRect& bar) {
+    POINT at{0, 0};
+    if (!CaretLocation(node, offset, at)) return false;
+    bar = LayoutRect{at.x, at.y, 1, 16};
+    return true;
+  }
   // The text position nearest to a client point.
   virtual bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) = 0;
   // The border box, its left and top from the offset parent's padding edge (from the

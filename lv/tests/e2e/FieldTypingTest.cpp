@@ -1,0 +1,262 @@
+// What a user types into a form's fields is what shows and what the project keeps: Return
+// in a rich-text field makes a new line inside it, a long text typed into a one-line field
+// scrolls inside that field while the page stays, and dead keys and input methods compose
+// in a field entered right after the form opened. Typed as a typist types, saved, and read
+// back from the saved file.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QPointer>
+#include <QWidget>
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <string>
+
+#include "groundwork/Zip.h"
+#include "lv/htmlview/HtmlView.h"
+#include "lv/mainwindow/MainFrm.h"
+#include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/Utf.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "webtext/io/HtmlUtil.h"
+
+namespace field_typing {
+
+using e2e::Utf8;
+
+// Fields of the charter: two rich-text boxes one under the other, and a one-line text box.
+constexpr char16_t kInScope[] = u"D8D976F5-2AAD-5BBD-B921-BEDB1460B184";
+constexpr char16_t kOutOfScope[] = u"8A481C47-AFFD-5EAB-90CF-5E2D135437CE";
+constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";
+
+// The pause of a typist between an Enter and the next click.
+constexpr unsigned kAfterEnterMs = 400;
+
+class FieldTyping : public e2e::E2eTest {
+ protected:
+  THtmlView& Charter() { return OpenPageView(u"Project Charter"); }
+  std::u16string Text(THtmlView& view, const char16_t* id) { return PageElementText(*view.wbBrowser, id); }
+  // How many elements of the page carry the attribute with that value.
+  static int CountWith(THtmlView& view, const char16_t* attribute, const char16_t* value) {
+    html::Node* page = html::NodeFromInterface(view.wbBrowser->Document());
+    if (!page) return 0;
+    int found = 0;
+    for (html::Element* e : page->OwnerDocument().AllElements())
+      if (const std::u16string* v = e->GetAttribute(attribute); v && *v == value) ++found;
+    return found;
+  }
+  // The caret to the end of the field's text as a user puts it there: a click on the
+  // field's second line (below a text of one line, or on the last of two), then End.
+  void CaretToEndOfText(THtmlView& view, const char16_t* id) {
+    ClickPageElement(*view.wbBrowser, id);  // scrolled into view first
+    const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, id);
+    vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
+    ClickAt(server, server.ScreenToClient({field.Left + 40, field.Top + 26}));
+    PressKey(vcl::VK_END);
+  }
+  // The saved project's document, as the file has it; empty when it cannot be read.
+  std::string SavedDocument() {
+    groundwork::CUnZip zip;
+    std::string xml;
+    if (!zip.Open(platform::FromUtf8(project).c_str())) return {};
+    const int part = zip.GetPartIndex(u"Contents.xml");
+    if (part < 0 || !zip.ReadPart(part, xml, 64u << 20)) xml.clear();
+    zip.Close();
+    return xml;
+  }
+  // The value the saved file keeps for the form field of that id (its markup, escaped,
+  // for rich text): the content of the first of its "Field" elements that has any (the
+  // form's definition of the field comes first, empty); "<none>" without one.
+  std::string SavedField(const char16_t* id) {
+    const std::string xml = SavedDocument(), marker = " id=\"" + Utf8(id) + "\"";
+    for (size_t from = xml.find("<Field "); from != std::string::npos; from = xml.find("<Field ", from + 1)) {
+      const size_t close = xml.find('>', from);
+      if (close == std::string::npos) break;
+      if (xml[close - 1] == '/' || xml.substr(from, close - from).find(marker) == std::string::npos) continue;
+      const size_t stop = xml.find("</Field>", close);
+      return stop == std::string::npos ? "<none>" : xml.substr(close + 1, stop - close - 1);
+    }
+    return "<none>";
+  }
+};
+
+// Return at the end of a rich-text field's text, a second line typed, a click into the
+// field below: the field keeps both lines inside itself (no second box, nothing below
+// moves, the click lands where it was aimed), and Ctrl+S saves both lines.
+TEST_F(FieldTyping, ReturnInARichTextFieldMakesANewLineInsideItThatIsSaved) {
+  Start();
+  THtmlView& view = Charter();
+  const std::u16string first = Text(view, kInScope);
+  ASSERT_FALSE(first.empty()) << "the sample's charter says what is in scope";
+  CaretToEndOfText(view, kInScope);
+  const vcl::TRect below = PageElementOnScreen(*view.wbBrowser, kOutOfScope);
+  PressKey(vcl::VK_RETURN);
+  TypeText(u"Line two");
+  Wait(kAfterEnterMs);
+  Screenshot("returned");
+  EXPECT_EQ(CountWith(view, u"clv:controlname", u"InScope"), 1) << "the field is one box";
+  EXPECT_EQ(PageElementOnScreen(*view.wbBrowser, kOutOfScope).Top, below.Top) << "the field below stays";
+  const std::u16string shown = Text(view, kInScope);
+  EXPECT_NE(shown.find(first), std::u16string::npos) << Utf8(shown);
+  EXPECT_NE(shown.find(u"Line two"), std::u16string::npos) << Utf8(shown);
+
+  ClickPageElement(*view.wbBrowser, kOutOfScope);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"Returns");
+  PressKey('S', vcl::ssCtrl);
+  const std::string saved = SavedField(kInScope);
+  EXPECT_NE(saved.find(Utf8(first)), std::string::npos) << saved;
+  EXPECT_NE(saved.find("Line two"), std::string::npos) << saved;
+  EXPECT_EQ(SavedField(kOutOfScope), "Returns") << "the click went into the field below";
+
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+  Start();
+  THtmlView& again = Charter();
+  const std::u16string reopened = Text(again, kInScope);
+  EXPECT_NE(reopened.find(first), std::u16string::npos) << Utf8(reopened);
+  EXPECT_NE(reopened.find(u"Line two"), std::u16string::npos) << Utf8(reopened);
+  EXPECT_EQ(CountWith(again, u"clv:controlname", u"InScope"), 1);
+  EXPECT_TRUE(Exit());
+}
+
+// A text longer than its one-line field: the field scrolls its own text so that the caret
+// stays inside it, the page does not move sideways, and the whole text is saved.
+TEST_F(FieldTyping, ALongTextScrollsInsideItsOneLineFieldAndThePageStays) {
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kSponsor);
+  const int left = view.wbBrowser->Left();
+  PressKey('A', vcl::ssCtrl);
+  const std::u16string typed =
+      u"Dana Fox, head of operations for the northern region and the two warehouses of the coast";
+  TypeText(typed);
+  Screenshot("long");
+  EXPECT_EQ(view.wbBrowser->Left(), left) << "the page stays where it was";
+  EXPECT_EQ(PageElementOnScreen(*view.wbBrowser, kSponsor).Left, field.Left);
+  int x = 0, y = 0;
+  ASSERT_TRUE(GetCaretPosition(view.wbBrowser->Document(), &x, &y));
+  const vcl::TPoint caret = ShownOnScreen(*view.wbBrowser->ServerWindow(), {x, y});
+  EXPECT_GT(caret.X, field.Left) << "the caret shows inside the field";
+  EXPECT_LE(caret.X, field.Right);
+  EXPECT_EQ(Utf8(Text(view, kSponsor)), Utf8(typed));
+  PressKey(vcl::VK_TAB);
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), Utf8(typed));
+  EXPECT_TRUE(Exit());
+}
+
+// What the input method last learned from the widget when Qt asked whether it takes
+// typing: Qt asks at the focus and whenever the widget says its answers changed.
+class InputMethodWatch final : public QObject {
+ public:
+  explicit InputMethodWatch(QWidget& widget) : widget_(&widget) { widget.installEventFilter(this); }
+  ~InputMethodWatch() override {
+    if (widget_) widget_->removeEventFilter(this);  // the page may have gone with its view
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (widget_ && e->type() == QEvent::InputMethodQuery &&
+        (static_cast<QInputMethodQueryEvent*>(e)->queries() & Qt::ImEnabled))
+      told = widget_->inputMethodQuery(Qt::ImEnabled).toBool();
+    return false;
+  }
+  bool told = false;
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
+void Compose(QWidget& widget, const QString& preedit, const QString& commit = {}) {
+  QInputMethodEvent event(preedit, {});
+  if (!commit.isEmpty()) event.setCommitString(commit);
+  QApplication::sendEvent(&widget, &event);
+}
+
+std::u16string Q16(const QString& s) { return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), s.size()); }
+
+// The first field clicked after the form opened: the input method is let in at once (not
+// only once the focus left the page and came back), composes there, and knows the text
+// around the caret.
+TEST_F(FieldTyping, AFieldEnteredRightAfterTheFormOpenedTakesTheInputMethod) {
+  Start();
+  THtmlView& view = Charter();
+  QWidget& page = *vcl::peer::WidgetOf(*view.wbBrowser->ServerWindow());
+  InputMethodWatch watch(page);
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('A', vcl::ssCtrl);
+  PressKey(vcl::VK_DELETE);
+  EXPECT_TRUE(watch.told) << "the input method was told that the field takes typing";
+
+  Compose(page, QStringLiteral("ni"));
+  Compose(page, QStringLiteral("nihao"));
+  Pump();
+  EXPECT_EQ(Utf8(Text(view, kSponsor)), "") << "the composed text is not yet typed";
+  Compose(page, {}, QString::fromUtf8("你好"));
+  Pump();
+  TypeText(u" Ltd");
+  EXPECT_EQ(Utf8(Text(view, kSponsor)), "你好 Ltd");
+  EXPECT_EQ(Utf8(Q16(page.inputMethodQuery(Qt::ImSurroundingText).toString())), "你好 Ltd");
+  EXPECT_EQ(page.inputMethodQuery(Qt::ImCursorPosition).toInt(), 6);
+  PressKey(vcl::VK_TAB);
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), "你好 Ltd");
+  EXPECT_TRUE(Exit());
+}
+
+// On a real display with the us-international layout and the compose key: dead keys and
+// compose sequences typed by the X server into a field clicked right after the form
+// opened give their accented letters, and those are saved.
+class FieldTypingOnDisplay : public FieldTyping {
+ protected:
+  void SetUp() override {
+    if (!vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    ASSERT_EQ(std::system("setxkbmap -layout us -variant intl -option compose:ralt"), 0);
+    FieldTyping::SetUp();
+  }
+  void TearDown() override {
+    FieldTyping::TearDown();
+    if (vcltest::OnRealDisplay()) (void)std::system("setxkbmap -layout us -option");
+  }
+};
+
+// The keys go to the X server while the program runs its event loop, as a typist's do
+// (one every 40 ms: Qt's compose step hands a composed letter over at once, ahead of
+// plain keys it has not yet delivered, so keys all queued before the program looks
+// would come out of order).
+TEST_F(FieldTypingOnDisplay, DeadKeysAndTheComposeKeyTypeAccentsIntoAFormField) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('A', vcl::ssCtrl);
+  PressKey(vcl::VK_DELETE);
+  auto typing = std::async(std::launch::async, [] {
+    vcltest::PressKeysOnScreen(
+        "--delay 40 dead_acute e dead_grave a dead_diaeresis u space M u l l e r space Multi_key o slash space "
+        "Multi_key s s space 5 Multi_key e equal");
+  });
+  const std::u16string wanted = u"\u00e9\u00e0\u00fc Muller \u00f8 \u00df 5\u20ac";
+  EXPECT_TRUE(vcltest::WaitOnDisplay(
+      [&] {
+        return typing.wait_for(std::chrono::seconds(0)) == std::future_status::ready && Text(view, kSponsor) == wanted;
+      },
+      10000))
+      << Utf8(Text(view, kSponsor));
+  typing.wait();
+  Screenshot("composed");
+  PressKey(vcl::VK_TAB);
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), Utf8(wanted));
+  EXPECT_TRUE(Exit());
+}
+
+}  // namespace field_typing
