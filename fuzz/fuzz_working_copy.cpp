@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string working = groundwork::ToUtf8(internal);
   FUZZ_CHECK(ReadAll(working) == bytes);
   FUZZ_CHECK(!copy.IsUpdated(kTag, link.c_str()));
-  FUZZ_CHECK(copy.SaveToPackage(kTag, link.c_str(), wideNext.c_str(), widePackage.c_str()));
+  FUZZ_CHECK(copy.SaveToPackage(kTag, link.c_str(), wideNext.c_str(), widePackage.c_str()) ==
+             CRelatedWorkingCopy::EStoredCopy::kWritten);
   groundwork::CUnZip saved;
   FUZZ_CHECK(saved.Open(wideNext.c_str()));
   const int index = saved.GetPartIndex(part.c_str());

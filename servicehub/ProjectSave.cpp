@@ -104,12 +104,20 @@ class CPackageFile {
 // contents, 4 a related document or the definitions, 5 the file version).
 int BuildPackage(const std::u16string& package, CXmlStorage2* storage, const char* fileVersion,
                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
-                 const std::string* extraDefinitions) {
+                 const std::string* extraDefinitions, std::vector<CRelatedDocument*>& missing) {
+  missing.clear();
   if (!storage->SaveToArchive(groundwork::ToUtf8(package).c_str())) return fsWriteFailed;
   if (related) {
     for (CRelatedDocument* document : *related) {
-      // A stored copy that cannot be carried over would be lost with the old file.
-      if (document && !document->SaveToZip(package.c_str(), projectSource ? projectSource : u"")) return fsMoveFailed;
+      if (!document) continue;
+      switch (document->SaveToZip(package.c_str(), projectSource ? projectSource : u"")) {
+        case CRelatedDocument::EStoredCopy::kWritten: break;
+        // Nowhere to be had: the old file lacks it too, so keeping the old file saves
+        // nothing of it, and refusing would keep the rest of the work from being saved.
+        case CRelatedDocument::EStoredCopy::kMissing: missing.push_back(document); break;
+        // A stored copy that cannot be carried over would be lost with the old file.
+        case CRelatedDocument::EStoredCopy::kFailed: return fsMoveFailed;
+      }
     }
   }
   if (fileVersion && *fileVersion && !AppendPart(package, u"FileVersion", fileVersion)) return fsFileVersionFailed;
@@ -138,8 +146,10 @@ void CProjectService::SweepLeftPackages() { SweepPackagesIn(groundwork::ToNative
 
 int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                          const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
-                                         const std::string* extraDefinitions) {
+                                         const std::string* extraDefinitions, std::vector<CRelatedDocument*>* missing) {
   if (!target || !*target || !storage) return fsMoveFailed;
+  std::vector<CRelatedDocument*> left;
+  if (!missing) missing = &left;
   // The private temporary folder first. The runtime folder that usually holds it is a small
   // memory file system, which a large project fills: then the private folder of the
   // system's temporary folder serves. A package is never built beside the target.
@@ -150,7 +160,7 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
     if (folder.empty()) continue;
     if (second) SweepPackagesIn(folder);
     const CPackageFile package(groundwork::FromUtf8(folder) + PackageTempName());
-    status = BuildPackage(package.Path(), storage, fileVersion, projectSource, related, extraDefinitions);
+    status = BuildPackage(package.Path(), storage, fileVersion, projectSource, related, extraDefinitions, *missing);
     if (status == fsSaved) return PutInPlace(package.Path(), target) ? fsSaved : fsMoveFailed;
     // Only a folder that is full or cannot be written is worth another one.
     if (status != fsWriteFailed && status != fsFileVersionFailed) return status;
@@ -167,6 +177,7 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
 
   int result = fsSaved;
   bool released = false;
+  std::vector<CRelatedDocument*> missing;
   try {
     CXmlStorage2 storage;
     storage.NewDoc();
@@ -176,8 +187,8 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
     if (asTemplate) CleanTemplateFileForSave(&storage);
     UnlockProject();
     released = true;
-    result =
-        WriteProjectPackage(target.c_str(), &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(), &related);
+    result = WriteProjectPackage(target.c_str(), &storage, m_packageFileVersion.c_str(), m_projectSource.c_str(),
+                                 &related, nullptr, &missing);
   } catch (...) {
     // Reported and not fatal: the target is as it was and the project keeps its changes.
     result = fsMoveFailed;
@@ -187,6 +198,7 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
   // The hold follows the file written; after a failure it stays on the project's own file.
   if (released) LockProject(result == fsSaved ? target : m_projectFile);
   if (result != fsSaved) return result;
+  ReportMissingStoredCopies(missing);
 
   if (!asTemplate && targetStatus == stOtherFile) {
     if (!m_readOnly && !m_lockFilePath.empty()) groundwork::DeleteFile(m_lockFilePath);
@@ -205,6 +217,16 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
     for (IProjectEvents* sink : std::vector<IProjectEvents*>(m_sinks)) sink->OnProjectEvent(m_project);
   }
   return result;
+}
+
+void CProjectService::ReportMissingStoredCopies(const std::vector<CRelatedDocument*>& missing) {
+  std::u16string names;
+  for (CRelatedDocument* document : missing) {
+    const std::u16string id = groundwork::GUIDToString(document->GetPersistID(), /*withoutBraces=*/true);
+    if (!m_reportedMissingCopies.insert(id).second) continue;
+    names += (names.empty() ? u"" : u"\n") + std::u16string(document->GetName());
+  }
+  if (!names.empty()) ShowError(servicehub::FillPlaceholder(ServicehubString(IDS_STORED_COPY_MISSING), names));
 }
 
 void CProjectService::UploadToWeb() {

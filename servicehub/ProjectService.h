@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,16 @@ class CProjectService : public IProjectService {
   // Writes a complete package for the storage into a private temporary file and puts it
   // in place of the target only when whole: 1, or 3, 4, 5 with the target unchanged. A
   // private temporary folder that is full or cannot be written gives way to the second
-  // one (platform::SecondPrivateTempFolder); 3 and 5 mean that neither could hold it.
+  // one (platform::SecondPrivateTempFolder); 3 and 5 mean that neither could hold it. A
+  // related document whose stored copy is nowhere to be had is left out of the package and
+  // listed in `missing`; the rest is saved.
   static int WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                  const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
-                                 const std::string* extraDefinitions = nullptr);
+                                 const std::string* extraDefinitions = nullptr,
+                                 std::vector<CRelatedDocument*>* missing = nullptr);
+  // Tells the user, once per document and session, which related documents were saved
+  // without their stored copy.
+  void ReportMissingStoredCopies(const std::vector<CRelatedDocument*>& missing);
   // Deletes the packages that processes which no longer run left half-built in the private
   // temporary folder (a kill during a save). Once per process, when the first service starts.
   static void SweepLeftPackages();
@@ -195,6 +202,8 @@ class CProjectService : public IProjectService {
   std::u16string m_webAddress;
   int m_hold = -1;
   bool m_saveFailed = false;
+  // The related documents already reported as saved without their stored copy.
+  std::set<std::u16string> m_reportedMissingCopies;
   bool m_uploadFailed = false;
   std::u16string m_lastCustomDataOpened;
   std::u16string m_projectSource;

@@ -68,9 +68,8 @@ void CDocument::SetPassword(const char16_t* digest) { AssignText(m_password, dig
 
 void CDocument::SetProtection(int level) {
   if (level < 0) level = 0;
-  // Without a digest the lock could never be opened by a password check, and an empty
-  // digest is what a failed hash gives: such a document stays unprotected.
-  if (level > 0 && m_password.empty()) return;
+  // A protected document with an empty password is valid: the form view then lifts the
+  // protection without asking for one.
   if (m_protection == level) return;
   m_protection = level;
   Changed(nullptr);

@@ -62,10 +62,10 @@ bool CRelatedDocument::SaveStorageToFile(const char16_t* package) {
   return m_workingCopy.ExtractFromPackage(GetPersistID(), m_link.c_str(), package);
 }
 
-bool CRelatedDocument::SaveToZip(const char16_t* newPackage, const char16_t* oldPackage) {
+CRelatedDocument::EStoredCopy CRelatedDocument::SaveToZip(const char16_t* newPackage, const char16_t* oldPackage) {
   if (!m_internalStorage) {
     m_workingCopy.RecordWithoutCopy(GetPersistID(), m_link.c_str());
-    return true;
+    return EStoredCopy::kWritten;
   }
   return m_workingCopy.SaveToPackage(GetPersistID(), m_link.c_str(), newPackage, oldPackage);
 }

@@ -39,11 +39,13 @@ class CRelatedDocument : public CPersist<CRelatedDocument>, public CDocument, pu
   // damaged, the file cannot be written).
   bool SaveStorageToFile(const char16_t* package);
   // Adds the stored copy to the package being written (the working copy, else the part of
-  // the previously saved package). True also for a link-only document, which adds nothing.
-  // False when the stored copy could not be written: the project service must then keep
-  // the previous package rather than move the new one into place (or warn the user), or
-  // the copy is lost.
-  bool SaveToZip(const char16_t* newPackage, const char16_t* oldPackage);
+  // the previously saved package). kWritten also for a link-only document, which adds
+  // nothing. kFailed when the stored copy could not be written: the project service must
+  // then keep the previous package rather than move the new one into place, or the copy is
+  // lost. kMissing when there is no copy to write (a damaged or hand-edited package lacks
+  // the part): the rest of the project is saved, and the user hears of it.
+  using EStoredCopy = CRelatedWorkingCopy::EStoredCopy;
+  EStoredCopy SaveToZip(const char16_t* newPackage, const char16_t* oldPackage);
   // True, and the document and project marked dirty, when the working copy was saved by
   // another program since it was last recorded.
   bool IsUpdated();

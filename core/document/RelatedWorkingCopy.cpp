@@ -126,36 +126,40 @@ bool CRelatedWorkingCopy::ExtractFromPackage(const GUID& tag, const char16_t* li
   return written;
 }
 
-bool CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage,
-                                        const char16_t* oldPackage) {
+CRelatedWorkingCopy::EStoredCopy CRelatedWorkingCopy::SaveToPackage(const GUID& tag, const char16_t* link,
+                                                                    const char16_t* newPackage,
+                                                                    const char16_t* oldPackage) {
   const std::u16string previousCopy = m_temporaryPath;
   m_temporaryPath = GenerateInternalLink(tag, link);
   const std::u16string linkPart = GenerateZipPartName(tag, link);
-  if (linkPart.empty() || !newPackage) return false;
+  if (linkPart.empty() || !newPackage) return EStoredCopy::kFailed;
   // The link changed while the working copy was open: the copy, edits and all, takes the
   // new link's name instead of being passed over for the older part.
   if (!previousCopy.empty() && previousCopy != m_temporaryPath && !m_temporaryPath.empty() &&
       groundwork::FileExists(previousCopy) && !groundwork::FileExists(m_temporaryPath))
     std::rename(Native(previousCopy).c_str(), Native(m_temporaryPath).c_str());
-  bool saved = false;
-  if (!m_temporaryPath.empty() && groundwork::FileExists(m_temporaryPath)) {
-    saved = AddFileAsPart(newPackage, linkPart, m_temporaryPath);
-  } else if (oldPackage && !m_temporaryPath.empty()) {
+  if (m_temporaryPath.empty()) return EStoredCopy::kFailed;
+  EStoredCopy result = EStoredCopy::kMissing;
+  if (groundwork::FileExists(m_temporaryPath)) {
+    result = AddFileAsPart(newPackage, linkPart, m_temporaryPath) ? EStoredCopy::kWritten : EStoredCopy::kFailed;
+  } else if (oldPackage && *oldPackage) {
     // Carried over through a file of the private folder, in bounded memory.
     groundwork::CUnZip old;
     if (old.Open(oldPackage)) {
       const int index = FindPart(old, linkPart, m_partName);
       const std::u16string staging = m_temporaryPath + groundwork::FromUtf8(kCarrySuffix);
-      if (index >= 0 && ExtractPart(old, index, staging)) {
-        saved = AddFileAsPart(newPackage, linkPart, staging);
+      if (index >= 0) {
+        result = ExtractPart(old, index, staging) && AddFileAsPart(newPackage, linkPart, staging)
+                     ? EStoredCopy::kWritten
+                     : EStoredCopy::kFailed;
         std::remove(Native(staging).c_str());
       }
       old.Close();
     }
   }
-  if (saved) m_partName = linkPart;
+  if (result == EStoredCopy::kWritten) m_partName = linkPart;
   RecordTime();
-  return saved;
+  return result;
 }
 
 void CRelatedWorkingCopy::RecordWithoutCopy(const GUID& tag, const char16_t* link) {

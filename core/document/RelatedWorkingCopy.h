@@ -67,11 +67,19 @@ class CRelatedWorkingCopy {
   // last used), the part is too large or damaged, or the file cannot be written (no partial
   // file is left).
   bool ExtractFromPackage(const GUID& tag, const char16_t* link, const char16_t* package);
+  // What became of a stored copy at a save.
+  enum class EStoredCopy {
+    kWritten,  // the part is in the new package
+    kMissing,  // there is no working copy and the previous package (none, unreadable,
+               // or without the part) holds none: there is nothing to write
+    kFailed,   // a copy there is could not be written completely
+  };
   // Adds the stored copy to the package being written: the working copy when there is one
   // (one opened under an earlier link is renamed after the current one), else the part
-  // carried over from the previously saved package. False when neither could
-  // be written completely; the caller must then keep the previous package.
-  bool SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage, const char16_t* oldPackage);
+  // carried over from the previously saved package. On kFailed the caller must keep the
+  // previous package; on kMissing the rest of the project can still be saved.
+  EStoredCopy SaveToPackage(const GUID& tag, const char16_t* link, const char16_t* newPackage,
+                            const char16_t* oldPackage);
   // Records the time of the link's working copy (if one is left) without writing anything:
   // what a document that holds only a link does where a stored copy would be written, so
   // that a copy left from when it was stored is not taken as edited again and again.

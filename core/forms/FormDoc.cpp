@@ -237,6 +237,7 @@ void CFormDocument::OnPostLoad(CPersistStorage*) {
     m_xslt.SetPending();
     m_data.SetPending();
     m_noData.SetPending();
+    m_markEntries = true;
   }
   // Templates of older releases gave their table header style the type of a user style.
   CStyle* header = GetStyles()->Find(CStyleFindByName(u"Table Header"));
@@ -323,7 +324,22 @@ void CFormDocument::SetData(const char* html, const char* graphXml, bool rebuild
   if (rebuild) ValidateData();
 }
 
-void CFormDocument::SetDataXML(const char* xml) { m_data.Reset(xml ? ParseXML(xml, -1) : nullptr); }
+void CFormDocument::SetDataXML(const char* xml) {
+  m_markEntries = false;
+  m_data.Reset(xml ? ParseXML(xml, -1) : nullptr);
+}
+
+// Files of older releases hold entries without the mark that keeps them when the page is
+// rebuilt (a switch to design mode and back); they are marked when the entries are first
+// read, against the structure they were saved with.
+_xmlDoc* CFormDocument::GetDataXmlDoc() const {
+  _xmlDoc* data = m_data.Get(*this);
+  if (m_markEntries) {
+    m_markEntries = false;
+    MarkEntriesMadeWithoutMark(data, GetNoDataXmlDoc());
+  }
+  return data;
+}
 
 bool CFormDocument::SetDataWithKey(const char16_t* target, const char16_t* value, const char16_t* keyFieldId,
                                    const char16_t* keyValue) {

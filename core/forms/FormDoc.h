@@ -112,7 +112,7 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
 
   // The documents, parsed from the loaded storage at the first call; null when there is
   // none or its text does not parse.
-  _xmlDoc* GetDataXmlDoc() const { return m_data.Get(*this); }
+  _xmlDoc* GetDataXmlDoc() const;
   _xmlDoc* GetNoDataXmlDoc() const { return m_noData.Get(*this); }
   _xmlDoc* GetXsltDoc() const { return m_xslt.Get(*this); }
 
@@ -194,5 +194,7 @@ class CFormDocument : public CPersist<CFormDocument>, public CDocument, public I
   CLazyDoc m_xslt;
   CLazyDoc m_noData;
   CLazyDoc m_data;
+  // After a load: the entries of the data XML are still to be checked for the entered mark.
+  mutable bool m_markEntries = false;
   std::vector<CSetDataFormulaLockInfo> m_vecLockedDataItems;
 };

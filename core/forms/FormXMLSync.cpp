@@ -289,3 +289,35 @@ bool SyncFormXMLData(const char* newNoDataXml, std::string& dataXml) {
   dataXml.swap(result);
   return true;
 }
+
+namespace {
+
+// Where a field stands: its table's id and section ("" outside tables) and its own id.
+std::string FieldPlace(_xmlNode* field) {
+  std::string place;
+  _xmlNode* row = field->parent;
+  if (IsElement(row, kRow) && row->parent && row->parent->name) {
+    _xmlNode* table = row->parent->parent;
+    place = (table ? GetNodeAttrib(table, kId) : std::string()) + '\n' +
+            reinterpret_cast<const char*>(row->parent->name) + '\n';
+  }
+  return place + GetNodeAttrib(field, kId);
+}
+
+std::string FieldValue(_xmlNode* field) { return GetInnerXml(field) + '\n' + GetNodeAttrib(field, kChecked); }
+
+}  // namespace
+
+void MarkEntriesMadeWithoutMark(_xmlDoc* dataXml, _xmlDoc* noDataXml) {
+  if (!dataXml || !noDataXml) return;
+  std::vector<_xmlNode*> defaults;
+  SimpleDoXPath("//Field", noDataXml, defaults);
+  std::unordered_map<std::string, std::string> defaultValues;
+  for (_xmlNode* field : defaults) defaultValues.emplace(FieldPlace(field), FieldValue(field));
+  std::vector<_xmlNode*> fields;
+  SimpleDoXPath("//Field[not(@modified='true')]", dataXml, fields);
+  for (_xmlNode* field : fields) {
+    const auto found = defaultValues.find(FieldPlace(field));
+    if (found != defaultValues.end() && found->second != FieldValue(field)) SetNodeAttrib(field, kModified, kTrue);
+  }
+}

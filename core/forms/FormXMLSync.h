@@ -39,3 +39,10 @@ class CFormXMLSync {
 // Replaces dataXml by the result of CFormXMLSync::Sync. When that is empty (either text
 // does not parse), dataXml keeps the user's entries as they were; false tells the caller.
 bool SyncFormXMLData(const char* newNoDataXml, std::string& dataXml);
+
+// Files of older releases hold entries without the "modified" mark, which Sync carries
+// over. Marks every unmarked field of the data XML whose value (its content and "checked")
+// differs from its counterpart in the no-data XML the data was made from: the field of the
+// same id in the same section of the table of the same id, or outside tables. A field
+// without counterpart is left as it is.
+void MarkEntriesMadeWithoutMark(_xmlDoc* dataXml, _xmlDoc* noDataXml);

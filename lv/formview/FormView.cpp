@@ -9,6 +9,7 @@
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "groundwork/Base64.h"
 #include "groundwork/Format.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
@@ -205,9 +206,8 @@ void TFormView::ReadStoredMode(EHtmlPageMode& mode) {
   CPropertyMap* map = GetDocument() ? GetDocument()->GetPropertyMap() : nullptr;
   const char16_t* stored = map ? map->FindValue(kFormDesignModeKey) : nullptr;
   if (!stored) return;
-  const std::u16string text(stored);
-  if (text == u"-1" || text == u"1") mode = EHtmlPageMode::kDesign;
-  if (text == u"0") mode = EHtmlPageMode::kFillOut;
+  // Any non-zero integer is design mode: files of other releases wrote 1 as well as -1.
+  mode = groundwork::LeadingIntToInt(stored) != 0 ? EHtmlPageMode::kDesign : EHtmlPageMode::kFillOut;
 }
 
 void TFormView::ReadStoredGrouping() {

@@ -653,6 +653,7 @@ class TFormView : public THtmlView,
   CHtmlPageElementCache::List PageControls(IDispatch* document);
   static CHtmlPageElementCache MakePageControlCache();
   void ShowRestoredRecord(const CFormUndoRedo& record);
+  void FixGhostColumns();
 
   // Data-table rows and columns.
   struct TLineRequest {

@@ -557,11 +557,9 @@ void TFormView::ChangeProtection() {
   } else {
     TPasswordDialog dialog(this);
     dialog.Setup(document->GetProtection(), document->GetPassword());
-    // The document keeps no protection without a password digest, so the digest goes
-    // first: the other way round a new protection would be refused.
     if (dialog.ShowModal() == vcl::mrOk) {
-      document->SetPassword(dialog.GetPasswordHash().c_str());
       document->SetProtection(dialog.GetMode());
+      document->SetPassword(dialog.GetPasswordHash().c_str());
     }
   }
   m_panes->protection.SetProtected(IsProtected());

@@ -12,7 +12,9 @@
 #include "lv/htmlview/RotatedTextHeight.h"
 #include "platform/vcl/Cursors.h"
 #include "webtext/dom/HtmlAttributes.h"
+#include "webtext/dom/HtmlQuery.h"
 #include "webtext/dom/HtmlWalkers.h"
+#include "webtext/tables/HtmlTable.h"
 
 using platform::ComPtr;
 
@@ -21,6 +23,7 @@ void TFormView::UndoOrRedo(EUndoStep step) {
     ExecCommand(step == EUndoStep::kUndo ? IDM_UNDO : IDM_REDO, 0);
     RestorePictureStorages();
     UpdateCharts();
+    FixGhostColumns();
     return;
   }
   vcl::TCursorGuard busy;
@@ -39,6 +42,21 @@ void TFormView::UndoOrRedo(EUndoStep step) {
   if (m_columnGrouping && record->IsMerged() && document) {
     CHtmlApplyColGrouping grouping(m_formDoc->GetDataXmlDoc(), CHtmlApplyColGrouping::EGrouping::kApply);
     IterateHtmlDoc(document.get(), &grouping);
+  }
+}
+
+// The designer's undo can leave a table whose last column only some rows reach; that
+// ragged column is removed from every table of the page, so it is never stored.
+void TFormView::FixGhostColumns() {
+  auto document = Document();
+  if (!document) return;
+  CHtmlElemFindByTagName tables(u"TABLE", /*stopAtFirst=*/false);
+  IterateHtmlDoc(document.get(), &tables);
+  for (int i = 0; i < tables.GetNumberOfElements(); ++i) {
+    ComPtr<IHTMLElement> element;
+    tables.GetElement(ComOut(element), i);
+    if (auto table = webtext::QueryAs<IHTMLTable>(element.get(), IID_IHTMLTable))
+      CTableHelper(table.get()).FixGhostColumn();
   }
 }
 

@@ -155,6 +155,7 @@ void THtmlView::CreateComponents() {
     OnCommandStateChange(command, enable);
   };
   wbBrowser->OnBeforePaint = [this](TObject*) { OnBrowserPaint(); };
+  wbBrowser->OnWantsTab = [this](TObject*, bool forward) { return TakesTab(forward); };
   aeHtml = new TApplicationEvents(this);
   aeHtml->SetName(u"aeHtml");
   aeHtml->OnMessage = [this](TMsg& msg, bool& handled) { OnApplicationMessage(msg, handled); };

@@ -109,6 +109,9 @@ class THtmlView : public TBaseView {
   virtual void DoSelectionChange() {}
   virtual void DoKeyUp() {}
   virtual void DoKeyDown() {}
+  // Whether the page takes Tab (and the view's key-down hook moves the focus) where the
+  // page's own tab order ends; the base leaves Tab to the window then.
+  virtual bool TakesTab(bool forward) { return false; }
   virtual void DoKeyPress() {}
   virtual void DoResizeStart(IHTMLElement* element, bool& cancel) {}
   virtual void DoResizeEnd(IHTMLElement* element, bool& cancel) {}

@@ -26,9 +26,12 @@
 #include "lv/viewbase/UIUtil.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/WinTypes.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/html/browser/HtmlBrowser.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
+#include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlControlModes.h"
@@ -81,6 +84,11 @@ platform::ComPtr<IHTMLElement> FirstControlIn(IHTMLElement* element) {
   platform::ComPtr<IHTMLElement> control;
   controls.GetElement(ComOut(control), 0);
   return control;
+}
+
+void ClearBrowserSelection(IHTMLDocument2* document) {
+  auto target = webtext::QueryAs<IOleCommandTarget>(document, IID_IOleCommandTarget);
+  if (target) target->Exec(&CGID_MSHTML, IDM_CLEARSELECTION, 2, nullptr, nullptr);
 }
 
 }  // namespace
@@ -168,6 +176,7 @@ void TMetricsView::WireControls(IHTMLElement* root) {
   CHtmlAttachEventHandler2<TMetricsView> events(this, &TMetricsView::OnCellKeyUp, &TMetricsView::OnCellFocus,
                                                 &TMetricsView::OnCellBlur, nullptr);
   CHtmlApplyCtrlDataFormat formats;
+  LeaveLabelsOutOfTabOrder(root);
   if (root) {
     IterateHtmlDocDown(root, &events);
     IterateHtmlDocDown(root, &m_keyboard->Core());
@@ -177,6 +186,26 @@ void TMetricsView::WireControls(IHTMLElement* root) {
   } else if (auto document = Document()) {
     IterateHtmlDoc(document.get(), &events);
     IterateHtmlDoc(document.get(), &formats);
+  }
+}
+
+// The names of the reference rows and of the variables are edited after a click; Tab
+// passes over them from value to value.
+void TMetricsView::LeaveLabelsOutOfTabOrder(IHTMLElement* root) {
+  platform::ComPtr<IHTMLElement> table(root);
+  if (!table) table = PageElement(kMetricTableId);
+  if (!table) return;
+  CHtmlElemFindCLVControls controls;
+  IterateHtmlDocDown(table.get(), &controls);
+  for (int i = 0; i < controls.GetNumberOfElements(); ++i) {
+    platform::ComPtr<IHTMLElement> control;
+    controls.GetElement(ComOut(control), i);
+    metricsview::SCellId cell;
+    if (!control || !metricsview::ParseCellId(webtext::ElementId(control.get()), cell) ||
+        (cell.kind != metricsview::ECellKind::kName && cell.kind != metricsview::ECellKind::kVariable))
+      continue;
+    auto focusable = webtext::QueryAs<IHTMLControlElement>(control.get(), IID_IHTMLControlElement);
+    if (focusable) focusable->put_tabIndex(-1);
   }
 }
 
@@ -219,6 +248,61 @@ void TMetricsView::CollapseSelection() {
   if (!range) return;
   range->collapse(VARIANT_TRUE);
   range->select();
+}
+
+// ---- Tab ------------------------------------------------------------------------------------
+
+bool TMetricsView::IsInTable(IHTMLElement* element) const {
+  platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
+  for (platform::ComPtr<IHTMLElement> at(element); at && table;) {
+    if (webtext::SameObject(at.get(), table.get())) return true;
+    platform::ComPtr<IHTMLElement> parent;
+    at->get_parentElement(ComOut(parent));
+    at = parent;
+  }
+  return false;
+}
+
+// Tab in a field of the metric table stays with the view, also at the page's last field.
+bool TMetricsView::TakesTab(bool) {
+  platform::ComPtr<IHTMLElement> active;
+  if (auto document = Document()) document->get_activeElement(ComOut(active));
+  return IsInTable(active.get());
+}
+
+// Tab and Shift+Tab (and Enter, which the page takes as Tab) go from value field to value
+// field: the names of rows and variables are out of the page's tab order (WireControls).
+// Where the page's order ends, Tab from the last value adds a measurement and goes to its
+// date, and Shift+Tab from the first value leaves the table; the value just typed is
+// stored first either way.
+void TMetricsView::DoKeyDown() {
+  auto document = Document();
+  platform::ComPtr<IHTMLEventObj> event;
+  if (document) GetLastEvent(document.get(), ComOut(event));
+  if (!event) return;
+  LONG key = 0;
+  VARIANT_BOOL shift = VARIANT_FALSE, ctrl = VARIANT_FALSE, alt = VARIANT_FALSE;
+  event->get_keyCode(&key);
+  event->get_shiftKey(&shift);
+  event->get_ctrlKey(&ctrl);
+  event->get_altKey(&alt);
+  if (key != VK_TAB || ctrl || alt || wbBrowser->Browser().Input().CanMoveFocus(!shift)) return;
+  platform::ComPtr<IHTMLElement> source = EventSource();
+  platform::ComPtr<IHTMLElement> table = PageElement(kMetricTableId);
+  if (!source || !table || !IsInTable(source.get())) return;
+  VARIANT no{};
+  no.vt = VT_BOOL;
+  no.boolVal = VARIANT_FALSE;
+  event->put_returnValue(no);
+  OnCellBlur();
+  if (!shift) {
+    auto tableDispatch = webtext::QueryAs<IDispatch>(table.get(), IID_IDispatch);
+    AddRow(tableDispatch.get(), GetNumberOfRows(kMetricTableId, MetricXml()) - 3);
+    return;
+  }
+  auto source2 = webtext::QueryAs<IHTMLElement2>(source.get(), IID_IHTMLElement2);
+  if (source2) source2->blur();
+  ClearBrowserSelection(document.get());
 }
 
 // ---- Rows and columns ----------------------------------------------------------------------
@@ -343,15 +427,6 @@ void TMetricsView::FocusRowStart(IDispatch* table, int tableRow) { FocusRowContr
 void TMetricsView::FocusRowEnd(IDispatch* table, int tableRow) { FocusRowControl(table, tableRow, true); }
 
 // ---- Selecting -----------------------------------------------------------------------------
-
-namespace {
-
-void ClearBrowserSelection(IHTMLDocument2* document) {
-  auto target = webtext::QueryAs<IOleCommandTarget>(document, IID_IOleCommandTarget);
-  if (target) target->Exec(&CGID_MSHTML, IDM_CLEARSELECTION, 2, nullptr, nullptr);
-}
-
-}  // namespace
 
 void TMetricsView::OnTableCommandClick(TObject* sender) {
   auto* component = dynamic_cast<TComponent*>(sender);

@@ -140,6 +140,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   void DoElementTextChanged(IHTMLElement* element) override { CommitCell(element); }
   void DoClick() override;
   void DoDblClick() override;
+  // Tab in the metric table: from value to value (MetricsTable.cpp).
+  void DoKeyDown() override;
+  bool TakesTab(bool forward) override;
   // Dragging over the page is refused; entering shows the no-drop cursor.
   void DoDrag(IHTMLElement*, bool& cancel) override { cancel = true; }
   void DoDragEnd(IHTMLElement* element, bool& cancel) override;
@@ -259,6 +262,8 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // Hooks the control handlers, the keyboard and the data formats to the page or to one
   // rebuilt table.
   void WireControls(IHTMLElement* root);
+  void LeaveLabelsOutOfTabOrder(IHTMLElement* root);
+  bool IsInTable(IHTMLElement* element) const;
   platform::ComPtr<IHTMLTable> RebuildTable(IHTMLElement* table);
   bool AskLineCount(int mode, vcl::TObject* sender, int& count, EPlace& place);
   void FocusFirstControlOfRow(int tableRow);

@@ -141,7 +141,9 @@ TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
 
 bool TBrowserServer::WantsKey(WORD key, TShiftState shift) const {
   if (key != 0x09 || (shift & (ssCtrl | ssAlt))) return false;
-  return m_browser.Browser().Input().CanMoveFocus(!(shift & ssShift));
+  const bool forward = !(shift & ssShift);
+  return m_browser.Browser().Input().CanMoveFocus(forward) ||
+         (m_browser.OnWantsTab && m_browser.OnWantsTab(&m_browser, forward));
 }
 
 void TBrowserServer::KeyDown(WORD& Key, TShiftState Shift) {

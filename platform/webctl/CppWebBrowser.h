@@ -100,6 +100,11 @@ class TCppWebBrowser : public TWinControl {
   // their own data.
   std::function<IDataObject*(TObject* Sender, TObject* Source)> OnDragData;
 
+  // Whether the page takes Tab where its own tab order ends at the focused element (the
+  // host then moves the focus on inside the page itself); unset, it does not and Tab leaves
+  // the page.
+  std::function<bool(TObject* Sender, bool forward)> OnWantsTab;
+
   // The child windows (BrowserWindows.h): the document view and the browser server, which
   // takes the page's keys and mouse input.
   TBrowserDocView* DocumentView() const { return m_docView; }

@@ -136,6 +136,36 @@ TEST_F(ProjectSaveTest, PartsInOrderWithRelatedDocumentsAndFileVersion) {
   EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
 }
 
+// A stored copy that neither a working copy nor the file holds (a damaged or hand-edited
+// package) does not keep the rest of the project from being saved; the user hears once
+// which document lost it.
+TEST_F(ProjectSaveTest, ARelatedDocumentsMissingStoredCopyIsToldOnceAndTheRestIsSaved) {
+  const std::string path = lvtest::FreshPath("save/Lacking.lvp");
+  lvtest::WriteProject(path);
+  CProjectDocument* project = Open(path);
+  ASSERT_NE(project, nullptr);
+  auto* related = new CRelatedDocument(project);
+  related->SetName(u"Team notes");
+  related->SetLink(u"/nowhere/notes.txt");
+  related->SetInternalStorage(true);
+  project->GetDocs()->Add(related);
+  project->GetProjectDocs()->Add(related);
+  project->SetName(u"Kept work");
+  ui.calls.clear();
+
+  ASSERT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+  ASSERT_EQ(ui.calls.size(), 1u);
+  EXPECT_NE(ui.calls[0].find(u"Team notes"), std::u16string::npos) << platform::ToUtf8(ui.calls[0]);
+  EXPECT_NE(lvtest::RunTool("unzip -p " + lvtest::ShellQuoted(path) + " Contents.xml").find("Kept work"),
+            std::string::npos);
+  if (lvtest::RequireTool("python3")) {
+    EXPECT_EQ(Parts(path), "Contents.xml\n");
+  }
+  ExpectSoundPackage(path);
+  EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsSaved);
+  EXPECT_EQ(ui.calls.size(), 1u) << "told once";
+}
+
 TEST_F(ProjectSaveTest, ATemplateSaveDropsTheTeamAndLeavesTheProjectAsItWas) {
   const std::string path = lvtest::FreshPath("save/Team.lvp");
   lvtest::WriteProject(path, AddMembers);
@@ -207,21 +237,13 @@ TEST_F(ProjectSaveTest, AFailedWriteLeavesTheTargetTheHoldAndTheProject) {
   CRuntimeManager::Instance().SetDirty(true);
   const std::size_t temps = TempFileCount();
 
-  // A folder that may not be written, a device, and a stored copy that cannot be carried
-  // over: reported (4), not fatal; the target, the hold and the dirty state stay.
+  // A folder that may not be written and a device: reported (4), not fatal; the target, the
+  // hold and the dirty state stay.
   const std::string missing = lvtest::Scratch("save/no such folder/Plan.lvp");
   EXPECT_EQ(service->SaveProject(U(missing).c_str(), false), fsMoveFailed);
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(service->SaveProject(u"/dev/full", false), fsMoveFailed);
-  EXPECT_TRUE(Held(path));
   EXPECT_EQ(std::u16string(service->GetProjectFile()), U(path));
-
-  auto* lost = new CRelatedDocument(project);
-  lost->SetLink(U(lvtest::Scratch("save/gone.txt")).c_str());
-  lost->SetInternalStorage(true);  // a stored copy with neither working copy nor part
-  project->GetDocs()->Add(lost);
-  project->GetProjectDocs()->Add(lost);
-  EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsMoveFailed);
   EXPECT_EQ(lvtest::ReadAll(path), before);
   EXPECT_TRUE(Held(path));
   EXPECT_TRUE(CRuntimeManager::Instance().IsDirty());

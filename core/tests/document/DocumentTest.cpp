@@ -78,12 +78,12 @@ TEST_F(DocumentTest, SettersNotifyOnChangeOnly) {
   document.CSubject<CDocument>::Detach(&recorder);
 }
 
-// An empty digest is what a failed hash gives; protecting with it would lock nothing.
-TEST_F(DocumentTest, NoProtectionWithoutADigest) {
+// The document enforces nothing: a level is kept without a password too.
+TEST_F(DocumentTest, ProtectionIsKeptWithoutAPassword) {
   CDocument document;
   document.SetProtection(1);
-  EXPECT_EQ(document.GetProtection(), 0);
-  EXPECT_FALSE(document.IsDirty());
+  EXPECT_EQ(document.GetProtection(), 1);
+  EXPECT_TRUE(document.IsDirty());
 }
 
 TEST_F(DocumentTest, UntrackedChangeMarksOnlyTheDocument) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr auto kZipWritten = CRelatedDocument::EStoredCopy::kWritten;
+
 std::u16string MakeFile(const std::string& name, const std::string& content) {
   const std::string path = lvtest::ScratchFolder("relateddoc") + name;
   lvtest::WriteAll(path, content);
@@ -79,7 +81,7 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   EXPECT_EQ(doc.GenerateZipPartName(u"Plan.xlsx"), u"RelatedDocuments/" + tag + u"_Plan.xlsx");
   EXPECT_FALSE(doc.IsUpdated());
   const std::u16string first = EmptyPackage("first.lvz");
-  ASSERT_TRUE(doc.SaveToZip(first.c_str(), nullptr));
+  ASSERT_EQ(doc.SaveToZip(first.c_str(), nullptr), kZipWritten);
   EXPECT_FALSE(doc.SaveStorageToFile(first.c_str()));  // the working copy exists
 
   // Saved and reopened: the document reads back with the same identity and no copy yet.
@@ -91,7 +93,7 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   EXPECT_TRUE(reopened.GetInternalStorage());
   EXPECT_EQ(std::u16string(reopened.GetLink()), u"C:\\Docs\\Plan.xlsx");
   const std::u16string second = EmptyPackage("second.lvz");
-  ASSERT_TRUE(reopened.SaveToZip(second.c_str(), first.c_str()));
+  ASSERT_EQ(reopened.SaveToZip(second.c_str(), first.c_str()), kZipWritten);
   ASSERT_TRUE(reopened.SaveStorageToFile(second.c_str()));
   EXPECT_EQ(lvtest::ReadAll(reopened.GetStoragePath()), "cells");
 
@@ -107,7 +109,7 @@ TEST(RelatedDocumentTest, StoredCopyTravelsThroughSavedPackages) {
   // A link-only document adds nothing and fails nothing.
   CRelatedDocument linkOnly;
   linkOnly.SetLink(u"http://example.org/");
-  EXPECT_TRUE(linkOnly.SaveToZip(second.c_str(), first.c_str()));
+  EXPECT_EQ(linkOnly.SaveToZip(second.c_str(), first.c_str()), kZipWritten);
   EXPECT_FALSE(linkOnly.SaveStorageToFile(second.c_str()));
 }
 
@@ -127,7 +129,7 @@ TEST(RelatedDocumentTest, ACopyLeftFromStoringIsNotEditedAgainOnceTheDocumentIsA
   ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
   doc.SetInternalStorage(false);
   const std::u16string package = EmptyPackage("budget.lvz");
-  EXPECT_TRUE(doc.SaveToZip(package.c_str(), nullptr));
+  EXPECT_EQ(doc.SaveToZip(package.c_str(), nullptr), kZipWritten);
   CRuntimeManager::Instance().SetDirty(false);
   // Closing the saved project asks nothing.
   EXPECT_FALSE(doc.IsUpdated());
@@ -144,7 +146,7 @@ TEST(RelatedDocumentTest, AWebSitesHomePageCanBeStored) {
   const std::u16string tag = groundwork::GUIDToString(doc.GetPersistID(), /*withoutBraces=*/false);
   EXPECT_EQ(doc.GenerateZipPartName(doc.GetLink()), u"RelatedDocuments/" + tag + u"_.mht");
   const std::u16string package = EmptyPackage("home.lvz");
-  EXPECT_TRUE(doc.SaveToZip(package.c_str(), nullptr));
+  EXPECT_EQ(doc.SaveToZip(package.c_str(), nullptr), kZipWritten);
 }
 
 TEST(RelatedDocumentTest, ChoosingTheWorkingCopyAgainKeepsItsContent) {

@@ -19,6 +19,7 @@ namespace {
 constexpr GUID kTag = {0x1A2B3C4D, 0x0001, 0x0002, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01, 0x02}};
 constexpr GUID kOtherTag = {0x99999999, 0x0001, 0x0002, {0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF, 0x01, 0x02}};
 const std::u16string kTagText = u"{1A2B3C4D-0001-0002-AABB-CCDDEEFF0102}";
+constexpr auto kWritten = CRelatedWorkingCopy::EStoredCopy::kWritten;
 
 std::string Scratch(const std::string& name) { return lvtest::ScratchFolder("related") + name; }
 
@@ -153,7 +154,7 @@ TEST_F(RelatedWorkingCopyTest, AWebPageIsStoredUnderTheLinksName) {
   EXPECT_EQ(copy.GetPartName(), u"RelatedDocuments/" + kTagText + u"_index.html.mht");
   EXPECT_FALSE(copy.IsUpdated(kTag, u"http://example.org/index.html"));
   const std::u16string package = MakePackage("web.lvz", {});
-  EXPECT_TRUE(copy.SaveToPackage(kTag, u"http://example.org/index.html", package.c_str(), nullptr));
+  EXPECT_EQ(copy.SaveToPackage(kTag, u"http://example.org/index.html", package.c_str(), nullptr), kWritten);
   EXPECT_EQ(PartNames(package).back(), copy.GetPartName());
 }
 
@@ -194,10 +195,10 @@ TEST_F(RelatedWorkingCopyTest, TheLongestNameGoesTheWholeWay) {
   ASSERT_TRUE(copy.ExtractFromPackage(kTag, link.c_str(), stored.c_str()));
   EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "long");
   const std::u16string saved = MakePackage("long-saved.lvz", {});
-  EXPECT_TRUE(copy.SaveToPackage(kTag, link.c_str(), saved.c_str(), stored.c_str()));
+  EXPECT_EQ(copy.SaveToPackage(kTag, link.c_str(), saved.c_str(), stored.c_str()), kWritten);
   std::remove(groundwork::ToUtf8(copy.GetTemporaryPath()).c_str());
   const std::u16string carried = MakePackage("long-carried.lvz", {});
-  EXPECT_TRUE(copy.SaveToPackage(kTag, link.c_str(), carried.c_str(), stored.c_str()));
+  EXPECT_EQ(copy.SaveToPackage(kTag, link.c_str(), carried.c_str(), stored.c_str()), kWritten);
   EXPECT_EQ(PartNames(carried).back(), part);
 }
 
@@ -208,7 +209,7 @@ TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {
   // A reopened project without a working copy carries the part over under the same name.
   CRelatedWorkingCopy reopened;
   const std::u16string carried = MakePackage("carried.lvz", {});
-  ASSERT_TRUE(reopened.SaveToPackage(kTag, u"Plan.xlsx", carried.c_str(), previous.c_str()));
+  ASSERT_EQ(reopened.SaveToPackage(kTag, u"Plan.xlsx", carried.c_str(), previous.c_str()), kWritten);
   EXPECT_EQ(PartNames(carried), (std::vector<std::u16string>{u"Contents.xml", part}));
   EXPECT_FALSE(platform::InspectFile(groundwork::ToUtf8(reopened.GetTemporaryPath())).exists);
 
@@ -218,7 +219,7 @@ TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {
   BumpTime(reopened.GetTemporaryPath(), 5000);
   EXPECT_TRUE(reopened.IsUpdated(kTag, u"Plan.xlsx"));
   const std::u16string next = MakePackage("next.lvz", {});
-  ASSERT_TRUE(reopened.SaveToPackage(kTag, u"Plan.xlsx", next.c_str(), carried.c_str()));
+  ASSERT_EQ(reopened.SaveToPackage(kTag, u"Plan.xlsx", next.c_str(), carried.c_str()), kWritten);
   EXPECT_FALSE(reopened.IsUpdated(kTag, u"Plan.xlsx"));
   CRelatedWorkingCopy reader;
   CRelatedWorkingCopy::ForgetProcessFolder();
@@ -226,12 +227,14 @@ TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {
   EXPECT_EQ(lvtest::ReadAll(reader.GetTemporaryPath()), "new cells");
 }
 
-TEST_F(RelatedWorkingCopyTest, AMissingPartIsAFailureAndAddsNothing) {
+// Nothing to carry over is no failure to write: the caller can save the rest.
+TEST_F(RelatedWorkingCopyTest, AMissingPartIsToldApartAndAddsNothing) {
   const std::u16string previous = MakePackage("without.lvz", {});
   const std::u16string target = MakePackage("target.lvz", {});
+  const std::u16string damaged = groundwork::FromUtf8(WriteFile(Scratch("damaged.lvz"), "not a package"));
   CRelatedWorkingCopy copy;
-  EXPECT_FALSE(copy.SaveToPackage(kTag, u"Plan.xlsx", target.c_str(), previous.c_str()));
-  EXPECT_FALSE(copy.SaveToPackage(kTag, u"Plan.xlsx", target.c_str(), nullptr));
+  for (const char16_t* old : {previous.c_str(), static_cast<const char16_t*>(nullptr), damaged.c_str()})
+    EXPECT_EQ(copy.SaveToPackage(kTag, u"Plan.xlsx", target.c_str(), old), CRelatedWorkingCopy::EStoredCopy::kMissing);
   EXPECT_EQ(PartNames(target), std::vector<std::u16string>{u"Contents.xml"});
 }
 
@@ -245,7 +248,7 @@ TEST_F(RelatedWorkingCopyTest, AChangedLinkStillFindsThePartLastUsed) {
   // The user points the document at a file of another name; the stored copy is kept and
   // saved under the new link's name.
   const std::u16string target = MakePackage("renamed-next.lvz", {});
-  ASSERT_TRUE(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()));
+  ASSERT_EQ(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()), kWritten);
   const std::u16string renamed = u"RelatedDocuments/" + kTagText + u"_Budget.xlsx";
   EXPECT_EQ(PartNames(target), (std::vector<std::u16string>{u"Contents.xml", renamed}));
   EXPECT_EQ(copy.GetPartName(), renamed);
@@ -259,7 +262,7 @@ TEST_F(RelatedWorkingCopyTest, AChangedLinkKeepsTheEditsOfTheOpenWorkingCopy) {
   WriteFile(groundwork::ToUtf8(copy.GetTemporaryPath()), "edited cells", 0600);
 
   const std::u16string target = MakePackage("edited-next.lvz", {});
-  ASSERT_TRUE(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()));
+  ASSERT_EQ(copy.SaveToPackage(kTag, u"Budget.xlsx", target.c_str(), previous.c_str()), kWritten);
   EXPECT_EQ(copy.GetTemporaryPath(), CRelatedWorkingCopy::GenerateInternalLink(kTag, u"Budget.xlsx"));
   EXPECT_EQ(lvtest::ReadAll(copy.GetTemporaryPath()), "edited cells");
   CRelatedWorkingCopy reader;

@@ -72,6 +72,11 @@ TEST(FormDocumentTest, ReloadGivesTheSameDocumentsAndMendsTheTableHeaderStyle) {
   ASSERT_TRUE(LoadFromContentsXml(*loaded, text));
   EXPECT_EQ(GetXML(loaded->GetXsltDoc()), GetXML(form.GetXsltDoc()));
   EXPECT_EQ(GetXML(loaded->GetNoDataXmlDoc()), GetXML(form.GetNoDataXmlDoc()));
+  // The entry was written without the entered mark, as older releases wrote entries: it is
+  // marked when read back, and nothing else changes.
+  _xmlNode* owner = Find(loaded->GetDataXmlDoc(), "/Form/Field[@id='A1']");
+  EXPECT_EQ(GetNodeAttrib(owner, "modified"), "true");
+  RemoveNodeAttrib(owner, "modified");
   EXPECT_EQ(GetXML(loaded->GetDataXmlDoc()), GetXML(form.GetDataXmlDoc()));
   EXPECT_EQ(loaded->GetStyles()->GetAt(0)->GetType(), CStyle::styBuiltIn);
   EXPECT_EQ(loaded->GetStyles()->GetAt(1)->GetType(), CStyle::styUserDefined);  // only the first is looked at

@@ -164,6 +164,45 @@ TEST(FormXMLSync, TwoRepeatingColumnsKeepTheirInstances) {
   EXPECT_EQ(GetNodeValue(Find(doc.get(), "//Row/Field[@id='B'][2]")), "b2");
 }
 
+// Entries saved without the entered mark: what differs from the structure they were made
+// from is marked (text, check, selection, in tables by row section and id), what equals it
+// is left to take a new default, and a field the structure lacks stays as it is.
+TEST(FormXMLSync, EntriesWithoutTheMarkAreMarkedWhereTheyDifferFromTheirDefaults) {
+  const std::string structure =
+      Doc("<Field id=\"S\" dataform=\"single\">default</Field>"
+          "<Field id=\"U\" dataform=\"single\">default</Field>"
+          "<Field id=\"C\" dataform=\"true-false\"/>"
+          "<Field id=\"L\" dataform=\"list\"><Item>a</Item><Item>b</Item></Field>" +
+          Table("", "<Row><Field id=\"A\" dataform=\"single\">0</Field></Row>",
+                "<Row><Field id=\"A\" dataform=\"single\">0</Field></Row>"));
+  const std::string entries =
+      Doc("<Field id=\"S\" dataform=\"single\">typed</Field>"
+          "<Field id=\"U\" dataform=\"single\">default</Field>"
+          "<Field id=\"C\" dataform=\"true-false\" checked=\"true\"/>"
+          "<Field id=\"L\" dataform=\"list\"><Item>a</Item><Item selected=\"true\">b</Item></Field>"
+          "<Field id=\"X\" dataform=\"single\">no counterpart</Field>" +
+          Table("",
+                "<Row><Field id=\"A\" dataform=\"single\">0</Field></Row>"
+                "<Row><Field id=\"A\" dataform=\"single\">7</Field></Row>",
+                "<Row><Field id=\"A\" dataform=\"single\">0</Field></Row>"));
+  groundwork::XmlDocHandle data = Parse(entries), defaults = Parse(structure);
+  MarkEntriesMadeWithoutMark(data.get(), defaults.get());
+  _xmlDoc* d = data.get();
+  for (const char* marked :
+       {"/Form/Field[@id='S']", "/Form/Field[@id='C']", "/Form/Field[@id='L']", "//Body/Row[2]/Field[@id='A']"})
+    EXPECT_EQ(Attr(d, marked, "modified"), "true") << marked;
+  for (const char* unmarked :
+       {"/Form/Field[@id='U']", "/Form/Field[@id='X']", "//Body/Row[1]/Field[@id='A']", "//Footer/Row/Field"})
+    EXPECT_FALSE(NodeHasAttrib(Find(d, unmarked), "modified")) << unmarked;
+  // Carried over as entries: the changed default reaches only the untouched field.
+  const std::string changed =
+      Doc("<Field id=\"S\" dataform=\"single\">new</Field>"
+          "<Field id=\"U\" dataform=\"single\">new</Field>");
+  groundwork::XmlDocHandle synced = SyncDocs(changed, GetXML(d));
+  EXPECT_EQ(GetNodeValue(Find(synced.get(), "/Form/Field[@id='S']")), "typed");
+  EXPECT_EQ(GetNodeValue(Find(synced.get(), "/Form/Field[@id='U']")), "new");
+}
+
 TEST(FormXMLSync, UnparsableInputKeepsTheOldData) {
   std::string data = Doc("<Field id=\"F\" modified=\"true\">kept</Field>");
   const std::string before = data;

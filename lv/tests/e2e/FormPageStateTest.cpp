@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormOptSectionProxy.h"
@@ -216,6 +217,43 @@ TEST_F(FormPageState, UndoAndRedoTakeBackTheTypingInAField) {
   EXPECT_EQ(Text(kGoal), goal) << "the menu undoes as the key does";
   EXPECT_EQ(stored(), goalStored);
   vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the changes are not kept
+  EXPECT_TRUE(Exit());
+}
+
+// A project saved by a release that did not mark entries as entered (the old sample's forms
+// were written so): a switch to design mode and back keeps every entry all the same, and so
+// do a save and a new start after it.
+TEST_F(FormPageState, EntriesWithoutTheEnteredMarkAreKeptThroughDesignModeAndBack) {
+  constexpr char16_t kGoal[] = u"BD6BCAE7-BB4F-5C44-A70F-AD788E33545E";
+  Start();
+  DoubleClickTreeNode(kCharter);
+  std::vector<_xmlNode*> marked;
+  SimpleDoXPath("//Field[@modified]", Form().FormDocument()->GetDataXmlDoc(), marked);
+  ASSERT_FALSE(marked.empty());
+  for (_xmlNode* field : marked) RemoveNodeAttrib(field, "modified");
+  CRuntimeManager::Instance().SetDirty(true);
+  Save();
+  EXPECT_TRUE(Exit());
+  Stop();
+
+  Start();
+  DoubleClickTreeNode(kCharter);
+  const std::u16string goal = Text(kGoal), sponsor = Text(kSponsor);
+  ASSERT_NE(goal.find(u"Cut the average order cycle time"), std::u16string::npos) << Utf8(goal);
+  ASSERT_FALSE(sponsor.empty());
+  ClickMenu(u"View", u"Design Mode");
+  ASSERT_TRUE(Form().IsDesignMode());
+  ClickToolButton(u"Fill Out");
+  ASSERT_FALSE(Form().IsDesignMode());
+  EXPECT_EQ(Utf8(Text(kGoal)), Utf8(goal));
+  EXPECT_EQ(Utf8(Text(kSponsor)), Utf8(sponsor));
+  Save();
+  EXPECT_TRUE(Exit());
+  Stop();
+  Start();
+  DoubleClickTreeNode(kCharter);
+  EXPECT_EQ(Utf8(Text(kGoal)), Utf8(goal));
+  EXPECT_EQ(Utf8(Text(kSponsor)), Utf8(sponsor));
   EXPECT_TRUE(Exit());
 }
 

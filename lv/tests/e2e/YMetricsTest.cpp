@@ -35,12 +35,12 @@ class YMetrics : public e2e::E2eTest {
     if (!view) throw vcltest::FindError("the active view shows no page");
     return *view->wbBrowser;
   }
-  // The measurement rows, in the table's order.
-  std::vector<Row> Rows() {
-    std::vector<Row> rows;
+  // Each SPAN of the page with its id, in the page's order.
+  template <class Visit>
+  void ForEachSpan(Visit&& visit) {
     auto document = webtext::QueryAs<IHTMLDocument3>(Page().Document(), IID_IHTMLDocument3);
     IHTMLElementCollection* spans = nullptr;
-    if (!document || FAILED(document->getElementsByTagName(ATL::CComBSTR(u"SPAN"), &spans)) || !spans) return rows;
+    if (!document || FAILED(document->getElementsByTagName(ATL::CComBSTR(u"SPAN"), &spans)) || !spans) return;
     auto held = ComPtr<IHTMLElementCollection>::Adopt(spans);
     LONG count = 0;
     spans->get_length(&count);
@@ -55,7 +55,14 @@ class YMetrics : public e2e::E2eTest {
       item->Release();
       ATL::CComBSTR id;
       element->get_id(&id.m_str);
-      const std::u16string text = id.m_str ? std::u16string(id.m_str) : u"";
+      visit(element.get(), id.m_str ? std::u16string(id.m_str) : u"");
+    }
+  }
+  static bool IsLabel(const std::u16string& id) { return id.rfind(u"name|", 0) == 0 || id.rfind(u"variable|", 0) == 0; }
+  // The measurement rows, in the table's order.
+  std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    ForEachSpan([&](IHTMLElement* element, const std::u16string& text) {
       if (text.rfind(u"date|", 0) == 0) {
         rows.push_back({text, u"", 0});
         IHTMLElement* cell = nullptr;
@@ -65,11 +72,20 @@ class YMetrics : public e2e::E2eTest {
           cell->Release();
         }
       } else if (!rows.empty() && rows.back().valueId.empty() && text.find(u'|') != std::u16string::npos &&
-                 text.rfind(u"name|", 0) != 0 && text.rfind(u"variable|", 0) != 0) {
+                 !IsLabel(text)) {
         rows.back().valueId = text;
       }
-    }
+    });
     return rows;
+  }
+  // The fields of the table that take values (the dates and values of the rows, not the
+  // names of rows and variables), in the table's order; and the names.
+  std::vector<std::u16string> Fields(bool labels) {
+    std::vector<std::u16string> fields;
+    ForEachSpan([&](IHTMLElement*, const std::u16string& id) {
+      if (id.find(u'|') != std::u16string::npos && IsLabel(id) == labels) fields.push_back(id);
+    });
+    return fields;
   }
   std::u16string Text(const std::u16string& id) {
     auto document = webtext::QueryAs<IHTMLDocument3>(Page().Document(), IID_IHTMLDocument3);
@@ -118,6 +134,60 @@ TEST_F(YMetrics, ATwentyRowBaselineTypedByMouseAndKeysComesBackAfterARestart) {
   // Enter in the last row's field added an empty row after it.
   ASSERT_GE(rows.size(), size_t(kRows));
   for (int i = 0; i < kRows; ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), Utf8(Value(i))) << "row " << i;
+  EXPECT_TRUE(Exit());
+}
+
+// Y Metrics filled by Tab: the reference values one after the other, past the names of the
+// next rows, and from the last measurement's value into a new measurement. Nothing typed
+// lands in a name or after a stored number, in the page or in the saved file.
+TEST_F(YMetrics, TabGoesFromValueToValueAndPastTheLastIntoANewMeasurement) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::vector<std::u16string> labels = Fields(/*labels=*/true);
+  std::vector<std::u16string> names;
+  for (const std::u16string& id : labels) names.push_back(Text(id));
+  std::vector<std::u16string> fields = Fields(/*labels=*/false);
+  const size_t rows = Rows().size();
+  ASSERT_GE(fields.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) ASSERT_NE(fields[i].rfind(u"date|", 0), 0u) << "a reference value";
+  ClickPageElement(Page(), fields[0]);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"3000");
+  PressKey(vcl::VK_TAB);
+  TypeText(u"2600");
+  PressKey(vcl::VK_TAB, vcl::ssShift);
+  TypeText(u"3100");
+  PressKey(vcl::VK_TAB);
+  PressKey(vcl::VK_TAB);
+  TypeText(u"2000");
+  const std::u16string last = fields.back();
+  ClickPageElement(Page(), last);
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"5580");
+  PressKey(vcl::VK_TAB);
+  PressKey(vcl::VK_TAB);
+  TypeText(u"5460");
+  PressKey(vcl::VK_TAB);
+  Screenshot("tabbed");
+  const auto expectTyped = [&] {
+    fields = Fields(/*labels=*/false);
+    ASSERT_EQ(Rows().size(), rows + 2) << "a new measurement after the last, and one more after it";
+    EXPECT_EQ(Utf8(Text(fields[0])), "3100");
+    EXPECT_EQ(Utf8(Text(fields[1])), "2600");
+    EXPECT_EQ(Utf8(Text(fields[2])), "2000");
+    EXPECT_EQ(Utf8(Text(last)), "5580");
+    const std::vector<Row> now = Rows();
+    EXPECT_EQ(Utf8(Text(now[rows].valueId)), "5460");
+    EXPECT_EQ(Utf8(Text(now[rows + 1].valueId)).find_first_not_of(" \n"), std::string::npos) << "an empty row";
+    for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(Utf8(Text(labels[i])), Utf8(names[i]));
+  };
+  expectTyped();
+  Save();
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  expectTyped();
   EXPECT_TRUE(Exit());
 }
 

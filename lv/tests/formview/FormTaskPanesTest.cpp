@@ -474,22 +474,36 @@ TEST_F(FormTaskPanesTest, AProtectedFormRefusesDesignModeAndItsPaneEndsTheProtec
   EXPECT_TRUE(view->IsDesignMode());
 }
 
+// The password is optional: without one the form is protected all the same, and the pane
+// lifts that protection again without asking.
 TEST_F(FormTaskPanesTest, StartingProtectionStoresTheLevelAndPasswordOfTheDialog) {
-  Open(u"0");
-  CFormProtectionTaskPane& protection = view->Panes().protection;
-  ASSERT_NE(Show(protection), "");
-  vcltest::ExpectModal(u"TPasswordDialog", [](vcl::TCustomForm& form) {
-    auto& dialog = static_cast<TPasswordDialog&>(form);
-    dialog.ebPassword->SetText(u"secret");
-    dialog.ebConfirm->SetText(u"secret");
-    dialog.btnOk->Click();
-    vcltest::TryCloseModal(form);
-  });
-  Eval(u"String(window.external.protectDocument())");
-  EXPECT_EQ(form->GetProtection(), 1);
-  EXPECT_FALSE(std::u16string(form->GetPassword()).empty());
-  EXPECT_TRUE(protection.IsProtected());
-  EXPECT_EQ(Display(u"end_section"), "block");
+  for (const char16_t* typed : {u"secret", u""}) {
+    SCOPED_TRACE(groundwork::ToUtf8(typed));
+    Open(u"0");
+    CFormProtectionTaskPane& protection = view->Panes().protection;
+    ASSERT_NE(Show(protection), "");
+    vcltest::ExpectModal(u"TPasswordDialog", [typed](vcl::TCustomForm& form) {
+      auto& dialog = static_cast<TPasswordDialog&>(form);
+      dialog.ebPassword->SetText(typed);
+      dialog.ebConfirm->SetText(typed);
+      dialog.btnOk->Click();
+      vcltest::TryCloseModal(form);
+    });
+    Eval(u"String(window.external.protectDocument())");
+    EXPECT_EQ(form->GetProtection(), 1);
+    EXPECT_EQ(std::u16string(form->GetPassword()).empty(), !*typed);
+    EXPECT_TRUE(protection.IsProtected());
+    EXPECT_EQ(Display(u"end_section"), "block");
+    if (!*typed) {
+      Eval(u"String(window.external.protectDocument())");  // no dialog is expected
+      EXPECT_EQ(form->GetProtection(), 0);
+      EXPECT_FALSE(protection.IsProtected());
+    }
+    browser.SetExternal(nullptr);
+    browser.Close();
+    delete view;
+    view = nullptr;
+  }
 }
 
 // Each pane as the host shows it, beside a design page with one control selected.

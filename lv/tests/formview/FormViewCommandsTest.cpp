@@ -147,6 +147,36 @@ TEST_F(FormViewCommandsTest, UndoAndRedoFollowTheHistoryOfTheMode) {
   EXPECT_FALSE(Action(cmd::kRedo).Enabled());
 }
 
+// A step of the designer's history can leave a last column that only some rows reach;
+// after Undo or Redo no table of the page keeps one, and the stored design has none.
+TEST_F(FormViewCommandsTest, UndoAndRedoInDesignModeLeaveNoTableWithARaggedLastColumn) {
+  constexpr char kRagged[] =
+      "<html xmlns:clv=\"http://schemas.corvanta.com/clv/2005\"><body>"
+      "<table id=\"T1\"><tr><td id=\"a1\">a</td><td id=\"g1\">g</td></tr><tr><td id=\"b1\">b</td></tr></table>"
+      "<table id=\"T2\"><tr><td id=\"a2\">a</td></tr><tr><td id=\"b2\">b</td><td id=\"g2\">g</td></tr></table>"
+      "<table id=\"T3\"><tr><td id=\"a3\">a</td><td id=\"c3\">c</td></tr><tr><td id=\"b3\" colspan=\"2\">b</td>"
+      "</tr></table></body></html>";
+  for (int command : {cmd::kUndo, cmd::kRedo}) {
+    SCOPED_TRACE(command);
+    TFormView* view = OpenForm(kRagged, u"-1");
+    CEventHandler::Instance().SetActiveView(view);
+    ASSERT_TRUE(ById(view, u"g1") && ById(view, u"g2"));
+    Run(view, command);
+    EXPECT_FALSE(ById(view, u"g1"));
+    EXPECT_FALSE(ById(view, u"g2"));
+    for (const char16_t* kept : {u"a1", u"b1", u"a2", u"b2", u"a3", u"c3", u"b3"})
+      EXPECT_TRUE(ById(view, kept)) << platform::ToUtf8(kept);
+    Run(view, cmd::kFormFillOut);
+    ASSERT_FALSE(view->IsDesignMode());
+    std::string page;
+    ASSERT_TRUE(form->GetData(/*noData=*/true, page));
+    EXPECT_EQ(page.find("g1"), std::string::npos);
+    EXPECT_EQ(page.find("g2"), std::string::npos);
+    CEventHandler::Instance().SetActiveView(nullptr);
+    delete view;
+  }
+}
+
 // Paste Cells needs a table on the clipboard and a place in a repeating row that takes it.
 TEST_F(FormViewCommandsTest, PasteReadsPasteUnlessATableGoesIntoDataTableCells) {
   struct TCase {

@@ -65,8 +65,9 @@ TEST_F(FormViewTest, TheStoredModeIsEnteredOnOpening) {
     const char16_t* stored;
     EHtmlPageMode mode;
   };
-  for (const Case& c : {Case{u"-1", EHtmlPageMode::kDesign}, Case{u"0", EHtmlPageMode::kFillOut},
-                        Case{u"garbage", EHtmlPageMode::kFillOut}}) {
+  for (const Case& c : {Case{u"-1", EHtmlPageMode::kDesign}, Case{u"1", EHtmlPageMode::kDesign},
+                        Case{u"2", EHtmlPageMode::kDesign}, Case{u"-7", EHtmlPageMode::kDesign},
+                        Case{u"0", EHtmlPageMode::kFillOut}, Case{u"garbage", EHtmlPageMode::kFillOut}}) {
     TFormView* view = OpenForm(formviewtest::kFormHtml, c.stored);
     EXPECT_EQ(view->PageMode(), c.mode) << groundwork::ToUtf8(c.stored);
     EXPECT_EQ(DesignModeOf(view), c.mode == EHtmlPageMode::kDesign ? "On" : "Off");
