@@ -837,8 +837,19 @@ void WakeUpMessageLoop() { WakeUpWaits(); }
 
 void TApplication::ProcessMessages() {
   peer::ProcessPlatformEvents(false);
+  DeliverWaitingMessages();
+}
+
+void TApplication::DeliverWaitingMessages() {
   // Only what is waiting now: a handler that posts again is served on the next call.
   for (size_t n = m_queue.size(); n > 0 && !m_queue.empty(); --n) DeliverOneMessage();
+}
+
+void TApplication::DeliverPostedMessages() {
+  // What the delivered messages post comes too, for a few rounds: a message that posts
+  // itself again must not hold the input off.
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds && !m_queue.empty(); ++round) DeliverWaitingMessages();
 }
 
 bool TApplication::EachHandlerSet(const std::function<bool(TApplicationEventHandlers&)>& handle) {

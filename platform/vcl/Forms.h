@@ -444,6 +444,11 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   int PendingMessages() const { return static_cast<int>(m_queue.size()); }
+  // Delivers the posted messages that wait, and those they post in turn (a few rounds).
+  // The platform calls it before it hands over input from the window system, so that a
+  // message posted while an input was handled comes before every input after it, also
+  // input that was already waiting.
+  void DeliverPostedMessages();
   // The first posted message for `window` (0: any) with a number in [first, last] (both 0:
   // any), taken off the queue when `remove`; false when none waits. Input is not queued
   // here (the key pipeline delivers it), so a poll never hands out keys or clicks.
@@ -469,6 +474,8 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
  private:
   void HintTimerFired();
   bool DeliverOneMessage();
+  // The messages waiting now, none that they post.
+  void DeliverWaitingMessages();
   void DeliverMessage(TMsg& msg);
   // The application's handler set, then each listener's, until `handle` returns true.
   // Returns whether one did.

@@ -288,22 +288,57 @@ void ControlPeer::closeEvent(QCloseEvent* e) {
 
 namespace {
 
-// Hears the application's palette change (the desktop's light or dark colours) and has
-// every control resolve the system colours it was given again.
-class PaletteWatch : public QObject {
+// Input from the window system, as Qt hands it to a window.
+bool IsWindowSystemInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd: return true;
+    default: return false;
+  }
+}
+
+// Watches what reaches the application as a whole.
+// - The desktop's palette change (its light or dark colours): every control resolves the
+//   system colours it was given again.
+// - Input from the window system: the messages the program posted wait for no input that
+//   came after them. Qt hands over all the input that waits at once, so a key typed on
+//   behind an Enter would reach the program before the step the Enter posted; the posted
+//   messages are delivered first, as the system's own loop takes posted messages before
+//   input.
+class ApplicationWatch : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == qApp && e->type() == QEvent::ApplicationPaletteChange)
+    if (watched == qApp && e->type() == QEvent::ApplicationPaletteChange) {
       for (QWidget* w : QApplication::allWidgets())
         if (auto* peer = dynamic_cast<ControlPeer*>(w); peer && peer->Control()) peer->Control()->SystemColorsChanged();
-    return false;
+      return false;
+    }
+    // Only at the window, where the window system's input enters: the widgets it goes on
+    // to are reached within the same input (a focus change on the way may post too).
+    if (!watched->isWindowType() || !e->spontaneous() || !IsWindowSystemInput(e->type()) || !Application ||
+        Application->PendingMessages() == 0)
+      return false;
+    QPointer<QObject> window(watched);
+    Application->DeliverPostedMessages();
+    // A window that a message freed takes no more input.
+    return !window;
   }
 };
 
-void WatchPalette() {
-  static QPointer<PaletteWatch> watch;  // goes with the application
+void WatchApplication() {
+  static QPointer<ApplicationWatch> watch;  // goes with the application
   if (watch) return;
-  watch = new PaletteWatch;
+  watch = new ApplicationWatch;
   watch->setParent(qApp);
   qApp->installEventFilter(watch);
 }
@@ -312,7 +347,7 @@ void WatchPalette() {
 
 ControlPeer* CreatePeer(TControl& control) {
   EnsureApplication();
-  WatchPalette();
+  WatchApplication();
   return new ControlPeer(control);
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
@@ -180,6 +181,49 @@ TEST_F(DiagramEditing, ALoopBackAndTheConnectorItReturnsAlongMeetTheShapesApart)
   ASSERT_EQ(chart.Links().GetCount(), before) << "Delete takes the loop back away";
   EXPECT_EQ(forward->EffectiveBegin(), alone[0]);
   EXPECT_EQ(forward->EffectiveEnd(), alone[1]);
+}
+
+// Shapes of a process map retyped at a typist's speed: a click on the shape, its new text
+// (the first key starts the edit, the text it had is typed over), 0.4 s, the click on the
+// next shape; Escape after the last. Each key goes to the shape it was typed for, and each
+// shape's text is in the saved file.
+TEST_F(DiagramEditing, ShapesRetypedAtSpeedEachKeepTheirText) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  ClickMenuPath(u"View", {u"Zoom", u"50%"});  // the whole map in sight
+  TFlowChart& chart = Chart();
+  std::vector<TFlowNode*> shapes;
+  for (int i = 0; i < chart.Nodes().GetCount() && shapes.size() < 5; ++i) {
+    auto* node = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(i));
+    if (!node || dynamic_cast<TFlowLinkText*>(node) || node->IsGroup() || node->GetPlainText().empty()) continue;
+    const vcl::TPoint at = Middle(*node);
+    if (at.X > 0 && at.Y > 0 && at.X < chart.ClientWidth() && at.Y < chart.ClientHeight()) shapes.push_back(node);
+  }
+  ASSERT_GE(shapes.size(), 4u) << "shapes in sight";
+  std::vector<std::u16string> typed;
+  {
+    e2e::QueuedInput typist;
+    for (TFlowNode* node : shapes) {
+      typist.Click(chart, [this, node] { return Middle(*node); });
+      typed.push_back(u"Step " + std::u16string(1, char16_t(u'1' + typed.size())) + u" checked twice");
+      typist.Type(typed.back());
+      typist.Pause(400);
+    }
+    typist.Key(vcl::VK_ESCAPE);
+    Pump();
+  }
+  Screenshot("typed");
+  EXPECT_FALSE(chart.IsEditing());
+  Save();
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  Stop();
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  std::string all;
+  for (int i = 0; i < Chart().Nodes().GetCount(); ++i)
+    if (auto* node = dynamic_cast<TFlowNode*>(Chart().Nodes().GetItem(i)))
+      all += "[" + e2e::Utf8(node->GetPlainText()) + "]";
+  for (const std::u16string& text : typed) EXPECT_NO_THROW(NodeReading(text)) << "among " << all;
 }
 
 }  // namespace

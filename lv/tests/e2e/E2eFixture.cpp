@@ -741,15 +741,18 @@ void QueuedInput::Queue(std::function<void()> step) {
 }
 
 void QueuedInput::Type(std::u16string_view text) {
-  for (char16_t c : text) Queue([c] { SendTypedChar(peer::WidgetOf(vcltest::KeyTarget()), c); });
+  for (char16_t c : text) Queue([c] { vcltest::WindowChar(vcltest::KeyTarget(), c); });
 }
 
 void QueuedInput::Key(WORD key, TShiftState shift) {
-  Queue([key, shift] { vcltest::PhysicalKey(vcltest::KeyTarget(), key, shift); });
+  Queue([key, shift] { vcltest::WindowKey(vcltest::KeyTarget(), key, shift); });
 }
 
 void QueuedInput::Click(TControl& control, std::function<TPoint()> at) {
-  Queue([&control, at = std::move(at)] { ClickWith(control, at(), Qt::LeftButton); });
+  Queue([&control, at = std::move(at)] {
+    RequireShowing(control, Utf8(control.Name()));
+    vcltest::WindowClick(control, at());
+  });
 }
 
 void QueuedInput::Pause(unsigned ms) {

@@ -157,12 +157,12 @@ class E2eTest : public vcltest::VclTest {
   bool askName = false;
 };
 
-// Input queued as a typist at speed gives it: every event waits in the window system's
-// queue behind the ones before, and none is delivered until the test pumps. What the
-// program leaves for later while it handles one event (a message it posts to itself)
-// comes after the events that were already waiting, as on a busy machine where the user
-// typed on while a row was stored. Each event finds its target when its turn comes: a key
-// goes to the control that has the focus then, a click to what shows at its point then.
+// Input queued as a typist at speed gives it: every event waits in Qt's queue behind the
+// ones before, and none is delivered until the test pumps; then Qt hands them over one
+// after the other in one go, as it hands over what waits from the window system on a busy
+// machine where the user typed on while a row was stored. Each enters at its window as the
+// window system's input does and finds its target when its turn comes: a key goes to the
+// control that has the focus then, a click to what shows at its point then.
 class QueuedInput {
  public:
   QueuedInput();

@@ -1,8 +1,8 @@
 // The input rows of the task and team grids, used with the mouse and keys: a click anywhere
 // on "Click here to add a task" starts the task, Escape clears what was typed on the team's
 // row, the refusal of a nameless member points at that row, rows typed at a typist's speed
-// are each kept whole, Tab from wherever a click started the row goes on to the next field,
-// Ctrl+V in a cell editor pastes once.
+// are each kept whole (tasks, members, the process data's inputs), Tab from wherever a
+// click started the row goes on to the next field, Ctrl+V in a cell editor pastes once.
 
 #include <gtest/gtest.h>
 
@@ -210,6 +210,24 @@ TEST_F(GridInputRow, MembersTypedAtSpeedAreEachKeptWhole) {
   vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Team Members", u"gvTeam");
   ExpectEachRowOnce(Rows(saved, fields), typed);
   EXPECT_EQ(saved.RowCount(), rowsBefore + 5);
+}
+
+// Eight inputs of the process data typed the same way by name (the grid sorts by it): the
+// row after Enter is made ready by a step the view leaves for after the Enter, and what was
+// typed on meanwhile waits for it.
+TEST_F(GridInputRow, ProcessInputsTypedAtSpeedAreEachKeptWhole) {
+  Start();
+  DoubleClickTreeNode(u"Process Map Data");
+  vcl::TNextGrid& grid = Grid(u"gvInput");
+  const int rowsBefore = grid.RowCount();
+  std::vector<std::vector<std::u16string>> typed;
+  for (int i = 1; i <= 8; ++i) typed.push_back({u"Scan rate " + Utf16(i)});
+  TypeRowsFast(grid, Column(grid, u"Name"), typed);
+  Screenshot("typed");
+  EXPECT_EQ(grid.RowCount(), rowsBefore + 8);
+  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Process Map Data", u"gvInput");
+  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Name")}), typed);
+  EXPECT_EQ(saved.RowCount(), rowsBefore + 8);
 }
 
 // A row started by a click on the Priority part of the input row: Tab goes on from there,

@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -520,6 +522,63 @@ void PhysicalWheel(TControl& control, TPoint at, int delta, TShiftState shift) {
   QWheelEvent wheel(p, w->mapToGlobal(p), QPoint(), QPoint(0, delta), Qt::NoButton, peer::QtFromShift(shift),
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(w, &wheel);
+}
+
+namespace {
+
+// The window the control shows in, where the window system's input enters, and where the
+// control's top left lies in it (pixels).
+QWindow& EntryWindow(const TControl& control, QPoint& offset) {
+  QWidget* w = peer::WidgetOf(control);
+  QWidget* top = w ? w->window() : nullptr;
+  QWindow* window = top && top->isVisible() ? top->windowHandle() : nullptr;
+  if (!window) throw FindError("no window shows " + Describe(control));
+  offset = w->mapTo(top, QPoint(0, 0));
+  return *window;
+}
+
+void WindowKeyEvents(QWindow& window, int qtKey, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QPointer<QWindow> to(&window);
+  qt_handleKeyEvent(to, QEvent::KeyPress, qtKey, modifiers, text);
+  if (to) qt_handleKeyEvent(to, QEvent::KeyRelease, qtKey, modifiers, text);
+}
+
+}  // namespace
+
+void WindowKey(TWinControl& control, WORD key, TShiftState shift) {
+  const int qtKey = peer::QtKeyFromVirtualKey(key);
+  if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));
+  const char16_t c = CharOfKey(key, shift);
+  QPoint offset;
+  WindowKeyEvents(EntryWindow(control, offset), qtKey, peer::QtFromShift(shift), c ? QString(QChar(c)) : QString());
+}
+
+void WindowChar(TWinControl& control, char16_t c) {
+  TShiftState shift = 0;
+  const WORD key = KeyOfChar(c, shift);
+  // Qt's keys of the other printable ASCII characters are their codes.
+  const int qtKey = key ? peer::QtKeyFromVirtualKey(key) : c < 0x80 ? int(c) : int(Qt::Key_unknown);
+  QPoint offset;
+  WindowKeyEvents(EntryWindow(control, offset), qtKey, peer::QtFromShift(shift), QString(QChar(c)));
+}
+
+void WindowClick(TControl& control, TPoint at, TShiftState shift) {
+  QPoint offset;
+  QPointer<QWindow> window(&EntryWindow(control, offset));
+  const QPointF local(offset + Pixels(at));
+  const QPointF global = window->mapToGlobal(local);
+  const Qt::KeyboardModifiers modifiers = peer::QtFromShift(shift);
+  // Timestamps as Qt's test events keep them: on from the last, and far enough apart that
+  // two clicks make no double click.
+  qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, modifiers,
+                      ++QTest::lastMouseTimestamp);
+  if (window)
+    qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, modifiers,
+                        ++QTest::lastMouseTimestamp);
+  if (window)
+    qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, modifiers,
+                        ++QTest::lastMouseTimestamp);
+  QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 namespace {

@@ -181,6 +181,13 @@ void PhysicalDoubleClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftStat
 // A turn of the wheel over the point as Qt delivers it (`delta` in eighths of a degree,
 // 120 to a notch, positive away from the user).
 void PhysicalWheel(vcl::TControl& control, vcl::TPoint at, int delta, vcl::TShiftState shift = 0);
+// Input as the window system hands it over: to the window the control shows in, where Qt
+// takes a key to the widget that has the focus then and a click to the widget under its
+// point, after what the program posted before it. A character is a key press and release
+// carrying it; a click moves the pointer there first.
+void WindowKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
+void WindowChar(vcl::TWinControl& control, char16_t c);
+void WindowClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
 // A drag from another program: Qt's drag enter, a move and the drop (or a leave, when
 // `drop` is false) of data with these URLs ("file:///..." for files) over the point.
 // True when the widget took the drop (or accepted the drag).

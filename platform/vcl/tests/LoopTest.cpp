@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,6 +122,63 @@ TEST_F(Loop, PostedMessagesWaitUntilMessagesAreProcessed) {
   Application->ProcessMessages();
   EXPECT_EQ(receiver->received, (std::vector<UINT>{14269, WM_USER + 3027, WM_USER + 4125}));
   EXPECT_EQ(Application->PendingMessages(), 0);
+}
+
+namespace {
+// Input that waits in Qt's queue: each step runs when Qt hands over what waits, all in one go.
+void QueueInput(std::function<void()> step) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+}
+}  // namespace
+
+// Qt hands over all the input that waits at once; a message the program posted while it
+// handled one input still comes before the next input, also before input that was waiting
+// already, as the system's own loop takes posted messages first. A window that a message
+// frees takes the input that waited for it no more.
+TEST_F(Loop, AMessagePostedWhileInputIsHandledComesBeforeTheInputBehindIt) {
+  std::vector<std::string> log;
+  // The key pipeline shows OnMessage the keys too: only the posted messages are logged.
+  Application->OnMessage = [&](TMsg& msg, bool&) {
+    if (msg.message >= WM_USER) log.push_back("message " + std::to_string(msg.message - WM_USER));
+  };
+  {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* box = new TTestBox(&form, &form, u"edBox");
+    box->OnKeyPress = [&](TObject*, char16_t& c) {
+      log.push_back(std::string("key ") + static_cast<char>(c));
+      PostMessage(box->Handle(), WM_USER + c, 0, 0);
+    };
+    box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+      log.push_back("click");
+      PostMessage(box->Handle(), WM_USER, 0, 0);
+    };
+    form.Show();
+    box->SetFocus();
+    QueueInput([box] { WindowChar(*box, u'a'); });
+    QueueInput([box] { WindowClick(*box, {10, 10}); });
+    QueueInput([box] { WindowChar(*box, u'b'); });
+    Application->ProcessMessages();
+    EXPECT_EQ(log, (std::vector<std::string>{"key a", "message 97", "click", "message 0", "key b", "message 98"}));
+  }
+
+  log.clear();
+  auto* released = new TForm(nullptr);
+  released->SetBounds(0, 0, 300, 200);
+  auto* box = new TTestBox(released, released, u"edBox");
+  box->OnKeyPress = [&](TObject*, char16_t& c) {
+    log.push_back(std::string("key ") + static_cast<char>(c));
+    released->Release();
+  };
+  released->Show();
+  box->SetFocus();
+  const HWND handle = released->Handle();
+  // The form goes before the key's release is taken: the release goes nowhere.
+  QueueInput([box] { WindowChar(*box, u'a'); });
+  Application->ProcessMessages();
+  EXPECT_EQ(FindControl(handle), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"key a", "message " + std::to_string(CM_RELEASE - WM_USER)}));
+  Application->OnMessage = {};
 }
 
 TEST_F(Loop, OnMessageSeesPostedMessagesFirstAndMayHandleThem) {
