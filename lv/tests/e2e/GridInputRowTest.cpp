@@ -39,8 +39,10 @@ class GridInputRow : public e2e::E2eTest {
     ADD_FAILURE() << "no column " << Utf8(header);
     return 0;
   }
-  // The middle of the input row's cell of that column.
+  // The middle of the input row's cell of that column, scrolled into view first as a user
+  // scrolls a grid wider than its window.
   static vcl::TPoint InputCell(vcl::TNextGrid& grid, int column) {
+    grid.ScrollToColumn(column);
     const vcl::TRect r = grid.GetCellRect(column, vcl::kNxInputRow);
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
   }
