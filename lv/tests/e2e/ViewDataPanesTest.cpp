@@ -93,7 +93,8 @@ TEST_F(ViewDataPanes, AShapeRenamedOnTheCanvasShowsItsNameInTheProcessDataPane) 
   EXPECT_EQ(PaneValue(u"name"), "Pack the orders") << "the pane shows the name of the moment";
   Screenshot("renamed");
   ClickPageElement(u"name");
-  ClickAt(*Map().Flow(), {at.X - 150, at.Y});  // off the shape: the box is left
+  // Off the shape, on the side of the canvas with room (the box is left).
+  ClickAt(*Map().Flow(), {at.X > 200 ? at.X - 150 : at.X + 150, at.Y});
   EXPECT_EQ(Utf8(activity->GetName()), "Pack the orders");
   RenameShapeAt(at, u"Pack and label");
   EXPECT_EQ(Utf8(activity->GetName()), "Pack and label") << "the automatic naming goes on";

@@ -412,9 +412,8 @@ TEST_F(ProgramEndToEnd, WalksTheMainMenuAndClosesWithTheFileUnchanged) {
     EXPECT_EQ(PendingScripts(), 0) << platform::ToUtf8(item);
   }
 
-  // The options gave the project its skipped-words list, so the close asks; No keeps the
-  // saved copy as it was saved.
-  ExpectModalResult(u"TMessageForm", mrNo);
+  // Options left by Cancel changed nothing, so the close asks nothing and the saved copy
+  // stays as it was saved.
   ClickItem(*main, u"miFileExit");
   EXPECT_EQ(PendingScripts(), 0);
   EXPECT_TRUE(Application->Terminated());
