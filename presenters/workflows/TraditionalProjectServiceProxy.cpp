@@ -261,8 +261,6 @@ bool CTraditionalProjectServiceProxy::SaveFile(std::u16string path, ETemplateSav
   switch (status) {
     case fsSaved: return true;
     case fsMoveFailed:
-      m_saveCallback->ShowErrorMessage(FormatFileMessage(IDS_ERROR_SAVING_FILE, path.c_str()).c_str());
-      return false;
     case fsWriteFailed:
     case fsFileVersionFailed: m_saveCallback->ShowErrorMessage(SaveFailureMessage(status, path).c_str()); return false;
     case fsInvalidXml:
