@@ -24,7 +24,17 @@ namespace {
 using e2e::Utf8;
 using Texts = std::vector<std::u16string>;
 
-class ProjectJobs : public e2e::E2eTest {};
+class ProjectJobs : public e2e::E2eTest {
+ protected:
+  // A real change: the tool "Causes" renamed in the tree, with F2 and typed keys.
+  void RenameCausesInTheTree() {
+    ClickTreeNode(u"Causes");
+    PressKey(vcl::VK_F2);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"Root causes");
+    PressKey(vcl::VK_RETURN);
+  }
+};
 
 TEST_F(ProjectJobs, ADoubleClickOnATreeNodeOpensItsToolInAView) {
   Start();
@@ -91,11 +101,7 @@ TEST_F(ProjectJobs, ViewsCloseAndTheProgramEndsWithoutAQuestion) {
 // saves, and the next start shows the new name.
 TEST_F(ProjectJobs, ExitAfterAChangeAsksAndYesSavesIt) {
   Start();
-  ClickTreeNode(u"Causes");
-  PressKey(vcl::VK_F2);
-  PressKey('A', vcl::ssCtrl);
-  TypeText(u"Root causes");
-  PressKey(vcl::VK_RETURN);
+  RenameCausesInTheTree();
   ASSERT_NO_THROW(TreeNode(u"Root causes"));
   Screenshot("renamed");
   bool asked = false;
@@ -121,11 +127,7 @@ namespace {
 // name, and File > Save proposes that file and replaces it after the dialog's question.
 TEST_F(ProjectJobs, ARecoveredProjectIsNamedAtStartAndSavesBackToItsOwnFile) {
   Start();
-  ClickTreeNode(u"Causes");
-  PressKey(vcl::VK_F2);
-  PressKey('A', vcl::ssCtrl);
-  TypeText(u"Root causes");
-  PressKey(vcl::VK_RETURN);
+  RenameCausesInTheTree();
   ASSERT_NO_THROW(TreeNode(u"Root causes"));
   Main().RequestAutoSave(true);  // the auto-save period has passed
   Pump();
