@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/model/RuntimeManager.h"
 #include "platform/base/DateTime.h"
@@ -222,11 +223,16 @@ TEST_F(TraditionalStartupTest, TheQuestionNamesEachProjectAndTheCopySavesBackToI
   window.Script({"ShowRecoverFileMessage", daOk});
   ViewModel().GetStartupCommand()->Execute(nullptr);
   ASSERT_GE(window.Calls().size(), 2u);
+  // The times as the user's locale writes them (the binary also runs under de-DE).
+  const char* locale = std::getenv("LV_LOCALE");
+  const bool german = locale && std::string(locale) == "de-DE";
+  const std::string noon = german ? "15.03.2023 12:00:00" : "3/15/2023 12:00:00 PM";
+  const std::string morning = german ? "16.03.2023 06:00:00" : "3/16/2023 6:00:00 AM";
   EXPECT_EQ(window.Calls()[0],
             "ShowRecoverFileMessage(Lumivane|Lumivane was not shut down properly, would you like to open the "
             "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.\n\n\"Warehouse "
             "Plan\" (" +
-                U8(plan) + "), copied 3/15/2023 12:00:00 PM\n\"Draft\" (never saved), copied 3/16/2023 6:00:00 AM)");
+                U8(plan) + "), copied " + noon + "\n\"Draft\" (never saved), copied " + morning + ")");
   EXPECT_EQ(window.Calls()[1], "NotifyProjectInfoChanged(Plan.lvp|read-only)");
   EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as4242.lvp"));
   EXPECT_EQ(lvtest::ReadAll(U8(plan)), before) << "nothing is written over the file before the user saves";
