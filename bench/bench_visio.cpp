@@ -8,14 +8,21 @@
 // the drawing's bytes ("peak_per_file"), beside the same for libxml2's parse alone
 // ("parse_peak_per_file"), and the project's size as a multiple of the drawing's
 // ("project_per_file").
+// Beside it, File > Import of drawings of 100 to 10,000 empty pages (BM_ImportVisioPages).
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
+#include "bench/BenchScratch.h"
 #include "bench/HeapCounter.h"
+#include "groundwork/FileUtil.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/VisioImport.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XmlUtil.h"
 
@@ -130,6 +137,59 @@ void BM_Libxml2ParseOfTheDrawing(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Libxml2ParseOfTheDrawing)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// File > Import of a drawing of 100 to 10,000 empty pages (a page element of some 50 bytes
+// each, 530 KB at 10,000) from its file, each page written into a project file of its own
+// and the files deleted again, as the import does. Past groundwork::kMaxVisioPages the
+// drawing is refused before a page is written ("refused" 1). "per_baseline" is the time as a
+// multiple of what libxml2 alone takes for comparable work: reading the drawing and, for
+// each page it imports, reading the template and saving it to a file of its own.
+void BM_ImportVisioPages(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  bench::PrivateHome();
+  static const bench::CScratchFolder scratch;
+  const std::string drawing = scratch.path + "pages-" + std::to_string(count) + ".vdx";
+  const std::string templ = scratch.path + "template.lvt";
+  {
+    std::string text =
+        "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><Pages>";
+    for (std::size_t i = 1; i <= count; ++i) text += "<Page ID='" + std::to_string(i) + "'/>";
+    std::FILE* file = std::fopen(drawing.c_str(), "wb");
+    std::fputs((text + "</Pages></VisioDocument>").c_str(), file);
+    std::fclose(file);
+    file = std::fopen(templ.c_str(), "wb");
+    std::fputs(kTemplate, file);
+    std::fclose(file);
+  }
+  const std::u16string drawingPath = groundwork::FromUtf8(drawing), templatePath = groundwork::FromUtf8(templ);
+  groundwork::VisioImportResult result;
+  double imported = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    result = groundwork::ImportVisioDrawing(drawingPath, templatePath);
+    for (const std::u16string& file : result.files) groundwork::DeleteFile(file);
+    imported += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  // The baseline, timed apart.
+  double baseline = 0;
+  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    xmlDoc* doc = xmlReadFile(drawing.c_str(), nullptr, XML_PARSE_NONET);
+    xmlFreeDoc(doc);
+    for (std::size_t page = 0; page < result.files.size(); ++page) {
+      xmlDoc* project = xmlReadFile(templ.c_str(), nullptr, XML_PARSE_NONET);
+      const std::string out = scratch.path + "baseline.lvp";
+      xmlSaveFormatFileEnc(out.c_str(), project, "UTF-8", 1);
+      xmlFreeDoc(project);
+      std::remove(out.c_str());
+    }
+    baseline += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["pages_imported"] = static_cast<double>(result.files.size());
+  state.counters["refused"] = result.outcome == groundwork::EVisioImport::kTooManyPages ? 1 : 0;
+  state.counters["per_baseline"] = baseline > 0 ? imported / baseline : 0;
+}
+BENCHMARK(BM_ImportVisioPages)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

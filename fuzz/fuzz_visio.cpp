@@ -2,7 +2,8 @@
 // projects made from a small template, read as a stream as the import reads a file, and
 // parsed whole and converted as a tree; nothing is written to disk. Checks that every
 // page's project still holds its diagram data and that both readings give the same
-// projects but for their new GUIDs.
+// projects but for their new GUIDs, and that a drawing of more pages than the import takes
+// gives none.
 
 #include <cctype>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "groundwork/VisioImport.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
@@ -64,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       text, [] { return ParseXML(kTemplate, -1); }, output);
   if (!joined.empty()) std::abort();  // a project without its end
   if (streamed.size() > size) std::abort();
+  // A drawing of more pages than the import takes gives no page at all.
+  if (streamed.size() > groundwork::kMaxVisioPages) std::abort();
   xmlDoc* drawing = ParseXMLRecovering(text, nullptr, size + 1024, nullptr, /*compact=*/true);
   if (!drawing) {
     if (!streamed.empty()) std::abort();

@@ -2,6 +2,7 @@
 
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +18,7 @@
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 
 namespace groundwork {
@@ -592,7 +594,7 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
   std::vector<xmlNode*> pages;
   visio.DoXPath(kPagesPath, pages);
   VisioIndex index(drawing);
-  if (TooManyShapes(pages, index)) return;
+  if (pages.size() > kMaxVisioPages || TooManyShapes(pages, index)) return;
   CPageConverter converter(index, visio, pages, loadTemplate);
   for (xmlNode* page : pages) {
     converter.Convert(
@@ -713,7 +715,7 @@ bool Contains(const xmlNode* tree, const xmlNode* node) {
 // it and letting it go.
 class CDrawingStream {
  public:
-  enum class EOutline { kRead, kTooManyShapes, kUnreadable };
+  enum class EOutline { kRead, kTooManyShapes, kTooManyPages, kUnreadable };
 
   explicit CDrawingStream(std::string_view text) : m_text(text), m_outline(NewXML(nullptr)) {}
 
@@ -749,10 +751,12 @@ class CDrawingStream {
     }
     while (reader.More()) reader.Read();  // what follows the root, to its end
     if (reader.Failed() || m_failed) return EOutline::kUnreadable;
+    if (m_pages > kMaxVisioPages) return EOutline::kTooManyPages;
     return shapes > kMaxVisioShapes ? EOutline::kTooManyShapes : EOutline::kRead;
   }
 
-  void Convert(const std::function<_xmlDoc*()>& loadTemplate, const VisioProjectOutput& output) {
+  // False when the output's Page stopped it.
+  bool Convert(const std::function<_xmlDoc*()>& loadTemplate, const VisioProjectOutput& output) {
     xmlDoc* outline = m_outline.get();
     CDoXPath visio(outline, "Visio");
     std::vector<xmlNode*> pages;
@@ -775,15 +779,20 @@ class CDrawingStream {
     // not let go of goes once the shape is done, but for a lane holder whose fill the
     // page's bands still read, which goes with the page.
     xmlNode* holder = xmlNewDocNode(outline, nullptr, ToXmlChar("Shapes"), nullptr);
-    if (!holder) return;
+    if (!holder) return true;
     std::vector<xmlNode*> kept;
     CReader reader(m_text);
     std::size_t next = 0;
+    bool stopped = false;
     if (reader.ToRoot() && index.Is(GetXMLRoot(outline), "VisioDocument")) {
       reader.Children([&] {
         if (!reader.Is(m_namespace, "Pages")) return reader.Skip();
         reader.Children([&] {
-          if (!reader.Is(m_namespace, "Page") || next >= pages.size()) return reader.Skip();
+          if (!reader.Is(m_namespace, "Page") || next >= pages.size() || stopped) return reader.Skip();
+          if (output.Page && !output.Page(next + 1, pages.size())) {
+            stopped = true;
+            return reader.Skip();
+          }
           bool read = false;
           const VisioShapeSource shapes = [&](const std::function<void(xmlNode*)>& dispatch) {
             read = true;
@@ -815,6 +824,7 @@ class CDrawingStream {
       });
     }
     xmlFreeNode(holder);
+    return !stopped;
   }
 
  private:
@@ -825,6 +835,8 @@ class CDrawingStream {
     }
     reader.Children([&] {
       if (!reader.Is(m_namespace, "Page")) return reader.Skip();
+      // Past the bound the drawing is refused: its pages need not be kept.
+      if (++m_pages > kMaxVisioPages) return reader.Skip();
       xmlNode* page = AddCopy(pages, reader.Node(), 2);
       if (!page) m_failed = true;
       bool connectsSeen = false;
@@ -876,28 +888,35 @@ class CDrawingStream {
   XmlDocHandle m_outline;
   VisioIndex m_connects{nullptr};  // the connect records read
   std::string m_namespace;
+  std::size_t m_pages = 0;
   bool m_failed = false;
 };
 
 }  // namespace
 
-void ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
-                      const VisioProjectOutput& output) {
+EVisioText ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
+                            const VisioProjectOutput& output) {
   const std::size_t maxNodes = std::min<std::size_t>(text.size() + 1024, kMaxVisioNodes);
-  if (text.empty() || !XmlWithinParseLimits(text, maxNodes)) return;
+  if (text.empty() || !XmlWithinParseLimits(text, maxNodes)) return EVisioText::kUnreadable;
   CDrawingStream stream(text);
   switch (stream.ReadOutline()) {
-    case CDrawingStream::EOutline::kRead: return stream.Convert(loadTemplate, output);
-    case CDrawingStream::EOutline::kTooManyShapes: return;
+    case CDrawingStream::EOutline::kRead:
+      return stream.Convert(loadTemplate, output) ? EVisioText::kConverted : EVisioText::kStopped;
+    case CDrawingStream::EOutline::kTooManyShapes: return EVisioText::kTooManyShapes;
+    case CDrawingStream::EOutline::kTooManyPages: return EVisioText::kTooManyPages;
     case CDrawingStream::EOutline::kUnreadable: break;
   }
+  // A damaged drawing, recovered as far as it goes, is converted whole.
   xmlDoc* drawing = ParseXMLRecovering(text, nullptr, maxNodes, nullptr, /*compact=*/true);
-  ConvertVisioDrawing(drawing, loadTemplate, [&output](xmlDoc* project) {
+  bool any = false;
+  ConvertVisioDrawing(drawing, loadTemplate, [&output, &any](xmlDoc* project) {
+    any = true;
     output.Write(GetXML(project));
     if (output.End) output.End();
     FreeXMLDoc(project);
   });
   FreeXMLDoc(drawing);
+  return any ? EVisioText::kConverted : EVisioText::kUnreadable;
 }
 
 _xmlDoc* LoadVisioDrawing(const std::u16string& path) {
@@ -914,41 +933,76 @@ _xmlDoc* LoadVisioDrawing(const std::u16string& path) {
 std::u16string VisioTemplatePath() { return GetLocaleResourcePath(true) + kTemplateName; }
 
 std::vector<std::u16string> ConvertVisioToProcessMap(const std::u16string& path, const std::u16string& templatePath) {
-  std::vector<std::u16string> result;
+  return ImportVisioDrawing(path, templatePath).files;
+}
+
+VisioImportResult ImportVisioDrawing(const std::u16string& path, const std::u16string& templatePath,
+                                     const VisioImportProgress& progress) {
+  VisioImportResult result;
   std::string bytes;
   if (platform::ReadFileCapped(ToNativePath(path), kMaxVisioFileSize, bytes) != platform::FileRead::kRead)
     return result;
-  // Each page's project goes into its own file as it is written, gathered into writes of
-  // some 64 KB.
+  // Each page's project goes into a new private temporary file of its own as it is written,
+  // gathered into writes of some 64 KB. The files are read back at once and deleted by the
+  // caller: they are not flushed to the disk, which would cost each page a wait.
   constexpr std::size_t kWriteSize = 64 * 1024;
   std::u16string name;
-  std::unique_ptr<platform::AtomicFileWriter> file;
+  int file = -1;
+  bool failed = false;
   std::string buffer;
+  std::size_t page = 0;
+  const auto write = [&](std::string_view bytes) {
+    if (file >= 0 && !failed && !bytes.empty()) failed = !platform::WriteAll(file, bytes.data(), bytes.size());
+  };
   const auto flush = [&] {
-    if (file) file->Write(buffer);
+    write(buffer);
     buffer.clear();
   };
   VisioProjectOutput output;
+  output.Page = [&](std::size_t number, std::size_t pages) {
+    page = number;
+    return !progress || progress(number, pages);
+  };
   output.Write = [&](std::string_view piece) {
-    if (!file) {
+    if (file < 0 && !failed) {
       name = BuildTempFileName(u"");
-      file = std::make_unique<platform::AtomicFileWriter>(ToNativePath(name));
+      file = platform::CreateNewFile(ToNativePath(name));
+      failed = file < 0;
       buffer.reserve(kWriteSize);
     }
     if (buffer.size() + piece.size() > kWriteSize) flush();
     if (piece.size() >= kWriteSize) {
-      file->Write(piece);
+      write(piece);
     } else {
       buffer += piece;
     }
   };
   output.End = [&] {
     flush();
-    if (file && file->Commit()) result.push_back(name);
-    file.reset();
+    bool written = file >= 0 && !failed;
+    if (file >= 0 && ::close(file) != 0) written = false;
+    if (file >= 0 && !written) DeleteFile(name);
+    if (written) {
+      result.files.push_back(name);
+      result.filePages.push_back(page);
+    } else {
+      result.unwritten.push_back(page);
+    }
+    file = -1;
+    failed = false;
+    buffer.clear();
   };
-  ConvertVisioText(
-      bytes, [&templatePath] { return LoadXML(templatePath.c_str()); }, output);
+  switch (ConvertVisioText(
+      bytes, [&templatePath] { return LoadXML(templatePath.c_str()); }, output)) {
+    case EVisioText::kTooManyPages: result.outcome = EVisioImport::kTooManyPages; break;
+    case EVisioText::kStopped:
+      for (const std::u16string& written : result.files) DeleteFile(written);
+      result.files.clear();
+      result.filePages.clear();
+      result.outcome = EVisioImport::kCancelled;
+      break;
+    default: result.outcome = result.files.empty() ? EVisioImport::kNothing : EVisioImport::kConverted; break;
+  }
   return result;
 }
 

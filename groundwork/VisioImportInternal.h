@@ -488,7 +488,8 @@ void UpdateNextId(_xmlNode* diagramRoot, VisioConverterState& state);
 // Converts every page of a parsed drawing in memory; the pages' shapes are freed from the
 // drawing as they are converted. For each page, loadTemplate gives a
 // fresh template document (null: the page is skipped); the filled template goes to
-// keepPage, which takes ownership of it. A drawing over kMaxVisioShapes gives nothing.
+// keepPage, which takes ownership of it. A drawing over kMaxVisioShapes or kMaxVisioPages
+// gives nothing.
 void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& loadTemplate,
                          const std::function<void(_xmlDoc*)>& keepPage);
 
@@ -497,7 +498,13 @@ void ConvertVisioDrawing(_xmlDoc* drawing, const std::function<_xmlDoc*()>& load
 struct VisioProjectOutput {
   VisioTextSink Write;
   std::function<void()> End;
+  // Before each page that may become a project: its number (from 1) and the drawing's
+  // count of pages; false stops the conversion.
+  std::function<bool(std::size_t page, std::size_t pages)> Page;
 };
+
+// How a conversion of a drawing's text ended.
+enum class EVisioText { kConverted, kUnreadable, kTooManyShapes, kTooManyPages, kStopped };
 
 // Converts a drawing's text as ConvertVisioDrawing converts its tree, each page's project
 // written to `output` as it is made, so that it is never held whole. The drawing is read as a
@@ -506,7 +513,7 @@ struct VisioProjectOutput {
 // shape at a time, so that the drawing's tree is never held whole. A text that cannot be
 // read so (not well-formed, or with a document type) is parsed whole, with recovery, as
 // LoadVisioDrawing reads a file. Within the same limits of nodes as LoadVisioDrawing.
-void ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
-                      const VisioProjectOutput& output);
+EVisioText ConvertVisioText(std::string_view text, const std::function<_xmlDoc*()>& loadTemplate,
+                            const VisioProjectOutput& output);
 
 }  // namespace groundwork

@@ -238,6 +238,9 @@ enum PresentersStringId : unsigned int {
   IDS_RECOVER_FILES_SERVER_QUESTION = 12001,
   IDS_OPEN_BUTTON = 12002,
   IDS_DELETE_BUTTON = 12003,
+  IDS_RECOVERY_FILE_OF = 12004,           // "%n": the project, "%f": its file, "%t": the copy's time
+  IDS_RECOVERY_FILE_NEVER_SAVED = 12005,  // "%n": the project, "%t": the copy's time
+  IDS_RECOVERY_FILE_UNNAMED = 12006,      // "%t": the copy's time
   IDS_PROJECT_REPOSITORY = 13000,
   IDS_TEMPLATE_REPOSITORY = 13001,
 };

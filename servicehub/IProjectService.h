@@ -32,11 +32,24 @@ enum EFileSaveStatusType : int {
 // True exactly for 2, 3 and 5.
 bool IsUnrecoverableError(int status);
 
+// Why a save failed, as far as the system told: its error number (0 when unknown) and the
+// folder it concerned (the temporary folder that refused the package, or the target's).
+struct SSaveFailure {
+  int error = 0;
+  std::string folder;
+};
+
+// What the last save of this thread that wrote a package met (WriteProjectPackage records
+// it; a save that succeeded leaves it empty).
+const SSaveFailure& LastSaveFailure();
+
 // What the user is told when a save to `target` ends with the status: for 3 and 5 that the
-// private temporary folder (named) is full or cannot be written, which loses nothing of the
-// project, so the program goes on; for 2 that the program shuts down; for 4 "Error saving
-// file". Empty for 0 and 1.
+// temporary folder that refused the package (named) is full or cannot be written, which
+// loses nothing of the project, so the program goes on; for 2 that the program shuts down;
+// for 4 "Error saving file", why, and that the project stays open and can be saved
+// elsewhere. Empty for 0 and 1. The first form tells the reason of LastSaveFailure.
 std::u16string SaveFailureMessage(int status, const std::u16string& target);
+std::u16string SaveFailureMessage(int status, const std::u16string& target, const SSaveFailure& why);
 
 // The codes of NewProject and OpenFile.
 enum EOpenCode : int {

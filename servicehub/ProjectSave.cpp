@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -41,15 +42,49 @@ bool AppendPart(const std::u16string& package, const char16_t* name, const std::
 }
 
 // Replaces the target with the finished package: a new file in the target's folder,
-// flushed, then renamed over it. The target is untouched on any failure.
-bool PutInPlace(const std::u16string& package, const std::u16string& target) {
-  if (target.empty()) return false;
+// flushed, then renamed over it. The target is untouched on any failure. 0, or the errno of
+// the failure.
+int PutInPlace(const std::u16string& package, const std::u16string& target) {
+  if (target.empty()) return ENOENT;
   const int source = ::open(groundwork::ToNativePath(package).c_str(), O_RDONLY | O_CLOEXEC);
-  if (source < 0) return false;
+  if (source < 0) return errno != 0 ? errno : EIO;
   platform::AtomicFileWriter writer(groundwork::ToNativePath(target));
-  const bool written = writer.IsOpen() && writer.WriteFrom(source);
+  const bool written = writer.IsOpen() && writer.WriteFrom(source) && writer.Commit();
   ::close(source);
-  return written && writer.Commit();
+  return written ? 0 : writer.Error() != 0 ? writer.Error() : EIO;
+}
+
+thread_local SSaveFailure t_lastFailure;
+
+// The folder of a path, with its separator.
+std::string FolderOf(const std::u16string& path) {
+  const std::string native = groundwork::ToNativePath(path);
+  const std::size_t slash = native.find_last_of('/');
+  return slash == std::string::npos ? std::string("./") : native.substr(0, slash + 1);
+}
+
+// The sentence that says why, or empty when the system said nothing.
+std::u16string SaveFailureReason(const SSaveFailure& why) {
+  ServicehubStringId id;
+  switch (why.error) {
+    case 0: return std::u16string();
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: id = IDS_SAVE_NO_SPACE; break;
+    case ENOENT:
+    case ENOTDIR: id = IDS_SAVE_FOLDER_GONE; break;
+    case EACCES:
+    case EPERM: id = IDS_SAVE_NO_PERMISSION; break;
+    case EROFS: id = IDS_SAVE_READ_ONLY_DISK; break;
+    default: {
+      std::u16string text = ServicehubString(IDS_SAVE_SYSTEM_ERROR);
+      groundwork::StringReplace(text, u"%m", groundwork::FromUtf8(std::strerror(why.error)).c_str());
+      return text;
+    }
+  }
+  std::u16string text = ServicehubString(id);
+  groundwork::StringReplace(text, u"%f", groundwork::FromUtf8(why.folder).c_str());
+  return text;
 }
 
 // A package is built under a name that starts with the id of the process building it, so
@@ -128,16 +163,33 @@ int BuildPackage(const std::u16string& package, CXmlStorage2* storage, const cha
 
 }  // namespace
 
+const SSaveFailure& LastSaveFailure() { return t_lastFailure; }
+
+void servicehub::ForgetSaveFailure() { t_lastFailure = SSaveFailure(); }
+
 std::u16string SaveFailureMessage(int status, const std::u16string& target) {
+  return SaveFailureMessage(status, target, LastSaveFailure());
+}
+
+std::u16string SaveFailureMessage(int status, const std::u16string& target, const SSaveFailure& why) {
+  const std::u16string reason = SaveFailureReason(why);
   switch (status) {
     case fsInvalidXml: return servicehub::FillPlaceholder(ServicehubString(IDS_UNRECOVERABLE_SAVE), target);
     case fsWriteFailed:
     case fsFileVersionFailed: {
-      std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_TEMP_FOLDER_FULL), target);
-      groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(platform::PrivateTempFolderPlace()).c_str());
+      // The folder that refused the package, the second one when the first gave way to it.
+      const std::string folder = why.folder.empty() ? platform::PrivateTempFolderPlace() : why.folder;
+      std::u16string message = servicehub::FillPlaceholder(
+          ServicehubString(reason.empty() ? IDS_TEMP_FOLDER_FULL : IDS_TEMP_FOLDER_REFUSED), target);
+      groundwork::StringReplace(message, u"%t", groundwork::FromUtf8(folder).c_str());
+      groundwork::StringReplace(message, u"%r", reason.c_str());
       return message;
     }
-    case fsMoveFailed: return servicehub::FillPlaceholder(ServicehubString(IDS_ERROR_SAVING), target);
+    case fsMoveFailed: {
+      std::u16string message = servicehub::FillPlaceholder(ServicehubString(IDS_SAVE_FAILED_WHY), target);
+      groundwork::StringReplace(message, reason.empty() ? u"%r\n\n" : u"%r", reason.c_str());
+      return message;
+    }
     default: return std::u16string();
   }
 }
@@ -147,6 +199,7 @@ void CProjectService::SweepLeftPackages() { SweepPackagesIn(groundwork::ToNative
 int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* storage, const char* fileVersion,
                                          const char16_t* projectSource, const std::vector<CRelatedDocument*>* related,
                                          const std::string* extraDefinitions, std::vector<CRelatedDocument*>* missing) {
+  servicehub::ForgetSaveFailure();
   if (!target || !*target || !storage) return fsMoveFailed;
   std::vector<CRelatedDocument*> left;
   if (!missing) missing = &left;
@@ -160,8 +213,16 @@ int CProjectService::WriteProjectPackage(const char16_t* target, CXmlStorage2* s
     if (folder.empty()) continue;
     if (second) SweepPackagesIn(folder);
     const CPackageFile package(groundwork::FromUtf8(folder) + PackageTempName());
+    errno = 0;
     status = BuildPackage(package.Path(), storage, fileVersion, projectSource, related, extraDefinitions, *missing);
-    if (status == fsSaved) return PutInPlace(package.Path(), target) ? fsSaved : fsMoveFailed;
+    // What the system said of the folder; a related document that could not be carried
+    // over is no fault of the folder.
+    const bool folderFailed = status == fsWriteFailed || status == fsFileVersionFailed;
+    t_lastFailure = SSaveFailure{folderFailed ? errno : 0, folder};
+    if (status == fsSaved) {
+      t_lastFailure = SSaveFailure{PutInPlace(package.Path(), target), FolderOf(target)};
+      return t_lastFailure.error == 0 ? fsSaved : fsMoveFailed;
+    }
     // Only a folder that is full or cannot be written is worth another one.
     if (status != fsWriteFailed && status != fsFileVersionFailed) return status;
   }
@@ -192,6 +253,7 @@ int CProjectService::SaveProject(const char16_t* path, bool asTemplate) {
   } catch (...) {
     // Reported and not fatal: the target is as it was and the project keeps its changes.
     result = fsMoveFailed;
+    servicehub::ForgetSaveFailure();
   }
   // The written copy of the project is freed: its pages go back to the system.
   ReleaseFreedHeap();

@@ -19,6 +19,9 @@ std::u16string UpgradeRelatedFolder();
 // The text with the first "%s1" (else "%s") replaced by the value.
 std::u16string FillPlaceholder(std::u16string text, const std::u16string& value);
 
+// Clears the reason of the last failed save (a failure that the system did not explain).
+void ForgetSaveFailure();
+
 // Whether a file can be made in the private temporary folder.
 bool TempFolderUsable();
 

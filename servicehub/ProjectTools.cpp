@@ -132,6 +132,7 @@ int CProjectService::SaveToolFile(CDocument* document, const char16_t* path, con
                                     : fsInvalidXml;
     } catch (...) {
       result = fsMoveFailed;
+      servicehub::ForgetSaveFailure();
     }
   }
   // A full or unwritable temporary folder is said as such: the program goes on.

@@ -3,10 +3,12 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "groundwork/FileUtil.h"
 #include "groundwork/VisioImport.h"
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XPathUtil.h"
@@ -147,6 +149,62 @@ TEST(VisioImport, PublicEntryReadsNothingFromUnreadableFiles) {
   const std::string junk = lvtest::FreshPath("junk.vdx");
   lvtest::WriteAll(junk, "\x89PNG not a drawing");
   EXPECT_TRUE(groundwork::ConvertVisioToProcessMap(platform::FromUtf8(junk)).empty());
+}
+
+// Drawings of many empty pages: up to the bound each page becomes a file, past it the
+// drawing is refused before anything is written; the progress hears of every page and may
+// stop the import, which then leaves no file behind.
+TEST(VisioImport, PagesAreBoundedCountedAndCancellable) {
+  const std::u16string templatePath = platform::FromUtf8(lvtest::DataFile("visio-process-map.lvt"));
+  const auto pages = [](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 1; i <= count; ++i) text += "<Page ID='" + std::to_string(i) + "'/>";
+    return Drawing(text);
+  };
+  const auto temporaryFiles = [] {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::ToUtf8(groundwork::GetTempFileDir())))
+      count += entry.is_regular_file() ? 1 : 0;
+    return count;
+  };
+  const std::size_t before = temporaryFiles();
+  const std::string over = lvtest::FreshPath("over.vdx");
+  lvtest::WriteAll(over, pages(groundwork::kMaxVisioPages + 1));
+  std::size_t told = 0;
+  VisioImportResult refused = ImportVisioDrawing(platform::FromUtf8(over), templatePath, [&](std::size_t, std::size_t) {
+    ++told;
+    return true;
+  });
+  EXPECT_EQ(refused.outcome, EVisioImport::kTooManyPages);
+  EXPECT_TRUE(refused.files.empty());
+  EXPECT_EQ(told, 0u) << "refused before the first page";
+  EXPECT_EQ(temporaryFiles(), before);
+
+  const std::string three = lvtest::FreshPath("three.vdx");
+  lvtest::WriteAll(three, pages(3));
+  std::vector<std::pair<std::size_t, std::size_t>> progress;
+  VisioImportResult all =
+      ImportVisioDrawing(platform::FromUtf8(three), templatePath, [&](std::size_t page, std::size_t of) {
+        progress.emplace_back(page, of);
+        return true;
+      });
+  EXPECT_EQ(all.outcome, EVisioImport::kConverted);
+  EXPECT_EQ(all.files.size(), 3u);
+  EXPECT_TRUE(all.unwritten.empty());
+  EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+  for (const std::u16string& file : all.files) groundwork::DeleteFile(file);
+
+  VisioImportResult stopped = ImportVisioDrawing(platform::FromUtf8(three), templatePath,
+                                                 [](std::size_t page, std::size_t) { return page < 3; });
+  EXPECT_EQ(stopped.outcome, EVisioImport::kCancelled);
+  EXPECT_TRUE(stopped.files.empty());
+  EXPECT_EQ(temporaryFiles(), before) << "the pages written before the cancel are gone";
+
+  const std::string bound = lvtest::FreshPath("bound.vdx");
+  lvtest::WriteAll(bound, pages(groundwork::kMaxVisioPages));
+  VisioImportResult full = ImportVisioDrawing(platform::FromUtf8(bound), templatePath);
+  EXPECT_EQ(full.files.size(), groundwork::kMaxVisioPages);
+  for (const std::u16string& file : full.files) groundwork::DeleteFile(file);
 }
 
 // A page of `count` plain shapes, half of them inside one group.

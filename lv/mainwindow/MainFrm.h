@@ -441,7 +441,7 @@ class TMainForm : public vcl::TTntForm,
   // Window menu and import (WindowMenu.cpp).
   void CreateWindowActions();
   void ShowChildWindow(int position);
-  void OpenImportedPage(const std::u16string& path);
+  bool OpenImportedPage(const std::u16string& path, bool showView);
 
   // Menu commands (MainMenu.cpp).
   friend struct CMenuBarRows;

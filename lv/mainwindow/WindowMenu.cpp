@@ -2,6 +2,7 @@
 // dialog), File > Import of a Visio XML drawing into process maps of the open project,
 // Tools > Customize Data, and the news of changed global data that every open view gets.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "core/model/Persist.h"
 #include "core/model/RuntimeManager.h"
 #include "groundwork/FileUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/VisioImport.h"
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGlobalDataDialog.h"
+#include "lv/mainwindow/ImportProgress.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MainFrmParts.h"
 #include "lv/mainwindow/MoreWindowsDlg.h"
@@ -139,25 +142,60 @@ void TMainForm::OnFileImportExecute(TObject*) {
     ShowMessageBox(LoadStringResource(IDS_IMPORT_VDX_ONLY), mtError, MsgDlgSet({mbOK}));
     return;
   }
-  const std::vector<std::u16string> pages = groundwork::ConvertVisioToProcessMap(dlgOpen->FileName, templatePath);
-  if (pages.empty()) {
-    ShowMessageBox(FormatStringResource(IDS_IMPORT_NOTHING, {dlgOpen->FileName}), mtError, MsgDlgSet({mbOK}));
-    return;
+  const std::u16string drawing = dlgOpen->FileName;
+  groundwork::VisioImportResult imported;
+  {
+    // A long import shows how far it has come and can be cancelled.
+    std::unique_ptr<TImportProgressDialog> progress(New<TImportProgressDialog>(this));
+    imported = groundwork::ImportVisioDrawing(drawing, templatePath, [&progress](std::size_t page, std::size_t pages) {
+      return progress->Step(page, pages);
+    });
   }
-  for (const std::u16string& page : pages) {
-    if (!groundwork::FileExists(page)) continue;
-    OpenImportedPage(page);
+  switch (imported.outcome) {
+    case groundwork::EVisioImport::kCancelled: return;  // nothing of it came in
+    case groundwork::EVisioImport::kTooManyPages: {
+      const std::u16string most = groundwork::BaseIntToStr(static_cast<int>(groundwork::kMaxVisioPages), 10);
+      ShowMessageBox(FormatStringResource(IDS_IMPORT_TOO_MANY_PAGES, {most, most, drawing}), mtError,
+                     MsgDlgSet({mbOK}));
+      return;
+    }
+    case groundwork::EVisioImport::kNothing:
+      ShowMessageBox(FormatStringResource(IDS_IMPORT_NOTHING, {drawing}), mtError, MsgDlgSet({mbOK}));
+      return;
+    case groundwork::EVisioImport::kConverted: break;
+  }
+  // Every page becomes a map of the project; the first opens in its view, the others wait
+  // in the project tree.
+  std::vector<std::size_t> leftOut = imported.unwritten;
+  bool shown = false;
+  for (std::size_t i = 0; i < imported.files.size(); ++i) {
+    const std::u16string& page = imported.files[i];
+    const bool opened = groundwork::FileExists(page) && OpenImportedPage(page, /*showView=*/!shown);
+    if (opened) shown = true;
+    if (!opened && i < imported.filePages.size()) leftOut.push_back(imported.filePages[i]);
     groundwork::DeleteFile(page);
+  }
+  if (!leftOut.empty()) {
+    std::sort(leftOut.begin(), leftOut.end());
+    std::u16string numbers;
+    for (std::size_t number : leftOut)
+      numbers += (numbers.empty() ? u"" : u", ") + groundwork::BaseIntToStr(static_cast<int>(number), 10);
+    ShowMessageBox(FormatStringResource(IDS_IMPORT_PAGES_LEFT_OUT, {numbers}), mtWarning, MsgDlgSet({mbOK}));
   }
 }
 
-// A page that opens becomes a modified document of the project and, as a tool, a view.
-void TMainForm::OpenImportedPage(const std::u16string& path) {
+// A page that opens becomes a modified document of the project and, as a tool, may get its
+// view. False when it could not be opened.
+bool TMainForm::OpenImportedPage(const std::u16string& path, bool showView) {
   CDocument* document = nullptr;
-  if (!m_pProjectService || m_pProjectService->OpenFile(path.c_str(), &document) != 1 || !document) return;
+  if (!m_pProjectService || m_pProjectService->OpenFile(path.c_str(), &document) != 1 || !document) return false;
   document->SetDirty(true);
-  if (m_pProjectService->QueryDocumentType(document) == 1 && m_pViewService)
+  if (m_pProjectService->QueryDocumentType(document) != 1) return true;
+  if (showView && m_pViewService)
     m_pViewService->OpenView(document, GUID_NULL, u"");
+  else if (m_pProjectManager)
+    m_pProjectManager->AttachNewDocument(document);
+  return true;
 }
 
 void TMainForm::OnCustomGlobalDataClick(TObject*) {

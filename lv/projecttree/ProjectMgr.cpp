@@ -464,18 +464,25 @@ void TProjectManager::AttachView(TBaseView* view) {
     entry->m_pView = view;
     return;
   }
-  AttachNewTool(view);
+  AttachNewTool(NewViewNodeData(ENodeType::ntTool, view));
 }
 
-// A view of a tool made since the tree was built: its node joins the current phase right
-// after the selected tool, or at the end of the phase (the last phase without one).
-void TProjectManager::AttachNewTool(TBaseView* view) {
+void TProjectManager::AttachNewDocument(CDocument* document) {
+  if (!document || FindNodeByDocument(tvProject, document)) return;
+  AttachNewTool(NewNodeData(ENodeType::ntTool, document, GUID_NULL));
+}
+
+// A tool made since the tree was built: its node joins the current phase right after the
+// selected tool, or at the end of the phase (the last phase without one).
+void TProjectManager::AttachNewTool(CNodeData* data) {
   TTreeNode* phaseNode = GetCurrentPhaseNode(EPhaseFallback::kNone);
   if (!phaseNode && m_pRoadmapNode) phaseNode = m_pRoadmapNode->GetLastChild();
   const CNodeData* phaseData = NodeDataOf(phaseNode);
-  if (!phaseData || !phaseData->m_pPhase) return;
+  if (!phaseData || !phaseData->m_pPhase) {
+    delete data;
+    return;
+  }
   TTreeNode* remembered = tvProject->Selected();
-  CNodeData* data = NewViewNodeData(ENodeType::ntTool, view);
   m_Nodes.push_back(data);
   AddDocumentNode(data, phaseNode, ENodeLoading::kAddingOne);
   TTreeNode* node = FindNodeByData(data);

@@ -115,6 +115,9 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   void AttachView(TBaseView* view);
   void AttachTemplateView(TBaseView* view);
   void DetachView(TBaseView* view);
+  // A tool document that came into the project without a view (an imported page): its node
+  // joins the tree as a view's would, and its default view opens from there.
+  void AttachNewDocument(CDocument* document);
 
   // The view factory (ViewFactory.cpp): constructs a view of the class unless one is
   // passed in; the first view of an empty MDI area is maximised. True when a view exists.
@@ -293,7 +296,7 @@ class TProjectManager : public vcl::TFrame, public INodeTreeOwner {
   void SetToolImage(vcl::TTreeNode* node, CNodeData* data);
   void SetCategoryCaption(vcl::TTreeNode* node, CNodeData* data);
   bool MatchesView(CNodeData* entry, TBaseView* view);
-  void AttachNewTool(TBaseView* view);
+  void AttachNewTool(CNodeData* data);
   void DetachTemplateView(TBaseView* view);
   void FreeNodes();
   CNodeData* TakeNodeData(ENodeType type, CDocument* document, const GUID& viewClass);

@@ -231,7 +231,8 @@ void CTraditionalApplicationViewModel::CloseProject(ICommandArg* arg) {
   if (!args) return;
   const bool closed = m_projectServiceProxy->CloseProject();
   args->SetSucceeded(closed);
-  if (closed) groundwork::DeleteFile(CTraditionalRecoveryFileLocator(this).GetRecoveryFileName());
+  if (closed)
+    CTraditionalRecoveryFileLocator::DeleteRecoveryFile(CTraditionalRecoveryFileLocator(this).GetRecoveryFileName());
 }
 
 void CTraditionalApplicationViewModel::NotifyProjectInfo(const std::u16string& path, bool readOnly) {

@@ -111,6 +111,7 @@ class CTraditionalApplicationViewModel : public CApplicationViewModel,
   // the project closes or the next auto-save replaces it, so recovered work outlives
   // another crash, and no other start offers it meanwhile.
   void ClaimRecoveryFile(const std::u16string& copy);
+  std::u16string RecoveredProjectFile(const std::u16string& copy);
 
   IDependencyResolver* m_parent;  // not owned: the configuration service
   std::unique_ptr<CDisplaySystemInfoCallback> m_systemInfoCallback;

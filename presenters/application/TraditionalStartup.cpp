@@ -5,7 +5,8 @@
 #include "groundwork/FileUtil.h"
 #include "groundwork/HttpUtil.h"
 #include "groundwork/ProcessChecker.h"
-#include "platform/base/SafeFiles.h"
+#include "groundwork/StringUtil.h"
+#include "platform/base/DateTime.h"
 #include "platform/base/Utf.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/CommandLineParser.h"
@@ -43,13 +44,36 @@ std::u16string CopyToTemporaryFolder(const std::u16string& file) {
   for (int attempt = 0; attempt < kMaxRecoveryCopyAttempts; ++attempt) {
     const std::u16string copy = folder + RecoveryCopyName(name, attempt);
     if (groundwork::IsFileReadOnly(copy)) continue;
-    if (!platform::CopyFileAtomically(groundwork::ToNativePath(file), groundwork::ToNativePath(copy),
-                                      platform::FileKind::kPrivate))
-      continue;
+    if (!CTraditionalRecoveryFileLocator::CopyRecoveryFile(file, copy)) continue;
     groundwork::SetFileReadOnly(copy);
     return copy;
   }
   return {};
+}
+
+// When the recovery file was last written, as the user reads dates and times.
+std::u16string CopyTime(const std::u16string& file) {
+  SYSTEMTIME time{};
+  std::u16string date;
+  std::u16string clock;
+  if (!platform::VariantTimeToSystemTime(groundwork::FileGetTime(file), &time) ||
+      !platform::GetDateFormat(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date) ||
+      !platform::GetTimeFormat(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock))
+    return {};
+  return date + u" " + clock;
+}
+
+// One line of the question per recovery file: the project's name, its file, and the time of
+// the copy.
+std::u16string RecoveryFileLine(const std::u16string& file) {
+  const SRecoveryOrigin origin = CTraditionalRecoveryFileLocator::ReadOrigin(file);
+  std::u16string line = LoadPresentersString(origin.name.empty()   ? IDS_RECOVERY_FILE_UNNAMED
+                                             : origin.file.empty() ? IDS_RECOVERY_FILE_NEVER_SAVED
+                                                                   : IDS_RECOVERY_FILE_OF);
+  groundwork::StringReplace(line, u"%n", origin.name.c_str());
+  groundwork::StringReplace(line, u"%f", origin.file.c_str());
+  groundwork::StringReplace(line, u"%t", CopyTime(file).c_str());
+  return line;
 }
 
 }  // namespace
@@ -81,7 +105,7 @@ int CTraditionalApplicationViewModel::OpenFromCommandLine(const std::vector<std:
     // Failing, the start goes on as a plain one would have ended: nothing is shown.
     if (m_projectServiceProxy->OpenRecoveryFile(file.c_str()) != vmcSuccess) return vmcSuccess;
     ClaimRecoveryFile(file);
-    NotifyProjectInfo(file, true);
+    NotifyProjectInfo(RecoveredProjectFile(file), true);
     m_startupState = ssRecoveryOpened;
     return vmcSuccess;
   }
@@ -117,14 +141,16 @@ void CTraditionalApplicationViewModel::Startup(ICommandArg*) {
   std::vector<std::u16string> files;
   CTraditionalRecoveryFileLocator(this).FindRecoveryFiles(files);
   if (files.empty()) return;
-  CRecoverFileMessageBoxState state(LoadPresentersString(IDS_PRODUCT_NAME_DESKTOP),
-                                    LoadPresentersString(IDS_RECOVER_FILES_DESKTOP_QUESTION),
+  // The question names what would be opened or deleted.
+  std::u16string question = LoadPresentersString(IDS_RECOVER_FILES_DESKTOP_QUESTION) + u"\n";
+  for (const std::u16string& file : files) question += u"\n" + RecoveryFileLine(file);
+  CRecoverFileMessageBoxState state(LoadPresentersString(IDS_PRODUCT_NAME_DESKTOP), question,
                                     LoadPresentersString(IDS_OPEN_BUTTON), LoadPresentersString(IDS_DELETE_BUTTON));
   ResolveRequired<ISaveUICallback>(m_parent, IID_ISaveUICallback)->ShowRecoverFileMessage(state);
   if (state.GetOpen()) {
     OpenRecoveryCopies(CopyRecoveryFiles(files));
   } else if (state.GetDelete()) {
-    for (const std::u16string& file : files) groundwork::DeleteFile(file);
+    for (const std::u16string& file : files) CTraditionalRecoveryFileLocator::DeleteRecoveryFile(file);
   }
   // A question closed without an answer keeps every file for the next start.
 }
@@ -153,7 +179,7 @@ void CTraditionalApplicationViewModel::ClaimRecoveryFile(const std::u16string& c
     const std::u16string original = locator.GetFolder() + candidate;
     if (original == own || !groundwork::FileExists(original) || !locator.IsOrphanRecoveryFile(candidate.c_str()))
       continue;
-    std::rename(groundwork::ToNativePath(original).c_str(), groundwork::ToNativePath(own).c_str());
+    CTraditionalRecoveryFileLocator::MoveRecoveryFile(original, own);
     return;
   }
 }
@@ -165,11 +191,17 @@ void CTraditionalApplicationViewModel::OpenRecoveryCopies(const std::vector<std:
   for (std::size_t i = 0; i < copies.size(); ++i) {
     if (i == 0 && m_startupState == ssNothingOpened) {
       if (m_projectServiceProxy->OpenRecoveryFile(copies[i].c_str()) == vmcSuccess) ClaimRecoveryFile(copies[i]);
-      NotifyProjectInfo(copies[i], true);
+      NotifyProjectInfo(RecoveredProjectFile(copies[i]), true);
     } else {
       launcher->OpenRecoveryFile(program.c_str(), copies[i].c_str());
     }
   }
+}
+
+// The caption names the project's own file while its recovered copy is open.
+std::u16string CTraditionalApplicationViewModel::RecoveredProjectFile(const std::u16string& copy) {
+  const std::u16string original = m_projectServiceProxy->GetOriginalFile();
+  return original.empty() ? copy : original;
 }
 
 }  // namespace presenters

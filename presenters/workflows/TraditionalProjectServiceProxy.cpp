@@ -22,6 +22,7 @@
 #include "presenters/application/UICallbacks.h"
 #include "presenters/commands/ToolCommands.h"
 #include "presenters/workflows/ProjectServiceUIHandler.h"
+#include "presenters/workflows/TraditionalRecoveryFileLocator.h"
 #include "presenters/workflows/ViewModelCodes.h"
 #include "servicehub/IProjectService.h"
 #include "servicehub/RegistryService.h"
@@ -156,8 +157,16 @@ int CTraditionalProjectServiceProxy::Open(const char16_t* path, ERecentFiles rec
 
 int CTraditionalProjectServiceProxy::OpenRecoveryFile(const char16_t* path) {
   const int code = Open(path, ERecentFiles::kSkip);
-  if (code == vmcSuccess) CRuntimeManager::Instance().SetDirty(true);
+  if (code != vmcSuccess) return code;
+  CRuntimeManager::Instance().SetDirty(true);
+  m_recoveryCopy = GetProjectFile();
+  m_recoveredFrom = CTraditionalRecoveryFileLocator::ReadOrigin(path ? path : u"").file;
   return code;
+}
+
+std::u16string CTraditionalProjectServiceProxy::GetOriginalFile() {
+  const std::u16string file = GetProjectFile();
+  return !m_recoveryCopy.empty() && file == m_recoveryCopy ? m_recoveredFrom : file;
 }
 
 int CTraditionalProjectServiceProxy::NewProject(std::u16string templatePath) {
@@ -229,7 +238,11 @@ bool CTraditionalProjectServiceProxy::GetSaveFileNameA(std::u16string currentPat
   kind = sfkProject;
   fileName = currentPath;
   CProjectDocument* project = m_projectService->GetProjectDoc();
-  if ((fileName.empty() || readOnly) && project) {
+  // A recovered project goes back to its own file; the dialog asks before it replaces it.
+  const std::u16string original = GetOriginalFile();
+  if (original != currentPath && !original.empty()) {
+    fileName = original;
+  } else if ((fileName.empty() || readOnly) && project) {
     fileName = project->GetName();
     groundwork::ReplaceInvalidFileCharacters(fileName, u" ");
   }
@@ -261,8 +274,6 @@ bool CTraditionalProjectServiceProxy::SaveFile(std::u16string path, ETemplateSav
   switch (status) {
     case fsSaved: return true;
     case fsMoveFailed:
-      m_saveCallback->ShowErrorMessage(FormatFileMessage(IDS_ERROR_SAVING_FILE, path.c_str()).c_str());
-      return false;
     case fsWriteFailed:
     case fsFileVersionFailed: m_saveCallback->ShowErrorMessage(SaveFailureMessage(status, path).c_str()); return false;
     case fsInvalidXml:
@@ -289,7 +300,12 @@ bool CTraditionalProjectServiceProxy::WriteDataToFile(const std::string& data, s
 
 int CTraditionalProjectServiceProxy::SaveRecoveryFile(const std::u16string& path) {
   CScopedUIHandler handler(m_projectService, m_uiHandler.get());
-  return m_projectService->DoAutoSave(path.c_str()) == fsSaved ? vmcSuccess : vmcRecoverySaveFailed;
+  if (m_projectService->DoAutoSave(path.c_str()) != fsSaved) return vmcRecoverySaveFailed;
+  // Without its record the copy is still offered, only without its names.
+  CProjectDocument* project = m_projectService->GetProjectDoc();
+  CTraditionalRecoveryFileLocator::WriteOrigin(
+      path, SRecoveryOrigin{GetOriginalFile(), project && project->GetName() ? project->GetName() : u""});
+  return vmcSuccess;
 }
 
 bool CTraditionalProjectServiceProxy::CloseProject() { return m_projectService->CloseProject(); }

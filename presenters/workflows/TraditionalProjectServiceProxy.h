@@ -49,15 +49,20 @@ class CTraditionalProjectServiceProxy {
   // A project joins the recent files; a tool file opens its view.
   int Open(const char16_t* path) { return Open(path, ERecentFiles::kAdd); }
   int Open(const char16_t* path, ERecentFiles recentFiles);
-  // Opened without a recent-files entry and marked as changed.
+  // Opened without a recent-files entry and marked as changed. While the copy is the open
+  // project, its save proposes the file it was recovered from (the record beside the copy).
   int OpenRecoveryFile(const char16_t* path);
+  // The file that the open project belongs to: its own, or the one it was recovered from
+  // (empty when unknown or never saved).
+  std::u16string GetOriginalFile();
   // A missing template does nothing (0).
   int NewProject(std::u16string templatePath);
   int NewTool(std::u16string templatePath);
   // The service's status of NewProject with its blank "Project".
   int OpenBlankProject();
   bool Save(bool saveAs);
-  // 0, or vmcRecoverySaveFailed.
+  // 0, or vmcRecoverySaveFailed. The project's file and name are recorded beside the copy,
+  // so that the next start can name them.
   int SaveRecoveryFile(const std::u16string& path);
   bool CloseProject();
   bool IsProjectOpen();
@@ -85,6 +90,8 @@ class CTraditionalProjectServiceProxy {
   ISaveUICallback* m_saveCallback;                  // not owned, may be null
   IRegistryService* m_settings;                     // not owned, may be null: the user's folders
   std::unique_ptr<CProjectServiceUIHandler> m_uiHandler;
+  std::u16string m_recoveryCopy;   // the recovery copy last opened
+  std::u16string m_recoveredFrom;  // the file it is a copy of; empty when unknown
 };
 
 }  // namespace presenters

@@ -1,6 +1,7 @@
 #include "presenters/workflows/TraditionalRecoveryFileLocator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "groundwork/PathBuilder.h"
 #include "groundwork/ProcessChecker.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "presenters/PresentersStrings.h"
 #include "presenters/application/DependencyResolver.h"
@@ -51,7 +53,55 @@ std::vector<std::u16string> MatchingFileNames(const std::u16string& folder) {
   return names;
 }
 
+std::string OriginRecordOf(const std::u16string& recoveryFile) {
+  return groundwork::ToNativePath(recoveryFile) + ".origin";
+}
+
 }  // namespace
+
+SRecoveryOrigin CTraditionalRecoveryFileLocator::ReadOrigin(const std::u16string& recoveryFile) {
+  std::string bytes;
+  // A record is two names; anything larger is no record of ours.
+  constexpr std::size_t kLargestRecord = 256 * 1024;
+  if (recoveryFile.empty() ||
+      platform::ReadFileCapped(OriginRecordOf(recoveryFile), kLargestRecord, bytes) != platform::FileRead::kRead)
+    return {};
+  const std::size_t end = bytes.find('\0');
+  if (end == std::string::npos || bytes.empty() || bytes.back() != '\0') return {};
+  return SRecoveryOrigin{platform::FromUtf8(std::string_view(bytes).substr(0, end)),
+                         platform::FromUtf8(std::string_view(bytes).substr(end + 1, bytes.size() - end - 2))};
+}
+
+bool CTraditionalRecoveryFileLocator::WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin) {
+  std::string bytes = platform::ToUtf8(origin.file);
+  bytes.push_back('\0');
+  bytes += platform::ToUtf8(origin.name);
+  bytes.push_back('\0');
+  return !recoveryFile.empty() &&
+         platform::WriteFileAtomically(OriginRecordOf(recoveryFile), bytes, platform::FileKind::kPrivate);
+}
+
+void CTraditionalRecoveryFileLocator::DeleteRecoveryFile(const std::u16string& recoveryFile) {
+  groundwork::DeleteFile(recoveryFile);
+  std::remove(OriginRecordOf(recoveryFile).c_str());
+}
+
+bool CTraditionalRecoveryFileLocator::MoveRecoveryFile(const std::u16string& from, const std::u16string& to) {
+  if (std::rename(groundwork::ToNativePath(from).c_str(), groundwork::ToNativePath(to).c_str()) != 0) return false;
+  if (std::rename(OriginRecordOf(from).c_str(), OriginRecordOf(to).c_str()) != 0)
+    std::remove(OriginRecordOf(to).c_str());
+  return true;
+}
+
+bool CTraditionalRecoveryFileLocator::CopyRecoveryFile(const std::u16string& from, const std::u16string& to) {
+  if (!platform::CopyFileAtomically(groundwork::ToNativePath(from), groundwork::ToNativePath(to),
+                                    platform::FileKind::kPrivate))
+    return false;
+  // A copy without the record opens as a recovery file of unknown origin.
+  if (!platform::CopyFileAtomically(OriginRecordOf(from), OriginRecordOf(to), platform::FileKind::kPrivate))
+    std::remove(OriginRecordOf(to).c_str());
+  return true;
+}
 
 CTraditionalRecoveryFileLocator::CTraditionalRecoveryFileLocator(IDependencyResolver* resolver)
     : m_folder(RecoveryFolder()), m_processChecker(ResolveRequired<IProcessChecker>(resolver, IID_IProcessChecker)) {}

@@ -18,6 +18,16 @@ namespace presenters {
 
 class IDependencyResolver;
 
+// What a recovery file is a copy of: the project's own file (empty for a project never
+// saved) and its name. It lies beside the recovery file, and beside each copy made of it,
+// as "<recovery file>.origin" (the two texts in UTF-8, each ended by a zero byte), which the
+// recovery files' pattern never lists. A recovery file without one (older, or its record
+// lost) is still listed and opened: its origin is then empty.
+struct SRecoveryOrigin {
+  std::u16string file;
+  std::u16string name;
+};
+
 class CTraditionalRecoveryFileLocator {
  public:
   // Resolves IProcessChecker (required: "Cannot resolve dependency" otherwise).
@@ -32,6 +42,15 @@ class CTraditionalRecoveryFileLocator {
   bool IsOrphanRecoveryFile(const char16_t* name);
 
   const std::u16string& GetFolder() const { return m_folder; }
+
+  // The origin of a recovery file or of a copy of one; empty when it has none.
+  static SRecoveryOrigin ReadOrigin(const std::u16string& recoveryFile);
+  // Writes the origin beside the recovery file, in one safe step; false when it could not.
+  static bool WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin);
+  // The recovery file and its origin go, or move, or are copied together.
+  static void DeleteRecoveryFile(const std::u16string& recoveryFile);
+  static bool MoveRecoveryFile(const std::u16string& from, const std::u16string& to);
+  static bool CopyRecoveryFile(const std::u16string& from, const std::u16string& to);
 
  private:
   std::u16string m_folder;

@@ -242,6 +242,8 @@ TEST_F(ProjectSaveTest, AFailedWriteLeavesTheTargetTheHoldAndTheProject) {
   const std::string missing = lvtest::Scratch("save/no such folder/Plan.lvp");
   EXPECT_EQ(service->SaveProject(U(missing).c_str(), false), fsMoveFailed);
   EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(LastSaveFailure().error, ENOENT);
+  EXPECT_EQ(LastSaveFailure().folder, lvtest::Scratch("save/no such folder/"));
   EXPECT_EQ(service->SaveProject(u"/dev/full", false), fsMoveFailed);
   EXPECT_EQ(std::u16string(service->GetProjectFile()), U(path));
   EXPECT_EQ(lvtest::ReadAll(path), before);
@@ -294,6 +296,11 @@ TEST_F(ProjectSaveTest, AFullOrMissingRuntimeFolderGivesWayToTheTemporaryFolder)
   {
     const lvtest::ScopedFileSizeLimit full(64);
     EXPECT_EQ(service->SaveProject(U(path).c_str(), false), fsWriteFailed);
+    // The folder named is the last one that refused the package: the second.
+    const std::u16string said = SaveFailureMessage(fsWriteFailed, U(path));
+    EXPECT_NE(said.find(u"temporary folder '" + U(platform::SecondPrivateTempFolder()) + u"'"), std::u16string::npos)
+        << platform::ToUtf8(said);
+    EXPECT_NE(said.find(u"no space left"), std::u16string::npos) << platform::ToUtf8(said);
   }
   EXPECT_EQ(lvtest::ReadAll(path), before);
   EXPECT_EQ(TempFileCount(), temps);
@@ -324,15 +331,47 @@ TEST_F(ProjectSaveTest, AProjectThatPacksDenselyOpensAgain) {
 TEST(SaveStatusTest, EachFailureIsToldWhatHappened) {
   const std::u16string target = u"/data/Plan.lvp";
   const std::u16string folder = U(platform::PrivateTempFolderPlace());
-  EXPECT_EQ(SaveFailureMessage(fsWriteFailed, target),
+  // Without a reason from the system the folder is the private temporary folder.
+  EXPECT_EQ(SaveFailureMessage(fsWriteFailed, target, SSaveFailure{}),
             u"'/data/Plan.lvp' could not be saved: the temporary folder '" + folder +
                 u"' is full or cannot be written.\n\nNothing was written over the file, and the project stays open "
                 u"with all its changes. Free some space in that folder, then save again.");
-  EXPECT_EQ(SaveFailureMessage(fsFileVersionFailed, target), SaveFailureMessage(fsWriteFailed, target));
-  EXPECT_EQ(SaveFailureMessage(fsMoveFailed, target), u"Error saving file:\n'/data/Plan.lvp'");
+  EXPECT_EQ(SaveFailureMessage(fsFileVersionFailed, target, SSaveFailure{}),
+            SaveFailureMessage(fsWriteFailed, target, SSaveFailure{}));
   EXPECT_NE(SaveFailureMessage(fsInvalidXml, target).find(u"shutting down"), std::u16string::npos);
   EXPECT_EQ(SaveFailureMessage(fsSaved, target), u"");
   EXPECT_EQ(SaveFailureMessage(fsNotSaved, target), u"");
+}
+
+// A target that could not be replaced says why, and that the project is still open and can
+// be saved elsewhere; a temporary folder that refused the package is named, with the reason.
+TEST(SaveStatusTest, AFailureSaysWhyAndThatTheProjectStaysOpen) {
+  const std::u16string target = u"/data/Plan.lvp";
+  const std::u16string rest =
+      u"Nothing was written over the file, and the project stays open with all its changes: save it elsewhere with "
+      u"Save As, or mend the cause and save again.";
+  const struct {
+    int error;
+    const char16_t* reason;
+  } cases[] = {
+      {ENOSPC, u"There is no space left on the disk of the folder '/data/'."},
+      {EDQUOT, u"There is no space left on the disk of the folder '/data/'."},
+      {ENOENT, u"The folder '/data/' is not there: it may have been removed, renamed or disconnected."},
+      {EACCES, u"You have no permission to write in the folder '/data/'."},
+      {EROFS, u"The folder '/data/' is on a disk that can only be read."},
+      {EIO, u"The system reported: Input/output error."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SaveFailureMessage(fsMoveFailed, target, SSaveFailure{c.error, "/data/"}),
+              u"Error saving file:\n'/data/Plan.lvp'\n\n" + std::u16string(c.reason) + u"\n\n" + rest)
+        << c.error;
+  }
+  EXPECT_EQ(SaveFailureMessage(fsMoveFailed, target, SSaveFailure{}),
+            u"Error saving file:\n'/data/Plan.lvp'\n\n" + rest);
+  EXPECT_EQ(SaveFailureMessage(fsWriteFailed, target, SSaveFailure{ENOSPC, "/tmp/lumivane-1/"}),
+            u"'/data/Plan.lvp' could not be saved: the temporary folder '/tmp/lumivane-1/' could not hold it.\n\nThere "
+            u"is no space left on the disk of the folder '/tmp/lumivane-1/'.\n\nNothing was written over the file, "
+            u"and the project stays open with all its changes. Free some space in that folder, then save again.");
 }
 
 // What a process killed during a save left half-built is swept at the next start; what a

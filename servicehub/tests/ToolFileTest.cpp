@@ -132,7 +132,12 @@ TEST_F(ToolFileTest, AFailedToolSaveIsReportedAndTheTargetStays) {
   CFlowDocument* flow = AddFlow(u"Map");
   const std::string missing = lvtest::Scratch("tools/missing/Map.lvf");
   EXPECT_EQ(service->SaveDocToFile(flow, U(missing).c_str()), fsMoveFailed);
-  EXPECT_EQ(ui.calls, std::vector<std::u16string>{u"error Error saving file:\n'" + U(missing) + u"'"});
+  ASSERT_EQ(ui.calls.size(), 1u);
+  EXPECT_EQ(ui.calls[0].rfind(u"error Error saving file:\n'" + U(missing) + u"'\n\nThe folder '" +
+                                  U(lvtest::Scratch("tools/missing/")) + u"' is not there",
+                              0),
+            0u)
+      << platform::ToUtf8(ui.calls[0]);
   EXPECT_FALSE(service->GetSaveFailed());
   EXPECT_FALSE(CRuntimeManager::Instance().IsFragment());
 }

@@ -2,14 +2,19 @@
 // from the project tree, close them, open another project, end the program.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <regex>
 
+#include "core/model/RuntimeManager.h"
+#include "groundwork/FileUtil.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/AboutDialog.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/RichEdit.h"
 #include "platform/vcl/StdCtrls.h"
 #include "testkit/TestFiles.h"
@@ -19,7 +24,17 @@ namespace {
 using e2e::Utf8;
 using Texts = std::vector<std::u16string>;
 
-class ProjectJobs : public e2e::E2eTest {};
+class ProjectJobs : public e2e::E2eTest {
+ protected:
+  // A real change: the tool "Causes" renamed in the tree, with F2 and typed keys.
+  void RenameCausesInTheTree() {
+    ClickTreeNode(u"Causes");
+    PressKey(vcl::VK_F2);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"Root causes");
+    PressKey(vcl::VK_RETURN);
+  }
+};
 
 TEST_F(ProjectJobs, ADoubleClickOnATreeNodeOpensItsToolInAView) {
   Start();
@@ -86,11 +101,7 @@ TEST_F(ProjectJobs, ViewsCloseAndTheProgramEndsWithoutAQuestion) {
 // saves, and the next start shows the new name.
 TEST_F(ProjectJobs, ExitAfterAChangeAsksAndYesSavesIt) {
   Start();
-  ClickTreeNode(u"Causes");
-  PressKey(vcl::VK_F2);
-  PressKey('A', vcl::ssCtrl);
-  TypeText(u"Root causes");
-  PressKey(vcl::VK_RETURN);
+  RenameCausesInTheTree();
   ASSERT_NO_THROW(TreeNode(u"Root causes"));
   Screenshot("renamed");
   bool asked = false;
@@ -102,6 +113,72 @@ TEST_F(ProjectJobs, ExitAfterAChangeAsksAndYesSavesIt) {
   EXPECT_TRUE(Exit());
   EXPECT_TRUE(asked) << "the change is worth a question";
   EXPECT_NE(lvtest::ReadAll(project), lvtest::ReadAll(sample));
+  Reopen();
+  EXPECT_NO_THROW(TreeNode(u"Root causes"));
+  EXPECT_TRUE(Exit());
+}
+
+}  // namespace
+
+namespace {
+
+// A run that ended without closing its project: at the next start the question names the
+// project, its file and the time of the copy; Open shows the project under its own file's
+// name, and File > Save proposes that file and replaces it after the dialog's question.
+TEST_F(ProjectJobs, ARecoveredProjectIsNamedAtStartAndSavesBackToItsOwnFile) {
+  Start();
+  RenameCausesInTheTree();
+  ASSERT_NO_THROW(TreeNode(u"Root causes"));
+  Main().RequestAutoSave(true);  // the auto-save period has passed
+  Pump();
+  const std::string recovery =
+      Utf8(groundwork::GetSpecialFolder(26)) + "Corvanta/Lumivane/as" + std::to_string(::getpid()) + ".lvp";
+  ASSERT_TRUE(std::filesystem::exists(recovery));
+  // The program dies here: its recovery copy stays behind.
+  const std::string copy = lvtest::ReadAll(recovery);
+  const std::string origin = lvtest::ReadAll(recovery + ".origin");
+  CRuntimeManager::Instance().SetDirty(false);
+  Stop();
+  lvtest::WriteAll(recovery, copy);
+  lvtest::WriteAll(recovery + ".origin", origin);
+  // The dead run's hold on its file has gone stale by the next start.
+  const std::filesystem::path file(project);
+  std::filesystem::remove(file.parent_path() / ("~" + file.filename().string()));
+  const std::string before = lvtest::ReadAll(project);
+
+  std::u16string question;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    if (auto* message = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) question = message->Caption();
+    vcltest::SaveScreenshot(form, "e2e-ARecoveredProject-question.png");
+    form.SetModalResult(vcl::mrYes);  // Open
+  });
+  StartWith({u"-nosplash"});  // a plain start, no file named
+  EXPECT_NE(question.find(u"\" (" + platform::FromUtf8(project) + u"), copied "), std::u16string::npos)
+      << Utf8(question);
+  Screenshot("recovered");
+  EXPECT_NO_THROW(TreeNode(u"Root causes"));
+  const std::u16string name = platform::FromUtf8(std::filesystem::path(project).filename().string());
+  EXPECT_NE(Main().Caption().find(name), std::u16string::npos) << Utf8(Main().Caption());
+  EXPECT_TRUE(lvtest::ReadAll(project) == before) << "nothing written before the user saves";
+
+  std::u16string proposed;
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](vcl::TComponent& dialog) {
+    auto& save = dynamic_cast<vcl::TSaveDialog&>(dialog);
+    proposed = save.Folder() + save.GetInputFileName();
+    return save.PressOk();
+  });
+  std::u16string replace;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    if (auto* message = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) replace = message->Caption();
+    form.SetModalResult(vcl::mrYes);  // replace the file
+  });
+  Save();
+  Pump();
+  EXPECT_EQ(Utf8(proposed), project);
+  EXPECT_NE(replace.find(u"already exists"), std::u16string::npos) << Utf8(replace);
+  EXPECT_TRUE(lvtest::ReadAll(project) != before) << "the recovered project replaced its file";
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  EXPECT_TRUE(Exit());
   Reopen();
   EXPECT_NO_THROW(TreeNode(u"Root causes"));
   EXPECT_TRUE(Exit());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "groundwork/VisioImport.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowLink.h"
@@ -61,6 +62,50 @@ TEST_F(VisioImport, ThePagesComeIntoTheTreeByTheirNamesAndOpenAsTheyWereDrawn) {
   EXPECT_EQ(shapes, 2);
   EXPECT_EQ(caption, u"In stock");
   Screenshot("flow-1");
+}
+
+// A drawing of many empty pages: every page comes into the tree but only the first opens in
+// a view; past the bound of pages the drawing is refused with its message and the project
+// is as it was.
+class VisioImportOfManyPages : public VisioImport {
+ protected:
+  std::string DrawingOfPages(const char* name, std::size_t count) {
+    std::string text =
+        "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><Pages>";
+    for (std::size_t i = 1; i <= count; ++i)
+      text += "<Page ID='" + std::to_string(i) + "' Name='Sheet " + std::to_string(i) + "'/>";
+    const std::string path = lvtest::FreshPath(name);
+    lvtest::WriteAll(path, text + "</Pages></VisioDocument>");
+    return path;
+  }
+  void Import(const std::string& drawing) {
+    vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent& dialog) {
+      static_cast<vcl::TOpenDialog&>(dialog).FileName = platform::FromUtf8(drawing);
+      return true;
+    });
+    ClickMenu(u"File", u"Import Visio...");
+    Pump();
+  }
+};
+
+TEST_F(VisioImportOfManyPages, OnlyTheFirstPageOpensAndTooManyPagesAreRefused) {
+  Start();
+  const std::size_t views = ViewCaptions().size();
+  Import(DrawingOfPages("pages.vdx", 40));
+  Screenshot("forty-pages");
+  EXPECT_EQ(ViewCaptions().size(), views + 1) << "one view, of the first page";
+  EXPECT_NE(ActiveView()->Caption().find(u"Sheet 1"), std::u16string::npos) << Utf8(ActiveView()->Caption());
+  EXPECT_NO_THROW(TreeNode(u"Sheet 40"));
+
+  std::u16string said;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    if (auto* message = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) said = message->Caption();
+    form.SetModalResult(vcl::mrOk);
+  });
+  Import(DrawingOfPages("too-many.vdx", groundwork::kMaxVisioPages + 1));
+  EXPECT_NE(said.find(u"more pages than Lumivane imports (1000)"), std::u16string::npos) << Utf8(said);
+  EXPECT_ANY_THROW(TreeNode(u"Sheet 1001"));
+  EXPECT_EQ(ViewCaptions().size(), views + 1);
 }
 
 }  // namespace

@@ -162,7 +162,12 @@ TEST_F(VisioImportView, EachPageIsAMapNamedAfterItAndTheBackgroundPageIsNone) {
   for (const TRect& bounds : flow.shapes) EXPECT_GE(bounds.Top, 0) << "on the canvas, not above it";
   EXPECT_EQ(flow.shapes[1].Top - flow.shapes[0].Top, 2 * 1440) << "two inches apart, as drawn";
   EXPECT_EQ(flow.caption, u"In stock");
-  // A connector whose text has no place of its own in the drawing shows it all the same.
+  // Only the first page opens in a view; the others open from their nodes. A connector
+  // whose text has no place of its own in the drawing shows it all the same.
+  EXPECT_EQ(map(u"Returns").shapes.size(), 0u) << "no view of the second page yet";
+  TTreeView* tree = main->GetProjectManager()->tvProject;
+  for (TTreeNode* node = tree->Items().GetFirstNode(); node; node = node->GetNext())
+    if (node->Text() == u"Returns") main->GetProjectManager()->OpenNode(node);
   EXPECT_EQ(map(u"Returns").caption, u"Refund");
 
   Import(drawing);

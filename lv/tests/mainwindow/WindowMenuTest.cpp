@@ -16,6 +16,7 @@
 #include "core/globaldata/DataDocument.h"
 #include "core/project/ProjectDocument.h"
 #include "lv/customdata/CustomGlobalDataDialog.h"
+#include "lv/mainwindow/ImportProgress.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/MoreWindowsDlg.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -28,6 +29,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/IProjectService.h"
@@ -122,6 +124,23 @@ TEST_F(WindowMenu, TheDialogWithoutASelectionGivesNoWindow) {
   EXPECT_FALSE(SaveScreenshot(*dialog, "more-windows.png").empty());
 }
 
+// A long import shows how far it has come only once it has run for more than a second, and
+// a click on its Cancel stops it at the next page.
+TEST_F(WindowMenu, TheImportProgressShowsAfterASecondAndCancels) {
+  servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid)->SetString(u"\\User", u"Name", u"Ann");
+  std::unique_ptr<TImportProgressDialog> progress(New<TImportProgressDialog>(main));
+  EXPECT_TRUE(progress->Step(1, 40));
+  EXPECT_FALSE(progress->Visible()) << "a short import shows nothing";
+  Advance(TImportProgressDialog::kShowAfterMs);
+  EXPECT_TRUE(progress->Step(2, 40));
+  EXPECT_TRUE(progress->Visible());
+  EXPECT_EQ(progress->lblProgress->Caption(), u"Importing page 2 of 40...");
+  EXPECT_FALSE(SaveScreenshot(*progress, "import-progress.png").empty());
+  Click(*progress->btnCancel);
+  EXPECT_FALSE(progress->Step(3, 40));
+  EXPECT_TRUE(progress->Cancelled());
+}
+
 // The drawing's extension is compared without letter case; another file type is refused
 // with a message; the converted page files are gone afterwards.
 TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
@@ -135,9 +154,16 @@ TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
       static_cast<TOpenDialog&>(dialog).FileName = platform::FromUtf8(chosen.string());
       return true;
     });
-    if (chosen == other) ExpectModalResult(u"TMessageForm", mrOk);
+    std::u16string said;
+    ExpectModal(u"TMessageForm", [&](TCustomForm& form) {
+      if (auto* message = dynamic_cast<TLabel*>(form.FindComponent(u"Message"))) said = message->Caption();
+      form.SetModalResult(mrOk);
+    });
     main->actFileImport->Execute();
     EXPECT_EQ(PendingScripts(), 0);
+    // Without an open project the drawing's page has nowhere to go, and the user hears so.
+    if (chosen == drawing)
+      EXPECT_NE(said.find(u"could not be imported: 1."), std::u16string::npos) << platform::ToUtf8(said);
   }
   EXPECT_FALSE(main->IsBusy());
 }

@@ -4,12 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/model/RuntimeManager.h"
+#include "platform/base/DateTime.h"
 #include "platform/base/SafeFiles.h"
 #include "presenters/application/CommandLineParser.h"
 #include "presenters/application/RecentFilesViewModel.h"
+#include "presenters/commands/Command.h"
 #include "presenters/tests/application/TraditionalViewModelFixture.h"
+#include "presenters/workflows/TraditionalRecoveryFileLocator.h"
 #include "testkit/HttpTestServer.h"
 
 namespace presenters {
@@ -24,6 +28,16 @@ class TraditionalStartupTest : public test::TraditionalViewModelFixture {
     ViewModel().ProcessCommandLine(JoinCommandLine(arguments).c_str());
   }
   std::u16string Temporary(const std::u16string& name) { return groundwork::GetTempFileDir() + name; }
+  // The time of a file as the question writes it (en-US).
+  static std::string Time(const std::u16string& file) {
+    SYSTEMTIME time{};
+    std::u16string date;
+    std::u16string clock;
+    EXPECT_TRUE(platform::VariantTimeToSystemTime(groundwork::FileGetTime(file), &time));
+    platform::GetDateFormat(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &time, nullptr, date);
+    platform::GetTimeFormat(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock);
+    return U8(date + u" " + clock);
+  }
   static constexpr char16_t kProgram[] = u"/opt/lumivane/lv";
 };
 
@@ -160,12 +174,16 @@ TEST_F(TraditionalStartupTest, OpenedRecoveryFilesOpenHereAndInANewInstance) {
   Start({kProgram});
   service->CloseProject();
   window.ClearCalls();
+  const std::string firstTime = Time(first);
+  const std::string secondTime = Time(second);
   window.Script({"ShowRecoverFileMessage", daOk});
   ViewModel().GetStartupCommand()->Execute(nullptr);
   EXPECT_EQ(window.Calls(),
             (std::vector<std::string>{
                 "ShowRecoverFileMessage(Lumivane|Lumivane was not shut down properly, would you like to open the "
-                "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.)",
+                "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.\n\nA "
+                "project of unknown name, copied " +
+                    firstTime + "\nA project of unknown name, copied " + secondTime + ")",
                 "NotifyProjectInfoChanged(as100.lvp|read-only)",
                 "OpenRecoveryFile(/opt/lumivane/lv|" + U8(Temporary(u"as300.lvp")) + ")"}));
   EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as100.lvp"));
@@ -184,6 +202,56 @@ TEST_F(TraditionalStartupTest, OpenedRecoveryFilesOpenHereAndInANewInstance) {
   CCloseProjectCommandArgs close;
   ViewModel().GetCloseProjectCommand()->Execute(&close);
   EXPECT_FALSE(groundwork::FileExists(own)) << "closing the recovered project lets it go";
+}
+
+// The question names each project, its file and the time of its copy; the recovered project
+// shows its own file's name and saves back to that file, after the dialog's replace question.
+TEST_F(TraditionalStartupTest, TheQuestionNamesEachProjectAndTheCopySavesBackToItsOwnFile) {
+  const std::u16string plan = U(Project("Plan.lvp"));
+  ASSERT_EQ(ViewModel().OpenFile(plan), vmcSuccess);
+  service->GetProjectDoc()->SetName(u"Warehouse Plan");
+  ViewModel().GetAutoSaveCommand()->Execute(nullptr);  // as4242.lvp, then the program dies
+  const std::u16string recovery = RecoveryFolder() + u"as4242.lvp";
+  service->CloseProject();
+  const std::u16string draft = RecoveryFile(u"as5000.lvp");
+  ASSERT_TRUE(CTraditionalRecoveryFileLocator::WriteOrigin(draft, SRecoveryOrigin{u"", u"Draft"}));
+  groundwork::FileSetTime(recovery, 45000.5);  // 3/15/2023 noon
+  groundwork::FileSetTime(draft, 45001.25);
+  const std::string before = lvtest::ReadAll(U8(plan));
+
+  window.ClearCalls();
+  window.Script({"ShowRecoverFileMessage", daOk});
+  ViewModel().GetStartupCommand()->Execute(nullptr);
+  ASSERT_GE(window.Calls().size(), 2u);
+  // The times as the user's locale writes them (the binary also runs under de-DE).
+  const char* locale = std::getenv("LV_LOCALE");
+  const bool german = locale && std::string(locale) == "de-DE";
+  const std::string noon = german ? "15.03.2023 12:00:00" : "3/15/2023 12:00:00 PM";
+  const std::string morning = german ? "16.03.2023 06:00:00" : "3/16/2023 6:00:00 AM";
+  EXPECT_EQ(window.Calls()[0],
+            "ShowRecoverFileMessage(Lumivane|Lumivane was not shut down properly, would you like to open the "
+            "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.\n\n\"Warehouse "
+            "Plan\" (" +
+                U8(plan) + "), copied " + noon + "\n\"Draft\" (never saved), copied " + morning + ")");
+  EXPECT_EQ(window.Calls()[1], "NotifyProjectInfoChanged(Plan.lvp|read-only)");
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as4242.lvp"));
+  EXPECT_EQ(lvtest::ReadAll(U8(plan)), before) << "nothing is written over the file before the user saves";
+
+  // Save proposes the project's own file; the dialog's replace question is the user's.
+  window.ClearCalls();
+  window.Script({"GetSaveFileName", sfkProject, true, plan});
+  CSaveCommandArgs save(ESaveKind::kSave);
+  ViewModel().GetSaveCommand()->Execute(&save);
+  EXPECT_TRUE(save.GetSaved());
+  ASSERT_FALSE(window.Calls().empty());
+  EXPECT_NE(window.Calls()[0].find("|" + U8(plan) + ")"), std::string::npos) << window.Calls()[0];
+  EXPECT_EQ(std::u16string(service->GetProjectFile()), plan);
+  EXPECT_FALSE(service->GetReadOnly());
+  EXPECT_EQ(window.Calls().back(), "NotifyProjectInfoChanged(Plan.lvp|writable)");
+  service->CloseProject();
+  CDocument* reopened = nullptr;
+  ASSERT_EQ(service->OpenFile(plan.c_str(), &reopened), ocRead);
+  EXPECT_EQ(std::u16string(service->GetProjectDoc()->GetName()), u"Warehouse Plan");
 }
 
 TEST_F(TraditionalStartupTest, AfterAFileFromTheCommandLineEveryCopyGoesToANewInstance) {

@@ -109,7 +109,8 @@ class TraditionalViewModelFixture : public DesktopFixture {
     for (const auto& entry :
          std::filesystem::directory_iterator(groundwork::ToNativePath(groundwork::GetTempFileDir()), error)) {
       const std::string name = entry.path().filename().string();
-      if (name.rfind("as", 0) == 0 && name.ends_with(".lvp")) std::filesystem::remove(entry.path(), error);
+      if (name.rfind("as", 0) == 0 && (name.ends_with(".lvp") || name.ends_with(".lvp.origin")))
+        std::filesystem::remove(entry.path(), error);
     }
   }
 

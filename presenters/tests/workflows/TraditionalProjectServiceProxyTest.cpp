@@ -211,7 +211,9 @@ TEST_F(TraditionalProjectServiceProxyTest, OnlyAWrittenFileCountsAsSaved) {
 
   service->forcedStatus = fsMoveFailed;
   EXPECT_FALSE(proxy.Save(false));
-  EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage(Error saving file:\n'" + path + "')"}));
+  EXPECT_EQ(window.Calls(), (std::vector<std::string>{"ShowErrorMessage(" +
+                                                      test::U8(SaveFailureMessage(fsMoveFailed, U(path))) + ")"}));
+  EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage(Error saving file:\n'" + path + "'", 0), 0u);
 
   // A package that could not be built is no damage to the project: the user hears why and
   // goes on. Only a project that cannot be written as a document at all ends the program.
