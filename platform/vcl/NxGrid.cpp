@@ -389,7 +389,8 @@ class ComboEditor final : public TNextGrid::Editor {
 };
 
 // The date editor: a text field; F4 or Alt+Down opens the pop-up calendar, whose day,
-// Today or None becomes the text and is kept at once.
+// Today or None becomes the text and is kept at once. While it is open the calendar has
+// the keys it takes.
 class DateEdit final : public FilteredEditor<TEdit> {
  public:
   DateEdit(TNextGrid& grid, const TNxDateColumn& column) : FilteredEditor<TEdit>(grid) {
@@ -416,6 +417,11 @@ class DateEdit final : public FilteredEditor<TEdit> {
     if (Key == VK_F4 || (Key == VK_DOWN && (Shift & ssAlt))) {
       Key = 0;
       DropDown();
+      return;
+    }
+    // The open calendar takes its own keys; choosing a day may close the editor.
+    if (m_popup.TakeKey(Key, Shift)) {
+      Key = 0;
       return;
     }
     FilteredEditor<TEdit>::KeyDown(Key, Shift);

@@ -1,13 +1,18 @@
-// The task grid as a user sorts and filters its tasks: whatever a Show filter brings comes
-// in the order of the sort column's mark.
+// The task grid as a user sorts, filters and dates its tasks: whatever a Show filter brings
+// comes in the order of the sort column's mark, and a due date's calendar turns by keys to
+// a month ahead.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/CalendarMath.h"
 #include "platform/base/DateTime.h"
+#include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NxGrid.h"
 
 namespace {
@@ -70,6 +75,37 @@ TEST_F(TaskGrid, EachFilterShowsItsRowsInTheOrderOfTheSortMark) {
     EXPECT_TRUE(InMarkedOrder(grid, due)) << DueDates(grid, due);
   }
   Screenshot("all-tasks-latest-first");
+}
+
+// F4 on a task's due date opens its calendar; three PageDowns and Enter give the same day
+// three months on (the month's last where it has fewer days), kept in the task's row.
+TEST_F(TaskGrid, ThreePageDownsInADueDatesCalendarGiveADateThreeMonthsAhead) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = Tasks();
+  const int due = Column(grid, u"Due Date");
+  const int row = grid.RowCount() - 1;
+  ASSERT_GE(row, 0);
+  const std::u16string before = grid.Cells(due, row);
+  ClickAt(grid, Middle(grid.GetCellRect(due, row)));
+  Pump();
+  PressKey(vcl::VK_F4);  // in the cell's editor, or on the selected cell
+  Pump();
+  vcl::TNxDatePopup* calendar = vcl::DateEditorPopup(grid.InplaceEditor());
+  ASSERT_TRUE(calendar && calendar->Opened()) << "F4 opened no calendar";
+  namespace cal = platform::calendar;
+  const cal::CivilDate from = cal::DateOfAutomationDay(static_cast<std::int64_t>(Date(before)));
+  for (int i = 0; i < 3; ++i) PressKey(vcl::VK_NEXT);
+  Pump();
+  ASSERT_TRUE(calendar->Opened()) << "PageDown closed the calendar";
+  Screenshot("calendar-three-months-on");
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  EXPECT_FALSE(grid.Editing());
+  const int index = from.year * 12 + from.month - 1 + 3;
+  const int year = index / 12, month = index % 12 + 1;
+  const double expected = cal::AutomationDay(year, month, std::min(from.day, cal::DaysInMonth(year, month)));
+  EXPECT_EQ(Utf8(grid.Cells(due, row)), Utf8(vcl::ShortDateText(expected))) << "was " << Utf8(before);
 }
 
 }  // namespace
