@@ -410,7 +410,12 @@ class DateEdit final : public FilteredEditor<TEdit> {
     DATE d = 0;
     if (!Text().empty() && platform::VarDateFromStr(Text(), LOCALE_USER_DEFAULT, 0, &d) == S_OK)
       m_popup.SetDate(std::floor(d));
-    m_popup.Popup(Left(), Top() + Height());
+    // Below the cell, kept inside the grid (above the cell where there is no room below).
+    const TWinControl& grid = *Parent();
+    const int left = std::max(0, std::min(Left(), grid.ClientWidth() - m_popup.Width()));
+    int top = Top() + Height();
+    if (top + m_popup.Height() > grid.ClientHeight() && Top() >= m_popup.Height()) top = Top() - m_popup.Height();
+    m_popup.Popup(left, top);
     m_popup.BringToFront();
   }
   void KeyDown(WORD& Key, TShiftState Shift) override {
