@@ -46,6 +46,13 @@ void THtmlView::OnApplicationMessage(TMsg& msg, bool& handled) {
   if (!IsInView(msg.hwnd)) return;
   const HWND docView = wbBrowser->DocumentView() ? wbBrowser->DocumentView()->Handle() : 0;
   const HWND server = wbBrowser->ServerWindow() ? wbBrowser->ServerWindow()->Handle() : 0;
+  // The open calendar takes its own keys first (turning months, moving its mark, Enter
+  // choosing, Escape); any other key goes to the page and closes it.
+  if (msg.message == vcl::WM_KEYDOWN && msg.hwnd == server && m_datePopup &&
+      m_datePopup->TakeKey(static_cast<WORD>(msg.wParam), static_cast<TShiftState>(msg.lParam))) {
+    handled = true;
+    return;
+  }
   if (!m_designMode) FilterEnter(msg, handled);
   if (msg.message == vcl::WM_KEYUP && msg.wParam == VK_RETURN && m_enterAsTab) {
     msg.wParam = VK_TAB;
@@ -73,7 +80,8 @@ void THtmlView::OnApplicationMessage(TMsg& msg, bool& handled) {
   if (msg.message == vcl::WM_MOUSEWHEEL && m_rotatedTextPopup) PostViewCommand(kCloseRotatedText);
   const bool button = msg.message == vcl::WM_LBUTTONDOWN || msg.message == vcl::WM_RBUTTONDOWN ||
                       msg.message == vcl::WM_MBUTTONDOWN || msg.message == vcl::WM_MOUSEWHEEL;
-  if (button && m_datePopup) m_datePopup->ClosePopup();
+  // A press elsewhere closes the calendar; one on it is its own (a day, a turn button).
+  if (button && m_datePopup && target != m_datePopup) m_datePopup->ClosePopup();
 }
 
 // Enter in a text or date field of a fill-out page moves on as Tab; at the end of the

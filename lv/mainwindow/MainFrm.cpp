@@ -295,7 +295,6 @@ void TMainForm::OnInitApp(TObject*) {
     AddHomePane();
     SetAsideOldProjectTemplate();
     HideInactiveToolbars();
-    m_pToolbars->HoldTopDockHeight();
     m_pToolbars->FillFontLists(EFontSizes::kShort);
   }
   ReleaseStartupMutex();
@@ -486,8 +485,8 @@ void TMainForm::FreeAllViews() {
 
 // The main menu has row 0 and the Standard toolbar row 1. A view shows one toolbar of its
 // own, so the views' toolbars share row 2 (Export beside them) and Formatting has row 3:
-// each view needs at most two rows under the Standard toolbar, and the rows the top dock
-// holds for the busiest view leave less room unused under a view with few toolbars.
+// each view needs at most two rows under the Standard toolbar. The top dock is as high as
+// the rows that show, so a view with fewer toolbars leaves no empty band under them.
 namespace {
 int DefaultDockRow(EViewToolbarType kind) { return kind == EViewToolbarType::vtFormatting ? 3 : 2; }
 }  // namespace

@@ -392,6 +392,7 @@ void TPaneManager::CreateBrowser() {
   aeEvents = new TApplicationEvents(this);
   aeEvents->SetName(u"aeEvents");
   aeEvents->OnIdle = [this](TObject*, bool&) { FitBrowserHeight(); };
+  aeEvents->OnMessage = [this](TMsg& msg, bool& handled) { OnApplicationMessage(msg, handled); };
   m_hostHandler = new CDocHostUIHandlerImpl(wbHelp);
   m_hostHandler->AddRef();
   m_hostHandler->SetHostFlags(kPaneHostFlags);
@@ -844,6 +845,16 @@ void TPaneManager::OnDatePopupInput(const std::u16string& text) {
     if (auto field = webtext::QueryAs<IHTMLElement2>(m_dateTarget.get(), IID_IHTMLElement2)) field->focus();
   }
   m_datePopup->ClosePopup();
+}
+
+// The open calendar takes its own keys from the pane's page (turning months, moving its
+// mark, choosing).
+void TPaneManager::OnApplicationMessage(TMsg& msg, bool& handled) {
+  if (msg.message != vcl::WM_KEYDOWN || !m_datePopup || !m_datePopup->Opened()) return;
+  TControl* target = FindControl(msg.hwnd);
+  while (target && target != this) target = target->Parent();
+  if (target && m_datePopup->TakeKey(static_cast<WORD>(msg.wParam), static_cast<TShiftState>(msg.lParam)))
+    handled = true;
 }
 
 // A new page has fields of its own.

@@ -139,6 +139,7 @@ class TPaneManager : public vcl::TFrame {
   void CreateDatePopup();
   void OnDatePopupInput(const std::u16string& text);
   void CloseDatePopup();
+  void OnApplicationMessage(vcl::TMsg& msg, bool& handled);
 
   // Context menus.
   void CreateContextMenus();

@@ -1,6 +1,6 @@
 // Which toolbars the active tool shows, the saved dock positions and the full-screen mode.
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -36,41 +36,6 @@ void CMainToolbars::ApplyToolbarVisibility(EInactiveToolbars inactive) {
     for (EViewToolbarType wanted : shown) visible = visible || wanted == type;
     m_window.SetToolbarVisible(type, visible);
   }
-  HoldTopDockHeight();
-}
-
-// The toolbar kinds each kind of view shows (the visibility table's rows).
-// clang-format off
-const std::vector<EViewToolbarType> kViewToolbarSets[] = {
-    {viewtoolbar::vtBrainstorm, viewtoolbar::vtExport, viewtoolbar::vtFormatting},
-    {viewtoolbar::vtProcessMap, viewtoolbar::vtFormatting},
-    {viewtoolbar::vtForm, viewtoolbar::vtFormatting},
-    {viewtoolbar::vtYMetrics},
-    {viewtoolbar::vtPresentation, viewtoolbar::vtExport, viewtoolbar::vtFormatting},
-    {viewtoolbar::vtValueStreamMap, viewtoolbar::vtFormatting},
-};
-// clang-format on
-
-void CMainToolbars::HoldTopDockHeight() {
-  TTBXDock* dock = m_window.tbxDockMain;
-  if (!dock) return;
-  constexpr int kFirst = viewtoolbar::vtBrainstorm, kLast = viewtoolbar::vtFormatting;
-  bool visible[kLast + 1] = {};
-  for (int kind = kFirst; kind <= kLast; ++kind)
-    if (TTBXToolbar* bar = m_window.GetToolbar(static_cast<EViewToolbarType>(kind))) visible[kind] = bar->Visible();
-  dock->SetConstraints({});
-  int tallest = dock->Height();
-  for (const std::vector<EViewToolbarType>& set : kViewToolbarSets) {
-    for (int kind = kFirst; kind <= kLast; ++kind)
-      m_window.SetToolbarVisible(static_cast<EViewToolbarType>(kind),
-                                 std::find(set.begin(), set.end(), kind) != set.end());
-    tallest = std::max(tallest, dock->Height());
-  }
-  for (int kind = kFirst; kind <= kLast; ++kind)
-    m_window.SetToolbarVisible(static_cast<EViewToolbarType>(kind), visible[kind]);
-  TControl::TSizeConstraints held;
-  held.MinHeight = tallest;
-  dock->SetConstraints(held);
 }
 
 // Only a settings file that has toolbar positions moves the toolbars; the menu bar shows in any case.

@@ -57,11 +57,6 @@ class CMainToolbars {
   void FillFontLists(EFontSizes sizes);
 
   void ApplyToolbarVisibility(EInactiveToolbars inactive);
-  // The views bring one to four toolbar rows: the top dock keeps the height of the most
-  // rows any kind of view shows, so that the tree, the task pane and the views keep their
-  // places as the active view changes. Run when the toolbars' places or the hiding of
-  // inactive toolbars change.
-  void HoldTopDockHeight();
   // Positions under "\General\Toolbars\<toolbar>" of the shared settings; nothing without them.
   void LoadToolbarPositions();
   void SaveToolbarPositions();

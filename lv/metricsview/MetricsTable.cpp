@@ -93,11 +93,28 @@ void ClearBrowserSelection(IHTMLDocument2* document) {
 
 }  // namespace
 
+// The refused cell takes the caret back, its text selected, so that what the user types
+// next replaces it. Leaving it by Tab or Enter moves the focus on after its blur handler
+// refused the value, so the caret goes back once that move is done.
 void TMetricsView::ShowCellRefusal(IHTMLElement* element, const std::u16string& message) {
   int x = 0, y = 0;
   GetElementPositionOnScreen(element, &x, &y);
   ShowBalloonHintAt(message, bkError, x, y);
   SelectControlText(element);
+  m_refusedCell = element;
+  vcl::PostMessage(Handle(), kRefocusCellMessage, 0, 0);
+}
+
+void TMetricsView::WndProc(vcl::TMessage& message) {
+  if (message.Msg == kRefocusCellMessage) return RefocusRefusedCell();
+  THtmlView::WndProc(message);
+}
+
+void TMetricsView::RefocusRefusedCell() {
+  const platform::ComPtr<IHTMLElement> cell = std::move(m_refusedCell);
+  if (!cell || !IsContentEditable(cell.get())) return;
+  if (auto field = webtext::QueryAs<IHTMLElement2>(cell.get(), IID_IHTMLElement2)) field->focus();
+  SelectControlText(cell.get());
 }
 
 bool TMetricsView::ValidateCell(IHTMLElement* element) {

@@ -270,6 +270,10 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   void FocusRowControl(IDispatch* table, int tableRow, bool last);
   void PasteCells();
   void ShowCellRefusal(IHTMLElement* element, const std::u16string& message);
+  // The refused cell takes the caret back once the key or click that left it is done.
+  static constexpr UINT kRefocusCellMessage = 4128;
+  void WndProc(vcl::TMessage& message) override;
+  void RefocusRefusedCell();
   void UpdateChartWindow(IHTMLElement* graph);
   std::string BuildChart(IHTMLElement* graph);
   void AddSeries(CScatterplotProxy& chart, _xmlDoc* doc);
@@ -284,6 +288,7 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   int m_clickedPosition = 0;
   platform::ComPtr<IHTMLTable> m_currentTable;
   platform::ComPtr<IHTMLTableCell> m_contextCell;
+  platform::ComPtr<IHTMLElement> m_refusedCell;  // until it has the caret back
   platform::ComPtr<IHTMLElement> m_graphElement;
   // The chart markup last written to the page, and its hash.
   std::string m_shownChart;

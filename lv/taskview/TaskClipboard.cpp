@@ -87,7 +87,6 @@ void TTaskView::OnEditPasteClick() {
   TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
   if (PasteRows(gvTasks, m_clipboardFormat, group, RowHooks()) == 0) return;
   gvTasks->Invalidate();
-  if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count() && gvTasks->Columns()[m_sortColumn]->Sorted())
-    gvTasks->Columns()[m_sortColumn]->SetSortKind(gvTasks->Columns()[m_sortColumn]->SortKind());
+  SortRowsAgain();
   ShowFilterCount();
 }

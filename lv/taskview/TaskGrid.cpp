@@ -271,6 +271,13 @@ void TTaskView::SetFilter(int filter) {
   SetFilterCaption();
   gvTasks->ClearRows();
   AddFilteredRows();
+  SortRowsAgain();
+}
+
+void TTaskView::SortRowsAgain() {
+  if (m_sortColumn < 0 || m_sortColumn >= gvTasks->Columns().Count()) return;
+  TNxCustomColumn* column = gvTasks->Columns()[m_sortColumn];
+  if (column->Sorted()) column->SetSortKind(column->SortKind());
 }
 
 // ---- Sorting ----

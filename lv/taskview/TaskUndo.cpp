@@ -47,10 +47,7 @@ void TTaskView::OnEditUndoClick() {
   if (ReplayStep(EUndoDirection::kUndo, select)) {
     if (gvTasks->InputSelected() && SummaryPaneShown())
       m_summaryPane->ShowTask(nullptr, u"", CTaskSummaryTaskPane::EShowTask::kForce);
-    if (m_sortColumn >= 0 && m_sortColumn < gvTasks->Columns().Count()) {
-      TNxCustomColumn* column = gvTasks->Columns()[m_sortColumn];
-      column->SetSortKind(column->SortKind());
-    }
+    SortRowsAgain();
     if (!gvTasks->InputSelected() && select) SelectGridRowByObject(gvTasks, tcImage, select);
   }
   m_fieldChange = false;

@@ -260,6 +260,8 @@ class TTaskView : public TBaseView {
   void ReadSortState(int& sortKind);
   void ReadColumnState();
   void AddFilteredRows();
+  // Sorts the rows again by the sorted column, as its header mark shows.
+  void SortRowsAgain();
   void SetFilterCaption();
   void ShowFilterCount();
   std::u16string CellText(CTask* task, const std::u16string& key, std::u16string& hint) const;

@@ -5,6 +5,7 @@
 
 #include "groundwork/TextExtent.h"
 #include "platform/vcl/SystemFacts.h"
+#include "platform/vcl/WindowActivation.h"
 
 using namespace vcl;
 
@@ -69,6 +70,8 @@ TBalloonHint::TBalloonHint(TComponent* AOwner) : TForm(AOwner) {
   SetCaption(u"Message Balloon");
   SetBorderStyle(bsNone);
   SetFormStyle(fsStayOnTop);
+  // It points at a field and leaves the keys to it: the next key typed goes to the field.
+  SetActivatesOnShow(*this, false);
   SetColor(clInfoBk);
   SetFont(Font(), 0);
   SetClientWidth(254);

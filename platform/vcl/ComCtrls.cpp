@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/CalendarMath.h"
 #include "platform/base/DateTime.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Themes.h"
@@ -398,7 +399,17 @@ TNxDatePopup::TNxDatePopup(TComponent* AOwner) : TCustomControl(AOwner) {
   SetBounds(0, 0, 151, 163);
   SetVisible(false);
   SetColor(clWindow);
-  m_date = TodayDate();
+  Mark(TodayDate());
+}
+
+void TNxDatePopup::SetDate(TDateTime d) { Mark(d); }
+
+void TNxDatePopup::Mark(TDateTime day) {
+  namespace cal = platform::calendar;
+  m_date = std::floor(day);
+  const cal::CivilDate civil = cal::DateOfAutomationDay(static_cast<std::int64_t>(m_date));
+  m_month = static_cast<TDateTime>(cal::AutomationDay(civil.year, civil.month, 1));
+  Invalidate();
 }
 
 void TNxDatePopup::Popup(int x, int y) {
@@ -417,13 +428,38 @@ void TNxDatePopup::Input(const std::u16string& text) {
 }
 
 void TNxDatePopup::UserChooseDate(TDateTime date) {
-  m_date = std::floor(date);
+  Mark(date);
   Input(ShortDateText(m_date));
 }
 
 void TNxDatePopup::UserToday() { UserChooseDate(TodayDate()); }
 
 void TNxDatePopup::UserNone() { Input(std::u16string()); }
+
+void TNxDatePopup::TurnMonths(int months) {
+  namespace cal = platform::calendar;
+  const cal::CivilDate civil = cal::DateOfAutomationDay(static_cast<std::int64_t>(m_date));
+  const int index = civil.year * 12 + (civil.month - 1) + months;
+  const int year = index / 12, month = index % 12 + 1;
+  if (year < 100 || year > 9999) return;  // the automation dates' years
+  Mark(static_cast<TDateTime>(cal::AutomationDay(year, month, std::min(civil.day, cal::DaysInMonth(year, month)))));
+}
+
+bool TNxDatePopup::TakeKey(WORD key, TShiftState shift) {
+  if (!m_opened) return false;
+  const int year = (shift & ssCtrl) ? 12 : 1;
+  switch (key) {
+    case VK_PRIOR: TurnMonths(-year); return true;
+    case VK_NEXT: TurnMonths(year); return true;
+    case VK_LEFT: Mark(m_date - 1); return true;
+    case VK_RIGHT: Mark(m_date + 1); return true;
+    case VK_UP: Mark(m_date - 7); return true;
+    case VK_DOWN: Mark(m_date + 7); return true;
+    case VK_RETURN: UserChooseDate(m_date); return true;
+    case VK_ESCAPE: Deactivated(); return true;
+    default: return false;
+  }
+}
 
 void TNxDatePopup::Deactivated() {
   if (!m_opened) return;
@@ -432,28 +468,43 @@ void TNxDatePopup::Deactivated() {
 }
 
 namespace {
-// The calendar's grid: six weeks of seven days below a header, Sunday first.
-constexpr int kHeaderHeight = 20, kCellWidth = 21, kCellHeight = 16, kGridLeft = 2;
+// The calendar: the month's name between the turn buttons, the days' names, then six weeks
+// of seven days, Sunday first; the Today and None buttons at the bottom.
+constexpr int kHeaderHeight = 20, kDayNamesHeight = 14, kGridTop = kHeaderHeight + kDayNamesHeight;
+constexpr int kCellWidth = 21, kCellHeight = 16, kGridLeft = 2, kTurnWidth = 14, kButtonsHeight = 24;
 
 // The date of the grid's first cell: the Sunday on or before the first of the month.
-TDateTime GridStart(TDateTime date) {
+TDateTime GridStart(TDateTime month) { return month - platform::calendar::DayOfWeek(static_cast<std::int64_t>(month)); }
+
+std::u16string DateText(TDateTime date, const char16_t* picture) {
   SYSTEMTIME st{};
-  if (!platform::VariantTimeToSystemTime(std::floor(date), &st)) return std::floor(date);
-  return std::floor(date) - (st.wDay - 1) - ((st.wDayOfWeek + 35 - (st.wDay - 1)) % 7);
+  std::u16string text;
+  if (platform::VariantTimeToSystemTime(std::floor(date), &st))
+    platform::GetDateFormat(LOCALE_USER_DEFAULT, 0, &st, picture, text);
+  return text;
 }
 }  // namespace
 
+TRect TNxDatePopup::TurnButtonRect(TCalendarTurn turn) const {
+  static constexpr int kFromLeft[] = {3, 3 + kTurnWidth};
+  const int index = static_cast<int>(turn);
+  const int left = index < 2 ? kFromLeft[index] : Width() - kFromLeft[3 - index] - kTurnWidth;
+  return Bounds(left, 2, kTurnWidth, kHeaderHeight - 4);
+}
+
 TDateTime TNxDatePopup::DateAt(TPoint p) const {
-  int column = (p.X - kGridLeft) / kCellWidth, row = (p.Y - kHeaderHeight) / kCellHeight;
-  if (p.X < kGridLeft || p.Y < kHeaderHeight || column > 6 || row > 5) return 0;
-  return GridStart(m_date) + row * 7 + column;
+  int column = (p.X - kGridLeft) / kCellWidth, row = (p.Y - kGridTop) / kCellHeight;
+  if (p.X < kGridLeft || p.Y < kGridTop || column > 6 || row > 5) return 0;
+  return GridStart(m_month) + row * 7 + column;
 }
 
 void TNxDatePopup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != TMouseButton::mbLeft) return;
-  int buttonTop = Height() - 24;
-  if (Y >= buttonTop) {
+  static constexpr int kTurnMonths[] = {-12, -1, 1, 12};
+  for (TCalendarTurn turn : {ctYearBack, ctMonthBack, ctMonthOn, ctYearOn})
+    if (TurnButtonRect(turn).Contains({X, Y})) return TurnMonths(kTurnMonths[static_cast<int>(turn)]);
+  if (Y >= Height() - kButtonsHeight) {
     if (X < Width() / 2)
       UserToday();
     else
@@ -463,6 +514,48 @@ void TNxDatePopup::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   if (TDateTime day = DateAt({X, Y}); day != 0) UserChooseDate(day);
 }
 
+void TNxDatePopup::PaintHeader(TCanvas& c) {
+  static constexpr const char16_t* kGlyphs[] = {u"\u00AB", u"\u2039", u"\u203A", u"\u00BB"};
+  for (TCalendarTurn turn : {ctYearBack, ctMonthBack, ctMonthOn, ctYearOn}) {
+    const TRect r = TurnButtonRect(turn);
+    const char16_t* glyph = kGlyphs[static_cast<int>(turn)];
+    c.TextOut(r.Left + (r.Width() - c.TextWidth(glyph)) / 2, r.Top, glyph);
+  }
+  const std::u16string title = DateText(m_month, u"MMMM yyyy");
+  c.TextOut((Width() - c.TextWidth(title)) / 2, 3, title);
+  TDateTime first = GridStart(m_month);
+  for (int day = 0; day < 7; ++day) {
+    const std::u16string name = DateText(first + day, u"ddd").substr(0, 2);
+    c.TextOut(kGridLeft + day * kCellWidth + (kCellWidth - c.TextWidth(name)) / 2, kHeaderHeight, name);
+  }
+  c.Pen().SetColor(clBtnShadow);
+  c.MoveTo(4, kGridTop - 1);
+  c.LineTo(Width() - 4, kGridTop - 1);
+}
+
+// The month's days in the window's text colour, the neighbours' in grey, the marked day
+// highlighted.
+void TNxDatePopup::PaintDays(TCanvas& c) {
+  const TDateTime first = GridStart(m_month);
+  const int month = platform::calendar::DateOfAutomationDay(static_cast<std::int64_t>(m_month)).month;
+  for (int cell = 0; cell < 42; ++cell) {
+    const platform::calendar::CivilDate civil =
+        platform::calendar::DateOfAutomationDay(static_cast<std::int64_t>(first + cell));
+    TRect box =
+        Bounds(kGridLeft + (cell % 7) * kCellWidth, kGridTop + (cell / 7) * kCellHeight, kCellWidth, kCellHeight);
+    bool chosen = first + cell == m_date;
+    if (chosen) {
+      c.Brush().SetColor(clHighlight);
+      c.FillRect(box);
+    }
+    c.Brush().SetStyle(bsClear);
+    c.Font().SetColor(chosen ? clHighlightText : civil.month == month ? clWindowText : clGrayText);
+    std::string day = std::to_string(civil.day);
+    c.TextOut(box.Left + 3, box.Top + 1, std::u16string(day.begin(), day.end()));
+  }
+  c.Font().SetColor(clWindowText);
+}
+
 void TNxDatePopup::Paint() {
   TCanvas& c = ControlCanvas();
   TRect r = Rect(0, 0, Width(), Height());
@@ -470,28 +563,9 @@ void TNxDatePopup::Paint() {
   c.Brush().SetColor(clBlack);
   c.FrameRect(r);
   c.Brush().SetStyle(bsClear);
-  c.TextOut(6, 3, ShortDateText(m_date));
-  c.Pen().SetColor(clBtnShadow);
-  c.MoveTo(4, kHeaderHeight - 2);
-  c.LineTo(Width() - 4, kHeaderHeight - 2);
-  TDateTime first = GridStart(m_date);
-  for (int cell = 0; cell < 42; ++cell) {
-    SYSTEMTIME st{};
-    if (!platform::VariantTimeToSystemTime(first + cell, &st)) continue;
-    TRect box =
-        Bounds(kGridLeft + (cell % 7) * kCellWidth, kHeaderHeight + (cell / 7) * kCellHeight, kCellWidth, kCellHeight);
-    bool chosen = first + cell == std::floor(m_date);
-    if (chosen) {
-      c.Brush().SetColor(clHighlight);
-      c.FillRect(box);
-    }
-    c.Brush().SetStyle(bsClear);
-    c.Font().SetColor(chosen ? clHighlightText : clWindowText);
-    std::string day = std::to_string(st.wDay);
-    c.TextOut(box.Left + 3, box.Top + 1, std::u16string(day.begin(), day.end()));
-  }
-  c.Font().SetColor(clWindowText);
-  int buttonTop = Height() - 24;
+  PaintHeader(c);
+  PaintDays(c);
+  int buttonTop = Height() - kButtonsHeight;
   TRect today = {6, buttonTop, Width() / 2 - 3, buttonTop + 20};
   TRect none = {Width() / 2 + 3, buttonTop, Width() - 6, buttonTop + 20};
   for (auto [rect, caption] : {std::pair{today, &m_todayCaption}, std::pair{none, &m_noneCaption}}) {

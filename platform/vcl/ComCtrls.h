@@ -213,14 +213,21 @@ using TDateInputEvent = std::function<void(TObject* Sender, const std::u16string
 
 // The suite's pop-up calendar on its own (151 x 163): a chosen day, Today or None hands
 // its text (short date, or "" for None) to OnInput; losing the focus fires OnDeactivate.
+// It shows one month at a time, under a header with buttons that turn it a year or a
+// month back or on; the chosen day is marked. While it is open its host hands it the keys
+// (TakeKey): PageUp and PageDown turn a month, with Ctrl a year, the arrows move the mark
+// by a day or a week, Enter chooses the marked day and Escape closes it.
+enum class TCalendarTurn { ctYearBack, ctMonthBack, ctMonthOn, ctYearOn };
+using enum TCalendarTurn;
+
 class TNxDatePopup : public TCustomControl {
  public:
   explicit TNxDatePopup(TComponent* AOwner);
+  // The marked day; setting it shows its month.
   TDateTime Date() const { return m_date; }
-  void SetDate(TDateTime d) {
-    m_date = d;
-    Invalidate();
-  }
+  void SetDate(TDateTime d);
+  // The first day of the month shown.
+  TDateTime ShownMonth() const { return m_month; }
   const std::u16string& NoneCaption() const { return m_noneCaption; }
   void SetNoneCaption(std::u16string_view t) { m_noneCaption = t; }
   const std::u16string& TodayCaption() const { return m_todayCaption; }
@@ -236,17 +243,28 @@ class TNxDatePopup : public TCustomControl {
   void UserChooseDate(TDateTime date);
   void UserToday();
   void UserNone();
+  // Turns the month shown by `months` (negative: back); the mark moves along, to the same
+  // day or the month's last.
+  void TurnMonths(int months);
+  // A key pressed while the calendar is open; true when the calendar took it (the host then
+  // drops it).
+  bool TakeKey(WORD key, TShiftState shift);
   // The window system took the focus elsewhere.
   void Deactivated();
   // The day of the calendar's grid at a point (0: none); a click on a day chooses it, on
-  // the buttons presses them.
+  // the turn buttons turns the month, on the buttons below presses them.
   TDateTime DateAt(TPoint p) const;
+  TRect TurnButtonRect(TCalendarTurn turn) const;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
 
  private:
   void Input(const std::u16string& text);
-  TDateTime m_date = 0;
+  // Marks the day and shows its month.
+  void Mark(TDateTime day);
+  void PaintHeader(TCanvas& c);
+  void PaintDays(TCanvas& c);
+  TDateTime m_date = 0, m_month = 0;
   bool m_opened = false;
   std::u16string m_noneCaption = u"None";
   std::u16string m_todayCaption = u"Today";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/AutoReset.h"
@@ -17,8 +18,32 @@
 #include "platform/vcl/PeerGraphics.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/WindowActivation.h"
 
 namespace vcl {
+
+namespace {
+// The forms that show without taking the activation; few, so a list.
+std::vector<const TCustomForm*>& FormsShownWithoutActivating() {
+  static std::vector<const TCustomForm*> forms;
+  return forms;
+}
+}  // namespace
+
+bool ActivatesOnShow(const TCustomForm& form) {
+  const auto& forms = FormsShownWithoutActivating();
+  return std::find(forms.begin(), forms.end(), &form) == forms.end();
+}
+
+void SetActivatesOnShow(TCustomForm& form, bool activates) {
+  auto& forms = FormsShownWithoutActivating();
+  if (activates == ActivatesOnShow(form)) return;
+  if (activates)
+    std::erase(forms, &form);
+  else
+    forms.push_back(&form);
+  if (peer::ControlPeer* window = form.Peer()) peer::SetShowWithoutActivating(*window, !activates);
+}
 
 TApplication* Application = new TApplication;
 TScreen* Screen = new TScreen;
@@ -35,6 +60,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TCustomForm::~TCustomForm() {
+  std::erase(FormsShownWithoutActivating(), this);
   if (OnDestroy) OnDestroy(this);
   SetDestroying();
   if (TCustomForm* frame = MDIFrame()) frame->MDIChildGone(this);
@@ -212,7 +238,7 @@ void TCustomForm::SetShown(bool visible) {
     if (!Visible()) return;  // OnShow hid it again
     peer::SetVisible(*Peer(), /*visible=*/true);
     if (m_windowState != wsNormal) peer::SetWindowState(*Peer(), static_cast<int>(m_windowState));
-    Activate();
+    if (ActivatesOnShow(*this)) Activate();
   } else {
     AssignVisible(false);
     DoHide();

@@ -389,7 +389,8 @@ class ComboEditor final : public TNextGrid::Editor {
 };
 
 // The date editor: a text field; F4 or Alt+Down opens the pop-up calendar, whose day,
-// Today or None becomes the text and is kept at once.
+// Today or None becomes the text and is kept at once. While it is open the calendar has
+// the keys it takes.
 class DateEdit final : public FilteredEditor<TEdit> {
  public:
   DateEdit(TNextGrid& grid, const TNxDateColumn& column) : FilteredEditor<TEdit>(grid) {
@@ -409,13 +410,23 @@ class DateEdit final : public FilteredEditor<TEdit> {
     DATE d = 0;
     if (!Text().empty() && platform::VarDateFromStr(Text(), LOCALE_USER_DEFAULT, 0, &d) == S_OK)
       m_popup.SetDate(std::floor(d));
-    m_popup.Popup(Left(), Top() + Height());
+    // Below the cell, kept inside the grid (above the cell where there is no room below).
+    const TWinControl& grid = *Parent();
+    const int left = std::max(0, std::min(Left(), grid.ClientWidth() - m_popup.Width()));
+    int top = Top() + Height();
+    if (top + m_popup.Height() > grid.ClientHeight() && Top() >= m_popup.Height()) top = Top() - m_popup.Height();
+    m_popup.Popup(left, top);
     m_popup.BringToFront();
   }
   void KeyDown(WORD& Key, TShiftState Shift) override {
     if (Key == VK_F4 || (Key == VK_DOWN && (Shift & ssAlt))) {
       Key = 0;
       DropDown();
+      return;
+    }
+    // The open calendar takes its own keys; choosing a day may close the editor.
+    if (m_popup.TakeKey(Key, Shift)) {
+      Key = 0;
       return;
     }
     FilteredEditor<TEdit>::KeyDown(Key, Shift);

@@ -28,6 +28,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/Timers.h"
+#include "platform/vcl/WindowActivation.h"
 
 namespace vcl::peer {
 
@@ -507,6 +508,7 @@ void SetWindowFrame(ControlPeer& peer, int borderStyle, int formStyle) {
     default: break;
   }
   if (static_cast<TFormStyle>(formStyle) == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  flags |= peer.windowFlags() & Qt::WindowDoesNotAcceptFocus;
   const auto border = static_cast<TFormBorderStyle>(borderStyle);
   peer.setProperty(kFixedFrame, border == bsDialog || border == bsSingle || border == bsToolWindow);
   bool visible = peer.isVisible();
@@ -532,6 +534,14 @@ void SetWindowModal(ControlPeer& peer, bool modal) {
     if (visible) peer.show();
   }
   peer.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void SetShowWithoutActivating(ControlPeer& peer, bool without) {
+  peer.setAttribute(Qt::WA_ShowWithoutActivating, without);
+  if (!peer.isWindow()) return;
+  const bool visible = peer.isVisible();
+  peer.setWindowFlag(Qt::WindowDoesNotAcceptFocus, without);
+  if (visible) peer.show();
 }
 
 void ActivateWindow(ControlPeer& peer) {

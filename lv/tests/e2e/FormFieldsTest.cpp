@@ -1,13 +1,17 @@
 // A form's fields as a user fills them in: Tab and Shift+Tab through a table's fields, and
-// a date field's calendar button opening the date picker, whose day goes into the field.
+// a date field's calendar button opening the date picker, which turns months and years,
+// and whose day goes into the field.
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/base/CalendarMath.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -50,6 +54,24 @@ class FormFields : public e2e::E2eTest {
     active->get_id(&id.m_str);
     return id.m_str ? std::u16string(id.m_str) : u"<no id>";
   }
+  // Clicks the calendar button at the right end of the charter's date field; the picker
+  // that opened, or null (the test has failed then). `shown`: the field on the screen.
+  vcl::TNxDatePopup* OpenDatePicker(THtmlView& view, vcl::TRect& shown) {
+    const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kDate);
+    ClickPageElement(*view.wbBrowser, kDate);  // scrolled into view, the caret in the field
+    shown = PageElementOnScreen(*view.wbBrowser, kDate);
+    EXPECT_GT(shown.Width(), 0) << field.Width();
+    vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
+    const vcl::TPoint button = server.ScreenToClient({shown.Right - 6, shown.Bottom - 6});
+    vcltest::PhysicalMove(server, button);
+    ClickAt(server, button);
+    Pump();
+    auto* picker = dynamic_cast<vcl::TNxDatePopup*>(view.FindComponent(u"dpDate"));
+    EXPECT_NE(picker, nullptr) << "no date picker was made";
+    EXPECT_TRUE(picker && picker->Opened() && picker->Showing()) << "the date picker did not open";
+    return picker && picker->Opened() ? picker : nullptr;
+  }
+  static vcl::TPoint Middle(const vcl::TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 };
 
 // Tab from a member's name goes to the role beside it, and what is typed lands there;
@@ -80,18 +102,9 @@ TEST_F(FormFields, TabAndShiftTabMoveThroughATablesFields) {
 TEST_F(FormFields, TheCalendarButtonOfADateFieldOpensTheDatePicker) {
   Start();
   THtmlView& view = Charter();
-  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kDate);
-  ClickPageElement(*view.wbBrowser, kDate);  // scrolled into view, the caret in the field
-  const vcl::TRect shown = PageElementOnScreen(*view.wbBrowser, kDate);
-  ASSERT_GT(shown.Width(), 0) << field.Width();
-  vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
-  const vcl::TPoint button = server.ScreenToClient({shown.Right - 6, shown.Bottom - 6});
-  vcltest::PhysicalMove(server, button);
-  ClickAt(server, button);
-  Pump();
-  auto* picker = dynamic_cast<vcl::TNxDatePopup*>(view.FindComponent(u"dpDate"));
-  ASSERT_NE(picker, nullptr) << "no date picker was made";
-  ASSERT_TRUE(picker->Opened() && picker->Showing()) << "the date picker did not open";
+  vcl::TRect shown;
+  vcl::TNxDatePopup* picker = OpenDatePicker(view, shown);
+  ASSERT_NE(picker, nullptr);
   const vcl::TPoint below = ShownOnScreen(*picker, {0, 0});
   EXPECT_GE(below.Y, shown.Top) << "at the field";
   Screenshot("picker");
@@ -110,6 +123,64 @@ TEST_F(FormFields, TheCalendarButtonOfADateFieldOpensTheDatePicker) {
   Pump();
   EXPECT_FALSE(picker->Opened());
   EXPECT_EQ(Utf8(Text(view, kDate)), Utf8(vcl::ShortDateText(chosen)));
+}
+
+// The open date picker turns its month by keys and by its buttons: PageDown and PageUp a
+// month, with Ctrl a year, the arrow buttons of its header a month or a year; the field
+// keeps its text until a day is chosen, and Enter chooses the marked one.
+TEST_F(FormFields, TheDatePickerTurnsMonthsAndYearsByKeysAndButtons) {
+  Start();
+  THtmlView& view = Charter();
+  vcl::TRect shown;
+  vcl::TNxDatePopup* picker = OpenDatePicker(view, shown);
+  ASSERT_NE(picker, nullptr);
+  const std::u16string before = Text(view, kDate);
+  namespace cal = platform::calendar;
+  const auto monthIndex = [&] {
+    const cal::CivilDate d = cal::DateOfAutomationDay(static_cast<std::int64_t>(picker->ShownMonth()));
+    return d.year * 12 + d.month - 1;
+  };
+  const int start = monthIndex();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int months;  // from the month the picker opened on
+  };
+  const Step steps[] = {
+      {"PageDown", [&] { PressKey(vcl::VK_NEXT); }, 1},
+      {"PageDown again", [&] { PressKey(vcl::VK_NEXT); }, 2},
+      {"Ctrl+PageDown", [&] { PressKey(vcl::VK_NEXT, vcl::ssCtrl); }, 14},
+      {"PageUp", [&] { PressKey(vcl::VK_PRIOR); }, 13},
+      {"Ctrl+PageUp", [&] { PressKey(vcl::VK_PRIOR, vcl::ssCtrl); }, 1},
+      {"the month-on button", [&] { ClickAt(*picker, Middle(picker->TurnButtonRect(vcl::ctMonthOn))); }, 2},
+      {"the year-on button", [&] { ClickAt(*picker, Middle(picker->TurnButtonRect(vcl::ctYearOn))); }, 14},
+      {"the year-back button", [&] { ClickAt(*picker, Middle(picker->TurnButtonRect(vcl::ctYearBack))); }, 2},
+      {"the month-back button", [&] { ClickAt(*picker, Middle(picker->TurnButtonRect(vcl::ctMonthBack))); }, 1},
+      {"PageDown twice",
+       [&] {
+         PressKey(vcl::VK_NEXT);
+         PressKey(vcl::VK_NEXT);
+       },
+       3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    Pump();
+    ASSERT_TRUE(picker->Opened() && picker->Showing()) << "the picker closed";
+    EXPECT_EQ(monthIndex() - start, step.months);
+    EXPECT_EQ(Utf8(Text(view, kDate)), Utf8(before)) << "nothing chosen yet";
+  }
+  Screenshot("three-months-on");
+  // The mark stands in the month shown; Enter puts it into the field.
+  const double marked = picker->Date();
+  EXPECT_EQ(cal::DateOfAutomationDay(static_cast<std::int64_t>(marked)).month,
+            cal::DateOfAutomationDay(static_cast<std::int64_t>(picker->ShownMonth())).month);
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  EXPECT_FALSE(picker->Opened());
+  EXPECT_EQ(Utf8(Text(view, kDate)), Utf8(vcl::ShortDateText(marked)));
+  Screenshot("chosen");
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The toolbar rows as the views bring them, each view opened from the tree: the tree and
-// the task pane keep their places, and the busiest views fill the rows the top dock holds.
+// The toolbar rows as the views bring them, each view opened from the tree: the top dock is
+// as high as the rows that show, and the tree and the task pane stand right under them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
@@ -25,22 +26,24 @@ class ToolbarRows : public e2e::E2eTest {
   }
 };
 
-TEST_F(ToolbarRows, TheTreeStaysWhereItIsAndTheBusiestViewsLeaveNoRoomUnused) {
+// Each view's toolbars fill the top dock to its bottom: Project Today (no toolbar of its
+// own) and Y Metrics (one) leave no empty band under the Standard toolbar, where a
+// misplaced click would land on nothing a user sees; the tree and the task pane stand right
+// under the toolbars, side by side.
+TEST_F(ToolbarRows, EveryViewsToolbarsFillTheTopDockAndTheTreeStandsRightUnderThem) {
   Start();
-  DoubleClickTreeNode(u"Project Today");
-  const int treeTop = Main().pnlDockLeft->Top();
-  for (const char16_t* node : {u"Current Process", u"Causes", u"Findings", u"Project Charter", u"Y Metrics"}) {
+  for (const char16_t* node : {u"Project Today", u"Y Metrics", u"Current Process", u"Causes", u"Findings",
+                               u"Project Charter", u"Tasks", u"Project Today"}) {
     SCOPED_TRACE(Utf8(node));
     DoubleClickTreeNode(node);
-    EXPECT_EQ(Main().pnlDockLeft->Top(), treeTop) << "the tree moved";
+    Pump();
+    EXPECT_EQ(UnusedRoom(), 0) << "an empty band under the toolbars";
+    const int under = Main().tbxDockMain->Top() + Main().tbxDockMain->Height();
+    EXPECT_EQ(Main().tbxDockLeft->Top(), under) << "the tree";
+    EXPECT_EQ(Main().tbxDockRight->Top(), under) << "the task pane";
+    if (std::u16string_view(node) == u"Y Metrics") Screenshot("y-metrics");
   }
-  // A process map, a fishbone and a presentation bring two rows under the Standard
-  // toolbar each: the rows the dock holds, none empty under them.
-  for (const char16_t* node : {u"Current Process", u"Causes", u"Findings"}) {
-    DoubleClickTreeNode(node);
-    EXPECT_EQ(UnusedRoom(), 0) << Utf8(node) << " leaves an empty band under its toolbars";
-  }
-  Screenshot("findings");
+  Screenshot("project-today");
 }
 
 }  // namespace

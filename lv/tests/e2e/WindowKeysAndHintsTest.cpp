@@ -1,8 +1,7 @@
 // The main window as a user works it with keys and the pointer: the menu keys from inside a
 // view, Ctrl+F6 to the next view, tooltips and status-bar hints, the task pane's sizing
-// border, the top dock that keeps its height as views change, a stored placement off the
-// screen, and printing on a machine without a printer (the preview on the Page Setup's
-// paper, a PDF file as the destination).
+// border, a stored placement off the screen, and printing on a machine without a printer
+// (the preview on the Page Setup's paper, a PDF file as the destination).
 
 #include <gtest/gtest.h>
 
@@ -244,20 +243,6 @@ TEST_F(WindowKeysAndHints, TheTaskPanesBorderDragsItWiderAndItsPageFollows) {
   DragOnScreen(panel, TPoint{1, panel.Height() / 2}, 900);
   EXPECT_EQ(panel.DockedWidth(), TTBXDockablePanel::kMinDockedWidth);
   Screenshot("narrow-pane");
-}
-
-TEST_F(WindowKeysAndHints, TheTreeAndThePaneKeepTheirPlaceAsViewsBringTheirToolbars) {
-  Start();
-  std::vector<int> treeTops, paneTops;
-  for (const char16_t* node : {u"Project Charter", u"Y Metrics", u"Current Process", u"Causes", u"Tasks"}) {
-    DoubleClickTreeNode(node);
-    treeTops.push_back(Tree().ClientToScreen(TPoint{0, 0}).Y);
-    paneTops.push_back(Panes().ClientToScreen(TPoint{0, 0}).Y);
-  }
-  for (std::size_t i = 1; i < treeTops.size(); ++i) {
-    EXPECT_EQ(treeTops[i], treeTops[0]) << "view " << i;
-    EXPECT_EQ(paneTops[i], paneTops[0]) << "view " << i;
-  }
 }
 
 TEST_F(WindowKeysAndHints, AStoredPlacementOffTheScreenIsBroughtInside) {

@@ -1,15 +1,24 @@
 // Y Metrics as a team fills it in: rows added from the task pane, a baseline of twenty
-// measurements typed with the mouse and keys alone, saved and there after a restart.
+// measurements typed with the mouse and keys alone, saved and there after a restart, and a
+// refused date typed again.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/BalloonHint.h"
+#include "platform/base/CalendarMath.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -96,6 +105,22 @@ class YMetrics : public e2e::E2eTest {
     std::u16string text;
     GetHTMLNodeText(element, text);
     return text;
+  }
+  static TBalloonHint* Balloon() {
+    for (int i = vcl::Screen->FormCount() - 1; i >= 0; --i)
+      if (auto* balloon = dynamic_cast<TBalloonHint*>(vcl::Screen->Forms(i))) return balloon;
+    return nullptr;
+  }
+  void TearDown() override {
+    while (TBalloonHint* balloon = Balloon()) delete balloon;
+    e2e::E2eTest::TearDown();
+  }
+  // Lets the window system answer (a window mapped, the focus given): real time.
+  void SettleWindows() {
+    for (int i = 0; i < 10; ++i) {
+      QTest::qWait(30);
+      Pump();
+    }
   }
   static std::u16string Value(int row) { return platform::FromUtf8(std::to_string(7 + row) + ".5"); }
 };
@@ -226,6 +251,39 @@ TEST_F(YMetrics, DateFieldsShowTheirYearBesideTheCalendarButton) {
     metrics->get_boundingWidth(&width);
     const vcl::TPoint textRight = ShownOnScreen(*Page().ServerWindow(), {int(left + width), 0});
     EXPECT_LE(textRight.X, field.Right - kSmallCalendarButton) << "the text ends under the calendar button";
+  }
+}
+
+// A date that is no date is refused with the "Invalid date" balloon at its cell, the text
+// selected. The balloon only points at the cell: the window system leaves the keyboard with
+// the page, and what the user types next replaces the text whole; no letter goes to
+// closing the balloon. Both ways of leaving the cell, Enter and Tab, are tried.
+TEST_F(YMetrics, TheKeysTypedAfterAnInvalidDateBalloonAllReachTheCell) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::vector<Row> rows = Rows();
+  ASSERT_GE(rows.size(), 2u);
+  const std::u16string good = vcl::ShortDateText(platform::calendar::AutomationDay(2026, 7, 14));
+  for (WORD leave : {vcl::VK_RETURN, vcl::VK_TAB}) {
+    SCOPED_TRACE(leave == vcl::VK_RETURN ? "Enter" : "Tab");
+    const Row& row = leave == vcl::VK_RETURN ? rows[0] : rows[1];
+    ClickPageElement(Page(), row.dateId);
+    PressKey('A', vcl::ssCtrl);
+    TypeText(u"abc");
+    PressKey(leave);
+    TBalloonHint* balloon = Balloon();
+    ASSERT_NE(balloon, nullptr) << "no balloon for a date that is none";
+    SettleWindows();
+    Screenshot(leave == vcl::VK_RETURN ? "refused-enter" : "refused-tab");
+    EXPECT_NE(QApplication::activeWindow(), vcl::peer::WidgetOf(*balloon)) << "the balloon took the keyboard";
+    // The keys go where the window system sends them, as a user's do: to the page.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    EXPECT_EQ(focus, vcl::peer::WidgetOf(vcltest::KeyTarget())) << "the keyboard left the page";
+    TypeText(good);
+    Pump();
+    EXPECT_EQ(Balloon(), nullptr) << "the balloon closed at the first key";
+    EXPECT_EQ(Utf8(Text(row.dateId)), Utf8(good));
+    PressKey(vcl::VK_RETURN);
   }
 }
 

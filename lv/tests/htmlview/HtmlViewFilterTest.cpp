@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,22 @@ TEST_F(HtmlViewFilterTest, TypingALetterClosesTheDatePopupAndMovesTheCaret) {
   Press('A');
   EXPECT_FALSE(view->DatePopup()->Opened());
   EXPECT_TRUE(view->CaretMoved());
+}
+
+// The open calendar takes its keys before the page: PageDown turns its month and neither
+// closes it nor reaches the page; Escape closes it.
+TEST_F(HtmlViewFilterTest, TheOpenDatePopupTakesItsOwnKeysBeforeThePage) {
+  CaretInto(u"date");
+  view->THtmlView::OnDatePickerClick(ById(view, u"date").get());
+  vcl::TNxDatePopup* popup = view->DatePopup();
+  ASSERT_TRUE(popup && popup->Opened());
+  const double month = popup->ShownMonth();
+  const Keys pageDown = Press(vcl::VK_NEXT);
+  EXPECT_EQ(std::count(pageDown.begin(), pageDown.end(), "down 34"), 0) << "the page saw the key";
+  EXPECT_TRUE(popup->Opened());
+  EXPECT_GT(popup->ShownMonth(), month);
+  Press(vcl::VK_ESCAPE);
+  EXPECT_FALSE(popup->Opened());
 }
 
 TEST_F(HtmlViewFilterTest, MessagesForWindowsOutsideTheViewAreLeftAlone) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/base/CalendarMath.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -468,13 +470,15 @@ TEST_F(Controls, DatePickersWithTodayNoneAndEmptyText) {
   popup.UserChooseDate(41000);
   popup.UserNone();
   EXPECT_EQ(inputs, (std::vector<std::u16string>{ShortDateText(41000), u""}));
-  // The grid starts on the Sunday before the first of the month: 1 March 2012 was a
-  // Thursday, so the first cell is 26 February.
+  // The grid, under the month's name and the days' names, starts on the Sunday before the
+  // first of the month: 1 March 2012 was a Thursday, so the first cell is 26 February.
+  constexpr int kGridTop = 34;
   popup.SetDate(40969);  // 1 March 2012
-  EXPECT_EQ(popup.DateAt({2 + 1, 20 + 1}), 40969 - 4);
-  EXPECT_EQ(popup.DateAt({2 + 4 * 21 + 1, 20 + 1}), 40969);
+  EXPECT_EQ(popup.DateAt({2 + 1, kGridTop + 1}), 40969 - 4);
+  EXPECT_EQ(popup.DateAt({2 + 4 * 21 + 1, kGridTop + 1}), 40969);
+  EXPECT_EQ(popup.DateAt({2 + 1, kGridTop - 1}), 0) << "the days' names";
   inputs.clear();
-  MouseDown(popup, {2 + 5 * 21 + 3, 20 + 3});
+  MouseDown(popup, {2 + 5 * 21 + 3, kGridTop + 3});
   EXPECT_EQ(inputs, std::vector<std::u16string>{ShortDateText(40970)});
   MouseDown(popup, {10, popup.Height() - 10});  // Today
   EXPECT_EQ(inputs.back(), ShortDateText(TodayDate()));
@@ -482,6 +486,58 @@ TEST_F(Controls, DatePickersWithTodayNoneAndEmptyText) {
   popup.Deactivated();  // only an open popup deactivates
   EXPECT_FALSE(popup.Opened());
   EXPECT_EQ(std::count(log.begin(), log.end(), u"deactivate"), 1);
+}
+
+// The pop-up calendar turns its month by its header's buttons and, open, by the keys its
+// host hands it; the mark keeps its day, or the month's last, and nothing is chosen until
+// Enter or a click on a day.
+TEST_F(Controls, TheDatePopupTurnsMonthsAndYearsByButtonsAndKeys) {
+  const auto day = [](int year, int month, int date) {
+    return static_cast<double>(platform::calendar::AutomationDay(year, month, date));
+  };
+  TNxDatePopup popup(form);
+  std::vector<std::u16string> inputs;
+  popup.OnInput = [&](TObject*, const std::u16string& text) { inputs.push_back(text); };
+  popup.SetParent(form);
+  popup.SetDate(day(2024, 1, 31));
+  EXPECT_FALSE(popup.TakeKey(VK_NEXT, 0)) << "closed, it takes no keys";
+  popup.Popup(0, 0);
+  struct Turn {
+    const char* what;
+    std::function<void()> act;
+    double marked, month;
+  };
+  const auto middle = [](TRect r) { return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; };
+  const Turn turns[] = {
+      {"PageDown into a leap February", [&] { EXPECT_TRUE(popup.TakeKey(VK_NEXT, 0)); }, day(2024, 2, 29),
+       day(2024, 2, 1)},
+      {"Ctrl+PageDown", [&] { EXPECT_TRUE(popup.TakeKey(VK_NEXT, ssCtrl)); }, day(2025, 2, 28), day(2025, 2, 1)},
+      {"Ctrl+PageUp", [&] { EXPECT_TRUE(popup.TakeKey(VK_PRIOR, ssCtrl)); }, day(2024, 2, 28), day(2024, 2, 1)},
+      {"two months back, over the year's start", [&] { popup.TurnMonths(-2); }, day(2023, 12, 28), day(2023, 12, 1)},
+      {"the month-on button", [&] { MouseDown(popup, middle(popup.TurnButtonRect(ctMonthOn))); }, day(2024, 1, 28),
+       day(2024, 1, 1)},
+      {"the year-back button", [&] { MouseDown(popup, middle(popup.TurnButtonRect(ctYearBack))); }, day(2023, 1, 28),
+       day(2023, 1, 1)},
+      {"Right over the month's end",
+       [&] {
+         for (int i = 0; i < 4; ++i) EXPECT_TRUE(popup.TakeKey(VK_RIGHT, 0));
+       },
+       day(2023, 2, 1), day(2023, 2, 1)},
+      {"Up a week", [&] { EXPECT_TRUE(popup.TakeKey(VK_UP, 0)); }, day(2023, 1, 25), day(2023, 1, 1)},
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.what);
+    turn.act();
+    EXPECT_EQ(popup.Date(), turn.marked);
+    EXPECT_EQ(popup.ShownMonth(), turn.month);
+    EXPECT_TRUE(popup.Opened());
+  }
+  EXPECT_TRUE(inputs.empty()) << "nothing chosen by turning";
+  EXPECT_FALSE(popup.TakeKey('A', 0)) << "a letter is the host's";
+  EXPECT_TRUE(popup.TakeKey(VK_RETURN, 0));
+  EXPECT_EQ(inputs, std::vector<std::u16string>{ShortDateText(day(2023, 1, 25))});
+  EXPECT_TRUE(popup.TakeKey(VK_ESCAPE, 0));
+  EXPECT_FALSE(popup.Opened());
 }
 
 TEST_F(Controls, ScrollBarsRunOnScrollOnlyForTheUser) {
