@@ -465,6 +465,9 @@ class TFlowChart : public vcl::TCustomControl {
                            const TRect& band);
   // The extent printed: the workspace of the printed items, a pixel wider on every side.
   TRect PrintedExtent() const;
+  // The print settings' scale of the printed extent, and where its pages begin across or down.
+  double PrintScale() const;
+  std::vector<double> PageStarts(bool across, double scale) const;
   // The pointer: presses in each kind of mode, the release's finishing of a drawn item
   // and of a rubber band, and the snapping of tracked points.
   void MouseDownDrawing(vcl::TShiftState shift, TPoint p);

@@ -33,6 +33,15 @@ constexpr int kLeastScreenPixels = 5;
 // Pages across and down a print job may have.
 constexpr long long kMaxPagesPerDirection = 10000;
 
+// The column and the row of page `page` (from 1) among the pages that begin at those
+// places across and down, in the print order.
+std::pair<int, int> PageCell(int page, const TPrintSettings& print, const std::vector<double>& columns,
+                             const std::vector<double>& rows) {
+  const int across = std::max(1, static_cast<int>(columns.size())), down = std::max(1, static_cast<int>(rows.size()));
+  if (print.Ordering == poAcrossDown) return {(page - 1) % across, (page - 1) / across};
+  return {(page - 1) / down, (page - 1) % down};
+}
+
 bool Meets(const TRect& a, const TRect& b) {
   return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
 }
@@ -370,23 +379,73 @@ TRect TFlowChart::PrintedExtent() const {
   return {w.Left - TwipsPerPixelX(), w.Top - TwipsPerPixelY(), w.Right + TwipsPerPixelX(), w.Bottom + TwipsPerPixelY()};
 }
 
-void TFlowChart::PreviewPageInit(int& across, int& down, double& scale) {
+double TFlowChart::PrintScale() const {
   const TPrintSettings& p = *m_printSettings;
   const TPoint area = p.GetPrintAreaSize();
   // Margins wider than the paper leave a print area of a twip, not of nothing.
   const double ax = std::max(1, area.X), ay = std::max(1, area.Y);
   const TRect w = PrintedExtent();
   const double ww = std::max(1, w.Width()), wh = std::max(1, w.Height());
-  scale = 1;
   if (p.Scaling == psFitTo)
-    scale = std::min({ax * std::max(1, p.FitToPagesX) / ww, ay * std::max(1, p.FitToPagesY) / wh, 1.0});
-  if (p.Scaling == psZoom) scale = std::clamp(p.Zoom, 1, 400) * 0.01;
-  const auto pages = [](double extent, double page) {
-    const double n = std::ceil(extent / page);
-    return static_cast<int>(std::clamp<double>(n, 1, kMaxPagesPerDirection));
+    return std::min({ax * std::max(1, p.FitToPagesX) / ww, ay * std::max(1, p.FitToPagesY) / wh, 1.0});
+  if (p.Scaling == psZoom) return std::clamp(p.Zoom, 1, 400) * 0.01;
+  return 1;
+}
+
+// Where the pages begin along one axis, in page twips: a page as long as the print area
+// allows, unless that cuts a shape that a page could hold whole: then it ends before that
+// shape (a page keeps at least half its length), and the shape begins the next page. A last
+// page with nothing printed on it is no page.
+std::vector<double> TFlowChart::PageStarts(bool across, double scale) const {
+  const TPoint area = m_printSettings->GetPrintAreaSize();
+  const double page = std::max(1, across ? area.X : area.Y) / scale;
+  const TRect w = PrintedExtent();
+  const bool selection = m_printSettings->Selection;
+  const double origin = selection ? (across ? w.Left : w.Top) : 0;
+  const double end = across ? w.Right : w.Bottom;
+  struct Span {
+    double from, to;
+    bool shape;
   };
-  across = pages(ww * scale, ax);
-  down = pages(wh * scale, ay);
+  std::vector<Span> spans;
+  for (int i = 0; i < m_items->GetCount(); ++i) {
+    TFlowItem* item = m_items->GetItem(i);
+    if (!item->GetVisible() || (selection && !item->GetSelected())) continue;
+    const TRect r = item->GetBoundsRect();
+    spans.push_back({double(across ? r.Left : r.Top), double(across ? r.Right : r.Bottom),
+                     dynamic_cast<TFlowNode*>(item) != nullptr});
+  }
+  // The value stream's timeline and data box print with the whole diagram.
+  if (!selection && ShowTimeline)
+    spans.push_back({0, double(across ? m_timeline->RightExtent() : m_timeline->BottomExtent()), false});
+  if (!selection && ShowVsmDataBox)
+    spans.push_back({0, double(across ? m_dataBox->RightExtent() : m_dataBox->BottomExtent()), false});
+  std::vector<double> starts{origin};
+  for (double start = origin; start + page < end && starts.size() < static_cast<std::size_t>(kMaxPagesPerDirection);) {
+    double cut = start + page;
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const Span& span : spans)
+        if (span.shape && span.from < cut && span.to > cut && span.to - span.from <= page &&
+            span.from >= start + page / 2) {
+          cut = span.from;
+          moved = true;
+        }
+    }
+    starts.push_back(cut);
+    start = cut;
+  }
+  const auto printsOn = [&](double from) {
+    return std::any_of(spans.begin(), spans.end(), [&](const Span& span) { return span.to > from; });
+  };
+  while (starts.size() > 1 && !printsOn(starts.back())) starts.pop_back();
+  return starts;
+}
+
+void TFlowChart::PreviewPageInit(int& across, int& down, double& scale) {
+  scale = PrintScale();
+  across = static_cast<int>(PageStarts(true, scale).size());
+  down = static_cast<int>(PageStarts(false, scale).size());
 }
 
 int TFlowChart::PreviewPageCount() {
@@ -397,22 +456,21 @@ int TFlowChart::PreviewPageCount() {
 }
 
 TRect TFlowChart::PreviewPageRect(int page) {
-  int across = 1, down = 1;
-  double s = 1;
-  PreviewPageInit(across, down, s);
+  const double s = PrintScale();
+  const std::vector<double> columns = PageStarts(true, s), rows = PageStarts(false, s);
+  const int across = static_cast<int>(columns.size()), down = static_cast<int>(rows.size());
   if (page < 1 || page > across * down) return {};
-  const bool acrossDown = m_printSettings->Ordering == poAcrossDown;
-  const int column = acrossDown ? (page - 1) % across : (page - 1) / down;
-  const int row = acrossDown ? (page - 1) / across : (page - 1) % down;
+  const auto [column, row] = PageCell(page, *m_printSettings, columns, rows);
   const TRect w = PrintedExtent();
   const TPoint area = m_printSettings->GetPrintAreaSize();
   const double ax = std::max(1, area.X), ay = std::max(1, area.Y);
-  const TPoint origin = m_printSettings->Selection ? TPoint{w.Left, w.Top} : TPoint{0, 0};
   using platform::SaturatedInt;
-  const long long left = static_cast<long long>(origin.X + column * ax / s);
-  const long long top = static_cast<long long>(origin.Y + row * ay / s);
-  const TRect r{SaturatedInt(left), SaturatedInt(top), SaturatedInt(left + static_cast<long long>(ax / s)),
-                SaturatedInt(top + static_cast<long long>(ay / s))};
+  const auto edge = [](const std::vector<double>& starts, int at, double length) {
+    return static_cast<long long>(at + 1 < static_cast<int>(starts.size()) ? starts[at + 1] : starts[at] + length);
+  };
+  const long long left = static_cast<long long>(columns[column]), top = static_cast<long long>(rows[row]);
+  const TRect r{SaturatedInt(left), SaturatedInt(top), SaturatedInt(edge(columns, column, ax / s)),
+                SaturatedInt(edge(rows, row, ay / s))};
   const TRect cut{std::max(r.Left, w.Left), std::max(r.Top, w.Top), std::min(r.Right, w.Right),
                   std::min(r.Bottom, w.Bottom)};
   return cut.Width() > 0 && cut.Height() > 0 ? cut : TRect{};
@@ -523,6 +581,16 @@ int TFlowChart::PreviewPage(vcl::TCanvas* canvas, int page, int shownPage, int s
     if (p.CenterHorizontal && cw < pw) shiftX = pw / 2 - cw / 2;
     if (p.CenterVertical && ch < ph) shiftY = ph / 2 - ch / 2;
     dc.IntersectClipRect(left, top, left + pw, top + ph);
+    // A page that ends before a shape leaves that shape to the next page: nothing of it
+    // shows in the rest of this page's area.
+    const std::vector<double> columns = PageStarts(true, s), rows = PageStarts(false, s);
+    const auto [column, row] = PageCell(page, p, columns, rows);
+    const auto ownPart = [s](const std::vector<double>& starts, int at, int dpi, int whole) {
+      if (at + 1 >= static_cast<int>(starts.size())) return whole;
+      return std::min(whole, static_cast<int>(std::ceil((starts[at + 1] - starts[at]) * s * dpi / 1440)));
+    };
+    dc.IntersectClipRect(left + shiftX, top + shiftY, left + shiftX + ownPart(columns, column, dx, pw),
+                         top + shiftY + ownPart(rows, row, dy, ph));
     dc.SetMapMode(gfx::MM_ANISOTROPIC);
     const int extent = std::max(1, static_cast<int>(1440 / s));
     dc.SetWindowExtEx(extent, extent);

@@ -435,8 +435,11 @@ class THtmlView : public TBaseView {
   void RepeatArrowKeyUp(WPARAM key);
   void KeepCellSelection(LPARAM point);
   // Printing.
-  std::unique_ptr<vcl::TBitmap> RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range);
+  std::unique_ptr<vcl::TBitmap> RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range, int width);
   void SetPrintFields(const PRINTJOBINFO& settings);
+  // While a printout is rendered: the width of the paper's content area in pixels, which
+  // the page is laid out at instead of the page setup's; 0 otherwise.
+  int m_printWidth = 0;
 
   UINT m_cfHtml = 0;
   UINT m_cfPrivateHtml = 0;

@@ -70,7 +70,10 @@ void RemoveImages(const std::vector<IHTMLImgElement*>& images) {
 
 // Copy.
 
-int THtmlView::RenderWidth() { return m_pageContent.first > 0 ? m_pageContent.first : wbBrowser->Width(); }
+int THtmlView::RenderWidth() {
+  if (m_printWidth > 0) return m_printWidth;
+  return m_pageContent.first > 0 ? m_pageContent.first : wbBrowser->Width();
+}
 
 std::unique_ptr<vcl::TBitmap> THtmlView::CopySelectedCells(IHTMLDocument2* document, std::u16string& groupedText) {
   TABLECELL_VECTOR cells;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/document/Document.h"
+#include "lv/diagram/Resamplebitmap.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/htmlview/HtmlViewUtils.h"
@@ -12,6 +13,7 @@
 #include "lv/viewbase/DragObjects.h"
 #include "lv/viewbase/PrintJobInfo.h"
 #include "lv/viewbase/ViewServices.h"
+#include "platform/base/AutoReset.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
@@ -50,18 +52,27 @@ void THtmlView::FindPageBreaks(std::vector<int>& breaks) {
   breaks = finder.GetPageBreaks();
 }
 
-std::unique_ptr<vcl::TBitmap> THtmlView::RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range) {
+std::unique_ptr<vcl::TBitmap> THtmlView::RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range,
+                                                           int width) {
+  const platform::AutoReset<int> printWidth(m_printWidth, width);
   if (GetRenderFlags() & 1) {
     const bool selection = settings.nRange == prSelection && range == ESelectionRange::kHonour;
     return RenderBitmap(selection ? ERenderScope::kSelection : ERenderScope::kPage);
   }
   CZoomAt100 zoom(*this, m_zoomSetting);
-  return vcl::HtmlToBitmap(wbBrowser, m_pageContent.first);
+  return vcl::HtmlToBitmap(wbBrowser, width > 0 ? width : m_pageContent.first);
 }
 
+// The page prints as one picture a page wide: laid out at the width of the paper's content
+// area, and where something in it is wider still, made as narrow as that area (the page
+// breaks with it), so that no page holds only the picture's right edge.
 void THtmlView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& settings, ESelectionRange range) {
   const CPageSetup* setup = GetDocument() ? GetDocument()->GetPageSetup() : nullptr;
-  std::unique_ptr<vcl::TBitmap> picture = Document() ? RenderPrintBitmap(settings, range) : nullptr;
+  const int paperWidth = pageInfo ? pageInfo->nPaperWidth : 0, paperHeight = pageInfo ? pageInfo->nPaperHeight : 0;
+  const int width = setup && paperWidth > 0 && paperHeight > 0
+                        ? CBitmapPageProducer::ContentPixels(*setup, paperWidth, paperHeight).first
+                        : 0;
+  std::unique_ptr<vcl::TBitmap> picture = Document() ? RenderPrintBitmap(settings, range, width) : nullptr;
   if (!setup || !picture) {
     // Nothing to cut: a fresh producer has no pages, so nothing is printed.
     m_pageProducer = std::make_unique<CBitmapPageProducer>(this);
@@ -70,9 +81,15 @@ void THtmlView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& s
   }
   std::vector<int> breaks;
   FindPageBreaks(breaks);
+  gfx::Bitmap content = picture->Image();
+  if (width > 0 && content.Width() > width) {
+    const double narrowing = double(width) / content.Width();
+    const unsigned height = std::max(1u, static_cast<unsigned>(content.Height() * narrowing));
+    Resamplebitmap::Stretch(static_cast<unsigned>(width), height, rsHermite, 0, content);
+    for (int& at : breaks) at = static_cast<int>(at * narrowing);
+  }
   m_pageProducer->SetPageBreaks(std::move(breaks));
-  m_pageProducer->Initialize(picture->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
-                             pageInfo ? pageInfo->nPaperHeight : 0);
+  m_pageProducer->Initialize(std::move(content), *setup, paperWidth, paperHeight);
   SetPrintFields(settings);
   if (pageInfo) pageInfo->nPages = m_pageProducer->GetPageCount();
 }

@@ -90,28 +90,78 @@ void CBitmapPageProducer::SetOverlap(int horizontal, int vertical) {
   m_overlapY = std::max(0, vertical);
 }
 
-void CBitmapPageProducer::Initialize(gfx::Bitmap content, const CPageSetup& setup, int paperWidth, int paperHeight) {
-  m_content = std::move(content);
+namespace {
+
+// The page's geometry on a paper (twips, turned to the page setup's orientation): the
+// margins are the page setup's or the printer's unprintable strips, whichever is wider.
+struct PageGeometry {
+  int paperWidth, paperHeight;
+  double left, top, contentWidth, contentHeight;
+};
+
+PageGeometry GeometryOf(const CPageSetup& setup, int paperWidth, int paperHeight) {
   const bool landscape = setup.GetOrientation() != 0;
   if ((landscape && paperWidth < paperHeight) || (!landscape && paperHeight < paperWidth))
     std::swap(paperWidth, paperHeight);
   PRINTERMETRICS strips{};
   GetPrinterMargins(strips);
-  const double left = std::max<double>(std::trunc(setup.GetLeftMargin()), strips.nLeftStrip);
-  const double top = std::max<double>(std::trunc(setup.GetTopMargin()), strips.nTopStrip);
-  const double contentWidth = paperWidth - std::max<double>(setup.GetRightMargin(), strips.nRightStrip) - left;
-  const double contentHeight = paperHeight - std::max<double>(setup.GetBottomMargin(), strips.nBottomStrip) - top;
+  PageGeometry g{paperWidth, paperHeight, 0, 0, 0, 0};
+  g.left = std::max<double>(std::trunc(setup.GetLeftMargin()), strips.nLeftStrip);
+  g.top = std::max<double>(std::trunc(setup.GetTopMargin()), strips.nTopStrip);
+  g.contentWidth = paperWidth - std::max<double>(setup.GetRightMargin(), strips.nRightStrip) - g.left;
+  g.contentHeight = paperHeight - std::max<double>(setup.GetBottomMargin(), strips.nBottomStrip) - g.top;
+  return g;
+}
+
+int ScreenDpi() { return Screen ? Screen->PixelsPerInch() : 96; }
+
+// Whether the lines [from, to) across the axis (rows for rows, columns for columns) are
+// white, as the paper is: printed, they leave the page as it was.
+bool IsWhiteBand(const gfx::Bitmap& content, int from, int to, bool rows) {
+  const int length = rows ? content.Width() : content.Height();
+  for (int at = std::max(0, from); at < to; ++at)
+    for (int i = 0; i < length; ++i) {
+      const gfx::Color c = rows ? content.GetPixel(i, at) : content.GetPixel(at, i);
+      if ((c.GetValue() & 0xFFFFFF) != 0xFFFFFF) return false;
+    }
+  return true;
+}
+
+// Whether a cut before the line at `at` splits nothing drawn: one of the two lines beside it
+// is white, or they are alike, so that the cut runs along what goes straight on (a frame's
+// side, a filled band), not through letters or pictures.
+bool IsCleanCut(const gfx::Bitmap& content, int at, bool rows) {
+  const int length = rows ? content.Width() : content.Height();
+  bool alike = true;
+  for (int i = 0; i < length && alike; ++i) {
+    const gfx::Color before = rows ? content.GetPixel(i, at - 1) : content.GetPixel(at - 1, i);
+    const gfx::Color after = rows ? content.GetPixel(i, at) : content.GetPixel(at, i);
+    alike = before.GetValue() == after.GetValue();
+  }
+  return alike || IsWhiteBand(content, at - 1, at, rows) || IsWhiteBand(content, at, at + 1, rows);
+}
+
+}  // namespace
+
+std::pair<int, int> CBitmapPageProducer::ContentPixels(const CPageSetup& setup, int paperWidth, int paperHeight) {
+  const PageGeometry g = GeometryOf(setup, paperWidth, paperHeight);
+  return {ToPixelsUp(g.contentWidth, ScreenDpi()), ToPixelsUp(g.contentHeight, ScreenDpi())};
+}
+
+void CBitmapPageProducer::Initialize(gfx::Bitmap content, const CPageSetup& setup, int paperWidth, int paperHeight) {
+  m_content = std::move(content);
+  const PageGeometry g = GeometryOf(setup, paperWidth, paperHeight);
   m_header = setup.GetHeader();
   m_footer = setup.GetFooter();
-  m_screenDpiX = m_screenDpiY = Screen ? Screen->PixelsPerInch() : 96;
-  m_paperWidth = ToPixels(paperWidth, m_screenDpiX);
-  m_leftMargin = ToPixels(left, m_screenDpiX);
-  m_paperHeight = ToPixels(paperHeight, m_screenDpiY);
-  m_topMargin = ToPixels(top, m_screenDpiY);
+  m_screenDpiX = m_screenDpiY = ScreenDpi();
+  m_paperWidth = ToPixels(g.paperWidth, m_screenDpiX);
+  m_leftMargin = ToPixels(g.left, m_screenDpiX);
+  m_paperHeight = ToPixels(g.paperHeight, m_screenDpiY);
+  m_topMargin = ToPixels(g.top, m_screenDpiY);
   m_headerMargin = ToPixels(std::trunc(setup.GetHeaderMargin()), m_screenDpiY);
   m_footerMargin = ToPixels(std::trunc(setup.GetFooterMargin()), m_screenDpiY);
-  m_contentWidth = ToPixelsUp(contentWidth, m_screenDpiX);
-  m_contentHeight = ToPixelsUp(contentHeight, m_screenDpiY);
+  m_contentWidth = ToPixelsUp(g.contentWidth, m_screenDpiX);
+  m_contentHeight = ToPixelsUp(g.contentHeight, m_screenDpiY);
   ComputeScale(setup);
   m_downFirst = setup.GetPageOrder() != CPageSetup::pgoAcrossThenDown;
   m_centring = setup.GetCentering();
@@ -155,22 +205,46 @@ void CBitmapPageProducer::ComputeSlices(int total, EAxis axis, bool snapToBreaks
       return;
     }
     int end = start + step;
+    bool broken = false;
     if (snapToBreaks && axis == EAxis::kRows)
       for (int pageBreak : m_pageBreaks) {
         const int at = static_cast<int>(pageBreak * m_scale);
         if (at > start && at < end) {
           end = at;
+          broken = true;
           break;
         }
       }
+    if (!broken && end + d < total) end = CleanCut(start, end, step, axis);
     const int next = end + d;
     if (next >= total) {
       slices.emplace_back(sliceStart, total);
-      return;
+      break;
     }
     slices.emplace_back(sliceStart, next);
     start = next;
   }
+  // A last slice that holds nothing but the white beyond the content is no page: the
+  // paper would come out blank. One slice always stays.
+  const bool rows = axis == EAxis::kRows;
+  while (slices.size() > 1) {
+    const int shared = std::min(d, slices.back().second - slices.back().first);
+    if (!IsWhiteBand(m_content, slices.back().first + shared, slices.back().second, rows)) break;
+    slices.pop_back();
+  }
+}
+
+// The page ends between two lines of the picture rather than through what is drawn: the
+// end moves back to the nearest clean cut, at most a quarter of the page, and stays where
+// it was when no clean cut is that near.
+int CBitmapPageProducer::CleanCut(int start, int end, int step, EAxis axis) const {
+  const bool rows = axis == EAxis::kRows;
+  const int length = rows ? m_content.Height() : m_content.Width();
+  if (end <= 0 || end >= length) return end;
+  const int limit = std::max(start + 1, end - step / 4);
+  for (int at = end; at >= limit; --at)
+    if (IsCleanCut(m_content, at, rows)) return at;
+  return end;
 }
 
 CBitmapPageProducer::Placement CBitmapPageProducer::PlacementOf(int page) const {

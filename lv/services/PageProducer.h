@@ -11,7 +11,9 @@
 // Lengths are screen pixels after Initialize; a page is composed at screen resolution and
 // mapped to the device's. Slicing always advances: a page area no larger than twice the
 // overlap gives one slice for the rest of the axis, and a page area of no pixels gives no
-// page at all. User-interface thread only (the hidden rich edit is a window of the form).
+// page at all. A page ends between lines of the picture, not through its letters, when such
+// a cut lies within a quarter of the page; a last slice that is white only is no page.
+// User-interface thread only (the hidden rich edit is a window of the form).
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +47,9 @@ class CBitmapPageProducer {
   void SetOverlap(int horizontal, int vertical);
   // Takes the content, computes the scale and the page grid. Paper in twips.
   void Initialize(gfx::Bitmap content, const CPageSetup& setup, int paperWidth, int paperHeight);
+  // The size of a page's content area on that paper in screen pixels, as Initialize takes
+  // it: the width a view lays its picture out at to print one page wide.
+  static std::pair<int, int> ContentPixels(const CPageSetup& setup, int paperWidth, int paperHeight);
   int GetPageCount() const { return static_cast<int>(m_columns.size() * m_rows.size()); }
   // Pages from 1; std::out_of_range for a page outside the grid (nothing is drawn).
   void DrawPage(vcl::TCanvas& canvas, int page);
@@ -77,6 +82,7 @@ class CBitmapPageProducer {
   enum class EAxis { kColumns, kRows };
   void ComputeScale(const CPageSetup& setup);
   void ComputeSlices(int total, EAxis axis, bool snapToBreaks);
+  int CleanCut(int start, int end, int step, EAxis axis) const;
   void RenderBand(const std::u16string& text, int page, gfx::DeviceContext& dc, int x, int y, int offsetX, int offsetY);
 
   class CEditWatch;

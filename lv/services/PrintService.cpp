@@ -71,6 +71,9 @@ void CPrintService::RunPrint(bool showDialog) {
   if (!m_source) return;
   m_printing = true;
   m_source->BeginPrint();
+  // The dialog's page count is counted on the paper the pages print on: the document's
+  // paper and orientation go to the printer before the view counts, not only after.
+  if (m_handler) m_handler->ApplyPageSetupToPrinter(this);
   m_source->GetPrintSettings(&settings);
   const bool confirmed = !showDialog || (m_handler && m_handler->ShowPrintDialog(&settings));
   if (confirmed) {

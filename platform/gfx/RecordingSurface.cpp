@@ -78,7 +78,12 @@ bool RecordingSurface::NewPage() {
 }
 
 void RecordingSurface::Replay(Surface& target, const Matrix& toTarget, const std::optional<RectD>& clip) const {
-  for (const RecordedCommand& c : m_commands) {
+  gfx::Replay(m_commands, target, toTarget, clip);
+}
+
+void Replay(const std::vector<RecordedCommand>& commands, Surface& target, const Matrix& toTarget,
+            const std::optional<RectD>& clip) {
+  for (const RecordedCommand& c : commands) {
     DrawContext context;
     context.toDevice = Matrix::Then(c.toDevice, toTarget);
     context.antialias = c.antialias;

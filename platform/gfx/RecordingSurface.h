@@ -74,6 +74,10 @@ class RecordingSurface : public Surface {
   std::vector<RecordedCommand> m_commands;
 };
 
+// Draws recorded commands on `target` as RecordingSurface::Replay does.
+void Replay(const std::vector<RecordedCommand>& commands, Surface& target, const Matrix& toTarget,
+            const std::optional<RectD>& clip);
+
 // The figures mapped by the matrix.
 Figures MapFigures(const Figures& figures, const Matrix& matrix);
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/document/Document.h"
+#include "core/document/PageSetup.h"
 #include "lv/htmlview/HtmlToBitmapCallback.h"
 #include "lv/services/PageProducer.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
@@ -107,6 +109,25 @@ TEST_F(HtmlViewTest, PrintingCountsPagesAtZoom100AndGivesTheZoomBack) {
   EXPECT_EQ(view->ZoomPercent(), 150);
   EXPECT_EQ(view->PageProducer()->GetPageCount(), query.nPages);
   EXPECT_GE(view->PageProducer()->Content().Height(), 3000);
+}
+
+// A page wider than the paper's content area prints one page wide, narrowed to that area,
+// and not as a second column of pages holding its right edge; a narrow page keeps its size.
+TEST_F(HtmlViewTest, APageWiderThanThePaperPrintsOnePageWide) {
+  TRecordingHtmlView* view = Open("A");
+  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, u"Form", 0);
+  const int contentWidth = CBitmapPageProducer::ContentPixels(*view->GetDocument()->GetPageSetup(), 12240, 15840).first;
+  ASSERT_GT(contentWidth, 300);
+  for (const int width : {900, 300}) {
+    ShowPage(view, "<html><body style=\"margin:0\"><div style=\"width:" + std::to_string(width) +
+                       "px;height:1200px;background:#36c\">wide</div></body></html>");
+    PRINTPAGEINFO query = LetterPaper();
+    view->GetPageCount(&query, &settings);
+    const CBitmapPageProducer& pages = *view->PageProducer();
+    EXPECT_EQ(pages.ColumnSlices().size(), 1u) << width;
+    EXPECT_EQ(pages.Content().Width(), contentWidth) << width;
+    EXPECT_EQ(query.nPages, static_cast<int>(pages.RowSlices().size())) << width;
+  }
 }
 
 // A page beyond the canvas limit draws no picture: no pages, and a page asked for anyway

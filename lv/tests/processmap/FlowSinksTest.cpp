@@ -177,6 +177,29 @@ TEST_F(FlowSinksTest, ThePrintDialogOpensOnTheSelectionWithTheWholeDiagramsPages
   EXPECT_NE(std::find(fields.begin(), fields.end(), u"tool=Unnamed"), fields.end());
 }
 
+// At the page setup's 100 % a page that would end through a shape ends before it, and the
+// shape prints whole on the next page; a map that ends short of the page's edge is one page
+// (its margin of a pixel beyond the edge makes no blank page).
+TEST_F(FlowSinksTest, PrintedPagesEndBetweenShapesAndNoneIsLeftBlank) {
+  PRINTJOBINFO job{};
+  PRINTPAGEINFO pages{};
+  TFlowChart& chart = *view->fcFlow;
+  view->GetPageCount(&pages, &job);
+  const int width = chart.PrintSettings().GetPrintAreaSize().X;
+  ASSERT_GT(width, 2 * 1440);
+  AddShape(view, ntRectangle, "A", 0, 0);
+  TFlowShape* last = AddShape(view, ntRectangle, "B", width - 1440 - 30, 0);
+  view->GetPageCount(&pages, &job);
+  EXPECT_EQ(pages.nPages, 1) << "nothing beyond the page's edge but the margin";
+
+  last->SetLeft(width - 720);
+  view->GetPageCount(&pages, &job);
+  ASSERT_EQ(pages.nPages, 2);
+  EXPECT_EQ(chart.PreviewPageRect(1).Right, width - 720) << "the first page ends before the shape";
+  EXPECT_EQ(chart.PreviewPageRect(2).Left, width - 720);
+  EXPECT_GE(chart.PreviewPageRect(2).Right, width + 720) << "the second page holds it whole";
+}
+
 TEST_F(FlowSinksTest, IconHintsFollowTheirSwitchesAndDeleteIsTakenOnlyOnAnEditableChart) {
   TFlowShape* shape = AddShape(view, ntRectangle, "Drill");
   CFlowActivity* activity = ActivityOf(shape);

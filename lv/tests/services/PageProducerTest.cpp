@@ -126,6 +126,47 @@ TEST_F(PageProducerTest, SlicingEndsWhateverTheOverlapAndAPaperOfNothingHasNoPag
   EXPECT_EQ(producer->GetPageCount(), 0);
 }
 
+// A picture whose end is white, as the paper is: the white beyond the last page is no page
+// of its own, across or down; a last slice with anything on it stays, however little.
+TEST_F(PageProducerTest, NoLastPageHoldsOnlyTheWhiteBeyondThePicture) {
+  struct Case {
+    int width, height, inkRight, inkBottom;  // the picture, and the part of it drawn on
+    Slices columns, rows;
+  };
+  for (const Case& c : {Case{610, 1700, 600, 1600, {{0, 600}}, {{0, 800}, {800, 1600}}},
+                        Case{600, 1700, 600, 1601, {{0, 600}}, {{0, 800}, {800, 1600}, {1600, 1700}}},
+                        Case{300, 300, 0, 0, {{0, 300}}, {{0, 300}}}}) {
+    gfx::Bitmap picture(c.width, c.height, gfx::Color(0xFFFFFFFF));
+    for (int y = 0; y < c.inkBottom; ++y)
+      for (int x = 0; x < c.inkRight; ++x) picture.SetPixel(x, y, gfx::Color(0xFF336699));
+    producer->Initialize(std::move(picture), setup, 600 * kTwipsPerPixel, 800 * kTwipsPerPixel);
+    EXPECT_EQ(producer->ColumnSlices(), c.columns) << c.width << " x " << c.height;
+    EXPECT_EQ(producer->RowSlices(), c.rows) << c.width << " x " << c.height;
+  }
+}
+
+// Lines of letters (no two rows of a line alike) in a frame: a page that would end inside a
+// line ends in the white above it, frame and all; a page without such white within a quarter
+// of it ends where it fills the page.
+TEST_F(PageProducerTest, APageEndsBetweenLinesNotThroughTheirLetters) {
+  const auto lines = [](int height, int lineTop, int lineHeight, int pitch) {
+    gfx::Bitmap picture(600, height, gfx::Color(0xFFFFFFFF));
+    for (int y = 0; y < height; ++y) {
+      picture.SetPixel(0, y, gfx::Color(0xFF000000));
+      picture.SetPixel(599, y, gfx::Color(0xFF000000));
+      if ((y - lineTop) % pitch >= lineHeight) continue;
+      for (int x = 10; x < 590; ++x) picture.SetPixel(x, y, gfx::Color((x + y) % 3 ? 0xFF000000 : 0xFFFFFFFF));
+    }
+    return picture;
+  };
+  // Lines of 20 pixels every 30 from 10: the line at 790 to 810 straddles the page's end.
+  producer->Initialize(lines(1500, 10, 20, 30), setup, 600 * kTwipsPerPixel, 800 * kTwipsPerPixel);
+  EXPECT_EQ(producer->RowSlices(), (Slices{{0, 789}, {789, 1500}}));
+  // One picture taller than the page (no white row in it): cut where the page is full.
+  producer->Initialize(lines(1500, 0, 1500, 1500), setup, 600 * kTwipsPerPixel, 800 * kTwipsPerPixel);
+  EXPECT_EQ(producer->RowSlices(), (Slices{{0, 800}, {800, 1500}}));
+}
+
 TEST_F(PageProducerTest, FieldsOfAPageInTheirReplacingOrder) {
   Run(600, 2000, 600, 800);
   producer->Project = u"Kaizen";

@@ -31,14 +31,17 @@ class PrintServiceTest : public lvtest::PrintFixture {
 
 }  // namespace
 
+// The page setup goes to the printer before the settings are asked for, so that the pages
+// the dialog offers are counted on the paper they print on, and again after the dialog.
 TEST_F(PrintServiceTest, PrintingWithoutTheDialogPrintsOneCopyOfAllPages) {
   lvtest::CBookSource& source = Book(3);
+  handler.log = &source.log;
   Printer().DeviceMode().copies = 4;
   EXPECT_TRUE(service.IsAvailable());
   service.Print(/*showDialog=*/false);
-  EXPECT_EQ(source.log, (Log{"begin", "settings", "count", "page 1", "page 2", "page 3", "end"}));
+  EXPECT_EQ(source.log, (Log{"begin", "apply", "settings", "apply", "count", "page 1", "page 2", "page 3", "end"}));
   EXPECT_EQ(handler.dialogs, 0);
-  EXPECT_EQ(handler.applied, 1);
+  EXPECT_EQ(handler.applied, 2);
   ASSERT_EQ(printers.Jobs().size(), 1u);
   EXPECT_TRUE(printers.Jobs()[0].finished);
   EXPECT_EQ(printers.Jobs()[0].mode.copies, 1);

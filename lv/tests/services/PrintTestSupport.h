@@ -83,10 +83,14 @@ class CRecordingPrintUIHandler final : public IPrintUIHandler {
     ++pageSetups;
     return true;
   }
-  void ApplyPageSetupToPrinter(IPrintService*) override { ++applied; }
+  void ApplyPageSetupToPrinter(IPrintService*) override {
+    ++applied;
+    if (log) log->push_back("apply");
+  }
   void GetWindowInfo(PRINTWINDOWINFO* info) override { *info = PRINTWINDOWINFO{0, 0, 0, 800, 600, false}; }
   int dialogs = 0, pageSetups = 0, applied = 0;
   bool confirm = true;
+  std::vector<std::string>* log = nullptr;  // set: "apply" is written into it
 };
 
 // One fake printer "Office", the screen at 96 pixels per inch, a form for the page

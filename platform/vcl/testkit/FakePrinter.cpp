@@ -1,6 +1,8 @@
 #include "platform/vcl/testkit/FakePrinter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/gfx/QtSurface.h"
@@ -81,6 +83,37 @@ gfx::DeviceInfo PaperDevice(const TPaper& paper, short orientation, int dpi, dou
   info.height = info.physicalHeight - 2 * info.offsetY;
   info.printer = true;
   return info;
+}
+
+gfx::Bitmap PagePicture(const FakePrintJob& job, std::size_t page, int dpi) {
+  const gfx::DeviceInfo& device = job.device;
+  const double k = double(dpi) / std::max(1, device.dpiX);
+  gfx::ImageSurface sheet(std::max(1, int(std::lround(device.physicalWidth * k))),
+                          std::max(1, int(std::lround(device.physicalHeight * k))), gfx::Color(255, 255, 255, 255),
+                          dpi);
+  if (page < job.pages.size())
+    gfx::Replay(job.pages[page], sheet, gfx::Matrix(k, 0, 0, k, device.offsetX * k, device.offsetY * k), std::nullopt);
+  return sheet.ToBitmap();
+}
+
+std::string SavePagePicture(const FakePrintJob& job, std::size_t page, std::string_view fileName, int dpi) {
+  std::filesystem::create_directories(LV_SCREENSHOT_DIR);
+  const std::string path = std::string(LV_SCREENSHOT_DIR) + std::string(fileName);
+  return PagePicture(job, page, dpi).Save(path, gfx::ImageFormat::Png) ? path : std::string();
+}
+
+gfx::Rect InkBounds(const gfx::Bitmap& picture, const gfx::Rect& area) {
+  gfx::Rect ink{0, 0, 0, 0};
+  bool any = false;
+  const int right = std::min(area.right, picture.Width()), bottom = std::min(area.bottom, picture.Height());
+  for (int y = std::max(0, area.top); y < bottom; ++y)
+    for (int x = std::max(0, area.left); x < right; ++x) {
+      if ((picture.GetPixel(x, y).GetValue() & 0xFFFFFF) == 0xFFFFFF) continue;
+      if (!any) ink = {x, y, x + 1, y + 1};
+      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+      any = true;
+    }
+  return ink;
 }
 
 FakePrintSystem::FakePrintSystem() : m_jobs(std::make_shared<std::vector<FakePrintJob>>()) {}

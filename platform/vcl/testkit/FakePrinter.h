@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/RecordingSurface.h"
@@ -87,6 +88,16 @@ class BarePrintSystem : public vcl::IPrintSystem {
   // Asked only about the destination, so it never reads the machine's printers.
   std::unique_ptr<vcl::IPrintSystem> m_system;
 };
+
+// Page `page` (from 0) of a recorded job as the sheet comes out of the printer: the whole
+// paper, white, with the page drawn in its printable area, at `dpi` dots per inch.
+gfx::Bitmap PagePicture(const FakePrintJob& job, std::size_t page, int dpi = 60);
+// The picture of that page saved as a PNG file of that name in the screenshots folder; its
+// path, empty when it could not be written.
+std::string SavePagePicture(const FakePrintJob& job, std::size_t page, std::string_view fileName, int dpi = 60);
+// The smallest rectangle of the area that holds every pixel in it that is not white; empty
+// when the area is blank.
+gfx::Rect InkBounds(const gfx::Bitmap& picture, const gfx::Rect& area);
 
 // The page of a paper in the mode's orientation at the resolution, with the margin on
 // every side.
