@@ -207,6 +207,11 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
   if (m_crossFunction) m_crossFunction->DoItemChanged(item);
   if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
+  // A shape moved onto a square route sends it round.
+  if (TFlowLink::RoutesRound(item))
+    for (int i = 0; i < m_links->GetCount(); ++i)
+      if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i)); link && link != item)
+        link->RerouteAround(*static_cast<TFlowNode*>(item));
   if (OnItemChanged) OnItemChanged(this, item, kind);
   // An emptied auto-delete node goes once the current message is done.
   if (m_mode == mmSelect) vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
