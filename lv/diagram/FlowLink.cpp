@@ -610,16 +610,22 @@ void TFlowLink::RouteOrthogonally() {
   }
 }
 
-void TFlowLink::RerouteAround(const TFlowNode& node) {
-  if (m_type != ltOrthogonal || &node == m_beginNode || &node == m_endNode) return;
-  std::vector<TPoint> route{ShiftedEnd(/*begin=*/true)};
+void TFlowLink::RerouteAround(const TFlowNode* node) {
+  if (m_type != ltOrthogonal || (node && (node == m_beginNode || node == m_endNode))) return;
+  std::vector<TPoint> route;
   for (int i = 0; i < m_points.Count(); ++i) route.push_back(m_points.Item(i));
-  route.push_back(ShiftedEnd(/*begin=*/false));
-  TRect box = node.GetBoundsRect();
-  NormalizeRect(box);
-  if (!PathCrosses(route, box)) return;
+  if (node) {
+    std::vector<TPoint> path{ShiftedEnd(/*begin=*/true)};
+    path.insert(path.end(), route.begin(), route.end());
+    path.push_back(ShiftedEnd(/*begin=*/false));
+    TRect box = node->GetBoundsRect();
+    NormalizeRect(box);
+    if (!PathCrosses(path, box)) return;
+  }
   UpdatePoints();
-  Repaint(ctBounds);
+  bool same = m_points.Count() == static_cast<int>(route.size());
+  for (int i = 0; same && i < m_points.Count(); ++i) same = m_points.Item(i) == route[static_cast<size_t>(i)];
+  if (!same) Repaint(ctBounds);
 }
 
 void TFlowLink::TweakRoute() {

@@ -160,8 +160,6 @@ bool Overlap(const TRect& a, const TRect& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
-bool Inside(TPoint p, const TRect& r) { return r.Left < p.X && p.X < r.Right && r.Top < p.Y && p.Y < r.Bottom; }
-
 bool SegmentCrosses(TPoint a, TPoint b, const TRect& r) {
   const TRect span{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
   if (span.Top == span.Bottom)
@@ -222,11 +220,30 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   const auto find = [](const std::vector<int>& v, int value) {
     return static_cast<int>(std::lower_bound(v.begin(), v.end(), value) - v.begin());
   };
-  std::vector<char> open(static_cast<size_t>(nx) * ny, 1);
-  for (int j = 0; j < ny; ++j)
-    for (int i = 0; i < nx; ++i)
-      for (const TRect& r : blocks)
-        if (Inside(at(i, j), r)) open[j * nx + i] = 0;
+  // The crossings inside a block, and the steps right and down from a crossing that run
+  // through one: each block marks the lines it covers.
+  const size_t cells = static_cast<size_t>(nx) * ny;
+  std::vector<char> open(cells, 1), rightShut(cells, 0), downShut(cells, 0);
+  const auto after = [](const std::vector<int>& v, int value) {
+    return static_cast<int>(std::upper_bound(v.begin(), v.end(), value) - v.begin());
+  };
+  for (const TRect& r : blocks) {
+    const int i0 = after(xs, r.Left), i1 = find(xs, r.Right), j0 = after(ys, r.Top), j1 = find(ys, r.Bottom);
+    for (int j = j0; j < j1; ++j) {
+      for (int i = i0; i < i1; ++i) open[j * nx + i] = 0;
+      for (int i = std::max(i0 - 1, 0); i < i1 && i + 1 < nx; ++i) rightShut[j * nx + i] = 1;
+    }
+    for (int i = i0; i < i1; ++i)
+      for (int j = std::max(j0 - 1, 0); j < j1 && j + 1 < ny; ++j) downShut[j * nx + i] = 1;
+  }
+  const auto shut = [&](int i, int j, int move) {
+    switch (move) {
+      case 0: return downShut[(j - 1) * nx + i] != 0;
+      case 1: return rightShut[j * nx + i] != 0;
+      case 2: return downShut[j * nx + i] != 0;
+      default: return rightShut[j * nx + i - 1] != 0;
+    }
+  };
   const int si = find(xs, s.X), sj = find(ys, s.Y), ti = find(xs, t.X), tj = find(ys, t.Y);
   if (!open[sj * nx + si] || !open[tj * nx + ti]) return {};
 
@@ -234,15 +251,22 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   std::vector<int> from(open.size() * 4, -1);
   using Entry = std::pair<long long, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  // Searched best first by the cost so far and the distance still to go, which no route
+  // can undercut.
+  const auto toGo = [&](int i, int j) {
+    return std::abs(static_cast<long long>(xs[i]) - t.X) + std::abs(static_cast<long long>(ys[j]) - t.Y);
+  };
   cost[index(si, sj, firstMove)] = 0;
-  queue.push({0, index(si, sj, firstMove)});
+  queue.push({toGo(si, sj), index(si, sj, firstMove)});
   int goal = -1;
   long long best = LLONG_MAX;
   while (!queue.empty()) {
-    const auto [c, state] = queue.top();
+    const auto [bound, state] = queue.top();
     queue.pop();
-    if (c != cost[state] || c >= best) continue;
+    if (bound >= best) break;
     const int d = state % 4, cell = state / 4, i = cell % nx, j = cell / nx;
+    const long long c = cost[state];
+    if (bound != c + toGo(i, j)) continue;
     if (i == ti && j == tj && d != (lastMove + 2) % 4) {
       const long long total = c + (d == lastMove ? 0 : kBendCost);
       if (total < best) best = total, goal = state;
@@ -251,9 +275,8 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
       if (nd == (d + 2) % 4) continue;
       const TPoint step = Outward(nd);
       const int ni = i + step.X, nj = j + step.Y;
-      if (ni < 0 || nj < 0 || ni >= nx || nj >= ny || !open[nj * nx + ni]) continue;
+      if (ni < 0 || nj < 0 || ni >= nx || nj >= ny || !open[nj * nx + ni] || shut(i, j, nd)) continue;
       const TPoint a = at(i, j), b = at(ni, nj);
-      if (std::any_of(blocks.begin(), blocks.end(), [&](const TRect& r) { return SegmentCrosses(a, b, r); })) continue;
       const long long length =
           std::abs(static_cast<long long>(b.X) - a.X) + std::abs(static_cast<long long>(b.Y) - a.Y);
       const bool hugging = nd % 2 == 0 ? columns.hugging[i] : rows.hugging[j];
@@ -262,7 +285,7 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
       if (next < cost[to]) {
         cost[to] = next;
         from[to] = state;
-        queue.push({next, to});
+        queue.push({next + toGo(ni, nj), to});
       }
     }
   }
@@ -336,6 +359,11 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std
   boxes.push_back(to.Bounds);
   blocks.push_back(Grown(from.Bounds, kClear));
   blocks.push_back(Grown(to.Bounds, kClear));
+  const auto inBlock = [&](TPoint p) {
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const TRect& r) { return r.Left < p.X && p.X < r.Right && r.Top < p.Y && p.Y < r.Bottom; });
+  };
+  if (inBlock(s) || inBlock(t)) return keepPlain();
   const std::vector<TPoint> found = Search(s, from.Side, t, (to.Side + 2) % 4, boxes, blocks, reach);
   if (found.empty()) return keepPlain();
   std::vector<TPoint> full{from.Point};
