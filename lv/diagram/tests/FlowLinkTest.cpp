@@ -208,7 +208,7 @@ TEST_F(FlowLinks, SquareRoutesRunStraightBetweenAlignedShapesAndRoundOthers) {
     return TRect{column * 2160, row * 1440, column * 2160 + 1440, row * 1440 + 720};
   };
   std::vector<TRect> between;
-  for (const auto [row, column] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 2}}) {
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 2}}) {
     Node(cell(row, column));
     between.push_back(cell(row, column));
   }

@@ -227,14 +227,20 @@ TEST_F(DiagramEditing, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApa
   TFlowLink* back = connect(step[0][3], step[1][0]);
   ASSERT_TRUE(back) << "the drag joins the last step of the first row to the first of the second";
   EXPECT_EQ(back->Type(), ltOrthogonal);
-  const std::vector<vcl::TPoint> around = route(*back);
-  for (size_t i = 1; i < around.size(); ++i)
-    EXPECT_TRUE(around[i].X == around[i - 1].X || around[i].Y == around[i - 1].Y) << "segment " << i << " slants";
-  for (int row = 0; row < 2; ++row)
-    for (int column = 0; column < 4; ++column)
-      if (step[row][column] != step[0][3] && step[row][column] != step[1][0])
-        EXPECT_FALSE(PathCrosses(around, step[row][column]->GetBoundsRect()))
-            << "the connector runs through the step in row " << row << ", column " << column;
+  // The stored route is square and passes through none of the steps but its ends.
+  const auto expectRoundTheSteps = [&](const TFlowLink& link, const char* when) {
+    const std::vector<vcl::TPoint> points = route(link);
+    for (size_t i = 1; i < points.size(); ++i)
+      EXPECT_TRUE(points[i].X == points[i - 1].X || points[i].Y == points[i - 1].Y) << when << ": segment " << i;
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 4; ++column) {
+        TFlowNode* other = step[row][column];
+        if (other == link.GetBeginNode() || other == link.GetEndNode()) continue;
+        EXPECT_FALSE(PathCrosses(points, other->GetBoundsRect()))
+            << when << ": a connector runs through the step in row " << row << ", column " << column;
+      }
+  };
+  expectRoundTheSteps(*back, "drawn");
 
   TFlowLink* down = connect(step[0][1], step[1][1]);
   ASSERT_TRUE(down) << "the drag joins a step to the one below it";
@@ -253,14 +259,7 @@ TEST_F(DiagramEditing, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApa
     EXPECT_GE(step[row][0]->GetBoundsRect().Left, header) << "row " << row << " lies under the header";
     EXPECT_EQ(gap(row), gaps[row]) << "the first two columns of row " << row << " moved closer";
   }
-  for (const TFlowLink* link : {back, down}) {
-    const std::vector<vcl::TPoint> points = route(*link);
-    for (int row = 0; row < 2; ++row)
-      for (int column = 0; column < 4; ++column)
-        if (step[row][column] != link->GetBeginNode() && step[row][column] != link->GetEndNode())
-          EXPECT_FALSE(PathCrosses(points, step[row][column]->GetBoundsRect()))
-              << "after the insert a connector runs through the step in row " << row << ", column " << column;
-  }
+  for (const TFlowLink* link : {back, down}) expectRoundTheSteps(*link, "after the insert");
   Screenshot("department");
 }
 
