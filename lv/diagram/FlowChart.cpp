@@ -207,9 +207,20 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
   if (m_crossFunction) m_crossFunction->DoItemChanged(item);
   if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
+  // A shape moved onto a square route sends it round; batches and drags do so at their end.
+  if (m_updateCount == 0 && m_trackedHandle == hfNone && TFlowLink::RoutesRound(item))
+    for (int i = 0; i < m_links->GetCount(); ++i)
+      if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i)))
+        link->RerouteAround(static_cast<TFlowNode*>(item));
   if (OnItemChanged) OnItemChanged(this, item, kind);
   // An emptied auto-delete node goes once the current message is done.
   if (m_mode == mmSelect) vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
+}
+
+void TFlowChart::RerouteSquareLinks() {
+  if (m_items->IsLoading() || m_terminating) return;
+  for (int i = 0; i < m_links->GetCount(); ++i)
+    if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i))) link->RerouteAround(nullptr);
 }
 
 void TFlowChart::BeginUpdate() {
@@ -222,6 +233,7 @@ void TFlowChart::EndUpdate() {
   // The items end their updates while the batch still counts as open, so nothing they do
   // starts a layout pass of its own. An item's repaint may change the list; walk a copy.
   m_updateCount = 1;
+  RerouteSquareLinks();
   std::vector<TFlowItem*> items;
   for (int i = 0; i < m_items->GetCount(); ++i) items.push_back(m_items->GetItem(i));
   for (TFlowItem* item : items)

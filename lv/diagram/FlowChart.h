@@ -296,6 +296,9 @@ class TFlowChart : public vcl::TCustomControl {
   // the layout.
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
+  // Square routes go round the chart's shapes as they now lie: found again where a batch or
+  // a drag moved shapes one by one, each route having gone round the others where they were.
+  void RerouteSquareLinks();
 
   // The zoom in percent, never below 1. The fit levels follow the window: -2 fits the
   // page-break width, -3 the whole page-break page; while an item is tracked the zoom

@@ -215,6 +215,7 @@ void TFlowChart::EndTrack(TPoint p, bool constrain) {
   m_trackedHandle = hfNone;
   m_lastTrackPoint = {};
   m_moved = false;
+  RerouteSquareLinks();
 }
 
 // ---------------------------------------------------------------------------------------

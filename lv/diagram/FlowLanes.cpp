@@ -383,6 +383,16 @@ void TFlowCrossFunction::OffsetShapes(int dx, int dy) {
     if (IsMember(item) && MovesAlone(item) && m_chart->Items().Contains(item)) item->Offset(dx, dy, /*snap=*/false);
 }
 
+long long TFlowCrossFunction::ShapesLeft() const {
+  long long left = LLONG_MAX;
+  if (!m_chart) return left;
+  for (TFlowItem* item : Snapshot(m_chart->Items()))
+    if (IsMember(item) && MovesAlone(item))
+      left = std::min(left, static_cast<long long>(item->GetBoundsRect().Left) -
+                                static_cast<TFlowNode*>(item)->GetExtraSpace().Left);
+  return left;
+}
+
 void TFlowCrossFunction::DoItemsChanged() {
   if (!m_chart) return;
   TFlowItems& items = m_chart->Items();
@@ -421,6 +431,9 @@ void TFlowCrossFunction::DoAddDepartment(TFlowItems*, TFlowItem* item) {
   department->SetLength(m_length);
   if (m_departments->GetCount() == 1) {
     department->SetTop(0);
+    // The header column pushes the shapes right all together, as far as the leftmost needs,
+    // so that each keeps its distance to the next.
+    if (const long long left = ShapesLeft(); left < m_departmentWidth) OffsetShapes(Sat(m_departmentWidth - left), 0);
     DoItemsChanged();
     m_totalHeight = department->GetHeight();
   } else {

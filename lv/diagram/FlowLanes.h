@@ -174,6 +174,8 @@ class TFlowCrossFunction : public vcl::TPersistent {
   void DoItemsChanged();
   // Moves every shape of the chart that moves on its own.
   void OffsetShapes(int dx, int dy);
+  // Where the leftmost of those shapes begins, its extra space included (LLONG_MAX for none).
+  long long ShapesLeft() const;
   // An item left the chart: it leaves every lane.
   void DoItemRemoved(TFlowItem* item);
 

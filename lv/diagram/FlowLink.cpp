@@ -15,6 +15,7 @@
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
+#include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowSettings.h"
 #include "lv/diagram/PathOrthogonal.h"
 #include "platform/base/Saturate.h"
@@ -42,6 +43,33 @@ constexpr int kRoutableExtent = 1 << 28;
 bool Routable(const TRect& r) {
   const auto in = [](int v) { return v >= -kRoutableExtent && v <= kRoutableExtent; };
   return in(r.Left) && in(r.Top) && in(r.Right) && in(r.Bottom);
+}
+
+// Whether two spans [a0, a1] and [b0, b1] share more than a point.
+bool SpansOverlap(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
+
+}  // namespace
+
+bool TFlowLink::RoutesRound(const TFlowItem* item) {
+  return item && item->GetVisible() && !item->IsGroup() && dynamic_cast<const TFlowNode*>(item) &&
+         !dynamic_cast<const TFlowLane*>(item) && !dynamic_cast<const TFlowLinkText*>(item);
+}
+
+namespace {
+
+// The boxes an orthogonal route goes round: the chart's shapes other than its own ends.
+std::vector<TRect> RouteObstacles(TFlowChart* chart, const TFlowNode* begin, const TFlowNode* end) {
+  std::vector<TRect> boxes;
+  if (!chart) return boxes;
+  TFlowItems& nodes = chart->Nodes();
+  for (int i = 0; i < nodes.GetCount(); ++i) {
+    const TFlowItem* item = nodes.GetItem(i);
+    if (item == begin || item == end || !TFlowLink::RoutesRound(item)) continue;
+    TRect r = item->GetBoundsRect();
+    NormalizeRect(r);
+    if (Routable(r)) boxes.push_back(r);
+  }
+  return boxes;
 }
 
 void Widen(TRect& r, TPoint p) {
@@ -541,7 +569,13 @@ void TFlowLink::RouteOrthogonally() {
   const bool beginOnSide = bs >= 0, endOnSide = es >= 0;
   const TPoint bc = Centre(from.Bounds), ec = Centre(to.Bounds);
   if (bs < 0 && es < 0) {
-    if (m_aspect == laHorizontal) {
+    // Shapes straight above one another join bottom to top, shapes abreast side to side,
+    // whatever the aspect: a connector dragged straight between them runs straight.
+    const TRect& b = from.Bounds;
+    const TRect& e = to.Bounds;
+    const bool overX = SpansOverlap(b.Left, b.Right, e.Left, e.Right);
+    const bool overY = SpansOverlap(b.Top, b.Bottom, e.Top, e.Bottom);
+    if (overY != overX ? overY : m_aspect == laHorizontal) {
       bs = bc.X < ec.X ? 1 : 3;
       es = bc.X < ec.X ? 3 : 1;
     } else {
@@ -566,7 +600,7 @@ void TFlowLink::RouteOrthogonally() {
   from.Point = Moved(from.Point, m_beginShift.X, m_beginShift.Y);
   to.Point = Moved(to.Point, m_endShift.X, m_endShift.Y);
   std::vector<TPoint> route;
-  RouteOrthogonal(from, to, route);
+  RouteOrthogonalAround(from, to, RouteObstacles(Chart(), m_beginNode, m_endNode), route);
   m_points.Add(route);
   if (m_points.Count() > 0) {
     const TPoint& first = m_points.Item(0);
@@ -574,6 +608,24 @@ void TFlowLink::RouteOrthogonally() {
     m_beginAspect = std::abs(static_cast<long long>(first.X) - ShiftedEnd(/*begin=*/true).X) > 2 ? 1 : 0;
     m_endAspect = std::abs(static_cast<long long>(last.X) - ShiftedEnd(/*begin=*/false).X) > 2 ? 1 : 0;
   }
+}
+
+void TFlowLink::RerouteAround(const TFlowNode* node) {
+  if (m_type != ltOrthogonal || (node && (node == m_beginNode || node == m_endNode))) return;
+  std::vector<TPoint> route;
+  for (int i = 0; i < m_points.Count(); ++i) route.push_back(m_points.Item(i));
+  if (node) {
+    std::vector<TPoint> path{ShiftedEnd(/*begin=*/true)};
+    path.insert(path.end(), route.begin(), route.end());
+    path.push_back(ShiftedEnd(/*begin=*/false));
+    TRect box = node->GetBoundsRect();
+    NormalizeRect(box);
+    if (!PathCrosses(path, box)) return;
+  }
+  UpdatePoints();
+  bool same = m_points.Count() == static_cast<int>(route.size());
+  for (int i = 0; same && i < m_points.Count(); ++i) same = m_points.Item(i) == route[static_cast<size_t>(i)];
+  if (!same) Repaint(ctBounds);
 }
 
 void TFlowLink::TweakRoute() {

@@ -180,6 +180,11 @@ class TFlowLink : public TFlowItem {
 
   // The interior points for the type, then the head outlines and the caption's place.
   void UpdatePoints();
+  // Whether square routes go round the item: a shape, not a lane, group or caption.
+  static bool RoutesRound(const TFlowItem* item);
+  // A square route is found again: where the node, none of its ends, now lies on it; without
+  // a node, always, repainted where it changed.
+  void RerouteAround(const TFlowNode* node);
   void UpdateEndCapPolygons();
   // The ends as tests and drawing see them: an end on a node's centre is clipped to the
   // node's outline.

@@ -1,7 +1,9 @@
 #include "lv/diagram/PathOrthogonal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -131,4 +133,245 @@ void RouteOrthogonal(const TPathNode& from, const TPathNode& to, std::vector<TPo
   for (TPoint& p : bends) p = Turn(p, -turn);
   if (swapped) std::reverse(bends.begin(), bends.end());
   points.insert(points.end(), bends.begin(), bends.end());
+}
+
+namespace {
+
+using vcl::TRect;
+
+constexpr int kClear = 90;            // how far a route keeps off the boxes it passes
+constexpr int kLead = 180;            // how far a route between obstacles leaves a shape before it turns
+constexpr int kReach = 1440;          // how far beyond its ends and the plain route a detour may go
+constexpr long long kBendCost = 720;  // a bend is worth half an inch of length
+
+// The outward direction of a side, and of a move in that direction.
+TPoint Outward(int side) {
+  static constexpr TPoint normals[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+  return normals[side];
+}
+
+TRect Grown(const TRect& r, int by) {
+  const auto grow = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  return {grow(static_cast<long long>(r.Left) - by), grow(static_cast<long long>(r.Top) - by),
+          grow(static_cast<long long>(r.Right) + by), grow(static_cast<long long>(r.Bottom) + by)};
+}
+
+bool Overlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool SegmentCrosses(TPoint a, TPoint b, const TRect& r) {
+  const TRect span{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+  if (span.Top == span.Bottom)
+    return r.Top < span.Top && span.Top < r.Bottom && span.Left < r.Right && r.Left < span.Right;
+  if (span.Left == span.Right)
+    return r.Left < span.Left && span.Left < r.Right && span.Top < r.Bottom && r.Top < span.Bottom;
+  return Overlap(span, r);
+}
+
+TPoint Led(TPoint p, int side) {
+  const TPoint n = Outward(side);
+  return {p.X + n.X * kLead, p.Y + n.Y * kLead};
+}
+
+// The lines a detour may run along: down the middle of every gap between box edges, through
+// both leads, and beside every box (`hugging`: these cost more, so that a route takes the
+// middle of a gap where it can); within the reach.
+struct TLines {
+  std::vector<int> at;
+  std::vector<char> hugging;
+};
+
+TLines Lines(const std::vector<TRect>& boxes, const std::vector<TRect>& blocks, int lo, int hi, int a, int b,
+             bool across) {
+  std::vector<int> edges, preferred{a, b, lo, hi}, beside;
+  for (const TRect& r : boxes) {
+    edges.push_back(across ? r.Left : r.Top);
+    edges.push_back(across ? r.Right : r.Bottom);
+  }
+  for (const TRect& r : blocks) {
+    beside.push_back(across ? r.Left : r.Top);
+    beside.push_back(across ? r.Right : r.Bottom);
+  }
+  std::sort(edges.begin(), edges.end());
+  for (size_t i = 1; i < edges.size(); ++i)
+    if (edges[i] != edges[i - 1]) preferred.push_back(Mid(edges[i - 1], edges[i]));
+  TLines lines;
+  lines.at = preferred;
+  lines.at.insert(lines.at.end(), beside.begin(), beside.end());
+  std::erase_if(lines.at, [&](int v) { return v < lo || v > hi; });
+  std::sort(lines.at.begin(), lines.at.end());
+  lines.at.erase(std::unique(lines.at.begin(), lines.at.end()), lines.at.end());
+  for (int v : lines.at) lines.hugging.push_back(std::find(preferred.begin(), preferred.end(), v) == preferred.end());
+  return lines;
+}
+
+// The cheapest path on the lines from `s` leaving towards `firstMove` to `t` arriving
+// towards `lastMove`, its corners in order (both leads included); empty where none is.
+std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, const std::vector<TRect>& boxes,
+                           const std::vector<TRect>& blocks, const TRect& reach) {
+  const TLines columns = Lines(boxes, blocks, reach.Left, reach.Right, s.X, t.X, true);
+  const TLines rows = Lines(boxes, blocks, reach.Top, reach.Bottom, s.Y, t.Y, false);
+  const std::vector<int>& xs = columns.at;
+  const std::vector<int>& ys = rows.at;
+  const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
+  const auto at = [&](int i, int j) { return TPoint{xs[i], ys[j]}; };
+  const auto index = [&](int i, int j, int d) { return (j * nx + i) * 4 + d; };
+  const auto find = [](const std::vector<int>& v, int value) {
+    return static_cast<int>(std::lower_bound(v.begin(), v.end(), value) - v.begin());
+  };
+  // The crossings inside a block, and the steps right and down from a crossing that run
+  // through one: each block marks the lines it covers.
+  const size_t cells = static_cast<size_t>(nx) * ny;
+  std::vector<char> open(cells, 1), rightShut(cells, 0), downShut(cells, 0);
+  const auto after = [](const std::vector<int>& v, int value) {
+    return static_cast<int>(std::upper_bound(v.begin(), v.end(), value) - v.begin());
+  };
+  for (const TRect& r : blocks) {
+    const int i0 = after(xs, r.Left), i1 = find(xs, r.Right), j0 = after(ys, r.Top), j1 = find(ys, r.Bottom);
+    for (int j = j0; j < j1; ++j) {
+      for (int i = i0; i < i1; ++i) open[j * nx + i] = 0;
+      for (int i = std::max(i0 - 1, 0); i < i1 && i + 1 < nx; ++i) rightShut[j * nx + i] = 1;
+    }
+    for (int i = i0; i < i1; ++i)
+      for (int j = std::max(j0 - 1, 0); j < j1 && j + 1 < ny; ++j) downShut[j * nx + i] = 1;
+  }
+  const auto shut = [&](int i, int j, int move) {
+    switch (move) {
+      case 0: return downShut[(j - 1) * nx + i] != 0;
+      case 1: return rightShut[j * nx + i] != 0;
+      case 2: return downShut[j * nx + i] != 0;
+      default: return rightShut[j * nx + i - 1] != 0;
+    }
+  };
+  const int si = find(xs, s.X), sj = find(ys, s.Y), ti = find(xs, t.X), tj = find(ys, t.Y);
+  if (!open[sj * nx + si] || !open[tj * nx + ti]) return {};
+
+  std::vector<long long> cost(open.size() * 4, LLONG_MAX);
+  std::vector<int> from(open.size() * 4, -1);
+  using Entry = std::pair<long long, int>;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  // Searched best first by the cost so far and the distance still to go, which no route
+  // can undercut.
+  const auto toGo = [&](int i, int j) {
+    return std::abs(static_cast<long long>(xs[i]) - t.X) + std::abs(static_cast<long long>(ys[j]) - t.Y);
+  };
+  cost[index(si, sj, firstMove)] = 0;
+  queue.push({toGo(si, sj), index(si, sj, firstMove)});
+  int goal = -1;
+  long long best = LLONG_MAX;
+  while (!queue.empty()) {
+    const auto [bound, state] = queue.top();
+    queue.pop();
+    if (bound >= best) break;
+    const int d = state % 4, cell = state / 4, i = cell % nx, j = cell / nx;
+    const long long c = cost[state];
+    if (bound != c + toGo(i, j)) continue;
+    if (i == ti && j == tj && d != (lastMove + 2) % 4) {
+      const long long total = c + (d == lastMove ? 0 : kBendCost);
+      if (total < best) best = total, goal = state;
+    }
+    for (int nd = 0; nd < 4; ++nd) {
+      if (nd == (d + 2) % 4) continue;
+      const TPoint step = Outward(nd);
+      const int ni = i + step.X, nj = j + step.Y;
+      if (ni < 0 || nj < 0 || ni >= nx || nj >= ny || !open[nj * nx + ni] || shut(i, j, nd)) continue;
+      const TPoint a = at(i, j), b = at(ni, nj);
+      const long long length =
+          std::abs(static_cast<long long>(b.X) - a.X) + std::abs(static_cast<long long>(b.Y) - a.Y);
+      const bool hugging = nd % 2 == 0 ? columns.hugging[i] : rows.hugging[j];
+      const long long next = c + length + (hugging ? length / 4 : 0) + (nd == d ? 0 : kBendCost);
+      const int to = index(ni, nj, nd);
+      if (next < cost[to]) {
+        cost[to] = next;
+        from[to] = state;
+        queue.push({next + toGo(ni, nj), to});
+      }
+    }
+  }
+  if (goal < 0) return {};
+  std::vector<TPoint> corners;
+  for (int state = goal; state >= 0; state = from[state]) {
+    const TPoint p = at(state / 4 % nx, state / 4 / nx);
+    if (corners.empty() || corners.back() != p) corners.push_back(p);
+  }
+  std::reverse(corners.begin(), corners.end());
+  return corners;
+}
+
+// Leaves out the points in line with their neighbours.
+std::vector<TPoint> Corners(const std::vector<TPoint>& path) {
+  std::vector<TPoint> out;
+  for (const TPoint& p : path) {
+    if (!out.empty() && out.back() == p) continue;
+    if (out.size() >= 2) {
+      const TPoint& a = out[out.size() - 2];
+      const TPoint& b = out.back();
+      if ((a.X == b.X && b.X == p.X) || (a.Y == b.Y && b.Y == p.Y)) out.pop_back();
+    }
+    out.push_back(p);
+  }
+  return out;
+}
+
+}  // namespace
+
+bool PathCrosses(const std::vector<TPoint>& path, const TRect& box) {
+  for (size_t k = 1; k < path.size(); ++k)
+    if (SegmentCrosses(path[k - 1], path[k], box)) return true;
+  return false;
+}
+
+void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std::vector<TRect>& obstacles,
+                           std::vector<TPoint>& points) {
+  std::vector<TPoint> plain;
+  RouteOrthogonal(from, to, plain);
+  if (plain.empty()) return;
+  // A shape that holds or touches an end cannot be gone round; the plain route handles it.
+  std::vector<TRect> boxes, blocks;
+  for (const TRect& r : obstacles) {
+    const TRect block = Grown(r, kClear);
+    if (Overlap(block, from.Bounds) || Overlap(block, to.Bounds)) continue;
+    boxes.push_back(r);
+    blocks.push_back(block);
+  }
+  std::vector<TPoint> path{from.Point};
+  path.insert(path.end(), plain.begin(), plain.end());
+  path.push_back(to.Point);
+  const auto crossed = [&](const std::vector<TPoint>& p) {
+    return std::any_of(blocks.begin(), blocks.end(), [&](const TRect& r) { return PathCrosses(p, r); });
+  };
+  const auto keepPlain = [&] { points.insert(points.end(), plain.begin(), plain.end()); };
+  if (!crossed(path)) return keepPlain();
+
+  const TPoint s = Led(from.Point, from.Side), t = Led(to.Point, to.Side);
+  if (crossed({from.Point, s}) || crossed({t, to.Point})) return keepPlain();
+  TRect reach{std::min(from.Bounds.Left, to.Bounds.Left), std::min(from.Bounds.Top, to.Bounds.Top),
+              std::max(from.Bounds.Right, to.Bounds.Right), std::max(from.Bounds.Bottom, to.Bounds.Bottom)};
+  for (const TPoint& p : path)
+    reach = {std::min(reach.Left, p.X), std::min(reach.Top, p.Y), std::max(reach.Right, p.X),
+             std::max(reach.Bottom, p.Y)};
+  reach = Grown(reach, kReach);
+  std::erase_if(boxes, [&](const TRect& r) { return !Overlap(r, reach); });
+  std::erase_if(blocks, [&](const TRect& r) { return !Overlap(r, reach); });
+  // The ends' own shapes are walls too, once the route has left them.
+  boxes.push_back(from.Bounds);
+  boxes.push_back(to.Bounds);
+  blocks.push_back(Grown(from.Bounds, kClear));
+  blocks.push_back(Grown(to.Bounds, kClear));
+  const auto inBlock = [&](TPoint p) {
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [&](const TRect& r) { return r.Left < p.X && p.X < r.Right && r.Top < p.Y && p.Y < r.Bottom; });
+  };
+  if (inBlock(s) || inBlock(t)) return keepPlain();
+  const std::vector<TPoint> found = Search(s, from.Side, t, (to.Side + 2) % 4, boxes, blocks, reach);
+  if (found.empty()) return keepPlain();
+  std::vector<TPoint> full{from.Point};
+  full.insert(full.end(), found.begin(), found.end());
+  full.push_back(to.Point);
+  full = Corners(full);
+  if (full.size() <= 2)
+    points.insert(points.end(), {s, t});
+  else
+    points.insert(points.end(), full.begin() + 1, full.end() - 1);
 }

@@ -23,3 +23,14 @@ struct TPathNode {
 
 // Appends one to four bend points from `from` to `to`, the ends' own points left out.
 void RouteOrthogonal(const TPathNode& from, const TPathNode& to, std::vector<vcl::TPoint>& points);
+
+// Whether a path (its points in order, each segment horizontal or vertical) runs through
+// the inside of a box; running along its outline does not count.
+bool PathCrosses(const std::vector<vcl::TPoint>& path, const vcl::TRect& box);
+
+// As RouteOrthogonal, keeping clear of `obstacles` (the boxes of the other shapes): the
+// route above where it passes none of them, else the shortest route with the fewest bends
+// that leaves and enters the same sides and runs beside the boxes or down the middle of
+// the gaps between them. Where the obstacles close every way, the route above.
+void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std::vector<vcl::TRect>& obstacles,
+                           std::vector<vcl::TPoint>& points);

@@ -159,6 +159,22 @@ TEST_F(FlowLanes, TheFirstDepartmentAndTheFirstPhase) {
   EXPECT_EQ(Lanes().PhaseHeight(), 360);
 }
 
+// The header column moves a map's columns right together, as far as the leftmost needs:
+// the next column, clear of the header already, keeps its distance.
+TEST_F(FlowLanes, TheFirstDepartmentMovesTheColumnsRightTogether) {
+  TFlowNode* first = Shape({300, 100, 1740, 820});
+  TFlowNode* second = Shape({2460, 100, 3900, 820});
+  TFlowNode* below = Shape({2460, 1540, 3900, 2260});
+  Department(0, 2880);
+  EXPECT_EQ(Box(first), TRect(1440, 100, 2880, 820));
+  EXPECT_EQ(Box(second), TRect(3600, 100, 5040, 820));
+  EXPECT_EQ(Box(below), TRect(3600, 1540, 5040, 2260));
+  // A second department moves nothing.
+  Department(2880, 2160);
+  EXPECT_EQ(Box(first), TRect(1440, 100, 2880, 820));
+  EXPECT_EQ(Box(second), TRect(3600, 100, 5040, 820));
+}
+
 TEST_F(FlowLanes, TheFirstPhaseKeepsEveryShapeInItsDepartment) {
   auto lanes = ThreeDepartments();
   // Low in the first lane: 360 further down it would lie in the second, had the lanes not

@@ -2,6 +2,7 @@
 // and moving, visibility, the caption's place and the connector element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
+#include "lv/diagram/PathOrthogonal.h"
 #include "lv/diagram/tests/ChartTest.h"
 
 using namespace vcltest;
@@ -172,6 +174,49 @@ TEST_F(FlowLinks, OrthogonalRoutesLeaveAndEnterByTheirSides) {
   EXPECT_EQ(link->Type(), ltOrthogonalTweaked);
   EXPECT_EQ(link->Points().Item(0), (TPoint{p.X + 100, p.Y}));  // x only
   EXPECT_EQ(link->Points().Item(1), (TPoint{q.X + 100, q.Y}));
+}
+
+// Square connectors dragged centre to centre: between shapes straight above one another or
+// abreast one straight segment, whichever way the connector prefers to leave; between shapes
+// apart, a route round the shapes between them.
+TEST_F(FlowLinks, SquareRoutesRunStraightBetweenAlignedShapesAndRoundOthers) {
+  const auto line = [](const TFlowLink& link) {
+    std::vector<TPoint> points{link.EffectiveBegin()};
+    for (int i = 0; i < link.Points().Count(); ++i) points.push_back(link.Points().Item(i));
+    points.push_back(link.EffectiveEnd());
+    return points;
+  };
+  const TRect upper{0, 0, 1440, 720}, lower{0, 1440, 1440, 2160}, beside{2160, 0, 3600, 720};
+  for (const TLinkAspect aspect : {laHorizontal, laVertical})
+    for (const TRect& other : {lower, beside}) {
+      SCOPED_TRACE(testing::Message() << "aspect " << aspect << (other == lower ? ", below" : ", beside"));
+      chart->Items().Clear();
+      TFlowNode* a = Node(upper);
+      TFlowNode* b = Node(other);
+      auto* link = new TFlowLink(chart.get(), ltOrthogonal, TRect{}, false);
+      link->SetAspect(aspect);
+      chart->Items().Add(link);
+      link->AttachBeginNode(a, hfDeadCenter, nullptr, true);
+      link->AttachEndNode(b, hfDeadCenter, nullptr, true);
+      const std::vector<TPoint> points = line(*link);
+      for (const TPoint& p : points)
+        EXPECT_TRUE(other == lower ? p.X == 720 : p.Y == 360) << "a bend at " << p.X << "," << p.Y;
+    }
+
+  chart->Items().Clear();
+  const auto cell = [](int row, int column) {
+    return TRect{column * 2160, row * 1440, column * 2160 + 1440, row * 1440 + 720};
+  };
+  std::vector<TRect> between;
+  for (const auto& [row, column] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 2}}) {
+    Node(cell(row, column));
+    between.push_back(cell(row, column));
+  }
+  TFlowLink* back = Between(Node(cell(0, 3)), hfDeadCenter, Node(cell(1, 0)), hfDeadCenter, ltOrthogonal);
+  const std::vector<TPoint> points = line(*back);
+  EXPECT_TRUE(Orthogonal(*back));
+  for (const TRect& r : between)
+    EXPECT_FALSE(PathCrosses(points, r)) << "runs through the shape at " << r.Left << "," << r.Top;
 }
 
 // Connectors joining the same two nodes at the same sites, either way round, are drawn

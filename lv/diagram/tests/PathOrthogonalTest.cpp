@@ -110,3 +110,80 @@ TEST(PathOrthogonal, RandomRoutesAreOrthogonalAndSymmetric) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process map's shapes: 1440 x 720 twips, columns 2160 apart, rows 1440.
+TRect Cell(int row, int column) { return {column * 2160, row * 1440, column * 2160 + 1440, row * 1440 + 720}; }
+
+std::vector<TPoint> FullPath(const TPathNode& from, const std::vector<TPoint>& bends, const TPathNode& to) {
+  std::vector<TPoint> path{from.Point};
+  path.insert(path.end(), bends.begin(), bends.end());
+  path.push_back(to.Point);
+  return path;
+}
+
+// Every segment is horizontal or vertical, and the route leaves and enters outward.
+void ExpectSquare(const TPathNode& from, const std::vector<TPoint>& path, const TPathNode& to) {
+  for (size_t k = 1; k < path.size(); ++k)
+    EXPECT_TRUE(path[k].X == path[k - 1].X || path[k].Y == path[k - 1].Y) << "segment " << k << " slants";
+  const auto outward = [](const TPathNode& end, TPoint next) {
+    const TPoint n = Normal(end.Side);
+    return (next.X - end.Point.X) * n.X + (next.Y - end.Point.Y) * n.Y > 0 && Perpendicular(end, next);
+  };
+  EXPECT_TRUE(outward(from, path[1])) << "does not leave through its side";
+  EXPECT_TRUE(outward(to, path[path.size() - 2])) << "does not enter through its side";
+}
+
+// Where the plain route would run through the shapes between the ends, the route goes round
+// every one of them, square and through the ends' own sides.
+TEST(PathOrthogonal, RoutesGoRoundTheShapesBetweenTheirEnds) {
+  std::vector<TRect> map;
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 4; ++column) map.push_back(Cell(row, column));
+  const struct {
+    const char* what;
+    TPathNode from, to;
+    std::vector<TRect> shapes;
+  } cases[] = {
+      {"a row down and three columns back, left to right", End(Cell(0, 3), 3), End(Cell(1, 0), 1), map},
+      {"along a row past a shape, right to left", End(Cell(0, 0), 1), End(Cell(0, 2), 3), map},
+      {"down a column past a shape, bottom to top",
+       End(Cell(0, 0), 2),
+       End(Cell(2, 0), 0),
+       {Cell(1, 0), Cell(1, 1), Cell(2, 1)}},
+      {"a row down and three columns on, bottom to left", End(Cell(0, 0), 2), End(Cell(1, 3), 3), map},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TRect> others;
+    for (const TRect& r : c.shapes)
+      if (r != c.from.Bounds && r != c.to.Bounds) others.push_back(r);
+    const auto crossesAny = [&](const std::vector<TPoint>& path) {
+      return std::any_of(others.begin(), others.end(), [&](const TRect& r) { return PathCrosses(path, r); });
+    };
+    ASSERT_TRUE(crossesAny(FullPath(c.from, Route(c.from, c.to), c.to))) << "the case shows nothing";
+    std::vector<TPoint> bends;
+    RouteOrthogonalAround(c.from, c.to, others, bends);
+    ASSERT_FALSE(bends.empty());
+    const std::vector<TPoint> path = FullPath(c.from, bends, c.to);
+    ExpectSquare(c.from, path, c.to);
+    for (const TRect& r : others) EXPECT_FALSE(PathCrosses(path, r)) << "runs through " << r.Left << "," << r.Top;
+    EXPECT_FALSE(PathCrosses(path, c.from.Bounds)) << "turns back through its first shape";
+    EXPECT_FALSE(PathCrosses(path, c.to.Bounds)) << "comes through its last shape";
+  }
+}
+
+// A route that passes no other shape is the plain one: between two shapes one above the
+// other, one straight segment.
+TEST(PathOrthogonal, AClearRouteIsThePlainOne) {
+  std::vector<TRect> others;
+  for (int column : {0, 1, 3}) others.push_back(Cell(0, column));
+  const TPathNode from = End(Cell(0, 2), 2), to = End(Cell(1, 2), 0);
+  std::vector<TPoint> bends;
+  RouteOrthogonalAround(from, to, others, bends);
+  EXPECT_EQ(bends, Route(from, to));
+  for (const TPoint& p : FullPath(from, bends, to)) EXPECT_EQ(p.X, 2160 * 2 + 720);
+}
+
+}  // namespace

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/PathOrthogonal.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
@@ -224,6 +226,84 @@ TEST_F(DiagramEditing, ShapesRetypedAtSpeedEachKeepTheirText) {
     if (auto* node = dynamic_cast<TFlowNode*>(Chart().Nodes().GetItem(i)))
       all += "[" + e2e::Utf8(node->GetPlainText()) + "]";
   for (const std::u16string& text : typed) EXPECT_NO_THROW(NodeReading(text)) << "among " << all;
+}
+
+// A blank process map with two rows of four steps placed by clicks, as a user lays out a
+// map: square connectors dragged centre to centre go round the steps between their ends,
+// one dragged straight down runs straight, and a department inserted afterwards moves the
+// columns right together, each keeping its distance to the next.
+TEST_F(DiagramEditing, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApart) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowChart& chart = Chart();
+  ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
+  ClickMenu(u"Edit", u"Select All");
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrYes);  // the steps' variables go too
+  PressKey(vcl::VK_DELETE);
+  ASSERT_EQ(chart.Nodes().GetCount(), 0) << "the map is blank";
+
+  TFlowNode* step[2][4] = {};
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 4; ++column) {
+      ClickToolButton(u"Process");
+      ClickAt(chart, {90 + 150 * column, 80 + 110 * row});
+      Pump();
+      ASSERT_EQ(chart.Nodes().GetCount(), row * 4 + column + 1) << "a click places the step";
+      step[row][column] = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(row * 4 + column));
+      ASSERT_TRUE(step[row][column]);
+    }
+  const auto route = [](const TFlowLink& link) {
+    std::vector<vcl::TPoint> points{link.EffectiveBegin()};
+    for (int i = 0; i < link.Points().Count(); ++i) points.push_back(link.Points().Item(i));
+    points.push_back(link.EffectiveEnd());
+    return points;
+  };
+  const auto connect = [&](TFlowNode* from, TFlowNode* to) -> TFlowLink* {
+    const int before = chart.Links().GetCount();
+    ClickToolButton(u"Insert Connector");
+    DragAt(chart, Middle(*from), Middle(*to));
+    if (chart.Links().GetCount() != before + 1) return nullptr;
+    auto* link = dynamic_cast<TFlowLink*>(chart.Links().GetItem(before));
+    return link && link->GetBeginNode() == from && link->GetEndNode() == to ? link : nullptr;
+  };
+
+  TFlowLink* back = connect(step[0][3], step[1][0]);
+  ASSERT_TRUE(back) << "the drag joins the last step of the first row to the first of the second";
+  EXPECT_EQ(back->Type(), ltOrthogonal);
+  // The stored route is square and passes through none of the steps but its ends.
+  const auto expectRoundTheSteps = [&](const TFlowLink& link, const char* when) {
+    const std::vector<vcl::TPoint> points = route(link);
+    for (size_t i = 1; i < points.size(); ++i)
+      EXPECT_TRUE(points[i].X == points[i - 1].X || points[i].Y == points[i - 1].Y) << when << ": segment " << i;
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 4; ++column) {
+        TFlowNode* other = step[row][column];
+        if (other == link.GetBeginNode() || other == link.GetEndNode()) continue;
+        EXPECT_FALSE(PathCrosses(points, other->GetBoundsRect()))
+            << when << ": a connector runs through the step in row " << row << ", column " << column;
+      }
+  };
+  expectRoundTheSteps(*back, "drawn");
+
+  TFlowLink* down = connect(step[0][1], step[1][1]);
+  ASSERT_TRUE(down) << "the drag joins a step to the one below it";
+  const int x = step[0][1]->GetBoundsRect().Left + step[0][1]->GetBoundsRect().Width() / 2;
+  for (const vcl::TPoint& p : route(*down))
+    EXPECT_EQ(p.X, x) << "the connector straight down bends at " << p.X << "," << p.Y;
+  Screenshot("routes");
+
+  const auto gap = [&](int row) { return step[row][1]->GetBoundsRect().Left - step[row][0]->GetBoundsRect().Right; };
+  const int gaps[] = {gap(0), gap(1)};
+  ClickMenu(u"Insert", u"Department...");
+  ClickAt(chart, {chart.ClientWidth() / 2, 80 + 110 + 100});
+  ASSERT_EQ(chart.CrossFunction().Departments().GetCount(), 1) << "the click inserts the department";
+  const int header = chart.CrossFunction().DepartmentWidth();
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_GE(step[row][0]->GetBoundsRect().Left, header) << "row " << row << " lies under the header";
+    EXPECT_EQ(gap(row), gaps[row]) << "the first two columns of row " << row << " moved closer";
+  }
+  for (const TFlowLink* link : {back, down}) expectRoundTheSteps(*link, "after the insert");
+  Screenshot("department");
 }
 
 }  // namespace
