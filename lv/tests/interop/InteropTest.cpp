@@ -91,8 +91,9 @@ void ExpectBrowserShows(const std::string& page, const std::string& picture = ""
   ASSERT_TRUE(lvtest::ChromiumScreenshot("file://" + page, shot, 1200, 900)) << page;
   const std::string drawn = ReadBack("picture", shot);
   EXPECT_GT(std::stoi(drawn.substr(drawn.find(' ') + 1)), 200) << page << ": a blank page";
-  if (!picture.empty())
+  if (!picture.empty()) {
     EXPECT_EQ(ReadBack("shows", shot, picture).substr(0, 4), "True") << page << " without " << picture;
+  }
 }
 
 class InteropTest : public BrainstormViewTest {
