@@ -272,7 +272,9 @@ TEST_F(GraphViewerTest, ASaveThatCannotWriteItsTargetAnswersSo) {
     if (c.kind == kSaveGraphArchive) lvtest::AnswerMessageBox(mrOk, &said);
     EXPECT_FALSE(viewer->SaveAs(c.kind, platform::FromUtf8(folder + c.name))) << c.name;
     EXPECT_TRUE(std::filesystem::is_directory(folder + c.name)) << c.name;
-    if (c.kind == kSaveGraphArchive) EXPECT_EQ(said, u"An error occurred while saving this file in mht format.");
+    if (c.kind == kSaveGraphArchive) {
+      EXPECT_EQ(said, u"An error occurred while saving this file in mht format.");
+    }
   }
 }
 

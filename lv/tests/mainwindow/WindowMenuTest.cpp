@@ -162,8 +162,9 @@ TEST_F(WindowMenu, ImportTakesOnlyVisioXmlDrawings) {
     main->actFileImport->Execute();
     EXPECT_EQ(PendingScripts(), 0);
     // Without an open project the drawing's page has nowhere to go, and the user hears so.
-    if (chosen == drawing)
+    if (chosen == drawing) {
       EXPECT_NE(said.find(u"could not be imported: 1."), std::u16string::npos) << platform::ToUtf8(said);
+    }
   }
   EXPECT_FALSE(main->IsBusy());
 }
