@@ -226,7 +226,8 @@ void TFlowChart::CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope) {
   if (!selection) PlaceTimelineAndDataBox();
   TRect r = WorkspaceRect(selection ? (wrSelected | wrExtraSpace) : (wrExtraSpace | wrFromOrigin));
   const int px = TwipsPerPixelX(), py = TwipsPerPixelY();
-  r = {r.Left - px, r.Top - py, r.Right + px, r.Bottom + py};
+  const int mx = kPictureMarginPixels * px, my = kPictureMarginPixels * py;
+  r = {r.Left - mx, r.Top - my, r.Right + mx, r.Bottom + my};
   metafile->SetWidth(static_cast<int>((static_cast<long long>(r.Width()) + px - 1) / px));
   metafile->SetHeight(static_cast<int>((static_cast<long long>(r.Height()) + py - 1) / py));
   vcl::TMetafileCanvas canvas(*metafile, nullptr);

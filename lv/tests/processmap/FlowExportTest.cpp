@@ -166,6 +166,27 @@ TEST_F(FlowExport, a_picture_holds_the_borders_and_shadows_beyond_the_shapes_box
   EXPECT_LT(greyBottom, height - 1);
 }
 
+// A picture leaves a margin of a few pixels round all that the map draws: no outer line
+// lies on the picture's edge, at the left and top no more than at the right and bottom.
+TEST_F(FlowExport, a_picture_keeps_a_margin_round_what_it_draws) {
+  view->SaveAs().SavePngPicture(platform::FromUtf8(folder + "margin.png").c_str(), satAll);
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; px = im.load()\n"
+      "pts = [(x, y) for y in range(h) for x in range(w) if min(px[x, y]) < 240]\n"
+      "print(min(p[0] for p in pts), min(p[1] for p in pts), w - 1 - max(p[0] for p in pts),"
+      " h - 1 - max(p[1] for p in pts))\n";
+  std::istringstream found(lvtest::RunTool("/usr/bin/python3 -c " + Q(script) + " " + Q(folder + "margin.png")));
+  int left = -1, top = -1, right = -1, bottom = -1;
+  ASSERT_TRUE(found >> left >> top >> right >> bottom);
+  EXPECT_GE(left, 3);
+  EXPECT_GE(top, 3);
+  EXPECT_GE(right, 3);
+  EXPECT_GE(bottom, 3);
+}
+
 // Chinese text in a shape is drawn from a fallback font, each character a piece of the
 // line: measured with the shape's own face, every character after the first started
 // inside the one before. Six characters then stand about six times as wide as one.
