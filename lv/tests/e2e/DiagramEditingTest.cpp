@@ -11,6 +11,7 @@
 #include <tuple>
 #include <utility>
 
+#include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
@@ -240,6 +241,36 @@ TEST_F(DiagramEditing, TheValueStreamTotalsStandClearOfTheirBoxsRightEdge) {
   }
   ASSERT_GE(ink, 0) << "the totals' letters show";
   EXPECT_GE(border - ink - 1, 4) << "a letter reaches to " << border - ink - 1 << " pixels of the box's edge";
+}
+
+// The brainstorm's title shape takes what is typed after a double click on it, as an idea
+// does: first inserted from the Insert menu, then edited again.
+TEST_F(DiagramEditing, ADoubleClickOnTheBrainstormsTitleTakesTypedText) {
+  Start();
+  DoubleClickTreeNode(u"Solution Ideas");
+  TFlowChart& chart = Chart();
+  auto* view = dynamic_cast<TBrainstormView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->TitleNode(), nullptr) << "the map has no title yet";
+  ClickMenu(u"Insert", u"Title");
+  ASSERT_TRUE(chart.IsEditing()) << "a new title opens its editor";
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  TFlowNode* title = view->TitleNode();
+  ASSERT_NE(title, nullptr);
+  ASSERT_FALSE(chart.IsEditing());
+  const std::u16string before = title->GetPlainText();
+  DoubleClickAt(chart, Middle(*title));
+  Pump();
+  EXPECT_TRUE(chart.IsEditing()) << "the double click opens the title's editor";
+  PressKey(vcl::VK_END);
+  TypeText(u" for 2027");
+  Screenshot("typing");
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  title = view->TitleNode();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetPlainText(), before + u" for 2027") << e2e::Utf8(title->GetPlainText());
 }
 
 // A presentation that stored no choice shows its slide's border (the page breaks).
