@@ -241,6 +241,21 @@ TEST_F(BrainstormSaveAsTest, APictureLeavesOutTheCollapseMarkersAsTheWebPageDoes
   EXPECT_TRUE(picture == lvtest::ReadAll(folder + "page_files/Slide1.png"))
       << "the saved picture differs from the web page's, which leaves the markers out";
   EXPECT_EQ(markers(), shownMarkers);
+  // The spine and the shapes keep a margin from the picture's edges.
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; px = im.load()\n"
+      "pts = [(x, y) for y in range(h) for x in range(w) if min(px[x, y]) < 240]\n"
+      "print(min(p[0] for p in pts), min(p[1] for p in pts), w - 1 - max(p[0] for p in pts),"
+      " h - 1 - max(p[1] for p in pts))\n";
+  std::istringstream found(lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " +
+                                           lvtest::ShellQuoted(folder + "picture.png")));
+  int left = -1, top = -1, right = -1, bottom = -1;
+  ASSERT_TRUE(found >> left >> top >> right >> bottom);
+  for (const int margin : {left, top, right, bottom})
+    EXPECT_GE(margin, 3) << left << ' ' << top << ' ' << right << ' ' << bottom;
 }
 
 TEST_F(BrainstormSaveAsTest, TheCommentsChoiceDecidesTheCommentsBlock) {
