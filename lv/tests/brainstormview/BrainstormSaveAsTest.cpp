@@ -3,6 +3,7 @@
 // archive judged by outside parsers, the save dialog's choices and the text listing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <iomanip>
 #include <map>
@@ -21,6 +22,7 @@
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/tests/viewbase/PictureMargins.h"
 #include "lv/tests/viewbase/ServerWindowDouble.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/base/SafeFiles.h"
@@ -243,19 +245,10 @@ TEST_F(BrainstormSaveAsTest, APictureLeavesOutTheCollapseMarkersAsTheWebPageDoes
   EXPECT_EQ(markers(), shownMarkers);
   // The spine and the shapes keep a margin from the picture's edges.
   if (!lvtest::RequireTool("python3")) return;
-  const std::string script =
-      "import sys\n"
-      "from PIL import Image\n"
-      "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; px = im.load()\n"
-      "pts = [(x, y) for y in range(h) for x in range(w) if min(px[x, y]) < 240]\n"
-      "print(min(p[0] for p in pts), min(p[1] for p in pts), w - 1 - max(p[0] for p in pts),"
-      " h - 1 - max(p[1] for p in pts))\n";
-  std::istringstream found(lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " +
-                                           lvtest::ShellQuoted(folder + "picture.png")));
-  int left = -1, top = -1, right = -1, bottom = -1;
-  ASSERT_TRUE(found >> left >> top >> right >> bottom);
-  for (const int margin : {left, top, right, bottom})
-    EXPECT_GE(margin, 3) << left << ' ' << top << ' ' << right << ' ' << bottom;
+  std::array<int, 4> margins{};
+  ASSERT_TRUE(lvtest::PictureMargins(folder + "picture.png", margins));
+  for (const int margin : margins)
+    EXPECT_GE(margin, 3) << margins[0] << ' ' << margins[1] << ' ' << margins[2] << ' ' << margins[3];
 }
 
 TEST_F(BrainstormSaveAsTest, TheCommentsChoiceDecidesTheCommentsBlock) {

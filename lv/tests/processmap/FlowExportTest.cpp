@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/document/PageSetup.h"
 #include "lv/services/PrintService.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
+#include "lv/tests/viewbase/PictureMargins.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/gfx/Image.h"
@@ -171,20 +173,10 @@ TEST_F(FlowExport, a_picture_holds_the_borders_and_shadows_beyond_the_shapes_box
 TEST_F(FlowExport, a_picture_keeps_a_margin_round_what_it_draws) {
   view->SaveAs().SavePngPicture(platform::FromUtf8(folder + "margin.png").c_str(), satAll);
   if (!lvtest::RequireTool("python3")) return;
-  const std::string script =
-      "import sys\n"
-      "from PIL import Image\n"
-      "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size; px = im.load()\n"
-      "pts = [(x, y) for y in range(h) for x in range(w) if min(px[x, y]) < 240]\n"
-      "print(min(p[0] for p in pts), min(p[1] for p in pts), w - 1 - max(p[0] for p in pts),"
-      " h - 1 - max(p[1] for p in pts))\n";
-  std::istringstream found(lvtest::RunTool("/usr/bin/python3 -c " + Q(script) + " " + Q(folder + "margin.png")));
-  int left = -1, top = -1, right = -1, bottom = -1;
-  ASSERT_TRUE(found >> left >> top >> right >> bottom);
-  EXPECT_GE(left, 3);
-  EXPECT_GE(top, 3);
-  EXPECT_GE(right, 3);
-  EXPECT_GE(bottom, 3);
+  std::array<int, 4> margins{};
+  ASSERT_TRUE(lvtest::PictureMargins(folder + "margin.png", margins));
+  for (const int margin : margins)
+    EXPECT_GE(margin, 3) << margins[0] << ' ' << margins[1] << ' ' << margins[2] << ' ' << margins[3];
 }
 
 // Chinese text in a shape is drawn from a fallback font, each character a piece of the
