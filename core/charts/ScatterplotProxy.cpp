@@ -14,6 +14,7 @@
 #include "groundwork/HtmlUtil.h"
 #include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
+#include "groundwork/TextExtent.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 
@@ -81,19 +82,29 @@ void CopyAt(const std::vector<T>& list, int index, T& out) {
   if (index >= 0 && index < static_cast<int>(list.size())) out = list[static_cast<std::size_t>(index)];
 }
 
-// The box a data label's text takes beside its point, estimated from its length and its
-// font's size (points; an average letter is a little over half the font's height).
+// The box a data label's text covers beside its point, measured in its font as the page
+// draws it: from the base line's start (left aligned) or to its end (right aligned), the
+// line through the text's middle; a little room around it keeps neighbours from touching.
 struct LabelBox {
-  double left, right, top, bottom;
+  int left, right, top, bottom;
   bool Overlaps(const LabelBox& other) const {
     return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
   }
 };
 
-LabelBox EstimatedLabelBox(const Corvanta::Rect<int>& baseline, bool right, double letters, int fontPoints) {
-  const double height = fontPoints * 96.0 / 72.0, width = letters * height * 0.55;
-  const double start = right ? baseline.left : baseline.right - width;
-  return {start, start + width, baseline.top - height / 2, baseline.top + height / 2};
+constexpr int kLabelClearance = 2;  // pixels kept free around a data label
+
+LabelBox MeasuredLabelBox(const Corvanta::Rect<int>& baseline, bool right, const std::string& label, int fontPoints,
+                          const std::string& fontName) {
+  // The measure reads "&" as a mnemonic marker; the page draws it as a letter.
+  std::u16string text = groundwork::FromUtf8(label);
+  groundwork::StringReplace(text, u"&", u"&&");
+  SIZE extent{};
+  groundwork::GetTextExtent(text.c_str(), fontPoints, groundwork::FromUtf8(fontName).c_str(), &extent);
+  const int width = static_cast<int>(extent.cx), height = static_cast<int>(extent.cy);
+  const int start = right ? baseline.left : baseline.right - width;
+  return {start - kLabelClearance, start + width + kLabelClearance, baseline.top - height / 2 - kLabelClearance,
+          baseline.top + (height + 1) / 2 + kLabelClearance};
 }
 
 }  // namespace
@@ -400,7 +411,7 @@ std::string CScatterplotProxy::CreateDataDrawing() {
         const Corvanta::Rect<int> baseline =
             right ? Corvanta::Rect<int>(X + 10, X + 50, Y, Y) : Corvanta::Rect<int>(X - 50, X - 10, Y, Y);
         const int fontSize = m_pLayout->GetFontSize(u"DATA");
-        const LabelBox box = EstimatedLabelBox(baseline, right, n, fontSize);
+        const LabelBox box = MeasuredLabelBox(baseline, right, point.m_sLabel, fontSize, m_sFontName);
         const bool overlaps =
             std::any_of(placed.begin(), placed.end(), [&box](const LabelBox& other) { return box.Overlaps(other); });
         if (!overlaps) {

@@ -148,12 +148,16 @@ void TBrainstormView::RestoreExportLayout(int layoutType, int layoutDirection) {
   if (layoutType == blTree) ApplyTreeLayout(nullptr);
 }
 
-void TBrainstormView::GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names,
-                                         EExportItems items) {
+std::unique_ptr<TMetafile> TBrainstormView::ShownBranchesPicture(EExportItems items) {
   auto metafile = std::make_unique<TMetafile>();
   RenderExpandedMetafile(metafile.get(), EPictureBranches::kVisible,
                          items == eiSelection ? EPictureScope::kSelection : EPictureScope::kTree, EPictureTitle::kWith);
-  metafiles.push_back(std::move(metafile));
+  return metafile;
+}
+
+void TBrainstormView::GetExportMetafiles(TMetafiles& metafiles, std::vector<std::u16string>& names,
+                                         EExportItems items) {
+  metafiles.push_back(ShownBranchesPicture(items));
   names.push_back(u"flowchart");
 }
 

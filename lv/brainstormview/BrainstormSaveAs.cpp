@@ -17,6 +17,10 @@ TDiagramView& CBrainstormSaveAsHost::SaveAsView() { return m_view; }
 
 void CBrainstormSaveAsHost::StoreDiagramForSave() { m_view.StoreDiagram(); }
 
+std::unique_ptr<vcl::TMetafile> CBrainstormSaveAsHost::SavedPicture(EExportItems items) {
+  return m_view.ShownBranchesPicture(items);
+}
+
 CBrainstormSaveAs::CBrainstormSaveAs(TBrainstormView& view)
     : CBrainstormSaveAsHost(view), CDiagramSaveAs(static_cast<CBrainstormSaveAsHost&>(*this), kBrainstormSaveScope) {}
 

@@ -21,6 +21,8 @@ class CBrainstormSaveAsHost : public IDiagramSaveAsHost {
   explicit CBrainstormSaveAsHost(TBrainstormView& view) : m_view(view) {}
   TDiagramView& SaveAsView() override;
   void StoreDiagramForSave() override;
+  // The picture of the web export: the branches as shown, without their collapse markers.
+  std::unique_ptr<vcl::TMetafile> SavedPicture(EExportItems items) override;
 
  protected:
   ~CBrainstormSaveAsHost() = default;

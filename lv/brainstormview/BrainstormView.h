@@ -435,6 +435,10 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   // diagram, its selection and the project's changed flag are as they were afterwards.
   void RenderExpandedMetafile(vcl::TMetafile* metafile, EPictureBranches branches, EPictureScope scope,
                               EPictureTitle title);
+  // The picture of the exports and the saved pictures: the branches as shown (of the
+  // selection, or of the whole tree) with the title, and no collapse marker but the plus
+  // of a collapsed branch.
+  std::unique_ptr<vcl::TMetafile> ShownBranchesPicture(EExportItems items);
 
   // Find and replace, spelling and printing (BrainstormSearchPrint.cpp). A find or spelling
   // hit in a collapsed branch is revealed; each replace is one undo step, Replace All in

@@ -591,6 +591,14 @@ void TFishBoneLayout::AddCenterLine(TFlowNode* root) {
 
 void TFishBoneLayout::RemoveCenterLine() { m_spine.reset(); }
 
+vcl::TRect TFishBoneLayout::PaintedExtent(bool selectedOnly) const {
+  if (!m_spine || !RootNode || (selectedOnly && !RootNode->GetSelected())) return {};
+  const TPoint from = m_spine->BeginPoint(), to = m_spine->EndPoint();
+  const int half = std::max(1, m_spine->Pen().Width() / 2 + 1);
+  return {std::min(from.X, to.X) - half, std::min(from.Y, to.Y) - half, std::max(from.X, to.X) + half,
+          std::max(from.Y, to.Y) + half};
+}
+
 void TFishBoneLayout::OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly) {
   if (!m_spine || !RootNode || !canvas || !canvas->Handle()) return;
   if (selectedOnly && !RootNode->GetSelected()) return;

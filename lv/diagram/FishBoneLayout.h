@@ -59,6 +59,8 @@ class TFishBoneLayout : public TFlowLayout {
   void OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly) override;
   // Paints the insertion preview while a drop target is set.
   void OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly) override;
+  // The spine, with half its pen on either side.
+  vcl::TRect PaintedExtent(bool selectedOnly) const override;
 
   // Helpers of the preview, reading the arrangement from connector sites.
   EDirection GetNodePosition(TFlowNode* node, TFlowNode* other, bool asParent) const;

@@ -253,8 +253,10 @@ class TFlowChart : public vcl::TCustomControl {
   // it in the visible area. Null for no picture or one of no size; sizes stay within
   // kDiagramCoordinateLimit.
   TFlowShape* InsertPicture(int x, int y, vcl::TPicture* picture);
-  // The diagram (or the selection) at zoom 100 into the metafile, a pixel of room around.
+  // The diagram (or the selection) at zoom 100 into the metafile, kPictureMarginPixels of
+  // room around, so that no outer line lies on the picture's edge.
   void CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope);
+  static constexpr int kPictureMarginPixels = 4;
   // The diagram XML, a metafile, an enhanced metafile and a bitmap in one clipboard
   // transaction; nothing when there is nothing to write.
   void CopyToClipboard(TCopyScope scope);

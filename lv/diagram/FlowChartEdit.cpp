@@ -10,6 +10,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLanes.h"
+#include "lv/diagram/FlowLayout.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/base/AutoReset.h"
@@ -225,8 +226,14 @@ void TFlowChart::CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope) {
   const platform::AutoReset<int> drawTarget(DrawTarget, dtMetafile);
   if (!selection) PlaceTimelineAndDataBox();
   TRect r = WorkspaceRect(selection ? (wrSelected | wrExtraSpace) : (wrExtraSpace | wrFromOrigin));
+  // The layout's own drawing (a fishbone's spine) lies in the picture too.
+  if (const TRect drawn = m_layout ? m_layout->PaintedExtent(selection) : TRect{};
+      drawn.Width() > 0 || drawn.Height() > 0)
+    r = {std::min(r.Left, drawn.Left), std::min(r.Top, drawn.Top), std::max(r.Right, drawn.Right),
+         std::max(r.Bottom, drawn.Bottom)};
   const int px = TwipsPerPixelX(), py = TwipsPerPixelY();
-  r = {r.Left - px, r.Top - py, r.Right + px, r.Bottom + py};
+  const int mx = kPictureMarginPixels * px, my = kPictureMarginPixels * py;
+  r = {r.Left - mx, r.Top - my, r.Right + mx, r.Bottom + my};
   metafile->SetWidth(static_cast<int>((static_cast<long long>(r.Width()) + px - 1) / px));
   metafile->SetHeight(static_cast<int>((static_cast<long long>(r.Height()) + py - 1) / py));
   vcl::TMetafileCanvas canvas(*metafile, nullptr);

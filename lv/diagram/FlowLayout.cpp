@@ -38,6 +38,8 @@ void TFlowLayout::OnPrePaint(vcl::TCanvas*, bool) {}
 
 void TFlowLayout::OnPostPaint(vcl::TCanvas*, TFlowChart*, bool) {}
 
+vcl::TRect TFlowLayout::PaintedExtent(bool) const { return {}; }
+
 namespace {
 
 // The end node of a connector that leads away from the node to a visible child.

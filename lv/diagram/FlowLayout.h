@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/vcl/Classes.h"
+#include "platform/vcl/Types.h"
 
 class TFlowChart;
 class TFlowItem;
@@ -58,6 +59,9 @@ class TFlowLayout : public vcl::TComponent {
 
   virtual void OnPrePaint(vcl::TCanvas* canvas, bool selectedOnly);
   virtual void OnPostPaint(vcl::TCanvas* canvas, TFlowChart* chart, bool selectedOnly);
+  // What the two paints draw of the layout's own, in page twips (empty: nothing), which a
+  // picture of the diagram holds with the items.
+  virtual vcl::TRect PaintedExtent(bool selectedOnly) const;
 
   int HorzMargin = 720;
   int VertMargin = 720;

@@ -14,6 +14,7 @@ namespace {
 constexpr int kUnit = 720;             // half an inch
 constexpr int kLowestBaseLine = 2880;  // two inches
 constexpr int kDataBoxLeast = 8 * kUnit;
+constexpr int kTotalsMarginLeast = 45;  // three pixels at 96 dpi, in twips
 
 bool IsProcess(TNodeType type) { return type == ntVsmProcess; }
 bool IsInventory(TNodeType type) {
@@ -145,7 +146,9 @@ void TFlowTimeline::Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::TC
     w = std::max(w, s.Width);
     h = std::max(h, s.Height);
   }
-  const int m = static_cast<int>(0.1 * h);
+  // A tenth of a row's text as the margin put the letters on the box's edges at the usual
+  // sizes: the margin is at least kTotalsMarginLeast, and the texts stand in the middle.
+  const int m = std::max(static_cast<int>(0.1 * h), kTotalsMarginLeast);
   const int boxWidth = static_cast<int>(w) + 4 * m, rowHeight = static_cast<int>(h) + 2 * m;
   const int boxX = std::max(m_processes.back().right, m_inventories.empty() ? 0 : m_inventories.back().right) + kUnit;
   const int boxY = m_baseLine - 3 * rowHeight, boxHeight = static_cast<int>(rows.size()) * rowHeight;
@@ -154,7 +157,7 @@ void TFlowTimeline::Draw(TFlowChart* chart, IFlowVsmDataUpdater* source, vcl::TC
   for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
     const float top = static_cast<float>(boxY + k * rowHeight);
     if (k > 0) g.graphics.DrawLine(g.pen, static_cast<float>(boxX), top, static_cast<float>(boxX + boxWidth), top);
-    g.Text(rows[static_cast<size_t>(k)], font, static_cast<float>(boxX + m), top + m);
+    g.Text(rows[static_cast<size_t>(k)], font, static_cast<float>(boxX + 2 * m), top + m);
   }
   line.AddLine(static_cast<float>(previous), base, static_cast<float>(boxX + boxWidth), base);
   g.graphics.DrawPath(g.pen, line);

@@ -166,6 +166,8 @@ void TNewViewDialog::BuildDetails() {
   mmDescription = MakeControl<TMemo>(this, gbDetails, u"mmDescription", 340, 40, kMinWidth - 16 - 352, 80);
   mmDescription->SetAnchors(akLeft | akTop | akRight | akBottom);
   mmDescription->SetReadOnly(true);
+  // A description longer than the box scrolls instead of being cut at the bottom.
+  mmDescription->SetScrollBars(ssVertical);
   mmDescription->Lines().SetText(u"<description>");
 }
 

@@ -119,6 +119,8 @@ void TTessarinNewTemplateDialog::BuildDetails() {
   mmDescription = MakeControl<TMemo>(this, gbDetails, u"mmDescription", 96, 64, kMinWidth - 16 - 108, 48);
   mmDescription->SetAnchors(akLeft | akTop | akRight | akBottom);
   mmDescription->SetReadOnly(true);
+  // A description longer than the box scrolls instead of being cut at the bottom.
+  mmDescription->SetScrollBars(ssVertical);
   mmDescription->SetBorderStyle(TBorderStyle::bsNone);
   mmDescription->SetColor(clBtnFace);
   mmDescription->Lines().SetText(u"<description>");

@@ -146,6 +146,7 @@ TMainForm::TMainForm(TComponent* owner, EMainWindowSetup setup) : TTntForm(owner
   if (IsProgram()) CreateProgramParts();
   CreateToolbars();
   m_pToolbars = std::make_unique<CMainToolbars>(*this);
+  DescribeCommands();
   tmrInitApp = new TTimer(this);
   tmrInitApp->SetName(u"tmrInitApp");
   tmrInitApp->SetEnabled(false);

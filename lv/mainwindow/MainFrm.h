@@ -360,6 +360,9 @@ class TMainForm : public vcl::TTntForm,
   void CreateStatusBar();
   void CreateToolbars();
   void CreateMainMenu();
+  // The status bar's hint of each main command: what the command does, after the short
+  // hint that its tooltip shows.
+  void DescribeCommands();
   void ConnectServices();
   void ShowSplash();
   void FormShow(vcl::TObject* sender);

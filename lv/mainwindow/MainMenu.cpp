@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/globaldata/DataDocument.h"
 #include "core/metrics/MetricDocument.h"
@@ -52,7 +53,7 @@ struct ActionRow {
 constexpr ActionRow kActions[] = {
     {&TMainForm::actFileOpen,                  u"actFileOpen",                  u"&Open...",                    u"Ctrl+O"},
     {&TMainForm::actFileSave,                  u"actFileSave",                  u"&Save",                       u"Ctrl+S"},
-    {&TMainForm::actFileSaveAs,                u"actFileSaveAs",                u"Save &As...",                 u""},
+    {&TMainForm::actFileSaveAs,                u"actFileSaveAs",                u"Sav&e As...",                 u""},
     {&TMainForm::actFileSaveProjectAsTemplate, u"actFileSaveProjectAsTemplate", u"Save Project As Te&mplate...", u""},
     {&TMainForm::actFilePageSetup,             u"actFilePageSetup",             u"Page Set&up...",              u""},
     {&TMainForm::actFilePrintPreview,          u"actFilePrintPreview",          u"Print Pre&view",              u"Ctrl+F2"},
@@ -288,6 +289,59 @@ struct CMenuBarRows {
   };
   // clang-format on
 };
+
+// What the main commands do, as the status bar says it while the pointer is over one of
+// their buttons or menu items; the tooltip keeps the short hint (the command's own hint, or
+// its caption). The commands whose hint is given elsewhere keep it as it is: Coach, Import
+// and the tool's Save As, whose hint is its caption, which the views change.
+// clang-format off
+constexpr std::pair<const char16_t*, const char16_t*> kCommandDescriptions[] = {
+    {u"actFileOpen",                  u"Opens a project, a template or a tool file"},
+    {u"actFileSave",                  u"Saves the project"},
+    {u"actFileSaveAs",                u"Saves the project under another name"},
+    {u"actFileSaveProjectAsTemplate", u"Saves the project as a template for new projects"},
+    {u"actFilePageSetup",             u"Sets the paper, the margins and the header and footer of the pages"},
+    {u"actFilePrintPreview",          u"Shows the pages of the active view as they print"},
+    {u"actFilePrint",                 u"Prints the active view"},
+    {u"actFileExit",                  u"Closes the project and ends the program"},
+    {u"actEditUndo",                  u"Takes back the last change"},
+    {u"actEditRedo",                  u"Makes the change that was taken back again"},
+    {u"actEditCut",                   u"Moves the selection to the clipboard"},
+    {u"actEditCopy",                  u"Copies the selection to the clipboard"},
+    {u"actEditPaste",                 u"Inserts what the clipboard holds"},
+    {u"actEditDelete",                u"Deletes the selection"},
+    {u"actEditSelectAll",             u"Selects everything in the active view"},
+    {u"actEditFind",                  u"Finds a text in the active view"},
+    {u"actEditReplace",               u"Finds a text and replaces it"},
+    {u"actViewProject",               u"Shows or hides the Project Manager"},
+    {u"actViewPane",                  u"Shows or hides the task pane"},
+    {u"actViewBirdsEye",              u"Shows the whole diagram in a small window, to move about it"},
+    {u"actViewZoom",                  u"Shows the view larger or smaller"},
+    {u"actSlidesAutoPan",             u"Scrolls the view as the pointer moves"},
+    {u"actFormatBold",                u"Makes the selected text bold"},
+    {u"actFormatItalic",              u"Makes the selected text italic"},
+    {u"actFormatUnderline",           u"Underlines the selected text"},
+    {u"actFormatAlignLeft",           u"Aligns the text on the left"},
+    {u"actFormatAlignCenter",         u"Centres the text"},
+    {u"actFormatAlignRight",          u"Aligns the text on the right"},
+    {u"actFormatListNumber",          u"Numbers the paragraphs"},
+    {u"actFormatListBullet",          u"Puts a bullet before each paragraph"},
+    {u"actFormatIndentDecrease",      u"Moves the paragraphs to the left"},
+    {u"actFormatIndentIncrease",      u"Moves the paragraphs to the right"},
+    {u"actToolsSpelling",             u"Checks the spelling in the active view"},
+    {u"actToolsOptions",              u"Sets the program's options"},
+};
+// clang-format on
+
+void TMainForm::DescribeCommands() {
+  for (const auto& [name, description] : kCommandDescriptions) {
+    TAction* action = CommandAction(name);
+    if (!action) continue;
+    const std::u16string shortHint =
+        action->Hint().empty() ? StripHotkey(action->Caption()) : GetShortHint(action->Hint());
+    action->SetHint(shortHint + u"|" + description);
+  }
+}
 
 void TMainForm::CreateMainMenu() {
   aclMain = new TActionList(this);

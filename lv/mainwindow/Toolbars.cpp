@@ -321,7 +321,7 @@ void CMainToolbars::BuildGoTo() {
   tbiGoTo = new TTBXSubmenuItem(&m_window);
   tbiGoTo->SetName(u"tbiGoTo");
   tbiGoTo->SetCaption(u"&Go To");
-  tbiGoTo->SetHint(u"Go To");
+  tbiGoTo->SetHint(u"Go To|Opens one of the project's own views");
   for (const auto& [name, action] : kGoToItems) {
     auto* item = new TTBXItem(&m_window);
     item->SetName(name);

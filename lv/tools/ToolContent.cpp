@@ -313,8 +313,9 @@ bool FillBrainstorm(CBrainstormDocument& doc, const STemplateSource& source, std
   doc.SetType(type);
   TFlowChart chart(nullptr);
   const std::u16string question = Attr(source.content, "question");
+  // No title: the document's title is the text of a title shape, which a source has none of,
+  // and a title without its shape would keep the user from inserting one.
   CIdea* root = AddIdea(doc, nullptr, CIdea::itCentralQuestion, question);
-  doc.SetTitle(question.c_str());
   TFlowShape* head = AddIdeaNode(chart, root, nullptr);
   if (!AddIdeas(doc, chart, source.content, root, head, 1)) return Fail(error, source, "ideas nest too deep");
   StoreDrawing(chart, doc.GetData());

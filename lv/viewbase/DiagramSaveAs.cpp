@@ -179,7 +179,7 @@ void CDiagramSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType sele
   static constexpr const char16_t* kExtensions[] = {u".jpg,.jpeg", u".png", u".bmp", u".wmf"};
   const Corvanta::TAutoCursor busy(crHourGlass);
   const std::u16string file = EnsureFileExtension(path ? path : u"", kExtensions[static_cast<int>(kind)]);
-  std::unique_ptr<TMetafile> metafile = m_host.SaveAsView().CreateMetafile(ItemsOf(selection));
+  std::unique_ptr<TMetafile> metafile = m_host.SavedPicture(ItemsOf(selection));
   if (kind == EPicture::kMetafile) {
     metafile->SetEnhanced(false);  // a placeable WMF
     metafile->SaveToFile(file);

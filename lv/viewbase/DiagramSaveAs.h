@@ -29,6 +29,11 @@ class IDiagramSaveAsHost {
   virtual TDiagramView& SaveAsView() = 0;
   // Writes the diagram into the document before the document is saved.
   virtual void StoreDiagramForSave() = 0;
+  // The picture that the picture formats save: the diagram's metafile, unless the view
+  // leaves out what only its screen needs.
+  virtual std::unique_ptr<vcl::TMetafile> SavedPicture(EExportItems items) {
+    return SaveAsView().CreateMetafile(items);
+  }
 
  protected:
   ~IDiagramSaveAsHost() = default;

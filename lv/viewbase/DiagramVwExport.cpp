@@ -226,7 +226,10 @@ std::unique_ptr<TMetafile> TDiagramView::CreateMetafile(EExportItems items) {
   const int tx = std::max(1, TwipsPerPixelX()), ty = std::max(1, TwipsPerPixelY());
   const TUnzoomedChart unzoomed(*fcFlow);
   if (items != eiSelection) PlaceChartParts(*fcFlow, tx, ty);
-  const TRect extent = DrawnExtent(*fcFlow, items);
+  // What is drawn, with a margin all round: no outer line lies on the picture's edge.
+  const TRect drawn = DrawnExtent(*fcFlow, items);
+  const int mx = TFlowChart::kPictureMarginPixels * tx, my = TFlowChart::kPictureMarginPixels * ty;
+  const TRect extent{drawn.Left - mx, drawn.Top - my, drawn.Right + mx, drawn.Bottom + my};
   // Whole pixels, the last one partly covered kept.
   metafile->SetWidth(std::max(1, (extent.Width() + tx - 1) / tx));
   metafile->SetHeight(std::max(1, (extent.Height() + ty - 1) / ty));

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/charts/ScatterplotProxy.h"
 #include "core/tests/charts/ChartXmlTesting.h"
+#include "groundwork/StringUtil.h"
+#include "groundwork/TextExtent.h"
 
 namespace scatterplot_data_test {
 
@@ -213,6 +216,7 @@ class RegionProxy : public CScatterplotProxy {
     return CreateDataRegionData();
   }
   void Point(double x, double y, int& X, int& Y) { m_pLayout->GetDataPoint(x, y, X, Y); }
+  int DataFontSize() { return m_pLayout->GetFontSize(u"DATA"); }
   // A text of the data region as the drawing writes it.
   std::string DataText(const char* text, const Corvanta::Rect<int>& baseline, CVMLHelper::ETextAlign align) {
     const std::string escaped = CVMLHelper::EscapeAttribute(text);
@@ -308,6 +312,59 @@ TEST(ScatterplotRegion, DataLabelsThatWouldOverlapAreLeftOut) {
   RegionProxy one(lone);
   one.AddSeries({"A", "y", "a", "L", "", ""});
   EXPECT_NE(one.Region().find("string=\"12.345\""), std::string::npos);
+}
+
+// What the page covers with each data label it draws: the text measured in its font, from
+// the line's start (left aligned) or up to its end (right aligned), centred on the line.
+struct DrawnLabel {
+  int left, right, top, bottom;
+};
+
+std::vector<DrawnLabel> DrawnLabels(const std::string& region, int fontPoints) {
+  std::vector<DrawnLabel> drawn;
+  for (std::size_t at = region.find("<v:line from=\""); at != std::string::npos;
+       at = region.find("<v:line from=\"", at + 1)) {
+    const std::size_t end = region.find("</v:line>", at);
+    const std::string line = region.substr(at, end - at);
+    const std::size_t string = line.find("string=\"");
+    if (string == std::string::npos) continue;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    std::sscanf(line.c_str(), "<v:line from=\"%d,%d\" to=\"%d,%d\"", &x1, &y1, &x2, &y2);
+    const std::string text = line.substr(string + 8, line.find('"', string + 8) - string - 8);
+    SIZE extent{};
+    groundwork::GetTextExtent(groundwork::FromUtf8(text).c_str(), fontPoints, u"tahoma", &extent);
+    const bool right = line.find("v-text-align:right") != std::string::npos;
+    const int left = right ? x2 - extent.cx : x1;
+    drawn.push_back({left, left + static_cast<int>(extent.cx), y1 - static_cast<int>(extent.cy) / 2,
+                     y1 + static_cast<int>(extent.cy + 1) / 2});
+  }
+  return drawn;
+}
+
+// A steep rise of many points: the labels that show cover no part of one another, read
+// as the page draws them.
+TEST(ScatterplotRegion, DataLabelsOfASteepRiseNeverTouch) {
+  FakeSource source;
+  constexpr int kPoints = 39;
+  for (int i = 0; i < kPoints; ++i) {
+    const double y = i < 20 ? 10 + i * 0.5 : 20 + (i - 20) * 4.0;
+    char label[16];
+    std::snprintf(label, sizeof label, "%.1f", y * 1.05);
+    source.series["a"].push_back({i * 2.5, y, label});
+  }
+  RegionProxy proxy(source);
+  proxy.AddSeries({"A", "y", "a", "L", "", ""});
+  const std::string region = proxy.Region();
+  const std::vector<DrawnLabel> labels = DrawnLabels(region, proxy.DataFontSize());
+  ASSERT_GT(labels.size(), 5u) << region;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      const DrawnLabel &a = labels[i], &b = labels[j];
+      const bool apart = a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+      EXPECT_TRUE(apart) << "label " << i << " (" << a.left << ',' << a.top << '-' << a.right << ',' << a.bottom
+                         << ") covers label " << j << " (" << b.left << ',' << b.top << '-' << b.right << ','
+                         << b.bottom << ')';
+    }
 }
 
 TEST(ScatterplotRegion, CalculatedLinesAndReferenceLines) {

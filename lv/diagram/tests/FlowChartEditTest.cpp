@@ -262,7 +262,7 @@ TEST_F(ChartEdit, ACopyOnTheSystemClipboardReadsBackInOtherPrograms) {
   const std::string emf = save("image/x-emf", "picture.emf");
   EXPECT_EQ(lvtest::RunCommand("emf2svg-conv -i " + emf + " -o " + folder + "emf.svg").status, 0);
   // The enhanced metafile's frame and drawing reach the diagram's extent (with its shadows)
-  // in pixels, one pixel of margin on each side: its declared size and the furthest point
+  // in pixels, the picture's margin on each side: its declared size and the furthest point
   // any path draws.
   const TRect extent = chart->WorkspaceRect(wrExtraSpace | wrFromOrigin);
   const lvtest::CommandResult drawn = lvtest::RunCommand(
@@ -272,9 +272,10 @@ TEST_F(ChartEdit, ACopyOnTheSystemClipboardReadsBackInOtherPrograms) {
       "round(float(r.get('height'))), round(max(x for x, y in p)), round(max(y for x, y in p)))\"");
   int width = 0, height = 0, right = 0, bottom = 0;
   ASSERT_EQ(std::sscanf(drawn.output.c_str(), "%d %d %d %d", &width, &height, &right, &bottom), 4) << drawn.output;
-  const int wantRight = (extent.Right + 15) / 15, wantBottom = (extent.Bottom + 15) / 15;
-  EXPECT_NEAR(width, wantRight + 1, 1);
-  EXPECT_NEAR(height, wantBottom + 1, 1);
+  const int margin = TFlowChart::kPictureMarginPixels;
+  const int wantRight = (extent.Right + margin * 15) / 15, wantBottom = (extent.Bottom + margin * 15) / 15;
+  EXPECT_NEAR(width, wantRight + margin, 1);
+  EXPECT_NEAR(height, wantBottom + margin, 1);
   EXPECT_NEAR(right, wantRight, 1);
   EXPECT_NEAR(bottom, wantBottom, 1);
   // A picture put there by Qt itself pastes as a picture shape.

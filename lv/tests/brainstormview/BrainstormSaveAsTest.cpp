@@ -3,6 +3,7 @@
 // archive judged by outside parsers, the save dialog's choices and the text listing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <iomanip>
 #include <map>
@@ -17,9 +18,11 @@
 #include "dashlink/Proxies.h"
 #include "lv/brainstormview/BrainstormSaveAs.h"
 #include "lv/brainstormview/IdeaWriters.h"
+#include "lv/diagram/FlowLink.h"
 #include "lv/tests/brainstormview/BrainstormOutputFixture.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
 #include "lv/tests/services/ServiceTestSupport.h"
+#include "lv/tests/viewbase/PictureMargins.h"
 #include "lv/tests/viewbase/ServerWindowDouble.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/base/SafeFiles.h"
@@ -218,6 +221,34 @@ TEST_F(BrainstormSaveAsTest, TheWebPageReadsBackWithItsNamesPictureAndComments) 
     form->Show();
     EXPECT_NE(vcltest::SaveScreenshot(*form, "brainstorm_web_page.png"), "");
   }
+}
+
+// A saved picture is the web page's picture: the collapse markers that the screen shows on
+// the branches are left out of both, and they are back on the screen afterwards.
+TEST_F(BrainstormSaveAsTest, APictureLeavesOutTheCollapseMarkersAsTheWebPageDoes) {
+  const auto markers = [&] {
+    int count = 0;
+    TFlowItems& items = view->Flow()->Items();
+    for (int i = 0; i < items.GetCount(); ++i)
+      if (auto* link = dynamic_cast<TFlowLink*>(items.GetItem(i)); link && link->BeginArrow().Type() == atMinusCircle)
+        ++count;
+    return count;
+  };
+  const int shownMarkers = markers();
+  ASSERT_GT(shownMarkers, 0) << "the branches show their collapse markers";
+  view->SaveAs().SavePngPicture(At("picture").c_str(), satAll);
+  view->SaveAs().SaveWebPage(At("page").c_str(), satAll, scExclude);
+  const std::string picture = lvtest::ReadAll(folder + "picture.png");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(picture == lvtest::ReadAll(folder + "page_files/Slide1.png"))
+      << "the saved picture differs from the web page's, which leaves the markers out";
+  EXPECT_EQ(markers(), shownMarkers);
+  // The spine and the shapes keep a margin from the picture's edges.
+  if (!lvtest::RequireTool("python3")) return;
+  std::array<int, 4> margins{};
+  ASSERT_TRUE(lvtest::PictureMargins(folder + "picture.png", margins));
+  for (const int margin : margins)
+    EXPECT_GE(margin, 3) << margins[0] << ' ' << margins[1] << ' ' << margins[2] << ' ' << margins[3];
 }
 
 TEST_F(BrainstormSaveAsTest, TheCommentsChoiceDecidesTheCommentsBlock) {

@@ -4,21 +4,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowLanes.h"
 #include "lv/diagram/FlowLink.h"
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
+#include "lv/diagram/Flowtimeline.h"
 #include "lv/diagram/PathOrthogonal.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
+#include "platform/vcl/QtPeer.h"
 
 namespace {
 
@@ -309,6 +314,88 @@ TEST_F(DiagramEditing, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApa
 }  // namespace
 
 namespace {
+
+// The totals at the value stream map's timeline stand inside their box, clear of its right
+// edge, as the user reads them on the screen.
+TEST_F(DiagramEditing, TheValueStreamTotalsStandClearOfTheirBoxsRightEdge) {
+  Start();
+  DoubleClickTreeNode(u"Order Value Stream");
+  TFlowChart& chart = Chart();
+  ASSERT_TRUE(chart.ShowTimeline);
+  const TFlowTimeline& timeline = chart.Timeline();
+  ASSERT_GT(timeline.RightExtent(), 0) << "the map draws its timeline";
+  // Scrolled as far as the box, as the user scrolls to it.
+  chart.SetScrollX(std::max(0, timeline.RightExtent() + 720 - chart.ViewWidth()));
+  Pump();
+  Screenshot("totals");
+  vcl::TPoint topRight{timeline.RightExtent(), timeline.TopExtent()};
+  vcl::TPoint bottomRight{timeline.RightExtent(), timeline.BottomExtent()};
+  chart.PageToClient(topRight);
+  chart.PageToClient(bottomRight);
+  const QImage shown = vcl::peer::WidgetOf(chart)->grab().toImage();
+  const double scale = shown.width() / static_cast<double>(chart.ClientWidth());
+  // Any ink: the letters' smoothed edges count too.
+  const auto dark = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < shown.width() && y < shown.height() && qGray(shown.pixel(x, y)) < 200;
+  };
+  const int top = static_cast<int>(topRight.Y * scale), bottom = static_cast<int>(bottomRight.Y * scale);
+  ASSERT_LT(top + 4, bottom);
+  ASSERT_LE(bottom, shown.height());
+  // The box's right border: the dark column nearest the right extent down the whole box.
+  int border = -1;
+  for (int x = static_cast<int>(topRight.X * scale) + 2; x >= static_cast<int>(topRight.X * scale) - 4 && border < 0;
+       --x) {
+    int run = 0;
+    for (int y = top + 2; y < bottom - 2; ++y) run += dark(x, y) ? 1 : 0;
+    if (run >= (bottom - top - 4) * 9 / 10) border = x;
+  }
+  ASSERT_GE(border, 0) << "the totals box's right border shows";
+  // The rightmost letter's ink left of it, row by row; the separators and the base line,
+  // which run across the box, left out.
+  int ink = -1;
+  for (int y = top + 2; y < bottom - 2; ++y) {
+    if (dark(border - 6, y) && dark(border - 12, y) && dark(border - 20, y)) continue;
+    int x = border - 1;
+    while (x > border - 3 && dark(x, y)) --x;  // the border's own smoothing
+    for (; x > border - 300; --x)
+      if (dark(x, y)) {
+        ink = std::max(ink, x);
+        break;
+      }
+  }
+  ASSERT_GE(ink, 0) << "the totals' letters show";
+  EXPECT_GE(border - ink - 1, 4) << "a letter reaches to " << border - ink - 1 << " pixels of the box's edge";
+}
+
+// The brainstorm's title shape takes what is typed after a double click on it, as an idea
+// does: first inserted from the Insert menu, then edited again.
+TEST_F(DiagramEditing, ADoubleClickOnTheBrainstormsTitleTakesTypedText) {
+  Start();
+  DoubleClickTreeNode(u"Solution Ideas");
+  TFlowChart& chart = Chart();
+  auto* view = dynamic_cast<TBrainstormView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->TitleNode(), nullptr) << "the map has no title yet";
+  ClickMenu(u"Insert", u"Title");
+  ASSERT_TRUE(chart.IsEditing()) << "a new title opens its editor";
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  TFlowNode* title = view->TitleNode();
+  ASSERT_NE(title, nullptr);
+  ASSERT_FALSE(chart.IsEditing());
+  const std::u16string before = title->GetPlainText();
+  DoubleClickAt(chart, Middle(*title));
+  Pump();
+  EXPECT_TRUE(chart.IsEditing()) << "the double click opens the title's editor";
+  PressKey(vcl::VK_END);
+  TypeText(u" for 2027");
+  Screenshot("typing");
+  PressKey(vcl::VK_RETURN);
+  Pump();
+  title = view->TitleNode();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetPlainText(), before + u" for 2027") << e2e::Utf8(title->GetPlainText());
+}
 
 // A presentation that stored no choice shows its slide's border (the page breaks).
 TEST_F(DiagramEditing, ASlideShowsItsBorder) {

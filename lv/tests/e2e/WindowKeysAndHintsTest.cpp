@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cwctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BaseView.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -158,6 +160,37 @@ TEST_F(WindowKeysAndHints, TheMenuKeysOpenTheMenusFromAViewAndRightAndLeftMoveBe
   EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
+// In a tool's view the File menu holds the project's Save As and the tool's: each item has a
+// key of its own, so the project's is reached from the keyboard as the tool's is.
+TEST_F(WindowKeysAndHints, EachFileMenuItemHasAnAccessKeyOfItsOwn) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  std::vector<std::u16string> keyed;
+  for (TMenuItem* item : Main().miFile->ShownItems()) {
+    const char16_t key = GetHotkey(item->Caption());
+    if (key == 0 || StripHotkey(item->Caption()).empty()) continue;
+    for (const std::u16string& other : keyed)
+      EXPECT_NE(GetHotkey(other), key) << Utf8(item->Caption()) << " and " << Utf8(other) << " share a key";
+    keyed.push_back(item->Caption());
+  }
+  EXPECT_GE(keyed.size(), 8u);
+
+  // Alt+F and the key of the project's "Save As...": the project's save dialog opens.
+  const char16_t key = GetHotkey(Main().actFileSaveAs->Caption());
+  ASSERT_NE(key, 0);
+  std::u16string title;
+  vcltest::ExpectDialog(MenuName(u"File"), [&](TComponent& d) {
+    return PressInMenu(d, static_cast<Qt::Key>(Qt::Key_A + (std::towupper(key) - u'A')));
+  });
+  vcltest::ExpectDialog(u"dlgSaveAs", [&](TComponent& dialog) {
+    title = static_cast<TSaveDialog&>(dialog).Title;
+    return false;
+  });
+  PressKey(u'F', ssAlt);
+  EXPECT_EQ(title, u"Save Project As");
+  EXPECT_EQ(vcltest::PendingScripts(), 0);
+}
+
 TEST_F(WindowKeysAndHints, CtrlF6GoesToTheNextView) {
   Start();
   DoubleClickTreeNode(u"Project Charter");
@@ -188,6 +221,8 @@ TEST_F(WindowKeysAndHints, ToolbarButtonsShowTheirHintAsATooltipAndInTheStatusBa
   WaitForHint();
   EXPECT_TRUE(Application->HintShowing());
   EXPECT_EQ(Application->HintWindowText(), GetShortHint(hint));
+  EXPECT_EQ(Application->HintWindowText(), u"Save") << "the tooltip names the button";
+  EXPECT_EQ(Main().sbiMain->Caption(), u"Saves the project") << "the status bar says what the button does";
   Screenshot("tooltip");
 
   // Off the toolbar the status bar shows its status text again.

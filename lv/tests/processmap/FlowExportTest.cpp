@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/document/PageSetup.h"
 #include "lv/services/PrintService.h"
 #include "lv/tests/processmap/FlowProjectFixture.h"
+#include "lv/tests/viewbase/PictureMargins.h"
 #include "lv/viewbase/DiagramSaveAs.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/gfx/Image.h"
@@ -164,6 +166,17 @@ TEST_F(FlowExport, a_picture_holds_the_borders_and_shadows_beyond_the_shapes_box
   EXPECT_GE(greyBottom, redBottom + 2);
   EXPECT_LT(greyRight, width - 1);
   EXPECT_LT(greyBottom, height - 1);
+}
+
+// A picture leaves a margin of a few pixels round all that the map draws: no outer line
+// lies on the picture's edge, at the left and top no more than at the right and bottom.
+TEST_F(FlowExport, a_picture_keeps_a_margin_round_what_it_draws) {
+  view->SaveAs().SavePngPicture(platform::FromUtf8(folder + "margin.png").c_str(), satAll);
+  if (!lvtest::RequireTool("python3")) return;
+  std::array<int, 4> margins{};
+  ASSERT_TRUE(lvtest::PictureMargins(folder + "margin.png", margins));
+  for (const int margin : margins)
+    EXPECT_GE(margin, 3) << margins[0] << ' ' << margins[1] << ' ' << margins[2] << ' ' << margins[3];
 }
 
 // Chinese text in a shape is drawn from a fallback font, each character a piece of the
