@@ -24,12 +24,12 @@ done
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_SANITIZE=ON \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "$@"
-cmake --build "$dir" --parallel "$jobs"
-
-# Every report ends its process with an error; leaks of the libraries we do not own are
+# Every report ends its process with an error (the build's own tools, that make the templates
+# and the sample, run instrumented too); leaks of the libraries we do not own are
 # suppressed, each with its reason, in fuzz/lsan.supp.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:check_initialization_order=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0}"
+cmake --build "$dir" --parallel "$jobs"
 # The instrumented tests run several times slower than the release build's.
 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 3600

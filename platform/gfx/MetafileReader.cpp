@@ -181,7 +181,8 @@ class WmfPlayer {
         return false;
       }
       if (function == 0) return true;
-      const uint8_t* params = &m_data[offset + 6];
+      // A record of no parameters may end the file: its parameters start at the end.
+      const uint8_t* params = m_data.data() + offset + 6;
       size_t count = words - 3;  // parameter words
       size_t mark = m_p.Mark();
       Record(function, params, count);
