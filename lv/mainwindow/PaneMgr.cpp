@@ -312,7 +312,8 @@ TPaneManager::TPaneManager(TComponent* owner) : TFrame(owner), m_panes(std::make
   CreateContextMenus();
   m_service = new CServiceObject<CTaskPaneServiceHelper>(this);
   m_service->AddRef();
-  if (GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, m_service)) m_service->AddRef();
+  // The broker takes its own reference while the service is registered.
+  GetServiceBroker()->RegisterService(servicehub::kTaskPaneServiceGuid, m_service);
 }
 
 TPaneManager::~TPaneManager() {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/base/CodePage.h"
+#include "platform/base/Saturate.h"
 #include "platform/gfx/DeviceContext.h"
 
 namespace gfx {
@@ -133,10 +134,16 @@ class Player {
   int m_depth = 0;
 };
 
+// The rectangle of a corner and a size. The file's numbers may lie anywhere: the sums are
+// taken wide and brought into the range of int.
+Rect Extent(int64_t left, int64_t top, int64_t width, int64_t height) {
+  return {platform::SaturatedInt(left), platform::SaturatedInt(top), platform::SaturatedInt(left + width),
+          platform::SaturatedInt(top + height)};
+}
+
 // The source rectangle of a DIB given from its lower-left corner (bottom-up bitmaps).
 Rect DibSource(const Bitmap& bitmap, bool bottomUp, int x, int y, int width, int height) {
-  if (bottomUp) y = bitmap.Height() - y - height;
-  return {x, y, x + width, y + height};
+  return Extent(x, bottomUp ? int64_t(bitmap.Height()) - y - height : y, width, height);
 }
 
 bool BottomUp(std::span<const uint8_t> info) {
@@ -174,7 +181,8 @@ class WmfPlayer {
         return false;
       }
       if (function == 0) return true;
-      const uint8_t* params = &m_data[offset + 6];
+      // A record of no parameters may end the file: its parameters start at the end.
+      const uint8_t* params = m_data.data() + offset + 6;
       size_t count = words - 3;  // parameter words
       size_t mark = m_p.Mark();
       Record(function, params, count);
@@ -597,13 +605,13 @@ class EmfPlayer {
         auto bitmap = RecordDib(r, 48, bottomUp);
         if (!bitmap) break;
         Rect source = DibSource(*bitmap, bottomUp, I(r, 32), I(r, 36), I(r, 40), I(r, 44));
-        m_p.Blit({I(r, 24), I(r, 28), I(r, 24) + I(r, 72), I(r, 28) + I(r, 76)}, *bitmap, source);
+        m_p.Blit(Extent(I(r, 24), I(r, 28), I(r, 72), I(r, 76)), *bitmap, source);
         break;
       }
       case 76:
       case 77: {  // BITBLT, STRETCHBLT
         if (n < 100) break;
-        Rect destination{I(r, 24), I(r, 28), I(r, 24) + I(r, 32), I(r, 28) + I(r, 36)};
+        Rect destination = Extent(I(r, 24), I(r, 28), I(r, 32), I(r, 36));
         bool bottomUp = true;
         auto bitmap = RecordDib(r, 84, bottomUp);
         if (!bitmap) {

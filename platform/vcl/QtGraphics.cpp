@@ -105,7 +105,9 @@ namespace {
 // its own mouse.
 class CaptureRouter final : public QObject {
  public:
-  QPointer<ControlPeer> target;
+  // Held as the widget: a peer being destroyed is only a QWidget by the time its last
+  // events pass this filter.
+  QPointer<QWidget> target;
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!target || !IsMouse(event->type()) || QApplication::activePopupWidget()) return false;
@@ -115,7 +117,7 @@ class CaptureRouter final : public QObject {
     QPointF global = mouse->globalPosition();
     QMouseEvent routed(event->type(), target->mapFromGlobal(global), global, mouse->button(), mouse->buttons(),
                        mouse->modifiers());
-    QPointer<ControlPeer> to = target;
+    QPointer<QWidget> to = target;
     QCoreApplication::sendEvent(to, &routed);
     return true;
   }

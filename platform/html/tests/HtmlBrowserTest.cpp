@@ -241,10 +241,11 @@ TEST(HtmlBrowser, PagesCallTheHostAndClose) {
   EXPECT_EQ(readyState.lVal, 4);
 }
 
-// An external object with one method, "replace", that runs the test's action.
+// An external object with one method, "replace", that runs the test's action. It is not
+// counted: it must outlive the browsers it is given to, which release it as they go.
 class Replacer final : public IDispatch {
  public:
-  explicit Replacer(std::function<void()> action) : action_(std::move(action)) {}
+  void Set(std::function<void()> action) { action_ = std::move(action); }
   HRESULT QueryInterface(REFIID riid, void** p) override {
     *p = (riid == IID_IUnknown || riid == IID_IDispatch) ? this : nullptr;
     return *p ? S_OK : E_NOINTERFACE;
@@ -274,9 +275,10 @@ class Replacer final : public IDispatch {
 // pane or the project) runs to its end on its own page, whose heap goes only afterwards;
 // the new page is shown at once and its scripts run.
 TEST(HtmlBrowser, AHandlerThatReplacesItsOwnPageEndsOnItBeforeItGoes) {
+  Replacer replacer, closer;
   HtmlBrowser b;
   int swaps = 0;
-  Replacer replacer([&] {
+  replacer.Set([&] {
     ++swaps;
     b.Load("<body><p id=next>next</p><script>document.title = 'fresh'</script></body>", u"about:blank", true);
   });
@@ -312,7 +314,7 @@ TEST(HtmlBrowser, AHandlerThatReplacesItsOwnPageEndsOnItBeforeItGoes) {
   EXPECT_EQ(title(), u"fresh");
   // The page may also go with none in its place.
   auto owned = std::make_unique<HtmlBrowser>();
-  Replacer closer([&] { owned->Close(); });
+  closer.Set([&] { owned->Close(); });
   owned->SetExternal(&closer);
   ASSERT_EQ(owned->Load(page, u"about:blank", true), S_OK);
   htmltest::Com<IHTMLDocument2> doc;

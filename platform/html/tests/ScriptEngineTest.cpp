@@ -229,6 +229,7 @@ TEST_F(ScriptTest, AReplacedExternalIsLetGoAtOnce) {
   External next;
   engine.SetExternal(&next);
   EXPECT_EQ(Eval(engine, u"r = external.Name"), u"host");
+  engine.SetExternal(nullptr);  // `next` goes before the engine
 }
 
 // A host object that answers by id and argument count alone, whatever the kind of the
