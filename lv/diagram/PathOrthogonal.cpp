@@ -6,6 +6,8 @@
 #include <queue>
 #include <utility>
 
+#include "platform/base/Saturate.h"
+
 namespace {
 
 using vcl::TPoint;
@@ -151,9 +153,8 @@ TPoint Outward(int side) {
 }
 
 TRect Grown(const TRect& r, int by) {
-  const auto grow = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-  return {grow(static_cast<long long>(r.Left) - by), grow(static_cast<long long>(r.Top) - by),
-          grow(static_cast<long long>(r.Right) + by), grow(static_cast<long long>(r.Bottom) + by)};
+  return {platform::SaturatedInt(int64_t(r.Left) - by), platform::SaturatedInt(int64_t(r.Top) - by),
+          platform::SaturatedInt(int64_t(r.Right) + by), platform::SaturatedInt(int64_t(r.Bottom) + by)};
 }
 
 bool Overlap(const TRect& a, const TRect& b) {

@@ -24,6 +24,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 
 namespace {
 
@@ -237,7 +238,16 @@ TEST_F(DiagramEditing, ShapesRetypedAtSpeedEachKeepTheirText) {
 // map: square connectors dragged centre to centre go round the steps between their ends,
 // one dragged straight down runs straight, and a department inserted afterwards moves the
 // columns right together, each keeping its distance to the next.
-TEST_F(DiagramEditing, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApart) {
+// On a real display (ctest's .display entry), where the two rows of four steps fit the map.
+class DiagramEditingOnDisplay : public DiagramEditing {
+ protected:
+  void SetUp() override {
+    if (!vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    DiagramEditing::SetUp();
+  }
+};
+
+TEST_F(DiagramEditingOnDisplay, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApart) {
   Start();
   DoubleClickTreeNode(u"Current Process");
   TFlowChart& chart = Chart();

@@ -14,13 +14,20 @@
 #include "platform/base/DateTime.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 
 namespace {
 
 using e2e::Utf8;
 
-class TaskGrid : public e2e::E2eTest {
+// On a real display (ctest's .display entry): the task grid's columns, the Due Date column's
+// calendar included, all stand inside the window there.
+class TaskGridOnDisplay : public e2e::E2eTest {
  protected:
+  void SetUp() override {
+    if (!vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    e2e::E2eTest::SetUp();
+  }
   vcl::TNextGrid& Tasks() { return vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks"); }
   static int Column(vcl::TNextGrid& grid, std::u16string_view header) {
     for (int i = 0; i < grid.Columns().Count(); ++i)
@@ -56,7 +63,7 @@ class TaskGrid : public e2e::E2eTest {
 
 // Sorted by due date, latest first; the sample's tasks of Ann Lee lie in the document
 // earliest first. Each filter chosen from Actions > Show keeps the latest first.
-TEST_F(TaskGrid, EachFilterShowsItsRowsInTheOrderOfTheSortMark) {
+TEST_F(TaskGridOnDisplay, EachFilterShowsItsRowsInTheOrderOfTheSortMark) {
   Start();
   DoubleClickTreeNode(u"Tasks");
   vcl::TNextGrid& grid = Tasks();
@@ -79,7 +86,7 @@ TEST_F(TaskGrid, EachFilterShowsItsRowsInTheOrderOfTheSortMark) {
 
 // F4 on a task's due date opens its calendar; three PageDowns and Enter give the same day
 // three months on (the month's last where it has fewer days), kept in the task's row.
-TEST_F(TaskGrid, ThreePageDownsInADueDatesCalendarGiveADateThreeMonthsAhead) {
+TEST_F(TaskGridOnDisplay, ThreePageDownsInADueDatesCalendarGiveADateThreeMonthsAhead) {
   Start();
   DoubleClickTreeNode(u"Tasks");
   vcl::TNextGrid& grid = Tasks();
