@@ -29,7 +29,7 @@ TEST_F(DialogDetails, TheNewDialogsLongDescriptionScrollsToItsEnd) {
       if (dialog.lvTemplates->Items().Item(i)->Caption() == u"Kaizen Event")
         kaizen = dialog.lvTemplates->Items().Item(i);
     ASSERT_NE(kaizen, nullptr) << "the New dialog lists the Kaizen Event template";
-    const vcl::TRect r = kaizen->DisplayRect(/*textOnly=*/true);
+    const vcl::TRect r = kaizen->DisplayRect(/*labelOnly=*/true);
     vcltest::PhysicalClick(*dialog.lvTemplates, vcl::TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
     Pump();
     vcltest::SaveScreenshot(form, "e2e-DialogDetails-new-dialog.png");

@@ -420,7 +420,8 @@ TEST_F(MainWindowReach, ZoomItemsZoomTheActiveView) {
 }
 
 // The project opened at the start is the first recent file: its item shows it with its
-// number as the access key; the rest stay hidden.
+// number as the access key. Files other tests of this process opened may follow, each with
+// its own number; the items past them stay hidden.
 TEST_F(MainWindowReach, TheRecentFilesAreOnTheFileMenu) {
   Start();
   main->miFile->DoPopup();
@@ -428,7 +429,17 @@ TEST_F(MainWindowReach, TheRecentFilesAreOnTheFileMenu) {
   ASSERT_TRUE(first->Visible());
   EXPECT_TRUE(first->Caption().starts_with(u"&1: ")) << platform::ToUtf8(first->Caption());
   EXPECT_NE(first->Caption().find(u"Demo"), std::u16string::npos) << platform::ToUtf8(first->Caption());
-  EXPECT_FALSE(main->miFileMru[4]->Visible());
+  bool hidden = false;
+  for (int i = 1; i < int(std::size(main->miFileMru)); ++i) {
+    TMenuItem* item = main->miFileMru[i];
+    if (!item->Visible()) {
+      hidden = true;
+      continue;
+    }
+    EXPECT_FALSE(hidden) << "a shown recent file after a hidden one";
+    EXPECT_TRUE(item->Caption().starts_with(u"&" + platform::FromUtf8(std::to_string(i + 1)) + u": "))
+        << platform::ToUtf8(item->Caption());
+  }
   const Items shown = main->miFile->ShownItems();
   EXPECT_NE(std::find(shown.begin(), shown.end(), first), shown.end());
 }
