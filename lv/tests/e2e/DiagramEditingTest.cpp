@@ -242,7 +242,7 @@ TEST_F(DiagramEditing, ShapesRetypedAtSpeedEachKeepTheirText) {
 class DiagramEditingOnDisplay : public DiagramEditing {
  protected:
   void SetUp() override {
-    if (!vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    LV_SKIP_OFF_REAL_DISPLAY();
     DiagramEditing::SetUp();
   }
 };

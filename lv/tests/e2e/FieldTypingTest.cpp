@@ -218,7 +218,7 @@ TEST_F(FieldTyping, AFieldEnteredRightAfterTheFormOpenedTakesTheInputMethod) {
 class FieldTypingOnDisplay : public FieldTyping {
  protected:
   void SetUp() override {
-    if (!vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    LV_SKIP_OFF_REAL_DISPLAY();
     ASSERT_EQ(std::system("setxkbmap -layout us -variant intl -option compose:ralt"), 0);
     FieldTyping::SetUp();
   }

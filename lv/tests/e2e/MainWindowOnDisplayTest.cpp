@@ -15,7 +15,7 @@ using namespace vcltest;
 class MainWindowOnDisplay : public e2e::E2eTest {
  protected:
   void SetUp() override {
-    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    LV_SKIP_OFF_REAL_DISPLAY();
     E2eTest::SetUp();
   }
   bool ShownMaximised() {

@@ -21,6 +21,7 @@
 #include "lv/viewbase/BaseView.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -85,8 +86,7 @@ TEST_F(PageScrolling, YMetricsScrollsByWheelScrollBarAndKeys) {
 class PageScrollingOnDisplay : public PageScrolling {
  protected:
   void SetUp() override {
-    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
-      GTEST_SKIP() << "needs a real X display: runs as lv_e2e_tests.display under Xvfb";
+    LV_SKIP_OFF_REAL_DISPLAY();
     PageScrolling::SetUp();
   }
   // What the window system shows of the page's panel.

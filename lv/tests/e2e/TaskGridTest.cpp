@@ -25,7 +25,7 @@ using e2e::Utf8;
 class TaskGridOnDisplay : public e2e::E2eTest {
  protected:
   void SetUp() override {
-    if (!vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
+    LV_SKIP_OFF_REAL_DISPLAY();
     e2e::E2eTest::SetUp();
   }
   vcl::TNextGrid& Tasks() { return vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks"); }

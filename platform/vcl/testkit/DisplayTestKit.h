@@ -23,6 +23,11 @@ namespace vcltest {
 // Whether the tests run on a real X display.
 bool OnRealDisplay();
 
+// Skips the running test (in a fixture's SetUp or a test body) off a real X display: such
+// tests run as ctest's ".display" entry under scripts/on_display.sh.
+#define LV_SKIP_OFF_REAL_DISPLAY() \
+  if (!::vcltest::OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)"
+
 // How long a wait for the window manager or the X server may take at the most: long enough
 // for a machine loaded on every core, since each wait ends as soon as what it waits for is
 // there.

@@ -26,9 +26,7 @@ namespace window_on_display {
 
 class WindowOnDisplay : public VclTest {
  protected:
-  void SetUp() override {
-    if (!OnRealDisplay()) GTEST_SKIP() << "needs a real X display (ctest's .display entry)";
-  }
+  void SetUp() override { LV_SKIP_OFF_REAL_DISPLAY(); }
 };
 
 // The window manager sees a dialog of its owner, modal, that may be closed; a fixed one may
