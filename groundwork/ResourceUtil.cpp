@@ -47,7 +47,7 @@ std::u16string GetRichTextResource(const char* name, const char* moduleName) {
 }
 
 std::u16string GetLocaleResourcePath(bool appendLanguageFolder) {
-  const std::string folder = platform::ExecutableDir();
+  const std::string folder = platform::ProgramDataDir();
   if (folder.empty()) return {};
   std::u16string path = platform::FromUtf8(folder);
   if (appendLanguageFolder) path += u"1033/";

@@ -28,8 +28,9 @@ bool GetResourceData(const char* name, const char* type, const char* moduleName,
 // there is no such resource.
 std::u16string GetRichTextResource(const char* name, const char* moduleName);
 
-// The folder of the running program's executable, ending with '/', followed by "1033/"
-// when `appendLanguageFolder` is true; empty when the executable's path cannot be read.
+// The program's data folder (platform::ProgramDataDir: beside the executable, or the
+// installation's share/lumivane/), ending with '/', followed by "1033/" when
+// `appendLanguageFolder` is true; empty when the executable's path cannot be read.
 std::u16string GetLocaleResourcePath(bool appendLanguageFolder);
 
 // Reads registry strings; an object of CWindowsRegistryProxy, or a test double, is handed to

@@ -35,8 +35,9 @@ packages=(
   # a real X server for the program's smoke test on the xcb platform, and for the tests of
   # placement and window-manager hints a window manager, real input and the window reader
   xvfb xauth openbox xdotool wmctrl x11-utils
-  # the desktop installation's checks: its entry is validated
-  desktop-file-utils
+  # the desktop installation's checks: its entry is validated, and a desktop's MIME
+  # database with GLib's reader names its files
+  desktop-file-utils shared-mime-info libglib2.0-bin
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   xsltproc libxml2-utils tidy zip unzip uuid-runtime openssl python3 libmuparser-dev

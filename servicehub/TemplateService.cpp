@@ -174,7 +174,7 @@ constexpr const char16_t* kFoldersKey = u"\\General\\Folders";
 void ConfigureTemplateService(ITemplateService* service, IRegistryService* settings) {
   if (!service) return;
   const std::u16string appData = groundwork::GetSpecialFolder(26) + u"Corvanta/Lumivane/";
-  const std::u16string profile = platform::FromUtf8(platform::ExecutableDir()) + u"lvan.ini";
+  const std::u16string profile = platform::FromUtf8(platform::ProgramDataDir()) + u"lvan.ini";
 
   const std::u16string installed = groundwork::GetLocaleResourcePath(true) + u"Templates/";
   groundwork::CreateFolder(installed);

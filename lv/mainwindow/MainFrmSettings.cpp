@@ -45,7 +45,7 @@ void EnsureFolder(const std::u16string& folder) {
 }
 
 std::u16string IniFolder(const char16_t* key) {
-  const std::u16string ini = platform::FromUtf8(platform::ExecutableDir() + "lvan.ini");
+  const std::u16string ini = platform::FromUtf8(platform::ProgramDataDir() + "lvan.ini");
   return groundwork::ReadProfileString(ini, u"Folders", key);
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "groundwork/ProfileUtil.h"
 #include "lv/mainwindow/MainFrm.h"
@@ -63,9 +65,26 @@ constexpr ServerRow kServers[] = {
     {&CLSID_PageProtocol, "libprotohandler.so"},
 };
 
+// The program's icon in every size it comes in: the copy beside the data in the build
+// tree, else the installation's icon theme, one folder up from its data.
+std::vector<std::string> ProgramIconFiles() {
+  std::vector<std::string> files;
+  const std::string data = platform::ProgramDataDir();
+  for (const char* size : {"16", "24", "32", "48", "64", "128", "256"}) {
+    const std::string picture = std::string("hicolor/") + size + "x" + size + "/apps/lumivane.png";
+    for (const std::string& folder : {data + "icons/", data + "../icons/"})
+      if (std::error_code error; std::filesystem::is_regular_file(folder + picture, error)) {
+        files.push_back(folder + picture);
+        break;
+      }
+  }
+  return files;
+}
+
 int RunWindow() {
   BindInprocServers();
   vcl::Application->Initialize();
+  vcl::Application->SetIcon(ProgramIconFiles(), "lumivane");
   InstallProgramQuitHandler();
   // The shared pictures and colours come first: the window and its views take them.
   auto* module = vcl::New<TUIModule>(vcl::Application);
@@ -117,7 +136,7 @@ std::optional<std::uint64_t> ProgramStartTime() { return g_programStart; }
 void SetProgramStartTime(std::optional<std::uint64_t> at) { g_programStart = at; }
 
 presenters::ESKUType ReadProgramEdition() {
-  return ReadProgramEdition(platform::FromUtf8(platform::ExecutableDir() + "lvan.ini"));
+  return ReadProgramEdition(platform::FromUtf8(platform::ProgramDataDir() + "lvan.ini"));
 }
 
 presenters::ESKUType ReadProgramEdition(const std::u16string& ini) {

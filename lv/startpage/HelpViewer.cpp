@@ -100,7 +100,7 @@ ComPtr<IHTMLTxtRange> BodyRange(TCppWebBrowser* browser) {
 
 // The statistics help's folder from "lvan.ini" beside the program, with its final "/".
 std::u16string StatisticsHelpFolder() {
-  const std::u16string ini = platform::FromUtf8(platform::ExecutableDir() + "lvan.ini");
+  const std::u16string ini = platform::FromUtf8(platform::ProgramDataDir() + "lvan.ini");
   std::u16string folder = groundwork::ReadProfileString(ini, u"1033", u"NumerionHelp");
   if (!folder.empty() && folder.back() != u'/') folder += u'/';
   return folder;

@@ -70,7 +70,7 @@ int StartPageLinkPage(std::u16string_view address) {
 }
 
 std::u16string ConfiguredLink(const char16_t* name) {
-  const std::u16string ini = platform::FromUtf8(platform::ExecutableDir() + "lvan.ini");
+  const std::u16string ini = platform::FromUtf8(platform::ProgramDataDir() + "lvan.ini");
   return groundwork::ReadProfileString(ini, u"Links", name);
 }
 

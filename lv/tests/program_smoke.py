@@ -10,7 +10,8 @@ a desktop.
    start (a first start asks for it in a dialog), opens it (its lock file "~<name>" appears)
    and releases the start-up mutex once its main window has started; SIGTERM then closes
    it as File > Exit does: exit code 0, the lock file gone, the project unchanged and the
-   window placement saved under General\Windows\Main of settings.xml.
+   window placement saved under General\Windows\Main of settings.xml; on xcb its window
+   shows the program's icon.
 2. A copy started while another holds the start-up mutex for longer than its ten seconds
    of tries ends with exit code 1 and one line on stderr.
 """
@@ -67,6 +68,20 @@ def write_user_name(settings):
                 '<Key name="User"><Item name="Name">Ann Lee</Item></Key></Preferences>\n')
 
 
+def check_window_icon(pid):
+    """The main window names its icon to the window manager (_NET_WM_ICON, with a 48 pixel
+    picture among its sizes)."""
+    windows = []
+    wait_until(lambda: windows.extend(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                                                     capture_output=True, text=True).stdout.split()) or windows, 30)
+    for window in windows:
+        icon = subprocess.run(["xprop", "-id", window, "-notype", "_NET_WM_ICON"], capture_output=True,
+                              text=True).stdout
+        if "Icon (48 x 48)" in icon:
+            return
+    raise AssertionError("no window of the program shows its icon: %r" % windows)
+
+
 def start_and_terminate(program, sample, root):
     env, lock = environment(root)
     settings = os.path.join(root, "config", "Corvanta", "Lumivane", "settings.xml")
@@ -81,6 +96,8 @@ def start_and_terminate(program, sample, root):
             raise AssertionError("the program did not open the project")
         if child.poll() is not None:
             raise AssertionError("the program ended by itself: %s" % child.stderr.read().decode())
+        if PLATFORM == "xcb":
+            check_window_icon(child.pid)
         child.send_signal(signal.SIGTERM)
         code = child.wait(timeout=30)
     finally:

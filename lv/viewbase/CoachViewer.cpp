@@ -69,7 +69,7 @@ IRegistryService* SettingsStore() {
   return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
 }
 
-std::u16string ProgramFolder() { return platform::FromUtf8(platform::ExecutableDir()) + u"/"; }
+std::u16string ProgramFolder() { return platform::FromUtf8(platform::ProgramDataDir()) + u"/"; }
 
 bool HasDrivePart(std::u16string_view place) {
   return (!place.empty() && (place[0] == u'/' || place[0] == u'\\')) || (place.size() > 1 && place[1] == u':');
@@ -273,7 +273,7 @@ void TCoachViewer::CreateComponents() {
   const std::string resources = platform::ToUtf8(groundwork::GetLocaleResourcePath(true));
   wbBrowser->Browser().AllowFolder(resources, /*trusted=*/true);
   wbBrowser->Browser().AllowFolder(platform::ToUtf8(TemporaryFolder()), /*trusted=*/false);
-  wbBrowser->Browser().AllowFolder(platform::ExecutableDir(), /*trusted=*/false);
+  wbBrowser->Browser().AllowFolder(platform::ProgramDataDir(), /*trusted=*/false);
   dlgSaveAs = new TSaveDialog(this);
   dlgSaveAs->SetName(u"dlgSaveAs");
   OnShow = [this](TObject* sender) { OnFormShow(sender); };

@@ -30,7 +30,7 @@ Activation& State() {
 }
 
 std::string LibraryPath(const std::string& file) {
-  return file.find('/') == std::string::npos ? ExecutableDir() + file : file;
+  return file.find('/') == std::string::npos ? ProgramLibraryPath(file) : file;
 }
 
 }  // namespace

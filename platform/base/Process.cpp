@@ -58,6 +58,34 @@ std::string ExecutableDir() {
   return path;
 }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::string ProgramDataDir() {
+  const std::string bin = ExecutableDir();
+  if (bin.empty() || IsFolder(bin + "1033")) return bin;
+  const std::string installed = bin + "../share/lumivane/";
+  return IsFolder(installed) ? installed : bin;
+}
+
+std::string ProgramLibraryPath(const std::string& file) {
+  const std::string bin = ExecutableDir();
+  if (IsFile(bin + file)) return bin + file;
+  const std::string installed = bin + "../lib/lumivane/" + file;
+  return IsFile(installed) ? installed : bin + file;
+}
+
 DWORD CurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 std::uint64_t ProcessAgeMs() {

@@ -17,6 +17,15 @@ namespace platform {
 std::string ExecutablePath();
 // The folder of ExecutablePath() with its final '/'; empty when the path cannot be read.
 std::string ExecutableDir();
+// The folder of the program's data (the locale folder "1033/", "lvan.ini", the machine
+// settings), with its final '/': beside the executable when "1033/" is there (the build
+// tree, a folder copied whole), else "../share/lumivane/" from it when that is a folder
+// (an installation under a prefix), else ExecutableDir().
+std::string ProgramDataDir();
+// The path of one of the program's own shared libraries, which it loads by file name:
+// beside the executable when the file is there, else under "../lib/lumivane/" from it
+// when the file is there, else beside the executable.
+std::string ProgramLibraryPath(const std::string& file);
 
 // The id of the current process.
 DWORD CurrentProcessId();

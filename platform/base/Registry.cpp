@@ -191,7 +191,7 @@ bool SamePath(const std::vector<std::u16string>& a, const std::vector<std::u16st
 std::string RegistryFilePath() {
   const char* file = std::getenv("LV_REGISTRY_FILE");
   if (file && *file) return file;
-  return ExecutableDir() + "registry.ini";
+  return ProgramDataDir() + "registry.ini";
 }
 
 LONG RegOpenKeyExW(LONG root, const char16_t* subKey, DWORD options, DWORD samDesired, HKEY* result) {

@@ -752,6 +752,7 @@ std::vector<PrinterDescription> InstalledPrinters() {
     printer.isDefault = name == defaultName;
     printer.busy = info.state() == QPrinter::Active;
     printer.failed = info.state() == QPrinter::Aborted || info.state() == QPrinter::Error;
+    printer.remote = info.isRemote();
     printer.makeAndModel = info.makeAndModel().toStdU16String();
     printer.location = info.location().toStdU16String();
     printer.description = info.description().toStdU16String();

@@ -125,6 +125,7 @@ struct PrinterDescription {
   bool isDefault = false;
   bool busy = false;    // printing now
   bool failed = false;  // stopped or in error
+  bool remote = false;  // a queue of another machine
   std::u16string makeAndModel;
   std::u16string location;
   std::u16string description;

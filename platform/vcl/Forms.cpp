@@ -807,6 +807,10 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
 
+void TApplication::SetIcon(const std::vector<std::string>& pictureFiles, std::string_view desktopEntry) {
+  peer::SetApplicationIcon(pictureFiles, desktopEntry);
+}
+
 void TApplication::Initialize() {
   peer::EnsureApplication();
   peer::ReadScreens(*Screen);

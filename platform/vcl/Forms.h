@@ -400,6 +400,9 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   void SetMainForm(TCustomForm* form) { m_mainForm = form; }
   const std::u16string& Title() const { return m_title; }
   void SetTitle(std::u16string_view title) { m_title = title; }
+  // The icon every window of the program shows, from pictures of several sizes, and the
+  // name of the program's desktop entry; after Initialize.
+  void SetIcon(const std::vector<std::string>& pictureFiles, std::string_view desktopEntry);
   const std::u16string& Hint() const { return m_hint; }
   // Sets the hint of the control under the mouse; fires OnHint when it changes.
   void SetHint(std::u16string_view hint);

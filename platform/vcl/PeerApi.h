@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/vcl/Types.h"
 
@@ -76,6 +77,10 @@ void HideHintText();
 
 // The event loop.
 void EnsureApplication();
+// The application's icon, which every window shows (the window manager reads it from
+// _NET_WM_ICON), from pictures of several sizes (files that cannot be read are passed
+// over), and the name of its desktop entry ("lumivane" for "lumivane.desktop").
+void SetApplicationIcon(const std::vector<std::string>& pictureFiles, std::string_view desktopEntry);
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.

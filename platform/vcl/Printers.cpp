@@ -147,6 +147,11 @@ void TPrinter::SetPrinterIndex(int index) {
   m_information.reset();
 }
 
+std::u16string PrinterPlace(const std::u16string& location, bool remote) {
+  if (!location.empty()) return location;
+  return remote ? u"On another computer" : u"On this computer";
+}
+
 std::u16string TPrinter::DeviceName() const { return m_index >= 0 ? m_names[size_t(m_index)] : std::u16string(); }
 
 TPrinter::Slot& TPrinter::Current() const {
@@ -295,8 +300,8 @@ class QtPrintSystem : public IPrintSystem {
                           PRINTER_STATUS_READY};
     const gfx::PrinterDescription* printer = Find(name);
     if (!printer) return std::nullopt;
-    TPrinterInfo info{printer->name, printer->makeAndModel, printer->location, printer->description,
-                      PRINTER_STATUS_READY};
+    TPrinterInfo info{printer->name, printer->makeAndModel, PrinterPlace(printer->location, printer->remote),
+                      printer->description, PRINTER_STATUS_READY};
     if (printer->busy) info.status = PRINTER_STATUS_PRINTING;
     if (printer->failed) info.status = PRINTER_STATUS_ERROR;
     return info;

@@ -75,6 +75,10 @@ struct TPrinterInfo {
   DWORD status = PRINTER_STATUS_READY;
 };
 
+// Where a printer stands, as the print dialog's "Where:" says it: the location its
+// administrator gave it, else whether its queue is on this computer or another one.
+std::u16string PrinterPlace(const std::u16string& location, bool remote);
+
 // A job in progress: pages drawn on its surface.
 class IPrintJob {
  public:

@@ -20,7 +20,7 @@ constexpr char16_t kInstallationSection[] = u"Lumivane";
 constexpr char16_t kRegistryKeyItem[] = u"RegKey";
 
 std::u16string IniPath(const std::u16string& programFolder) {
-  const std::u16string folder = programFolder.empty() ? platform::FromUtf8(platform::ExecutableDir()) : programFolder;
+  const std::u16string folder = programFolder.empty() ? platform::FromUtf8(platform::ProgramDataDir()) : programFolder;
   return folder + kIniFileName;
 }
 

@@ -79,7 +79,7 @@ std::u16string AbsolutePath(const std::u16string& path) {
 // Whether the file lies in the program's installation (the samples beside the program).
 bool IsInstalledFile(const std::u16string& path) {
   std::error_code error;
-  const std::filesystem::path program = std::filesystem::weakly_canonical(platform::ExecutableDir(), error);
+  const std::filesystem::path program = std::filesystem::weakly_canonical(platform::ProgramDataDir(), error);
   if (error) return false;
   const std::filesystem::path file = std::filesystem::weakly_canonical(platform::ToUtf8(path), error);
   if (error) return false;

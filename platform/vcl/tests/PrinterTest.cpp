@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtSurface.h"
 #include "platform/vcl/Printers.h"
@@ -248,6 +249,17 @@ TEST(SystemPrinters, ThePrinterObjectAgreesWithThePrintSystem) {
   EXPECT_GE(printer.PrinterIndex(), 0);
   EXPECT_TRUE(printer.Information());
   EXPECT_GT(printer.Handle()->GetDeviceCaps(gfx::LOGPIXELSX), 0);
+}
+
+// Every destination says where it stands: the print system's location, else whether the
+// queue is this computer's (a queue whose administrator named no place).
+TEST(SystemPrinters, EveryDestinationSaysWhereItStands) {
+  EXPECT_EQ(PrinterPlace(u"Room 2.14", false), u"Room 2.14");
+  EXPECT_EQ(PrinterPlace(u"", false), u"On this computer");
+  EXPECT_EQ(PrinterPlace(u"", true), u"On another computer");
+  auto system = CreateSystemPrintSystem();
+  for (const std::u16string& name : system->PrinterNames())
+    EXPECT_FALSE(system->Information(name)->location.empty()) << platform::ToUtf8(name);
 }
 
 // Whatever is installed, a PDF file is the last destination (the default without a
