@@ -194,7 +194,7 @@ CONTRACTS = {
 CONTRACT_HOMES_FOLDER = "lv/viewbase/"
 # Hosts not yet rows of their contract, each to be added on the branch that owns it; an
 # entry goes when its row is written.
-CONTRACTS_PENDING = {"lv/viewbase/PageSaveAs.h": ("lv/homeview", "lv/metricsview")}
+CONTRACTS_PENDING: dict = {}
 
 
 def closure(name, seen=None):
