@@ -189,6 +189,7 @@ CONTRACTS = {
     "lv/viewbase/PageSaveAs.h": "lv/tests/viewbase/PageSaveAsContractTest.cpp",
     "lv/viewbase/DiagramDocumentBinding.h": "lv/tests/viewbase/DiagramBindingContractTest.cpp",
     "lv/viewbase/GridEditing.h": "lv/tests/viewbase/GridEditingContractTest.cpp",
+    "lv/viewbase/OpenTextEdit.h": "lv/tests/viewbase/DiagramBindingContractTest.cpp",
 }
 # The homes' own folder, whose files are the home and its helpers, not its hosts.
 CONTRACT_HOMES_FOLDER = "lv/viewbase/"

@@ -2,7 +2,8 @@
 // a document (the process map, the value stream map, the brainstorm): what a store writes,
 // a damaged diagram and an undo step that does not load. The rows of the activities bound
 // to shapes hold for the two maps, and text typed into a shape is a row over every view of
-// the binding. A row that one view breaks shows which.
+// the binding and the slide view, which writes an open edit as the binding does. A row that
+// one view breaks shows which.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/slides/SlideDocument.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowRichEdit.h"
+#include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
@@ -105,6 +108,39 @@ struct TBrainstormHost {
 };
 
 // Every view whose diagram the binding keeps, with a settings store of its own.
+// A presentation of one slide, whose shapes are the slide's drawing.
+struct TSlideHost {
+  using View = TSlideView;
+  using Document = CSlideDocument;
+  static View* Create(TMainForm* main, CDocument* document) {
+    auto* deck = static_cast<Document*>(document);
+    if (deck->GetSlides()->GetCount() == 0) deck->GetSlides()->Add(new CSlide());
+    return static_cast<View*>(CreateSlideView(main, nullptr, document));
+  }
+  static TFlowShape* AddShape(View* view, const std::string& text) {
+    auto* shape = new TFlowShape(view->Flow(), ntRectangle, TRect(1440, 1440, 5760, 2880));
+    view->Flow()->Items().Add(shape);
+    shape->SetText(text);
+    return shape;
+  }
+  // The text of the shape in the slide's stored drawing.
+  static std::u16string RecordText(View* view, TFlowItem* shape) {
+    TFlowChart stored(nullptr);
+    stored.Items().LoadFromXml(Stored(*static_cast<Document*>(view->GetDocument())), /*paste=*/false);
+    TFlowItems& shown = view->Flow()->Items();
+    for (int i = 0; i < shown.GetCount() && i < stored.Items().GetCount(); ++i)
+      if (shown.GetItem(i) == shape)
+        if (auto* node = dynamic_cast<TFlowNode*>(stored.Items().GetItem(i))) return node->GetPlainText();
+    return u"<not stored>";
+  }
+  static auto& Undo(View* view) { return view->UndoRedo(); }
+  // The slide's stored drawing.
+  static std::string Stored(Document& deck) {
+    const char* text = deck.GetSlides()->GetAt(0)->GetXml()->GetUTF8();
+    return text ? text : "";
+  }
+};
+
 template <class Host>
 class DiagramBindingContract : public lvtest::TDiagramViewTest<typename Host::View, typename Host::Document> {
  protected:
@@ -121,6 +157,13 @@ class DiagramBindingContract : public lvtest::TDiagramViewTest<typename Host::Vi
     GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
   }
   View* Open() { return this->Activated(Host::Create(this->main, &this->map), 800, 600); }
+  // The stored diagram: the document's, or where the host keeps it elsewhere, there.
+  std::string Stored() {
+    if constexpr (requires { Host::Stored(this->map); })
+      return Host::Stored(this->map);
+    else
+      return Base::Stored();
+  }
   static void Close(View* view) {
     view->Release();
     vcl::Application->ProcessMessages();
@@ -136,6 +179,7 @@ class TBindingHostNames {
   static std::string GetName(int) {
     if (std::is_same_v<Host, TProcessMapHost>) return "ProcessMap";
     if (std::is_same_v<Host, TValueStreamMapHost>) return "ValueStreamMap";
+    if (std::is_same_v<Host, TSlideHost>) return "Slide";
     return "Brainstorm";
   }
 };
@@ -381,7 +425,8 @@ class DiagramTextEditContract : public DiagramBindingContract<Host> {
   static void Type(View* view, const char16_t* text) { view->Flow()->Editor().SetSelText(text); }
 };
 
-TYPED_TEST_SUITE(DiagramTextEditContract, TBindingHosts, TBindingHostNames);
+using TTextEditHosts = ::testing::Types<TProcessMapHost, TValueStreamMapHost, TBrainstormHost, TSlideHost>;
+TYPED_TEST_SUITE(DiagramTextEditContract, TTextEditHosts, TBindingHostNames);
 
 // The auto-save's commit comes between two keys: the shape and its record take what the
 // editor shows and the stored diagram holds it, the editor stays open with its caret, the
