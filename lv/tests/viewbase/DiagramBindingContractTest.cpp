@@ -29,18 +29,12 @@
 
 namespace DiagramBindingContractTest {
 
-struct TProcessMapHost {
-  using View = TFlowView;
-  using Document = CFlowDocument;
-  using Activity = CFlowActivity;
-  static View* Create(TMainForm* main, CDocument* document) {
-    return static_cast<View*>(CreateFlowView(main, nullptr, document));
-  }
-  static TFlowShape* AddShape(View* view, const std::string& text, int left = 1440) {
-    return AddFlowShape(view, ntRectangle, text, left);
-  }
-  static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
-  static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
+// What the two maps' hosts share: shapes bound to activities, the undo of whole snapshots.
+template <class V, class D, class A>
+struct TMapHost {
+  using View = V;
+  using Document = D;
+  using Activity = A;
   // The text the document's record of the shape holds.
   static std::u16string RecordText(View*, TFlowItem* shape) {
     return static_cast<Activity*>(shape->Data)->GetCaption();
@@ -57,10 +51,18 @@ struct TProcessMapHost {
   }
 };
 
-struct TValueStreamMapHost {
-  using View = TVsmView;
-  using Document = CVsmDocument;
-  using Activity = CVsmActivity;
+struct TProcessMapHost : TMapHost<TFlowView, CFlowDocument, CFlowActivity> {
+  static View* Create(TMainForm* main, CDocument* document) {
+    return static_cast<View*>(CreateFlowView(main, nullptr, document));
+  }
+  static TFlowShape* AddShape(View* view, const std::string& text, int left = 1440) {
+    return AddFlowShape(view, ntRectangle, text, left);
+  }
+  static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
+  static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
+};
+
+struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
   static View* Create(TMainForm* main, CDocument* document) {
     return static_cast<View*>(CreateVsmView(main, nullptr, document));
   }
@@ -69,18 +71,6 @@ struct TValueStreamMapHost {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(); }
-  static std::u16string RecordText(View*, TFlowItem* shape) {
-    return static_cast<Activity*>(shape->Data)->GetCaption();
-  }
-  static auto& Undo(View* view) { return view->UndoRedo(); }
-  static void Snapshot(View* view) { view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot); }
-  static int Records(Document& map) { return map.GetActivities()->GetCount(); }
-  // How the view tells the user of a damaged diagram.
-  static constexpr vcl::TMsgDlgType kDamagedSaid = vcl::mtError;
-  static void ProgramChange(View* view) {
-    auto* activity = static_cast<Activity*>(view->fcFlow->Items().GetItem(0)->Data);
-    activity->SetCycleTime((std::u16string(activity->GetCycleTime()) + u"4").c_str());
-  }
 };
 
 struct TBrainstormHost {
