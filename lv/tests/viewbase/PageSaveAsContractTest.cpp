@@ -16,12 +16,11 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/GridViewHosts.h"
 #include "lv/tests/viewbase/PageViewHosts.h"
+#include "lv/tests/viewbase/ViewServiceStub.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/InterfaceIds.h"
-#include "servicehub/RegistryStore.h"
-#include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
@@ -48,23 +47,32 @@ std::u16string ArchiveSaid() {
     return u"An error occurred while saving this file in mht format.";
 }
 
+// A view service that lives in the fixture.
+class CFixedViewService : public CViewServiceStub {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+};
+
 template <class Host>
 class PageSaveAsContract : public HtmlViewTest {
  protected:
   void SetUp() override {
     HtmlViewTest::SetUp();
-    // A settings store of the test's own, so that every part of a page shows by default.
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshFolder("page-saveas-settings") + "settings.xml").c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    view = Host::Open(project);
+    // The view over the program's open project, with its settings (so that every part of a
+    // page shows by default) and a view service, as the tool files and templates need.
+    services = std::make_unique<CServicesProject>(lvtest::FreshFolder("page-saveas-settings") + "settings.xml");
+    ASSERT_NE(services->Project(), nullptr);
+    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
+    view = Host::Open(*services->Project());
     ASSERT_NE(view, nullptr);
     folder = lvtest::FreshFolder("page-saveas-contract");
   }
   void TearDown() override {
     owned.reset();
     delete view;
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+    services.reset();
     HtmlViewTest::TearDown();
   }
   CPageSaveAs& SaveAs() { return Host::SaveAs(view, owned); }
@@ -74,7 +82,8 @@ class PageSaveAsContract : public HtmlViewTest {
   typename Host::View* view = nullptr;
   std::unique_ptr<CPageSaveAs> owned;
   std::string folder;
-  CRegistryService* settings = nullptr;
+  std::unique_ptr<CServicesProject> services;
+  CFixedViewService views;
 };
 
 using TPageViewHosts = ::testing::Types<TTaskHost, TTeamHost, TCustomDataHost, TProcessDataHost, TFormHost, TBallotHost,
@@ -129,6 +138,23 @@ TYPED_TEST(PageSaveAsContract, TheArchiveAndThePicturesLandUnderTheirExtensionsO
     SCOPED_TRACE(picture.file);
     const std::string bytes = lvtest::ReadAll(this->folder + picture.file);
     EXPECT_EQ(bytes.substr(0, picture.start.size()), picture.start);
+  }
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
+}
+
+// The tool file and the template, where the view offers them, each a package under its
+// extension.
+TYPED_TEST(PageSaveAsContract, TheToolFileAndTheTemplateLandUnderTheirExtensions) {
+  const struct {
+    unsigned format;
+    const char* file;
+  } files[] = {{kPageToolFile, "tool.lvf"}, {kPageTemplate, "plan.lvt"}};
+  if (TestFixture::Offers(kPageToolFile)) this->SaveAs().SaveToolFile(this->At("tool").c_str(), presenters::satAll);
+  if (TestFixture::Offers(kPageTemplate)) this->SaveAs().SaveTemplateFile(this->At("plan").c_str());
+  for (const auto& file : files) {
+    if (!TestFixture::Offers(file.format)) continue;
+    SCOPED_TRACE(file.file);
+    EXPECT_EQ(lvtest::ReadAll(this->folder + file.file).substr(0, 4), std::string("PK\x03\x04", 4));
   }
   EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
 }
