@@ -26,6 +26,9 @@ Rules:
   9. The in-process servers (protohandler, spdocs, editsurface) are reached by class id,
      never linked: a library includes of them only their declaration headers, and a
      server includes outside its layers only the declarations listed (DECLARATIONS below).
+ 10. Every user of a home with hooks is a row of its contract (CONTRACTS below): when code
+     of a folder outside lv/viewbase/ includes the home, the contract test reaches, through
+     the headers it includes (its hosts and fixtures), a header of that folder.
 
 bench/ and fuzz/ sit on top of everything and are not checked, nor are the build's
 precompiled headers in cmake/pch/. Prints every break with
@@ -168,8 +171,8 @@ ONE_HOME = [
      "a web archive is written by WriteWebArchive of lv/viewbase/PageExport.h"),
     ("undo group",
      re.compile(r"->\s*SetCount\("),
-     ("lv/viewbase/GridEditing.h",), ("lv/",),
-     "an undo step of several entries is a TUndoGroup of lv/viewbase/GridEditing.h, which counts its markers"),
+     ("lv/viewbase/UndoRedoManager.h",), ("lv/",),
+     "an undo step of several entries is a TUndoGroup of lv/viewbase/UndoRedoManager.h, which counts its markers"),
     ("open project",
      re.compile(r"IsAvailable\(\)\s*\?\s*\w+->GetProjectDoc\(\)"),
      ("lv/viewbase/ViewServices.cpp",), ("lv/",),
@@ -179,6 +182,20 @@ ONE_HOME = [
 # when its file is mended.
 ONE_HOME_PENDING: dict = {}
 LINE_COMMENT = re.compile(r"//.*$", re.M)
+
+# The homes whose callers fill in hooks, each with the typed test that asks its rules of
+# every host. A folder whose code includes the home is a host, and the test reaches it.
+CONTRACTS = {
+    "lv/viewbase/PageSaveAs.h": "lv/tests/viewbase/PageSaveAsContractTest.cpp",
+    "lv/viewbase/DiagramDocumentBinding.h": "lv/tests/viewbase/DiagramBindingContractTest.cpp",
+    "lv/viewbase/GridEditing.h": "lv/tests/viewbase/GridEditingContractTest.cpp",
+    "lv/viewbase/OpenTextEdit.h": "lv/tests/viewbase/DiagramBindingContractTest.cpp",
+}
+# The homes' own folder, whose files are the home and its helpers, not its hosts.
+CONTRACT_HOMES_FOLDER = "lv/viewbase/"
+# Hosts not yet rows of their contract, each to be added on the branch that owns it; an
+# entry goes when its row is written.
+CONTRACTS_PENDING: dict = {}
 
 
 def closure(name, seen=None):
@@ -277,10 +294,45 @@ def one_home_breaks(path, text):
     return breaks
 
 
-def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def reached_from(start, includes):
+    """Every file that `start` includes, directly or through the files it includes."""
+    seen, todo = set(), [start]
+    while todo:
+        for target in includes.get(todo.pop(), ()):
+            if target not in seen:
+                seen.add(target)
+                todo.append(target)
+    return seen
+
+
+def contract_breaks(includes):
+    """Each folder that includes a home with hooks and is no row of the home's contract.
+
+    `includes` maps each source file to the files it includes."""
+    breaks = []
+    for home, contract in CONTRACTS.items():
+        hosts = {}
+        for path, targets in includes.items():
+            if home in targets and not is_test_code(path) and not path.startswith(CONTRACT_HOMES_FOLDER):
+                hosts.setdefault(os.path.dirname(path), path)
+        if not hosts:
+            continue
+        if contract not in includes:
+            breaks.append(f"{home}: its contract test {contract} is missing")
+            continue
+        rows = {os.path.dirname(path) for path in reached_from(contract, includes)}
+        for folder, path in sorted(hosts.items()):
+            if folder not in rows and folder not in CONTRACTS_PENDING.get(home, ()):
+                breaks.append(f"{path}: includes {home}, whose hooks {folder}/ fills in, but {contract} "
+                              f"reaches no header of {folder}/: add its host to the contract")
+    return breaks
+
+
+def main(root=None):
+    root = root or os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     # The table itself is a ladder: no library sits, through others, on itself.
     breaks = [f"scripts/check_layers.py: {name} sits on itself through LAYERS" for name in LAYERS if name in ALLOWED[name]]
+    includes = {}
     for path in source_files(root):
         if path.startswith(UNCHECKED):
             continue
@@ -292,12 +344,14 @@ def main():
             continue
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             text = f.read()
+        includes[path] = [match.group(1) for match in INCLUDE.finditer(text)]
         for match in INCLUDE.finditer(text):
             problem = check_include(path, match.group(1))
             if problem:
                 line = text.count("\n", 0, match.start()) + 1
                 breaks.append(f"{path}:{line}: includes {match.group(1)}: {problem}")
         breaks += one_home_breaks(path, text)
+    breaks += contract_breaks(includes)
     if breaks:
         print("Layering check failed:", file=sys.stderr)
         for entry in breaks:
@@ -305,7 +359,8 @@ def main():
         print("The layers, bottom up: platform/base -> groundwork -> formula -> core -> servicehub; "
               "platform/gfx, platform/vcl and platform/html sit above groundwork; in lv/, "
               "lv/viewbase -> dialogs, services and views -> lv/projecttree -> lv/mainwindow "
-              "(see scripts/check_layers.py); each helper has one home (ONE_HOME there).", file=sys.stderr)
+              "(see scripts/check_layers.py); each helper has one home (ONE_HOME there), and each "
+              "user of a home with hooks is a row of its contract (CONTRACTS there).", file=sys.stderr)
         return 1
     print("Layering check passed.")
     return 0

@@ -13,6 +13,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
@@ -92,10 +93,10 @@ const R kPopupRows[] = {
     {1, u"miDiagramInsertComments", u"&Comments", 0, &V::OnInsertPropertiesClick},
     {1, u"miDiagramInsertPriority", u"&Priority", 0, &V::OnInsertPropertiesClick},
     {1, u"miDiagramInsertPicture", u"Pictur&e", 0, &V::OnInsertPictureClick},
-    {0, u"miDiagramCut", u"Cu&t", 0, &V::OnClickIdeaCut},
-    {0, u"miDiagramCopy", u"&Copy", 0, &V::OnClickIdeaCopy},
-    {0, u"miDiagramPaste", u"&Paste", 0, &V::OnClickIdeaPaste},
-    {0, u"miDiagramDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+    StandardMenuRow<V>(cmd::kCut, &V::OnClickIdeaCut, u"miDiagramCut"),
+    StandardMenuRow<V>(cmd::kCopy, &V::OnClickIdeaCopy, u"miDiagramCopy"),
+    StandardMenuRow<V>(cmd::kPaste, &V::OnClickIdeaPaste, u"miDiagramPaste"),
+    StandardMenuRow<V>(cmd::kDelete, &V::OnEditDeleteClick, u"miDiagramDelete"),
     {0, u"miDiagramSelect", u"&Select"},
     {1, u"miDiagramSelectAll", u"&All", 0, &V::OnEditSelectAllClick},
     {1, u"miDiagramSelectAffinities", u"A&ffinities", 1, &V::OnDiagramSelectClick},

@@ -236,8 +236,9 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
 
   // The diagram XML in the document's "diagram-xml" storage.
   void StoreDiagram();
-  // The stored diagram did not parse: it is kept as it is, and the diagram is read-only.
-  bool KeepsUnreadableDiagram() const { return m_binding->State() == EDiagramLoad::kDamaged; }
+  // kDamaged when the stored diagram did not parse: it is kept as it is, and the diagram is
+  // read-only.
+  EDiagramLoad DiagramLoad() const { return m_binding->State(); }
 
   // Layout and title.
   void LayoutDiagram();

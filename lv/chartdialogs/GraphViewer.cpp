@@ -431,8 +431,8 @@ void TGraphViewer::OnPrintClick(TObject*) {
   }
   m_pageProducer->Initialize(picture->Image(), *setup, width, height);
   m_pageProducer->PrintTime = PrintTimeNow();
-  const TPrintFileGuard outputFile;
-  if (!ChoosePrintFile(Caption())) return;
+  const TPrintJobFile outputFile(Caption());
+  if (!outputFile.Chosen()) return;
   try {
     printer.BeginDoc();
   } catch (const EPrinter&) {

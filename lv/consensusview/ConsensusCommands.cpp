@@ -8,6 +8,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timers.h"
@@ -74,7 +75,7 @@ void TConsensusView::BuildMenus() {
   };
   // The page's pop-up; the select items' tags are the parts of a table they select.
   static constexpr TMenuRow<V> kPopupRows[] = {
-      {0, u"miCopy", u"&Copy", cmd::kCopy},
+      StandardCommandRow<V>(cmd::kCopy),
       {0, nullptr, kLine},
       {0, u"miSelect", u"&Select"},
       {1, u"miSelectAll", u"&All", cmd::kSelectAll},
@@ -85,7 +86,7 @@ void TConsensusView::BuildMenus() {
       {1, u"miSelectCell", u"C&ell", 3},
       {1, nullptr, kLine},
       {1, u"miSelectGraph", u"&Graph"},
-      {0, u"miSelectAllRoot", u"Select &All", cmd::kSelectAll},
+      StandardCommandRow<V>(cmd::kSelectAll, {}, u"miSelectAllRoot"),
       {0, nullptr, kLine},
       {0, u"miEditComments", u"&Edit Comments...", 0, &V::EditComments},
       {0, u"miChooseVoter", u"Choose &Voter...", 0, &V::OnChooseVoter},

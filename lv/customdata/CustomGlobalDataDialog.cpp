@@ -18,6 +18,7 @@
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MessageBox.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/UIUtil.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -121,10 +122,10 @@ void TCustomGlobalDataDialog::BuildMenu() {
   miNewCategory = add(u"miNewCategory", u"New &Category...", [this] { OnNewCategory(); });
   miAddNewField = add(u"miAddNewField", u"Add &Field to", [this] { OnNewFieldClick(); });
   miEdit = add(u"miEdit", u"&Edit...", [this] { OnEditClick(); });
-  miDelete = add(u"miDelete", u"&Delete", [this] { OnDeleteClick(); });
-  miCut = add(u"miCut", u"Cu&t", [this] { OnTreeCut(); });
-  miCopy = add(u"miCopy", u"&Copy", [this] { OnTreeCopy(); });
-  miPaste = add(u"miPaste", u"&Paste", [this] { OnTreePaste(); });
+  miDelete = add(u"miDelete", StandardCommand(cmd::kDelete).caption, [this] { OnDeleteClick(); });
+  miCut = add(u"miCut", StandardCommand(cmd::kCut).caption, [this] { OnTreeCut(); });
+  miCopy = add(u"miCopy", StandardCommand(cmd::kCopy).caption, [this] { OnTreeCopy(); });
+  miPaste = add(u"miPaste", StandardCommand(cmd::kPaste).caption, [this] { OnTreePaste(); });
   pmTreePopup->OnPopup = [this](TObject*) { OnTreePopupInitPopup(); };
   tvDataTree->SetPopupMenu(pmTreePopup);
 }

@@ -20,6 +20,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIUtil.h"
 #include "lv/viewbase/ViewServices.h"
@@ -100,12 +101,12 @@ void TCustomGridView::BuildMenus() {
   using V = TCustomGridView;
   // clang-format off
   static constexpr TMenuRow<V> kGridRows[] = {
-      {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
-      {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
-      {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+      StandardMenuRow<V>(cmd::kCut, &V::OnEditCutClick),
+      StandardMenuRow<V>(cmd::kCopy, &V::OnEditCopyClick),
+      StandardMenuRow<V>(cmd::kPaste, &V::OnEditPasteClick),
       {0, u"miEditOptionsSeparator", u"-"},
-      {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
-      {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
+      StandardMenuRow<V>(cmd::kSelectAll, &V::OnEditSelectAllClick),
+      StandardMenuRow<V>(cmd::kDelete, &V::OnEditDeleteClick),
   };
   static constexpr TMenuRow<V> kActionRows[] = {
       {0, u"miActions", u"&Actions"},

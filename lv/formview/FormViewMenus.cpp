@@ -4,6 +4,7 @@
 #include "lv/formview/FormView.h"
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -87,9 +88,9 @@ constexpr Row kViewRows[] = {
 
 // The page's context menu; the pop-up sets every item but the separators.
 constexpr Row kPopupRows[] = {
-    {0, u"miCut", u"Cu&t", cmd::kCut, &V::OnEditEvent},
-    {0, u"miCopy", u"&Copy", cmd::kCopy, &V::OnEditEvent},
-    {0, u"miPaste", u"&Paste", cmd::kPaste, &V::OnEditEvent},
+    StandardCommandRow<V>(cmd::kCut, &V::OnEditEvent),
+    StandardCommandRow<V>(cmd::kCopy, &V::OnEditEvent),
+    StandardCommandRow<V>(cmd::kPaste, &V::OnEditEvent),
     {0, u"N1", u"-"},
     {0, u"miSelect", u"&Select"},
     {1, u"miSelectAll", u"&All", cmd::kSelectAll, &V::OnEditEvent},
@@ -104,7 +105,7 @@ constexpr Row kPopupRows[] = {
     {0, u"miInsertRowOrCol", u"&Insert"},
     {1, u"miInsertRow", u"&Row...", V::kInsertRows, &V::OnTableCommandClick},
     {1, u"miInsertCol", u"&Column...", V::kInsertColumns, &V::OnTableCommandClick},
-    {0, u"miDeleteRoot", u"&Delete", cmd::kDelete, &V::OnEditEvent},
+    StandardCommandRow<V>(cmd::kDelete, &V::OnEditEvent, u"miDeleteRoot"),
     {0, u"miDelete", u"&Delete"},
     {1, u"miDeleteSelection", u"&Selection", cmd::kDelete, &V::OnEditEvent},
     {1, u"N4", u"-"},

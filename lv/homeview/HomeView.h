@@ -34,6 +34,7 @@
 #include "lv/viewbase/TaskPane.h"
 #include "platform/vcl/Menus.h"
 
+class CPageSaveAs;
 namespace presenters {
 class IHomeViewModel;
 class IToolViewModelFactory;
@@ -126,6 +127,8 @@ class THomeView : public THtmlView {
   // archive, 3 JPEG, 4 PNG, 5 BMP) at the file name with that format's extension; false
   // when it was not written (an archive that was not is also said).
   bool ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName);
+  // The page save-as the plain dialog's formats are written through; it borrows the view.
+  std::unique_ptr<CPageSaveAs> PageSaveAs();
   // The page a save writes (UTF-8): the selection when asked for, else the whole page with
   // every tool listed, though the view shows them a page at a time.
   std::string SavedPageOfEveryTool(bool selectionOnly);

@@ -6,6 +6,7 @@
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -34,7 +35,7 @@ void THomeView::CreateViewMenu() {
     return item;
   };
   miCopy = add(u"miCopy", LoadLvString(IDS_HOME_COPY_PAGE), cmd::kCopy);
-  miSelectAll = add(u"miSelectAll", u"Select &All", cmd::kSelectAll);
+  miSelectAll = add(u"miSelectAll", StandardCommand(cmd::kSelectAll).caption, cmd::kSelectAll);
   miCopy->OnClick = miSelectAll->OnClick = [this](TObject* sender) { OnEditEvent(sender); };
   add(nullptr, u"-", 0);
   add(u"miCustomize", u"Cu&stomize", 0)->OnClick = [this](TObject*) { ShowCustomizeDialog(); };

@@ -2,6 +2,7 @@
 // or a picture, through the page save-as. Files are written whole or not at all.
 #include <libxml/tree.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,10 @@ void THomeView::OnFileExport() {
 
 bool THomeView::ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName) {
   if (filterIndex < 1 || filterIndex > kFormats) return false;
-  CHomeSaveAs saveAs(*this);
-  return saveAs.SavePage(static_cast<EPageFileFormat>(filterIndex - 1), fileName, page);
+  return PageSaveAs()->SavePage(static_cast<EPageFileFormat>(filterIndex - 1), fileName, page);
 }
+
+std::unique_ptr<CPageSaveAs> THomeView::PageSaveAs() { return std::make_unique<CHomeSaveAs>(*this); }
 
 std::string THomeView::SavedPageOfEveryTool(bool selectionOnly) {
   if (selectionOnly && HasSelection()) return SavedPageHtml(*this, true);

@@ -16,6 +16,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/ServiceInterfaces.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 #include "platform/office/PowerPoint.h"
 #include "platform/office/Word.h"
@@ -42,22 +43,28 @@ struct CommandRow {
 
 constexpr int kKeep = cmKeepExecute, kBind = cmBindExecute, kFixed = cmFixedCaption;
 
+// The row of a standard command, in the mode given (lv/viewbase/StandardCommands.h).
+constexpr CommandRow StandardRow(int id, int mode) {
+  const SStandardCommand& row = StandardCommand(id);
+  return {id, row.action, row.caption, mode, row.shortCut, 0};
+}
+
 // clang-format off
 constexpr CommandRow kCommands[] = {
-    {cmd::kSaveToolAs,          u"actFileSaveAsTool",              u"Save &As...",                     kBind,  u"",           0},
-    {cmd::kSaveAsTemplate,      u"actFileSaveToolAsTemplate",      u"Save As &Template...",            kBind,  u"",           0},
-    {cmd::kUndo,                u"actEditUndo",                    u"&Undo",                           kKeep,  u"Ctrl+Z",     0},
-    {cmd::kRedo,                u"actEditRedo",                    u"&Redo",                           kKeep,  u"Ctrl+Y",     0},
-    {cmd::kCopy,                u"actEditCopy",                    u"&Copy",                           kKeep,  u"Ctrl+C",     0},
-    {cmd::kCut,                 u"actEditCut",                     u"Cu&t",                            kKeep,  u"Ctrl+X",     0},
-    {cmd::kPaste,               u"actEditPaste",                   u"&Paste",                          kKeep,  u"Ctrl+V",     0},
-    {cmd::kPasteSpecial,        u"actEditPasteSpecial",            u"Paste &Special...",               kBind,  u"",           0},
-    {cmd::kDelete,              u"actEditDelete",                  u"&Delete",                         kKeep,  u"Del",        0},
-    {cmd::kSelectAll,           u"actEditSelectAll",               u"Select &All",                     kKeep,  u"Ctrl+A",     0},
-    {cmd::kProperties,          u"actEditProperties",              u"Pr&operties",                     kKeep,  u"",           0},
+    StandardRow(cmd::kSaveToolAs, kBind),
+    StandardRow(cmd::kSaveAsTemplate, kBind),
+    StandardRow(cmd::kUndo, kKeep),
+    StandardRow(cmd::kRedo, kKeep),
+    StandardRow(cmd::kCopy, kKeep),
+    StandardRow(cmd::kCut, kKeep),
+    StandardRow(cmd::kPaste, kKeep),
+    StandardRow(cmd::kPasteSpecial, kBind),
+    StandardRow(cmd::kDelete, kKeep),
+    StandardRow(cmd::kSelectAll, kKeep),
+    StandardRow(cmd::kProperties, kKeep),
     {cmd::kNew,                 u"actEditNew",                     u"New",                             kBind,  u"",           0},
     {cmd::kFormatPainter,       u"actFormatPainter",               u"Format &Painter",                 kBind,  u"",           0},
-    {cmd::kPrint,               u"actFilePrint",                   u"&Print...",                       kKeep,  u"Ctrl+P",     0},
+    StandardRow(cmd::kPrint, kKeep),
     {cmd::kProtect,             u"actToolsProtect",                u"Protect &Document...",            kBind,  u"",           0},
     {cmd::kQuickFormat,         u"actFormatStyleName",             u"&Quick Format",                   kBind,  u"",           0},
     {cmd::kFontName,            u"actFormatFontName",              u"&Font",                           kBind,  u"",           0},
@@ -273,7 +280,7 @@ void TMainForm::UpdateTreeClipboardCommands() {
   router.EnableCommand(cmd::kDelete, m_pProjectManager->miDelete->Enabled());
   router.EnableCommand(cmd::kProperties, m_pProjectManager->miProperties->Enabled());
   router.EnableCommand(cmd::kSelectAll, false);
-  CommandAction(u"actEditCopy")->SetCaption(u"&Copy");
+  CommandAction(StandardCommand(cmd::kCopy).action)->SetCaption(StandardCommand(cmd::kCopy).caption);
 }
 
 TMainForm::EEditTarget TMainForm::EditTarget() const {

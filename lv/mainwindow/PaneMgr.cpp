@@ -12,6 +12,7 @@
 #include "lv/services/TaskPaneManager.h"
 #include "lv/viewbase/DocHostUIHandler.h"
 #include "lv/viewbase/ShellUtil.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/UIUtil.h"
@@ -237,11 +238,11 @@ struct TStandardCommand {
   int image;
 };
 constexpr TStandardCommand kStandardCommands[] = {
-    {1, u"miStandardCut", u"Cu&t", IDM_CUT, kCutImage},
-    {2, u"miStandardCopy", u"&Copy", IDM_COPY, kCopyImage},
-    {3, u"miStandardPaste", u"&Paste", IDM_PASTE, kPasteImage},
-    {4, u"miStandardDelete", u"&Delete", IDM_DELETE, kDeleteImage},
-    {5, u"miStandardSelectAll", u"Select &All", IDM_SELECTALL, kSelectAllImage},
+    {1, u"miStandardCut", StandardCommand(cmd::kCut).caption, IDM_CUT, kCutImage},
+    {2, u"miStandardCopy", StandardCommand(cmd::kCopy).caption, IDM_COPY, kCopyImage},
+    {3, u"miStandardPaste", StandardCommand(cmd::kPaste).caption, IDM_PASTE, kPasteImage},
+    {4, u"miStandardDelete", StandardCommand(cmd::kDelete).caption, IDM_DELETE, kDeleteImage},
+    {5, u"miStandardSelectAll", StandardCommand(cmd::kSelectAll).caption, IDM_SELECTALL, kSelectAllImage},
 };
 
 // The picture of an item of a pane's own menu: cut, copy and paste by id, a delete by its

@@ -39,7 +39,7 @@ class CMetricsSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
  private:
   TComponent* SaveAsOwner() override { return &m_view; }
   bool HasSaveSelection() override { return m_view.HasSelection(); }
-  std::string SavedPage(bool) override { return {}; }  // the view hands its page in
+  std::string SavedPage(bool selectionOnly) override { return m_view.SavedPage(selectionOnly); }
   int PagePictureWidth() const override { return m_view.PageContentSize().first; }
   // The chart is a picture in the page's parts folder, for browsers draw no VML.
   bool WriteWebPage(const std::u16string& target, const std::string& page) override {
@@ -74,10 +74,7 @@ void TMetricsView::OnFileExport() {
   CPageFileChoice choice;
   if (RunPageFileDialog(*this, dlgSaveAs, ask, choice)) {
     const Corvanta::TAutoCursor busy(crHourGlass);
-    std::string page;
-    if (!(choice.selectionOnly && WriteSelectionToStream(page, TSelectionHead::kWithHead)))
-      SaveDocumentToStream(page, /*terminate=*/false);
-    ExportPage(page, static_cast<int>(choice.format) + 1, choice.fileName);
+    ExportPage(SavedPage(choice.selectionOnly), static_cast<int>(choice.format) + 1, choice.fileName);
   }
   if (auto document = Document()) {
     platform::ComPtr<IHTMLWindow2> window;
@@ -88,9 +85,17 @@ void TMetricsView::OnFileExport() {
 
 bool TMetricsView::ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName) {
   if (filterIndex < 1 || filterIndex > kFormats) return false;
-  CMetricsSaveAs saveAs(*this);
-  return saveAs.SavePage(static_cast<EPageFileFormat>(filterIndex - 1), fileName, page);
+  return PageSaveAs()->SavePage(static_cast<EPageFileFormat>(filterIndex - 1), fileName, page);
 }
+
+std::string TMetricsView::SavedPage(bool selectionOnly) {
+  std::string page;
+  if (!(selectionOnly && WriteSelectionToStream(page, TSelectionHead::kWithHead)))
+    SaveDocumentToStream(page, /*terminate=*/false);
+  return page;
+}
+
+std::unique_ptr<CPageSaveAs> TMetricsView::PageSaveAs() { return std::make_unique<CMetricsSaveAs>(*this); }
 
 bool TMetricsView::RenderToPicture(TPicture* picture, int* state) {
   if (state) *state = -1;

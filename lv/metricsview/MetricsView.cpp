@@ -14,6 +14,7 @@
 #include "lv/viewbase/CommandTable.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -136,10 +137,10 @@ void TMetricsView::CreatePopupMenus() {
   miAddCol->OnClick = [this](TObject*) { OnClickAddCol(); };
   AddItem(root, u"miSep1", u"-", 0);
   const auto edit = [this](TObject* sender) { OnEditEvent(sender); };
-  miCut = AddItem(root, u"miCut", u"Cu&t", cmd::kCut);
-  miCopy = AddItem(root, u"miCopy", u"&Copy", cmd::kCopy);
-  miPaste = AddItem(root, u"miPaste", u"&Paste", cmd::kPaste);
-  miDelete = AddItem(root, u"miDelete", u"&Delete", cmd::kDelete);
+  miCut = AddItem(root, u"miCut", StandardCommand(cmd::kCut).caption, cmd::kCut);
+  miCopy = AddItem(root, u"miCopy", StandardCommand(cmd::kCopy).caption, cmd::kCopy);
+  miPaste = AddItem(root, u"miPaste", StandardCommand(cmd::kPaste).caption, cmd::kPaste);
+  miDelete = AddItem(root, u"miDelete", StandardCommand(cmd::kDelete).caption, cmd::kDelete);
   AddItem(root, u"miSep2", u"-", 0);
   miSelect = AddItem(root, u"miSelect", u"S&elect", 0);
   miSelectAll = AddItem(miSelect, u"miSelectAll", u"&All", cmd::kSelectAll);

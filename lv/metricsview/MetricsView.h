@@ -24,6 +24,7 @@
 #include "lv/viewbase/UndoRedoManager.h"
 
 class CMetricDocument;
+class CPageSaveAs;
 class CScatterplotProxy;
 struct _xmlDoc;
 namespace presenters {
@@ -162,6 +163,11 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   vcl::TSaveDialog* dlgSaveAs = nullptr;
   void OnFileExport();
   bool ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName);
+  // The page a save writes (UTF-8): the selection with the page's head when asked for and
+  // there is one, else the whole page.
+  std::string SavedPage(bool selectionOnly);
+  // The page save-as the plain dialog's formats are written through; it borrows the view.
+  std::unique_ptr<CPageSaveAs> PageSaveAs();
   // "<project> - Y Metrics", the project's name made a valid file name; "Y Metrics" alone
   // without one.
   std::u16string DefaultExportName() const;

@@ -26,6 +26,7 @@
 #include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/DocumentNameLookup.h"
 #include "lv/viewbase/MainWindowHost.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -124,11 +125,14 @@ void TProjectManager::CreatePopupMenu() {
   miOpenCoach = AddItem(this, root, u"miOpenCoach", u"Open Co&ach", click(&TProjectManager::OnOpenCoachClick));
   miEditCoach = AddItem(this, root, u"miEditCoach", u"Edit Coac&h", click(&TProjectManager::OnEditCoachClick));
   AddSeparator(this, root);
-  miCut = AddItem(this, root, u"miCut", u"Cu&t", click(&TProjectManager::OnCutToolClick));
-  miCopy = AddItem(this, root, u"miCopy", u"&Copy", click(&TProjectManager::OnCopyToolClick));
-  miPaste = AddItem(this, root, u"miPaste", u"&Paste", click(&TProjectManager::OnPasteToolClick));
+  miCut = AddItem(this, root, u"miCut", StandardCommand(cmd::kCut).caption, click(&TProjectManager::OnCutToolClick));
+  miCopy =
+      AddItem(this, root, u"miCopy", StandardCommand(cmd::kCopy).caption, click(&TProjectManager::OnCopyToolClick));
+  miPaste =
+      AddItem(this, root, u"miPaste", StandardCommand(cmd::kPaste).caption, click(&TProjectManager::OnPasteToolClick));
   AddSeparator(this, root);
-  miDelete = AddItem(this, root, u"miDelete", u"&Delete", click(&TProjectManager::OnDeleteToolClick));
+  miDelete = AddItem(this, root, u"miDelete", StandardCommand(cmd::kDelete).caption,
+                     click(&TProjectManager::OnDeleteToolClick));
   miRename = AddItem(this, root, u"miRename", u"&Rename", click(&TProjectManager::OnRenameToolClick));
   AddSeparator(this, root);
   miEditLink = AddItem(this, root, u"miEditLink", u"Edit Settin&gs...", click(&TProjectManager::OnEditLinkClick));

@@ -84,9 +84,10 @@ void CPrintService::RunPrint(bool showDialog) {
     TPrinter& printer = Printer();
     printer.SetTitle(settings.szTitle);
     if (!showDialog) printer.DeviceMode().copies = 1;
-    TPrintFileGuard outputFile;
-    if (settings.nFromPage <= pageInfo.nPages && pageInfo.nPages > 0 && ChoosePrintFile(settings.szTitle))
-      PrintPages(settings, pageInfo.nPages);
+    if (settings.nFromPage <= pageInfo.nPages && pageInfo.nPages > 0) {
+      const TPrintJobFile outputFile(settings.szTitle);
+      if (outputFile.Chosen()) PrintPages(settings, pageInfo.nPages);
+    }
   }
   m_source->EndPrint();
   groundwork::ResetFPU();

@@ -23,6 +23,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/DiagramClipboard.h"
 #include "lv/viewbase/EventHandler.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Clipbrd.h"
@@ -411,10 +412,12 @@ void TSlideView::BuildClipboardMenuItems(TMenuItem& popup) {
   auto item = [this, &popup](const char16_t* name, const char16_t* caption, TNotifyEvent click) {
     return AddMenuItem(this, popup, name, caption, std::move(click));
   };
-  miSlideCut = item(u"miSlideCut", u"Cu&t", [this](TObject* s) { OnClickSlideCut(s); });
-  miSlideCopy = item(u"miSlideCopy", u"&Copy", [this](TObject* s) { OnClickSlideCopy(s); });
-  miSlidePaste = item(u"miSlidePaste", u"&Paste", [this](TObject* s) { OnClickSlidePaste(s); });
-  miSlideDelete = item(u"miSlideDelete", u"&Delete", [this](TObject* s) { OnClickSlideDelete(s); });
+  miSlideCut = item(u"miSlideCut", StandardCommand(cmd::kCut).caption, [this](TObject* s) { OnClickSlideCut(s); });
+  miSlideCopy = item(u"miSlideCopy", StandardCommand(cmd::kCopy).caption, [this](TObject* s) { OnClickSlideCopy(s); });
+  miSlidePaste =
+      item(u"miSlidePaste", StandardCommand(cmd::kPaste).caption, [this](TObject* s) { OnClickSlidePaste(s); });
+  miSlideDelete =
+      item(u"miSlideDelete", StandardCommand(cmd::kDelete).caption, [this](TObject* s) { OnClickSlideDelete(s); });
 }
 
 void TSlideView::UpdateClipboardMenuItems(bool editOk, bool pasteOk, bool itemsSelected) {

@@ -28,6 +28,7 @@
 #include "lv/viewbase/FormatCommands.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Menus.h"
 
@@ -72,7 +73,7 @@ const Row kMainRows[] = {
     {1, u"miActionsExportToPowerPoint", u"E&xport to PowerPoint", 0, &V::OnExportToPowerPointClick},
 };
 const Row kPopupRows[] = {
-    {0, u"miSlideSelectAll", u"Select &All", 0, &V::OnEditSelectAll},
+    StandardMenuRow<V>(cmd::kSelectAll, &V::OnEditSelectAll, u"miSlideSelectAll"),
     {0, u"miSlideFormat", u"For&mat"},
     {.depth = 1, .name = u"miSlideFormatText", .caption = u"&Text...", .tag = 1, .action = u"actText"},
     {.depth = 1, .name = u"miSlideFormatLines", .caption = u"&Lines...", .tag = 2, .action = u"actLines"},

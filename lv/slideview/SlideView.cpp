@@ -22,6 +22,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/OpenTextEdit.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -452,7 +453,7 @@ void TSlideView::RefreshSlideList() {
 
 void TSlideView::OnFlowEdited(TFlowChart* sender, TFlowItem* item, std::u16string& text) {
   // An auto-save during the edit made the edit's record already (StoreOpenEdit).
-  if (!sender->EditTextWritten()) PushSlideUndo(sukChanged, ActiveSlide());
+  RecordAtEditEnd(*sender, [this] { PushSlideUndo(sukChanged, ActiveSlide()); });
   m_undo->Resume();
   MarkSlideChanged();
   SyncSlideTitle(ActiveSlide(), text, item);

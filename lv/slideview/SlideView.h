@@ -25,7 +25,6 @@
 #include "lv/slideview/SlideUndo.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "lv/viewbase/FullScreenView.h"
-#include "lv/viewbase/GridEditing.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "lv/viewbase/ViewServices.h"
 

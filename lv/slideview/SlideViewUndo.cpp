@@ -1,8 +1,12 @@
 // The presentation view's undo and redo: records of whole slides pushed before each change,
 // and how undo and redo apply each kind.
+#include <functional>
+#include <memory>
+
 #include "core/slides/SlideDocument.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/slideview/SlideView.h"
+#include "lv/viewbase/OpenTextEdit.h"
 
 using namespace vcl;
 
@@ -25,16 +29,16 @@ void TSlideView::AddSlideUndo(std::unique_ptr<CSlideUndoRedo> record) {
 
 void TSlideView::StoreOpenEdit() {
   CSlide* slide = ActiveSlide();
-  if (!slide || !fcFlow->IsEditing()) return;
-  if (fcFlow->EditTextWritten()) {
-    fcFlow->WriteEditText();
-    return;
-  }
-  SaveSlide(slide);  // the slide before the edit, which the record keeps
-  auto record = std::make_unique<CSlideUndoRedo>(sukChanged, slide, IndexOfSlide(slide));
-  if (!fcFlow->WriteEditText()) return;
-  AddSlideUndo(std::move(record));
-  MarkSlideChanged();
+  if (!slide) return;
+  WriteOpenEdit(*fcFlow, [this, slide]() -> std::function<void()> {
+    SaveSlide(slide);  // the slide before the edit, which the record keeps
+    auto record = std::make_shared<std::unique_ptr<CSlideUndoRedo>>(
+        std::make_unique<CSlideUndoRedo>(sukChanged, slide, IndexOfSlide(slide)));
+    return [this, record] {
+      AddSlideUndo(std::move(*record));
+      MarkSlideChanged();
+    };
+  });
 }
 
 void TSlideView::BeginUndoGroup() {
@@ -46,11 +50,7 @@ void TSlideView::EndUndoGroup() { m_undoGroup.reset(); }
 
 void TSlideView::PushSlideMoveUndo(CSlide* slide, int from, int to) {
   if (!slide || from == -1 || to == -1) return;
-  auto record = std::make_unique<CSlideUndoRedo>(sukMoved, slide, IndexOfSlide(slide), from, to);
-  if (m_undoGroup)
-    m_undoGroup->Add(std::move(record));
-  else if (!m_undo->IsSuspended())
-    m_undo->Add(record.release());
+  AddSlideUndo(std::make_unique<CSlideUndoRedo>(sukMoved, slide, IndexOfSlide(slide), from, to));
 }
 
 bool TSlideView::MoveSlide(int from, int to) {

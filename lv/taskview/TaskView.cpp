@@ -22,6 +22,7 @@
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/GridUtil.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/ViewServices.h"
@@ -268,12 +269,12 @@ void TTaskView::BuildMenus() {
   static constexpr TMenuRow<V> kTaskRows[] = {
       {0, u"miNew", u"&New Task...", 0, &V::OnNewClick},
       {0, u"miNewSeparator", u"-"},
-      {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
-      {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
-      {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+      StandardMenuRow<V>(cmd::kCut, &V::OnEditCutClick),
+      StandardMenuRow<V>(cmd::kCopy, &V::OnEditCopyClick),
+      StandardMenuRow<V>(cmd::kPaste, &V::OnEditPasteClick),
       {0, u"miPasteSeparator", u"-"},
-      {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
-      {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
+      StandardMenuRow<V>(cmd::kDelete, &V::OnEditDeleteClick),
+      StandardMenuRow<V>(cmd::kSelectAll, &V::OnEditSelectAllClick),
       {0, u"miSelectAllSeparator", u"-"},
       {0, u"miOpenTool", u"&Open Tool", 0, &V::OnOpenToolClick},
       {0, u"miRemoveTool", u"&Remove Tool", 0, &V::OnRemoveToolClick},

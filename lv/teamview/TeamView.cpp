@@ -12,6 +12,7 @@
 #include "lv/viewbase/CommandIds.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -106,12 +107,12 @@ constexpr Row kViewRows[] = {
 constexpr Row kGridRows[] = {
     {0, u"miNewMember", u"&New Team Member...", 0, &V::OnNewClick},
     {0, u"miNewSeparator", u"-"},
-    {0, u"miCut", u"Cu&t", 0, &V::OnEditCutClick},
-    {0, u"miCopy", u"&Copy", 0, &V::OnEditCopyClick},
-    {0, u"miPaste", u"&Paste", 0, &V::OnEditPasteClick},
+    StandardMenuRow<V>(cmd::kCut, &V::OnEditCutClick),
+    StandardMenuRow<V>(cmd::kCopy, &V::OnEditCopyClick),
+    StandardMenuRow<V>(cmd::kPaste, &V::OnEditPasteClick),
     {0, u"miClipboardSeparator", u"-"},
-    {0, u"miDelete", u"&Delete", 0, &V::OnEditDeleteClick},
-    {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAllClick},
+    StandardMenuRow<V>(cmd::kDelete, &V::OnEditDeleteClick),
+    StandardMenuRow<V>(cmd::kSelectAll, &V::OnEditSelectAllClick),
     {0, u"miSelectSeparator", u"-"},
     {0, u"miSendEmail", u"Send &Email", 0, &V::OnSendEmailClick},
     {0, u"miProperties", u"Propertie&s", 0, &V::OnPropertiesClick},

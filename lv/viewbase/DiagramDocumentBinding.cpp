@@ -19,12 +19,14 @@ bool CDiagramDocumentBinding::CommitOpenEdit(ECommitEdits commit) {
     return false;
   }
   // The diagram before the edit, recorded once the write changed the node.
-  const bool first = !m_chart.EditTextWritten() && !m_undo.IsSuspended() && (!m_hooks.mayRecord || m_hooks.mayRecord());
-  const std::string before = first ? DiagramXml() : std::string();
-  if (first) NoteBeforeChange(before);
-  if (!m_chart.WriteEditText()) return false;
-  if (first) m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, before.c_str()));
-  return true;
+  return WriteOpenEdit(m_chart, [this]() -> std::function<void()> {
+    if (m_undo.IsSuspended() || (m_hooks.mayRecord && !m_hooks.mayRecord())) return nullptr;
+    std::string before = DiagramXml();
+    NoteBeforeChange(before);
+    return [this, before = std::move(before)] {
+      m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, kSnapshotTag, before.c_str()));
+    };
+  });
 }
 
 namespace {

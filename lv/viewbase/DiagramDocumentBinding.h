@@ -31,9 +31,8 @@
 // Text typed in place: an ending commit of the view closes the editor as the user's end of
 // the edit does; the auto-save's commit, which keeps the edit going, writes the editor's
 // text into its node and leaves the editor open with its text and caret, so that what the
-// shape shows is what is saved. The diagram before the edit is recorded at the first such
-// write, and the edit's end then records nothing more: one edit stays one undo step however
-// many auto-saves fall into it.
+// shape shows is what is saved (lv/viewbase/OpenTextEdit.h, whose record here is the
+// diagram before the edit).
 //
 // Catalog values: an activity's custom fields (the properties its catalog item lists) are
 // the shape's properties by the same names. The shape keeps no empty one (setting "" takes
@@ -60,6 +59,7 @@
 #include "groundwork/EncodingUtil.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowShape.h"
+#include "lv/viewbase/OpenTextEdit.h"
 #include "lv/viewbase/UndoRedoManager.h"
 #include "platform/base/AutoReset.h"
 
@@ -197,7 +197,7 @@ class CDiagramDocumentBinding {
   // The record of an edit's end (the chart's OnEdited): the diagram before the edit, unless
   // a write during the edit recorded it already.
   void SnapshotAtEditEnd() {
-    if (!m_chart.EditTextWritten()) Snapshot();
+    RecordAtEditEnd(m_chart, [this] { Snapshot(); });
   }
   // Loads the snapshot and gives it the diagram it replaced, so that it leads back the
   // other way; false, with chart and snapshot unchanged, when its state does not parse.

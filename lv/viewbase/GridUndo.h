@@ -10,7 +10,7 @@
 // other kinds keep the object as it was when it was added or deleted.
 //
 // Groups: opening marker, members, closing marker; both markers carry the member count
-// (recorded through TUndoGroup, lv/viewbase/GridEditing.h). A group may hold one entry at
+// (recorded through TUndoGroup, lv/viewbase/UndoRedoManager.h). A group may hold one entry at
 // two positions (the catalog change of a field edit): the second position is a twin
 // (MakeTwin) that shares the first one's state, so each stack element is owned once and a
 // swap through either position is seen by both.

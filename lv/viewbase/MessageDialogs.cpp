@@ -74,8 +74,8 @@ void TErrorMessageDialog::OnSaveAsClick(TObject*) {
 void TErrorMessageDialog::OnPrintClick(TObject*) {
   if (!dlgPrint->Execute()) return;
   const std::u16string title = Application ? Application->Title() : std::u16string();
-  const TPrintFileGuard outputFile;
-  if (ChoosePrintFile(title) && !reSource->Print(title)) ReportPrintFailure();
+  const TPrintJobFile outputFile(title);
+  if (outputFile.Chosen() && !reSource->Print(title)) ReportPrintFailure();
 }
 
 TFileInUseDialog::TFileInUseDialog(TComponent* owner) : TTntForm(owner) {

@@ -11,6 +11,10 @@
 
 using namespace vcl;
 
+namespace {
+
+// True when the destination is a printer or the user named the file, which the printer
+// then writes.
 bool ChoosePrintFile(const std::u16string& title) {
   TPrinter& printer = Printer();
   if (!printer.WritesFile()) return true;
@@ -32,6 +36,10 @@ bool ChoosePrintFile(const std::u16string& title) {
   return chosen;
 }
 
-void ReportPrintFailure() { ShowMessageBox(LoadLvString(IDS_PRINT_NO_PRINTER), mtError, MsgDlgSet({mbOK})); }
+}  // namespace
 
-TPrintFileGuard::~TPrintFileGuard() { Printer().SetOutputFile(std::string()); }
+TPrintJobFile::TPrintJobFile(const std::u16string& title) : m_chosen(ChoosePrintFile(title)) {}
+
+TPrintJobFile::~TPrintJobFile() { Printer().SetOutputFile(std::string()); }
+
+void ReportPrintFailure() { ShowMessageBox(LoadLvString(IDS_PRINT_NO_PRINTER), mtError, MsgDlgSet({mbOK})); }

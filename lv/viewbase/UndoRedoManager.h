@@ -9,11 +9,21 @@
 // dropped first, never the newest. A group - an opening marker, its entries and a closing
 // marker, the markers telling themselves by bool IsGroupMarker() const - is one step and
 // is dropped whole; a group still open is never dropped.
+//
+// A command that changes several objects leaves one step, an opening marker, its entries
+// and a closing marker, both markers counting the entries. A TUndoGroup holds its entries
+// until it closes and then pushes the whole step at once, so nothing another handler
+// records meanwhile lands inside the group, a suspended manager drops it whole, and no
+// marker stays open when a command leaves early. A group that took no entry leaves no
+// step: an Undo that changes nothing would only cost the user a key press.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 template <class Item>
 class CUndoRedoManager {
@@ -142,4 +152,50 @@ class CUndoSuspendToken {
 
  private:
   bool m_held = false;
+};
+
+// One undo step of several entries, open for the object's scope (or until Close).
+template <class Entry>
+class TUndoGroup {
+ public:
+  using MarkerFactory = std::function<std::unique_ptr<Entry>()>;
+
+  // The markers come from `marker`; by default from Entry::NewMarker().
+  explicit TUndoGroup(CUndoRedoManager<Entry>& undo, MarkerFactory marker = &DefaultMarker)
+      : m_undo(&undo), m_marker(std::move(marker)) {}
+  ~TUndoGroup() { Close(); }
+  TUndoGroup(const TUndoGroup&) = delete;
+  TUndoGroup& operator=(const TUndoGroup&) = delete;
+
+  // Takes the entry into the group; a null entry, or one given after Close, is dropped.
+  void Add(std::unique_ptr<Entry> entry) {
+    if (entry && m_undo) m_entries.push_back(std::move(entry));
+  }
+  std::size_t Size() const { return m_entries.size(); }
+  // Pushes the step (nothing for an empty group); later calls do nothing.
+  void Close() {
+    CUndoRedoManager<Entry>* undo = std::exchange(m_undo, nullptr);
+    if (!undo || m_entries.empty()) return;
+    const auto count = static_cast<int32_t>(m_entries.size());
+    std::unique_ptr<Entry> opening = m_marker();
+    std::unique_ptr<Entry> closing = m_marker();
+    opening->SetCount(count);
+    closing->SetCount(count);
+    undo->Add(opening.release());
+    for (std::unique_ptr<Entry>& entry : m_entries) undo->Add(entry.release());
+    undo->Add(closing.release());
+    m_entries.clear();
+  }
+  // Frees the entries taken so far and pushes nothing.
+  void Discard() {
+    m_entries.clear();
+    m_undo = nullptr;
+  }
+
+ private:
+  static std::unique_ptr<Entry> DefaultMarker() { return Entry::NewMarker(); }
+
+  CUndoRedoManager<Entry>* m_undo;  // null once closed or discarded
+  MarkerFactory m_marker;
+  std::vector<std::unique_ptr<Entry>> m_entries;
 };

@@ -14,6 +14,7 @@
 #include "lv/viewbase/DiagramMenuRows.h"
 #include "lv/viewbase/FormatPainter.h"
 #include "lv/viewbase/MenuTable.h"
+#include "lv/viewbase/StandardCommands.h"
 #include "lv/vsmview/VsmView.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Menus.h"
@@ -94,11 +95,11 @@ constexpr Row kViewRows[] = {
 };
 
 constexpr Row kPopupRows[] = {
-    {0, u"miCut", u"Cu&t", 0, &V::OnEditCut},
-    {0, u"miCopy", u"&Copy", 0, &V::OnEditCopy},
-    {0, u"miPaste", u"&Paste", 0, &V::OnEditPaste},
-    {0, u"miDelete", u"&Delete", 0, &V::OnEditDelete},
-    {0, u"miSelectAll", u"Select &All", 0, &V::OnEditSelectAll},
+    StandardMenuRow<V>(cmd::kCut, &V::OnEditCut),
+    StandardMenuRow<V>(cmd::kCopy, &V::OnEditCopy),
+    StandardMenuRow<V>(cmd::kPaste, &V::OnEditPaste),
+    StandardMenuRow<V>(cmd::kDelete, &V::OnEditDelete),
+    StandardMenuRow<V>(cmd::kSelectAll, &V::OnEditSelectAll),
     {0, u"miEditText", u"&Edit Text", 0, &V::OnEditTextClick},
     {0, u"miShapeData", u"&Insert Shape Data", 0, &V::OnInsertVsmShapeData},
     {0, u"miMapData", u"Edit &Map Calculations", 0, &V::OnInsertVsmProjectData},

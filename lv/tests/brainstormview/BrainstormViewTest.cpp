@@ -209,44 +209,6 @@ TEST_F(BrainstormStoredTreeTest, AnIdeaWhoseNodeVanishedGoesUnlessItIsListedAsUn
   EXPECT_EQ(training->GetParent(), people);
 }
 
-// A stored diagram that does not parse used to be synchronised as an empty diagram: every
-// idea with a parent was deleted and the next commit stored the empty diagram.
-TEST_F(BrainstormStoredTreeTest, ADiagramThatDoesNotParseKeepsEveryIdeaAndTheStoredText) {
-  BuildAndStore();
-  std::string broken = brainstorm.GetData()->GetUTF8();
-  broken.resize(broken.size() / 2);
-  brainstorm.GetData()->SetUTF8(broken.c_str());
-  ExpectModalResult(u"TMessageForm", mrOk);
-  TBrainstormView* view = MakeBrainstormView();
-  EXPECT_EQ(brainstorm.GetIdeas()->GetCount(), 7);
-  EXPECT_EQ(training->GetParent(), people);
-  EXPECT_TRUE(view->KeepsUnreadableDiagram());
-  EXPECT_TRUE(view->Flow()->ReadOnly());
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_EQ(std::string(brainstorm.GetData()->GetUTF8()), broken);
-  // A change made all the same never writes the empty diagram over the user's.
-  view->SaveUndoState(CSimpleUndoRedo::urtSnapshot);
-  view->AddIdeaNode(nullptr, Idea(u"Fresh", nullptr, CIdea::itCentralQuestion), EPlace::kAfter, nullptr);
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_EQ(std::string(brainstorm.GetData()->GetUTF8()), broken);
-}
-
-// A snapshot that does not parse (past the reader's limits) leaves the diagram, the ideas
-// and the record as they are.
-TEST_F(BrainstormStoredTreeTest, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheTreeAsItIs) {
-  BuildAndStore();
-  TBrainstormView* view = MakeBrainstormView();
-  const int nodes = view->Flow()->Items().GetCount();
-  const char* broken = "<Diagram><Shape Left=";
-  view->UndoManager().Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
-  view->OnEditUndo();
-  EXPECT_EQ(view->Flow()->Items().GetCount(), nodes);
-  EXPECT_EQ(brainstorm.GetIdeas()->GetCount(), 7);
-  EXPECT_EQ(training->GetParent(), people);
-  ASSERT_TRUE(view->UndoManager().CanRedo());
-  EXPECT_STREQ(view->UndoManager().Redo()->GetState(), broken);
-}
-
 // Unlike the shape maps, a brainstorm records its steps whether or not its view is the
 // main window's active child.
 TEST_F(BrainstormViewTest, ASnapshotIsRecordedEvenWhenTheViewIsNotTheActiveChild) {

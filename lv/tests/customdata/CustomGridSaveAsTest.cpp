@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "lv/LvStrings.h"
 #include "lv/customdata/CustomGridSaveAs.h"
 #include "lv/tests/customdata/CustomGridFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/PageExport.h"
 #include "lv/viewbase/PrintJobInfo.h"
@@ -51,19 +53,15 @@ TEST_F(CustomGridSaveAsTest, TheToolFileHoldsTheItemsAndNoEmptyDefinitionsPart) 
 
 // With the project service the definitions of the one category travel in both files.
 TEST_F(CustomGridSaveAsTest, TheDefinitionsOfTheCategoryAreWrittenForTheServicesProject) {
-  auto* service = new CServiceObject<CProjectService>();
-  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-  auto* settings = new CServiceObject<CRegistryService>();
-  settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("customdata-settings.xml")).c_str());
-  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-  CDocument* document = nullptr;
-  ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+  auto services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("customdata-settings.xml"));
+  CProjectDocument* open = services->Project();
+  ASSERT_NE(open, nullptr);
   CCustomCatalogItem* parts = lvtest::MakeCategory(u"_part");
   lvtest::AddField(parts, u"_name", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
-  service->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(parts);
+  open->GetDataDoc()->GetCustomCatalogItems()->Add(parts);
   CCustomCatalogItem* other = lvtest::MakeCategory(u"_other");
-  service->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(other);
-  view = vcl::New<TCustomGridView>(nullptr, nullptr, service->GetProjectDoc()->GetDataDoc());
+  open->GetDataDoc()->GetCustomCatalogItems()->Add(other);
+  view = vcl::New<TCustomGridView>(nullptr, nullptr, open->GetDataDoc());
   view->SetCategory(u"_part");
   const std::string lvd = lvtest::FreshPath("parts.lvd");
   const std::string lvf = lvtest::FreshPath("parts.lvf");
@@ -71,10 +69,7 @@ TEST_F(CustomGridSaveAsTest, TheDefinitionsOfTheCategoryAreWrittenForTheServices
   view->SaveAs().SaveToolFile(platform::FromUtf8(lvf).c_str(), presenters::satAll);
   delete view;
   view = nullptr;
-  service->SetViewer(true);
-  service->CloseProject();
-  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+  services.reset();
   if (!lvtest::RequireTool("xmllint") || !lvtest::RequireTool("unzip")) return;
   const std::string count = "xmllint --xpath 'count(/DataDefinitions//*[@Type=\"_part\"])' ";
   const std::string others = "xmllint --xpath 'count(/DataDefinitions//*[@Type=\"_other\"])' ";

@@ -16,7 +16,6 @@
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/tests/homeview/HomeViewFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
-#include "lv/tests/viewbase/PageFileFailures.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Menus.h"
@@ -254,16 +253,10 @@ TEST_F(HomeViewTest, ThePageOffersFindAndPrintButNoSpellCheckOrReplace) {
   delete view;
 }
 
-// A file that cannot be written is said (the web page and pictures failed without a word),
-// an archive in Project Today's own words; a format the filter does not have writes nothing.
-TEST_F(HomeViewTest, AFileThatCannotBeWrittenIsSaid) {
+// A format the plain dialog's filter does not have writes nothing.
+TEST_F(HomeViewTest, AFormatTheFilterDoesNotHaveWritesNothing) {
   THomeView* view = OpenHome(project);
   const std::string folder = lvtest::FreshFolder("home-save-failures");
-  lvtest::ExpectPageFileFailuresSaid(
-      folder, {{1, "p.htm", nullptr}, {2, "a.mht", u"Error saving Project Today as mht file."}, {4, "q.png", nullptr}},
-      [&](int filter, const std::u16string& target) {
-        return view->ExportPage("<html><body>Today</body></html>", filter, target);
-      });
   EXPECT_FALSE(view->ExportPage("<p>x</p>", 6, platform::FromUtf8(folder + "t")));
   EXPECT_FALSE(std::filesystem::exists(folder + "t.txt"));
   delete view;

@@ -10,7 +10,6 @@
 #include "lv/LvStrings.h"
 #include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
-#include "lv/tests/viewbase/PageFileFailures.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
@@ -116,19 +115,6 @@ TEST_F(MetricsViewTest, PicturesOpenAndTheViewRendersItself) {
   if (!lvtest::RequireTool("python3")) return;
   EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", png + ".png"), "PNG\n");
   EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", jpeg), "JPEG\n");
-  delete view;
-}
-
-// A file that cannot be written is said, an archive in the metrics view's own words.
-TEST_F(MetricsViewTest, AFileThatCannotBeWrittenIsSaid) {
-  Fill(metricstest::MetricXml(2));
-  TMetricsView* view = OpenView();
-  lvtest::ExpectPageFileFailuresSaid(
-      lvtest::FreshFolder("metrics-save-failures"),
-      {{2, "a.mht", u"Error saving Y Metrics as mht file."}, {5, "b.bmp", nullptr}, {6, "t.txt", nullptr}},
-      [&](int filter, const std::u16string& target) {
-        return view->ExportPage("<html><body>Defects</body></html>", filter, target);
-      });
   delete view;
 }
 

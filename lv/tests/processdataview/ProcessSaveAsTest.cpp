@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "lv/processdataview/ProcessGridHtml.h"
 #include "lv/processdataview/ProcessSaveAs.h"
 #include "lv/tests/processdataview/ProcessOutputFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/base/Folders.h"
@@ -133,20 +135,15 @@ TEST_F(ProcessSaveAsTest, TheDataDefinitionsAreThoseOfTheShownTabsItemType) {
   const std::string none = FreshPath("none.lvd");
   SaveAs().SaveDataDefinitionsFile(platform::FromUtf8(none).c_str());
   EXPECT_FALSE(std::filesystem::exists(none));
-  auto* service = new CServiceObject<CProjectService>();
-  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-  auto* settings = new CServiceObject<CRegistryService>();
-  settings->OpenSettings(platform::FromUtf8(FreshPath("process-settings.xml")).c_str());
-  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-  CDocument* document = nullptr;
-  ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
+  auto services = std::make_unique<CServicesProject>(FreshPath("process-settings.xml"));
+  ASSERT_NE(services->Project(), nullptr);
   for (const char16_t* type : {u"activity", u"xvariable"}) {
     auto* custom = new CCustomCatalogItem();
     custom->SetItemFlag(IF_TYPE, type);
     custom->SetItemFlag(IF_UINAME, type);
     custom->CreateProperty(type == std::u16string(u"activity") ? u"owner" : u"gauge", u"Field", u"Field", 0, 0, u"",
                            u"", u"lean", u"", u"");
-    service->GetProjectDoc()->GetDataDoc()->GetCustomCatalogItems()->Add(custom);
+    services->Project()->GetDataDoc()->GetCustomCatalogItems()->Add(custom);
   }
   const std::string lean = FreshPath("lean.lvd");
   view->SetActiveTab(ptLean);
@@ -160,10 +157,7 @@ TEST_F(ProcessSaveAsTest, TheDataDefinitionsAreThoseOfTheShownTabsItemType) {
   SaveAs().SaveDataDefinitionsFile(platform::FromUtf8(folder.substr(0, folder.size() - 1)).c_str());
   delete view;
   view = nullptr;
-  service->SetViewer(true);
-  service->CloseProject();
-  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+  services.reset();
   ASSERT_TRUE(std::filesystem::exists(input + ".lvd"));
   if (!RequireTool("xmllint")) return;
   EXPECT_EQ(RunCommand("xmllint --noout " + ShellQuoted(lean)).status, 0);

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <algorithm>
-#include <functional>
 
 #include "core/document/Hyperlink.h"
 #include "groundwork/EncodingUtil.h"
@@ -152,10 +151,9 @@ TEST_F(FlowViewTest, UndoingBackToTheOpenedMapAfterAStoreStoresItAgain) {
   EXPECT_EQ(Activities(), 1);
 }
 
-// Opening and closing a map is no change, however its stored text was written and whatever
-// the open refreshed from the activities; every change after the open is stored, the
-// program's own as well as the user's.
-TEST_F(FlowViewTest, AStoreAfterOpeningWritesTheChangesMadeSinceAndNothingElse) {
+// The open refreshes a copy the activities left behind (a value changed while no view showed
+// the map): that alone is no change, and a change after it is stored.
+TEST_F(FlowViewTest, AnOpenThatRefreshesTheActivitiesValuesIsNoChange) {
   TFlowView* first = Open();
   TFlowShape* made = AddShape(first, ntRectangle, "Cut");
   ActivityOf(made)->SetCycleTime(u"12");
@@ -163,62 +161,6 @@ TEST_F(FlowViewTest, AStoreAfterOpeningWritesTheChangesMadeSinceAndNothingElse) 
   first->Release();
   vcl::Application->ProcessMessages();
   const std::string ours = Stored();
-  // The same map from another writer: its declaration quoted otherwise, which a store of
-  // ours would write differently.
-  std::string other = ours;
-  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  ASSERT_EQ(other.rfind(declaration, 0), 0u);
-  other.replace(0, declaration.size(), "<?xml version='1.0' encoding='UTF-8'?>");
-
-  enum class EKept { kAsRead, kChanged };
-  const struct {
-    const char* name;
-    const std::string* text;
-    std::function<void(TFlowView*)> act;
-    EKept kept;
-  } cases[] = {
-      {"opened and closed", &ours, [](TFlowView*) {}, EKept::kAsRead},
-      {"another writer's text, opened and closed", &other, [](TFlowView*) {}, EKept::kAsRead},
-      {"a user's change", &ours,
-       [](TFlowView* view) {
-         view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-         AddShape(view, ntRectangle, "Weld", 4320);
-       },
-       EKept::kChanged},
-      {"a user's move", &other,
-       [](TFlowView* view) {
-         view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot);
-         static_cast<TFlowShape*>(view->fcFlow->Items().GetItem(0))->SetLeft(4320);
-       },
-       EKept::kChanged},
-      {"the program's own change, no undo step", &ours,
-       [](TFlowView* view) { ActivityOf(view->fcFlow->Items().GetItem(0))->SetCycleTime(u"14"); }, EKept::kChanged},
-      {"the program's own change to another writer's text", &other,
-       [](TFlowView* view) { ActivityOf(view->fcFlow->Items().GetItem(0))->SetCycleTime(u"14"); }, EKept::kChanged},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    map.GetData()->SetUTF8(c.text->c_str());
-    TFlowView* view = Open();
-    ASSERT_EQ(view->fcFlow->Items().GetCount(), 1);
-    c.act(view);
-    view->CommitEdits(ECommitEdits::kEndEditing);
-    if (c.kept == EKept::kAsRead) {
-      EXPECT_EQ(Stored(), *c.text);
-    } else {
-      EXPECT_NE(Stored(), *c.text);
-      std::string shown;
-      view->fcFlow->Items().SaveToXml(shown, /*reset=*/false);
-      EXPECT_EQ(Stored(), shown) << "the map as shown is stored";
-    }
-    view->Release();
-    vcl::Application->ProcessMessages();
-    map.GetActivities()->GetAt(0)->SetCycleTime(u"12");
-  }
-
-  // The open refreshes a copy the activities left behind (a value changed while no view
-  // showed the map): that alone is no change either, and a change after it is stored.
-  map.GetData()->SetUTF8(ours.c_str());
   map.GetActivities()->GetAt(0)->SetCycleTime(u"15");
   TFlowView* refreshed = Open();
   ASSERT_EQ(refreshed->fcFlow->Items().GetItem(0)->Data, map.GetActivities()->GetAt(0));

@@ -13,6 +13,7 @@
 #include "lv/teamview/VCardWriter.h"
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/FileDialogs.h"
 #include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
@@ -169,14 +170,9 @@ TEST_F(TeamSaveAsTest, AToolFileOfAnotherKindIsRefusedAndNothingIsRecorded) {
 
 // A saved team file added back through the project service: whatever it adds is one step.
 TEST(TeamToolFileRoundTripTest, ASavedTeamFileAddedBackIsOneUndoGroup) {
-  auto* service = new CServiceObject<CProjectService>();
-  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-  auto* settings = new CServiceObject<CRegistryService>();
-  settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("team-settings.xml")).c_str());
-  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-  CDocument* document = nullptr;
-  ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-  CTeamDocument* team = service->GetProjectDoc()->GetTeamDoc();
+  const lvtest::CServicesProject services(lvtest::FreshPath("team-settings.xml"));
+  ASSERT_NE(services.Project(), nullptr);
+  CTeamDocument* team = services.Project()->GetTeamDoc();
   for (const char16_t* name : {u"Ann", u"Bob"}) {
     auto* member = new CTeamMember();
     member->SetName(name);
@@ -196,10 +192,6 @@ TEST(TeamToolFileRoundTripTest, ASavedTeamFileAddedBackIsOneUndoGroup) {
   EXPECT_FALSE(view->UndoManager().CanUndo());
   delete view;
   CEventHandler::Instance().ClearForTesting();
-  service->SetViewer(true);
-  service->CloseProject();
-  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
 }
 
 }  // namespace

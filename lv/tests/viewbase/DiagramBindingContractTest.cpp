@@ -1,15 +1,21 @@
-// The contract of the diagram document binding, over every view that binds its shapes to
-// the activities of a document: the process map and the value stream map. Each row holds
-// for both; a row that one view breaks shows which. Text typed into a shape is a row over
-// every view of the binding, the brainstorm too.
+// The contract of the diagram document binding, over every view whose diagram it keeps in
+// a document (the process map, the value stream map, the brainstorm): what a store writes,
+// a damaged diagram and an undo step that does not load. The rows of the activities bound
+// to shapes hold for the two maps, and text typed into a shape is a row over every view of
+// the binding and the slide view, which writes an open edit as the binding does. A row that
+// one view breaks shows which.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/brainstorm/BrainstormDocument.h"
+#include "core/slides/SlideDocument.h"
 #include "lv/brainstormview/BrainstormView.h"
 #include "lv/diagram/FlowRichEdit.h"
+#include "lv/slideview/SlideView.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
@@ -23,10 +29,29 @@
 
 namespace DiagramBindingContractTest {
 
-struct TProcessMapHost {
-  using View = TFlowView;
-  using Document = CFlowDocument;
-  using Activity = CFlowActivity;
+// What the two maps' hosts share: shapes bound to activities, the undo of whole snapshots.
+template <class V, class D, class A>
+struct TMapHost {
+  using View = V;
+  using Document = D;
+  using Activity = A;
+  // The text the document's record of the shape holds.
+  static std::u16string RecordText(View*, TFlowItem* shape) {
+    return static_cast<Activity*>(shape->Data)->GetCaption();
+  }
+  static auto& Undo(View* view) { return view->UndoRedo(); }
+  static void Snapshot(View* view) { view->PushUndoSnapshot(CSimpleUndoRedo::urtSnapshot); }
+  static int Records(Document& map) { return map.GetActivities()->GetCount(); }
+  // How the view tells the user of a damaged diagram.
+  static constexpr vcl::TMsgDlgType kDamagedSaid = vcl::mtError;
+  // A change of the program's own, outside any command: the first activity's cycle time.
+  static void ProgramChange(View* view) {
+    auto* activity = static_cast<Activity*>(view->fcFlow->Items().GetItem(0)->Data);
+    activity->SetCycleTime((std::u16string(activity->GetCycleTime()) + u"4").c_str());
+  }
+};
+
+struct TProcessMapHost : TMapHost<TFlowView, CFlowDocument, CFlowActivity> {
   static View* Create(TMainForm* main, CDocument* document) {
     return static_cast<View*>(CreateFlowView(main, nullptr, document));
   }
@@ -35,17 +60,9 @@ struct TProcessMapHost {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text, /*rich=*/false); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(/*rich=*/false); }
-  // The text the document's record of the shape holds.
-  static std::u16string RecordText(View*, TFlowItem* shape) {
-    return static_cast<Activity*>(shape->Data)->GetCaption();
-  }
-  static auto& Undo(View* view) { return view->UndoRedo(); }
 };
 
-struct TValueStreamMapHost {
-  using View = TVsmView;
-  using Document = CVsmDocument;
-  using Activity = CVsmActivity;
+struct TValueStreamMapHost : TMapHost<TVsmView, CVsmDocument, CVsmActivity> {
   static View* Create(TMainForm* main, CDocument* document) {
     return static_cast<View*>(CreateVsmView(main, nullptr, document));
   }
@@ -54,10 +71,6 @@ struct TValueStreamMapHost {
   }
   static void SetComments(Activity& activity, const char16_t* text) { activity.SetComments(text); }
   static std::u16string Comments(const Activity& activity) { return activity.GetComments(); }
-  static std::u16string RecordText(View*, TFlowItem* shape) {
-    return static_cast<Activity*>(shape->Data)->GetCaption();
-  }
-  static auto& Undo(View* view) { return view->UndoRedo(); }
 };
 
 struct TBrainstormHost {
@@ -79,10 +92,195 @@ struct TBrainstormHost {
   }
   static std::u16string RecordText(View*, TFlowItem* shape) { return static_cast<CIdea*>(shape->Data)->GetCaption(); }
   static auto& Undo(View* view) { return view->UndoManager(); }
+  static void Snapshot(View* view) { view->SaveUndoState(CSimpleUndoRedo::urtSnapshot); }
+  static int Records(Document& brainstorm) { return brainstorm.GetIdeas()->GetCount(); }
+  static constexpr vcl::TMsgDlgType kDamagedSaid = vcl::mtWarning;
+};
+
+// Every view whose diagram the binding keeps, with a settings store of its own.
+// A presentation of one slide, whose shapes are the slide's drawing.
+struct TSlideHost {
+  using View = TSlideView;
+  using Document = CSlideDocument;
+  static View* Create(TMainForm* main, CDocument* document) {
+    auto* deck = static_cast<Document*>(document);
+    if (deck->GetSlides()->GetCount() == 0) deck->GetSlides()->Add(new CSlide());
+    return static_cast<View*>(CreateSlideView(main, nullptr, document));
+  }
+  static TFlowShape* AddShape(View* view, const std::string& text) {
+    auto* shape = new TFlowShape(view->Flow(), ntRectangle, TRect(1440, 1440, 5760, 2880));
+    view->Flow()->Items().Add(shape);
+    shape->SetText(text);
+    return shape;
+  }
+  // The text of the shape in the slide's stored drawing.
+  static std::u16string RecordText(View* view, TFlowItem* shape) {
+    TFlowChart stored(nullptr);
+    stored.Items().LoadFromXml(Stored(*static_cast<Document*>(view->GetDocument())), /*paste=*/false);
+    TFlowItems& shown = view->Flow()->Items();
+    for (int i = 0; i < shown.GetCount() && i < stored.Items().GetCount(); ++i)
+      if (shown.GetItem(i) == shape)
+        if (auto* node = dynamic_cast<TFlowNode*>(stored.Items().GetItem(i))) return node->GetPlainText();
+    return u"<not stored>";
+  }
+  static auto& Undo(View* view) { return view->UndoRedo(); }
+  // The slide's stored drawing.
+  static std::string Stored(Document& deck) {
+    const char* text = deck.GetSlides()->GetAt(0)->GetXml()->GetUTF8();
+    return text ? text : "";
+  }
 };
 
 template <class Host>
 class DiagramBindingContract : public lvtest::TDiagramViewTest<typename Host::View, typename Host::Document> {
+ protected:
+  using View = typename Host::View;
+  using Base = lvtest::TDiagramViewTest<View, typename Host::Document>;
+  void SetUp() override {
+    Base::SetUp();
+    settings = new CServiceObject<CRegistryService>();
+    settings->OpenSettings(platform::FromUtf8(lvtest::FreshFolder("diagram-binding") + "settings.xml").c_str());
+    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  }
+  void TearDown() override {
+    Base::TearDown();
+    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+  }
+  View* Open() { return this->Activated(Host::Create(this->main, &this->map), 800, 600); }
+  // The stored diagram: the document's, or where the host keeps it elsewhere, there.
+  std::string Stored() {
+    if constexpr (requires { Host::Stored(this->map); })
+      return Host::Stored(this->map);
+    else
+      return Base::Stored();
+  }
+  static void Close(View* view) {
+    view->Release();
+    vcl::Application->ProcessMessages();
+  }
+
+  CRegistryService* settings = nullptr;
+};
+
+using TBindingHosts = ::testing::Types<TProcessMapHost, TValueStreamMapHost, TBrainstormHost>;
+class TBindingHostNames {
+ public:
+  template <class Host>
+  static std::string GetName(int) {
+    if (std::is_same_v<Host, TProcessMapHost>) return "ProcessMap";
+    if (std::is_same_v<Host, TValueStreamMapHost>) return "ValueStreamMap";
+    if (std::is_same_v<Host, TSlideHost>) return "Slide";
+    return "Brainstorm";
+  }
+};
+TYPED_TEST_SUITE(DiagramBindingContract, TBindingHosts, TBindingHostNames);
+
+// Opening and closing a diagram is no change, however its stored text was written; every
+// change after the open is stored as the diagram shows it, the program's own as well as the
+// user's.
+TYPED_TEST(DiagramBindingContract, AStoreAfterOpeningWritesTheChangesMadeSinceAndNothingElse) {
+  using View = typename TestFixture::View;
+  auto* first = this->Open();
+  TypeParam::AddShape(first, "Cut");
+  first->CommitEdits(ECommitEdits::kEndEditing);
+  TestFixture::Close(first);
+  const std::string ours = this->Stored();
+  // The same diagram from another writer: its declaration quoted otherwise, which a store
+  // of ours would write differently.
+  std::string other = ours;
+  const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  ASSERT_EQ(other.rfind(declaration, 0), 0u);
+  other.replace(0, declaration.size(), "<?xml version='1.0' encoding='UTF-8'?>");
+
+  const auto userChange = [](View* view) {
+    TypeParam::Snapshot(view);
+    TypeParam::AddShape(view, "Weld");
+  };
+  struct SCase {
+    const char* name;
+    const std::string* text;
+    std::function<void(View*)> act;  // null: nothing, and nothing is stored
+  };
+  std::vector<SCase> cases = {
+      {"opened and closed", &ours, nullptr},
+      {"another writer's text, opened and closed", &other, nullptr},
+      {"a user's change", &ours, userChange},
+      {"a user's change to another writer's text", &other, userChange},
+  };
+  if constexpr (requires(View * view) { TypeParam::ProgramChange(view); }) {
+    cases.push_back({"the program's own change, no undo step", &ours, TypeParam::ProgramChange});
+    cases.push_back({"the program's own change to another writer's text", &other, TypeParam::ProgramChange});
+  }
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    this->map.GetData()->SetUTF8(c.text->c_str());
+    auto* view = this->Open();
+    ASSERT_GE(view->Flow()->Items().GetCount(), 1);
+    if (c.act) c.act(view);
+    view->CommitEdits(ECommitEdits::kEndEditing);
+    if (!c.act) {
+      EXPECT_EQ(this->Stored(), *c.text);
+    } else {
+      EXPECT_NE(this->Stored(), *c.text);
+      std::string shown;
+      view->Flow()->Items().SaveToXml(shown, /*reset=*/false);
+      EXPECT_EQ(this->Stored(), shown) << "the diagram as shown is stored";
+    }
+    TestFixture::Close(view);
+  }
+}
+
+// The user is told once; the diagram is read-only and no record goes; even a shape added
+// all the same does not write the diagram over the user's.
+TYPED_TEST(DiagramBindingContract, ADamagedDiagramIsShownReadOnlyAndNeverStoredOver) {
+  auto* first = this->Open();
+  TypeParam::AddShape(first, "Kept");
+  first->CommitEdits(ECommitEdits::kEndEditing);
+  TestFixture::Close(first);
+  std::string damaged = this->Stored();
+  damaged.resize(damaged.size() / 2);
+  this->map.GetData()->SetUTF8(damaged.c_str());
+  const int records = TypeParam::Records(this->map);
+  ASSERT_GE(records, 1);
+  vcl::TMsgDlgType shown = vcl::mtCustom;
+  vcltest::ExpectModal(u"TMessageForm", [&shown](vcl::TCustomForm& form) {
+    shown = static_cast<vcl::TMessageForm&>(form).DialogType();
+    form.SetModalResult(vcl::mrOk);
+  });
+  auto* view = this->Open();
+  EXPECT_EQ(shown, TypeParam::kDamagedSaid) << "the user is told";
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "once";
+  EXPECT_EQ(view->DiagramLoad(), EDiagramLoad::kDamaged);
+  EXPECT_TRUE(view->Flow()->ReadOnly());
+  EXPECT_EQ(TypeParam::Records(this->map), records) << "the records stay";
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  EXPECT_EQ(this->Stored(), damaged) << "the stored text stays";
+  TypeParam::Snapshot(view);
+  TypeParam::AddShape(view, "New");
+  view->CommitEdits(ECommitEdits::kEndEditing);
+  TestFixture::Close(view);
+  EXPECT_EQ(this->Stored(), damaged);
+}
+
+// A snapshot that does not parse (past the reader's limits) leaves the diagram and the
+// records as they are; the step still moves, so that the history goes on past it.
+TYPED_TEST(DiagramBindingContract, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheDiagramAsItIs) {
+  auto* view = this->Open();
+  TypeParam::AddShape(view, "Weld");
+  const int shapes = view->Flow()->Items().GetCount();
+  const int records = TypeParam::Records(this->map);
+  const char* broken = "<Diagram><Shape Left=";
+  TypeParam::Undo(view).Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
+  this->Run(cmd::kUndo);
+  EXPECT_EQ(view->Flow()->Items().GetCount(), shapes);
+  EXPECT_EQ(TypeParam::Records(this->map), records);
+  ASSERT_TRUE(TypeParam::Undo(view).CanRedo());
+  EXPECT_STREQ(TypeParam::Undo(view).Redo()->GetState(), broken);
+}
+
+// The two maps, whose shapes are bound to the activities of their document.
+template <class Host>
+class DiagramActivityContract : public lvtest::TDiagramViewTest<typename Host::View, typename Host::Document> {
  protected:
   using View = typename Host::View;
   using Document = typename Host::Document;
@@ -100,43 +298,11 @@ class DiagramBindingContract : public lvtest::TDiagramViewTest<typename Host::Vi
 };
 
 using THosts = ::testing::Types<TProcessMapHost, TValueStreamMapHost>;
-class THostNames {
- public:
-  template <class Host>
-  static std::string GetName(int) {
-    return std::is_same_v<Host, TProcessMapHost> ? "ProcessMap" : "ValueStreamMap";
-  }
-};
-TYPED_TEST_SUITE(DiagramBindingContract, THosts, THostNames);
-
-// The user is told once; the chart is read-only and no record goes; even a shape added all
-// the same does not write the chart over the user's map.
-TYPED_TEST(DiagramBindingContract, ADamagedDiagramIsShownReadOnlyAndNeverStoredOver) {
-  const char* damaged = "<Diagram><Shape Left=";
-  this->map.GetData()->SetUTF8(damaged);
-  this->map.GetActivities()->Add(new typename TestFixture::Activity(&this->map));
-  vcl::TMsgDlgType shown = vcl::mtCustom;
-  vcltest::ExpectModal(u"TMessageForm", [&shown](vcl::TCustomForm& form) {
-    shown = static_cast<vcl::TMessageForm&>(form).DialogType();
-    form.SetModalResult(vcl::mrOk);
-  });
-  auto* view = this->Open();
-  EXPECT_EQ(shown, vcl::mtError) << "the user is told";
-  EXPECT_EQ(view->DiagramLoad(), EDiagramLoad::kDamaged);
-  EXPECT_TRUE(view->fcFlow->ReadOnly());
-  EXPECT_EQ(this->Activities(), 1) << "the activities stay";
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  EXPECT_EQ(this->Stored(), damaged) << "the stored text stays";
-  TypeParam::AddShape(view, "New");
-  view->CommitEdits(ECommitEdits::kEndEditing);
-  view->Release();
-  vcl::Application->ProcessMessages();
-  EXPECT_EQ(this->Stored(), damaged);
-}
+TYPED_TEST_SUITE(DiagramActivityContract, THosts, TBindingHostNames);
 
 // An upgraded map, or one made from a template, has activities and no drawn diagram: it
 // keeps them with their values, and its storage as it is, through opening and closing.
-TYPED_TEST(DiagramBindingContract, AMapNeverDrawnKeepsItsRecordsAcrossOpenAndClose) {
+TYPED_TEST(DiagramActivityContract, AMapNeverDrawnKeepsItsRecordsAcrossOpenAndClose) {
   using Activity = typename TestFixture::Activity;
   const struct {
     const char* name;
@@ -172,21 +338,7 @@ TYPED_TEST(DiagramBindingContract, AMapNeverDrawnKeepsItsRecordsAcrossOpenAndClo
   }
 }
 
-// A snapshot that does not parse (past the reader's limits) leaves the map and the record
-// as they are; the record still moves, so that the history goes on past it.
-TYPED_TEST(DiagramBindingContract, AnUndoStepWhoseDiagramDoesNotLoadLeavesTheMapAsItIs) {
-  auto* view = this->Open();
-  TypeParam::AddShape(view, "Weld");
-  const char* broken = "<Diagram><Shape Left=";
-  view->UndoRedo().Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "diagram", broken));
-  this->Run(cmd::kUndo);
-  EXPECT_EQ(view->fcFlow->Items().GetCount(), 1);
-  EXPECT_EQ(this->Activities(), 1);
-  ASSERT_TRUE(view->UndoRedo().CanRedo());
-  EXPECT_STREQ(view->UndoRedo().Redo()->GetState(), broken);
-}
-
-TYPED_TEST(DiagramBindingContract, AViewInTheBackgroundRecordsNoUndoStep) {
+TYPED_TEST(DiagramActivityContract, AViewInTheBackgroundRecordsNoUndoStep) {
   auto* back = this->Open();
   typename TestFixture::Document other;
   other.SetParent(&this->project);
@@ -204,7 +356,7 @@ TYPED_TEST(DiagramBindingContract, AViewInTheBackgroundRecordsNoUndoStep) {
 // One command of the user is one undo step however many fields it changes, nested commands
 // are one, and the program's own updates of an activity (outside any command) record none
 // and still show on its shape.
-TYPED_TEST(DiagramBindingContract, OneUserCommandIsOneUndoStep) {
+TYPED_TEST(DiagramActivityContract, OneUserCommandIsOneUndoStep) {
   auto* view = this->Open();
   TFlowShape* shape = TypeParam::AddShape(view, "Weld");
   auto* activity = TestFixture::ActivityOf(shape);
@@ -231,7 +383,7 @@ TYPED_TEST(DiagramBindingContract, OneUserCommandIsOneUndoStep) {
 
 // The shape keeps no empty value, so the undo of a value typed into an empty field finds
 // the field absent on the shape: the activity's value goes with it, and redo brings it back.
-TYPED_TEST(DiagramBindingContract, AValueTypedIntoAnEmptyFieldIsUndoneAndRedone) {
+TYPED_TEST(DiagramActivityContract, AValueTypedIntoAnEmptyFieldIsUndoneAndRedone) {
   auto* view = this->Open();
   TFlowShape* shape = TypeParam::AddShape(view, "Weld");
   ASSERT_EQ(TestFixture::CycleTime(TestFixture::ActivityOf(shape)), u"");
@@ -249,20 +401,9 @@ TYPED_TEST(DiagramBindingContract, AValueTypedIntoAnEmptyFieldIsUndoneAndRedone)
 
 // Text typed into a shape, over every view whose diagram the binding keeps.
 template <class Host>
-class DiagramTextEditContract : public lvtest::TDiagramViewTest<typename Host::View, typename Host::Document> {
+class DiagramTextEditContract : public DiagramBindingContract<Host> {
  protected:
   using View = typename Host::View;
-  void SetUp() override {
-    lvtest::TDiagramViewTest<View, typename Host::Document>::SetUp();
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshFolder("diagram-text-edit") + "settings.xml").c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-  }
-  void TearDown() override {
-    lvtest::TDiagramViewTest<View, typename Host::Document>::TearDown();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-  }
-  View* Open() { return this->Activated(Host::Create(this->main, &this->map), 800, 600); }
   // The chart's first node whose text is `text`; null when there is none.
   static TFlowNode* NodeWithText(View* view, std::u16string_view text) {
     TFlowItems& items = view->Flow()->Items();
@@ -272,20 +413,10 @@ class DiagramTextEditContract : public lvtest::TDiagramViewTest<typename Host::V
   }
   // Types at the editor's caret, as keys do.
   static void Type(View* view, const char16_t* text) { view->Flow()->Editor().SetSelText(text); }
-
-  CRegistryService* settings = nullptr;
 };
 
-using TEditHosts = ::testing::Types<TProcessMapHost, TValueStreamMapHost, TBrainstormHost>;
-class TEditHostNames {
- public:
-  template <class Host>
-  static std::string GetName(int) {
-    if (std::is_same_v<Host, TBrainstormHost>) return "Brainstorm";
-    return THostNames::GetName<Host>(0);
-  }
-};
-TYPED_TEST_SUITE(DiagramTextEditContract, TEditHosts, TEditHostNames);
+using TTextEditHosts = ::testing::Types<TProcessMapHost, TValueStreamMapHost, TBrainstormHost, TSlideHost>;
+TYPED_TEST_SUITE(DiagramTextEditContract, TTextEditHosts, TBindingHostNames);
 
 // The auto-save's commit comes between two keys: the shape and its record take what the
 // editor shows and the stored diagram holds it, the editor stays open with its caret, the

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <type_traits>
 
 #include "lv/tests/viewbase/GridViewHosts.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
@@ -39,9 +38,9 @@ class GridEditingContract : public lvtest::TViewTest<::testing::Test> {
     if (editor) editor->SetText(text);
     return editor;
   }
-  // A Delete of rows asks first in some views; the answer is yes.
+  // A Delete of rows, answered yes where the view asks first.
   void DeleteRows() {
-    if (std::is_same_v<Host, TProcessDataHost>) vcltest::ExpectModalResult(u"TMessageForm", vcl::mrYes);
+    if constexpr (Host::kDeleteAsks) vcltest::ExpectModalResult(u"TMessageForm", vcl::mrYes);
     view->OnEditDeleteClick();
   }
 

@@ -49,6 +49,8 @@ struct TTaskHost {
   static int Records(CProjectDocument& project) { return project.GetTaskDoc()->GetTasks()->GetCount(); }
   static CPageSaveAs& SaveAs(View* view, std::unique_ptr<CPageSaveAs>&) { return view->SaveAs(); }
   static constexpr unsigned kOffers = kPageToolFile | kPageDefinitions | kPageText;
+  // Whether a Delete of rows asks first (the answer is yes).
+  static constexpr bool kDeleteAsks = false;
 };
 
 struct TTeamHost {
@@ -69,6 +71,7 @@ struct TTeamHost {
   static int Records(CProjectDocument& project) { return project.GetTeamDoc()->GetTeamMembers()->GetCount(); }
   static CPageSaveAs& SaveAs(View* view, std::unique_ptr<CPageSaveAs>&) { return view->SaveAs(); }
   static constexpr unsigned kOffers = kPageToolFile | kPageDefinitions | kPageText | kPageVCards;
+  static constexpr bool kDeleteAsks = false;
 };
 
 struct TCustomDataHost {
@@ -100,6 +103,7 @@ struct TCustomDataHost {
   }
   static CPageSaveAs& SaveAs(View* view, std::unique_ptr<CPageSaveAs>&) { return view->SaveAs(); }
   static constexpr unsigned kOffers = kPageToolFile | kPageDefinitions | kPageText;
+  static constexpr bool kDeleteAsks = false;
 };
 
 struct TProcessDataHost {
@@ -129,6 +133,7 @@ struct TProcessDataHost {
     return *owned;
   }
   static constexpr unsigned kOffers = kPageDefinitions | kPageText;
+  static constexpr bool kDeleteAsks = true;
 };
 
 // The four hosts as a typed test's list, and their names in the tests' names.

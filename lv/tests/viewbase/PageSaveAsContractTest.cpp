@@ -1,7 +1,8 @@
 // The contract of a page view's save-as over its real hosts (tasks, team, custom data,
-// process data, a form, a ballot, the project data): each format lands under its extension,
-// of its kind, with the view's records and their text intact; a file that cannot be written
-// is said with its name, and a format the view does not offer writes nothing.
+// process data, a form, a ballot, the project data, the custom data page, Project Today and
+// Y Metrics): each format lands under its extension, of its kind, with the view's records
+// and their text intact; a file that cannot be written is said, with its name or for an
+// archive in the view's words, and a format the view does not offer writes nothing.
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,12 @@
 #include "lv/tests/htmlview/HtmlViewFixture.h"
 #include "lv/tests/viewbase/GridViewHosts.h"
 #include "lv/tests/viewbase/PageViewHosts.h"
+#include "lv/tests/viewbase/ViewServiceStub.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/InterfaceIds.h"
+#include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
 namespace PageSaveAsContractTest {
@@ -35,36 +38,56 @@ std::vector<std::u16string> ShownTexts() {
     return {u"Alpha", u"Beta"};
 }
 
+// What a view says of an archive that was not written: its own words, or those of every view.
+template <class Host>
+std::u16string ArchiveSaid() {
+  if constexpr (requires { Host::kArchiveSaid; })
+    return Host::kArchiveSaid;
+  else
+    return u"An error occurred while saving this file in mht format.";
+}
+
+// A view service that lives in the fixture.
+class CFixedViewService : public CViewServiceStub {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+};
+
 template <class Host>
 class PageSaveAsContract : public HtmlViewTest {
  protected:
   void SetUp() override {
     HtmlViewTest::SetUp();
-    view = Host::Open(project);
+    // The view over the program's open project, with its settings (so that every part of a
+    // page shows by default) and a view service, as the tool files and templates need.
+    services = std::make_unique<CServicesProject>(lvtest::FreshFolder("page-saveas-settings") + "settings.xml");
+    ASSERT_NE(services->Project(), nullptr);
+    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
+    view = Host::Open(*services->Project());
     ASSERT_NE(view, nullptr);
     folder = lvtest::FreshFolder("page-saveas-contract");
   }
   void TearDown() override {
     owned.reset();
     delete view;
+    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
+    services.reset();
     HtmlViewTest::TearDown();
   }
   CPageSaveAs& SaveAs() { return Host::SaveAs(view, owned); }
   std::u16string At(const char* name) { return platform::FromUtf8(folder + name); }
   static bool Offers(unsigned format) { return (Host::kOffers & format) != 0; }
-  // The targets a failure is said for: the page, and the text where the view offers it.
-  static std::vector<const char*> PageTargets() {
-    if (Offers(kPageText)) return {"page.htm", "text.txt"};
-    return {"page.htm"};
-  }
 
   typename Host::View* view = nullptr;
   std::unique_ptr<CPageSaveAs> owned;
   std::string folder;
+  std::unique_ptr<CServicesProject> services;
+  CFixedViewService views;
 };
 
-using TPageViewHosts =
-    ::testing::Types<TTaskHost, TTeamHost, TCustomDataHost, TProcessDataHost, TFormHost, TBallotHost, TProjectDataHost>;
+using TPageViewHosts = ::testing::Types<TTaskHost, TTeamHost, TCustomDataHost, TProcessDataHost, TFormHost, TBallotHost,
+                                        TProjectDataHost, TCustomDataPageHost, THomeHost, TMetricsHost>;
 class TPageViewHostNames {
  public:
   template <class Host>
@@ -72,6 +95,9 @@ class TPageViewHostNames {
     if (std::is_same_v<Host, TFormHost>) return "Form";
     if (std::is_same_v<Host, TBallotHost>) return "Ballot";
     if (std::is_same_v<Host, TProjectDataHost>) return "ProjectData";
+    if (std::is_same_v<Host, TCustomDataPageHost>) return "CustomDataPage";
+    if (std::is_same_v<Host, THomeHost>) return "ProjectToday";
+    if (std::is_same_v<Host, TMetricsHost>) return "YMetrics";
     return TGridViewHostNames::GetName<Host>(index);
   }
 };
@@ -116,19 +142,50 @@ TYPED_TEST(PageSaveAsContract, TheArchiveAndThePicturesLandUnderTheirExtensionsO
   EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
 }
 
-TYPED_TEST(PageSaveAsContract, AFileThatCannotBeWrittenIsSaidWithItsNameAndLeftAsItWas) {
-  for (const char* taken : TestFixture::PageTargets()) fs::create_directory(this->folder + taken);
-  for (const char* target : TestFixture::PageTargets()) {
-    SCOPED_TRACE(target);
+// The tool file and the template, where the view offers them, each a package under its
+// extension.
+TYPED_TEST(PageSaveAsContract, TheToolFileAndTheTemplateLandUnderTheirExtensions) {
+  const struct {
+    unsigned format;
+    const char* file;
+  } files[] = {{kPageToolFile, "tool.lvf"}, {kPageTemplate, "plan.lvt"}};
+  if (TestFixture::Offers(kPageToolFile)) this->SaveAs().SaveToolFile(this->At("tool").c_str(), presenters::satAll);
+  if (TestFixture::Offers(kPageTemplate)) this->SaveAs().SaveTemplateFile(this->At("plan").c_str());
+  for (const auto& file : files) {
+    if (!TestFixture::Offers(file.format)) continue;
+    SCOPED_TRACE(file.file);
+    EXPECT_EQ(lvtest::ReadAll(this->folder + file.file).substr(0, 4), std::string("PK\x03\x04", 4));
+  }
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
+}
+
+// The page, the archive, a picture and the text where the view offers it, each target made
+// a folder so that its file cannot be written.
+TYPED_TEST(PageSaveAsContract, AFileThatCannotBeWrittenIsSaidAndLeftAsItWas) {
+  using presenters::satAll;
+  struct STarget {
+    const char* stem;
+    const char* file;
+    void (*save)(CPageSaveAs&, const char16_t*);
+  };
+  std::vector<STarget> targets = {
+      {"page", "page.htm", [](CPageSaveAs& s, const char16_t* at) { s.SaveWebPage(at, satAll, {}); }},
+      {"archive", "archive.mht", [](CPageSaveAs& s, const char16_t* at) { s.SaveWebArchive(at, satAll, {}); }},
+      {"picture", "picture.png", [](CPageSaveAs& s, const char16_t* at) { s.SavePngPicture(at, satAll); }},
+  };
+  if (TestFixture::Offers(kPageText))
+    targets.push_back({"text", "text.txt", [](CPageSaveAs& s, const char16_t* at) { s.SaveTextFile(at, satAll); }});
+  for (const STarget& target : targets) {
+    SCOPED_TRACE(target.file);
+    fs::create_directory(this->folder + target.file);
     std::u16string said;
     lvtest::AnswerMessageBox(vcl::mrOk, &said);
-    if (std::string(target) == "page.htm")
-      this->SaveAs().SaveWebPage(this->At("page").c_str(), presenters::satAll, presenters::ESaveComments{});
-    else
-      this->SaveAs().SaveTextFile(this->At("text").c_str(), presenters::satAll);
-    EXPECT_EQ(said, u"Error saving file:\n'" + this->At(target) + u"'");
-    EXPECT_TRUE(fs::is_directory(this->folder + target));
+    target.save(this->SaveAs(), this->At(target.stem).c_str());
+    EXPECT_EQ(said, std::string(target.stem) == "archive" ? ArchiveSaid<TypeParam>()
+                                                          : u"Error saving file:\n'" + this->At(target.file) + u"'");
+    EXPECT_TRUE(fs::is_directory(this->folder + target.file));
   }
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "a failure said nothing";
 }
 
 TYPED_TEST(PageSaveAsContract, AFormatTheViewDoesNotOfferWritesNothing) {

@@ -1,8 +1,29 @@
 #include "lv/tests/viewbase/ViewTestFixture.h"
 
+#include "platform/base/Utf.h"
+#include "servicehub/ServiceGuids.h"
+
 namespace lvtest {
 
 void ClearRouter() { CEventHandler::Instance().ClearForTesting(); }
+
+CServicesProject::CServicesProject(const std::string& settingsFile) : m_service(new CServiceObject<CProjectService>()) {
+  GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, m_service);
+  auto* settings = new CServiceObject<CRegistryService>();
+  settings->OpenSettings(platform::FromUtf8(settingsFile).c_str());
+  GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+  CDocument* document = nullptr;
+  EXPECT_EQ(m_service->NewProject(u"Plan", u"Missing", &document), ocRead);
+}
+
+CServicesProject::~CServicesProject() {
+  m_service->SetViewer(true);
+  m_service->CloseProject();
+  GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
+  GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+}
+
+CProjectDocument* CServicesProject::Project() const { return m_service->GetProjectDoc(); }
 
 CTestClipboard::CTestClipboard() : m_previous(vcl::SetClipboardStore(this)) {}
 

@@ -6,6 +6,9 @@
 // application's main form. The diagram views' fixtures share their map, its selection and
 // undo helpers, and an in-memory clipboard standing for the system's.
 //
+// A project through the real services (CServicesProject) is the open project of the
+// program: a new blank one of the project service, with a settings store of its own.
+//
 // The fixtures are templates over their base so that those over a data dialog's project
 // (lvtest::DataDialogTest) share them too: the router is cleared before the base's set-up
 // and after its tear-down.
@@ -25,11 +28,31 @@
 #include "lv/viewbase/UndoRedoManager.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "servicehub/ProjectService.h"
+#include "servicehub/RegistryStore.h"
+#include "servicehub/ServiceBroker.h"
 
 namespace lvtest {
 
 // Clears the command router of every view and handler.
 void ClearRouter();
+
+// A new blank project of the project service, the open project while the object lives, with
+// the settings store beside it; both are registered with the service broker until then. A
+// project that could not be made is a test failure, and Project() is then null.
+class CServicesProject {
+ public:
+  explicit CServicesProject(const std::string& settingsFile);
+  ~CServicesProject();
+  CServicesProject(const CServicesProject&) = delete;
+  CServicesProject& operator=(const CServicesProject&) = delete;
+
+  CProjectDocument* Project() const;
+  CServiceObject<CProjectService>* Service() const { return m_service; }
+
+ private:
+  CServiceObject<CProjectService>* m_service;  // the broker's
+};
 
 // A clipboard in memory in place of the system's while it lives.
 class CTestClipboard : public vcl::TMemoryClipboardStore {
