@@ -101,8 +101,8 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
   if (activity)
     AddVisioActivityProps(item, shape.Shape, index, page.Template, shape.ShapeId, shape.NodeType, *page.State,
                           *page.Activities);
-  AddVisioLineFormat(item, shape.Shape, index, false);
-  if (xmlNode* fill = ResolveSection(shape.Shape, index, VisioSection::Fill)) {
+  if (!shape.TextOnly) AddVisioLineFormat(item, shape.Shape, index, false);
+  if (xmlNode* fill = shape.TextOnly ? nullptr : ResolveSection(shape.Shape, index, VisioSection::Fill)) {
     AddVisioFillFormat(item, fill, shape.Shape, index);
     AddVisioShadowFormat(item, fill, shape.Shape, index);
   }
