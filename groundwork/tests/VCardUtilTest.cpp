@@ -42,13 +42,15 @@ std::string Utf16Le(const std::u16string& text) {
   return bytes;
 }
 
+// One content line and the field it sets, as UTF-8.
+struct FieldCase {
+  const char* line;
+  std::u16string TeamMemberData::*field;
+  const char* expected;
+};
+
 TEST(VCardParser, FieldsOfOneProperty) {
-  struct Case {
-    const char* line;
-    std::u16string TeamMemberData::*field;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const FieldCase cases[] = {
       {"FN:Pat Example", &TeamMemberData::Name, "Pat Example"},
       {"FN;CHARSET=UTF-8:Pat", &TeamMemberData::Name, "Pat"},
       {"fn:lower", &TeamMemberData::Name, "lower"},
@@ -93,7 +95,7 @@ TEST(VCardParser, FieldsOfOneProperty) {
       {"ADR;WORK;FAX:;;Street", &TeamMemberData::Address, ""},
       {"NOTE no colon", &TeamMemberData::Comments, ""},
   };
-  for (const Case& c : cases) {
+  for (const FieldCase& c : cases) {
     EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
   }
 }
@@ -210,12 +212,7 @@ TEST(VCardParser, TextEncodings) {
 // Each line is decoded by itself after unfolding: a fold inside a UTF-8 character, a line in
 // another character set, or 8-bit bytes in one line leave the other lines and cards as they are.
 TEST(VCardParser, EachLineDecodedAfterUnfolding) {
-  struct Case {
-    const char* line;
-    std::u16string TeamMemberData::*field;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const FieldCase cases[] = {
       // Folded at 75 octets between the second and third byte of U+9580.
       {"TITLE:Leiter \xE9\x96\r\n \x80 Abteilung", &TeamMemberData::JobTitle, "Leiter \xE9\x96\x80 Abteilung"},
       {"FN:Zo\xC3\r\n\t\xAB \xC3\x98"
@@ -243,7 +240,7 @@ TEST(VCardParser, EachLineDecodedAfterUnfolding) {
       {"FN;CHARSET=UTF-16:Zo\xC3\xAB", &TeamMemberData::Name, "Zo\xC3\xAB"},
   };
   const std::string neighbour = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Qualit\xC3\xA4t\r\nEND:VCARD\r\n";
-  for (const Case& c : cases) {
+  for (const FieldCase& c : cases) {
     const std::vector<TeamMemberData> records =
         Parse(neighbour + "BEGIN:VCARD\r\nVERSION:4.0\r\n" + c.line + "\r\nEND:VCARD\r\n" + neighbour);
     ASSERT_EQ(records.size(), 3u) << c.line;
