@@ -101,10 +101,20 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
   if (activity)
     AddVisioActivityProps(item, shape.Shape, index, page.Template, shape.ShapeId, shape.NodeType, *page.State,
                           *page.Activities);
-  if (!shape.TextOnly) AddVisioLineFormat(item, shape.Shape, index, false);
-  if (xmlNode* fill = shape.TextOnly ? nullptr : ResolveSection(shape.Shape, index, VisioSection::Fill)) {
-    AddVisioFillFormat(item, fill, shape.Shape, index);
-    AddVisioShadowFormat(item, fill, shape.Shape, index);
+  if (shape.TextOnly) {
+    // No line, fill or shadow: what the map draws for an item without them is a framed box.
+    SetAttributes(CreateNode(item, "Pen", nullptr), {{"Color", "0"}, {"Style", "5"}, {"Width", "0"}});
+    xmlNode* background = CreateNode(item, "Background", nullptr);
+    SetAttributes(background, {{"Color", "536870911"}, {"PatternColor", "16777215"}, {"PatternStyle", "1"}});
+    if (background) CreateNode(background, "Image", nullptr);
+    SetAttributes(CreateNode(item, "Shadow", nullptr),
+                  {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", "536870911"}, {"Style", "0"}});
+  } else {
+    AddVisioLineFormat(item, shape.Shape, index, false);
+    if (xmlNode* fill = ResolveSection(shape.Shape, index, VisioSection::Fill)) {
+      AddVisioFillFormat(item, fill, shape.Shape, index);
+      AddVisioShadowFormat(item, fill, shape.Shape, index);
+    }
   }
   AddVisioShapeText(item, shape.Shape, index, subShapeText, "0");
   AddDefaultMarkers(item);

@@ -448,8 +448,8 @@ std::string ConvertPage(const std::string& shapes) {
 }
 
 // A group's own text, a title over its members, comes in as a text area over the group's
-// box, written before the group and with no line or fill of the group's; its members and
-// the group are as they were.
+// box, written before the group, without a line, a fill or a shadow (not the group's, nor
+// the map's framed box); its members and the group are as they were.
 TEST(VisioImport, AGroupsTextComesInWithTheGroup) {
   const std::string group = "<Shape ID='1' Type='Group'>" + Pin(3, 6, 4, 2) +
                             "<Line><LinePattern>1</LinePattern></Line><Fill><FillPattern>1</FillPattern></Fill>"
@@ -457,9 +457,17 @@ TEST(VisioImport, AGroupsTextComesInWithTheGroup) {
                             Pin(1, 1, 1, 1) + "<Text>Pick</Text></Shape></Shapes>" +
                             "<Text>Distribution Resources Flowchart</Text></Shape>";
   const std::string items = ConvertPage(group);
+  const std::vector<std::string> diagrams =
+      Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Pages><Page ID='1'><Shapes>" +
+              group + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  EXPECT_NE(diagrams[0].find("<TextArea ID="), std::string::npos);
+  const std::string area = diagrams[0].substr(diagrams[0].find("<TextArea ID="));
+  EXPECT_NE(area.find("<Pen Color=\"0\" Style=\"5\" Width=\"0\"/>"), std::string::npos) << area;
+  EXPECT_NE(area.find("<Shadow Visible=\"0\""), std::string::npos) << area;
   EXPECT_EQ(items,
             "Shape 2 1 2160,2880,1440,1440 0/0/0: CustomProps Text Markers Links\n"
-            "TextArea 0 1 1440,2160,5760,2880 0/0/0: Text Markers Links\n"
+            "TextArea 0 1 1440,2160,5760,2880 0/0/0: Pen Background Shadow Text Markers Links\n"
             "Group 1 1 1440,2160,5760,2880 0/0/0: Pen Background Shadow Text Markers Nodes\n");
   // Without a text of its own the group writes no text area.
   EXPECT_EQ(ConvertPage("<Shape ID='1' Type='Group'>" + Pin(3, 6, 4, 2) + "<Shapes><Shape ID='2' Type='Shape'>" +

@@ -100,7 +100,8 @@ std::u16string CodePageToUtf16(std::string_view bytes, int codePage) {
 }
 
 std::optional<std::u16string> CharsetToUtf16(std::string_view bytes, const std::string& charset) {
-  Converter converter = OpenConverter(charset);
+  // ICU reads an empty name as its default converter's.
+  Converter converter = charset.empty() ? nullptr : OpenConverter(charset);
   return converter ? ConvertToUtf16(converter.get(), bytes) : std::nullopt;
 }
 
