@@ -332,8 +332,11 @@ void SkipCard(const std::vector<std::u16string>& lines, std::size_t& pos) {
 // parameters are ASCII.
 std::u16string DecodeLine(std::string_view bytes, bool eightBit) {
   if (!eightBit) return platform::FromUtf8(bytes);
-  // Widened byte for byte, so that positions in it are positions in the bytes.
+  // Widened byte for byte, so that positions in it are positions in the bytes; most lines
+  // are ASCII and end here (every character set a card names is ASCII there).
   const std::u16string widened = platform::AnsiToUtf16(bytes);
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return widened;
   Property property;
   if (!ParseProperty(widened, property)) return DecodeBytes(bytes);
   const auto at = static_cast<std::size_t>(property.value.data() - widened.data());
