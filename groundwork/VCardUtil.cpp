@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "groundwork/FileUtil.h"
 #include "platform/base/Ascii.h"
@@ -19,46 +20,9 @@ using platform::EqualsNoCaseAscii;
 
 const std::u16string kCrLf = u"\r\n";
 
-bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    // Eight ASCII bytes at a time.
-    std::uint64_t word = 0;
-    if (bytes.size() - i >= 8 && (std::memcpy(&word, bytes.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
-      i += 8;
-      continue;
-    }
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    std::size_t extra = 0;
-    char32_t min = 0;
-    char32_t code = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      extra = 1, min = 0x80, code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2, min = 0x800, code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3, min = 0x10000, code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 // UTF-8 when valid, else Windows-1252.
 std::u16string DecodeBytes(std::string_view bytes) {
-  if (!IsValidUtf8(bytes)) return platform::AnsiToUtf16(bytes);
+  if (!platform::IsValidUtf8(bytes)) return platform::AnsiToUtf16(bytes);
   // Runs of ASCII are widened as they stand; valid UTF-8 may be cut at any ASCII byte.
   std::u16string text;
   text.reserve(bytes.size());
@@ -73,6 +37,18 @@ std::u16string DecodeBytes(std::string_view bytes) {
   return text;
 }
 
+// Bytes in the character set a property names. Writers that name a Latin set mostly mean
+// Windows-1252; a set that is not known, a Unicode form other than UTF-8 (no 8-bit line is
+// written in one) and UTF-8 that is not valid are read as though no set were named.
+std::u16string DecodeBytesIn(std::string_view bytes, std::u16string_view charset) {
+  if (charset.empty() || EqualsNoCaseAscii(charset.substr(0, 3), u"UTF")) return DecodeBytes(bytes);
+  for (const std::u16string_view latin : {u"ISO-8859-1", u"WINDOWS-1252", u"CP1252", u"US-ASCII", u"LATIN1"}) {
+    if (EqualsNoCaseAscii(charset, latin)) return platform::AnsiToUtf16(bytes);
+  }
+  std::optional<std::u16string> text = platform::CharsetToUtf16(bytes, platform::ToUtf8(charset));
+  return text ? std::move(*text) : DecodeBytes(bytes);
+}
+
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
@@ -81,83 +57,84 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     const auto b = static_cast<unsigned char>(bytes[i + 1]);
     units.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
   }
-  // Through UTF-8 so that unpaired surrogates become U+FFFD as everywhere else.
-  return platform::FromUtf8(platform::ToUtf8(units));
+  return units;
 }
 
-std::u16string DecodeFile(std::string_view bytes) {
-  std::u16string text;
-  if (bytes.starts_with("\xEF\xBB\xBF")) {
-    text = DecodeBytes(bytes.substr(3));
-  } else if (bytes.starts_with("\xFF\xFE")) {
-    text = DecodeUtf16(bytes.substr(2), /*bigEndian=*/false);
-  } else if (bytes.starts_with("\xFE\xFF")) {
-    text = DecodeUtf16(bytes.substr(2), /*bigEndian=*/true);
-  } else {
-    text = DecodeBytes(bytes);
+// The file as bytes to be split into lines: UTF-8 or 8-bit text as it stands (a UTF-8
+// byte-order mark dropped), UTF-16 with a byte-order mark as UTF-8. The text ends at its
+// first NUL. `eightBit` tells whether the lines' own character sets apply.
+std::string FileBytes(std::string_view bytes, bool& eightBit) {
+  eightBit = !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF");
+  if (eightBit) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return std::string(bytes.substr(0, bytes.find('\0')));
   }
-  // The text ends at its first NUL.
-  const std::size_t nul = text.find(u'\0');
-  if (nul != std::u16string::npos) text.resize(nul);
-  return text;
+  std::u16string units = DecodeUtf16(bytes.substr(2), /*bigEndian=*/bytes[0] == '\xFE');
+  units.resize(std::min(units.size(), units.find(u'\0')));
+  // Unpaired surrogates become U+FFFD here as everywhere else.
+  return platform::ToUtf8(units);
 }
 
 // The position of the first `c` outside double quotes, or npos.
-std::size_t FindUnquoted(std::u16string_view text, char16_t c) {
+template <class Char>
+std::size_t FindUnquoted(std::basic_string_view<Char> text, Char c) {
   bool quoted = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'"')
+    if (text[i] == Char('"'))
       quoted = !quoted;
     else if (text[i] == c && !quoted)
       return i;
   }
-  return std::u16string_view::npos;
+  return std::basic_string_view<Char>::npos;
 }
 
-std::u16string_view Trim(std::u16string_view text) {
-  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r')) text.remove_suffix(1);
+template <class Char>
+std::basic_string_view<Char> Trim(std::basic_string_view<Char> text) {
+  const auto blank = [](Char c) { return c == Char(' ') || c == Char('\t'); };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && (blank(text.back()) || text.back() == Char('\r'))) text.remove_suffix(1);
   return text;
 }
 
+bool IsCardLine(std::string_view line, std::string_view keyword) { return EqualsNoCaseAscii(Trim(line), keyword); }
 bool IsCardLine(std::u16string_view line, std::u16string_view keyword) {
   return EqualsNoCaseAscii(Trim(line), keyword);
 }
 
-bool IsQuotedPrintableHead(std::u16string_view line) {
+bool IsQuotedPrintableHead(std::string_view line) {
   // Names and parameters are short; a longer head is no property line worth joining.
   line = line.substr(0, 1024);
-  const std::size_t colon = FindUnquoted(line, u':');
-  if (colon == std::u16string_view::npos) return false;
-  const std::u16string head = platform::AsciiUpper(line.substr(0, colon));
-  return head.find(u"QUOTED-PRINTABLE") != std::u16string::npos;
+  const std::size_t colon = FindUnquoted(line, ':');
+  if (colon == std::string_view::npos) return false;
+  return platform::AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
 // Physical lines become logical ones: CR LF and LF end a line, empty lines disappear, a line
 // that starts with a blank or a tab continues the previous one without that character, and a
-// quoted-printable value that ends in "=" goes on in the next line.
-std::vector<std::u16string> UnfoldLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
+// quoted-printable value that ends in "=" goes on in the next line. This runs on the bytes,
+// so that a line folded inside a character comes together before it is decoded.
+std::vector<std::string> UnfoldLines(std::string_view text) {
+  std::vector<std::string> lines;
   bool softBreak = false;
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find(u'\n', start);
-    if (end == std::u16string_view::npos) end = text.size();
-    std::u16string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     start = end + 1;
     if (line.empty()) continue;
     // A soft break never swallows the line that ends or opens a card.
-    if (softBreak && (IsCardLine(line, u"END:VCARD") || IsCardLine(line, u"BEGIN:VCARD"))) softBreak = false;
+    if (softBreak && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak = false;
     if (!lines.empty() && softBreak) {
       lines.back().append(line);
-    } else if (!lines.empty() && (line.front() == u' ' || line.front() == u'\t')) {
+    } else if (!lines.empty() && (line.front() == ' ' || line.front() == '\t')) {
       lines.back().append(line.substr(1));
     } else {
       lines.emplace_back(line);
     }
-    std::u16string& last = lines.back();
-    softBreak = !last.empty() && last.back() == u'=' && IsQuotedPrintableHead(last);
+    std::string& last = lines.back();
+    softBreak = !last.empty() && last.back() == '=' && IsQuotedPrintableHead(last);
     if (softBreak) last.pop_back();
   }
   return lines;
@@ -169,6 +146,7 @@ struct Property {
   std::vector<std::u16string_view> types;  // whole tokens, quotes removed
   bool pref = false;
   bool quotedPrintable = false;
+  std::u16string_view charset;  // empty when the line names none
   std::u16string_view value;
 
   bool Is(std::u16string_view other) const { return EqualsNoCaseAscii(name, other); }
@@ -189,6 +167,7 @@ void AddTypes(std::u16string_view list, std::vector<std::u16string_view>& types)
 bool ParseProperty(std::u16string_view line, Property& property) {
   property.types.clear();
   property.pref = property.quotedPrintable = false;
+  property.charset = {};
   const std::size_t colon = FindUnquoted(line, u':');
   if (colon == std::u16string_view::npos) return false;
   property.value = line.substr(colon + 1);
@@ -216,6 +195,8 @@ bool ParseProperty(std::u16string_view line, Property& property) {
       property.pref = true;
     } else if (EqualsNoCaseAscii(key, u"ENCODING") && EqualsNoCaseAscii(value, u"QUOTED-PRINTABLE")) {
       property.quotedPrintable = true;
+    } else if (EqualsNoCaseAscii(key, u"CHARSET")) {
+      property.charset = value;
     }
   }
   for (const std::u16string_view type : property.types) {
@@ -233,14 +214,15 @@ bool HasType(const Property& property, std::u16string_view type) {
 }
 
 // "=XX" escapes become bytes and a trailing "=" is dropped; each run of escaped bytes is read
-// as UTF-8 when valid, else as Windows-1252. Characters written as they are stay unchanged.
-std::u16string DecodeQuotedPrintable(std::u16string_view value) {
+// in the property's character set, or as UTF-8 when valid, else as Windows-1252. Characters
+// written as they are stay unchanged.
+std::u16string DecodeQuotedPrintable(std::u16string_view value, std::u16string_view charset) {
   std::u16string out;
   out.reserve(value.size());
   std::string bytes;
   const auto flush = [&] {
     if (bytes.empty()) return;
-    out += DecodeBytes(bytes);
+    out += DecodeBytesIn(bytes, charset);
     bytes.clear();
   };
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -285,7 +267,7 @@ std::u16string Unescape(std::u16string_view text) {
 }
 
 std::u16string DecodeText(const Property& property, std::u16string_view raw) {
-  return property.quotedPrintable ? Unescape(DecodeQuotedPrintable(raw)) : Unescape(raw);
+  return property.quotedPrintable ? Unescape(DecodeQuotedPrintable(raw, property.charset)) : Unescape(raw);
 }
 
 // A compound value split at its unescaped ";", each part decoded.
@@ -345,6 +327,22 @@ void SkipCard(const std::vector<std::u16string>& lines, std::size_t& pos) {
   }
 }
 
+// A logical line's bytes as text: the value in the character set the line names (when the
+// file is 8-bit text), else as UTF-8 when valid and Windows-1252 when not. Names and
+// parameters are ASCII.
+std::u16string DecodeLine(std::string_view bytes, bool eightBit) {
+  if (!eightBit) return platform::FromUtf8(bytes);
+  // Widened byte for byte, so that positions in it are positions in the bytes; most lines
+  // are ASCII and end here (every character set a card names is ASCII there).
+  const std::u16string widened = platform::AnsiToUtf16(bytes);
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return widened;
+  Property property;
+  if (!ParseProperty(widened, property)) return DecodeBytes(bytes);
+  const auto at = static_cast<std::size_t>(property.value.data() - widened.data());
+  return DecodeBytes(bytes.substr(0, at)) + DecodeBytesIn(bytes.substr(at), property.charset);
+}
+
 }  // namespace
 
 void VCardParser::ParseFile(const char16_t* path) {
@@ -356,7 +354,10 @@ void VCardParser::ParseFile(const char16_t* path) {
 
 void VCardParser::ParseBuffer(std::string_view bytes) {
   if (bytes.size() > kMaxFileSize) return;
-  const std::vector<std::u16string> lines = UnfoldLines(DecodeFile(bytes));
+  bool eightBit = true;
+  const std::string text = FileBytes(bytes, eightBit);
+  std::vector<std::u16string> lines;
+  for (const std::string& line : UnfoldLines(text)) lines.push_back(DecodeLine(line, eightBit));
   for (std::size_t pos = 0; pos < lines.size(); ++pos) {
     if (!IsCardLine(lines[pos], u"BEGIN:VCARD")) continue;
     ++pos;
@@ -372,6 +373,11 @@ TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, s
   TeamMemberData record;
   std::u16string firstEmail;
   bool prefEmail = false;
+  // A number without a type, or only with others than WORK, CELL, FAX, HOME and PAGER (a
+  // labelled or preferred one, as address books write it) is the business phone when the
+  // card gives no WORK number.
+  std::u16string otherPhone;
+  bool workPhone = false;
   Property property;
   for (; pos < lines.size(); ++pos) {
     const std::u16string& line = lines[pos];
@@ -392,8 +398,12 @@ TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, s
     } else if (property.Is(u"TEL")) {
       if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
         record.BusinessPhone = PhoneNumber(property);
+        workPhone = true;
       } else if (HasType(property, u"CELL")) {
         record.MobilePhone = PhoneNumber(property);
+      } else if (otherPhone.empty() && !HasType(property, u"FAX") && !HasType(property, u"HOME") &&
+                 !HasType(property, u"PAGER")) {
+        otherPhone = PhoneNumber(property);
       }
     } else if (property.Is(u"EMAIL")) {
       std::u16string email = DecodeText(property, property.value);
@@ -423,6 +433,7 @@ TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, s
     }
   }
   if (!prefEmail) record.Email = firstEmail;
+  if (!workPhone) record.BusinessPhone = otherPhone;
   return record;
 }
 

@@ -17,7 +17,7 @@ struct TeamMemberData {
   std::u16string Name;           // FN
   std::u16string Email;          // EMAIL with PREF, else the card's first EMAIL
   std::u16string JobTitle;       // TITLE
-  std::u16string BusinessPhone;  // TEL of type WORK and not FAX
+  std::u16string BusinessPhone;  // TEL of type WORK and not FAX, else the first TEL not CELL, FAX, HOME or PAGER
   std::u16string MobilePhone;    // TEL of type CELL
   std::u16string Department;     // ORG after its first part, or the whole ORG when it has one part
   std::u16string Role;           // ROLE
@@ -36,8 +36,10 @@ class VCardParser {
 
   // Appends one record per card of the file; a null path reads nothing.
   void ParseFile(const char16_t* path);
-  // The same on the file's bytes: UTF-8 (a byte-order mark skipped), UTF-16 LE or BE with
-  // a byte-order mark, else Windows-1252 for bytes that are not valid UTF-8.
+  // The same on the file's bytes: UTF-16 LE or BE with a byte-order mark, else 8-bit text
+  // (a UTF-8 byte-order mark skipped) whose folded lines are joined before each is decoded:
+  // its value in the character set the line names, else as UTF-8 when valid and as
+  // Windows-1252 when not.
   void ParseBuffer(std::string_view bytes);
 
   // Decodes one card of `lines` (unfolded logical lines). `pos` stands on the first line after

@@ -563,13 +563,14 @@ void ConvertVisioPage(VisioConverterState& state, const VisioIndex& index, CDoXP
   const VisioPageWriting writing{root, &index, templ, pageId, &state, &activities};
   // Items are written as text as soon as they are made (the bands and phases stay trees, as
   // the level's end orders them by their tops), and the drawing's shape goes once its item
-  // is made; a group's own shape stays, as the lane holder's fill may lie in it.
+  // is made; a group's own shape stays, as the lane holder's fill may lie in it (and its
+  // text's item is made from it before the group's).
   const VisioItemWriter write = PageItemWriter(writing);
   const VisioItemWriter convert = [&write, &state](const DispatchedShape& shape) {
     xmlNode* item = write(shape);
     if (item && shape.Kind != VisioShapeKind::FunctionalBand && shape.Kind != VisioShapeKind::Separator)
       CompactVisioItem(item, state);
-    if (shape.Shape && shape.Kind != VisioShapeKind::GroupEnd) {
+    if (shape.Shape && shape.Kind != VisioShapeKind::GroupEnd && !shape.TextOnly) {
       xmlUnlinkNode(shape.Shape);
       xmlFreeNode(shape.Shape);
     }

@@ -221,7 +221,10 @@ struct DispatchedShape {
   VisioBox Box;      // for kinds with a box
   _xmlNode* Shape = nullptr;
   bool InGroup = false;
-  double OriginX = 0, OriginY = 0;     // the level's origin (the page: 0, 0)
+  double OriginX = 0, OriginY = 0;  // the level's origin (the page: 0, 0)
+  // TextBlock of a group's own text: the shape's text without its line and fill; the
+  // shape is the group's and stays until the group's item is made.
+  bool TextOnly = false;
   VisioExtent GroupExtent;             // GroupEnd: the group's extent
   std::vector<std::string> MemberIds;  // GroupEnd: the "ID" texts of the group's shapes
 };

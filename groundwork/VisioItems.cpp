@@ -69,6 +69,22 @@ void SetAttributes(xmlNode* node, std::initializer_list<std::pair<const char*, c
   for (const auto& [name, value] : attributes) SetNodeAttrib(node, name, value);
 }
 
+struct PenCells {
+  const char* Color;
+  const char* Style;
+  const char* Width;
+};
+
+// A fixed "Pen", a "Background" without a fill (of that colour) and a hidden "Shadow".
+void AddUnfilledFormat(xmlNode* item, const PenCells& pen, const char* fillColor, const char* shadowColor) {
+  SetAttributes(CreateNode(item, "Pen", nullptr), {{"Color", pen.Color}, {"Style", pen.Style}, {"Width", pen.Width}});
+  xmlNode* background = CreateNode(item, "Background", nullptr);
+  SetAttributes(background, {{"Color", fillColor}, {"PatternColor", "16777215"}, {"PatternStyle", "1"}});
+  if (background) CreateNode(background, "Image", nullptr);
+  SetAttributes(CreateNode(item, "Shadow", nullptr),
+                {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", shadowColor}, {"Style", "0"}});
+}
+
 bool CanWrite(const VisioPageWriting& page, const DispatchedShape& shape) {
   return page.Diagram && page.Index && page.Template && page.State && page.Activities && shape.Shape;
 }
@@ -101,10 +117,15 @@ xmlNode* WriteItem(const VisioPageWriting& page, const DispatchedShape& shape, c
   if (activity)
     AddVisioActivityProps(item, shape.Shape, index, page.Template, shape.ShapeId, shape.NodeType, *page.State,
                           *page.Activities);
-  AddVisioLineFormat(item, shape.Shape, index, false);
-  if (xmlNode* fill = ResolveSection(shape.Shape, index, VisioSection::Fill)) {
-    AddVisioFillFormat(item, fill, shape.Shape, index);
-    AddVisioShadowFormat(item, fill, shape.Shape, index);
+  if (shape.TextOnly) {
+    // No line, fill or shadow: what the map draws for an item without them is a framed box.
+    AddUnfilledFormat(item, {"0", "5", "0"}, "536870911", "536870911");
+  } else {
+    AddVisioLineFormat(item, shape.Shape, index, false);
+    if (xmlNode* fill = ResolveSection(shape.Shape, index, VisioSection::Fill)) {
+      AddVisioFillFormat(item, fill, shape.Shape, index);
+      AddVisioShadowFormat(item, fill, shape.Shape, index);
+    }
   }
   AddVisioShapeText(item, shape.Shape, index, subShapeText, "0");
   AddDefaultMarkers(item);
@@ -148,12 +169,7 @@ _xmlNode* CreateGroupItem(const VisioPageWriting& page, const DispatchedShape& g
                                                             {"FlipVertical", "0"},
                                                             {"FlipHorizontal", "0"}};
   for (const auto& [name, value] : attributes) SetNodeAttrib(item, name, value.c_str());
-  SetAttributes(CreateNode(item, "Pen", nullptr), {{"Color", "255"}, {"Style", "0"}, {"Width", "1"}});
-  xmlNode* background = CreateNode(item, "Background", nullptr);
-  SetAttributes(background, {{"Color", "16777215"}, {"PatternColor", "16777215"}, {"PatternStyle", "1"}});
-  if (background) CreateNode(background, "Image", nullptr);
-  SetAttributes(CreateNode(item, "Shadow", nullptr),
-                {{"Visible", "0"}, {"Offset", "120"}, {"Placement", "2"}, {"Color", "16777215"}, {"Style", "0"}});
+  AddUnfilledFormat(item, {"255", "0", "1"}, "16777215", "16777215");
   xmlNode* text = CreateNode(item, "Text", nullptr);
   // clang-format off
   SetAttributes(text, {{"Editable", "0"}, {"VerticalAlign", "1"}, {"AutoFitText", "0"}, {"AutoFitHeightOnly", "-1"},

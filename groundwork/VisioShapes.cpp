@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "groundwork/EncodingUtil.h"
 #include "groundwork/NumberUtil.h"
@@ -473,6 +475,100 @@ bool IsConnectorName(const std::string& name) {
          name == "Result" || name == "No result";
 }
 
+// What a shape's outline draws, as far as the map has a shape for it.
+enum class Outline { kOther, kEllipse, kTriangleTop, kTriangleBottom, kTriangleLeft, kTriangleRight, kOpenPath };
+
+// The cells of a geometry section (every other child is a row of its path).
+bool IsGeometryCell(const xmlNode* node) {
+  const std::string name = node->name ? FromXmlChar(node->name) : "";
+  return name == "NoFill" || name == "NoLine" || name == "NoShow" || name == "NoSnap" || name == "NoQuickDrag";
+}
+
+// The row of the same kind and "IX" in the master's section, where an instance's row leaves
+// a cell to its master.
+xmlNode* MasterRow(xmlNode* masterSection, const xmlNode* row, const VisioIndex& index) {
+  if (!masterSection) return nullptr;
+  const std::string ix = VisioAttribute(row, "IX");
+  for (xmlNode* other = masterSection->children; other; other = other->next)
+    if (other->type == XML_ELEMENT_NODE && xmlStrEqual(other->name, row->name) && VisioAttribute(other, "IX") == ix &&
+        index.Is(other, reinterpret_cast<const char*>(row->name)))
+      return other;
+  return nullptr;
+}
+
+// The outline of the one shown geometry section of a shape (its own, else its master's),
+// the master's cells standing in for those the shape leaves out: one ellipse row, a closed
+// path of three lines (a triangle, pointing where its lone corner lies, flips applied) or
+// a path of lines that does not close.
+Outline ShapeOutline(xmlNode* shape, const VisioIndex& index) {
+  const auto shownSection = [&index](xmlNode* holder, int& count) -> xmlNode* {
+    xmlNode* shown = nullptr;
+    count = 0;
+    for (xmlNode* child = holder ? holder->children : nullptr; child; child = child->next) {
+      if (!index.Is(child, "Geom")) continue;
+      xmlNode* hidden = index.Child(child, "NoShow");
+      if (hidden && GetNodeValue(hidden) == "1") continue;
+      if (++count == 1) shown = child;
+    }
+    return shown;
+  };
+  int own = 0, inherited = 0;
+  xmlNode* section = shownSection(shape, own);
+  xmlNode* masterSection = shownSection(MasterShape(shape, index), inherited);
+  if (own == 0) section = std::exchange(masterSection, nullptr), own = inherited;
+  if (own != 1 || !section) return Outline::kOther;
+
+  std::vector<std::pair<double, double>> points;
+  int ellipses = 0;
+  for (xmlNode* row = section->children; row; row = row->next) {
+    if (row->type != XML_ELEMENT_NODE || IsGeometryCell(row)) continue;
+    if (index.Is(row, "Ellipse")) {
+      ++ellipses;
+      continue;
+    }
+    if (!index.Is(row, points.empty() ? "MoveTo" : "LineTo")) return Outline::kOther;
+    xmlNode* master = MasterRow(masterSection, row, index);
+    const auto cell = [&](const char* name) {
+      bool present = false;
+      const double value = CellValue(index, row, name, &present);
+      return present || !master ? value : CellValue(index, master, name);
+    };
+    points.emplace_back(cell("X"), cell("Y"));
+  }
+  if (ellipses > 0) return ellipses == 1 && points.empty() ? Outline::kEllipse : Outline::kOther;
+  if (points.size() < 2) return Outline::kOther;
+  double span = 0;
+  for (const auto& [x, y] : points)
+    span = std::max({span, std::fabs(x - points[0].first), std::fabs(y - points[0].second)});
+  const double tolerance = std::max(span, 1e-9) * 1e-6;
+  const auto same = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
+  const bool closed =
+      same(points.front().first, points.back().first) && same(points.front().second, points.back().second);
+  if (!closed) return Outline::kOpenPath;
+  if (points.size() != 4) return Outline::kOther;
+
+  // The corner that shares neither coordinate of an edge with another one is the point.
+  double minX = points[0].first, maxX = minX, minY = points[0].second, maxY = minY;
+  for (int i = 1; i < 3; ++i) {
+    minX = std::min(minX, points[i].first), maxX = std::max(maxX, points[i].first);
+    minY = std::min(minY, points[i].second), maxY = std::max(maxY, points[i].second);
+  }
+  const auto count = [&](auto coordinate, double value) {
+    return std::count_if(points.begin(), points.begin() + 3, [&](const auto& p) { return same(coordinate(p), value); });
+  };
+  const auto xOf = [](const std::pair<double, double>& p) { return p.first; };
+  const auto yOf = [](const std::pair<double, double>& p) { return p.second; };
+  xmlNode* xform = index.Child(shape, "XForm");
+  const bool flipX = xform && GetNodeValue(index.Child(xform, "FlipX")) == "1";
+  const bool flipY = xform && GetNodeValue(index.Child(xform, "FlipY")) == "1";
+  // Visio's y runs up the page.
+  if (count(yOf, minY) == 2) return flipY ? Outline::kTriangleBottom : Outline::kTriangleTop;
+  if (count(yOf, maxY) == 2) return flipY ? Outline::kTriangleTop : Outline::kTriangleBottom;
+  if (count(xOf, minX) == 2) return flipX ? Outline::kTriangleLeft : Outline::kTriangleRight;
+  if (count(xOf, maxX) == 2) return flipX ? Outline::kTriangleRight : Outline::kTriangleLeft;
+  return Outline::kTriangleTop;
+}
+
 // The origin of the innermost open group; the page's is 0, 0.
 std::pair<double, double> CurrentOrigin(const VisioConverterState& state) {
   return state.GroupOrigins.empty() ? std::pair<double, double>(0.0, 0.0) : state.GroupOrigins.back();
@@ -568,6 +664,25 @@ void VisioLevelDispatch::Dispatch(_xmlNode* shape) {
         --state.GroupDepth;
       }
       return;
+    } else {
+      // Any other shape takes the map's shape closest to its outline; a line drawn as a
+      // 1-D shape becomes a connector that is glued to nothing.
+      switch (ShapeOutline(shape, index)) {
+        case Outline::kEllipse: item.NodeType = 2; break;
+        case Outline::kTriangleTop: item.NodeType = 4; break;
+        case Outline::kTriangleBottom: item.NodeType = 5; break;
+        case Outline::kTriangleLeft: item.NodeType = 6; break;
+        case Outline::kTriangleRight: item.NodeType = 7; break;
+        case Outline::kOpenPath:
+          if (index.Child(shape, "XForm1D") && index.Child(shape, "Geom")) {
+            item.NodeType = 0;
+            item.Kind = VisioShapeKind::Connector;
+            m_write(item);
+            return;
+          }
+          break;
+        case Outline::kOther: break;
+      }
     }
   }
   const bool textBlock = item.Kind == VisioShapeKind::TextBlock;
@@ -587,6 +702,26 @@ void VisioLevelDispatch::Finish() {
   if (!m_usable) return;
   m_usable = false;
   if (m_inGroup) {
+    // The group's own text (a title over its members) is a text area over the group's
+    // box, written before the group; it is not one of the members, which the group
+    // names by their Visio IDs.
+    xmlNode* ownText = m_index.Child(m_container, "Text");
+    if (ownText && !GetNodeValue(ownText).empty()) {
+      DispatchedShape text;
+      text.Kind = VisioShapeKind::TextBlock;
+      text.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));
+      text.ShapeId = "0";
+      text.NodeType = 1;
+      text.Shape = m_container;
+      text.InGroup = true;
+      text.TextOnly = true;
+      const int32_t width = InchesToTwips(m_extent.Width), height = InchesToTwips(m_extent.Height);
+      text.Box = {Decimal(InchesToTwips(m_extent.Left)),
+                  Decimal(Saturate(static_cast<long long>(InchesToTwips(m_extent.Bottom - m_extent.Height)) -
+                                   m_state.TopAdjust)),
+                  Decimal(width == 0 ? kDefaultWidth : width), Decimal(height == 0 ? kDefaultHeight : height)};
+      m_write(text);
+    }
     DispatchedShape group;
     group.Kind = VisioShapeKind::GroupEnd;
     group.ItemId = ToUtf8(GUIDToString(CreateGUID(), true));

@@ -30,23 +30,31 @@ constexpr char16_t kPlainSeparator[] = u"\\par\n";
 constexpr char16_t kBulletSeparator[] = u"\\f1\\par\n\\f0{\\pntext\\f2\\'B7\\tab}";
 constexpr char kClosing[] = "\\f1\\par}";
 
-// The text of the shape, or of its first sub-shape with a non-empty text; false when
+// The text of the shape; with `subShapes` (a group that is one item) its own text followed
+// by the texts of its sub-shapes, each non-empty one a paragraph of its own. False when
 // there is no text element.
 bool FindText(xmlNode* shape, const VisioIndex& index, bool subShapes, std::string& text) {
-  if (!subShapes) {
-    xmlNode* element = index.Child(shape, "Text");
-    if (element) text = GetNodeValue(element);
-    return element != nullptr;
+  xmlNode* own = index.Child(shape, "Text");
+  if (own) text = GetNodeValue(own);
+  if (!subShapes) return own != nullptr;
+  bool found = own != nullptr;
+  const auto add = [&text](std::string piece) {
+    while (!piece.empty() && piece.back() == '\n') piece.pop_back();
+    if (piece.empty()) return;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    text += (text.empty() ? "" : "\n") + piece;
+  };
+  if (own) {
+    text.clear();
+    add(GetNodeValue(own));
   }
-  bool found = false;
   for (xmlNode* list = shape->children; list; list = list->next) {
     if (!index.Is(list, "Shapes")) continue;
     for (xmlNode* sub = list->children; sub; sub = sub->next) {
       xmlNode* element = index.Is(sub, "Shape") ? index.Child(sub, "Text") : nullptr;
       if (!element) continue;
       found = true;
-      text = GetNodeValue(element);
-      if (!text.empty()) return true;
+      add(GetNodeValue(element));
     }
   }
   return found;
@@ -119,7 +127,10 @@ int NodeTypeToActivityShape(int nodeType) {
     case 1: return 3;
     case 2: return 13;
     case 3: return 12;
-    case 5: return 6;
+    case 4:
+    case 5:
+    case 6:
+    case 7: return 6;
     case 8: return 4;
     case 10: return 2;
     case 12: return 1;

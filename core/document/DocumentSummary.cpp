@@ -1,7 +1,6 @@
 #include "core/document/DocumentSummary.h"
 
 #include "core/globaldata/RichTextData.h"
-#include "groundwork/HtmlUtil.h"
 
 IMPLEMENT_PERSIST_CLASS(CDocumentSummary, "CA0B38B0-99D8-4ed8-A821-83AD83E21FD1")
 // clang-format off
@@ -24,7 +23,7 @@ std::u16string_view TextOf(const char16_t* value) { return value ? std::u16strin
 // The stored form of a memo text: markup as given, plain text escaped.
 std::u16string StoredMemo(const char16_t* text, bool markup) {
   if (markup) return std::u16string(TextOf(text));
-  return groundwork::HtmlEscape(text ? text : u"", /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
+  return PlainTextToRichTextData(text);
 }
 
 }  // namespace

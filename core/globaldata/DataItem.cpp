@@ -124,7 +124,7 @@ void CDataItem::SetPropertyOfControlType(const char16_t* key, const char16_t* va
   if (controlType == CONTROLTYPE_MEMO) {
     if (option & paoPlainText) {
       if (GetProperty(k, option) == v) return;
-      v = groundwork::HtmlEscape(v.c_str(), /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
+      v = PlainTextToRichTextData(v.c_str());
     } else if (option & paoImageData) {
       const std::u16string html = GetProperty(k, paoDefault);
       std::u16string pictures = GetProperty(k, paoImageData);

@@ -7,8 +7,8 @@
 // does nothing.
 //
 // Memo fields keep rich text (HTML, possibly with picture data). Plain text given to a
-// memo setter is stored HTML-escaped, with line breaks, runs of spaces and dashes written
-// as markup, and read back in its plain-text reading.
+// memo setter is stored HTML-escaped, with line breaks and runs of spaces written as
+// markup, and read back in its plain-text reading.
 
 #include <string>
 #include <string_view>
@@ -26,7 +26,7 @@ inline std::u16string_view RecordText(const char16_t* value) {
 // The stored form of a text given in the form named by rich.
 inline std::u16string MemoStoredForm(const char16_t* text, bool rich) {
   if (rich) return std::u16string(RecordText(text));
-  return groundwork::HtmlEscape(text ? text : u"", /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/true);
+  return PlainTextToRichTextData(text);
 }
 
 // The stored rich text read in the form named by rich.

@@ -60,6 +60,10 @@ std::u16string RichTextDataToPlainText(const char16_t* value) {
   return groundwork::ConvertHtmlToPlainText(html.c_str(), /*keepLineBreaks=*/true);
 }
 
+std::u16string PlainTextToRichTextData(const char16_t* text) {
+  return groundwork::HtmlEscape(text ? text : u"", /*spaces=*/true, /*lineBreaks=*/true, /*dashes=*/false);
+}
+
 std::u16string ExtractFormulaErrorMsgData(const std::u16string& value) {
   return After(value, kFormulaErrorMessageMarker);
 }

@@ -26,6 +26,10 @@ void ParseRichTextImageData(const char16_t* block, std::map<std::u16string, std:
 void RemoveUnusedRichTextImgData(std::u16string& block, const char16_t* html);
 // The plain text of a memo value (picture block removed, HTML converted, line breaks kept).
 std::u16string RichTextDataToPlainText(const char16_t* value);
+// The memo value of a plain text (null read as empty): HTML-escaped, line breaks as "<br/>",
+// runs of spaces kept with "&nbsp;". Every other character stays itself, so that a hyphen
+// and a dash of any length come back as they were.
+std::u16string PlainTextToRichTextData(const char16_t* text);
 
 // The error message behind the first formula-error marker; empty without one.
 std::u16string ExtractFormulaErrorMsgData(const std::u16string& value);

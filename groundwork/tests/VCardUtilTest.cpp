@@ -42,13 +42,15 @@ std::string Utf16Le(const std::u16string& text) {
   return bytes;
 }
 
+// One content line and the field it sets, as UTF-8.
+struct FieldCase {
+  const char* line;
+  std::u16string TeamMemberData::*field;
+  const char* expected;
+};
+
 TEST(VCardParser, FieldsOfOneProperty) {
-  struct Case {
-    const char* line;
-    std::u16string TeamMemberData::*field;
-    const char* expected;
-  };
-  const Case cases[] = {
+  const FieldCase cases[] = {
       {"FN:Pat Example", &TeamMemberData::Name, "Pat Example"},
       {"FN;CHARSET=UTF-8:Pat", &TeamMemberData::Name, "Pat"},
       {"fn:lower", &TeamMemberData::Name, "lower"},
@@ -62,8 +64,9 @@ TEST(VCardParser, FieldsOfOneProperty) {
       {"TEL;TYPE=WORK,CELL:102", &TeamMemberData::BusinessPhone, "102"},
       {"TEL;TYPE=WORK,CELL:102", &TeamMemberData::MobilePhone, ""},
       {"TEL;CELL:103", &TeamMemberData::MobilePhone, "103"},
-      {"TEL;X-NETWORK:104", &TeamMemberData::BusinessPhone, ""},
       {"TEL;HOME:104", &TeamMemberData::BusinessPhone, ""},
+      {"TEL;TYPE=FAX:104", &TeamMemberData::BusinessPhone, ""},
+      {"TEL;PAGER:104", &TeamMemberData::BusinessPhone, ""},
       {"TEL:105", &TeamMemberData::MobilePhone, ""},
       {"EMAIL;TYPE=INTERNET,PREF:a@example.org", &TeamMemberData::Email, "a@example.org"},
       {"EMAIL;PREF=1:b@example.org", &TeamMemberData::Email, "b@example.org"},
@@ -92,8 +95,34 @@ TEST(VCardParser, FieldsOfOneProperty) {
       {"ADR;WORK;FAX:;;Street", &TeamMemberData::Address, ""},
       {"NOTE no colon", &TeamMemberData::Comments, ""},
   };
-  for (const Case& c : cases) {
+  for (const FieldCase& c : cases) {
     EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
+  }
+}
+
+// Without a WORK number the first one that is not a mobile, fax, home or pager number is
+// the business phone, as address books label them; a WORK number wins wherever it stands.
+TEST(VCardParser, BusinessPhoneWithoutWorkType) {
+  struct Case {
+    const char* lines;
+    const char* business;
+    const char* mobile;
+  };
+  const Case cases[] = {
+      {"item1.TEL;type=pref:+90 212 555-0101\r\nitem1.X-ABLabel:_$!<Main>!$_\r\n", "+90 212 555-0101", ""},
+      {"TEL:105\r\n", "105", ""},
+      {"TEL;TYPE=VOICE:106\r\nTEL:107\r\n", "106", ""},
+      {"TEL;X-NETWORK:108\r\n", "108", ""},
+      {"TEL;VALUE=uri:tel:+1-555-0109\r\n", "+1-555-0109", ""},
+      {"TEL;HOME:110\r\nTEL;TYPE=FAX:111\r\nTEL;CELL:112\r\nTEL;PAGER:113\r\nTEL;TYPE=MAIN:114\r\n", "114", "112"},
+      {"TEL:115\r\nTEL;TYPE=WORK:116\r\n", "116", ""},
+      {"TEL;WORK:117\r\nTEL;TYPE=VOICE:118\r\n", "117", ""},
+      {"TEL;HOME:119\r\nTEL;CELL:120\r\n", "", "120"},
+  };
+  for (const Case& c : cases) {
+    const TeamMemberData record = Card(c.lines);
+    EXPECT_EQ(U8(record.BusinessPhone), c.business) << c.lines;
+    EXPECT_EQ(U8(record.MobilePhone), c.mobile) << c.lines;
   }
 }
 
@@ -178,6 +207,47 @@ TEST(VCardParser, TextEncodings) {
   const std::vector<TeamMemberData> ansi = Parse("BEGIN:VCARD\nFN:J\xFCrgen \x80\nEND:VCARD\n");
   ASSERT_EQ(ansi.size(), 1u);
   EXPECT_EQ(U8(ansi[0].Name), "J\xC3\xBCrgen \xE2\x82\xAC");
+}
+
+// Each line is decoded by itself after unfolding: a fold inside a UTF-8 character, a line in
+// another character set, or 8-bit bytes in one line leave the other lines and cards as they are.
+TEST(VCardParser, EachLineDecodedAfterUnfolding) {
+  const FieldCase cases[] = {
+      // Folded at 75 octets between the second and third byte of U+9580.
+      {"TITLE:Leiter \xE9\x96\r\n \x80 Abteilung", &TeamMemberData::JobTitle, "Leiter \xE9\x96\x80 Abteilung"},
+      {"FN:Zo\xC3\r\n\t\xAB \xC3\x98"
+       "deg\xC3\r\n \xA5rd",
+       &TeamMemberData::Name,
+       "Zo\xC3\xAB \xC3\x98"
+       "deg\xC3\xA5rd"},
+      {"FN;CHARSET=ISO-8859-1:Zo\xEB", &TeamMemberData::Name, "Zo\xC3\xAB"},
+      {"FN;CHARSET=\"iso-8859-2\":\xA3\xF3"
+       "d\xBC",
+       &TeamMemberData::Name,
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA"},
+      {"NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=ISO-8859-2:=A3=F3d=BC", &TeamMemberData::Comments,
+       "\xC5\x81\xC3\xB3"
+       "d\xC5\xBA"},
+      {"FN;CHARSET=Shift_JIS:\x93\xFA\x96\x7B", &TeamMemberData::Name, "\xE6\x97\xA5\xE6\x9C\xAC"},
+      // Without a character set, or with one nobody knows, 8-bit bytes of one line are Windows-1252.
+      {"FN:J\xFCrgen \x80", &TeamMemberData::Name, "J\xC3\xBCrgen \xE2\x82\xAC"},
+      {"FN;CHARSET=X-UNKNOWN:Stra\xDF"
+       "e",
+       &TeamMemberData::Name,
+       "Stra\xC3\x9F"
+       "e"},
+      {"FN;CHARSET=UTF-16:Zo\xC3\xAB", &TeamMemberData::Name, "Zo\xC3\xAB"},
+  };
+  const std::string neighbour = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Qualit\xC3\xA4t\r\nEND:VCARD\r\n";
+  for (const FieldCase& c : cases) {
+    const std::vector<TeamMemberData> records =
+        Parse(neighbour + "BEGIN:VCARD\r\nVERSION:4.0\r\n" + c.line + "\r\nEND:VCARD\r\n" + neighbour);
+    ASSERT_EQ(records.size(), 3u) << c.line;
+    EXPECT_EQ(U8(records[1].*c.field), c.expected) << c.line;
+    EXPECT_EQ(U8(records[0].Name), "Qualit\xC3\xA4t") << c.line;
+    EXPECT_EQ(U8(records[2].Name), "Qualit\xC3\xA4t") << c.line;
+  }
 }
 
 // Real-world layouts: the two examples of the 3.0 and 4.0 standards, an Evolution-style and a

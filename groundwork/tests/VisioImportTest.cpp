@@ -378,6 +378,19 @@ TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
       "<Shape ID='10' Type='Shape' Master='3'>" + xform + "<Text>own</Text><Shapes><Shape ID='11' Type='Shape'>"
       // clang-format on
       "<Text/></Shape><Shape ID='12' Type='Shape'><Text>Title</Text></Shape></Shapes></Shape>"
+      // An ellipse, a triangle and a line drawn without a master.
+      "<Shape ID='13' Type='Shape'>" +
+      xform +
+      "<Geom IX='0'><Ellipse IX='1'><X>0.375</X><Y>0.125</Y></Ellipse></Geom>"
+      "</Shape><Shape ID='14' Type='Shape'>" +
+      xform +
+      "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>0</Y></MoveTo>"
+      "<LineTo IX='2'><X>0.75</X><Y>0</Y></LineTo><LineTo IX='3'><X>0.375</X><Y>0.25</Y></LineTo>"
+      "<LineTo IX='4'><X>0</X><Y>0</Y></LineTo></Geom></Shape>"
+      "<Shape ID='15' Type='Shape'>" +
+      xform + OneD(1, 2, 3, 2) +
+      "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>0</Y>"
+      "</MoveTo><LineTo IX='2'><X>2</X><Y>0</Y></LineTo></Geom></Shape>"
       "</Shapes></Page></Pages></VisioDocument>";
   xmlDoc* parsed = ::ParseXML(drawing.c_str(), -1);
   ASSERT_NE(parsed, nullptr);
@@ -397,17 +410,23 @@ TEST(VisioImport, ShapesBecomeNodesTextAreasAndTitleBlocks) {
   ::FreeXMLDoc(parsed);
   ASSERT_EQ(diagrams.size(), 1u);
   // Boxes of 1080 x 360 twips centred at (1, 1) inch; a flexi-arrow is raised by half its
-  // height, and a turn keeps the centre. A title block's activity takes its own text.
+  // height, and a turn keeps the centre. A title block's activity takes its own text, and
+  // its text is its own followed by its sub-shapes'. Shapes of no known name take the
+  // closest shape to their outline.
   EXPECT_EQ(Items(diagrams[0]),
             "Shape 4 1 900,1260,1080,360 0/0/0: CustomProps Pen Background Shadow Text Markers Links\n"
             "Shape 6 19 1260,720,360,1080 270/-1/-1: CustomProps Markers Links\n"
             "Shape 7 19 1260,720,360,1080 90/-1/0: CustomProps Markers Links\n"
             "Shape 8 19 900,1080,1080,360 0/0/0: CustomProps Markers Links\n"
             "TextArea 9 1 1440,1440,1080,360 0/0/0: Text Markers Links\n"
-            "Shape 10 1 900,1260,1080,360 0/0/0: CustomProps Text Markers Links\n");
-  EXPECT_EQ(RootAttrib(diagrams[0], "NextID"), "10");
-  EXPECT_NE(diagrams[0].find("<PlainText>Title</PlainText>"), std::string::npos);
-  EXPECT_EQ(activities, (std::vector<std::string>{"Review", "Shape6", "Shape7", "Shape8", "own", "AutoInc 11"}));
+            "Shape 10 1 900,1260,1080,360 0/0/0: CustomProps Text Markers Links\n"
+            "Shape 13 2 900,1260,1080,360 0/0/0: CustomProps Markers Links\n"
+            "Shape 14 4 900,1260,1080,360 0/0/0: CustomProps Markers Links\n"
+            "Connector 15 0 ,,, //: Begin End Points Caption\n");
+  EXPECT_EQ(RootAttrib(diagrams[0], "NextID"), "15");
+  EXPECT_NE(diagrams[0].find("<PlainText>own\nTitle</PlainText>"), std::string::npos);
+  EXPECT_EQ(activities, (std::vector<std::string>{"Review", "Shape6", "Shape7", "Shape8", "own", "Shape13", "Shape14",
+                                                  "AutoInc 15"}));
 }
 
 std::string User(const char* name, const char* value) {
@@ -426,6 +445,35 @@ std::string ConvertPage(const std::string& shapes) {
                                                     "</PageHeight></PageProps></PageSheet><Shapes>" +
                                                     shapes + "</Shapes></Page></Pages></VisioDocument>");
   return diagrams.size() == 1 ? Items(diagrams[0]) : "(no page)";
+}
+
+// A group's own text, a title over its members, comes in as a text area over the group's
+// box, written before the group, without a line, a fill or a shadow (not the group's, nor
+// the map's framed box); its members and the group are as they were.
+TEST(VisioImport, AGroupsTextComesInWithTheGroup) {
+  const std::string group = "<Shape ID='1' Type='Group'>" + Pin(3, 6, 4, 2) +
+                            "<Line><LinePattern>1</LinePattern></Line><Fill><FillPattern>1</FillPattern></Fill>"
+                            "<Shapes><Shape ID='2' Type='Shape' NameU='Process'>" +
+                            Pin(1, 1, 1, 1) + "<Text>Pick</Text></Shape></Shapes>" +
+                            "<Text>Distribution Resources Flowchart</Text></Shape>";
+  const std::string items = ConvertPage(group);
+  const std::vector<std::string> diagrams =
+      Convert(std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs + "'><Pages><Page ID='1'><Shapes>" +
+              group + "</Shapes></Page></Pages></VisioDocument>");
+  ASSERT_EQ(diagrams.size(), 1u);
+  EXPECT_NE(diagrams[0].find("<TextArea ID="), std::string::npos);
+  const std::string area = diagrams[0].substr(diagrams[0].find("<TextArea ID="));
+  EXPECT_NE(area.find("<Pen Color=\"0\" Style=\"5\" Width=\"0\"/>"), std::string::npos) << area;
+  EXPECT_NE(area.find("<Shadow Visible=\"0\""), std::string::npos) << area;
+  EXPECT_EQ(items,
+            "Shape 2 1 2160,2880,1440,1440 0/0/0: CustomProps Text Markers Links\n"
+            "TextArea 0 1 1440,2160,5760,2880 0/0/0: Pen Background Shadow Text Markers Links\n"
+            "Group 1 1 1440,2160,5760,2880 0/0/0: Pen Background Shadow Text Markers Nodes\n");
+  // Without a text of its own the group writes no text area.
+  EXPECT_EQ(ConvertPage("<Shape ID='1' Type='Group'>" + Pin(3, 6, 4, 2) + "<Shapes><Shape ID='2' Type='Shape'>" +
+                        Pin(1, 1, 1, 1) + "</Shape></Shapes><Text></Text></Shape>")
+                .find("TextArea"),
+            std::string::npos);
 }
 
 TEST(VisioImport, LanesAndPhasesOfACrossFunctionalChart) {

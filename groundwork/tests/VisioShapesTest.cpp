@@ -388,6 +388,80 @@ TEST(VisioDispatch, ShapesAreClassifiedByTheirName) {
   EXPECT_EQ(state.ShapeRegistry.find(3)->second, "");
 }
 
+// A geometry section of the rows given: "M x y" moves, "L x y" draws a line, "E" an ellipse.
+std::string Geom(const std::string& rows, const std::string& cells = "") {
+  std::string xml = "<Geom IX='0'>" + cells;
+  int ix = 1;
+  for (std::size_t at = 0; at < rows.size();) {
+    const std::size_t end = std::min(rows.find(';', at), rows.size());
+    const std::string row = rows.substr(at, end - at);
+    at = end + 1;
+    const std::string n = std::to_string(ix++);
+    if (row == "E") {
+      xml += "<Ellipse IX='" + n + "'><X>1</X><Y>0.5</Y><A>2</A><B>0.5</B><C>1</C><D>1</D></Ellipse>";
+      continue;
+    }
+    const std::string tag = row[0] == 'M' ? "MoveTo" : row[0] == 'L' ? "LineTo" : "ArcTo";
+    if (row.size() == 1) {  // every cell left to the master
+      xml += "<" + tag + " IX='" + n + "'/>";
+      continue;
+    }
+    const std::size_t blank = row.find(' ', 2);
+    xml += "<" + tag + " IX='" + n + "'><X>" + row.substr(2, blank - 2) + "</X><Y>" + row.substr(blank + 1) + "</Y></" +
+           tag + ">";
+  }
+  return xml + "</Geom>";
+}
+
+// A shape that the dispatch does not know by its name takes the map's shape closest to
+// what its geometry draws: its own section, else its master's, the master's cells standing
+// in for those the shape leaves out.
+TEST(VisioDispatch, OtherShapesTakeTheClosestShapeOfTheirOutline) {
+  const std::string box = XForm(Cells(2, 10, 2, 2));
+  const std::string oneD = "<XForm1D><BeginX>1</BeginX><BeginY>10</BeginY><EndX>3</EndX><EndY>10</EndY></XForm1D>";
+  struct Case {
+    std::string attributes;
+    std::string inner;
+    const char* seen;  // kind, node type
+  };
+  const Case cases[] = {
+      {"", Geom("M 0 0;L 2 0;L 2 2;L 0 2;L 0 0"), "0 1"},
+      {"", Geom("E"), "0 2"},
+      {"NameU='Circle'", Geom("E"), "0 2"},
+      {"", Geom("M 0 0;L 2 0;L 1 2;L 0 0"), "0 4"},
+      {"", Geom("M 0 2;L 2 2;L 1 0;L 0 2"), "0 5"},
+      {"", Geom("M 2 0;L 2 2;L 0 1;L 2 0"), "0 6"},
+      {"", Geom("M 0 0;L 0 2;L 2 1;L 0 0"), "0 7"},
+      {"", XForm(Cells(2, 10, 2, 2) + "<FlipY>1</FlipY>") + Geom("M 0 0;L 2 0;L 1 2;L 0 0"), "0 5"},
+      {"Master='1'", "", "0 4"},
+      {"Master='1'", Geom("M 0 2;L;L;L 0 2"), "0 5"},
+      {"", Geom("M 0 0;L 2 0;L 1 2;L 0 0", "<NoShow>1</NoShow>") + Geom("E"), "0 2"},
+      {"", Geom("E") + Geom("E"), "0 1"},
+      {"", Geom("E;L 1 1"), "0 1"},
+      {"", Geom("M 0 0;A 2 0;L 0 0"), "0 1"},
+      {"", oneD + Geom("M 0 0;L 2 0"), "1 0"},
+      {"", oneD + Geom("M 0 0;L 1 0;L 1 1;L 2 1"), "1 0"},
+      {"", Geom("M 0 0;L 2 0"), "0 1"},
+      {"Master='2'", oneD, "0 1"},
+      {"NameU='Process'", Geom("E"), "0 1"},
+  };
+  for (const Case& c : cases) {
+    const Drawing drawing(
+        "<Master ID='1' NameU='Triangle'><Shapes><Shape ID='5'>" + Geom("M 0 0;L 2 0;L 1 2;L 0 0") +
+            "</Shape></Shapes></Master><Master ID='2' NameU='Line'><Shapes><Shape ID='5'>" + Geom("M 0 0;L 2 0") +
+            "</Shape></Shapes></Master>",
+        "",
+        Page("1", "11", Shape("7", c.attributes, (c.inner.find("<XForm>") == std::string::npos ? box : "") + c.inner)));
+    VisioConverterState state;
+    const std::vector<std::string> seen = Dispatch(drawing, state);
+    ASSERT_EQ(seen.size(), 1u) << c.inner;
+    // "kind id type box" as kind and type.
+    const std::size_t id = seen[0].find(' '), type = seen[0].find(' ', id + 1);
+    EXPECT_EQ(seen[0].substr(0, id) + seen[0].substr(type, seen[0].find(' ', type + 1) - type), c.seen)
+        << c.attributes << c.inner;
+  }
+}
+
 TEST(VisioDispatch, GroupsAreEnteredWithTheirOrigins) {
   // Group 1 (extent left 1, bottom 9 on an 11-inch page) holds group 2 (left 3, bottom 9)
   // and, after it, group 3, placed inside group 1 (left 2, bottom 8), not inside the

@@ -98,8 +98,9 @@ TEST(VisioText, RichTextFramesAndParagraphs) {
   EXPECT_EQ(AddVisioShapeText(item, none.Shape(0), none.Index(), false, "0"), nullptr);
   EXPECT_EQ(item->children, nullptr);
   EXPECT_EQ(AddVisioShapeText(item, none.Shape(0), none.Index(), true, "0"), nullptr);
+  // A title block's own text (a group's title) comes first, then its sub-shapes' texts.
   xmlNode* title = AddVisioShapeText(none.NewItem(), none.Shape(1), none.Index(), true, "90");
-  EXPECT_EQ(Child(title, "PlainText"), "Title");
+  EXPECT_EQ(Child(title, "PlainText"), "own\nTitle");
   EXPECT_EQ(GetNodeAttrib(title, "TextAngle"), "90");
 }
 

@@ -41,13 +41,26 @@ struct CloseConverter {
 };
 using Converter = std::unique_ptr<UConverter, CloseConverter>;
 
-// ICU's converter of the code page, or null when ICU has none.
-Converter OpenCodePage(int codePage) {
-  const std::string name = "windows-" + std::to_string(codePage);
+// ICU's converter of the character set, or null when ICU has none.
+Converter OpenConverter(const std::string& name) {
   UErrorCode status = U_ZERO_ERROR;
   Converter converter(ucnv_open(name.c_str(), &status));
   if (U_FAILURE(status)) return nullptr;
   return converter;
+}
+
+Converter OpenCodePage(int codePage) { return OpenConverter("windows-" + std::to_string(codePage)); }
+
+// The bytes through the converter; nothing when it fails.
+std::optional<std::u16string> ConvertToUtf16(UConverter* converter, std::string_view bytes) {
+  std::u16string text(bytes.size() * 2 + 1, u'\0');
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t written =
+      ucnv_toUChars(converter, reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()), bytes.data(),
+                    static_cast<int32_t>(bytes.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  text.resize(static_cast<std::size_t>(written));
+  return text;
 }
 
 }  // namespace
@@ -82,15 +95,14 @@ std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePag
 std::u16string CodePageToUtf16(std::string_view bytes, int codePage) {
   if (codePage == 1252) return AnsiToUtf16(bytes);
   Converter converter = OpenCodePage(codePage);
-  if (!converter) return std::u16string(bytes.size(), u'\uFFFD');
-  std::u16string text(bytes.size() * 2 + 1, u'\0');
-  UErrorCode status = U_ZERO_ERROR;
-  const int32_t written =
-      ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), static_cast<int32_t>(text.size()),
-                    bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-  if (U_FAILURE(status)) return std::u16string(bytes.size(), u'\uFFFD');
-  text.resize(static_cast<std::size_t>(written));
-  return text;
+  std::optional<std::u16string> text = converter ? ConvertToUtf16(converter.get(), bytes) : std::nullopt;
+  return text ? std::move(*text) : std::u16string(bytes.size(), u'\uFFFD');
+}
+
+std::optional<std::u16string> CharsetToUtf16(std::string_view bytes, const std::string& charset) {
+  // ICU reads an empty name as its default converter's.
+  Converter converter = charset.empty() ? nullptr : OpenConverter(charset);
+  return converter ? ConvertToUtf16(converter.get(), bytes) : std::nullopt;
 }
 
 std::u16string AnsiToUtf16(std::string_view bytes) {

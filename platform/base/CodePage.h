@@ -40,5 +40,9 @@ std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePag
 // The code page's bytes as UTF-16 (1252 as AnsiToUtf16 reads it); a byte sequence without a
 // character, and every byte of an unknown code page, becomes U+FFFD.
 std::u16string CodePageToUtf16(std::string_view bytes, int codePage);
+// The bytes in the character set of that name (as mail and vCards name them: "ISO-8859-2",
+// "Shift_JIS", "KOI8-R" ...), a byte sequence without a character becoming U+FFFD; nothing
+// when no character set has the name.
+std::optional<std::u16string> CharsetToUtf16(std::string_view bytes, const std::string& charset);
 
 }  // namespace platform

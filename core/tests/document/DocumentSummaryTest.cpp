@@ -101,7 +101,7 @@ TEST_F(DocumentSummaryTest, PlainMemoTextsAreStoredEscapedAndComparedPlain) {
     };
     auto get = [&](bool markup) { return description ? summary.GetDescription(markup) : summary.GetComments(markup); };
     set();
-    EXPECT_EQ(get(true), u"a &lt; b &amp; c &minus; d");
+    EXPECT_EQ(get(true), u"a &lt; b &amp; c - d");
     EXPECT_EQ(get(false), plain);
     ASSERT_EQ(recorder.notices.size(), 1u);
     ClearFlags();

@@ -73,8 +73,8 @@ TEST_F(ProjectSummaryTest, WithoutTrackingOnlyTheSummaryTurnsDirty) {
 
 TEST_F(ProjectSummaryTest, PlainRichTextIsEscapedAndReadBackAsPlainText) {
   record.SetScope(u"a  b - c", /*rich=*/false);
-  EXPECT_EQ(record.GetScope(true), u"a&nbsp; b &minus; c");
-  EXPECT_EQ(record.GetScope(false), RichTextDataToPlainText(u"a&nbsp; b &minus; c"));
+  EXPECT_EQ(record.GetScope(true), u"a&nbsp; b - c");
+  EXPECT_EQ(record.GetScope(false), u"a  b - c");
   EXPECT_EQ(log.entries, (Strings{"own 0 -", "item 0 scope"}));
 
   record.SetCriticalTo(u"x\r\ny", /*rich=*/false);

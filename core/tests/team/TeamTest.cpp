@@ -110,6 +110,29 @@ TEST_F(TeamTest, DocumentRegistersMembersAndCatalogItem) {
   EXPECT_EQ(parent.store.GetCatalogItems()->GetCount(), 0);
 }
 
+// A plain text given to a memo is stored as HTML in which every character but the markup
+// ones stays itself, and reads back as it was given.
+TEST_F(TeamTest, PlainMemoTextKeepsEachCharacter) {
+  struct Case {
+    const char16_t* plain;
+    const char16_t* stored;
+  };
+  const Case cases[] = {
+      {u"2019\u20142021 - on hold", u"2019\u20142021 - on hold"},
+      {u"a\u2013b \u2212 c \u2012 d", u"a\u2013b \u2212 c \u2012 d"},
+      {u"x  <y> & \"z\"\r\nnext", u"x&nbsp; &lt;y&gt; &amp; &quot;z&quot;<br/>next"},
+  };
+  CTeamMember* m = Add(u"Ann");
+  for (const Case& c : cases) {
+    m->SetComments(c.plain, /*rich=*/false);
+    EXPECT_EQ(m->GetComments(/*rich=*/true), c.stored);
+    EXPECT_EQ(m->GetComments(/*rich=*/false), c.plain);
+  }
+  // Stored HTML of before, with its minus entities, still reads as hyphens.
+  m->SetComments(u"a &minus; b", /*rich=*/true);
+  EXPECT_EQ(m->GetComments(/*rich=*/false), u"a - b");
+}
+
 TEST_F(TeamTest, SettersNotifyTheirKeysAndAnEqualValueNothing) {
   CTeamMember* m = Add(u"Ann");
   KeyLog log;

@@ -1,6 +1,7 @@
 // File > Import Visio... from the menu bar: each foreground page of the drawing comes into
 // the project tree under its page's name, a background page does not, and the map opened
-// from its tree node shows the page's shapes and its connector's text.
+// from its tree node shows the page's shapes and its connector's text, a group's title and
+// the shapes its outlines draw.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowItem.h"
 #include "lv/diagram/FlowLink.h"
+#include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowShape.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -62,6 +64,63 @@ TEST_F(VisioImport, ThePagesComeIntoTheTreeByTheirNamesAndOpenAsTheyWereDrawn) {
   EXPECT_EQ(shapes, 2);
   EXPECT_EQ(caption, u"In stock");
   Screenshot("flow-1");
+}
+
+// A drawing as flowcharts draw their title and shapes: a group whose own text is the title
+// over its parts, an ellipse and a triangle of no known master, and a line drawn on its
+// own. The map shows the title, each outline as the closest shape of the map and the line
+// as a connector, none of them as a rectangle.
+TEST_F(VisioImport, AGroupsTitleAndTheShapesOutlinesComeIn) {
+  const std::string drawing = lvtest::FreshPath("visio/outlines.vdx");
+  const auto xform = [](const char* x, const char* y, const char* w, const char* h) {
+    return std::string("<XForm><PinX>") + x + "</PinX><PinY>" + y + "</PinY><Width>" + w + "</Width><Height>" + h +
+           "</Height></XForm>";
+  };
+  lvtest::WriteAll(
+      drawing,
+      "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><Pages>"
+      "<Page ID='1' Name='Distribution'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps></PageSheet>"
+      "<Shapes><Shape ID='1' Type='Group'>" +
+          xform("4", "7.5", "5", "1") + "<Shapes><Shape ID='2' Type='Shape'>" + xform("4", "0.2", "2", "0.3") +
+          "<Text>December 2026</Text></Shape></Shapes><Text>Distribution Resources Flowchart</Text></Shape>"
+          "<Shape ID='3' Type='Shape'>" +
+          xform("2", "4", "1.5", "1") +
+          "<Geom IX='0'><Ellipse IX='1'><X>0.75</X><Y>0.5</Y></Ellipse></Geom><Text>Order</Text></Shape>"
+          "<Shape ID='4' Type='Shape'>" +
+          xform("5", "4", "1", "1") +
+          "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>1</Y></MoveTo><LineTo IX='2'><X>1</X><Y>1</Y></LineTo>"
+          "<LineTo IX='3'><X>0.5</X><Y>0</Y></LineTo><LineTo IX='4'><X>0</X><Y>1</Y></LineTo></Geom>"
+          "<Text>Stock</Text></Shape>"
+          "<Shape ID='5' Type='Shape'>" +
+          xform("3.5", "2", "3", "0") +
+          "<XForm1D><BeginX>2</BeginX><BeginY>2</BeginY><EndX>5</EndX><EndY>2</EndY></XForm1D>"
+          "<Geom IX='0'><MoveTo IX='1'><X>0</X><Y>0</Y></MoveTo><LineTo IX='2'><X>3</X><Y>0</Y></LineTo></Geom>"
+          "</Shape></Shapes></Page></Pages></VisioDocument>");
+  Start();
+  vcltest::ExpectDialog(u"dlgOpen", [&](vcl::TComponent& dialog) {
+    static_cast<vcl::TOpenDialog&>(dialog).FileName = platform::FromUtf8(drawing);
+    return true;
+  });
+  ClickMenu(u"File", u"Import Visio...");
+  Pump();
+  DoubleClickTreeNode(u"Distribution");
+  auto* view = dynamic_cast<TFlowView*>(ActiveView());
+  ASSERT_NE(view, nullptr);
+  TFlowChart& chart = *view->Flow();
+  std::vector<std::string> texts;
+  std::vector<std::pair<std::string, int>> shapes;
+  int links = 0;
+  for (int i = 0; i < chart.Items().GetCount(); ++i) {
+    TFlowItem* item = chart.Items().GetItem(i);
+    if (auto* text = dynamic_cast<TFlowText*>(item)) texts.push_back(Utf8(text->GetPlainText()));
+    if (auto* shape = dynamic_cast<TFlowShape*>(item)) shapes.emplace_back(Utf8(shape->GetPlainText()), shape->Type());
+    if (dynamic_cast<TFlowLink*>(item)) ++links;
+  }
+  Screenshot("outlines");
+  EXPECT_EQ(texts, std::vector<std::string>{"Distribution Resources Flowchart"});
+  EXPECT_EQ(shapes, (std::vector<std::pair<std::string, int>>{
+                        {"December 2026", ntRectangle}, {"Order", ntEllipse}, {"Stock", ntTriangleBottom}}));
+  EXPECT_EQ(links, 1) << "the drawn line";
 }
 
 // A drawing of many empty pages: every page comes into the tree but only the first opens in

@@ -1,6 +1,6 @@
 // Y Metrics as a team fills it in: rows added from the task pane, a baseline of twenty
-// measurements typed with the mouse and keys alone, saved and there after a restart, and a
-// refused date typed again.
+// measurements typed with the mouse and keys alone, saved and there after a restart, a
+// refused date typed again, and a block copied from a spreadsheet pasted whole.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/base/CalendarMath.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/base/Utf.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
@@ -285,6 +287,40 @@ TEST_F(YMetrics, TheKeysTypedAfterAnInvalidDateBalloonAllReachTheCell) {
     EXPECT_EQ(Utf8(Text(row.dateId)), Utf8(good));
     PressKey(vcl::VK_RETURN);
   }
+}
+
+// Calc's copy of five dated values, the last shown as a percentage, pasted with Ctrl+V at
+// the first measurement's date: every row is pasted, the percentage as the number it
+// stands for, and no balloon refuses the block.
+TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsPastedWhole) {
+  vcl::TMemoryClipboardStore clipboard;  // the process's own, not the desktop's
+  vcl::IClipboardStore* previous = vcl::SetClipboardStore(&clipboard);
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  std::vector<Row> rows = Rows();
+  ASSERT_FALSE(rows.empty());
+  const char* values[] = {"0.12", "0.14", "0.11", "0.13", "12.5%"};
+  std::u16string dates[5], copied;
+  for (int i = 0; i < 5; ++i) {
+    dates[i] = vcl::ShortDateText(platform::calendar::AutomationDay(2026, i < 4 ? 1 : 2, i < 4 ? 5 + 7 * i : 2));
+    copied += dates[i] + u"\t" + platform::FromUtf8(values[i]) + u"\n";
+  }
+  ClickPageElement(Page(), rows[0].dateId);
+  vcl::Clipboard().SetAsText(copied);
+  Pump();
+  PressControlKey('V');
+  Pump();
+  Screenshot("pasted");
+  EXPECT_EQ(Balloon(), nullptr) << "the block was refused";
+  rows = Rows();
+  ASSERT_GE(rows.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Utf8(Text(rows[i].dateId)), Utf8(dates[i])) << "row " << i;
+    EXPECT_EQ(Utf8(Text(rows[i].valueId)), i < 4 ? values[i] : "0.125") << "row " << i;
+  }
+  Save();
+  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  vcl::SetClipboardStore(previous);
 }
 
 }  // namespace

@@ -292,4 +292,65 @@ TEST_F(InteropTest, EveryFileKindOpensInItsReaderWithItsTextsAndPictures) {
   }
 }
 
+// Cards as address books write them come into the team whole and go out whole: a 4.0
+// card folded at 75 octets inside a character (beside cards with other non-ASCII text), a
+// labelled phone number without a type, and a note with an em dash beside a hyphen. The
+// program's own members and python3-vobject's reading of the next export show the same.
+TEST_F(InteropTest, AddressBookCardsComeInWholeAndGoOutWhole) {
+  if (!lvtest::RequireTool("python3")) return;
+  const std::string title =
+      "Quality Assurance and Measuring Equipment Lead, North Plant, Hall B \xE9\x96\x80\xE5\xB8\x82";
+  std::string titleLine = "TITLE:" + title;
+  ASSERT_EQ(static_cast<unsigned char>(titleLine[75]) & 0xC0, 0x80) << "the fold must cut a character";
+  titleLine.insert(75, "\r\n ");
+  const std::string note =
+      "Plan 2019\xE2\x80\x94"
+      "2021 - on hold";
+  lvtest::WriteAll(folder + "book.vcf",
+                   "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Zo\xC3\xAB \xC3\x98"
+                   "deg\xC3\xA5rd\r\n" +
+                       titleLine +
+                       "\r\nORG:Acme;Qualit\xC3\xA4t\r\nADR;TYPE=work:;;Stra\xC3\x9F"
+                       "e 5;Berlin;;10115;\r\n"
+                       "END:VCARD\r\n"
+                       "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kaya;Ada;;;\r\nFN:Ada Kaya\r\n"
+                       "item1.TEL;type=pref:+90 212 555-0101\r\nitem1.X-ABLabel:_$!<Main>!$_\r\n"
+                       "TEL;type=CELL;type=VOICE:+90 532 555-0102\r\nNOTE:" +
+                       note + "\r\nEND:VCARD\r\n");
+  team->AddFromVCard(U(folder + "book.vcf"));
+
+  CTeamMembers* members = project.GetTeamDoc()->GetTeamMembers();
+  ASSERT_EQ(members->GetCount(), 3);
+  CTeamMember* zoe = members->GetAt(1);
+  CTeamMember* ada = members->GetAt(2);
+  EXPECT_EQ(platform::ToUtf8(zoe->GetName()),
+            "Zo\xC3\xAB \xC3\x98"
+            "deg\xC3\xA5rd");
+  EXPECT_EQ(platform::ToUtf8(zoe->GetJobTitle()), title);
+  EXPECT_EQ(platform::ToUtf8(zoe->GetDepartment()), "Qualit\xC3\xA4t");
+  EXPECT_EQ(platform::ToUtf8(ada->GetBusinessPhone()), "+90 212 555-0101");
+  EXPECT_EQ(platform::ToUtf8(ada->GetComments(/*rich=*/false)), note);
+
+  team->SaveAs().SaveVCardFile(U(folder + "team.vcf").c_str(), satAll);
+  const lvtest::CommandResult read = lvtest::RunCommand(
+      "/usr/bin/python3 -c " +
+      lvtest::ShellQuoted(
+          "import sys, vobject\n"
+          "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
+          "  v = lambda k: c.contents[k][0].value if k in c.contents else ''\n"
+          "  tels = ','.join(t.value for t in c.contents.get('tel', []))\n"
+          "  street = v('adr').street if 'adr' in c.contents else ''\n"
+          "  print('|'.join([v('fn'), v('title'), ';'.join(v('org') or []), tels, street, v('note')]))\n") +
+      " " + lvtest::ShellQuoted(folder + "team.vcf"));
+  ASSERT_EQ(read.status, 0) << read.output;
+  ExpectHolds(read.output,
+              {"\nZo\xC3\xAB \xC3\x98"
+               "deg\xC3\xA5rd|Quality Assurance and Measuring Equipment Lead, North Plant, Hall "
+               "B \xE9\x96\x80\xE5\xB8\x82|;Qualit\xC3\xA4t||Stra\xC3\x9F"
+               "e 5|\n",
+               "\nAda Kaya|||+90 212 555-0101,+90 532 555-0102||Plan 2019\xE2\x80\x94"
+               "2021 - on hold\n"},
+              "the export of the imported cards");
+}
+
 }  // namespace

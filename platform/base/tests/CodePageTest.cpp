@@ -34,3 +34,16 @@ TEST(CodePage, Utf8OrAnsiKeepsValidSequencesAndReadsTheRestAsWindows1252) {
     EXPECT_TRUE(platform::IsValidUtf8(platform::Utf8OrAnsi(c.in))) << c.in;
   }
 }
+
+// Character sets by the names mail and vCards give them; a name no set has gives nothing.
+TEST(CodePage, CharsetsByName) {
+  EXPECT_EQ(platform::CharsetToUtf16("\xA3\xF3"
+                                     "d\xBC",
+                                     "ISO-8859-2"),
+            u"\u0141\u00f3d\u017a");
+  EXPECT_EQ(platform::CharsetToUtf16("\x93\xFA\x96\x7B", "Shift_JIS"), u"\u65e5\u672c");
+  EXPECT_EQ(platform::CharsetToUtf16("\xF0\xD2\xC9", "koi8-r"), u"\u041f\u0440\u0438");
+  EXPECT_EQ(platform::CharsetToUtf16("", "ISO-8859-2"), u"");
+  EXPECT_EQ(platform::CharsetToUtf16("abc", "X-NO-SUCH-SET"), std::nullopt);
+  EXPECT_EQ(platform::CharsetToUtf16("abc", ""), std::nullopt);
+}
