@@ -10,9 +10,13 @@
 
 namespace {
 
+// The papers of one printer of one print system: another current printer, or another
+// print system, reads them again.
 struct PaperCache {
   std::vector<CPrinterPaperInfo> papers;
   std::uint64_t readAt = 0;
+  std::uint64_t printSystem = 0;
+  std::u16string printer;
   bool filled = false;
 };
 
@@ -64,7 +68,10 @@ const std::vector<CPrinterPaperInfo>& BuiltInPapers() {
 void GetPrinterPapers(std::vector<CPrinterPaperInfo>& papers, EPaperRefresh refresh) {
   PaperCache& cache = Cache();
   const std::uint64_t now = vcl::TimerClock().Now();
-  const bool stale = static_cast<std::int64_t>(now - cache.readAt) > static_cast<std::int64_t>(kPaperCacheMs);
+  const std::uint64_t printSystem = vcl::PrintSystemGeneration();
+  const std::u16string printer = vcl::Printer().DeviceName();
+  const bool stale = static_cast<std::int64_t>(now - cache.readAt) > static_cast<std::int64_t>(kPaperCacheMs) ||
+                     cache.printSystem != printSystem || cache.printer != printer;
   if (cache.filled && refresh == EPaperRefresh::kCached && !stale) {
     papers = cache.papers;
     return;
@@ -72,6 +79,8 @@ void GetPrinterPapers(std::vector<CPrinterPaperInfo>& papers, EPaperRefresh refr
   papers = ReadPrinterPapers();
   cache.papers = papers;
   cache.readAt = now;
+  cache.printSystem = printSystem;
+  cache.printer = printer;
   cache.filled = true;
 }
 

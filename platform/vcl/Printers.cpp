@@ -348,6 +348,7 @@ struct PrinterSlot {
   std::unique_ptr<IPrintSystem> own;
   IPrintSystem* replaced = nullptr;
   std::unique_ptr<TPrinter> printer;
+  std::uint64_t generation = 0;
 };
 
 PrinterSlot& ThePrinter() {
@@ -377,7 +378,10 @@ IPrintSystem* SetPrintSystem(IPrintSystem* system) {
   IPrintSystem* previous = slot.replaced;
   slot.printer.reset();
   slot.replaced = system;
+  ++slot.generation;
   return previous;
 }
+
+std::uint64_t PrintSystemGeneration() { return ThePrinter().generation; }
 
 }  // namespace vcl

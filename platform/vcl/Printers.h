@@ -201,5 +201,8 @@ TPrinter& Printer();
 // Replaces the print system behind Printer() (null: the system's again), making a new
 // printer object; for tests. Returns the previous one.
 IPrintSystem* SetPrintSystem(IPrintSystem* system);
+// Counts the replacements of the print system behind Printer(): what was read of the
+// printers before another count describes printers that are gone.
+std::uint64_t PrintSystemGeneration();
 
 }  // namespace vcl

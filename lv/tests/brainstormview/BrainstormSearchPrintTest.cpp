@@ -211,7 +211,7 @@ TEST_F(BrainstormSearchPrintTest, TheCommentsPagesFollowTheDiagramPages) {
   }
   printer.EndDoc();
   view->EndPrint();
-  vcl::SetPrintSystem(nullptr);
+  vcl::SetPrintSystem(&vcltest::TestPrintSystem());
   const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
   const std::size_t at = info.find("Pages:");
   ASSERT_NE(at, std::string::npos) << info;

@@ -237,7 +237,7 @@ TEST_F(HtmlViewTest, APdfOfThePrintedPagesHoldsThePagesCounted) {
     view->PrintPage(&printer.Canvas(), page);
   }
   printer.EndDoc();
-  vcl::SetPrintSystem(nullptr);
+  vcl::SetPrintSystem(&vcltest::TestPrintSystem());
   const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
   const std::size_t at = info.find("Pages:");
   ASSERT_NE(at, std::string::npos) << info;

@@ -317,7 +317,7 @@ TEST_F(FlowExport, printing_to_pdf_puts_the_tool_name_and_date_into_header_and_f
   CServiceObject<CPrintService> print;
   print.SetPrintSource(static_cast<IPrintEvents*>(view->GetEventSink(IID_IPrintEvents)));
   print.Print(/*showDialog=*/false);
-  vcl::SetPrintSystem(nullptr);
+  vcl::SetPrintSystem(&vcltest::TestPrintSystem());
   const std::string text = lvtest::RunTool("pdftotext " + Q(pdf) + " -");
   EXPECT_NE(text.find("Tool: Flow"), std::string::npos) << text;
   const std::size_t printed = text.find("Printed ");

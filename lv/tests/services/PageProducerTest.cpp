@@ -35,7 +35,7 @@ class PageProducerTest : public VclTest {
   }
   void TearDown() override {
     producer.reset();
-    SetPrintSystem(nullptr);
+    SetPrintSystem(&vcltest::TestPrintSystem());
     VclTest::TearDown();
   }
   // A page area of width x height pixels.

@@ -97,7 +97,7 @@ class PageSetupDialogTest : public lvtest::ViewTest {
   }
   void TearDown() override {
     GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    SetPrintSystem(nullptr);
+    SetPrintSystem(&vcltest::TestPrintSystem());
     TViewTest::TearDown();
     UnbindInprocServers();
   }

@@ -20,7 +20,7 @@ class PrinterPaperTest : public VclTest {
  protected:
   void SetUp() override { ReleasePaperCache(); }
   void TearDown() override {
-    SetPrintSystem(nullptr);
+    SetPrintSystem(&vcltest::TestPrintSystem());
     ReleasePaperCache();
     VclTest::TearDown();
   }
@@ -93,7 +93,28 @@ TEST_F(PrinterPaperTest, PapersAreReadOnceWithinHalfAMinute) {
   const int second = counting.reads;
   GetPrinterPapers(papers, EPaperRefresh::kRefresh);
   EXPECT_GT(counting.reads, second);
-  SetPrintSystem(nullptr);
+  SetPrintSystem(&vcltest::TestPrintSystem());
+}
+
+// Within the half minute, another print system or another current printer has its own
+// papers: nothing read of the one before is kept for it.
+TEST_F(PrinterPaperTest, AnotherPrinterOrPrintSystemReadsItsOwnPapers) {
+  FakePrinterSpec a4;
+  a4.name = u"A4 only";
+  a4.papers = {{9, u"A4", 2100, 2970}};
+  FakePrinterSpec letter;
+  letter.name = u"Letter only";
+  letter.papers = {{1, u"Letter", 2159, 2794}};
+  system.Add(a4);
+  system.Add(letter);
+  SetPrintSystem(&system);
+  EXPECT_EQ(GetPaperSizeById(poPortrait, 1).first, 11907) << "A4, the first printer's only paper";
+  Printer().SetPrinterIndex(1);
+  EXPECT_EQ(GetPaperSizeById(poPortrait, 1).first, 12241) << "Letter, the chosen printer's";
+  FakePrintSystem other;
+  other.Add(a4);
+  SetPrintSystem(&other);
+  EXPECT_EQ(GetPaperSizeById(poPortrait, 1).first, 11907) << "the new print system's A4";
 }
 
 TEST_F(PrinterPaperTest, PageSetupSizesFollowOrientationAndMargins) {

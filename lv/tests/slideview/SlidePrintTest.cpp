@@ -69,7 +69,7 @@ class SlidePrintTest : public VclTest {
       job.PrintPage(&printer.Canvas(), page);
     }
     printer.EndDoc();
-    vcl::SetPrintSystem(nullptr);
+    vcl::SetPrintSystem(&vcltest::TestPrintSystem());
     const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
     const std::size_t at = info.find("Pages:");
     *pdfPages = at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));

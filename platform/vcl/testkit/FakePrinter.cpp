@@ -192,6 +192,11 @@ std::unique_ptr<IPrintJob> FakePrintSystem::StartJob(const TPrintJobSetup& setup
 }
 
 BarePrintSystem::BarePrintSystem() : m_system(CreateSystemPrintSystem()) {}
+
+BarePrintSystem& TestPrintSystem() {
+  static BarePrintSystem bare;
+  return bare;
+}
 BarePrintSystem::~BarePrintSystem() = default;
 
 std::optional<TPrinterInfo> BarePrintSystem::Information(std::u16string_view name) {

@@ -89,6 +89,10 @@ class BarePrintSystem : public vcl::IPrintSystem {
   std::unique_ptr<vcl::IPrintSystem> m_system;
 };
 
+// The bare print system the test main puts behind Printer(). A test that installed its
+// own puts this one back (never SetPrintSystem(nullptr), which would be the desk's).
+BarePrintSystem& TestPrintSystem();
+
 // Page `page` (from 0) of a recorded job as the sheet comes out of the printer: the whole
 // paper, white, with the page drawn in its printable area, at `dpi` dots per inch.
 gfx::Bitmap PagePicture(const FakePrintJob& job, std::size_t page, int dpi = 60);

@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setPalette(QApplication::style()->standardPalette());
   vcltest::InstallTestEnvironment();
-  static vcltest::BarePrintSystem bare;
-  vcl::SetPrintSystem(&bare);
+  vcl::SetPrintSystem(&vcltest::TestPrintSystem());
   return RUN_ALL_TESTS();
 }
