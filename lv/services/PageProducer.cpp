@@ -294,7 +294,12 @@ void CBitmapPageProducer::DrawPage(TCanvas& canvas, int page) {
   destination.right -= offsetX;
   destination.top -= offsetY;
   destination.bottom -= offsetY;
-  if (!placement.source.IsEmpty()) {
+  if (!placement.source.IsEmpty() && m_contentPainter) {
+    const double kx = double(deviceDpiX) / m_screenDpiX, ky = double(deviceDpiY) / m_screenDpiY;
+    m_contentPainter(
+        dc, placement.source,
+        gfx::RectD{destination.left * kx, destination.top * ky, destination.right * kx, destination.bottom * ky});
+  } else if (!placement.source.IsEmpty()) {
     dc.SetStretchBltMode(gfx::HALFTONE);
     dc.StretchBlt(destination, m_content, placement.source);
   }

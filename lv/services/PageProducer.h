@@ -16,6 +16,7 @@
 // User-interface thread only (the hidden rich edit is a window of the form).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -53,6 +54,13 @@ class CBitmapPageProducer {
   int GetPageCount() const { return static_cast<int>(m_columns.size() * m_rows.size()); }
   // Pages from 1; std::out_of_range for a page outside the grid (nothing is drawn).
   void DrawPage(vcl::TCanvas& canvas, int page);
+  // Draws the part `source` of the content (in the picture's pixels) into `destination`
+  // (device pixels) on the device, stretched to fill it, as drawing rather than as the
+  // picture: set, DrawPage asks it instead of copying the picture's pixels (null: the
+  // picture's pixels, as for printers).
+  using TContentPainter =
+      std::function<void(gfx::DeviceContext& dc, const gfx::Rect& source, const gfx::RectD& destination)>;
+  void SetContentPainter(TContentPainter painter) { m_contentPainter = std::move(painter); }
 
   // The values of the fields "project", "tool", "name", "date" and "time".
   std::u16string Project;
@@ -101,4 +109,5 @@ class CBitmapPageProducer {
   int m_centring = 0;
   std::vector<Slice> m_columns, m_rows;
   std::vector<int> m_pageBreaks;
+  TContentPainter m_contentPainter;
 };
