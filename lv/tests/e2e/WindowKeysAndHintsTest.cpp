@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cwctype>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "lv/services/PrintPreview.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -342,6 +344,28 @@ TEST_F(WindowKeysAndHints, WithoutAPrinterThePreviewShowsThePagesAndPrintWritesA
     const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
   }
+  // The form's labels are text in the file (the header names the tool either way).
+  if (!lvtest::RequireTool("pdftotext")) return;
+  auto* charter = dynamic_cast<THtmlView*>(ActiveView());
+  ASSERT_NE(charter, nullptr);
+  std::string page;
+  charter->SaveDocumentToStream(page, false);
+  const std::string bytes = PageTextFileBytes(page).substr(2);
+  const std::string shown =
+      platform::ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2));
+  std::string label;
+  for (std::size_t at = 0; at < shown.size() && label.empty();) {
+    const std::size_t end = std::min(shown.find_first_of("\r\n\t", at), shown.size());
+    const std::string line = shown.substr(at, end - at);
+    if (line.size() >= 8 && line.find("Charter") == std::string::npos &&
+        std::all_of(line.begin(), line.end(),
+                    [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == ' '; }))
+      label = line;
+    at = end + 1;
+  }
+  ASSERT_FALSE(label.empty()) << shown;
+  const std::string printed = lvtest::RunTool("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(pdf) + " -");
+  EXPECT_NE(printed.find(label), std::string::npos) << "\"" << label << "\" is not text of the file:\n" << printed;
 }
 
 // The chart window prints on its own (no Print dialog): with the PDF file as the
