@@ -15,9 +15,7 @@
 #include "lv/viewbase/PrintJobInfo.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/AutoReset.h"
-#include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Graphics.h"
-#include "platform/vcl/Printers.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "platform/webctl/HtmlPictures.h"
 #include "servicehub/ServiceGuids.h"
@@ -42,14 +40,6 @@ class CZoomAt100 {
  private:
   THtmlView& m_view;
   int m_setting;
-};
-
-// The page drawn into a PDF file: a hidden copy laid out as its picture was, and the
-// callback it was loaded with, which its pictures need while it is painted.
-struct TPrintedDrawing {
-  explicit TPrintedDrawing(bool designMode) : callback(designMode) {}
-  CHtmlToBitmapCallback callback;
-  std::unique_ptr<vcl::THtmlDrawing> drawing;
 };
 
 }  // namespace
@@ -103,27 +93,15 @@ void THtmlView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& s
   }
   m_pageProducer->SetPageBreaks(std::move(breaks));
   m_pageProducer->Initialize(std::move(content), *setup, paperWidth, paperHeight);
-  m_pageProducer->SetContentPainter(nullptr);
-  // A PDF file gets the page drawn, its text as text to search and copy; printers get the
-  // picture, made for them.
-  if (vcl::Printer().WritesFile()) {
-    const bool selection =
-        (GetRenderFlags() & 1) && settings.nRange == prSelection && range == ESelectionRange::kHonour;
-    auto drawn = std::make_shared<TPrintedDrawing>(m_designMode);
-    drawn->drawing =
-        std::make_unique<vcl::THtmlDrawing>(RenderedPage(selection ? ERenderScope::kSelection : ERenderScope::kPage),
-                                            pictureWidth, &drawn->callback, wbBrowser ? wbBrowser->LocationURL() : u"");
-    if (drawn->drawing->IsReady())
-      m_pageProducer->SetContentPainter([drawn, narrowing](gfx::DeviceContext& dc, const gfx::Rect& source,
-                                                           const gfx::RectD& to) {
-        // Content pixel c (the page's pixel times the narrowing) goes to
-        // to.left + (c - source.left) * kx, and so down.
-        const double kx = to.Width() / source.Width(), ky = to.Height() / source.Height();
-        drawn->drawing->Paint(
-            dc, gfx::Matrix(narrowing * kx, 0, 0, narrowing * ky, to.left - source.left * kx, to.top - source.top * ky),
-            to);
-      });
-  }
+  // A PDF file gets the page drawn, its text as text to search and copy.
+  const bool selection = (GetRenderFlags() & 1) && settings.nRange == prSelection && range == ESelectionRange::kHonour;
+  m_pageProducer->DrawIntoFiles(
+      [&] {
+        return std::make_unique<vcl::THtmlDrawing>(
+            RenderedPage(selection ? ERenderScope::kSelection : ERenderScope::kPage), pictureWidth,
+            std::make_unique<CHtmlToBitmapCallback>(m_designMode), wbBrowser ? wbBrowser->LocationURL() : u"");
+      },
+      narrowing);
   SetPrintFields(settings);
   if (pageInfo) pageInfo->nPages = m_pageProducer->GetPageCount();
 }

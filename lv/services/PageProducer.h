@@ -31,6 +31,7 @@ class DeviceContext;
 }
 namespace vcl {
 class TCanvas;
+class THtmlDrawing;
 class TRichEdit;
 class TWinControl;
 }  // namespace vcl
@@ -54,13 +55,16 @@ class CBitmapPageProducer {
   int GetPageCount() const { return static_cast<int>(m_columns.size() * m_rows.size()); }
   // Pages from 1; std::out_of_range for a page outside the grid (nothing is drawn).
   void DrawPage(vcl::TCanvas& canvas, int page);
-  // Draws the part `source` of the content (in the picture's pixels) into `destination`
-  // (device pixels) on the device, stretched to fill it, as drawing rather than as the
-  // picture: set, DrawPage asks it instead of copying the picture's pixels (null: the
-  // picture's pixels, as for printers).
-  using TContentPainter =
-      std::function<void(gfx::DeviceContext& dc, const gfx::Rect& source, const gfx::RectD& destination)>;
-  void SetContentPainter(TContentPainter painter) { m_contentPainter = std::move(painter); }
+  // The content as the page it is a picture of, for a printer that writes a file (the PDF
+  // destination): the pages then draw `make`'s page (laid out as the picture was, a page
+  // pixel `narrowing` times a picture's pixel) rather than copy the picture's pixels, so
+  // that the file holds their text as text. For printers, and when the page cannot be
+  // drawn, the pages keep the picture, made for printers. After Initialize.
+  void DrawIntoFiles(const std::function<std::unique_ptr<vcl::THtmlDrawing>()>& make, double narrowing = 1.0);
+  // Initialize with the picture of the markup (UTF-8) laid out `width` pixels wide, which
+  // files get drawn (DrawIntoFiles); false, nothing taken, when it draws no picture.
+  bool InitializeFromMarkup(const std::string& html, int width, const CPageSetup& setup, int paperWidth,
+                            int paperHeight);
 
   // The values of the fields "project", "tool", "name", "date" and "time".
   std::u16string Project;
@@ -109,5 +113,6 @@ class CBitmapPageProducer {
   int m_centring = 0;
   std::vector<Slice> m_columns, m_rows;
   std::vector<int> m_pageBreaks;
-  TContentPainter m_contentPainter;
+  std::shared_ptr<vcl::THtmlDrawing> m_drawing;  // null: the pages copy the picture
+  double m_drawingScale = 1.0;
 };

@@ -152,10 +152,10 @@ std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToB
   return HtmlToBitmap(&hidden, callback ? -1 : width);
 }
 
-THtmlDrawing::THtmlDrawing(std::string_view html, int width, IHtmlToBitmapCallback* callback,
+THtmlDrawing::THtmlDrawing(std::string_view html, int width, std::unique_ptr<IHtmlToBitmapCallback> callback,
                            const std::u16string& location)
-    : m_browser(std::make_unique<TCppWebBrowser>(nullptr)) {
-  if (width <= 0 || !LoadHidden(*m_browser, html, width, 600, callback, location)) return;
+    : m_callback(std::move(callback)), m_browser(std::make_unique<TCppWebBrowser>(nullptr)) {
+  if (width <= 0 || !LoadHidden(*m_browser, html, width, 600, m_callback.get(), location)) return;
   html::Document* doc = DocumentOf(m_browser->Browser().Document());
   PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
   if (!page) return;

@@ -54,13 +54,14 @@ std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToB
 std::string HtmlRemoveScript(std::string_view html);
 
 // A page laid out once to be drawn rather than pictured: the markup loaded as
-// HtmlToBitmap loads it (scripts out, the callback around the load), laid out `width`
-// pixels wide and as high as it runs, then painted part by part through the page engine
-// onto a device, its text drawn as text (a PDF file keeps it searchable). The callback
-// must outlive the drawing, since the page reads its pictures when it is painted.
+// HtmlToBitmap loads it (scripts out, the callback, if any, around the load), laid out
+// `width` pixels wide and as high as it runs, then painted part by part through the page
+// engine onto a device, its text drawn as text (a PDF file keeps it searchable). The
+// drawing keeps the callback, since the page reads its pictures when it is painted.
 class THtmlDrawing {
  public:
-  THtmlDrawing(std::string_view html, int width, IHtmlToBitmapCallback* callback, const std::u16string& location);
+  THtmlDrawing(std::string_view html, int width, std::unique_ptr<IHtmlToBitmapCallback> callback,
+               const std::u16string& location);
   ~THtmlDrawing();
   THtmlDrawing(const THtmlDrawing&) = delete;
   THtmlDrawing& operator=(const THtmlDrawing&) = delete;
@@ -71,6 +72,7 @@ class THtmlDrawing {
   void Paint(gfx::DeviceContext& dc, const gfx::Matrix& viewToDevice, const gfx::RectD& clip);
 
  private:
+  std::unique_ptr<IHtmlToBitmapCallback> m_callback;  // outlives the page
   std::unique_ptr<TCppWebBrowser> m_browser;
   int m_width = 0, m_height = 0;
 };
