@@ -170,7 +170,7 @@ std::u16string CreateHtmlThicket(const char16_t* pagePath) {
 }
 
 bool SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
-                    HtmlPageCallback callback) {
+                    const HtmlPageCallback& callback) {
   if (!html || !pagePath) return false;
   std::string xhtml = ConvertHtmlToXHtml(html, nullptr);
   _xmlDoc* doc = xhtml.empty() ? nullptr : ParseXML(xhtml.c_str(), -1);

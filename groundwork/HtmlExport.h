@@ -6,6 +6,7 @@
 
 #include <libxml/tree.h>
 
+#include <functional>
 #include <string>
 
 // Data kept inside the open project (pictures served under "zid://").
@@ -18,8 +19,8 @@ class IDataSource {
 };
 
 // Called with the parsed page, the folder of the page to write (with its final separator)
-// and the thicket name, before the page is written.
-typedef void (*HtmlPageCallback)(_xmlDoc* doc, const char16_t* pageFolder, const char16_t* thicketName);
+// and the thicket name, before the page is written; empty for none.
+using HtmlPageCallback = std::function<void(_xmlDoc* doc, const char16_t* pageFolder, const char16_t* thicketName)>;
 
 namespace groundwork {
 
@@ -47,6 +48,6 @@ std::u16string CreateHtmlThicket(const char16_t* pagePath);
 // that does not repair into XHTML leaves the disk unchanged. True when the page was
 // written (through a safe replace).
 bool SaveHtmlToFile(const char* html, const char16_t* location, IDataSource* dataSource, const char16_t* pagePath,
-                    HtmlPageCallback callback);
+                    const HtmlPageCallback& callback);
 
 }  // namespace groundwork

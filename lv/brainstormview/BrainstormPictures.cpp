@@ -144,11 +144,13 @@ void TBrainstormView::AddCommentsPages(PRINTPAGEINFO* pageInfo, const PRINTJOBIN
   AppendCommentsHtml(comments, *fcFlow, m_doc,
                      settings.nRange == ::prSelection ? EIdeaScope::kSelection : EIdeaScope::kWholeTree,
                      EIdeaVisibility::kAll);
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(CommentsPageMarkup(comments), GetPageContentPixels(setup).first);
-  if (!bitmap) return;
   m_commentsPages = std::make_unique<CBitmapPageProducer>(this);
-  m_commentsPages->Initialize(bitmap->Image(), setup, pageInfo ? pageInfo->nPaperWidth : 0,
-                              pageInfo ? pageInfo->nPaperHeight : 0);
+  if (!m_commentsPages->InitializeFromMarkup(CommentsPageMarkup(comments), GetPageContentPixels(setup).first, setup,
+                                             pageInfo ? pageInfo->nPaperWidth : 0,
+                                             pageInfo ? pageInfo->nPaperHeight : 0)) {
+    m_commentsPages.reset();
+    return;
+  }
   if (auto* session = servicehub::FindService<ISessionService>(servicehub::kSessionServiceGuid);
       session && session->IsAvailable()) {
     if (session->GetName()) m_commentsPages->UserName = session->GetName();

@@ -36,20 +36,17 @@ EPageWrite CBallotSaveAs::WriteToolFile(const std::u16string& target, bool, bool
 }
 
 // The charts become pictures in a folder of this save's own, which the page's writer copies
-// into the page's parts folder as it does every picture the page shows; the page is one
-// that a browser reads with all its rules.
+// into the page's parts folder as it does every picture the page shows.
 bool CBallotSaveAs::WriteWebPage(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  return WriteViewWebPage(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts),
-                          PageReadByBrowsers);
+  return WriteViewWebPage(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts));
 }
 
 bool CBallotSaveAs::WriteWebArchive(const std::u16string& target, const std::string& page) {
   const platform::TScopedPrivateFolder charts("charts-");
   const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-  return WriteViewWebArchive(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts),
-                             PageReadByBrowsers);
+  return WriteViewWebArchive(m_view, nullptr, target, BallotPageWithChartPictures(page, location, charts));
 }
 
 std::string CBallotSaveAs::BallotPageWithChartPictures(const std::string& page, const std::u16string& location,

@@ -166,10 +166,10 @@ void TCustomGridView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBI
   if (pageInfo) pageInfo->nPages = 0;
   if (!setup) return;
   const EGridRows rows = settings.nRange == ::prSelection ? EGridRows::kSelected : EGridRows::kAll;
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(BuildGridHtml(rows), GetPageContentPixels(*setup).first);
-  if (!bitmap) return;
-  m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
-                             pageInfo ? pageInfo->nPaperHeight : 0);
+  if (!m_pageProducer->InitializeFromMarkup(BuildGridHtml(rows), GetPageContentPixels(*setup).first, *setup,
+                                            pageInfo ? pageInfo->nPaperWidth : 0,
+                                            pageInfo ? pageInfo->nPaperHeight : 0))
+    return;
   m_pageProducer->TakeSessionNames();
   m_pageProducer->Tool = GetCategoryUIName();
   m_pageProducer->PrintTime = settings.dtPrintTime;

@@ -399,7 +399,11 @@ TRect TFlowChart::WorkspaceRect(int flags) const {
     if (!(flags & wrHidden) && !item->GetVisible() && !forced) continue;
     TRect bounds = item->GetBoundsRect();
     TRect margin;
-    if (auto* node = dynamic_cast<TFlowNode*>(item); node && (flags & wrExtraSpace)) margin = node->GetExtraSpace();
+    auto* node = dynamic_cast<TFlowNode*>(item);
+    if (node && (flags & wrExtraSpace)) margin = node->GetExtraSpace();
+    if (const TRect text = node && (flags & wrText) ? node->TextBox() : TRect{}; text.Width() > 0 && text.Height() > 0)
+      bounds = {std::min(bounds.Left, text.Left), std::min(bounds.Top, text.Top), std::max(bounds.Right, text.Right),
+                std::max(bounds.Bottom, text.Bottom)};
     if (link && link->GetHasText()) {
       // The caption widens the extent sideways only.
       const TRect caption = link->GetTextNode()->GetBoundsRect();

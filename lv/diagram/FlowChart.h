@@ -42,8 +42,9 @@ class TPicture;
 
 enum TSelectionOption : unsigned { soIgnoreTransparent = 1u << 0, soMultiSelect = 1u << 1 };
 
-// The flags of WorkspaceRect.
-enum : int { wrHidden = 1, wrSelected = 2, wrExtraSpace = 4, wrFromOrigin = 8 };
+// The flags of WorkspaceRect: hidden items too, selected items only, the nodes' extra
+// space, from the page's origin, and the nodes' laid-out text where it runs beyond them.
+enum : int { wrHidden = 1, wrSelected = 2, wrExtraSpace = 4, wrFromOrigin = 8, wrText = 16 };
 
 // What the pointer does (the Mode property).
 enum TMouseMode : int {

@@ -225,7 +225,7 @@ void TFlowChart::CopyToMetafile(vcl::TMetafile* metafile, TCopyScope scope) {
   const platform::AutoReset<int> zoomLevel(m_zoomLevel, 100), effective(m_effectiveZoom, 100);
   const platform::AutoReset<int> drawTarget(DrawTarget, dtMetafile);
   if (!selection) PlaceTimelineAndDataBox();
-  TRect r = WorkspaceRect(selection ? (wrSelected | wrExtraSpace) : (wrExtraSpace | wrFromOrigin));
+  TRect r = WorkspaceRect(selection ? (wrSelected | wrExtraSpace | wrText) : (wrExtraSpace | wrFromOrigin | wrText));
   // The layout's own drawing (a fishbone's spine) lies in the picture too.
   if (const TRect drawn = m_layout ? m_layout->PaintedExtent(selection) : TRect{};
       drawn.Width() > 0 || drawn.Height() > 0)

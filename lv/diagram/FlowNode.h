@@ -250,6 +250,9 @@ class TFlowNode : public TFlowItem {
   // The slot shows an image of the chart's list.
   bool HasMarker(int slot) const;
   const TRect& TextDrawRect() const { return m_textDrawRect; }
+  // Where the laid-out text is drawn, in page twips, also where it runs beyond the box
+  // (a text taller than its shape shows above and below it); empty without text.
+  TRect TextBox() const;
   virtual void UpdateCachedImage();
 
   const TPolygon& Polygon() const { return m_polygon; }

@@ -213,8 +213,8 @@ void TFlowNode::LayoutText() {
   m_textImageRect = {0, 0, m_textImage->Info().width * px, m_textImage->Info().height * py};
 }
 
-void TFlowNode::DrawText(gfx::Graphics& graphics) {
-  if (HasBlankText() || !m_textImage) return;
+TRect TFlowNode::TextBox() const {
+  if (HasBlankText() || !m_textImage) return {};
   const TRect c = GetClientRect();
   const int w = m_textImageRect.Width(), h = m_textImageRect.Height();
   const THorizontalAlign ha = m_attributes->GetHorizontalAlign();
@@ -232,10 +232,17 @@ void TFlowNode::DrawText(gfx::Graphics& graphics) {
     if (va == vaTop) x = c.Left;
     if (va == vaBottom) x = c.Right - w;
   }
-  m_textDrawRect = {std::max(x, c.Left), std::max(y, c.Top), std::min(x + w, c.Right), std::min(y + h, c.Bottom)};
+  return {x, y, x + w, y + h};
+}
+
+void TFlowNode::DrawText(gfx::Graphics& graphics) {
+  if (HasBlankText() || !m_textImage) return;
+  const TRect c = GetClientRect(), t = TextBox();
+  m_textDrawRect = {std::max(t.Left, c.Left), std::max(t.Top, c.Top), std::min(t.Right, c.Right),
+                    std::min(t.Bottom, c.Bottom)};
   // The picture keeps its size in twips on every device.
-  graphics.DrawImage(*m_textImage, gfx::RectF{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                                              static_cast<float>(h)});
+  graphics.DrawImage(*m_textImage, gfx::RectF{static_cast<float>(t.Left), static_cast<float>(t.Top),
+                                              static_cast<float>(t.Width()), static_cast<float>(t.Height())});
 }
 
 // ---------------------------------------------------------------------------------------

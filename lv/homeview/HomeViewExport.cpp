@@ -84,7 +84,7 @@ class CHomeSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
   // The page with its pictures in its parts folder, as other programs read it.
   bool WriteWebPage(const std::u16string& target, const std::string& page) override {
     const std::u16string location = m_view.wbBrowser ? m_view.wbBrowser->LocationURL() : u"";
-    return groundwork::SaveHtmlToFile(page.c_str(), location.c_str(), nullptr, target.c_str(), ForOtherPrograms);
+    return WritePageForBrowsers(page, location.c_str(), nullptr, target, ForOtherPrograms);
   }
   bool WriteWebArchive(const std::u16string& target, const std::string& page) override {
     return ::WriteWebArchive(target, [&](const std::u16string& pagePath) { return WriteWebPage(pagePath, page); });

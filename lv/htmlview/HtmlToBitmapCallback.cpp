@@ -81,7 +81,9 @@ void CHtmlMakeTempGraphImgs::MakeTemplate(IHTMLElement* element) {
   const std::size_t bodyTagEnd = lower.find('>', bodyStart);
   const std::size_t bodyEnd = lower.find("</body>", bodyStart);
   if (bodyTagEnd == std::string::npos || bodyEnd == std::string::npos) return;
-  static constexpr std::string_view kBody = "<BODY style=\"margin:0px\">";
+  // The chart at the body's corner, whatever margin, padding or border the page's style
+  // sheet gives its body: drawn anywhere else, its right and bottom edges are cut.
+  static constexpr std::string_view kBody = "<BODY style=\"margin:0px; padding:0px; border:0px\">";
   m_template = page.replace(bodyStart, bodyEnd - bodyStart, kBody);
   m_insertAt = bodyStart + kBody.size();
 }

@@ -22,10 +22,10 @@ struct CChartPictureFile {
 using TChartPictureNamer = std::function<CChartPictureFile(int number)>;
 
 // Replaces each visible chart of a page by a picture of it: the chart alone is drawn on a
-// copy of its page with an empty, margin-less body, and the picture less its 1-pixel frame
-// is written to a temporary file that an IMG of the chart names. A page without "<body"
-// gives no template and its charts keep their content, as does a chart that draws to 3
-// pixels or less either way. The files are deleted with the visitor; pictures placed by a
+// copy of its page with an empty body without margin, padding or border, and the picture
+// less its 1-pixel frame is written to a temporary file that an IMG of the chart names. A
+// page without "<body" gives no template and its charts keep their content, as does a
+// chart that draws to 3 pixels or less either way. The files are deleted with the visitor; pictures placed by a
 // namer are PNG files that stay.
 class CHtmlMakeTempGraphImgs : public CHtmlElemAccess {
  public:

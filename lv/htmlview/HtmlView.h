@@ -310,6 +310,9 @@ class THtmlView : public TBaseView {
   enum class ERenderScope { kPage, kSelection };
   // The caller owns the picture; null when nothing could be drawn.
   virtual std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope);
+  // The page (or its selection with the page's head) that the pictures and the printed
+  // drawing are made of (UTF-8).
+  virtual std::string RenderedPage(ERenderScope scope);
 
   // Find, spell check and printing. A find or spell-check context is the engine the
   // begin operation made; the end operation deletes it. The find-and-spell idle flag is

@@ -170,15 +170,19 @@ void THtmlView::WriteCopiedFormats(const vcl::TBitmap* picture, const std::u16st
   clipboard.Close();
 }
 
-std::unique_ptr<vcl::TBitmap> THtmlView::RenderBitmap(ERenderScope scope) {
+std::string THtmlView::RenderedPage(ERenderScope scope) {
   std::string page;
   if (scope == ERenderScope::kSelection)
     WriteSelectionToStream(page, TSelectionHead::kWithHead);
   else
     SaveDocumentToStream(page, false);
+  return page;
+}
+
+std::unique_ptr<vcl::TBitmap> THtmlView::RenderBitmap(ERenderScope scope) {
   // Shown where the view shows it, so that its pictures are found.
   CHtmlToBitmapCallback callback(m_designMode);
-  return vcl::HtmlToBitmap(page, RenderWidth(), &callback, wbBrowser ? wbBrowser->LocationURL() : u"");
+  return vcl::HtmlToBitmap(RenderedPage(scope), RenderWidth(), &callback, wbBrowser ? wbBrowser->LocationURL() : u"");
 }
 
 // Paste.

@@ -137,9 +137,9 @@ int CDataSourceAdapter::GetData(const char16_t* key, void* buffer, int size) {
 }
 
 bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
-                     const std::string& html, HtmlPageCallback convert) {
+                     const std::string& html, const HtmlPageCallback& convert) {
   return WriteWebArchive(target, [&](const std::u16string& page) {
-    return groundwork::SaveHtmlToFile(html.c_str(), pageUrl, dataSource, page.c_str(), convert);
+    return WritePageForBrowsers(html, pageUrl, dataSource, page, convert);
   });
 }
 
@@ -185,6 +185,15 @@ void PageReadByBrowsers(xmlDoc* page, const char16_t*, const char16_t*) {
                                           static_cast<int>(inner.size())));
     if (style) xmlAddChild(element, xmlNewText(reinterpret_cast<const xmlChar*>("*/")));
   }
+}
+
+bool WritePageForBrowsers(const std::string& html, const char16_t* location, IDataSource* dataSource,
+                          const std::u16string& target, const HtmlPageCallback& convert) {
+  return groundwork::SaveHtmlToFile(html.c_str(), location, dataSource, target.c_str(),
+                                    [&convert](xmlDoc* page, const char16_t* folder, const char16_t* parts) {
+                                      if (convert) convert(page, folder, parts);
+                                      PageReadByBrowsers(page, folder, parts);
+                                    });
 }
 
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder) {
@@ -233,14 +242,13 @@ std::u16string ViewLocation(THtmlView& view) { return view.wbBrowser ? view.wbBr
 }  // namespace
 
 bool WriteViewWebPage(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
-                      HtmlPageCallback convert) {
+                      const HtmlPageCallback& convert) {
   CDataSourceAdapter source(document);
-  return groundwork::SaveHtmlToFile(page.c_str(), ViewLocation(view).c_str(), document ? &source : nullptr,
-                                    target.c_str(), convert);
+  return WritePageForBrowsers(page, ViewLocation(view).c_str(), document ? &source : nullptr, target, convert);
 }
 
 bool WriteViewWebArchive(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
-                         HtmlPageCallback convert) {
+                         const HtmlPageCallback& convert) {
   CDataSourceAdapter source(document);
   return ExportHtmlAsMht(target, ViewLocation(view).c_str(), document ? &source : nullptr, page, convert);
 }

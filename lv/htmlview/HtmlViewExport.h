@@ -32,18 +32,25 @@ class CDataSourceAdapter : public IDataSource {
 // size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
 
-// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target, the page changed
-// by `convert` first; false, with the target untouched, when the page, the archive or the
-// target could not be written.
-bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
-                     const std::string& html, HtmlPageCallback convert = RotatedTextToPictures);
-
-// The conversion hook of a page saved for browsers: an XHTML page read as HTML (as a
-// browser reads a ".htm") takes the opening of a CDATA section in a style or script
-// element as part of its first rule or statement, which it then drops; each such section
-// is put inside a comment of its language, so that both readers see the same rules and
-// code, and the page gets the doctype that keeps a browser out of its quirks.
+// The last conversion of every page the program saves for browsers: an XHTML page read as
+// HTML (as a browser reads a ".htm") takes the opening of a CDATA section in a style or
+// script element as part of its first rule or statement, which it then drops; each such
+// section is put inside a comment of its language, so that both readers see the same
+// rules and code, and the page gets the doctype that keeps a browser out of its quirks.
 void PageReadByBrowsers(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
+
+// The one writer of the web pages the views save (groundwork::SaveHtmlToFile): the HTML
+// (UTF-8) shown at `location` written to the target with its parts beside it, changed by
+// `convert` (may be empty) and then read by browsers as written (PageReadByBrowsers).
+// True when the page was written.
+bool WritePageForBrowsers(const std::string& html, const char16_t* location, IDataSource* dataSource,
+                          const std::u16string& target, const HtmlPageCallback& convert);
+
+// Writes the archive of the HTML (UTF-8) shown at pageUrl to the target, its page written
+// by WritePageForBrowsers; false, with the target untouched, when the page, the archive or
+// the target could not be written.
+bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDataSource* dataSource,
+                     const std::string& html, const HtmlPageCallback& convert = RotatedTextToPictures);
 
 class THtmlView;
 // The page a save writes: the selection with the page's head when asked for and there is
@@ -55,6 +62,6 @@ std::string SavedPageHtml(THtmlView& view, bool selectionOnly);
 // it is written (the web page by default as it is, the archive's with its rotated texts
 // as pictures). True when the file was written.
 bool WriteViewWebPage(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
-                      HtmlPageCallback convert = nullptr);
+                      const HtmlPageCallback& convert = nullptr);
 bool WriteViewWebArchive(THtmlView& view, CDocument* document, const std::u16string& target, const std::string& page,
-                         HtmlPageCallback convert = RotatedTextToPictures);
+                         const HtmlPageCallback& convert = RotatedTextToPictures);

@@ -1,6 +1,7 @@
 // Printing: the whole page becomes one picture that the page producer cuts into printed
 // pages at the page breaks.
 
+#include <memory>
 #include <stdexcept>
 
 #include "core/document/Document.h"
@@ -82,14 +83,25 @@ void THtmlView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& s
   std::vector<int> breaks;
   FindPageBreaks(breaks);
   gfx::Bitmap content = picture->Image();
+  const int pictureWidth = content.Width();
+  double narrowing = 1.0;
   if (width > 0 && content.Width() > width) {
-    const double narrowing = double(width) / content.Width();
+    narrowing = double(width) / content.Width();
     const unsigned height = std::max(1u, static_cast<unsigned>(content.Height() * narrowing));
     Resamplebitmap::Stretch(static_cast<unsigned>(width), height, rsHermite, 0, content);
     for (int& at : breaks) at = static_cast<int>(at * narrowing);
   }
   m_pageProducer->SetPageBreaks(std::move(breaks));
   m_pageProducer->Initialize(std::move(content), *setup, paperWidth, paperHeight);
+  // A PDF file gets the page drawn, its text as text to search and copy.
+  const bool selection = (GetRenderFlags() & 1) && settings.nRange == prSelection && range == ESelectionRange::kHonour;
+  m_pageProducer->DrawIntoFiles(
+      [&] {
+        return std::make_unique<vcl::THtmlDrawing>(
+            RenderedPage(selection ? ERenderScope::kSelection : ERenderScope::kPage), pictureWidth,
+            std::make_unique<CHtmlToBitmapCallback>(m_designMode), wbBrowser ? wbBrowser->LocationURL() : u"");
+      },
+      narrowing);
   SetPrintFields(settings);
   if (pageInfo) pageInfo->nPages = m_pageProducer->GetPageCount();
 }

@@ -85,12 +85,11 @@ void TProcessView::PreparePrintPages(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO
   const bool selection = settings.nRange == ::prSelection && !counting;
   const std::string page = CProcessGridHtml(*this).WriteGridHtml(selection, LoadLvString(IDS_PROCESS_LAYOUT_TABLE),
                                                                  width - kPrintMargin, /*plainText=*/false, grid);
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(page, width);
-  if (!bitmap) return;
   // One pixel across, so that a column cut at a page's edge shows its border on both pages.
   m_pageProducer->SetOverlap(1, 0);
-  m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
-                             pageInfo ? pageInfo->nPaperHeight : 0);
+  if (!m_pageProducer->InitializeFromMarkup(page, width, *setup, pageInfo ? pageInfo->nPaperWidth : 0,
+                                            pageInfo ? pageInfo->nPaperHeight : 0))
+    return;
   m_pageProducer->TakeSessionNames();
   m_pageProducer->Tool = ProcessPrintToolName(GetDocument());
   m_pageProducer->PrintTime = settings.dtPrintTime;

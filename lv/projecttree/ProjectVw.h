@@ -85,6 +85,8 @@ class TProjectView : public TFieldPageView {
   // THtmlView.
   // Pictures of the page (copy, print) leave out the tab strip.
   std::unique_ptr<vcl::TBitmap> RenderBitmap(ERenderScope scope) override;
+  // Without the tab strip, as the pictures have it.
+  std::string RenderedPage(ERenderScope scope) override;
   // A match or word the find or spelling engine selects commits the field being edited and
   // is scrolled into view; a text the engine changed is stored through its control.
   IFindReplaceHelperEvents* CreateFindReplaceEvents() override;

@@ -95,13 +95,14 @@ bool CProjectSaveAs::WriteWebArchive(const std::u16string& target, const std::st
 }
 
 std::unique_ptr<TBitmap> TProjectView::RenderBitmap(ERenderScope scope) {
-  std::string page;
-  if (scope == ERenderScope::kSelection)
-    WriteSelectionToStream(page, TSelectionHead::kWithHead);
-  else
-    SaveDocumentToStream(page, /*terminate=*/false);
   CProjViewHtmlToBitmapCallback callback;
-  return HtmlToBitmap(page, PictureWidth(), &callback);
+  return HtmlToBitmap(THtmlView::RenderedPage(scope), PictureWidth(), &callback);
+}
+
+std::string TProjectView::RenderedPage(ERenderScope scope) {
+  std::string page = THtmlView::RenderedPage(scope);
+  RemoveProjectTabStrip(page);
+  return page;
 }
 
 // Callers fetch the sections one after another: state runs 1 to 4, then -1.

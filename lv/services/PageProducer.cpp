@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "core/document/PageSetup.h"
@@ -15,6 +16,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/vcl/RichEdit.h"
+#include "platform/webctl/HtmlPictures.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/SessionService.h"
@@ -294,7 +296,18 @@ void CBitmapPageProducer::DrawPage(TCanvas& canvas, int page) {
   destination.right -= offsetX;
   destination.top -= offsetY;
   destination.bottom -= offsetY;
-  if (!placement.source.IsEmpty()) {
+  if (!placement.source.IsEmpty() && m_drawing) {
+    // The page's pixel p is the picture's pixel c = p * scale, which goes to
+    // to.left + (c - source.left) * kx on the device, and so down.
+    const gfx::Rect& source = placement.source;
+    const double dx = double(deviceDpiX) / m_screenDpiX, dy = double(deviceDpiY) / m_screenDpiY;
+    const gfx::RectD to{destination.left * dx, destination.top * dy, destination.right * dx, destination.bottom * dy};
+    const double kx = to.Width() / source.Width(), ky = to.Height() / source.Height();
+    m_drawing->Paint(dc,
+                     gfx::Matrix(m_drawingScale * kx, 0, 0, m_drawingScale * ky, to.left - source.left * kx,
+                                 to.top - source.top * ky),
+                     to);
+  } else if (!placement.source.IsEmpty()) {
     dc.SetStretchBltMode(gfx::HALFTONE);
     dc.StretchBlt(destination, m_content, placement.source);
   }
@@ -310,6 +323,26 @@ void CBitmapPageProducer::RenderBand(const std::u16string& text, int page, gfx::
   const double originY = double(y - offsetY) * 1440 / m_screenDpiY;
   const int width = static_cast<int>(std::int64_t(m_contentWidth) * 1440 / m_screenDpiX);
   RenderHeaderFooterBand(*m_richEdit, text, FieldsOf(page), dc.GetSurface(), originX, originY, width, 1440);
+}
+
+void CBitmapPageProducer::DrawIntoFiles(const std::function<std::unique_ptr<vcl::THtmlDrawing>()>& make,
+                                        double narrowing) {
+  m_drawing.reset();
+  if (!vcl::Printer().WritesFile()) return;
+  std::shared_ptr<vcl::THtmlDrawing> drawing = make();
+  if (!drawing || !drawing->IsReady()) return;
+  m_drawing = std::move(drawing);
+  m_drawingScale = narrowing;
+}
+
+bool CBitmapPageProducer::InitializeFromMarkup(const std::string& html, int width, const CPageSetup& setup,
+                                               int paperWidth, int paperHeight) {
+  const std::unique_ptr<vcl::TBitmap> picture = vcl::HtmlToBitmap(html, width);
+  if (!picture) return false;
+  const int laidOut = picture->Width();
+  Initialize(picture->Image(), setup, paperWidth, paperHeight);
+  DrawIntoFiles([&] { return std::make_unique<vcl::THtmlDrawing>(html, laidOut, nullptr, u""); });
+  return true;
 }
 
 void CBitmapPageProducer::TakeSessionNames() {

@@ -16,6 +16,7 @@
 // User-interface thread only (the hidden rich edit is a window of the form).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ class DeviceContext;
 }
 namespace vcl {
 class TCanvas;
+class THtmlDrawing;
 class TRichEdit;
 class TWinControl;
 }  // namespace vcl
@@ -53,6 +55,16 @@ class CBitmapPageProducer {
   int GetPageCount() const { return static_cast<int>(m_columns.size() * m_rows.size()); }
   // Pages from 1; std::out_of_range for a page outside the grid (nothing is drawn).
   void DrawPage(vcl::TCanvas& canvas, int page);
+  // The content as the page it is a picture of, for a printer that writes a file (the PDF
+  // destination): the pages then draw `make`'s page (laid out as the picture was, a page
+  // pixel `narrowing` times a picture's pixel) rather than copy the picture's pixels, so
+  // that the file holds their text as text. For printers, and when the page cannot be
+  // drawn, the pages keep the picture, made for printers. After Initialize.
+  void DrawIntoFiles(const std::function<std::unique_ptr<vcl::THtmlDrawing>()>& make, double narrowing = 1.0);
+  // Initialize with the picture of the markup (UTF-8) laid out `width` pixels wide, which
+  // files get drawn (DrawIntoFiles); false, nothing taken, when it draws no picture.
+  bool InitializeFromMarkup(const std::string& html, int width, const CPageSetup& setup, int paperWidth,
+                            int paperHeight);
 
   // The values of the fields "project", "tool", "name", "date" and "time".
   std::u16string Project;
@@ -101,4 +113,6 @@ class CBitmapPageProducer {
   int m_centring = 0;
   std::vector<Slice> m_columns, m_rows;
   std::vector<int> m_pageBreaks;
+  std::shared_ptr<vcl::THtmlDrawing> m_drawing;  // null: the pages copy the picture
+  double m_drawingScale = 1.0;
 };

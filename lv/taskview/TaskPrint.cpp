@@ -77,10 +77,9 @@ void TTaskView::PreparePrintBitmap(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& 
   TStringStream page;
   BuildMarkup(settings.nRange == ::prSelection && !dialog, page, setup->GetLayoutStyle(), width - kPrintTableMargin,
               false);
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(page.DataString(), width);
-  if (!bitmap) return;
-  m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
-                             pageInfo ? pageInfo->nPaperHeight : 0);
+  if (!m_pageProducer->InitializeFromMarkup(page.DataString(), width, *setup, pageInfo ? pageInfo->nPaperWidth : 0,
+                                            pageInfo ? pageInfo->nPaperHeight : 0))
+    return;
   m_pageProducer->TakeSessionNames();
   m_pageProducer->Tool = GetViewTitle(m_taskDocument, CLSID_TTaskView, u"");
   m_pageProducer->PrintTime = settings.dtPrintTime;

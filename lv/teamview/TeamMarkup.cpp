@@ -331,10 +331,9 @@ void TTeamView::PreparePrintBitmap(PRINTPAGEINFO* pageInfo, const PRINTJOBINFO& 
   const bool selection = settings.nRange == ::prSelection && preparation == EPrintPreparation::kForPrinting;
   const std::string page =
       BuildMarkup(selection ? ETeamRows::kSelected : ETeamRows::kAll, LayoutStyle(), contentWidth - kPrintMargin);
-  std::unique_ptr<TBitmap> bitmap = HtmlToBitmap(page, contentWidth);
-  if (!bitmap) return;
-  m_pageProducer->Initialize(bitmap->Image(), *setup, pageInfo ? pageInfo->nPaperWidth : 0,
-                             pageInfo ? pageInfo->nPaperHeight : 0);
+  if (!m_pageProducer->InitializeFromMarkup(page, contentWidth, *setup, pageInfo ? pageInfo->nPaperWidth : 0,
+                                            pageInfo ? pageInfo->nPaperHeight : 0))
+    return;
   m_pageProducer->TakeSessionNames();
   m_pageProducer->Tool = GetViewTitle(m_document, CLSID_TTeamView, LoadLvString(IDS_TITLE_TEAM));
   m_pageProducer->PrintTime = settings.dtPrintTime;

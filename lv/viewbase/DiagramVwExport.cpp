@@ -154,7 +154,7 @@ void IncludeDrawnItem(TRect& extent, TFlowItem& item) {
       const TPoint by = node->GetShadow().Displacement();
       Include(extent, {box.Left + by.X, box.Top + by.Y, box.Right + by.X, box.Bottom + by.Y}, pixel);
     }
-    Include(extent, node->TextDrawRect(), pixel);
+    Include(extent, node->TextBox(), pixel);
   } else if (auto* link = dynamic_cast<TFlowLink*>(&item)) {
     const int pen = link->Pen().Width();
     const int head = ArrowHeadLength(std::max(link->BeginArrow().Size(), link->EndArrow().Size()), pen);

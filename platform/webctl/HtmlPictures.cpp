@@ -152,6 +152,36 @@ std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToB
   return HtmlToBitmap(&hidden, callback ? -1 : width);
 }
 
+THtmlDrawing::THtmlDrawing(std::string_view html, int width, std::unique_ptr<IHtmlToBitmapCallback> callback,
+                           const std::u16string& location)
+    : m_callback(std::move(callback)), m_browser(std::make_unique<TCppWebBrowser>(nullptr)) {
+  if (width <= 0 || !LoadHidden(*m_browser, html, width, 600, m_callback.get(), location)) return;
+  html::Document* doc = DocumentOf(m_browser->Browser().Document());
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  if (!page) return;
+  m_browser->Browser().SetViewSize(width, 600);
+  m_width = width;
+  m_height = std::max(0, page->Layout().PageHeight());
+  // As high as the page: nothing of it lies below the view.
+  if (m_height > 0) m_browser->Browser().SetViewSize(width, m_height);
+}
+
+THtmlDrawing::~THtmlDrawing() = default;
+
+void THtmlDrawing::Paint(gfx::DeviceContext& dc, const gfx::Matrix& viewToDevice, const gfx::RectD& clip) {
+  if (!IsReady()) return;
+  html::Document* doc = DocumentOf(m_browser->Browser().Document());
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  if (!page) return;
+  html::layout::PaintRequest request;
+  request.viewToDevice = viewToDevice;
+  request.viewWidth = m_width;
+  request.viewHeight = m_height;
+  request.update = clip;
+  request.overlays = false;
+  page->Painter().Paint(dc.GetSurface(), request);
+}
+
 int PrintHtmlPages(std::string_view html, TPrinter& printer, IHtmlToBitmapCallback* callback) {
   gfx::DeviceContext* info = printer.Handle();
   int dpiX = std::max(1, info->GetDeviceCaps(gfx::LOGPIXELSX)),

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/Matrix.h"
+#include "platform/gfx/Types.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -50,6 +52,30 @@ std::unique_ptr<TBitmap> HtmlToBitmap(std::string_view html, int width, IHtmlToB
 // first "</script>" or "</SCRIPT>" after it (either spelling in either tag); other
 // spellings ("<Script>") are left as they stand.
 std::string HtmlRemoveScript(std::string_view html);
+
+// A page laid out once to be drawn rather than pictured: the markup loaded as
+// HtmlToBitmap loads it (scripts out, the callback, if any, around the load), laid out
+// `width` pixels wide and as high as it runs, then painted part by part through the page
+// engine onto a device, its text drawn as text (a PDF file keeps it searchable). The
+// drawing keeps the callback, since the page reads its pictures when it is painted.
+class THtmlDrawing {
+ public:
+  THtmlDrawing(std::string_view html, int width, std::unique_ptr<IHtmlToBitmapCallback> callback,
+               const std::u16string& location);
+  ~THtmlDrawing();
+  THtmlDrawing(const THtmlDrawing&) = delete;
+  THtmlDrawing& operator=(const THtmlDrawing&) = delete;
+  // False when the page could not be loaded or laid out; nothing is painted then.
+  bool IsReady() const { return m_height > 0; }
+  // Paints the page onto the device's surface, page pixel (x, y) at viewToDevice (x, y),
+  // and nothing outside `clip` (device pixels).
+  void Paint(gfx::DeviceContext& dc, const gfx::Matrix& viewToDevice, const gfx::RectD& clip);
+
+ private:
+  std::unique_ptr<IHtmlToBitmapCallback> m_callback;  // outlives the page
+  std::unique_ptr<TCppWebBrowser> m_browser;
+  int m_width = 0, m_height = 0;
+};
 
 // The page breaks of the shown page, in page pixels from its top, ascending: the top of
 // each element with "page-break-before: always", the bottom of each with

@@ -24,6 +24,7 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/htmlview/HtmlViewExport.h"
 #include "lv/tests/consensusview/BallotServiceDoubles.h"
+#include "lv/tests/consensusview/ConsensusSyncFixture.h"
 #include "lv/tests/dialogs/MessageBoxAnswer.h"
 #include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
@@ -45,97 +46,6 @@
 namespace {
 
 using lvtest::ShellQuoted;
-
-using lvtest::CRecordingViews;
-
-class ConsensusSyncTest : public HtmlViewTest {
- protected:
-  void SetUp() override {
-    HtmlViewTest::SetUp();
-    ballots.changes = true;
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("consensus-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
-    GetServiceBroker()->RegisterService(servicehub::kBallotServiceGuid, &ballots);
-    GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    CProjectDocument* project = service->GetProjectDoc();
-    form = new CFormDocument();
-    form->SetName(u"Options");
-    project->GetDocs()->Add(form);
-    project->GetProjectDocs()->Add(form);
-    ballot = new CConsensusDocument(project);
-    ballot->SetName(u"Pick a fix");
-    project->GetDocs()->Add(ballot);
-    project->GetProjectDocs()->Add(ballot);
-  }
-  void TearDown() override {
-    delete view;
-    view = nullptr;
-    GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kBallotServiceGuid);
-    service->SetViewer(true);
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
-    HtmlViewTest::TearDown();
-  }
-  // A rating ballot whose two voters have both cast: every answer is stored.
-  void FillVoted() {
-    ballot->SetBallotType(CConsensusDocument::btRatingVote);
-    ballot->GetSections()->GetAt(0)->SetCaption(u"Which fix first?");
-    CMatrixQuestion* matrix = ballot->GetMatrixQuestion();
-    for (const char16_t* caption : {u"Patch", u"Rewrite"}) {
-      auto* item = new CMatrixItem(matrix);
-      item->SetCaption(caption);
-      matrix->GetItems()->Add(item);
-    }
-    auto* criterion = new CChoiceQuestion(matrix);
-    criterion->SetCaption(u"Cost");
-    matrix->GetQuestions()->Add(criterion);
-    for (int n = 1; n <= 5; ++n) {
-      auto* point = new CChoiceItem(criterion);
-      point->SetKey(groundwork::BaseIntToStr(n, 10).c_str());
-      criterion->GetChoiceItems()->Add(point);
-    }
-    for (const char16_t* name : {u"Ann", u"Dee"}) {
-      auto* voter = new CRespondent(ballot);
-      voter->SetName(name);
-      ballot->GetRespondents()->Add(voter);
-      for (uint32_t i = 0; CMatrixItem* item = matrix->GetItems()->GetAt(i); ++i) {
-        auto* answer = new CRespondentDatum(voter);
-        answer->SetKey(BallotAnswerKey(criterion, item).c_str());
-        answer->SetResponse(u"4");
-        voter->GetRespondentData()->Add(answer);
-      }
-      voter->SetFinished(true);
-    }
-    ballot->SetVotingState(vsComplete);
-  }
-  TConsensusView* OpenView() {
-    view = static_cast<TConsensusView*>(CreateConsensusView(vcl::Application, nullptr, ballot));
-    view->SetBounds(0, 0, 760, 560);
-    view->Show();
-    view->InitView();
-    return view;
-  }
-  static std::u16string U(const std::string& path) { return platform::FromUtf8(path); }
-  static std::string Contents(const std::string& package, const std::string& xpath) {
-    return lvtest::RunTool("unzip -p " + ShellQuoted(package) + " Contents.xml | xmllint --xpath " +
-                           ShellQuoted(xpath) + " -");
-  }
-
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
-  lvtest::CBallotCalls ballots;
-  CRecordingViews views;
-  CFormDocument* form = nullptr;
-  CConsensusDocument* ballot = nullptr;
-  TConsensusView* view = nullptr;
-};
 
 TEST_F(ConsensusSyncTest, SyncWritesIntoTheSourceFormAndOpensItWhenAValueChanged) {
   FillVoted();

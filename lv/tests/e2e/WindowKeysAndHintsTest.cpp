@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cwctype>
 #include <filesystem>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "lv/services/PrintPreview.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BaseView.h"
+#include "lv/viewbase/PageExport.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
@@ -341,6 +343,73 @@ TEST_F(WindowKeysAndHints, WithoutAPrinterThePreviewShowsThePagesAndPrintWritesA
   if (lvtest::RequireTool("pdfinfo")) {
     const std::string info = lvtest::RunTool("pdfinfo " + lvtest::ShellQuoted(pdf));
     EXPECT_NE(info.find("Pages:"), std::string::npos) << info;
+  }
+}
+
+// The first line of the page view's text that is a label of letters and spaces, not the
+// tool's name (which the header prints as text either way); empty without one.
+static std::string PageLabel(THtmlView& view, const std::string& tool) {
+  std::string page;
+  view.SaveDocumentToStream(page, false);
+  const std::string bytes = PageTextFileBytes(page).substr(2);
+  const std::string shown =
+      platform::ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2));
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    const std::size_t end = std::min(shown.find_first_of("\r\n\t", at), shown.size());
+    const std::string line = shown.substr(at, end - at);
+    if (line.size() >= 8 && line.find(tool) == std::string::npos && std::all_of(line.begin(), line.end(), [](char c) {
+          return std::isalpha(static_cast<unsigned char>(c)) || c == ' ';
+        }))
+      return line;
+    at = end;
+  }
+  return {};
+}
+
+static std::string LongestCellOfTheFirstRow(vcl::TNextGrid& grid) {
+  std::u16string longest;
+  for (int column = 0; column < grid.Columns().Count(); ++column)
+    if (grid.Cells(column, 0).size() > longest.size()) longest = grid.Cells(column, 0);
+  return Utf8(longest);
+}
+
+// Printed into the PDF file destination through the Print dialog, each view's text is
+// text of the file, found by pdftotext: a form's labels, a grid's cells.
+TEST_F(WindowKeysAndHints, EachViewPrintedIntoAPdfFileHoldsItsTextAsText) {
+  if (!lvtest::RequireTool("pdftotext")) return;
+  Start();
+  const struct {
+    const char16_t* node;
+    std::function<std::string()> text;  // a text the view shows
+  } views[] = {
+      {u"Project Charter",
+       [&] {
+         auto* view = dynamic_cast<THtmlView*>(ActiveView());
+         return view ? PageLabel(*view, "Charter") : std::string();
+       }},
+      {u"Tasks", [&] { return LongestCellOfTheFirstRow(vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks")); }},
+      {u"Team Members",
+       [&] { return LongestCellOfTheFirstRow(vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTeam")); }},
+  };
+  for (const auto& view : views) {
+    SCOPED_TRACE(Utf8(view.node));
+    DoubleClickTreeNode(view.node);
+    const std::string shown = view.text();
+    ASSERT_GE(shown.size(), 3u) << "the view shows a text";
+    const std::string pdf = folder + Utf8(view.node) + ".pdf";
+    vcltest::ExpectModal(u"TCustomPrintDialog", [&](TCustomForm& form) {
+      auto& dialog = static_cast<TCustomPrintDialog&>(form);
+      vcltest::Choose(*dialog.cbPrinters, kPdfFileDestination);
+      vcltest::Click(*dialog.btnOk);
+    });
+    vcltest::ExpectDialog(u"dlgPrintToFile", [&](TComponent& dialog) {
+      static_cast<TSaveDialog&>(dialog).FileName = platform::FromUtf8(pdf);
+      return true;
+    });
+    ClickMenu(u"File", u"Print...");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string printed = lvtest::RunTool("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(pdf) + " -");
+    EXPECT_NE(printed.find(shown), std::string::npos) << "\"" << shown << "\" is not text of the file:\n" << printed;
   }
 }
 
