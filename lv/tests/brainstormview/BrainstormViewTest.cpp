@@ -209,8 +209,8 @@ TEST_F(BrainstormStoredTreeTest, AnIdeaWhoseNodeVanishedGoesUnlessItIsListedAsUn
   EXPECT_EQ(training->GetParent(), people);
 }
 
-// A stored diagram that does not parse used to be synchronised as an empty diagram: every
-// idea with a parent was deleted and the next commit stored the empty diagram.
+// A stored diagram that does not parse is not taken for an empty one: no idea with a
+// parent is deleted, and the next commit does not store an empty diagram over it.
 TEST_F(BrainstormStoredTreeTest, ADiagramThatDoesNotParseKeepsEveryIdeaAndTheStoredText) {
   BuildAndStore();
   std::string broken = brainstorm.GetData()->GetUTF8();
