@@ -476,8 +476,8 @@ class TBrainstormView : public TDiagramView, public presenters::IDependencyResol
   bool WriteExportPage(const std::vector<std::u16string>& names, const std::u16string& pagePath, int option,
                        EExportItems items) override;
 
-  // Save-as (BrainstormSaveAs.cpp): commands 107 (save tool as) and 110 (save as
-  // template), and the callbacks behind them.
+  // Save-as (BrainstormSaveAs.cpp): cmd::kSaveToolAs and cmd::kSaveAsTemplate, and the
+  // callbacks behind them.
   void OnFileExport();
   void OnFileSaveToolAsTemplate();
   void SaveToolToFile(const std::u16string& path);

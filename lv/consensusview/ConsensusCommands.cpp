@@ -148,8 +148,8 @@ TComponent* TConsensusView::GetMenuContainer(const std::u16string& name) {
 void TConsensusView::UpdateMenuStates() {
   if (!m_document || !tbiMain) return;
   const EVotingState state = m_document->GetVotingState();
-  const bool setup = state == vsNew || state == vsSetup;
-  const bool results = state == vsViewResults || state == vsComplete;
+  const bool setup = IsSettingUp();
+  const bool results = IsShowingResults();
   const bool rating = m_document->GetBallotType() == CConsensusDocument::btRatingVote;
   CMatrixQuestion* matrix = m_document->GetMatrixQuestion();
   const bool candidates = matrix && matrix->GetItems()->GetCount() > 0;
@@ -206,7 +206,7 @@ void TConsensusView::OnMainPopup() {
 void TConsensusView::OnMainPopupAt(IHTMLElement* element) {
   if (!m_document) return;
   const EVotingState state = m_document->GetVotingState();
-  const bool setup = state == vsNew || state == vsSetup;
+  const bool setup = IsSettingUp();
   // Past the set-up the page takes the focus, and the element clicked within it, so that
   // the commands of the menu act on the page.
   if (!setup && wbBrowser && wbBrowser->CanFocus()) wbBrowser->SetFocus();

@@ -142,8 +142,7 @@ void TConsensusView::RegisterSetupUndoCommands() {
 }
 
 void TConsensusView::UpdateSetupUndoCommands() {
-  const EVotingState state = m_document ? m_document->GetVotingState() : vsVoterSelection;
-  const bool setup = m_document && (state == vsNew || state == vsSetup);
+  const bool setup = IsSettingUp();
   FollowUndoManager(*BallotPage, setup);
 }
 

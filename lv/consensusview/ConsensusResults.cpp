@@ -234,7 +234,7 @@ bool TConsensusView::OnCommentIconClick(IHTMLElement* element) {
 void TConsensusView::SaveComments(const CCommentsHelper& comments) {
   if (!m_document) return;
   // The set-up keeps the comment in its lists until the ballot is finished.
-  if (m_document->GetVotingState() == vsNew || m_document->GetVotingState() == vsSetup) {
+  if (IsSettingUp()) {
     BallotPage->ApplyComments(comments);
     return;
   }

@@ -321,8 +321,7 @@ void TConsensusView::OnUpdateCommands() {
   if (!m_document) return;
   CEventHandler& router = CEventHandler::Instance();
   router.EnableCommand(cmd::kSaveAsTemplate, true);
-  const EVotingState state = m_document->GetVotingState();
-  const bool setup = state == vsNew || state == vsSetup;
+  const bool setup = IsSettingUp();
   pnlHeader->SetVisible(setup);
   pnlBallot->SetEnabled(setup);
   if (pnlWorkspace) pnlWorkspace->SetEnabled(!setup);
@@ -333,9 +332,7 @@ void TConsensusView::OnUpdateCommands() {
 }
 
 void TConsensusView::OnCommitEdits(ECommitEdits) {
-  if (m_commitAllowed && m_document &&
-      (m_document->GetVotingState() == vsNew || m_document->GetVotingState() == vsSetup))
-    BallotPage->CommitSetup(/*final=*/false);
+  if (m_commitAllowed && IsSettingUp()) BallotPage->CommitSetup(/*final=*/false);
   m_commitAllowed = true;
 }
 
@@ -365,8 +362,7 @@ void TConsensusView::FormClosed() {
 
 bool TConsensusView::SupportsService(const GUID& service, int mode) {
   if (!m_document) return false;
-  const EVotingState state = m_document->GetVotingState();
-  if (state == vsNew || state == vsSetup) return false;
+  if (IsSettingUp()) return false;
   static const GUID kSpellCheck = ParseClassGuid("F6C360E5-3FE1-43E8-82D6-32AE179A7E52");
   static const GUID kFindReplace = ParseClassGuid("81B77659-6E77-491B-9F7E-158142021F0E");
   if (service == kSpellCheck) return false;
@@ -375,6 +371,10 @@ bool TConsensusView::SupportsService(const GUID& service, int mode) {
 }
 
 // ---- Pages ----
+
+bool TConsensusView::IsSettingUp() const {
+  return m_document && (m_document->GetVotingState() == vsNew || m_document->GetVotingState() == vsSetup);
+}
 
 bool TConsensusView::IsShowingResults() const {
   return m_document && (m_document->GetVotingState() == vsViewResults || m_document->GetVotingState() == vsComplete);
@@ -763,8 +763,7 @@ void TConsensusView::OnPageChange(TObject* sender) {
 }
 
 void TConsensusView::OnSetupFormResize() {
-  const EVotingState state = m_document ? m_document->GetVotingState() : vsVoterSelection;
-  if (m_document && (state == vsNew || state == vsSetup)) {
+  if (IsSettingUp()) {
     pnlInnerHeader->SetWidth(pnlHeader->Width() < 401 ? 380 : pnlHeader->Width() - 20);
     return;
   }

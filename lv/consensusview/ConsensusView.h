@@ -110,7 +110,7 @@ class TConsensusView : public THtmlView,
   void DoKeyPress() override;
   // Enter on a link or a picture button of a page clicks it, as the mouse does.
   void DoKeyDown() override;
-  int GetRenderFlags() override { return 1; }
+  int GetRenderFlags() override { return kRenderSelectionPicture; }
 
   // The pages.
   void ShowVoterSelection();
@@ -119,6 +119,8 @@ class TConsensusView : public THtmlView,
   void OnSetupBallotClick();
   void OnActivateBallotClick();
   bool IsShowingResults() const;
+  // The ballot is new or being set up: the set-up page shows, and edits it.
+  bool IsSettingUp() const;
   bool IsVoterDone() const;
   bool AllVotersFinished() const;
 

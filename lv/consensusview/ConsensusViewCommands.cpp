@@ -113,7 +113,7 @@ void TConsensusView::UpdateViewCommandStates() {
   if (!m_document || !tbiMain) return;
   CEventHandler& router = CEventHandler::Instance();
   const EVotingState state = m_document->GetVotingState();
-  const bool setup = state == vsNew || state == vsSetup;
+  const bool setup = IsSettingUp();
   const bool results = IsShowingResults();
   const bool rating = m_document->GetBallotType() == CConsensusDocument::btRatingVote;
 

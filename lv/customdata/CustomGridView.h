@@ -86,7 +86,7 @@ class TCustomGridView : public TBaseView {
   std::vector<CDataItem*> ExportedItems(EGridRows rows) const;
   CDataDocument* DataDocument() const { return m_dataDocument; }
   CCustomGridSaveAs& SaveAs();
-  // Save tool as (command 107): the view model's save-as command for the category.
+  // Save tool as (cmd::kSaveToolAs): the view model's save-as command for the category.
   void OnFileExport();
   void BuildColumnMenus();
   // The header's context menu at a client point of the grid; true when it opened.

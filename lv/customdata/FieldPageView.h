@@ -43,7 +43,7 @@ class TFieldPageView : public THtmlView, public presenters::IDependencyResolver 
   // THtmlView.
   void DoDocumentComplete() override { OnFormResize(); }
   void DoElementTextChanged(IHTMLElement* element) override { CommitElement(element); }
-  int GetRenderFlags() override { return 1; }
+  int GetRenderFlags() override { return kRenderSelectionPicture; }
 
   // Stores one control's value; false only when it was refused with a message.
   virtual bool CommitElement(IHTMLElement* element) = 0;

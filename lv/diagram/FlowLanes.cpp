@@ -397,7 +397,7 @@ void TFlowCrossFunction::DoItemsChanged() {
   if (!m_chart) return;
   TFlowItems& items = m_chart->Items();
   // Over the pass shapes only move right and down, so where they reach is measured once
-  // and then only grows: each layout no longer walks every shape.
+  // and then only grows: a layout need not walk every shape.
   const bool outermost = m_batch++ == 0;
   if (outermost) m_batchReachKnown = false;
   for (TFlowItem* item : Snapshot(items))

@@ -149,7 +149,7 @@ class CFormControlTaskPane : public CFormPane, public CDispatchImpl<CFormControl
   virtual void EnableInsertControl(bool on);
   virtual void EnableInsertOptionalSection(bool on);
 
-  // Inserts the control kind (a command 185 value) at the view's caret.
+  // Inserts the control kind (a cmd::kFormInsertControl value) at the view's caret.
   void insertControl(int kind);
   void showHelp();
   static const CDispatchEntry<CFormControlTaskPane>* DispatchTable();

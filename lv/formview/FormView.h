@@ -252,8 +252,8 @@ class TFormView : public THtmlView,
 
   // The Tag of Insert > Hyperlink, the control kind it inserts.
   static constexpr int kHyperlinkKind = 14;
-  // A toolbar item of command 185 at or above this Tag inserts the HTML piece of its Tag
-  // less this.
+  // A toolbar item of cmd::kFormInsertControl at or above this Tag inserts the HTML piece
+  // of its Tag less this.
   static constexpr int kHtmlPieceTagBase = 100;
   // The choices of Paste Special.
   enum EPasteChoice : int { kPasteHtml, kPasteText, kPasteTextNoWrap, kPasteBitmap, kPasteEmf, kPasteWmf };
@@ -330,8 +330,8 @@ class TFormView : public THtmlView,
   virtual std::u16string AskPictureFile();
 
   // Control insertion and properties. InsertControl inserts the control kind held as the
-  // value of command 185 at the caret of a design page (in a fill-out page only a
-  // hyperlink): "100%" wide inside a table, else 150 pixels. An optional section never
+  // value of cmd::kFormInsertControl at the caret of a design page (in a fill-out page
+  // only a hyperlink): "100%" wide inside a table, else 150 pixels. An optional section never
   // goes into another or into a data table. InsertHtml inserts the piece its sender's Tag
   // names: 1 a layout table, 2 a data table, 3 a symbol, 6 a line break, 7 and 8 a line.
   virtual void InsertControl();
@@ -383,7 +383,7 @@ class TFormView : public THtmlView,
   void FocusControl(IHTMLElement* element) override;
   void DoElementTextChanged(IHTMLElement* element) override;
   bool CanPasteHtml(const std::u16string& page) override;
-  int GetRenderFlags() override { return 1; }
+  int GetRenderFlags() override { return kRenderSelectionPicture; }
   void DoAfterPaste() override;
   // Pasted and dropped controls (id the braced null GUID) keep their old name and id when
   // the name is free among those of their kind, else get new ones.

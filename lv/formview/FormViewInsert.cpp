@@ -51,7 +51,7 @@ using platform::ComPtr;
 
 namespace {
 
-// The control kinds of command 185.
+// The control kinds of cmd::kFormInsertControl.
 enum EControlKind : int {
   kTextBox = 1,
   kRichEdit = 2,

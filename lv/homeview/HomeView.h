@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ class THomeView : public THtmlView {
   // page is loaded anew (its layout may have changed).
   void ShowCustomizeDialog();
   bool SupportsService(const GUID& service, int mode) override;
-  int GetRenderFlags() override { return 1; }
+  int GetRenderFlags() override { return kRenderSelectionPicture; }
   // Runs the sender's tag (cmd::kCopy or cmd::kSelectAll) as an edit command of the page.
   void OnEditEvent(vcl::TObject* sender) { ExecuteEditCommand(sender); }
   void OnRefresh() override;
@@ -181,10 +182,22 @@ class THomeView : public THtmlView {
   void ShowTaskProperties(const std::u16string& url);
   // A "toolspage:" link: the status section shows that page of its tools.
   void ShowToolsPage(const std::u16string& url);
-  // Lists every tool, or one page of them again; false when there was nothing to change
-  // (the list fits one page, or the page shows no tools).
-  bool ListEveryTool(bool every);
-  bool m_printingEveryTool = false;
+  // For as long as it lives the status section lists every tool, so that a saved page or
+  // a printout holds them all, and one page of them again afterwards. Nothing changes when
+  // the list fits one page or the page shows no tools.
+  class TEveryToolListed {
+   public:
+    explicit TEveryToolListed(THomeView& view);
+    ~TEveryToolListed();
+    TEveryToolListed(const TEveryToolListed&) = delete;
+    TEveryToolListed& operator=(const TEveryToolListed&) = delete;
+
+   private:
+    THomeView& m_view;
+    bool m_listed = false;
+  };
+  void ShowEveryTool(bool every);
+  std::optional<TEveryToolListed> m_printingEveryTool;
   void EnableUndoCommands();
   void NewBallot();
   void WatchProject();

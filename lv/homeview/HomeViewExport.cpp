@@ -114,19 +114,16 @@ std::unique_ptr<CPageSaveAs> THomeView::PageSaveAs() { return std::make_unique<C
 
 std::string THomeView::SavedPageOfEveryTool(bool selectionOnly) {
   if (selectionOnly && HasSelection()) return SavedPageHtml(*this, true);
-  const bool listed = ListEveryTool(true);
-  std::string page = SavedPageHtml(*this, false);
-  if (listed) ListEveryTool(false);
-  return page;
+  const TEveryToolListed every(*this);
+  return SavedPageHtml(*this, false);
 }
 
 void THomeView::BeginPrint() {
-  m_printingEveryTool = ListEveryTool(true);
+  m_printingEveryTool.emplace(*this);
   THtmlView::BeginPrint();
 }
 
 void THomeView::EndPrint() {
-  if (m_printingEveryTool) ListEveryTool(false);
-  m_printingEveryTool = false;
+  m_printingEveryTool.reset();
   THtmlView::EndPrint();
 }

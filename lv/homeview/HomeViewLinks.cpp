@@ -106,12 +106,19 @@ void THomeView::ShowToolsPage(const std::u16string& url) {
   FillStartPage();
 }
 
-bool THomeView::ListEveryTool(bool every) {
-  if (!m_settings.tools.shown) return false;
-  if (every && m_builder.ListedTools() <= CStartPageBuilder::kToolsPerPage) return false;
+THomeView::TEveryToolListed::TEveryToolListed(THomeView& view)
+    : m_view(view),
+      m_listed(view.m_settings.tools.shown && view.m_builder.ListedTools() > CStartPageBuilder::kToolsPerPage) {
+  if (m_listed) m_view.ShowEveryTool(true);
+}
+
+THomeView::TEveryToolListed::~TEveryToolListed() {
+  if (m_listed) m_view.ShowEveryTool(false);
+}
+
+void THomeView::ShowEveryTool(bool every) {
   m_builder.SetEveryTool(every);
   FillStartPage();
-  return true;
 }
 
 void THomeView::ShowDocumentProperties(const std::u16string& url) {

@@ -133,9 +133,12 @@ class THtmlView : public TBaseView {
     return true;
   }
   // Hooks of paste and insertion: whether the view takes the page of pasted HTML, the
-  // render flags of copy (bit 0: a picture of the selection, not of the whole page), and
-  // what follows a paste or an insertion of HTML.
+  // render flags of copy and printing (kRenderSelectionPicture or none), and what follows
+  // a paste or an insertion of HTML.
   virtual bool CanPasteHtml(const std::u16string& page) { return true; }
+  // The render flag by which copy takes the selection and a picture of it, and printing a
+  // picture of the page or the selection, rather than the whole page through the browser.
+  static constexpr int kRenderSelectionPicture = 1;
   virtual int GetRenderFlags() { return 0; }
   virtual void DoAfterPaste() {}
   virtual void DoAfterInsertHtml() {}

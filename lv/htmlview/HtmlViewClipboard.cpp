@@ -119,7 +119,7 @@ std::unique_ptr<vcl::TBitmap> THtmlView::CopySelectedCells(IHTMLDocument2* docum
 
 std::unique_ptr<vcl::TBitmap> THtmlView::CopyThroughBrowser(IHTMLDocument2* document) {
   std::string selection;
-  if ((GetRenderFlags() & 1) && WriteSelectionToStream(selection, TSelectionHead::kWithHead)) {
+  if ((GetRenderFlags() & kRenderSelectionPicture) && WriteSelectionToStream(selection, TSelectionHead::kWithHead)) {
     ExecCommand(IDM_COPY, 0);
     IHTMLElement* element = nullptr;
     QuerySelection(&element, nullptr);

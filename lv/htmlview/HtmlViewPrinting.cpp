@@ -56,7 +56,7 @@ void THtmlView::FindPageBreaks(std::vector<int>& breaks) {
 std::unique_ptr<vcl::TBitmap> THtmlView::RenderPrintBitmap(const PRINTJOBINFO& settings, ESelectionRange range,
                                                            int width) {
   const platform::AutoReset<int> printWidth(m_printWidth, width);
-  if (GetRenderFlags() & 1) {
+  if (GetRenderFlags() & kRenderSelectionPicture) {
     const bool selection = settings.nRange == prSelection && range == ESelectionRange::kHonour;
     return RenderBitmap(selection ? ERenderScope::kSelection : ERenderScope::kPage);
   }

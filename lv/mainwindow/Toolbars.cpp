@@ -436,7 +436,7 @@ void CMainToolbars::BuildInsertGroups() {
   groupUpdate(u"actVsmInsertShape", cmd::kVsmInsertShape, m_vsmShapes);
 }
 
-// New, over command 122: its arrow opens the menu of idea kinds, and the button asks the
+// New, over cmd::kNew: its arrow opens the menu of idea kinds, and the button asks the
 // active view, which drops the same menu down.
 void CMainToolbars::BuildBrainstormNew() {
   TAction* action = m_window.CommandAction(u"actEditNew");

@@ -159,7 +159,7 @@ void TMetricsDialog::OnRemoveMetricClick(TObject*) {
   if (gvMetrics->SelectedCount() == 0) return;
   if (ShowMessageBox(LoadLvString(IDS_METRICS_DELETE_QUESTION), mtConfirmation, MsgDlgSet({mbYes, mbNo})) != mrYes)
     return;
-  for (void* record : DeleteSelectedRows()) m_removed.push_back(static_cast<CMetric*>(record));
+  for (void* record : TakeSelectedRecords()) m_removed.push_back(static_cast<CMetric*>(record));
   EnsureActiveMetric();
 }
 

@@ -151,7 +151,7 @@ int TMetricsGridDialog::GetSingleSelectedRow() const {
   return -1;
 }
 
-std::vector<void*> TMetricsGridDialog::DeleteSelectedRows() {
+std::vector<void*> TMetricsGridDialog::TakeSelectedRecords() {
   m_grid->EndEditing();
   // The records are taken first: deleting a row may move the selection to its neighbour.
   std::vector<void*> removed;

@@ -95,7 +95,7 @@ class TMetricsGridDialog : public vcl::TForm {
   // Deletes the selected rows that carry a record, from the top; the walk stays at the
   // index of a deleted row. Selects the row at the last deleted index. The records of the
   // deleted rows, in the order deleted.
-  std::vector<void*> DeleteSelectedRows();
+  std::vector<void*> TakeSelectedRecords();
   // Opens the input row's cell of the column for editing with the text.
   void OpenInputCell(int col, const std::u16string& text);
   // The element of the metric XML that every "metric" or "milestone" is appended to.

@@ -132,7 +132,7 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // The page as a picture 640 pixels wide; false without a picture.
   bool RenderToPicture(vcl::TPicture* picture, int* state) override;
   // Copy and print draw the page as a bitmap.
-  int GetRenderFlags() override { return 1; }
+  int GetRenderFlags() override { return kRenderSelectionPicture; }
   // "main" and "view", in any case; null for any other name.
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
@@ -182,9 +182,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // nothing, and the view serves it so that the button is on.
   void OnYVariablesClick() {}
   void PushUndoState();
-  // The metrics and milestones dialogs (commands 123 and 124, the items and the panes):
-  // only when the edited cell could be left; after OK the table, the graph, the metric
-  // list and the display pane follow.
+  // The metrics and milestones dialogs (cmd::kEditMetrics and cmd::kEditMilestones, the
+  // items and the panes): only when the edited cell could be left; after OK the table, the
+  // graph, the metric list and the display pane follow.
   void OnMetricsClick();
   void OnMilestonesClick();
   // Shows the display pane in the task-pane host.

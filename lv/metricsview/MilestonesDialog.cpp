@@ -198,7 +198,7 @@ void TMilestonesDialog::OnGridKeyDown(TObject* sender, WORD& key, TShiftState) {
 
 void TMilestonesDialog::OnRemoveMilestoneClick(TObject*) {
   if (gvMilestones->SelectedCount() == 0) return;
-  for (void* record : DeleteSelectedRows()) m_removed.push_back(static_cast<CMilestone*>(record));
+  for (void* record : TakeSelectedRecords()) m_removed.push_back(static_cast<CMilestone*>(record));
 }
 
 void TMilestonesDialog::OnOkClick(TObject*) {

@@ -264,8 +264,8 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   void SelectWord(void* context) override;
   void ReplaceWord(const char16_t* word, bool all, void* context) override;
   void EndSpellCheck(void* context) override;
-  // Command 110, the "main" container's Insert menu and the slide menu's toolbar item
-  // (SlideCommands.cpp); command 121 is the drawing commands'.
+  // cmd::kSaveAsTemplate, the "main" container's Insert menu and the slide menu's toolbar
+  // item (SlideCommands.cpp); cmd::kProperties is the drawing commands'.
   void OnFileSaveToolAsTemplate(vcl::TObject* sender);
   void BuildCommandMenus();
   // Puts the slide menu's items, made by the view's several parts, in their order, with
@@ -382,7 +382,8 @@ class TSlideView : public TDiagramView, public IFullScreenView {
   // The Quick Format dialog's apply: the whole style onto every selected item.
   void ApplyStyleToSelection(CStyle* style);
   void OnFormatDefaultsClick(vcl::TObject* sender);
-  // The format toolbar's commands 125 to 133 and 137 to 141 on the selection.
+  // The format toolbar's commands on the selection: cmd::kQuickFormat to cmd::kAlignCenter
+  // and cmd::kNumberedList to cmd::kFillColor.
   void OnFormatEvent(int command);
   void OnFormatPainterEvent(vcl::TObject* sender);
   void OnBringToFrontClick(vcl::TObject* sender);

@@ -154,8 +154,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   bool IsTimelineShown() const { return FTimelineShown; }
   bool IsDataBoxShown() const { return FDataBoxShown; }
 
-  // Save-as and export (the view model's commands 107 and 110 pick the writer through the
-  // callbacks): made on first use; a tool file carries the custom fields of shape data and
+  // Save-as and export (the view model's cmd::kSaveToolAs and cmd::kSaveAsTemplate pick
+  // the writer through the callbacks): made on first use; a tool file carries the custom fields of shape data and
   // tools. The page shows one picture of the diagram, "flowchart".
   CDiagramSaveAs& SaveAs();
   TDiagramView& SaveAsView() override { return *this; }
@@ -299,7 +299,8 @@ class TVsmView : public TDiagramView, public IFlowVsmDataUpdater, public IDiagra
   void OnViewRulerClick(vcl::TObject* sender);
   void OnViewPageBreakClick(vcl::TObject* sender);
 
-  // Formatting. The sender's tag is the command id (125 to 133, 137 to 142); each command
+  // Formatting. The sender's tag is the command id (cmd::kQuickFormat to cmd::kAlignCenter,
+  // cmd::kNumberedList to cmd::kFormatPainter); each command
   // is one undo step, and nothing happens on a read-only diagram.
   void OnFormatEvent(vcl::TObject* sender);
   void FormatSelection(int command);

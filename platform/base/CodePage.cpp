@@ -73,23 +73,43 @@ int CharsetCodePage(int charset) {
   return 0;
 }
 
-std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePage) {
-  Converter converter = OpenCodePage(codePage);
-  if (!converter) return std::nullopt;
+struct CodePageEncoder::State {
+  Converter converter;
+};
+
+CodePageEncoder::CodePageEncoder(int codePage) {
+  State opened{OpenCodePage(codePage)};
+  if (!opened.converter) return;
   UErrorCode status = U_ZERO_ERROR;
   // A character without bytes stops the conversion, rather than becoming a substitute.
-  ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-  ucnv_setFallback(converter.get(), false);
+  ucnv_setFromUCallBack(opened.converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  ucnv_setFallback(opened.converter.get(), false);
+  m_state = std::make_unique<State>(std::move(opened));
+}
+
+CodePageEncoder::~CodePageEncoder() = default;
+CodePageEncoder::CodePageEncoder(CodePageEncoder&&) noexcept = default;
+CodePageEncoder& CodePageEncoder::operator=(CodePageEncoder&&) noexcept = default;
+
+std::optional<std::string> CodePageEncoder::operator()(std::u16string_view text) const {
+  if (!m_state) return std::nullopt;
+  UConverter* converter = m_state->converter.get();
+  // A conversion stopped at a character without bytes leaves state behind.
+  ucnv_resetFromUnicode(converter);
   const auto* source = reinterpret_cast<const UChar*>(text.data());
   const auto length = static_cast<int32_t>(text.size());
-  std::string bytes(
-      static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(length, ucnv_getMaxCharSize(converter.get()))), '\0');
-  status = U_ZERO_ERROR;
+  std::string bytes(static_cast<std::size_t>(UCNV_GET_MAX_BYTES_FOR_STRING(length, ucnv_getMaxCharSize(converter))),
+                    '\0');
+  UErrorCode status = U_ZERO_ERROR;
   const int32_t written =
-      ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()), source, length, &status);
+      ucnv_fromUChars(converter, bytes.data(), static_cast<int32_t>(bytes.size()), source, length, &status);
   if (U_FAILURE(status)) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(written));
   return bytes;
+}
+
+std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePage) {
+  return CodePageEncoder(codePage)(text);
 }
 
 std::u16string CodePageToUtf16(std::string_view bytes, int codePage) {

@@ -2,6 +2,7 @@
 // The system's ANSI code page, Windows-1252 (MultiByteToWideChar with CP_ACP), and the
 // code pages of fonts' character sets (through ICU's converters).
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,20 @@ int CharsetCodePage(int charset);
 // The text in the code page's bytes; nothing when one of its characters has no byte
 // sequence there (nothing is replaced by a best fit or a "?").
 std::optional<std::string> Utf16ToCodePage(std::u16string_view text, int codePage);
+// Utf16ToCodePage for many texts in one code page, its converter opened once.
+class CodePageEncoder {
+ public:
+  explicit CodePageEncoder(int codePage);
+  ~CodePageEncoder();
+  CodePageEncoder(CodePageEncoder&&) noexcept;
+  CodePageEncoder& operator=(CodePageEncoder&&) noexcept;
+  // The text's bytes, as Utf16ToCodePage gives them.
+  std::optional<std::string> operator()(std::u16string_view text) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;  // null when ICU has no converter for the code page
+};
 // The code page's bytes as UTF-16 (1252 as AnsiToUtf16 reads it); a byte sequence without a
 // character, and every byte of an unknown code page, becomes U+FFFD.
 std::u16string CodePageToUtf16(std::string_view bytes, int codePage);

@@ -7,6 +7,8 @@
 #include FT_ADVANCES_H
 #include <hb-ft.h>
 #include <hb.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <charconv>
@@ -100,7 +102,7 @@ int ScreenDpiX() {
 
 int ScreenDpiY() { return ScreenDpiX(); }
 
-std::unique_ptr<Font> Font::Create(const FontDescription& description) {
+std::unique_ptr<Font> Font::Create(const FontDescription& description, size_t maxFallbackFaces) {
   std::lock_guard<std::mutex> lock(g_libraryMutex);
   FT_Library library = Library();
   if (!library) return nullptr;
@@ -149,6 +151,7 @@ std::unique_ptr<Font> Font::Create(const FontDescription& description) {
   font->m_ascent = RoundPixels(ascentUnits * scale);
   font->m_descent = RoundPixels(descentUnits * scale);
   font->m_latinGlyphs.assign(kLatinRange, Glyph());
+  font->m_maxFallbackFaces = std::min(maxFallbackFaces, kMaxFallbackFaces);
   return font;
 }
 
@@ -183,7 +186,7 @@ Font::~Font() {
   if (m_fallbacks->candidates) FcFontSetDestroy(m_fallbacks->candidates);
 }
 
-uint8_t Font::FallbackFace(char32_t codePoint) const {
+uint8_t Font::FallbackFace(std::u32string_view codePoints) const {
   Fallbacks& fallbacks = *m_fallbacks;
   if (!fallbacks.sorted) {
     fallbacks.sorted = true;
@@ -200,8 +203,10 @@ uint8_t Font::FallbackFace(char32_t codePoint) const {
     FcChar8* file = nullptr;
     FcBool scalable = FcFalse;
     if (FcPatternGetCharSet(candidate, FC_CHARSET, 0, &characters) != FcResultMatch ||
-        !FcCharSetHasChar(characters, codePoint) || FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch ||
-        !file || (FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable))
+        !std::all_of(codePoints.begin(), codePoints.end(),
+                     [&](char32_t c) { return FcCharSetHasChar(characters, c); }) ||
+        FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch || !file ||
+        (FcPatternGetBool(candidate, FC_SCALABLE, 0, &scalable) == FcResultMatch && !scalable))
       continue;
     int index = 0;
     if (FcPatternGetInteger(candidate, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
@@ -209,7 +214,7 @@ uint8_t Font::FallbackFace(char32_t codePoint) const {
     if (path == m_file) continue;
     for (size_t k = 0; k < fallbacks.faces.size(); ++k)
       if (fallbacks.faces[k].file == path && fallbacks.faces[k].index == index) return static_cast<uint8_t>(k + 1);
-    if (fallbacks.faces.size() >= kMaxFallbackFaces) return 0;
+    if (fallbacks.faces.size() >= m_maxFallbackFaces) return 0;
     Fallbacks::Face face{nullptr, path, index, {}};
     {
       std::lock_guard<std::mutex> lock(g_libraryMutex);
@@ -240,8 +245,8 @@ Font::Glyph Font::GlyphOf(char32_t codePoint) const {
   FT_UInt index = FT_Get_Char_Index(m_face, codePoint);
   // Control characters draw nothing anywhere; every other missing character is drawn by
   // a fallback face, whose advance counts.
-  if (index == 0 && codePoint >= 0x20 && (codePoint < 0x7F || codePoint > 0x9F)) {
-    glyph.face = FallbackFace(codePoint);
+  if (index == 0 && !IsControlCharacter(codePoint)) {
+    glyph.face = FallbackFace(std::u32string_view(&codePoint, 1));
     if (glyph.face) {
       face = m_fallbacks->faces[glyph.face - 1].face;
       index = FT_Get_Char_Index(face, codePoint);
@@ -257,30 +262,84 @@ Font::Glyph Font::GlyphOf(char32_t codePoint) const {
   return glyph;
 }
 
-std::string Font::FamilyFor(char32_t codePoint) const {
-  const Glyph glyph = GlyphOf(codePoint);
-  return glyph.face ? m_fallbacks->faces[glyph.face - 1].family : m_family;
+FT_Face Font::FaceOf(uint8_t face) const {
+  return face && face <= m_fallbacks->faces.size() ? m_fallbacks->faces[face - 1].face : m_face;
 }
+
+const std::string& Font::FaceFamily(uint8_t face) const {
+  return face && face <= m_fallbacks->faces.size() ? m_fallbacks->faces[face - 1].family : m_family;
+}
+
+int Font::AdvanceIn(uint8_t face, char32_t codePoint) const {
+  const Glyph glyph = GlyphOf(codePoint);
+  if (glyph.face == face) return glyph.advance;
+  FT_Face ftFace = FaceOf(face);
+  FT_Fixed units = 0;
+  if (FT_Get_Advance(ftFace, FT_Get_Char_Index(ftFace, codePoint), FT_LOAD_DEFAULT, &units) != 0) return 0;
+  return static_cast<int>((units + 0x8000) >> 16);
+}
+
+bool Font::Holds(uint8_t face, std::u32string_view codePoints) const {
+  FT_Face ftFace = FaceOf(face);
+  return std::all_of(codePoints.begin(), codePoints.end(),
+                     [&](char32_t c) { return FT_Get_Char_Index(ftFace, c) != 0; });
+}
+
+uint8_t Font::ClusterFace(std::u32string_view codePoints) const {
+  const uint8_t letter = GlyphOf(codePoints.front()).face;
+  if (codePoints.size() == 1 || Holds(letter, codePoints)) return letter;
+  if (Holds(0, codePoints)) return 0;
+  // The first face that holds the whole character; else the letter's own.
+  const uint8_t face = FallbackFace(codePoints);
+  return face ? face : letter;
+}
+
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+namespace {
+
+// Whether the character belongs to the character before it: a combining or spacing mark,
+// or a joiner.
+bool ExtendsCharacter(char32_t c) {
+  if (c < 0x0300) return false;
+  const int kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+  return kind == U_GCB_EXTEND || kind == U_GCB_ZWJ || kind == U_GCB_SPACING_MARK;
+}
+
+}  // namespace
 
 bool NeedsShaping(char32_t c) {
-  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0FFF) ||
-         (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
-         (c >= 0xFE70 && c <= 0xFEFF) || c == 0x200C || c == 0x200D;
+  // Nothing before Hebrew's letters joins, nor belongs to a script that must be shaped.
+  if (c < 0x0590) return false;
+  if (u_hasBinaryProperty(c, UCHAR_JOIN_CONTROL)) return true;
+  switch (u_getIntPropertyValue(c, UCHAR_JOINING_TYPE)) {
+    case U_JT_DUAL_JOINING:
+    case U_JT_RIGHT_JOINING:
+    case U_JT_LEFT_JOINING:
+    case U_JT_JOIN_CAUSING: return true;
+    default: break;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const UScriptCode script = uscript_getScript(c, &status);
+  if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN)
+    return false;
+  return uscript_isRightToLeft(script) || u_getIntPropertyValue(c, UCHAR_INDIC_SYLLABIC_CATEGORY) != U_INSC_OTHER;
 }
 
-int Font::ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) const {
+int Font::ShapedWidth(uint8_t face, std::u32string_view codePoints) const {
   std::vector<hb_font_t*>& shapers = m_fallbacks->shapers;
   if (shapers.size() <= face) shapers.resize(face + 1, nullptr);
   if (!shapers[face]) {
-    shapers[face] = hb_ft_font_create_referenced(face ? m_fallbacks->faces[face - 1].face : m_face);
+    shapers[face] = hb_ft_font_create_referenced(FaceOf(face));
     // Unhinted, as the drawing layer shapes.
     if (shapers[face]) hb_ft_font_set_load_flags(shapers[face], FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING);
   }
-  int nominal = 0;
-  for (char32_t c : codePoints) nominal += Advance(c);
   hb_buffer_t* buffer = hb_buffer_create();
   if (!shapers[face] || !hb_buffer_allocation_successful(buffer)) {
     hb_buffer_destroy(buffer);
+    // Unshaped, each glyph by its own advance.
+    int nominal = 0;
+    for (char32_t c : codePoints) nominal += AdvanceIn(face, c);
     return nominal;
   }
   hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(codePoints.data()), static_cast<int>(codePoints.size()),
@@ -298,49 +357,90 @@ int Font::ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) con
   return static_cast<int>(std::llround(units / 64.0));
 }
 
+template <class Visit, class LineBreak>
+void Font::ForEachCharacter(std::u16string_view text, bool mnemonics, Visit&& visit, LineBreak&& lineBreak) const {
+  std::u32string character;  // the code points of the character being read
+  size_t begin = 0;
+  const auto finish = [&](size_t end) {
+    if (character.empty()) return;
+    visit(begin, end, std::u32string_view(character), ClusterFace(character));
+    character.clear();
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t at = i;
+    if (text[i] == u'\r' || text[i] == u'\n') {
+      finish(at);
+      i += text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+      lineBreak();
+      continue;
+    }
+    if (mnemonics && text[i] == u'&') {
+      if (i + 1 >= text.size()) break;  // a lone "&" at the end shows nothing
+      if (text[i + 1] != u'&') {        // marks the next character, which is measured
+        ++i;
+        continue;
+      }
+      ++i;  // "&&" is one "&"
+    }
+    char32_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+    if (character.empty() || IsControlCharacter(character.front()) || !ExtendsCharacter(c)) {
+      finish(at);
+      begin = at;
+    }
+    character.push_back(c);
+  }
+  finish(i);
+}
+
+std::vector<Font::FacePiece> Font::FacePieces(std::u16string_view text) const {
+  std::vector<FacePiece> pieces;
+  ForEachCharacter(
+      text, false,
+      [&](size_t begin, size_t end, std::u32string_view, uint8_t face) {
+        if (!pieces.empty() && pieces.back().face == face && pieces.back().offset + pieces.back().length == begin)
+          pieces.back().length = end - pieces.back().offset;
+        else
+          pieces.push_back({begin, end - begin, face});
+      },
+      [] {});
+  return pieces;
+}
+
 SIZE Font::MeasureText(std::u16string_view text, bool mnemonics) const {
   SIZE size{0, 0};
   if (text.empty()) return size;
   LONG lines = 1;
   LONG width = 0;
   LONG widest = 0;
-  // Letters of scripts whose glyphs join or combine are measured shaped, a run of them in
-  // one face at a time; every other character by its own advance.
-  std::vector<char32_t> shaped;
+  // Characters of scripts whose glyphs join or combine are measured shaped, a run of them
+  // in one face at a time; every other character by its glyphs' own advances.
+  std::u32string shaped;
   uint8_t shapedFace = 0;
   const auto flush = [&] {
     if (!shaped.empty()) width += ShapedWidth(shapedFace, shaped);
     shaped.clear();
   };
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      flush();
-      widest = std::max(widest, width);
-      width = 0;
-      ++lines;
-      continue;
-    }
-    if (mnemonics && c == u'&') {
-      if (i + 1 >= text.size()) break;    // a lone "&" at the end shows nothing
-      if (text[i + 1] != u'&') continue;  // marks the next character, which is measured
-      ++i;                                // "&&" is one "&"
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    if (NeedsShaping(c)) {
-      const uint8_t face = GlyphOf(c).face;
-      if (!shaped.empty() && face != shapedFace) flush();
-      shapedFace = face;
-      shaped.push_back(c);
-      continue;
-    }
-    flush();
-    width += Advance(c);
-  }
+  ForEachCharacter(
+      text, mnemonics,
+      [&](size_t, size_t, std::u32string_view character, uint8_t face) {
+        if (NeedsShaping(character.front())) {
+          if (!shaped.empty() && face != shapedFace) flush();
+          shapedFace = face;
+          shaped += character;
+          return;
+        }
+        flush();
+        for (char32_t c : character) width += AdvanceIn(face, c);
+      },
+      [&] {
+        flush();
+        widest = std::max(widest, width);
+        width = 0;
+        ++lines;
+      });
   flush();
   widest = std::max(widest, width);
   size.cx = widest;

@@ -3,11 +3,13 @@
 // screen device context with a selected font. Families pass through the font-substitution
 // table; a family that is not installed gets the configuration's nearest match, and the
 // always-present fallback family when nothing matches. A character the font's face lacks
-// is measured in the face that draws it instead: the first of the configuration's fonts,
-// in its order of preference for the family, that holds the character, as the drawing
-// layer's shaping falls back (a Chinese character in a Latin face takes the width of its
-// CJK glyph, not of the face's empty box). Letters of scripts that join (Arabic) are
-// measured shaped, as they are drawn. Fonts are meant for one thread at a time (the
+// is measured in a face that holds it instead: the first of the configuration's fonts, in
+// its order of preference for the family, that holds the whole character (a letter with
+// the marks that follow it), so a Chinese character in a Latin face takes the width of its
+// CJK glyph, not of the face's empty box. The faces chosen are told with FacePieces, and
+// the drawing layer draws each piece in its face, so that what was measured is what is
+// drawn. Letters of scripts that join or combine (Arabic, Mongolian, the Indic scripts)
+// are measured shaped, as they are drawn. Fonts are meant for one thread at a time (the
 // user-interface thread).
 
 #include <cstdint>
@@ -50,15 +52,22 @@ struct FontDescription {
   int escapement = 0;
 };
 
-// Whether the character belongs to a script whose glyphs join or combine (Hebrew, Arabic,
-// the Indic and South-East Asian scripts), so that text holding it must be shaped to be
-// measured and drawn right.
+// Whether text holding the character must be shaped to be measured and drawn right: a
+// letter that joins its neighbours (Arabic, Syriac, Mongolian, N'Ko), a joiner or
+// non-joiner, or a character of a right-to-left script or of a script whose letters
+// combine into syllables (the Indic and South-East Asian scripts), as the character
+// database classifies them.
 bool NeedsShaping(char32_t codePoint);
+// Whether the character is a control character (C0, DEL, C1): one that no face draws, so
+// it is measured in the font's own face and never sends a search through the fallbacks.
+bool IsControlCharacter(char32_t codePoint);
 
 class Font {
  public:
-  // Null when no font file can be opened at all.
-  static std::unique_ptr<Font> Create(const FontDescription& description);
+  // Null when no font file can be opened at all. At most `maxFallbackFaces` faces are
+  // opened for characters the font lacks; past that the font's own face measures them (as
+  // its empty box).
+  static std::unique_ptr<Font> Create(const FontDescription& description, size_t maxFallbackFaces = kMaxFallbackFaces);
   // The font of a fresh screen device context: the fallback family with a cell height of
   // 16 pixels. Created on first use.
   static const Font* Default();
@@ -79,12 +88,21 @@ class Font {
   // The font file that was chosen, and its family.
   const std::string& File() const { return m_file; }
   const std::string& Family() const { return m_family; }
-  // The family of the face that draws the character: the font's own, or the fallback
-  // that holds it (the font's own when none does).
-  std::string FamilyFor(char32_t codePoint) const;
 
-  // Faces opened for characters the font lacks, at most; past that the font's own face
-  // measures them (as its empty box).
+  // A stretch of a line that one face draws: `length` UTF-16 units from `offset`, in
+  // `face` (0 the font's own, then 1 + the index of a fallback).
+  struct FacePiece {
+    size_t offset = 0;
+    size_t length = 0;
+    uint8_t face = 0;
+    friend bool operator==(const FacePiece&, const FacePiece&) = default;
+  };
+  // One line of text (no mnemonics) cut where the face that MeasureText measures it in
+  // changes; line breaks belong to no piece.
+  std::vector<FacePiece> FacePieces(std::u16string_view text) const;
+  // The family of a face of the pieces (that of an unknown face is the font's own).
+  const std::string& FaceFamily(uint8_t face) const;
+
   static constexpr size_t kMaxFallbackFaces = 16;
 
  private:
@@ -97,10 +115,23 @@ class Font {
     uint8_t face = 0;
   };
   Glyph GlyphOf(char32_t codePoint) const;
-  int Advance(char32_t codePoint) const { return GlyphOf(codePoint).advance; }
-  uint8_t FallbackFace(char32_t codePoint) const;
+  FT_Face FaceOf(uint8_t face) const;
+  // The advance of the character's glyph in the face, in pixels.
+  int AdvanceIn(uint8_t face, char32_t codePoint) const;
+  bool Holds(uint8_t face, std::u32string_view codePoints) const;
+  // The first fallback face that holds every one of the code points; 0 when none does (or
+  // the faces are all opened).
+  uint8_t FallbackFace(std::u32string_view codePoints) const;
+  // The face that draws a character made of a letter and the marks that follow it.
+  uint8_t ClusterFace(std::u32string_view codePoints) const;
+  // Calls visit(begin, end, codePoints, face) for each character of the text, a letter
+  // with the marks that follow it, from UTF-16 unit `begin` to `end`, and lineBreak() at
+  // each line break; with `mnemonics` a "&" marks the next character and "&&" stands
+  // for one "&".
+  template <class Visit, class LineBreak>
+  void ForEachCharacter(std::u16string_view text, bool mnemonics, Visit&& visit, LineBreak&& lineBreak) const;
   // The width in pixels of code points shaped together in one face.
-  int ShapedWidth(uint8_t face, const std::vector<char32_t>& codePoints) const;
+  int ShapedWidth(uint8_t face, std::u32string_view codePoints) const;
 
   FT_Face m_face = nullptr;
   std::string m_file;
@@ -113,8 +144,9 @@ class Font {
   // Advance widths and faces by code point, filled as characters are met.
   mutable std::vector<Glyph> m_latinGlyphs;
   mutable std::unordered_map<char32_t, Glyph> m_otherGlyphs;
-  // The fallback faces, opened as characters need them.
+  // The fallback faces, opened as characters need them, at most m_maxFallbackFaces.
   std::unique_ptr<Fallbacks> m_fallbacks;
+  size_t m_maxFallbackFaces = kMaxFallbackFaces;
 };
 
 }  // namespace platform

@@ -149,28 +149,31 @@ constexpr int kOutlineCharset = -1;
 
 std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
   const std::vector<platform::FontCharset> order = CharsetOrder(text);
+  // Each set's converter, opened when a character first asks it.
+  std::vector<std::optional<platform::CodePageEncoder>> encoders(order.size());
+  const auto encode = [&](size_t set, std::u16string_view character) {
+    if (!encoders[set]) encoders[set].emplace(order[set].codePage);
+    return (*encoders[set])(character);
+  };
   std::vector<CharsetPiece> pieces;
+  size_t current = 0;  // the set of the last piece in `order`, unless it is an outline piece
   for (size_t i = 0; i < text.size();) {
     const bool pair =
         text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
     const std::u16string_view character = text.substr(i, pair ? 2 : 1);
     std::optional<std::string> bytes;
-    if (!pieces.empty() && pieces.back().charset != kOutlineCharset)
-      bytes = platform::Utf16ToCodePage(character, platform::CharsetCodePage(pieces.back().charset));
+    if (!pieces.empty() && pieces.back().charset != kOutlineCharset) bytes = encode(current, character);
     if (bytes) {
       pieces.back().bytes += *bytes;
     } else {
-      const platform::FontCharset* chosen = nullptr;
-      for (const platform::FontCharset& set : order) {
-        if ((bytes = platform::Utf16ToCodePage(character, set.codePage))) {
-          chosen = &set;
-          break;
-        }
-      }
-      if (chosen)
-        pieces.push_back({chosen->charset, i, *bytes});
-      else if (pieces.empty() || pieces.back().charset != kOutlineCharset)
+      size_t chosen = 0;
+      while (chosen < order.size() && !(bytes = encode(chosen, character))) ++chosen;
+      if (chosen < order.size()) {
+        pieces.push_back({order[chosen].charset, i, *bytes});
+        current = chosen;
+      } else if (pieces.empty() || pieces.back().charset != kOutlineCharset) {
         pieces.push_back({kOutlineCharset, i, {}});
+      }
     }
     i += character.size();
   }
@@ -179,10 +182,9 @@ std::vector<CharsetPiece> CharsetPieces(std::u16string_view text) {
 
 // The fills that draw the run's outline pieces: each piece's glyphs as the Qt surfaces
 // draw them, at the piece's place on the base line, in the text's colour.
-std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c) {
+std::vector<RecordedCommand> OutlineFills(const RecordedCommand& c, const std::vector<CharsetPiece>& pieces) {
   std::vector<RecordedCommand> fills;
   if (c.textDeviceEm <= 0 || c.text.font.emSize <= 0) return fills;
-  const std::vector<CharsetPiece> pieces = CharsetPieces(c.text.text);
   const double radians = c.textAngle * std::numbers::pi / 180;
   const double ascent = c.text.ascent * c.textDeviceEm / c.text.font.emSize;
   for (size_t k = 0; k < pieces.size(); ++k) {
@@ -231,8 +233,10 @@ void WmfFont(WmfStream& out, const RecordedCommand& c, const Scaler& scale, int 
 }
 
 // Each drawing command stands alone: saved state, its clip, its objects in slots 0 and 1
-// (selected, then deleted after the state is restored, when nothing selects them).
-void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
+// (selected, then deleted after the state is restored, when nothing selects them). A text
+// command comes with its run's character-set pieces.
+void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale,
+                const std::vector<CharsetPiece>& pieces = {}) {
   out.Record(META_SAVEDC, {});
   if (c.clip) {
     out.Record(META_INTERSECTCLIPRECT,
@@ -300,7 +304,6 @@ void WmfCommand(WmfStream& out, const RecordedCommand& c, const Scaler& scale) {
       // Each piece in a font of its character set, placed by the measured advances along
       // the base line. A piece's font takes the slot its predecessor's does not hold, and
       // the predecessor is deleted once the piece's font is selected.
-      const std::vector<CharsetPiece> pieces = CharsetPieces(run.text);
       const double radians = c.textAngle * std::numbers::pi / 180;
       double along = 0;
       size_t unit = 0;
@@ -403,9 +406,13 @@ std::vector<uint8_t> WriteWmf(const std::vector<RecordedCommand>& commands, cons
   WmfFrameMark(body, width, height);
   for (const RecordedCommand& c : commands) {
     if (c.kind == CommandKind::Page) continue;
-    WmfCommand(body, c, scale);
-    if (c.kind == CommandKind::Text)
-      for (const RecordedCommand& outline : OutlineFills(c)) WmfCommand(body, outline, scale);
+    if (c.kind != CommandKind::Text) {
+      WmfCommand(body, c, scale);
+      continue;
+    }
+    const std::vector<CharsetPiece> pieces = CharsetPieces(c.text.text);
+    WmfCommand(body, c, scale, pieces);
+    for (const RecordedCommand& outline : OutlineFills(c, pieces)) WmfCommand(body, outline, scale);
   }
   body.Record(META_EOF, {});
 

@@ -1,6 +1,7 @@
 #include "platform/gfx/QtOutlines.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainterPath>
 #include <QTransform>
@@ -26,8 +27,17 @@ Figures QtTextOutlines(const TextFont& font, std::u16string_view text, double de
   qfont.setKerning(false);
   qfont.setBold(font.style & FontStyleBold);
   qfont.setItalic(font.style & FontStyleItalic);
+  // Each stretch in the face that measured it, as the Qt surfaces draw it.
   QPainterPath path;
-  path.addText(QPointF(0, 0), qfont, QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
+  double along = 0;
+  for (const TextFace& face : MeasuredFaces(font, text)) {
+    QFont faceFont = qfont;
+    faceFont.setFamilies({QString::fromStdU16String(face.family)});
+    faceFont.setStyleStrategy(QFont::NoFontMerging);
+    const QString stretch = QString::fromUtf16(text.data() + face.offset, static_cast<qsizetype>(face.length));
+    path.addText(QPointF(along, 0), faceFont, stretch);
+    along += QFontMetricsF(faceFont).horizontalAdvance(stretch);
+  }
   QTransform place;
   place.translate(baseline.x, baseline.y);
   place.rotate(angleDegrees);

@@ -47,7 +47,13 @@ QTransform ToQTransform(const Matrix& m) {
 QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
 
 bool NeedsShapingAnywhere(std::u16string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char16_t c) { return platform::NeedsShaping(c); });
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    if (platform::NeedsShaping(c)) return true;
+  }
+  return false;
 }
 
 QPointF Mapped(PointD p, const QTransform* map) { return map ? map->map(QPointF(p.x, p.y)) : QPointF(p.x, p.y); }
@@ -328,7 +334,7 @@ class QtPainterBackend {
         current.color() != ToQColor(run.color))
       m_painter.setPen(ToQColor(run.color));
     if (!kept) {
-      kept = LaidOut(run.text, *font);
+      kept = LaidOut(run, *font);
       if (memo && glyphRuns) *memo = {m_id, kept};
     }
     const LaidOutRun& laid = *kept;
@@ -345,6 +351,17 @@ class QtPainterBackend {
       laid.line.draw(&m_painter, at);
     }
     End();
+  }
+
+  // The families of the faces whose glyphs draw that stretch of the run.
+  std::vector<std::u16string> GlyphFamilies(const TextRun& run, size_t offset, size_t length) {
+    std::vector<std::u16string> families;
+    if (run.font.emSize <= 0) return families;
+    const std::shared_ptr<const LaidOutRun> laid =
+        LaidOut(run, ReferenceQFont(run.font, NeedsShapingAnywhere(run.text)));
+    for (const QGlyphRun& glyphs : laid->line.glyphRuns(static_cast<int>(offset), static_cast<int>(length)))
+      families.push_back(glyphs.rawFont().familyName().toStdU16String());
+    return families;
   }
 
   void Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
@@ -469,8 +486,11 @@ class QtPainterBackend {
 
   // The run's text laid out on one line in the font, kept for the next paint as the glyph
   // runs the line draws: laying the same words out again, and turning the line into glyph
-  // runs on every draw, is most of the cost of a repaint's text.
-  std::shared_ptr<const LaidOutRun> LaidOut(const std::u16string& text, const QFont& font) {
+  // runs on every draw, is most of the cost of a repaint's text. Each stretch of the text
+  // is set in the face that measured it, and in no other: the engine's own fallback could
+  // choose another face, whose glyphs would not fill the measured width.
+  std::shared_ptr<const LaidOutRun> LaidOut(const TextRun& run, const QFont& font) {
+    const std::u16string& text = run.text;
     const Qt::LayoutDirection direction = m_painter.layoutDirection();
     if (!m_fontLayouts || m_layoutsDirection != direction) {
       m_fontLayouts = &m_layouts[{m_fontFamily, m_fontStyle, direction}];
@@ -488,6 +508,18 @@ class QtPainterBackend {
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(direction);
     laid->layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> faces;
+    for (const TextFace& face : MeasuredFaces(run.font, text)) {
+      QFont faceFont = font;
+      faceFont.setFamilies({ToQString(face.family)});
+      faceFont.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+      QTextLayout::FormatRange range;
+      range.start = static_cast<int>(face.offset);
+      range.length = static_cast<int>(face.length);
+      range.format.setFont(faceFont);
+      faces.append(range);
+    }
+    laid->layout->setFormats(faces);
     laid->layout->setCacheEnabled(true);
     laid->layout->beginLayout();
     laid->line = laid->layout->createLine();
@@ -643,6 +675,10 @@ bool ImageSurface::Save(const std::string& path, ImageFormat format, int quality
 }
 
 QImage& ImageQImage(ImageSurface& surface) { return surface.GetImpl().image; }
+
+std::vector<std::u16string> ImageSurface::GlyphFamilies(const TextRun& run, size_t offset, size_t length) const {
+  return m_backend ? m_backend->GlyphFamilies(run, offset, length) : std::vector<std::u16string>();
+}
 
 void QtSurface::Image(const ImageSurface& picture, const ImageDraw& draw, const DrawContext& context) {
   if (m_backend) m_backend->Image(picture.GetImpl().image, draw, context);

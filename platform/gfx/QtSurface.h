@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Surface.h"
 
@@ -47,6 +48,9 @@ class ImageSurface : public QtSurface {
   // The picture as drawn so far.
   Bitmap ToBitmap() const;
   bool Save(const std::string& path, ImageFormat format, int quality = 90) const;
+  // The families of the faces whose glyphs draw that stretch of the run here, one for
+  // each of its glyph runs (for diagnostics and tests).
+  std::vector<std::u16string> GlyphFamilies(const TextRun& run, size_t offset, size_t length) const;
 
   struct Impl;
   Impl& GetImpl() const { return *m_impl; }

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "platform/base/TextMetrics.h"
+#include "platform/base/Utf.h"
 
 namespace gfx {
 
@@ -81,6 +82,15 @@ std::optional<FontFileInfo> FindFontFile(const TextFont& font) {
   const platform::Font* reference = ReferenceFont(font);
   if (!reference) return std::nullopt;
   return FontFileInfo{reference->Family(), reference->File()};
+}
+
+std::vector<TextFace> MeasuredFaces(const TextFont& font, std::u16string_view text) {
+  std::vector<TextFace> faces;
+  const platform::Font* reference = ReferenceFont(font);
+  if (!reference) return faces;
+  for (const platform::Font::FacePiece& piece : reference->FacePieces(text))
+    faces.push_back({piece.offset, piece.length, platform::FromUtf8(reference->FaceFamily(piece.face))});
+  return faces;
 }
 
 }  // namespace gfx

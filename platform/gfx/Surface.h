@@ -175,4 +175,17 @@ struct FontFileInfo {
 };
 std::optional<FontFileInfo> FindFontFile(const TextFont& font);
 
+// A stretch of one line of text that one face draws: `length` UTF-16 units from `offset`,
+// in the face of `family`.
+struct TextFace {
+  size_t offset = 0;
+  size_t length = 0;
+  std::u16string family;
+  friend bool operator==(const TextFace&, const TextFace&) = default;
+};
+// The faces that Surface::MeasureText measures the line in, each stretch of it in the face
+// that holds its characters (the font's own, or a fallback for characters it lacks): the
+// faces a back end that draws glyphs draws them in. Line breaks belong to no stretch.
+std::vector<TextFace> MeasuredFaces(const TextFont& font, std::u16string_view text);
+
 }  // namespace gfx

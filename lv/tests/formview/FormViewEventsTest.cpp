@@ -162,7 +162,7 @@ TEST_F(FormViewEventsTest, PastedHtmlMustMakeAFormPage) {
   TFormView* view = OpenForm(formviewtest::kFormHtml, u"-1");
   EXPECT_TRUE(view->CanPasteHtml(formviewtest::W(formviewtest::kFormHtml)));
   EXPECT_FALSE(view->CanPasteHtml(u""));
-  EXPECT_EQ(view->GetRenderFlags(), 1);
+  EXPECT_EQ(view->GetRenderFlags(), THtmlView::kRenderSelectionPicture);
 }
 
 TEST_F(FormViewEventsTest, ADragOverIsRefusedByTheBrowserInDesignPagesOnly) {

@@ -249,7 +249,7 @@ TEST_F(HomeViewTest, ThePageOffersFindAndPrintButNoSpellCheckOrReplace) {
                         {servicehub::kSpellCheckServiceGuid, 0, false},
                         {servicehub::kRegistryServiceGuid, 0, false}};
   for (const Case& c : cases) EXPECT_EQ(view->SupportsService(c.service, c.mode), c.supported) << c.mode;
-  EXPECT_EQ(view->GetRenderFlags(), 1);
+  EXPECT_EQ(view->GetRenderFlags(), THtmlView::kRenderSelectionPicture);
   delete view;
 }
 

@@ -111,7 +111,7 @@ TEST_F(MetricsViewTest, PicturesOpenAndTheViewRendersItself) {
   EXPECT_EQ(state, -1);
   EXPECT_GE(picture.Bitmap().Width(), 640);
   EXPECT_FALSE(view->RenderToPicture(nullptr, &state));
-  EXPECT_EQ(view->GetRenderFlags(), 1);
+  EXPECT_EQ(view->GetRenderFlags(), THtmlView::kRenderSelectionPicture);
   if (!lvtest::RequireTool("python3")) return;
   EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", png + ".png"), "PNG\n");
   EXPECT_EQ(Python("import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", jpeg), "JPEG\n");

@@ -29,7 +29,8 @@ TEST(MailService, RecipientsSubjectAndBodyArePercentEncodedUtf8) {
             "mailto:ann@example.org?subject=Qualit\u00e4t \u2013 Pr\u00fcfung&body=Zeile 1\r\n\u65e5");
 }
 
-// Before the mend a cut could leave "%4" at the end, which decodes to nothing sound.
+// A cut never leaves part of an escape such as "%4" at the end, which decodes to nothing
+// sound.
 TEST(MailService, ALongBodyIsCutBeforeAnIncompleteEscape) {
   for (std::size_t filler = 0; filler < 3; ++filler) {
     const std::u16string body = std::u16string(filler, u'x') + std::u16string(1200, u'.');

@@ -114,8 +114,8 @@ TEST_F(PageProducerTest, PagesRunDownThenAcrossOrAcrossThenDown) {
   EXPECT_EQ(producer->PlacementOf(4).source, (gfx::Rect{600, 800, 1200, 1600}));
 }
 
-// Before the mend an overlap of half the page area or more never advanced, and a paper of
-// no size looped for ever.
+// Slicing advances whatever the overlap, half the page area or more included, and a paper
+// of no size ends at once.
 TEST_F(PageProducerTest, SlicingEndsWhateverTheOverlapAndAPaperOfNothingHasNoPages) {
   producer->SetOverlap(300, 500);
   Run(2000, 2000, 600, 800);

@@ -153,7 +153,7 @@ TEST_F(PageSetupDialogTest, APaperTooNarrowResetsLeftAndRightToTheirMinima) {
   EXPECT_DOUBLE_EQ(dialog->seMargins[mRight]->Value(), dialog->seMargins[mRight]->Min());
 }
 
-// Before the mend OK wrote the number of a paper that was never selected.
+// OK writes no paper number unless a paper was selected.
 TEST_F(PageSetupDialogTest, OkWithoutASelectedPaperKeepsThePaperNumber) {
   printers.Spec(u"Office").papers = {{9, u"A4", 2100, 2970}};
   setup->SetPaperSize(5);

@@ -134,7 +134,7 @@ TEST_F(PrintPreviewTest, CtrlAndTheWheelZoomAndTheWheelAloneScrollsThePages) {
   });
 }
 
-// Before the mend the cache grew with every page and zoom until memory ran out.
+// The cache of drawn pages is bounded, whatever the pages and zooms shown.
 TEST_F(PrintPreviewTest, TheCacheStaysWithinItsBoundDroppingTheOldestPages) {
   Preview(12, [](TPrintPreviewForm& preview) {
     const gfx::Bitmap& first = preview.GetPageBitmap(0);

@@ -176,7 +176,7 @@ TEST_F(SlideToolsTest, InsertToolMakesOneSlidePerChosenPageTitledByTheTool) {
   EXPECT_EQ(PendingScripts(), 0);
 }
 
-// A view that never says it drew its last page, or does not move on, no longer hangs the
+// A view that never says it drew its last page, or does not move on, cannot hang the
 // program; a page that cannot be drawn is reported and makes no slide.
 TEST_F(SlideToolsTest, ToolRenderingIsBoundedAndAFailedPageIsReported) {
   TSlideView* view = Open();

@@ -404,6 +404,35 @@ TEST(QtSurfaceTest, TextOnPdfPagesExtractsAsDrawnWithoutLigatures) {
   EXPECT_EQ(lines, (std::vector<std::string>{"metafile fluffy", "first floor", "office afflicted"})) << text.output;
 }
 
+TEST(QtSurfaceTest, EachStretchOfTextIsDrawnInTheFaceThatMeasuredIt) {
+  ImageSurface image(400, 100);
+  const struct {
+    const char16_t* family;
+    std::u16string text;
+  } cases[] = {
+      // A letter with a mark that only a fallback holds with it.
+      {u"DejaVu Serif", u"xa\u0346y"},
+      // A Chinese character and a smiley, each from its own fallback, among Latin words.
+      {u"DejaVu Serif", u"Plan \u4E2D\u6587 \U0001F600 done"},
+      {u"DejaVu Sans", u"Plan \u4E2D\u6587 done"},
+      // Arabic, shaped.
+      {u"DejaVu Sans", u"\u0645\u0631\u062D\u0628\u0627 abc"},
+  };
+  for (const auto& c : cases) {
+    TextRun run;
+    run.font = {c.family, c.family, 40, 0};
+    run.text = c.text;
+    const std::vector<TextFace> faces = MeasuredFaces(run.font, run.text);
+    ASSERT_FALSE(faces.empty());
+    for (const TextFace& face : faces) {
+      const std::vector<std::u16string> drawn = image.GlyphFamilies(run, face.offset, face.length);
+      EXPECT_FALSE(drawn.empty());
+      for (const std::u16string& family : drawn)
+        EXPECT_EQ(family, face.family) << lvtest::Utf8(c.text) << " from " << face.offset;
+    }
+  }
+}
+
 TEST(QtSurfaceTest, PrintersIntoAFileReportTheirPage) {
   std::string path = lvtest::HomeDir() + "printed.pdf";
   PrinterSetup setup;
