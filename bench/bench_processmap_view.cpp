@@ -4,8 +4,12 @@
 // outside baseline (the stored map is the one the program writes: its data graphics' texts
 // made as the Data Display dialog makes them, so that the open finds nothing to change; a
 // map whose graphics were added bare was changed by every open, which is not what a saved
-// project holds); an undo snapshot against SaveToXml of the diagram; and the refresh of
-// every shape's texts after one variable changed, whose growth per doubling is the figure.
+// project holds); an undo snapshot against SaveToXml of the diagram; and the refresh after
+// one variable changed against a floor: one read of the "activity" of every X and Y
+// variable of the store, which is what finding the variables of one activity costs without
+// an index by activity. The floor makes no texts and touches no shape; the refresh makes
+// the texts of the one shape that shows the variable (it made every shape's texts again,
+// growing 3.06 per doubling).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -117,5 +121,20 @@ void BM_VariableChanged(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_VariableChanged)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The floor: the activity of every variable read once.
+void BM_VariableActivitiesRead(benchmark::State& state) {
+  TMapFixture& f = Fixture(static_cast<int>(state.range(0)));
+  CDataStore* store = f.project.GetDataStore();
+  for (auto _ : state)
+    for (const char16_t* type : {u"xvariable", u"yvariable"}) {
+      // The field's control type once per type, as the refresh reads it.
+      const int controlType = CDataItem::ControlTypeOf(store->GetCatalogItemByType(type), u"activity");
+      for (CDataItem* item : store->GetDataItemsOfType(type))
+        benchmark::DoNotOptimize(item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue));
+    }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VariableActivitiesRead)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

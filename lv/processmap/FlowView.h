@@ -395,7 +395,11 @@ class TFlowView : public TDiagramView, public IDiagramSaveAsHost {
   void ReplaceDataGraphicField(TFlowShape* shape, const std::u16string& category, const std::u16string& newName,
                                const std::u16string& oldName);
   void OnShowDataLabelsClick(vcl::TObject* sender);
-  TDataTextIndex IndexVariables();
+  // The variables of every activity, or of the one activity whose GUID text (in braces)
+  // is given.
+  TDataTextIndex IndexVariables(std::u16string_view activity = {});
+  // The texts of the shape of the variable's activity, the one shape that shows it.
+  void UpdateShapeOfVariable(CDataItem& variable);
   using TDiagramView::OnSubjectNotify;
 
   // The data display dialog over the current shape and the selection; one undo step on OK.

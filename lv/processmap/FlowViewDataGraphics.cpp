@@ -93,7 +93,7 @@ const std::u16string& TDataTextIndex::Shown(CCatalogItem& catalog, TField& read,
   return found->second;
 }
 
-TDataTextIndex TFlowView::IndexVariables() {
+TDataTextIndex TFlowView::IndexVariables(std::u16string_view activity) {
   TDataTextIndex index;
   CDataStore* store = FFlowDocument ? FFlowDocument->GetDataStore() : nullptr;
   if (!store) return index;
@@ -103,9 +103,10 @@ TDataTextIndex TFlowView::IndexVariables() {
     // The variables of a type share its catalog: the field's control type is read once.
     CCatalogItem* catalog = index.catalogs->CatalogOf(key);
     const int controlType = CDataItem::ControlTypeOf(catalog, u"activity");
-    for (CDataItem* item : store->GetDataItemsOfType(type))
-      index.variables[key + item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue)]
-          .push_back(item);
+    for (CDataItem* item : store->GetDataItemsOfType(type)) {
+      const std::u16string of = item->GetPropertyOfControlType(u"activity", controlType, CDataItem::paoListValue);
+      if (activity.empty() || of == activity) index.variables[key + of].push_back(item);
+    }
   }
   return index;
 }
@@ -296,11 +297,16 @@ void TFlowView::OnSubjectNotify(CDataItems*, int hint, std::intptr_t data) {
   if (auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity))) UpdateDataGraphicTexts(shape);
 }
 
-void TFlowView::OnSubjectNotify(CDataItem* item, int, std::intptr_t) {
+void TFlowView::OnSubjectNotify(CDataItem* item, int hint, std::intptr_t data) {
   if (!item || !FFlowDocument) return;
   const std::u16string type = item->GetItemType() ? item->GetItemType() : u"";
   if (type == u"xvariable" || type == u"yvariable") {
-    UpdateAllDataGraphicTexts();
+    // A variable shows in the shape of its activity alone. One that changes its activity
+    // leaves another shape, and a notice that names no field may have done so: every
+    // shape is made again.
+    const auto* key = hint == kNotifyChanged ? reinterpret_cast<const char16_t*>(data) : nullptr;
+    if (!key || std::u16string_view(key) == u"activity") return UpdateAllDataGraphicTexts();
+    UpdateShapeOfVariable(*item);
   } else if (auto* activity = dynamic_cast<CFlowActivity*>(item)) {
     auto* shape = dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity));
     if (!shape) return;
@@ -311,6 +317,16 @@ void TFlowView::OnSubjectNotify(CDataItem* item, int, std::intptr_t) {
     ITaskPaneService* panes = TaskPanes();
     if (panes && panes->GetActivePane() == FProcessDataPane.get()) FProcessDataPane->ShowDataItem(activity, u"", true);
   }
+}
+
+void TFlowView::UpdateShapeOfVariable(CDataItem& variable) {
+  const std::u16string of = variable.GetProperty(u"activity", CDataItem::paoListValue);
+  const GUID guid = groundwork::StringToGUID(of.c_str());
+  CFlowActivity* activity = guid == GUID_NULL ? nullptr : FindMapActivity(*FFlowDocument, guid);
+  auto* shape = activity ? dynamic_cast<TFlowShape*>(fcFlow->Items().FindByData(activity)) : nullptr;
+  if (!shape) return;
+  const TDataTextIndex index = IndexVariables(groundwork::GUIDToString(guid, /*withoutBraces=*/false));
+  UpdateDataGraphicTexts(shape, &index);
 }
 
 void TFlowView::OnGlobalDataNotify(int hint, const char16_t*) {

@@ -97,6 +97,26 @@ TEST_F(DataGraphicsTest, TheVariablesOfTheActivityFollowEachOtherInStoreOrder) {
   EXPECT_EQ(shape->DataGraphics().Item(0).ValueText, u"\nz\n\nz");
 }
 
+// A variable's change makes again the texts of the one shape that shows it; a move to
+// another activity makes both shapes' texts again.
+TEST_F(DataGraphicsTest, AChangedVariableRefreshesOnlyTheShapeThatShowsIt) {
+  CProcessInput* feed = AddInput(u"Feed", u"mm");
+  Show(u"xvariable", u"units");
+  TFlowShape* other = AddShape(view, ntRectangle, "Lathe", 4320);
+  other->DataGraphics().Add(MakeDataGraphic(u"xvariable", u"units", 3));
+  TFlowDataGraphic& untouched = other->DataGraphics().Item(0);
+  const std::u16string kMarker = u"not made again";
+  untouched.ValueText = kMarker;
+
+  feed->SetProperty(u"units", u"cm");
+  EXPECT_EQ(shape->DataGraphics().Item(0).ValueText, u"\ncm");
+  EXPECT_EQ(untouched.ValueText, kMarker) << "a shape of another activity was made again";
+
+  feed->SetActivityGUID(ActivityOf(other)->GetGUID());
+  EXPECT_EQ(shape->DataGraphics().Item(0).ValueText, u"") << "the old shape still shows the variable";
+  EXPECT_EQ(untouched.ValueText, u"\ncm");
+}
+
 TEST_F(DataGraphicsTest, TheActivitysOwnDataRelabelsUnitsAndShowsSharesAsPercentages) {
   activity->SetCycleTime(u"12");
   activity->SetProperty(u"units", u"1");
