@@ -128,7 +128,7 @@ class THomeView : public THtmlView {
   bool ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName);
   // The page a save writes (UTF-8): the selection when asked for, else the whole page with
   // every tool listed, though the view shows them a page at a time.
-  std::string SavedPageOfEveryTool(bool selectionOnly);
+  std::string SavedPageOfEveryRow(bool selectionOnly);
   // A printout lists every tool too; the view shows its page again when it ends.
   void BeginPrint() override;
   void EndPrint() override;
@@ -176,12 +176,13 @@ class THomeView : public THtmlView {
   void ShowDocumentProperties(const std::u16string& url);
   // The task dialog of a "task:" link, through the registered task property editor.
   void ShowTaskProperties(const std::u16string& url);
-  // A "toolspage:" link: the status section shows that page of its tools.
-  void ShowToolsPage(const std::u16string& url);
-  // Lists every tool, or one page of them again; false when there was nothing to change
-  // (the list fits one page, or the page shows no tools).
-  bool ListEveryTool(bool every);
-  bool m_printingEveryTool = false;
+  // A "toolspage:" or "taskspage:" link: the status section shows that page of its tools,
+  // or the tasks section that page of its tasks.
+  void ShowListPage(EStartPageLink link, const std::u16string& url);
+  // Lists every tool and task, or one page of them again; false when there was nothing to
+  // change (each list fits one page, or the page shows neither).
+  bool ListEveryRow(bool every);
+  bool m_printingEveryRow = false;
   void EnableUndoCommands();
   void NewBallot();
   void WatchProject();

@@ -73,7 +73,7 @@ class CHomeSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
  private:
   TComponent* SaveAsOwner() override { return &m_view; }
   bool HasSaveSelection() override { return m_view.HasSelection(); }
-  std::string SavedPage(bool selectionOnly) override { return m_view.SavedPageOfEveryTool(selectionOnly); }
+  std::string SavedPage(bool selectionOnly) override { return m_view.SavedPageOfEveryRow(selectionOnly); }
   // As wide as the printable page, or as the window without a page setup.
   int PagePictureWidth() const override {
     const int width = m_view.PageContentSize().first;
@@ -101,7 +101,7 @@ void THomeView::OnFileExport() {
                             project.empty() ? page : project + u" - " + page, HasSelection()};
   CPageFileChoice choice;
   if (RunPageFileDialog(*this, dlgSaveAs, ask, choice))
-    ExportPage(SavedPageOfEveryTool(choice.selectionOnly), static_cast<int>(choice.format) + 1, choice.fileName);
+    ExportPage(SavedPageOfEveryRow(choice.selectionOnly), static_cast<int>(choice.format) + 1, choice.fileName);
 }
 
 bool THomeView::ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName) {
@@ -110,21 +110,21 @@ bool THomeView::ExportPage(const std::string& page, int filterIndex, const std::
   return saveAs.SavePage(static_cast<EPageFileFormat>(filterIndex - 1), fileName, page);
 }
 
-std::string THomeView::SavedPageOfEveryTool(bool selectionOnly) {
+std::string THomeView::SavedPageOfEveryRow(bool selectionOnly) {
   if (selectionOnly && HasSelection()) return SavedPageHtml(*this, true);
-  const bool listed = ListEveryTool(true);
+  const bool listed = ListEveryRow(true);
   std::string page = SavedPageHtml(*this, false);
-  if (listed) ListEveryTool(false);
+  if (listed) ListEveryRow(false);
   return page;
 }
 
 void THomeView::BeginPrint() {
-  m_printingEveryTool = ListEveryTool(true);
+  m_printingEveryRow = ListEveryRow(true);
   THtmlView::BeginPrint();
 }
 
 void THomeView::EndPrint() {
-  if (m_printingEveryTool) ListEveryTool(false);
-  m_printingEveryTool = false;
+  if (m_printingEveryRow) ListEveryRow(false);
+  m_printingEveryRow = false;
   THtmlView::EndPrint();
 }

@@ -77,7 +77,8 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
     case EStartPageLink::kAddTool: return PopupToolsMenu();
     case EStartPageLink::kCustomize: return ShowCustomizeDialog();
     case EStartPageLink::kTask: return ShowTaskProperties(url);
-    case EStartPageLink::kToolsPage: return ShowToolsPage(url);
+    case EStartPageLink::kToolsPage:
+    case EStartPageLink::kTasksPage: return ShowListPage(link, url);
     default: return;
   }
 }
@@ -99,17 +100,21 @@ void THomeView::OpenProjectView(EStartPageLink link) {
   }
 }
 
-void THomeView::ShowToolsPage(const std::u16string& url) {
-  const std::int64_t page = StartPageLinkNumber(EStartPageLink::kToolsPage, url);
+void THomeView::ShowListPage(EStartPageLink link, const std::u16string& url) {
+  const std::int64_t page = StartPageLinkNumber(link, url);
   if (page < 1) return;
-  m_builder.SetToolsPage(static_cast<std::size_t>(page - 1));
+  if (link == EStartPageLink::kTasksPage)
+    m_builder.SetTasksPage(static_cast<std::size_t>(page - 1));
+  else
+    m_builder.SetToolsPage(static_cast<std::size_t>(page - 1));
   FillStartPage();
 }
 
-bool THomeView::ListEveryTool(bool every) {
-  if (!m_settings.tools.shown) return false;
-  if (every && m_builder.ListedTools() <= CStartPageBuilder::kToolsPerPage) return false;
-  m_builder.SetEveryTool(every);
+bool THomeView::ListEveryRow(bool every) {
+  const bool toolsPaged = m_settings.tools.shown && m_builder.ListedTools() > CStartPageBuilder::kToolsPerPage;
+  const bool tasksPaged = m_settings.tasks.shown && m_builder.ListedTasks() > CStartPageBuilder::kTasksPerPage;
+  if (every && !toolsPaged && !tasksPaged) return false;
+  m_builder.SetEveryRow(every);
   FillStartPage();
   return true;
 }
