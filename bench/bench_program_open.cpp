@@ -15,7 +15,9 @@
 // paint after it, as above. The baseline is the same start with 100 open tasks: the first
 // screen and more. It does not read the other tasks' records from the package, which the
 // start must; the aim is a start within 1.5 times the baseline at 10,000 tasks, that is one
-// that grows with what the first screen shows, not with the tasks.
+// that grows with what the first screen shows, not with the tasks. What reading the
+// records costs at the least shows in BM_UnzipAndParseTasksPackage (the same package
+// unzipped and parsed by outside libraries, without making the task objects).
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
@@ -262,6 +264,7 @@ void BM_ModalBoxAtRest(benchmark::State& state) {
   const std::string path = WriteProject(100, /*showToday=*/true);
   SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
   TMainForm* main = StartProgram();
+  vcl::Application->Restart();  // the end of an earlier run told the loop to end
   const bool box = state.range(0) != 0;
   double share = 0;
   for (auto _ : state) {
@@ -283,8 +286,7 @@ void BM_ModalBoxAtRest(benchmark::State& state) {
 BENCHMARK(BM_ModalBoxAtRest)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline: every entry of the same package unzipped and parsed as XML.
-void BM_UnzipAndParseSamePackage(benchmark::State& state) {
-  const std::string path = WriteProject(static_cast<int>(state.range(0)));
+void UnzipAndParse(benchmark::State& state, const std::string& path) {
   std::vector<char> buffer;
   for (auto _ : state) {
     unzFile zip = unzOpen(path.c_str());
@@ -305,6 +307,14 @@ void BM_UnzipAndParseSamePackage(benchmark::State& state) {
     benchmark::DoNotOptimize(parsed);
   }
 }
+void BM_UnzipAndParseSamePackage(benchmark::State& state) {
+  UnzipAndParse(state, WriteProject(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_UnzipAndParseSamePackage)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+// The floor of the start with open tasks: its package read with outside libraries.
+void BM_UnzipAndParseTasksPackage(benchmark::State& state) {
+  UnzipAndParse(state, WriteProjectWithTasks(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_UnzipAndParseTasksPackage)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
