@@ -103,11 +103,20 @@ void THomeView::OpenProjectView(EStartPageLink link) {
 void THomeView::ShowListPage(EStartPageLink link, const std::u16string& url) {
   const std::int64_t page = StartPageLinkNumber(link, url);
   if (page < 1) return;
-  if (link == EStartPageLink::kTasksPage)
+  const bool tasks = link == EStartPageLink::kTasksPage;
+  if (tasks)
     m_builder.SetTasksPage(static_cast<std::size_t>(page - 1));
   else
     m_builder.SetToolsPage(static_cast<std::size_t>(page - 1));
   FillStartPage();
+  // The page turned shows from its section's top, where the user reads on, rather than
+  // wherever the longer page before stood.
+  if (auto section = PageElement(tasks ? u"tasks-content" : u"status-content")) {
+    const vcl::TPoint at = GetScrollPosition();
+    int left = 0, top = 0;
+    GetElementPosition(section.get(), &left, &top);
+    if (top < at.Y) ScrollTo(at.X, top);
+  }
 }
 
 bool THomeView::ListEveryRow(bool every) {
