@@ -8,14 +8,24 @@
 // one variable changed against a floor: one read of the "activity" of every X and Y
 // variable of the store, which is what finding the variables of one activity costs without
 // an index by activity. The floor makes no texts and touches no shape; the refresh makes
-// the texts of the one shape that shows the variable (it made every shape's texts again,
-// growing 3.06 per doubling).
+// the texts of the one shape that shows the variable.
+//
+// And a map whose shapes have no activity yet (one from another writer or an older file),
+// at 500 to 4,000 shapes, with a formula field on the activities that reads their cycle
+// time: the open gives every shape a new activity. Its baseline is the open of the same map
+// with its activities stored, which binds every shape to the activity it finds and adds
+// none, so the formula field runs only as the load's own changes ask; the baseline does not
+// make the activities, which is the part of the open without them that must grow only with
+// the shapes. Read the ratio and the growth per doubling (at most 2.2).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench/ProcessMapView.h"
+#include "core/catalog/CatalogItem.h"
 #include "core/document/DataStorage.h"
+#include "core/document/GlobalDataUpdate.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogInputOutput.h"
@@ -136,5 +146,52 @@ void BM_VariableActivitiesRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_VariableActivitiesRead)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// A map of `count` shapes whose activities a formula field follows: "twice" is twice the
+// cycle time of each activity. The stored diagram is kept; the activities can be taken away
+// so that the next open finds none.
+struct TUnboundMapFixture : bench::TProcessMapView {
+  explicit TUnboundMapFixture(int count) {
+    CCatalogItem* activities = project.GetDataStore()->GetCatalogItemByType(u"activity");
+    activities->CreateProperty(u"twice", u"twice", u"twice", DATAFORMAT_FLOAT, CONTROLTYPE_FORMULA, u"", u"", u"", u"",
+                               u"");
+    activities->GetProperty(u"twice")->SetPropertyFlag(PF_FORMULA, u"[/activity/cycletime] * 2");
+    CCustomFormulaFieldExecutor::Instance().SetDataStore(project.GetDataStore());
+    const TUndoSuspension quiet(view->UndoRedo());
+    const CGlobalDataUpdate held(&map);
+    for (int i = 0; i < count; ++i) static_cast<CFlowActivity*>(AddGridShape(i)->Data)->SetCycleTime(u"12");
+    view->CommitEdits(ECommitEdits::kKeepEditing);
+  }
+  ~TUnboundMapFixture() { CCustomFormulaFieldExecutor::Instance().SetDataStore(nullptr); }
+  // The chart emptied as a view opens, and (`withActivities` false) the map's activities
+  // gone as in a file that never had them.
+  void Reset(bool withActivities) {
+    bench::ClearWithoutUnbinding(*view->fcFlow);
+    if (withActivities) return;
+    const CGlobalDataUpdate held(&map);
+    map.GetActivities()->RemoveAll();
+  }
+};
+
+TUnboundMapFixture& UnboundFixture(int count) { return bench::FixtureOfSize<TUnboundMapFixture>(count); }
+
+void OpenMap(benchmark::State& state, bool withActivities) {
+  TUnboundMapFixture& f = UnboundFixture(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Reset(withActivities);
+    state.ResumeTiming();
+    f.view->LoadDiagram();
+  }
+  if (f.map.GetActivities()->GetCount() != static_cast<int>(state.range(0))) state.SkipWithError("shapes unbound");
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OpenMapWithoutActivities(benchmark::State& state) { OpenMap(state, /*withActivities=*/false); }
+BENCHMARK(BM_OpenMapWithoutActivities)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same open with the activities stored.
+void BM_OpenMapWithActivities(benchmark::State& state) { OpenMap(state, /*withActivities=*/true); }
+BENCHMARK(BM_OpenMapWithActivities)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,14 +6,28 @@
 // run ends with the window painted once, as the user first sees it. Read the
 // growth per doubling of the phases (at most 2.2) and the ratio to the baseline. A tool's
 // view opened in front of Project Today is measured against the same open without it.
+//
+// A modal box in front of Project Today at rest, against the same window at rest without it
+// (the CPU of the whole process per second of real time).
+//
+// A start with Project Today on a project of 100 to 10,000 open tasks (each the user's, due
+// in the weeks around today, so that every one is listed), to the first idle pass and the
+// paint after it, as above. The baseline is the same start with 100 open tasks: the first
+// screen and more. It does not read the other tasks' records from the package, which the
+// start must; the aim is a start within 1.5 times the baseline at 10,000 tasks, that is one
+// that grows with what the first screen shows, not with the tasks. What reading the
+// records costs at the least shows in BM_UnzipAndParseTasksPackage (the same package
+// unzipped and parsed by outside libraries, without making the task objects).
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <minizip/unzip.h>
 
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,11 +42,16 @@
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "core/tasks/Task.h"
+#include "core/tasks/TaskDocument.h"
+#include "groundwork/DateUtil.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/ActnList.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/CommandLineParser.h"
@@ -91,6 +110,36 @@ std::string WriteProject(int phases, bool showToday = false) {
   return written[{phases, showToday}] = path;
 }
 
+// A project of one phase of 20 maps and `tasks` open tasks of the user, showing Project
+// Today.
+std::string WriteProjectWithTasks(int tasks) {
+  static std::map<int, std::string> written;
+  if (auto found = written.find(tasks); found != written.end()) return found->second;
+  const std::string format = platform::ToUtf8(Upgrade::GetLatestFormat());
+  CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, format.c_str());
+  CProjectDocument project;
+  bench::AddPhases(project, 1, kToolsPerPhase, [](CProjectDocument& owner, int n) {
+    auto* map = new CFlowDocument(&owner);
+    map->SetName(bench::NumberedName(u"Map ", n).c_str());
+    return map;
+  });
+  project.GetPropertyMap()->SetValue(u"\\View\\ProjectToday", u"1");
+  const double today = groundwork::GetCurrentDate();
+  for (int i = 0; i < tasks; ++i) {
+    auto* task = new CTask();
+    task->SetSubject(bench::NumberedName(u"Task ", i).c_str());
+    task->SetAssignedTo(u"Ann Lee");
+    task->SetDueDate(today + (i * 7919) % 60 - 30);
+    project.GetTaskDoc()->GetTasks()->Add(task);
+  }
+  const std::string path = Scratch().path + "tasks-" + std::to_string(tasks) + ".lvp";
+  CXmlStorage2 storage;
+  storage.NewDoc();
+  project.Save(&storage);
+  storage.SaveToArchive(path.c_str());
+  return written[tasks] = path;
+}
+
 // The name the first project asks for is there already.
 void GiveUserName() {
   if (auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid))
@@ -137,6 +186,22 @@ BENCHMARK(BM_ProgramOpensProjectToFirstIdle)
     ->Args({200, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The project of that many open tasks, to the first idle pass; 100 is the baseline.
+void BM_ProgramStartsWithOpenTasks(benchmark::State& state) {
+  EnsureProgramEnvironment();
+  const std::string path = WriteProjectWithTasks(static_cast<int>(state.range(0)));
+  SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
+  for (auto _ : state) {
+    TMainForm* main = StartProgram();
+    if (!main->IsStarted() || main->MDIChildCount() != 1) state.SkipWithError("Project Today did not open");
+    state.PauseTiming();
+    EndProgram(main);
+    state.ResumeTiming();
+  }
+  SetProgramCommandLine(u"");
+}
+BENCHMARK(BM_ProgramStartsWithOpenTasks)->Arg(100)->Arg(1000)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // Opening the first tool's view from the tree, to the next idle pass, with the project of
 // 100 and 200 phases open in the program. Argument 1: Project Today is open and maximised,
 // its Tools table listing every tool, and the tool opens in front of it; argument 0, the
@@ -174,9 +239,54 @@ BENCHMARK(BM_ToolViewOpensInFrontOfProjectToday)
     ->Args({200, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The program's own modal loop for `ms` of real time (a wake-up ends it); the CPU time the
+// whole process took meanwhile, as a share of one core.
+double CoreShareOfModalLoop(int ms) {
+  bool over = false;
+  QTimer::singleShot(ms, [&] {
+    over = true;
+    vcl::WakeUpMessageLoop();
+  });
+  timespec before{}, after{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+  while (!over) vcl::Application->HandleMessage();
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+  const double cpu = static_cast<double>(after.tv_sec - before.tv_sec) + (after.tv_nsec - before.tv_nsec) * 1e-9;
+  return cpu * 1000.0 / ms;
+}
+
+// The Options box (its focused control a text box) opened in front of Project Today and
+// left alone for a second of real time: "core_share" is the share of one core the process
+// takes while the box waits (the aim: under 0.02). The baseline, argument 0, is the same
+// window at rest with no box: the floor of the program's loop when nothing happens.
+void BM_ModalBoxAtRest(benchmark::State& state) {
+  EnsureProgramEnvironment();
+  const std::string path = WriteProject(100, /*showToday=*/true);
+  SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(path)}));
+  TMainForm* main = StartProgram();
+  vcl::Application->Restart();  // the end of an earlier run told the loop to end
+  const bool box = state.range(0) != 0;
+  double share = 0;
+  for (auto _ : state) {
+    if (!box) {
+      share += CoreShareOfModalLoop(1000);
+      continue;
+    }
+    vcltest::ExpectModal(u"TOptionsDialog", [&](vcl::TCustomForm& form) {
+      CoreShareOfModalLoop(300);  // the box shows and settles
+      share += CoreShareOfModalLoop(1000);
+      form.SetModalResult(vcl::mrCancel);
+    });
+    main->actToolsOptions->Execute();
+  }
+  state.counters["core_share"] = share / static_cast<double>(state.iterations());
+  EndProgram(main);
+  SetProgramCommandLine(u"");
+}
+BENCHMARK(BM_ModalBoxAtRest)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The baseline: every entry of the same package unzipped and parsed as XML.
-void BM_UnzipAndParseSamePackage(benchmark::State& state) {
-  const std::string path = WriteProject(static_cast<int>(state.range(0)));
+void UnzipAndParse(benchmark::State& state, const std::string& path) {
   std::vector<char> buffer;
   for (auto _ : state) {
     unzFile zip = unzOpen(path.c_str());
@@ -197,6 +307,14 @@ void BM_UnzipAndParseSamePackage(benchmark::State& state) {
     benchmark::DoNotOptimize(parsed);
   }
 }
+void BM_UnzipAndParseSamePackage(benchmark::State& state) {
+  UnzipAndParse(state, WriteProject(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_UnzipAndParseSamePackage)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+// The floor of the start with open tasks: its package read with outside libraries.
+void BM_UnzipAndParseTasksPackage(benchmark::State& state) {
+  UnzipAndParse(state, WriteProjectWithTasks(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_UnzipAndParseTasksPackage)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

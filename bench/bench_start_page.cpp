@@ -1,10 +1,20 @@
-// Filling the "Project Today" page of a project with 1,000, 2,000 and 4,000 listed tasks
-// and 200 tools (the sections built from the project and written into the page's
-// elements) against loading the same finished page into the browser control, the outside
-// baseline that parses and wires the same markup. The growth per doubling of the task
-// count shows in the three figures.
+// What the user waits for when "Project Today" opens on a project of 100 to 10,000 listed
+// open tasks and 200 tools: the view's open (its page loaded and filled from the project)
+// and its first paint, at which the page is laid out to find its scroll range
+// (BM_OpenToFirstPaint). Two baselines:
+// - the same open with 100 listed tasks, the floor of a page whose first screen is full:
+//   it shows what a user sees first and does no work for rows further down; the aim is a
+//   ratio near 1 at every size, a page that grows with its first screen, not its tasks;
+// - the finished page, as the view holds it after its open, loaded into a bare browser
+//   control of the same size and painted once (BM_FinishedPageToFirstPaint): the engine's
+//   parse, layout and paint of the same markup, without building the sections from the
+//   project, wiring the page's links or running its scripts.
+// Read the ratios and the growth per doubling of the tasks.
 #include <benchmark/benchmark.h>
 
+#include <QPixmap>
+#include <QWidget>
+#include <optional>
 #include <string>
 
 #include "bench/BenchScratch.h"
@@ -17,6 +27,7 @@
 #include "lv/homeview/HomeView.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
@@ -59,33 +70,43 @@ void FillProject(CProjectDocument& project, int tasks) {
   }
 }
 
+// The paint the window system asks of a control that shows for the first time.
+void Paint(vcl::TControl& control) { benchmark::DoNotOptimize(vcl::peer::WidgetOf(control)->grab()); }
+
 struct SOpenView {
-  explicit SOpenView(int tasks) {
-    FillProject(project, tasks);
+  explicit SOpenView(CProjectDocument& project) {
     view = static_cast<THomeView*>(CreateHomeView(vcl::Application, nullptr, &project));
     view->SetBounds(0, 0, 1000, 700);
     view->Show();
     view->OnInitialize();
   }
   ~SOpenView() { delete view; }
-  CProjectDocument project;
   THomeView* view = nullptr;
 };
 
-void FillStartPage(benchmark::State& state) {
+void BM_OpenToFirstPaint(benchmark::State& state) {
   Bind();
-  SOpenView open(static_cast<int>(state.range(0)));
-  for (auto _ : state) open.view->FillStartPage();
+  CProjectDocument project;
+  FillProject(project, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::optional<SOpenView> open(std::in_place, project);
+    Paint(*open->view);
+    state.PauseTiming();
+    open.reset();  // the close is not part of the open
+    state.ResumeTiming();
+  }
   state.counters["tasks"] = static_cast<double>(state.range(0));
 }
 
-// The baseline: the finished page, as the view holds it after a fill, loaded into a bare
-// browser control of the same size.
-void LoadFinishedPage(benchmark::State& state) {
+// The baseline of the engine alone: the finished page loaded into a bare browser control
+// and painted.
+void BM_FinishedPageToFirstPaint(benchmark::State& state) {
   Bind();
   std::string page;
   {
-    SOpenView open(static_cast<int>(state.range(0)));
+    CProjectDocument project;
+    FillProject(project, static_cast<int>(state.range(0)));
+    SOpenView open(project);
     open.view->SaveDocumentToStream(page, /*terminate=*/false);
   }
   auto* form = vcl::New<vcl::TForm>(vcl::Application);
@@ -97,12 +118,19 @@ void LoadFinishedPage(benchmark::State& state) {
   for (auto _ : state) {
     auto document = webtext::QueryAs<IHTMLDocument2>(browser->Document(), IID_IHTMLDocument2);
     benchmark::DoNotOptimize(LoadFromStreamAndWait(document.get(), page));
+    Paint(*browser);
   }
   state.counters["bytes"] = static_cast<double>(page.size());
   delete form;
 }
 
-BENCHMARK(FillStartPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LoadFinishedPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenToFirstPaint)->Arg(100)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinishedPageToFirstPaint)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

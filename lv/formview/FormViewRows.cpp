@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/catalog/CatalogItem.h"
+#include "core/document/GlobalDataUpdate.h"
 #include "core/forms/FormDoc.h"
 #include "core/forms/FormDocUtil.h"
 #include "core/forms/FormSharedData.h"
@@ -59,22 +60,6 @@ constexpr int kWithValuesTag = 100;
 bool IsFlagSet(const CCatalogItem& type, int flag) {
   return std::atoi(groundwork::ToUtf8(type.GetItemFlag(flag)).c_str()) != 0;
 }
-
-// Defers the re-evaluation of formulas over global data until the command ends.
-class TGlobalDataUpdate {
- public:
-  explicit TGlobalDataUpdate(CDocument* document) : m_document(document) {
-    if (m_document) m_document->BeginGlobalDataUpdate();
-  }
-  ~TGlobalDataUpdate() {
-    if (m_document) m_document->EndGlobalDataUpdate();
-  }
-  TGlobalDataUpdate(const TGlobalDataUpdate&) = delete;
-  TGlobalDataUpdate& operator=(const TGlobalDataUpdate&) = delete;
-
- private:
-  CDocument* m_document;
-};
 
 std::string Utf8(const std::u16string& text) { return groundwork::ToUtf8(text); }
 
@@ -272,7 +257,7 @@ bool TFormView::AskLineRequest(ELine line, int tag, TLineRequest& request) {
 
 void TFormView::OnAddRow(TObject* sender) {
   vcl::TCursorGuard busy;
-  TGlobalDataUpdate update(m_formDoc);
+  CGlobalDataUpdate update(m_formDoc);
   auto* component = dynamic_cast<vcl::TComponent*>(sender);
   auto table = webtext::QueryAs<IHTMLElement>(m_clickedTable.get(), IID_IHTMLElement);
   if (!component || !table || !m_formDoc) return;
@@ -282,7 +267,7 @@ void TFormView::OnAddRow(TObject* sender) {
 }
 
 void TFormView::OnAddColumn(TObject* sender) {
-  TGlobalDataUpdate update(m_formDoc);
+  CGlobalDataUpdate update(m_formDoc);
   auto* component = dynamic_cast<vcl::TComponent*>(sender);
   auto table = webtext::QueryAs<IHTMLElement>(m_clickedTable.get(), IID_IHTMLElement);
   if (!component || !table || !m_formDoc) return;
@@ -551,7 +536,7 @@ void TFormView::AddRow(IDispatch* table, int dataRow) {
   auto element = webtext::QueryAs<IHTMLElement>(table, IID_IHTMLElement);
   if (!element || !m_formDoc || GetHTMLNodeAttributeText(element.get(), u"clv:datamode-row") == u"filter") return;
   SaveActiveElementValue();
-  TGlobalDataUpdate update(m_formDoc);
+  CGlobalDataUpdate update(m_formDoc);
   vcl::TCursorGuard busy;
   m_clickedTable = webtext::QueryAs<IHTMLTable>(table, IID_IHTMLTable);
   m_clickedIndex = dataRow;

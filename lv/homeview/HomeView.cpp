@@ -107,7 +107,7 @@ THomeView::THomeView(TComponent* owner, presenters::IToolViewModelFactory* facto
 
 THomeView::~THomeView() {
   // A printout that never ended gives the page back while the view is whole.
-  m_printingEveryTool.reset();
+  m_printingEveryRow.reset();
   if (wbBrowser) wbBrowser->Browser().SetExternal(nullptr);
 }
 

@@ -132,7 +132,7 @@ class THomeView : public THtmlView {
   std::unique_ptr<CPageSaveAs> PageSaveAs();
   // The page a save writes (UTF-8): the selection when asked for, else the whole page with
   // every tool listed, though the view shows them a page at a time.
-  std::string SavedPageOfEveryTool(bool selectionOnly);
+  std::string SavedPageOfEveryRow(bool selectionOnly);
   // A printout lists every tool too; the view shows its page again when it ends.
   void BeginPrint() override;
   void EndPrint() override;
@@ -180,24 +180,25 @@ class THomeView : public THtmlView {
   void ShowDocumentProperties(const std::u16string& url);
   // The task dialog of a "task:" link, through the registered task property editor.
   void ShowTaskProperties(const std::u16string& url);
-  // A "toolspage:" link: the status section shows that page of its tools.
-  void ShowToolsPage(const std::u16string& url);
-  // For as long as it lives the status section lists every tool, so that a saved page or
-  // a printout holds them all, and one page of them again afterwards. Nothing changes when
-  // the list fits one page or the page shows no tools.
-  class TEveryToolListed {
+  // A "toolspage:" or "taskspage:" link: the status section shows that page of its tools,
+  // or the tasks section that page of its tasks.
+  void ShowListPage(EStartPageLink link, const std::u16string& url);
+  // For as long as it lives the page lists every tool and every task, so that a saved page
+  // or a printout holds them all, and one page of each again afterwards. Nothing changes
+  // when each list fits one page or the page shows neither.
+  class TEveryRowListed {
    public:
-    explicit TEveryToolListed(THomeView& view);
-    ~TEveryToolListed();
-    TEveryToolListed(const TEveryToolListed&) = delete;
-    TEveryToolListed& operator=(const TEveryToolListed&) = delete;
+    explicit TEveryRowListed(THomeView& view);
+    ~TEveryRowListed();
+    TEveryRowListed(const TEveryRowListed&) = delete;
+    TEveryRowListed& operator=(const TEveryRowListed&) = delete;
 
    private:
     THomeView& m_view;
     bool m_listed = false;
   };
-  void ShowEveryTool(bool every);
-  std::optional<TEveryToolListed> m_printingEveryTool;
+  void ShowEveryRow(bool every);
+  std::optional<TEveryRowListed> m_printingEveryRow;
   void EnableUndoCommands();
   void NewBallot();
   void WatchProject();

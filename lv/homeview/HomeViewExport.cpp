@@ -74,7 +74,7 @@ class CHomeSaveAs final : private IPageSaveAsHost, public CPageSaveAs {
  private:
   TComponent* SaveAsOwner() override { return &m_view; }
   bool HasSaveSelection() override { return m_view.HasSelection(); }
-  std::string SavedPage(bool selectionOnly) override { return m_view.SavedPageOfEveryTool(selectionOnly); }
+  std::string SavedPage(bool selectionOnly) override { return m_view.SavedPageOfEveryRow(selectionOnly); }
   // As wide as the printable page, or as the window without a page setup.
   int PagePictureWidth() const override {
     const int width = m_view.PageContentSize().first;
@@ -102,7 +102,7 @@ void THomeView::OnFileExport() {
                             project.empty() ? page : project + u" - " + page, HasSelection()};
   CPageFileChoice choice;
   if (RunPageFileDialog(*this, dlgSaveAs, ask, choice))
-    ExportPage(SavedPageOfEveryTool(choice.selectionOnly), static_cast<int>(choice.format) + 1, choice.fileName);
+    ExportPage(SavedPageOfEveryRow(choice.selectionOnly), static_cast<int>(choice.format) + 1, choice.fileName);
 }
 
 bool THomeView::ExportPage(const std::string& page, int filterIndex, const std::u16string& fileName) {
@@ -112,18 +112,18 @@ bool THomeView::ExportPage(const std::string& page, int filterIndex, const std::
 
 std::unique_ptr<CPageSaveAs> THomeView::PageSaveAs() { return std::make_unique<CHomeSaveAs>(*this); }
 
-std::string THomeView::SavedPageOfEveryTool(bool selectionOnly) {
+std::string THomeView::SavedPageOfEveryRow(bool selectionOnly) {
   if (selectionOnly && HasSelection()) return SavedPageHtml(*this, true);
-  const TEveryToolListed every(*this);
+  const TEveryRowListed every(*this);
   return SavedPageHtml(*this, false);
 }
 
 void THomeView::BeginPrint() {
-  m_printingEveryTool.emplace(*this);
+  m_printingEveryRow.emplace(*this);
   THtmlView::BeginPrint();
 }
 
 void THomeView::EndPrint() {
-  m_printingEveryTool.reset();
+  m_printingEveryRow.reset();
   THtmlView::EndPrint();
 }

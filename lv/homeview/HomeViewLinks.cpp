@@ -77,7 +77,8 @@ void THomeView::RunLink(EStartPageLink link, const std::u16string& url) {
     case EStartPageLink::kAddTool: return PopupToolsMenu();
     case EStartPageLink::kCustomize: return ShowCustomizeDialog();
     case EStartPageLink::kTask: return ShowTaskProperties(url);
-    case EStartPageLink::kToolsPage: return ShowToolsPage(url);
+    case EStartPageLink::kToolsPage:
+    case EStartPageLink::kTasksPage: return ShowListPage(link, url);
     default: return;
   }
 }
@@ -99,25 +100,38 @@ void THomeView::OpenProjectView(EStartPageLink link) {
   }
 }
 
-void THomeView::ShowToolsPage(const std::u16string& url) {
-  const std::int64_t page = StartPageLinkNumber(EStartPageLink::kToolsPage, url);
+void THomeView::ShowListPage(EStartPageLink link, const std::u16string& url) {
+  const std::int64_t page = StartPageLinkNumber(link, url);
   if (page < 1) return;
-  m_builder.SetToolsPage(static_cast<std::size_t>(page - 1));
+  const bool tasks = link == EStartPageLink::kTasksPage;
+  if (tasks)
+    m_builder.SetTasksPage(static_cast<std::size_t>(page - 1));
+  else
+    m_builder.SetToolsPage(static_cast<std::size_t>(page - 1));
   FillStartPage();
+  // The page turned shows from its section's top, where the user reads on, rather than
+  // wherever the longer page before stood.
+  if (auto section = PageElement(tasks ? u"tasks-content" : u"status-content")) {
+    const vcl::TPoint at = GetScrollPosition();
+    int left = 0, top = 0;
+    GetElementPosition(section.get(), &left, &top);
+    if (top < at.Y) ScrollTo(at.X, top);
+  }
 }
 
-THomeView::TEveryToolListed::TEveryToolListed(THomeView& view)
+THomeView::TEveryRowListed::TEveryRowListed(THomeView& view)
     : m_view(view),
-      m_listed(view.m_settings.tools.shown && view.m_builder.ListedTools() > CStartPageBuilder::kToolsPerPage) {
-  if (m_listed) m_view.ShowEveryTool(true);
+      m_listed((view.m_settings.tools.shown && view.m_builder.ListedTools() > CStartPageBuilder::kToolsPerPage) ||
+               (view.m_settings.tasks.shown && view.m_builder.ListedTasks() > CStartPageBuilder::kTasksPerPage)) {
+  if (m_listed) m_view.ShowEveryRow(true);
 }
 
-THomeView::TEveryToolListed::~TEveryToolListed() {
-  if (m_listed) m_view.ShowEveryTool(false);
+THomeView::TEveryRowListed::~TEveryRowListed() {
+  if (m_listed) m_view.ShowEveryRow(false);
 }
 
-void THomeView::ShowEveryTool(bool every) {
-  m_builder.SetEveryTool(every);
+void THomeView::ShowEveryRow(bool every) {
+  m_builder.SetEveryRow(every);
   FillStartPage();
 }
 

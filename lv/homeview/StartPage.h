@@ -48,11 +48,18 @@ class CStartPageBuilder {
   void SetToolsPage(std::size_t page) { m_toolsPage = page; }
   std::size_t ToolsPage() const { return m_toolsPage; }
   static constexpr std::size_t kToolsPerPage = 100;
-  // Every tool on one page, with no pager: the page a save or a printout takes, which
-  // is read away from the program and so cannot turn its pages.
-  void SetEveryTool(bool every) { m_everyTool = every; }
-  // How many tools the last status section listed in all, over its pages.
+  // Which page of the listed tasks the tasks section shows, from 0, in the same way: the
+  // start of a project of thousands of open tasks lays out one page of them.
+  void SetTasksPage(std::size_t page) { m_tasksPage = page; }
+  std::size_t TasksPage() const { return m_tasksPage; }
+  static constexpr std::size_t kTasksPerPage = 100;
+  // Every task and every tool on one page, with no pager: the page a save or a printout
+  // takes, which is read away from the program and so cannot turn its pages.
+  void SetEveryRow(bool every) { m_everyRow = every; }
+  // How many tools the last status section, and how many tasks the last tasks section,
+  // listed in all, over their pages.
   std::size_t ListedTools() const { return m_listedTools; }
+  std::size_t ListedTasks() const { return m_listedTasks; }
 
   bool IncludeTask(const CTask& task) const;
   bool IncludeTool(CDocument& document) const;
@@ -82,17 +89,20 @@ class CStartPageBuilder {
   // The rows of the custom financial fields switched on, each label in `labelCell`.
   std::u16string CustomFinancialRows(const char16_t* labelCell) const;
   std::uint32_t NoteDocument(CDocument& document);
-  // The row under a list of more than one page: which tools show, of how many, and the
-  // links to the pages before and after.
-  std::u16string ToolsPager(std::size_t page, std::size_t listed) const;
+  // The row under a list of more than one page: which rows show ("Tools 1-100 of 250"),
+  // and the links (`scheme` and the page number from 1) to the pages before and after.
+  static std::u16string Pager(const char16_t* rows, const char16_t* scheme, std::size_t page, std::size_t perPage,
+                              std::size_t listed);
 
   CProjectDocument& m_project;
   const SStartPageSettings& m_settings;
   std::u16string m_user;
   double m_today = 0;
   std::size_t m_toolsPage = 0;
-  bool m_everyTool = false;
+  std::size_t m_tasksPage = 0;
+  bool m_everyRow = false;
   std::size_t m_listedTools = 0;
+  std::size_t m_listedTasks = 0;
   std::unordered_map<std::uint32_t, CTask*> m_taskLinks;
   std::unordered_map<std::uint32_t, CDocument*> m_documentLinks;
 };

@@ -21,7 +21,7 @@ using namespace startpage;
 
 namespace {
 
-std::vector<CTask*> ListedTasks(CProjectDocument& project, const CStartPageBuilder& builder) {
+std::vector<CTask*> TasksToList(CProjectDocument& project, const CStartPageBuilder& builder) {
   std::vector<CTask*> tasks;
   CTaskDocument* document = project.GetTaskDoc();
   CTasks* all = document ? document->GetTasks() : nullptr;
@@ -39,6 +39,18 @@ std::u16string DateHeaders(bool planned, const char16_t* completion) {
 
 constexpr const char16_t* kTrailingHeaders =
     u"<th nowrap>% Complete</th><th nowrap>Status</th><th nowrap>Assigned to</th></tr>";
+
+// The rows of a paged list that show: those of the asked page (a page past the last shows
+// the last), or every row with no pager.
+struct SPageRange {
+  std::size_t page, begin, end;
+  bool paged;
+};
+SPageRange ShownRange(std::size_t listed, std::size_t asked, std::size_t perPage, bool every) {
+  if (every || listed <= perPage) return {0, 0, listed, false};
+  const std::size_t page = std::min(asked, (listed - 1) / perPage);
+  return {page, page * perPage, std::min(listed, (page + 1) * perPage), true};
+}
 
 double ScheduleDue(CDocument* document) {
   const CDocumentSchedule* schedule = document->GetSchedule();
@@ -66,11 +78,14 @@ std::u16string CStartPageBuilder::BuildTasksSection() {
   html += u"<table id='task_content' cellspacing='2' width='100%'";
   html += CollapseText(settings.collapsed, EQuote::kSingle);
   html += u">";
-  const std::vector<CTask*> tasks = ListedTasks(m_project, *this);
+  const std::vector<CTask*> tasks = TasksToList(m_project, *this);
   if (!tasks.empty())
     html += u"<tr valign='top'><th nowrap>Subject</th>" + DateHeaders(settings.plannedDates, u"Completion date") +
             kTrailingHeaders;
-  for (CTask* task : tasks) html += TaskRow(*task, link);
+  m_listedTasks = tasks.size();
+  const SPageRange shown = ShownRange(tasks.size(), m_tasksPage, kTasksPerPage, m_everyRow);
+  for (std::size_t i = shown.begin; i < shown.end; ++i) html += TaskRow(*tasks[i], link);
+  if (shown.paged) html += Pager(u"Tasks", u"taskspage:", shown.page, kTasksPerPage, tasks.size());
   html += u"<tr valign='top'><td colspan='6'>";
   if (tasks.empty()) html += link ? u"No tasks assigned to you - " : u"No tasks assigned to you.";
   if (link) html += u"<A href='taskview:'><b>Manage Tasks</b></a>";
@@ -121,25 +136,24 @@ std::u16string CStartPageBuilder::BuildStatusSection() {
                      [](CDocument* a, CDocument* b) { return ScheduleDue(a) < ScheduleDue(b); });
   if (!tools.empty()) html += u"<tr valign='top'><th nowrap colspan='6'>Tools</th>";
   m_listedTools = tools.size();
-  const std::size_t lastPage = tools.empty() || m_everyTool ? 0 : (tools.size() - 1) / kToolsPerPage;
-  const std::size_t page = std::min(m_toolsPage, lastPage);
-  const std::size_t end = m_everyTool ? tools.size() : std::min(tools.size(), (page + 1) * kToolsPerPage);
-  for (std::size_t i = page * kToolsPerPage; i < end; ++i) html += BuildStatusRow(*tools[i], /*isProject=*/false);
-  if (lastPage > 0) html += ToolsPager(page, tools.size());
+  const SPageRange shown = ShownRange(tools.size(), m_toolsPage, kToolsPerPage, m_everyRow);
+  for (std::size_t i = shown.begin; i < shown.end; ++i) html += BuildStatusRow(*tools[i], /*isProject=*/false);
+  if (shown.paged) html += Pager(u"Tools", u"toolspage:", shown.page, kToolsPerPage, tools.size());
   html += u"<tr valign='top'><td colspan='6'>";
   if (tools.empty()) html += u"No tools assigned to you - ";
   html += u"<A id='AddTool' href='add:'><b>Add a Tool</b></a></td></tr></table></div>";
   return html;
 }
 
-std::u16string CStartPageBuilder::ToolsPager(std::size_t page, std::size_t listed) const {
-  const std::size_t first = page * kToolsPerPage + 1;
-  const std::size_t last = std::min(listed, first + kToolsPerPage - 1);
-  std::u16string row =
-      u"<tr valign='top'><td colspan='6'>Tools " + Count(first) + u"-" + Count(last) + u" of " + Count(listed);
+std::u16string CStartPageBuilder::Pager(const char16_t* rows, const char16_t* scheme, std::size_t page,
+                                        std::size_t perPage, std::size_t listed) {
+  const std::size_t first = page * perPage + 1;
+  const std::size_t last = std::min(listed, first + perPage - 1);
+  std::u16string row = u"<tr valign='top'><td colspan='6'>" + std::u16string(rows) + u" " + Count(first) + u"-" +
+                       Count(last) + u" of " + Count(listed);
   // The links number the pages from 1, as the user reads them.
-  if (page > 0) row += u"&nbsp;&nbsp;<A href='toolspage:" + Count(page) + u"'>&laquo; Previous</a>";
-  if (last < listed) row += u"&nbsp;&nbsp;<A href='toolspage:" + Count(page + 2) + u"'>Next &raquo;</a>";
+  if (page > 0) row += u"&nbsp;&nbsp;<A href='" + std::u16string(scheme) + Count(page) + u"'>&laquo; Previous</a>";
+  if (last < listed) row += u"&nbsp;&nbsp;<A href='" + std::u16string(scheme) + Count(page + 2) + u"'>Next &raquo;</a>";
   return row + u"</td></tr>";
 }
 

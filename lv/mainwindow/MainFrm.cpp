@@ -347,14 +347,20 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
 // project changed), the clipboard commands while the project tree has the focus, the
 // auto-save that was asked for, the pending view updates (once asked for, every
 // pass runs them; none when nothing is queued) and the workgroup templates after the
-// options changed their folder.
+// options changed their folder. While a modal box owns the input, the window behind it
+// runs no command update: its commands wait as they were until the box has gone (brought
+// up to date by each pass they would flip between what the view offers and what the box's
+// focused field allows, and repaint the toolbars at every pass).
 void TMainForm::OnAppIdle(TObject*, bool&) {
-  FollowActiveView();
-  if (m_pActiveView) m_pActiveView->NoteTypedEdit();
-  UpdateViewCommands();
-  UpdateServiceCommands();
-  m_pToolbars->UpdateBoxes();
-  if (m_bAutoSaveRequested && !IsModalFormOpen()) ServeAutoSave();
+  const bool modal = IsModalFormOpen();
+  if (!modal) {
+    FollowActiveView();
+    if (m_pActiveView) m_pActiveView->NoteTypedEdit();
+    UpdateViewCommands();
+    UpdateServiceCommands();
+    m_pToolbars->UpdateBoxes();
+  }
+  if (m_bAutoSaveRequested && !modal) ServeAutoSave();
   if (m_bIdleUpdateRequested && m_pViewService) m_pViewService->RunPendingUpdates();
   if (m_bWorkgroupSyncRequested) SyncWorkgroupTemplates();
 }

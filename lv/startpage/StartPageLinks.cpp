@@ -13,7 +13,7 @@
 namespace {
 
 // clang-format off
-constexpr std::array<std::pair<std::u16string_view, EStartPageLink>, 15> kSchemes{{
+constexpr std::array<std::pair<std::u16string_view, EStartPageLink>, 16> kSchemes{{
     {u"task:",               EStartPageLink::kTask},
     {u"tool:",               EStartPageLink::kTool},
     {u"property:",           EStartPageLink::kProperty},
@@ -29,18 +29,20 @@ constexpr std::array<std::pair<std::u16string_view, EStartPageLink>, 15> kScheme
     {u"clv:showhow/",        EStartPageLink::kShowHow},
     {u"clv:gettingstarted/", EStartPageLink::kGettingStarted},
     {u"toolspage:",          EStartPageLink::kToolsPage},
+    {u"taskspage:",          EStartPageLink::kTasksPage},
 }};
 // clang-format on
 
 // Where the number starts: after "task:" and "help:", "tool:0:", "property:2:" and
-// "toolspage:".
+// "toolspage:" and "taskspage:".
 size_t NumberStart(EStartPageLink link) {
   switch (link) {
     case EStartPageLink::kTask:
     case EStartPageLink::kHelp: return 5;
     case EStartPageLink::kTool: return 7;
     case EStartPageLink::kProperty: return 11;
-    case EStartPageLink::kToolsPage: return 10;
+    case EStartPageLink::kToolsPage:
+    case EStartPageLink::kTasksPage: return 10;
     default: return std::u16string_view::npos;
   }
 }

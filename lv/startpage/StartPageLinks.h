@@ -23,14 +23,15 @@ enum class EStartPageLink {
   kShowHow,         // "clv:showhow/": the webinar page
   kGettingStarted,  // "clv:gettingstarted/": the documentation page
   kToolsPage,       // "toolspage:" + page number from 1: that page of the status section's tools
+  kTasksPage,       // "taskspage:" + page number from 1: that page of the tasks section
   kNone,            // not a start page link: the browser navigates
 };
 
 EStartPageLink ClassifyStartPageLink(std::u16string_view address);
 
-// The decimal number that follows the scheme of a task, tool, property, help or tools page
-// link: a serial number of the page (any 32-bit value), a help context or a page number; -1 when the rest is not
-// such a number.
+// The decimal number that follows the scheme of a task, tool, property, help, tools page
+// or tasks page link: a serial number of the page (any 32-bit value), a help context or a
+// page number; -1 when the rest is not such a number.
 std::int64_t StartPageLinkNumber(EStartPageLink link, std::u16string_view address);
 // The property dialog's page of a "property:" link: its digit, 0 when it has none.
 int StartPageLinkPage(std::u16string_view address);

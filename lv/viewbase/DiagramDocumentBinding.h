@@ -52,6 +52,7 @@
 
 #include "core/catalog/CatalogItem.h"
 #include "core/document/DataStorage.h"
+#include "core/document/GlobalDataUpdate.h"
 #include "core/globaldata/DataItem.h"
 #include "core/globaldata/DataStore.h"
 #include "core/model/ObjectCollection.h"
@@ -323,6 +324,9 @@ class TDiagramDocumentBinding : public CDiagramDocumentBinding {
   void Bind(EBindDirection direction) override {
     Document* document = m_activity.document();
     if (!document) return;
+    // The formula fields over the activities run once, on the finished pass: each activity
+    // the pass adds or changes would run them over every activity again.
+    const CGlobalDataUpdate formulas(document);
     // The activities the pass changes notify the view: none of that is a step of its own.
     const TUndoSuspension quiet(Undo());
     TPassFields fields;

@@ -14,6 +14,7 @@
 #include "platform/vcl/DragInput.h"
 #include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/PeerApi.h"
 #include "platform/vcl/PeerGraphics.h"
 #include "platform/vcl/SystemFacts.h"
@@ -899,8 +900,11 @@ bool TApplication::DoIdle() {
     done = done && d;
     return false;
   });
+  // While a modal form runs, it alone takes input: the forms behind it keep their actions'
+  // states until it has gone, as their windows are disabled meanwhile.
+  TCustomForm* modal = InnermostModalForm();
   for (int i = 0; Screen && i < Screen->FormCount(); ++i)
-    if (TCustomForm* form = Screen->Forms(i); form->Showing()) form->UpdateActions();
+    if (TCustomForm* form = Screen->Forms(i); form->Showing() && (!modal || form == modal)) form->UpdateActions();
   return done;
 }
 

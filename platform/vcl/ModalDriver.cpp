@@ -132,6 +132,8 @@ TModalDriver* SetModalDriver(TModalDriver* driver) {
 
 int ModalDepth() { return g_state.depth; }
 
+TCustomForm* InnermostModalForm() { return g_state.forms.empty() ? nullptr : g_state.forms.back(); }
+
 bool EndingModals() { return static_cast<bool>(g_state.waiting); }
 
 void AfterEndingModals(std::function<void()> action) {

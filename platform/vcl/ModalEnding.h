@@ -9,8 +9,13 @@
 
 namespace vcl {
 
+class TCustomForm;
+
 // How many modal loops run now (forms, message boxes, dialogs, popup menus), nested.
 int ModalDepth();
+// The modal form whose loop runs innermost, the one that owns the input; null when no
+// modal form runs.
+TCustomForm* InnermostModalForm();
 
 // Runs `action` from the outer event loop once no modal loop runs. Every modal running now
 // ends first as if the user cancelled it: a form with mrCancel (its OnCloseQuery still

@@ -1,14 +1,18 @@
 // A program at rest does nothing: once a view has settled after what the user did, the
 // idle passes that follow find nothing changed, so they run no page script, paint no
 // widget and ask the window system nothing about the clipboard. A pass that did any of
-// these would wake the message loop again and spin a core while the user reads.
+// these would wake the message loop again and spin a core while the user reads. A modal box
+// waiting for its answer is the same: the program's modal loop sleeps until input comes.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/LoopWakeUp.h"
 #include "platform/vcl/NxGrid.h"
 
 namespace {
@@ -48,6 +53,26 @@ class CountingClipboard : public vcl::TMemoryClipboardStore {
   }
   mutable uint64_t asked = 0;
 };
+
+// The CPU time of the whole process (every thread), in seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs the program's own modal loop (one message, else an idle pass and a sleep until input)
+// for `ms` of real time, and returns the share of one core the process took meanwhile.
+double CoreShareOfModalLoop(int ms) {
+  bool over = false;
+  QTimer::singleShot(ms, [&] {
+    over = true;
+    vcl::WakeUpMessageLoop();
+  });
+  const double before = ProcessCpuSeconds();
+  while (!over) vcl::Application->HandleMessage();
+  return (ProcessCpuSeconds() - before) * 1000.0 / ms;
+}
 
 struct Counts {
   uint64_t scripts = 0, paints = 0, clipboard = 0;
@@ -89,6 +114,15 @@ class AtRest : public e2e::E2eTest {
     ClickAt(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
   }
 
+  // The empty Related Documents group starts its New command on a double click.
+  void DoubleClickRelatedDocuments() {
+    vcl::TTreeNode* node = Tree().RelatedDocumentsNode();
+    ASSERT_NE(node, nullptr);
+    node->MakeVisible();
+    const vcl::TRect r = node->DisplayRect(/*textOnly=*/true);
+    DoubleClickAt(*Tree().tvProject, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  }
+
   CountingClipboard clipboard;
   vcl::IClipboardStore* previousStore = nullptr;
   PaintCounter counter;
@@ -128,6 +162,48 @@ TEST_F(AtRest, ASelectedRowOfEachKindOfGridIsNoWorkAtRest) {
     DoubleClickTreeNode(r.node);
     ClickGridCell(r.grid, r.column, r.row);
     ExpectQuiet("with a row of " + Utf8(r.node) + " selected");
+  }
+}
+
+// Each modal box, opened as a user opens it and left alone: once shown and settled, the
+// two seconds it waits for an answer take under 2 % of a core. A box whose focused control
+// is a text box spun behind a view before: each idle pass flipped the main window's edit
+// commands between what the view offers and what the box's field allows, and the toolbars'
+// repaint woke the next pass.
+TEST_F(AtRest, EveryModalBoxWaitingForItsAnswerTakesNoCore) {
+  struct Box {
+    const char16_t* form;
+    std::function<void()> open;
+  } const boxes[] = {
+      {u"TRelatedDialog", [this] { DoubleClickRelatedDocuments(); }},
+      {u"TRelatedDialog",
+       [this] {
+         ClickTreeMenu(u"Current Process", {u"New", u"Related Document..."});
+       }},
+      {u"TAboutDialog", [this] { ClickMenu(u"Help", u"About Lumivane"); }},
+      {u"TOptionsDialog", [this] { ClickMenu(u"Tools", u"Options..."); }},
+      {u"TPrintPageSetupDialog",
+       [this] {
+         DoubleClickTreeNode(u"Project Charter");
+         ClickMenu(u"File", u"Page Setup...");
+       }},
+  };
+  Start();
+  // A view in front, whose commands the window offers, as after the sample's start.
+  DoubleClickTreeNode(u"Project Today");
+  Tree().tvProject->FullExpand();
+  Pump();
+  for (const Box& box : boxes) {
+    double share = -1;
+    vcltest::ExpectModal(box.form, [&](vcl::TCustomForm& form) {
+      CoreShareOfModalLoop(500);  // the box shows and settles
+      share = CoreShareOfModalLoop(2000);
+      form.SetModalResult(vcl::mrCancel);
+    });
+    box.open();
+    Pump();
+    EXPECT_GE(share, 0) << Utf8(box.form) << " did not open";
+    EXPECT_LT(share, 0.02) << Utf8(box.form) << " waiting for its answer";
   }
 }
 

@@ -44,6 +44,7 @@ TEST(StartPageLinks, TheFirstSchemeFoundAnywhereInTheAddressWins) {
       {u"clv:showhow/", EStartPageLink::kShowHow},
       {u"clv:gettingstarted/", EStartPageLink::kGettingStarted},
       {u"toolspage:2", EStartPageLink::kToolsPage},
+      {u"taskspage:3", EStartPageLink::kTasksPage},
       {u"https://example.org/page", EStartPageLink::kNone},
       {u"TASK:1", EStartPageLink::kNone},  // the search counts letter case
       {u"", EStartPageLink::kNone},
@@ -74,6 +75,7 @@ TEST(StartPageLinks, NumbersFollowTheSchemeAndAnythingElseReadsMinusOne) {
       {EStartPageLink::kHelp, u"help:12 ", -1, 0},
       {EStartPageLink::kToolsPage, u"toolspage:21", 21, 0},
       {EStartPageLink::kToolsPage, u"toolspage:", -1, 0},
+      {EStartPageLink::kTasksPage, u"taskspage:4", 4, 0},
   };
   for (const Case& c : cases) {
     const std::string what = platform::ToUtf8(std::u16string(c.address));
@@ -167,18 +169,27 @@ TEST_F(StartPageLinkViewTest, APropertyLinkOpensTheToolsPropertiesOnItsPageAndHo
 }
 
 // A page link of the tools list shows that page, and the page stays through a refresh.
-TEST_F(StartPageLinkViewTest, AToolsPageLinkShowsThatPageOfTheTools) {
+TEST_F(StartPageLinkViewTest, AToolsOrTasksPageLinkShowsThatPageOfItsList) {
   auto* phase = new CPhase();
   project.GetPhases()->Add(phase);
   for (int i = 1; i <= 150; ++i) {
     auto* tool = new CDocument();
     tool->SetName(platform::FromUtf8("Tool " + std::to_string(i)).c_str());
     phase->GetDocs()->Add(tool);
+    AddTask(platform::FromUtf8("Task " + std::to_string(i)).c_str());
   }
   THomeView* view = OpenHome(project);
   EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150"));
   EXPECT_FALSE(Shows(view, u"status-content", u"Tool 101"));
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Tasks 1-100 of 150"));
+  EXPECT_FALSE(Shows(view, u"tasks-content", u"Task 101"));
   bool cancel = false;
+  view->HandleStartPageLink(u"taskspage:2", cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Tasks 101-150 of 150"));
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Task 150"));
+  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150")) << "the other list keeps its page";
+  cancel = false;
   view->HandleStartPageLink(u"toolspage:2", cancel);
   EXPECT_TRUE(cancel);
   EXPECT_TRUE(Shows(view, u"status-content", u"Tools 101-150 of 150"));
@@ -191,26 +202,33 @@ TEST_F(StartPageLinkViewTest, AToolsPageLinkShowsThatPageOfTheTools) {
 }
 
 // What leaves the program (a saved page, a printout) cannot turn the pages: it lists every
-// tool, and the view shows its page again afterwards.
-TEST_F(StartPageLinkViewTest, ASaveAndAPrintoutListEveryToolAndTheViewKeepsItsPage) {
+// tool and every task, and the view shows its pages again afterwards.
+TEST_F(StartPageLinkViewTest, ASaveAndAPrintoutListEveryRowAndTheViewKeepsItsPage) {
   auto* phase = new CPhase();
   project.GetPhases()->Add(phase);
   for (int i = 1; i <= 150; ++i) {
     auto* tool = new CDocument();
     tool->SetName(platform::FromUtf8("Tool " + std::to_string(i)).c_str());
     phase->GetDocs()->Add(tool);
+    AddTask(platform::FromUtf8("Task " + std::to_string(i)).c_str());
   }
   THomeView* view = OpenHome(project);
-  const std::string saved = view->SavedPageOfEveryTool(/*selectionOnly=*/false);
-  EXPECT_NE(saved.find(">Tool 150<"), std::string::npos);
-  EXPECT_NE(saved.find(">Tool 1<"), std::string::npos);
+  const std::string saved = view->SavedPageOfEveryRow(/*selectionOnly=*/false);
+  for (const char* row : {">Tool 150<", ">Tool 1<", ">Task 150<", ">Task 1<"})
+    EXPECT_NE(saved.find(row), std::string::npos) << row;
   EXPECT_EQ(saved.find("toolspage:"), std::string::npos) << "no pager in a saved page";
-  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150")) << "the view shows its page again";
+  EXPECT_EQ(saved.find("taskspage:"), std::string::npos) << "no pager in a saved page";
+  const auto showsPages = [&] {
+    return Shows(view, u"status-content", u"Tools 1-100 of 150") &&
+           Shows(view, u"tasks-content", u"Tasks 1-100 of 150") && !Shows(view, u"status-content", u"Tool 150") &&
+           !Shows(view, u"tasks-content", u"Task 150");
+  };
+  EXPECT_TRUE(showsPages()) << "the view shows its pages again";
   view->BeginPrint();
   EXPECT_TRUE(Shows(view, u"status-content", u"Tool 150"));
+  EXPECT_TRUE(Shows(view, u"tasks-content", u"Task 150"));
   view->EndPrint();
-  EXPECT_TRUE(Shows(view, u"status-content", u"Tools 1-100 of 150"));
-  EXPECT_FALSE(Shows(view, u"status-content", u"Tool 150"));
+  EXPECT_TRUE(showsPages());
   delete view;
 }
 

@@ -263,6 +263,50 @@ TEST_F(StartPageTest, ALongToolListShowsAPageAtATime) {
   EXPECT_TRUE(listedOn(5, u"Tool 4"));
 }
 
+// The open tasks are paged as the tools are, so that a project of thousands of them starts
+// with one page laid out; a save or a printout (every row) lists every task and every tool.
+TEST_F(StartPageTest, ALongTaskListShowsAPageAtATimeAndEveryRowListsThemAll) {
+  constexpr std::size_t kListed = 2 * CStartPageBuilder::kTasksPerPage + 50;
+  std::vector<CTask*> tasks;
+  for (std::size_t i = 1; i <= kListed; ++i)
+    tasks.push_back(AddTask(platform::FromUtf8("Task " + std::to_string(i)).c_str(), kToday + 30));
+  for (std::size_t i = 1; i <= CStartPageBuilder::kToolsPerPage + 1; ++i)
+    AddTool<CDocument>(platform::FromUtf8("Tool " + std::to_string(i)).c_str(), kToday + 30);
+  const auto rows = [](const std::u16string& html) { return Occurrences(html, u"<td nowrap><A "); };
+  struct Case {
+    std::size_t page;
+    const char16_t* pager;
+    const char16_t* shown;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {0, u"Tasks 1-100 of 250&nbsp;&nbsp;<A href='taskspage:2'>Next &raquo;</a></td></tr>", u">Task 100</a>", 100},
+      {1,
+       u"Tasks 101-200 of 250&nbsp;&nbsp;<A href='taskspage:1'>&laquo; Previous</a>&nbsp;&nbsp;"
+       u"<A href='taskspage:3'>Next &raquo;</a>",
+       u">Task 101</a>", 100},
+      {7, u"Tasks 201-250 of 250&nbsp;&nbsp;<A href='taskspage:2'>&laquo; Previous</a></td></tr>", u">Task 250</a>",
+       50},
+  };
+  for (const Case& c : cases) {
+    builder.SetTasksPage(c.page);
+    const std::u16string html = builder.BuildTasksSection();
+    EXPECT_TRUE(Has(html, c.pager)) << c.page << ": " << platform::ToUtf8(html.substr(html.size() - 400));
+    EXPECT_TRUE(Has(html, c.shown)) << c.page;
+    EXPECT_EQ(rows(html), c.rows) << c.page;
+  }
+  EXPECT_EQ(builder.ListedTasks(), kListed);
+  EXPECT_EQ(builder.TaskOfLink(tasks[0]->GetSerialNumber()), nullptr) << "not on the page shown";
+  EXPECT_EQ(builder.TaskOfLink(tasks.back()->GetSerialNumber()), tasks.back());
+
+  builder.SetEveryRow(true);
+  const std::u16string every = builder.BuildTasksSection(), status = builder.BuildStatusSection();
+  EXPECT_EQ(rows(every), kListed);
+  EXPECT_FALSE(Has(every, u"taskspage:"));
+  EXPECT_EQ(Occurrences(status, u"<a href='tool:0:"), CStartPageBuilder::kToolsPerPage + 1);
+  EXPECT_FALSE(Has(status, u"toolspage:"));
+}
+
 TEST_F(StartPageTest, CollapsedSectionsHideTheirContentAndOfferToExpand) {
   settings.tasks.collapsed = true;
   settings.ballots.collapsed = true;
