@@ -76,6 +76,8 @@ void HideHintText();
 
 // The event loop.
 void EnsureApplication();
+// Gives every control's widget its accessible interface (QtAccessibility.cpp); once.
+void InstallAccessibility();
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.
