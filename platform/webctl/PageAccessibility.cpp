@@ -237,9 +237,16 @@ std::u16string TPageParts::FieldName(html::Element& element, const std::vector<E
 }
 
 TRect TPageParts::BoxOf(html::Element& element) {
-  auto box = Query<IHTMLElement2>(element, IID_IHTMLElement2);
+  auto com = Query<IHTMLElement>(element, IID_IHTMLElement);
+  return com ? ElementClientBox(com.get()) : TRect{};
+}
+
+TRect ElementClientBox(IHTMLElement* element) {
+  void* out = nullptr;
+  if (!element || element->QueryInterface(IID_IHTMLElement2, &out) != S_OK || !out) return {};
+  auto box = platform::ComPtr<IHTMLElement2>::Adopt(static_cast<IHTMLElement2*>(out));
   IHTMLRect* raw = nullptr;
-  if (!box || box->getBoundingClientRect(&raw) != S_OK || !raw) return {};
+  if (box->getBoundingClientRect(&raw) != S_OK || !raw) return {};
   auto rect = platform::ComPtr<IHTMLRect>::Adopt(raw);
   LONG left = 0, top = 0, right = 0, bottom = 0;
   rect->get_left(&left);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Accessibility.h"
 
 namespace html {
@@ -17,6 +18,10 @@ class Element;
 namespace vcl {
 
 class TCppWebBrowser;
+
+// Where the element lies in the page's view (its bounding client rectangle, in the server
+// window's client units); empty for none.
+TRect ElementClientBox(IHTMLElement* element);
 
 class TPageParts final : public IAccessibleParts {
  public:

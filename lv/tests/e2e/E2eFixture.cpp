@@ -28,6 +28,7 @@
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageAccessibility.h"
 #include "presenters/application/CommandLineParser.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -231,20 +232,7 @@ IHTMLElement* FindElement(IHTMLDocument2* document, std::u16string_view textOrId
   return static_cast<IHTMLElement*>(out);
 }
 
-TRect BoxOf(IHTMLElement* element) {
-  void* out = nullptr;
-  if (!element || element->QueryInterface(IID_IHTMLElement2, &out) != S_OK || !out) return {};
-  auto box2 = platform::ComPtr<IHTMLElement2>::Adopt(static_cast<IHTMLElement2*>(out));
-  IHTMLRect* raw = nullptr;
-  if (box2->getBoundingClientRect(&raw) != S_OK || !raw) return {};
-  auto rect = platform::ComPtr<IHTMLRect>::Adopt(raw);
-  LONG left = 0, top = 0, right = 0, bottom = 0;
-  rect->get_left(&left);
-  rect->get_top(&top);
-  rect->get_right(&right);
-  rect->get_bottom(&bottom);
-  return Rect(int(left), int(top), int(right), int(bottom));
-}
+TRect BoxOf(IHTMLElement* element) { return vcl::ElementClientBox(element); }
 
 std::vector<TTBXToolbar*> ShownToolbars(TComponent& owner) {
   std::vector<TTBXToolbar*> bars;
