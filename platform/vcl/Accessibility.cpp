@@ -27,6 +27,12 @@ namespace {
 
 // A grid tells at most this many cells, so that a huge grid does not flood a client.
 constexpr int kMaxGridParts = 20000;
+// How a label stands to the control it names (units): before it on its line or above it,
+// overlapping its edge by kLabelOverlap at the most; a label above ends less than
+// kLabelAboveGap over it and reaches sideways to within kLabelAboveIndent of it.
+constexpr int kLabelOverlap = 2;
+constexpr int kLabelAboveGap = 24;
+constexpr int kLabelAboveIndent = 8;
 
 unsigned StatesOf(const TControl& control) {
   unsigned states = asNone;
@@ -55,11 +61,11 @@ const TCustomLabel* LabelFor(const TControl& control) {
     if (label->FocusControl() == &control) return label;
     const TRect r = label->BoundsRect();
     const bool sameLine = r.Top < me.Bottom && me.Top < r.Bottom;
-    if (sameLine && r.Right <= me.Left + 2 && me.Left - r.Right < beforeGap) {
+    if (sameLine && r.Right <= me.Left + kLabelOverlap && me.Left - r.Right < beforeGap) {
       beforeGap = me.Left - r.Right;
       before = label;
-    } else if (r.Bottom <= me.Top + 2 && me.Top - r.Bottom < 24 && r.Left < me.Right && me.Left < r.Right + 8 &&
-               me.Top - r.Bottom < aboveGap) {
+    } else if (r.Bottom <= me.Top + kLabelOverlap && me.Top - r.Bottom < kLabelAboveGap && r.Left < me.Right &&
+               me.Left < r.Right + kLabelAboveIndent && me.Top - r.Bottom < aboveGap) {
       aboveGap = me.Top - r.Bottom;
       above = label;
     }
@@ -253,7 +259,6 @@ class TreeParts final : public IAccessibleParts {
     if (m_tree.Selected() == node && m_tree.Focused()) info.states |= asFocused;
     if (node->HasChildren()) info.states |= asExpandable | (node->Expanded() ? asExpanded : asNone);
     info.actions = aaPress | (node->HasChildren() ? aaExpand : aaNone);
-    info.description = u"level " + std::u16string(1, static_cast<char16_t>(u'0' + std::min(node->Level(), 9)));
     return info;
   }
   bool DoPartAction(int index, TAccessibleAction action) override {
