@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
 #include "platform/html/mshtml/HtmlEngine.h"
@@ -23,7 +24,7 @@ std::u16string Trimmed(std::u16string_view text) {
   std::u16string out;
   bool space = false;
   for (char16_t c : text) {
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == 0xA0) {
+    if (platform::IsHtmlSpace(c) || c == 0xA0) {
       space = !out.empty();
       continue;
     }
@@ -56,14 +57,10 @@ bool Clickable(html::Element& element) {
   return set;
 }
 
-std::u16string Lower(std::u16string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; });
-  return text;
-}
-
 // An element the user types into in place (a form's text field).
-bool Editable(const html::Element& element) { return Lower(Attribute(element, u"contenteditable")) == u"true"; }
+bool Editable(const html::Element& element) {
+  return platform::EqualsNoCaseAscii(Attribute(element, u"contenteditable"), u"true");
+}
 
 bool Skipped(const html::Element& element) {
   switch (element.Kind()) {
@@ -120,7 +117,7 @@ void TPageParts::Collect(html::Element& element, std::vector<Entry>& entries) co
 std::optional<TAccessibleRole> TPageParts::FieldRole(const html::Element& element) {
   switch (element.Kind()) {
     case html::Tag::Input: {
-      const std::u16string type = Lower(Attribute(element, u"type"));
+      const std::u16string type = platform::AsciiLower(Attribute(element, u"type"));
       if (type == u"hidden") return std::nullopt;
       if (type == u"checkbox") return arCheckBox;
       if (type == u"radio") return arRadioButton;
