@@ -5,6 +5,7 @@
 
 #include "platform/base/CalendarMath.h"
 #include "platform/base/DateTime.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Themes.h"
 
@@ -112,6 +113,7 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   m_activePage = page;
   if (page) page->BringToFront();
   Invalidate();
+  NotifyAccessible(*this, aeFocus);
 }
 
 void TPageControl::SetActivePageIndex(int index) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/base/Collator.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/DragInput.h"
@@ -253,6 +254,7 @@ void TControl::SetCaption(std::u16string_view caption) {
   if (caption == m_caption) return;
   m_caption = caption;
   TextChanged();
+  NotifyAccessible(*this, aeNameChanged);
 }
 
 void TControl::TextChanged() {}

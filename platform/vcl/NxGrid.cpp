@@ -13,6 +13,7 @@
 #include "platform/base/Collator.h"
 #include "platform/base/DateTime.h"
 #include "platform/gfx/DeviceContext.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/ScrollBars.h"
@@ -766,6 +767,7 @@ void TNextGrid::SetSelectedRow(int row) {
   } else {
     m_selectedRow = -1;
   }
+  if (m_selectedRow != before) NotifyAccessible(*this, aeFocus);
   if (otherCount > kFewRows) return Redraw();
   for (int i = 0; i < otherCount; ++i) RedrawRow(others[i]);
   RedrawRow(before);
@@ -775,7 +777,10 @@ void TNextGrid::SetSelectedRow(int row) {
 
 void TNextGrid::SetSelectedColumn(int col) {
   if (col < 0 || col >= m_columns.Count()) return;
-  m_selectedColumn = col;
+  if (col != m_selectedColumn) {
+    m_selectedColumn = col;
+    NotifyAccessible(*this, aeFocus);
+  }
   Redraw();
 }
 

@@ -81,6 +81,8 @@ void EnsureApplication();
 // _NET_WM_ICON), from pictures of several sizes (files that cannot be read are passed
 // over), and the name of its desktop entry ("lumivane" for "lumivane.desktop").
 void SetApplicationIcon(const std::vector<std::string>& pictureFiles, std::string_view desktopEntry);
+// Gives every control's widget its accessible interface (QtAccessibility.cpp); once.
+void InstallAccessibility();
 bool ProcessPlatformEvents(bool wait);
 void WakeUp();
 // Runs `task` from the event loop, after the events queued now.

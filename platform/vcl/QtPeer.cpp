@@ -24,6 +24,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ModalEnding.h"
@@ -140,12 +141,31 @@ bool ControlPeer::event(QEvent* e) {
 void ControlPeer::paintEvent(QPaintEvent* e) {
   if (!m_control) return;
   EventScope scope(m_eventDepth);
+  PaintControl(e->rect());
+  if (TWinControl* win = Windowed(); win && win->Focused()) PaintFocusMark();
+}
+
+// A dotted line in the text colour round what has the focus (Accessibility.h).
+void ControlPeer::PaintFocusMark() {
+  const std::optional<TRect> mark = FocusMarkRect(*m_control);
+  if (!mark) return;
+  const QRect pixels =
+      QRect(QPoint(TControl::ScaleToPixels(mark->Left), TControl::ScaleToPixels(mark->Top)),
+            QPoint(TControl::ScaleToPixels(mark->Right) - 1, TControl::ScaleToPixels(mark->Bottom) - 1))
+          .intersected(rect());
+  if (pixels.width() < 2 || pixels.height() < 2) return;
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(pixels.adjusted(0, 0, -1, -1));
+}
+
+void ControlPeer::PaintControl(const QRect& r) {
   QPainter painter(this);
   if (m_control->IsOpaque() && m_background.isValid()) painter.fillRect(rect(), m_background);
   // The control draws through its canvas on the widget's back buffer.
   int ppi = Screen ? Screen->PixelsPerInch() : 96;
   gfx::PainterSurface surface(painter, gfx::DeviceInfo::Plain(width(), height(), ppi, ppi));
-  const QRect r = e->rect();
   if (r.contains(rect())) return m_control->PaintTo(surface);
   // A partial paint: the area in units, rounded outwards when scaled.
   const int m = ppi == 96 ? 0 : 1;
@@ -673,7 +693,8 @@ void SetUpdatesEnabled(ControlPeer& peer, bool enabled) {
 // The event loop
 
 void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
+  // After the application's own factories, so that the controls' interfaces win.
+  if (QCoreApplication::instance()) return InstallAccessibility();
   static int argc = 1;
   static char name[] = "lv";
   static char* argv[] = {name, nullptr};
@@ -681,6 +702,7 @@ void EnsureApplication() {
   // The desktop's style unless one is named.
   if (const char* name = std::getenv("LV_STYLE"); name && *name)
     if (QStyle* style = QStyleFactory::create(QString::fromUtf8(name))) QApplication::setStyle(style);
+  InstallAccessibility();
 }
 
 bool ProcessPlatformEvents(bool wait) {

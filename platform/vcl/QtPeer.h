@@ -53,6 +53,10 @@ class ControlPeer : public QWidget {
 
  private:
   TWinControl* Windowed() const;
+  // The control's paint of the area (pixels), then the focus mark while the widget has
+  // the focus.
+  void PaintControl(const QRect& area);
+  void PaintFocusMark();
   // The control or one of its parents is being freed.
   bool Freeing() const;
   TPoint Units(QPointF pixels) const;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Collator.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/EventTable.h"
@@ -174,6 +175,7 @@ void TCustomCheckBox::SetState(TCheckBoxState state) {
   if (state == m_state) return;
   m_state = state;
   Invalidate();
+  NotifyAccessible(*this, aeStateChanged);
   if (!m_clicksDisabled) Click();
 }
 
@@ -222,6 +224,7 @@ void TRadioButton::SetChecked(bool checked) {
   m_checked = checked;
   SetTabStop(checked);
   Invalidate();
+  NotifyAccessible(*this, aeStateChanged);
   if (!checked) return;
   if (TWinControl* parent = Parent())
     for (int i = 0; i < parent->ControlCount(); ++i)
@@ -285,6 +288,7 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 void TCustomEdit::Change() {
+  NotifyAccessible(*this, aeValueChanged);
   if (OnChange) OnChange(this);
 }
 
@@ -1141,6 +1145,7 @@ void TCustomComboBox::Select() {
 }
 
 void TCustomComboBox::Change() {
+  NotifyAccessible(*this, aeValueChanged);
   if (OnChange) OnChange(this);
 }
 

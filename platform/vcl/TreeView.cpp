@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/LabelEditor.h"
@@ -149,6 +150,7 @@ void TTreeNode::SetExpanded(bool expanded) {
   // A selected node that the collapse hides gives the selection to this node.
   if (!expanded && tree->m_selected && tree->m_selected->HasAsParent(this)) tree->MoveSelection(this);
   tree->NodesChanged();
+  NotifyAccessible(*tree, aeChildrenChanged);
   if (expanded) {
     if (tree->OnExpanded) tree->OnExpanded(tree, this);
   } else if (tree->OnCollapsed) {
@@ -522,6 +524,7 @@ bool TCustomTreeView::CanChange(TTreeNode* node) {
 }
 
 void TCustomTreeView::Change(TTreeNode* node) {
+  NotifyAccessible(*this, aeFocus);
   if (OnChange) OnChange(this, node);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageAccessibility.h"
 
 namespace vcl {
 
@@ -122,6 +123,19 @@ void TBrowserDocView::DoEnter() {
   if (form && form->ActiveControl() == this && server->CanFocus()) server->SetFocus();
 }
 
+TBrowserServer::~TBrowserServer() = default;
+
+void TBrowserServer::DescribeAccessible(TAccessibleInfo& info) const {
+  info.role = arDocument;
+  info.name = m_browser.LocationName();
+  info.states |= asReadOnly;
+}
+
+IAccessibleParts* TBrowserServer::AccessibleParts() {
+  if (!m_pageParts) m_pageParts = std::make_unique<TPageParts>(m_browser);
+  return m_pageParts.get();
+}
+
 TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
     : TWinControl(&browser), m_browser(browser) {
   SetParent(&view);
@@ -149,6 +163,15 @@ bool TBrowserServer::WantsKey(WORD key, TShiftState shift) const {
 void TBrowserServer::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyDown(Key, Modifiers(Shift))) Key = 0;
+  FollowFocusMark();
+}
+
+void TBrowserServer::FollowFocusMark() {
+  std::optional<TRect> now;
+  if (Focused()) now = AccessibleParts()->FocusedBounds();
+  if (now == m_focusMark) return;
+  m_focusMark = now;
+  Invalidate();
 }
 
 void TBrowserServer::KeyPress(char16_t& Key) {
@@ -213,6 +236,7 @@ void TBrowserServer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   PageCursorScope cursor;
   m_browser.Browser().Input().MouseUp(X, Y, ButtonOf(Button), Modifiers(Shift));
   if (cursor.Chosen()) SetCursor(*cursor.Chosen());
+  FollowFocusMark();
 }
 
 void TBrowserServer::MouseMove(TShiftState Shift, int X, int Y) {

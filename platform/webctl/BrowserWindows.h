@@ -13,7 +13,10 @@
 // their own: painters draw over them, and right clicks and the wheel reach the page.
 
 #include <functional>
+#include <memory>
+#include <optional>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Controls.h"
 
 namespace vcl {
@@ -39,9 +42,14 @@ class TBrowserDocView : public TWinControl {
   TCppWebBrowser& m_browser;
 };
 
-class TBrowserServer : public TWinControl {
+class TBrowserServer : public TWinControl, public IAccessibleControl {
  public:
   TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view);
+  ~TBrowserServer() override;
+  // Assistive technologies see the page as a document named by its title, its elements
+  // as its parts (PageAccessibility.h).
+  void DescribeAccessible(TAccessibleInfo& info) const override;
+  IAccessibleParts* AccessibleParts() override;
   std::u16string WindowClassName() const override { return u"Internet Explorer_Server"; }
   bool IsOpaque() const override { return false; }
   // Tab stays in the page while it has another element to focus in that direction.
@@ -81,6 +89,11 @@ class TBrowserServer : public TWinControl {
   bool Hooked(UINT message, TShiftState shift, int x, int y);
   TCppWebBrowser& m_browser;
   bool m_leavePending = false;
+  // The focus mark follows the page's active element (a Tab, a click): the old place and
+  // the new one are painted again.
+  void FollowFocusMark();
+  std::unique_ptr<IAccessibleParts> m_pageParts;  // made when first asked for
+  std::optional<TRect> m_focusMark;               // where the mark was last asked for
 };
 
 // Calls `lost` each time the control's window loses the keyboard focus to another window

@@ -28,6 +28,7 @@
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageAccessibility.h"
 #include "presenters/application/CommandLineParser.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -90,7 +91,7 @@ std::string ShownCaptions(QMenu& menu) {
 // While `popup`'s real menu widget runs, clicks the items of `path` at their places; the
 // chosen item goes back to the menu. Empty `path`: the menu closes with Escape.
 bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path, std::string& failure,
-                     std::vector<std::u16string>* captions = nullptr) {
+                     std::vector<std::u16string>* captions = nullptr, const std::function<void()>& look = {}) {
   size_t step = 0;
   int waits = 0;
   QMenu* waitingFor = nullptr;
@@ -114,6 +115,7 @@ bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path,
       if (captions)
         for (QAction* action : open->actions())
           if (!action->isSeparator() && action->isVisible()) captions->push_back(Plain(action->text()));
+      if (look) look();
       QTest::keyClick(open, Qt::Key_Escape);
       CloseAllPopups();
       return;
@@ -230,20 +232,7 @@ IHTMLElement* FindElement(IHTMLDocument2* document, std::u16string_view textOrId
   return static_cast<IHTMLElement*>(out);
 }
 
-TRect BoxOf(IHTMLElement* element) {
-  void* out = nullptr;
-  if (!element || element->QueryInterface(IID_IHTMLElement2, &out) != S_OK || !out) return {};
-  auto box2 = platform::ComPtr<IHTMLElement2>::Adopt(static_cast<IHTMLElement2*>(out));
-  IHTMLRect* raw = nullptr;
-  if (box2->getBoundingClientRect(&raw) != S_OK || !raw) return {};
-  auto rect = platform::ComPtr<IHTMLRect>::Adopt(raw);
-  LONG left = 0, top = 0, right = 0, bottom = 0;
-  rect->get_left(&left);
-  rect->get_top(&top);
-  rect->get_right(&right);
-  rect->get_bottom(&bottom);
-  return Rect(int(left), int(top), int(right), int(bottom));
-}
+TRect BoxOf(IHTMLElement* element) { return vcl::ElementClientBox(element); }
 
 std::vector<TTBXToolbar*> ShownToolbars(TComponent& owner) {
   std::vector<TTBXToolbar*> bars;
@@ -405,6 +394,24 @@ std::vector<std::u16string> E2eTest::MenuCaptions(std::u16string_view menu, std:
   Pump();
   if (!failure.empty()) throw vcltest::FindError(Utf8(menu) + ": " + failure);
   return captions;
+}
+
+void E2eTest::WhileMenuOpen(std::u16string_view menu, const std::function<void()>& look) {
+  TMenuItem* top = MenuBarItem(*main, menu);
+  std::string failure;
+  bool looked = false;
+  vcltest::ExpectDialog(top->Name(), [&](TComponent& dialog) {
+    RunMenuClicking(static_cast<TPopupMenu&>(dialog), {}, failure, nullptr, [&] {
+      looked = true;
+      look();
+    });
+    return false;
+  });
+  const TRect r = main->tlbMainMenu->ItemRect(top);
+  ClickAt(*main->tlbMainMenu, TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  Pump();
+  if (!failure.empty()) throw vcltest::FindError(Utf8(menu) + ": " + failure);
+  if (!looked) throw vcltest::FindError("the menu \"" + Utf8(menu) + "\" did not open");
 }
 
 void E2eTest::ClickTreeMenu(std::u16string_view node, std::vector<std::u16string> path) {

@@ -83,6 +83,9 @@ class E2eTest : public vcltest::VclTest {
   // The captions (hot keys and shortcuts stripped) the menu shows, separators left out; with
   // a `path`, those of the submenu it opens.
   std::vector<std::u16string> MenuCaptions(std::u16string_view menu, std::vector<std::u16string> path = {});
+  // Opens the menu of the menu bar item with a click, runs `look` while it shows and
+  // closes it with Escape.
+  void WhileMenuOpen(std::u16string_view menu, const std::function<void()>& look);
   // Clicks the button of that caption or hint on a shown toolbar of the main window.
   void ClickToolButton(std::u16string_view captionOrHint);
   vcl::TMenuItem* FindToolButton(std::u16string_view captionOrHint) const;

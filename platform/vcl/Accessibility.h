@@ -1,0 +1,177 @@
+#pragma once
+// What assistive technologies (screen readers, magnifiers, switch access) learn of the
+// controls: each control's role, name, states, value and actions, and the parts it draws
+// itself (the items of a bar, the nodes of a tree, the cells of a grid, the tabs of a page
+// control, the elements of a page), which have no widget of their own.
+//
+// The description is asked for only while an assistive client is connected (or a test
+// asks): nothing here is built, walked or sent otherwise, so the layer costs nothing at
+// rest. Controls of this library are described by DescribeControl; a control of a layer
+// above (the page control) refines that and offers its parts through IAccessibleControl.
+//
+// A control's name is its caption with the "&" of its hot key taken out, else the caption
+// of the label whose FocusControl it is, else the label just before it (to its left on
+// the same line, or just above it) in its parent, else its hint.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/vcl/Types.h"
+
+namespace vcl {
+
+class TControl;
+
+enum class TAccessibleRole {
+  arPane,
+  arWindow,
+  arDialog,
+  arMenuBar,
+  arMenuItem,
+  arToolBar,
+  arStatusBar,
+  arPushButton,
+  arCheckBox,
+  arRadioButton,
+  arEdit,
+  arComboBox,
+  arList,
+  arListItem,
+  arTree,
+  arTreeItem,
+  arTable,
+  arCell,
+  arColumnHeader,
+  arPageTabList,
+  arPageTab,
+  arLabel,
+  arStaticText,
+  arLink,
+  arDocument,
+  arGroup,
+  arScrollBar,
+  arSplitter,
+  arGraphic,
+};
+using enum TAccessibleRole;
+
+// States, as a mask.
+enum TAccessibleState : unsigned {
+  asNone = 0,
+  asFocusable = 1u << 0,
+  asFocused = 1u << 1,
+  asCheckable = 1u << 2,
+  asChecked = 1u << 3,
+  asMixed = 1u << 4,
+  asDisabled = 1u << 5,
+  asSelectable = 1u << 6,
+  asSelected = 1u << 7,
+  asExpandable = 1u << 8,
+  asExpanded = 1u << 9,
+  asReadOnly = 1u << 10,
+  asInvisible = 1u << 11,
+  asPressed = 1u << 12,
+  asHasPopup = 1u << 13,
+  asMultiLine = 1u << 14,
+  asDefault = 1u << 15,
+  asPassword = 1u << 16,
+  asEditable = 1u << 17,
+};
+
+// What a user may do with a control or a part, as a mask.
+enum TAccessibleAction : unsigned {
+  aaNone = 0,
+  aaPress = 1u << 0,   // click it (a button, a link, a menu item, a tab, a node's select)
+  aaToggle = 1u << 1,  // check or uncheck it
+  aaExpand = 1u << 2,  // open or close it (a node, a submenu, a drop-down list)
+  aaFocus = 1u << 3,   // give it the keyboard focus
+};
+
+// What is told of one control or part. `bounds` are client units of the control that
+// shows the part (for a control itself they are not used).
+struct TAccessibleInfo {
+  TAccessibleRole role = arPane;
+  std::u16string name;
+  std::u16string value;  // the text of an edit or a cell, a combo box's choice
+  std::u16string description;
+  // The component name of what the part stands for (a bar's item), when it has one.
+  std::u16string componentName;
+  unsigned states = asNone;
+  unsigned actions = aaNone;
+  TRect bounds;
+};
+
+// The parts a control draws itself, in reading order. Indexes are valid until the control
+// changes; every call asks afresh.
+class IAccessibleParts {
+ public:
+  virtual ~IAccessibleParts() = default;
+  virtual int PartCount() const = 0;
+  virtual TAccessibleInfo Part(int index) const = 0;
+  // Does one of the part's actions; false when the part has no such action (any more).
+  virtual bool DoPartAction(int index, TAccessibleAction action) = 0;
+  // The part that has the keyboard focus while the control has it (-1: none).
+  virtual int FocusedPart() const { return -1; }
+  // Where that part lies (client units); nothing without one.
+  virtual std::optional<TRect> FocusedBounds() const {
+    const int focused = FocusedPart();
+    if (focused < 0 || focused >= PartCount()) return std::nullopt;
+    return Part(focused).bounds;
+  }
+};
+
+// A control of a layer above this library that says more of itself than its class does
+// (the page control's server window: the page's elements as its parts).
+class IAccessibleControl {
+ public:
+  virtual ~IAccessibleControl() = default;
+  // Refines the library's description of the control.
+  virtual void DescribeAccessible(TAccessibleInfo& /*info*/) const {}
+  // The parts it draws itself (null: none).
+  virtual IAccessibleParts* AccessibleParts() { return nullptr; }
+};
+
+// Events told to an assistive client.
+enum class TAccessibleEvent { aeFocus, aeValueChanged, aeStateChanged, aeNameChanged, aeChildrenChanged };
+using enum TAccessibleEvent;
+
+// The description of a control (its class by class rules, then what the control says of
+// itself as an IAccessibleControl).
+TAccessibleInfo DescribeControl(const TControl& control);
+// The parts this library knows for the control's class (the items of toolbars, menu bars
+// and the status bar, the nodes of trees, the entries of list boxes and list views, the
+// cells of grids, the tabs of page controls and tab sets); null for a class without parts.
+// The object borrows the control and must not outlive it. The parts a control offers as
+// an IAccessibleControl come first.
+std::unique_ptr<IAccessibleParts> MakeParts(TControl& control);
+// Does an action of the control itself; false when it has no such action.
+bool DoControlAction(TControl& control, TAccessibleAction action);
+// The caption without the "&" of the hot key ("&&" stays one "&").
+std::u16string PlainCaption(std::u16string_view caption);
+
+// The focus mark of a control that has the keyboard focus: the rectangle (client units)
+// that a dotted line goes round, so that a keyboard user sees where the focus is. Around
+// the focused part of a control with parts (a node, a cell, a tab, a page's link or
+// field); around the caption of a button, check box or radio button; inside the edge of
+// a tree, list, grid, tab row or page without a focused part. Nothing for edits and combo
+// boxes, whose caret or highlighted choice shows the focus, and for containers (forms,
+// panels).
+std::optional<TRect> FocusMarkRect(TControl& control);
+
+// Whether an assistive client listens (a test may say so): callers that must compute
+// something to tell ask this first.
+bool AccessibilityActive();
+// Tells a connected client that the control (or its part `part`, >= 0) changed; nothing
+// without one. The focus told for a control that has the focus and a focused part
+// (FocusedPart) is told for that part.
+void NotifyAccessible(TControl& control, TAccessibleEvent event, int part = -1);
+
+// Tests hear every event told (with the part it was told for) without a client; set, it
+// also makes AccessibilityActive true. An empty sink ends that.
+using TAccessibleEventSink = std::function<void(TControl& control, TAccessibleEvent event, int part)>;
+void SetAccessibleEventSinkForTesting(TAccessibleEventSink sink);
+
+}  // namespace vcl
