@@ -11,6 +11,7 @@
 #include "core/metrics/MetricXml.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Ascii.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
 #include "platform/base/WinTypes.h"
@@ -79,7 +80,7 @@ std::string PercentAsFraction(const std::string& text) {
   const std::string_view whole = number.substr(0, point);
   const std::string_view part = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
   const auto digits = [](std::string_view d) {
-    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(d.begin(), d.end(), [](char c) { return platform::IsAsciiDigit(c); });
   };
   if (whole.size() + part.size() == 0 || !digits(whole) || !digits(part)) return text;
   // Two zeros in front, so that the point always has two digits to move over.
