@@ -104,7 +104,7 @@ TEST_F(DarkScheme, TheToolbarGlyphsAndTheTreeIconsStayVisible) {
       ADD_FAILURE() << "the tree shows no node " << Utf8(node);
       continue;
     }
-    const vcl::TRect label = shown->DisplayRect(/*labelOnly=*/true);
+    const vcl::TRect label = shown->DisplayRect(/*textOnly=*/true);
     const Ink ink = InkIn(tree, {label.Left - 19, label.Top, label.Left - 2, label.Bottom});
     EXPECT_GE(ink.light, 6) << "the icon beside the node vanishes";
     if (std::u16string_view(node) == u"Define") EXPECT_GE(ink.darkOnWhite, 4) << "the phase's page is a white block";
