@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+// A number as its data holds it ("." as decimal point) in the user's number format, as
+// the axes show theirs; a text that is no number comes back as it is.
+std::string NumberDisplayText(const std::string& raw);
+
 // (label ready for display, value as the data holds it)
 using CRefLineList = std::vector<std::pair<std::string, std::string>>;
 

@@ -54,19 +54,13 @@ std::string DateDisplay(const std::string& text) {
   return groundwork::ToUtf8(out);
 }
 
-std::string NumberDisplay(const std::string& text) {
-  std::u16string out;
-  if (!groundwork::RawToUser(groundwork::FromUtf8(text).c_str(), out)) return text;
-  return groundwork::ToUtf8(out);
-}
-
 // The display text of a label cell, shown by its datatype.
 std::string LabelText(xmlNode* cell) {
   const std::string text = DisplayText(cell);
   const std::string type = DataType(cell);
   if (type == "date") return DateDisplay(text);
   if (type == "text") return text;
-  return NumberDisplay(text);
+  return NumberDisplayText(text);
 }
 
 bool IsDateField(const Cells& cells) { return !cells.empty() && DataType(cells.front()) == "date"; }
@@ -182,7 +176,7 @@ void CBarDataSrcForm::GetCountData(const char* table, const std::vector<std::str
     for (xmlNode* cell : cells) {
       std::string category = DisplayText(cell);
       if (category.empty()) continue;
-      if (!text) category = NumberDisplay(category);
+      if (!text) category = NumberDisplayText(category);
       ++counts[category][field];
     }
   }
@@ -203,7 +197,7 @@ void CBarDataSrcForm::GetValueData(const char* table, const std::vector<std::str
   if (categoryField && *categoryField) {
     const Cells cells = GetCells(m_pDoc, table, categoryField);
     const bool text = IsTextField(cells);
-    for (xmlNode* cell : cells) categories.push_back(text ? DisplayText(cell) : NumberDisplay(DisplayText(cell)));
+    for (xmlNode* cell : cells) categories.push_back(text ? DisplayText(cell) : NumberDisplayText(DisplayText(cell)));
   }
   size_t rowCount = categories.size();
   // A missing value (an empty cell, or a number beyond a double) is no value.

@@ -42,7 +42,7 @@ void CMetricsDataSrc::GetSeriesData(const char*, const char*, const char* yField
     if (date.empty() || value.empty()) continue;
     double x = 0;
     if (!groundwork::ConvertStrToDate(groundwork::FromUtf8(date).c_str(), &x, LOCALE_USER_DEFAULT)) continue;
-    points.push_back(CXYData{x, metricxml::LeadingNumber(value), value});
+    points.push_back(CXYData{x, metricxml::LeadingNumber(value), NumberDisplayText(value)});
   }
 }
 

@@ -2,7 +2,8 @@
 // The data source of the metric chart: each variable of the selected metric is a series
 // whose points are the dynamic measurements with both a date and a value, in row order:
 // x the date (an OLE date, read in the user's locale), y the value's leading number, the
-// label the value as written. The source parses its own copy of the metric XML.
+// label the value in the user's number format (as the axis and the table show it), or as
+// written when it is no number. The source parses its own copy of the metric XML.
 
 #include <string>
 #include <vector>

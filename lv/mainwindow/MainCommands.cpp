@@ -216,6 +216,9 @@ void TMainForm::CreateCommandTable() {
     }
     router.AddItem(row.id, action, row.mode);
   }
+  // The older clipboard keys of the desktop's edit fields run the same commands.
+  CommandAction(u"actEditCopy")->SecondaryShortCuts().push_back(TextToShortCut(u"Ctrl+Ins"));
+  CommandAction(u"actEditPaste")->SecondaryShortCuts().push_back(TextToShortCut(u"Shift+Ins"));
   CommandAction(u"actEditCut")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kCut, s); };
   CommandAction(u"actEditCopy")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kCopy, s); };
   CommandAction(u"actEditPaste")->OnExecute = [this](TObject* s) { OnEditCommandExecute(cmd::kPaste, s); };

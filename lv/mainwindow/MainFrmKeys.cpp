@@ -26,7 +26,7 @@ TShortCut MessageShortCut(const TMsg& message) {
 
 bool IsClipboardKey(TShortCut key) {
   return key == ShortCut(u'C', ssCtrl) || key == ShortCut(u'V', ssCtrl) || key == ShortCut(u'X', ssCtrl) ||
-         key == ShortCut(VK_DELETE, 0);
+         key == ShortCut(VK_DELETE, 0) || key == ShortCut(VK_INSERT, ssCtrl) || key == ShortCut(VK_INSERT, ssShift);
 }
 
 // The keys of the edit commands: the clipboard's, Select All, Undo and Redo.

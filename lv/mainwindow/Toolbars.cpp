@@ -370,9 +370,12 @@ void CMainToolbars::BuildColorButton(ColorButton& button, int command, const cha
                               (stem + u" Color").c_str(), image);
   button.button->OnDrawImage = [&button](TObject*, TCanvas& canvas, TRect r, TPoint offset, unsigned state) {
     if ((state & isDisabled) || button.palette->Color() == clNone) return;
+    // The swatch framed in the glyphs' ink: a colour as dark (or light) as the button shows.
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(button.palette->Color());
-    canvas.FillRect(Rect(r.Left + offset.X, r.Bottom - 4 + offset.Y, r.Right + offset.X, r.Bottom + offset.Y));
+    canvas.Pen().SetColor(ToolbarGlyphInk());
+    canvas.Pen().SetWidth(1);
+    canvas.Rectangle(r.Left + offset.X, r.Bottom - 4 + offset.Y, r.Right + offset.X, r.Bottom + offset.Y);
   };
   button.defaultItem = new TTBXItem(&m_window);
   button.defaultItem->SetName(defaultName);

@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "groundwork/DebugHelper.h"
+#include "groundwork/FileUtil.h"
 #include "lv/services/PrintPreview.h"
 #include "lv/services/PrintUIHandler.h"
 #include "lv/services/PrinterPaper.h"
+#include "lv/services/ViewService.h"
+#include "lv/viewbase/BaseView.h"
 #include "lv/viewbase/MessageBox.h"
 #include "lv/viewbase/PrintJobInfo.h"
 #include "lv/viewbase/PrintToFile.h"
@@ -14,6 +17,7 @@
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/Cursors.h"
 #include "platform/vcl/Printers.h"
+#include "servicehub/IProjectService.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
 
@@ -54,6 +58,15 @@ void EndPrintDocument(TPrinter& printer) {
   platform::SetFpuControlWord(before, 0xFFFF);
 }
 
+std::u16string PrintJobTitle(TBaseView* view) {
+  const std::u16string title = view ? GetOpenViewTitle(*view) : std::u16string();
+  if (title.empty()) return GetProductName();
+  auto* projects = servicehub::FindService<IProjectService>(servicehub::kProjectServiceGuid);
+  const char16_t* file = projects && projects->IsAvailable() ? projects->GetProjectFile() : nullptr;
+  if (!file || !*file) return title;
+  return title + u" - " + groundwork::ExtractFileName(file);
+}
+
 bool CPrintService::IsAvailable() { return !m_printing && HasPrinters(); }
 
 void CPrintService::Print(bool showDialog) {
@@ -67,7 +80,7 @@ void CPrintService::Print(bool showDialog) {
 }
 
 void CPrintService::RunPrint(bool showDialog) {
-  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, GetProductName(), PrintTimeNow());
+  PRINTJOBINFO settings = MakePrintJobInfo(EPrintJobCreator::kPrintService, PrintJobTitle(m_view), PrintTimeNow());
   if (!m_source) return;
   m_printing = true;
   m_source->BeginPrint();

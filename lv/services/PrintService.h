@@ -1,8 +1,8 @@
 #pragma once
 // The program's print service: every print run and print preview. It knows no view: the
 // main window hands it the active view's print sink (and the view, kept only for the page
-// setup) before each run, and the run goes through that sink, the main window's
-// IPrintUIHandler and the process's printer object.
+// setup and the job's title) before each run, and the run goes through that sink, the main
+// window's IPrintUIHandler and the process's printer object.
 //
 // A run is never nested: Print and PrintPreview return at once while one runs, and
 // IsAvailable is false meanwhile (and without an installed printer). A failure of the
@@ -10,6 +10,8 @@
 // indicator and the cursor are reset in every case. A printer driver may leave the
 // floating-point environment changed: the document is ended with every exception masked and
 // the unit is reset when the run is over. User-interface thread only.
+
+#include <string>
 
 #include "lv/viewbase/ServiceInterfaces.h"
 
@@ -42,6 +44,11 @@ class CPrintService : public IPrintService {
 
 // Now as an OLE Automation date.
 double PrintTimeNow();
+
+// The name of a print job as the desktop's print queues show it: the view's title and the
+// project's file ("Order Risks - Demo.lvp"); the title alone for a project without a file,
+// the product's name without a view.
+std::u16string PrintJobTitle(TBaseView* view);
 
 namespace vcl {
 class TPrinter;

@@ -1,6 +1,7 @@
 #include "lv/viewbase/ToolbarGlyphs.h"
 
 #include <array>
+#include <map>
 #include <string_view>
 
 #include "platform/vcl/Graphics.h"
@@ -12,9 +13,12 @@ namespace {
 
 constexpr int kSize = 16;
 constexpr TColor kMask = clFuchsia;
-constexpr TColor kInk = 0x404040;     // outlines
-constexpr TColor kShape = 0xF0D8B0;   // shape fill (light blue)
-constexpr TColor kAccent = 0x2060C0;  // arrows and highlights (dark orange)
+constexpr TColor kDarkInk = 0x404040;  // on a light button, and on the glyphs' own white fills
+constexpr TColor kShape = 0xF0D8B0;    // shape fill (light blue)
+constexpr TColor kAccent = 0x2060C0;   // arrows and highlights (dark orange)
+// The ink of the lines and letters drawn on the button itself, chosen for each image list
+// (ToolbarGlyphInk); user-interface thread only.
+TColor g_ink = kDarkInk;
 
 void Pen(TCanvas& c, TColor color, int width = 1) {
   c.Pen().SetColor(color);
@@ -30,17 +34,17 @@ void Line(TCanvas& c, int x1, int y1, int x2, int y2) {
   c.LineTo(x2, y2);
 }
 void Shape(TCanvas& c, std::initializer_list<TPoint> points) {
-  Pen(c, kInk);
+  Pen(c, g_ink);
   Fill(c, kShape);
   c.Polygon(std::span<const TPoint>(points.begin(), points.size()));
 }
 void Box(TCanvas& c, int x1, int y1, int x2, int y2, TColor fill = kShape) {
-  Pen(c, kInk);
+  Pen(c, g_ink);
   Fill(c, fill);
   c.Rectangle(x1, y1, x2, y2);
 }
 // One or two letters centred in the glyph, in `style`.
-void Letters(TCanvas& c, std::u16string_view text, TFontStyles style = fsBold, TColor color = kInk) {
+void Letters(TCanvas& c, std::u16string_view text, TFontStyles style = fsBold, TColor color = g_ink) {
   c.Font().SetName(u"DejaVu Sans");
   c.Font().SetHeight(text.size() > 1 ? -9 : -12);
   c.Font().SetStyle(style);
@@ -52,10 +56,10 @@ void Letters(TCanvas& c, std::u16string_view text, TFontStyles style = fsBold, T
 // Letters on a framed card: the glyph of a tool or a kind without a picture of its own.
 void Card(TCanvas& c, std::u16string_view text) {
   Box(c, 1, 2, 15, 14, clWhite);
-  Letters(c, text);
+  Letters(c, text, fsBold, kDarkInk);
 }
 void Bars(TCanvas& c, std::initializer_list<std::array<int, 2>> rows) {
-  Pen(c, kInk);
+  Pen(c, g_ink);
   int y = 3;
   for (const auto& [x1, x2] : rows) {
     Line(c, x1, y, x2, y);
@@ -63,9 +67,9 @@ void Bars(TCanvas& c, std::initializer_list<std::array<int, 2>> rows) {
   }
 }
 void Arrow(TCanvas& c, int x1, int y1, int x2, int y2, bool head, bool tail) {
-  Pen(c, kInk);
+  Pen(c, g_ink);
   Line(c, x1, y1, x2, y2);
-  Fill(c, kInk);
+  Fill(c, g_ink);
   auto tip = [&](int x, int y, int dx, int dy) {
     const TPoint p[] = {{x, y}, {x - 3 * dx - 2 * dy, y - 3 * dy - 2 * dx}, {x - 3 * dx + 2 * dy, y - 3 * dy + 2 * dx}};
     c.Polygon(p);
@@ -75,7 +79,7 @@ void Arrow(TCanvas& c, int x1, int y1, int x2, int y2, bool head, bool tail) {
   if (tail) tip(x1, y1, -dx, -dy);
 }
 void RightAngle(TCanvas& c, bool head, bool tail) {
-  Pen(c, kInk);
+  Pen(c, g_ink);
   Line(c, 2, 3, 8, 3);
   Line(c, 8, 3, 8, 12);
   Arrow(c, 8, 12, 14, 12, head, false);
@@ -95,7 +99,7 @@ void PaintFile(TCanvas& c, EToolbarGlyph glyph) {
       Box(c, 4, 10, 12, 15, clWhite);
       return;
     case glCut:
-      Pen(c, kInk, 2);
+      Pen(c, g_ink, 2);
       Line(c, 4, 1, 10, 10);
       Line(c, 12, 1, 6, 10);
       Hollow(c);
@@ -137,22 +141,22 @@ void PaintText(TCanvas& c, EToolbarGlyph glyph) {
     case glAlignRight: return Bars(c, {{2, 14}, {6, 14}, {2, 14}, {7, 14}});
     case glNumbers: Letters(c, u"1."); return;
     case glBullets:
-      Fill(c, kInk);
+      Fill(c, g_ink);
       for (int y : {3, 7, 11}) c.Rectangle(2, y, 4, y + 2);
-      Pen(c, kInk);
+      Pen(c, g_ink);
       for (int y : {4, 8, 12}) Line(c, 6, y, 14, y);
       return;
     case glIndentDecrease: Bars(c, {{6, 14}, {6, 14}, {6, 14}, {6, 14}}); return Arrow(c, 5, 8, 1, 8, true, false);
     case glIndentIncrease: Bars(c, {{6, 14}, {6, 14}, {6, 14}, {6, 14}}); return Arrow(c, 1, 8, 5, 8, true, false);
     case glFontColor: return Letters(c, u"A", fsBold);
-    case glLineColor: Pen(c, kInk, 2); return Line(c, 3, 10, 12, 2);
+    case glLineColor: Pen(c, g_ink, 2); return Line(c, 3, 10, 12, 2);
     case glFillColor: return Shape(c, {{3, 7}, {8, 2}, {13, 7}, {8, 12}});
     case glBorder:
       Box(c, 1, 1, 15, 15, clWhite);
       Pen(c, clGray);
       Line(c, 8, 1, 8, 15);
       return Line(c, 1, 8, 15, 8);
-    case glPainter: Box(c, 3, 1, 13, 6, 0x40A0E0); return Box(c, 7, 6, 9, 15, kInk);
+    case glPainter: Box(c, 3, 1, 13, 6, 0x40A0E0); return Box(c, 7, 6, 9, 15, g_ink);
     default: return;
   }
 }
@@ -166,15 +170,15 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
     case glProcess: return Box(c, 1, 4, 15, 12);
     case glDecision: return Shape(c, {{8, 1}, {15, 8}, {8, 15}, {1, 8}});
     case glTerminator:
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, kShape);
       return c.RoundRect(1, 4, 15, 12, 8, 8);
     case glAlternate:
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, kShape);
       return c.RoundRect(1, 4, 15, 12, 4, 4);
     case glConnector:
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, kShape);
       return c.Ellipse(3, 3, 13, 13);
     case glDocument: return Shape(c, {{1, 3}, {15, 3}, {15, 12}, {11, 11}, {6, 13}, {1, 12}});
@@ -184,7 +188,7 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
     case glDisplay: return Shape(c, {{1, 8}, {5, 3}, {12, 3}, {15, 8}, {12, 13}, {5, 13}});
     case glDiskStorage:
       Box(c, 3, 3, 13, 13);
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, kShape);
       c.Ellipse(3, 1, 13, 6);
       return;
@@ -195,14 +199,14 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
     case glLineRightAngle: return RightAngle(c, false, false);
     case glLineRightAngleArrow: return RightAngle(c, true, false);
     case glLineRightAngleArrows: return RightAngle(c, true, true);
-    case glTextBox: Box(c, 1, 2, 15, 14, clWhite); return Letters(c, u"A", 0);
+    case glTextBox: Box(c, 1, 2, 15, 14, clWhite); return Letters(c, u"A", 0, kDarkInk);
     case glDepartment:
       Box(c, 1, 2, 15, 14, clWhite);
-      Pen(c, kInk);
+      Pen(c, kDarkInk);
       return Line(c, 1, 8, 15, 8);
     case glPhase:
       Box(c, 1, 2, 15, 14, clWhite);
-      Pen(c, kInk);
+      Pen(c, kDarkInk);
       return Line(c, 8, 2, 8, 14);
     case glGrid:
       Pen(c, clGray);
@@ -215,7 +219,7 @@ void PaintFlow(TCanvas& c, EToolbarGlyph glyph) {
 void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
   switch (glyph) {
     case glIdea:
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, clYellow);
       c.Ellipse(3, 1, 13, 11);
       return Box(c, 6, 11, 10, 15, clSilver);
@@ -228,7 +232,7 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
     case glNext: return Shape(c, {{12, 8}, {4, 2}, {4, 14}});
     case glLast: return Shape(c, {{13, 2}, {11, 2}, {11, 7}, {4, 2}, {4, 14}, {11, 9}, {11, 14}, {13, 14}});
     case glFullScreen: Box(c, 1, 3, 15, 13, clNavy); return Arrow(c, 4, 10, 12, 5, true, false);
-    case glNewSlide: Box(c, 1, 3, 15, 13, clWhite); return Letters(c, u"+");
+    case glNewSlide: Box(c, 1, 3, 15, 13, clWhite); return Letters(c, u"+", fsBold, kDarkInk);
     case glPicture: Box(c, 1, 2, 15, 14, 0xFFE0C0); return Shape(c, {{2, 13}, {6, 7}, {9, 11}, {11, 9}, {14, 13}});
     case glFreehand:
       Pen(c, kAccent, 2);
@@ -238,7 +242,7 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
       c.LineTo(11, 4);
       return c.LineTo(14, 9);
     case glOval:
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, kShape);
       return c.Ellipse(1, 3, 15, 13);
     case glRectangle: return Box(c, 2, 3, 14, 13);
@@ -246,19 +250,19 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
     case glPowerPoint: Box(c, 1, 1, 15, 15, 0x2447D2); return Letters(c, u"P", fsBold, clWhite);
     case glCheck:
       Box(c, 2, 2, 14, 14, clWhite);
-      Pen(c, kInk, 2);
+      Pen(c, kDarkInk, 2);
       Line(c, 4, 8, 7, 11);
       return Line(c, 7, 11, 12, 4);
     case glOption:
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Fill(c, clWhite);
       c.Ellipse(2, 2, 14, 14);
-      Fill(c, kInk);
+      Fill(c, kDarkInk);
       return c.Ellipse(5, 5, 11, 11);
     case glBarChart:
     case glPareto:
       Fill(c, kAccent);
-      Pen(c, kInk);
+      Pen(c, g_ink);
       c.Rectangle(2, 4, 5, 15);
       c.Rectangle(6, 7, 9, 15);
       c.Rectangle(10, 10, 13, 15);
@@ -268,12 +272,12 @@ void PaintTools(TCanvas& c, EToolbarGlyph glyph) {
       Fill(c, kAccent);
       Pen(c, kAccent);
       for (const auto& [x, y] : {std::array{3, 11}, {6, 8}, {9, 9}, {11, 5}, {13, 3}}) c.Rectangle(x, y, x + 2, y + 2);
-      Pen(c, kInk);
+      Pen(c, g_ink);
       Line(c, 1, 1, 1, 15);
       return Line(c, 1, 14, 15, 14);
     case glGantt:
       Fill(c, kAccent);
-      Pen(c, kInk);
+      Pen(c, g_ink);
       c.Rectangle(1, 2, 8, 5);
       c.Rectangle(5, 7, 12, 10);
       return c.Rectangle(9, 12, 15, 15);
@@ -316,7 +320,13 @@ void PaintGlyph(TCanvas& c, EToolbarGlyph glyph) {
 
 }  // namespace
 
+TColor ToolbarGlyphInk() {
+  const COLORREF face = ColorToRGB(clBtnFace), text = ColorToRGB(clBtnText);
+  return ColorBrightness(face) >= ColorBrightness(text) ? kDarkInk : static_cast<TColor>(text);
+}
+
 TImageList* MakeToolbarImages(TComponent* owner) {
+  g_ink = ToolbarGlyphInk();
   auto* list = new TImageList(owner);
   list->SetName(u"imlToolbars");
   TBitmap picture;
@@ -332,6 +342,8 @@ TImageList* MakeToolbarImages(TComponent* owner) {
 }
 
 const TImageList& SharedToolbarImages() {
-  static const TImageList* const glyphs = MakeToolbarImages(nullptr);
+  static std::map<TColor, const TImageList*> lists;  // one for each ink, never freed
+  const TImageList*& glyphs = lists[ToolbarGlyphInk()];
+  if (!glyphs) glyphs = MakeToolbarImages(nullptr);
   return *glyphs;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The pictures of the main window's toolbar buttons, drawn with the canvas so that they
 // show wherever the window paints (offscreen too). One image list per window; a glyph's
-// number is its index there.
+// number is its index there. Their lines and letters are drawn in the ink of the palette
+// the list is made under (ToolbarGlyphInk), so that they show in a dark colour scheme too.
+
+#include "platform/vcl/Types.h"
 
 namespace vcl {
 class TComponent;
@@ -27,9 +30,13 @@ enum EToolbarGlyph : int {
 };
 // clang-format on
 
-// A new image list owned by `owner` holding every glyph, 16 by 16.
+// The ink of the glyphs' lines on the palette's buttons: a dark grey on a light button
+// face; on a dark one (a dark colour scheme), where dark lines would vanish, the palette's
+// button text.
+vcl::TColor ToolbarGlyphInk();
+// A new image list owned by `owner` holding every glyph, 16 by 16, in today's ink.
 vcl::TImageList* MakeToolbarImages(vcl::TComponent* owner);
-// The same glyphs, drawn once for the process, for image lists that copy a few of them:
-// each new frame or module copies what it shows instead of drawing every glyph again.
-// Never freed; user-interface thread only.
+// The same glyphs, drawn once for the process and each ink, for image lists that copy a
+// few of them: each new frame or module copies what it shows instead of drawing every
+// glyph again. Never freed; user-interface thread only.
 const vcl::TImageList& SharedToolbarImages();

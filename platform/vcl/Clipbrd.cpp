@@ -423,25 +423,28 @@ bool TClipboard::GetMetafile(TMetafile& metafile) const {
 namespace {
 
 struct ClipboardSlot {
+  std::unique_ptr<IClipboardStore> (*createSystem)();
   std::unique_ptr<IClipboardStore> own;
   IClipboardStore* replaced = nullptr;
   std::unique_ptr<TClipboard> clipboard;
   IClipboardStore* clipboardStore = nullptr;
 };
 
-ClipboardSlot& Slot() {
-  static ClipboardSlot slot;
+ClipboardSlot& ClipboardSlotOf() {
+  static ClipboardSlot slot{CreateSystemClipboardStore};
   return slot;
 }
 
-}  // namespace
+ClipboardSlot& SelectionSlot() {
+  static ClipboardSlot slot{CreateSystemSelectionStore};
+  return slot;
+}
 
-TClipboard& Clipboard() {
-  ClipboardSlot& slot = Slot();
+TClipboard& ClipboardOf(ClipboardSlot& slot) {
   IClipboardStore* store = slot.replaced;
   if (!store) {
     if (!slot.own) {
-      slot.own = CreateSystemClipboardStore();
+      slot.own = slot.createSystem();
       if (!slot.own) slot.own = std::make_unique<TMemoryClipboardStore>();
     }
     store = slot.own.get();
@@ -453,8 +456,7 @@ TClipboard& Clipboard() {
   return *slot.clipboard;
 }
 
-IClipboardStore* SetClipboardStore(IClipboardStore* store) {
-  ClipboardSlot& slot = Slot();
+IClipboardStore* ReplaceStore(ClipboardSlot& slot, IClipboardStore* store) {
   IClipboardStore* previous = slot.replaced;
   if (slot.clipboard && slot.clipboardStore == previous) {
     if (previous) previous->Watch(nullptr);
@@ -464,6 +466,13 @@ IClipboardStore* SetClipboardStore(IClipboardStore* store) {
   slot.replaced = store;
   return previous;
 }
+
+}  // namespace
+
+TClipboard& Clipboard() { return ClipboardOf(ClipboardSlotOf()); }
+IClipboardStore* SetClipboardStore(IClipboardStore* store) { return ReplaceStore(ClipboardSlotOf(), store); }
+TClipboard& PrimarySelection() { return ClipboardOf(SelectionSlot()); }
+IClipboardStore* SetPrimarySelectionStore(IClipboardStore* store) { return ReplaceStore(SelectionSlot(), store); }
 
 bool IsClipboardFormatAvailable(UINT format) { return Clipboard().HasFormat(format); }
 

@@ -106,6 +106,10 @@ class TMemoryClipboardStore : public IClipboardStore {
 
 // The system clipboard through Qt (needs the application object).
 std::unique_ptr<IClipboardStore> CreateSystemClipboardStore();
+// The window system's primary selection through Qt (X11: the text last selected, which a
+// middle click pastes); null without the application object or where the window system
+// has none.
+std::unique_ptr<IClipboardStore> CreateSystemSelectionStore();
 
 class TClipboard {
  public:
@@ -178,6 +182,12 @@ bool IsClipboardFormatAvailable(UINT format);
 // Replaces the store behind Clipboard() (null: back to the default); for tests. Returns
 // the previous one.
 IClipboardStore* SetClipboardStore(IClipboardStore* store);
+
+// The primary selection: the system's where the window system has one, else one of the
+// process. Edit controls offer the text the user selects there; the clipboard stays.
+TClipboard& PrimarySelection();
+// Replaces the store behind PrimarySelection(), as SetClipboardStore does for Clipboard().
+IClipboardStore* SetPrimarySelectionStore(IClipboardStore* store);
 
 // "HTML Format" blocks: the header with byte offsets (from the start of the block, in
 // UTF-8 bytes) around the fragment; and the fragment between the markers of a block.

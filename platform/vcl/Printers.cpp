@@ -1,6 +1,7 @@
 #include "platform/vcl/Printers.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Locale.h"
 #include "platform/gfx/DeviceContext.h"
@@ -87,6 +88,11 @@ std::optional<TPaper> StandardPaper(int number) {
   for (const TPaper& paper : StandardPapers())
     if (paper.number == number) return paper;
   return std::nullopt;
+}
+
+TPaper SystemPaper(int number, std::u16string name, int width, int height) {
+  if (std::optional<TPaper> standard = StandardPaper(number)) name = standard->name;
+  return {number, std::move(name), width, height};
 }
 
 IPrintJob::~IPrintJob() = default;
@@ -311,7 +317,7 @@ class QtPrintSystem : public IPrintSystem {
     std::vector<TPaper> papers;
     if (const gfx::PrinterDescription* printer = Find(name))
       for (const auto& paper : printer->papers)
-        if (paper.number > 0) papers.push_back({paper.number, paper.name, paper.width, paper.height});
+        if (paper.number > 0) papers.push_back(SystemPaper(paper.number, paper.name, paper.width, paper.height));
     return papers;
   }
   bool CanCollate(std::u16string_view name) override { return IsPdf(name) || Find(name) != nullptr; }

@@ -55,6 +55,10 @@ struct TPaper {
 const std::vector<TPaper>& StandardPapers();
 // The standard paper of that number, or none.
 std::optional<TPaper> StandardPaper(int number);
+// A paper a printer of the system offers, named as the desktop's print dialogs name it: a
+// standard number by its standard name (the print system calls paper 1 "Letter / ANSI A"
+// or "ANSI A"), any other by the system's name. Sizes stay the printer's.
+TPaper SystemPaper(int number, std::u16string name, int width, int height);
 
 struct TDeviceMode {
   std::u16string deviceName;

@@ -1,5 +1,6 @@
-// The system clipboard through QClipboard: each MIME type of the content is one entry of
-// a QMimeData, replaced as a whole; deferred blocks are made when a reader asks.
+// The system clipboard and primary selection through QClipboard: each MIME type of the
+// content is one entry of a QMimeData, replaced as a whole; deferred blocks are made when
+// a reader asks.
 
 #include <QBuffer>
 #include <QClipboard>
@@ -41,22 +42,25 @@ class DeferredMimeData : public QMimeData {
 
 class QtClipboardStore : public IClipboardStore {
  public:
-  QtClipboardStore() {
-    m_connection = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
+  explicit QtClipboardStore(QClipboard::Mode mode) : m_mode(mode) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    auto changed = [this] {
       m_pictureSize.reset();
       if (m_changed) m_changed();
-    });
+    };
+    m_connection = mode == QClipboard::Selection ? QObject::connect(clipboard, &QClipboard::selectionChanged, changed)
+                                                 : QObject::connect(clipboard, &QClipboard::dataChanged, changed);
   }
   ~QtClipboardStore() override { QObject::disconnect(m_connection); }
 
   void Publish(Items items) override {
     m_pictureSize.reset();
-    QGuiApplication::clipboard()->setMimeData(new DeferredMimeData(std::move(items)));
+    QGuiApplication::clipboard()->setMimeData(new DeferredMimeData(std::move(items)), m_mode);
   }
 
   std::vector<std::string> Types() const override {
     std::vector<std::string> types;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!data) return types;
     for (const QString& format : data->formats()) types.push_back(format.toStdString());
     // A program that offers a picture object offers it as PNG too.
@@ -65,7 +69,7 @@ class QtClipboardStore : public IClipboardStore {
   }
 
   std::optional<std::vector<std::uint8_t>> Data(const std::string& mimeType, std::size_t limit) const override {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!data) return std::nullopt;
     QString type = QString::fromStdString(mimeType);
     QByteArray bytes;
@@ -86,7 +90,7 @@ class QtClipboardStore : public IClipboardStore {
   }
 
   std::optional<std::size_t> Size(const std::string& mimeType) const override {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!data) return std::nullopt;
     QString type = QString::fromStdString(mimeType);
     // The bytes are shared with the clipboard's copy, not copied.
@@ -104,6 +108,7 @@ class QtClipboardStore : public IClipboardStore {
   void Watch(std::function<void()> changed) override { m_changed = std::move(changed); }
 
  private:
+  QClipboard::Mode m_mode;
   QMetaObject::Connection m_connection;
   std::function<void()> m_changed;
   mutable std::optional<std::size_t> m_pictureSize;  // of the picture object, once encoded
@@ -113,7 +118,13 @@ class QtClipboardStore : public IClipboardStore {
 
 std::unique_ptr<IClipboardStore> CreateSystemClipboardStore() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
-  return std::make_unique<QtClipboardStore>();
+  return std::make_unique<QtClipboardStore>(QClipboard::Clipboard);
+}
+
+std::unique_ptr<IClipboardStore> CreateSystemSelectionStore() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+  if (!QGuiApplication::clipboard()->supportsSelection()) return nullptr;
+  return std::make_unique<QtClipboardStore>(QClipboard::Selection);
 }
 
 }  // namespace vcl

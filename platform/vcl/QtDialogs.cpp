@@ -113,6 +113,12 @@ class FileDialog : public QFileDialog {
       QDialog::accept();
       return;
     }
+    // A folder typed and accepted is entered, as the desktop's dialogs do: the dialog
+    // object moved there and cleared the name, the list and the field follow it.
+    if (U(directory().absolutePath()) + u"/" != m_dialog.Folder()) {
+      setDirectory(Q(m_dialog.Folder()));
+      if (auto* edit = findChild<QLineEdit*>("fileNameEdit")) edit->setText(Q(m_dialog.GetInputFileName()));
+    }
     Refresh();
   }
 

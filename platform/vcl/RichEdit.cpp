@@ -541,6 +541,12 @@ bool TCustomRichEdit::WantsKey(WORD key, TShiftState) const {
 }
 
 void TCustomRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
+  const int start = SelStart(), length = SelLength();
+  EditorKeyDown(Key, Shift);
+  if (SelStart() != start || SelLength() != length) OfferSelection(SelText());
+}
+
+void TCustomRichEdit::EditorKeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   m_editor.readOnly = ReadOnly();
   const bool shift = Shift & ssShift, ctrl = Shift & ssCtrl;
@@ -556,6 +562,15 @@ void TCustomRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
     case VK_HOME: key(rtf::EditKey::Home); break;
     case VK_END: key(rtf::EditKey::End); break;
     case VK_DELETE: key(rtf::EditKey::Delete); break;
+    case VK_INSERT:  // the older clipboard keys: Shift+Insert pastes, Ctrl+Insert copies
+      if (shift != ctrl) {
+        if (ctrl)
+          CopyToClipboard();
+        else
+          PasteFromClipboard();
+        Key = 0;
+      }
+      break;
     default:
       if (ctrl) {
         switch (Key) {

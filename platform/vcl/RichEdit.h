@@ -226,6 +226,7 @@ class TCustomRichEdit : public TCustomEdit {
   void Resize() override;
 
  private:
+  void EditorKeyDown(WORD& Key, TShiftState Shift);
   friend class TTextAttributes;
   friend class TParaAttributes;
   friend class TRichEditStrings;

@@ -395,7 +395,17 @@ bool TCustomEdit::EditKey(WORD& key, TShiftState shift) {
   return true;
 }
 
+void TCustomEdit::OfferSelection(std::u16string_view selected) const {
+  if (!selected.empty() && !m_passwordChar) PrimarySelection().SetAsText(selected);
+}
+
 void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
+  const int start = m_selStart, length = m_selLength;
+  EditorKeyDown(Key, Shift);
+  if (m_selStart != start || m_selLength != length) OfferSelection(SelText());
+}
+
+void TCustomEdit::EditorKeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   int size = static_cast<int>(Text().size());
   int caret = m_selStart + (m_anchor == m_selStart ? m_selLength : 0);

@@ -254,11 +254,15 @@ class TCustomEdit : public TWinControl {
   // The user typed `text` over the selection.
   void UserInsert(std::u16string_view text);
   bool EditKey(WORD& key, TShiftState shift);
+  // Text the user selected becomes the primary selection (never a password's).
+  void OfferSelection(std::u16string_view selected) const;
   virtual bool IsMultiLine() const { return false; }
   // Applies the user's edit of the whole text.
   void UserSetText(std::u16string text, int caret);
 
  private:
+  void EditorKeyDown(WORD& Key, TShiftState Shift);
+
   int m_maxLength = 0;
   bool m_readOnly = false;
   char16_t m_passwordChar = 0;

@@ -160,6 +160,11 @@ constexpr TColor clActiveCaption = clSystemColor | 2, clInactiveCaption = clSyst
 // application's, active group; the inactive group for the inactive caption's colours),
 // or the standard palette of the desktop before the application is up.
 COLORREF ColorToRGB(TColor color);
+// The perceived brightness of a colour, 0 (black) to 255 (white), by the video weights
+// of red, green and blue.
+inline int ColorBrightness(COLORREF rgb) {
+  return static_cast<int>((299 * (rgb & 0xFF) + 587 * ((rgb >> 8) & 0xFF) + 114 * ((rgb >> 16) & 0xFF)) / 1000);
+}
 // The RGB value of a system colour by its index (COLOR_WINDOW = 5 ...), as ColorToRGB
 // answers for clSystemColor | index; 0 for an index it does not know.
 COLORREF GetSysColor(int index);

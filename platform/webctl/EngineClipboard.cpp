@@ -32,6 +32,7 @@ class TClipboardBridge final : public html::ClipboardAdapter {
     text = Clipboard().AsText();
     return true;
   }
+  void WriteSelection(const std::u16string& text) override { PrimarySelection().SetAsText(text); }
 };
 
 }  // namespace

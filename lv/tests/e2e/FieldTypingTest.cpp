@@ -22,6 +22,7 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
@@ -153,6 +154,32 @@ TEST_F(FieldTyping, ALongTextScrollsInsideItsOneLineFieldAndThePageStays) {
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), Utf8(typed));
   EXPECT_TRUE(Exit());
+}
+
+// Shift+Insert pastes into a form field as Ctrl+V does, and text selected there with the
+// keys becomes the primary selection (what a middle click pastes in other programs) while
+// the clipboard keeps its text; the pasted text is what the project keeps.
+TEST_F(FieldTyping, ShiftInsertPastesAndASelectionIsOfferedAsThePrimarySelection) {
+  vcl::TMemoryClipboardStore clipboard, selection;  // the process's own, not the desktop's
+  vcl::IClipboardStore* previousClipboard = vcl::SetClipboardStore(&clipboard);
+  vcl::IClipboardStore* previousSelection = vcl::SetPrimarySelectionStore(&selection);
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey('A', vcl::ssCtrl);
+  vcl::Clipboard().SetAsText(u"Dana Fox");
+  PressKey(vcl::VK_INSERT, vcl::ssShift);
+  TypeText(u", operations");
+  EXPECT_EQ(Utf8(Text(view, kSponsor)), "Dana Fox, operations");
+  for (int i = 0; i < 10; ++i) PressKey(vcl::VK_LEFT, vcl::ssShift);
+  EXPECT_EQ(Utf8(vcl::PrimarySelection().AsText()), "operations");
+  EXPECT_EQ(Utf8(vcl::Clipboard().AsText()), "Dana Fox") << "selecting leaves the clipboard";
+  PressKey(vcl::VK_TAB);
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_EQ(SavedField(kSponsor), "Dana Fox, operations");
+  EXPECT_TRUE(Exit());
+  vcl::SetPrimarySelectionStore(previousSelection);
+  vcl::SetClipboardStore(previousClipboard);
 }
 
 // What the input method last learned from the widget when Qt asked whether it takes

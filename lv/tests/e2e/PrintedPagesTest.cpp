@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,20 @@ TEST_F(PrintedPages, TheProcessMapPrintsWholeSheetsAtItsScale) {
   ASSERT_FALSE(printers.Jobs().empty());
   EXPECT_EQ(static_cast<int>(printers.Jobs().back().pages.size()), offered);
   ExpectWholeSheets("Current Process");
+}
+
+// The print queue names each job by the view printed and the project's file, as the
+// desktop's programs name theirs, not by the program.
+TEST_F(PrintedPages, EachJobIsTitledByItsViewAndTheProjectsFile) {
+  Start();
+  const std::string file = std::filesystem::path(project).filename().string();
+  for (const char16_t* view : {u"Order Risks", u"Current Process", u"Y Metrics"}) {
+    DoubleClickTreeNode(view);
+    Pump();
+    PrintFromTheMenu();
+    ASSERT_FALSE(printers.Jobs().empty()) << Utf8(view);
+    EXPECT_EQ(Utf8(printers.Jobs().back().title), Utf8(view) + " - " + file);
+  }
 }
 
 }  // namespace printed_pages

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/document/PropertyMap.h"
 #include "groundwork/DateUtil.h"
@@ -29,6 +30,7 @@
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "testkit/TestLocale.h"
 #include "webtext/dom/DesignerTlb.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
@@ -321,6 +323,33 @@ TEST_F(MetricsViewTest, AnEmptyGoalDrawsNoReferenceLine) {
   EXPECT_TRUE(Has(chart, u"Goal"));
   EXPECT_FALSE(Has(chart, u"Stretch Goal")) << "a line for the empty stretch goal";
   delete view;
+}
+
+// The values beside the points are written in the user's number format, as the axis and
+// the table write theirs; a value that is no number stays as typed.
+TEST_F(MetricsViewTest, DataLabelsFollowTheLocalesNumberFormat) {
+  std::string xml = MetricXml(3);
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"value='10'", "value='6.83'"},
+                                 {"value='11'", "value='-6.47'"},
+                                 {"value='12'", "value='7 approx.'"}})
+    xml.replace(xml.find(from), from.size(), to);
+  struct Case {
+    const char* locale;
+    const char16_t *first, *second, *wrong;
+  } cases[] = {{"de-DE", u"\"6,83\"", u"\"-6,47\"", u"6.83"},
+               {"fr-FR", u"\"6,83\"", u"\"-6,47\"", u"6.83"},
+               {"en-US", u"\"6.83\"", u"\"-6.47\"", u"6,83"}};
+  for (const Case& c : cases) {
+    lvtest::ScopedUserLocale locale(c.locale);
+    Fill(xml);
+    TMetricsView* view = OpenView();
+    const std::u16string chart = Chart(view);
+    EXPECT_TRUE(Has(chart, c.first)) << c.locale;
+    EXPECT_TRUE(Has(chart, c.second)) << c.locale;
+    EXPECT_TRUE(Has(chart, u"\"7 approx.\"")) << c.locale;
+    EXPECT_FALSE(Has(chart, c.wrong)) << c.locale;
+    delete view;
+  }
 }
 
 TEST_F(MetricsViewTest, TheChartFollowsReferenceLinesMilestonesAndVariables) {

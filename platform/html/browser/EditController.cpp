@@ -176,7 +176,19 @@ bool EditController::Route(Node& target, DISPID id, const EventInfo& info, const
 }
 
 void EditController::Changed() {
+  OfferSelection();
   if (changed) changed();
+}
+
+// Text selected by the mouse or the keys becomes the primary selection, once for each
+// selection: a mouse selection when the button comes up, not at every step of the drag;
+// a selection that goes leaves the last one offered.
+void EditController::OfferSelection() {
+  if (m_selecting) return;
+  std::u16string text = detail::SelectedText(*m_doc);
+  if (text == m_offeredSelection) return;
+  m_offeredSelection = text;
+  if (!text.empty()) CurrentClipboard().WriteSelection(text);
 }
 
 // ---- Editing state ----

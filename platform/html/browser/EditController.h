@@ -220,12 +220,14 @@ class EditController {
   void ClickElement(Element& clicked, int x, int y, unsigned modifiers);
   bool ClickDefault(Element& target, int x, int y, unsigned modifiers);
   void Changed();
+  void OfferSelection();
   void Capture(bool on);
 
   HtmlBrowser& m_browser;
   Ref<Document> m_doc;
   DropFormats m_formats;
   int m_screenX = 0, m_screenY = 0;
+  std::u16string m_offeredSelection;  // the text last offered as the primary selection
   // The run of typing: the history's version and the caret its last step left.
   bool m_runOpen = false;
   uint64_t m_runVersion = 0;

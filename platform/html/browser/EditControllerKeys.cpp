@@ -173,6 +173,12 @@ bool EditController::EditKey(WORD key, unsigned modifiers) {
       }
   }
   if (alt) return false;
+  // The older clipboard keys, which the desktop's edit fields keep: Shift+Insert pastes,
+  // Ctrl+Insert copies.
+  if (key == VK_INSERT && ctrl != Has(modifiers, kShiftKey)) {
+    Command(ctrl ? IDM_COPY : IDM_PASTE);
+    return true;
+  }
   switch (key) {
     case VK_LEFT:
     case VK_RIGHT:

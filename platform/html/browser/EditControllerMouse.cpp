@@ -302,7 +302,9 @@ void EditController::MouseUp(int x, int y, int button, unsigned modifiers) {
     Fire(*e, MouseInfo(u"onresizeend", e.get(), x, y, button, modifiers));
   }
   m_pageDrag.reset();
+  const bool selected = m_selecting;
   m_buttonDown = m_selecting = false;
+  if (selected) OfferSelection();
   Capture(false);
   Ref<Element> down = m_downTarget;
   m_downTarget = nullptr;

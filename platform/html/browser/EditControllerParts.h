@@ -22,7 +22,7 @@ using platform::ComPtr;
 
 constexpr WORD VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21,
                VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
-               VK_DOWN = 0x28, VK_DELETE = 0x2E;
+               VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E;
 // How far the mouse moves with the button held before a press on a control becomes a drag.
 constexpr int kDragThreshold = 4;
 // Controls are never made smaller than this by the browser's own resizing.

@@ -426,6 +426,17 @@ HRESULT BlockCommand(EditContext& ctx, F&& command) {
   return S_OK;
 }
 
+// The text between two points of a text span, as the text control or the editable
+// region that holds them maps it.
+std::u16string TextBetween(EditContext& ctx, const Point& a, const Point& b) {
+  Node* scope = ctx.TextScope();
+  for (Node* n = a.node; n; n = n->Parent())
+    if (Element* e = As<Element>(n); e && IsTextControl(*e)) scope = e;
+  if (!scope) return {};
+  const TextMap& map = ctx.MapOf(*scope);
+  return map.Text(map.PositionOf(a), map.PositionOf(b));
+}
+
 // The selection's content as HTML and as text.
 bool SelectionContent(EditContext& ctx, std::u16string& html, std::u16string& text) {
   if (ctx.Type() == EditContext::SelectionType::Control) {
@@ -438,11 +449,7 @@ bool SelectionContent(EditContext& ctx, std::u16string& html, std::u16string& te
   Point a, b;
   if (!TextSpan(ctx, a, b) || a == b) return false;
   html = HtmlBetween(a, b);
-  Node* scope = ctx.TextScope();
-  for (Node* n = a.node; n; n = n->Parent())
-    if (Element* e = As<Element>(n); e && IsTextControl(*e)) scope = e;
-  const TextMap& map = ctx.MapOf(*scope);
-  text = map.Text(map.PositionOf(a), map.PositionOf(b));
+  text = TextBetween(ctx, a, b);
   return true;
 }
 
@@ -531,6 +538,13 @@ DWORD CommandIdFromName(std::u16string_view name) {
   for (const CommandName& c : kNames)
     if (EqualsNoCase(name, c.name)) return c.id;
   return 0;
+}
+
+std::u16string SelectedText(Document& doc) {
+  EditContext& ctx = EditOf(doc);
+  Point a, b;
+  if (ctx.Type() == EditContext::SelectionType::Control || !TextSpan(ctx, a, b) || a == b) return {};
+  return TextBetween(ctx, a, b);
 }
 
 DWORD CommandStatus(Document& doc, DWORD id) {

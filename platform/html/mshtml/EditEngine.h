@@ -27,6 +27,9 @@ class ClipboardAdapter {
   // False when the format is absent.
   virtual bool ReadHtml(std::string& htmlFormat) = 0;
   virtual bool ReadText(std::u16string& text) = 0;
+  // The text just selected, for the window system's primary selection (what a middle
+  // click pastes in other programs); the clipboard itself stays as it is.
+  virtual void WriteSelection(const std::u16string& text) { (void)text; }
 };
 
 class MemoryClipboard final : public ClipboardAdapter {
@@ -54,7 +57,9 @@ class MemoryClipboard final : public ClipboardAdapter {
     text_ = std::move(text);
     hasText_ = true;
   }
-  int writes = 0;  // the number of Write calls
+  void WriteSelection(const std::u16string& text) override { selection = text; }
+  int writes = 0;            // the number of Write calls
+  std::u16string selection;  // what WriteSelection was given last
 
  private:
   std::string html_;

@@ -28,6 +28,9 @@ HRESULT RemoveBehavior(Element& e, LONG cookie, VARIANT_BOOL* result);
 // The command target's work (EditCommands.cpp): a command of CGID_MSHTML on a document.
 HRESULT ExecCommand(Document& doc, DWORD id, DWORD options, VARIANT* in, VARIANT* out);
 DWORD CommandStatus(Document& doc, DWORD id);
+// The plain text of the document's text selection as copy would take it; empty when
+// nothing, or an element, is selected.
+std::u16string SelectedText(Document& doc);
 // "Bold", "Copy", ... of execCommand to the command id; 0 when unknown.
 DWORD CommandIdFromName(std::u16string_view name);
 // The host's handler of forwarded commands; null when none is set.

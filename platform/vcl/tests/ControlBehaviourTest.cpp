@@ -11,6 +11,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/RichEdit.h"
 #include "platform/vcl/Spin.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
@@ -111,6 +112,55 @@ TEST_F(Controls, EditTakesSelectAllAndTheClipboardKeys) {
   EXPECT_EQ(edit->Text(), u"BoBo");
   EXPECT_EQ(Clipboard().AsText(), u"Bo\r\nSecond line") << "nothing was cut from a read-only edit";
   SetClipboardStore(previous);
+}
+
+// Every edit control pastes with Shift+Insert and copies with Ctrl+Insert, and text
+// selected there with the keys becomes the primary selection (what a middle click pastes
+// in other programs) while the clipboard keeps its text; a password is never offered.
+TEST_F(Controls, EditControlsTakeTheInsertKeysAndOfferTheirSelection) {
+  TMemoryClipboardStore clipboard, selection;
+  IClipboardStore* previousClipboard = SetClipboardStore(&clipboard);
+  IClipboardStore* previousSelection = SetPrimarySelectionStore(&selection);
+  struct Case {
+    const char* what;
+    std::function<TCustomEdit*()> make;
+    std::function<std::u16string(TCustomEdit&)> text;
+  };
+  auto plain = [](TCustomEdit& e) { return e.Text(); };
+  const Case cases[] = {
+      {"edit", [this] { return Make<TEdit>(); }, plain},
+      {"memo", [this] { return Make<TMemo>(); }, plain},
+      {"rich edit", [this] { return Make<TRichEdit>(); },
+       [](TCustomEdit& e) { return static_cast<TRichEdit&>(e).Lines().Text(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TCustomEdit* edit = c.make();
+    edit->SetBounds(10, 10, 200, 60);
+    edit->SetFocus();
+    Clipboard().SetAsText(u"Ann");
+    PrimarySelection().SetAsText(u"before");
+    PhysicalKey(*edit, VK_INSERT, ssShift);
+    TypeText(*edit, u" Lee");
+    EXPECT_EQ(c.text(*edit).substr(0, 7), u"Ann Lee");
+    EXPECT_EQ(PrimarySelection().AsText(), u"before") << "typing offers nothing";
+    PhysicalKey(*edit, VK_LEFT, ssShift);
+    PhysicalKey(*edit, VK_LEFT, ssShift);
+    PhysicalKey(*edit, VK_LEFT, ssShift);
+    EXPECT_EQ(PrimarySelection().AsText(), u"Lee");
+    EXPECT_EQ(Clipboard().AsText(), u"Ann");
+    PhysicalKey(*edit, VK_INSERT, ssCtrl);
+    EXPECT_EQ(Clipboard().AsText(), u"Lee");
+    delete edit;
+  }
+  auto* password = Make<TEdit>();
+  password->SetPasswordChar(u'*');
+  password->SetFocus();
+  TypeText(*password, u"secret");
+  PhysicalKey(*password, u'A', ssCtrl);
+  EXPECT_EQ(PrimarySelection().AsText(), u"Lee") << "a password is not offered";
+  SetPrimarySelectionStore(previousSelection);
+  SetClipboardStore(previousClipboard);
 }
 
 TEST_F(Controls, MemoLinesFollowTheTextAndTheTextTheLines) {

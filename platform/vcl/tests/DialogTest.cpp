@@ -10,11 +10,14 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
@@ -339,6 +342,48 @@ TEST_F(DialogTest, QtsFileDialogShowsThePanelAndGoesThroughPressOk) {
   EXPECT_EQ(filters, QStringList({"Projects (*.lvp)", "Web Page (*.htm *.html)", "Web Archive (*.mht *.mhtml)"}));
   EXPECT_TRUE(dialog.Controls().Checked(1203));
   EXPECT_EQ(dialog.FileName, Home() + u"second.lvp");
+}
+
+// A folder typed into Qt's file dialog and Return enters it, by its name in the folder
+// shown or by its whole path, in the Open and the Save dialog; a name typed there next is
+// the file chosen.
+TEST_F(DialogTest, AFolderTypedWithReturnIsEntered) {
+  const std::filesystem::path home = lvtest::HomeDir();
+  std::filesystem::create_directories(home / "Reports" / "Inner");
+  std::ofstream(home / "Reports" / "Inner" / "a.lvp") << "x";
+  struct Case {
+    bool save;
+    std::vector<QString> typed;  // each followed by Return
+  } cases[] = {{false, {"Reports", "Inner", "a.lvp"}},
+               {true, {QString::fromStdString((home / "Reports" / "Inner").string()), "a.lvp"}}};
+  for (const Case& c : cases) {
+    std::unique_ptr<TOpenDialog> dialog =
+        c.save ? std::make_unique<TSaveDialog>(nullptr) : std::make_unique<TOpenDialog>(nullptr);
+    dialog->Filter = u"Projects (*.lvp)|*.lvp";
+    dialog->InitialDir = Home();
+    if (!c.save) dialog->Options = dialog->Options | ofFileMustExist;
+    QStringList folders, fields;
+    std::function<void()> step = [&] {
+      auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!qt) return QTimer::singleShot(10, step);
+      auto* edit = qt->findChild<QLineEdit*>("fileNameEdit");
+      for (const QString& text : c.typed) {
+        if (!qt->isVisible()) break;
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        folders << qt->directory().dirName();
+        fields << edit->text();
+      }
+      if (qt->isVisible()) qt->reject();
+    };
+    QTimer::singleShot(0, step);
+    ExpectDialog(c.save ? u"TSaveDialog" : u"TOpenDialog", [&](TComponent&) { return RunFileDialog(*dialog, c.save); });
+    ASSERT_TRUE(dialog->Execute()) << "save " << c.save << " in " << folders.join(", ").toStdString();
+    EXPECT_EQ(folders.mid(0, c.typed.size() - 1), c.save ? QStringList{"Inner"} : QStringList({"Reports", "Inner"}));
+    EXPECT_EQ(fields.mid(0, c.typed.size() - 1), QStringList(int(c.typed.size()) - 1, QString()));
+    EXPECT_EQ(dialog->FileName, Home() + u"Reports/Inner/a.lvp");
+  }
 }
 
 }  // namespace

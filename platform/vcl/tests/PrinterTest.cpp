@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageSize>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -81,6 +83,27 @@ TEST(PaperTable, StandardNumbersHaveTheirSizes) {
   }
   EXPECT_FALSE(StandardPaper(0));
   EXPECT_FALSE(StandardPaper(48)) << "48 and 49 are not used";
+}
+
+// The papers of the system's printers come from Qt's page sizes: a standard one is named as
+// the desktop names it, not by Qt's name ("Letter / ANSI A"); sizes are the printer's.
+TEST(PaperTable, SystemPapersOfAStandardNumberTakeTheStandardName) {
+  struct Case {
+    QPageSize::PageSizeId id;
+    const char16_t* name;
+  } cases[] = {{QPageSize::Letter, u"Letter"},   {QPageSize::Legal, u"Legal"},   {QPageSize::A4, u"A4"},
+               {QPageSize::Tabloid, u"Tabloid"}, {QPageSize::Ledger, u"Ledger"}, {QPageSize::A5, u"A5"}};
+  for (const Case& c : cases) {
+    const QPageSize size(c.id);
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    const int width = int(std::lround(mm.width() * 10)), height = int(std::lround(mm.height() * 10));
+    const TPaper paper = SystemPaper(size.windowsId(), size.name().toStdU16String(), width, height);
+    SCOPED_TRACE(size.name().toStdString());
+    EXPECT_EQ(paper.number, size.windowsId());
+    EXPECT_EQ(paper.name, c.name);
+    EXPECT_EQ(paper.width, width);
+    EXPECT_EQ(paper.height, height);
+  }
 }
 
 TEST_F(PrinterTest, PrintersTheDefaultAndTheirDeviceModes) {
