@@ -298,6 +298,22 @@ TEST(HtmlTextRange, PointsFollowChangesOfTheTree) {
   EXPECT_EQ(Text(p.Body().get()), "new\r\nsecond");
 }
 
+// The document owns its editing state, so a point of it never keeps the document: a caret
+// that a removal moves onto the document itself (the whole content replaced) lets the
+// document go when its last reference does.
+TEST(HtmlTextRange, ACaretMovedOntoTheDocumentLetsTheDocumentGo) {
+  html::Ref<html::Document> doc = html::ParseDocument("<body><p>words</p></body>");
+  html::Ref<html::Element> kept(doc->Body());  // keeps the document object, not a reference to it
+  html::EditContext& ctx = html::detail::EditOf(*doc);
+  ctx.Caret().Set({kept->FirstChild()->FirstChild(), 2});
+  doc->RemoveChild(*doc->DocumentElement());
+  ASSERT_EQ(ctx.Caret().Get().node, doc.get());
+  EXPECT_EQ(ctx.Caret().Get().offset, 0);
+  html::Document* gone = doc.get();
+  doc = nullptr;
+  EXPECT_EQ(gone->extension, nullptr) << "the editing state still holds the document";
+}
+
 TEST(HtmlSelection, TextControlAndMultipleSelections) {
   Page p("<p>text <img id=i1> and <img id=i2></p>");
   Com<IHTMLSelectionObject> sel;
