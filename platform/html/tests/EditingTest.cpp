@@ -929,6 +929,29 @@ TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
                                       "find #lv#painter", "init d paint", "notify 0", "notify 1", "detach"}));
 }
 
+// Once a page's last reference goes its elements hear no more events: the sinks connected
+// to them are let go of, also when something still holds the element (a behaviour holds
+// its element and is the element's sink, and the two would keep each other and the page).
+TEST(HtmlEditHooks, ConnectedSinksAreLetGoWithThePage) {
+  std::vector<std::string> calls;
+  Handler sink("sink", &calls);
+  Com<IHTMLElement> kept;
+  {
+    Page p("<div id=d>x</div>");
+    ASSERT_EQ(ById(p.doc, u"d").Query(IID_IHTMLElement, kept), S_OK);
+    Com<IConnectionPointContainer> cpc;
+    ASSERT_EQ(kept.Query(IID_IConnectionPointContainer, cpc), S_OK);
+    Com<IConnectionPoint> cp;
+    ASSERT_EQ(cpc->FindConnectionPoint(DIID_HTMLElementEvents2, cp.Out()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(cp->Advise(&sink, &cookie), S_OK);
+    EXPECT_EQ(sink.refs(), 1u);
+  }
+  EXPECT_EQ(sink.refs(), 0u) << "the page's element still calls its sink";
+  EXPECT_EQ(html::FireElementEvent(*static_cast<html::Element*>(html::NodeFromInterface(kept.get())), -605), 0);
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {
   Page p("<p id=a>abc</p>");
   Com<IDisplayServices> ds;
