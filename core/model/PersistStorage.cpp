@@ -1,5 +1,7 @@
 #include "core/model/PersistStorage.h"
 
+#include "core/model/UnownedObjects.h"
+
 void CPersistStorage::ResolvePointer(CPersistBase** pointer, const CPersistPointerRule& rule) {
   CRuntimeManager& manager = CRuntimeManager::Instance();
   bool isReference = false;
@@ -14,5 +16,7 @@ void CPersistStorage::ResolvePointer(CPersistBase** pointer, const CPersistPoint
     object = nullptr;
   }
   *pointer = object;
-  if (object && !isReference) object->Read(this);
+  if (!object || isReference) return;
+  if (!rule.owning) NoteUnownedObject(object);
+  object->Read(this);
 }

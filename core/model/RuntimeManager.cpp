@@ -5,17 +5,75 @@
 #include "core/model/PersistBase.h"
 #include "core/model/PersistStorage.h"
 #include "core/model/RuntimeClass.h"
+#include "core/model/UnownedObjects.h"
 #include "platform/base/Ascii.h"
 
 namespace {
 
 bool g_managerAlive = false;
 
+// What loads brought along that no owner took (UnownedObjects.h).
+struct CUnowned {
+  const CPersistBase* root = nullptr;  // the load at hand's
+  std::vector<CPersistBase*> noted;    // in the load at hand
+  std::unordered_map<const CPersistBase*, std::vector<std::unique_ptr<CPersistBase>>> heldByRoot;
+  std::unordered_map<const CPersistBase*, const CPersistBase*> rootOf;
+
+  bool Empty() const { return !root && noted.empty() && heldByRoot.empty(); }
+  // The end of the outermost pass: what an owner took goes with that owner's tree, the
+  // rest with the root (without one nobody knows whom it belongs to, and it stays as it is).
+  void Hold(const CRuntimeManager& manager) {
+    std::vector<CPersistBase*> objects;
+    objects.swap(noted);
+    const CPersistBase* holder = root;
+    root = nullptr;
+    if (!holder) return;
+    for (CPersistBase* object : objects) {
+      if (object == holder || manager.IsAdopted(object)) continue;
+      heldByRoot[holder].emplace_back(object);
+      rootOf[object] = holder;
+    }
+  }
+  // An object goes away: a held one is let go of, a root's held objects are destroyed.
+  void Forget(const CPersistBase* object) {
+    if (object == root) root = nullptr;
+    if (!noted.empty()) std::erase(noted, object);
+    if (auto holder = rootOf.find(object); holder != rootOf.end()) {
+      auto held = heldByRoot.find(holder->second);
+      for (auto& entry : held->second)
+        if (entry.get() == object) (void)entry.release();
+      std::erase(held->second, nullptr);
+      if (held->second.empty()) heldByRoot.erase(held);
+      rootOf.erase(holder);
+    }
+    auto held = heldByRoot.find(object);
+    if (held == heldByRoot.end()) return;
+    std::vector<std::unique_ptr<CPersistBase>> going = std::move(held->second);
+    heldByRoot.erase(held);
+    for (const auto& entry : going) rootOf.erase(entry.get());
+    going.clear();  // with the tables already without them, as their destructors call back
+  }
+};
+
+CUnowned& Unowned() {
+  static CUnowned unowned;
+  return unowned;
+}
+
 }  // namespace
 
-CRuntimeManager::CRuntimeManager() : m_changes(std::make_unique<CPersistChanges>()) { g_managerAlive = true; }
+void NoteUnownedObject(CPersistBase* object) {
+  if (object) Unowned().noted.push_back(object);
+}
+
+CRuntimeManager::CRuntimeManager() : m_changes(std::make_unique<CPersistChanges>()) {
+  Unowned();  // made first, so that it outlives the manager
+  g_managerAlive = true;
+}
 
 CRuntimeManager::~CRuntimeManager() {
+  // What roots still hold goes first, while the manager still answers their destructors.
+  for (CUnowned& unowned = Unowned(); !unowned.heldByRoot.empty();) unowned.Forget(unowned.heldByRoot.begin()->first);
   g_managerAlive = false;
   // The records go with the manager; objects destroyed after this point leave none.
   m_changes.reset();
@@ -75,6 +133,7 @@ CPersistBase* CRuntimeManager::Create(CPersistStorage* storage, bool& isReferenc
 // ---- Pass state ----
 
 void CRuntimeManager::Reset() {
+  if (m_nesting > 0) Unowned().Hold(*this);
   m_nesting = 0;
   IsFragment(/*fragment=*/false, 1);
   ClearRunningObjects();
@@ -111,6 +170,7 @@ void CRuntimeManager::EndPersist() {
     return;
   }
   if (--m_nesting != 0) return;
+  Unowned().Hold(*this);
   if (!m_fragment) ClearRunningObjects();
   if (m_passLockedChanges) {
     m_passLockedChanges = false;
@@ -227,6 +287,11 @@ void CRuntimeManager::ReleaseAwaited(const CAwaitedReference& reference) {
 bool CRuntimeManager::AdoptObject(CPersistBase* object) {
   if (!object) return false;
   const void* whole = dynamic_cast<const void*>(object);
+  // Taken before anything of the outermost pass is read: the root of a load.
+  if (m_nesting == 1 && m_reading.empty() && !m_fragment) {
+    CUnowned& unowned = Unowned();
+    if (!unowned.root) unowned.root = object;
+  }
   return m_reading.count(whole) == 0 && m_adopted.insert(whole).second;
 }
 
@@ -262,6 +327,7 @@ ULONG CRuntimeManager::GetPersistIdentity(const CPersistBase* object) const {
 
 void CRuntimeManager::ForgetObject(const CPersistBase* object) {
   m_identities.erase(object);
+  if (CUnowned& unowned = Unowned(); !unowned.Empty()) unowned.Forget(object);
   if (!m_awaitedParties.empty() && m_awaitedParties.count(object) != 0) {
     // An awaited reference whose owner or target goes away is dropped: nothing may later
     // write through it.

@@ -65,16 +65,12 @@ TEST_F(BehaviorFactory, AttachesEachNameToAnElementOnce) {
   EXPECT_EQ(log.size(), first);
   // An element inserted later gets its behaviours when handed over.
   auto body = page.ById(u"plain");
-  body->setAttribute(
-      ATL::CComBSTR(u"clv:control"),
-      [] {
-        VARIANT v;
-        platform::VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = platform::SysAllocString(u"check");
-        return v;
-      }(),
-      0);
+  VARIANT kind;
+  platform::VariantInit(&kind);
+  kind.vt = VT_BSTR;
+  kind.bstrVal = platform::SysAllocString(u"check");
+  body->setAttribute(ATL::CComBSTR(u"clv:control"), kind, 0);
+  platform::VariantClear(&kind);
   factory->SetElement(body.get());
   factory->SetElement(body.get());
   EXPECT_EQ(std::vector<std::u16string>(log.begin() + first, log.end()),

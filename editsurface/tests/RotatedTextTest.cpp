@@ -38,6 +38,8 @@ class RotatedText : public ::testing::Test {
     host = new Host;
     held = ComPtr<IUnknown>(static_cast<IBehaviorFactoryEvents*>(host));
   }
+  // The behaviour the host kept holds the host as its sink: the host lets go first.
+  void TearDown() override { host->behavior = {}; }
   IHTMLPainter* Attach(const Page& page) {
     html::SetPaintInvalidation(page.Node(u"r").OwnerDocument(),
                                [this](html::Element&, const RECT*) { ++invalidations; });

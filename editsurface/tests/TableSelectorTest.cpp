@@ -140,16 +140,12 @@ TEST_F(TableSelector, HandedInCellsServeTheNextRightClick) {
 // selector stays idle. AbortSelection ends a press.
 TEST_F(TableSelector, DesignModePressesOnControlsAreTheEditors) {
   Open(/*design=*/true);
-  page->Element(u"in")->setAttribute(
-      ATL::CComBSTR(u"clv:control"),
-      [] {
-        VARIANT v;
-        platform::VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = platform::SysAllocString(u"text");
-        return v;
-      }(),
-      0);
+  VARIANT kind;
+  platform::VariantInit(&kind);
+  kind.vt = VT_BSTR;
+  kind.bstrVal = platform::SysAllocString(u"text");
+  page->Element(u"in")->setAttribute(ATL::CComBSTR(u"clv:control"), kind, 0);
+  platform::VariantClear(&kind);
   const html::LayoutRect in = page->Box(u"in");
   Press(POINT{in.left + 1, in.top + 1});
   EXPECT_EQ(Impl().State(), TTableSelectorImpl::TState::kIdle);

@@ -106,6 +106,7 @@ TEST(HtmlSelectionList, SelectingControlsAndTheirText) {
   SelectControlText(page.ById(u"edit").get());
   GetSelectedItem(page.doc.get(), &element, &range);
   ASSERT_NE(range, nullptr);
+  text.Empty();
   range->get_text(&text.m_str);
   EXPECT_EQ(std::u16string(text.m_str), u"typed");
   range->Release();

@@ -397,4 +397,44 @@ TEST_F(Persist, AnObjectIsAdoptedOnce) {
   EXPECT_EQ(loaded->m_owned->m_owned, nullptr);
 }
 
+// An object stored alone brings the objects its references point to along (a child its
+// parents). Nothing of the tree it was loaded into owns them: the root holds them while it
+// lives, past its storage, and they go with it. Those an owner among them took go with
+// that owner.
+TEST_F(Persist, WhatAReferenceBroughtAlongGoesWithTheRoot) {
+  struct Case {
+    const char* name;
+    int broughtAlong;  // the objects loaded besides the root
+    bool grandparent;  // the parent is itself the child of a grandparent it refers to
+  };
+  for (const Case& c : {Case{"a parent", 1, false}, Case{"a parent and its owner", 2, true}}) {
+    SCOPED_TRACE(c.name);
+    CTestNode top;
+    CTestNode* parent = &top;
+    if (c.grandparent) {
+      parent = new CTestNode;
+      top.m_children.Add(parent);
+      parent->m_ref = &top;
+    }
+    auto* child = new CTestNode;
+    parent->m_children.Add(child);
+    child->m_ref = parent;
+    const int live = Live();
+    {
+      auto loaded = std::make_unique<CTestNode>();
+      {
+        CRecordingStorage storage;
+        child->Save(&storage);
+        storage.Rewind();
+        loaded->Load(&storage);
+      }
+      EXPECT_EQ(Live(), live + 1 + c.broughtAlong);
+      ASSERT_TRUE(loaded->m_ref);
+      EXPECT_EQ(loaded->m_ref->m_children.GetCount(), 0);  // the root stays its loader's
+      if (c.grandparent) EXPECT_TRUE(loaded->m_ref->m_ref);
+    }
+    EXPECT_EQ(Live(), live);
+  }
+}
+
 }  // namespace persist_test

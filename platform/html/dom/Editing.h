@@ -17,6 +17,28 @@ namespace html {
 
 class EditContext;
 
+// A node that a document's editing state keeps: held by reference, but a document by a
+// plain pointer. The editing state lives inside its document and goes with it, and a
+// reference to the document from inside would keep it from ever going (a caret or an undo
+// step left on the document when its whole content was replaced).
+class KeptNode {
+ public:
+  KeptNode() = default;
+  KeptNode(Node* node) { *this = node; }
+  KeptNode& operator=(Node* node) {
+    node_ = node;
+    held_ = node && node->Type() == NodeType::Document ? nullptr : node;
+    return *this;
+  }
+  Node* get() const { return node_; }
+  Node* operator->() const { return node_; }
+  explicit operator bool() const { return node_ != nullptr; }
+
+ private:
+  Node* node_ = nullptr;
+  Ref<Node> held_;
+};
+
 // A point that mutations adjust: it stays at the same place of the content while nodes
 // are inserted and removed around it, and moves to where a removed subtree stood.
 class LivePoint {
@@ -37,7 +59,7 @@ class LivePoint {
  private:
   friend class EditContext;
   EditContext& ctx_;
-  Ref<Node> node_;
+  KeptNode node_;
   int offset_ = 0;
 };
 
@@ -45,11 +67,11 @@ class LivePoint {
 struct SavedSelection {
   struct Piece {
     Ref<Element> element;
-    Ref<Node> startNode, endNode;
+    KeptNode startNode, endNode;
     int startOffset = 0, endOffset = 0;
   };
   std::vector<Piece> pieces;
-  Ref<Node> caretNode;
+  KeptNode caretNode;
   int caretOffset = 0;
 };
 
@@ -112,7 +134,8 @@ class UndoManager {
   };
   struct Change {
     Mutation::Kind kind;
-    Ref<Node> target, child, before;
+    KeptNode target;
+    Ref<Node> child, before;
     std::unique_ptr<Values> values;
   };
   struct Unit {

@@ -483,6 +483,10 @@ class CommandTarget final : public DocumentService<IOleCommandTarget> {
 
 // ---- Per-document state ----
 
+// Lets go of the event sinks connected to the document's elements: a sink often holds its
+// element (a behaviour does), which would keep both alive after the page.
+void ReleaseElementSinks(Document& doc);
+
 class DocumentEdit final : public NodeExtension, public MutationObserver {
  public:
   explicit DocumentEdit(Document& d)
@@ -504,6 +508,9 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
     all.swap(behaviors);
     for (auto& b : all) Release(b);
     for (auto* d : designers) d->Release();
+    // The document's last reference went (or the page is unloaded): its elements stay only
+    // where something outside holds them, and hear no more events.
+    ReleaseElementSinks(ctx.Doc());
   }
   static void Release(BehaviorEntry& b) {
     b.behavior->Detach();
@@ -693,8 +700,29 @@ class ElementEdit final : public NodeExtension {
 
 ElementEdit& ElemEdit(Element& e) {
   Binding& b = BindingOf(e);
-  if (!b.edit) b.edit = std::make_unique<ElementEdit>(e);
+  if (!b.edit) {
+    // The document's editing state lets go of the element's sinks when the page goes.
+    DocEdit(e.OwnerDocument());
+    b.edit = std::make_unique<ElementEdit>(e);
+  }
   return static_cast<ElementEdit&>(*b.edit);
+}
+
+void ReleaseElementSinks(Document& doc) {
+  // The tree as it stands (the document's element list may be out of date while the
+  // document goes), each element held while its sinks go.
+  std::vector<Ref<Element>> elements;
+  std::vector<Node*> stack{&doc};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (n->IsElement() && n->extension && BindingOf(*n).edit) elements.emplace_back(static_cast<Element*>(n));
+    for (const auto& c : n->Children()) stack.push_back(c.get());
+  }
+  for (const Ref<Element>& e : elements) {
+    auto sinks = std::exchange(static_cast<ElementEdit&>(*BindingOf(*e).edit).point.sinks, {});
+    for (auto& s : sinks) s.second->Release();
+  }
 }
 
 HRESULT ConnectionPoints::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
@@ -854,13 +882,7 @@ void ReleaseEditing(Document& doc) {
     designers.swap(edit->designers);
     for (IHTMLEditDesigner* d : designers) d->Release();
   }
-  std::vector<Ref<Element>> elements(doc.AllElements().begin(), doc.AllElements().end());
-  for (const Ref<Element>& e : elements) {
-    auto* edit = static_cast<detail::ElementEdit*>(editOf(*e));
-    if (!edit) continue;
-    auto sinks = std::exchange(edit->point.sinks, {});
-    for (auto& s : sinks) s.second->Release();
-  }
+  detail::ReleaseElementSinks(doc);
 }
 
 int FireElementEvent(Element& e, DISPID id) {

@@ -298,6 +298,22 @@ TEST(HtmlTextRange, PointsFollowChangesOfTheTree) {
   EXPECT_EQ(Text(p.Body().get()), "new\r\nsecond");
 }
 
+// The document owns its editing state, so a point of it never keeps the document: a caret
+// that a removal moves onto the document itself (the whole content replaced) lets the
+// document go when its last reference does.
+TEST(HtmlTextRange, ACaretMovedOntoTheDocumentLetsTheDocumentGo) {
+  html::Ref<html::Document> doc = html::ParseDocument("<body><p>words</p></body>");
+  html::Ref<html::Element> kept(doc->Body());  // keeps the document object, not a reference to it
+  html::EditContext& ctx = html::detail::EditOf(*doc);
+  ctx.Caret().Set({kept->FirstChild()->FirstChild(), 2});
+  doc->RemoveChild(*doc->DocumentElement());
+  ASSERT_EQ(ctx.Caret().Get().node, doc.get());
+  EXPECT_EQ(ctx.Caret().Get().offset, 0);
+  html::Document* gone = doc.get();
+  doc = nullptr;
+  EXPECT_EQ(gone->extension, nullptr) << "the editing state still holds the document";
+}
+
 TEST(HtmlSelection, TextControlAndMultipleSelections) {
   Page p("<p>text <img id=i1> and <img id=i2></p>");
   Com<IHTMLSelectionObject> sel;
@@ -911,6 +927,29 @@ TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
   EXPECT_EQ(log.lines,
             (std::vector<std::string>{"find #lv#painter", "init s paint", "notify 0", "notify 1", "detach",
                                       "find #lv#painter", "init d paint", "notify 0", "notify 1", "detach"}));
+}
+
+// Once a page's last reference goes its elements hear no more events: the sinks connected
+// to them are let go of, also when something still holds the element (a behaviour holds
+// its element and is the element's sink, and the two would keep each other and the page).
+TEST(HtmlEditHooks, ConnectedSinksAreLetGoWithThePage) {
+  std::vector<std::string> calls;
+  Handler sink("sink", &calls);
+  Com<IHTMLElement> kept;
+  {
+    Page p("<div id=d>x</div>");
+    ASSERT_EQ(ById(p.doc, u"d").Query(IID_IHTMLElement, kept), S_OK);
+    Com<IConnectionPointContainer> cpc;
+    ASSERT_EQ(kept.Query(IID_IConnectionPointContainer, cpc), S_OK);
+    Com<IConnectionPoint> cp;
+    ASSERT_EQ(cpc->FindConnectionPoint(DIID_HTMLElementEvents2, cp.Out()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(cp->Advise(&sink, &cookie), S_OK);
+    EXPECT_EQ(sink.refs(), 1u);
+  }
+  EXPECT_EQ(sink.refs(), 0u) << "the page's element still calls its sink";
+  EXPECT_EQ(html::FireElementEvent(*static_cast<html::Element*>(html::NodeFromInterface(kept.get())), -605), 0);
+  EXPECT_TRUE(calls.empty());
 }
 
 TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {

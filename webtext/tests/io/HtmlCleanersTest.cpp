@@ -64,9 +64,11 @@ TEST(HtmlCleanersTest, ResetIdKeepsNameAndIdInTemporaryAttributes) {
   EXPECT_EQ(AttrOrAbsent(cost.get(), u"clv:temp-controlname"), u"Cost");
   EXPECT_EQ(AttrOrAbsent(cost.get(), u"clv:temp-id"), u"c1");
   EXPECT_EQ(AttrOrAbsent(cost.get(), u"clv:controlname"), u"");
+  id.Empty();
   unnamed->get_id(&id.m_str);
   EXPECT_EQ(webtext::BstrText(id), u"p");
   EXPECT_EQ(AttrOrAbsent(unnamed.get(), u"clv:temp-id"), u"<absent>");
+  id.Empty();
   section->get_id(&id.m_str);
   EXPECT_EQ(webtext::BstrText(id), CHtmlElemResetID::kNullId);
   EXPECT_EQ(AttrOrAbsent(section.get(), u"clv:temp-id"), u"<absent>");
