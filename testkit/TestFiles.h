@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <source_location>
 #include <sstream>
 #include <string>
@@ -60,6 +61,31 @@ inline std::string ScratchFolder(const std::string& name) {
   std::filesystem::create_directories(folder);
   return folder;
 }
+
+// Keeps what a folder holds (its files, at any depth) while it lives and puts exactly that
+// back when it ends, whatever the scope's way out: what a test wrote there (settings, lists
+// of recent files) is gone, what it removed is there again.
+class KeptFolder {
+ public:
+  explicit KeptFolder(std::filesystem::path folder) : m_folder(std::move(folder)) {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+      if (it->is_regular_file()) m_files[it->path()] = ReadAll(it->path().string());
+  }
+  ~KeptFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+    std::filesystem::create_directories(m_folder, ignored);
+    for (const auto& [path, bytes] : m_files) WriteAll(path.string(), bytes);
+  }
+  KeptFolder(const KeptFolder&) = delete;
+  KeptFolder& operator=(const KeptFolder&) = delete;
+
+ private:
+  std::filesystem::path m_folder;
+  std::map<std::filesystem::path, std::string> m_files;
+};
 
 // An empty folder in the test HOME, with '/' at the end.
 inline std::string FreshFolder(const std::string& name) {

@@ -18,6 +18,7 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
+#include "platform/base/Folders.h"
 #include "platform/base/Utf.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Buttons.h"
@@ -251,6 +252,10 @@ std::vector<TTBXToolbar*> ShownToolbars(TComponent& owner) {
 // ---- The program -------------------------------------------------------------------------
 
 void E2eTest::SetUp() {
+  // What one test's program writes for the user (a maximised window, options, recent
+  // files) is no start of the next one.
+  for (int folder : {platform::CSIDL_APPDATA, platform::CSIDL_LOCAL_APPDATA})
+    keptFolders.push_back(std::make_unique<lvtest::KeptFolder>(platform::SpecialFolder(folder)));
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   folder = lvtest::FreshFolder("e2e/" + name);
   sample = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "samples/Demo.lvp";
@@ -260,6 +265,8 @@ void E2eTest::SetUp() {
 }
 
 void E2eTest::TearDown() {
+  // Put back last, whatever the steps before do: the program writes its settings as it ends.
+  const auto kept = std::move(keptFolders);
   Stop();
   UnbindInprocServers();
   SetProgramCommandLine(u"");

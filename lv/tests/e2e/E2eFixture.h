@@ -28,6 +28,7 @@
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Types.h"
 #include "platform/vcl/testkit/VclTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace vcl {
 class TCppWebBrowser;
@@ -158,6 +159,10 @@ class E2eTest : public vcltest::VclTest {
   TMainForm* main = nullptr;
   TUIModule* module = nullptr;
   bool askName = false;
+
+ private:
+  // The user's settings and data folders as the test found them, put back at its end.
+  std::vector<std::unique_ptr<lvtest::KeptFolder>> keptFolders;
 };
 
 // Input queued as a typist at speed gives it: every event waits in Qt's queue behind the
