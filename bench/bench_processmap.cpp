@@ -5,10 +5,10 @@
 // ratio of the two and the growth per doubling of n are the figures.
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
 #include <string>
 
+#include "bench/LibxmlParseFloor.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
@@ -38,13 +38,7 @@ void BM_LoadProcessMap(benchmark::State& state) {
 BENCHMARK(BM_LoadProcessMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBaselineLibxml2Parse(benchmark::State& state) {
-  const std::string text = SavedMap(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "Contents.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-  }
+  bench::ParseWithLibxml2(state, SavedMap(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_LoadBaselineLibxml2Parse)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
