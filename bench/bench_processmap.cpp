@@ -1,11 +1,14 @@
 // Loading a process map whose activities all have empty captions: each takes an automatic
 // name ("Shape1", "Shape2", ...) that must not clash with any other activity of the map.
-// Reported per n; the growth per doubling shows how the naming scales.
+// The floor is libxml2's parse of the same bytes into its tree (xmlReadMemory) and nothing
+// more: no object made, no member read by name, no name given, no record registered. The
+// ratio of the two and the growth per doubling of n are the figures.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bench/LibxmlParseFloor.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
@@ -33,5 +36,10 @@ void BM_LoadProcessMap(benchmark::State& state) {
   CRuntimeManager::Instance().Reset();
 }
 BENCHMARK(BM_LoadProcessMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadBaselineLibxml2Parse(benchmark::State& state) {
+  bench::ParseWithLibxml2(state, SavedMap(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_LoadBaselineLibxml2Parse)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,13 +12,13 @@
 // per change should not depend on n.
 
 #include <benchmark/benchmark.h>
-#include <libxml/parser.h>
 
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "bench/LibxmlParseFloor.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/vsm/VsmDocument.h"
@@ -50,14 +50,7 @@ void BM_LoadValueStreamMap(benchmark::State& state) {
 BENCHMARK(BM_LoadValueStreamMap)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_LoadBaselineLibxml2Parse(benchmark::State& state) {
-  const std::string text = SavedMap(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "Contents.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOBLANKS);
-    benchmark::DoNotOptimize(doc);
-    xmlFreeDoc(doc);
-  }
-  state.SetComplexityN(state.range(0));
+  bench::ParseWithLibxml2(state, SavedMap(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_LoadBaselineLibxml2Parse)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 

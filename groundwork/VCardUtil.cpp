@@ -62,17 +62,19 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
 
 // The file as bytes to be split into lines: UTF-8 or 8-bit text as it stands (a UTF-8
 // byte-order mark dropped), UTF-16 with a byte-order mark as UTF-8. The text ends at its
-// first NUL. `eightBit` tells whether the lines' own character sets apply.
-std::string FileBytes(std::string_view bytes, bool& eightBit) {
+// first NUL. `eightBit` tells whether the lines' own character sets apply. 8-bit text is
+// answered in place; UTF-16 is converted into `converted`.
+std::string_view FileBytes(std::string_view bytes, bool& eightBit, std::string& converted) {
   eightBit = !bytes.starts_with("\xFF\xFE") && !bytes.starts_with("\xFE\xFF");
   if (eightBit) {
     if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-    return std::string(bytes.substr(0, bytes.find('\0')));
+    return bytes.substr(0, bytes.find('\0'));
   }
   std::u16string units = DecodeUtf16(bytes.substr(2), /*bigEndian=*/bytes[0] == '\xFE');
   units.resize(std::min(units.size(), units.find(u'\0')));
   // Unpaired surrogates become U+FFFD here as everywhere else.
-  return platform::ToUtf8(units);
+  converted = platform::ToUtf8(units);
+  return converted;
 }
 
 // The position of the first `c` outside double quotes, or npos.
@@ -112,10 +114,12 @@ bool IsQuotedPrintableHead(std::string_view line) {
 // Physical lines become logical ones: CR LF and LF end a line, empty lines disappear, a line
 // that starts with a blank or a tab continues the previous one without that character, and a
 // quoted-printable value that ends in "=" goes on in the next line. This runs on the bytes,
-// so that a line folded inside a character comes together before it is decoded.
-std::vector<std::string> UnfoldLines(std::string_view text) {
-  std::vector<std::string> lines;
-  bool softBreak = false;
+// so that a line folded inside a character comes together before it is decoded. Each
+// logical line goes to `take` once it is whole, in order.
+template <class Take>
+void UnfoldLines(std::string_view text, Take take) {
+  std::string last;
+  bool any = false, softBreak = false;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
@@ -126,18 +130,19 @@ std::vector<std::string> UnfoldLines(std::string_view text) {
     if (line.empty()) continue;
     // A soft break never swallows the line that ends or opens a card.
     if (softBreak && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak = false;
-    if (!lines.empty() && softBreak) {
-      lines.back().append(line);
-    } else if (!lines.empty() && (line.front() == ' ' || line.front() == '\t')) {
-      lines.back().append(line.substr(1));
+    if (any && softBreak) {
+      last.append(line);
+    } else if (any && (line.front() == ' ' || line.front() == '\t')) {
+      last.append(line.substr(1));
     } else {
-      lines.emplace_back(line);
+      if (any) take(std::string_view(last));
+      last.assign(line);
+      any = true;
     }
-    std::string& last = lines.back();
     softBreak = !last.empty() && last.back() == '=' && IsQuotedPrintableHead(last);
     if (softBreak) last.pop_back();
   }
-  return lines;
+  if (any) take(std::string_view(last));
 }
 
 // One content line taken apart: the name without its group, the parameters and the value.
@@ -355,9 +360,10 @@ void VCardParser::ParseFile(const char16_t* path) {
 void VCardParser::ParseBuffer(std::string_view bytes) {
   if (bytes.size() > kMaxFileSize) return;
   bool eightBit = true;
-  const std::string text = FileBytes(bytes, eightBit);
+  std::string converted;
+  const std::string_view text = FileBytes(bytes, eightBit, converted);
   std::vector<std::u16string> lines;
-  for (const std::string& line : UnfoldLines(text)) lines.push_back(DecodeLine(line, eightBit));
+  UnfoldLines(text, [&](std::string_view line) { lines.push_back(DecodeLine(line, eightBit)); });
   for (std::size_t pos = 0; pos < lines.size(); ++pos) {
     if (!IsCardLine(lines[pos], u"BEGIN:VCARD")) continue;
     ++pos;

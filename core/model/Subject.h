@@ -143,6 +143,10 @@ class CSubject {
   virtual void Attach(CObserver<T>* observer) {
     if (!observer || IsAttached(observer)) return;
     m_observers.push_back({observer, 0});
+    if (m_observerIndex)
+      m_observerIndex->insert(observer);
+    else if (m_observers.size() > kIndexedObservers)
+      IndexObservers();
     observer->AddSubject(this);
   }
 
@@ -151,6 +155,7 @@ class CSubject {
     if (!observer) return;
     for (std::size_t i = 0; i < m_observers.size(); ++i) {
       if (m_observers[i].observer != observer) continue;
+      if (m_observerIndex) m_observerIndex->erase(observer);
       if (m_notifyDepth != 0)
         m_observers[i] = {nullptr, 0};
       else
@@ -165,6 +170,7 @@ class CSubject {
   virtual void Notify(T* subject, int kind, std::intptr_t data) { Post(CWaitingNotif<T>(subject, kind, data)); }
 
   virtual bool IsAttached(CObserver<T>* observer) const {
+    if (m_observerIndex) return observer && m_observerIndex->contains(observer);
     for (const Entry& e : m_observers)
       if (e.observer == observer && observer) return true;
     return false;
@@ -250,6 +256,13 @@ class CSubject {
     CSubject& m_subject;
   };
 
+  // The observers attached now, for a subject that has many.
+  void IndexObservers() {
+    m_observerIndex = std::make_unique<std::unordered_set<const CObserver<T>*>>();
+    for (const Entry& e : m_observers)
+      if (e.observer) m_observerIndex->insert(e.observer);
+  }
+
   Entry* FindEntry(CObserver<T>* observer) {
     if (!observer) return nullptr;
     for (Entry& e : m_observers)
@@ -290,6 +303,10 @@ class CSubject {
   }
 
   std::vector<Entry> m_observers;
+  // Beyond this many observers the index answers whether one is attached, so that a
+  // document observed by each of its thousands of records attaches them in linear time.
+  static constexpr std::size_t kIndexedObservers = 32;
+  std::unique_ptr<std::unordered_set<const CObserver<T>*>> m_observerIndex;  // null below that
   std::vector<CWaitingNotif<T>> m_held;
   std::unordered_set<CWaitingNotif<T>, typename CWaitingNotif<T>::Hash> m_heldIndex;
   int32_t m_holdCount = 0;

@@ -276,6 +276,7 @@ void CXmlStorage2::Clear() {
   m_tooLarge = false;
   m_indexMarks = {};
   m_nextIndexMark = 0;
+  ClearMemberIndexes();
   ClearWritten();
 }
 
@@ -314,6 +315,7 @@ void CXmlStorage2::EnsureTree() {
   }
   std::vector<xmlNode*> found;
   m_compact.MaterializeInto(m_doc.get(), track, &found);
+  ClearMemberIndexes();
   std::size_t at = 0;
   for (Ref& ref : m_stack) ref = found[at++];
   m_cursor = found[at++];
@@ -495,11 +497,74 @@ CXmlStorage2::Ref CXmlStorage2::RootRef() const {
   return m_doc ? xmlDocGetRootElement(m_doc.get()) : nullptr;
 }
 
+namespace {
+
+// Names fold as libxml2's case-insensitive comparison folds them: ASCII letters only.
+std::size_t FoldedNameHash(const char* name) {
+  std::size_t hash = 14695981039346656037ull;
+  for (; *name; ++name) {
+    const auto c = static_cast<unsigned char>(*name);
+    hash = (hash ^ (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void CXmlStorage2::ClearMemberIndexes() {
+  for (MemberIndex& index : m_memberIndexes) {
+    index.parent = nullptr;
+    index.slots.clear();
+  }
+  m_nextMemberIndex = 0;
+}
+
+const CXmlStorage2::MemberIndex& CXmlStorage2::IndexMembers(const Record* parent) const {
+  MemberIndex& index = m_memberIndexes[m_nextMemberIndex];
+  m_nextMemberIndex = (m_nextMemberIndex + 1) % kMemberIndexes;
+  index.parent = parent;
+  std::size_t count = 0;
+  for (const Record* child = m_compact.FirstChild(parent); child; child = m_compact.Next(child))
+    count += child->kind == RecordKind::kElement;
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  index.slots.assign(size, nullptr);
+  for (const Record* child = m_compact.FirstChild(parent); child; child = m_compact.Next(child)) {
+    if (child->kind != RecordKind::kElement || !child->name) continue;
+    // A later child of a name already held is never the one a search finds.
+    for (std::size_t at = FoldedNameHash(child->name) & (size - 1);; at = (at + 1) & (size - 1)) {
+      const Record*& slot = index.slots[at];
+      if (!slot) {
+        slot = child;
+        break;
+      }
+      if (EqualsNoCase(slot->name, child->name)) break;
+    }
+  }
+  return index;
+}
+
 CXmlStorage2::Ref CXmlStorage2::ChildNamed(Ref parent, const char* name) const {
   if (!IsCompact()) return FindChildNode(AsNode(parent), name);
   if (!parent || !name) return nullptr;
-  for (const Record* child = m_compact.FirstChild(AsRecord(parent)); child; child = m_compact.Next(child))
-    if (child->kind == RecordKind::kElement && EqualsNoCase(child->name, name)) return child;
+  for (const MemberIndex& index : m_memberIndexes) {
+    if (index.parent != parent) continue;
+    const std::size_t mask = index.slots.size() - 1;
+    for (std::size_t at = FoldedNameHash(name) & mask;; at = (at + 1) & mask) {
+      const Record* slot = index.slots[at];
+      if (!slot || EqualsNoCase(slot->name, name)) return slot;
+    }
+  }
+  std::size_t passed = 0;
+  for (const Record* child = m_compact.FirstChild(AsRecord(parent)); child; child = m_compact.Next(child)) {
+    if (child->kind != RecordKind::kElement) continue;
+    if (EqualsNoCase(child->name, name)) {
+      if (passed >= kIndexedAfter) IndexMembers(AsRecord(parent));
+      return child;
+    }
+    ++passed;
+  }
+  if (passed >= kIndexedAfter) IndexMembers(AsRecord(parent));
   return nullptr;
 }
 

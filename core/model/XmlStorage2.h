@@ -44,6 +44,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/PersistStorage.h"
 #include "core/model/XmlStreamWriter.h"
@@ -246,4 +247,19 @@ class CXmlStorage2 : public CPersistStorage {
   static constexpr std::size_t kIndexMarks = 8;
   std::array<IndexMark, kIndexMarks> m_indexMarks{};
   std::size_t m_nextIndexMark = 0;  // the mark replaced next when a new collection is read
+  // The element children of a compact element by name, letter case ignored, the first of
+  // each name: made for an element once a search by name has passed many of its children,
+  // so that reading an object of many members by name stays linear. Open addressing over
+  // the records; an empty slot is null. The few elements read lately keep theirs.
+  struct MemberIndex {
+    Ref parent = nullptr;
+    std::vector<const Record*> slots;
+  };
+  static constexpr std::size_t kMemberIndexes = 4;
+  // Indexed once a search passed this many children.
+  static constexpr std::size_t kIndexedAfter = 12;
+  void ClearMemberIndexes();
+  const MemberIndex& IndexMembers(const Record* parent) const;
+  mutable std::array<MemberIndex, kMemberIndexes> m_memberIndexes{};
+  mutable std::size_t m_nextMemberIndex = 0;
 };

@@ -27,17 +27,17 @@ namespace {
 int ScreenPixelsPerInch() { return vcl::Screen ? vcl::Screen->PixelsPerInch() : 96; }
 
 // Keeps a typed collection in the stacking order of the all-items collection; one already
-// in order is left as it is.
+// in order is left as it is. The collection owns nothing and reports nothing: it is
+// emptied from the front and filled again in order, each step in constant time, rather
+// than moving items one by one through the list.
 void SortLike(TFlowItems& typed) {
   std::vector<TFlowItem*> items;
   for (int i = 0; i < typed.GetCount(); ++i) items.push_back(typed.GetItem(i));
   const auto lower = [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); };
   if (std::is_sorted(items.begin(), items.end(), lower)) return;
   std::stable_sort(items.begin(), items.end(), lower);
-  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    const int at = typed.IndexOf(items[static_cast<size_t>(i)]);
-    if (at != i) typed.Move(at, i, /*before=*/true);
-  }
+  while (typed.GetCount() > 0) typed.Remove(typed.GetItem(0), /*free=*/false);
+  for (TFlowItem* item : items) typed.Add(item);
 }
 
 // The nearest multiple of the step, halves rounding up.

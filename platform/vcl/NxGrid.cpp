@@ -1245,7 +1245,6 @@ std::vector<int> TNextGrid::SortedOrder(const TNxCustomColumn& column) {
   const std::size_t count = m_rows.size();
   std::vector<SortEntry> entries(count);
   for (std::size_t i = 0; i < count; ++i) entries[i] = {0, static_cast<int>(i), false};
-  const auto cell = [&](const SortEntry& e) -> TCell& { return m_rows[e.row].cells[col]; };
   // Each row's cells lie apart in memory, and waiting for them is most of making the
   // keys: the cells some rows ahead are fetched while a key is made.
   const auto eachCell = [&](auto visit) {
@@ -1259,18 +1258,31 @@ std::vector<int> TNextGrid::SortedOrder(const TNxCustomColumn& column) {
     eachCell([&](SortEntry& e, const TCell& c) { e.number = key(c); });
     SortNumberEntries(entries, descending);
   };
+  // Cells compared as they are: each place in the sort carries its cell, so that a
+  // comparison reaches the cell without going through its row first.
+  const auto cells = [&](auto compare) {
+    struct CellEntry {
+      TCell* cell;
+      int row;
+    };
+    std::vector<CellEntry> places(count);
+    for (std::size_t i = 0; i < count; ++i) places[i] = {&m_rows[i].cells[col], static_cast<int>(i)};
+    std::stable_sort(places.begin(), places.end(), [&](const CellEntry& x, const CellEntry& y) {
+      const int c = compare(*x.cell, *y.cell);
+      return descending ? c > 0 : c < 0;
+    });
+    for (std::size_t i = 0; i < count; ++i) entries[i].row = places[i].row;
+  };
   switch (column.SortType()) {
     case stBoolean: numbers([](const TCell& c) { return c.AsBoolean() ? 1.0 : 0.0; }); break;
     case stDate: numbers([](const TCell& c) { return CellDate(c); }); break;
     case stNumeric: numbers([](const TCell& c) { return c.AsFloat(); }); break;
     case stCaseInsensitive:
-      SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
-        return platform::StrCmpI(cell(x).AsString(), cell(y).AsString());
-      });
+      cells([](const TCell& x, const TCell& y) { return platform::StrCmpI(x.AsString(), y.AsString()); });
       break;
     case stAlphabetic:
-      SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
-        return platform::CompareString(LOCALE_USER_DEFAULT, 0, cell(x).AsString(), cell(y).AsString());
+      cells([](const TCell& x, const TCell& y) {
+        return platform::CompareString(LOCALE_USER_DEFAULT, 0, x.AsString(), y.AsString());
       });
       break;
     case stCustom:
@@ -1298,9 +1310,9 @@ std::vector<int> TNextGrid::SortedOrder(const TNxCustomColumn& column) {
           return CompareNumbers(x.number, y.number);
         });
       } else if (OnCompare) {
-        SortEntries(entries, descending, [&](const SortEntry& x, const SortEntry& y) {
+        cells([&](TCell& x, TCell& y) {
           int result = 0;
-          OnCompare(this, cell(x), cell(y), result);
+          OnCompare(this, x, y, result);
           return result;
         });
       }

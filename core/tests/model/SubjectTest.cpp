@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -90,6 +91,44 @@ TEST_F(Subject, DetachDuringWalk) {
   log.clear();
   subject.Send(7);
   EXPECT_EQ(log, (Log{{"b", 7, 0}}));  // one entry for b, no blanks left behind
+}
+
+// A subject observed by many keeps the same rules as one observed by few: a repeated
+// attach is ignored, a detach during a walk skips the observer, one attached again comes
+// at the end, and IsAttached follows every step.
+TEST(Subjects, ManyObserversFollowTheRulesOfFew) {
+  for (const int others : {0, 3, 100}) {
+    SCOPED_TRACE(others);
+    Log log, ignored;
+    CWatched subject;
+    std::vector<std::unique_ptr<CWatcher>> crowd;
+    for (int i = 0; i < others; ++i) {
+      crowd.push_back(std::make_unique<CWatcher>("other", ignored));
+      subject.Attach(crowd.back().get());
+    }
+    CWatcher a{"a", log}, b{"b", log}, c{"c", log};
+    for (CWatcher* w : {&a, &b, &c, &a}) subject.Attach(w);
+    bool moved = false;
+    b.m_action = [&](CWatched* s, int kind, std::intptr_t) {
+      if (kind != 0 || std::exchange(moved, true)) return;
+      s->Detach(&b);
+      s->Detach(&c);
+      s->Attach(&b);
+    };
+    subject.Send(0);
+    EXPECT_EQ(log, (Log{{"a", 0, 0}, {"b", 0, 0}, {"b", 0, 0}}));
+    EXPECT_TRUE(subject.IsAttached(&a));
+    EXPECT_TRUE(subject.IsAttached(&b));
+    EXPECT_FALSE(subject.IsAttached(&c));
+    subject.Detach(&a);
+    subject.Attach(&c);
+    EXPECT_FALSE(subject.IsAttached(&a));
+    log.clear();
+    subject.Send(7);
+    EXPECT_EQ(log, (Log{{"b", 7, 0}, {"c", 7, 0}}));
+    for (auto& other : crowd) EXPECT_TRUE(subject.IsAttached(other.get()));
+    EXPECT_EQ(ignored.size(), static_cast<std::size_t>(2 * others));
+  }
 }
 
 TEST_F(Subject, NestedNotifyRunsItsOwnWalkFirst) {

@@ -301,6 +301,23 @@ TEST_F(XmlStorage2Test, HandMadeFilesReadTolerantly) {
   }
 }
 
+// An object stored with many elements is read by name as one with few: any letter case and
+// order, the first of two elements of one name, a missing member as its default, whether
+// the member comes before or after many others.
+TEST_F(XmlStorage2Test, MembersAmongManyElementsAreFoundAsAmongFew) {
+  std::string padding;
+  for (int i = 0; i < 40; ++i) padding += "<Extra" + std::to_string(i) + ">z</Extra" + std::to_string(i) + ">";
+  const std::string members = "<NAME>first</NAME><count>7</count><Name>second</Name><FLAG>true</FLAG><Count>8</Count>";
+  for (const std::string& body : {members + padding, padding + members, padding + members + padding}) {
+    auto node = LoadText<CXNode>(Package(std::string(kNodeOpen) + body + "</FormItem>"));
+    EXPECT_EQ(node->m_name, u"first") << body;
+    EXPECT_EQ(node->m_count, 7) << body;
+    EXPECT_TRUE(node->m_flag) << body;
+    EXPECT_EQ(node->m_amount, 0) << body;
+    EXPECT_EQ(node->m_children.GetCount(), 0) << body;
+  }
+}
+
 // Ids that are no GUIDs get fresh ones, each its own: they never all become one id.
 TEST_F(XmlStorage2Test, IdsThatAreNoGuidsGetFreshOnes) {
   std::string items;

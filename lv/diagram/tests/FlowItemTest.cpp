@@ -181,6 +181,27 @@ TEST_F(FlowItems, InsertAndMove) {
   EXPECT_EQ(chart->Items().GetCount(), 5);
 }
 
+// After restacks the chart's lists of one kind follow the stacking order of all items,
+// every item once.
+TEST_F(FlowItems, ListsOfOneKindFollowTheStackingOrder) {
+  std::vector<TFlowItem*> made;
+  for (int i = 0; i < 12; ++i)
+    made.push_back(Box({}, i % 3 == 0 ? TFlowItem::TItemClass::Link : TFlowItem::TItemClass::Node));
+  for (int i : {5, 0, 9, 3}) made[static_cast<size_t>(i)]->SendToBack();
+  for (int i : {7, 2, 10}) made[static_cast<size_t>(i)]->BringToFront();
+  chart->Items().Sort();
+  std::vector<TFlowItem*> nodes, links;
+  for (TFlowItem* item : Order()) (item->ItemClass() == TFlowItem::TItemClass::Link ? links : nodes).push_back(item);
+  const auto list = [](TFlowItems& typed) {
+    std::vector<TFlowItem*> items;
+    for (int i = 0; i < typed.GetCount(); ++i) items.push_back(typed.GetItem(i));
+    return items;
+  };
+  EXPECT_EQ(list(chart->Nodes()), nodes);
+  EXPECT_EQ(list(chart->Links()), links);
+  for (TFlowItem* item : made) EXPECT_TRUE(chart->Nodes().Contains(item) || chart->Links().Contains(item));
+}
+
 TEST_F(FlowItems, RemovalKeepsTheChartsListsInStep) {
   TBox* a = Box();
   TBox* link = Box({}, TFlowItem::TItemClass::Link);
