@@ -183,7 +183,12 @@ bool TPrinter::WritesFile() const { return m_index >= 0 && m_system.WritesFile(C
 void TPrinter::AttachCanvas() {
   if (m_job) return;  // attached to the page by BeginDoc and NewPage
   const TDeviceMode& mode = Current().mode;
+  // Asking the print system may go to the printer's server, and a page count asks for
+  // every page: the page of one printer in one mode is asked for once, until the printers
+  // are read again or another printer is chosen.
+  if (m_information && m_canvas.HandleAllocated() && m_informationMode == mode) return;
   gfx::DeviceInfo info = m_system.Device(mode.deviceName, mode);
+  m_informationMode = mode;
   if (m_information && m_canvas.HandleAllocated()) {
     const gfx::DeviceInfo& was = m_information->Info();
     if (was.width == info.width && was.height == info.height && was.dpiX == info.dpiX && was.dpiY == info.dpiY &&

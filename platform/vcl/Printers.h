@@ -195,6 +195,7 @@ class TPrinter {
   std::string m_outputFile;
   std::unique_ptr<IPrintJob> m_job;
   std::unique_ptr<gfx::Surface> m_information;  // the page while not printing
+  TDeviceMode m_informationMode;                // what m_information was asked for
   TCanvas m_canvas;
   int m_pageNumber = 0;
   bool m_aborted = false;

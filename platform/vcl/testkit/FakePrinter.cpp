@@ -156,6 +156,7 @@ bool FakePrintSystem::CanCollate(std::u16string_view name) {
 }
 
 gfx::DeviceInfo FakePrintSystem::Device(std::u16string_view name, const TDeviceMode& mode) {
+  ++m_deviceQueries;
   const FakePrinterSpec* printer = Find(name);
   if (!printer) return gfx::DeviceInfo();
   return PaperDevice(PaperOf(*printer, mode), mode.orientation, printer->dpi, printer->marginMm);

@@ -49,6 +49,8 @@ class FakePrintSystem : public vcl::IPrintSystem {
   FakePrinterSpec& Spec(std::u16string_view name);
   // Every job started, finished or not, oldest first.
   const std::vector<FakePrintJob>& Jobs() const { return *m_jobs; }
+  // How many times a printer's page was asked for.
+  int DeviceQueries() const { return m_deviceQueries; }
 
   std::vector<std::u16string> PrinterNames() override;
   int DefaultPrinter() override { return m_default; }
@@ -62,6 +64,7 @@ class FakePrintSystem : public vcl::IPrintSystem {
   const FakePrinterSpec* Find(std::u16string_view name) const;
   std::vector<FakePrinterSpec> m_printers;
   int m_default = 0;
+  int m_deviceQueries = 0;
   std::shared_ptr<std::vector<FakePrintJob>> m_jobs;
 };
 

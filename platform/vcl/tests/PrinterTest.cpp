@@ -171,6 +171,25 @@ TEST_F(PrinterTest, TheDeviceContextFollowsPaperAndOrientation) {
   EXPECT_EQ(printer.Handle()->GetDeviceCaps(gfx::PHYSICALWIDTH), 8400);  // 14 in
 }
 
+// The printer's page is asked for once per printer and mode, however often it is read.
+TEST_F(PrinterTest, ThePageIsAskedForOncePerPrinterAndMode) {
+  TPrinter& printer = Printer();
+  printer.SetPrinterIndex(0);
+  const int before = system.DeviceQueries();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(printer.Handle()->GetDeviceCaps(gfx::PHYSICALWIDTH), 5100);
+  EXPECT_EQ(printer.PageWidth(), 5100 - 2 * 118);
+  EXPECT_EQ(system.DeviceQueries(), before + 1);
+  printer.DeviceMode().orientation = DMORIENT_LANDSCAPE;
+  EXPECT_EQ(printer.Handle()->GetDeviceCaps(gfx::PHYSICALWIDTH), 6600);
+  EXPECT_EQ(printer.PageHeight(), 5100 - 2 * 118);
+  EXPECT_EQ(system.DeviceQueries(), before + 2) << "a changed mode asks again";
+  printer.SetPrinterIndex(1);
+  EXPECT_EQ(printer.Handle()->GetDeviceCaps(gfx::LOGPIXELSX), 300);
+  printer.SetPrinterIndex(0);
+  EXPECT_EQ(printer.Handle()->GetDeviceCaps(gfx::PHYSICALWIDTH), 6600) << "each printer keeps its mode";
+  EXPECT_EQ(system.DeviceQueries(), before + 4) << "another printer asks again";
+}
+
 TEST_F(PrinterTest, AJobRecordsItsPages) {
   TPrinter& printer = Printer();
   printer.SetTitle(u"Charter");
