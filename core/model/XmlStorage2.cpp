@@ -514,7 +514,7 @@ std::size_t FoldedNameHash(const char* name) {
 void CXmlStorage2::ClearMemberIndexes() {
   for (MemberIndex& index : m_memberIndexes) {
     index.parent = nullptr;
-    index.slots.clear();
+    index.buckets.clear();
   }
   m_nextMemberIndex = 0;
 }
@@ -528,12 +528,12 @@ const CXmlStorage2::MemberIndex& CXmlStorage2::IndexMembers(const Record* parent
     count += child->kind == RecordKind::kElement;
   std::size_t size = 16;
   while (size < 2 * count) size *= 2;
-  index.slots.assign(size, nullptr);
+  index.buckets.assign(size, nullptr);
   for (const Record* child = m_compact.FirstChild(parent); child; child = m_compact.Next(child)) {
     if (child->kind != RecordKind::kElement || !child->name) continue;
     // A later child of a name already held is never the one a search finds.
     for (std::size_t at = FoldedNameHash(child->name) & (size - 1);; at = (at + 1) & (size - 1)) {
-      const Record*& slot = index.slots[at];
+      const Record*& slot = index.buckets[at];
       if (!slot) {
         slot = child;
         break;
@@ -549,9 +549,9 @@ CXmlStorage2::Ref CXmlStorage2::ChildNamed(Ref parent, const char* name) const {
   if (!parent || !name) return nullptr;
   for (const MemberIndex& index : m_memberIndexes) {
     if (index.parent != parent) continue;
-    const std::size_t mask = index.slots.size() - 1;
+    const std::size_t mask = index.buckets.size() - 1;
     for (std::size_t at = FoldedNameHash(name) & mask;; at = (at + 1) & mask) {
-      const Record* slot = index.slots[at];
+      const Record* slot = index.buckets[at];
       if (!slot || EqualsNoCase(slot->name, name)) return slot;
     }
   }

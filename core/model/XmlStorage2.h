@@ -253,7 +253,7 @@ class CXmlStorage2 : public CPersistStorage {
   // the records; an empty slot is null. The few elements read lately keep theirs.
   struct MemberIndex {
     Ref parent = nullptr;
-    std::vector<const Record*> slots;
+    std::vector<const Record*> buckets;
   };
   static constexpr std::size_t kMemberIndexes = 4;
   // Indexed once a search passed this many children.
