@@ -502,10 +502,7 @@ namespace {
 // Names fold as libxml2's case-insensitive comparison folds them: ASCII letters only.
 std::size_t FoldedNameHash(const char* name) {
   std::size_t hash = 14695981039346656037ull;
-  for (; *name; ++name) {
-    const auto c = static_cast<unsigned char>(*name);
-    hash = (hash ^ (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c)) * 1099511628211ull;
-  }
+  for (; *name; ++name) hash = (hash ^ static_cast<unsigned char>(platform::ToLowerAscii(*name))) * 1099511628211ull;
   return hash;
 }
 
