@@ -11,9 +11,9 @@
 #include "core/metrics/MetricXml.h"
 #include "groundwork/DateUtil.h"
 #include "groundwork/StringUtil.h"
-#include "platform/base/Ascii.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/WinTypes.h"
 
 namespace {
