@@ -73,10 +73,14 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 std::string ProgramDataDir() {
-  const std::string bin = ExecutableDir();
-  if (bin.empty() || IsFolder(bin + "1033")) return bin;
-  const std::string installed = bin + "../share/lumivane/";
-  return IsFolder(installed) ? installed : bin;
+  // The program does not move while it runs: the folders are looked at once.
+  static const std::string folder = [] {
+    const std::string bin = ExecutableDir();
+    if (bin.empty() || IsFolder(bin + "1033")) return bin;
+    const std::string installed = bin + "../share/lumivane/";
+    return IsFolder(installed) ? installed : bin;
+  }();
+  return folder;
 }
 
 std::string ProgramLibraryPath(const std::string& file) {
