@@ -523,8 +523,15 @@ void AtomicFileWriter::Abandon() {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileKind kind) {
-  AtomicFileWriter writer(path, kind);
-  return writer.Write(bytes) && writer.Commit();
+  int error = 0;
+  {
+    AtomicFileWriter writer(path, kind);
+    if (writer.Write(bytes) && writer.Commit()) return true;
+    error = writer.Error() != 0 ? writer.Error() : EIO;
+  }
+  // The writer's clean-up may have set errno again: the caller gets the failure's own.
+  errno = error;
+  return false;
 }
 
 bool CopyFileAtomically(const std::string& source, const std::string& target, FileKind kind, bool sourceAttributes) {

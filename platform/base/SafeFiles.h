@@ -185,8 +185,8 @@ class AtomicFileWriter {
 // as the writer follows them), by the rules above; the number removed. Nothing throws.
 std::size_t RemoveAbandonedPartialFiles(const std::string& path);
 
-// Replaces the file with the bytes through an AtomicFileWriter. False on any failure; the
-// file is then as it was.
+// Replaces the file with the bytes through an AtomicFileWriter. False with errno on any
+// failure; the file is then as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, FileKind kind = FileKind::kDocument);
 
 // Replaces the target with a copy of the source file's bytes through an AtomicFileWriter

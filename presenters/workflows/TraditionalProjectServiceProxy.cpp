@@ -1,5 +1,6 @@
 #include "presenters/workflows/TraditionalProjectServiceProxy.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -290,12 +291,19 @@ bool CTraditionalProjectServiceProxy::SaveLVD(std::u16string path) {
   bool written = false;
   const std::string data = CreateLVD(project, u"", written);
   if (WriteDataToFile(data, path)) return true;
-  m_saveCallback->ShowErrorMessage(FormatFileMessage(IDS_ERROR_SAVING_FILE, path.c_str()).c_str());
+  // Said as a project's failed save is: why, and that the project is still open.
+  SSaveFailure why{errno, groundwork::ToNativePath(groundwork::ExtractFilePath(path))};
+  if (why.folder.empty()) why.folder = "./";
+  m_saveCallback->ShowErrorMessage(SaveFailureMessage(fsMoveFailed, path, why).c_str());
   return false;
 }
 
 bool CTraditionalProjectServiceProxy::WriteDataToFile(const std::string& data, std::u16string path) {
-  return !path.empty() && platform::WriteFileAtomically(groundwork::ToNativePath(path), data);
+  if (path.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  return platform::WriteFileAtomically(groundwork::ToNativePath(path), data);
 }
 
 int CTraditionalProjectServiceProxy::SaveRecoveryFile(const std::u16string& path) {

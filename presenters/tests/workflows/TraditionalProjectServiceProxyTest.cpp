@@ -153,10 +153,19 @@ TEST_F(TraditionalProjectServiceProxyTest, AFailedDefinitionsWriteShowsThePath) 
   ASSERT_TRUE(CTraditionalProjectServiceProxy::WriteDataToFile("old", target));
   groundwork::SetFileReadOnly(target);
   EXPECT_FALSE(proxy.SaveLVD(target));
-  EXPECT_EQ(window.Calls(),
-            (std::vector<std::string>{"ShowErrorMessage(Error saving file:\n'" + test::U8(target) + "')"}));
+  // Said as a project's failed save is: the path, why, and that the project stays open.
+  ASSERT_EQ(window.Calls().size(), 1u);
+  EXPECT_EQ(window.Calls()[0].rfind("ShowErrorMessage(Error saving file:\n'" + test::U8(target) + "'\n\n", 0), 0u);
+  EXPECT_NE(window.Calls()[0].find("the project stays open"), std::string::npos) << window.Calls()[0];
   EXPECT_EQ(lvtest::ReadAll(test::U8(target)), "old");
   groundwork::RemoveReadOnly(target);
+
+  // A folder that is not there is named as such.
+  window.ClearCalls();
+  const std::u16string gone = U(Fresh("Gone")) + u"/Sites.lvd";
+  EXPECT_FALSE(proxy.SaveLVD(gone));
+  ASSERT_EQ(window.Calls().size(), 1u);
+  EXPECT_NE(window.Calls()[0].find("is not there"), std::string::npos) << window.Calls()[0];
 }
 
 TEST_F(TraditionalProjectServiceProxyTest, AReadOnlyProjectIsNotSavedOverItselfInAnyLetterCase) {
