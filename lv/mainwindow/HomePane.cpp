@@ -88,6 +88,7 @@ void CHomeTaskPane::OnDocumentComplete(IHTMLDocument2* document) {
     HideSection(document, u"samples_section");
   if (!m_viewModel->ShowsTemplates()) HideSection(document, u"templates_section");
   SetInnerHtml(document3.get(), u"online_resources_section", m_viewModel->GetOnlineResourcesHtml());
+  HtmlExecScript(document, u"reach_links", nullptr, nullptr);
 }
 
 void CHomeTaskPane::UpdateRecentFiles() {

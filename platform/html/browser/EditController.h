@@ -218,6 +218,9 @@ class EditController {
   bool DragOverStep(Ref<Element>& over, Element* now, IHTMLDataTransfer* transfer, int x, int y, unsigned modifiers);
   void ActivateCheck(Element& e);
   void ClickElement(Element& clicked, int x, int y, unsigned modifiers);
+  // Whether Return (else Space) on the focused element presses it, and its press.
+  static bool PressedByKey(const Element& e, bool enter);
+  void PressElement(Element& e, unsigned modifiers);
   bool ClickDefault(Element& target, int x, int y, unsigned modifiers);
   void Changed();
   void OfferSelection();

@@ -79,8 +79,37 @@ bool EditController::KeyDown(WORD key, unsigned modifiers) {
         ActivateCheck(*f);
         return true;
       }
+    // Return follows a focused link and presses a focused button or clickable element
+    // (one the page made reachable by Tab); Space presses a button, as a mouse click does.
+    if ((key == VK_RETURN || key == VK_SPACE) && !ctrl && !alt && !m_doc->DesignMode())
+      if (Element* f = FocusedElement(); f && PressedByKey(*f, key == VK_RETURN)) {
+        PressElement(*f, modifiers);
+        return true;
+      }
     return m_browser.BrowserKey(msg, ctrl, alt);
   });
+}
+
+bool EditController::PressedByKey(const Element& e, bool enter) {
+  if (Disabled(e)) return false;
+  const bool button = e.Is(Tag::Button) || TypeIs(e, u"button") || TypeIs(e, u"submit") || TypeIs(e, u"reset") ||
+                      (e.HasAttribute(u"tabindex") && platform::EqualsNoCaseAscii(AttrOf(e, u"role"), u"button"));
+  if (button) return true;
+  if (!enter || IsFormControl(e)) return false;
+  return (e.Is(Tag::A) && e.HasAttribute(u"href")) || e.HasAttribute(u"tabindex");
+}
+
+void EditController::PressElement(Element& e, unsigned modifiers) {
+  Ref<Element> keep(&e);
+  // The middle of its box, where a click on it would fall.
+  int x = 0, y = 0;
+  LayoutRect box;
+  if (ILayoutProvider* layout = LayoutProviderOf(*m_doc); layout && layout->BoundingBox(e, box)) {
+    const double z = Zoom();
+    x = int((box.left + box.width / 2) * z);
+    y = int((box.top + box.height / 2) * z);
+  }
+  ClickElement(e, x, y, modifiers);
 }
 
 bool EditController::KeyPress(char16_t character, unsigned modifiers) {

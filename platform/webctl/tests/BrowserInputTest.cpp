@@ -230,6 +230,41 @@ TEST_F(BrowserInput, MouseOverAndOutReachThePagesHandlers) {
             "page mouseout b b>-;");
 }
 
+// The keys that press what has the focus: Return follows a link and presses a button or an
+// element the page made reachable by Tab; Space presses a button (or an element named one)
+// but follows no link.
+TEST_F(BrowserInput, ReturnAndSpacePressTheFocusedLinkOrButtonAsAClickDoes) {
+  struct Case {
+    const char16_t* id;
+    WORD key;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {u"link", VK_RETURN, true},    {u"link", VK_SPACE, false},   {u"reached", VK_RETURN, true},
+      {u"reached", VK_SPACE, false}, {u"button", VK_RETURN, true}, {u"button", VK_SPACE, true},
+      {u"named", VK_SPACE, true},    {u"input", VK_RETURN, true},  {u"input", VK_SPACE, true},
+      {u"off", VK_RETURN, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::ToUtf8(c.id) + (c.key == VK_RETURN ? " Return" : " Space"));
+    Shown s(
+        "<body><script>function hit(e) { document.title += e.id; return false; }</script>"
+        "<a id=link href='#' onclick='return hit(this)'>Link</a>"
+        "<span id=reached tabindex=0 onclick='hit(this)'>Reached</span>"
+        "<span id=named tabindex=0 role=button onclick='hit(this)'>Named</span>"
+        "<button id=button onclick='hit(this)'>Button</button>"
+        "<input id=input type=button value=Input onclick='hit(this)'>"
+        "<input id=off type=button value=Off disabled onclick='hit(this)'></body>");
+    s.b->Browser().Input().SetFocus(&s.Id(c.id));
+    s.b->Browser().Input().PressKey(c.key);
+    BSTR title = nullptr;
+    s.b->Browser().Document()->get_title(&title);
+    const std::string heard = title ? platform::ToUtf8(title) : "";
+    platform::SysFreeString(title);
+    EXPECT_EQ(heard, c.pressed ? platform::ToUtf8(c.id) : "");
+  }
+}
+
 // Resting the pointer on the page shows the title of what it is over, or of the nearest
 // element around it with one, as a tooltip; an element without a title shows none, and an
 // empty title hides the one around it.
