@@ -11,6 +11,8 @@
 #include <functional>
 
 #include "groundwork/ResourceUtil.h"
+#include "lv/dialogs/NewCategoryDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
@@ -784,6 +786,37 @@ std::string E2eTest::Screenshot(std::string_view step) {
   Application->ProcessMessages();
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   return vcltest::SaveScreenshot(*main, "e2e-" + test + "-" + std::string(step) + ".png");
+}
+
+void E2eTest::MakeSingleValueCategory(std::u16string_view name, std::u16string_view field) {
+  const auto click = [this](TControl& control) { ClickAt(control, {control.Width() / 2, control.Height() / 2}); };
+  const auto typeInto = [&](TControl& box, std::u16string_view text) {
+    click(box);
+    TypeText(text);
+  };
+  TPoint menuAt{};
+  bool opened = false;
+  ExpectMenu(u"pmManager", {u"New Category"}, menuAt, opened);
+  vcltest::ExpectModal(u"TNewCategoryDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TNewCategoryDialog&>(form);
+    typeInto(*dialog.ebName, name);
+    click(*dialog.rbSingleValue);
+    vcltest::ExpectModal(u"TNewFieldDialog", [&](TCustomForm& fieldForm) {
+      auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
+      typeInto(*fields.ebDisplayName, field);
+      click(*fields.btnOk);
+    });
+    click(*dialog.btnCreate);
+  });
+  TTreeNode* group = nullptr;
+  for (TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !group; node = node->GetNext())
+    if (node->Text() == u"Custom Categories") group = node;
+  if (!group) throw vcltest::FindError("the tree has no Custom Categories node");
+  group->MakeVisible();
+  const TRect label = group->DisplayRect(/*textOnly=*/true);
+  RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the tree's menu did not open");
 }
 
 }  // namespace e2e

@@ -1,8 +1,9 @@
 // Every web page and web archive the views of the sample offer, saved as a user saves them
-// (each view opened from the project tree, File > Save ... As, the save dialog answered
-// with the format's filter entry) and read by Chromium: every style rule the file holds is
-// a rule Chromium reads. An archive's page is read with its parts as python's email
-// module unpacks them.
+// (each view opened from the project tree, a single-value category's too, File > Save ...
+// As, the save dialog answered with the format's filter entry; the chart window and a
+// phase's coach window with their own Save) and read by Chromium: every style rule the
+// file holds is a rule Chromium reads. An archive's page is read with its parts as
+// python's email module unpacks them.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,10 @@ bool HasStyleSheets(std::string page) {
 TEST_F(SavedPages, EveryViewsWebPageAndArchiveKeepEveryStyleRuleInChromium) {
   if (!lvtest::HaveChromium() || !lvtest::RequireTool("python3")) return;
   Start();
+  // The sample has no single-value category: one made as a user makes it opens in its view.
+  MakeSingleValueCategory(u"Supplier Audit", u"Auditor");
+  ActiveView()->Close();
+  Pump();
   for (const std::u16string& text : NodeTexts()) {
     const size_t before = ViewCaptions().size();
     DoubleClickTreeNode(text);
@@ -164,9 +169,9 @@ TEST_F(SavedPages, EveryViewsWebPageAndArchiveKeepEveryStyleRuleInChromium) {
       coach = dynamic_cast<TCoachViewer*>(vcl::Screen->Forms(i));
     ASSERT_NE(coach, nullptr) << "Open Coach on the phase opens its window";
     SaveEach("Coach page", [&] { ClickButton(*coach->tbCoach, coach->tbiSave); });
-    vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the coach set is not kept
+    vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the category and the coach are not kept
   }
-  EXPECT_GE(saved.size(), 40u) << "the pages and archives of the sample's views";
+  EXPECT_GE(saved.size(), 42u) << "the pages and archives of the sample's views";
 
   std::vector<std::string> pages;
   for (const Saved& s : saved) pages.push_back(s.page);
