@@ -184,11 +184,6 @@ void RequireShowing(TControl& control, const std::string& what) {
   if (!control.Showing()) throw vcltest::FindError("cannot reach " + what + ": it is not showing");
 }
 
-Element* ElementOf(IHTMLElement* element) {
-  Node* node = element ? html::NodeFromInterface(element) : nullptr;
-  return node && node->IsElement() ? static_cast<Element*>(node) : nullptr;
-}
-
 std::u16string Trimmed(std::u16string text) {
   for (char16_t& c : text)
     if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\u00A0') c = u' ';
