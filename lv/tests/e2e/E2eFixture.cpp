@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/document/CustomHelp.h"
+#include "core/project/Phase.h"
 #include "groundwork/ResourceUtil.h"
 #include "lv/dialogs/NewCategoryDialog.h"
 #include "lv/formdialogs/NewFieldDialog.h"
@@ -18,6 +20,7 @@
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Folders.h"
@@ -812,6 +815,40 @@ void E2eTest::MakeSingleValueCategory(std::u16string_view name, std::u16string_v
   RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
   Pump();
   if (!opened) throw vcltest::FindError("the tree's menu did not open");
+}
+
+std::vector<std::u16string> E2eTest::ViewNodeTexts() {
+  Tree().tvProject->FullExpand();
+  Pump();
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < Tree().tvProject->Items().Count(); ++i) {
+    TTreeNode* node = Tree().tvProject->Items().Item(i);
+    if (node == Tree().RelatedDocumentsNode()) continue;
+    if (Tree().FindNodeByText(node->Text()) == node) texts.push_back(node->Text());
+  }
+  return texts;
+}
+
+TTreeNode& E2eTest::OpenFirstPhaseCoach(const std::string& page) {
+  TTreeNode* phaseNode = nullptr;
+  CPhase* phase = nullptr;
+  for (TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !phase; node = node->GetNext())
+    if (CNodeData* data = NodeDataOf(node); data && data->m_nType == ENodeType::ntPhase && data->m_pPhase) {
+      phase = data->m_pPhase;
+      phaseNode = node;
+    }
+  if (!phase) throw vcltest::FindError("the project has no phase");
+  phase->GetCustomHelp()->SetTitle(u"Guide");
+  phase->GetCustomHelp()->SetLocation(platform::FromUtf8(page).c_str());
+  phaseNode->MakeVisible();
+  const TRect label = phaseNode->DisplayRect(/*textOnly=*/true);
+  TPoint menuAt{};
+  bool opened = false;
+  ExpectMenu(u"pmManager", {u"Open Coach"}, menuAt, opened);
+  RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the tree's menu on " + Utf8(phaseNode->Text()) + " did not open");
+  return *phaseNode;
 }
 
 }  // namespace e2e

@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/document/CustomHelp.h"
-#include "core/project/Phase.h"
 #include "lv/chartdialogs/GraphViewer.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/metricsview/MetricsView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/CoachViewer.h"
-#include "lv/viewbase/NodeData.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Dialogs.h"
@@ -37,19 +34,6 @@ using e2e::Utf8;
 
 class SavedPages : public e2e::E2eTest {
  protected:
-  // The texts of the tree's nodes that open a view, in the tree's order.
-  std::vector<std::u16string> NodeTexts() {
-    Tree().tvProject->FullExpand();
-    Pump();
-    std::vector<std::u16string> texts;
-    for (int i = 0; i < Tree().tvProject->Items().Count(); ++i) {
-      vcl::TTreeNode* node = Tree().tvProject->Items().Item(i);
-      if (node == Tree().RelatedDocumentsNode()) continue;
-      if (Tree().FindNodeByText(node->Text()) == node) texts.push_back(node->Text());
-    }
-    return texts;
-  }
-
   // Answers the next save dialog with its filter entry of files ending in `extension` and
   // the file `name` in the test's folder; `file` becomes the file it names, or stays empty
   // when the dialog offers no such entry.
@@ -117,7 +101,7 @@ TEST_F(SavedPages, EveryViewsWebPageAndArchiveKeepEveryStyleRuleInChromium) {
   MakeSingleValueCategory(u"Supplier Audit", u"Auditor");
   ActiveView()->Close();
   Pump();
-  for (const std::u16string& text : NodeTexts()) {
+  for (const std::u16string& text : ViewNodeTexts()) {
     const size_t before = ViewCaptions().size();
     DoubleClickTreeNode(text);
     if (ViewCaptions().size() <= before) continue;
@@ -142,28 +126,12 @@ TEST_F(SavedPages, EveryViewsWebPageAndArchiveKeepEveryStyleRuleInChromium) {
   {
     // A phase's coach page of the team's own, in its window: a page with a style element
     // and a style sheet beside it.
-    CPhase* phase = nullptr;
-    vcl::TTreeNode* phaseNode = nullptr;
-    for (vcl::TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !phase; node = node->GetNext())
-      if (CNodeData* data = NodeDataOf(node); data && data->m_nType == ENodeType::ntPhase && data->m_pPhase) {
-        phase = data->m_pPhase;
-        phaseNode = node;
-      }
-    ASSERT_NE(phase, nullptr) << "the sample has phases";
     const std::string coachFolder = lvtest::ScratchFolder("coach");
     lvtest::WriteAll(coachFolder + "guide.css", "h1 { color: navy } p { margin: 0 }");
     lvtest::WriteAll(coachFolder + "guide.htm",
                      "<html><head><link rel=\"stylesheet\" href=\"guide.css\"><style>li { color: gray }</style>"
                      "</head><body><h1>Define</h1><p>Define the problem first.</p></body></html>");
-    phase->GetCustomHelp()->SetTitle(u"Guide");
-    phase->GetCustomHelp()->SetLocation(platform::FromUtf8(coachFolder + "guide.htm").c_str());
-    phaseNode->MakeVisible();
-    const vcl::TRect label = phaseNode->DisplayRect(/*textOnly=*/true);
-    vcl::TPoint menuAt{};
-    bool opened = false;
-    ExpectMenu(u"pmManager", {u"Open Coach"}, menuAt, opened);
-    RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
-    Pump();
+    OpenFirstPhaseCoach(coachFolder + "guide.htm");
     TCoachViewer* coach = nullptr;
     for (int i = 0; i < vcl::Screen->FormCount() && !coach; ++i)
       coach = dynamic_cast<TCoachViewer*>(vcl::Screen->Forms(i));
