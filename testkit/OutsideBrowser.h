@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "testkit/TestFiles.h"
 
@@ -59,6 +60,52 @@ inline std::string ChromiumStyleRules(const std::string& pagePath) {
   return ChromiumProbe(pagePath,
                        "Array.from(document.styleSheets).map(function(t){return Array.from(t.cssRules).map("
                        "function(r){return r.selectorText}).join('|')}).join('|')");
+}
+
+// How many style rules Chromium reads from each page and how many the page holds, in one
+// run: the pages are framed by one page in `folder`, each read as a ".htm" is (HTML), and
+// for each the answer is "<read>/<held>". Read: the rules of the page's style sheets as
+// Chromium parsed them (none of a sheet that did not load). Held: the rules Chromium's CSS parser finds in the text of
+// each style element taken as an XML reader takes it (without the markers of a CDATA section) and in each linked
+// sheet's file; a linked sheet that is not a file inside the page's folder counts 1000, so that it never matches. "<no
+// value>" for a page that did not load.
+inline std::vector<std::string> ChromiumStyleRuleCounts(const std::string& folder,
+                                                        const std::vector<std::string>& pages) {
+  std::string frames;
+  for (const std::string& page : pages) frames += "<iframe src=\"file://" + page + "\"></iframe>";
+  const std::string probe = folder + "style-rule-counts.htm";
+  WriteAll(probe, "<html><body>" + frames +
+                      "<script>"
+                      "function rules(text){var s=new CSSStyleSheet();s.replaceSync(text);return s.cssRules.length}"
+                      "function counts(d){var read=0,held=0,base=d.URL.replace(/[^/]*$/,'');"
+                      "Array.from(d.styleSheets).forEach(function(s){try{read+=s.cssRules.length}catch(e){}});"
+                      "Array.from(d.querySelectorAll('style')).forEach(function(e){"
+                      "held+=rules(e.textContent.split('<![CDATA[').join('').split(']]>').join(''))});"
+                      "Array.from(d.querySelectorAll('link[rel~=stylesheet]')).forEach(function(l){"
+                      "if(l.href.indexOf(base)!=0){held+=1000;return}"
+                      "var x=new XMLHttpRequest();x.open('GET',l.href,false);"
+                      "try{x.send();held+=rules(x.responseText)}catch(e){held+=1000}});"
+                      "return read+'/'+held}"
+                      "addEventListener('load',function(){document.body.setAttribute('data-probe',"
+                      "Array.from(document.querySelectorAll('iframe')).map(function(f){"
+                      "try{return counts(f.contentDocument)}catch(e){return '<no value>'}}).join('|'))});"
+                      "</script></body></html>");
+  const std::string dom =
+      RunChromium("--allow-file-access-from-files --dump-dom " + ShellQuoted("file://" + probe), 120).output;
+  const std::string key = "data-probe=\"";
+  const std::size_t at = dom.find(key);
+  std::vector<std::string> answers;
+  if (at != std::string::npos) {
+    const std::string value = dom.substr(at + key.size(), dom.find('"', at + key.size()) - at - key.size());
+    for (std::size_t from = 0;;) {
+      const std::size_t bar = value.find('|', from);
+      answers.push_back(value.substr(from, bar - from));
+      if (bar == std::string::npos) break;
+      from = bar + 1;
+    }
+  }
+  answers.resize(pages.size(), "<no value>");
+  return answers;
 }
 
 // A picture of the page at `url` at the window size given, into `png`; true when written.

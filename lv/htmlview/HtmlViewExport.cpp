@@ -143,59 +143,6 @@ bool ExportHtmlAsMht(const std::u16string& target, const char16_t* pageUrl, IDat
   });
 }
 
-namespace {
-
-// The style and script elements of the page and below.
-void CollectCodeElements(xmlNode* node, std::vector<xmlNode*>& found) {
-  for (; node; node = node->next) {
-    if (node->type != XML_ELEMENT_NODE) continue;
-    const char* name = reinterpret_cast<const char*>(node->name);
-    if (std::strcmp(name, "style") == 0 || std::strcmp(name, "script") == 0) found.push_back(node);
-    CollectCodeElements(node->children, found);
-  }
-}
-
-}  // namespace
-
-void PageReadByBrowsers(xmlDoc* page, const char16_t*, const char16_t*) {
-  xmlNode* root = page ? xmlDocGetRootElement(page) : nullptr;
-  if (!root) return;
-  if (!page->intSubset) xmlCreateIntSubset(page, reinterpret_cast<const xmlChar*>("html"), nullptr, nullptr);
-  std::vector<xmlNode*> elements;
-  CollectCodeElements(root, elements);
-  for (xmlNode* element : elements) {
-    bool inSection = false;
-    for (xmlNode* child = element->children; child; child = child->next)
-      inSection |= child->type == XML_CDATA_SECTION_NODE;
-    xmlChar* content = xmlNodeGetContent(element);
-    const std::string code = content ? reinterpret_cast<const char*>(content) : "";
-    xmlFree(content);
-    // Code that cannot be in a section keeps its form; code without one needs none.
-    if (!inSection || code.find("]]>") != std::string::npos) continue;
-    const bool style = std::strcmp(reinterpret_cast<const char*>(element->name), "style") == 0;
-    const std::string open = style ? "/*" : "//", close = style ? "/*" : "//";
-    while (xmlNode* child = element->children) {
-      xmlUnlinkNode(child);
-      xmlFreeNode(child);
-    }
-    // As XML: "/*" "*/ rules /*" "*/"; as HTML: "/*<![CDATA[*/ rules /*]]>*/".
-    const std::string inner = (style ? "*/\n" : "\n") + code + "\n" + close;
-    xmlAddChild(element, xmlNewText(reinterpret_cast<const xmlChar*>(open.c_str())));
-    xmlAddChild(element, xmlNewCDataBlock(page, reinterpret_cast<const xmlChar*>(inner.c_str()),
-                                          static_cast<int>(inner.size())));
-    if (style) xmlAddChild(element, xmlNewText(reinterpret_cast<const xmlChar*>("*/")));
-  }
-}
-
-bool WritePageForBrowsers(const std::string& html, const char16_t* location, IDataSource* dataSource,
-                          const std::u16string& target, const HtmlPageCallback& convert) {
-  return groundwork::SaveHtmlToFile(html.c_str(), location, dataSource, target.c_str(),
-                                    [&convert](xmlDoc* page, const char16_t* folder, const char16_t* parts) {
-                                      if (convert) convert(page, folder, parts);
-                                      PageReadByBrowsers(page, folder, parts);
-                                    });
-}
-
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder) {
   if (!page || !baseFolder || !partsFolder) return;
   int written = 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "groundwork/HtmlExport.h"
+#include "lv/viewbase/PageExport.h"
 
 class CDocument;
 
@@ -31,20 +32,6 @@ class CDataSourceAdapter : public IDataSource {
 // The conversion hook of the export: every rotated-text field with a display value and a
 // size gets an "img" child showing it, "Text<n>.png" in the parts folder (n from 1).
 void RotatedTextToPictures(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
-
-// The last conversion of every page the program saves for browsers: an XHTML page read as
-// HTML (as a browser reads a ".htm") takes the opening of a CDATA section in a style or
-// script element as part of its first rule or statement, which it then drops; each such
-// section is put inside a comment of its language, so that both readers see the same
-// rules and code, and the page gets the doctype that keeps a browser out of its quirks.
-void PageReadByBrowsers(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
-
-// The one writer of the web pages the views save (groundwork::SaveHtmlToFile): the HTML
-// (UTF-8) shown at `location` written to the target with its parts beside it, changed by
-// `convert` (may be empty) and then read by browsers as written (PageReadByBrowsers).
-// True when the page was written.
-bool WritePageForBrowsers(const std::string& html, const char16_t* location, IDataSource* dataSource,
-                          const std::u16string& target, const HtmlPageCallback& convert);
 
 // Writes the archive of the HTML (UTF-8) shown at pageUrl to the target, its page written
 // by WritePageForBrowsers; false, with the target untouched, when the page, the archive or

@@ -585,8 +585,15 @@ void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16stri
       ShowMessageBox(LoadLvString(IDS_COACH_NOT_ARCHIVED), mtInformation, MsgDlgSet({mbOK}));
     return;
   }
-  // A page file is copied as it is, over the target safely; a failed copy says nothing.
-  platform::CopyFileAtomically(platform::ToUtf8(groundwork::HttpUrlToPath(address)), platform::ToUtf8(fileName));
+  // A page file is written as every saved page is, with the style sheets and pictures it
+  // refers to beside it; one that does not read as a page is copied as it is. A failure
+  // says nothing.
+  const std::string path = platform::ToUtf8(groundwork::HttpUrlToPath(address));
+  std::string page;
+  if (platform::ReadFileCapped(path, platform::kNoReadCap, page) == platform::FileRead::kRead &&
+      WritePageForBrowsers(page, address.c_str(), nullptr, fileName, nullptr))
+    return;
+  platform::CopyFileAtomically(path, platform::ToUtf8(fileName));
 }
 
 bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16string& fileName) {

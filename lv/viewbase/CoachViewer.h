@@ -113,7 +113,9 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   void OnSaveClick(vcl::TObject* sender);
   // The web page kind of Save for the browser's address: the stored copy when the coach
   // keeps one; a web address (http or https) archived with what it refers to, message
-  // IDS_COACH_NOT_ARCHIVED and nothing written when that fails; else a page file copied.
+  // IDS_COACH_NOT_ARCHIVED and nothing written when that fails; else a page file written
+  // for browsers with what it refers to (WritePageForBrowsers), or copied as it is when
+  // it does not read as a page.
   void SaveWebPage(const std::u16string& address, const std::u16string& fileName);
   void SavePicture(ECoachSaveKind kind, const std::u16string& fileName);
   // Print (Ctrl+P): the page at once, on the default printer, cut at its page breaks.

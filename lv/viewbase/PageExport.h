@@ -1,6 +1,6 @@
 #pragma once
 // What every view uses to write a page of its own to a file: the target's name, the open
-// project, the single-file web archive, the pictures, the text file, the clipboard and
+// project, the web page for browsers, the single-file web archive, the pictures, the text file, the clipboard and
 // the tool package. A view builds its page; these write it.
 //
 // Every writer replaces its target safely (the new content goes into a file beside the
@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "groundwork/HtmlExport.h"
+
 class CProjectDocument;
 namespace vcl {
 class TBitmap;
@@ -25,6 +27,22 @@ class TBitmap;
 // The path given (empty for null) ending in one of the comma-separated extensions: the
 // first one is added when it ends in none of them.
 std::u16string TargetPath(const char16_t* path, const char16_t* extensions);
+
+// ---- Web page -----------------------------------------------------------------------
+
+// The last conversion of every page the program saves for browsers: an XHTML page read as
+// HTML (as a browser reads a ".htm") takes the opening of a CDATA section in a style or
+// script element as part of its first rule or statement, which it then drops; each such
+// section is put inside a comment of its language, so that both readers see the same
+// rules and code, and the page gets the doctype that keeps a browser out of its quirks.
+void PageReadByBrowsers(xmlDoc* page, const char16_t* baseFolder, const char16_t* partsFolder);
+
+// The one writer of the web pages the views save (groundwork::SaveHtmlToFile): the HTML
+// (UTF-8) shown at `location` written to the target with its parts beside it, changed by
+// `convert` (may be empty) and then read by browsers as written (PageReadByBrowsers).
+// True when the page was written.
+bool WritePageForBrowsers(const std::string& html, const char16_t* location, IDataSource* dataSource,
+                          const std::u16string& target, const HtmlPageCallback& convert);
 
 // ---- Web archive ------------------------------------------------------------------------
 

@@ -353,6 +353,17 @@ TEST_F(ConsensusViewTest, AnUnansweredRatingCellIsMarkedAndTheBallotStaysOpen) {
   EXPECT_EQ(ann->GetRespondentData()->GetCount(), 0) << "nothing stored";
 }
 
+// A group ballot's one voter is the hidden stand-in of the group: its page, and so every
+// page saved of it, names the group, never that voter.
+TEST_F(ConsensusViewTest, AGroupBallotsPageNamesTheGroupNotItsHiddenVoter) {
+  Fill(CConsensusDocument::btGroupMultiVote);
+  OpenView();
+  view->BallotPage->OnFinishedClick();
+  ASSERT_EQ(ballot->GetVotingState(), vsVoting);
+  EXPECT_EQ(Text(u"current_voter"), u"the group");
+  EXPECT_EQ(Text(u"ballot").find(u"#GroupRespondent#"), std::u16string::npos) << platform::ToUtf8(Text(u"ballot"));
+}
+
 TEST_F(ConsensusViewTest, AGroupBallotTakesTheVotesTypedIntoItsFields) {
   Fill(CConsensusDocument::btGroupMultiVote);
   OpenView();

@@ -132,15 +132,7 @@ class AtRest : public e2e::E2eTest {
 TEST_F(AtRest, EveryViewOnceOpenedAndLeftAloneDoesNothing) {
   Start();
   ExpectQuiet("after the start");
-  Tree().tvProject->FullExpand();
-  Pump();
-  std::vector<std::u16string> texts;
-  for (int i = 0; i < Tree().tvProject->Items().Count(); ++i) {
-    vcl::TTreeNode* node = Tree().tvProject->Items().Item(i);
-    if (node == Tree().RelatedDocumentsNode()) continue;
-    if (Tree().FindNodeByText(node->Text()) == node) texts.push_back(node->Text());
-  }
-  for (const std::u16string& text : texts) {
+  for (const std::u16string& text : ViewNodeTexts()) {
     DoubleClickTreeNode(text);
     ExpectQuiet("in " + Utf8(text));
   }

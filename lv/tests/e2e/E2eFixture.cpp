@@ -10,12 +10,17 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/document/CustomHelp.h"
+#include "core/project/Phase.h"
 #include "groundwork/ResourceUtil.h"
+#include "lv/dialogs/NewCategoryDialog.h"
+#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Folders.h"
@@ -180,11 +185,6 @@ QWidget* WidgetUnder(TControl& control, TPoint at, QPoint& local) {
 
 void RequireShowing(TControl& control, const std::string& what) {
   if (!control.Showing()) throw vcltest::FindError("cannot reach " + what + ": it is not showing");
-}
-
-Element* ElementOf(IHTMLElement* element) {
-  Node* node = element ? html::NodeFromInterface(element) : nullptr;
-  return node && node->IsElement() ? static_cast<Element*>(node) : nullptr;
 }
 
 std::u16string Trimmed(std::u16string text) {
@@ -784,6 +784,71 @@ std::string E2eTest::Screenshot(std::string_view step) {
   Application->ProcessMessages();
   const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   return vcltest::SaveScreenshot(*main, "e2e-" + test + "-" + std::string(step) + ".png");
+}
+
+void E2eTest::MakeSingleValueCategory(std::u16string_view name, std::u16string_view field) {
+  const auto click = [this](TControl& control) { ClickAt(control, {control.Width() / 2, control.Height() / 2}); };
+  const auto typeInto = [&](TControl& box, std::u16string_view text) {
+    click(box);
+    TypeText(text);
+  };
+  TPoint menuAt{};
+  bool opened = false;
+  ExpectMenu(u"pmManager", {u"New Category"}, menuAt, opened);
+  vcltest::ExpectModal(u"TNewCategoryDialog", [&](TCustomForm& form) {
+    auto& dialog = static_cast<TNewCategoryDialog&>(form);
+    typeInto(*dialog.ebName, name);
+    click(*dialog.rbSingleValue);
+    vcltest::ExpectModal(u"TNewFieldDialog", [&](TCustomForm& fieldForm) {
+      auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
+      typeInto(*fields.ebDisplayName, field);
+      click(*fields.btnOk);
+    });
+    click(*dialog.btnCreate);
+  });
+  TTreeNode* group = nullptr;
+  for (TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !group; node = node->GetNext())
+    if (node->Text() == u"Custom Categories") group = node;
+  if (!group) throw vcltest::FindError("the tree has no Custom Categories node");
+  group->MakeVisible();
+  const TRect label = group->DisplayRect(/*textOnly=*/true);
+  RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the tree's menu did not open");
+}
+
+std::vector<std::u16string> E2eTest::ViewNodeTexts() {
+  Tree().tvProject->FullExpand();
+  Pump();
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < Tree().tvProject->Items().Count(); ++i) {
+    TTreeNode* node = Tree().tvProject->Items().Item(i);
+    if (node == Tree().RelatedDocumentsNode()) continue;
+    if (Tree().FindNodeByText(node->Text()) == node) texts.push_back(node->Text());
+  }
+  return texts;
+}
+
+TTreeNode& E2eTest::OpenFirstPhaseCoach(const std::string& page) {
+  TTreeNode* phaseNode = nullptr;
+  CPhase* phase = nullptr;
+  for (TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !phase; node = node->GetNext())
+    if (CNodeData* data = NodeDataOf(node); data && data->m_nType == ENodeType::ntPhase && data->m_pPhase) {
+      phase = data->m_pPhase;
+      phaseNode = node;
+    }
+  if (!phase) throw vcltest::FindError("the project has no phase");
+  phase->GetCustomHelp()->SetTitle(u"Guide");
+  phase->GetCustomHelp()->SetLocation(platform::FromUtf8(page).c_str());
+  phaseNode->MakeVisible();
+  const TRect label = phaseNode->DisplayRect(/*textOnly=*/true);
+  TPoint menuAt{};
+  bool opened = false;
+  ExpectMenu(u"pmManager", {u"Open Coach"}, menuAt, opened);
+  RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
+  Pump();
+  if (!opened) throw vcltest::FindError("the tree's menu on " + Utf8(phaseNode->Text()) + " did not open");
+  return *phaseNode;
 }
 
 }  // namespace e2e

@@ -129,6 +129,16 @@ class E2eTest : public vcltest::VclTest {
   void TypeText(std::u16string_view text);
   // A key (a virtual key) with the modifiers, to the focused control.
   void PressKey(WORD key, vcl::TShiftState shift = 0);
+  // The texts of the project tree's nodes that open a view (the related documents' node
+  // only adds a link), the tree fully expanded, each text once, in the tree's order.
+  std::vector<std::u16string> ViewNodeTexts();
+  // The tree's first phase given a coach page of the team's own (the file `page`), as the
+  // Add Coach dialog leaves it, and Open Coach clicked in the tree's menu on it; its node.
+  vcl::TTreeNode& OpenFirstPhaseCoach(const std::string& page);
+  // A single-value category made as a user makes one: New Category on the tree's Custom
+  // Categories node, its name, the single-value kind and Create; the view that opens asks
+  // for a first field, which gets a name and OK.
+  void MakeSingleValueCategory(std::u16string_view name, std::u16string_view field);
   // Ctrl with a letter ('A' ... 'Z') as the window system sends it: the press carries the
   // letter's control character (Ctrl+V types character 22).
   void PressControlKey(char letter);

@@ -22,28 +22,14 @@ namespace {
 
 using e2e::Utf8;
 
-class EveryView : public e2e::E2eTest {
- protected:
-  // The texts of the tree's nodes of a document (those a double-click opens), in the tree's order.
-  std::vector<std::u16string> NodeTexts() {
-    Tree().tvProject->FullExpand();
-    Pump();
-    std::vector<std::u16string> texts;
-    for (int i = 0; i < Tree().tvProject->Items().Count(); ++i) {
-      vcl::TTreeNode* node = Tree().tvProject->Items().Item(i);
-      if (node == Tree().RelatedDocumentsNode()) continue;  // it adds a link, it shows none
-      if (Tree().FindNodeByText(node->Text()) == node) texts.push_back(node->Text());
-    }
-    return texts;
-  }
-};
+class EveryView : public e2e::E2eTest {};
 
 // Looking is no change: with every view of the sample opened and closed again, Exit asks
 // nothing and the file stays as it was.
 TEST_F(EveryView, OpeningEveryNodeOfTheSampleIsNoChangeToSave) {
   Start();
   std::vector<std::u16string> opened;
-  for (const std::u16string& text : NodeTexts()) {
+  for (const std::u16string& text : ViewNodeTexts()) {
     const size_t before = ViewCaptions().size();
     DoubleClickTreeNode(text);
     if (ViewCaptions().size() > before) opened.push_back(text);

@@ -109,27 +109,9 @@ int CoachWindows() {
 TEST_F(StaleState, OpeningAnotherProjectClosesTheCoachWindowOfAPhaseOfTheFirst) {
   Start();
   // A phase with a coach page, as the Add Coach dialog leaves it.
-  CPhase* phase = nullptr;
-  vcl::TTreeNode* phaseNode = nullptr;
-  for (vcl::TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !phase; node = node->GetNext())
-    if (CNodeData* data = NodeDataOf(node); data && data->m_nType == ENodeType::ntPhase && data->m_pPhase) {
-      phase = data->m_pPhase;
-      phaseNode = node;
-    }
-  ASSERT_NE(phase, nullptr) << "the sample has phases";
-  const std::u16string phaseName = phaseNode->Text();
   const std::string page = folder + "guide.htm";
   lvtest::WriteAll(page, "<html><body><p>Define the problem first.</p></body></html>");
-  phase->GetCustomHelp()->SetTitle(u"Guide");
-  phase->GetCustomHelp()->SetLocation(platform::FromUtf8(page).c_str());
-  phaseNode->MakeVisible();
-  const vcl::TRect label = phaseNode->DisplayRect(/*textOnly=*/true);
-  vcl::TPoint menuAt{};
-  bool opened = false;
-  ExpectMenu(u"pmManager", {u"Open Coach"}, menuAt, opened);
-  RightClickAt(*Tree().tvProject, {(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2});
-  Pump();
-  ASSERT_TRUE(opened) << "the tree's menu on " << Utf8(phaseName);
+  const std::u16string phaseName = OpenFirstPhaseCoach(page).Text();
   ASSERT_EQ(CoachWindows(), 1) << "Open Coach on " << Utf8(phaseName);
   Screenshot("coach-window");
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "lv/customdata/CustomDataView.h"
-#include "lv/dialogs/NewCategoryDialog.h"
-#include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/formview/FormView.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -46,40 +44,6 @@ class ViewCommands : public e2e::E2eTest {
     return merged;
   }
   std::u16string Caption(const char16_t* itemName) { return vcltest::Find<vcl::TMenuItem>(Main(), itemName).Caption(); }
-  void TypeInto(vcl::TControl& box, std::u16string_view text) {
-    ClickAt(box, {box.Width() / 2, box.Height() / 2});
-    TypeText(text);
-  }
-  void Click(vcl::TControl& control) { ClickAt(control, {control.Width() / 2, control.Height() / 2}); }
-  // A single-value category made as a user makes one: New Category on the tree's Custom
-  // Categories node, its name, the single-value kind and Create; the view that opens asks
-  // for a first field, which gets a name and OK.
-  void MakeSingleValueCategory(std::u16string_view name, std::u16string_view field) {
-    vcl::TPoint menuAt{};
-    bool opened = false;
-    ExpectMenu(u"pmManager", {u"New Category"}, menuAt, opened);
-    vcltest::ExpectModal(u"TNewCategoryDialog", [&](vcl::TCustomForm& form) {
-      auto& dialog = static_cast<TNewCategoryDialog&>(form);
-      TypeInto(*dialog.ebName, name);
-      Click(*dialog.rbSingleValue);
-      vcltest::ExpectModal(u"TNewFieldDialog", [&](vcl::TCustomForm& fieldForm) {
-        auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
-        TypeInto(*fields.ebDisplayName, field);
-        Click(*fields.btnOk);
-      });
-      Click(*dialog.btnCreate);
-    });
-    vcl::TTreeNode* group = nullptr;
-    for (vcl::TTreeNode* node = Tree().tvProject->Items().GetFirstNode(); node && !group; node = node->GetNext())
-      if (node->Text() == u"Custom Categories") group = node;
-    if (!group) throw vcltest::FindError("the tree has no Custom Categories node");
-    group->MakeVisible();
-    const vcl::TRect label = group->DisplayRect(/*textOnly=*/true);
-    const vcl::TPoint at{(label.Left + label.Right) / 2, (label.Top + label.Bottom) / 2};
-    RightClickAt(*Tree().tvProject, at);
-    Pump();
-    if (!opened) throw vcltest::FindError("the tree's menu did not open");
-  }
 };
 
 struct ViewRow {

@@ -16,7 +16,13 @@
   <xsl:template match="/">
     <div id="ballot">
       <h1 id="central_issue"><xsl:value-of select="$ballot/Survey/Sections/Section[1]/Question/Caption"/></h1>
-      <p class="intro">Ballot of <span id="current_voter"><xsl:value-of select="$ballot/CurrentVoter"/></span></p>
+      <!-- A group ballot's one voter only stands for the group. -->
+      <p class="intro">Ballot of <span id="current_voter">
+          <xsl:choose>
+            <xsl:when test="$type = 1">the group</xsl:when>
+            <xsl:otherwise><xsl:value-of select="$ballot/CurrentVoter"/></xsl:otherwise>
+          </xsl:choose>
+        </span></p>
       <xsl:choose>
         <xsl:when test="$type = 2"><xsl:call-template name="rating"/></xsl:when>
         <xsl:when test="$type = 1"><xsl:call-template name="group"/></xsl:when>

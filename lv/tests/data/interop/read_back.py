@@ -7,6 +7,9 @@
 #   picture PATH      "<width>x<height> <drawn pixels>" (PIL), drawn: darker than light grey
 #   shows SHOT PIC    "True" when the screenshot draws at least half as many dark pixels
 #                     as the picture has (a broken picture draws only its small mark)
+#   unpack MHT FOLDER the archive's parts as python's email module reads them, written into
+#                     FOLDER where their locations put them beside the page; prints the
+#                     page's path
 import sys
 
 
@@ -41,3 +44,28 @@ elif kind == "shows":
     _, shot = drawn(sys.argv[2])
     _, picture = drawn(sys.argv[3])
     print(picture > 0 and 2 * shot >= picture, shot, picture)
+elif kind == "unpack":
+    import email
+    import email.policy
+    import os
+    from urllib.parse import unquote, urlsplit
+
+    archive = email.message_from_binary_file(open(sys.argv[2], "rb"), policy=email.policy.compat32)
+    parts = [p for p in archive.walk() if not p.is_multipart()]
+    page = next(p for p in parts if p.get_content_type() == "text/html")
+    base = os.path.dirname(unquote(urlsplit(page.get("Content-Location", "")).path))
+    folder = sys.argv[3]
+
+    def place(part, name):
+        path = os.path.normpath(os.path.join(folder, name))
+        if not path.startswith(os.path.normpath(folder) + os.sep):
+            return  # a part outside the page's folder is not placed
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        open(path, "wb").write(part.get_payload(decode=True) or b"")
+        return path
+
+    print(place(page, "page.htm"))
+    for part in parts:
+        location = unquote(urlsplit(part.get("Content-Location", "")).path)
+        if part is not page and location:
+            place(part, os.path.relpath(location, base or "/"))
