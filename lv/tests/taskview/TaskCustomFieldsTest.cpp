@@ -32,6 +32,15 @@ struct TaskCustomFieldsTest : lvtest::TaskViewFixture {
     if (!item->GetAttachedDataItem()) item->CreateAttachedDataItem();
     item->SetProperty(key, value);
   }
+  // Fields "_cost" and "_site"; the first task's site is Leeds, the third's York.
+  CCustomCatalogItem* CostAndSite() {
+    CCustomCatalogItem* custom = MakeCustom();
+    AddField(custom, u"_cost", u"Cost");
+    AddField(custom, u"_site", u"Site");
+    SetCustom(Tasks()->GetTasks()->GetAt(0), u"_site", u"Leeds");
+    SetCustom(Tasks()->GetTasks()->GetAt(2), u"_site", u"York");
+    return custom;
+  }
   std::vector<std::u16string> ColumnHeaders() {
     std::vector<std::u16string> headers;
     for (int i = kTaskFixedColumns; i < Grid().Columns().Count(); ++i)
@@ -120,11 +129,7 @@ TEST_F(TaskCustomFieldsTest, PropertyColumnsOfFixedAndCustomKeys) {
 }
 
 TEST_F(TaskCustomFieldsTest, DeletingAsksFirstAndOneUndoBringsBackDefinitionColumnAndValues) {
-  CCustomCatalogItem* custom = MakeCustom();
-  AddField(custom, u"_cost", u"Cost");
-  AddField(custom, u"_site", u"Site");
-  SetCustom(Tasks()->GetTasks()->GetAt(0), u"_site", u"Leeds");
-  SetCustom(Tasks()->GetTasks()->GetAt(2), u"_site", u"York");
+  CCustomCatalogItem* custom = CostAndSite();
   Open();
   const int site = view->GetPropertyColumn(u"_site");
   // No: nothing changes, and the header column is spent.
@@ -155,10 +160,7 @@ TEST_F(TaskCustomFieldsTest, DeletingAsksFirstAndOneUndoBringsBackDefinitionColu
 // undo takes the dialog back whole, to the values before its first save; redo drops them
 // again.
 TEST_F(TaskCustomFieldsTest, ADialogThatSavesTwiceIsOneStepBackToTheValuesBeforeIt) {
-  CCustomCatalogItem* custom = MakeCustom();
-  AddField(custom, u"_cost", u"Cost");
-  AddField(custom, u"_site", u"Site");
-  SetCustom(Tasks()->GetTasks()->GetAt(0), u"_site", u"Leeds");
+  CCustomCatalogItem* custom = CostAndSite();
   SetCustom(Tasks()->GetTasks()->GetAt(2), u"_cost", u"12");
   Open();
   auto value = [this](int task, const char16_t* key) {
