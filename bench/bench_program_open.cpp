@@ -36,6 +36,7 @@
 
 #include "bench/BenchScratch.h"
 #include "bench/PhasedProject.h"
+#include "bench/ProgramBench.h"
 #include "core/document/PropertyMap.h"
 #include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
@@ -63,30 +64,12 @@
 namespace {
 
 constexpr int kToolsPerPhase = 20;
-constexpr std::uint32_t kStartupTimerMs = 300;
 
-bench::CScratchFolder& Scratch() {
-  static bench::CScratchFolder folder;
-  return folder;
-}
+using bench::EndProgram;
+using bench::EnsureProgramEnvironment;
+using bench::StartProgram;
 
-// A private home for the program's settings and recent files, the offscreen platform and
-// the test clock, once for the run.
-void EnsureProgramEnvironment() {
-  static const bool ready = [] {
-    const std::string home = Scratch().path + "home";
-    setenv("HOME", home.c_str(), 1);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-      setenv(name, (home + "/" + name).c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    vcl::Application->Initialize();
-    vcltest::InstallTestEnvironment();
-    // The page views' servers, as the program binds them before its window.
-    BindInprocServers();
-    return true;
-  }();
-  (void)ready;
-}
+bench::CScratchFolder& Scratch() { return bench::ProgramScratch(); }
 
 // `showToday`: the project shows Project Today in its tree, so that it opens with it.
 std::string WriteProject(int phases, bool showToday = false) {
@@ -138,31 +121,6 @@ std::string WriteProjectWithTasks(int tasks) {
   project.Save(&storage);
   storage.SaveToArchive(path.c_str());
   return written[tasks] = path;
-}
-
-// The name the first project asks for is there already.
-void GiveUserName() {
-  if (auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid))
-    settings->SetString(u"\\User", u"Name", u"Ann Lee");
-}
-
-// The program's window shown with the project of its command line, to its first idle pass
-// and the paint that follows it: what a view leaves to its first paint is counted too.
-TMainForm* StartProgram() {
-  auto* main = vcl::New<TMainForm>(vcl::Application, EMainWindowSetup::kProgram);
-  vcl::Application->SetMainForm(main);
-  GiveUserName();
-  main->Show();
-  vcltest::Advance(kStartupTimerMs);
-  main->Perform(kIdlePassMessage, 0, 0);
-  benchmark::DoNotOptimize(vcl::peer::WidgetOf(*main)->grab());
-  return main;
-}
-
-void EndProgram(TMainForm* main) {
-  main->Close();  // as File > Exit: the project closes and its lock goes
-  delete main;
-  vcl::Application->SetMainForm(nullptr);
 }
 
 // Argument 1: the project shows Project Today, whose start page lists every tool.

@@ -3,16 +3,14 @@
 // through GetProperty and GetDisplayValue (aim: at most 4x, growth per doubling at most
 // 2.3x), and sorting by "% Complete" with the view's comparison against std::stable_sort
 // of the same keys (aim: at most 3x), the "Table" page of every task (growth per
-// doubling at most 2.2x), and the field-change step's snapshot of every task against
-// saving the same tasks into one storage (aim: at most 2x, growth per doubling at most
-// 2.2x). Besides, one key typed in the grid of 10,000 tasks, from the key's event to the
-// grid repainted and the idle pass after it, against a QTableView over the same rows and
-// columns taking the same key (aim: at most 2x): between the first two rows, and at the
-// end between the last task and the input row (the table between its last two rows).
-// The view opens with its input row selected, so the keys start from the first task, as
-// the table's start from its first row; they used to start from the input row, so that
-// Down stayed on it and Up went to the last task, scrolling the grid there once: work the
-// table did not do.
+// doubling at most 2.2x), and the field-change step's snapshot against saving the same
+// tasks into one storage (aim: at most 2x, growth per doubling at most 2.2x): before a
+// dialog, and when the dialog changes the fields (every task recorded then). Besides, one key typed in the grid of
+// 10,000 tasks, from the key's event to the grid repainted and the idle pass after it, against a QTableView over the
+// same rows and columns taking the same key (aim: at most 2x): between the first two rows, and at the end between the
+// last task and the input row (the table between its last two rows). The view opens with its input row selected, so the
+// keys start from the first task, as the table's start from its first row; they used to start from the input row, so
+// that Down stayed on it and Up went to the last task, scrolling the grid there once: work the table did not do.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -143,8 +141,9 @@ void BM_TaskMarkupTable(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskMarkupTable)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The field-change step's snapshot: a record of every task's state, taken before a
-// dialog that may change the custom task fields (and dropped again here).
+// The field-change step's snapshot before a dialog that may change the custom task fields
+// (and dropped again here, as after a dialog that changed none): the category's record;
+// the tasks are recorded only when their values are about to change.
 void BM_TaskFieldEditSnapshot(benchmark::State& state) {
   TTaskProject& p = Project(static_cast<int>(state.range(0)));
   std::unique_ptr<TTaskView> view = p.Open();
@@ -156,6 +155,29 @@ void BM_TaskFieldEditSnapshot(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TaskFieldEditSnapshot)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// A dialog that does change the fields: the step begun, then the project's update of the
+// custom values, before which every task is recorded. Less BM_CustomDataUpdate (the same
+// update without a step) it is the snapshot of a field change.
+void BM_TaskFieldChangeSnapshot(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  std::unique_ptr<TTaskView> view = p.Open();
+  for (auto _ : state) {
+    view->BeginCustomFieldEdit();
+    p.project.GetDataDoc()->UpdateCustomDataItems(nullptr);
+    state.PauseTiming();
+    view->CancelCustomFieldEdit();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TaskFieldChangeSnapshot)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_CustomDataUpdate(benchmark::State& state) {
+  TTaskProject& p = Project(static_cast<int>(state.range(0)));
+  std::unique_ptr<TTaskView> view = p.Open();
+  for (auto _ : state) p.project.GetDataDoc()->UpdateCustomDataItems(nullptr);
+}
+BENCHMARK(BM_CustomDataUpdate)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same tasks saved, as undo states are, into one storage made text.
 void BM_TaskSaveBaseline(benchmark::State& state) {

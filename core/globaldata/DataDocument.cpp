@@ -1,5 +1,6 @@
 #include "core/globaldata/DataDocument.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -209,7 +210,18 @@ void CDataDocument::OnPostSave(CPersistStorage* storage) {
 
 std::string CDataDocument::GetMarkupType(unsigned int) { return ".html"; }
 
+void CDataDocument::AddUpdateWatcher(ICustomDataUpdateWatcher* watcher) {
+  if (watcher && std::find(m_updateWatchers.begin(), m_updateWatchers.end(), watcher) == m_updateWatchers.end())
+    m_updateWatchers.push_back(watcher);
+}
+
+void CDataDocument::RemoveUpdateWatcher(ICustomDataUpdateWatcher* watcher) { std::erase(m_updateWatchers, watcher); }
+
 void CDataDocument::UpdateCustomDataItems(CCustomDefUpdateDetails* changes) {
+  // A copy: a watcher may leave while it is told.
+  for (ICustomDataUpdateWatcher* watcher : std::vector<ICustomDataUpdateWatcher*>(m_updateWatchers))
+    if (std::find(m_updateWatchers.begin(), m_updateWatchers.end(), watcher) != m_updateWatchers.end())
+      watcher->OnCustomDataUpdating(this);
   if (changes) {
     for (const CCustomDefChange& change : changes->GetAllChanges()) {
       if (change.GetChangeType() != CCustomDefChange::ctItemTypeChanged) continue;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/document/Document.h"
@@ -31,6 +32,18 @@ class CCatalogInput;
 class CCatalogOutput;
 class CCustomDefUpdateDetails;
 class CDataStore;
+class CDataDocument;
+
+// Told right before UpdateCustomDataItems touches any record, while every value is still
+// the one before the edit of the definitions: a view that keeps the values for its undo
+// records them only when they are about to change.
+class ICustomDataUpdateWatcher {
+ public:
+  virtual void OnCustomDataUpdating(CDataDocument* document) = 0;
+
+ protected:
+  virtual ~ICustomDataUpdateWatcher() = default;
+};
 
 class CDataDocument : public CPersist<CDataDocument>,
                       public CDocument,
@@ -66,8 +79,13 @@ class CDataDocument : public CPersist<CDataDocument>,
   // Brings the records in line with the categories after an edit of their definitions:
   // type renames of the change list, every record updated, the missing single records
   // made, the records of field-less list categories and of vanished categories deleted;
-  // then the observers hear kind 0 with the list as data (0 for none).
+  // then the observers hear kind 0 with the list as data (0 for none). The update
+  // watchers hear of it before anything changes.
   void UpdateCustomDataItems(CCustomDefUpdateDetails* changes);
+  // Watchers are not owned; one is told once per update, in the order added, and may
+  // remove itself while it is told. Adding one twice keeps one.
+  void AddUpdateWatcher(ICustomDataUpdateWatcher* watcher);
+  void RemoveUpdateWatcher(ICustomDataUpdateWatcher* watcher);
   // Deletes the records of types not in the set, and the attached data items of built-in
   // items whose extending category is not in it.
   void DeleteObsoleteCustomDataItems(const std::set<std::u16string>& existingTypes);
@@ -109,4 +127,5 @@ class CDataDocument : public CPersist<CDataDocument>,
   CProcessOutputs* m_processOutputs = nullptr;
   CCatalogInput* m_catalogInput = nullptr;
   CCatalogOutput* m_catalogOutput = nullptr;
+  std::vector<ICustomDataUpdateWatcher*> m_updateWatchers;
 };

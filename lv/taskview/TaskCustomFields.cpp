@@ -1,6 +1,7 @@
 // The task view's field-change step: around every dialog that may change the custom task
-// fields, the definitions and every task are recorded, and the record becomes one undo
-// group only when the fields did change.
+// fields, the definitions are recorded, and every task right before the project brings
+// their custom values in line with changed definitions; the record becomes one undo group
+// only when the fields did change.
 
 #include <algorithm>
 #include <memory>
@@ -80,6 +81,18 @@ void TTaskView::BeginCustomFieldEdit() {
   if (!custom) return;
   CCatalogUndoItem catalog(custom);
   m_pendingCatalog = std::make_unique<CTaskGridUndoRedo>(ukChanged, &catalog);
+  // The tasks are recorded when their custom values are about to change: most dialogs
+  // change no field, and a record of every task would cost more than a save of them all.
+  if (data) {
+    m_fieldEditWatcher = std::make_unique<CFieldEditWatcher>(*this, *data);
+    data->AddUpdateWatcher(m_fieldEditWatcher.get());
+  }
+}
+
+// Every row's task as it is now, once per step.
+void TTaskView::RecordFieldEditTasks() {
+  if (!m_pendingCatalog || m_pendingTasksRecorded) return;
+  m_pendingTasksRecorded = true;
   for (int row = 0; row < gvTasks->RowCount(); ++row) {
     if (CTask* task = RowTask(row)) {
       CDataUndoItem payload(task);
@@ -88,18 +101,28 @@ void TTaskView::BeginCustomFieldEdit() {
   }
 }
 
-// One step: the catalog record, the tasks in row order, the catalog record again.
+// One step: the catalog record, the tasks in row order, the catalog record again. Tasks
+// that no update reached are recorded as they are, so that the step has its usual shape.
 void TTaskView::EndCustomFieldEdit() {
   if (!m_pendingCatalog) return CancelCustomFieldEdit();
+  RecordFieldEditTasks();
   TUndoGroup<CTaskGridUndoRedo> group(*m_undo);
   AddFieldChange(group, std::move(m_pendingCatalog), std::move(m_pendingTasks));
   CancelCustomFieldEdit();
 }
 
 void TTaskView::CancelCustomFieldEdit() {
+  m_fieldEditWatcher.reset();
   m_pendingCatalog.reset();
   m_pendingTasks.clear();
+  m_pendingTasksRecorded = false;
 }
+
+TTaskView::CFieldEditWatcher::CFieldEditWatcher(TTaskView& view, CDataDocument& data) : m_view(view), m_data(data) {}
+
+TTaskView::CFieldEditWatcher::~CFieldEditWatcher() { m_data.RemoveUpdateWatcher(this); }
+
+void TTaskView::CFieldEditWatcher::OnCustomDataUpdating(CDataDocument*) { m_view.RecordFieldEditTasks(); }
 
 // After a task dialog: the group stands only when the fields differ from those before it,
 // or the category went missing while it had fields. No fields before and after push

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/globaldata/DataDocument.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
 #include "core/tasks/TaskDocument.h"
@@ -292,6 +293,7 @@ class TTaskView : public TBaseView {
   using CFieldDefinitions = std::vector<std::pair<std::u16string, std::u16string>>;
   CFieldDefinitions CustomFieldDefinitions() const;
   void DecideCustomFieldEdit(const CFieldDefinitions& before);
+  void RecordFieldEditTasks();
   void SyncCustomColumns();
   void RemoveCustomColumns(const std::vector<std::u16string>& gone);
   void AddCustomColumns(const std::vector<std::u16string>& added);
@@ -359,6 +361,19 @@ class TTaskView : public TBaseView {
   std::set<std::u16string> m_definitions;
   std::unique_ptr<CTaskGridUndoRedo> m_pendingCatalog;  // the field-change step's, until End or Cancel
   std::vector<std::unique_ptr<CTaskGridUndoRedo>> m_pendingTasks;
+  bool m_pendingTasksRecorded = false;
+  // Tells the step when the project's custom values are about to change.
+  class CFieldEditWatcher : public ICustomDataUpdateWatcher {
+   public:
+    CFieldEditWatcher(TTaskView& view, CDataDocument& data);
+    ~CFieldEditWatcher() override;
+    void OnCustomDataUpdating(CDataDocument* document) override;
+
+   private:
+    TTaskView& m_view;
+    CDataDocument& m_data;
+  };
+  std::unique_ptr<CFieldEditWatcher> m_fieldEditWatcher;  // during the step only
   unsigned int m_clipboardFormat = 0;
   int m_filter = tfAll;
   int m_sortColumn = tcID;

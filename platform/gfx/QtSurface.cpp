@@ -498,9 +498,14 @@ class QtPainterBackend {
     }
     auto found = m_fontLayouts->find(text);
     if (found != m_fontLayouts->end()) return found->second;
-    if (m_layoutCount >= kMaxCachedLayouts) {
+    // A long run is laid out for this draw only: what is typed into a field is drawn
+    // again with every key as a new text, and keeping each would hold the field's whole
+    // text once per key.
+    const bool keep = text.size() <= kMaxKeptRunLength;
+    if (keep && (m_layoutCount >= kMaxCachedLayouts || m_layoutChars + text.size() > kMaxCachedChars)) {
       for (auto& [font, layouts] : m_layouts) layouts.clear();
       m_layoutCount = 0;
+      m_layoutChars = 0;
     }
     auto laid = std::make_shared<LaidOutRun>();
     laid->layout = std::make_unique<QTextLayout>(ToQString(text), font);
@@ -527,8 +532,11 @@ class QtPainterBackend {
     laid->ascent = laid->line.ascent();
     if (m_raster) laid->glyphs = laid->line.glyphRuns();
     laid->direction = direction;
-    (*m_fontLayouts)[text] = laid;
-    ++m_layoutCount;
+    if (keep) {
+      (*m_fontLayouts)[text] = laid;
+      ++m_layoutCount;
+      m_layoutChars += text.size();
+    }
     return laid;
   }
 
@@ -561,8 +569,12 @@ class QtPainterBackend {
   using FontKey = std::tuple<std::u16string, int, Qt::LayoutDirection>;
   // Shared with the memos of the runs drawn from them.
   using Layouts = std::unordered_map<std::u16string, std::shared_ptr<const LaidOutRun>>;
-  // Laid out runs kept at most; past that the cache starts again.
+  // Laid out runs kept at most, and their characters; past either the cache starts again.
+  // A page's runs are its words and short labels, far below both.
   static constexpr size_t kMaxCachedLayouts = 8192;
+  static constexpr size_t kMaxCachedChars = 128 * 1024;
+  // The longest run kept.
+  static constexpr size_t kMaxKeptRunLength = 128;
   // Hatch textures kept at most; past that the cache starts again.
   static constexpr size_t kMaxCachedHatches = 64;
 
@@ -595,6 +607,7 @@ class QtPainterBackend {
   Layouts* m_fontLayouts = nullptr;
   Qt::LayoutDirection m_layoutsDirection = Qt::LeftToRight;
   size_t m_layoutCount = 0;
+  size_t m_layoutChars = 0;  // of the runs kept
   std::map<HatchKey, QImage> m_hatches;
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;

@@ -337,6 +337,54 @@ TEST_F(DataDocumentUpdateTest, AnImportOfDefinitionsBringsTheRecordsInLine) {
   delete tool;
 }
 
+// What a watcher sees when it is told: the values before the update, and no notice yet. A
+// watcher that leaves while it is told, and one removed before, hear of no later update.
+TEST_F(DataDocumentUpdateTest, WatchersAreToldBeforeAnyRecordChanges) {
+  struct Watcher : ICustomDataUpdateWatcher {
+    CDataDocument* doc = nullptr;
+    CNotifyRecorder<CDataDocument>* heard = nullptr;
+    CDataItem* record = nullptr;
+    bool leaves = false;
+    std::vector<std::u16string> seen;
+    std::vector<std::size_t> noticesBefore;  // what the observers had heard when told
+    void OnCustomDataUpdating(CDataDocument* told) override {
+      EXPECT_EQ(told, doc);
+      noticesBefore.push_back(heard->notices.size());
+      seen.push_back(record->GetProperty(u"f"));
+      if (leaves) doc->RemoveUpdateWatcher(this);
+    }
+  };
+  CCustomCatalogItem* category = MakeCategory(u"_site", u"2");
+  AddField(category, u"f", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  doc->GetCustomCatalogItems()->Add(category);
+  auto* record = new CCustomDataItem(u"_site");
+  record->AddCustomDataProperty(u"f", u"old");
+  doc->GetCustomDataItems()->Add(record);
+  Watcher staying, leaving, removed;
+  for (Watcher* w : {&staying, &leaving, &removed}) {
+    w->doc = doc;
+    w->heard = &heard;
+    w->record = record;
+    doc->AddUpdateWatcher(w);
+  }
+  doc->AddUpdateWatcher(&staying);  // a second time: still told once
+  leaving.leaves = true;
+  doc->RemoveUpdateWatcher(&removed);
+
+  // The field goes: its value is gone after the update, and was there when the watchers heard.
+  category->DeleteProperty(u"f");
+  AddField(category, u"g", DATAFORMAT_STRING, CONTROLTYPE_SINGLE);
+  doc->UpdateCustomDataItems(nullptr);
+  EXPECT_EQ(record->GetProperty(u"f"), u"");
+  EXPECT_EQ(heard.notices.size(), 1u);
+  doc->UpdateCustomDataItems(nullptr);
+  EXPECT_EQ(staying.seen, (std::vector<std::u16string>{u"old", u""}));
+  EXPECT_EQ(staying.noticesBefore, (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(leaving.seen, std::vector<std::u16string>{u"old"});
+  EXPECT_TRUE(removed.seen.empty());
+  doc->RemoveUpdateWatcher(&staying);
+}
+
 TEST(CustomDefUpdateDetailsTest, FindComparesOneTextOfOneKindExactly) {
   CCustomDefUpdateDetails changes;
   EXPECT_EQ(changes.Find(Change::ctPropertyNameChanged, u"a", CCustomDefUpdateDetails::fbOldValue), nullptr);

@@ -32,6 +32,15 @@ struct TaskCustomFieldsTest : lvtest::TaskViewFixture {
     if (!item->GetAttachedDataItem()) item->CreateAttachedDataItem();
     item->SetProperty(key, value);
   }
+  // Fields "_cost" and "_site"; the first task's site is Leeds, the third's York.
+  CCustomCatalogItem* CostAndSite() {
+    CCustomCatalogItem* custom = MakeCustom();
+    AddField(custom, u"_cost", u"Cost");
+    AddField(custom, u"_site", u"Site");
+    SetCustom(Tasks()->GetTasks()->GetAt(0), u"_site", u"Leeds");
+    SetCustom(Tasks()->GetTasks()->GetAt(2), u"_site", u"York");
+    return custom;
+  }
   std::vector<std::u16string> ColumnHeaders() {
     std::vector<std::u16string> headers;
     for (int i = kTaskFixedColumns; i < Grid().Columns().Count(); ++i)
@@ -120,11 +129,7 @@ TEST_F(TaskCustomFieldsTest, PropertyColumnsOfFixedAndCustomKeys) {
 }
 
 TEST_F(TaskCustomFieldsTest, DeletingAsksFirstAndOneUndoBringsBackDefinitionColumnAndValues) {
-  CCustomCatalogItem* custom = MakeCustom();
-  AddField(custom, u"_cost", u"Cost");
-  AddField(custom, u"_site", u"Site");
-  SetCustom(Tasks()->GetTasks()->GetAt(0), u"_site", u"Leeds");
-  SetCustom(Tasks()->GetTasks()->GetAt(2), u"_site", u"York");
+  CCustomCatalogItem* custom = CostAndSite();
   Open();
   const int site = view->GetPropertyColumn(u"_site");
   // No: nothing changes, and the header column is spent.
@@ -149,6 +154,37 @@ TEST_F(TaskCustomFieldsTest, DeletingAsksFirstAndOneUndoBringsBackDefinitionColu
   EXPECT_EQ(Grid().Cells(site, 0), u"Leeds");
   EXPECT_EQ(Grid().Cells(site, 2), u"York");
   EXPECT_EQ(Tasks()->GetTasks()->GetAt(2)->GetProperty(u"_site", CDataItem::paoDefault), u"York");
+}
+
+// The field dialog saves as it goes: each save brings every task's values in line. One
+// undo takes the dialog back whole, to the values before its first save; redo drops them
+// again.
+TEST_F(TaskCustomFieldsTest, ADialogThatSavesTwiceIsOneStepBackToTheValuesBeforeIt) {
+  CCustomCatalogItem* custom = CostAndSite();
+  SetCustom(Tasks()->GetTasks()->GetAt(2), u"_cost", u"12");
+  Open();
+  auto value = [this](int task, const char16_t* key) {
+    return Tasks()->GetTasks()->GetAt(task)->GetProperty(key, CDataItem::paoDefault);
+  };
+  ExpectModal(u"NewFieldDialog", [&](TCustomForm& form) {
+    for (const char16_t* field : {u"_site", u"_cost"}) {
+      custom->DeleteProperty(field);
+      project.GetDataDoc()->UpdateCustomDataItems(nullptr);
+    }
+    form.SetModalResult(mrOk);
+  });
+  ClickHeaderItem(u"miAddColumn");
+  ASSERT_EQ(value(0, u"_site"), u"");
+  ASSERT_EQ(value(2, u"_cost"), u"");
+  view->OnEditUndoClick();
+  EXPECT_EQ(custom->GetPropertyList().size(), 2u);
+  EXPECT_EQ(value(0, u"_site"), u"Leeds");
+  EXPECT_EQ(value(2, u"_cost"), u"12");
+  EXPECT_FALSE(view->UndoManager().CanUndo());
+  view->OnEditRedoClick();
+  EXPECT_TRUE(custom->GetPropertyList().empty());
+  EXPECT_EQ(value(0, u"_site"), u"");
+  EXPECT_EQ(value(2, u"_cost"), u"");
 }
 
 TEST_F(TaskCustomFieldsTest, EditingOpensTheDialogOnlyForACustomColumn) {

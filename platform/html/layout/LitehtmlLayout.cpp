@@ -864,6 +864,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::unordered_map<const lh::element*, size_t> pieceOf;
   std::vector<Piece> pieces;
   std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
+  size_t deadPieces = 0;  // entries of `pieces` left empty by a changed text, until compacted
   layout::PresentationMap presentation;
   std::vector<Text*> changedTexts;  // texts whose data changed since the last layout
 
@@ -948,6 +949,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     pieceOf.clear();
     pieces.clear();
     piecesOfText.clear();
+    deadPieces = 0;
     page = lh::document::createFromUTF8("", &container, &context);
     lh::element::ptr root = page ? page->root() : nullptr;
     Element* html = doc->DocumentElement();
@@ -1075,12 +1077,35 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       pieceOf.erase(pieces[i].el);
       pieces[i] = Piece{nullptr, 0, 0, nullptr};
     }
+    deadPieces += old.size();
     size_t first = pieces.size();
     AddText(text, parent);
     for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
     for (auto& c : tail)
       if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
+    CompactPieces();
     return true;
+  }
+
+  // Drops the empty entries once they are as many as the others, keeping the order of the
+  // rest: typing into a field rewords its text with every key, and the entries left
+  // behind would grow with the square of the keys, as would every walk over them.
+  void CompactPieces() {
+    constexpr size_t kFewDead = 64;
+    if (deadPieces < kFewDead || deadPieces * 2 < pieces.size()) return;
+    std::vector<size_t> moved(pieces.size(), 0);
+    std::vector<Piece> kept;
+    kept.reserve(pieces.size() - deadPieces);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (!pieces[i].el) continue;
+      moved[i] = kept.size();
+      kept.push_back(pieces[i]);
+    }
+    for (auto& [el, index] : pieceOf) index = moved[index];
+    for (auto& [text, list] : piecesOfText)
+      for (size_t& index : list) index = moved[index];
+    pieces = std::move(kept);
+    deadPieces = 0;
   }
 
   void Ensure() {

@@ -638,6 +638,57 @@ TEST(Layout, FollowsMutations) {
   EXPECT_FALSE(p.layout.OffsetBox(*d, r, parent));
 }
 
+// Typing rewords the typed text with every key, hundreds of times over, among texts that
+// do not change: every text keeps its words' places, as in a page laid out afresh with
+// the final texts.
+TEST(Layout, ALongRunOfTypingKeepsEveryTextInItsPlace) {
+  const char* markup = "<body><div id=d style='width:200px'>before it </div><p id=p>after it all</p></body>";
+  Page typed(markup);
+  Element& d = typed.Id(u"d");
+  d.AppendChild(*typed.doc->CreateText(u""));
+  d.AppendChild(*typed.doc->CreateText(u" end"));
+  html::Text* field = html::As<html::Text>(d.Children()[1].get());
+  ASSERT_NE(field, nullptr);
+  std::u16string text;
+  POINT at{};
+  for (int key = 0; key < 400; ++key) {
+    text.push_back(key % 5 == 4 ? u' ' : char16_t(u'a' + key % 26));
+    field->SetData(text);
+    ASSERT_TRUE(typed.layout.CaretLocation(*field, static_cast<int>(text.size()), at)) << key;
+  }
+  Page fresh(markup);
+  fresh.Id(u"d").AppendChild(*fresh.doc->CreateText(text));
+  fresh.Id(u"d").AppendChild(*fresh.doc->CreateText(u" end"));
+  auto nodes = [](Page& page) {
+    std::vector<html::Node*> all;
+    for (const auto& child : page.Id(u"d").Children()) all.push_back(child.get());
+    all.push_back(page.Id(u"p").FirstChild());
+    return all;
+  };
+  const std::vector<html::Node*> mine = nodes(typed), theirs = nodes(fresh);
+  for (size_t n = 0; n < mine.size(); ++n) {
+    auto* a = html::As<html::Text>(mine[n]);
+    auto* b = html::As<html::Text>(theirs[n]);
+    ASSERT_TRUE(a && b);
+    for (int offset = 0; offset <= static_cast<int>(a->Data().size()); offset += 7) {
+      POINT mineAt{}, theirsAt{};
+      ASSERT_TRUE(typed.layout.CaretLocation(*a, offset, mineAt)) << n << " " << offset;
+      ASSERT_TRUE(fresh.layout.CaretLocation(*b, offset, theirsAt)) << n << " " << offset;
+      EXPECT_EQ(mineAt.x, theirsAt.x) << n << " " << offset;
+      EXPECT_EQ(mineAt.y, theirsAt.y) << n << " " << offset;
+      html::Node* hit = nullptr;
+      int hitOffset = -1;
+      ASSERT_TRUE(typed.layout.PointToPosition(theirsAt.x + 1, theirsAt.y + 2, hit, hitOffset));
+      EXPECT_EQ(hit, a) << n << " " << offset;
+    }
+  }
+  std::u16string shown, expected;
+  ASSERT_TRUE(typed.layout.RenderedText(d, shown));
+  ASSERT_TRUE(fresh.layout.RenderedText(fresh.Id(u"d"), expected));
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(typed.layout.PageHeight(), fresh.layout.PageHeight());
+}
+
 // A page nested 20,000 elements deep lays out without exhausting the stack: content below
 // the mirror's depth limit is laid out flat in its last mirrored ancestor.
 TEST(Layout, DeepPageAndHugeLengths) {

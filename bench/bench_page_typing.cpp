@@ -1,0 +1,148 @@
+// A run of typing into a form field of a page in the running program: the main window on a
+// copy of the sample, the project charter's one-line "Sponsor" field clicked, and 1,000 to
+// 4,000 characters typed into it as key events to the page's widget, each followed by the
+// timers due in a typist's pause and the program's idle pass: words and spaces (second
+// argument 1), or one word that grows with every key (0), as a long number or address. The
+// figures are the heap the run keeps per character typed ("kept_per_char", bytes, after
+// a first 100 characters that make what every later key reuses), and what is still kept
+// after one Ctrl+Z has taken the run back ("after_undo_per_char"). The floor is the text
+// itself, two bytes a character in the page's text node; the page's layout holds each
+// word as an element of its own besides. The aim: a figure that stays flat as the run
+// doubles (no growth with the square of the run). The time is the run's.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "bench/ProgramBench.h"
+#include "groundwork/ResourceUtil.h"
+#include "lv/htmlview/HtmlView.h"
+#include "lv/projecttree/ProjectMgr.h"
+#include "platform/base/Utf.h"
+#include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/HtmlEngine.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/VclTestKit.h"
+#include "platform/webctl/BrowserWindows.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageAccessibility.h"
+#include "presenters/application/CommandLineParser.h"
+
+namespace {
+
+constexpr int kWarmUp = 100;
+constexpr std::uint32_t kKeyPauseMs = 120;
+constexpr char16_t kSponsor[] = u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B";
+
+// A fresh copy of the sample for each run.
+std::string CopyOfSample() {
+  static int copies = 0;
+  const std::string sample = platform::ToUtf8(groundwork::GetLocaleResourcePath(true)) + "samples/Demo.lvp";
+  const std::string copy = bench::ProgramScratch().path + "Demo" + std::to_string(++copies) + ".lvp";
+  std::filesystem::copy_file(sample, copy, std::filesystem::copy_options::overwrite_existing);
+  return copy;
+}
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void Pass(TMainForm& main) {
+  vcl::Application->ProcessMessages();
+  main.Perform(kIdlePassMessage, 0, 0);
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+// A typist's key: its events, the program's timers due in the pause after it, the idle pass.
+void TypeLetter(TMainForm& main, QWidget* target, int i, bool words) {
+  static const char16_t kText[] = u"the quick brown fox jumps over a lazy dog and runs far away ";
+  const char16_t c = words ? kText[i % (std::size(kText) - 1)] : char16_t(u'a' + i % 26);
+  SendKey(target, c == u' ' ? Qt::Key_Space : Qt::Key_A + (c - u'a'), Qt::NoModifier, QString(QChar(c)));
+  vcltest::Advance(kKeyPauseMs);
+  Pass(main);
+}
+
+html::Element* Field(vcl::TCppWebBrowser& browser) {
+  html::Node* page = html::NodeFromInterface(browser.Document());
+  return page ? page->OwnerDocument().FindById(kSponsor) : nullptr;
+}
+
+// The middle of the field, in the page window's client coordinates.
+bool FieldPoint(vcl::TCppWebBrowser& browser, vcl::TPoint& at) {
+  html::Element* field = Field(browser);
+  void* out = nullptr;
+  if (!field || html::QueryNode(*field, IID_IHTMLElement, &out) != S_OK) return false;
+  auto* element = static_cast<IHTMLElement*>(out);
+  const vcl::TRect box = vcl::ElementClientBox(element);
+  element->Release();
+  at = {(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+  return box.Width() > 0;
+}
+
+void BM_TypeIntoPageField(benchmark::State& state) {
+  bench::EnsureProgramEnvironment();
+  const int count = static_cast<int>(state.range(0));
+  const bool words = state.range(1) != 0;
+  double kept = 0, afterUndo = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string project = CopyOfSample();
+    SetProgramCommandLine(presenters::JoinCommandLine({u"lv", u"-nosplash", platform::FromUtf8(project)}));
+    TMainForm* main = bench::StartProgram();
+    TProjectManager* tree = main->GetProjectManager();
+    vcl::TTreeNode* node = tree->FindNodeByText(u"Project Charter");
+    if (node) tree->OpenNode(node);
+    Pass(*main);
+    auto* view = dynamic_cast<THtmlView*>(main->ActiveMDIChild());
+    vcl::TPoint at;
+    if (!view || !FieldPoint(*view->wbBrowser, at)) {
+      state.SkipWithError("the charter's field is not shown");
+      break;
+    }
+    vcltest::PhysicalClick(*view->wbBrowser->ServerWindow(), at);
+    Pass(*main);
+    QWidget* target = vcl::peer::WidgetOf(vcltest::KeyTarget());
+    // The first keys make what every later key reuses (fonts, caches, the first record).
+    for (int i = 0; i < kWarmUp; ++i) TypeLetter(*main, target, i, words);
+    malloc_trim(0);
+    const std::size_t before = HeapInUse();
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) TypeLetter(*main, target, i, words);
+    state.PauseTiming();
+    malloc_trim(0);
+    kept += (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / count;
+    SendKey(target, Qt::Key_Z, Qt::ControlModifier, QString(QChar(char16_t(26))));
+    Pass(*main);
+    if (html::Element* field = Field(*view->wbBrowser); !field || field->TextContent().size() >= size_t(count))
+      state.SkipWithError("the undo took nothing back");
+    malloc_trim(0);
+    afterUndo += (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / count;
+    vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the typing is not saved
+    bench::EndProgram(main);
+    SetProgramCommandLine(u"");
+    state.ResumeTiming();
+  }
+  state.counters["kept_per_char"] = kept / static_cast<double>(state.iterations());
+  state.counters["after_undo_per_char"] = afterUndo / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TypeIntoPageField)
+    ->ArgsProduct({{1000, 2000, 4000}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
