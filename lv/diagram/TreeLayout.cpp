@@ -222,6 +222,8 @@ class TTreeLayout::TPass {
       std::vector<TFlowLink*> links;
       ~THeld() {
         for (TFlowNode* node : nodes) node->ReleaseGeometry();
+        // The shapes stand still while their connectors are routed.
+        const TFlowChart::TObstacleHold hold(nodes.empty() ? nullptr : nodes.front()->Chart());
         for (TFlowLink* link : links) link->ReleasePoints();
       }
     } held;
@@ -342,6 +344,7 @@ void TTreeLayout::LayoutImp(TFlowChart* chart) {
   const ELayoutDirection d = pass.OutlineRule(0) ? ldOutline : LayoutDirection;
   const TSize area = pass.Area(0, d);
   pass.Place(0, HorzMargin, VertMargin, area.width, area.height, d);
+  const TFlowChart::TObstacleHold hold(chart);
   SetHandlePosition(RootNode, d);
 }
 
