@@ -225,8 +225,13 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
 void TFlowChart::RerouteSquareLinks() {
   if (m_items->IsLoading() || m_terminating) return;
   const TObstacleHold hold(this);
-  for (int i = 0; i < m_links->GetCount(); ++i)
-    if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i))) link->RerouteAround(nullptr);
+  for (int i = 0; i < m_links->GetCount(); ++i) {
+    auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i));
+    // A route found since the last shape moved stands as it is.
+    if (!link || (DiagramShortcuts() && link->RouteListing() != 0 && link->RouteListing() == ObstacleListing()))
+      continue;
+    link->RerouteAround(nullptr);
+  }
 }
 
 TFlowChart::TObstacleHold::TObstacleHold(TFlowChart* chart) : m_chart(chart) {
@@ -264,6 +269,7 @@ void TFlowChart::RouteObstaclesNear(const TRect& area, const TFlowNode* begin, c
     if (!m_obstacles) m_obstacles = std::make_unique<TRouteObstacles>();
     m_obstacles->Build(std::move(owners), std::move(boxes));
     m_obstaclesListed = true;
+    ++m_obstacleListing;
   }
   m_obstacles->Near(area, begin, end, out);
 }

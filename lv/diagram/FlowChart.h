@@ -320,6 +320,9 @@ class TFlowChart : public vcl::TCustomControl {
   // Appends the boxes of the shapes a square route from `begin` to `end` goes round that
   // meet `area` (edges included), in the shapes' order.
   void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out);
+  // The number of the listing the routes now look at, one a listing; 0 when none is held.
+  // A route found among the same listing as now goes round the shapes as they now lie.
+  uint64_t ObstacleListing() const { return m_obstaclesListed ? m_obstacleListing : 0; }
   // The item's geometry or visibility may have changed.
   void NoteObstacle(const TFlowItem& item) {
     if (m_obstaclesListed) ForgetObstacles(item);
@@ -573,6 +576,7 @@ class TFlowChart : public vcl::TCustomControl {
   int m_updateCount = 0;
   int m_obstacleHolds = 0;
   bool m_obstaclesListed = false;
+  uint64_t m_obstacleListing = 0;
   std::unique_ptr<TRouteObstacles> m_obstacles;
   int m_zoomLevel = 100;
   mutable int m_effectiveZoom = 100;

@@ -506,6 +506,7 @@ void TFlowLink::RespreadAround(TFlowNode* node, TFlowNode* other) {
 
 void TFlowLink::UpdatePoints() {
   NoteGeometry();
+  m_routeListing = 0;
   UpdateSpread();
   if (m_type != ltOrthogonalTweaked) m_beginShift = m_endShift = {};
   switch (m_type) {
@@ -585,6 +586,7 @@ void TFlowLink::RouteOrthogonally() {
         if (chart) chart->RouteObstaclesNear(area, m_beginNode, m_endNode, boxes);
       },
       route);
+  m_routeListing = chart ? chart->ObstacleListing() : 0;
   m_points.Add(route);
   if (m_points.Count() > 0) {
     const TPoint& first = m_points.Item(0);
