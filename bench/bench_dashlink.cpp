@@ -4,10 +4,14 @@
 //   same URL into a file, both from one loopback server; the counter peak_rss_mb shows the
 //   peak memory of the download, which must not grow with the file (compare 10 and 100 MB);
 // - reading a folder listing of 5,000 and 10,000 items (CGetFolderContentsResponse), whose
-//   time must grow about linearly.
+//   time must grow about linearly, against libxml2 parsing the same bytes and each item's
+//   fields read into wide text, which leaves out the response's own copies of the reply
+//   (kept as bytes and as text) and its check of the reply's shape.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -24,6 +28,7 @@
 #include "dashlink/FolderContents.h"
 #include "dashlink/Proxies.h"
 #include "groundwork/StringUtil.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -178,5 +183,28 @@ void BM_FolderContents(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FolderContents)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The baseline: the parse and, for every item, the text of each field as wide text.
+void BM_LibxmlFolderItems(benchmark::State& state) {
+  const std::vector<char> reply = FolderReply(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    xmlDocPtr doc = xmlReadMemory(reply.data(), static_cast<int>(reply.size()), nullptr, nullptr, XML_PARSE_NONET);
+    std::vector<std::vector<std::u16string>> items;
+    for (xmlNodePtr item = xmlDocGetRootElement(doc)->children; item; item = item->next) {
+      if (item->type != XML_ELEMENT_NODE) continue;
+      std::vector<std::u16string>& fields = items.emplace_back();
+      for (xmlNodePtr field = item->children; field; field = field->next) {
+        if (field->type != XML_ELEMENT_NODE) continue;
+        xmlChar* text = xmlNodeGetContent(field);
+        fields.push_back(platform::FromUtf8(reinterpret_cast<const char*>(text)));
+        xmlFree(text);
+      }
+    }
+    if (items.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("items lost");
+    xmlFreeDoc(doc);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LibxmlFolderItems)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -199,6 +199,39 @@ void BM_FillAndEmpty(benchmark::State& state) {
 }
 BENCHMARK(BM_FillAndEmpty)->Apply(Sizes);
 
+// The baseline of the fill: the same items, each asked for its GUID and type and entered
+// in a table by item, one by GUID and a list of its type, then taken out of all three in
+// collection order. It leaves out what the store does beside its index: observing each
+// item, the attached-item check and the name index.
+void BM_FillAndEmpty_Baseline(benchmark::State& state) {
+  CLoadedStore data(0);
+  const int count = static_cast<int>(state.range(0));
+  std::vector<std::unique_ptr<CDataItem>> items;
+  for (int i = 0; i < count; ++i) items.push_back(data.MakeItem(i));
+  for (auto _ : state) {
+    std::unordered_map<const CDataItem*, std::u16string> byItem;
+    std::unordered_map<GUID, CDataItem*> byGuid;
+    std::unordered_map<std::u16string, std::vector<CDataItem*>> byType;
+    for (auto& item : items) {
+      const char16_t* type = item->GetItemType();
+      const std::u16string& key = byItem.emplace(item.get(), type ? type : u"").first->second;
+      byGuid.emplace(item->GetGUID(), item.get());
+      byType[key].push_back(item.get());
+    }
+    for (auto& item : items) {
+      const auto entry = byItem.find(item.get());
+      std::vector<CDataItem*>& sameType = byType[entry->second];
+      if (!sameType.empty()) sameType.pop_back();
+      byGuid.erase(item->GetGUID());
+      byItem.erase(entry);
+    }
+    benchmark::DoNotOptimize(byItem.size());
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FillAndEmpty_Baseline)->Apply(Sizes);
+
 // All N items destroyed while in the store, in collection order: each leaves the
 // collection through the store's reaction to its destruction.
 void BM_DestroyAll(benchmark::State& state) {
@@ -216,5 +249,23 @@ void BM_DestroyAll(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DestroyAll)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+// The floor of the destruction: the same items destroyed in the same order outside any
+// store, so that none leaves an index.
+void BM_DestroyAll_Baseline(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  CLoadedStore data(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<CDataItem>> items;
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) items.push_back(data.MakeItem(i));
+    state.ResumeTiming();
+    items.clear();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DestroyAll_Baseline)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

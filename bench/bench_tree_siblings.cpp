@@ -2,10 +2,13 @@
 // GetPrevSibling, per step, against the same walk over a plain std::vector of the nodes;
 // the ratio should stay flat as N doubles (constant-time steps). And N top-level nodes
 // added one by one without an update bracket, each add bringing the tree's rows up to
-// date, as a view that fills a tree in a loop does it.
+// date, as a view that fills a tree in a loop does it, against as many captions added one
+// by one to a bare QTreeWidget, which keeps its own rows as it goes; both trees
+// are destroyed in the pass.
 
 #include <benchmark/benchmark.h>
 
+#include <QTreeWidget>
 #include <cstdlib>
 #include <vector>
 
@@ -89,5 +92,20 @@ BENCHMARK(BM_TreeAddTopLevelWithoutUpdate)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNSquared);
+
+// The baseline: the same captions into a bare Qt tree, one top-level item at a time.
+void BM_QtTreeAddTopLevel(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  FilledTree filled(0);
+  const QString caption = QStringLiteral("Phase");
+  for (auto _ : state) {
+    auto* tree = new QTreeWidget;
+    for (int i = 0; i < n; ++i) tree->addTopLevelItem(new QTreeWidgetItem(QStringList(caption)));
+    benchmark::DoNotOptimize(tree->topLevelItemCount());
+    delete tree;
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_QtTreeAddTopLevel)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

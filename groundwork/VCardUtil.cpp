@@ -118,8 +118,16 @@ bool IsQuotedPrintableHead(std::string_view line) {
 // logical line goes to `take` once it is whole, in order.
 template <class Take>
 void UnfoldLines(std::string_view text, Take take) {
-  std::string last;
-  bool any = false, softBreak = false;
+  // The line being built stays a view into the text until a continuation is joined to it.
+  std::string joined;
+  std::string_view last;
+  bool any = false, softBreak = false, owned = false;
+  const auto current = [&] { return owned ? std::string_view(joined) : last; };
+  const auto append = [&](std::string_view more) {
+    if (!owned) joined.assign(last);
+    owned = true;
+    joined.append(more);
+  };
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
@@ -131,18 +139,25 @@ void UnfoldLines(std::string_view text, Take take) {
     // A soft break never swallows the line that ends or opens a card.
     if (softBreak && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak = false;
     if (any && softBreak) {
-      last.append(line);
+      append(line);
     } else if (any && (line.front() == ' ' || line.front() == '\t')) {
-      last.append(line.substr(1));
+      append(line.substr(1));
     } else {
-      if (any) take(std::string_view(last));
-      last.assign(line);
+      if (any) take(current());
+      last = line;
+      owned = false;
       any = true;
     }
-    softBreak = !last.empty() && last.back() == '=' && IsQuotedPrintableHead(last);
-    if (softBreak) last.pop_back();
+    const std::string_view whole = current();
+    softBreak = !whole.empty() && whole.back() == '=' && IsQuotedPrintableHead(whole);
+    if (softBreak) {
+      if (owned)
+        joined.pop_back();
+      else
+        last.remove_suffix(1);
+    }
   }
-  if (any) take(std::string_view(last));
+  if (any) take(current());
 }
 
 // One content line taken apart: the name without its group, the parameters and the value.
@@ -321,103 +336,127 @@ std::u16string AssembleAddress(const std::vector<std::u16string>& parts, bool qu
   return address;
 }
 
-// Moves `pos` past a card that is not read, nested cards included, onto its END line.
-void SkipCard(const std::vector<std::u16string>& lines, std::size_t& pos) {
-  std::size_t open = 1;
-  for (; pos < lines.size(); ++pos) {
-    if (IsCardLine(lines[pos], u"BEGIN:VCARD"))
-      ++open;
-    else if (IsCardLine(lines[pos], u"END:VCARD") && --open == 0)
-      return;
+// A logical line's bytes as text, into `out`: the value in the character set the line names
+// (when the file is 8-bit text), else as UTF-8 when valid and Windows-1252 when not. Names
+// and parameters are ASCII.
+void DecodeLine(std::string_view bytes, bool eightBit, std::u16string& out) {
+  if (!eightBit) {
+    out = platform::FromUtf8(bytes);
+    return;
   }
-}
-
-// A logical line's bytes as text: the value in the character set the line names (when the
-// file is 8-bit text), else as UTF-8 when valid and Windows-1252 when not. Names and
-// parameters are ASCII.
-std::u16string DecodeLine(std::string_view bytes, bool eightBit) {
-  if (!eightBit) return platform::FromUtf8(bytes);
-  // Widened byte for byte, so that positions in it are positions in the bytes; most lines
-  // are ASCII and end here (every character set a card names is ASCII there).
+  // Most lines are ASCII and end here, widened byte for byte (every character set a card
+  // names is ASCII there).
+  out.resize(bytes.size());
+  unsigned char high = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    high |= c;
+    out[i] = c;
+  }
+  if (high < 0x80) return;
+  // Widened byte for byte, so that positions in it are positions in the bytes.
   const std::u16string widened = platform::AnsiToUtf16(bytes);
-  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return widened;
   Property property;
-  if (!ParseProperty(widened, property)) return DecodeBytes(bytes);
-  const auto at = static_cast<std::size_t>(property.value.data() - widened.data());
-  return DecodeBytes(bytes.substr(0, at)) + DecodeBytesIn(bytes.substr(at), property.charset);
-}
-
-}  // namespace
-
-void VCardParser::ParseFile(const char16_t* path) {
-  if (!path) return;
-  std::string bytes;
-  if (platform::ReadFileCapped(ToNativePath(path), kMaxFileSize, bytes) != platform::FileRead::kRead) return;
-  ParseBuffer(bytes);
-}
-
-void VCardParser::ParseBuffer(std::string_view bytes) {
-  if (bytes.size() > kMaxFileSize) return;
-  bool eightBit = true;
-  std::string converted;
-  const std::string_view text = FileBytes(bytes, eightBit, converted);
-  std::vector<std::u16string> lines;
-  UnfoldLines(text, [&](std::string_view line) { lines.push_back(DecodeLine(line, eightBit)); });
-  for (std::size_t pos = 0; pos < lines.size(); ++pos) {
-    if (!IsCardLine(lines[pos], u"BEGIN:VCARD")) continue;
-    ++pos;
-    records_.push_back(LoadCard(lines, pos, 1));
+  if (!ParseProperty(widened, property)) {
+    out = DecodeBytes(bytes);
+    return;
   }
+  const auto at = static_cast<std::size_t>(property.value.data() - widened.data());
+  out = DecodeBytes(bytes.substr(0, at)) + DecodeBytesIn(bytes.substr(at), property.charset);
 }
 
-TeamMemberData VCardParser::LoadDataList(const std::vector<std::u16string>& lines, std::size_t& pos) {
-  return LoadCard(lines, pos, 1);
-}
+// The cards of a run of logical lines, read line by line: the cards open at the current line,
+// innermost last, each with what its properties have given so far. A card's record is
+// handed out when its END line comes, or when the lines end before it; a nested card's comes
+// before the card around it.
+class CardReader {
+ public:
+  // Every record goes to `records`; with `keepOutermost`, the outermost card's is kept for
+  // Outermost instead.
+  CardReader(std::vector<TeamMemberData>& records, bool keepOutermost)
+      : records_(records), keepOutermost_(keepOutermost) {}
 
-TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, std::size_t& pos, int depth) {
-  TeamMemberData record;
-  std::u16string firstEmail;
-  bool prefEmail = false;
-  // A number without a type, or only with others than WORK, CELL, FAX, HOME and PAGER (a
-  // labelled or preferred one, as address books write it) is the business phone when the
-  // card gives no WORK number.
-  std::u16string otherPhone;
-  bool workPhone = false;
-  Property property;
-  for (; pos < lines.size(); ++pos) {
-    const std::u16string& line = lines[pos];
-    if (IsCardLine(line, u"END:VCARD")) break;
-    if (IsCardLine(line, u"BEGIN:VCARD")) {
-      ++pos;
-      if (depth >= kMaxDepth) {
-        SkipCard(lines, pos);
-      } else {
-        records_.push_back(LoadCard(lines, pos, depth + 1));
-      }
-      if (pos >= lines.size()) break;
-      continue;
+  // Opens a card whose BEGIN line was read elsewhere.
+  void Open() { open_.emplace_back(); }
+  // Reads one line; true when it ended the outermost card.
+  bool Read(std::u16string_view line) {
+    if (open_.empty()) {
+      if (IsCardLine(line, u"BEGIN:VCARD")) Open();
+      return false;
     }
-    if (!ParseProperty(line, property)) continue;
+    if (skipped_ > 0) {
+      // Cards nested too deep are passed over with their lines.
+      if (IsCardLine(line, u"BEGIN:VCARD"))
+        ++skipped_;
+      else if (IsCardLine(line, u"END:VCARD"))
+        --skipped_;
+      return false;
+    }
+    if (IsCardLine(line, u"END:VCARD")) return Close();
+    if (IsCardLine(line, u"BEGIN:VCARD")) {
+      if (open_.size() >= static_cast<std::size_t>(VCardParser::kMaxDepth))
+        skipped_ = 1;
+      else
+        Open();
+      return false;
+    }
+    if (ParseProperty(line, property_)) Take(open_.back());
+    return false;
+  }
+  // The lines have ended: every card still open ends here, innermost first.
+  void Finish() {
+    skipped_ = 0;
+    while (!open_.empty()) Close();
+  }
+  TeamMemberData& Outermost() { return outermost_; }
+
+ private:
+  struct OpenCard {
+    TeamMemberData record;
+    std::u16string firstEmail;
+    bool prefEmail = false;
+    // A number without a type, or only with others than WORK, CELL, FAX, HOME and PAGER (a
+    // labelled or preferred one, as address books write it) is the business phone when the
+    // card gives no WORK number.
+    std::u16string otherPhone;
+    bool workPhone = false;
+  };
+
+  bool Close() {
+    OpenCard& card = open_.back();
+    if (!card.prefEmail) card.record.Email = std::move(card.firstEmail);
+    if (!card.workPhone) card.record.BusinessPhone = std::move(card.otherPhone);
+    const bool outermost = open_.size() == 1;
+    if (outermost && keepOutermost_)
+      outermost_ = std::move(card.record);
+    else
+      records_.push_back(std::move(card.record));
+    open_.pop_back();
+    return outermost;
+  }
+
+  void Take(OpenCard& card) {
+    const Property& property = property_;
+    TeamMemberData& record = card.record;
     if (property.Is(u"FN")) {
       record.Name = DecodeText(property, property.value);
     } else if (property.Is(u"TEL")) {
       if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
         record.BusinessPhone = PhoneNumber(property);
-        workPhone = true;
+        card.workPhone = true;
       } else if (HasType(property, u"CELL")) {
         record.MobilePhone = PhoneNumber(property);
-      } else if (otherPhone.empty() && !HasType(property, u"FAX") && !HasType(property, u"HOME") &&
+      } else if (card.otherPhone.empty() && !HasType(property, u"FAX") && !HasType(property, u"HOME") &&
                  !HasType(property, u"PAGER")) {
-        otherPhone = PhoneNumber(property);
+        card.otherPhone = PhoneNumber(property);
       }
     } else if (property.Is(u"EMAIL")) {
       std::u16string email = DecodeText(property, property.value);
       if (property.pref) {
         record.Email = std::move(email);
-        prefEmail = true;
-      } else if (firstEmail.empty()) {
-        firstEmail = std::move(email);
+        card.prefEmail = true;
+      } else if (card.firstEmail.empty()) {
+        card.firstEmail = std::move(email);
       }
     } else if (property.Is(u"TITLE")) {
       record.JobTitle = DecodeText(property, property.value);
@@ -438,9 +477,46 @@ TeamMemberData VCardParser::LoadCard(const std::vector<std::u16string>& lines, s
       }
     }
   }
-  if (!prefEmail) record.Email = firstEmail;
-  if (!workPhone) record.BusinessPhone = otherPhone;
-  return record;
+
+  std::vector<TeamMemberData>& records_;
+  const bool keepOutermost_;
+  std::vector<OpenCard> open_;
+  std::size_t skipped_ = 0;  // the cards open inside one nested too deep
+  Property property_;
+  TeamMemberData outermost_;
+};
+
+}  // namespace
+
+void VCardParser::ParseFile(const char16_t* path) {
+  if (!path) return;
+  std::string bytes;
+  if (platform::ReadFileCapped(ToNativePath(path), kMaxFileSize, bytes) != platform::FileRead::kRead) return;
+  ParseBuffer(bytes);
+}
+
+void VCardParser::ParseBuffer(std::string_view bytes) {
+  if (bytes.size() > kMaxFileSize) return;
+  bool eightBit = true;
+  std::string converted;
+  const std::string_view text = FileBytes(bytes, eightBit, converted);
+  // Each line is read as it is decoded: no line outlives the next.
+  CardReader reader(records_, /*keepOutermost=*/false);
+  std::u16string line;
+  UnfoldLines(text, [&](std::string_view bytesOfLine) {
+    DecodeLine(bytesOfLine, eightBit, line);
+    reader.Read(line);
+  });
+  reader.Finish();
+}
+
+TeamMemberData VCardParser::LoadDataList(const std::vector<std::u16string>& lines, std::size_t& pos) {
+  CardReader reader(records_, /*keepOutermost=*/true);
+  reader.Open();
+  for (; pos < lines.size(); ++pos)
+    if (reader.Read(lines[pos])) return std::move(reader.Outermost());
+  reader.Finish();
+  return std::move(reader.Outermost());
 }
 
 }  // namespace groundwork

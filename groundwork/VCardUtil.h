@@ -53,8 +53,6 @@ class VCardParser {
   void Next() { ++cursor_; }
 
  private:
-  TeamMemberData LoadCard(const std::vector<std::u16string>& lines, std::size_t& pos, int depth);
-
   std::vector<TeamMemberData> records_;
   std::size_t cursor_ = 0;
 };

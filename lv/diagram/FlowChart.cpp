@@ -11,6 +11,8 @@
 #include "lv/diagram/FlowNode.h"
 #include "lv/diagram/FlowRichEdit.h"
 #include "lv/diagram/Flowhelpers.h"
+#include "lv/diagram/PathOrthogonal.h"
+#include "lv/diagram/RouteObstacles.h"
 #include "platform/base/Saturate.h"
 #include "platform/base/StringTable.h"
 #include "platform/base/Utf.h"
@@ -130,6 +132,7 @@ TFlowChart::~TFlowChart() {
 }
 
 void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
+  m_obstaclesListed = false;
   item->OnAdded();
   switch (item->ItemClass()) {
     case TFlowItem::TItemClass::Node: m_nodes->Add(item); break;
@@ -145,6 +148,7 @@ void TFlowChart::DoAdd(TFlowItems*, TFlowItem* item) {
 }
 
 void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
+  m_obstaclesListed = false;
   item->OnRemoved();
   m_nodes->Remove(item, /*free=*/false);
   m_links->Remove(item, /*free=*/false);
@@ -159,6 +163,7 @@ void TFlowChart::DoRemove(TFlowItems*, TFlowItem* item) {
 }
 
 void TFlowChart::DoSort(TFlowItems*) {
+  m_obstaclesListed = false;
   SortLike(*m_nodes);
   SortLike(*m_links);
   SortLike(*m_tables);
@@ -219,8 +224,60 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
 
 void TFlowChart::RerouteSquareLinks() {
   if (m_items->IsLoading() || m_terminating) return;
-  for (int i = 0; i < m_links->GetCount(); ++i)
-    if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i))) link->RerouteAround(nullptr);
+  const TObstacleHold hold(this);
+  for (int i = 0; i < m_links->GetCount(); ++i) {
+    auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i));
+    // A route found since the last shape moved stands as it is.
+    if (!link || (DiagramShortcuts() && link->RouteListing() != 0 && link->RouteListing() == ObstacleListing()))
+      continue;
+    link->RerouteAround(nullptr);
+  }
+}
+
+TFlowChart::TObstacleHold::TObstacleHold(TFlowChart* chart) : m_chart(chart) {
+  if (m_chart) ++m_chart->m_obstacleHolds;
+}
+
+TFlowChart::TObstacleHold::~TObstacleHold() {
+  if (m_chart && --m_chart->m_obstacleHolds == 0) m_chart->m_obstaclesListed = false;
+}
+
+void TFlowChart::RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end,
+                                    std::vector<TRect>& out) {
+  const auto walk = [&](const auto& take) {
+    for (int i = 0; i < m_nodes->GetCount(); ++i) {
+      const TFlowItem* item = m_nodes->GetItem(i);
+      if (!TFlowLink::RoutesRound(item)) continue;
+      TRect r = item->GetBoundsRect();
+      NormalizeRect(r);
+      if (RoutableBox(r)) take(item, r);
+    }
+  };
+  if (m_obstacleHolds == 0) {
+    walk([&](const TFlowItem* item, const TRect& r) {
+      if (item != begin && item != end && BoxesMeet(r, area)) out.push_back(r);
+    });
+    return;
+  }
+  if (!m_obstaclesListed) {
+    std::vector<const TFlowItem*> owners;
+    std::vector<TRect> boxes;
+    walk([&](const TFlowItem* item, const TRect& r) {
+      owners.push_back(item);
+      boxes.push_back(r);
+    });
+    if (!m_obstacles) m_obstacles = std::make_unique<TRouteObstacles>();
+    m_obstacles->Build(std::move(owners), std::move(boxes));
+    m_obstaclesListed = true;
+    ++m_obstacleListing;
+  }
+  m_obstacles->Near(area, begin, end, out);
+}
+
+void TFlowChart::ForgetObstacles(const TFlowItem& item) {
+  // Connectors and their captions are no obstacles: a route they take changes none.
+  if (item.IsGroup() || !dynamic_cast<const TFlowNode*>(&item) || dynamic_cast<const TFlowLinkText*>(&item)) return;
+  m_obstaclesListed = false;
 }
 
 void TFlowChart::BeginUpdate() {

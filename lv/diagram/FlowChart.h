@@ -28,6 +28,7 @@ enum class TCustomDrawStage;
 }  // namespace vcl
 class TFlowLayout;
 class TFlowCrossFunction;
+class TRouteObstacles;
 class TFlowLink;
 class TFlowNode;
 class TFlowRichEdit;
@@ -303,6 +304,30 @@ class TFlowChart : public vcl::TCustomControl {
   // a drag moved shapes one by one, each route having gone round the others where they were.
   void RerouteSquareLinks();
 
+  // While a hold lasts no shape is meant to move: the boxes square routes go round are
+  // listed once, and each route looks only at those near it. A shape that moves, shows,
+  // hides, comes or goes meanwhile has them listed again for the next route.
+  class TObstacleHold {
+   public:
+    explicit TObstacleHold(TFlowChart* chart);
+    ~TObstacleHold();
+    TObstacleHold(const TObstacleHold&) = delete;
+    TObstacleHold& operator=(const TObstacleHold&) = delete;
+
+   private:
+    TFlowChart* m_chart;
+  };
+  // Appends the boxes of the shapes a square route from `begin` to `end` goes round that
+  // meet `area` (edges included), in the shapes' order.
+  void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out);
+  // The number of the listing the routes now look at, one a listing; 0 when none is held.
+  // A route found among the same listing as now goes round the shapes as they now lie.
+  uint64_t ObstacleListing() const { return m_obstaclesListed ? m_obstacleListing : 0; }
+  // The item's geometry or visibility may have changed.
+  void NoteObstacle(const TFlowItem& item) {
+    if (m_obstaclesListed) ForgetObstacles(item);
+  }
+
   // The zoom in percent, never below 1. The fit levels follow the window: -2 fits the
   // page-break width, -3 the whole page-break page; while an item is tracked the zoom
   // holds still.
@@ -444,6 +469,7 @@ class TFlowChart : public vcl::TCustomControl {
   // OnMouseEnter and OnMouseLeave are the control's own.
 
  private:
+  void ForgetObstacles(const TFlowItem& item);
   // The timeline and the data box, while shown, take their places (and extents) without
   // being drawn anywhere, as a copy made before any paint needs them.
   void PlaceTimelineAndDataBox();
@@ -548,6 +574,10 @@ class TFlowChart : public vcl::TCustomControl {
   std::unique_ptr<TPrintSettings> m_printSettings;
   std::unique_ptr<vcl::TBitmap> m_autoPanGhost;
   int m_updateCount = 0;
+  int m_obstacleHolds = 0;
+  bool m_obstaclesListed = false;
+  uint64_t m_obstacleListing = 0;
+  std::unique_ptr<TRouteObstacles> m_obstacles;
   int m_zoomLevel = 100;
   mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;

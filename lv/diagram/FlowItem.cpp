@@ -155,6 +155,7 @@ void TFlowItem::SetComments(const std::u16string& value) { m_comments = value; }
 
 void TFlowItem::NoteGeometry() {
   if (m_index) m_index->Touch(*this);
+  if (m_chart) m_chart->NoteObstacle(*this);
 }
 
 void TFlowItem::DoItemChanged(TChangeType kind) {

@@ -37,14 +37,6 @@ TRect Grown(const TRect& r, long long by) {
   return {SaturatedInt(r.Left - by), SaturatedInt(r.Top - by), SaturatedInt(r.Right + by), SaturatedInt(r.Bottom + by)};
 }
 
-// Routes are computed for points of a real page; far beyond, a file's points are drawn
-// straight rather than risk arithmetic that leaves int.
-constexpr int kRoutableExtent = 1 << 28;
-bool Routable(const TRect& r) {
-  const auto in = [](int v) { return v >= -kRoutableExtent && v <= kRoutableExtent; };
-  return in(r.Left) && in(r.Top) && in(r.Right) && in(r.Bottom);
-}
-
 // Whether two spans [a0, a1] and [b0, b1] share more than a point.
 bool SpansOverlap(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
 
@@ -56,21 +48,6 @@ bool TFlowLink::RoutesRound(const TFlowItem* item) {
 }
 
 namespace {
-
-// The boxes an orthogonal route goes round: the chart's shapes other than its own ends.
-std::vector<TRect> RouteObstacles(TFlowChart* chart, const TFlowNode* begin, const TFlowNode* end) {
-  std::vector<TRect> boxes;
-  if (!chart) return boxes;
-  TFlowItems& nodes = chart->Nodes();
-  for (int i = 0; i < nodes.GetCount(); ++i) {
-    const TFlowItem* item = nodes.GetItem(i);
-    if (item == begin || item == end || !TFlowLink::RoutesRound(item)) continue;
-    TRect r = item->GetBoundsRect();
-    NormalizeRect(r);
-    if (Routable(r)) boxes.push_back(r);
-  }
-  return boxes;
-}
 
 void Widen(TRect& r, TPoint p) {
   r.Left = std::min(r.Left, p.X);
@@ -529,6 +506,7 @@ void TFlowLink::RespreadAround(TFlowNode* node, TFlowNode* other) {
 
 void TFlowLink::UpdatePoints() {
   NoteGeometry();
+  m_routeListing = 0;
   UpdateSpread();
   if (m_type != ltOrthogonalTweaked) m_beginShift = m_endShift = {};
   switch (m_type) {
@@ -563,7 +541,7 @@ void TFlowLink::RouteOrthogonally() {
   };
   TPathNode from{box(m_beginNode, m_begin), m_begin, 0};
   TPathNode to{box(m_endNode, m_end), m_end, 0};
-  if (!Routable(from.Bounds) || !Routable(to.Bounds)) return;
+  if (!RoutableBox(from.Bounds) || !RoutableBox(to.Bounds)) return;
   int bs = SideOfSite(m_beginNode, m_beginHandle);
   int es = SideOfSite(m_endNode, m_endHandle);
   const bool beginOnSide = bs >= 0, endOnSide = es >= 0;
@@ -600,7 +578,15 @@ void TFlowLink::RouteOrthogonally() {
   from.Point = Moved(from.Point, m_beginShift.X, m_beginShift.Y);
   to.Point = Moved(to.Point, m_endShift.X, m_endShift.Y);
   std::vector<TPoint> route;
-  RouteOrthogonalAround(from, to, RouteObstacles(Chart(), m_beginNode, m_endNode), route);
+  // The boxes it goes round: the chart's shapes other than its own ends.
+  TFlowChart* chart = Chart();
+  RouteOrthogonalAround(
+      from, to,
+      [&](const TRect& area, std::vector<TRect>& boxes) {
+        if (chart) chart->RouteObstaclesNear(area, m_beginNode, m_endNode, boxes);
+      },
+      route);
+  m_routeListing = chart ? chart->ObstacleListing() : 0;
   m_points.Add(route);
   if (m_points.Count() > 0) {
     const TPoint& first = m_points.Item(0);

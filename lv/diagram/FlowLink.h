@@ -140,6 +140,9 @@ class TFlowLink : public TFlowItem {
   // While held, inside a batch, moving an end only stores it: the route, the heads and
   // the caption follow once, when the hold ends. For passes that move both ends.
   void HoldPoints() { m_pointsHeld = true; }
+  // The chart's obstacle listing the square route was last found among; 0 when none was
+  // held or the points were built otherwise since.
+  uint64_t RouteListing() const { return m_routeListing; }
   void ReleasePoints();
   void SetBeginPoint(TPoint point) override { SetBegin(point); }
   void SetEndPoint(TPoint point) override { SetEnd(point); }
@@ -251,6 +254,7 @@ class TFlowLink : public TFlowItem {
   bool m_trackVisible = false;
   bool m_pointsHeld = false;
   bool m_pointsPending = false;
+  uint64_t m_routeListing = 0;  // the chart's obstacle listing the square route was found among
   std::unique_ptr<TFlowLinkText> m_textNode;
   TPoint m_lastMouse;
 };

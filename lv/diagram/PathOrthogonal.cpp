@@ -317,6 +317,12 @@ std::vector<TPoint> Corners(const std::vector<TPoint>& path) {
 
 }  // namespace
 
+bool RoutableBox(const TRect& r) {
+  constexpr int kExtent = 1 << 28;
+  const auto in = [](int v) { return v >= -kExtent && v <= kExtent; };
+  return in(r.Left) && in(r.Top) && in(r.Right) && in(r.Bottom);
+}
+
 bool PathCrosses(const std::vector<TPoint>& path, const TRect& box) {
   for (size_t k = 1; k < path.size(); ++k)
     if (SegmentCrosses(path[k - 1], path[k], box)) return true;
@@ -325,9 +331,30 @@ bool PathCrosses(const std::vector<TPoint>& path, const TRect& box) {
 
 void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std::vector<TRect>& obstacles,
                            std::vector<TPoint>& points) {
+  RouteOrthogonalAround(
+      from, to,
+      [&](const TRect&, std::vector<TRect>& out) { out.insert(out.end(), obstacles.begin(), obstacles.end()); },
+      points);
+}
+
+void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TObstaclesNear& near,
+                           std::vector<TPoint>& points) {
   std::vector<TPoint> plain;
   RouteOrthogonal(from, to, plain);
   if (plain.empty()) return;
+  std::vector<TPoint> path{from.Point};
+  path.insert(path.end(), plain.begin(), plain.end());
+  path.push_back(to.Point);
+  // Every test below looks inside the reach only: the plain route and its leads lie in
+  // it, and a detour keeps to it.
+  TRect reach{std::min(from.Bounds.Left, to.Bounds.Left), std::min(from.Bounds.Top, to.Bounds.Top),
+              std::max(from.Bounds.Right, to.Bounds.Right), std::max(from.Bounds.Bottom, to.Bounds.Bottom)};
+  for (const TPoint& p : path)
+    reach = {std::min(reach.Left, p.X), std::min(reach.Top, p.Y), std::max(reach.Right, p.X),
+             std::max(reach.Bottom, p.Y)};
+  reach = Grown(reach, kReach);
+  std::vector<TRect> obstacles;
+  near(Grown(reach, kClear), obstacles);
   // A shape that holds or touches an end cannot be gone round; the plain route handles it.
   std::vector<TRect> boxes, blocks;
   for (const TRect& r : obstacles) {
@@ -336,9 +363,6 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std
     boxes.push_back(r);
     blocks.push_back(block);
   }
-  std::vector<TPoint> path{from.Point};
-  path.insert(path.end(), plain.begin(), plain.end());
-  path.push_back(to.Point);
   const auto crossed = [&](const std::vector<TPoint>& p) {
     return std::any_of(blocks.begin(), blocks.end(), [&](const TRect& r) { return PathCrosses(p, r); });
   };
@@ -347,12 +371,6 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std
 
   const TPoint s = Led(from.Point, from.Side), t = Led(to.Point, to.Side);
   if (crossed({from.Point, s}) || crossed({t, to.Point})) return keepPlain();
-  TRect reach{std::min(from.Bounds.Left, to.Bounds.Left), std::min(from.Bounds.Top, to.Bounds.Top),
-              std::max(from.Bounds.Right, to.Bounds.Right), std::max(from.Bounds.Bottom, to.Bounds.Bottom)};
-  for (const TPoint& p : path)
-    reach = {std::min(reach.Left, p.X), std::min(reach.Top, p.Y), std::max(reach.Right, p.X),
-             std::max(reach.Bottom, p.Y)};
-  reach = Grown(reach, kReach);
   std::erase_if(boxes, [&](const TRect& r) { return !Overlap(r, reach); });
   std::erase_if(blocks, [&](const TRect& r) { return !Overlap(r, reach); });
   // The ends' own shapes are walls too, once the route has left them.

@@ -3,6 +3,7 @@
 // perpendicular to a side of its shape and keeping clear of both shapes. Pure geometry in
 // twips.
 
+#include <functional>
 #include <vector>
 
 #include "platform/vcl/Types.h"
@@ -21,6 +22,10 @@ struct TPathNode {
   void Rotate(int degrees);
 };
 
+// Whether routes are computed for the box: those of a real page are; far beyond, a file's
+// points are drawn straight rather than risk arithmetic that leaves int.
+bool RoutableBox(const vcl::TRect& r);
+
 // Appends one to four bend points from `from` to `to`, the ends' own points left out.
 void RouteOrthogonal(const TPathNode& from, const TPathNode& to, std::vector<vcl::TPoint>& points);
 
@@ -33,4 +38,10 @@ bool PathCrosses(const std::vector<vcl::TPoint>& path, const vcl::TRect& box);
 // that leaves and enters the same sides and runs beside the boxes or down the middle of
 // the gaps between them. Where the obstacles close every way, the route above.
 void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const std::vector<vcl::TRect>& obstacles,
+                           std::vector<vcl::TPoint>& points);
+// The same, asking for the obstacles once the area the route may take is known: `near`
+// appends, in their order, the boxes that meet the area (edges included); a box beyond it
+// changes nothing, so these alone give the route all the boxes give.
+using TObstaclesNear = std::function<void(const vcl::TRect& area, std::vector<vcl::TRect>& boxes)>;
+void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TObstaclesNear& near,
                            std::vector<vcl::TPoint>& points);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -207,7 +208,10 @@ class TTreeLayout::TPass {
 
  public:
   // Places the subtree of the node inside the rectangle, top down.
-  void Place(int index, long long left, long long top, long long width, long long height, ELayoutDirection d) {
+  // With `still`, the shapes are held standing still from the end of placing for as long
+  // as the caller keeps it.
+  void Place(int index, long long left, long long top, long long width, long long height, ELayoutDirection d,
+             std::optional<TFlowChart::TObstacleHold>* still = nullptr) {
     struct TTask {
       int index;
       long long left, top, width, height;
@@ -218,13 +222,18 @@ class TTreeLayout::TPass {
     // Placing reads only boxes: outlines and connectors follow each node once, when all
     // are placed, in the order they were placed.
     struct THeld {
+      std::optional<TFlowChart::TObstacleHold>* still;
       std::vector<TFlowNode*> nodes;
       std::vector<TFlowLink*> links;
       ~THeld() {
         for (TFlowNode* node : nodes) node->ReleaseGeometry();
+        // The shapes stand still while their connectors are routed.
+        TFlowChart* chart = nodes.empty() ? nullptr : nodes.front()->Chart();
+        std::optional<TFlowChart::TObstacleHold> own;
+        (still ? *still : own).emplace(chart);
         for (TFlowLink* link : links) link->ReleasePoints();
       }
-    } held;
+    } held{still, {}, {}};
     while (!stack.empty()) {
       const TTask t = stack.back();
       stack.pop_back();
@@ -337,11 +346,15 @@ void TTreeLayout::SetLinkType(TLinkType value) {
 
 void TTreeLayout::LayoutImp(TFlowChart* chart) {
   if (!RootNode || !chart) return;
+  // Held from the end of placing through the batch's end, whose reroute then finds the
+  // routes made since the shapes stood still.
+  std::optional<TFlowChart::TObstacleHold> still;
   const TItemsUpdate update(*chart);
   TPass pass(*this, RootNode);
   const ELayoutDirection d = pass.OutlineRule(0) ? ldOutline : LayoutDirection;
   const TSize area = pass.Area(0, d);
-  pass.Place(0, HorzMargin, VertMargin, area.width, area.height, d);
+  pass.Place(0, HorzMargin, VertMargin, area.width, area.height, d, &still);
+  if (!still) still.emplace(chart);
   SetHandlePosition(RootNode, d);
 }
 
