@@ -891,17 +891,21 @@ void ReadScreens(TScreen& screen) {
   const auto screens = QGuiApplication::screens();
   if (screens.isEmpty()) return;
   QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) screen.SetPixelsPerInch(static_cast<int>(primary->logicalDotsPerInch() + 0.5));
+  // The monitors in the units the forms are placed in, so that a form compares with them.
+  auto units = [](const QRect& r) {
+    return Rect(TControl::ScaleFromPixels(r.left()), TControl::ScaleFromPixels(r.top()),
+                TControl::ScaleFromPixels(r.left() + r.width()), TControl::ScaleFromPixels(r.top() + r.height()));
+  };
   std::vector<TMonitor> monitors;
   for (QScreen* s : screens) {
     TMonitor m;
-    QRect g = s->geometry(), a = s->availableGeometry();
-    m.BoundsRect = Bounds(g.x(), g.y(), g.width(), g.height());
-    m.WorkareaRect = Bounds(a.x(), a.y(), a.width(), a.height());
+    m.BoundsRect = units(s->geometry());
+    m.WorkareaRect = units(s->availableGeometry());
     m.Primary = s == primary;
     monitors.push_back(m);
   }
   screen.SetMonitors(std::move(monitors));
-  if (primary) screen.SetPixelsPerInch(static_cast<int>(primary->logicalDotsPerInch() + 0.5));
 }
 
 // ---------------------------------------------------------------------------------------
