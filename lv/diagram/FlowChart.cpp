@@ -19,6 +19,7 @@
 #include "platform/gfx/QtSurface.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Printers.h"
@@ -26,7 +27,9 @@
 
 namespace {
 
-int ScreenPixelsPerInch() { return vcl::Screen ? vcl::Screen->PixelsPerInch() : 96; }
+// The chart's units in an inch of the page: its control's 96-dpi units, less where the
+// desktop's font grows the forms, so that the page keeps the screen's own inch.
+int PageUnitsPerInch() { return vcl::Screen ? 96 * vcl::PagePixelsPerInch() / vcl::Screen->PixelsPerInch() : 96; }
 
 // Keeps a typed collection in the stacking order of the all-items collection; one already
 // in order is left as it is. The collection owns nothing and reports nothing: it is
@@ -103,8 +106,8 @@ TFlowChart::TFlowChart(vcl::TComponent* owner)
       m_autoPanGhost(LoadAutoPanGhost()),
       m_timeline(std::make_unique<TFlowTimeline>()),
       m_dataBox(std::make_unique<TFlowVsmDataBox>()) {
-  const int ppi = std::max(1, ScreenPixelsPerInch());
-  SetTwipsPerPixel(1440 / ppi, 1440 / ppi);
+  const int units = std::max(1, PageUnitsPerInch());
+  SetTwipsPerPixel(1440 / units, 1440 / units);
   SetColor(vcl::clWindow);
   m_items->OnItemAdded = [this](TFlowItems* c, TFlowItem* i) { DoAdd(c, i); };
   m_items->OnItemRemoved = [this](TFlowItems* c, TFlowItem* i) { DoRemove(c, i); };

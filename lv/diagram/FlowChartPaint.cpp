@@ -22,6 +22,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/text/RichLayout.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Printers.h"
@@ -173,8 +174,10 @@ void TFlowChart::Paint() {
   if (!m_useCached || !m_paintBitmap) {
     // The client area: the scroll bars paint beside it. A buffer of the same size is
     // painted again, as the view's background covers all of it first.
+    // The buffer has the device's pixels, at the resolution of the page's inch on it.
     const gfx::DeviceInfo& info = dc->GetSurface().Info();
-    const int width = std::max(1, ClientWidth()), height = std::max(1, ClientHeight()), dpi = std::max(1, info.dpiX);
+    const int width = std::max(1, ScaleToPixels(ClientWidth())), height = std::max(1, ScaleToPixels(ClientHeight()));
+    const int dpi = std::max(1, static_cast<int>(std::lround(info.dpiX / vcl::DesktopFontScale())));
     const gfx::DeviceInfo* kept = m_paintBitmap ? &m_paintBitmap->Info() : nullptr;
     const bool sameBuffer = kept && kept->width == width && kept->height == height && kept->dpiX == dpi;
     if (!sameBuffer) m_paintBitmap = std::make_unique<gfx::ImageSurface>(width, height, GdiColor(Color()), dpi);

@@ -14,6 +14,7 @@
 #include "platform/base/Saturate.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Pen.h"
+#include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Forms.h"
 
 namespace {
@@ -37,7 +38,7 @@ ELayoutDirection SecondSide(ELayoutDirection d) { return d == ldCenterLeftRight 
 
 // Twips of one screen pixel.
 double PixelTwips() {
-  const int ppi = vcl::Screen ? vcl::Screen->PixelsPerInch() : 96;
+  const int ppi = vcl::PagePixelsPerInch();
   return 1440.0 / std::max(1, ppi);
 }
 

@@ -33,8 +33,6 @@ IRegistryService* Settings() {
   return settings && settings->IsAvailable() ? settings : nullptr;
 }
 
-double ScreenFactor() { return Screen->PixelsPerInch() / 96.0; }
-
 }  // namespace
 
 TDataItemListDialog::TDataItemListDialog(TComponent* AOwner) : TForm(AOwner) {
@@ -102,7 +100,7 @@ void TDataItemListDialog::Initialize(CDataStore* dataStore, const std::u16string
                                      std::vector<CDataItem*> items) {
   m_dataStore = dataStore;
   m_category = category;
-  CResizeDialog(this).Resize(kMinWidth, kMinHeight, ScreenFactor());
+  CResizeDialog(this).Resize(kMinWidth, kMinHeight);
   FillGrid();
   ApplyItems(mode, items);
   CCatalogItem* catalog =
@@ -182,9 +180,8 @@ void TDataItemListDialog::StoreSettings() {
   IRegistryService* settings = Settings();
   if (!settings) return;
   settings->BeginUpdate();
-  const double factor = ScreenFactor();
-  settings->SetNumeric(kSettingsKey, u"Width", std::trunc(Width() / factor));
-  settings->SetNumeric(kSettingsKey, u"Height", std::trunc(Height() / factor));
+  settings->SetNumeric(kSettingsKey, u"Width", Width());
+  settings->SetNumeric(kSettingsKey, u"Height", Height());
   for (int index = 1; index < gvDataItems->Columns().Count(); ++index) {
     TNxCustomColumn* column = gvDataItems->Columns()[index];
     const std::u16string key = ColumnKey(index);

@@ -115,7 +115,7 @@ TInstallTemplatesDialog::TInstallTemplatesDialog(TComponent* AOwner) : TForm(AOw
   dlgInstallLocalTemplates->SetName(u"dlgInstallLocalTemplates");
   dlgInstallLocalTemplates->Title = u"Select Template Files For Installation";
   dlgInstallLocalTemplates->Options = dlgInstallLocalTemplates->Options | ofAllowMultiSelect | ofFileMustExist;
-  CResizeDialog(this).Resize(kWidth, kHeight, Screen ? Screen->PixelsPerInch() / 96.0 : 1.0);
+  CResizeDialog(this).Resize(kWidth, kHeight);
   OnShow = [this](TObject*) {
     if (btnBrowseLocalFiles->CanFocus()) btnBrowseLocalFiles->SetFocus();
   };

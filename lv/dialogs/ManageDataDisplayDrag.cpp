@@ -19,8 +19,6 @@ IRegistryService* SettingsStore() {
   return servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
 }
 
-double DpiScale() { return Screen->PixelsPerInch() / 96.0; }
-
 }  // namespace
 
 // --- Points -----------------------------------------------------------------------------
@@ -246,9 +244,8 @@ void TManageDataDisplayDialog::RestorePlacement() {
   IRegistryService* store = SettingsStore();
   if (!store) return;
   CSettingsUpdate update(store);
-  const double scale = DpiScale();
-  const int width = platform::TruncatedInt(store->GetNumeric(kPlacementKey, u"Width", kDefaultWidth) * scale);
-  const int height = platform::TruncatedInt(store->GetNumeric(kPlacementKey, u"Height", kDefaultHeight) * scale);
+  const int width = platform::TruncatedInt(store->GetNumeric(kPlacementKey, u"Width", kDefaultWidth));
+  const int height = platform::TruncatedInt(store->GetNumeric(kPlacementKey, u"Height", kDefaultHeight));
   const int top = ReadSettingInt(store, kPlacementKey, u"Top", Top());
   const int left = ReadSettingInt(store, kPlacementKey, u"Left", Left());
   SetBounds(left, top, width, height);
@@ -259,10 +256,9 @@ void TManageDataDisplayDialog::StorePlacement() {
   IRegistryService* store = SettingsStore();
   if (!store) return;
   CSettingsUpdate update(store);
-  const double scale = DpiScale();
   store->SetBool(kPlacementKey, u"Maximized", WindowState() == wsMaximized);
-  store->SetNumeric(kPlacementKey, u"Width", static_cast<int>(Width() / scale));
-  store->SetNumeric(kPlacementKey, u"Height", static_cast<int>(Height() / scale));
+  store->SetNumeric(kPlacementKey, u"Width", Width());
+  store->SetNumeric(kPlacementKey, u"Height", Height());
   store->SetNumeric(kPlacementKey, u"Top", Top());
   store->SetNumeric(kPlacementKey, u"Left", Left());
 }

@@ -103,9 +103,8 @@ TNewViewDialog::~TNewViewDialog() {
   aeIdle->OnIdle = nullptr;
   if (IRegistryService* settings = Settings()) {
     const CSettingsUpdate update(settings);
-    const int ppi = Screen->PixelsPerInch();
-    settings->SetNumeric(kSettingsKey, u"Width", Width() * 96 / ppi);
-    settings->SetNumeric(kSettingsKey, u"Height", Height() * 96 / ppi);
+    settings->SetNumeric(kSettingsKey, u"Width", Width());
+    settings->SetNumeric(kSettingsKey, u"Height", Height());
     settings->SetString(kSettingsKey, u"ViewStyle", lvTemplates->ViewStyle() == vsIcon ? u"Icon" : u"List");
   }
 }
@@ -186,13 +185,12 @@ void TNewViewDialog::BuildButtons() {
 }
 
 void TNewViewDialog::Setup() {
-  const int ppi = Screen->PixelsPerInch();
   if (IRegistryService* settings = Settings()) {
     const CSettingsUpdate update(settings);
     const int width = ReadSettingInt(settings, kSettingsKey, u"Width", kMinWidth);
     const int height = ReadSettingInt(settings, kSettingsKey, u"Height", kMinHeight);
-    SetConstraints({kMinWidth * ppi / 96, kMinHeight * ppi / 96, 0, 0});
-    SetBounds(Left(), Top(), width * ppi / 96, height * ppi / 96);
+    SetConstraints({kMinWidth, kMinHeight, 0, 0});
+    SetBounds(Left(), Top(), width, height);
     const bool icons = std::u16string(settings->GetString(kSettingsKey, u"ViewStyle", u"List")) == u"Icon";
     SetViewStyleOf(icons ? *btnLargeIcons : *btnList);
     (icons ? btnLargeIcons : btnList)->SetDown(true);

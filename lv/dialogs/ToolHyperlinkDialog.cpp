@@ -134,7 +134,7 @@ TTreeNode* TToolHyperlinkDialog::AddNode(TTreeNode* parent, std::u16string_view 
 }
 
 void TToolHyperlinkDialog::Setup(CHyperlink* hyperlink, int mode, int helpContext) {
-  CResizeDialog(this).Resize(kMinWidth, kMinHeight, Screen->PixelsPerInch() / 96.0);
+  CResizeDialog(this).Resize(kMinWidth, kMinHeight);
   const TCursorGuard busy(crHourGlass);
   SetHelpContext(helpContext);
   FHyperlink = hyperlink;

@@ -107,15 +107,14 @@ void TUserInfoDialog::SetName(const std::u16string& name) {
 }
 
 void TUserInfoDialog::OnDetailsClick(TObject*) {
-  const int ppi = Screen->PixelsPerInch();
   if (pnlDetails->Visible()) {
     pnlDetails->SetVisible(false);
     btnDetails->SetCaption(u"&Details >>");
-    SetHeight(kCollapsedHeight * ppi / 96);
+    SetHeight(kCollapsedHeight);
     return;
   }
   btnDetails->SetCaption(u"&Details <<");
-  SetHeight(kExpandedHeight * ppi / 96);
+  SetHeight(kExpandedHeight);
   pnlDetails->SetVisible(true);
   const TRect area = Screen->WorkAreaRect();
   SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());

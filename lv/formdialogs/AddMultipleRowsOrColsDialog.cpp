@@ -17,8 +17,6 @@ constexpr int kClientWidth = 284, kFieldLeft = 130;
 constexpr const char16_t* kMeasureFont = u"MS Sans Serif";
 constexpr int kMeasureSize = 8;
 
-double ScreenFactor() { return Screen->PixelsPerInch() / 96.0; }
-
 }  // namespace
 
 TAddMutipleRowsOrColsDialog::TAddMutipleRowsOrColsDialog(TComponent* AOwner) : TForm(AOwner) {
@@ -61,17 +59,15 @@ void TAddMutipleRowsOrColsDialog::BuildControls() {
 }
 
 void TAddMutipleRowsOrColsDialog::Initialize(int mode, int maximum, const std::vector<std::u16string>* values) {
-  const double factor = ScreenFactor();
   SetConstraints({kMinWidth, kMinHeight, 0, 0});
-  CResizeDialog(this).Resize(kMinWidth, kMinHeight, factor);
+  CResizeDialog(this).Resize(kMinWidth, kMinHeight);
   seNumberOf->SetMax(maximum);
   if (!values || values->empty()) {
-    const int height = static_cast<int>(kMinHeight * factor);
     TSizeConstraints limits = Constraints();
-    limits.MinHeight = limits.MaxHeight = height;
+    limits.MinHeight = limits.MaxHeight = kMinHeight;
     SetConstraints(limits);
   } else {
-    FillValues(*values, factor);
+    FillValues(*values);
   }
   const bool rows = mode == kRows;
   SetCaption(rows ? u"Add Multiple Rows" : u"Add Multiple Columns");
@@ -82,7 +78,7 @@ void TAddMutipleRowsOrColsDialog::Initialize(int mode, int maximum, const std::v
 }
 
 // Each entry adds the next value to the ones before it: "None", "A", "A / B" ...
-void TAddMutipleRowsOrColsDialog::FillValues(const std::vector<std::u16string>& values, double factor) {
+void TAddMutipleRowsOrColsDialog::FillValues(const std::vector<std::u16string>& values) {
   lblValues->SetVisible(true);
   cbValues->SetVisible(true);
   cbValues->Items().Clear();
@@ -96,8 +92,9 @@ void TAddMutipleRowsOrColsDialog::FillValues(const std::vector<std::u16string>& 
     groundwork::GetTextExtent(running.c_str(), kMeasureSize, kMeasureFont, &size);
     widest = std::max<int>(widest, size.cx);
   }
-  const int wanted = std::min(widest + 2 * GetSystemMetrics(SM_CXVSCROLL), kMaxListWidth);
-  if (cbValues->Width() < wanted) SetWidth(static_cast<int>((wanted + Width() - cbValues->Width()) * factor));
+  // The text is measured in screen pixels; the form is laid out in 96-dpi units.
+  const int wanted = std::min(TControl::ScaleFromPixels(widest + 2 * GetSystemMetrics(SM_CXVSCROLL)), kMaxListWidth);
+  if (cbValues->Width() < wanted) SetWidth(wanted + Width() - cbValues->Width());
   cbValues->SetItemIndex(0);
 }
 

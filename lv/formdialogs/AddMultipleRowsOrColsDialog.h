@@ -47,5 +47,5 @@ class TAddMutipleRowsOrColsDialog : public vcl::TForm {
 
  private:
   void BuildControls();
-  void FillValues(const std::vector<std::u16string>& values, double factor);
+  void FillValues(const std::vector<std::u16string>& values);
 };

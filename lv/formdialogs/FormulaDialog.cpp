@@ -91,7 +91,7 @@ TFormulaDialog::TFormulaDialog(TComponent* AOwner, IFormulaValidatorHost* host, 
   BuildFunctions();
   BuildButtons();
   SetConstraints({kMinWidth, kMinHeight, 0, 0});
-  CResizeDialog(this).Resize(kMinWidth, kMinHeight, Screen->PixelsPerInch() / 96.0);
+  CResizeDialog(this).Resize(kMinWidth, kMinHeight);
   FunctionCatalogue();  // filled once per process, by the first editor
   for (unsigned int id : FunctionCategoryIds()) cbCategory->Items().Add(LoadLvString(id));
   cbCategory->SetItemIndex(0);
@@ -110,10 +110,9 @@ TFormulaDialog::TFormulaDialog(TComponent* AOwner, IFormulaValidatorHost* host, 
 TFormulaDialog::~TFormulaDialog() {
   auto* settings = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
   if (!settings) return;
-  const double factor = 96.0 / Screen->PixelsPerInch();
   CSettingsUpdate update(settings);
-  settings->SetNumeric(kSettingsKey, u"Width", static_cast<int>(Width() * factor));
-  settings->SetNumeric(kSettingsKey, u"Height", static_cast<int>(Height() * factor));
+  settings->SetNumeric(kSettingsKey, u"Width", Width());
+  settings->SetNumeric(kSettingsKey, u"Height", Height());
 }
 
 void TFormulaDialog::BuildVariables() {

@@ -45,8 +45,6 @@ constexpr std::array<FieldTypeRow, 7> kFieldTypes = {{
     {IDS_FIELD_TYPE_FORMULA, CONTROLTYPE_FORMULA, DATAFORMAT_FLOAT},
 }};
 
-int Scaled(int units) { return units * Screen->PixelsPerInch() / 96; }
-
 int FlagAsInt(CCatalogItem& item, const std::u16string& key, int flag) {
   return groundwork::BaseStrToInt(item.GetPropertyFlag(key.c_str(), flag, nullptr).c_str(), -1);
 }
@@ -69,7 +67,7 @@ TNewFieldDialog::TNewFieldDialog(TComponent* AOwner) : TForm(AOwner) {
   SetCaption(u"Add Field");
   SetBorderStyle(bsDialog);
   SetPosition(poMainFormCenter);
-  SetClientWidth(Scaled(kClientWidth));
+  SetClientWidth(kClientWidth);
   BuildMainPanel();
   BuildAdvancedArea();
   BuildTypePanels();
@@ -376,10 +374,10 @@ void TNewFieldDialog::ShowEditTypeWarning(bool lossless) {
 
 // The warning, when shown, sits above the buttons; the form ends below them.
 void TNewFieldDialog::PlaceButtons() {
-  const int warning = pnlEditTypeWarning->Visible() ? Scaled(kWarningHeight) : 0;
+  const int warning = pnlEditTypeWarning->Visible() ? kWarningHeight : 0;
   for (TControl* button : std::initializer_list<TControl*>{btnHelp, btnDeleteField, btnOk, btnCancel})
-    button->SetTop(warning + Scaled(8));
-  pnlButtons->SetHeight(warning + Scaled(kButtonsHeight));
+    button->SetTop(warning + 8);
+  pnlButtons->SetHeight(warning + kButtonsHeight);
   SetClientHeight(pnlButtons->Top() + pnlButtons->Height());
 }
 
@@ -430,18 +428,18 @@ void TNewFieldDialog::ApplyLayout() {
       FControlType = kind == EFieldKind::List ? CONTROLTYPE_LIST : CONTROLTYPE_FORMULA;
       FDataFormat = kind == EFieldKind::List ? ListDataFormat() : FormulaDataFormat();
     }
-    gbAdvanced->SetHeight(Scaled(kGroupTop));
-    pnlAdvancedExpanded->SetHeight(Scaled(kExpandedExtra));
+    gbAdvanced->SetHeight(kGroupTop);
+    pnlAdvancedExpanded->SetHeight(kExpandedExtra);
     extra = panel->Height();
   } else if (panel) {
     const FieldTypeRow& row =
         kFieldTypes[static_cast<size_t>(kind == EFieldKind::RichText ? 4 : static_cast<int>(kind))];
     panel->SetVisible(true);
-    panel->SetTop(Scaled(kGroupTop));
+    panel->SetTop(kGroupTop);
     FControlType = row.controlType;
     FDataFormat = row.dataFormat;
-    gbAdvanced->SetHeight(Scaled(kGroupTop) + panel->Height());
-    pnlAdvancedExpanded->SetHeight(panel->Height() + Scaled(kExpandedExtra));
+    gbAdvanced->SetHeight(kGroupTop + panel->Height());
+    pnlAdvancedExpanded->SetHeight(panel->Height() + kExpandedExtra);
   }
   TPanel* advanced = FAdvancedExpanded ? pnlAdvancedExpanded : pnlAdvancedCollapsed;
   pnlAdvancedCollapsed->SetTop(pnlMain->Height());
@@ -452,8 +450,8 @@ void TNewFieldDialog::ApplyLayout() {
   bottom += extra;
   rgActivity->SetVisible(FCatalogType == u"activity" && FPropertyType.empty());
   if (rgActivity->Visible()) {
-    rgActivity->SetTop(bottom + Scaled(kActivityGap));
-    bottom += rgActivity->Height() + Scaled(kActivityGap);
+    rgActivity->SetTop(bottom + kActivityGap);
+    bottom += rgActivity->Height() + kActivityGap;
   }
   pnlButtons->SetTop(bottom);
   btnDeleteField->SetVisible(!FFieldName.empty());

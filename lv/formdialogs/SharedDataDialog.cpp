@@ -29,8 +29,6 @@ namespace {
 constexpr int kMinWidth = 640, kMinHeight = 332, kButtonsHeight = 36, kBorder = 5;
 constexpr int kTreeWidth = 209, kPaneLeft = 225, kPaneWidth = 364, kInfoHeight = 85, kHintHeight = 97;
 
-int Scaled(int units) { return units * Screen->PixelsPerInch() / 96; }
-
 // The control text of a control type (1 and 5 a text box).
 unsigned int ControlTextId(int controlType) {
   switch (controlType) {
@@ -213,8 +211,8 @@ void TSharedDataDialog::SetControlProperties(CHtmlElementProperties* map, const 
 }
 
 void TSharedDataDialog::Setup(CHtmlElementProperties* map, const std::u16string& attribute, int helpContext) {
-  SetWidth(Scaled(kMinWidth));
-  SetHeight(Scaled(kMinHeight));
+  SetWidth(kMinWidth);
+  SetHeight(kMinHeight);
   properties = map;
   attributeName = attribute;
   BuildTree();
@@ -424,7 +422,7 @@ void TSharedDataDialog::ShowCategoryInfo(CCatalogItem& category) {
   ReplaceFirst(rtf, u"<props>", rows);
   ShowRichText(rtf);
   reDataItemInfo->SetScrollBars(count > kScrollNames ? ssVertical : ssNone);
-  pnlDataProp->SetHeight(Scaled(kCategoryInfoHeight));
+  pnlDataProp->SetHeight(kCategoryInfoHeight);
 }
 
 void TSharedDataDialog::ShowFieldInfo(const std::u16string& type, const std::u16string& field) {

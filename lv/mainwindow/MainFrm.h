@@ -565,6 +565,6 @@ bool IsSavedPositionOnDesktop(vcl::TCustomForm& form, const std::u16string& key)
 // The bounds moved and, where larger, cut to lie inside their monitor's work area: a
 // stored placement never puts the title bar off the screen.
 vcl::TRect InsideWorkArea(const vcl::TRect& bounds);
-// Sizes the form to the 96-dpi size scaled to the screen (no larger than the work area) and
-// centres it on the work area of the monitor of the application's main form.
+// Sizes the form to the 96-dpi size (no larger than the work area) and centres it on the
+// work area of the monitor of the application's main form.
 void CenterOnMainMonitor(vcl::TCustomForm& form, int width96, int height96);

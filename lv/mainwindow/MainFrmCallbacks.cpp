@@ -212,7 +212,10 @@ void TMainForm::UpdateMainCaption(const std::u16string& fileName, EReadOnlyState
 
 void TMainForm::ShowWebpage(const char16_t* address) { OpenWebPage(address); }
 
-double TMainForm::GetPixelsPerInch() { return Screen->PixelsPerInch(); }
+// The view models size windows and their fonts by this. The forms are laid out in 96-dpi
+// units, which the window layer scales to the screen's pixels per inch, so the windows
+// already see a screen of 96.
+double TMainForm::GetPixelsPerInch() { return 96; }
 
 bool TMainForm::CanCloseAllViews() {
   for (int i = 0; i < MDIChildCount(); ++i)

@@ -142,12 +142,12 @@ void TMainForm::RestorePlacement() {
   CSettingsUpdate update(settings);
   // A first start has no place saved: the window is centred on the work area then.
   if (settings->ItemExists(kMainWindowKey, u"Left") && IsSavedPositionOnDesktop(*this, kMainWindowKey)) {
-    const int ppi = Screen->PixelsPerInch();
+    // Stored in 96-dpi units, which are the form's own: the window layer scales them.
     const int width = ReadSettingInt(settings, kMainWindowKey, u"Width", kMainWindowWidth96);
     const int height = ReadSettingInt(settings, kMainWindowKey, u"Height", kMainWindowHeight96);
     const int top = ReadSettingInt(settings, kMainWindowKey, u"Top", Top());
     const int left = ReadSettingInt(settings, kMainWindowKey, u"Left", Left());
-    SetBoundsRect(InsideWorkArea(Rect(left, top, left + width * ppi / 96, top + height * ppi / 96)));
+    SetBoundsRect(InsideWorkArea(Rect(left, top, left + width, top + height)));
   } else {
     CenterOnMainMonitor(*this, kMainWindowWidth96, kMainWindowHeight96);
   }
@@ -158,10 +158,9 @@ void TMainForm::SavePlacement() {
   IRegistryService* settings = SharedSettings();
   if (!settings) return;
   CSettingsUpdate update(settings);
-  const double ppi = Screen->PixelsPerInch();
   settings->SetBool(kMainWindowKey, u"Maximized", WindowState() == wsMaximized);
-  settings->SetNumeric(kMainWindowKey, u"Width", Width() * 96 / ppi);
-  settings->SetNumeric(kMainWindowKey, u"Height", Height() * 96 / ppi);
+  settings->SetNumeric(kMainWindowKey, u"Width", Width());
+  settings->SetNumeric(kMainWindowKey, u"Height", Height());
   settings->SetNumeric(kMainWindowKey, u"Top", Top());
   settings->SetNumeric(kMainWindowKey, u"Left", Left());
 }
@@ -194,15 +193,12 @@ bool IsSavedPositionOnDesktop(TCustomForm& form, const std::u16string& key) {
 }
 
 void CenterOnMainMonitor(TCustomForm& form, int width96, int height96) {
-  const int ppi = Screen->PixelsPerInch();
-  int height = height96 * ppi / 96;
-  int width = width96 * ppi / 96;
   TCustomForm* main = Application ? Application->MainForm() : nullptr;
   const TMonitor& monitor = Screen->MonitorFromRect(main ? main->BoundsRect() : form.BoundsRect());
   // Within the monitor's work area (the screen less its panels), smaller where it is small.
   TRect area = monitor.WorkareaRect;
   if (area.Width() <= 0 || area.Height() <= 0) area = monitor.BoundsRect;
-  width = std::min(width, area.Width());
-  height = std::min(height, area.Height());
+  const int width = std::min(width96, area.Width());
+  const int height = std::min(height96, area.Height());
   form.SetBounds(area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2, width, height);
 }

@@ -49,9 +49,6 @@ TSplash::TSplash(TComponent* owner, presenters::ISplashScreenViewModel* viewMode
   SetClientHeight(kClientHeight);
   BuildControls();
   m_startTime = Ticks();
-  // The notice keeps its point size whatever the screen's resolution: the form is not scaled.
-  const int ppi = Screen ? Screen->PixelsPerInch() : 96;
-  lblCopyright->Font().SetSize(Font().Size() * 96 / ppi);
   OnShow = [this](TObject* s) { FormShow(s); };
   OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
   OnClose = [](TObject*, TCloseAction& action) { action = caFree; };

@@ -10,6 +10,7 @@
 #include "lv/services/HeaderFooter.h"
 #include "lv/services/PrinterPaper.h"
 #include "lv/viewbase/UIUtil.h"
+#include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/vcl/Forms.h"
@@ -115,7 +116,9 @@ PageGeometry GeometryOf(const CPageSetup& setup, int paperWidth, int paperHeight
   return g;
 }
 
-int ScreenDpi() { return Screen ? Screen->PixelsPerInch() : 96; }
+// The pixels of a page's picture: those its content is measured and laid out in (the
+// measurement converter's), not the forms' pixels, which grow with the desktop's font.
+int ScreenDpi() { return platform::ScreenDpiX(); }
 
 // Whether the lines [from, to) across the axis (rows for rows, columns for columns) are
 // white, as the paper is: printed, they leave the page as it was.

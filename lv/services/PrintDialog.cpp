@@ -143,8 +143,7 @@ void TCustomPrintDialog::LoadSettings(const PRINTJOBINFO& settings) {
     lbPrintWhat->SetChecked(m_commentIndex, settings.bCommentPage == 1);
   } else {
     gbPrintWhat->SetVisible(false);
-    const int ppi = Screen ? Screen->PixelsPerInch() : 96;
-    SetHeight(kHeightWithoutComments * ppi / 96);
+    SetHeight(kHeightWithoutComments);
   }
   seNumberCopies->SetValue(1);
   xbCollate->SetChecked(true);

@@ -384,11 +384,8 @@ void THelpViewer::LoadPlacement() {
   IRegistryService* store = servicehub::FindService<IRegistryService>(servicehub::kRegistryServiceGuid);
   if (!store) return;
   CSettingsUpdate update(store);
-  const double scale = Screen ? Screen->PixelsPerInch() / 96.0 : 1.0;
-  const int width = ReadSettingInt(store, kPlacementKey, u"Width", kDesignedWidth);
-  const int height = ReadSettingInt(store, kPlacementKey, u"Height", kDesignedHeight);
-  SetClientWidth(static_cast<int>(width * scale));
-  SetClientHeight(static_cast<int>(height * scale));
+  SetClientWidth(ReadSettingInt(store, kPlacementKey, u"Width", kDesignedWidth));
+  SetClientHeight(ReadSettingInt(store, kPlacementKey, u"Height", kDesignedHeight));
   if (store->GetBool(kPlacementKey, u"Maximized", false)) SetWindowState(wsMaximized);
 }
 
@@ -403,9 +400,8 @@ void THelpViewer::SavePlacement() {
     store->DeleteItem(kPlacementKey, u"Height");
     return;
   }
-  const double scale = Screen ? 96.0 / Screen->PixelsPerInch() : 1.0;
-  store->SetNumeric(kPlacementKey, u"Width", static_cast<int>(ClientWidth() * scale));
-  store->SetNumeric(kPlacementKey, u"Height", static_cast<int>(ClientHeight() * scale));
+  store->SetNumeric(kPlacementKey, u"Width", ClientWidth());
+  store->SetNumeric(kPlacementKey, u"Height", ClientHeight());
 }
 
 // ---- Showing pages ------------------------------------------------------------------------

@@ -356,7 +356,6 @@ void TCoachViewer::RestorePlacement() {
   IRegistryService* store = SettingsStore();
   if (!store) return;
   CSettingsUpdate update(store);
-  const double scale = Screen->PixelsPerInch() / 96.0;
   const bool saved = store->ItemExists(kPlacementKey, u"Top") && store->ItemExists(kPlacementKey, u"Left");
   TRect rect;
   if (saved) {
@@ -364,7 +363,7 @@ void TCoachViewer::RestorePlacement() {
     const int height = ReadSettingInt(store, kPlacementKey, u"Height", kDefaultHeight);
     const int top = ReadSettingInt(store, kPlacementKey, u"Top", Top());
     const int left = ReadSettingInt(store, kPlacementKey, u"Left", Left());
-    rect = Rect(left, top, left + static_cast<int>(width * scale), top + static_cast<int>(height * scale));
+    rect = Rect(left, top, left + width, top + height);
   }
   // A saved place is used only when one of its corners lies on the desktop.
   const TRect desktop = Screen->DesktopRect();
@@ -375,8 +374,8 @@ void TCoachViewer::RestorePlacement() {
     SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
   } else {
     const TRect area = Screen->WorkAreaRect();
-    const int width = static_cast<int>(kDefaultWidth * scale), height = static_cast<int>(kDefaultHeight * scale);
-    SetBounds(area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2, width, height);
+    SetBounds(area.Left + (area.Width() - kDefaultWidth) / 2, area.Top + (area.Height() - kDefaultHeight) / 2,
+              kDefaultWidth, kDefaultHeight);
   }
   SetPosition(poDesigned);
   if (store->GetBool(kPlacementKey, u"Maximized", false)) SetWindowState(wsMaximized);
@@ -525,9 +524,8 @@ void TCoachViewer::SavePlacement() {
     for (const char16_t* item : {u"Width", u"Height", u"Top", u"Left"}) store->DeleteItem(kPlacementKey, item);
     return;
   }
-  const double ppi = Screen->PixelsPerInch();
-  store->SetNumeric(kPlacementKey, u"Width", Width() * 96.0 / ppi);
-  store->SetNumeric(kPlacementKey, u"Height", Height() * 96.0 / ppi);
+  store->SetNumeric(kPlacementKey, u"Width", Width());
+  store->SetNumeric(kPlacementKey, u"Height", Height());
   store->SetNumeric(kPlacementKey, u"Top", Top());
   store->SetNumeric(kPlacementKey, u"Left", Left());
 }

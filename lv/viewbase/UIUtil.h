@@ -107,9 +107,10 @@ std::u16string SanitizedMarkup(const std::u16string& markup);
 class CResizeDialog {
  public:
   explicit CResizeDialog(vcl::TControl* dialog) : m_dialog(dialog) {}
-  // `width` and `height` are the dialog's minimum size in 96-dpi units; `factor` is the
-  // screen's pixels per inch / 96. Sizes are truncated.
-  void Resize(int width, int height, double factor);
+  // `width` and `height` are the dialog's minimum size in 96-dpi units, times `factor`
+  // (truncated). The window layer scales 96-dpi units to the screen, so a dialog's own
+  // sizes take no factor.
+  void Resize(int width, int height, double factor = 1.0);
 
  private:
   void SaveAnchors(vcl::TControl* control);

@@ -309,6 +309,9 @@ class TMonitor {
 
 // The screen model: forms, the active form and control, monitors, pixels per inch and the
 // cursor. Read from the desktop when the application starts; tests set it.
+// Positions and sizes of controls, forms and monitors are in 96-dpi units: the window layer
+// scales them by PixelsPerInch / 96 (TControl::ScaleToPixels), so a size in 96-dpi units is
+// used as it is, never scaled by the pixels per inch again.
 class TScreen : public TObject {
  public:
   int PixelsPerInch() const { return m_pixelsPerInch; }

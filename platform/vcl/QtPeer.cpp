@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFont>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include "platform/gfx/QtCanvas.h"
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/ModalEnding.h"
 #include "platform/vcl/Timers.h"
@@ -887,21 +889,44 @@ void WatchApplicationState(std::function<void(bool)> changed) {
       [changed = std::move(changed)](Qt::ApplicationState state) { changed(state == Qt::ApplicationActive); });
 }
 
+namespace {
+// The size of the desktop's font that the forms' own fonts and layouts are designed beside.
+constexpr double kNormalFontPoints = 10;
+
+// How much larger than usual the desktop's font is: the forms, their fonts and layouts grow
+// with it, as a larger system font grows a dialog's units. A smaller font leaves them as
+// designed.
+double FontScaleOf(double dotsPerInch) {
+  const QFont font = QGuiApplication::font();
+  double points = font.pointSizeF();
+  if (points <= 0 && font.pixelSize() > 0) points = font.pixelSize() * 72.0 / dotsPerInch;
+  return std::max(1.0, points / kNormalFontPoints);
+}
+}  // namespace
+
 void ReadScreens(TScreen& screen) {
   const auto screens = QGuiApplication::screens();
   if (screens.isEmpty()) return;
   QScreen* primary = QGuiApplication::primaryScreen();
+  if (primary) {
+    const double dpi = primary->logicalDotsPerInch(), scale = FontScaleOf(dpi);
+    SetDesktopFontScale(scale);
+    screen.SetPixelsPerInch(static_cast<int>(dpi * scale + 0.5));
+  }
+  // The monitors in the units the forms are placed in, so that a form compares with them.
+  auto units = [](const QRect& r) {
+    return Rect(TControl::ScaleFromPixels(r.left()), TControl::ScaleFromPixels(r.top()),
+                TControl::ScaleFromPixels(r.left() + r.width()), TControl::ScaleFromPixels(r.top() + r.height()));
+  };
   std::vector<TMonitor> monitors;
   for (QScreen* s : screens) {
     TMonitor m;
-    QRect g = s->geometry(), a = s->availableGeometry();
-    m.BoundsRect = Bounds(g.x(), g.y(), g.width(), g.height());
-    m.WorkareaRect = Bounds(a.x(), a.y(), a.width(), a.height());
+    m.BoundsRect = units(s->geometry());
+    m.WorkareaRect = units(s->availableGeometry());
     m.Primary = s == primary;
     monitors.push_back(m);
   }
   screen.SetMonitors(std::move(monitors));
-  if (primary) screen.SetPixelsPerInch(static_cast<int>(primary->logicalDotsPerInch() + 0.5));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -959,3 +984,19 @@ Qt::KeyboardModifiers QtFromShift(TShiftState s) {
 }
 
 }  // namespace vcl::peer
+
+namespace vcl {
+
+namespace {
+double g_desktopFontScale = 1;
+}  // namespace
+
+double DesktopFontScale() { return g_desktopFontScale; }
+void SetDesktopFontScale(double scale) { g_desktopFontScale = scale >= 1 ? scale : 1; }
+
+int PagePixelsPerInch() {
+  const int ppi = Screen ? Screen->PixelsPerInch() : 96;
+  return std::max(1, static_cast<int>(ppi / g_desktopFontScale + 0.5));
+}
+
+}  // namespace vcl

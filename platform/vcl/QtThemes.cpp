@@ -9,6 +9,7 @@
 
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/QtCanvas.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/Themes.h"
 
@@ -23,11 +24,24 @@ QStyle* Style() {
   return QApplication::style();
 }
 
+// The application's font at the size that shows as the desktop's font once the element's
+// painter scales the 96-dpi units to the screen.
+QFont UnitFont() {
+  QFont font = QApplication::font();
+  const double scale = 96.0 / (Screen ? Screen->PixelsPerInch() : 96);
+  if (scale == 1) return font;
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * scale);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale + 0.5)));
+  return font;
+}
+
 // What QStyleOption::initFrom takes from a widget of an active window.
 void InitOption(QStyleOption& option, const gfx::ElementInfo& element, const QRectF& rect) {
   option.rect = rect.toRect();
   option.palette = QApplication::palette();
-  option.fontMetrics = QFontMetrics(QApplication::font());
+  option.fontMetrics = QFontMetrics(UnitFont());
   option.direction = QApplication::layoutDirection();
   option.state = QStyle::State_Active;
   if (element.state & tsDisabled)
@@ -264,7 +278,7 @@ class StylePainter : public gfx::QtElementPainter {
  public:
   void Paint(QPainter& p, const gfx::ElementInfo& e, const QRectF& rect) const override {
     // The painter a widget's paint event begins: its font and its text colour.
-    p.setFont(QApplication::font());
+    p.setFont(UnitFont());
     p.setPen(QApplication::palette().color(QPalette::WindowText));
     auto kind = static_cast<TThemedElement>(e.kind);
     switch (kind) {
@@ -305,7 +319,7 @@ class StylePainter : public gfx::QtElementPainter {
 // The height of a menu bar's row: an item of the application font's height.
 int MenuBarHeight(QStyle& style) {
   QStyleOptionMenuItem option;
-  option.fontMetrics = QFontMetrics(QApplication::font());
+  option.fontMetrics = QFontMetrics(UnitFont());
   option.menuItemType = QStyleOptionMenuItem::Normal;
   QSize item = style.sizeFromContents(QStyle::CT_MenuBarItem, &option, QSize(10, option.fontMetrics.height()));
   return item.height() + 2 * style.pixelMetric(QStyle::PM_MenuBarPanelWidth) +

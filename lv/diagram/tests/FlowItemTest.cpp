@@ -10,6 +10,7 @@
 
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/testkit/BoxItem.h"
+#include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -409,12 +410,22 @@ TEST(FlowPoints, ListOperations) {
 
 namespace {
 
+// The chart's pixels are its control's 96-dpi units, which the window layer scales to the
+// screen: an inch of the page is 96 of them, and fewer where the desktop's font grows the
+// forms beyond the screen's resolution, so that the page keeps the screen's own inch.
 TEST_F(FlowItems, ChartTakesItsFactorsFromTheScreen) {
-  for (auto [ppi, factor] : std::vector<std::pair<int, int>>{{120, 12}, {96, 15}}) {
-    vcl::Screen->SetPixelsPerInch(ppi);
+  struct Row {
+    int ppi;
+    double fontScale;
+    int factor;
+  };
+  for (const Row& row : {Row{120, 1, 15}, Row{154, 1.6, 24}, Row{96, 1, 15}}) {
+    SCOPED_TRACE(row.ppi);
+    vcl::Screen->SetPixelsPerInch(row.ppi);
+    vcl::SetDesktopFontScale(row.fontScale);
     TFlowChart other(nullptr);
-    EXPECT_EQ(TwipsPerPixelX(), factor);
-    EXPECT_EQ(TwipsPerPixelY(), factor);
+    EXPECT_EQ(TwipsPerPixelX(), row.factor);
+    EXPECT_EQ(TwipsPerPixelY(), row.factor);
   }
 }
 

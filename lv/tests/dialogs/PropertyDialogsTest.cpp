@@ -205,18 +205,23 @@ TEST_F(PropertyDialogsTest, WithoutCancelOnlyEscapeInTheAddressLeaves) {
 }
 
 TEST_F(PropertyDialogsTest, DetailsOpenAndCloseAtTheirScaledHeights) {
-  TUserInfoDialog dialog(Application, EUserInfoCancel::Allowed);
-  dialog.Show();
-  EXPECT_FALSE(dialog.DetailsShown());
-  EXPECT_EQ(dialog.btnDetails->Caption(), u"&Details >>");
-  EXPECT_EQ(dialog.Height(), TUserInfoDialog::kCollapsedHeight * Screen->PixelsPerInch() / 96);
-  Click(*dialog.btnDetails);
-  EXPECT_TRUE(dialog.DetailsShown());
-  EXPECT_EQ(dialog.btnDetails->Caption(), u"&Details <<");
-  EXPECT_EQ(dialog.Height(), TUserInfoDialog::kExpandedHeight * Screen->PixelsPerInch() / 96);
-  Click(*dialog.btnDetails);
-  EXPECT_FALSE(dialog.DetailsShown());
-  EXPECT_EQ(dialog.Height(), TUserInfoDialog::kCollapsedHeight * Screen->PixelsPerInch() / 96);
+  // The heights are 96-dpi units: on the screen they grow with its pixels per inch once.
+  for (int ppi : {96, 144}) {
+    SCOPED_TRACE(ppi);
+    Screen->SetPixelsPerInch(ppi);
+    TUserInfoDialog dialog(Application, EUserInfoCancel::Allowed);
+    dialog.Show();
+    EXPECT_FALSE(dialog.DetailsShown());
+    EXPECT_EQ(dialog.btnDetails->Caption(), u"&Details >>");
+    EXPECT_EQ(dialog.Height(), TUserInfoDialog::kCollapsedHeight);
+    Click(*dialog.btnDetails);
+    EXPECT_TRUE(dialog.DetailsShown());
+    EXPECT_EQ(dialog.btnDetails->Caption(), u"&Details <<");
+    EXPECT_NEAR(TControl::ScaleToPixels(dialog.Height()), TUserInfoDialog::kExpandedHeight * ppi / 96.0, 0.5);
+    Click(*dialog.btnDetails);
+    EXPECT_FALSE(dialog.DetailsShown());
+    EXPECT_EQ(dialog.Height(), TUserInfoDialog::kCollapsedHeight);
+  }
 }
 
 TEST_F(PropertyDialogsTest, WithoutASettingsStoreNothingIsLoadedOrSaved) {

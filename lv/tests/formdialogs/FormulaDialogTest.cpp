@@ -229,13 +229,19 @@ TEST_F(FormulaDialogTest, TheDataSourceButtonInsertsAGetDataCallOfTheChosenPath)
   EXPECT_EQ(chosen.substr(chosen.size() - 2), u"\")");
 }
 
+// The window layer scales the dialog's 96-dpi units to the screen: once, so that at 144
+// pixels per inch it shows half as large again, not 2.25 times.
 TEST_F(FormulaDialogTest, ControlsModeAndTheSizeAtTheScreensDensity) {
-  Make(&controls);
+  for (int ppi : {96, 144}) {
+    SCOPED_TRACE(ppi);
+    Screen->SetPixelsPerInch(ppi);
+    Make(&controls);
+    EXPECT_NEAR(TControl::ScaleToPixels(dialog->Width()), TFormulaDialog::kMinWidth * ppi / 96.0, 0.5);
+    EXPECT_NEAR(TControl::ScaleToPixels(dialog->Height()), TFormulaDialog::kMinHeight * ppi / 96.0, 0.5);
+    EXPECT_EQ(dialog->Constraints().MinHeight, TFormulaDialog::kMinHeight);
+  }
   EXPECT_EQ(dialog->HelpContext(), TFormulaDialog::kControlsHelpContext);
   EXPECT_EQ(dialog->lblField->Caption(), u"&Controls:");
-  const int ppi = Screen->PixelsPerInch();
-  EXPECT_EQ(dialog->Width(), TFormulaDialog::kMinWidth * ppi / 96);
-  EXPECT_EQ(dialog->Constraints().MinHeight, TFormulaDialog::kMinHeight * ppi / 96);
   bool call = true;
   EXPECT_EQ(dialog->CancelHelp(0, 0, call), !call);
 }

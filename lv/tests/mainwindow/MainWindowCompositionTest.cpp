@@ -112,7 +112,9 @@ TEST_F(MainWindowComposition, AFirstStartWritesTheDefaultsAndALaterOneKeepsWhatI
       << "an empty personal folder is replaced by the default";
 }
 
-TEST_F(MainWindowComposition, APlacementOffTheDesktopIsCentredAndTheSizeScalesWithTheScreen) {
+// The form's sizes are 96-dpi units, which the window layer scales to the screen once: a
+// stored size is the form's own at any pixels per inch, and it comes back as it went.
+TEST_F(MainWindowComposition, APlacementOffTheDesktopIsCentredAndASavedOneKeepsItsSizeAtAnyScreen) {
   struct Row {
     int ppi;
     double top, left, width;
@@ -122,9 +124,11 @@ TEST_F(MainWindowComposition, APlacementOffTheDesktopIsCentredAndTheSizeScalesWi
   const int centredLeft = (monitor.Width() - 1000) / 2, centredTop = (monitor.Height() - 700) / 2;
   const Row rows[] = {
       {96, -5000, -5000, 800, Rect(centredLeft, centredTop, centredLeft + 1000, centredTop + 700)},
+      {144, -5000, -5000, 800, Rect(centredLeft, centredTop, centredLeft + 1000, centredTop + 700)},
       {96, 10, 20, 800, Rect(20, 10, 820, 710)},
+      {144, 10, 20, 800, Rect(20, 10, 820, 710)},
       // Larger than the screen's work area, it is brought inside, as large as it can be.
-      {120, 10, 20, 1000, InsideWorkArea(Rect(20, 10, 1270, 885))},
+      {120, 10, 20, 1200, InsideWorkArea(Rect(20, 10, 1220, 710))},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.ppi);
@@ -141,13 +145,22 @@ TEST_F(MainWindowComposition, APlacementOffTheDesktopIsCentredAndTheSizeScalesWi
     EXPECT_EQ(main->Width(), row.expected.Width());
     EXPECT_EQ(main->Height(), row.expected.Height());
   }
-  // Closing saves the 96-dpi size again (the close itself is the view model's; see the
-  // end-to-end test).
-  main->OnCloseQuery = nullptr;
-  main->Close();
-  const TRect& last = rows[std::size(rows) - 1].expected;
-  EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Width", 0), last.Width() * 96 / 120.0);
-  EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Left", 0), last.Left);
+  EXPECT_EQ(InsideWorkArea(Rect(20, 10, 1220, 710)).Width(), monitor.WorkareaRect.Width());
+
+  // Closed and started again at 144 pixels per inch, the size stays what it was, start after
+  // start (the close itself is the view model's; see the end-to-end test).
+  Screen->SetPixelsPerInch(144);
+  main->SetBounds(30, 20, 900, 600);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    main->OnCloseQuery = nullptr;
+    main->Close();
+    EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Width", 0), 900);
+    EXPECT_DOUBLE_EQ(Settings()->GetNumeric(kMainWindowKey, u"Left", 0), 30);
+    Remake();
+    main->Show();
+    EXPECT_EQ(main->BoundsRect(), Rect(30, 20, 930, 620));
+  }
 }
 
 TEST_F(MainWindowComposition, CloseIsRefusedBeforeTheStartWhileBusyAndWhilePrinting) {

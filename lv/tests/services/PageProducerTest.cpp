@@ -60,6 +60,18 @@ TEST_F(PageProducerTest, ContentWithinOnePageIsOnePage) {
   EXPECT_THROW(producer->PlacementOf(0), std::out_of_range);
 }
 
+// A page's picture is laid out in the pixels the page's content is measured in, whatever
+// the screen's pixels per inch (a large desktop font grows them): the printout keeps its size.
+TEST_F(PageProducerTest, ThePagesPixelsDoNotFollowTheScreen) {
+  const std::pair<int, int> usual =
+      CBitmapPageProducer::ContentPixels(setup, 600 * kTwipsPerPixel, 800 * kTwipsPerPixel);
+  EXPECT_EQ(usual, (std::pair<int, int>{600, 800}));
+  Screen->SetPixelsPerInch(154);
+  EXPECT_EQ(CBitmapPageProducer::ContentPixels(setup, 600 * kTwipsPerPixel, 800 * kTwipsPerPixel), usual);
+  Run(300, 1000, 600, 800);
+  EXPECT_EQ(producer->GetPageCount(), 2) << "a page holds 800 of the picture's rows, as at 96";
+}
+
 TEST_F(PageProducerTest, TheLastRowIsShortAndCentredWhenAsked) {
   setup.SetCentering(CPageSetup::cenVertically);
   Run(600, 2000, 600, 800);

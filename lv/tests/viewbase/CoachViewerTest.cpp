@@ -150,7 +150,7 @@ TEST_F(CoachWindow, AWindowClosedMaximizedOpensCentredAtTheDefaultSizeAndMaximiz
   viewer->Close();
   Application->ProcessMessages();
   EXPECT_FALSE(CCoachManager::Instance().IsOpen(u"{key}"));
-  EXPECT_DOUBLE_EQ(settings->GetNumeric(kPlacement, u"Width", 0), 500 * 96.0 / Screen->PixelsPerInch());
+  EXPECT_DOUBLE_EQ(settings->GetNumeric(kPlacement, u"Width", 0), 500);
   EXPECT_DOUBLE_EQ(settings->GetNumeric(kPlacement, u"Left", 0), 40);
 
   viewer = Open();
@@ -163,11 +163,10 @@ TEST_F(CoachWindow, AWindowClosedMaximizedOpensCentredAtTheDefaultSizeAndMaximiz
   EXPECT_FALSE(settings->ItemExists(kPlacement, u"Top"));
 
   viewer = Open();
-  const double scale = Screen->PixelsPerInch() / 96.0;
   EXPECT_EQ(viewer->WindowState(), wsMaximized);
   viewer->SetWindowState(wsNormal);
-  EXPECT_EQ(viewer->Width(), static_cast<int>(700 * scale));
-  EXPECT_EQ(viewer->Height(), static_cast<int>(550 * scale));
+  EXPECT_EQ(viewer->Width(), 700);
+  EXPECT_EQ(viewer->Height(), 550);
   const TRect area = Screen->WorkAreaRect();
   EXPECT_NEAR(viewer->Left() + viewer->Width() / 2, area.Left + area.Width() / 2, 1);
 }

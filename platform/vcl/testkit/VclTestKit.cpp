@@ -23,6 +23,7 @@
 #include "platform/base/Diagnostics.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/DesktopFont.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/Spin.h"
@@ -709,6 +710,7 @@ void VclTest::TearDown() {
   Application->ProcessMessages();
   Screen->OnActiveFormChange = {};
   Screen->SetPixelsPerInch(96);
+  SetDesktopFontScale(1);
   Screen->SetMonitors({});
   Screen->SetCursor(crDefault);
   Application->SetHint(u"");
