@@ -846,6 +846,15 @@ struct Factory : html::detail::ComObject<IElementBehaviorFactory> {
   }
 };
 
+// A factory as addBehavior takes it, with a reference of its own (VariantClear lets go).
+VARIANT FactoryVariant(IElementBehaviorFactory* factory) {
+  VARIANT v;
+  v.vt = VT_UNKNOWN;
+  v.punkVal = factory;
+  factory->AddRef();
+  return v;
+}
+
 struct Sink : html::detail::ComObject<IDispatch> {
   std::vector<DISPID> calls;
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
@@ -881,11 +890,7 @@ TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
     auto span = ById(p.doc, u"s");
     Com<IHTMLElement2> s2;
     span.Query(IID_IHTMLElement2, s2);
-    auto* f = new Factory(log);
-    VARIANT fv;
-    fv.vt = VT_UNKNOWN;
-    fv.punkVal = f;
-    f->AddRef();
+    VARIANT fv = FactoryVariant(new Factory(log));
     Bstr url(u"#lv#painter");
     LONG cookie = 0;
     ASSERT_EQ(s2->addBehavior(url, &fv, &cookie), S_OK);
@@ -986,11 +991,7 @@ TEST(HtmlEditHooks, ABehaviourConnectedToItsElementGoesWithIt) {
   Log log;
   {
     Page p("<div id=d><span id=s>x</span></div><p id=q>y</p>");
-    auto* f = new ConnectedFactory(log);
-    VARIANT fv;
-    fv.vt = VT_UNKNOWN;
-    fv.punkVal = f;
-    f->AddRef();
+    VARIANT fv = FactoryVariant(new ConnectedFactory(log));
     Bstr url(u"#lv#painter");
     for (const char16_t* id : {u"s", u"q"}) {
       Com<IHTMLElement2> e2;
