@@ -11,7 +11,8 @@
 // Mouse moves inside the row and column last found (the hover band) do no DOM work.
 //
 // The host's sink is held without a reference; a null Advise keeps the one there was. The
-// connection to the table's events stays after Detach.
+// painter keeps its connection to the table's events after Detach; the page lets go of it
+// as it lets go of the behaviour.
 
 #include <vector>
 

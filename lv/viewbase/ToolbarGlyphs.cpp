@@ -342,7 +342,9 @@ TImageList* MakeToolbarImages(TComponent* owner) {
 }
 
 const TImageList& SharedToolbarImages() {
-  static std::map<TColor, const TImageList*> lists;  // one for each ink, never freed
+  // One for each ink, kept for the whole run: the table is never destroyed, so the lists
+  // stay reachable and are never freed after the application's pictures have gone.
+  static auto& lists = *new std::map<TColor, const TImageList*>;
   const TImageList*& glyphs = lists[ToolbarGlyphInk()];
   if (!glyphs) glyphs = MakeToolbarImages(nullptr);
   return *glyphs;

@@ -580,6 +580,19 @@ EditController& HtmlBrowser::Input() {
   return *input_;
 }
 
+namespace {
+// A page that goes tells its window's listeners, the host's own included: a page without
+// scripts has no engine to tell them, and the host's listeners hold the elements they
+// listen on until they hear it.
+void FireUnload(script::ScriptEngine* engine, html::Document* page) {
+  if (engine) return engine->FireWindowEvent(u"onunload");
+  if (!page) return;
+  EventInfo unload;
+  unload.type = u"onunload";
+  DispatchWindowEvent(*page, unload);
+}
+}  // namespace
+
 HtmlBrowser::~HtmlBrowser() {
   input_.reset();
   s_->Unload();
@@ -589,7 +602,7 @@ HtmlBrowser::~HtmlBrowser() {
 void HtmlBrowser::State::Unload() {
   html::Document* top = TopDocument();
   if (top) UnloadFrames(*top);
-  if (engine) engine->FireWindowEvent(u"onunload");
+  FireUnload(engine.get(), top);
   engine.reset();
   if (top) html::ReleaseEditing(*top);
 }
@@ -601,15 +614,16 @@ void HtmlBrowser::State::UnloadFrames(html::Document& doc) {
 }
 
 void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
-  if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) {
+  Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr;
+  if (page) {
     UnloadFrames(page->OwnerDocument());
     SetDocumentHost(page->OwnerDocument(), nullptr);  // the page may outlive the browser
     detail::BindingOf(page->OwnerDocument()).defaultAction = nullptr;
   }
-  if (f.engine) f.engine->FireWindowEvent(u"onunload");
+  FireUnload(f.engine.get(), page ? &page->OwnerDocument() : nullptr);
   f.engine.reset();
   f.layout.reset();
-  if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) html::ReleaseEditing(page->OwnerDocument());
+  if (page) html::ReleaseEditing(page->OwnerDocument());
   f.page = nullptr;
 }
 

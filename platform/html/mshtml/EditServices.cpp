@@ -24,6 +24,11 @@ struct BehaviorEntry {
 };
 
 class DocumentEdit;
+// Lets go of the sinks of the element's events that are the behaviour itself (by COM
+// identity): a behaviour that goes hears its element no more. A behaviour holds its element
+// and is the element's sink, so the two would otherwise keep each other, and the page, once
+// the element has left the tree.
+void DropBehaviorSinks(Element& e, IElementBehavior* behavior);
 
 // A markup or display pointer: a live point, or unpositioned.
 template <class I>
@@ -514,6 +519,7 @@ class DocumentEdit final : public NodeExtension, public MutationObserver {
   }
   static void Release(BehaviorEntry& b) {
     b.behavior->Detach();
+    DropBehaviorSinks(*b.element, b.behavior);
     b.behavior->Release();
     b.site->Release();
     if (b.painter) b.painter->Release();
@@ -706,6 +712,27 @@ ElementEdit& ElemEdit(Element& e) {
     b.edit = std::make_unique<ElementEdit>(e);
   }
   return static_cast<ElementEdit&>(*b.edit);
+}
+
+void DropBehaviorSinks(Element& e, IElementBehavior* behavior) {
+  if (!e.extension || !BindingOf(e).edit) return;
+  IUnknown* self = nullptr;
+  if (behavior->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&self)) != S_OK || !self) return;
+  auto& sinks = static_cast<ElementEdit&>(*BindingOf(e).edit).point.sinks;
+  std::vector<IDispatch*> gone;
+  for (auto it = sinks.begin(); it != sinks.end();) {
+    IUnknown* sink = nullptr;
+    const bool same = it->second->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&sink)) == S_OK && sink == self;
+    if (sink) sink->Release();
+    if (same) {
+      gone.push_back(it->second);
+      it = sinks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  self->Release();
+  for (IDispatch* d : gone) d->Release();
 }
 
 void ReleaseElementSinks(Document& doc) {

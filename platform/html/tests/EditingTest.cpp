@@ -2,6 +2,7 @@
 // clipboard and the designer and behaviour hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -845,6 +846,15 @@ struct Factory : html::detail::ComObject<IElementBehaviorFactory> {
   }
 };
 
+// A factory as addBehavior takes it, with a reference of its own (VariantClear lets go).
+VARIANT FactoryVariant(IElementBehaviorFactory* factory) {
+  VARIANT v;
+  v.vt = VT_UNKNOWN;
+  v.punkVal = factory;
+  factory->AddRef();
+  return v;
+}
+
 struct Sink : html::detail::ComObject<IDispatch> {
   std::vector<DISPID> calls;
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
@@ -880,11 +890,7 @@ TEST(HtmlEditHooks, DesignersBehavioursAndEventSources) {
     auto span = ById(p.doc, u"s");
     Com<IHTMLElement2> s2;
     span.Query(IID_IHTMLElement2, s2);
-    auto* f = new Factory(log);
-    VARIANT fv;
-    fv.vt = VT_UNKNOWN;
-    fv.punkVal = f;
-    f->AddRef();
+    VARIANT fv = FactoryVariant(new Factory(log));
     Bstr url(u"#lv#painter");
     LONG cookie = 0;
     ASSERT_EQ(s2->addBehavior(url, &fv, &cookie), S_OK);
@@ -950,6 +956,56 @@ TEST(HtmlEditHooks, ConnectedSinksAreLetGoWithThePage) {
   EXPECT_EQ(sink.refs(), 0u) << "the page's element still calls its sink";
   EXPECT_EQ(html::FireElementEvent(*static_cast<html::Element*>(html::NodeFromInterface(kept.get())), -605), 0);
   EXPECT_TRUE(calls.empty());
+}
+
+// A behaviour as the form painters are: it holds its element, is the element's sink and
+// stays connected after Detach.
+struct ConnectedBehavior : Behavior {
+  using Behavior::Behavior;
+  ~ConnectedBehavior() override { log.lines.push_back("gone"); }
+  HRESULT Init(IElementBehaviorSite* site) override {
+    site->GetElement(element.Out());
+    Com<IConnectionPointContainer> cpc;
+    element.Query(IID_IConnectionPointContainer, cpc);
+    cpc->FindConnectionPoint(DIID_HTMLElementEvents2, point.Out());
+    DWORD cookie = 0;
+    point->Advise(static_cast<IElementBehavior*>(this), &cookie);
+    return S_OK;
+  }
+  Com<IHTMLElement> element;
+  Com<IConnectionPoint> point;
+};
+
+struct ConnectedFactory : Factory {
+  using Factory::Factory;
+  HRESULT FindBehavior(BSTR, BSTR, IElementBehaviorSite*, IElementBehavior** b) override {
+    *b = new ConnectedBehavior(log);
+    (*b)->AddRef();
+    return S_OK;
+  }
+};
+
+// A behaviour goes with its element's place in the page (the element taken out) or with the
+// page, and with it its connection to the element's events: the two do not keep each other.
+TEST(HtmlEditHooks, ABehaviourConnectedToItsElementGoesWithIt) {
+  Log log;
+  {
+    Page p("<div id=d><span id=s>x</span></div><p id=q>y</p>");
+    VARIANT fv = FactoryVariant(new ConnectedFactory(log));
+    Bstr url(u"#lv#painter");
+    for (const char16_t* id : {u"s", u"q"}) {
+      Com<IHTMLElement2> e2;
+      ById(p.doc, id).Query(IID_IHTMLElement2, e2);
+      LONG cookie = 0;
+      ASSERT_EQ(e2->addBehavior(url, &fv, &cookie), S_OK);
+    }
+    platform::VariantClear(&fv);
+    Bstr empty(u"");
+    ById(p.doc, u"d")->put_innerHTML(empty);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"notify 0", "notify 1", "notify 0", "notify 1", "detach", "gone"}));
+  }
+  EXPECT_EQ(log.lines.back(), "gone") << "the page went with its behaviour";
+  EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "gone"), 2);
 }
 
 TEST(HtmlCaret, CaretFollowsDisplayPointersAndHasNoLocationWithoutLayout) {

@@ -209,6 +209,32 @@ TEST(HtmlBrowser, ZidServesThroughTheSessionWithoutScripts) {
   EXPECT_EQ(factory.refs, 1u);
 }
 
+// A page without scripts has no engine, yet the host's own window listeners hear its
+// "onunload" as it goes, closed or with its browser: they let go of what they hold there.
+TEST(HtmlBrowser, APageWithoutScriptsTellsTheHostsListenersThatItGoes) {
+  auto listen = [](HtmlBrowser& b, htmltest::Handler& h) {
+    htmltest::Com<IHTMLWindow2> window;
+    ASSERT_EQ(b.Document()->get_parentWindow(window.Out()), S_OK);
+    htmltest::Com<IHTMLWindow3> w3;
+    ASSERT_EQ(window.Query(IID_IHTMLWindow3, w3), S_OK);
+    htmltest::Bstr unload(u"onunload");
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(w3->attachEvent(unload, &h, &ok), S_OK);
+  };
+  std::vector<std::string> log;
+  htmltest::Handler closed("closed", &log), gone("gone", &log);
+  {
+    HtmlBrowser b;
+    ASSERT_EQ(b.Load("<body>A</body>", u"about:blank", false), S_OK);
+    ASSERT_EQ(b.Script(), nullptr);
+    listen(b, closed);
+    b.Close();
+    ASSERT_EQ(b.Load("<body>B</body>", u"about:blank", false), S_OK);
+    listen(b, gone);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"closed", "gone"}));
+}
+
 TEST(HtmlBrowser, FilesOnlyInsideAllowedFolders) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("lvbrowser" + std::to_string(::getpid()));
