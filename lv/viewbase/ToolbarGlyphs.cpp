@@ -342,8 +342,10 @@ TImageList* MakeToolbarImages(TComponent* owner) {
 }
 
 const TImageList& SharedToolbarImages() {
-  static std::map<TColor, const TImageList*> lists;  // one for each ink, never freed
-  const TImageList*& glyphs = lists[ToolbarGlyphInk()];
+  // One for each ink, kept for the rest of the process: the map is never destroyed either,
+  // so that the lists stay reachable (and are not taken for lost) after the statics go.
+  static auto* const lists = new std::map<TColor, const TImageList*>();
+  const TImageList*& glyphs = (*lists)[ToolbarGlyphInk()];
   if (!glyphs) glyphs = MakeToolbarImages(nullptr);
   return *glyphs;
 }

@@ -461,6 +461,19 @@ struct HtmlBrowser::State final : DocumentHost, MutationObserver {
 namespace {
 KeyModifiers g_modifiers;
 
+// The page's "onunload" to the handlers attached to its window. A page that runs scripts
+// has its engine fire it (with the script's own handler); one that runs none still tells
+// the host's handlers, which detach themselves there and so let go of the page.
+void FireUnload(html::Document* doc, script::ScriptEngine* engine) {
+  if (engine) {
+    engine->FireWindowEvent(u"onunload");
+  } else if (doc) {
+    html::EventInfo unload;
+    unload.type = u"onunload";
+    html::DispatchWindowEvent(*doc, unload);
+  }
+}
+
 ComPtr<IDocHostUIHandler> HandlerFor(IHTMLDocument2* doc, const ComPtr<IDocHostUIHandler>& fallback) {
   if (doc)
     if (IDocHostUIHandler* h = UIHandlerOf(doc)) return ComPtr<IDocHostUIHandler>::Adopt(h);
@@ -589,7 +602,7 @@ HtmlBrowser::~HtmlBrowser() {
 void HtmlBrowser::State::Unload() {
   html::Document* top = TopDocument();
   if (top) UnloadFrames(*top);
-  if (engine) engine->FireWindowEvent(u"onunload");
+  FireUnload(top, engine.get());
   engine.reset();
   if (top) html::ReleaseEditing(*top);
 }
@@ -601,15 +614,16 @@ void HtmlBrowser::State::UnloadFrames(html::Document& doc) {
 }
 
 void HtmlBrowser::State::UnloadFrame(FrameSlot& f) {
-  if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) {
+  Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr;
+  if (page) {
     UnloadFrames(page->OwnerDocument());
     SetDocumentHost(page->OwnerDocument(), nullptr);  // the page may outlive the browser
     detail::BindingOf(page->OwnerDocument()).defaultAction = nullptr;
   }
-  if (f.engine) f.engine->FireWindowEvent(u"onunload");
+  FireUnload(page ? &page->OwnerDocument() : nullptr, f.engine.get());
   f.engine.reset();
   f.layout.reset();
-  if (Node* page = f.page ? NodeFromInterface(f.page.get()) : nullptr) html::ReleaseEditing(page->OwnerDocument());
+  if (page) html::ReleaseEditing(page->OwnerDocument());
   f.page = nullptr;
 }
 

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
@@ -239,6 +242,33 @@ TEST(HtmlBrowser, PagesCallTheHostAndClose) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   ASSERT_EQ(b.Document()->Invoke(-525, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &readyState, nullptr, nullptr), S_OK);
   EXPECT_EQ(readyState.lVal, 4);
+}
+
+// The host's handlers of the window's "onunload" hear every page go, one that runs scripts
+// or one that runs none: they let go of the page there.
+TEST(HtmlBrowser, TheWindowsUnloadHandlersHearEveryPageGo) {
+  for (const auto& [address, trusted] : {std::pair{u"about:blank", true}, std::pair{u"zid://x", false}}) {
+    SCOPED_TRACE(platform::ToUtf8(address));
+    std::vector<std::string> log;
+    htmltest::Handler onUnload("unload", &log);
+    HtmlBrowser b;
+    const auto listen = [&] {
+      htmltest::Com<IHTMLWindow2> window;
+      ASSERT_EQ(b.Document()->get_parentWindow(window.Out()), S_OK);
+      htmltest::Com<IHTMLWindow3> w3;
+      ASSERT_EQ(window.Query(IID_IHTMLWindow3, w3), S_OK);
+      htmltest::Bstr unload(u"onunload");
+      VARIANT_BOOL ok = VARIANT_FALSE;
+      ASSERT_EQ(w3->attachEvent(unload, &onUnload, &ok), S_OK);
+    };
+    ASSERT_EQ(b.Load("<body>one</body>", address, trusted), S_OK);
+    listen();
+    ASSERT_EQ(b.Load("<body>two</body>", address, trusted), S_OK);
+    EXPECT_EQ(log, (std::vector<std::string>{"unload"})) << "a page that another replaces";
+    listen();
+    b.Close();
+    EXPECT_EQ(log, (std::vector<std::string>{"unload", "unload"})) << "the page of a browser that closes";
+  }
 }
 
 // An external object with one method, "replace", that runs the test's action. It is not
