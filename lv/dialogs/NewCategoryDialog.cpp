@@ -307,12 +307,16 @@ void TNewCategoryDialog::OnDeleteClick(TObject*) {
   }
   const CProjectData data = FindProjectData();
   if (!data.dataDoc) return;
-  if (auto* category = dynamic_cast<CCustomCatalogItem*>(FCategory)) {
-    data.dataDoc->GetCustomCatalogItems()->Remove(category);
+  // Out of the document's categories (and of the store's, which owned a user type) the
+  // category is nobody's: it is destroyed once the dialog no longer refers to it.
+  auto* removed = dynamic_cast<CCustomCatalogItem*>(FCategory);
+  if (removed) {
+    data.dataDoc->GetCustomCatalogItems()->Remove(removed);
     data.dataDoc->UpdateCustomDataItems(nullptr);
   }
   ebName->SetText(u"");  // while FCategory is set, so that the Category ID stays
   FCategory = nullptr;
+  delete removed;
 }
 
 void TNewCategoryDialog::OnHelpClick(TObject*) { Application->HelpContext(HelpContext()); }

@@ -199,7 +199,8 @@ TEST_F(SharedDataDialogTest, TheCategoryInformationUsesTwoColumnsPastTwelveNames
   };
   for (const Case c : {Case{12, 12, false}, Case{13, 12, false}, Case{24, 12, false}, Case{25, 13, true}}) {
     SCOPED_TRACE(c.names);
-    DataDoc().GetCustomCatalogItems()->Remove(static_cast<CCustomCatalogItem*>(Store().GetCatalogItemByType(u"_many")));
+    auto* previous = static_cast<CCustomCatalogItem*>(Store().GetCatalogItemByType(u"_many"));
+    if (DataDoc().GetCustomCatalogItems()->Remove(previous)) delete previous;  // the remover's now
     CCustomCatalogItem* many = AddCategory(u"_many", u"Many");
     for (int i = 0; i < c.names; ++i) {
       const std::u16string key = u"_f" + groundwork::Format(u"%02d", i);

@@ -59,6 +59,7 @@ class ToolHyperlinkDialogTest : public lvtest::DataDialogTest {
     auto* related = new CRelatedDocument(project);
     related->SetName(u"Site Photos");
     related->SetLink(u"/srv/photos/site.jpg");
+    project->GetDocs()->Add(related);
     project->GetProjectDocs()->Add(related);
   }
   void TearDown() override {

@@ -205,6 +205,7 @@ class FlowCategoryLinks : public FlowHyperlinks {
 
 TEST_F(FlowCategoryLinks, removing_a_category_clears_the_links_that_show_it_with_their_tool_name) {
   linked->GetDataDoc()->GetCustomCatalogItems()->Remove(category);
+  delete category;  // out of the document, the category is the remover's
   category = nullptr;
   EXPECT_EQ(std::u16string(Link(0).GetLink()), u"");
   EXPECT_EQ(ToolName(0), u"");
@@ -251,6 +252,7 @@ TEST_F(FlowCategoryLinks, a_category_added_while_the_map_is_open_is_watched_too)
   added->SetItemFlag(IF_UINAME, u"Site audits");
   EXPECT_EQ(ToolName(1), u"Site audits");
   linked->GetDataDoc()->GetCustomCatalogItems()->Remove(added);
+  delete added;
   EXPECT_EQ(std::u16string(Link(1).GetLink()), u"");
   EXPECT_EQ(std::u16string(Link(0).GetLink()), ToolId());
 }

@@ -1,6 +1,8 @@
 // The project tree: its shape and captions after a project opens, the lookups, views
 // bound to their nodes, template views, and the tree following renamed documents.
 
+#include <vector>
+
 #include "core/team/TeamDocument.h"
 #include "lv/LvStrings.h"
 #include "lv/tests/projecttree/ProjectTreeFixture.h"
@@ -93,7 +95,11 @@ TEST_F(ProjectTree, ARebuildShowsWhatChangedAndFollowsEveryDocument) {
   tree->SetProject(&project);
   // Between the builds the category goes, a tool moves ahead of another phase's and a new
   // one takes more records than the last build had.
-  project.GetDataDoc()->GetCustomCatalogItems()->RemoveAll();
+  CCustomCatalogItems* categories = project.GetDataDoc()->GetCustomCatalogItems();
+  std::vector<CCustomCatalogItem*> gone;
+  for (uint32_t i = 0; CCustomCatalogItem* category = categories->GetAt(i); ++i) gone.push_back(category);
+  categories->RemoveAll();
+  for (CCustomCatalogItem* category : gone) delete category;  // out of the document, they are ours
   ASSERT_TRUE(define->GetDocs()->Extract(causes));
   analyze->GetDocs()->Add(causes);
   auto* added = AddTool<CFlowDocument>(define, u"Swimlanes");

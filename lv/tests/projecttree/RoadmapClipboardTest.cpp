@@ -225,6 +225,7 @@ TEST_F(RoadmapClipboard, ARelatedDocumentPastesAmongTheRelatedDocuments) {
   auto* link = new CRelatedDocument(&project);
   link->SetName(u"Charter");
   link->SetLink(u"/tmp/charter.txt");
+  project.GetDocs()->Add(link);
   project.GetProjectDocs()->Add(link);
   tree->SetProject(&project);
   Tree().FullExpand();

@@ -133,7 +133,8 @@ TEST_F(TaskToolLinksProjectTest, LoadingTheGridRepairsCategoryLinks) {
   EXPECT_EQ(std::u16string(Task(0)->GetToolViewHint()), u"_risk");
   EXPECT_EQ(std::u16string(Task(1)->GetToolViewHint()), u"_costs");
   EXPECT_FALSE(view->UndoManager().CanUndo()) << "repairs are no undo steps";
-  project->GetDataDoc()->GetCustomCatalogItems()->Remove(risk);  // the store keeps its share
+  project->GetDataDoc()->GetCustomCatalogItems()->Remove(risk);
+  delete risk;  // out of the document, the category is the remover's
   view->ValidateToolLinks();
   EXPECT_EQ(std::u16string(Task(0)->GetToolViewHint()), u"");
   EXPECT_EQ(view->Grid()->Cell(tcTool, riskRow).Hint(), u"");

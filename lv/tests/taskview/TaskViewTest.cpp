@@ -279,6 +279,7 @@ TEST_F(TaskViewTest, EveryHeaderCaptionFitsItsColumn) {
 
 // Every item of the containers and the pop-ups as built, with the states of a command pass.
 TEST_F(TaskViewTest, TheMenusAreAsKept) {
+  Clipboard().Clear();  // Paste follows what earlier tests left there
   Open();
   view->OnUpdateCommands();
   lvtest::ExpectMenusAsKept(*view, "task");

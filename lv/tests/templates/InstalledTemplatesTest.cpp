@@ -16,6 +16,7 @@
 #include "core/formulas/FormFormulaRun.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
+#include "formula/FormulaValues.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/XPathUtil.h"
@@ -144,6 +145,7 @@ TEST_F(TemplateTools, TheFmeaMultipliesItsRatingsAndMarksTheHighRisks) {
     EXPECT_EQ(TestCondition(u"RPN", values ? nullptr : &conditions, fmea, &values, i, 0, 1), rows[i].format)
         << "row " << i + 1;
   }
+  if (values) values->Release();
   EXPECT_EQ(Value(fmea, 4, "RPN"), "0") << "an empty row has no risk";
 }
 

@@ -141,7 +141,7 @@ TEST_F(PanWindowTest, MinimisingHidesTheWindowAndActivationBringsItBack) {
 TEST_F(DiagramViewTest, TheViewOpensFeedsAndForgetsItsPanWindow) {
   TDiagramView* view = MakeView();
   view->Activate();
-  new TFlowShape(view->fcFlow, ntRectangle, {1440, 1440, 4320, 2880});
+  view->fcFlow->Items().Add(new TFlowShape(view->fcFlow, ntRectangle, {1440, 1440, 4320, 2880}));
   view->TogglePanWindow();
   TBirdsEyeView* pan = view->GetPanWindow();
   ASSERT_NE(pan, nullptr);

@@ -57,8 +57,12 @@ VARIANT Text(const char16_t* text) {
 class Dispatch : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (VARIANT& v : args) platform::VariantClear(&v);
+    ClearArgs();
     platform::VariantClear(&result);
+  }
+  void ClearArgs() {
+    for (VARIANT& v : args) platform::VariantClear(&v);
+    args.clear();
   }
   DISPID Id(const char16_t* name) {
     std::u16string copy(name);
@@ -69,6 +73,7 @@ class Dispatch : public ::testing::Test {
   }
   // Arguments in the order the script wrote them; Invoke gets them last first.
   HRESULT Call(DISPID id, std::vector<VARIANT> written, WORD flags = DISPATCH_METHOD) {
+    ClearArgs();
     args.assign(written.rbegin(), written.rend());
     DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
     return pane.Invoke(id, IID_NULL, 0, flags, &params, &result, nullptr, nullptr);
@@ -148,8 +153,6 @@ TEST_F(Dispatch, FailuresCallNothing) {
   cases.push_back({"an unknown id", 99, {}, DISP_E_MEMBERNOTFOUND});
   for (Case& c : cases) {
     EXPECT_EQ(Call(c.id, c.written), c.expected) << c.what;
-    for (VARIANT& v : args) platform::VariantClear(&v);
-    args.clear();
   }
   DISPID named = 1;
   VARIANT arg = Int(1);

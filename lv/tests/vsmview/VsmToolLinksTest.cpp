@@ -117,6 +117,7 @@ TEST_F(VsmToolLinksTest, ACategoryFollowsItsNamesAndOneRemovedClearsTheLinksThat
   EXPECT_EQ(Hint(0), u"hazards");
   EXPECT_EQ(Hint(1), u"other");
   linked->GetDataDoc()->GetCustomCatalogItems()->Remove(category);
+  delete category;  // out of the document, the category is the remover's
   EXPECT_EQ(Target(0), u"");
   EXPECT_EQ(shapes[0]->GetMarkerIndex(kShapeHyperlinkMarker), -1);
   EXPECT_EQ(Target(1), ToolId());

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/Stream.h"
 #include "platform/base/Utf.h"
@@ -209,32 +212,6 @@ TEST(HtmlBrowser, ZidServesThroughTheSessionWithoutScripts) {
   EXPECT_EQ(factory.refs, 1u);
 }
 
-// A page without scripts has no engine, yet the host's own window listeners hear its
-// "onunload" as it goes, closed or with its browser: they let go of what they hold there.
-TEST(HtmlBrowser, APageWithoutScriptsTellsTheHostsListenersThatItGoes) {
-  auto listen = [](HtmlBrowser& b, htmltest::Handler& h) {
-    htmltest::Com<IHTMLWindow2> window;
-    ASSERT_EQ(b.Document()->get_parentWindow(window.Out()), S_OK);
-    htmltest::Com<IHTMLWindow3> w3;
-    ASSERT_EQ(window.Query(IID_IHTMLWindow3, w3), S_OK);
-    htmltest::Bstr unload(u"onunload");
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    ASSERT_EQ(w3->attachEvent(unload, &h, &ok), S_OK);
-  };
-  std::vector<std::string> log;
-  htmltest::Handler closed("closed", &log), gone("gone", &log);
-  {
-    HtmlBrowser b;
-    ASSERT_EQ(b.Load("<body>A</body>", u"about:blank", false), S_OK);
-    ASSERT_EQ(b.Script(), nullptr);
-    listen(b, closed);
-    b.Close();
-    ASSERT_EQ(b.Load("<body>B</body>", u"about:blank", false), S_OK);
-    listen(b, gone);
-  }
-  EXPECT_EQ(log, (std::vector<std::string>{"closed", "gone"}));
-}
-
 TEST(HtmlBrowser, FilesOnlyInsideAllowedFolders) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("lvbrowser" + std::to_string(::getpid()));
@@ -265,6 +242,39 @@ TEST(HtmlBrowser, PagesCallTheHostAndClose) {
   DISPPARAMS none{nullptr, nullptr, 0, 0};
   ASSERT_EQ(b.Document()->Invoke(-525, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &readyState, nullptr, nullptr), S_OK);
   EXPECT_EQ(readyState.lVal, 4);
+}
+
+// The host's handlers of the window's "onunload" hear every page go, one that runs scripts
+// or one that runs none (it has no engine to tell them), replaced, closed or with its
+// browser: they let go of the page there.
+TEST(HtmlBrowser, TheWindowsUnloadHandlersHearEveryPageGo) {
+  for (const auto& [address, trusted] : {std::pair{u"about:blank", true}, std::pair{u"zid://x", false}}) {
+    SCOPED_TRACE(platform::ToUtf8(address));
+    std::vector<std::string> log;
+    htmltest::Handler onUnload("unload", &log);
+    auto browser = std::make_unique<HtmlBrowser>();
+    HtmlBrowser& b = *browser;
+    const auto listen = [&] {
+      htmltest::Com<IHTMLWindow2> window;
+      ASSERT_EQ(b.Document()->get_parentWindow(window.Out()), S_OK);
+      htmltest::Com<IHTMLWindow3> w3;
+      ASSERT_EQ(window.Query(IID_IHTMLWindow3, w3), S_OK);
+      htmltest::Bstr unload(u"onunload");
+      VARIANT_BOOL ok = VARIANT_FALSE;
+      ASSERT_EQ(w3->attachEvent(unload, &onUnload, &ok), S_OK);
+    };
+    ASSERT_EQ(b.Load("<body>one</body>", address, trusted), S_OK);
+    listen();
+    ASSERT_EQ(b.Load("<body>two</body>", address, trusted), S_OK);
+    EXPECT_EQ(log, (std::vector<std::string>{"unload"})) << "a page that another replaces";
+    listen();
+    b.Close();
+    EXPECT_EQ(log, (std::vector<std::string>{"unload", "unload"})) << "the page of a browser that closes";
+    ASSERT_EQ(b.Load("<body>three</body>", address, trusted), S_OK);
+    listen();
+    browser.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"unload", "unload", "unload"})) << "the page of a browser that goes";
+  }
 }
 
 // An external object with one method, "replace", that runs the test's action. It is not
