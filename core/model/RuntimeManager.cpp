@@ -107,7 +107,11 @@ CPersistBase* CRuntimeManager::Create(GUID guid) {
 }
 
 const CRuntimeClass* CRuntimeManager::FindClass(const char* guidText) const {
-  auto it = m_classesByText.find(platform::AsciiUpper(guidText ? guidText : ""));
+  // Asked for every object read: the key is folded into a buffer that keeps its room.
+  thread_local std::string key;
+  key.assign(guidText ? guidText : "");
+  for (char& c : key) c = platform::ToUpperAscii(c);
+  auto it = m_classesByText.find(key);
   return it == m_classesByText.end() ? nullptr : it->second;
 }
 
@@ -125,7 +129,7 @@ CPersistBase* CRuntimeManager::Create(CPersistStorage* storage, bool& isReferenc
       if (referenceId) *referenceId = id;
       return GetRunningObject(id);
     }
-    case 2: return Create(ReadType(storage).c_str());
+    case 2: return Create(storage->ReadGuid());
     default: return nullptr;
   }
 }

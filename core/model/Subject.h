@@ -150,19 +150,33 @@ class CSubject {
     observer->AddSubject(this);
   }
 
-  // Takes the observer out; during a walk its entry is blanked where it stands.
+  // Takes the observer out; during a walk its entry is blanked where it stands. Observers
+  // mostly leave in the order they came or the reverse (a collection torn down from either
+  // end): the search runs from both ends at once, and the first or the last leaves without
+  // moving the others.
   virtual void Detach(CObserver<T>* observer) {
-    if (!observer) return;
-    for (std::size_t i = 0; i < m_observers.size(); ++i) {
-      if (m_observers[i].observer != observer) continue;
-      if (m_observerIndex) m_observerIndex->erase(observer);
-      if (m_notifyDepth != 0)
-        m_observers[i] = {nullptr, 0};
-      else
-        m_observers.erase(m_observers.begin() + static_cast<std::ptrdiff_t>(i));
-      observer->RemoveSubject(this);
-      return;
+    if (!observer || (m_observerIndex && !m_observerIndex->contains(observer))) return;
+    std::size_t i = m_first;
+    for (std::size_t back = m_observers.size(); i < back && m_observers[i].observer != observer; ++i) {
+      if (m_observers[--back].observer == observer) {
+        i = back;
+        break;
+      }
     }
+    if (i >= m_observers.size() || m_observers[i].observer != observer) return;
+    if (m_observerIndex) m_observerIndex->erase(observer);
+    if (m_notifyDepth != 0) {
+      m_observers[i] = {nullptr, 0};
+    } else if (i + 1 == m_observers.size()) {
+      m_observers.pop_back();
+      if (m_observers.size() == m_first) DropLeadingBlanks();
+    } else if (i == m_first) {
+      m_observers[i] = {nullptr, 0};
+      if (++m_first * 2 > m_observers.size()) DropLeadingBlanks();
+    } else {
+      m_observers.erase(m_observers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    observer->RemoveSubject(this);
   }
 
   // Sends the notification to every attached, unsuspended observer in attachment order,
@@ -201,6 +215,7 @@ class CSubject {
     if (m_notifyDepth <= 0) return;
     if (--m_notifyDepth != 0) return;
     std::erase_if(m_observers, [](const Entry& e) { return e.observer == nullptr; });
+    m_first = 0;
   }
 
   // Kind and text for data that lives only for this call: while held, the queued record
@@ -263,6 +278,11 @@ class CSubject {
       if (e.observer) m_observerIndex->insert(e.observer);
   }
 
+  void DropLeadingBlanks() {
+    m_observers.erase(m_observers.begin(), m_observers.begin() + static_cast<std::ptrdiff_t>(m_first));
+    m_first = 0;
+  }
+
   Entry* FindEntry(CObserver<T>* observer) {
     if (!observer) return nullptr;
     for (Entry& e : m_observers)
@@ -303,6 +323,9 @@ class CSubject {
   }
 
   std::vector<Entry> m_observers;
+  // Outside a walk, the entries before this one are blanks left by the first observers to
+  // go; they are dropped once they are half the list.
+  std::size_t m_first = 0;
   // Beyond this many observers the index answers whether one is attached, so that a
   // document observed by each of its thousands of records attaches them in linear time.
   static constexpr std::size_t kIndexedObservers = 32;

@@ -18,6 +18,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/SafeFiles.h"
+#include "platform/base/Utf.h"
 
 using groundwork::FromXmlChar;
 using groundwork::ToXmlChar;
@@ -117,7 +118,15 @@ struct CElementTable {
 
 using platform::IsAsciiSpace;
 
-bool EqualsNoCase(const char* a, const char* b) { return a && b && xmlStrcasecmp(ToXmlChar(a), ToXmlChar(b)) == 0; }
+// ASCII letters fold, as libxml2's case-insensitive comparison folds them; inline, as every
+// member read compares names.
+inline bool EqualsNoCase(const char* a, const char* b) {
+  if (!a || !b) return false;
+  for (;; ++a, ++b) {
+    if (*a != *b && platform::ToLowerAscii(*a) != platform::ToLowerAscii(*b)) return false;
+    if (!*a) return true;
+  }
+}
 
 // The value of an attribute as stored in the tree (no copy), or null when it is absent.
 const char* AttrText(xmlNode* node, const char* name) {
@@ -514,6 +523,82 @@ void CXmlStorage2::ClearMemberIndexes() {
     index.buckets.clear();
   }
   m_nextMemberIndex = 0;
+  m_memberRuns = {};
+  m_runClock = 0;
+}
+
+namespace {
+
+// The mark of a name in a run, letter case ignored: its length and three of its letters.
+// Cheap rather than strong, as it is taken for every member read; names that share one
+// are told apart by a search.
+uint32_t RunMark(const char* name, std::size_t length) {
+  if (length == 0) return 0;
+  const auto folded = [](char c) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(platform::ToLowerAscii(c)));
+  };
+  const uint32_t mark = (static_cast<uint32_t>(length) << 24) ^ (folded(name[0]) << 16) ^
+                        (folded(name[length / 2]) << 8) ^ folded(name[length - 1]);
+  return mark ^ (mark >> 7) ^ (mark >> 15);
+}
+
+uint32_t RunMark(const char* name) { return RunMark(name, std::strlen(name)); }
+
+// The length of two names equal when letter case is ignored, -1 when they differ.
+std::ptrdiff_t EqualLength(const char* a, const char* b) {
+  for (std::ptrdiff_t i = 0;; ++i) {
+    if (a[i] != b[i] && platform::ToLowerAscii(a[i]) != platform::ToLowerAscii(b[i])) return -1;
+    if (!a[i]) return i;
+  }
+}
+
+uint64_t FilterBit(uint32_t hash) { return uint64_t(1) << (hash & 63); }
+std::size_t FilterWord(uint32_t hash) { return (hash >> 6) & 3; }
+
+}  // namespace
+
+bool CXmlStorage2::MemberRun::Seen(uint32_t hash) const {
+  if (!(filter[FilterWord(hash)] & FilterBit(hash))) return false;
+  for (std::size_t i = 0; i < count; ++i)
+    if (hashes[i] == hash) return true;
+  return false;
+}
+
+bool CXmlStorage2::MemberRun::Extend(const Record* child, uint32_t hash) {
+  if (count == kLength) return false;
+  hashes[count++] = hash;
+  filter[FilterWord(hash)] |= FilterBit(hash);
+  last = child;
+  return true;
+}
+
+CXmlStorage2::MemberRun* CXmlStorage2::RunOf(const Record* parent) const {
+  for (MemberRun& run : m_memberRuns) {
+    if (run.parent != parent) continue;
+    run.used = ++m_runClock;
+    return &run;
+  }
+  return nullptr;
+}
+
+void CXmlStorage2::StartRun(const Record* parent, const Record* found) const {
+  MemberRun* run = &m_memberRuns[0];
+  for (MemberRun& candidate : m_memberRuns) {
+    if (candidate.parent == parent) {
+      run = &candidate;
+      break;
+    }
+    if (candidate.used < run->used) run = &candidate;
+  }
+  run->parent = parent;
+  run->used = ++m_runClock;
+  run->count = 0;
+  run->filter = {};
+  for (const Record* child = m_compact.FirstChild(parent);; child = m_compact.Next(child)) {
+    if (child->kind != RecordKind::kElement) continue;
+    run->Extend(child, RunMark(child->name));
+    if (child == found) break;
+  }
 }
 
 const CXmlStorage2::MemberIndex& CXmlStorage2::IndexMembers(const Record* parent) const {
@@ -544,19 +629,42 @@ const CXmlStorage2::MemberIndex& CXmlStorage2::IndexMembers(const Record* parent
 CXmlStorage2::Ref CXmlStorage2::ChildNamed(Ref parent, const char* name) const {
   if (!IsCompact()) return FindChildNode(AsNode(parent), name);
   if (!parent || !name) return nullptr;
+  MemberRun* run = RunOf(AsRecord(parent));
+  const Record* next = nullptr;
+  if (run) {
+    next = AsRecord(NextElement(run->last));
+    const std::ptrdiff_t length = next ? EqualLength(next->name, name) : -1;
+    if (length >= 0) {
+      const uint32_t mark = RunMark(name, static_cast<std::size_t>(length));
+      if (!run->Seen(mark) && run->Extend(next, mark)) return next;
+    } else {
+      next = nullptr;
+      // A member asked for twice in a row (whether it holds text, then the text).
+      if (EqualsNoCase(run->last->name, name)) return run->last;
+    }
+  }
   for (const MemberIndex& index : m_memberIndexes) {
     if (index.parent != parent) continue;
     const std::size_t mask = index.buckets.size() - 1;
     for (std::size_t at = FoldedNameHash(name) & mask;; at = (at + 1) & mask) {
       const Record* slot = index.buckets[at];
-      if (!slot || EqualsNoCase(slot->name, name)) return slot;
+      if (!slot || EqualsNoCase(slot->name, name)) {
+        // The name only looked like an earlier child's: the run goes on past it.
+        if (slot && slot == next) run->Extend(next, RunMark(name));
+        return slot;
+      }
     }
   }
   std::size_t passed = 0;
   for (const Record* child = m_compact.FirstChild(AsRecord(parent)); child; child = m_compact.Next(child)) {
     if (child->kind != RecordKind::kElement) continue;
     if (EqualsNoCase(child->name, name)) {
-      if (passed >= kIndexedAfter) IndexMembers(AsRecord(parent));
+      if (child == next)
+        run->Extend(next, RunMark(name));
+      else if (passed >= kIndexedAfter)
+        IndexMembers(AsRecord(parent));
+      else
+        StartRun(AsRecord(parent), child);
       return child;
     }
     ++passed;
@@ -647,14 +755,31 @@ void CXmlStorage2::ReadObjectEnd() {
 
 ULONG CXmlStorage2::ReadMarker() { return static_cast<ULONG>(LeadingLong(Attr(m_cursor, "id"))); }
 
+namespace {
+
+// A GUID is ASCII: its text is widened byte for byte (any other byte fails as any other
+// character does), with no conversion and no allocation.
+HRESULT GuidFromText(const char* text, GUID* guid) {
+  constexpr std::size_t kLength = 38;
+  char16_t wide[kLength + 1];
+  std::size_t length = 0;
+  for (; length <= kLength && text[length]; ++length) wide[length] = static_cast<unsigned char>(text[length]);
+  if (length != kLength) {
+    *guid = GUID{};
+    return CO_E_CLASSSTRING;
+  }
+  wide[kLength] = 0;
+  return platform::CLSIDFromString(wide, guid);
+}
+
+}  // namespace
+
 // An id that is no GUID (a damaged or made-up file) gets a fresh one: were they all read as
 // the null GUID, every such object would share one id, and be saved so.
 GUID CXmlStorage2::ReadMarker2() {
   GUID oid{};
   const char* text = Attr(m_cursor, "oid");
-  if (text && FAILED(platform::CLSIDFromString(groundwork::FromUtf8(text).c_str(), &oid)) &&
-      FAILED(platform::CoCreateGuid(&oid)))
-    oid = GUID{};
+  if (text && FAILED(GuidFromText(text, &oid)) && FAILED(platform::CoCreateGuid(&oid))) oid = GUID{};
   return oid;
 }
 
@@ -743,7 +868,7 @@ const char16_t* CXmlStorage2::ReadWideString(const char* name) {
   m_wide.clear();
   std::size_t length;
   const char* text = MemberText(name, length);
-  if (text && length) m_wide = groundwork::FromUtf8(std::string_view(text, length));
+  if (text && length) platform::AppendUtf16(m_wide, std::string_view(text, length));
   return m_wide.c_str();
 }
 

@@ -262,4 +262,29 @@ class CXmlStorage2 : public CPersistStorage {
   const MemberIndex& IndexMembers(const Record* parent) const;
   mutable std::array<MemberIndex, kMemberIndexes> m_memberIndexes{};
   mutable std::size_t m_nextMemberIndex = 0;
+  // Readers ask for an object's members in the order they were written. The run of an
+  // element read lately: the child found last, reached from its first child one element
+  // after the other, and a mark of the name of each child up to it (filtered by bits of
+  // the marks). The child after the last is the first of its name when no child of the run
+  // has the same mark, which one test of a name mostly tells without a search. The
+  // elements read lately keep theirs.
+  struct MemberRun {
+    static constexpr std::size_t kLength = 64;
+    const Record* parent = nullptr;
+    const Record* last = nullptr;
+    uint64_t used = 0;
+    std::size_t count = 0;
+    std::array<uint64_t, 4> filter{};
+    std::array<uint32_t, kLength> hashes{};
+    bool Seen(uint32_t hash) const;
+    // False when the run is full: it ends there.
+    bool Extend(const Record* child, uint32_t hash);
+  };
+  static constexpr std::size_t kMemberRuns = 6;
+  MemberRun* RunOf(const Record* parent) const;
+  // A run of the parent that ends at `found`, the first child of its name, whose element
+  // children before it are few.
+  void StartRun(const Record* parent, const Record* found) const;
+  mutable std::array<MemberRun, kMemberRuns> m_memberRuns{};
+  mutable uint64_t m_runClock = 0;
 };

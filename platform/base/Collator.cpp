@@ -240,8 +240,15 @@ int CompareString(LCID lcid, DWORD flags, std::u16string_view a, std::u16string_
   return ignoreCase ? StrCmpI(a, b) : Sign(a.compare(b));
 }
 
-char16_t CharUpper(char16_t c) { return MapUnit(c, u_toupper); }
-char16_t CharLower(char16_t c) { return MapUnit(c, u_tolower); }
+// ASCII, most of what is mapped, changes its letters alone: no look-up in the tables.
+char16_t CharUpper(char16_t c) {
+  if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+  return MapUnit(c, u_toupper);
+}
+char16_t CharLower(char16_t c) {
+  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+  return MapUnit(c, u_tolower);
+}
 
 void CharUpperBuff(char16_t* text, size_t length) {
   for (size_t i = 0; i < length; ++i) text[i] = CharUpper(text[i]);

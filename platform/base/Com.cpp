@@ -4,6 +4,7 @@
 #include <sys/random.h>
 #include <uuid/uuid.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -89,12 +90,23 @@ OLECHAR* PutHex(OLECHAR* out, uint32_t value, int digits) {
   return out;
 }
 
+// The value of each ASCII character as a hexadecimal digit, -1 for none: a table, as the
+// digits of a GUID come in no order a branch could guess.
+constexpr std::array<int8_t, 128> MakeHexValues() {
+  std::array<int8_t, 128> values{};
+  for (int c = 0; c < 128; ++c)
+    values[static_cast<std::size_t>(c)] = static_cast<int8_t>(platform::HexDigitValue(char32_t(c)));
+  return values;
+}
+constexpr std::array<int8_t, 128> kHexValues = MakeHexValues();
+
 // Reads `digits` hexadecimal digits at text; false when any is not a digit.
 bool GetHex(const OLECHAR* text, int digits, uint32_t& value) {
   value = 0;
   for (int i = 0; i < digits; ++i) {
-    int d = platform::HexDigitValue(text[i]);
-    if (d < 0) return false;
+    const char16_t c = text[i];
+    const int d = c < 128 ? kHexValues[c] : -1;
+    if (d < 0) return false;  // a NUL among them ends the text: nothing past it is read
     value = (value << 4) | uint32_t(d);
   }
   return true;

@@ -131,6 +131,41 @@ TEST(Subjects, ManyObserversFollowTheRulesOfFew) {
   }
 }
 
+// Observers that leave from the front, from the back, from the middle, and during a walk
+// leave the others in the order they came, each told once, with a newcomer at the end.
+TEST(Subjects, ObserversLeavingFromEitherEndKeepTheOthersInOrder) {
+  Log log;
+  CWatched subject;
+  std::vector<std::unique_ptr<CWatcher>> crowd;
+  for (int i = 0; i < 100; ++i) {
+    crowd.push_back(std::make_unique<CWatcher>(std::to_string(i), log));
+    subject.Attach(crowd.back().get());
+  }
+  const auto leave = [&](int i) { subject.Detach(crowd[static_cast<std::size_t>(i)].get()); };
+  for (int i = 0; i < 60; ++i) leave(i);
+  for (int i = 99; i >= 90; --i) leave(i);
+  leave(75);
+  leave(3);  // gone already
+  crowd[61]->m_action = [&](CWatched*, int kind, std::intptr_t) {
+    if (kind == 0) leave(62);
+  };
+  subject.Send(0);
+  CWatcher late{"late", log};
+  subject.Attach(&late);
+  subject.Send(1);
+  // 62 leaves during the first walk, before its turn.
+  Log expected;
+  for (int kind : {0, 1}) {
+    for (int i = 60; i < 90; ++i)
+      if (i != 75 && i != 62) expected.push_back({std::to_string(i), kind, 0});
+    if (kind == 1) expected.push_back({"late", 1, 0});
+  }
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(subject.IsAttached(crowd[0].get()));
+  EXPECT_FALSE(subject.IsAttached(crowd[99].get()));
+  EXPECT_TRUE(subject.IsAttached(crowd[60].get()));
+}
+
 TEST_F(Subject, NestedNotifyRunsItsOwnWalkFirst) {
   AttachAll({&a, &b});
   a.m_action = [&](CWatched* s, int kind, std::intptr_t) {

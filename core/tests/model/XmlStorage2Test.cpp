@@ -318,6 +318,28 @@ TEST_F(XmlStorage2Test, MembersAmongManyElementsAreFoundAsAmongFew) {
   }
 }
 
+// Members read in the order they are stored are found as by a search: a member asked for
+// again after others is still the first of its name, though a second one follows the last
+// found; one skipped, or missing, leaves the others found.
+TEST_F(XmlStorage2Test, MembersReadInStoredOrderAreTheFirstOfTheirName) {
+  CXmlStorage2 storage;
+  ASSERT_TRUE(storage.LoadFromText(
+      Package(std::string(kNodeOpen) +
+              "<Count>7</Count><Name>n</Name><count>8</count><Flag>true</Flag><NAME>m</NAME><Amount>2</Amount>"
+              "</FormItem>")
+          .c_str()));
+  storage.ReadObjectBegin(kXNodeGuid, 0);
+  const struct {
+    const char* name;
+    LONG expected;
+  } reads[] = {{"Count", 7},   {"Name", 0}, {"COUNT", 7}, {"Flag", 0}, {"Amount", 2},
+               {"Missing", 0}, {"name", 0}, {"count", 7}, {"Count", 7}};
+  for (const auto& read : reads) EXPECT_EQ(storage.ReadLong(read.name), read.expected) << read.name;
+  EXPECT_STREQ(storage.ReadString("Name"), "n");
+  EXPECT_TRUE(storage.ReadBool("Flag"));
+  EXPECT_STREQ(storage.ReadString("NAME"), "n");
+}
+
 // Ids that are no GUIDs get fresh ones, each its own: they never all become one id.
 TEST_F(XmlStorage2Test, IdsThatAreNoGuidsGetFreshOnes) {
   std::string items;
