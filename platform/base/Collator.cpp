@@ -242,11 +242,11 @@ int CompareString(LCID lcid, DWORD flags, std::u16string_view a, std::u16string_
 
 // ASCII, most of what is mapped, changes its letters alone: no look-up in the tables.
 char16_t CharUpper(char16_t c) {
-  if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+  if (c < 0x80) return ToUpperAscii(c);
   return MapUnit(c, u_toupper);
 }
 char16_t CharLower(char16_t c) {
-  if (c < 0x80) return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+  if (c < 0x80) return ToLowerAscii(c);
   return MapUnit(c, u_tolower);
 }
 
