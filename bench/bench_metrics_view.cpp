@@ -2,11 +2,16 @@
 // - One committed value cell (ValidateCell, CommitCell and the chart redraw) on a metric of
 //   n measurements of 5 variables, n = 1,000, 2,000 and 4,000, against the scatterplot
 //   model writing the same chart alone from the same metric XML (CScatterplotProxy over a
-//   CMetricsDataSrc): the commit adds one parse of the metric XML, the store and the hash
-//   (aim: at most 1.5 times the chart alone; growth per doubling at most 2.2). The commit's
-//   redraw also hands the new chart markup to the page, whose parse is the engine's.
+//   CMetricsDataSrc, which parses the XML): the commit adds the validation, the write-out
+//   and store of the changed XML, the undo record, the hash and the rewrite of the chart's
+//   changed elements in the page; the view reads the chart from the parse it changed
+//   rather than parsing again (aim: at most 1.5 times the chart alone; growth per
+//   doubling at most 2.2). The rewrite's parse of the new elements is the engine's.
+// - The same commit of a value that moves the chart's plot area each time, against the
+//   same baseline.
 // Each iteration commits a value that differs from the stored one, so every commit
-// stores and every redraw writes a new chart.
+// stores and every redraw writes a new chart. A first commit before the timed ones sets
+// the chart's scale, so that every timed commit of a row does the same kind of work.
 
 #include <benchmark/benchmark.h>
 
@@ -75,7 +80,10 @@ void SettleLayout(IHTMLElement* cell) {
   cell->get_innerText(&text.m_str);
 }
 
-void BM_CommitOneCell(benchmark::State& state) {
+// Commits the values `next` gives, one per iteration, into cell M2|V1 of a view over a
+// metric of n measurements.
+template <typename NextValue>
+void CommitCells(benchmark::State& state, int warmUpValue, NextValue next) {
   bench::BindHtmlViewClasses();
   CProjectDocument project;
   CMetricDocument metrics(&project);
@@ -93,11 +101,18 @@ void BM_CommitOneCell(benchmark::State& state) {
     delete view;
     return;
   }
-  int value = 1000;
+  const auto commit = [&](int value) {
+    cell->put_innerText(ATL::CComBSTR(groundwork::FromUtf8(std::to_string(value)).c_str()));
+    SettleLayout(cell.get());
+  };
+  // The first value sets the chart's scale for the ones that follow.
+  commit(warmUpValue);
+  if (view->ValidateCell(cell.get())) view->CommitCell(cell.get());
+  view->UpdateGraph();
+  SettleLayout(cell.get());
   for (auto _ : state) {
     state.PauseTiming();
-    cell->put_innerText(ATL::CComBSTR(groundwork::FromUtf8(std::to_string(++value)).c_str()));
-    SettleLayout(cell.get());
+    commit(next());
     state.ResumeTiming();
     const bool stored = view->ValidateCell(cell.get()) && view->CommitCell(cell.get());
     view->UpdateGraph();
@@ -106,7 +121,21 @@ void BM_CommitOneCell(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   delete view;
 }
+
+// A value near the last one: the chart keeps its scale and its plot area.
+void BM_CommitOneCell(benchmark::State& state) {
+  int value = 1000;
+  CommitCells(state, value, [&value] { return ++value; });
+}
 BENCHMARK(BM_CommitOneCell)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// Values far above the others and back in turn: each commit changes the chart's scale, the
+// width of its axis labels and so its plot area, and which points carry a label.
+void BM_CommitRescalingCell(benchmark::State& state) {
+  bool high = false;
+  CommitCells(state, 3, [&high] { return (high = !high) ? 1000 : 3; });
+}
+BENCHMARK(BM_CommitRescalingCell)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // The same chart written by the scatterplot model alone: one series and three reference
 // lines per variable, the x axis by date, at the page's chart size.

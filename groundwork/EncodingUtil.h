@@ -5,6 +5,7 @@
 // hexadecimal digits, or the 36 characters between the braces.
 
 #include <string>
+#include <string_view>
 
 #include "platform/base/Com.h"
 
@@ -22,6 +23,9 @@ GUID StringToGUID(const char16_t* text);
 // The MD5 digest of the text's UTF-16 code units (little-endian, no terminator) as 32
 // upper-case hexadecimal digits; empty for a null text or when the digest fails.
 std::u16string HashString(const char16_t* text);
+// The digest HashString gives for the UTF-16 form of UTF-8 text (as FromUtf8 decodes it),
+// made without holding that form whole.
+std::u16string HashUtf8AsUtf16(std::string_view text);
 
 // Every UTF-16 code unit as an RTF Unicode escape "\uN?" with N unsigned decimal (0 to
 // 65535); a null text counts as empty.

@@ -48,4 +48,6 @@ void CMetricsDataSrc::GetSeriesData(const char*, const char*, const char* yField
 
 void CMetricsDataSrc::GetRefLineData(const char*, const char*, const char*, CRefLineList&) {}
 
-void CMetricsDataSrc::SetData(const std::string& xml) { m_doc.reset(ParseXML(xml.c_str(), -1)); }
+void CMetricsDataSrc::SetData(const std::string& xml) {
+  m_doc = std::shared_ptr<_xmlDoc>(ParseXML(xml.c_str(), -1), groundwork::XmlDocFree());
+}

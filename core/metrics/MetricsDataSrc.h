@@ -3,8 +3,10 @@
 // whose points are the dynamic measurements with both a date and a value, in row order:
 // x the date (an OLE date, read in the user's locale), y the value's leading number, the
 // label the value in the user's number format (as the axis and the table show it), or as
-// written when it is no number. The source parses its own copy of the metric XML.
+// written when it is no number. The source reads its own parse of the metric XML, or one it
+// shares with the caller.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,11 @@ class CMetricsDataSrc : public IXYDataSrc {
 
   // Parses the text; one that does not parse leaves no document.
   virtual void SetData(const std::string& xml);
+  // Reads a parse the caller already holds, which nothing changes while the source reads it.
+  void SetDocument(std::shared_ptr<_xmlDoc> doc) { m_doc = std::move(doc); }
   // The parsed text, for callers that read more of it; null when it did not parse.
   _xmlDoc* Document() const { return m_doc.get(); }
 
  private:
-  groundwork::XmlDocHandle m_doc;
+  std::shared_ptr<_xmlDoc> m_doc;
 };

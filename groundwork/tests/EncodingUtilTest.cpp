@@ -67,6 +67,28 @@ TEST(HashString, Md5OfUtf16Units) {
   EXPECT_EQ(groundwork::HashString(nullptr), u"");
 }
 
+TEST(HashString, OfUtf8TextIsTheDigestOfItsUtf16Form) {
+  // Long texts are widened piece by piece: characters and broken sequences cut across the
+  // pieces' bounds must give the digest of the text widened whole.
+  const std::string run(16383, 'a');
+  const std::string cases[] = {
+      "",
+      "abc",
+      "Stra\xC3\x9F"
+      "e \xE2\x82\xAC",
+      "\xF0\x9F\x98\x80 smile",
+      "cut \xE2\x82",
+      "stray \x80\x80\x80\x80\x80 bytes",
+      run + "\xE2\x82\xAC" + run + "\xF0\x9F\x98\x80" + run,
+      run + "\xE2\x82" + run,
+      std::string(40000, '\xC3') + "x",
+  };
+  for (const std::string& text : cases) {
+    const std::u16string units = groundwork::FromUtf8(text);
+    EXPECT_EQ(groundwork::HashUtf8AsUtf16(text), groundwork::HashString(units.c_str())) << text.size();
+  }
+}
+
 TEST(StrToRTF, EveryUnitEscaped) {
   EXPECT_EQ(groundwork::StrToRTF(u"A"), u"\\u65?");
   EXPECT_EQ(groundwork::StrToRTF(u"a1\r\n"), u"\\u97?\\u49?\\u13?\\u10?");

@@ -124,10 +124,10 @@ void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
 }
 
 std::string TMetricsView::BuildChart(IHTMLElement* graph) {
+  // The series, lines and milestones are read from the parse the source reads: nothing
+  // writes to it while the chart is built.
   CMetricsDataSrc source;
-  source.SetData(MetricXml());
-  // The series, lines and milestones are read from the source's own parse of the metric
-  // XML: nothing writes to it while the chart is built.
+  source.SetDocument(StoredMetricDoc());
   _xmlDoc* doc = source.Document();
   CScatterplotProxy chart;
   chart.SetDataSrc(&source);
@@ -153,15 +153,14 @@ void TMetricsView::UpdateGraph() {
     return;
   }
   std::string built = BuildChart(graph.get());
-  const std::u16string markup = groundwork::FromUtf8(built);
-  const std::u16string hash = groundwork::HashString(markup.c_str());
+  const std::u16string hash = groundwork::HashUtf8AsUtf16(built);
   const std::u16string shownHash = GetHTMLNodeAttributeText(graph.get(), kGraphHash);
   if (hash == shownHash) return;
   // A chart this view wrote last changes mostly in a few places: only those are parsed
   // again.
   const bool patched = !m_shownChart.empty() && shownHash == m_shownChartHash &&
                        webtext::PatchPrefixedMarkup(graph.get(), m_shownChart, built);
-  if (!patched) graph->put_innerHTML(ATL::CComBSTR(markup.c_str()));
+  if (!patched) graph->put_innerHTML(ATL::CComBSTR(groundwork::FromUtf8(built).c_str()));
   m_shownChart = std::move(built);
   m_shownChartHash = hash;
   SetHTMLNodeAttribute(graph.get(), kGraphHash, hash.c_str());
@@ -183,7 +182,7 @@ void TMetricsView::UpdateChartWindow(IHTMLElement* graph) {
 
 void TMetricsView::UpdateVariablesMenu() {
   miVariables->Clear();
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   std::vector<_xmlNode*> variables;
   if (doc) SimpleDoXPath(metricxml::kVariables, doc.get(), variables);
   const CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr;
@@ -205,7 +204,7 @@ void TMetricsView::OnVariableItemClick(TObject* sender) {
   auto* clicked = dynamic_cast<TMenuItem*>(sender);
   CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr;
   if (!clicked || !map) return;
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   std::vector<_xmlNode*> variables;
   if (doc) SimpleDoXPath(metricxml::kVariables, doc.get(), variables);
   const auto tag = static_cast<int>(clicked->Tag());
@@ -223,7 +222,7 @@ void TMetricsView::OnVariableItemClick(TObject* sender) {
 }
 
 void TMetricsView::UpdateReferenceLineCaptions() {
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   TMenuItem* items[] = {miViewStandardBaseline, miViewStandardGoal, miViewStandardStretchGoal};
   for (int line = 0; line < 3; ++line) {
     items[line]->SetCaption(groundwork::FromUtf8(metricsview::ReferenceRowName(doc.get(), line)));

@@ -147,7 +147,7 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
   if (!element) return true;
   metricsview::SCellId cell;
   if (!metricsview::ParseCellId(webtext::ElementId(element), cell)) return false;
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   if (!doc || !SimpleDoXPath(metricsview::CellNodePath(cell).c_str(), doc.get()) || !IsContentEditable(element))
     return true;
   const std::u16string text = InnerText(element);
@@ -174,7 +174,7 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
   if (!validation.Validate(checked.c_str(), message, cell.kind != metricsview::ECellKind::kValue)) return false;
   PushUndoState();
   metricsview::StoreCellValue(doc.get(), cell, stored);
-  StoreMetricXml(GetXML(doc.get()));
+  StoreMetricDoc(std::move(doc));
   return true;
 }
 
@@ -631,7 +631,7 @@ void TMetricsView::RefreshTable() {
     platform::ComPtr<IHTMLTable> rebuilt = RebuildTable(table.get());
     if (m_currentTable) m_currentTable = rebuilt;
   }
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   _xmlNode* metric = doc ? SimpleDoXPath(metricxml::kSelectedMetric, doc.get()) : nullptr;
   if (auto title = PageElement(u"TableTitle"))
     SetInnerText(title.get(), metric ? groundwork::FromUtf8(GetNodeAttrib(metric, "name")) : std::u16string());

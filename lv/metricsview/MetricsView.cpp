@@ -329,6 +329,8 @@ void TMetricsView::DoDocumentComplete() {
 
 void TMetricsView::OnUninitialize() {
   m_metrics = nullptr;
+  m_parsedXml.reset();
+  m_parsedXmlText.clear();
   if (m_observedProject) m_observedProject->CSubject<CDocument>::Detach(m_projectObserver.get());
   m_observedProject = nullptr;
   m_projectObserver.reset();
@@ -408,6 +410,25 @@ void TMetricsView::StoreMetricXml(const std::string& xml) {
   if (CDataStorage* storage = m_metrics ? m_metrics->GetMetricsXML() : nullptr) storage->SetUTF8(xml.c_str());
 }
 
+std::shared_ptr<_xmlDoc> TMetricsView::StoredMetricDoc() {
+  const CDataStorage* storage = m_metrics ? m_metrics->GetMetricsXML() : nullptr;
+  if (!storage) return nullptr;
+  const std::string_view stored = storage->GetUTF8();
+  if (!m_parsedXml || stored != m_parsedXmlText) {
+    m_parsedXmlText.assign(stored);
+    m_parsedXml.reset(ParseXML(m_parsedXmlText.c_str(), -1), groundwork::XmlDocFree());
+  }
+  return m_parsedXml;
+}
+
+void TMetricsView::StoreMetricDoc(std::shared_ptr<_xmlDoc> doc) {
+  if (!doc) return;
+  // The parse is current before the storage tells its observers of the change.
+  m_parsedXmlText = GetXML(doc.get());
+  m_parsedXml = std::move(doc);
+  StoreMetricXml(m_parsedXmlText);
+}
+
 void TMetricsView::PushUndoState() {
   m_undo.Add(new CSimpleUndoRedo(CSimpleUndoRedo::urtSnapshot, "", MetricXml().c_str()));
 }
@@ -420,7 +441,7 @@ platform::ComPtr<IHTMLElement> TMetricsView::PageElement(const char16_t* id) con
 }
 
 void TMetricsView::UpdateMetricList() {
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   const metricsview::SMetricList list = metricsview::ReadMetricList(doc.get());
   TStringList names;
   for (const std::string& name : list.names) names.Add(groundwork::FromUtf8(name));
@@ -432,18 +453,18 @@ void TMetricsView::UpdateMetricList() {
 void TMetricsView::OnSelectedMetricClick() {
   const std::u16string name = CEventHandler::Instance().GetText(cmd::kSelectedMetric);
   if (name.empty()) return;
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   SelectMetric(metricsview::MetricIdByName(doc.get(), groundwork::ToUtf8(name)));
   m_displayPane->RefreshMetricsPane();
 }
 
 void TMetricsView::SelectMetric(const std::string& metricId) {
   CollapseSelection();
-  groundwork::XmlDocHandle doc(ParseXML(MetricXml().c_str(), -1));
+  std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
   if (!doc) return;
-  metricsview::SelectMetricById(doc.get(), metricId);
   PushUndoState();
-  StoreMetricXml(GetXML(doc.get()));
+  metricsview::SelectMetricById(doc.get(), metricId);
+  StoreMetricDoc(std::move(doc));
   RefreshTable();
   UpdateGraph();
   UpdateVariablesMenu();

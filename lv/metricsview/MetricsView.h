@@ -4,14 +4,16 @@
 // page element "MetricGraph" shows its scatterplot (MetricsGraph.cpp), and the display
 // settings of the chart live in the document's property map (MetricCells.h names them).
 //
-// Every change works on a parsed copy of the stored XML: the view records the whole old
-// text for undo while it is still stored, then stores the new text whole. A missing
+// Every change works on a parse of the stored XML: the view records the whole old text for
+// undo while it is still stored, then stores the new text whole. The view keeps the parse
+// it read or wrote last, and parses again only when the storage holds another text. A missing
 // project, session or view-model factory makes the step that needs it skip its work.
 // User-interface thread only. The view owns its menus (through the form), its undo
 // history, its chart windows' manager and its view model; the document is borrowed.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/SimpleUndoRedo.h"
@@ -197,6 +199,12 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   // The metric XML as stored, and storing a parsed copy of it.
   std::string MetricXml() const;
   void StoreMetricXml(const std::string& xml);
+  // The parse of the stored metric XML, shared by the view's reads; null without a storage
+  // or for a text that does not parse. A caller that changes it stores it at once with
+  // StoreMetricDoc, before anything else reads it.
+  std::shared_ptr<_xmlDoc> StoredMetricDoc();
+  // Stores the document's text, keeping the document as the parse of what is stored.
+  void StoreMetricDoc(std::shared_ptr<_xmlDoc> doc);
 
   // Table editing (MetricsTable.cpp). Positions count measurements and variables from 1.
   bool ValidateCell(IHTMLElement* element);
@@ -296,6 +304,9 @@ class TMetricsView : public THtmlView, public IDataTableAction {
   platform::ComPtr<IHTMLTableCell> m_contextCell;
   platform::ComPtr<IHTMLElement> m_refusedCell;  // until it has the caret back
   platform::ComPtr<IHTMLElement> m_graphElement;
+  // What StoredMetricDoc hands out, and the text it is the parse of.
+  std::shared_ptr<_xmlDoc> m_parsedXml;
+  std::string m_parsedXmlText;
   // The chart markup last written to the page, and its hash.
   std::string m_shownChart;
   std::u16string m_shownChartHash;

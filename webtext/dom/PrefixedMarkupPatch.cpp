@@ -1,18 +1,23 @@
 // Rewriting a chart that changed in a few places. The chart's markup is machine-written
 // VML: prefixed elements nested as in XML, no text between them. Both the markup shown and
 // the new one are split into their elements; walking the two trees together from the top,
-// equal elements are kept, an element whose start tag and number of children are the same
-// is entered, and any other is replaced on the page by its new markup. An element whose
-// start tag differs only in attribute values (a change of the chart's scale moves every
-// point) keeps its node: the values are set in place and its children are compared as
-// well. The page's own nodes are checked against the shown tree on the way (kind, name,
+// equal elements are kept, an element of the same name whose start tag is the same or
+// differs only in attribute values is entered, and any other is replaced on the page by its
+// new markup. An entered element keeps its node (a change of the chart's scale moves every
+// point): the values are set in place and its children are compared as well, position by
+// position when there are as many as before, else along the shortest list of removals and
+// insertions of children that turns the old names into the new ones (a new scale labels
+// other points). The page's own nodes are checked against the shown tree on the way (kind, name,
 // number, and the old value of each attribute set), so a page changed behind the view's
 // back is replaced whole.
 
 #include "webtext/dom/PrefixedMarkupPatch.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -110,6 +115,49 @@ bool SplitElements(std::string_view s, std::vector<MarkupElement>& out, std::siz
   return open.size() == 1;
 }
 
+// The pairs (i, j) of positions in two lists of n and m items that a shortest script of
+// removals and insertions turning the first into the second keeps, where `same(i, j)`
+// tells whether two items may be kept as one (Myers' greedy algorithm, which keeps the
+// steps it took). False when more than `maxEdits` removals and insertions are needed.
+template <typename Same>
+bool AlignLists(std::size_t n, std::size_t m, Same same, std::size_t maxEdits,
+                std::vector<std::pair<std::size_t, std::size_t>>& kept) {
+  kept.clear();
+  const auto N = static_cast<std::ptrdiff_t>(n), M = static_cast<std::ptrdiff_t>(m);
+  const auto most = static_cast<std::ptrdiff_t>(std::min(n + m, maxEdits));
+  // v[k + most + 1]: the furthest x reached on diagonal k (y = x - k); each round's values
+  // of its diagonals -d..d are kept for the walk back.
+  std::vector<std::ptrdiff_t> v(static_cast<std::size_t>(2 * most + 3), 0);
+  std::vector<std::vector<std::ptrdiff_t>> rounds;
+  const auto at = [&](std::ptrdiff_t k) -> std::ptrdiff_t& { return v[static_cast<std::size_t>(k + most + 1)]; };
+  std::ptrdiff_t end = -1;
+  for (std::ptrdiff_t d = 0; d <= most && end < 0; ++d) {
+    for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+      std::ptrdiff_t x = (k == -d || (k != d && at(k - 1) < at(k + 1))) ? at(k + 1) : at(k - 1) + 1;
+      std::ptrdiff_t y = x - k;
+      while (x < N && y < M && same(static_cast<std::size_t>(x), static_cast<std::size_t>(y))) ++x, ++y;
+      at(k) = x;
+      if (x >= N && y >= M) end = d;
+    }
+    rounds.emplace_back(v.begin() + (most + 1 - d), v.begin() + (most + 2 + d));
+  }
+  if (end < 0) return false;
+  std::ptrdiff_t x = N, y = M;
+  for (std::ptrdiff_t d = end; d > 0; --d) {
+    const std::vector<std::ptrdiff_t>& before = rounds[static_cast<std::size_t>(d - 1)];
+    const auto prior = [&](std::ptrdiff_t k) { return before[static_cast<std::size_t>(k + d - 1)]; };
+    const std::ptrdiff_t k = x - y;
+    const std::ptrdiff_t from = (k == -d || (k != d && prior(k - 1) < prior(k + 1))) ? k + 1 : k - 1;
+    const std::ptrdiff_t fromX = prior(from), fromY = fromX - from;
+    while (x > fromX && y > fromY) --x, --y, kept.emplace_back(x, y);
+    x = fromX;
+    y = fromY;
+  }
+  while (x > 0 && y > 0) --x, --y, kept.emplace_back(x, y);
+  std::reverse(kept.begin(), kept.end());
+  return true;
+}
+
 struct TagAttribute {
   std::string_view name, value;
 };
@@ -174,6 +222,10 @@ bool ChangedValues(std::string_view shownTag, std::string_view newTag, std::stri
 
 using Node = platform::ComPtr<IHTMLDOMNode>;
 
+// Beyond this many removals and insertions among one element's children, the element is
+// parsed again: aligning the lists would cost more.
+constexpr std::size_t kMaxChildEdits = 256;
+
 Node FirstChild(IHTMLDOMNode* node) {
   IHTMLDOMNode* child = nullptr;
   if (FAILED(node->get_firstChild(&child))) child = nullptr;
@@ -217,7 +269,6 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
   std::vector<MarkupElement> before, after;
   std::size_t depth = 0, attributes = 0, unused = 0;
   if (!SplitElements(shown, before, unused, unused) || !SplitElements(markup, after, depth, attributes)) return false;
-  if (before[0].children.size() != after[0].children.size()) return false;
   // Far inside the limits by the split's own count, the page's scan would find nothing.
   const platform::CMarkupLimits limits;
   if ((2 * depth >= limits.maxDepth || 2 * attributes >= limits.maxAttributes) &&
@@ -235,39 +286,89 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
   std::vector<Pair> pending{{0, 0, QueryAs<IHTMLDOMNode>(holder, IID_IHTMLDOMNode)}};
   if (!pending[0].node) return false;
   std::vector<std::pair<Node, std::string_view>> replacements;
+  // New elements parsed in before a node that stays, or at the end of their parent.
+  struct Insertion {
+    Node before, parent;
+    std::string_view markup;
+  };
+  std::vector<Insertion> insertions;
+  std::vector<Node> removals;
   std::vector<std::pair<platform::ComPtr<IHTMLElement>, AttributeUpdate>> updates;
   std::vector<AttributeUpdate> changed;
   std::size_t replaced = 0;
+  // Parsing most of it again piecewise is more work than one parse of the whole.
+  const auto reparse = [&](std::string_view part) {
+    replaced += part.size();
+    return 2 * replaced <= markup.size();
+  };
   std::vector<Node> nodes;
+  std::vector<std::pair<std::size_t, std::size_t>> kept;
+  // Children are aligned by name and number of children, each pair of which is numbered.
+  std::unordered_map<std::string, std::uint32_t> kinds;
+  std::vector<std::uint32_t> oldKinds, newKinds;
+  const auto kindsOf = [&](const std::vector<MarkupElement>& tree, const MarkupElement& parent,
+                           std::vector<std::uint32_t>& out) {
+    out.clear();
+    for (std::size_t child : parent.children) {
+      std::string key(tree[child].name);
+      key += '/';
+      key += std::to_string(tree[child].children.size());
+      out.push_back(kinds.emplace(std::move(key), static_cast<std::uint32_t>(kinds.size())).first->second);
+    }
+  };
   while (!pending.empty()) {
     Pair pair = std::move(pending.back());
     pending.pop_back();
     const MarkupElement& a = before[pair.shown];
     const MarkupElement& b = after[pair.next];
     if (!ChildElements(pair.node.get(), before, a, nodes)) return false;
-    for (std::size_t k = 0; k < a.children.size(); ++k) {
-      const MarkupElement& x = before[a.children[k]];
-      const MarkupElement& y = after[b.children[k]];
+    const std::size_t n = a.children.size(), m = b.children.size();
+    kept.clear();
+    if (n == m) {
+      for (std::size_t k = 0; k < n; ++k) kept.emplace_back(k, k);
+    } else {
+      kindsOf(before, a, oldKinds);
+      kindsOf(after, b, newKinds);
+      const auto same = [&](std::size_t i, std::size_t j) { return oldKinds[i] == newKinds[j]; };
+      if (!AlignLists(n, m, same, kMaxChildEdits, kept)) {
+        // Too far apart to align: the element is parsed again (the holder cannot be).
+        if (pair.shown == 0 || !reparse(text(markup, b))) return false;
+        replacements.emplace_back(pair.node, text(markup, b));
+        continue;
+      }
+    }
+    kept.emplace_back(n, m);  // the end of both lists
+    std::size_t oldAt = 0, newAt = 0;
+    for (const auto& [i, j] : kept) {
+      for (; oldAt < i; ++oldAt) removals.push_back(nodes[oldAt]);
+      for (; newAt < j; ++newAt) {
+        const std::string_view part = text(markup, after[b.children[newAt]]);
+        if (!reparse(part)) return false;
+        insertions.push_back({i < n ? nodes[i] : Node(), pair.node, part});
+      }
+      if (i == n) break;
+      oldAt = i + 1;
+      newAt = j + 1;
+      const MarkupElement& x = before[a.children[i]];
+      const MarkupElement& y = after[b.children[j]];
       if (text(shown, x) == text(markup, y)) continue;
-      if (x.name == y.name && x.children.size() == y.children.size()) {
+      if (x.name == y.name) {
         changed.clear();
         const bool sameTag = startTag(shown, x) == startTag(markup, y);
         if (sameTag || ChangedValues(startTag(shown, x), startTag(markup, y), x.name, changed)) {
           if (!changed.empty()) {
-            auto element = QueryAs<IHTMLElement>(nodes[k].get(), IID_IHTMLElement);
+            auto element = QueryAs<IHTMLElement>(nodes[i].get(), IID_IHTMLElement);
             if (!element) return false;
             for (const AttributeUpdate& update : changed) updates.emplace_back(element, update);
           }
           // Children are compared only where the content differs.
-          if (!x.children.empty() &&
-              shown.substr(x.tagEnd, x.end - x.tagEnd) != markup.substr(y.tagEnd, y.end - y.tagEnd))
-            pending.push_back({a.children[k], b.children[k], nodes[k]});
+          if (shown.substr(x.tagEnd, x.end - x.tagEnd) != markup.substr(y.tagEnd, y.end - y.tagEnd))
+            pending.push_back({a.children[i], b.children[j], nodes[i]});
           continue;
         }
       }
-      replaced += y.end - y.begin;
-      if (2 * replaced > markup.size()) return false;  // most of it: one parse of the whole is less work
-      replacements.emplace_back(nodes[k], text(markup, y));
+      if (!reparse(text(markup, y))) return false;
+      replacements.emplace_back(nodes[i], text(markup, y));
     }
   }
   // Every value set must still be the shown one on the page.
@@ -280,6 +381,21 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
   for (const auto& [element, update] : updates) {
     const ScopedVariant value(platform::FromUtf8(update.after).c_str());
     element->setAttribute(ATL::CComBSTR(platform::FromUtf8(update.name).c_str()), value.v, 0);
+  }
+  // New elements go in, in their order, before the nodes they stand before are replaced.
+  for (const Insertion& insertion : insertions) {
+    const ATL::CComBSTR part(platform::FromUtf8(insertion.markup).c_str());
+    if (insertion.before) {
+      if (auto element = QueryAs<IHTMLElement>(insertion.before.get(), IID_IHTMLElement))
+        element->insertAdjacentHTML(ATL::CComBSTR(u"beforeBegin"), part);
+    } else if (auto parent = QueryAs<IHTMLElement>(insertion.parent.get(), IID_IHTMLElement)) {
+      parent->insertAdjacentHTML(ATL::CComBSTR(u"beforeEnd"), part);
+    }
+  }
+  for (const Node& node : removals) {
+    IHTMLDOMNode* removed = nullptr;
+    node->removeNode(VARIANT_TRUE, &removed);
+    Node::Adopt(removed);
   }
   for (auto& [node, part] : replacements) {
     auto element = QueryAs<IHTMLElement>(node.get(), IID_IHTMLElement);

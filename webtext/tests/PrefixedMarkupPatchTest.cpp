@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/base/Utf.h"
 #include "webtext/dom/PrefixedMarkupPatch.h"
@@ -73,7 +75,8 @@ TEST(PrefixedMarkupPatch, PatchedPagesEqualAWholeWrite) {
       {"a value outside ASCII",
        "<v:shape style=\"left:32; top:229\" fillcolor=\"\xC3\xA9\"><v:fill></v:fill></v:shape>", false},
       {"a stray slash", "<v:shape style=\"left:1\" / fillcolor=\"#0000FF\"><v:fill></v:fill></v:shape>", false},
-      {"a child fewer", "<v:shape style=\"left:1; top:229\" fillcolor=\"#0000FF\"></v:shape>", false},
+      {"a child fewer", "<v:shape style=\"left:1; top:229\" fillcolor=\"#0000FF\"></v:shape>", true},
+      {"another element", "<v:oval style=\"left:32; top:229\" fillcolor=\"#0000FF\"><v:fill></v:fill></v:oval>", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +93,46 @@ TEST(PrefixedMarkupPatch, PatchedPagesEqualAWholeWrite) {
     EXPECT_EQ(Inner(patched.get()), Inner(whole.get()));
     EXPECT_TRUE(webtext::SameObject(group.get(), ChildAt(patched.get(), {0}).get()));
     EXPECT_EQ(webtext::SameObject(changed.get(), ChildAt(patched.get(), {0, 1}).get()), c.kept);
+  }
+}
+
+// A new scale moves every point and labels other ones: the labels come and go among the
+// points, each point keeps its node, and the page equals a whole write.
+TEST(PrefixedMarkupPatch, ChildrenAddedAndRemovedAmongKeptOnes) {
+  const auto plot = [](int shift, const std::vector<int>& labelled, int points) {
+    std::string markup = "<v:group coordsize=\"600,400\">";
+    for (int k = 0; k < points; ++k) {
+      markup += "<v:shape style=\"left:" + std::to_string(10 * k + shift) + "\" type=\"#Square\"></v:shape>";
+      if (std::find(labelled.begin(), labelled.end(), k) != labelled.end())
+        markup += "<v:line from=\"" + std::to_string(k) + ",0\"><v:textpath string=\"" + std::to_string(k) +
+                  "\"></v:textpath></v:line>";
+    }
+    return markup + "<v:polyline points=\"1,2,3,4\"></v:polyline></v:group>";
+  };
+  const struct {
+    const char* what;
+    std::vector<int> before, after;
+    int pointsAfter;
+  } cases[] = {
+      {"labels elsewhere", {0, 5, 9}, {2, 3, 7, 9}, 10},
+      {"every label gone", {1, 2, 3, 4, 8}, {}, 10},
+      {"labels where there were none", {}, {0, 4, 9}, 10},
+      {"a point more at the end", {4}, {4, 10}, 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Page page("<div id='a'></div><div id='b'></div>");
+    auto patched = page.ById(u"a");
+    auto whole = page.ById(u"b");
+    // Twice the points make the unchanged ones outweigh the labels.
+    const std::string shown = plot(0, c.before, 10) + plot(0, {}, 20);
+    const std::string markup = plot(3, c.after, c.pointsAfter) + plot(0, {}, 20);
+    patched->put_innerHTML(ATL::CComBSTR(platform::FromUtf8(shown).c_str()));
+    const auto firstPoint = ChildAt(patched.get(), {0, 0});
+    ASSERT_TRUE(webtext::PatchPrefixedMarkup(patched.get(), shown, markup));
+    whole->put_innerHTML(ATL::CComBSTR(platform::FromUtf8(markup).c_str()));
+    EXPECT_EQ(Inner(patched.get()), Inner(whole.get()));
+    EXPECT_TRUE(webtext::SameObject(firstPoint.get(), ChildAt(patched.get(), {0, 0}).get()));
   }
 }
 

@@ -429,9 +429,35 @@ TEST_F(MetricsViewTest, AnUnchangedChartIsNotWrittenAgain) {
   delete view;
 }
 
+// The view reads the parse of its own last change; metric XML stored by any other writer
+// is what the next commit and the chart read, as a view opened afresh reads it.
+TEST_F(MetricsViewTest, MetricXmlStoredBesideTheViewIsWhatItReadsNext) {
+  Fill(MetricXml(4));
+  TMetricsView* view = OpenView();
+  auto value = ById(view, u"M2|V1");
+  Type(value.get(), u"55");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  std::string outside = Stored();
+  const std::string old = "value=\"12\"";
+  const std::size_t at = outside.find(old);
+  ASSERT_NE(at, std::string::npos);
+  metrics.GetMetricsXML()->SetUTF8(outside.replace(at, old.size(), "value=\"77\"").c_str());
+  Type(value.get(), u"56");
+  ASSERT_TRUE(view->CommitCell(value.get()));
+  view->UpdateGraph();
+  EXPECT_NE(Stored().find("value=\"77\""), std::string::npos);
+  EXPECT_NE(Stored().find("value=\"56\""), std::string::npos);
+  TMetricsView* fresh = OpenView();
+  EXPECT_EQ(Chart(view), Chart(fresh));
+  delete fresh;
+  delete view;
+}
+
 // A changed value rewrites only the parts of the chart that differ, and the page then
-// holds exactly what writing the whole chart gives; where most of it changed, or the page
-// was changed behind the view's back, the whole chart is written.
+// holds exactly what writing the whole chart gives, also when a value far off the others
+// changes the scale, the plot area and the labelled points; where the page was changed
+// behind the view's back, the whole chart is written.
 TEST_F(MetricsViewTest, AChangedValueRewritesOnlyTheChangedPartsOfTheChart) {
   Fill(MetricXml(6));
   TMetricsView* view = OpenView();
@@ -447,7 +473,7 @@ TEST_F(MetricsViewTest, AChangedValueRewritesOnlyTheChangedPartsOfTheChart) {
     const char16_t* typed;
     bool kept;  // the chart's unchanged first element stays the page's same node
   };
-  for (const Case& c : {Case{u"7", true}, Case{u"8", true}, Case{u"9", true}, Case{u"250", false}, Case{u"8", false}}) {
+  for (const Case& c : {Case{u"7", true}, Case{u"8", true}, Case{u"9", true}, Case{u"250", true}, Case{u"8", true}}) {
     SCOPED_TRACE(platform::ToUtf8(c.typed));
     const platform::ComPtr<IHTMLDOMNode> before = firstChild();
     Type(value.get(), c.typed);

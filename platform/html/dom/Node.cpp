@@ -102,23 +102,36 @@ void Node::DetachChildren() {
   }
 }
 
+// The sibling found is told its place, so that a walk along the children costs one step a
+// child.
 Node* Node::PreviousSibling() const {
   int i = IndexInParent();
-  return i > 0 ? parent_->children_[i - 1].get() : nullptr;
+  if (i <= 0) return nullptr;
+  Node* before = parent_->children_[i - 1].get();
+  before->indexHint_ = size_t(i - 1);
+  return before;
 }
 
 Node* Node::NextSibling() const {
   int i = IndexInParent();
-  return i >= 0 && size_t(i + 1) < parent_->children_.size() ? parent_->children_[i + 1].get() : nullptr;
+  if (i < 0 || size_t(i + 1) >= parent_->children_.size()) return nullptr;
+  Node* next = parent_->children_[i + 1].get();
+  next->indexHint_ = size_t(i + 1);
+  return next;
 }
 
 int Node::IndexInParent() const {
   if (!parent_) return -1;
   const auto& sib = parent_->children_;
-  for (size_t i : {indexHint_, indexHint_ + 1, indexHint_ - 1})
-    if (i < sib.size() && sib[i].get() == this) return int(indexHint_ = i);
-  for (size_t i = 0; i < sib.size(); ++i)
-    if (sib[i].get() == this) return int(indexHint_ = i);
+  const size_t n = sib.size();
+  if (n == 0) return -1;
+  // A node's place moves by the siblings added or removed before it since it was last
+  // known, so it is looked for outward from there.
+  const size_t hint = indexHint_ < n ? indexHint_ : n - 1;
+  for (size_t step = 0; step <= hint || hint + step < n; ++step) {
+    if (hint + step < n && sib[hint + step].get() == this) return int(indexHint_ = hint + step);
+    if (step && step <= hint && sib[hint - step].get() == this) return int(indexHint_ = hint - step);
+  }
   return -1;
 }
 

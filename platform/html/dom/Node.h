@@ -128,8 +128,9 @@ class Node {
   Document* doc_;
   Node* parent_ = nullptr;
   std::vector<Ref<Node>> children_;
-  // Where the node last stood among its siblings: checked first (with its neighbours, which
-  // one insertion or removal before it shifts to), so that walking siblings stays linear.
+  // Where the node last stood among its siblings: looked at first, then outward from it (the
+  // insertions and removals before it shift it by their number), so that walking siblings
+  // stays linear.
   mutable size_t indexHint_ = 0;
 };
 

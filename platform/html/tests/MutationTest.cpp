@@ -87,4 +87,35 @@ TEST(HtmlMutations, MoveIsRemoveThenInsert) {
   d.RemoveObserver(&rec);
 }
 
+// Children added and removed in front of others move them: every sibling step and every
+// node's place still follow the list of children, walked either way.
+TEST(HtmlMutations, SiblingsFollowInsertionsAndRemovalsBeforeThem) {
+  auto doc = Load("<div id=d></div>");
+  html::Document& d = *static_cast<html::Document*>(html::NodeFromInterface(doc.get()));
+  html::Node& div = *html::NodeFromInterface(ById(doc, u"d").get());
+  for (int k = 0; k < 40; ++k) div.InsertBefore(*d.CreateElement(u"b"), nullptr);
+  const auto check = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const auto& children = div.Children();
+    html::Node* node = div.FirstChild();
+    for (std::size_t i = 0; i < children.size(); ++i, node = node->NextSibling()) {
+      ASSERT_EQ(node, children[i].get());
+      EXPECT_EQ(node->IndexInParent(), int(i));
+    }
+    EXPECT_EQ(node, nullptr);
+    node = div.LastChild();
+    for (std::size_t i = children.size(); i-- > 0; node = node->PreviousSibling()) ASSERT_EQ(node, children[i].get());
+    EXPECT_EQ(node, nullptr);
+  };
+  check("appended");
+  // Known places first, then a batch in front of them and one among them.
+  for (int k = 0; k < 15; ++k) div.InsertBefore(*d.CreateElement(u"i"), div.FirstChild());
+  div.InsertBefore(*d.CreateElement(u"u"), div.Children()[30].get());
+  check("inserted in front");
+  for (int k = 0; k < 12; ++k) div.RemoveChild(*div.Children()[2 * k].get());
+  check("removed in front");
+  for (int k = 0; k < 5; ++k) div.RemoveChild(*div.LastChild());
+  check("removed at the end");
+}
+
 }  // namespace
