@@ -53,6 +53,14 @@ struct Shown {
     return TPoint{int(p.x), int(p.y) + 6};
   }
   std::string Body() { return platform::ToUtf8(html::InnerHtml(*Doc().Body())); }
+  // The page's title, where the test pages write what their handlers heard.
+  std::string Title() {
+    BSTR title = nullptr;
+    b->Browser().Document()->get_title(&title);
+    std::string text = title ? platform::ToUtf8(title) : "";
+    platform::SysFreeString(title);
+    return text;
+  }
   std::string Selected() {
     const auto& segs = b->Browser().Input().Editing().Segments();
     if (segs.empty() || segs.front().element) return "";
@@ -210,13 +218,7 @@ TEST_F(BrowserInput, MouseOverAndOutReachThePagesHandlers) {
       "  document.title = log; }"
       "document.onmouseover = function() { note('page'); };"
       "document.attachEvent('onmouseout', function() { note('page'); });</script></body>");
-  auto heard = [&s] {
-    BSTR title = nullptr;
-    s.b->Browser().Document()->get_title(&title);
-    std::string text = title ? platform::ToUtf8(title) : "";
-    platform::SysFreeString(title);
-    return text;
-  };
+  auto heard = [&s] { return s.Title(); };
   PhysicalMove(s.Server(), s.At(u"a", 2));
   PhysicalMove(s.Server(), s.At(u"a", 3));  // still over the same element: nothing
   EXPECT_EQ(heard(), "inline mouseover a ->a;page mouseover a ->a;");
@@ -257,11 +259,7 @@ TEST_F(BrowserInput, ReturnAndSpacePressTheFocusedLinkOrButtonAsAClickDoes) {
         "<input id=off type=button value=Off disabled onclick='hit(this)'></body>");
     s.b->Browser().Input().SetFocus(&s.Id(c.id));
     s.b->Browser().Input().PressKey(c.key);
-    BSTR title = nullptr;
-    s.b->Browser().Document()->get_title(&title);
-    const std::string heard = title ? platform::ToUtf8(title) : "";
-    platform::SysFreeString(title);
-    EXPECT_EQ(heard, c.pressed ? platform::ToUtf8(c.id) : "");
+    EXPECT_EQ(s.Title(), c.pressed ? platform::ToUtf8(c.id) : "");
   }
 }
 
