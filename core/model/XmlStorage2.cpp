@@ -118,15 +118,17 @@ struct CElementTable {
 
 using platform::IsAsciiSpace;
 
-// ASCII letters fold, as libxml2's case-insensitive comparison folds them; inline, as every
+// The length of two names equal when letter case is ignored, -1 when they differ. ASCII
+// letters fold, as libxml2's case-insensitive comparison folds them; inline, as every
 // member read compares names.
-inline bool EqualsNoCase(const char* a, const char* b) {
-  if (!a || !b) return false;
-  for (;; ++a, ++b) {
-    if (*a != *b && platform::ToLowerAscii(*a) != platform::ToLowerAscii(*b)) return false;
-    if (!*a) return true;
+inline std::ptrdiff_t EqualLength(const char* a, const char* b) {
+  for (std::ptrdiff_t i = 0;; ++i) {
+    if (a[i] != b[i] && platform::ToLowerAscii(a[i]) != platform::ToLowerAscii(b[i])) return -1;
+    if (!a[i]) return i;
   }
 }
+
+inline bool EqualsNoCase(const char* a, const char* b) { return a && b && EqualLength(a, b) >= 0; }
 
 // The value of an attribute as stored in the tree (no copy), or null when it is absent.
 const char* AttrText(xmlNode* node, const char* name) {
@@ -543,14 +545,6 @@ uint32_t RunMark(const char* name, std::size_t length) {
 }
 
 uint32_t RunMark(const char* name) { return RunMark(name, std::strlen(name)); }
-
-// The length of two names equal when letter case is ignored, -1 when they differ.
-std::ptrdiff_t EqualLength(const char* a, const char* b) {
-  for (std::ptrdiff_t i = 0;; ++i) {
-    if (a[i] != b[i] && platform::ToLowerAscii(a[i]) != platform::ToLowerAscii(b[i])) return -1;
-    if (!a[i]) return i;
-  }
-}
 
 uint64_t FilterBit(uint32_t hash) { return uint64_t(1) << (hash & 63); }
 std::size_t FilterWord(uint32_t hash) { return (hash >> 6) & 3; }

@@ -83,10 +83,7 @@ void TTaskView::BeginCustomFieldEdit() {
   m_pendingCatalog = std::make_unique<CTaskGridUndoRedo>(ukChanged, &catalog);
   // The tasks are recorded when their custom values are about to change: most dialogs
   // change no field, and a record of every task would cost more than a save of them all.
-  if (data) {
-    m_fieldEditWatcher = std::make_unique<CFieldEditWatcher>(*this, *data);
-    data->AddUpdateWatcher(m_fieldEditWatcher.get());
-  }
+  if (data) m_fieldEditWatcher = std::make_unique<CFieldEditWatcher>(*this, *data);
 }
 
 // Every row's task as it is now, once per step.
@@ -118,7 +115,9 @@ void TTaskView::CancelCustomFieldEdit() {
   m_pendingTasksRecorded = false;
 }
 
-TTaskView::CFieldEditWatcher::CFieldEditWatcher(TTaskView& view, CDataDocument& data) : m_view(view), m_data(data) {}
+TTaskView::CFieldEditWatcher::CFieldEditWatcher(TTaskView& view, CDataDocument& data) : m_view(view), m_data(data) {
+  m_data.AddUpdateWatcher(this);
+}
 
 TTaskView::CFieldEditWatcher::~CFieldEditWatcher() { m_data.RemoveUpdateWatcher(this); }
 

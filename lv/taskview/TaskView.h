@@ -362,7 +362,8 @@ class TTaskView : public TBaseView {
   std::unique_ptr<CTaskGridUndoRedo> m_pendingCatalog;  // the field-change step's, until End or Cancel
   std::vector<std::unique_ptr<CTaskGridUndoRedo>> m_pendingTasks;
   bool m_pendingTasksRecorded = false;
-  // Tells the step when the project's custom values are about to change.
+  // Tells the step when the project's custom values are about to change; it watches the
+  // data document from its making to its end.
   class CFieldEditWatcher : public ICustomDataUpdateWatcher {
    public:
     CFieldEditWatcher(TTaskView& view, CDataDocument& data);
