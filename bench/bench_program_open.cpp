@@ -37,15 +37,12 @@
 #include "bench/BenchScratch.h"
 #include "bench/PhasedProject.h"
 #include "bench/ProgramBench.h"
+#include "bench/TasksProject.h"
 #include "core/document/PropertyMap.h"
-#include "core/model/RuntimeManager.h"
 #include "core/model/XmlStorage2.h"
 #include "core/processmap/FlowActivity.h"
 #include "core/project/Phase.h"
 #include "core/project/ProjectDocument.h"
-#include "core/tasks/Task.h"
-#include "core/tasks/TaskDocument.h"
-#include "groundwork/DateUtil.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
@@ -56,14 +53,10 @@
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/CommandLineParser.h"
-#include "servicehub/ProjectServiceInternal.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
-#include "upgrade/Upgrade.h"
 
 namespace {
-
-constexpr int kToolsPerPhase = 20;
 
 using bench::EndProgram;
 using bench::EnsureProgramEnvironment;
@@ -75,11 +68,9 @@ bench::CScratchFolder& Scratch() { return bench::ProgramScratch(); }
 std::string WriteProject(int phases, bool showToday = false) {
   static std::map<std::pair<int, bool>, std::string> written;
   if (auto found = written.find({phases, showToday}); found != written.end()) return found->second;
-  // Stamped with this build's format, as the project service stamps what it saves.
-  const std::string format = platform::ToUtf8(Upgrade::GetLatestFormat());
-  CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, format.c_str());
+  bench::StampLatestFormat();
   CProjectDocument project;
-  bench::AddPhases(project, phases, kToolsPerPhase, [](CProjectDocument& owner, int n) {
+  bench::AddPhases(project, phases, bench::kToolsPerPhase, [](CProjectDocument& owner, int n) {
     auto* map = new CFlowDocument(&owner);
     map->SetName(bench::NumberedName(u"Map ", n).c_str());
     return map;
@@ -93,35 +84,7 @@ std::string WriteProject(int phases, bool showToday = false) {
   return written[{phases, showToday}] = path;
 }
 
-// A project of one phase of 20 maps and `tasks` open tasks of the user, showing Project
-// Today.
-std::string WriteProjectWithTasks(int tasks) {
-  static std::map<int, std::string> written;
-  if (auto found = written.find(tasks); found != written.end()) return found->second;
-  const std::string format = platform::ToUtf8(Upgrade::GetLatestFormat());
-  CRuntimeManager::Instance().SetFileVersionAndFormat(servicehub::kPackageVersion, format.c_str());
-  CProjectDocument project;
-  bench::AddPhases(project, 1, kToolsPerPhase, [](CProjectDocument& owner, int n) {
-    auto* map = new CFlowDocument(&owner);
-    map->SetName(bench::NumberedName(u"Map ", n).c_str());
-    return map;
-  });
-  project.GetPropertyMap()->SetValue(u"\\View\\ProjectToday", u"1");
-  const double today = groundwork::GetCurrentDate();
-  for (int i = 0; i < tasks; ++i) {
-    auto* task = new CTask();
-    task->SetSubject(bench::NumberedName(u"Task ", i).c_str());
-    task->SetAssignedTo(u"Ann Lee");
-    task->SetDueDate(today + (i * 7919) % 60 - 30);
-    project.GetTaskDoc()->GetTasks()->Add(task);
-  }
-  const std::string path = Scratch().path + "tasks-" + std::to_string(tasks) + ".lvp";
-  CXmlStorage2 storage;
-  storage.NewDoc();
-  project.Save(&storage);
-  storage.SaveToArchive(path.c_str());
-  return written[tasks] = path;
-}
+std::string WriteProjectWithTasks(int tasks) { return bench::WriteProjectWithTasks(Scratch().path, tasks); }
 
 // Argument 1: the project shows Project Today, whose start page lists every tool.
 void BM_ProgramOpensProjectToFirstIdle(benchmark::State& state) {
