@@ -29,7 +29,7 @@ packages=(
   # the tests of text in those scripts draw with
   fonts-droid-fallback
   # user-interface layers
-  qt6-base-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
+  qt6-base-dev libxcb1-dev libgumbo-dev liblitehtml-dev duktape-dev libuemf-dev
   # the program on a desktop: Qt's window-system plugins, the desktop's opener and mailer
   qt6-qpa-plugins xdg-utils
   # a real X server for the program's smoke test on the xcb platform, and for the tests of
