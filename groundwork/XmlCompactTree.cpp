@@ -203,10 +203,10 @@ class CCompactXml::CBuilder {
       Link(parent, index);
       Shape(parent, /*text=*/false);
     }
-    if (m_standIns.size() <= m_frames.size()) m_standIns.emplace_back();
+    if (m_standIns.size() <= m_frames.size()) m_standIns.emplace_back().type = XML_ELEMENT_NODE;
+    // A stand-in is reused at its depth: only what the parser reads is set.
     xmlNode& standIn = m_standIns[m_frames.size()];
-    standIn = xmlNode{};
-    standIn.type = XML_ELEMENT_NODE;
+    standIn.children = standIn.last = nullptr;
     standIn.name = localname;
     standIn.doc = doc;
     if (nodePush(m_ctxt, &standIn) < 0) return Abort();  // deeper than the parser allows
