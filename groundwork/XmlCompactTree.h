@@ -10,9 +10,9 @@
 //
 // A document that the records cannot mirror is left as libxml2 builds it (the whole tree,
 // IsCompact false): one with a document type declaration (its attribute defaults and
-// entity references reach the readers of a tree), or with namespaces. Materialize turns a
-// compact document back into the very tree libxml2 would have built: it writes the same
-// bytes.
+// entity references reach the readers of a tree), with namespaces, or with a text joined
+// beyond the length libxml2 lets one text node grow to. Materialize turns a compact
+// document back into the very tree libxml2 would have built: it writes the same bytes.
 
 #include <libxml/tree.h>
 
