@@ -2,9 +2,11 @@
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -24,28 +26,50 @@ const xmlChar* XmlChars(const char* text) { return reinterpret_cast<const xmlCha
 
 }  // namespace
 
-// Wraps libxml2's start and end of an element. The library's builder makes every node as
-// it always does; what this one frees must not change any of its later decisions. Those
-// look at the open element only: whether it has children at all, whether its first and its
-// last child are texts (blank text is dropped or kept by that), and its last child, onto
-// which a text or CDATA section that follows is joined. So each open element keeps its
-// first child and, from the start of its next child element on, nothing else of what went
-// before; a closed element stays in its parent as an empty element for as long as it is
-// the last child, and the nodes that follow it wait until the next child element starts or
-// the parent ends.
+// Builds the records from the parser's callbacks: libxml2 makes no node of the document
+// but the skeleton's. Its builder's rules are kept, each where it acts:
+// - Blank text is dropped or kept by the parser itself (XML_PARSE_NOBLANKS), which looks at
+//   the open element's node: whether it has children at all and whether its first and its
+//   last child are texts. Each open element therefore has a stand-in node on the parser's
+//   node stack whose first and last child are stand-ins of those kinds.
+// - A text or CDATA section joins the last child of the same kind; the run of the open
+//   element collects them until anything else follows. A text beyond libxml2's limit on one
+//   text node (without XML_PARSE_HUGE) gives up the records, as do a reference the builder
+//   would keep as a node, an attribute value libxml2 would split into nodes, and the depth
+//   limit of the node stack.
+// - The root element is libxml2's own, with neither attributes nor children; what lies
+//   beside it (and any document with a document type, whose declarations reach the readers
+//   of a tree) is left to libxml2's builder.
+// The parser leaves an element without its end callback when its start tag does not end
+// (recovery) and then pops its node itself: each callback first closes the elements whose
+// stand-ins are no longer on the stack.
 class CCompactXml::CBuilder {
  public:
-  explicit CBuilder(CCompactXml& tree) : m_tree(tree) {}
+  explicit CBuilder(CCompactXml& tree) : m_tree(tree) {
+    m_textShape.type = XML_TEXT_NODE;
+    m_otherShape.type = XML_ELEMENT_NODE;
+  }
 
   void Attach(xmlParserCtxt* ctxt) {
     m_tree.ClearRecords();
     m_frames.clear();
+    m_runKind = Kind::kNone;
+    m_run.clear();
     m_state = State::kActive;
     m_ctxt = ctxt;
-    m_dict = ctxt->dict;  // the document's too: it outlives the parser context
+    m_dict = nullptr;
     ctxt->_private = this;
-    ctxt->sax->startElementNs = &Start;
-    ctxt->sax->endElementNs = &End;
+    xmlSAXHandler* sax = ctxt->sax;
+    // Blank text kept: the parser tells blanks apart only when the two callbacks differ.
+    const bool keepBlanks = sax->ignorableWhitespace == sax->characters;
+    sax->startElementNs = &Start;
+    sax->endElementNs = &End;
+    sax->characters = &Characters;
+    if (keepBlanks) sax->ignorableWhitespace = &Characters;
+    sax->cdataBlock = &CData;
+    sax->comment = &Comment;
+    sax->processingInstruction = &Instruction;
+    sax->reference = &Reference;
   }
 
   // The elements still open when the parser stopped (a recovered document) are closed.
@@ -59,155 +83,214 @@ class CCompactXml::CBuilder {
   bool Passive() const { return m_state == State::kPassive; }
 
  private:
+  // Active: records are built. Passive: libxml2's builder makes the whole tree. Aborted: the
+  // records cannot mirror the document; the rest of the parse builds nothing.
   enum class State { kActive, kPassive, kAborted };
   struct Frame {
-    xmlNode* node;
+    xmlNode* standIn;
     uint32_t record;
-    uint32_t last;       // the record of the last child linked, 0 for none
-    xmlNode* converted;  // the last child of the node copied into records
+    uint32_t last;  // the record of the last child linked, 0 for none
   };
 
+  // The builder of the callback's parse, or null when libxml2's builder is to act: for a
+  // document left to it, and for an entity's content, parsed with a context of its own
+  // that shares the callbacks.
   static CBuilder* Of(void* ctx) {
     auto* ctxt = static_cast<xmlParserCtxt*>(ctx);
     auto* self = static_cast<CBuilder*>(ctxt->_private);
-    // Entity content is parsed with a context of its own that shares the callbacks.
-    return self && self->m_ctxt == ctxt && self->m_state == State::kActive ? self : nullptr;
+    return self && self->m_ctxt == ctxt && self->m_state != State::kPassive ? self : nullptr;
   }
+  // Whether records are built now; false also once given up.
+  bool Active() const { return m_state == State::kActive; }
 
   static void Start(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int namespaces,
                     const xmlChar** nsList, int attributes, int defaulted, const xmlChar** attributeList) {
-    if (CBuilder* self = Of(ctx)) self->BeforeStart(prefix, uri, namespaces, attributes, attributeList);
-    xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, nsList, attributes, defaulted, attributeList);
-    if (CBuilder* self = Of(ctx)) self->AfterStart();
+    CBuilder* self = Of(ctx);
+    if (self && self->Active())
+      self->StartElement(localname, prefix, uri, namespaces, attributes, defaulted, attributeList);
+    if (!Of(ctx))
+      xmlSAX2StartElementNs(ctx, localname, prefix, uri, namespaces, nsList, attributes, defaulted, attributeList);
   }
 
   static void End(void* ctx, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri) {
     CBuilder* self = Of(ctx);
-    if (self) self->SyncTo(self->m_ctxt->node);
-    xmlSAX2EndElementNs(ctx, localname, prefix, uri);
-    if (self && self->m_state == State::kActive && !self->m_frames.empty()) self->CloseTop();
+    if (!self) return xmlSAX2EndElementNs(ctx, localname, prefix, uri);
+    if (!self->Sync()) return;
+    if (!self->m_frames.empty()) self->CloseTop();
+    nodePop(self->m_ctxt);
+  }
+
+  static void Characters(void* ctx, const xmlChar* text, int length) {
+    CBuilder* self = Of(ctx);
+    if (!self) return xmlSAX2Characters(ctx, text, length);
+    if (!self->Sync()) return;
+    if (self->m_frames.empty()) return xmlSAX2Characters(ctx, text, length);  // outside the root: dropped
+    self->AddText(Kind::kText, text, length);
+  }
+
+  static void CData(void* ctx, const xmlChar* text, int length) {
+    CBuilder* self = Of(ctx);
+    if (!self || (self->Sync() && self->m_frames.empty())) return xmlSAX2CDataBlock(ctx, text, length);
+    if (self->Active()) self->AddText(Kind::kCData, text, length);
+  }
+
+  static void Comment(void* ctx, const xmlChar* text) {
+    CBuilder* self = Of(ctx);
+    if (!self || (self->Sync() && self->m_frames.empty())) return xmlSAX2Comment(ctx, text);
+    if (self->Active()) self->AddOther(Kind::kComment, nullptr, text);
+  }
+
+  static void Instruction(void* ctx, const xmlChar* target, const xmlChar* text) {
+    CBuilder* self = Of(ctx);
+    if (!self || (self->Sync() && self->m_frames.empty())) return xmlSAX2ProcessingInstruction(ctx, target, text);
+    if (self->Active()) self->AddOther(Kind::kPI, target, text);
+  }
+
+  // libxml2 keeps an entity it does not substitute as a node of its own.
+  static void Reference(void* ctx, const xmlChar* name) {
+    if (CBuilder* self = Of(ctx))
+      self->Abort();
+    else
+      xmlSAX2Reference(ctx, name);
   }
 
   void Abort() {
     m_state = State::kAborted;
     m_frames.clear();
+    m_runKind = Kind::kNone;
   }
 
-  void BeforeStart(const xmlChar* prefix, const xmlChar* uri, int namespaces, int attributes,
-                   const xmlChar** attributeList) {
-    xmlNode* parent = m_ctxt->node;
+  void StartElement(const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int namespaces, int attributes,
+                    int defaulted, const xmlChar** attributeList) {
     xmlDoc* doc = m_ctxt->myDoc;
-    if (!parent && m_frames.empty() && m_tree.m_count == 0 &&
-        (!doc || doc->intSubset || doc->extSubset || m_ctxt->hasExternalSubset || m_ctxt->hasPErefs)) {
-      m_state = State::kPassive;
-      return;
-    }
-    bool plain = !prefix && !uri && namespaces == 0 && attributes <= std::numeric_limits<uint16_t>::max() &&
-                 attributes < static_cast<int>(kChunkSize);
-    for (int i = 0; plain && i < attributes; ++i) plain = !attributeList[5 * i + 1] && !attributeList[5 * i + 2];
-    if (!plain) return Abort();
-    SyncTo(parent);
-    if (m_state != State::kActive) return;
-    if (!parent) {
-      if (!m_frames.empty() || m_tree.m_count != 0) Abort();  // a second root
-      return;
-    }
-    Frame& frame = m_frames.back();
-    if (!Flush(frame)) return Abort();
-    // Only the first child stays; the element that starts now becomes the last.
-    if (xmlNode* first = frame.node->children) {
-      for (xmlNode* node = first->next; node;) {
-        xmlNode* next = node->next;
-        xmlUnlinkNode(node);
-        xmlFreeNode(node);
-        node = next;
+    const bool first = !m_ctxt->node && m_frames.empty() && m_tree.m_count == 0;
+    if (first) {
+      if (!doc || doc->intSubset || doc->extSubset || m_ctxt->hasExternalSubset || m_ctxt->hasPErefs) {
+        m_state = State::kPassive;
+        return;
       }
-      frame.converted = first;
+      // Names stay in the dictionary when the document keeps it beyond the parse.
+      m_dict = doc->dict == m_ctxt->dict ? m_ctxt->dict : nullptr;
     }
-  }
-
-  void AfterStart() {
-    xmlNode* node = m_ctxt->node;
-    xmlNode* parent = m_frames.empty() ? nullptr : m_frames.back().node;
-    if (!node || node == parent || node->type != XML_ELEMENT_NODE) return;  // not pushed
-    if (node->parent != (parent ? parent : reinterpret_cast<xmlNode*>(m_ctxt->myDoc))) return Abort();
-    uint32_t count = 0;
-    for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) ++count;
-    if (count >= kChunkSize) return Abort();
-    const uint32_t index = m_tree.Allocate(1 + count);
-    if (!parent && index != 0) return Abort();
+    // Attributes a document type adds are left out, as libxml2's builder does.
+    if (defaulted > 0 && (m_ctxt->loadsubset & XML_COMPLETE_ATTRS) == 0) attributes -= defaulted;
+    bool plain = !prefix && !uri && namespaces == 0 && attributes >= 0 &&
+                 attributes <= std::numeric_limits<uint16_t>::max() && attributes < static_cast<int>(kChunkSize);
+    for (int i = 0; plain && i < attributes; ++i) plain = !attributeList[5 * i + 1] && !attributeList[5 * i + 2];
+    if (!plain || !Sync()) return Abort();
+    if (m_frames.empty() && !first) return Abort();  // a second root
+    if (!m_frames.empty()) FlushRun(m_frames.back());
+    const uint32_t index = m_tree.Allocate(1 + static_cast<uint32_t>(attributes));
     Node& element = m_tree.At(index);
     element.kind = Kind::kElement;
-    element.name = Name(node->name);
-    element.attributes = static_cast<uint16_t>(count);
-    uint32_t at = index;
-    for (xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
-      xmlNode* value = attribute->children;
-      if (attribute->ns || (value && (value->next || value->type != XML_TEXT_NODE))) return Abort();
-      Node& record = m_tree.At(++at);
+    element.name = Name(localname);
+    element.attributes = static_cast<uint16_t>(attributes);
+    for (int i = 0; i < attributes; ++i) {
+      const xmlChar* const* attribute = attributeList + 5 * i;
+      Node& record = m_tree.At(index + 1 + static_cast<uint32_t>(i));
       record.kind = Kind::kAttribute;
-      record.name = Name(attribute->name);
-      SetText(record, value ? value->content : nullptr, /*emptyForNull=*/true);
+      record.name = Name(attribute[0]);
+      if (!SetValue(record, attribute[3], attribute[4])) return Abort();
     }
-    if (!m_frames.empty()) Link(m_frames.back(), index);
-    m_frames.push_back({node, index, 0, nullptr});
+    if (first) {
+      // The skeleton's root, made and placed by libxml2; its stand-in takes its place.
+      xmlSAX2StartElementNs(m_ctxt, localname, nullptr, nullptr, 0, nullptr, 0, 0, nullptr);
+      xmlNode* root = m_ctxt->node;
+      if (!root || root->type != XML_ELEMENT_NODE || root->parent != reinterpret_cast<xmlNode*>(doc)) return Abort();
+      nodePop(m_ctxt);
+    } else {
+      Frame& parent = m_frames.back();
+      Link(parent, index);
+      Shape(parent, /*text=*/false);
+    }
+    if (m_standIns.size() <= m_frames.size()) m_standIns.emplace_back().type = XML_ELEMENT_NODE;
+    // A stand-in is reused at its depth: only what the parser reads is set.
+    xmlNode& standIn = m_standIns[m_frames.size()];
+    standIn.children = standIn.last = nullptr;
+    standIn.name = localname;
+    standIn.doc = doc;
+    if (nodePush(m_ctxt, &standIn) < 0) return Abort();  // deeper than the parser allows
+    m_frames.push_back({&standIn, index, 0});
   }
 
-  // The parser leaves an element without its end callback when its start tag does not end
-  // (recovery): the frames above the parser's open element are closed as if they had ended.
-  void SyncTo(xmlNode* open) {
-    while (m_state == State::kActive && !m_frames.empty() && m_frames.back().node != open) {
+  // The frames whose stand-ins the parser has popped are closed; false when the records
+  // are given up (now or before).
+  bool Sync() {
+    xmlNode* open = m_ctxt->node;
+    while (Active() && !m_frames.empty() && m_frames.back().standIn != open) {
       bool below = false;
-      for (const Frame& frame : m_frames) below = below || frame.node == open;
-      if (!below && open) return Abort();
-      CloseTop();
+      for (const Frame& frame : m_frames) below = below || frame.standIn == open;
+      if (!below && open)
+        Abort();
+      else
+        CloseTop();
     }
+    if (Active() && m_frames.empty() && open) Abort();  // a node the records do not know
+    return Active();
   }
 
   void CloseTop() {
-    Frame frame = m_frames.back();
-    m_frames.pop_back();
-    if (!Flush(frame)) return Abort();
+    Frame& frame = m_frames.back();
     Node& element = m_tree.At(frame.record);
-    // An only text child goes into the element's record: it is the last record made.
-    if (element.child && element.child == frame.last && element.child + 1 == m_tree.m_count &&
-        IsText(m_tree.At(element.child).kind)) {
-      Node& text = m_tree.At(element.child);
-      element.text = text.text;
-      element.length = text.length;
-      element.textKind = text.kind;
-      element.child = 0;
-      text = Node{};
-      --m_tree.m_count;
+    if (m_runKind != Kind::kNone && !element.child) {
+      // An only text child goes into the element's record.
+      element.text = Text(m_run.data(), m_run.size());
+      element.length = static_cast<uint32_t>(m_run.size());
+      element.textKind = m_runKind;
+      m_runKind = Kind::kNone;
     }
-    xmlNode* node = frame.node;
-    xmlFreeNodeList(node->children);
-    node->children = node->last = nullptr;
-    xmlFreePropList(node->properties);
-    node->properties = nullptr;
-    if (!m_frames.empty()) m_frames.back().converted = node;
+    FlushRun(frame);
+    m_frames.pop_back();
   }
 
-  // Copies the children not yet copied: everything after the last child element.
-  bool Flush(Frame& frame) {
-    for (xmlNode* node = frame.converted ? frame.converted->next : frame.node->children; node; node = node->next) {
-      Kind kind;
-      switch (node->type) {
-        case XML_TEXT_NODE: kind = Kind::kText; break;
-        case XML_CDATA_SECTION_NODE: kind = Kind::kCData; break;
-        case XML_COMMENT_NODE: kind = Kind::kComment; break;
-        case XML_PI_NODE: kind = Kind::kPI; break;
-        default: return false;  // entity references, elements the builder did not see
-      }
-      const uint32_t index = m_tree.Allocate(1);
-      Node& record = m_tree.At(index);
-      record.kind = kind;
-      if (kind == Kind::kPI) record.name = Name(node->name);
-      SetText(record, node->content, IsText(kind));
-      Link(frame, index);
-      frame.converted = node;
+  void AddText(Kind kind, const xmlChar* text, int length) {
+    Frame& frame = m_frames.back();
+    const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+    if (m_runKind == kind) {
+      // libxml2 refuses to grow one text node beyond its limit.
+      if (kind == Kind::kText && m_run.size() + size > XML_MAX_TEXT_LENGTH && (m_ctxt->options & XML_PARSE_HUGE) == 0)
+        return Abort();
+      m_run.append(Chars(text), size);
+      return;
     }
-    return true;
+    FlushRun(frame);
+    m_runKind = kind;
+    m_run.assign(Chars(text), size);
+    Shape(frame, kind == Kind::kText);
+  }
+
+  void AddOther(Kind kind, const xmlChar* name, const xmlChar* text) {
+    Frame& frame = m_frames.back();
+    FlushRun(frame);
+    const uint32_t index = m_tree.Allocate(1);
+    Node& record = m_tree.At(index);
+    record.kind = kind;
+    if (name) record.name = Name(name);
+    if (text) {
+      const std::size_t length = std::strlen(Chars(text));
+      record.text = Text(Chars(text), length);
+      record.length = static_cast<uint32_t>(length);
+    }
+    Link(frame, index);
+    Shape(frame, /*text=*/false);
+  }
+
+  void FlushRun(Frame& frame) {
+    if (m_runKind == Kind::kNone) return;
+    const uint32_t index = m_tree.Allocate(1);
+    Node& record = m_tree.At(index);
+    record.kind = m_runKind;
+    record.text = Text(m_run.data(), m_run.size());
+    record.length = static_cast<uint32_t>(m_run.size());
+    Link(frame, index);
+    m_runKind = Kind::kNone;
+  }
+
+  // The open element's stand-in gains a child of that kind.
+  void Shape(Frame& frame, bool text) {
+    xmlNode* shape = text ? &m_textShape : &m_otherShape;
+    if (!frame.standIn->children) frame.standIn->children = shape;
+    frame.standIn->last = shape;
   }
 
   void Link(Frame& frame, uint32_t index) {
@@ -218,30 +301,63 @@ class CCompactXml::CBuilder {
     frame.last = index;
   }
 
-  bool Owned(const xmlChar* text) const { return m_dict && xmlDictOwns(m_dict, text) == 1; }
+  // The attribute's value as libxml2's builder gives it. The parser marks a value that held
+  // references by ending it with a zero: an ampersand is then written "&#38;", and any other
+  // reference is read by libxml2, which must give one text.
+  bool SetValue(Node& record, const xmlChar* value, const xmlChar* end) {
+    const char* begin = Chars(value);
+    const std::size_t length = static_cast<std::size_t>(end - value);
+    const char* amp = *end == 0 ? static_cast<const char*>(std::memchr(begin, '&', length)) : nullptr;
+    if (!amp) {
+      record.text = Text(begin, length);
+      record.length = static_cast<uint32_t>(length);
+      return true;
+    }
+    m_value.assign(begin, amp);
+    for (const char* at = amp; at < begin + length;) {
+      if (*at != '&') {
+        m_value.push_back(*at++);
+      } else if (static_cast<std::size_t>(begin + length - at) >= 5 && std::memcmp(at, "&#38;", 5) == 0) {
+        m_value.push_back('&');
+        at += 5;
+      } else {
+        return SetParsedValue(record, value, static_cast<int>(length));
+      }
+    }
+    record.text = Text(m_value.data(), m_value.size());
+    record.length = static_cast<uint32_t>(m_value.size());
+    return true;
+  }
+
+  bool SetParsedValue(Node& record, const xmlChar* value, int length) {
+    xmlNode* list = xmlStringLenGetNodeList(m_ctxt->myDoc, value, length);
+    const bool single = !list || (!list->next && list->type == XML_TEXT_NODE);
+    if (single) {
+      const char* text = list && list->content ? Chars(list->content) : "";
+      record.length = static_cast<uint32_t>(std::strlen(text));
+      record.text = Text(text, record.length);
+    }
+    xmlFreeNodeList(list);
+    return single;
+  }
 
   const char* Name(const xmlChar* name) {
     if (!name) return "";
-    return Owned(name) ? Chars(name) : m_tree.Store(Chars(name), std::strlen(Chars(name)));
+    if (m_dict && xmlDictOwns(m_dict, name) == 1) return Chars(name);
+    return Text(Chars(name), std::strlen(Chars(name)));
   }
 
-  // Texts, CDATA and attribute values read "" for no content; comments and processing
-  // instructions keep a null one.
-  void SetText(Node& record, const xmlChar* content, bool emptyForNull) {
-    if (!content) {
-      record.text = emptyForNull ? "" : nullptr;
-      return;
-    }
-    const std::size_t length = std::strlen(Chars(content));
-    record.text = Owned(content) ? Chars(content) : m_tree.Store(Chars(content), length);
-    record.length = static_cast<uint32_t>(length);
-  }
+  const char* Text(const char* text, std::size_t length) { return length ? m_tree.Store(text, length) : ""; }
 
   CCompactXml& m_tree;
   xmlParserCtxt* m_ctxt = nullptr;
   xmlDict* m_dict = nullptr;
   State m_state = State::kActive;
   std::vector<Frame> m_frames;
+  std::deque<xmlNode> m_standIns;  // by depth; the parser's node stack points into it
+  xmlNode m_textShape{}, m_otherShape{};
+  Kind m_runKind = Kind::kNone;  // of the open element's last child while it may grow
+  std::string m_run, m_value;
 };
 
 CCompactXml::CCompactXml() = default;

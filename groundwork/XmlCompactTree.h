@@ -2,17 +2,17 @@
 // A parsed XML document held for reading in about a third of the memory of libxml2's tree.
 //
 // The document is parsed by libxml2 with the options, limits and refusals of
-// ParseXMLRecovering (or of ParseXML, strict), and its own tree builder decides every node
-// as it always does. Each element is copied into records of 32 bytes (its texts into
-// blocks of their own) as soon as the parser is done with it, and its libxml2 nodes are
-// freed at once; only a skeleton stays: the document node, what lies beside the root
+// ParseXMLRecovering (or of ParseXML, strict), and its parser decides every text as it
+// always does (blank text dropped or kept, texts joined, references read). The records of
+// 32 bytes (texts in blocks of their own) are made straight from the parser's callbacks:
+// libxml2 makes no node but the skeleton's, the document node, what lies beside the root
 // element, and the root element itself, empty.
 //
 // A document that the records cannot mirror is left as libxml2 builds it (the whole tree,
 // IsCompact false): one with a document type declaration (its attribute defaults and
-// entity references reach the readers of a tree), or with namespaces. Materialize turns a
-// compact document back into the very tree libxml2 would have built: it writes the same
-// bytes.
+// entity references reach the readers of a tree), with namespaces, or with a text joined
+// beyond the length libxml2 lets one text node grow to. Materialize turns a compact
+// document back into the very tree libxml2 would have built: it writes the same bytes.
 
 #include <libxml/tree.h>
 
