@@ -15,6 +15,14 @@
 //
 // BM_ReadAndSplitLines, the file read and split into lines and nothing more, is the floor
 // every reader stands on.
+//
+// Run each row in a process of its own, for instance
+//   for row in BM_VCardParser BM_PlainCardReadBaseline; do for n in 10000 20000 40000; do
+//     bench_vcard --benchmark_filter="^$row/$n\$" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+//   done; done
+// In one process the allocator's thresholds, raised by the large frees of the rows before,
+// can make a later row give its memory back and fault it in again on every run, which adds
+// up to half to that row (and to one row of one reader, not the other's).
 
 #include <benchmark/benchmark.h>
 #include <unicode/ustring.h>
