@@ -9,9 +9,12 @@
 // it into its name (the group dropped), its parameters (TYPE lists split at commas) and its
 // value, decodes quoted-printable values, splits ORG and ADR at ";", unescapes "\\", "\,",
 // "\;", "\:" and "\n", and stores the same nine fields of each card, picked by the same
-// types, into a vector of records. It leaves out what only the reader does: the byte-order
-// marks and UTF-16 files, the check for valid UTF-8 and the Windows-1252 fallback, the
-// character sets a line names, quotes around parameters, nested cards and their depth limit.
+// types, into a vector of records; a check before the runs makes sure its records are the
+// reader's. It leaves out what only the reader does: the byte-order marks and UTF-16 files,
+// the check for valid UTF-8 and the Windows-1252 fallback, the character sets a line names,
+// quotes around parameters, the business phone of a card without a WORK number, "tel:"
+// numbers, nested cards and their depth limit. It decodes every line; the reader decodes
+// only the values a record keeps.
 //
 // BM_ReadAndSplitLines, the file read and split into lines and nothing more, is the floor
 // every reader stands on.
