@@ -467,8 +467,10 @@ class CardReader {
     if (!field) return;
     field->clear();
     // Room for the value, its escapes undone and, in an address, the separators of its
-    // seven parts (a hint: a decoded value is seldom longer than its bytes).
-    field->reserve(property_.value.size() + (field == &card.record.Address ? 16 : 0));
+    // seven parts (a hint: a decoded value is seldom longer than its bytes). A department
+    // is a part of its value, most often short enough to need no room of its own.
+    if (field != &card.record.Department)
+      field->reserve(property_.value.size() + (field == &card.record.Address ? 16 : 0));
     // A line of ASCII is read on its bytes, widened as they stand; any other has its value
     // decoded first.
     if (IsAscii(property_.line)) {
