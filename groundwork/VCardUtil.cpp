@@ -559,6 +559,11 @@ class CardReader {
   std::string bytes_;
 };
 
+// The list is given room at once for a card in so many bytes of the text, fewer than most
+// cards take: it then seldom grows, and so seldom moves its records and leaves their old room
+// to the heap. Room no record takes is never written, so the system lends it no pages.
+constexpr std::size_t kBytesPerCardAtLeast = 256;
+
 }  // namespace
 
 void VCardParser::ParseFile(const char16_t* path) {
@@ -573,6 +578,9 @@ void VCardParser::ParseBuffer(std::string_view bytes) {
   bool eightBit = true;
   std::string converted;
   const std::string_view text = FileBytes(bytes, eightBit, converted);
+  // (Grown at least twofold, so that many small files read one after another stay linear.)
+  if (const std::size_t room = records_.size() + text.size() / kBytesPerCardAtLeast; room > records_.capacity())
+    records_.reserve(std::max(room, 2 * records_.size()));
   // Each line is read as it is unfolded: no line outlives the next.
   CardReader reader(records_, /*keepOutermost=*/false, eightBit);
   UnfoldLines(text, [&](std::string_view line) { reader.Read(line); });
