@@ -40,12 +40,12 @@ std::u16string DecodeBytes(std::string_view bytes) {
 // Bytes in the character set a property names. Writers that name a Latin set mostly mean
 // Windows-1252; a set that is not known, a Unicode form other than UTF-8 (no 8-bit line is
 // written in one) and UTF-8 that is not valid are read as though no set were named.
-std::u16string DecodeBytesIn(std::string_view bytes, std::u16string_view charset) {
-  if (charset.empty() || EqualsNoCaseAscii(charset.substr(0, 3), u"UTF")) return DecodeBytes(bytes);
-  for (const std::u16string_view latin : {u"ISO-8859-1", u"WINDOWS-1252", u"CP1252", u"US-ASCII", u"LATIN1"}) {
+std::u16string DecodeBytesIn(std::string_view bytes, std::string_view charset) {
+  if (charset.empty() || EqualsNoCaseAscii(charset.substr(0, 3), "UTF")) return DecodeBytes(bytes);
+  for (const std::string_view latin : {"ISO-8859-1", "WINDOWS-1252", "CP1252", "US-ASCII", "LATIN1"}) {
     if (EqualsNoCaseAscii(charset, latin)) return platform::AnsiToUtf16(bytes);
   }
-  std::optional<std::u16string> text = platform::CharsetToUtf16(bytes, platform::ToUtf8(charset));
+  std::optional<std::u16string> text = platform::CharsetToUtf16(bytes, std::string(charset));
   return text ? std::move(*text) : DecodeBytes(bytes);
 }
 
@@ -78,16 +78,16 @@ std::string_view FileBytes(std::string_view bytes, bool& eightBit, std::string& 
 }
 
 // The position of the first `c` outside double quotes, or npos.
-template <class Char>
-std::size_t FindUnquoted(std::basic_string_view<Char> text, Char c) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == Char('"'))
-      quoted = !quoted;
-    else if (text[i] == c && !quoted)
-      return i;
+std::size_t FindUnquoted(std::string_view text, char c) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(c, from);
+    const std::size_t quote = text.substr(0, at).find('"', from);
+    if (quote == std::string_view::npos) return at;
+    const std::size_t closing = text.find('"', quote + 1);
+    if (closing == std::string_view::npos) return std::string_view::npos;
+    from = closing + 1;
   }
-  return std::basic_string_view<Char>::npos;
 }
 
 template <class Char>
@@ -99,8 +99,13 @@ std::basic_string_view<Char> Trim(std::basic_string_view<Char> text) {
 }
 
 bool IsCardLine(std::string_view line, std::string_view keyword) { return EqualsNoCaseAscii(Trim(line), keyword); }
-bool IsCardLine(std::u16string_view line, std::u16string_view keyword) {
-  return EqualsNoCaseAscii(Trim(line), keyword);
+
+// Whether `text` holds `word` (upper case), ASCII letters compared case-blind.
+bool ContainsNoCaseAscii(std::string_view text, std::string_view word) {
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    if (platform::StartsWithNoCaseAscii(text.substr(at), word)) return true;
+  }
+  return false;
 }
 
 bool IsQuotedPrintableHead(std::string_view line) {
@@ -108,7 +113,20 @@ bool IsQuotedPrintableHead(std::string_view line) {
   line = line.substr(0, 1024);
   const std::size_t colon = FindUnquoted(line, ':');
   if (colon == std::string_view::npos) return false;
-  return platform::AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+  return ContainsNoCaseAscii(line.substr(0, colon), "QUOTED-PRINTABLE");
+}
+
+bool IsAscii(std::string_view bytes) {
+  // Eight bytes at a time, then the rest.
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, 8);
+    high |= word;
+  }
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  return (high & 0x8080808080808080u) == 0;
 }
 
 // Physical lines become logical ones: CR LF and LF end a line, empty lines disappear, a line
@@ -160,93 +178,121 @@ void UnfoldLines(std::string_view text, Take take) {
   if (any) take(current());
 }
 
-// One content line taken apart: the name without its group, the parameters and the value.
+// One content line taken apart on its bytes: the name without its group, the parameters and
+// the value. Names and parameters are ASCII, and no character set a card names turns other
+// bytes into the ASCII that separates them, so the line needs no decoding to be split.
 struct Property {
-  std::u16string_view name;
-  std::vector<std::u16string_view> types;  // whole tokens, quotes removed
+  std::string_view name;
+  std::vector<std::string_view> types;  // whole tokens, quotes removed
   bool pref = false;
   bool quotedPrintable = false;
-  std::u16string_view charset;  // empty when the line names none
-  std::u16string_view value;
+  std::string_view charset;  // empty when the line names none
+  std::string_view value;
+  std::string_view line;  // the whole of it
 
-  bool Is(std::u16string_view other) const { return EqualsNoCaseAscii(name, other); }
+  bool Is(std::string_view other) const { return EqualsNoCaseAscii(name, other); }
 };
 
-void AddTypes(std::u16string_view list, std::vector<std::u16string_view>& types) {
+void AddTypes(std::string_view list, std::vector<std::string_view>& types) {
   std::size_t start = 0;
   while (start <= list.size()) {
-    std::size_t comma = list.find(u',', start);
-    if (comma == std::u16string_view::npos) comma = list.size();
-    std::u16string_view token = Trim(list.substr(start, comma - start));
-    if (token.size() >= 2 && token.front() == u'"' && token.back() == u'"') token = token.substr(1, token.size() - 2);
+    std::size_t comma = list.find(',', start);
+    if (comma == std::string_view::npos) comma = list.size();
+    std::string_view token = Trim(list.substr(start, comma - start));
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') token = token.substr(1, token.size() - 2);
     if (!token.empty()) types.push_back(token);
     start = comma + 1;
   }
 }
 
-bool ParseProperty(std::u16string_view line, Property& property) {
+// One parameter: a bare 2.1 type or "key=value".
+void TakeParameter(std::string_view param, Property& property) {
+  param = Trim(param);
+  const std::size_t equals = param.find('=');
+  if (equals == std::string_view::npos) {
+    AddTypes(param, property.types);
+    return;
+  }
+  const std::string_view key = Trim(param.substr(0, equals));
+  std::string_view value = Trim(param.substr(equals + 1));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+  if (EqualsNoCaseAscii(key, "TYPE")) {
+    AddTypes(value, property.types);
+  } else if (EqualsNoCaseAscii(key, "PREF")) {
+    property.pref = true;
+  } else if (EqualsNoCaseAscii(key, "ENCODING") && EqualsNoCaseAscii(value, "QUOTED-PRINTABLE")) {
+    property.quotedPrintable = true;
+  } else if (EqualsNoCaseAscii(key, "CHARSET")) {
+    property.charset = value;
+  }
+}
+
+// False when the line has no ":" outside quotes. The head is split in one pass: the name,
+// then each parameter at its ";" outside quotes, up to that ":".
+bool ParseProperty(std::string_view line, Property& property) {
   property.types.clear();
   property.pref = property.quotedPrintable = false;
   property.charset = {};
-  const std::size_t colon = FindUnquoted(line, u':');
-  if (colon == std::u16string_view::npos) return false;
-  property.value = line.substr(colon + 1);
-  std::u16string_view head = line.substr(0, colon);
-  std::size_t semi = FindUnquoted(head, u';');
-  std::u16string_view name = head.substr(0, semi);
-  const std::size_t dot = name.rfind(u'.');
-  if (dot != std::u16string_view::npos) name.remove_prefix(dot + 1);
-  property.name = Trim(name);
-  while (semi != std::u16string_view::npos) {
-    head.remove_prefix(semi + 1);
-    semi = FindUnquoted(head, u';');
-    const std::u16string_view param = Trim(head.substr(0, semi));
-    const std::size_t equals = param.find(u'=');
-    if (equals == std::u16string_view::npos) {
-      AddTypes(param, property.types);  // a bare 2.1 type
+  property.line = line;
+  bool quoted = false, named = false;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      quoted = !quoted;
       continue;
     }
-    const std::u16string_view key = Trim(param.substr(0, equals));
-    std::u16string_view value = Trim(param.substr(equals + 1));
-    if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"') value = value.substr(1, value.size() - 2);
-    if (EqualsNoCaseAscii(key, u"TYPE")) {
-      AddTypes(value, property.types);
-    } else if (EqualsNoCaseAscii(key, u"PREF")) {
-      property.pref = true;
-    } else if (EqualsNoCaseAscii(key, u"ENCODING") && EqualsNoCaseAscii(value, u"QUOTED-PRINTABLE")) {
-      property.quotedPrintable = true;
-    } else if (EqualsNoCaseAscii(key, u"CHARSET")) {
-      property.charset = value;
+    if (quoted || (c != ';' && c != ':')) continue;
+    const std::string_view part = line.substr(start, i - start);
+    if (named) {
+      TakeParameter(part, property);
+    } else {
+      const std::size_t dot = part.rfind('.');
+      property.name = Trim(dot == std::string_view::npos ? part : part.substr(dot + 1));
+      named = true;
+    }
+    start = i + 1;
+    if (c == ':') {
+      property.value = line.substr(start);
+      for (const std::string_view type : property.types) {
+        if (EqualsNoCaseAscii(type, "PREF")) property.pref = true;
+        if (EqualsNoCaseAscii(type, "QUOTED-PRINTABLE")) property.quotedPrintable = true;
+      }
+      return true;
     }
   }
-  for (const std::u16string_view type : property.types) {
-    if (EqualsNoCaseAscii(type, u"PREF")) property.pref = true;
-    if (EqualsNoCaseAscii(type, u"QUOTED-PRINTABLE")) property.quotedPrintable = true;
-  }
-  return true;
+  return false;
 }
 
-bool HasType(const Property& property, std::u16string_view type) {
-  for (const std::u16string_view t : property.types) {
+bool HasType(const Property& property, std::string_view type) {
+  for (const std::string_view t : property.types) {
     if (EqualsNoCaseAscii(t, type)) return true;
   }
   return false;
 }
 
+// Text appended as UTF-16: bytes here are ASCII, widened as they stand.
+void AppendUnits(std::u16string& out, std::string_view ascii) {
+  const std::size_t at = out.size();
+  out.resize(at + ascii.size());
+  for (std::size_t i = 0; i < ascii.size(); ++i) out[at + i] = static_cast<unsigned char>(ascii[i]);
+}
+void AppendUnits(std::u16string& out, std::u16string_view text) { out.append(text); }
+
 // "=XX" escapes become bytes and a trailing "=" is dropped; each run of escaped bytes is read
 // in the property's character set, or as UTF-8 when valid, else as Windows-1252. Characters
-// written as they are stay unchanged.
-std::u16string DecodeQuotedPrintable(std::u16string_view value, std::u16string_view charset) {
-  std::u16string out;
-  out.reserve(value.size());
-  std::string bytes;
+// written as they are stay unchanged. Appended to `out`.
+template <class Char>
+void AppendQuotedPrintable(std::basic_string_view<Char> value, std::string_view charset, std::u16string& out,
+                           std::string& bytes) {
+  bytes.clear();
   const auto flush = [&] {
     if (bytes.empty()) return;
     out += DecodeBytesIn(bytes, charset);
     bytes.clear();
   };
   for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == u'=') {
+    if (value[i] == Char('=')) {
       if (i + 1 == value.size()) break;
       const int high = i + 2 < value.size() ? platform::HexDigitValue(value[i + 1]) : -1;
       const int low = i + 2 < value.size() ? platform::HexDigitValue(value[i + 2]) : -1;
@@ -257,112 +303,59 @@ std::u16string DecodeQuotedPrintable(std::u16string_view value, std::u16string_v
       }
     }
     flush();
-    out.push_back(value[i]);
+    out.push_back(static_cast<char16_t>(value[i]));
   }
   flush();
-  return out;
 }
 
 // The text escapes: "\\", "\,", "\;" and "\:" stand for the character, "\n" and "\N" for CR LF.
-std::u16string Unescape(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+// Appended to `out`.
+template <class Char>
+void AppendUnescaped(std::basic_string_view<Char> text, std::u16string& out) {
   for (;;) {
-    const std::size_t slash = text.find(u'\\');
-    if (slash == std::u16string_view::npos || slash + 1 == text.size()) {
-      out.append(text);
-      return out;
+    const std::size_t slash = text.find(Char('\\'));
+    if (slash == std::basic_string_view<Char>::npos || slash + 1 == text.size()) {
+      AppendUnits(out, text);
+      return;
     }
-    out.append(text.substr(0, slash));
-    const char16_t next = text[slash + 1];
-    if (next == u'n' || next == u'N') {
+    AppendUnits(out, text.substr(0, slash));
+    const Char next = text[slash + 1];
+    if (next == Char('n') || next == Char('N')) {
       out += kCrLf;
-    } else if (next == u'\\' || next == u',' || next == u';' || next == u':') {
-      out.push_back(next);
+    } else if (next == Char('\\') || next == Char(',') || next == Char(';') || next == Char(':')) {
+      out.push_back(static_cast<char16_t>(next));
     } else {
-      out.append(text.substr(slash, 2));
+      AppendUnits(out, text.substr(slash, 2));
     }
     text.remove_prefix(slash + 2);
   }
 }
 
-std::u16string DecodeText(const Property& property, std::u16string_view raw) {
-  return property.quotedPrintable ? Unescape(DecodeQuotedPrintable(raw, property.charset)) : Unescape(raw);
-}
-
-// A compound value split at its unescaped ";", each part decoded.
-std::vector<std::u16string> SplitCompound(const Property& property) {
-  std::vector<std::u16string> parts;
-  const std::u16string_view value = property.value;
-  std::size_t start = 0;
+// Each part of a compound value, split at its unescaped ";", to `take(index, part)`. A
+// backslash that ends the value takes the last part with it.
+template <class Char, class Take>
+void ForEachPart(std::basic_string_view<Char> value, Take take) {
+  std::size_t start = 0, index = 0;
   for (std::size_t i = 0; i <= value.size(); ++i) {
-    if (i < value.size() && value[i] == u'\\') {
+    if (i < value.size() && value[i] == Char('\\')) {
       ++i;
       continue;
     }
-    if (i == value.size() || value[i] == u';') {
-      parts.push_back(DecodeText(property, value.substr(start, i - start)));
+    if (i == value.size() || value[i] == Char(';')) {
+      take(index++, value.substr(start, i - start));
       start = i + 1;
     }
   }
-  return parts;
 }
 
-std::u16string PhoneNumber(const Property& property) {
-  std::u16string number = DecodeText(property, property.value);
-  if (EqualsNoCaseAscii(std::u16string_view(number).substr(0, 4), u"tel:")) {
-    number.erase(0, 4);
-    const std::size_t semi = number.find(u';');  // ";ext=" and other URI parameters
-    if (semi != std::u16string::npos) number.resize(semi);
-  }
-  return number;
-}
-
-// The seven parts of an address: post-office box, extended address, street, locality, region,
-// postal code, country. A quoted-printable address (as older exporters write it) keeps its
-// own separators, and always holds the line break after the postal code.
-std::u16string AssembleAddress(const std::vector<std::u16string>& parts, bool quotedPrintable) {
-  static const std::array<std::u16string_view, 7> plain = {u"\r\n", u"\r\n", u"\r\n", u" ", u" ", u"\r\n", u""};
-  static const std::array<std::u16string_view, 7> encoded = {u"\r\n", u"\r\n", u"\r\n", u", ", u" ", u"", u""};
-  std::u16string address;
-  for (std::size_t i = 0; i < 7; ++i) {
-    const bool has = i < parts.size() && !parts[i].empty();
-    if (has) {
-      address += parts[i];
-      address += quotedPrintable ? encoded[i] : plain[i];
-    }
-    if (i == 5 && quotedPrintable) address += kCrLf;
-  }
-  return address;
-}
-
-// A logical line's bytes as text, into `out`: the value in the character set the line names
-// (when the file is 8-bit text), else as UTF-8 when valid and Windows-1252 when not. Names
-// and parameters are ASCII.
-void DecodeLine(std::string_view bytes, bool eightBit, std::u16string& out) {
-  if (!eightBit) {
-    out = platform::FromUtf8(bytes);
-    return;
-  }
-  // Most lines are ASCII and end here, widened byte for byte (every character set a card
-  // names is ASCII there).
-  out.resize(bytes.size());
-  unsigned char high = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    high |= c;
-    out[i] = c;
-  }
-  if (high < 0x80) return;
-  // Widened byte for byte, so that positions in it are positions in the bytes.
-  const std::u16string widened = platform::AnsiToUtf16(bytes);
-  Property property;
-  if (!ParseProperty(widened, property)) {
-    out = DecodeBytes(bytes);
-    return;
-  }
-  const auto at = static_cast<std::size_t>(property.value.data() - widened.data());
-  out = DecodeBytes(bytes.substr(0, at)) + DecodeBytesIn(bytes.substr(at), property.charset);
+// A logical line's bytes as text: the value in the character set the line names (when the
+// file is 8-bit text), else as UTF-8 when valid and Windows-1252 when not; a line of ASCII as
+// its bytes widened. Only the value is decoded, and only for a property a record takes.
+void DecodeValue(const Property& property, bool eightBit, std::u16string& out) {
+  if (eightBit)
+    out = DecodeBytesIn(property.value, property.charset);
+  else
+    out = platform::FromUtf8(property.value);
 }
 
 // The cards of a run of logical lines, read line by line: the cards open at the current line,
@@ -372,28 +365,31 @@ void DecodeLine(std::string_view bytes, bool eightBit, std::u16string& out) {
 class CardReader {
  public:
   // Every record goes to `records`; with `keepOutermost`, the outermost card's is kept for
-  // Outermost instead.
-  CardReader(std::vector<TeamMemberData>& records, bool keepOutermost)
-      : records_(records), keepOutermost_(keepOutermost) {}
+  // Outermost instead. `eightBit` tells whether the lines' own character sets apply.
+  CardReader(std::vector<TeamMemberData>& records, bool keepOutermost, bool eightBit)
+      : records_(records), keepOutermost_(keepOutermost), eightBit_(eightBit) {}
 
   // Opens a card whose BEGIN line was read elsewhere.
   void Open() { open_.emplace_back(); }
-  // Reads one line; true when it ended the outermost card.
-  bool Read(std::u16string_view line) {
+  // Reads one line's bytes; true when it ended the outermost card.
+  bool Read(std::string_view line) {
+    const std::string_view trimmed = Trim(line);
+    const bool begin = EqualsNoCaseAscii(trimmed, "BEGIN:VCARD");
+    const bool end = !begin && EqualsNoCaseAscii(trimmed, "END:VCARD");
     if (open_.empty()) {
-      if (IsCardLine(line, u"BEGIN:VCARD")) Open();
+      if (begin) Open();
       return false;
     }
     if (skipped_ > 0) {
       // Cards nested too deep are passed over with their lines.
-      if (IsCardLine(line, u"BEGIN:VCARD"))
+      if (begin)
         ++skipped_;
-      else if (IsCardLine(line, u"END:VCARD"))
+      else if (end)
         --skipped_;
       return false;
     }
-    if (IsCardLine(line, u"END:VCARD")) return Close();
-    if (IsCardLine(line, u"BEGIN:VCARD")) {
+    if (end) return Close();
+    if (begin) {
       if (open_.size() >= static_cast<std::size_t>(VCardParser::kMaxDepth))
         skipped_ = 1;
       else
@@ -435,56 +431,138 @@ class CardReader {
     return outermost;
   }
 
-  void Take(OpenCard& card) {
+  // The field a property sets, or null when the card keeps none of it.
+  std::u16string* Target(OpenCard& card) {
     const Property& property = property_;
     TeamMemberData& record = card.record;
-    if (property.Is(u"FN")) {
-      record.Name = DecodeText(property, property.value);
-    } else if (property.Is(u"TEL")) {
-      if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
-        record.BusinessPhone = PhoneNumber(property);
+    if (property.Is("FN")) return &record.Name;
+    if (property.Is("TEL")) {
+      if (HasType(property, "WORK") && !HasType(property, "FAX")) {
         card.workPhone = true;
-      } else if (HasType(property, u"CELL")) {
-        record.MobilePhone = PhoneNumber(property);
-      } else if (card.otherPhone.empty() && !HasType(property, u"FAX") && !HasType(property, u"HOME") &&
-                 !HasType(property, u"PAGER")) {
-        card.otherPhone = PhoneNumber(property);
+        return &record.BusinessPhone;
       }
-    } else if (property.Is(u"EMAIL")) {
-      std::u16string email = DecodeText(property, property.value);
-      if (property.pref) {
-        record.Email = std::move(email);
-        card.prefEmail = true;
-      } else if (card.firstEmail.empty()) {
-        card.firstEmail = std::move(email);
-      }
-    } else if (property.Is(u"TITLE")) {
-      record.JobTitle = DecodeText(property, property.value);
-    } else if (property.Is(u"ROLE")) {
-      record.Role = DecodeText(property, property.value);
-    } else if (property.Is(u"ORG")) {
-      const std::vector<std::u16string> parts = SplitCompound(property);
-      record.Department.clear();
-      for (std::size_t i = parts.size() == 1 ? 0 : 1; i < parts.size(); ++i) {
-        if (i > 1) record.Department += u';';
-        record.Department += parts[i];
-      }
-    } else if (property.Is(u"NOTE")) {
-      record.Comments = DecodeText(property, property.value);
-    } else if (property.Is(u"ADR")) {
-      if (HasType(property, u"WORK") && !HasType(property, u"FAX")) {
-        record.Address = AssembleAddress(SplitCompound(property), property.quotedPrintable);
-      }
+      if (HasType(property, "CELL")) return &record.MobilePhone;
+      if (card.otherPhone.empty() && !HasType(property, "FAX") && !HasType(property, "HOME") &&
+          !HasType(property, "PAGER"))
+        return &card.otherPhone;
+      return nullptr;
     }
+    if (property.Is("EMAIL")) {
+      if (property.pref) {
+        card.prefEmail = true;
+        return &record.Email;
+      }
+      return card.firstEmail.empty() ? &card.firstEmail : nullptr;
+    }
+    if (property.Is("TITLE")) return &record.JobTitle;
+    if (property.Is("ROLE")) return &record.Role;
+    if (property.Is("ORG")) return &record.Department;
+    if (property.Is("NOTE")) return &record.Comments;
+    if (property.Is("ADR") && HasType(property, "WORK") && !HasType(property, "FAX")) return &record.Address;
+    return nullptr;
+  }
+
+  void Take(OpenCard& card) {
+    std::u16string* field = Target(card);
+    if (!field) return;
+    field->clear();
+    // Room for the value, its escapes undone and, in an address, the separators of its
+    // seven parts (a hint: a decoded value is seldom longer than its bytes). A department
+    // is a part of its value, most often short enough to need no room of its own.
+    if (field != &card.record.Department)
+      field->reserve(property_.value.size() + (field == &card.record.Address ? 16 : 0));
+    // A line of ASCII is read on its bytes, widened as they stand; any other has its value
+    // decoded first.
+    if (IsAscii(property_.line)) {
+      Fill(card, *field, property_.value);
+    } else {
+      DecodeValue(property_, eightBit_, decoded_);
+      Fill(card, *field, std::u16string_view(decoded_));
+    }
+  }
+
+  // A text value's escapes, quoted-printable ones first, appended to `out`.
+  template <class Char>
+  void AppendText(std::basic_string_view<Char> raw, std::u16string& out) {
+    if (!property_.quotedPrintable) {
+      AppendUnescaped(raw, out);
+      return;
+    }
+    printable_.clear();
+    AppendQuotedPrintable(raw, property_.charset, printable_, bytes_);
+    AppendUnescaped(std::u16string_view(printable_), out);
+  }
+
+  template <class Char>
+  void Fill(OpenCard& card, std::u16string& field, std::basic_string_view<Char> value) {
+    TeamMemberData& record = card.record;
+    if (&field == &record.Department) {
+      // ORG after its first part, or the whole ORG when it has one part.
+      std::basic_string_view<Char> first;
+      std::size_t parts = 0;
+      ForEachPart(value, [&](std::size_t index, std::basic_string_view<Char> part) {
+        parts = index + 1;
+        if (index == 0) {
+          first = part;
+          return;
+        }
+        if (index > 1) field += u';';
+        AppendText(part, field);
+      });
+      if (parts == 1) AppendText(first, field);
+    } else if (&field == &record.Address) {
+      AppendAddress(value, field);
+    } else {
+      AppendText(value, field);
+      if (&field == &record.BusinessPhone || &field == &record.MobilePhone || &field == &card.otherPhone)
+        StripTelUri(field);
+    }
+  }
+
+  // The seven parts of an address: post-office box, extended address, street, locality,
+  // region, postal code, country. A quoted-printable address (as older exporters write it)
+  // keeps its own separators, and always holds the line break after the postal code.
+  template <class Char>
+  void AppendAddress(std::basic_string_view<Char> value, std::u16string& address) {
+    static const std::array<std::u16string_view, 7> plain = {u"\r\n", u"\r\n", u"\r\n", u" ", u" ", u"\r\n", u""};
+    static const std::array<std::u16string_view, 7> encoded = {u"\r\n", u"\r\n", u"\r\n", u", ", u" ", u"", u""};
+    const bool quotedPrintable = property_.quotedPrintable;
+    std::size_t parts = 0;
+    ForEachPart(value, [&](std::size_t index, std::basic_string_view<Char> part) {
+      if (index >= 7) return;
+      parts = index + 1;
+      const std::size_t before = address.size();
+      AppendText(part, address);
+      if (address.size() != before) address += quotedPrintable ? encoded[index] : plain[index];
+      if (index == 5 && quotedPrintable) address += kCrLf;
+    });
+    if (parts <= 5 && quotedPrintable) address += kCrLf;
+  }
+
+  // A number written as a "tel:" URI loses the scheme and its parameters (";ext=" and others).
+  static void StripTelUri(std::u16string& number) {
+    if (!EqualsNoCaseAscii(std::u16string_view(number).substr(0, 4), u"tel:")) return;
+    number.erase(0, 4);
+    const std::size_t semi = number.find(u';');
+    if (semi != std::u16string::npos) number.resize(semi);
   }
 
   std::vector<TeamMemberData>& records_;
   const bool keepOutermost_;
+  const bool eightBit_;
   std::vector<OpenCard> open_;
   std::size_t skipped_ = 0;  // the cards open inside one nested too deep
   Property property_;
   TeamMemberData outermost_;
+  // Reused from line to line: a decoded value, a quoted-printable one and its escaped bytes.
+  std::u16string decoded_, printable_;
+  std::string bytes_;
 };
+
+// The list is given room at once for a card in so many bytes of the text, fewer than most
+// cards take: it then seldom grows, and so seldom moves its records and leaves their old room
+// to the heap. Room no record takes is never written, so the system lends it no pages.
+constexpr std::size_t kBytesPerCardAtLeast = 256;
 
 }  // namespace
 
@@ -500,21 +578,25 @@ void VCardParser::ParseBuffer(std::string_view bytes) {
   bool eightBit = true;
   std::string converted;
   const std::string_view text = FileBytes(bytes, eightBit, converted);
-  // Each line is read as it is decoded: no line outlives the next.
-  CardReader reader(records_, /*keepOutermost=*/false);
-  std::u16string line;
-  UnfoldLines(text, [&](std::string_view bytesOfLine) {
-    DecodeLine(bytesOfLine, eightBit, line);
-    reader.Read(line);
-  });
+  // (Grown at least twofold, so that many small files read one after another stay linear.)
+  if (const std::size_t room = records_.size() + text.size() / kBytesPerCardAtLeast; room > records_.capacity())
+    records_.reserve(std::max(room, 2 * records_.size()));
+  // Each line is read as it is unfolded: no line outlives the next.
+  CardReader reader(records_, /*keepOutermost=*/false, eightBit);
+  UnfoldLines(text, [&](std::string_view line) { reader.Read(line); });
   reader.Finish();
 }
 
 TeamMemberData VCardParser::LoadDataList(const std::vector<std::u16string>& lines, std::size_t& pos) {
-  CardReader reader(records_, /*keepOutermost=*/true);
+  // The lines are read as UTF-8 (in which they name no character set of their own).
+  CardReader reader(records_, /*keepOutermost=*/true, /*eightBit=*/false);
   reader.Open();
-  for (; pos < lines.size(); ++pos)
-    if (reader.Read(lines[pos])) return std::move(reader.Outermost());
+  std::string line;
+  for (; pos < lines.size(); ++pos) {
+    line.clear();
+    platform::AppendUtf8(line, lines[pos]);
+    if (reader.Read(line)) return std::move(reader.Outermost());
+  }
   reader.Finish();
   return std::move(reader.Outermost());
 }

@@ -94,6 +94,19 @@ TEST(VCardParser, FieldsOfOneProperty) {
       {"ADR;HOME:;;Street;Town;Region;Code;Country", &TeamMemberData::Address, ""},
       {"ADR;WORK;FAX:;;Street", &TeamMemberData::Address, ""},
       {"NOTE no colon", &TeamMemberData::Comments, ""},
+      // Quotes in the parameters hide their ";" and ":"; a quote left open hides the value.
+      {"TEL;X-LABEL=\"a;b:c\";TYPE=CELL:555", &TeamMemberData::MobilePhone, "555"},
+      {"FN;X-LABEL=\"open:Pat", &TeamMemberData::Name, ""},
+      // Compound values of ASCII lines and of lines with other bytes, quoted-printable or not.
+      {"ORG;ENCODING=QUOTED-PRINTABLE:Acme;Qualit=C3=A4t", &TeamMemberData::Department, "Qualit\xC3\xA4t"},
+      {"ORG;ENCODING=QUOTED-PRINTABLE:Acme;Gr\xC3\xBC=C3=9F;Nord", &TeamMemberData::Department,
+       "Gr\xC3\xBC\xC3\x9F;Nord"},
+      {"ADR;WORK:;;Stra\xC3\x9F"
+       "e 1\\, Hof;K\xC3\xB6ln",
+       &TeamMemberData::Address,
+       "Stra\xC3\x9F"
+       "e 1, Hof\r\nK\xC3\xB6ln "},
+      {"TEL;CELL:tel:+49 221 \xC3\xA4;ext=1", &TeamMemberData::MobilePhone, "+49 221 \xC3\xA4"},
   };
   for (const FieldCase& c : cases) {
     EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
@@ -145,6 +158,31 @@ TEST(VCardParser, FieldRulesAcrossLines) {
   record = Card("NOTE:write END:VCARD at the end\r\nTITLE:Lead\r\n");
   EXPECT_EQ(U8(record.Comments), "write END:VCARD at the end");
   EXPECT_EQ(U8(record.JobTitle), "Lead");
+}
+
+// A card of many properties: each field keeps the last of its lines, also a shorter one after a
+// longer, and the properties a record has no field for (a photo, folded and ending in "=",
+// or bytes its character set cannot read) leave the others as they are.
+TEST(VCardParser, ACardOfManyProperties) {
+  const TeamMemberData record = Card(
+      "FN:A first and much longer name\r\nN:Name;First\r\n"
+      "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n AAAQABAAD/2wBDAAgGBg=\r\n"
+      "X-ODD;CHARSET=Shift_JIS:\x81\r\nFN:Pat\r\n"
+      "ORG:Acme;Quality;Plant 7\r\nORG:Beta;Lab\r\n"
+      "ADR;WORK:;;1 Long Road Name;Springfield;IL;62704;USA\r\nADR;HOME:;;Home\r\nADR;WORK:;;2 Lane\r\n"
+      "NOTE:first note\\nwith two lines\r\nNOTE;ENCODING=QUOTED-PRINTABLE:=\r\nlast\r\n"
+      "TITLE:Engineer\r\nTITLE:Lead\r\nROLE:Sponsor\r\nROLE:\r\n"
+      "TEL;CELL:1\r\nTEL;CELL:tel:2;ext=3\r\nTEL;TYPE=MAIN:4\r\nTEL:5\r\n"
+      "EMAIL:one@x\r\nEMAIL:two@x\r\nX-EMAIL;PREF:no@x\r\n");
+  EXPECT_EQ(U8(record.Name), "Pat");
+  EXPECT_EQ(U8(record.Department), "Lab");
+  EXPECT_EQ(U8(record.Address), "2 Lane\r\n");
+  EXPECT_EQ(U8(record.Comments), "last");
+  EXPECT_EQ(U8(record.JobTitle), "Lead");
+  EXPECT_EQ(U8(record.Role), "");
+  EXPECT_EQ(U8(record.MobilePhone), "2");
+  EXPECT_EQ(U8(record.BusinessPhone), "4");
+  EXPECT_EQ(U8(record.Email), "one@x");
 }
 
 TEST(VCardParser, CardsAndNesting) {
@@ -346,6 +384,22 @@ TEST(VCardParser, ParseFile) {
   std::vector<TeamMemberData> records = Records(parser);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(U8(records[0].Name) + U8(records[1].Name), "AB");
+
+  // The file is read in blocks: a fold, a character and a soft break across the ends of
+  // blocks come together as in a short file.
+  for (const std::size_t at : {std::size_t{65535}, std::size_t{65536}, std::size_t{65537}}) {
+    const std::string head = "BEGIN:VCARD\r\nNOTE:";
+    std::string note = head + std::string(at - head.size() - 2, 'n');
+    note += "\r\n \xC3\xA4\r\nTITLE;ENCODING=QUOTED-PRINTABLE:=C3=\r\n=A4\r\nEND:VCARD\r\n";
+    const std::string blocks = lvtest::FreshPath("vcard/blocks.vcf");
+    lvtest::WriteAll(blocks, note);
+    VCardParser blockParser;
+    blockParser.ParseFile(platform::FromUtf8(blocks).c_str());
+    records = Records(blockParser);
+    ASSERT_EQ(records.size(), 1u) << at;
+    EXPECT_EQ(U8(records[0].Comments), std::string(at - head.size() - 2, 'n') + "\xC3\xA4") << at;
+    EXPECT_EQ(U8(records[0].JobTitle), "\xC3\xA4") << at;
+  }
 
   // A file over the limit gives nothing, even when it starts with a card.
   const std::string big = lvtest::FreshPath("vcard/big.vcf");

@@ -99,7 +99,10 @@ FileRead ReadToEnd(int fd, std::size_t maxBytes, Buffer& bytes) {
   }
   std::size_t size = 0;
   for (;;) {
-    const std::size_t room = std::min(kReadBlock, maxBytes - std::min(maxBytes, size)) + 1;
+    std::size_t room = std::min(kReadBlock, maxBytes - std::min(maxBytes, size)) + 1;
+    // Within the room reserved for the claimed size the reads stay there: the one that
+    // finds the end then needs no larger buffer (and no copy of what was read).
+    if (bytes.capacity() > size) room = std::min(room, bytes.capacity() - size);
     bytes.resize(size + room);
     const ssize_t n = ::read(fd, bytes.data() + size, room);
     if (n < 0 && errno == EINTR) continue;

@@ -111,6 +111,26 @@ TEST(SafeFilesTest, ReadFileCappedAnswersEachKindOfPath) {
   }
 }
 
+// A file whose size is known is read into room for it alone: the read that finds its end
+// does not grow the buffer, which would copy the file and take about twice its size.
+TEST(SafeFilesTest, ReadFileCappedHoldsAFileOfKnownSizeOnce) {
+  const std::string path = Scratch("read-once");
+  const std::string text(3 << 20, 'x');
+  { std::ofstream(path, std::ios::binary) << text; }
+  std::string bytes;
+  std::vector<char> chars;
+  std::vector<uint8_t> units;
+  ASSERT_EQ(platform::ReadFileCapped(path, platform::kNoReadCap, bytes), platform::FileRead::kRead);
+  ASSERT_EQ(platform::ReadFileCapped(path, platform::kNoReadCap, chars), platform::FileRead::kRead);
+  ASSERT_EQ(platform::ReadFileCapped(path, platform::kNoReadCap, units), platform::FileRead::kRead);
+  EXPECT_EQ(bytes, text);
+  EXPECT_EQ(chars.size(), text.size());
+  EXPECT_EQ(units.size(), text.size());
+  EXPECT_LE(bytes.capacity(), text.size() + 1);
+  EXPECT_LE(chars.capacity(), text.size() + 1);
+  EXPECT_LE(units.capacity(), text.size() + 1);
+}
+
 // A file under /proc claims 0 bytes and is read to its end. What is no regular file is
 // refused at once: a named pipe without a writer would block for ever, a pipe or a device
 // such as /dev/zero would never end.
