@@ -410,6 +410,7 @@ void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
 void TFlowItems::Remove(TFlowItem* item, bool free) {
   const int at = IndexOf(item);
   if (at < 0) return;
+  ++m_removals;
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
   if (m_owning) {
