@@ -287,10 +287,6 @@ TFlowItems::~TFlowItems() {
   Clear();
 }
 
-TFlowItem* TFlowItems::GetItem(int index) const {
-  return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
-}
-
 TFlowItem* TFlowItems::GetNode(int index) const {
   TFlowItem* item = GetItem(index);
   return item && item->ItemClass() == TFlowItem::TItemClass::Node ? item : nullptr;

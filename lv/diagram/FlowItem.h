@@ -309,7 +309,9 @@ class TFlowItems : public vcl::TPersistent {
   TFlowItems& operator=(const TFlowItems&) = delete;
 
   int GetCount() const { return static_cast<int>(m_items.size()); }
-  TFlowItem* GetItem(int index) const;
+  TFlowItem* GetItem(int index) const {
+    return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
+  }
   TFlowItem* GetNode(int index) const;
   TFlowItem* GetLink(int index) const;
   int GetHasNodes() const;

@@ -399,6 +399,7 @@ void TTreeLayout::SetHandlePosition(TFlowNode* node, ELayoutDirection direction)
     int next;
   };
   std::unordered_set<const TFlowNode*> reached{node};
+  if (node->Chart()) reached.reserve(static_cast<size_t>(node->Chart()->Nodes().GetCount()));
   std::vector<TFrame> stack{{node, direction, 0}};
   TPass levels(*this, nullptr);
   auto outline = [&](TFlowNode* n) {
