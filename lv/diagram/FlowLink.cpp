@@ -752,15 +752,19 @@ std::vector<TPoint> TFlowLink::DrawnLine() const {
 void TFlowLink::UpdateEndCapPolygons() {
   // The heads are kept where they are drawn: an end on a node's centre has its head at the
   // node's outline, not over the node's middle, where it would take the node's clicks.
-  const std::vector<TPoint> line = DrawnLine();
-  const size_t last = line.size() - 1;
+  if (m_beginArrow->Type() == atNone && m_endArrow->Type() == atNone) return;
+  // The drawn line's first and last two points, without the line.
+  const TPoint first = EffectiveBegin(), last = EffectiveEnd();
+  const bool bends = m_type != ltLine && m_points.Count() > 0;
+  const TPoint second = bends ? m_points.Item(0) : last;
+  const TPoint beforeLast = bends ? m_points.Item(m_points.Count() - 1) : first;
   static thread_local std::vector<TPoint> outline;  // kept: heads are shaped often
   if (m_beginArrow->Type() != atNone) {
-    GetArrowPolygon(line[1], line[0], *m_beginArrow, m_pen.Width(), outline, nullptr);
+    GetArrowPolygon(second, first, *m_beginArrow, m_pen.Width(), outline, nullptr);
     m_beginArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
   if (m_endArrow->Type() != atNone) {
-    GetArrowPolygon(line[last - 1], line[last], *m_endArrow, m_pen.Width(), outline, nullptr);
+    GetArrowPolygon(beforeLast, last, *m_endArrow, m_pen.Width(), outline, nullptr);
     m_endArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
 }
