@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -398,8 +399,12 @@ void TTreeLayout::SetHandlePosition(TFlowNode* node, ELayoutDirection direction)
     ELayoutDirection direction;
     int next;
   };
-  std::unordered_set<const TFlowNode*> reached{node};
+  // The walk's set lives in one block, freed with it: a pass over thousands of nodes makes
+  // no allocation for each.
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_set<const TFlowNode*> reached(&pool);
   if (node->Chart()) reached.reserve(static_cast<size_t>(node->Chart()->Nodes().GetCount()));
+  reached.insert(node);
   std::vector<TFrame> stack{{node, direction, 0}};
   TPass levels(*this, nullptr);
   auto outline = [&](TFlowNode* n) {
