@@ -127,6 +127,7 @@ class TTreeLayout::TPass {
   // Depth through the connectors that enter a node, as GetLevel counts it, kept for the
   // pass: a long chain costs one walk.
   int Level(TFlowNode* node) {
+    if (const auto known = m_levels.find(node); known != m_levels.end()) return known->second;
     std::vector<TFlowNode*> path;
     const int bound = NodeBound(node);
     int level = 0;
@@ -206,7 +207,9 @@ class TTreeLayout::TPass {
   TLayoutTree m_tree;
   std::vector<std::array<TSize, 7>> m_areas;
   std::vector<uint8_t> m_known;
-  std::unordered_map<const TFlowNode*, int> m_levels;
+  // The depths found, in one pooled block freed with the pass.
+  std::pmr::monotonic_buffer_resource m_pool;
+  std::pmr::unordered_map<const TFlowNode*, int> m_levels{&m_pool};
 
  public:
   // Places the subtree of the node inside the rectangle, top down.
