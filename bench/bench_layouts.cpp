@@ -4,9 +4,13 @@
 // same recursive tidy-tree placement (measure each subtree, then place it), then every
 // node's item moved and every connector's line re-sited between its shapes' sides in a
 // QGraphicsScene, which keeps its own index of the items as our chart does. The plain
-// placement alone, on std containers, stays as the least work any layout does. The figures
-// that matter are the growth per doubling (at most 2.3x) and the pass's time over the
-// scene baseline's.
+// placement alone, on std containers, stays as the least work any layout does. The scene
+// leaves out what our pass does beyond that: square routes round the other shapes, the
+// shapes' outlines and the connectors' heads built again, the batch's change notices and
+// the item index kept up. A node with its connector takes about 4.3 KB of ours, read in
+// several walks a pass, so between 2,000 and 8,000 nodes the pass leaves the processor's
+// caches: its time per node steps up there and is flat after. The figures that matter are
+// the growth per doubling (at most 2.3x) and the pass's time over the scene baseline's.
 #include <benchmark/benchmark.h>
 
 #include <QGraphicsLineItem>

@@ -214,15 +214,20 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   if (bounds.Right > m_pageX) m_pageX = bounds.Right > INT_MAX - 1440 ? INT_MAX : bounds.Right + 1440;
   if (bounds.Bottom > m_pageY) m_pageY = bounds.Bottom > INT_MAX - 1440 ? INT_MAX : bounds.Bottom + 1440;
   if (m_crossFunction) m_crossFunction->DoItemChanged(item);
-  if (m_items->IsLoading() || m_terminating || !m_items->Contains(item)) return;
+  if (m_items->IsLoading() || m_terminating || !m_items->Holds(*item)) return;
   // A shape moved onto a square route sends it round; batches and drags do so at their end.
   if (m_updateCount == 0 && m_trackedHandle == hfNone && TFlowLink::RoutesRound(item))
     for (int i = 0; i < m_links->GetCount(); ++i)
       if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i)))
         link->RerouteAround(static_cast<TFlowNode*>(item));
   if (OnItemChanged) OnItemChanged(this, item, kind);
-  // An emptied auto-delete node goes once the current message is done.
-  if (m_mode == mmSelect) vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
+  // An emptied auto-delete node goes once the current message is done; a batch's changes
+  // are told in one notice at its end.
+  if (m_mode != mmSelect) return;
+  if (m_updateCount > 0)
+    m_changedInBatches.push_back(item->UniqueID());
+  else
+    vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
 }
 
 void TFlowChart::RerouteSquareLinks() {
@@ -296,9 +301,11 @@ void TFlowChart::EndUpdate() {
   RerouteSquareLinks();
   std::vector<TFlowItem*> items;
   for (int i = 0; i < m_items->GetCount(); ++i) items.push_back(m_items->GetItem(i));
+  const uint64_t removals = m_items->Removals();
   for (TFlowItem* item : items)
-    if (m_items->Contains(item)) item->EndUpdate();
+    if (m_items->Removals() == removals || m_items->Contains(item)) item->EndUpdate();
   m_updateCount = 0;
+  PostBatchNotice();
   if (m_layout) m_layout->Layout(this);
   Invalidate();
 }

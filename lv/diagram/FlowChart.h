@@ -85,8 +85,11 @@ inline constexpr const char* kDiagramResourceModule = "lv_diagram";
 void LoadFlowCursors();
 
 // The message the chart posts itself when an edit ends: the long parameter is the edited
-// node's unique id.
+// node's unique id. With the word parameter kFlowBatchEnded it stands instead for every
+// item changed in the update batches ended since the last such notice
+// (TFlowChart::ChangedInBatches): a batch posts one notice, not one for each item.
 inline constexpr unsigned kFlowEditEndedMessage = 14269;
+inline constexpr unsigned kFlowBatchEnded = 1;
 
 // The interval of the timer that scrolls at the edges while dragging and pans.
 inline constexpr unsigned kTrackTimerInterval = 100;
@@ -300,6 +303,9 @@ class TFlowChart : public vcl::TCustomControl {
   // the layout.
   void EndUpdate();
   int UpdateCount() const { return m_updateCount; }
+  // The unique ids of the items changed in select mode inside the batches whose notice is
+  // still waiting, in the order they changed.
+  const std::vector<int>& ChangedInBatches() const { return m_changedInBatches; }
   // Square routes go round the chart's shapes as they now lie: found again where a batch or
   // a drag moved shapes one by one, each route having gone round the others where they were.
   void RerouteSquareLinks();
@@ -533,6 +539,8 @@ class TFlowChart : public vcl::TCustomControl {
   void WheelStep(int direction);
   // The control messages, one handler each; the long parameter may be an address.
   vcl::LRESULT FMAutoRemove(WPARAM w, LPARAM l);
+  // Posts the notice of the items the ended batches changed, once until it is served.
+  void PostBatchNotice();
   vcl::LRESULT FMGetCount(WPARAM w, LPARAM l);
   vcl::LRESULT FMGetItemText(WPARAM w, LPARAM l);
   vcl::LRESULT FMGetItemRect(WPARAM w, LPARAM l);
@@ -574,6 +582,8 @@ class TFlowChart : public vcl::TCustomControl {
   std::unique_ptr<TPrintSettings> m_printSettings;
   std::unique_ptr<vcl::TBitmap> m_autoPanGhost;
   int m_updateCount = 0;
+  std::vector<int> m_changedInBatches;
+  bool m_batchNoticePosted = false;
   int m_obstacleHolds = 0;
   bool m_obstaclesListed = false;
   uint64_t m_obstacleListing = 0;

@@ -2,6 +2,8 @@
 // only through the control's dispatch in this process; a null address answers 0.
 #include <algorithm>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "lv/diagram/FlowChart.h"
@@ -10,6 +12,7 @@
 #include "lv/diagram/FlowShape.h"
 #include "lv/diagram/Flowhelpers.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/ScrollBars.h"
 
 namespace {
@@ -72,7 +75,27 @@ void TFlowChart::Dispatch(vcl::TMessage& message) {
   if (message.Msg != kFlowEditEndedMessage) message.Result = result;
 }
 
-vcl::LRESULT TFlowChart::FMAutoRemove(WPARAM, LPARAM l) {
+void TFlowChart::PostBatchNotice() {
+  if (m_changedInBatches.empty() || m_batchNoticePosted) return;
+  m_batchNoticePosted = vcl::PostMessage(Handle(), kFlowEditEndedMessage, kFlowBatchEnded, 0);
+  // A chart with no window to be told hears of nothing more.
+  if (!m_batchNoticePosted) m_changedInBatches.clear();
+}
+
+vcl::LRESULT TFlowChart::FMAutoRemove(WPARAM w, LPARAM l) {
+  if (w == kFlowBatchEnded) {
+    m_batchNoticePosted = false;
+    const std::vector<int> changed = std::exchange(m_changedInBatches, {});
+    // One walk finds the few nodes that may go; each is then judged as its own notice
+    // would judge it, in the order the items changed.
+    std::unordered_set<int> mayGo;
+    for (int i = 0; i < m_items->GetCount(); ++i)
+      if (const auto* node = dynamic_cast<const TFlowNode*>(m_items->GetItem(i)); node && node->AutoDelete())
+        mayGo.insert(node->UniqueID());
+    for (int id : changed)
+      if (mayGo.erase(id) > 0) FMAutoRemove(0, id);
+    return 0;
+  }
   auto* node = dynamic_cast<TFlowNode*>(m_items->GetItem(m_items->IndexOfWithID(static_cast<int>(l))));
   if (!node || dynamic_cast<TFlowLinkText*>(node) || node->IsGroup() || !node->AutoDelete() || node->IsEditing())
     return 0;

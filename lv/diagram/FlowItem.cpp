@@ -287,10 +287,6 @@ TFlowItems::~TFlowItems() {
   Clear();
 }
 
-TFlowItem* TFlowItems::GetItem(int index) const {
-  return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
-}
-
 TFlowItem* TFlowItems::GetNode(int index) const {
   TFlowItem* item = GetItem(index);
   return item && item->ItemClass() == TFlowItem::TItemClass::Node ? item : nullptr;
@@ -410,6 +406,7 @@ void TFlowItems::Insert(TFlowItem* item, TFlowItem* ref, bool before) {
 void TFlowItems::Remove(TFlowItem* item, bool free) {
   const int at = IndexOf(item);
   if (at < 0) return;
+  ++m_removals;
   m_items.erase(m_items.begin() + at);
   m_members.erase(item);
   if (m_owning) {

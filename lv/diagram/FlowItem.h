@@ -309,7 +309,9 @@ class TFlowItems : public vcl::TPersistent {
   TFlowItems& operator=(const TFlowItems&) = delete;
 
   int GetCount() const { return static_cast<int>(m_items.size()); }
-  TFlowItem* GetItem(int index) const;
+  TFlowItem* GetItem(int index) const {
+    return index >= 0 && index < GetCount() ? m_items[static_cast<size_t>(index)] : nullptr;
+  }
   TFlowItem* GetNode(int index) const;
   TFlowItem* GetLink(int index) const;
   int GetHasNodes() const;
@@ -317,6 +319,11 @@ class TFlowItems : public vcl::TPersistent {
   int IndexOf(const TFlowItem* item) const;
   // Membership without the walk IndexOf makes.
   bool Contains(const TFlowItem* item) const { return m_members.contains(item); }
+  // The same for a live item: an owning list knows its own items without the lookup.
+  bool Holds(const TFlowItem& item) const { return (m_owning && item.m_dataList == this) || Contains(&item); }
+  // How many items have left the list so far: a walk over a copy of the list trusts its
+  // items without asking while it stays the same.
+  uint64_t Removals() const { return m_removals; }
   int IndexOfWithID(int id) const;
 
   void Add(TFlowItem* item);
@@ -419,6 +426,7 @@ class TFlowItems : public vcl::TPersistent {
   bool m_sorting = false;
   bool m_destroying = false;
   bool m_clearing = false;
+  uint64_t m_removals = 0;
   int m_bulk = 0;                // the bulk-add guards alive
   bool m_bulkAdded = false;      // an item was added under them
   bool m_kindsUnsorted = false;  // an item went in below the top since the last sort

@@ -97,18 +97,69 @@ bool IsBlank(std::u16string_view text) {
 namespace {
 
 // The cosines and sines of a circle cut into `steps` (8 to 720) equal angles, as the heads
-// use them; each count is computed once, so a pass re-shaping many heads costs no
-// trigonometry.
-const std::vector<std::pair<double, double>>& CircleSteps(int steps) {
-  static thread_local std::array<std::vector<std::pair<double, double>>, 721> tables;
-  std::vector<std::pair<double, double>>& table = tables[static_cast<size_t>(steps)];
-  if (table.empty()) {
+// use them, with their least and greatest; each count is computed once, so a pass
+// re-shaping many heads costs no trigonometry.
+struct TCircleSteps {
+  std::vector<std::pair<double, double>> steps;
+  double leastCos = 0, mostCos = 0, leastSin = 0, mostSin = 0;
+};
+
+const TCircleSteps& CircleSteps(int steps) {
+  static thread_local std::array<TCircleSteps, 721> tables;
+  TCircleSteps& table = tables[static_cast<size_t>(steps)];
+  if (table.steps.empty()) {
     for (int i = 0; i < steps; ++i) {
       const double a = 2 * std::numbers::pi * i / steps;
-      table.emplace_back(std::cos(a), std::sin(a));
+      table.steps.emplace_back(std::cos(a), std::sin(a));
+    }
+    for (const auto& [cosine, sine] : table.steps) {
+      table.leastCos = std::min(table.leastCos, cosine), table.mostCos = std::max(table.mostCos, cosine);
+      table.leastSin = std::min(table.leastSin, sine), table.mostSin = std::max(table.mostSin, sine);
     }
   }
   return table;
+}
+
+// Where a head lies on its line: its length, the line's run and the share of it the head
+// takes.
+struct THeadFrame {
+  int h = 0;
+  double dx = 0, dy = 0, r = 0;
+};
+
+THeadFrame HeadFrame(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth) {
+  THeadFrame f;
+  f.h = ArrowHeadLength(settings.Size(), penWidth);
+  f.dx = static_cast<double>(to.X) - from.X, f.dy = static_cast<double>(to.Y) - from.Y;
+  double n = std::trunc(std::sqrt(f.dx * f.dx + f.dy * f.dy));
+  if (n == 0) n = std::max(1, TwipsPerPixelX());
+  f.r = f.h / n;
+  return f;
+}
+
+bool IsCircle(TFlowArrowType type) {
+  return type == atFilledCircle || type == atEmptyCircle || type == atPlusCircle || type == atMinusCircle;
+}
+
+// A circle head: a circle of diameter h, flattened so that no chord strays more than a
+// quarter twip from the arc.
+struct THeadCircle {
+  double cx = 0, cy = 0, radius = 0;
+  int steps = 8;
+};
+
+THeadCircle HeadCircle(TPoint to, const THeadFrame& f) {
+  THeadCircle c{to.X - f.r / 2 * f.dx, to.Y - f.r / 2 * f.dy, f.h / 2.0};
+  // The count for the last length asked for is kept: a pass shapes heads of one size.
+  static thread_local int lastLength = -1, lastSteps = 8;
+  if (f.h != lastLength) {
+    lastLength = f.h;
+    lastSteps = 8;
+    if (c.radius > 0.25)
+      lastSteps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / c.radius))), 8, 720);
+  }
+  c.steps = lastSteps;
+  return c;
 }
 
 }  // namespace
@@ -124,11 +175,8 @@ bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int
                      TPoint* base) {
   outline.clear();
   if (from == to) return false;
-  const int h = ArrowHeadLength(settings.Size(), penWidth);
-  const double dx = static_cast<double>(to.X) - from.X, dy = static_cast<double>(to.Y) - from.Y;
-  double n = std::trunc(std::sqrt(dx * dx + dy * dy));
-  if (n == 0) n = std::max(1, TwipsPerPixelX());
-  const double r = h / n;
+  const THeadFrame f = HeadFrame(from, to, settings, penWidth);
+  const double r = f.r, dx = f.dx, dy = f.dy;
   const TPoint p = ToPoint(to.X - r * dx, to.Y - r * dy);
   if (base && settings.Type() != atNone) *base = p;
   const TPoint s1{TruncatedInt(p.X - std::trunc(r / 2 * dy)), TruncatedInt(p.Y + std::trunc(r / 2 * dx))};
@@ -144,25 +192,40 @@ bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int
     case atEmptyCircle:
     case atPlusCircle:
     case atMinusCircle: {
-      // A circle of diameter h, flattened so that no chord strays more than a quarter
-      // twip from the arc.
-      const double cx = to.X - r / 2 * dx, cy = to.Y - r / 2 * dy, radius = h / 2.0;
-      int steps = 8;
-      if (radius > 0.25)
-        steps = std::clamp(static_cast<int>(std::ceil(std::numbers::pi / std::acos(1 - 0.25 / radius))), 8, 720);
+      const THeadCircle c = HeadCircle(to, f);
       if (!DiagramShortcuts()) {
-        for (int i = 0; i < steps; ++i) {
-          const double a = 2 * std::numbers::pi * i / steps;
-          outline.push_back(ToPoint(cx + radius * std::cos(a), cy + radius * std::sin(a)));
+        for (int i = 0; i < c.steps; ++i) {
+          const double a = 2 * std::numbers::pi * i / c.steps;
+          outline.push_back(ToPoint(c.cx + c.radius * std::cos(a), c.cy + c.radius * std::sin(a)));
         }
         break;
       }
-      outline.reserve(static_cast<size_t>(steps));
-      for (const auto& [cosine, sine] : CircleSteps(steps))
-        outline.push_back(ToPoint(cx + radius * cosine, cy + radius * sine));
+      outline.reserve(static_cast<size_t>(c.steps));
+      for (const auto& [cosine, sine] : CircleSteps(c.steps).steps)
+        outline.push_back(ToPoint(c.cx + c.radius * cosine, c.cy + c.radius * sine));
       break;
     }
   }
+  return true;
+}
+
+bool GetArrowExtent(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth, TRect& extent) {
+  if (!DiagramShortcuts() || !IsCircle(settings.Type())) {
+    static thread_local std::vector<TPoint> outline;  // kept: extents are asked for often
+    if (!GetArrowPolygon(from, to, settings, penWidth, outline, nullptr) || outline.empty()) return false;
+    extent = {outline[0].X, outline[0].Y, outline[0].X, outline[0].Y};
+    for (const TPoint& p : outline)
+      extent = {std::min(extent.Left, p.X), std::min(extent.Top, p.Y), std::max(extent.Right, p.X),
+                std::max(extent.Bottom, p.Y)};
+    return true;
+  }
+  if (from == to) return false;
+  // A point's coordinate grows with its cosine (its sine), rounding and truncating
+  // included: the outline's extreme points are those of the extreme steps.
+  const THeadCircle c = HeadCircle(to, HeadFrame(from, to, settings, penWidth));
+  const TCircleSteps& t = CircleSteps(c.steps);
+  extent = {TruncatedInt(c.cx + c.radius * t.leastCos), TruncatedInt(c.cy + c.radius * t.leastSin),
+            TruncatedInt(c.cx + c.radius * t.mostCos), TruncatedInt(c.cy + c.radius * t.mostSin)};
   return true;
 }
 
@@ -689,15 +752,19 @@ std::vector<TPoint> TFlowLink::DrawnLine() const {
 void TFlowLink::UpdateEndCapPolygons() {
   // The heads are kept where they are drawn: an end on a node's centre has its head at the
   // node's outline, not over the node's middle, where it would take the node's clicks.
-  const std::vector<TPoint> line = DrawnLine();
-  const size_t last = line.size() - 1;
+  if (m_beginArrow->Type() == atNone && m_endArrow->Type() == atNone) return;
+  // The drawn line's first and last two points, without the line.
+  const TPoint first = EffectiveBegin(), last = EffectiveEnd();
+  const bool bends = m_type != ltLine && m_points.Count() > 0;
+  const TPoint second = bends ? m_points.Item(0) : last;
+  const TPoint beforeLast = bends ? m_points.Item(m_points.Count() - 1) : first;
   static thread_local std::vector<TPoint> outline;  // kept: heads are shaped often
   if (m_beginArrow->Type() != atNone) {
-    GetArrowPolygon(line[1], line[0], *m_beginArrow, m_pen.Width(), outline, nullptr);
+    GetArrowPolygon(second, first, *m_beginArrow, m_pen.Width(), outline, nullptr);
     m_beginArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
   if (m_endArrow->Type() != atNone) {
-    GetArrowPolygon(line[last - 1], line[last], *m_endArrow, m_pen.Width(), outline, nullptr);
+    GetArrowPolygon(beforeLast, last, *m_endArrow, m_pen.Width(), outline, nullptr);
     m_endArrow->Polygon().SetPoints(outline.data(), static_cast<int>(outline.size()));
   }
 }
@@ -712,11 +779,11 @@ TRect TFlowLink::GetBoundsRect() const {
   Widen(r, ShiftedEnd(/*begin=*/false));
   for (int i = 0; i < m_points.Count(); ++i) Widen(r, m_points.Item(i));
   const TPoint b = EffectiveBegin(), e = EffectiveEnd();
-  static thread_local std::vector<TPoint> head;  // kept: bounds are asked for often
-  if (m_beginArrow->Type() != atNone && GetArrowPolygon(e, b, *m_beginArrow, m_pen.Width(), head, nullptr))
-    for (const TPoint& p : head) Widen(r, p);
-  if (m_endArrow->Type() != atNone && GetArrowPolygon(b, e, *m_endArrow, m_pen.Width(), head, nullptr))
-    for (const TPoint& p : head) Widen(r, p);
+  TRect head;
+  if (m_beginArrow->Type() != atNone && GetArrowExtent(e, b, *m_beginArrow, m_pen.Width(), head))
+    Widen(r, {head.Left, head.Top}), Widen(r, {head.Right, head.Bottom});
+  if (m_endArrow->Type() != atNone && GetArrowExtent(b, e, *m_endArrow, m_pen.Width(), head))
+    Widen(r, {head.Left, head.Top}), Widen(r, {head.Right, head.Bottom});
   if (m_type == ltGoods) {
     r = Grown(r, m_pen.Width() / 2);
   }

@@ -264,5 +264,8 @@ class TFlowLink : public TFlowItem {
 // head length behind the tip. False, with nothing set, when the two points are equal.
 bool GetArrowPolygon(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth, std::vector<TPoint>& outline,
                      TPoint* base);
+// The box of the outline GetArrowPolygon makes, found without making it where it can be.
+// False when that gives no outline.
+bool GetArrowExtent(TPoint from, TPoint to, const TArrowSettings& settings, int penWidth, TRect& extent);
 // The head length of a size at a pen width, in twips.
 int ArrowHeadLength(int size, int penWidth);

@@ -6,6 +6,7 @@
 #include <queue>
 #include <utility>
 
+#include "lv/diagram/FlowItem.h"
 #include "platform/base/Saturate.h"
 
 namespace {
@@ -353,20 +354,35 @@ void RouteOrthogonalAround(const TPathNode& from, const TPathNode& to, const TOb
     reach = {std::min(reach.Left, p.X), std::min(reach.Top, p.Y), std::max(reach.Right, p.X),
              std::max(reach.Bottom, p.Y)};
   reach = Grown(reach, kReach);
-  std::vector<TRect> obstacles;
-  near(Grown(reach, kClear), obstacles);
   // A shape that holds or touches an end cannot be gone round; the plain route handles it.
+  const auto isBlock = [&](const TRect& block) { return !Overlap(block, from.Bounds) && !Overlap(block, to.Bounds); };
+  const auto keepPlain = [&] { points.insert(points.end(), plain.begin(), plain.end()); };
+  std::vector<TRect> obstacles;
+  if (DiagramShortcuts()) {
+    // Most plain routes cross nothing. Only a shape whose block meets the route's own box
+    // can cross it, so those alone tell; a crossed route then looks over its whole reach.
+    TRect span{path.front().X, path.front().Y, path.front().X, path.front().Y};
+    for (const TPoint& p : path)
+      span = {std::min(span.Left, p.X), std::min(span.Top, p.Y), std::max(span.Right, p.X), std::max(span.Bottom, p.Y)};
+    near(Grown(span, kClear + 1), obstacles);
+    if (std::none_of(obstacles.begin(), obstacles.end(), [&](const TRect& r) {
+          const TRect block = Grown(r, kClear);
+          return isBlock(block) && PathCrosses(path, block);
+        }))
+      return keepPlain();
+    obstacles.clear();
+  }
+  near(Grown(reach, kClear), obstacles);
   std::vector<TRect> boxes, blocks;
   for (const TRect& r : obstacles) {
     const TRect block = Grown(r, kClear);
-    if (Overlap(block, from.Bounds) || Overlap(block, to.Bounds)) continue;
+    if (!isBlock(block)) continue;
     boxes.push_back(r);
     blocks.push_back(block);
   }
   const auto crossed = [&](const std::vector<TPoint>& p) {
     return std::any_of(blocks.begin(), blocks.end(), [&](const TRect& r) { return PathCrosses(p, r); });
   };
-  const auto keepPlain = [&] { points.insert(points.end(), plain.begin(), plain.end()); };
   if (!crossed(path)) return keepPlain();
 
   const TPoint s = Led(from.Point, from.Side), t = Led(to.Point, to.Side);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,13 +88,10 @@ class TTreeLayout::TPass {
   // The direction a member of a group is measured in.
   ELayoutDirection MeasuredIn(int index, ELayoutDirection group) { return OutlineRule(index) ? ldOutline : group; }
 
-  // The children of a node split as measuring sees them: one group, or the two sides of
-  // a centre direction (stamping the hints of children without a side).
-  std::vector<TGroup> Groups(int index, ELayoutDirection d) {
-    const std::vector<int>& children = m_tree.Children(index);
-    if (children.size() < 2 || !IsCentre(d)) return {{OneSided(d), children}};
-    return Sides(index, d);
-  }
+  // The children of a node split as measuring sees them: one group, the children as they
+  // are, or the two sides of a centre direction (stamping the hints of children without a
+  // side).
+  bool OneGroup(int index, ELayoutDirection d) const { return m_tree.Children(index).size() < 2 || !IsCentre(d); }
 
   std::vector<TGroup> Sides(int index, ELayoutDirection d) {
     std::vector<TFlowNode*> head, tail;
@@ -110,9 +108,12 @@ class TTreeLayout::TPass {
   }
 
   TExtent Extent(const TGroup& group, std::vector<TSize>* sizes = nullptr) {
+    return Extent(group.direction, group.members, sizes);
+  }
+  TExtent Extent(ELayoutDirection direction, const std::vector<int>& members, std::vector<TSize>* sizes = nullptr) {
     TExtent e;
-    for (int member : group.members) {
-      const TSize s = Area(member, MeasuredIn(member, group.direction));
+    for (int member : members) {
+      const TSize s = Area(member, MeasuredIn(member, direction));
       e.maxWidth = std::max(e.maxWidth, s.width);
       e.maxHeight = std::max(e.maxHeight, s.height);
       e.sumWidth += s.width;
@@ -126,6 +127,7 @@ class TTreeLayout::TPass {
   // Depth through the connectors that enter a node, as GetLevel counts it, kept for the
   // pass: a long chain costs one walk.
   int Level(TFlowNode* node) {
+    if (const auto known = m_levels.find(node); known != m_levels.end()) return known->second;
     std::vector<TFlowNode*> path;
     const int bound = NodeBound(node);
     int level = 0;
@@ -165,11 +167,16 @@ class TTreeLayout::TPass {
       }
       if (!task.expanded) {
         stack.back().expanded = true;
-        for (const TGroup& group : Groups(task.index, task.direction))
-          for (int member : group.members) {
-            const ELayoutDirection md = MeasuredIn(member, group.direction);
+        const auto wait = [&](ELayoutDirection direction, const std::vector<int>& members) {
+          for (int member : members) {
+            const ELayoutDirection md = MeasuredIn(member, direction);
             if (!Known(member, md)) stack.push_back({member, md, false});
           }
+        };
+        if (OneGroup(task.index, task.direction))
+          wait(OneSided(task.direction), m_tree.Children(task.index));
+        else
+          for (const TGroup& group : Sides(task.index, task.direction)) wait(group.direction, group.members);
         continue;
       }
       stack.pop_back();
@@ -184,10 +191,10 @@ class TTreeLayout::TPass {
     const long long spacing = m_layout.LevelSpacing, gap = m_layout.AdjacentSpacing;
     const long long n = static_cast<long long>(m_tree.Children(index).size());
     if (n == 0) return {W, H};
-    const std::vector<TGroup> groups = Groups(index, d);
-    if (groups.size() == 1) {
-      const TExtent e = Extent(groups[0]);
-      switch (groups[0].direction) {
+    if (OneGroup(index, d)) {
+      const ELayoutDirection one = OneSided(d);
+      const TExtent e = Extent(one, m_tree.Children(index));
+      switch (one) {
         case ldHeadLeft:
         case ldHeadRight: return {e.maxWidth + W + spacing, std::max(e.Along(gap), H)};
         case ldTopToBottom:
@@ -195,6 +202,7 @@ class TTreeLayout::TPass {
         default: return {std::max(e.maxWidth + W / 2 + gap, W), e.sumHeight + H + n * gap};
       }
     }
+    const std::vector<TGroup> groups = Sides(index, d);
     const TExtent first = Extent(groups[0]), second = Extent(groups[1]);
     if (d == ldCenterLeftRight)
       return {first.maxWidth + W + 2 * spacing + second.maxWidth, std::max({first.Along(gap), second.Along(gap), H})};
@@ -205,7 +213,9 @@ class TTreeLayout::TPass {
   TLayoutTree m_tree;
   std::vector<std::array<TSize, 7>> m_areas;
   std::vector<uint8_t> m_known;
-  std::unordered_map<const TFlowNode*, int> m_levels;
+  // The depths found, in one pooled block freed with the pass.
+  std::pmr::monotonic_buffer_resource m_pool;
+  std::pmr::unordered_map<const TFlowNode*, int> m_levels{&m_pool};
 
  public:
   // Places the subtree of the node inside the rectangle, top down.
@@ -271,7 +281,7 @@ class TTreeLayout::TPass {
           }
         }
         std::vector<TSize> sizes;
-        const TExtent e = Extent({one, children}, &sizes);
+        const TExtent e = Extent(one, children, &sizes);
         const long long TW = e.Across(gap), TH = e.Along(gap);
         long long x = 0, y = 0;
         switch (one) {
@@ -398,7 +408,12 @@ void TTreeLayout::SetHandlePosition(TFlowNode* node, ELayoutDirection direction)
     ELayoutDirection direction;
     int next;
   };
-  std::unordered_set<const TFlowNode*> reached{node};
+  // The walk's set lives in one block, freed with it: a pass over thousands of nodes makes
+  // no allocation for each.
+  std::pmr::monotonic_buffer_resource pool;
+  std::pmr::unordered_set<const TFlowNode*> reached(&pool);
+  if (node->Chart()) reached.reserve(static_cast<size_t>(node->Chart()->Nodes().GetCount()));
+  reached.insert(node);
   std::vector<TFrame> stack{{node, direction, 0}};
   TPass levels(*this, nullptr);
   auto outline = [&](TFlowNode* n) {

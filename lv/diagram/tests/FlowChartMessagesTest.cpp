@@ -2,8 +2,10 @@
 // long texts; align, size and space of the selected nodes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lv/diagram/FlowShape.h"
@@ -150,6 +152,68 @@ TEST_F(ChartMessages, AnEmptiedAutoDeleteNodeGoesAfterTheCurrentMessage) {
   vcl::Application->ProcessMessages();
   EXPECT_LT(chart->Items().IndexOfWithID(id), 0);
   Send(kFlowEditEndedMessage, 0, id);  // gone already: nothing
+}
+
+// A chart that keeps the auto-remove notices it is sent, each with the ids it names.
+class TNoticeChart : public TFlowChart {
+ public:
+  using TFlowChart::TFlowChart;
+  std::vector<std::pair<WPARAM, std::vector<int>>> notices;
+  void WndProc(vcl::TMessage& message) override {
+    if (message.Msg == kFlowEditEndedMessage)
+      notices.emplace_back(message.WParam, message.WParam == kFlowBatchEnded
+                                               ? ChangedInBatches()
+                                               : std::vector<int>{static_cast<int>(message.LParam)});
+    TFlowChart::WndProc(message);
+  }
+};
+
+TEST_F(ChartMessages, ABatchNamesEveryItemItChangedInOneNotice) {
+  auto* noticing = new TNoticeChart(nullptr);
+  chart.reset(noticing);
+  chart->Grid().SetSnap(false);
+  TFlowNode* a = Node({0, 0, 1440, 720});
+  TFlowNode* b = Node({2880, 0, 4320, 720});
+  TFlowLink* link = Link(a, b);
+  TFlowNode* emptied = Node({0, 2000, 1440, 2720});
+  emptied->GetPen().SetStyle(vcl::psClear);
+  emptied->GetBackground().Brush().SetStyle(vcl::bsClear);
+  emptied->SetAutoDelete(true);
+  emptied->SetText("Words");
+  vcl::Application->ProcessMessages();
+  noticing->notices.clear();
+  std::vector<int> changed;
+  chart->OnItemChanged = [&](TFlowChart*, TFlowItem* item, TChangeType) { changed.push_back(item->UniqueID()); };
+
+  chart->BeginUpdate();
+  a->SetLeft(5000);
+  b->SetTop(3000);
+  emptied->SetText("");
+  chart->EndUpdate();
+  for (const TFlowItem* item : {static_cast<TFlowItem*>(a), static_cast<TFlowItem*>(b), static_cast<TFlowItem*>(link),
+                                static_cast<TFlowItem*>(emptied)})
+    EXPECT_NE(std::find(changed.begin(), changed.end(), item->UniqueID()), changed.end()) << item->UniqueID();
+  const int emptiedID = emptied->UniqueID();
+  vcl::Application->ProcessMessages();
+  ASSERT_EQ(noticing->notices.size(), 1u);
+  EXPECT_EQ(noticing->notices[0].first, kFlowBatchEnded);
+  EXPECT_EQ(noticing->notices[0].second, changed);
+  EXPECT_TRUE(chart->ChangedInBatches().empty());
+  // The emptied node goes as its own notice would have taken it; the others stay.
+  EXPECT_LT(chart->Items().IndexOfWithID(emptiedID), 0);
+  EXPECT_GE(chart->Items().IndexOf(a), 0);
+  EXPECT_GE(chart->Items().IndexOf(b), 0);
+
+  // Outside a batch each change has a notice of its own again.
+  noticing->notices.clear();
+  a->SetLeft(6000);
+  vcl::Application->ProcessMessages();
+  bool named = false;
+  for (const auto& [word, ids] : noticing->notices) {
+    EXPECT_EQ(word, 0u);
+    named |= ids == std::vector<int>{a->UniqueID()};
+  }
+  EXPECT_TRUE(named);
 }
 
 TEST_F(ChartMessages, AlignAndSizeFollowTheReference) {

@@ -359,6 +359,30 @@ TEST_F(FlowItems, UpdateBracketsSendOneChangePerItem) {
   EXPECT_EQ(changes.size(), 1u);
 }
 
+TEST_F(FlowItems, AnItemTakenOutWhileTheBatchEndsIsNotEndedByIt) {
+  TBox* a = Box();
+  TBox* b = Box();
+  TBox* c = Box();
+  changes.clear();
+  chart->BeginUpdate();
+  a->SetHighlight(true);
+  b->SetHighlight(true);
+  c->SetHighlight(true);
+  // The first item's change takes the later one out of the list; the walk over the
+  // batch's items leaves it alone, and the one after it still ends.
+  chart->OnItemChanged = [&](TFlowChart*, TFlowItem* i, TChangeType k) {
+    changes.push_back({i, k});
+    if (i == a) chart->Items().Remove(b, /*free=*/false);
+  };
+  chart->EndUpdate();
+  EXPECT_EQ(b->UpdateCount(), 1);
+  EXPECT_EQ(c->UpdateCount(), 0);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].first, a);
+  EXPECT_EQ(changes[1].first, c);
+  delete b;
+}
+
 TEST_F(FlowItems, ChangesGrowThePage) {
   TBox* a = Box();
   a->box = {0, 0, 20000, 100};

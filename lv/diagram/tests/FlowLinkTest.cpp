@@ -112,6 +112,37 @@ TEST_F(FlowLinks, AMissingNodeIsRefusedAndLeavesNothingBehind) {
   EXPECT_THROW(TFlowLink(chart.get(), ltLine, nullptr, hfRight, a, hfLeft, true), std::invalid_argument);
 }
 
+// A head's box, found without its outline where it can be, is the box of its outline:
+// every kind, size and pen, along the axes and aslant, near the origin and far out.
+TEST_F(FlowLinks, AHeadsExtentIsTheBoxOfItsOutline) {
+  const TPoint tips[] = {{0, 0}, {1000, 0}, {-7331, 2417}, {123456789, -98765431}, {2000000001, 5}};
+  const TPoint runs[] = {{1000, 0}, {-1000, 0}, {0, 977}, {0, -1}, {613, -287}, {-3, 5}, {40000, 39999}};
+  for (int type = atNone; type <= atMinusCircle; ++type)
+    for (int size = 0; size <= 5; ++size)
+      for (int pen : {0, 15, 45, 200})
+        for (const TPoint tip : tips)
+          for (const TPoint run : runs) {
+            TArrowSettings arrow;
+            arrow.SetType(static_cast<TFlowArrowType>(type));
+            arrow.SetSize(size);
+            const TPoint from{tip.X - run.X, tip.Y - run.Y};
+            std::vector<TPoint> outline;
+            TRect expected{}, extent{};
+            const bool shaped = GetArrowPolygon(from, tip, arrow, pen, outline, nullptr) && !outline.empty();
+            for (size_t i = 0; i < outline.size(); ++i) {
+              const TPoint p = outline[i];
+              expected = i == 0 ? TRect{p.X, p.Y, p.X, p.Y}
+                                : TRect{std::min(expected.Left, p.X), std::min(expected.Top, p.Y),
+                                        std::max(expected.Right, p.X), std::max(expected.Bottom, p.Y)};
+            }
+            SCOPED_TRACE(std::to_string(type) + " size " + std::to_string(size) + " pen " + std::to_string(pen) +
+                         " tip " + std::to_string(tip.X) + "," + std::to_string(tip.Y) + " run " +
+                         std::to_string(run.X) + "," + std::to_string(run.Y));
+            ASSERT_EQ(GetArrowExtent(from, tip, arrow, pen, extent), shaped);
+            if (shaped) ASSERT_EQ(extent, expected);
+          }
+}
+
 TEST_F(FlowLinks, HeadsGrowWithThePenAndStopTheLine) {
   TArrowSettings arrow;
   arrow.SetType(atFilledArrow);

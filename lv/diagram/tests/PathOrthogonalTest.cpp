@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "lv/diagram/FlowItem.h"
 #include "lv/diagram/PathOrthogonal.h"
 
 using vcl::TPoint;
@@ -184,6 +185,37 @@ TEST(PathOrthogonal, AClearRouteIsThePlainOne) {
   RouteOrthogonalAround(from, to, others, bends);
   EXPECT_EQ(bends, Route(from, to));
   for (const TPoint& p : FullPath(from, bends, to)) EXPECT_EQ(p.X, 2160 * 2 + 720);
+}
+
+// A route asks for the shapes near it, first along itself and then over its reach: for
+// random ends and scattered shapes it answers what the route that asks once over its
+// whole reach answers.
+TEST(PathOrthogonal, AskingAlongTheRouteFirstFindsTheSameRoutes) {
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const auto box = [&] {
+    const int x = pick(12000), y = pick(12000);
+    return TRect{x, y, x + 300 + pick(1500), y + 200 + pick(900)};
+  };
+  int detours = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    const TPathNode from = End(box(), pick(4)), to = End(box(), pick(4));
+    std::vector<TRect> shapes;
+    for (int i = pick(40); i > 0; --i) shapes.push_back(box());
+    const TObstaclesNear near = [&](const TRect& area, std::vector<TRect>& out) {
+      for (const TRect& r : shapes)
+        if (r.Left <= area.Right && area.Left <= r.Right && r.Top <= area.Bottom && area.Top <= r.Bottom)
+          out.push_back(r);
+    };
+    std::vector<TPoint> quick, plain;
+    RouteOrthogonalAround(from, to, near, quick);
+    DiagramShortcuts() = false;
+    RouteOrthogonalAround(from, to, near, plain);
+    DiagramShortcuts() = true;
+    ASSERT_EQ(quick, plain) << "trial " << trial;
+    detours += quick != Route(from, to);
+  }
+  EXPECT_GT(detours, 50) << "the cases show few detours";
 }
 
 }  // namespace
