@@ -25,7 +25,7 @@
 class CActivityNameIndex {
  public:
   CActivityNameIndex() = default;
-  // Members are keys of this index only: a copy would hold the keys of another document.
+  // Each member points at its entry in this index's counts: a copy would point into the other.
   CActivityNameIndex(const CActivityNameIndex&) = delete;
   CActivityNameIndex& operator=(const CActivityNameIndex&) = delete;
 
