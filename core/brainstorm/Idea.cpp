@@ -35,8 +35,7 @@ std::vector<CIdea*> Members(const CSharedIdeas* ideas) {
 
 }  // namespace
 
-CIdea::CIdea(CBrainstormDocument* document)
-    : m_hyperlink(new CHyperlink()), m_document(document), m_subIdeas(new CSharedIdeas()) {
+CIdea::CIdea(CBrainstormDocument* document) : m_document(document), m_subIdeas(new CSharedIdeas()) {
   if (m_document) {
     m_document->GetIdeas()->Add(this);
     m_tag = m_document->GetNextTag();
@@ -46,13 +45,15 @@ CIdea::CIdea(CBrainstormDocument* document)
 
 // The subtree stays, without parents; the parent and the document hear kind 1.
 CIdea::~CIdea() {
-  delete m_hyperlink;
-  m_hyperlink = nullptr;
   UnassignSubIdeas(true);
   CSubject<CIdea>::Notify(this, 1, 0);
   delete m_subIdeas;
   m_subIdeas = nullptr;
+  delete m_hyperlink;
+  m_hyperlink = nullptr;
 }
+
+CHyperlink* CIdea::GetHyperlink() const { return EnsureHyperlink(m_hyperlink); }
 
 void CIdea::Changed() {
   CSubject<CIdea>::Notify(this, 0, 0);
@@ -231,8 +232,9 @@ void CIdea::OnPreLoad(CPersistStorage*) {
   if (m_style) m_style->Detach(static_cast<CObserver<CStyle>*>(this));
 }
 
+void CIdea::OnPreSave(CPersistStorage*) { EnsureHyperlink(m_hyperlink); }
+
 void CIdea::OnPostLoad(CPersistStorage* storage) {
-  if (!m_hyperlink) m_hyperlink = new CHyperlink();  // the link is never missing
   if (m_style) m_style->Attach(static_cast<CObserver<CStyle>*>(this));
   if (m_document) {
     m_document->GetIdeas()->Add(this);

@@ -62,7 +62,7 @@ class CIdea : public CPersist<CIdea>,
   virtual void SetComments(const char16_t* comments);
   virtual const char16_t* GetComments() const { return m_comments.c_str(); }
   // Never null.
-  virtual CHyperlink* GetHyperlink() const { return m_hyperlink; }
+  virtual CHyperlink* GetHyperlink() const;
   virtual void SetParent(CIdea* parent);
   virtual CIdea* GetParent() const { return m_parent; }
   // Keeps the first document; an untagged idea also joins its ideas and takes a tag.
@@ -96,6 +96,7 @@ class CIdea : public CPersist<CIdea>,
   void OnNotify(CStyle* subject, int hint, std::intptr_t data) override;
 
   void OnPreLoad(CPersistStorage* storage);
+  void OnPreSave(CPersistStorage* storage);
   void OnPostLoad(CPersistStorage* storage);
   void OnPostSave(CPersistStorage* storage);
 
@@ -111,7 +112,7 @@ class CIdea : public CPersist<CIdea>,
   std::u16string m_name;
   EIdeaPriorities m_priority = ipNone;
   std::u16string m_comments;
-  CHyperlink* m_hyperlink = nullptr;
+  mutable CHyperlink* m_hyperlink = nullptr;  // made when first asked for (EnsureHyperlink)
   CIdea* m_parent = nullptr;
   CBrainstormDocument* m_document = nullptr;
   CStyle* m_style = nullptr;

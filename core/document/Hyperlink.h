@@ -65,6 +65,15 @@ class CHyperlink : public CPersist<CHyperlink> {
   std::u16string m_toolViewHint;
 };
 
+// The link of a diagram item, made when it is first asked for or saved: a read gives the
+// item its stored link, so one made with the item would only be thrown away. The item
+// keeps `link` mutable, answers EnsureHyperlink(m_hyperlink) and calls it before a save, so
+// that its link is never missing.
+inline CHyperlink* EnsureHyperlink(CHyperlink*& link) {
+  if (!link) link = new CHyperlink();
+  return link;
+}
+
 // Checks one stored link against the open project; changes no hyperlink. Returns 0 when
 // nothing needs repairing, 1 when the target is gone (result emptied), 2 when the tool name
 // is out of date and 3 when the view hint is (result set to the new value). Null texts count

@@ -198,10 +198,10 @@ class CPersistPass {
 template <class T>
 class CPersist : public CPersistBase {
  public:
-  CPersist() { platform::CoCreateGuid(&m_guid); }
-  CPersist(const CPersist& other) : CPersistBase(other), m_dirty(other.m_dirty), m_trackChanges(other.m_trackChanges) {
-    platform::CoCreateGuid(&m_guid);
-  }
+  // The object GUID is drawn when it is first asked for or written, so that an object a
+  // read gives its stored GUID never draws one. A copy draws its own.
+  CPersist() = default;
+  CPersist(const CPersist& other) : CPersistBase(other), m_dirty(other.m_dirty), m_trackChanges(other.m_trackChanges) {}
   CPersist& operator=(const CPersist&) { return *this; }
 
   // An object that a storage had given a persist identity leaves a change record unless
@@ -225,14 +225,20 @@ class CPersist : public CPersistBase {
   void SetTrackChanges(bool track) override { m_trackChanges = track; }
   bool IsTrackingChanges() const { return m_trackChanges; }
 
-  virtual GUID GetPersistID() const { return m_guid; }
+  virtual GUID GetPersistID() const { return GetPersistGuid(); }
 
   void Write(CPersistStorage* storage, bool checkReference) override;
   void Read(CPersistStorage* storage) override;
 
  protected:
   // The object GUID of this part, whatever the most derived class answers.
-  const GUID& GetPersistGuid() const { return m_guid; }
+  const GUID& GetPersistGuid() const {
+    if (!m_guidDrawn) {
+      platform::CoCreateGuid(&m_guid);
+      m_guidDrawn = true;
+    }
+    return m_guid;
+  }
 
   // The bodies of the class's Load and Save.
   void LoadObject(CPersistStorage* storage) {
@@ -275,7 +281,9 @@ class CPersist : public CPersistBase {
     return static_cast<CPersist<Base>*>(static_cast<Base*>(&self));
   }
 
-  GUID m_guid{};
+  // The object GUID: drawn at the first ask, unless a read gave it first.
+  mutable GUID m_guid{};
+  mutable bool m_guidDrawn = false;
   bool m_dirty = false;
   bool m_trackChanges = true;
 };
@@ -292,14 +300,14 @@ void CPersist<T>::Write(CPersistStorage* storage, bool checkReference) {
       // Written before in this pass, registered around a fragment, or named by the
       // reference of a fragment that is being written: id and oid only.
       storage->WriteMarker(manager.GetRunningObjectAlias(key));
-      storage->WriteMarker(m_guid);
+      storage->WriteMarker(GetPersistGuid());
       storage->WriteObjectEnd();
       return;
     }
     storage->WriteGuid(T::GetClassGuidString());
   }
   storage->WriteMarker(manager.GetRunningObjectAlias(key));
-  storage->WriteMarker(m_guid);
+  storage->WriteMarker(GetPersistGuid());
   storage->WriteVersion(T::PersistClassVersion);
   // From here on every further reference is a back-reference, which also ends cycles.
   manager.SetWrittenObject(key, this);
@@ -356,7 +364,10 @@ void CPersist<T>::Read(CPersistStorage* storage) {
   manager.SetReadObject(storage->ReadMarker(), this);
   const int flags = manager.GetFlags();
   const GUID oid = storage->ReadMarker2();
-  if (!manager.IsFragment() || (flags & kPersistFlagTakeStoredGuid)) m_guid = oid;
+  if (!manager.IsFragment() || (flags & kPersistFlagTakeStoredGuid)) {
+    m_guid = oid;
+    m_guidDrawn = true;
+  }
   if (storage->ReadVersion() > T::PersistClassVersion)
     throw CPersistError(CPersistError::Reason::NewerVersion, "stream version error");
   if constexpr (!std::is_void_v<typename T::PersistBaseClass>) {

@@ -23,6 +23,7 @@
 // that lives only for the call (a key text built on the fly, a change record on the
 // stack) uses NotifyText or NotifyCopy, whose queued record owns a copy of the payload.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -152,8 +153,8 @@ class CSubject {
 
   // Takes the observer out; during a walk its entry is blanked where it stands. Observers
   // mostly leave in the order they came or the reverse (a collection torn down from either
-  // end): the search runs from both ends at once, and the first or the last leaves without
-  // moving the others.
+  // end), often behind a few that stay: the search runs from both ends at once, and the
+  // entries on the shorter side of the one that leaves move up one place.
   virtual void Detach(CObserver<T>* observer) {
     if (!observer || (m_observerIndex && !m_observerIndex->contains(observer))) return;
     std::size_t i = m_first;
@@ -170,8 +171,11 @@ class CSubject {
     } else if (i + 1 == m_observers.size()) {
       m_observers.pop_back();
       if (m_observers.size() == m_first) DropLeadingBlanks();
-    } else if (i == m_first) {
-      m_observers[i] = {nullptr, 0};
+    } else if (i - m_first < m_observers.size() - i) {
+      std::move_backward(m_observers.begin() + static_cast<std::ptrdiff_t>(m_first),
+                         m_observers.begin() + static_cast<std::ptrdiff_t>(i),
+                         m_observers.begin() + static_cast<std::ptrdiff_t>(i + 1));
+      m_observers[m_first] = {nullptr, 0};
       if (++m_first * 2 > m_observers.size()) DropLeadingBlanks();
     } else {
       m_observers.erase(m_observers.begin() + static_cast<std::ptrdiff_t>(i));

@@ -713,7 +713,7 @@ CXmlStorage2::Ref CXmlStorage2::ChildAt(Ref parent, UINT index) {
   if (node) {
     IndexMark* mark = nullptr;
     for (IndexMark& m : m_indexMarks)
-      if (m.parent == parent) mark = &m;
+      if (m.parent == parent || (!mark && !m.parent)) mark = &m;
     if (!mark) {
       mark = &m_indexMarks[m_nextIndexMark];
       m_nextIndexMark = (m_nextIndexMark + 1) % kIndexMarks;
@@ -899,7 +899,13 @@ UINT CXmlStorage2::ReadCollectionBegin(const char* alias, const char* classGuidT
 void CXmlStorage2::ReadCollectionNext(UINT index) { m_cursor = ChildAt(Top(), index); }
 
 void CXmlStorage2::ReadCollectionEnd(const char*) {
-  if (const Ref element = Top()) m_cursor = NextElement(element);
+  if (const Ref element = Top()) {
+    // A collection read to its end gives its mark back, so that the collections still
+    // open keep theirs however many follow inside one of their members.
+    for (IndexMark& mark : m_indexMarks)
+      if (mark.parent == element) mark = {};
+    m_cursor = NextElement(element);
+  }
   Leave();
 }
 

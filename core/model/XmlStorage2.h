@@ -238,7 +238,8 @@ class CXmlStorage2 : public CPersistStorage {
   uint64_t m_maxContentsSize = kDefaultMaxContentsSize;
   // The last child found by index in each of the collections read lately: a member's own
   // collections are read between two members of the one holding it, and each keeps its
-  // place, so that reading nested collections stays linear.
+  // place, so that reading nested collections stays linear. A collection read to its end
+  // frees its mark; a new one takes a free mark, else the one replaced next.
   struct IndexMark {
     Ref parent = nullptr;
     UINT position = 0;

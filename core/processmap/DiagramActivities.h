@@ -12,6 +12,8 @@
 // member when it joins and whenever its name may have changed, and takes it out when it
 // leaves. Members are keys only: the index never reads through them.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,6 +24,11 @@
 
 class CActivityNameIndex {
  public:
+  CActivityNameIndex() = default;
+  // Each member points at its entry in this index's counts: a copy would point into the other.
+  CActivityNameIndex(const CActivityNameIndex&) = delete;
+  CActivityNameIndex& operator=(const CActivityNameIndex&) = delete;
+
   // Enters the member under its (new) name.
   void Index(const void* member, const char16_t* name);
   void Unindex(const void* member);
@@ -34,16 +41,30 @@ class CActivityNameIndex {
                                          const std::u16string& caption);
 
  private:
-  bool IsFoldedNameTaken(const void* member, const std::u16string& folded) const;
+  // Names are looked up by view, so that a query is folded into a reused buffer, not a new
+  // string.
+  struct CNameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+  };
+  using CNameCounts = std::unordered_map<std::u16string, int, CNameHash, std::equal_to<>>;
+  using CNameCount = CNameCounts::value_type;
+
+  // The lower-case form of the name in m_folded (a view of it, valid until the next fold).
+  std::u16string_view Fold(std::u16string_view name) const;
+  bool IsFoldedNameTaken(const void* member, std::u16string_view folded) const;
   // The smallest number from 2 on that, appended to the folded base, names no other
   // member. Per base it remembers up to where every number was taken, lowered when a name
   // of that base and a number below leaves the index, so that numbering n activities alike
   // costs linear time, renames among them too.
-  int FreeSuffix(const void* member, const std::u16string& foldedBase) const;
+  int FreeSuffix(const void* member, std::u16string_view foldedBase) const;
 
-  std::unordered_map<const void*, std::u16string> m_indexedNames;
-  std::unordered_map<std::u16string, int> m_nameCounts;
-  mutable std::unordered_map<std::u16string, int> m_suffixFloors;
+  // Each member's entry in m_nameCounts (entries keep their place while the map grows).
+  std::unordered_map<const void*, CNameCount*> m_indexedNames;
+  CNameCounts m_nameCounts;
+  mutable CNameCounts m_suffixFloors;
+  mutable std::u16string m_folded;
+  mutable std::u16string m_candidate;
 };
 
 // A document that reads its activities numbers new ones above every tag it read: a damaged

@@ -118,7 +118,7 @@ void NotifyPathChangeOfType(CDataStore* store, const char16_t* type) {
 
 // ---- CFlowActivity ----
 
-CFlowActivity::CFlowActivity(CFlowDocument* document) : m_document(document), m_hyperlink(new CHyperlink()) {
+CFlowActivity::CFlowActivity(CFlowDocument* document) : m_document(document) {
   if (m_document) {
     m_tag = m_document->GetNextID();
     m_document->CSubject<CDocument>::Attach(static_cast<CObserver<CDocument>*>(this));
@@ -129,10 +129,10 @@ CFlowActivity::CFlowActivity(CFlowDocument* document) : m_document(document), m_
 // Both groups of observers hear of the end while every field is still there; the document
 // takes the activity out of its collection at the first.
 CFlowActivity::~CFlowActivity() {
-  delete m_hyperlink;
-  m_hyperlink = nullptr;
   CSubject<CFlowActivity>::Notify(this, 1, 0);
   NotifyDestroying();
+  delete m_hyperlink;
+  m_hyperlink = nullptr;
 }
 
 void CFlowActivity::SetDocument(CFlowDocument* document) {
@@ -144,6 +144,8 @@ void CFlowActivity::SetDocument(CFlowDocument* document) {
 }
 
 void CFlowActivity::SetTag(int tag) { AssignNumber(m_tag, tag, u"tag"); }
+
+CHyperlink* CFlowActivity::GetHyperlink() const { return EnsureHyperlink(m_hyperlink); }
 
 const char16_t* CFlowActivity::GetProcessMapName() const { return m_document ? m_document->GetName() : u""; }
 
@@ -281,9 +283,9 @@ void CFlowActivity::OnNotify(CDocument*, int hint, std::intptr_t data) {
   NotifyNameChangeToVariables();
 }
 
+void CFlowActivity::OnPreSave(CPersistStorage*) { EnsureHyperlink(m_hyperlink); }
+
 void CFlowActivity::OnPostLoad(CPersistStorage*) {
-  // A stored activity without its link gets an empty one: the link is never missing.
-  if (!m_hyperlink) m_hyperlink = new CHyperlink();
   if (m_document) {
     auto* observer = static_cast<CObserver<CDocument>*>(this);
     if (!m_document->CSubject<CDocument>::IsAttached(observer)) m_document->CSubject<CDocument>::Attach(observer);

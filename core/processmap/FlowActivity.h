@@ -82,7 +82,7 @@ class CFlowActivity : public CPersist<CFlowActivity>,
   virtual void SetComments(const char16_t* text, bool rich);
   virtual std::u16string GetComments(bool rich) const;
   // Never null.
-  virtual CHyperlink* GetHyperlink() const { return m_hyperlink; }
+  virtual CHyperlink* GetHyperlink() const;
   virtual void SetCycleTime(const char16_t* value);
   virtual const char16_t* GetCycleTime() const { return m_cycleTime.c_str(); }
   virtual void SetStandardDeviation(const char16_t* value);
@@ -149,6 +149,7 @@ class CFlowActivity : public CPersist<CFlowActivity>,
   void OnNotify(CDocument* document, int hint, std::intptr_t data) override;
   void OnNotify(CDataItem* subject, int hint, std::intptr_t data) override { CDataItem::OnNotify(subject, hint, data); }
 
+  void OnPreSave(CPersistStorage* storage);
   void OnPostLoad(CPersistStorage* storage);
 
  protected:
@@ -168,7 +169,7 @@ class CFlowActivity : public CPersist<CFlowActivity>,
   std::u16string m_caption;
   LONG m_units = 0;
   std::u16string m_comments;
-  CHyperlink* m_hyperlink = nullptr;
+  mutable CHyperlink* m_hyperlink = nullptr;  // made when first asked for (EnsureHyperlink)
   std::u16string m_cycleTime;
   std::u16string m_standardDeviation;
   std::u16string m_vaPercent;

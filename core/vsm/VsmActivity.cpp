@@ -115,19 +115,21 @@ const CShapeKey* FindShapeKey(std::u16string_view key) {
 
 }  // namespace
 
-CVsmActivity::CVsmActivity(CVsmDocument* document) : m_document(document), m_hyperlink(new CHyperlink()) {
+CVsmActivity::CVsmActivity(CVsmDocument* document) : m_document(document) {
   if (m_document) m_tag = m_document->GetNextID();
   m_sequenceId = groundwork::BaseIntToStr(m_tag, 10);
 }
 
-// Both groups of observers hear of the end while every field but the link is still there;
-// the document takes the activity out of its collection at the first.
+// Both groups of observers hear of the end while every field is still there; the document
+// takes the activity out of its collection at the first.
 CVsmActivity::~CVsmActivity() {
-  delete m_hyperlink;
-  m_hyperlink = nullptr;
   CSubject<CVsmActivity>::Notify(this, kNotifyDestroying, 0);
   NotifyDestroying();
+  delete m_hyperlink;
+  m_hyperlink = nullptr;
 }
+
+CHyperlink* CVsmActivity::GetHyperlink() const { return EnsureHyperlink(m_hyperlink); }
 
 void CVsmActivity::SetDocument(CVsmDocument* document) {
   if (m_document || !document) return;
@@ -242,9 +244,9 @@ void CVsmActivity::EndUpdate() {
   CSubject<CDataItem>::EndUpdate();
 }
 
+void CVsmActivity::OnPreSave(CPersistStorage*) { EnsureHyperlink(m_hyperlink); }
+
 void CVsmActivity::OnPostLoad(CPersistStorage*) {
-  // A stored activity without its link gets an empty one: the link is never missing.
-  if (!m_hyperlink) m_hyperlink = new CHyperlink();
   if (m_document) {
     if (m_tag == -1) m_tag = m_document->GetNextID();
     m_document->IndexName(this);

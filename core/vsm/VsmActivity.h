@@ -59,7 +59,7 @@ class CVsmActivity : public CPersist<CVsmActivity>, public CSubject<CVsmActivity
   virtual void SetComments(const char16_t* comments);
   virtual const char16_t* GetComments() const { return m_comments.c_str(); }
   // Never null.
-  virtual CHyperlink* GetHyperlink() const { return m_hyperlink; }
+  virtual CHyperlink* GetHyperlink() const;
   virtual void SetShape(int shape);
   virtual int GetShape() const { return m_shape; }
   virtual void SetSequenceID(const char16_t* value);
@@ -136,6 +136,7 @@ class CVsmActivity : public CPersist<CVsmActivity>, public CSubject<CVsmActivity
   void BeginUpdate() override;
   void EndUpdate() override;
 
+  void OnPreSave(CPersistStorage* storage);
   void OnPostLoad(CPersistStorage* storage);
 
  protected:
@@ -155,7 +156,7 @@ class CVsmActivity : public CPersist<CVsmActivity>, public CSubject<CVsmActivity
   std::u16string m_name;
   std::u16string m_caption;
   std::u16string m_comments;
-  CHyperlink* m_hyperlink = nullptr;
+  mutable CHyperlink* m_hyperlink = nullptr;  // made when first asked for (EnsureHyperlink)
   LONG m_shape = 0;
   std::u16string m_sequenceId;
   bool m_autoName = true;

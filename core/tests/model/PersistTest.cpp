@@ -54,6 +54,37 @@ TEST_F(Persist, NewObjectsAndDirtyFlags) {
   EXPECT_FALSE(Manager().IsDirty());
 }
 
+// An object's GUID is drawn when it is first needed. Saved before anyone asked, each new
+// object writes one of its own and keeps it; a copy, of an object asked or not, has another;
+// an object read into takes the stored one, even after it was asked.
+TEST_F(Persist, ObjectGuidsAreDrawnWhenFirstNeededAndKeptAfter) {
+  CTestLeaf first, second;
+  CRecordingStorage firstStored, secondStored;
+  first.Save(&firstStored);
+  second.Save(&secondStored);
+  const GUID written = Stored(firstStored)->oid;
+  EXPECT_NE(written, GUID_NULL);
+  EXPECT_NE(written, Stored(secondStored)->oid);
+  EXPECT_EQ(first.GetPersistID(), written);
+  EXPECT_EQ(second.GetPersistID(), Stored(secondStored)->oid);
+  CRecordingStorage again;
+  first.Save(&again);
+  EXPECT_EQ(Stored(again)->oid, written);
+
+  CTestLeaf unasked;
+  const CTestLeaf copyOfUnasked(unasked);
+  const CTestLeaf copyOfFirst(first);
+  EXPECT_NE(copyOfUnasked.GetPersistID(), unasked.GetPersistID());
+  EXPECT_NE(copyOfFirst.GetPersistID(), written);
+  EXPECT_NE(copyOfFirst.GetPersistID(), GUID_NULL);
+
+  const GUID askedBefore = second.GetPersistID();
+  firstStored.Rewind();
+  second.Load(&firstStored);
+  EXPECT_EQ(second.GetPersistID(), written);
+  EXPECT_NE(second.GetPersistID(), askedBefore);
+}
+
 TEST_F(Persist, CallSequencesOfFullObjectsAndBackReferences) {
   CTestNode root;
   auto* child = new CTestNode;

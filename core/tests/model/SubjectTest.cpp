@@ -131,8 +131,9 @@ TEST(Subjects, ManyObserversFollowTheRulesOfFew) {
   }
 }
 
-// Observers that leave from the front, from the back, from the middle, and during a walk
-// leave the others in the order they came, each told once, with a newcomer at the end.
+// Observers that leave from the front, from the back, from the middle, behind a few that
+// stay (one of them suspended), and during a walk leave the others in the order they came,
+// each told once, with a newcomer at the end.
 TEST(Subjects, ObserversLeavingFromEitherEndKeepTheOthersInOrder) {
   Log log;
   CWatched subject;
@@ -146,6 +147,10 @@ TEST(Subjects, ObserversLeavingFromEitherEndKeepTheOthersInOrder) {
   for (int i = 99; i >= 90; --i) leave(i);
   leave(75);
   leave(3);  // gone already
+  subject.SuspendObserver(crowd[61].get());
+  subject.ResumeObserver(crowd[61].get());
+  subject.SuspendObserver(crowd[63].get());
+  for (int i = 64; i < 70; ++i) leave(i);  // behind 60 to 63, who stay
   crowd[61]->m_action = [&](CWatched*, int kind, std::intptr_t) {
     if (kind == 0) leave(62);
   };
@@ -157,13 +162,15 @@ TEST(Subjects, ObserversLeavingFromEitherEndKeepTheOthersInOrder) {
   Log expected;
   for (int kind : {0, 1}) {
     for (int i = 60; i < 90; ++i)
-      if (i != 75 && i != 62) expected.push_back({std::to_string(i), kind, 0});
+      if (i != 75 && i != 62 && i != 63 && (i < 64 || i >= 70)) expected.push_back({std::to_string(i), kind, 0});
     if (kind == 1) expected.push_back({"late", 1, 0});
   }
   EXPECT_EQ(log, expected);
   EXPECT_FALSE(subject.IsAttached(crowd[0].get()));
   EXPECT_FALSE(subject.IsAttached(crowd[99].get()));
   EXPECT_TRUE(subject.IsAttached(crowd[60].get()));
+  EXPECT_TRUE(subject.IsAttached(crowd[63].get()));
+  EXPECT_FALSE(subject.IsAttached(crowd[64].get()));
 }
 
 TEST_F(Subject, NestedNotifyRunsItsOwnWalkFirst) {

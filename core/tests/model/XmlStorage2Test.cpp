@@ -460,8 +460,9 @@ TEST_F(XmlStorage2Test, PointersAndCollectionsFromHandMadeFiles) {
 }
 
 // Collections nested deeper than the places the reader keeps, each member holding
-// collections of its own and shared references to earlier members: every member comes back
-// in its place.
+// collections of its own and shared references to earlier members, and members that each
+// hold more collections, one after the other, than the reader keeps places: every member
+// comes back in its place.
 TEST_F(XmlStorage2Test, DeeplyNestedCollectionsReadBackInOrder) {
   CXNode root;
   std::vector<CXNode*> level{&root};
@@ -495,6 +496,24 @@ TEST_F(XmlStorage2Test, DeeplyNestedCollectionsReadBackInOrder) {
   EXPECT_EQ(counts(*loaded).size(), static_cast<std::size_t>(next));
   EXPECT_EQ(counts(*loaded), counts(root));
   EXPECT_EQ(CanonicalIds(SaveText(*loaded)), CanonicalIds(text));
+
+  CXNode wide;
+  for (LONG i = 1; i <= 20; ++i) {
+    auto* member = new CXNode;
+    member->m_count = i;
+    wide.m_children.Add(member);
+    for (LONG j = 1; j <= 10; ++j) {
+      auto* inner = new CXNode;
+      inner->m_count = 100 * i + j;
+      member->m_children.Add(inner);
+      auto* leaf = new CXNode;
+      leaf->m_count = 10000 * i + j;
+      inner->m_children.Add(leaf);
+    }
+  }
+  auto wideLoaded = LoadText<CXNode>(SaveText(wide));
+  EXPECT_EQ(counts(*wideLoaded).size(), 20u * 21u);
+  EXPECT_EQ(counts(*wideLoaded), counts(wide));
 }
 
 TEST_F(XmlStorage2Test, HostileContentsAreReadSafely) {

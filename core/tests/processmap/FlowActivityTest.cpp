@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/document/DataStorage.h"
+#include "core/document/Hyperlink.h"
 #include "core/globaldata/DataDocument.h"
 #include "core/globaldata/DataStore.h"
 #include "core/processmap/CatalogActivity.h"
@@ -492,6 +493,81 @@ TEST_F(FlowTest, ReadingTheMapAgainKeepsTheVariablesOfActivitiesThatComeBack) {
   EXPECT_EQ(map.GetActivities()->GetCount(), 2);
   ASSERT_EQ(Variables(), 3);
   EXPECT_EQ(stray->GetProperty(u"activity"), u"-1");
+}
+
+// An activity's link is made when first asked for: one never asked for is still saved in
+// full, a loaded one is the stored one, and a file without it gives an empty one.
+TEST_F(FlowTest, EveryActivityHasItsLinkThoughNoneIsMadeUntilNeeded) {
+  Add(u"Cut");
+  CHyperlink* link = Add(u"Weld")->GetHyperlink();
+  link->SetDisplay(u"Spec");
+  link->SetLink(u"http://example.com/spec");
+  const std::string text = SaveToContentsXml(map);
+  const std::string unasked = ElementBody(ElementBody(text, "FlowActivity"), "Hyperlink");
+  EXPECT_NE(unasked.find("classtype=\"8F4820D7-B32C-493C-AC02-258178B1AC96\""), std::string::npos) << unasked;
+  EXPECT_NE(unasked.find("<Display"), std::string::npos) << unasked;
+
+  CFlowDocument loaded;
+  ASSERT_TRUE(LoadFromContentsXml(loaded, text));
+  ASSERT_EQ(loaded.GetActivities()->GetCount(), 2);
+  ASSERT_NE(loaded.GetActivities()->GetAt(0)->GetHyperlink(), nullptr);
+  EXPECT_FALSE(loaded.GetActivities()->GetAt(0)->GetHyperlink()->IsEnabled());
+  CHyperlink* read = loaded.GetActivities()->GetAt(1)->GetHyperlink();
+  EXPECT_EQ(Text(read->GetDisplay()), u"Spec");
+  EXPECT_EQ(Text(read->GetLink()), u"http://example.com/spec");
+  EXPECT_EQ(read, loaded.GetActivities()->GetAt(1)->GetHyperlink());  // made once
+
+  // A file whose activities carry no link: the member and the object within it are gone.
+  std::string bare = text;
+  const std::string close = "</Hyperlink>";
+  for (std::size_t at; (at = bare.find("<Hyperlink valid=")) != std::string::npos;)
+    bare.erase(at, bare.find(close, bare.find(close, at) + close.size()) + close.size() - at);
+  ASSERT_EQ(bare.find("Hyperlink"), std::string::npos);
+  CFlowDocument old;
+  ASSERT_TRUE(LoadFromContentsXml(old, bare));
+  ASSERT_EQ(old.GetActivities()->GetCount(), 2);
+  ASSERT_NE(old.GetActivities()->GetAt(1)->GetHyperlink(), nullptr);
+  EXPECT_FALSE(old.GetActivities()->GetAt(1)->GetHyperlink()->IsEnabled());
+  EXPECT_NE(ElementBody(ElementBody(SaveToContentsXml(old), "FlowActivity"), "Hyperlink").find("<Display"),
+            std::string::npos);
+}
+
+// Names freed in a map are handed out again; a load names its unnamed activities afresh, in
+// order, and the next automatic names follow them: the smallest free numbers, letter case
+// ignored.
+TEST(FlowDocumentTest, AutomaticNamesBeforeAndAfterALoad) {
+  const auto add = [](CFlowDocument& document, const char16_t* caption) {
+    auto* activity = new CFlowActivity(&document);
+    document.GetActivities()->Add(activity);
+    activity->SetCaption(caption);
+    return Text(activity->GetName());
+  };
+  const auto names = [](CFlowDocument& document) {
+    std::vector<std::u16string> all;
+    for (uint32_t i = 0; CFlowActivity* activity = document.GetActivities()->GetAt(i); ++i)
+      all.push_back(Text(activity->GetName()));
+    return all;
+  };
+  CFlowDocument map;
+  for (int i = 0; i < 5; ++i) add(map, u"");
+  add(map, u"Mix");
+  add(map, u"mix");
+  map.GetActivities()->Remove(map.GetActivities()->GetAt(2));  // Shape3 is free again
+  CFlowDocument loaded;
+  ASSERT_TRUE(LoadFromContentsXml(loaded, SaveToContentsXml(map)));
+  EXPECT_EQ(names(loaded), (std::vector<std::u16string>{u"Shape1", u"Shape2", u"Shape3", u"Shape4", u"Mix", u"mix2"}));
+
+  EXPECT_EQ(add(map, u""), u"Shape3");
+  EXPECT_EQ(add(map, u""), u"Shape6");
+  EXPECT_EQ(add(loaded, u""), u"Shape5");
+  EXPECT_EQ(add(loaded, u""), u"Shape6");
+  for (CFlowDocument* document : {&map, &loaded}) {
+    EXPECT_EQ(add(*document, u"MIX"), u"MIX3");
+    EXPECT_EQ(add(*document, u"Shape"), u"Shape7");
+  }
+  // A number freed after the load is the next one given.
+  loaded.GetActivities()->Remove(loaded.GetActivities()->GetAt(1));
+  EXPECT_EQ(add(loaded, u""), u"Shape2");
 }
 
 TEST(FlowDocumentTest, AfterALoadTheCounterIsAboveEveryLoadedTag) {
