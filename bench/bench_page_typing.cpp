@@ -141,7 +141,7 @@ void BM_TypeIntoPageField(benchmark::State& state) {
   state.counters["after_undo_per_char"] = afterUndo / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoPageField)
-    ->ArgsProduct({{1000, 2000, 4000}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
