@@ -1121,6 +1121,18 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     size_t first = pieces.size();
     AddText(text, parent);
     for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
+    // A text left with as many pieces or fewer (a one-line field at each key) takes its old
+    // entries back, in their order: typing then adds no entries to the list.
+    std::vector<size_t>& fresh = piecesOfText[&text];
+    if (fresh.size() <= old.size()) {
+      for (size_t k = 0; k < fresh.size(); ++k) {
+        pieces[old[k]] = pieces[fresh[k]];
+        pieceOf[pieces[old[k]].el] = old[k];
+        fresh[k] = old[k];
+      }
+      pieces.resize(first);
+      deadPieces -= fresh.size();
+    }
     for (auto& c : tail)
       if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
     CompactPieces();
@@ -1603,7 +1615,7 @@ bool LitehtmlLayout::TextBox(const Point& start, const Point& end, LayoutRect& b
   m.Ensure();
   Rect all;
   for (const Impl::Piece& p : m.pieces) {
-    if (p.el->skip() || !Impl::Displayed(p.el)) continue;
+    if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;  // an entry left by a changed text
     Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
     if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
     int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;

@@ -630,6 +630,9 @@ TEST(Layout, FollowsMutations) {
   ASSERT_TRUE(p.layout.CaretLocation(*middle, 6, at));  // after the "f"
   EXPECT_EQ(at.x, 10 + 8);
   EXPECT_EQ(at.y, 15 + 16);
+  LayoutRect box;  // among the entries the changed text left behind
+  ASSERT_TRUE(p.layout.TextBox({middle, 0}, {middle, 4}, box));
+  ExpectRect(box, 10 + 16, 15, 32, 16);
   std::u16string text;
   ASSERT_TRUE(p.layout.RenderedText(p.Id(u"d"), text));
   EXPECT_EQ(text, u"[ abcd efgh ]");
