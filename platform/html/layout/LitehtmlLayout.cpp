@@ -1121,18 +1121,19 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     size_t first = pieces.size();
     AddText(text, parent);
     for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
-    // A text left with as many pieces or fewer (a one-line field at each key) takes its old
-    // entries back, in their order: typing then adds no entries to the list.
+    // The text's new pieces take its old entries back, in their order, and only those it
+    // has more than before are added: typing into a field adds no entries at each key.
     std::vector<size_t>& fresh = piecesOfText[&text];
-    if (fresh.size() <= old.size()) {
-      for (size_t k = 0; k < fresh.size(); ++k) {
-        pieces[old[k]] = pieces[fresh[k]];
-        pieceOf[pieces[old[k]].el] = old[k];
-        fresh[k] = old[k];
-      }
-      pieces.resize(first);
-      deadPieces -= fresh.size();
+    const size_t reused = std::min(fresh.size(), old.size());
+    for (size_t k = 0; k < fresh.size(); ++k) {
+      const size_t to = k < reused ? old[k] : first + (k - reused);
+      if (to == fresh[k]) continue;
+      pieces[to] = pieces[fresh[k]];
+      pieceOf[pieces[to].el] = to;
+      fresh[k] = to;
     }
+    pieces.resize(first + fresh.size() - reused);
+    deadPieces -= reused;
     for (auto& c : tail)
       if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
     CompactPieces();
