@@ -1,14 +1,17 @@
 // A run of typing into a form field of a page in the running program: the main window on a
 // copy of the sample, the project charter's one-line "Sponsor" field clicked, and 1,000 to
-// 4,000 characters typed into it as key events to the page's widget, each followed by the
+// 16,000 characters typed into it as key events to the page's widget, each followed by the
 // timers due in a typist's pause and the program's idle pass: words and spaces (second
 // argument 1), or one word that grows with every key (0), as a long number or address. The
 // figures are the heap the run keeps per character typed ("kept_per_char", bytes, after
 // a first 100 characters that make what every later key reuses), and what is still kept
-// after one Ctrl+Z has taken the run back ("after_undo_per_char"). The floor is the text
-// itself, two bytes a character in the page's text node; the page's layout holds each
-// word as an element of its own besides. The aim: a figure that stays flat as the run
-// doubles (no growth with the square of the run). The time is the run's.
+// after one Ctrl+Z has taken the run back ("after_undo_per_char"). There is no outside
+// baseline: the floor is the text itself, two bytes a character in the page's text node.
+// Besides it the run keeps the undo step's copy of the typed text, the layout's UTF-8 copy
+// and the edit context's text map (a unit and an offset a character); what the run makes
+// once (caches, the layout's index reaching a new size) weighs most in the shorter runs.
+// The aim: a figure within a few times the text that stays flat as the run grows. The time
+// is the run's (divided by the count: the time a key).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -141,7 +144,7 @@ void BM_TypeIntoPageField(benchmark::State& state) {
   state.counters["after_undo_per_char"] = afterUndo / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoPageField)
-    ->ArgsProduct({{1000, 2000, 4000}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/SafeFiles.h"
 #include "platform/base/TextMetrics.h"
@@ -379,6 +380,8 @@ class QtPainterBackend {
     DrawImage(keyed, draw, context);
   }
 
+  size_t KeptTextChars() const { return m_layoutChars; }
+
  private:
   void SetClip(const DrawContext& context) {
     if (context.clip)
@@ -500,8 +503,15 @@ class QtPainterBackend {
     if (found != m_fontLayouts->end()) return found->second;
     // A long run is laid out for this draw only: what is typed into a field is drawn
     // again with every key as a new text, and keeping each would hold the field's whole
-    // text once per key.
-    const bool keep = text.size() <= kMaxKeptRunLength;
+    // text once per key. A short run is kept once it is drawn a second time: a page's
+    // words are drawn again at each paint, a field's text at one key never is.
+    bool keep = text.size() <= kMaxKeptRunLength;
+    if (keep) {
+      const size_t seen = std::hash<std::u16string>{}(text) ^ (size_t(m_fontLayouts) * 31);
+      if (m_drawnOnce.size() >= kMaxCachedLayouts) m_drawnOnce.clear();
+      keep = !m_drawnOnce.insert(seen).second;
+      if (keep) m_drawnOnce.erase(seen);
+    }
     if (keep && (m_layoutCount >= kMaxCachedLayouts || m_layoutChars + text.size() > kMaxCachedChars)) {
       for (auto& [font, layouts] : m_layouts) layouts.clear();
       m_layoutCount = 0;
@@ -608,6 +618,9 @@ class QtPainterBackend {
   Qt::LayoutDirection m_layoutsDirection = Qt::LeftToRight;
   size_t m_layoutCount = 0;
   size_t m_layoutChars = 0;  // of the runs kept
+  // Short runs drawn once and not kept, by a hash of their text and font: kept when drawn
+  // again.
+  std::unordered_set<size_t> m_drawnOnce;
   std::map<HatchKey, QImage> m_hatches;
   std::optional<QFont> m_font;  // the last run's
   std::u16string m_fontFamily;
@@ -633,6 +646,8 @@ void QtSurface::Text(const TextRun& run, const DrawContext& context) {
 void QtSurface::KeptText(const TextRun& run, const DrawContext& context, TextRunMemo& memo) {
   if (m_backend) m_backend->Text(run, context, &memo);
 }
+
+size_t QtSurface::KeptTextChars() const { return m_backend ? m_backend->KeptTextChars() : 0; }
 
 void QtSurface::Image(const Bitmap& bitmap, const ImageDraw& draw, const DrawContext& context) {
   if (m_backend) m_backend->Image(bitmap, draw, context);

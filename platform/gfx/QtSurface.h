@@ -33,6 +33,9 @@ class QtSurface : public Surface {
   // False when the surface could not be opened (a file that cannot be written, an
   // unknown printer); drawing on it then does nothing.
   bool IsValid() const { return m_backend != nullptr; }
+  // The characters of the laid-out text runs kept to be drawn again (for diagnostics and
+  // tests).
+  size_t KeptTextChars() const;
 
  protected:
   QtSurface();

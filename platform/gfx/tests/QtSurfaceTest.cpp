@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/DeviceContext.h"
@@ -117,7 +118,9 @@ TEST(QtSurfaceTest, TextDrawnAgainDrawsAsOnAFreshSurface) {
   ImageSurface again(120, 90);
   {
     Graphics g(again);
-    for (const Font* font : {&serif, &bold, &regular}) draw(g, *font, 0);
+    // Twice: a run is kept once it is drawn again.
+    for (int pass = 0; pass < 2; ++pass)
+      for (const Font* font : {&serif, &bold, &regular}) draw(g, *font, 0);
     again.ToBitmap();  // nothing but the runs' layouts stays from these
     Graphics(again).FillRectangle(SolidBrush(kWhite), 0, 0, 120, 90);
     draw(g, regular, 0);
@@ -131,6 +134,27 @@ TEST(QtSurfaceTest, TextDrawnAgainDrawsAsOnAFreshSurface) {
   EXPECT_EQ(differing, 0);
   EXPECT_GT(Count(a, kWhite, 0, 0, 120, 90), 0);
   EXPECT_LT(Count(a, kWhite, 0, 30, 120, 60), Count(a, kWhite, 0, 0, 120, 30));  // bold is darker
+}
+
+// A run is kept to be drawn again only once it is drawn a second time: a page's words are
+// drawn at every paint, while each key typed into a field draws its text anew, and that
+// text, drawn once, is not kept.
+TEST(QtSurfaceTest, ARunIsKeptOnceDrawnAgain) {
+  const Font font(u"Verdana", 14, FontStyleRegular, Unit::Pixel);
+  ImageSurface surface(300, 40);
+  Graphics g(surface);
+  std::u16string typed;
+  for (int key = 0; key < 100; ++key) {
+    typed.push_back(char16_t(u'a' + key % 26));
+    g.DrawString(typed, font, PointF{4, 4}, nullptr, SolidBrush(kBlack));
+  }
+  EXPECT_EQ(surface.KeptTextChars(), 0u);
+  g.DrawString(u"Words", font, PointF{4, 4}, nullptr, SolidBrush(kBlack));
+  EXPECT_EQ(surface.KeptTextChars(), 0u);
+  g.DrawString(u"Words", font, PointF{4, 4}, nullptr, SolidBrush(kBlack));
+  EXPECT_EQ(surface.KeptTextChars(), 5u);
+  g.DrawString(u"Words", font, PointF{4, 4}, nullptr, SolidBrush(kBlack));
+  EXPECT_EQ(surface.KeptTextChars(), 5u);
 }
 
 // Pixels where two pictures of one size differ.

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "platform/base/Ascii.h"
@@ -146,7 +147,9 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
   if (Element* in = AsInput(&scope)) {
     const std::u16string& v = ValueOf(*in);
     chars_ = v;
-    for (size_t i = 0; i < v.size(); ++i) points_.push_back({in, int(i)});
+    offsets_.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) offsets_[i] = int(i);
+    if (!v.empty()) stretches_.push_back({0, in});
     return;
   }
   Element* se = As<Element>(&scope);
@@ -157,10 +160,7 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
   // before the one that starts), so that the end of one block's text and the start of the
   // next lie on either side of it.
   Point spaceAt, breakAt;
-  auto push = [&](char16_t c, Point at) {
-    chars_.push_back(c);
-    points_.push_back(at);
-  };
+  auto push = [&](char16_t c, Point at) { Push(c, at); };
   auto content = [&](char16_t c, Point at) {
     if (pendingBreak)
       push(kBreakUnit, breakAt);
@@ -234,20 +234,32 @@ TextMap::TextMap(Node& scope) : scope_(&scope), end_(EndOf(scope)) {
     stack.push_back({c, 0});
   }
   // One look-up per stretch of units kept in the same node, not per unit.
-  for (size_t i = 0, end = 0; i < points_.size(); i = end) {
-    const Node* n = points_[i].node;
-    for (end = i + 1; end < points_.size() && points_[end].node == n;) ++end;
+  for (size_t s = 0; s < stretches_.size(); ++s) {
+    const Node* n = stretches_[s].node;
     if (n->Type() != NodeType::Text) continue;
+    const size_t i = stretches_[s].first, end = s + 1 < stretches_.size() ? stretches_[s + 1].first : chars_.size();
     auto [it, fresh] = runs_.try_emplace(n, i, end);
     if (!fresh) it->second.second = end;
   }
 }
 
-Point TextMap::PointAt(size_t pos) const { return pos < points_.size() ? points_[pos] : end_; }
+void TextMap::Push(char16_t c, const Point& at) {
+  if (stretches_.empty() || stretches_.back().node != at.node) stretches_.push_back({chars_.size(), at.node});
+  chars_.push_back(c);
+  offsets_.push_back(at.offset);
+}
+
+Point TextMap::UnitPoint(size_t pos) const {
+  auto it = std::upper_bound(stretches_.begin(), stretches_.end(), pos,
+                             [](size_t p, const Stretch& s) { return p < s.first; });
+  return {std::prev(it)->node, offsets_[pos]};
+}
+
+Point TextMap::PointAt(size_t pos) const { return pos < chars_.size() ? UnitPoint(pos) : end_; }
 
 Point TextMap::EndPointAt(size_t pos) const {
-  if (pos == 0 || pos > points_.size()) return PointAt(pos);
-  const Point& last = points_[pos - 1];
+  if (pos == 0 || pos > chars_.size()) return PointAt(pos);
+  const Point last = UnitPoint(pos - 1);
   if (chars_[pos - 1] != kBreakUnit && last.node->Type() == NodeType::Text) return {last.node, last.offset + 1};
   return PointAt(pos);
 }
@@ -260,20 +272,26 @@ size_t TextMap::PositionOf(const Point& p) const {
     if (auto run = runs_.find(p.node); run != runs_.end())
       return FirstAtOrAfter(run->second.first, run->second.second, p.offset);
   }
-  auto it = std::lower_bound(points_.begin(), points_.end(), p,
-                             [](const Point& unit, const Point& q) { return ComparePoints(unit, q) < 0; });
-  return size_t(it - points_.begin());
+  // The first unit whose point is not before `p`, by halves over the units.
+  size_t low = 0, high = chars_.size();
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    if (ComparePoints(UnitPoint(mid), p) < 0)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
 }
 
 size_t TextMap::FirstAtOrAfter(size_t first, size_t last, int offset) const {
-  auto it = std::lower_bound(points_.begin() + long(first), points_.begin() + long(last), offset,
-                             [](const Point& unit, int o) { return unit.offset < o; });
-  return size_t(it - points_.begin());
+  auto it = std::lower_bound(offsets_.begin() + long(first), offsets_.begin() + long(last), offset);
+  return size_t(it - offsets_.begin());
 }
 
 size_t TextMap::UnitOf(size_t first, size_t last, int offset) const {
   const size_t at = FirstAtOrAfter(first, last, offset);
-  return at < last && points_[at].offset == offset ? at : last;
+  return at < last && offsets_[at] == offset ? at : last;
 }
 
 // The units that a stretch of a text node shows when a shown character stands before it:
@@ -366,11 +384,16 @@ void TextMap::SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh
   auto& run = runs_[&node];
   const size_t last = run.second;
   SpliceInto(chars_, from, to, fresh.units);
-  SpliceInto(points_, from, to, fresh.points);
+  // Every derived point is in the node, within its stretch: the stretches after it move.
+  std::vector<int> offsets(fresh.points.size());
+  for (size_t i = 0; i < offsets.size(); ++i) offsets[i] = fresh.points[i].offset;
+  SpliceInto(offsets_, from, to, offsets);
   const long grow = long(fresh.units.size()) - long(to - from);
   run.second = size_t(long(last) + grow);
-  for (size_t i = from + fresh.units.size(); i < run.second; ++i) points_[i].offset += int(shift);
+  for (size_t i = from + fresh.units.size(); i < run.second; ++i) offsets_[i] += int(shift);
   if (grow == 0) return;
+  for (Stretch& s : stretches_)
+    if (s.first >= to) s.first = size_t(long(s.first) + grow);
   for (auto& [n, r] : runs_)
     if (n != &node && r.first >= last) r.first = size_t(long(r.first) + grow), r.second = size_t(long(r.second) + grow);
 }

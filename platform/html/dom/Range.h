@@ -94,11 +94,21 @@ class TextMap {
   // blank there may depend on nodes further on).
   bool SettleBlankAtNodeEnd(size_t from, size_t to, Derived& fresh) const;
   void SpliceRun(Node& node, size_t from, size_t to, const Derived& fresh, long shift);
+  // The point before unit `pos` (< Size()): its node from the stretches, its offset.
+  Point UnitPoint(size_t pos) const;
+  void Push(char16_t c, const Point& at);
 
   Node* scope_;
   bool preserve_ = false;  // a text area: every blank and line shows
   std::u16string chars_;
-  std::vector<Point> points_;  // the point before each unit
+  // The point before each unit: its offset, and its node from the stretch of units that
+  // starts at or before it (a stretch for each change of node, not a node for each unit).
+  std::vector<int> offsets_;
+  struct Stretch {
+    size_t first;
+    Node* node;
+  };
+  std::vector<Stretch> stretches_;
   Point end_;
   // For each text node that holds units, the first and one past the last of them: a
   // point in a text node finds its position inside its node's run, without comparing

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -865,6 +866,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
   std::vector<Piece> pieces;
   std::unordered_map<const Text*, std::vector<size_t>> piecesOfText;
   size_t deadPieces = 0;  // entries of `pieces` left empty by a changed text, until compacted
+  bool styled = false;    // litehtml's elements have read their styles
   layout::PresentationMap presentation;
   std::vector<Text*> changedTexts;  // texts whose data changed since the last layout
 
@@ -914,10 +916,31 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     return attrs;
   }
 
+  // True when no line can break inside the text of `parent`: its white space is "nowrap",
+  // and the block it flows in, whose white space litehtml breaks lines by, keeps them too
+  // ("nowrap" or "pre") and is not justified (justification spreads a line by its pieces).
+  // Known only once the styles are read.
+  bool KeepsWordsTogether(const lh::element* parent) const {
+    if (!styled || !parent || parent->get_white_space() != lh::white_space_nowrap) return false;
+    const lh::element* block = parent;
+    while (block && block->get_display() == lh::display_inline) block = block->parent().get();
+    if (!block) return false;
+    const lh::white_space ws = block->get_white_space();
+    if (ws != lh::white_space_nowrap && ws != lh::white_space_pre) return false;
+    const char* align = block->get_style_property("text-align", true, "left");
+    return !align || std::string_view(align) != "justify";
+  }
+
+  // Splits a text into the pieces litehtml lays out: its words and white-space units, as
+  // litehtml's own parser splits it. Where no line can break (a one-line field), words with
+  // the single spaces between them are one piece: such a field's text is then one element,
+  // not one for each word and space typed. Runs of more white space, and the white space at
+  // either end, stay units of their own, which litehtml collapses and drops at line ends.
   void AddText(Text& text, const lh::element::ptr& parent) {
     const std::u16string& data = text.Data();
     auto& list = piecesOfText[&text];
     list.clear();
+    const bool together = KeepsWordsTogether(parent.get());
     size_t i = 0;
     while (i < data.size()) {
       size_t j = i + 1;
@@ -925,7 +948,11 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       if (IsWhite(data[i])) {
         el = std::make_shared<lh::el_space>(platform::ToUtf8(data.substr(i, 1)).c_str(), page);
       } else {
-        while (j < data.size() && !IsWhite(data[j])) ++j;
+        for (;;) {
+          while (j < data.size() && !IsWhite(data[j])) ++j;
+          if (!together || j + 1 >= data.size() || data[j] != u' ' || IsWhite(data[j + 1])) break;
+          j += 2;
+        }
         el = std::make_shared<lh::el_text>(platform::ToUtf8(data.substr(i, j - i)).c_str(), page);
       }
       // Tables and rows refuse text between their parts.
@@ -950,6 +977,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     pieces.clear();
     piecesOfText.clear();
     deadPieces = 0;
+    styled = false;
     page = lh::document::createFromUTF8("", &container, &context);
     lh::element::ptr root = page ? page->root() : nullptr;
     Element* html = doc->DocumentElement();
@@ -1022,6 +1050,8 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
             u"Some selectors of the page's style would take too long to match: they are not applied.\n");
       root->apply_stylesheet(pageCss);
       root->parse_styles();
+      styled = true;
+      JoinUnbreakableWords();
       root->init();
       page->render(container.viewWidth);
     }
@@ -1054,6 +1084,16 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     ScrollElements();
   }
 
+  // Once the styles are read: the texts mirrored word by word where no line can break are
+  // split again, their words together.
+  void JoinUnbreakableWords() {
+    std::vector<Text*> texts;
+    for (const auto& [text, list] : piecesOfText)
+      if (list.size() > 1 && KeepsWordsTogether(pieces[list.front()].el->parent().get()))
+        texts.push_back(const_cast<Text*>(text));
+    for (Text* t : texts) Reword(*t);
+  }
+
   // Replaces the pieces of a changed text in its litehtml parent, in their place.
   bool Reword(Text& text) {
     auto it = piecesOfText.find(&text);
@@ -1081,6 +1121,19 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     size_t first = pieces.size();
     AddText(text, parent);
     for (size_t i = first; i < pieces.size(); ++i) pieces[i].el->parse_styles();
+    // The text's new pieces take its old entries back, in their order, and only those it
+    // has more than before are added: typing into a field adds no entries at each key.
+    std::vector<size_t>& fresh = piecesOfText[&text];
+    const size_t reused = std::min(fresh.size(), old.size());
+    for (size_t k = 0; k < fresh.size(); ++k) {
+      const size_t to = k < reused ? old[k] : first + (k - reused);
+      if (to == fresh[k]) continue;
+      pieces[to] = pieces[fresh[k]];
+      pieceOf[pieces[to].el] = to;
+      fresh[k] = to;
+    }
+    pieces.resize(first + fresh.size() - reused);
+    deadPieces -= reused;
     for (auto& c : tail)
       if (std::find(gone.begin(), gone.end(), c.get()) == gone.end()) parent->appendChild(c);
     CompactPieces();
@@ -1460,6 +1513,8 @@ bool LitehtmlLayout::CaretBar(Node& node, int offset, LayoutRect& bar) {
 }
 int LitehtmlLayout::LayoutCount() const { return impl_->layouts; }
 
+size_t LitehtmlLayout::TextPieceCount() const { return impl_->pieceOf.size(); }
+
 bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetParent) {
   offsetParent = nullptr;
   lh::element* el = impl_->LaidOut(e);
@@ -1561,7 +1616,7 @@ bool LitehtmlLayout::TextBox(const Point& start, const Point& end, LayoutRect& b
   m.Ensure();
   Rect all;
   for (const Impl::Piece& p : m.pieces) {
-    if (p.el->skip() || !Impl::Displayed(p.el)) continue;
+    if (!p.el || p.el->skip() || !Impl::Displayed(p.el)) continue;  // an entry left by a changed text
     Point from{p.text, p.offset}, to{p.text, p.offset + p.length};
     if (ComparePoints(to, start) <= 0 || ComparePoints(from, end) >= 0) continue;
     int a = ComparePoints(start, from) > 0 ? start.offset - p.offset : 0;
@@ -1684,15 +1739,19 @@ bool LitehtmlLayout::PointToPosition(LONG x, LONG y, Node*& node, int& offset) {
     if (!best || score < bestScore) best = &p, bestScore = score;
   }
   if (!best) return false;
+  // The boundary before the first unit whose middle lies past the point, found by halves:
+  // the prefixes' widths only grow, and a one-line field's piece is its whole text.
   lh::position pos = best->el->get_placement();
-  int units = 0;
-  double prev = 0;
-  for (int k = 1; k <= best->length; ++k) {
-    double w = m.PrefixWidth(*best, k);
-    if (px - pos.x < (prev + w) / 2) break;
-    units = k;
-    prev = w;
+  auto beforeMiddle = [&](int k) { return px - pos.x < (m.PrefixWidth(*best, k - 1) + m.PrefixWidth(*best, k)) / 2; };
+  int low = 1, high = best->length + 1;  // the first unit (1-based) the point is before
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (beforeMiddle(mid))
+      high = mid;
+    else
+      low = mid + 1;
   }
+  const int units = low - 1;
   node = best->text;
   offset = best->offset + units;
   return true;

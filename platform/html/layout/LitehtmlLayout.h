@@ -72,6 +72,9 @@ class LitehtmlLayout final : public ILayoutProvider {
   void ensureLayout();
   // The number of layouts made so far.
   int LayoutCount() const;
+  // The number of pieces the page's texts are laid out in: a word or white-space unit
+  // each, or a run of words where no line can break.
+  size_t TextPieceCount() const;
 
   bool CaretLocation(Node& node, int offset, POINT& where) override;
   bool PointToPosition(LONG x, LONG y, Node*& node, int& offset) override;

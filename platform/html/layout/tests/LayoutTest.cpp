@@ -3,6 +3,9 @@
 // 16 px lines; the ascent rounds to 13 and the descent to 3).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/base/TextMetrics.h"
 #include "platform/base/Utf.h"
 #include "platform/gfx/RecordingSurface.h"
@@ -627,6 +630,9 @@ TEST(Layout, FollowsMutations) {
   ASSERT_TRUE(p.layout.CaretLocation(*middle, 6, at));  // after the "f"
   EXPECT_EQ(at.x, 10 + 8);
   EXPECT_EQ(at.y, 15 + 16);
+  LayoutRect box;  // among the entries the changed text left behind
+  ASSERT_TRUE(p.layout.TextBox({middle, 0}, {middle, 4}, box));
+  ExpectRect(box, 10 + 16, 15, 32, 16);
   std::u16string text;
   ASSERT_TRUE(p.layout.RenderedText(p.Id(u"d"), text));
   EXPECT_EQ(text, u"[ abcd efgh ]");
@@ -687,6 +693,69 @@ TEST(Layout, ALongRunOfTypingKeepsEveryTextInItsPlace) {
   ASSERT_TRUE(fresh.layout.RenderedText(fresh.Id(u"d"), expected));
   EXPECT_EQ(shown, expected);
   EXPECT_EQ(typed.layout.PageHeight(), fresh.layout.PageHeight());
+}
+
+// A one-line field (no wrapping, as the forms' text boxes) holds 2,000 typed characters:
+// typed key by key or set at once, its text is laid out in a few pieces, not one for each
+// word and space, and every caret place, hit test and selection box is that of the same
+// text in a block wide enough not to wrap it, laid out word by word. Double spaces, a tab
+// and the spaces at either end keep litehtml's collapsing.
+TEST(Layout, AOneLineFieldLaysOutTypedTextAsAWideBlockDoes) {
+  const char* field =
+      "<body><span id=f style='display:inline-block;width:240px;overflow:hidden;white-space:nowrap'>"
+      "<b>a</b></span></body>";
+  const char* wide = "<body><span id=f style='display:inline-block;width:20000px'><b>a</b></span></body>";
+  static const char16_t* kWords[] = {u"the", u"quick", u"brown", u"fox", u"jumps", u"over", u"a", u"lazy", u"dog"};
+  std::u16string text = u" ";
+  for (size_t w = 0; text.size() < 2000; ++w) text += std::u16string(kWords[w % std::size(kWords)]) + u" ";
+  text.insert(text.find(u' ', 500), u" ");
+  text[text.find(u' ', 1200)] = u'\t';
+  auto withText = [](Page& page, const std::u16string& data) {
+    page.Id(u"f").AppendChild(*page.doc->CreateText(data));
+    return html::As<html::Text>(page.Id(u"f").LastChild());
+  };
+  Page typed(field), once(field), reference(wide);
+  html::Text* typedText = withText(typed, u"");
+  POINT at{};
+  for (size_t key = 0; key < text.size(); ++key) {
+    typedText->ReplaceData(key, 0, text.substr(key, 1));
+    ASSERT_TRUE(typed.layout.CaretLocation(*typedText, int(key + 1), at)) << key;
+  }
+  html::Text* onceText = withText(once, text);
+  html::Text* referenceText = withText(reference, text);
+  once.layout.ensureLayout();
+  reference.layout.ensureLayout();
+  EXPECT_LT(typed.layout.TextPieceCount(), 16u);
+  EXPECT_EQ(once.layout.TextPieceCount(), typed.layout.TextPieceCount());
+  EXPECT_GT(reference.layout.TextPieceCount(), text.size() / 5);
+
+  for (auto [page, node] : {std::pair{&typed, typedText}, std::pair{&once, onceText}}) {
+    for (int offset = 0; offset <= int(text.size()); offset += 3) {
+      POINT mine{}, theirs{};
+      ASSERT_TRUE(page->layout.CaretLocation(*node, offset, mine)) << offset;
+      ASSERT_TRUE(reference.layout.CaretLocation(*referenceText, offset, theirs)) << offset;
+      EXPECT_EQ(mine.x, theirs.x) << offset;
+      EXPECT_EQ(mine.y, theirs.y) << offset;
+      html::Node* hit = nullptr;
+      html::Node* theirHit = nullptr;
+      int hitOffset = -1, theirOffset = -1;
+      for (LONG dx : {1, 3, 5}) {
+        ASSERT_TRUE(page->layout.PointToPosition(theirs.x + dx, theirs.y + 2, hit, hitOffset));
+        ASSERT_TRUE(reference.layout.PointToPosition(theirs.x + dx, theirs.y + 2, theirHit, theirOffset));
+        EXPECT_EQ(hit, node) << offset;
+        EXPECT_EQ(hitOffset, theirOffset) << offset << " +" << dx;
+      }
+      LayoutRect mineBox, theirsBox;
+      const int end = std::min(int(text.size()), offset + 11);
+      const bool shown = page->layout.TextBox({node, offset}, {node, end}, mineBox);
+      EXPECT_EQ(shown, reference.layout.TextBox({referenceText, offset}, {referenceText, end}, theirsBox));
+      if (shown) ExpectRect(mineBox, theirsBox.left, theirsBox.top, theirsBox.width, theirsBox.height);
+    }
+    std::u16string shown, expected;
+    ASSERT_TRUE(page->layout.RenderedText(page->Id(u"f"), shown));
+    ASSERT_TRUE(reference.layout.RenderedText(reference.Id(u"f"), expected));
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 // A page nested 20,000 elements deep lays out without exhausting the stack: content below
