@@ -80,12 +80,12 @@ const char* CellAttribute(ECellKind kind) {
 }
 
 std::string CellValue(_xmlDoc* doc, const SCellId& cell) {
-  _xmlNode* node = Node(doc, CellNodePath(cell));
+  _xmlNode* node = CellNode(doc, cell);
   return node ? GetNodeAttrib(node, CellAttribute(cell.kind)) : std::string();
 }
 
 EStoreResult StoreCellValue(_xmlDoc* doc, const SCellId& cell, const std::string& value) {
-  _xmlNode* node = Node(doc, CellNodePath(cell));
+  _xmlNode* node = CellNode(doc, cell);
   if (!node) return EStoreResult::kMissing;
   const char* attribute = CellAttribute(cell.kind);
   const std::string old = GetNodeAttrib(node, attribute);
@@ -97,7 +97,7 @@ EStoreResult StoreCellValue(_xmlDoc* doc, const SCellId& cell, const std::string
 
 void RenameReferenceLineInAllMetrics(_xmlDoc* doc, const std::string& oldName, const std::string& measurementId,
                                      const std::string& newName) {
-  const std::vector<_xmlNode*> rows = Nodes(doc, metricxml::kStaticMeasurements);
+  const std::vector<_xmlNode*> rows = StaticMeasurements(doc);
   std::size_t place = 0;
   while (place < rows.size() &&
          (GetNodeAttrib(rows[place], "id") != measurementId || GetNodeAttrib(rows[place], "name") != oldName))
@@ -148,7 +148,7 @@ void SelectMetricById(_xmlDoc* doc, const std::string& id) {
 }
 
 std::string ReferenceRowName(_xmlDoc* doc, int n) {
-  const std::vector<_xmlNode*> rows = Nodes(doc, metricxml::kStaticMeasurements);
+  const std::vector<_xmlNode*> rows = StaticMeasurements(doc);
   return n >= 0 && static_cast<std::size_t>(n) < rows.size() ? GetNodeAttrib(rows[n], "name") : std::string();
 }
 
@@ -186,7 +186,29 @@ _xmlNode* FindVariableItem(_xmlDoc* doc, const std::string& variableId, Accept a
   return nullptr;
 }
 
+// The children named `name` of the selected metrics in document order, those whose
+// attribute `attribute` reads `value` when one is named: what a metric path of that shape
+// selects, read without a path query over every measurement.
+std::vector<_xmlNode*> SelectedMetricChildren(_xmlDoc* doc, const char* name, const char* attribute = nullptr,
+                                              const std::string& value = std::string()) {
+  std::vector<_xmlNode*> out;
+  _xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+  if (!IsElement(root, "metrics")) return out;
+  for (_xmlNode* metric = root->children; metric; metric = metric->next) {
+    if (!IsElement(metric, "metric") || !AttributeIs(metric, "selected", "true")) continue;
+    for (_xmlNode* child = metric->children; child; child = child->next)
+      if (IsElement(child, name) && (!attribute || AttributeIs(child, attribute, value))) out.push_back(child);
+  }
+  return out;
+}
+
 }  // namespace
+
+std::vector<_xmlNode*> StaticMeasurements(_xmlDoc* doc) {
+  return SelectedMetricChildren(doc, "measurement", "type", "static");
+}
+
+std::vector<_xmlNode*> Variables(_xmlDoc* doc) { return SelectedMetricChildren(doc, "variable"); }
 
 bool VariableHasData(_xmlDoc* doc, const std::string& variableId) {
   return FindVariableItem(doc, variableId,
@@ -194,8 +216,22 @@ bool VariableHasData(_xmlDoc* doc, const std::string& variableId) {
 }
 
 _xmlNode* FindCell(_xmlDoc* doc, const std::string& measurementId, const std::string& variableId) {
-  return FindVariableItem(
-      doc, variableId, [&](_xmlNode* measurement, _xmlNode*) { return AttributeIs(measurement, "id", measurementId); });
+  _xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+  if (!IsElement(root, "metrics")) return nullptr;
+  // The measurement's id first: only the items of a measurement of that id are read.
+  for (_xmlNode* metric = root->children; metric; metric = metric->next) {
+    if (!IsElement(metric, "metric") || !AttributeIs(metric, "selected", "true")) continue;
+    for (_xmlNode* measurement = metric->children; measurement; measurement = measurement->next) {
+      if (!IsElement(measurement, "measurement") || !AttributeIs(measurement, "id", measurementId)) continue;
+      for (_xmlNode* item = measurement->children; item; item = item->next)
+        if (IsElement(item, "item") && AttributeIs(item, "id", variableId)) return item;
+    }
+  }
+  return nullptr;
+}
+
+_xmlNode* CellNode(_xmlDoc* doc, const SCellId& cell) {
+  return cell.kind == ECellKind::kValue ? FindCell(doc, cell.key, cell.variable) : Node(doc, CellNodePath(cell));
 }
 
 std::u16string VariableDisplayKey(const std::string& variableId) {

@@ -40,6 +40,9 @@ bool ParseCellId(const std::u16string& id, SCellId& out);
 std::string CellNodePath(const SCellId& cell);
 const char* CellAttribute(ECellKind kind);
 
+// The node the cell edits, as its path selects it; null when missing.
+_xmlNode* CellNode(_xmlDoc* doc, const SCellId& cell);
+
 enum class EStoreResult { kMissing, kUnchanged, kChanged };
 // The attribute's current text; empty when the node is missing.
 std::string CellValue(_xmlDoc* doc, const SCellId& cell);
@@ -66,6 +69,10 @@ std::string MetricIdByName(_xmlDoc* doc, const std::string& name);
 void SelectMetricById(_xmlDoc* doc, const std::string& id);
 // The name of static measurement n (from 0) of the selected metric; empty without one.
 std::string ReferenceRowName(_xmlDoc* doc, int n);
+// The reference rows (static measurements) and the variables of the selected metric, in
+// document order, as the metric paths select them.
+std::vector<_xmlNode*> StaticMeasurements(_xmlDoc* doc);
+std::vector<_xmlNode*> Variables(_xmlDoc* doc);
 // Whether any measurement of the selected metric holds a value for the variable.
 bool VariableHasData(_xmlDoc* doc, const std::string& variableId);
 // The cell of a measurement and a variable of the selected metric, as the cell path selects

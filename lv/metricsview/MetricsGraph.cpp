@@ -85,17 +85,14 @@ void ClearBrowserSelection(IHTMLDocument2* document) {
 void TMetricsView::AddSeries(CScatterplotProxy& chart, _xmlDoc* doc) {
   CPropertyMap* map = m_metrics->GetPropertyMap();
   std::vector<SReferenceRow> rows;
-  std::vector<_xmlNode*> nodes;
-  SimpleDoXPath(metricxml::kStaticMeasurements, doc, nodes);
+  const std::vector<_xmlNode*> nodes = metricsview::StaticMeasurements(doc);
   for (std::size_t i = 0; i < nodes.size() && i < 3; ++i)
     rows.push_back({GetNodeAttrib(nodes[i], "name"), GetNodeAttrib(nodes[i], "id")});
   CVMLHelper::Init();
   const std::vector<std::string>& colors = CVMLHelper::GetMarkerColors();
   const std::vector<CVMLHelper::ELineStyles>& styles = CVMLHelper::GetLineStyles();
-  nodes.clear();
-  SimpleDoXPath(metricxml::kVariables, doc, nodes);
   std::size_t series = 0;
-  for (_xmlNode* variable : nodes) {
+  for (_xmlNode* variable : metricsview::Variables(doc)) {
     const std::string id = GetNodeAttrib(variable, "id");
     const std::u16string key = metricsview::VariableDisplayKey(id);
     bool shown = true;
@@ -183,8 +180,7 @@ void TMetricsView::UpdateChartWindow(IHTMLElement* graph) {
 void TMetricsView::UpdateVariablesMenu() {
   miVariables->Clear();
   const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
-  std::vector<_xmlNode*> variables;
-  if (doc) SimpleDoXPath(metricxml::kVariables, doc.get(), variables);
+  const std::vector<_xmlNode*> variables = metricsview::Variables(doc.get());
   const CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr;
   const auto click = [this](TObject* sender) { OnVariableItemClick(sender); };
   for (std::size_t i = 0; i < variables.size(); ++i) {
@@ -205,8 +201,7 @@ void TMetricsView::OnVariableItemClick(TObject* sender) {
   CPropertyMap* map = m_metrics ? m_metrics->GetPropertyMap() : nullptr;
   if (!clicked || !map) return;
   const std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
-  std::vector<_xmlNode*> variables;
-  if (doc) SimpleDoXPath(metricxml::kVariables, doc.get(), variables);
+  const std::vector<_xmlNode*> variables = metricsview::Variables(doc.get());
   const auto tag = static_cast<int>(clicked->Tag());
   const bool all = tag == kSelectAllVariables || tag == kClearAllVariables;
   if (!all && (tag < 0 || static_cast<std::size_t>(tag) >= variables.size())) return;

@@ -148,8 +148,9 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
   metricsview::SCellId cell;
   if (!metricsview::ParseCellId(webtext::ElementId(element), cell)) return false;
   std::shared_ptr<_xmlDoc> doc = StoredMetricDoc();
-  if (!doc || !SimpleDoXPath(metricsview::CellNodePath(cell).c_str(), doc.get()) || !IsContentEditable(element))
-    return true;
+  _xmlNode* node = doc ? metricsview::CellNode(doc.get(), cell) : nullptr;
+  if (!node || !IsContentEditable(element)) return true;
+  const std::string current = GetNodeAttrib(node, metricsview::CellAttribute(cell.kind));
   const std::u16string text = InnerText(element);
   CFormCtrlDataValidation validation;
   InitDataValidationFromElement(validation, element);
@@ -160,7 +161,7 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
     case metricsview::ECellKind::kVariable:
       if (groundwork::Trim(text.c_str()).empty()) {
         ShowMessageBox(LoadLvString(IDS_METRICS_BLANK_VARIABLE), mtError, {mbOK});
-        SetInnerText(element, groundwork::FromUtf8(metricsview::CellValue(doc.get(), cell)));
+        SetInnerText(element, groundwork::FromUtf8(current));
         SelectControlText(element);
         return false;
       }
@@ -169,7 +170,7 @@ bool TMetricsView::CommitCell(IHTMLElement* element) {
     case metricsview::ECellKind::kName: break;
   }
   const std::string stored = groundwork::ToUtf8(value);
-  if (stored == metricsview::CellValue(doc.get(), cell)) return true;
+  if (stored == current) return true;
   const std::u16string checked = cell.kind == metricsview::ECellKind::kValue ? value : text;
   if (!validation.Validate(checked.c_str(), message, cell.kind != metricsview::ECellKind::kValue)) return false;
   PushUndoState();

@@ -9,7 +9,8 @@
 // insertions of children that turns the old names into the new ones (a new scale labels
 // other points). The page's own nodes are checked against the shown tree on the way (kind, name,
 // number, and the old value of each attribute set), so a page changed behind the view's
-// back is replaced whole.
+// back is replaced whole. The rewrite is no step of the page's editing history: the chart
+// is drawn from the view's model, whose undo is the view's.
 
 #include "webtext/dom/PrefixedMarkupPatch.h"
 
@@ -25,6 +26,10 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/MarkupScan.h"
 #include "platform/base/Utf.h"
+#include "platform/html/dom/Editing.h"
+#include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/EditEngine.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "webtext/dom/HtmlQuery.h"
 
 namespace webtext {
@@ -220,44 +225,63 @@ bool ChangedValues(std::string_view shownTag, std::string_view newTag, std::stri
   return true;
 }
 
-using Node = platform::ComPtr<IHTMLDOMNode>;
-
 // Beyond this many removals and insertions among one element's children, the element is
 // parsed again: aligning the lists would cost more.
 constexpr std::size_t kMaxChildEdits = 256;
 
-Node FirstChild(IHTMLDOMNode* node) {
-  IHTMLDOMNode* child = nullptr;
-  if (FAILED(node->get_firstChild(&child))) child = nullptr;
-  return Node::Adopt(child);
+bool SameNameNoCase(const std::u16string& tag, std::string_view name) {
+  if (tag.size() != name.size()) return false;
+  for (std::size_t c = 0; c < name.size(); ++c)
+    if (platform::ToLowerAscii(tag[c]) != platform::ToLowerAscii(static_cast<char16_t>(name[c]))) return false;
+  return true;
 }
 
-Node NextSibling(IHTMLDOMNode* node) {
-  IHTMLDOMNode* next = nullptr;
-  if (FAILED(node->get_nextSibling(&next))) next = nullptr;
-  return Node::Adopt(next);
+// ASCII text (a plain tag's names and values) widened into `out`.
+std::u16string_view WidenAscii(std::string_view text, std::u16string& out) {
+  out.assign(text.begin(), text.end());
+  return out;
+}
+
+bool EqualsAscii(const std::u16string& wide, std::string_view text) {
+  return wide.size() == text.size() && std::equal(text.begin(), text.end(), wide.begin());
 }
 
 // The page's child nodes of `parent`, when they are elements named as the children of
 // `shown` are, one for each.
-bool ChildElements(IHTMLDOMNode* parent, const std::vector<MarkupElement>& tree, const MarkupElement& shown,
-                   std::vector<Node>& nodes) {
+bool ChildElements(const html::Node& parent, const std::vector<MarkupElement>& tree, const MarkupElement& shown,
+                   std::vector<html::Element*>& nodes) {
   nodes.clear();
-  std::size_t k = 0;
-  for (Node child = FirstChild(parent); child; child = NextSibling(child.get()), ++k) {
-    LONG type = 0;
-    if (k >= shown.children.size() || FAILED(child->get_nodeType(&type)) || type != 1) return false;
-    auto element = QueryAs<IHTMLElement>(child.get(), IID_IHTMLElement);
-    ATL::CComBSTR tag;
-    if (!element || FAILED(element->get_tagName(&tag.m_str))) return false;
-    const std::string_view name = tree[shown.children[k]].name;
-    if (tag.Length() != name.size()) return false;
-    for (std::size_t c = 0; c < name.size(); ++c)
-      if (platform::ToLowerAscii(tag.m_str[c]) != platform::ToLowerAscii(static_cast<char16_t>(name[c]))) return false;
-    nodes.push_back(child);
+  const std::vector<html::Ref<html::Node>>& children = parent.Children();
+  if (children.size() != shown.children.size()) return false;
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    html::Node* child = children[k].get();
+    if (!child->IsElement()) return false;
+    auto* element = static_cast<html::Element*>(child);
+    if (!SameNameNoCase(element->TagName(), tree[shown.children[k]].name)) return false;
+    nodes.push_back(element);
   }
-  return k == shown.children.size();
+  return true;
 }
+
+template <typename Interface>
+platform::ComPtr<Interface> InterfaceOf(html::Node& node, REFIID iid) {
+  void* found = nullptr;
+  if (html::QueryNode(node, iid, &found) != S_OK) found = nullptr;
+  return platform::ComPtr<Interface>::Adopt(static_cast<Interface*>(found));
+}
+
+// Keeps the rewrite out of the page's editing history for its length: the chart is the
+// host's drawing of its own model, whose undo is the host's.
+class HistoryPause {
+ public:
+  explicit HistoryPause(html::Document& document) : undo_(html::EditingOf(document).Undo()) { undo_.Pause(); }
+  ~HistoryPause() { undo_.Resume(); }
+  HistoryPause(const HistoryPause&) = delete;
+  HistoryPause& operator=(const HistoryPause&) = delete;
+
+ private:
+  html::UndoManager& undo_;
+};
 
 }  // namespace
 
@@ -279,21 +303,24 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
     return s.substr(e.begin, e.tagEnd - e.begin);
   };
   // The pairs of elements still to compare, with the page's node of each.
+  // The page's nodes are the engine's own: nothing changes on the page before the walk
+  // ends, so its elements are held by the page while it runs.
   struct Pair {
     std::size_t shown, next;
-    Node node;
+    html::Element* node;
   };
-  std::vector<Pair> pending{{0, 0, QueryAs<IHTMLDOMNode>(holder, IID_IHTMLDOMNode)}};
-  if (!pending[0].node) return false;
-  std::vector<std::pair<Node, std::string_view>> replacements;
+  html::Node* top = html::NodeFromInterface(holder);
+  if (!top || !top->IsElement()) return false;
+  std::vector<Pair> pending{{0, 0, static_cast<html::Element*>(top)}};
+  std::vector<std::pair<html::Element*, std::string_view>> replacements;
   // New elements parsed in before a node that stays, or at the end of their parent.
   struct Insertion {
-    Node before, parent;
+    html::Element *before, *parent;
     std::string_view markup;
   };
   std::vector<Insertion> insertions;
-  std::vector<Node> removals;
-  std::vector<std::pair<platform::ComPtr<IHTMLElement>, AttributeUpdate>> updates;
+  std::vector<html::Element*> removals;
+  std::vector<std::pair<html::Element*, AttributeUpdate>> updates;
   std::vector<AttributeUpdate> changed;
   std::size_t replaced = 0;
   // Parsing most of it again piecewise is more work than one parse of the whole.
@@ -301,7 +328,7 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
     replaced += part.size();
     return 2 * replaced <= markup.size();
   };
-  std::vector<Node> nodes;
+  std::vector<html::Element*> nodes;
   std::vector<std::pair<std::size_t, std::size_t>> kept;
   // Children are aligned by name and number of children, each pair of which is numbered.
   std::unordered_map<std::string, std::uint32_t> kinds;
@@ -321,7 +348,7 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
     pending.pop_back();
     const MarkupElement& a = before[pair.shown];
     const MarkupElement& b = after[pair.next];
-    if (!ChildElements(pair.node.get(), before, a, nodes)) return false;
+    if (!ChildElements(*pair.node, before, a, nodes)) return false;
     const std::size_t n = a.children.size(), m = b.children.size();
     kept.clear();
     if (n == m) {
@@ -344,7 +371,7 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
       for (; newAt < j; ++newAt) {
         const std::string_view part = text(markup, after[b.children[newAt]]);
         if (!reparse(part)) return false;
-        insertions.push_back({i < n ? nodes[i] : Node(), pair.node, part});
+        insertions.push_back({i < n ? nodes[i] : nullptr, pair.node, part});
       }
       if (i == n) break;
       oldAt = i + 1;
@@ -356,11 +383,7 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
         changed.clear();
         const bool sameTag = startTag(shown, x) == startTag(markup, y);
         if (sameTag || ChangedValues(startTag(shown, x), startTag(markup, y), x.name, changed)) {
-          if (!changed.empty()) {
-            auto element = QueryAs<IHTMLElement>(nodes[i].get(), IID_IHTMLElement);
-            if (!element) return false;
-            for (const AttributeUpdate& update : changed) updates.emplace_back(element, update);
-          }
+          for (const AttributeUpdate& update : changed) updates.emplace_back(nodes[i], update);
           // Children are compared only where the content differs.
           if (shown.substr(x.tagEnd, x.end - x.tagEnd) != markup.substr(y.tagEnd, y.end - y.tagEnd))
             pending.push_back({a.children[i], b.children[j], nodes[i]});
@@ -372,34 +395,36 @@ bool PatchPrefixedMarkup(IHTMLElement* holder, std::string_view shown, std::stri
     }
   }
   // Every value set must still be the shown one on the page.
+  std::u16string name, value;
   for (const auto& [element, update] : updates) {
-    ScopedVariant value;
-    if (FAILED(element->getAttribute(ATL::CComBSTR(platform::FromUtf8(update.name).c_str()), 0, &value.v)) ||
-        value.v.vt != VT_BSTR || platform::FromUtf8(update.before) != (value.v.bstrVal ? value.v.bstrVal : u""))
-      return false;
+    const std::u16string* held = element->GetAttribute(WidenAscii(update.name, name));
+    if (!held || !EqualsAscii(*held, update.before)) return false;
   }
+  // The holder's own references keep what the steps below detach or replace.
+  std::vector<html::Ref<html::Element>> keep;
+  keep.reserve(removals.size() + replacements.size());
+  for (html::Element* node : removals) keep.emplace_back(node);
+  for (const auto& replacement : replacements) keep.emplace_back(replacement.first);
+  const HistoryPause pause(top->OwnerDocument());
   for (const auto& [element, update] : updates) {
-    const ScopedVariant value(platform::FromUtf8(update.after).c_str());
-    element->setAttribute(ATL::CComBSTR(platform::FromUtf8(update.name).c_str()), value.v, 0);
+    WidenAscii(update.after, value);
+    element->SetAttribute(WidenAscii(update.name, name), value);
   }
   // New elements go in, in their order, before the nodes they stand before are replaced.
   for (const Insertion& insertion : insertions) {
     const ATL::CComBSTR part(platform::FromUtf8(insertion.markup).c_str());
     if (insertion.before) {
-      if (auto element = QueryAs<IHTMLElement>(insertion.before.get(), IID_IHTMLElement))
+      if (auto element = InterfaceOf<IHTMLElement>(*insertion.before, IID_IHTMLElement))
         element->insertAdjacentHTML(ATL::CComBSTR(u"beforeBegin"), part);
-    } else if (auto parent = QueryAs<IHTMLElement>(insertion.parent.get(), IID_IHTMLElement)) {
+    } else if (auto parent = InterfaceOf<IHTMLElement>(*insertion.parent, IID_IHTMLElement)) {
       parent->insertAdjacentHTML(ATL::CComBSTR(u"beforeEnd"), part);
     }
   }
-  for (const Node& node : removals) {
-    IHTMLDOMNode* removed = nullptr;
-    node->removeNode(VARIANT_TRUE, &removed);
-    Node::Adopt(removed);
-  }
+  for (html::Element* node : removals)
+    if (html::Node* parent = node->Parent()) parent->RemoveChild(*node);
   for (auto& [node, part] : replacements) {
-    auto element = QueryAs<IHTMLElement>(node.get(), IID_IHTMLElement);
-    if (element) element->put_outerHTML(ATL::CComBSTR(platform::FromUtf8(part).c_str()));
+    if (auto element = InterfaceOf<IHTMLElement>(*node, IID_IHTMLElement))
+      element->put_outerHTML(ATL::CComBSTR(platform::FromUtf8(part).c_str()));
   }
   return true;
 }

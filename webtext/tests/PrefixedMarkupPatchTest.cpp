@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/MsHtmlEdit.h"
 #include "webtext/dom/PrefixedMarkupPatch.h"
 #include "webtext/tests/WebTextPage.h"
 
@@ -150,6 +151,26 @@ TEST(PrefixedMarkupPatch, APageChangedBehindTheWriterIsRefused) {
   EXPECT_FALSE(webtext::PatchPrefixedMarkup(holder.get(), shown,
                                             Chart("<v:shape style=\"left:40\" fillcolor=\"#FF0000\"></v:shape>")));
   EXPECT_EQ(Inner(holder.get()), before);
+}
+
+// The chart is drawn from the view's model, whose undo is the view's: the page's Undo
+// takes back the step before the rewrite and leaves the rewritten chart as it is.
+TEST(PrefixedMarkupPatch, ARewriteIsNoStepOfThePagesUndo) {
+  Page page("<div id='a'></div><div id='b'></div><p id='c' title='old'></p>");
+  // The page keeps its history from its first editing service on.
+  auto commands = webtext::QueryAs<IOleCommandTarget>(page.doc.get(), IID_IOleCommandTarget);
+  ASSERT_TRUE(commands);
+  auto patched = page.ById(u"a");
+  auto whole = page.ById(u"b");
+  const std::string shown = Chart("<v:shape style=\"left:32\" fillcolor=\"#0000FF\"></v:shape>");
+  const std::string markup = Chart("<v:shape style=\"left:40\" fillcolor=\"#FF0000\"></v:shape>");
+  patched->put_innerHTML(ATL::CComBSTR(platform::FromUtf8(shown).c_str()));
+  whole->put_innerHTML(ATL::CComBSTR(platform::FromUtf8(markup).c_str()));
+  SetHTMLNodeAttribute(page.ById(u"c").get(), u"title", u"new");
+  ASSERT_TRUE(webtext::PatchPrefixedMarkup(patched.get(), shown, markup));
+  ASSERT_EQ(commands->Exec(&CGID_MSHTML, IDM_UNDO, OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr), S_OK);
+  EXPECT_EQ(GetHTMLNodeAttributeText(page.ById(u"c").get(), u"title"), u"old");
+  EXPECT_EQ(Inner(patched.get()), Inner(whole.get()));
 }
 
 }  // namespace

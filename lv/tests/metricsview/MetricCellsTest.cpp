@@ -70,21 +70,25 @@ TEST(MetricCells, IdsWithQuotesSelectOnlyTheirOwnMeasurement) {
   }
 }
 
-// The chart's walks find what the cell and variable paths select: only the selected
-// metrics, only elements and attributes without a namespace, the first match in document
-// order, and a value only where it is not empty.
+// The view's walks find what the cell, variable and reference-row paths select: only the
+// selected metrics, only elements and attributes without a namespace, the first match in
+// document order, and a value only where it is not empty.
 TEST(MetricCells, TheChartsWalksFindWhatThePathsSelect) {
   const auto doc = Parse(
       "<metrics xmlns:p='urn:p'>"
       "<metric id='A' selected='false'><measurement id='S1'><item id='V1' value='1'/></measurement></metric>"
       "<metric id='B' selected='true'>"
-      "<measurement id='S1'><item id='V2' value=''/><p:item id='V1' value='2'/></measurement>"
-      "<measurement id='S1'><item p:id='V1' value='3'/><item id='V1' value='4'/><item id='V1' value='5'/></measurement>"
-      "<measurement id='S2'><item id='V3' p:value='6'/></measurement>"
-      "<p:measurement id='S3'><item id='V4' value='7'/></p:measurement>"
+      "<measurement id='S1' type='static'><item id='V2' value=''/><p:item id='V1' value='2'/></measurement>"
+      "<measurement id='S1' type='dynamic'><item p:id='V1' value='3'/><item id='V1' value='4'/>"
+      "<item id='V1' value='5'/></measurement>"
+      "<measurement id='S2' p:type='static'><item id='V3' p:value='6'/></measurement>"
+      "<p:measurement id='S3' type='static'><item id='V4' value='7'/></p:measurement>"
+      "<variable id='V1'/><p:variable id='V2'/>"
       "</metric>"
-      "<metric id='C' p:selected='true'><measurement id='S4'><item id='V5' value='8'/></measurement></metric>"
-      "<metric id='D' selected='true'><measurement id='S5'><item id='V6' value='9'/></measurement></metric>"
+      "<metric id='C' p:selected='true'><measurement id='S4' type='static'><item id='V5' value='8'/></measurement>"
+      "<variable id='V5'/></metric>"
+      "<metric id='D' selected='true'><measurement id='S5' type='static'><item id='V6' value='9'/></measurement>"
+      "<variable id='V6'/></metric>"
       "</metrics>");
   ASSERT_TRUE(doc);
   for (const char* row : {"S1", "S2", "S3", "S4", "S5", "S9"}) {
@@ -104,6 +108,15 @@ TEST(MetricCells, TheChartsWalksFindWhatThePathsSelect) {
   EXPECT_TRUE(metricsview::VariableHasData(doc.get(), "V1"));
   EXPECT_FALSE(metricsview::VariableHasData(doc.get(), "V2"));
   EXPECT_EQ(metricsview::FindCell(nullptr, "S1", "V1"), nullptr);
+  const auto selected = [&](const char* path) {
+    std::vector<_xmlNode*> nodes;
+    SimpleDoXPath(path, doc.get(), nodes);
+    return nodes;
+  };
+  EXPECT_EQ(metricsview::StaticMeasurements(doc.get()), selected(metricxml::kStaticMeasurements));
+  EXPECT_EQ(metricsview::Variables(doc.get()), selected(metricxml::kVariables));
+  EXPECT_EQ(metricsview::StaticMeasurements(doc.get()).size(), 2u);
+  EXPECT_TRUE(metricsview::Variables(nullptr).empty());
 }
 
 TEST(MetricCells, StoringReportsMissingUnchangedAndChanged) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
 #include "platform/base/WinTypes.h"
+#include "platform/gfx/Image.h"
 #include "platform/html/browser/EditController.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Clipbrd.h"
@@ -497,6 +499,42 @@ TEST_F(MetricsViewTest, AChangedValueRewritesOnlyTheChangedPartsOfTheChart) {
   SetHTMLNodeAttribute(graph.get(), u"clv:graph-hash", u"");
   view->UpdateGraph();
   EXPECT_EQ(Inner(graph.get()), written);
+  delete view;
+}
+
+// A value far off the others changes the chart's scale, its plot area and its labelled
+// points, and back: the chart rewritten in place shows, pixel for pixel, what writing it
+// whole shows.
+TEST_F(MetricsViewTest, ARescaledChartRewrittenInPlaceShowsTheWholeWritesPicture) {
+  Fill(MetricXml(6));
+  TMetricsView* view = OpenView();
+  view->SetBounds(0, 0, 1000, 900);
+  auto graph = ById(view, u"MetricGraph");
+  auto value = ById(view, u"M2|V1");
+  const auto picture = [&](const char* file) {
+    std::optional<gfx::Bitmap> image = gfx::Bitmap::Load(vcltest::SaveScreenshot(*view, file));
+    EXPECT_TRUE(image);
+    return image ? std::move(*image) : gfx::Bitmap(1, 1);
+  };
+  for (const char16_t* typed : {u"900", u"3"}) {
+    SCOPED_TRACE(platform::ToUtf8(typed));
+    const std::u16string chart = Inner(graph.get());
+    Type(value.get(), typed);
+    ASSERT_TRUE(view->CommitCell(value.get()));
+    view->UpdateGraph();
+    ASSERT_NE(Inner(graph.get()), chart);
+    const gfx::Bitmap patched = picture("metrics-rescaled-in-place.png");
+    SetHTMLNodeAttribute(graph.get(), u"clv:graph-hash", u"");
+    view->UpdateGraph();
+    const gfx::Bitmap whole = picture("metrics-rescaled-whole.png");
+    ASSERT_EQ(patched.Width(), whole.Width());
+    ASSERT_EQ(patched.Height(), whole.Height());
+    int differing = 0;
+    for (int y = 0; y < whole.Height(); ++y)
+      for (int x = 0; x < whole.Width(); ++x)
+        differing += patched.GetPixel(x, y).GetValue() != whole.GetPixel(x, y).GetValue();
+    EXPECT_EQ(differing, 0);
+  }
   delete view;
 }
 

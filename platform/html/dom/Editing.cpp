@@ -140,7 +140,7 @@ bool UndoManager::MergeText(Values& last, Values& next) {
 }
 
 void UndoManager::Record(const Mutation& m) {
-  if (replaying_ || m.kind == Mutation::RuntimeStyle) return;
+  if (replaying_ || paused_ > 0 || m.kind == Mutation::RuntimeStyle) return;
   // Changes of nodes outside the document's tree (markup being prepared) are not history.
   Document& doc = m.target->OwnerDocument();
   if (!doc.Contains(m.target)) return;

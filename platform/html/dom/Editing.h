@@ -113,6 +113,12 @@ class UndoManager {
 
   void Record(const Mutation& m);
   bool Replaying() const { return replaying_; }
+  // While paused (pauses nest), changes are not kept and the kept steps stay: for markup
+  // the host writes from a model of its own, which has its own undo.
+  void Pause() { ++paused_; }
+  void Resume() {
+    if (paused_ > 0) --paused_;
+  }
 
   // Opens the last unit again, so that the changes that follow join it (a run of typing
   // that goes on); false while a unit is open or when there is none.
@@ -168,6 +174,7 @@ class UndoManager {
   SelectionKeeper keeper_;
   int depth_ = 0;
   bool replaying_ = false;
+  int paused_ = 0;
   uint64_t version_ = 0;
 };
 
