@@ -104,11 +104,11 @@ HRESULT TFormPainterImpl::Draw(RECT bounds, RECT, LONG, HDC hdc, void*) {
   const bool invalid = IsTrue(m_element.get(), u"clv:invalid-datasrc");
   auto document = DocumentOf(m_element.get());
   const bool label = ShowLabel(document.get());
-  LONG clientWidth = 0, scrollLeft = 0;
-  if (auto element2 = webtext::QueryAs<IHTMLElement2>(m_element.get(), IID_IHTMLElement2)) {
+  // The bounds are the control's own box, which stays where it is while its text scrolls:
+  // the outline and the quick-fill button are drawn on the box, not on the scrolled text.
+  LONG clientWidth = 0;
+  if (auto element2 = webtext::QueryAs<IHTMLElement2>(m_element.get(), IID_IHTMLElement2))
     element2->get_clientWidth(&clientWidth);
-    element2->get_scrollLeft(&scrollLeft);
-  }
   if (m_designMode && m_typeIcon)
     DrawPicture(dc, bounds.right - m_typeIcon->Width() - 1, bounds.bottom - m_typeIcon->Height() - 1, *m_typeIcon);
   if (invalid) {
@@ -118,8 +118,8 @@ HRESULT TFormPainterImpl::Draw(RECT bounds, RECT, LONG, HDC hdc, void*) {
   }
   if ((m_designMode && m_hover) || label) DrawLabel(dc, bounds);
   if (!m_designMode && Editable() && !invalid && (m_hover || SelectionInControl(document.get())))
-    DrawOutline(dc, bounds, scrollLeft, clientWidth);
-  DrawQuickFill(dc, bounds, scrollLeft, clientWidth);
+    DrawOutline(dc, bounds, clientWidth);
+  DrawQuickFill(dc, bounds, clientWidth);
   return S_OK;
 }
 
@@ -152,10 +152,10 @@ bool TFormPainterImpl::SelectionInControl(IDispatch* document) {
   return webtext::SameObject(held.get(), m_element.get());
 }
 
-void TFormPainterImpl::DrawOutline(gfx::DeviceContext& dc, const RECT& bounds, LONG scrollLeft, LONG clientWidth) {
+void TFormPainterImpl::DrawOutline(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth) {
   const gfx::LogBrush oldBrush = dc.SelectBrush(gfx::LogBrush{gfx::BS_NULL, 0, 0});
   const gfx::LogPen oldPen = dc.SelectPen(gfx::LogPen{gfx::PS_SOLID, 0, 0});
-  dc.Rectangle(bounds.left + scrollLeft, bounds.top, bounds.left + scrollLeft + clientWidth, bounds.bottom);
+  dc.Rectangle(bounds.left, bounds.top, bounds.left + clientWidth, bounds.bottom);
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
 }
@@ -169,14 +169,14 @@ bool TFormPainterImpl::QuickFillShown() {
   return hasItems == VARIANT_TRUE;
 }
 
-void TFormPainterImpl::DrawQuickFill(gfx::DeviceContext& dc, const RECT& bounds, LONG scrollLeft, LONG clientWidth) {
+void TFormPainterImpl::DrawQuickFill(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth) {
   // Only a button this paint draws takes clicks.
   m_quickFillRect = RECT{0, 0, 0, 0};
   if (!QuickFillShown()) return;
   const int width = m_quickFillIcon->Width(), height = m_quickFillIcon->Height();
   const LONG dx = clientWidth - width - 3, dy = (bounds.bottom - bounds.top) - height - 3;
-  DrawPicture(dc, bounds.left + scrollLeft + dx, bounds.top + dy, *m_quickFillIcon);
-  m_quickFillRect = RECT{scrollLeft + dx, dy, scrollLeft + dx + width, dy + height};
+  DrawPicture(dc, bounds.left + dx, bounds.top + dy, *m_quickFillIcon);
+  m_quickFillRect = RECT{dx, dy, dx + width, dy + height};
 }
 
 HRESULT TFormPainterImpl::GetPainterInfo(HTML_PAINTER_INFO* info) {

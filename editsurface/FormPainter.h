@@ -66,9 +66,9 @@ class TFormPainterImpl final
   bool ShowLabel(IDispatch* document);
   void DrawLabel(gfx::DeviceContext& dc, const RECT& bounds);
   bool SelectionInControl(IDispatch* document);
-  void DrawOutline(gfx::DeviceContext& dc, const RECT& bounds, LONG scrollLeft, LONG clientWidth);
+  void DrawOutline(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth);
   bool QuickFillShown();
-  void DrawQuickFill(gfx::DeviceContext& dc, const RECT& bounds, LONG scrollLeft, LONG clientWidth);
+  void DrawQuickFill(gfx::DeviceContext& dc, const RECT& bounds, LONG clientWidth);
   bool Editable() const;
   void ReportQuickFillClick();
 

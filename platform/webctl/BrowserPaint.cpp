@@ -92,25 +92,33 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     owner.Invalidate();
   }
 
-  // A caret that moved is painted away from where it was and shown where it is now.
+  // A caret that moved, and a text selection that changed, are painted away from where
+  // they were and shown where they are now.
   void FollowCaret(PageLayout* page) {
-    std::optional<RECT> bar = page ? page->Painter().CaretRect() : std::nullopt;
-    auto same = [](const RECT& a, const RECT& b) {
-      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-    };
-    if (bar.has_value() == caretShown.has_value() && (!bar || same(*bar, *caretShown))) return;
-    for (const std::optional<RECT>& r : {caretShown, bar})
-      if (r) Add({double(r->left), double(r->top), double(r->right), double(r->bottom)});
-    caretShown = bar;
+    Follow(page ? page->Painter().SelectionRect() : std::nullopt, selectionShown);
+    if (!Follow(page ? page->Painter().CaretRect() : std::nullopt, caretShown)) return;
     // However the caret came or went (a click, a key, a script, another page), the input
     // method hears of it: it lets itself in only while there is a caret to type at.
     if (TBrowserServer* server = owner.ServerWindow()) server->CompositionChanged();
   }
 
+  // Marks where an overlay was and where it is now when it moved; true then.
+  bool Follow(const std::optional<RECT>& now, std::optional<RECT>& shown) {
+    auto same = [](const RECT& a, const RECT& b) {
+      return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    if (now.has_value() == shown.has_value() && (!now || same(*now, *shown))) return false;
+    for (const std::optional<RECT>& r : {shown, now})
+      if (r) Add({double(r->left), double(r->top), double(r->right), double(r->bottom)});
+    shown = now;
+    return true;
+  }
+
   TCppWebBrowser& owner;
   html::Ref<html::Document> doc;
-  std::optional<RECT> caretShown;  // the caret's bar as last painted
-  TTimer* caret;                   // owned by the control as a component
+  std::optional<RECT> caretShown;      // the caret's bar as last painted
+  std::optional<RECT> selectionShown;  // what the selection's highlight covered as last painted
+  TTimer* caret;                       // owned by the control as a component
   // The back buffer holds the shown part of the control only (device pixels, `shown`),
   // painted with the page at `scrolled` and `zoom`: a page as wide as a long word costs
   // no more than the panel that shows it.

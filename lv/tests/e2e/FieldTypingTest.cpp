@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QPointer>
@@ -21,12 +23,14 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/base/Utf.h"
+#include "platform/html/mshtml/EditEngine.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "webtext/dom/HtmlSelection.h"
 #include "webtext/io/HtmlUtil.h"
 
 namespace field_typing {
@@ -153,6 +157,129 @@ TEST_F(FieldTyping, ALongTextScrollsInsideItsOneLineFieldAndThePageStays) {
   PressKey(vcl::VK_TAB);
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), Utf8(typed));
+  EXPECT_TRUE(Exit());
+}
+
+// What the window shows around a field: its box with a band of pixels on either side and
+// two above and below.
+struct FieldPicture {
+  QImage image;
+  QPoint origin;  // the box's top left corner in the image
+  QRect box;      // the box in the image
+  bool Dark(int x, int y) const {
+    const QColor c = image.pixelColor(x, y);
+    return c.red() < 96 && c.green() < 96 && c.blue() < 96;
+  }
+  bool Highlight(int x, int y) const { return image.pixelColor(x, y) == QColor(0x33, 0x99, 0xFF); }
+  int HighlightedInside() const {
+    return Count(box.left(), box.right(), [this](int x, int y) { return Highlight(x, y); });
+  }
+  // How many pixels of the columns [x0, x1) over the box's rows pass the test.
+  template <typename Test>
+  int Count(int x0, int x1, Test test) const {
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, image.width()); ++x) n += test(x, y) ? 1 : 0;
+    return n;
+  }
+};
+
+class ScrolledField : public FieldTyping {
+ protected:
+  static constexpr int kMargin = 60;
+  FieldPicture Picture(THtmlView& view) {
+    Pump();
+    const vcl::TRect box = PageElementOnScreen(*view.wbBrowser, kSponsor);
+    QWidget* window = vcl::peer::WidgetOf(Main());
+    const QPoint corner = window->mapFromGlobal(QPoint(box.Left, box.Top));
+    FieldPicture p;
+    p.image = window->grab(QRect(corner.x() - kMargin, corner.y() - 2, box.Width() + 2 * kMargin, box.Height() + 4))
+                  .toImage();
+    p.origin = QPoint(kMargin, 2);
+    p.box = QRect(p.origin, QSize(box.Width(), box.Height()));
+    return p;
+  }
+  // Nothing of the field (frame, text, highlight) shows beside its box.
+  static void ExpectNothingBeside(const FieldPicture& p, const std::string& step) {
+    auto ink = [&](int x, int y) { return p.Dark(x, y) || p.Highlight(x, y); };
+    EXPECT_EQ(p.Count(0, p.box.left() - 1, ink), 0) << step << ": drawn left of the field";
+    EXPECT_EQ(p.Count(p.box.right() + 2, p.image.width(), ink), 0) << step << ": drawn right of the field";
+  }
+  // The highlighted text of the page's selection.
+  static std::string Selected(THtmlView& view) {
+    IHTMLTxtRange* range = nullptr;
+    GetSelectedItem(view.wbBrowser->Document(), nullptr, &range);
+    if (!range) return "<no text selection>";
+    ATL::CComBSTR text;
+    range->get_text(&text.m_str);
+    range->Release();
+    return text.m_str ? Utf8(std::u16string(reinterpret_cast<const char16_t*>(text.m_str))) : "";
+  }
+  // How far the field's text is scrolled, as the page's layout has it.
+  static LONG ScrollLeft(THtmlView& view) {
+    html::Node* page = html::NodeFromInterface(view.wbBrowser->Document());
+    if (!page) return -1;
+    html::Document& doc = page->OwnerDocument();
+    html::ILayoutProvider* layout = html::LayoutProviderOf(doc);
+    html::LayoutRect scrolled{};
+    for (html::Element* e : doc.AllElements())
+      if (const std::u16string* id = e->GetAttribute(u"id");
+          id && *id == kSponsor && layout && layout->ScrollBox(*e, scrolled))
+        return scrolled.left;
+    return -1;
+  }
+};
+
+// Typed past its width, a one-line field keeps its frame on its box and shows its text
+// scrolled inside it, nothing beside it; Shift+Home scrolls it back to the start with the
+// whole text highlighted inside the box, Shift+End scrolls it to the end the same way, and
+// a double click there highlights the word under it.
+TEST_F(ScrolledField, ItsFrameAndTextStayInItsBoxAndShiftHomeOrEndSelectsTheWholeText) {
+  Start();
+  THtmlView& view = Charter();
+  ClickPageElement(*view.wbBrowser, kSponsor);
+  PressKey(vcl::VK_END);
+  TypeText(u"and the whole steering group");
+  const std::string whole = Utf8(Text(view, kSponsor));
+  ASSERT_GT(ScrollLeft(view), 0) << "the text is wider than the field: " << whole;
+  Screenshot("typed");
+  const FieldPicture typed = Picture(view);
+  // The frame runs along the box's top edge, from its left to its client's right.
+  const int top = typed.box.top(), frameEnd = typed.box.right() - 3;
+  int frame = 0;
+  for (int x = typed.box.left(); x <= frameEnd; ++x) frame += typed.Dark(x, top) ? 1 : 0;
+  EXPECT_EQ(frame, frameEnd - typed.box.left() + 1) << "the frame follows the box";
+  ExpectNothingBeside(typed, "typed");
+
+  PressKey(vcl::VK_HOME, vcl::ssShift);
+  Screenshot("shift-home");
+  EXPECT_EQ(Selected(view), whole);
+  EXPECT_EQ(ScrollLeft(view), 0) << "the field shows the start of its text";
+  const FieldPicture home = Picture(view);
+  EXPECT_GT(home.HighlightedInside(), home.box.width() * 5) << "the selection shows highlighted";
+  ExpectNothingBeside(home, "shift+home");
+
+  PressKey(vcl::VK_HOME);
+  PressKey(vcl::VK_END, vcl::ssShift);
+  Screenshot("shift-end");
+  EXPECT_EQ(Selected(view), whole);
+  EXPECT_GT(ScrollLeft(view), 0) << "the field shows the end of its text";
+  const FieldPicture end = Picture(view);
+  EXPECT_GT(end.HighlightedInside(), end.box.width() * 5);
+  ExpectNothingBeside(end, "shift+end");
+
+  // A double click in the scrolled field selects the word under it.
+  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kSponsor);
+  vcl::TBrowserServer& server = *view.wbBrowser->ServerWindow();
+  DoubleClickAt(server, server.ScreenToClient({(field.Left + field.Right) / 2, (field.Top + field.Bottom) / 2}));
+  Screenshot("word");
+  const std::string word = Selected(view);
+  EXPECT_TRUE(!word.empty() && word.find(' ') == std::string::npos && whole.find(word) != std::string::npos) << word;
+  const FieldPicture picked = Picture(view);
+  EXPECT_GT(picked.HighlightedInside(), 0);
+  EXPECT_LT(picked.HighlightedInside(), end.HighlightedInside());
+  ExpectNothingBeside(picked, "double click");
+  PressKey('S', vcl::ssCtrl);
   EXPECT_TRUE(Exit());
 }
 

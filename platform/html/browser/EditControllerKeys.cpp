@@ -293,8 +293,10 @@ void EditController::KeepCaretInField() {
     y -= top - bar.top;
   else if (bar.top + bar.height > bottom)
     y += bar.top + bar.height - bottom;
-  if ((x != scroll.left || y != scroll.top) && layout->SetScroll(*field, std::max<LONG>(x, 0), std::max<LONG>(y, 0)))
+  if ((x != scroll.left || y != scroll.top) && layout->SetScroll(*field, std::max<LONG>(x, 0), std::max<LONG>(y, 0))) {
+    InvalidatePaint(*field);
     Changed();
+  }
 }
 
 void EditController::ScrollCaretIntoView() {

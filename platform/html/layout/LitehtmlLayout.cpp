@@ -1262,6 +1262,28 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
 
   bool IsDocumentScroller(const Element& e) const { return &e == doc->Body() || &e == doc->DocumentElement(); }
 
+  // The padding box (page coordinates) that the elements around `el` which clip their
+  // content leave it to show in, the page's own scrolling aside; false when none clips.
+  bool ClipAround(lh::element* el, Rect& clip) {
+    Element* body = doc->Body();
+    const lh::element* page = body ? BoxOf(*body) : nullptr;
+    bool any = false;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (lh::element::ptr p = el->parent(); p && p.get() != page && p->parent(); p = p->parent()) {
+      if (!Clips(p.get()) || p->get_display() == lh::display_inline) continue;
+      const lh::position at = p->get_placement();
+      const int l = at.x - p->padding_left(), t = at.y - p->padding_top();
+      const int r = at.x + at.width + p->padding_right(), b = at.y + at.height + p->padding_bottom();
+      left = any ? std::max(left, l) : l;
+      top = any ? std::max(top, t) : t;
+      right = any ? std::min(right, r) : r;
+      bottom = any ? std::min(bottom, b) : b;
+      any = true;
+    }
+    if (any) clip = Rect{left, top, std::max(0, right - left), std::max(0, bottom - top), false};
+    return any;
+  }
+
   // ---- Elements that scroll their own content ----
 
   static bool Clips(lh::element* el) { return el->get_overflow() != lh::overflow_visible; }
@@ -1485,6 +1507,8 @@ void LitehtmlLayout::TextParts(const Point& start, const Point& end,
     part.text = p.text->Data().substr(size_t(p.offset + a), size_t(b - a));
     if (const gfx::TextFont* f = m.container.Font(p.el->get_font())) part.font = *f;
     part.textTop = LONG(m.container.TextTop(p.el->get_font(), pos) - m.scrollTop);
+    if (Rect clip; m.ClipAround(p.el, clip))
+      part.clip = LayoutRect{LONG(clip.x - m.scrollLeft), LONG(clip.y - m.scrollTop), LONG(clip.w), LONG(clip.h)};
     visit(part);
   }
 }

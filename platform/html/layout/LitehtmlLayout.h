@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/gfx/Surface.h"
@@ -53,12 +54,14 @@ class LitehtmlLayout final : public ILayoutProvider {
   int PageHeight();
   POINT ScrollPosition();
   // A piece of laid-out text between two points: its client box (CSS pixels), the text
-  // of that part, its font, and the top of the text's box.
+  // of that part, its font, the top of the text's box, and the client box it shows in when
+  // elements around it clip their content (a field whose text scrolls).
   struct TextPart {
     LayoutRect box;
     std::u16string text;
     gfx::TextFont font;
     LONG textTop = 0;
+    std::optional<LayoutRect> clip;
   };
   void TextParts(const Point& start, const Point& end, const std::function<void(const TextPart&)>& visit);
   // The caret's bar before a text position: its client top and the height of its line.

@@ -179,16 +179,10 @@ bool PagePainter::HitTest(LONG x, LONG y, PainterHit& hit) {
 void PagePainter::PaintSelection(const PaintCanvas& client, double zoom) {
   EditContext& edit = EditingOf(*doc_);
   if (edit.Type() == EditContext::SelectionType::Text) {
-    for (const Segment& s : edit.Segments()) {
-      if (s.element || !s.start || !s.end) continue;
-      Point a = s.start->Get(), b = s.end->Get();
-      if (ComparePoints(a, b) > 0) std::swap(a, b);
-      layout_.TextParts(a, b, [&](const LitehtmlLayout::TextPart& part) {
-        gfx::RectD r = RectOf(part.box);
-        client.FillRect(r, kHighlight);
-        client.ClippedTo(r).Text(part.font, part.text, {r.left, double(part.textTop)}, kHighlightText);
-      });
-    }
+    ForEachSelectedPart([&](const LitehtmlLayout::TextPart& part, const gfx::RectD& shown) {
+      client.FillRect(shown, kHighlight);
+      client.ClippedTo(shown).Text(part.font, part.text, {RectOf(part.box).left, double(part.textTop)}, kHighlightText);
+    });
     return;
   }
   if (edit.Type() != EditContext::SelectionType::Control) return;
@@ -242,6 +236,35 @@ void PagePainter::PaintFocus(const PaintCanvas& client) {
   gfx::RectD r = RectOf(box);
   double in = button ? 3 : -1;
   client.FrameRect({r.left + in, r.top + in, r.right - in, r.bottom - in}, gfx::Color(0, 0, 0), 1, LineStyle::Dotted);
+}
+
+void PagePainter::ForEachSelectedPart(
+    const std::function<void(const LitehtmlLayout::TextPart&, const gfx::RectD&)>& visit) {
+  EditContext& edit = EditingOf(*doc_);
+  if (edit.Type() != EditContext::SelectionType::Text) return;
+  for (const Segment& s : edit.Segments()) {
+    if (s.element || !s.start || !s.end) continue;
+    Point a = s.start->Get(), b = s.end->Get();
+    if (ComparePoints(a, b) > 0) std::swap(a, b);
+    layout_.TextParts(a, b, [&](const LitehtmlLayout::TextPart& part) {
+      gfx::RectD shown = RectOf(part.box);
+      if (part.clip) shown = shown.Intersect(RectOf(*part.clip));
+      if (!shown.IsEmpty()) visit(part, shown);
+    });
+  }
+}
+
+std::optional<RECT> PagePainter::SelectionRect() {
+  std::optional<gfx::RectD> all;
+  ForEachSelectedPart([&](const LitehtmlLayout::TextPart&, const gfx::RectD& r) {
+    all = all ? gfx::RectD{std::min(all->left, r.left), std::min(all->top, r.top), std::max(all->right, r.right),
+                           std::max(all->bottom, r.bottom)}
+              : r;
+  });
+  if (!all) return std::nullopt;
+  const double zoom = layout_.Zoom();
+  return RECT{LONG(std::floor(all->left * zoom)), LONG(std::floor(all->top * zoom)), LONG(std::ceil(all->right * zoom)),
+              LONG(std::ceil(all->bottom * zoom))};
 }
 
 std::optional<RECT> PagePainter::CaretRect() {

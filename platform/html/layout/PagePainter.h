@@ -12,6 +12,7 @@
 // blink phase on the timer clock.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,8 @@ class PagePainter {
   void RestartBlink(uint32_t now) { blinkStart_ = now; }
   // The caret's bar in view pixels, when the document has a caret to show.
   std::optional<RECT> CaretRect();
+  // What the highlight of the text selection covers, in view pixels; none without one.
+  std::optional<RECT> SelectionRect();
 
  private:
   struct Drawn {
@@ -78,6 +81,9 @@ class PagePainter {
   // The pages of the document's frames, each through its own layout into its frame's box.
   void PaintFrames(gfx::Surface& target, const PaintRequest& request);
   void PaintSelection(const PaintCanvas& client, double zoom);
+  // Each piece of the selected text with the part of its box that shows (inside the
+  // elements that clip it), in client coordinates; pieces clipped away are left out.
+  void ForEachSelectedPart(const std::function<void(const LitehtmlLayout::TextPart&, const gfx::RectD&)>& visit);
   void PaintZeroBorders(const PaintCanvas& client);
   void PaintFocus(const PaintCanvas& client);
   void PaintCaret(const PaintCanvas& client, double zoom, uint32_t now);

@@ -187,6 +187,9 @@ std::vector<ElementPainter> PaintersOf(Document& doc);
 // shows the document repaints that area at its next paint.
 using PaintInvalidation = std::function<void(Element& e, const RECT* rect)>;
 void SetPaintInvalidation(Document& doc, PaintInvalidation invalidate);
+// Asks the control that shows the element's document to paint the whole element again at
+// its next paint (its content moved inside it, as when it scrolls its content).
+void InvalidatePaint(Element& e);
 
 // For the paint step: the document's editing state (selection, caret, the switches of its
 // design-mode marks) and the element that has the focus (null for none).

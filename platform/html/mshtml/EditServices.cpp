@@ -935,6 +935,10 @@ void SetPaintInvalidation(Document& doc, PaintInvalidation invalidate) {
   detail::DocEdit(doc).invalidate = std::move(invalidate);
 }
 
+void InvalidatePaint(Element& e) {
+  if (auto& invalidate = detail::DocEdit(e.OwnerDocument()).invalidate) invalidate(e, nullptr);
+}
+
 EditContext& EditingOf(Document& doc) { return detail::EditOf(doc); }
 
 std::vector<IHTMLPainter*> PaintersOf(Element& e) {

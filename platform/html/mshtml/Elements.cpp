@@ -77,7 +77,9 @@ HRESULT PutScroll(Element& e, const LONG* left, const LONG* top) {
   ILayoutProvider* layout = LayoutProviderOf(e.OwnerDocument());
   LayoutRect now;
   if (!layout || !layout->ScrollBox(e, now)) return S_OK;
-  layout->SetScroll(e, left ? *left : now.left, top ? *top : now.top);
+  if (!layout->SetScroll(e, left ? *left : now.left, top ? *top : now.top)) return S_OK;
+  LayoutRect after;
+  if (layout->ScrollBox(e, after) && (after.left != now.left || after.top != now.top)) InvalidatePaint(e);
   return S_OK;
 }
 

@@ -252,6 +252,35 @@ TEST(Overlay, TextSelection) {
   EXPECT_TRUE(Fills(p.surface.Commands(), lay::kHighlight).empty());
 }
 
+// A field that scrolls its own text: its selected text is highlighted only inside the
+// field, and the selection's area says so; its painters keep the field's own box.
+TEST(Overlay, SelectionAndPaintersOfAScrolledField) {
+  Page p(
+      "<body style='margin:0'><div id=f style='width:50px;height:16px;overflow:hidden;white-space:nowrap'>"
+      "hello world and more</div></body>");
+  Log log;
+  TestPainter* painter = p.Attach(u"f", log, "f");
+  html::Node* text = p.Id(u"f").Children()[0].get();
+  p.Edit().SelectText({text, 0}, {text, 20});
+  ASSERT_TRUE(p.layout.SetScroll(p.Id(u"f"), 10, 0));
+  const auto& cs = p.Paint();
+  auto high = Fills(cs, lay::kHighlight);
+  ASSERT_FALSE(high.empty());
+  for (const RecordedCommand* c : high) {
+    EXPECT_GE(Bounds(*c).left, 0);
+    EXPECT_LE(Bounds(*c).right, 50);
+  }
+  const std::optional<RECT> area = p.painter.SelectionRect();
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->left, 0);
+  EXPECT_EQ(area->right, 50);
+  EXPECT_EQ(painter->lastBounds.left, 0);
+  EXPECT_EQ(painter->lastBounds.right, 50);
+  // Nothing selected: no area.
+  p.Edit().SelectText({text, 3}, {text, 3});
+  EXPECT_FALSE(p.painter.SelectionRect());
+}
+
 // A control selection: eight handles around each element, black for the first.
 TEST(Overlay, GrabHandles) {
   Page p("<body style='margin:0'><div style='padding:20px'><input id=i style='width:100px;height:20px'></div></body>");
