@@ -216,17 +216,10 @@ bool VariableHasData(_xmlDoc* doc, const std::string& variableId) {
 }
 
 _xmlNode* FindCell(_xmlDoc* doc, const std::string& measurementId, const std::string& variableId) {
-  _xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
-  if (!IsElement(root, "metrics")) return nullptr;
   // The measurement's id first: only the items of a measurement of that id are read.
-  for (_xmlNode* metric = root->children; metric; metric = metric->next) {
-    if (!IsElement(metric, "metric") || !AttributeIs(metric, "selected", "true")) continue;
-    for (_xmlNode* measurement = metric->children; measurement; measurement = measurement->next) {
-      if (!IsElement(measurement, "measurement") || !AttributeIs(measurement, "id", measurementId)) continue;
-      for (_xmlNode* item = measurement->children; item; item = item->next)
-        if (IsElement(item, "item") && AttributeIs(item, "id", variableId)) return item;
-    }
-  }
+  for (_xmlNode* measurement : SelectedMetricChildren(doc, "measurement", "id", measurementId))
+    for (_xmlNode* item = measurement->children; item; item = item->next)
+      if (IsElement(item, "item") && AttributeIs(item, "id", variableId)) return item;
   return nullptr;
 }
 
