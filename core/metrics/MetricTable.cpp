@@ -3,8 +3,6 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 #include "core/CoreStrings.h"
 #include "core/forms/FormCtrlDataValidation.h"
@@ -13,7 +11,6 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
-#include "platform/base/Ascii.h"
 #include "platform/base/WinTypes.h"
 
 namespace {
@@ -51,46 +48,6 @@ xmlNode* CopyBeside(xmlNode* node, bool before) {
 void Remove(xmlNode* node) {
   xmlUnlinkNode(node);
   xmlFreeNode(node);
-}
-
-// A percentage as spreadsheets copy it ("12.5%", "-3 %") as the number it stands for, in
-// the plain form ("0.125", "-0.03"): the decimal point moves two places, so that no
-// rounding creeps in. Any other text comes back unchanged.
-std::string PercentAsFraction(const std::string& text) {
-  std::string_view number = text;
-  const auto trimEnd = [&number] {
-    for (bool trimmed = true; trimmed;) {
-      trimmed = false;
-      for (std::string_view blank : {" ", "\t", "\xC2\xA0", "\xE2\x80\xAF"}) {
-        if (number.ends_with(blank)) number.remove_suffix(blank.size()), trimmed = true;
-      }
-    }
-  };
-  trimEnd();
-  if (!number.ends_with('%')) return text;
-  number.remove_suffix(1);
-  trimEnd();
-  while (number.starts_with(' ')) number.remove_prefix(1);
-  std::string sign;
-  if (number.starts_with('-') || number.starts_with('+')) {
-    if (number.front() == '-') sign = "-";
-    number.remove_prefix(1);
-  }
-  const std::size_t point = number.find('.');
-  const std::string_view whole = number.substr(0, point);
-  const std::string_view part = point == std::string_view::npos ? std::string_view() : number.substr(point + 1);
-  const auto digits = [](std::string_view d) {
-    return std::all_of(d.begin(), d.end(), [](char c) { return platform::IsAsciiDigit(c); });
-  };
-  if (whole.size() + part.size() == 0 || !digits(whole) || !digits(part)) return text;
-  // Two zeros in front, so that the point always has two digits to move over.
-  const std::string all = "00" + std::string(whole) + std::string(part);
-  std::string integer = all.substr(0, all.size() - part.size() - 2);
-  std::string fraction = all.substr(all.size() - part.size() - 2);
-  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
-  if (integer.empty()) integer = "0";
-  fraction.erase(fraction.find_last_not_of('0') + 1);
-  return sign + integer + (fraction.empty() ? "" : "." + fraction);
 }
 
 // Runs the edit on the parsed text and writes the document back; nothing for a text that
@@ -231,10 +188,9 @@ bool PopulateMetricTable(std::string& xml, const char16_t*, int row, int column,
             xmlNode* target = At(targets, row + i);
             if (!target) continue;
             const std::vector<std::u16string>& pasted = cells[static_cast<std::size_t>(i)];
-            std::string text = static_cast<std::size_t>(s) < pasted.size()
-                                   ? groundwork::ToUtf8(pasted[static_cast<std::size_t>(s)])
-                                   : "";
-            if (!dates) text = PercentAsFraction(text);
+            const std::string text = static_cast<std::size_t>(s) < pasted.size()
+                                         ? groundwork::ToUtf8(pasted[static_cast<std::size_t>(s)])
+                                         : "";
             SetNodeAttrib(target, dates ? "date" : "value", text.c_str());
           }
         }

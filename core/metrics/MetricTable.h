@@ -37,8 +37,7 @@ int GetNumberOfColumns(const char16_t* tableId, const std::string& xml);
 // Pastes a block of cells at dynamic row `row` (from 1) and table column `column` (0 or
 // less: the date column), adding the rows and variables the block needs. The first row's
 // length is the block's width; a missing cell of a shorter row pastes the empty text. The
-// texts are stored as pasted, but for a value written as a percentage ("12.5%"), which is
-// stored as the number it stands for ("0.125"); then the whole document is validated. False, with the
+// texts are stored as pasted; then the whole document is validated. False, with the
 // message, when a pasted date or value does not stand.
 bool PopulateMetricTable(std::string& xml, const char16_t* tableId, int row, int column, const char16_t* field,
                          const std::vector<std::vector<std::u16string>>& cells, std::u16string& message);

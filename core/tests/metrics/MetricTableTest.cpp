@@ -203,6 +203,9 @@ TEST_F(MetricPaste, InvalidTextIsClearedAndNamed) {
       {1, u"1.5", true, u""},
       {1, u"1,5", false, u"1,5 is an invalid format.  Enter a numeric value."},
       {1, u"abc", false, u"abc is an invalid format.  Enter a numeric value."},
+      // A spreadsheet's percentage stands for another number than the column's own: refused
+      // and named, never stored as its fraction.
+      {1, u"12.5%", false, u"12.5% is an invalid format.  Enter a numeric value."},
       {0, u"3/14/2026", true, u""},
       {0, u"not a date", false, u"not a date is an invalid date format, use format: 3/14/2026."},
   };
@@ -216,38 +219,6 @@ TEST_F(MetricPaste, InvalidTextIsClearedAndNamed) {
                                              : Attribs(xml, metricxml::DynamicMeasurement(2) + "/item", "value").at(0);
     EXPECT_EQ(stored, c.valid ? groundwork::ToUtf8(c.text) : "");
   }
-}
-
-// A spreadsheet's percentage is pasted as the number it stands for, its point moved by
-// two places in the text; what is no number with a percent sign stays and is refused.
-TEST_F(MetricPaste, APercentageIsPastedAsItsNumber) {
-  struct Case {
-    std::u16string text;
-    const char* stored;  // nullptr: refused
-  };
-  const Case cases[] = {
-      {u"12.5%", "0.125"}, {u"12.5 %", "0.125"},   {u"12.5\u00A0%", "0.125"}, {u"150%", "1.5"},   {u"5%", "0.05"},
-      {u"0.5%", "0.005"},  {u"-3.25%", "-0.0325"}, {u".5%", "0.005"},         {u"100%", "1"},     {u"33.3%", "0.333"},
-      {u"%", nullptr},     {u"1,5%", nullptr},     {u"12.5%%", nullptr},      {u"abc%", nullptr},
-  };
-  for (const Case& c : cases) {
-    std::string xml = Starter();
-    message.clear();
-    EXPECT_EQ(PopulateMetricTable(xml, u"t", 2, 1, u"f", Cells{{c.text}}, message), c.stored != nullptr)
-        << groundwork::ToUtf8(c.text);
-    EXPECT_EQ(Attribs(xml, metricxml::DynamicMeasurement(2) + "/item", "value").at(0), c.stored ? c.stored : "")
-        << groundwork::ToUtf8(c.text);
-  }
-  // Calc's copy of five dated values, the last one a percentage, pasted at the first date.
-  std::string xml = Starter();
-  const Cells calc = {{u"2026-01-05", u"0.12"},
-                      {u"2026-01-12", u"0.14"},
-                      {u"2026-01-19", u"0.11"},
-                      {u"2026-01-26", u"0.13"},
-                      {u"2026-02-02", u"12.5%"}};
-  ASSERT_TRUE(PopulateMetricTable(xml, u"t", 1, 0, u"f", calc, message)) << groundwork::ToUtf8(message);
-  EXPECT_EQ(Attribs(xml, metricxml::kDynamicMeasurements + std::string("/item[1]"), "value"),
-            (std::vector<std::string>{"0.12", "0.14", "0.11", "0.13", "0.125"}));
 }
 
 TEST_F(MetricPaste, ValidationCoversTheDynamicRowsOfEveryMetricAndStopsAtTheFirst) {
