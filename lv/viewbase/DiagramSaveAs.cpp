@@ -26,6 +26,7 @@
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "servicehub/ViewService.h"
+#include "webtext/io/SharedUtil.h"
 
 using namespace vcl;
 using presenters::ESaveAsSelectionType;
@@ -186,7 +187,7 @@ void CDiagramSaveAs::SavePicture(const char16_t* path, ESaveAsSelectionType sele
     return;
   }
   std::unique_ptr<TBitmap> bitmap = TDiagramView::GraphicToBitmap(*metafile);
-  if (kind == EPicture::kBitmap) return bitmap->SaveToFile(file);
+  if (kind == EPicture::kBitmap) return Corvanta::WideImageSaveToFile(*bitmap, file);
   if (kind == EPicture::kPng) {
     TPNGObject png;
     png.Assign(*bitmap);

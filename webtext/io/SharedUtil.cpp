@@ -97,7 +97,16 @@ std::u16string WideStringReplace(const std::u16string& source, const std::u16str
 }
 
 void WideImageSaveToFile(const vcl::TGraphic& picture, const std::u16string& path) {
-  picture.SaveToFile(platform::FromUtf8(platform::ToUtf8(path)));
+  const std::u16string file = platform::FromUtf8(platform::ToUtf8(path));
+  const auto* bitmap = dynamic_cast<const vcl::TBitmap*>(&picture);
+  if (bitmap && (bitmap->PixelFormat() == vcl::pf15bit || bitmap->PixelFormat() == vcl::pf16bit)) {
+    vcl::TBitmap full;
+    full.SetPixelFormat(vcl::pf24bit);
+    full.SetSize(bitmap->Width(), bitmap->Height());
+    full.Canvas().Draw(0, 0, *bitmap);
+    return full.SaveToFile(file);
+  }
+  picture.SaveToFile(file);
 }
 
 void CopyToClipboard(UINT format, const std::string& text) {

@@ -45,7 +45,10 @@ enum class TWholeWord { kAnywhere, kWholeWord };
 std::u16string WideStringReplace(const std::u16string& source, const std::u16string& from, const std::u16string& to,
                                  unsigned flags, TWholeWord wholeWord);
 
-// The picture's own SaveToFile; its exceptions reach the caller.
+// The picture's own SaveToFile; its exceptions reach the caller. A bitmap held at fewer
+// than 24 bits a pixel (the pictures of pages and diagrams are made at 16, for the
+// clipboard) is written at 24, so that a saved file keeps every colour drawn: the PNG and
+// the BMP of one picture hold the same pixels.
 void WideImageSaveToFile(const vcl::TGraphic& picture, const std::u16string& path);
 
 // The text up to its first NUL, then NULs to length + 1 bytes; nothing for an empty text.

@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,30 @@ TEST_F(PictureExtentTest, EveryPictureOfAMapHoldsTheTextThatRunsBeyondItsActivit
     for (const int margin : margins)
       EXPECT_GE(margin, 2) << margins[0] << ' ' << margins[1] << ' ' << margins[2] << ' ' << margins[3];
   }
+}
+
+// PIL reads the map's bitmap with as many colours as its PNG: 24 bits a pixel, the
+// anti-aliased edges and the fills kept (at 16 bits a third of them merged).
+TEST_F(PictureExtentTest, TheBitmapOfAMapHoldsEveryColourOfItsPng) {
+  if (!lvtest::RequireTool("python3")) return;
+  TFlowView* view = Open(flow);
+  AddShape(view, ntRectangle, "Check stock");
+  const std::string folder = lvtest::FreshFolder("interop-bitmap");
+  view->SaveAs().SavePngPicture(platform::FromUtf8(folder + "map.png").c_str(), satAll);
+  view->SaveAs().SaveBitmapPicture(platform::FromUtf8(folder + "map.bmp").c_str(), satAll);
+  const std::string script =
+      "import sys\n"
+      "from PIL import Image\n"
+      "for path in sys.argv[1:]:\n"
+      "    print(len(Image.open(path).convert('RGB').getcolors(1 << 24)))\n";
+  const std::string png = folder + "map.png", bmp = folder + "map.bmp";
+  std::istringstream read(lvtest::RunTool("/usr/bin/python3 -c " + lvtest::ShellQuoted(script) + " " +
+                                          lvtest::ShellQuoted(png) + " " + lvtest::ShellQuoted(bmp)));
+  int pngColours = 0, bmpColours = 0;
+  ASSERT_TRUE(read >> pngColours >> bmpColours);
+  EXPECT_GT(pngColours, 2);
+  EXPECT_EQ(bmpColours, pngColours);
+  EXPECT_EQ(lvtest::ReadAll(bmp)[28], char(24)) << "bits a pixel";
 }
 
 }  // namespace

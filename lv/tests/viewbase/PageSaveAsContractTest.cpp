@@ -19,6 +19,7 @@
 #include "lv/tests/viewbase/ViewServiceStub.h"
 #include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
+#include "platform/gfx/Image.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "presenters/application/InterfaceIds.h"
 #include "servicehub/ServiceGuids.h"
@@ -139,6 +140,21 @@ TYPED_TEST(PageSaveAsContract, TheArchiveAndThePicturesLandUnderTheirExtensionsO
     const std::string bytes = lvtest::ReadAll(this->folder + picture.file);
     EXPECT_EQ(bytes.substr(0, picture.start.size()), picture.start);
   }
+  // The bitmap keeps every colour the PNG keeps: 24 bits a pixel (the header's bit count),
+  // the same pixels.
+  const std::string bmp = lvtest::ReadAll(this->folder + "picture.bmp");
+  ASSERT_GE(bmp.size(), 30u);
+  EXPECT_EQ(std::uint8_t(bmp[28]) | std::uint8_t(bmp[29]) << 8, 24);
+  const auto png = gfx::Bitmap::Load(this->folder + "picture.png"),
+             bits = gfx::Bitmap::Load(this->folder + "picture.bmp");
+  ASSERT_TRUE(png && bits);
+  ASSERT_EQ(png->Width(), bits->Width());
+  ASSERT_EQ(png->Height(), bits->Height());
+  int differing = 0;
+  for (int y = 0; y < png->Height(); ++y)
+    for (int x = 0; x < png->Width(); ++x)
+      differing += (png->GetPixel(x, y).GetValue() & 0xFFFFFF) != (bits->GetPixel(x, y).GetValue() & 0xFFFFFF);
+  EXPECT_EQ(differing, 0) << "pixels of the bitmap that differ from the PNG's";
   EXPECT_EQ(vcltest::PendingScripts(), 0) << "nothing said";
 }
 
