@@ -959,9 +959,13 @@ VisioImportResult ImportVisioDrawing(const std::u16string& path, const std::u16s
     write(buffer);
     buffer.clear();
   };
+  // A background page is passed over before a template is loaded for it: pages offered but
+  // no template asked for means every page was a background page.
+  std::size_t pagesOffered = 0, templatesLoaded = 0;
   VisioProjectOutput output;
   output.Page = [&](std::size_t number, std::size_t pages) {
     page = number;
+    ++pagesOffered;
     return !progress || progress(number, pages);
   };
   output.Write = [&](std::string_view piece) {
@@ -993,8 +997,11 @@ VisioImportResult ImportVisioDrawing(const std::u16string& path, const std::u16s
     failed = false;
     buffer.clear();
   };
-  switch (ConvertVisioText(
-      bytes, [&templatePath] { return LoadXML(templatePath.c_str()); }, output)) {
+  const auto loadTemplate = [&templatePath, &templatesLoaded] {
+    ++templatesLoaded;
+    return LoadXML(templatePath.c_str());
+  };
+  switch (ConvertVisioText(bytes, loadTemplate, output)) {
     case EVisioText::kTooManyPages: result.outcome = EVisioImport::kTooManyPages; break;
     case EVisioText::kStopped:
       for (const std::u16string& written : result.files) DeleteFile(written);
@@ -1002,6 +1009,12 @@ VisioImportResult ImportVisioDrawing(const std::u16string& path, const std::u16s
       result.filePages.clear();
       result.outcome = EVisioImport::kCancelled;
       break;
+    case EVisioText::kConverted:
+      if (result.files.empty() && pagesOffered > 0 && templatesLoaded == 0) {
+        result.outcome = EVisioImport::kOnlyBackground;
+        break;
+      }
+      [[fallthrough]];
     default: result.outcome = result.files.empty() ? EVisioImport::kNothing : EVisioImport::kConverted; break;
   }
   return result;

@@ -16,10 +16,11 @@ inline constexpr std::size_t kMaxVisioPages = 1'000;
 
 // How an import of a drawing ended.
 enum class EVisioImport {
-  kConverted,     // at least one page came out
-  kNothing,       // unreadable, empty, no pages, over the size, node or shape limits
-  kTooManyPages,  // refused: more than kMaxVisioPages pages; nothing was written
-  kCancelled      // the progress answered false; what was written is gone again
+  kConverted,       // at least one page came out
+  kNothing,         // unreadable, empty, no pages, over the size, node or shape limits
+  kOnlyBackground,  // read whole, but every page is a background page: nothing to convert
+  kTooManyPages,    // refused: more than kMaxVisioPages pages; nothing was written
+  kCancelled        // the progress answered false; what was written is gone again
 };
 
 struct VisioImportResult {

@@ -215,11 +215,12 @@ enum LvStringId : unsigned int {
   IDS_IMPORT_TITLE = 9116,
   IDS_IMPORT_FILTER = 9117,
   IDS_IMPORT_VDX_ONLY = 9118,
-  IDS_IMPORT_NO_TEMPLATE = 9126,     // %s the template's path
-  IDS_IMPORT_NOTHING = 9127,         // %s the drawing's path
-  IDS_IMPORT_TOO_MANY_PAGES = 9128,  // %s and %s the most pages taken, %s the drawing's path
-  IDS_IMPORT_PROGRESS = 9129,        // %s the page, %s the drawing's pages
-  IDS_IMPORT_PAGES_LEFT_OUT = 9130,  // %s the numbers of the pages
+  IDS_IMPORT_NO_TEMPLATE = 9126,      // %s the template's path
+  IDS_IMPORT_NOTHING = 9127,          // %s the drawing's path
+  IDS_IMPORT_TOO_MANY_PAGES = 9128,   // %s and %s the most pages taken, %s the drawing's path
+  IDS_IMPORT_PROGRESS = 9129,         // %s the page, %s the drawing's pages
+  IDS_IMPORT_PAGES_LEFT_OUT = 9130,   // %s the numbers of the pages
+  IDS_IMPORT_ONLY_BACKGROUND = 9138,  // %s the drawing's path
   // Tools > Options, the related document and the wizard viewer (lv/dialogs/).
   IDS_NOT_VALID_FOLDER = 9400,  // %s the folder as typed
   IDS_RELATED_CANNOT_STORE = 9401,

@@ -135,6 +135,40 @@ TEST(VisioImport, DrawingsWithoutPagesOrRootGiveNothing) {
   for (const auto& c : cases) EXPECT_TRUE(Convert(c.text).empty()) << c.name;
 }
 
+// A drawing read whole whose pages are all background pages has nothing to convert, and
+// says so apart from a drawing that could not be read; a foreground page beside them
+// converts as ever.
+TEST(VisioImport, ADrawingOfOnlyBackgroundPagesIsToldApart) {
+  const std::u16string templatePath = platform::FromUtf8(lvtest::DataFile("visio-process-map.lvt"));
+  const struct {
+    const char* name;
+    std::string pages;
+    EVisioImport outcome;
+    std::size_t files;
+  } cases[] = {
+      {"one background page", "<Page ID='1' Background='1'><Shapes><Shape ID='1'/></Shapes></Page>",
+       EVisioImport::kOnlyBackground, 0},
+      {"two background pages", "<Page ID='1' Background='1'/><Page ID='2' Background='true'/>",
+       EVisioImport::kOnlyBackground, 0},
+      {"a foreground page behind one", "<Page ID='1' Background='1'/><Page ID='2' BackPage='1'/>",
+       EVisioImport::kConverted, 1},
+      {"no page at all", "", EVisioImport::kNothing, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = lvtest::FreshPath("background.vdx");
+    lvtest::WriteAll(path, Drawing(c.pages));
+    VisioImportResult result = ImportVisioDrawing(platform::FromUtf8(path), templatePath);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.files.size(), c.files);
+    for (const std::u16string& file : result.files) groundwork::DeleteFile(file);
+  }
+  // Without a template nothing converts, and that is not a drawing of background pages.
+  const std::string path = lvtest::FreshPath("foreground.vdx");
+  lvtest::WriteAll(path, Drawing("<Page ID='1'/>"));
+  EXPECT_EQ(ImportVisioDrawing(platform::FromUtf8(path), u"no-such-template.lvt").outcome, EVisioImport::kNothing);
+}
+
 TEST(VisioImport, PagesWithoutUsableTemplateAreLeftOut) {
   // A template that cannot be read, and one without the diagram's storage.
   EXPECT_TRUE(Convert(Drawing("<Page ID='1'/>"), "no-such-template.lvt").empty());

@@ -162,6 +162,9 @@ void TMainForm::OnFileImportExecute(TObject*) {
     case groundwork::EVisioImport::kNothing:
       ShowMessageBox(FormatStringResource(IDS_IMPORT_NOTHING, {drawing}), mtError, MsgDlgSet({mbOK}));
       return;
+    case groundwork::EVisioImport::kOnlyBackground:
+      ShowMessageBox(FormatStringResource(IDS_IMPORT_ONLY_BACKGROUND, {drawing}), mtError, MsgDlgSet({mbOK}));
+      return;
     case groundwork::EVisioImport::kConverted: break;
   }
   // Every page becomes a map of the project; the first opens in its view, the others wait

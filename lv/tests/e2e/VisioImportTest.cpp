@@ -167,4 +167,25 @@ TEST_F(VisioImportOfManyPages, OnlyTheFirstPageOpensAndTooManyPagesAreRefused) {
   EXPECT_EQ(ViewCaptions().size(), views + 1);
 }
 
+// A drawing whose only page is a background page is refused with words that say so, not as
+// a damaged drawing; the project is as it was.
+TEST_F(VisioImportOfManyPages, ADrawingOfOnlyABackgroundPageSaysItHasNoPageToImport) {
+  Start();
+  const std::vector<std::u16string> views = ViewCaptions();
+  const std::string path = lvtest::FreshPath("background.vdx");
+  lvtest::WriteAll(path,
+                   "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><Pages>"
+                   "<Page ID='0' Name='Border' Background='1'/></Pages></VisioDocument>");
+  std::u16string said;
+  vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& form) {
+    if (auto* message = dynamic_cast<vcl::TLabel*>(form.FindComponent(u"Message"))) said = message->Caption();
+    form.SetModalResult(vcl::mrOk);
+  });
+  Import(path);
+  EXPECT_NE(said.find(u"only background pages"), std::u16string::npos) << Utf8(said);
+  EXPECT_EQ(said.find(u"damaged"), std::u16string::npos) << Utf8(said);
+  EXPECT_ANY_THROW(TreeNode(u"Border"));
+  EXPECT_EQ(ViewCaptions(), views);
+}
+
 }  // namespace
