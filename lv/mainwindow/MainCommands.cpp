@@ -44,7 +44,7 @@ struct CommandRow {
 constexpr int kKeep = cmKeepExecute, kBind = cmBindExecute, kFixed = cmFixedCaption;
 
 // The row of a standard command, in the mode given (lv/viewbase/StandardCommands.h).
-constexpr CommandRow StandardRow(int id, int mode) {
+consteval CommandRow StandardRow(int id, int mode) {
   const SStandardCommand& row = StandardCommand(id);
   return {id, row.action, row.caption, mode, row.shortCut, 0};
 }

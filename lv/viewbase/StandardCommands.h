@@ -44,8 +44,9 @@ constexpr bool StandardCommandsAreDistinct() {
 }
 static_assert(StandardCommandsAreDistinct());
 
-// The row of a standard command; a compile-time error for an id that has none.
-constexpr const SStandardCommand& StandardCommand(int id) {
+// The row of a standard command, looked up while compiling: an id that has none is a
+// compile-time error (the throw cannot be evaluated), never a throw at run time.
+consteval const SStandardCommand& StandardCommand(int id) {
   for (const SStandardCommand& row : kStandardCommandTable)
     if (row.id == id) return row;
   throw "no standard command of that id";
@@ -54,7 +55,7 @@ constexpr const SStandardCommand& StandardCommand(int id) {
 // A view's menu row of a standard command: its label from the table, under the item name
 // of the table unless the view names it otherwise, clicked to `click`.
 template <class V>
-constexpr TMenuRow<V> StandardMenuRow(int id, TMenuClick<V> click, const char16_t* item = nullptr, int depth = 0,
+consteval TMenuRow<V> StandardMenuRow(int id, TMenuClick<V> click, const char16_t* item = nullptr, int depth = 0,
                                       int tag = 0) {
   const SStandardCommand& row = StandardCommand(id);
   return {depth, item ? item : row.item, row.caption, tag, click};
@@ -63,7 +64,7 @@ constexpr TMenuRow<V> StandardMenuRow(int id, TMenuClick<V> click, const char16_
 // The row of an item that runs its standard command: its Tag is the command's id, for the
 // view's click (or, without one, the router) to read.
 template <class V>
-constexpr TMenuRow<V> StandardCommandRow(int id, TMenuClick<V> click = {}, const char16_t* item = nullptr) {
+consteval TMenuRow<V> StandardCommandRow(int id, TMenuClick<V> click = {}, const char16_t* item = nullptr) {
   TMenuRow<V> row = StandardMenuRow<V>(id, click, item);
   row.tag = id;
   return row;

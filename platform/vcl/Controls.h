@@ -439,7 +439,9 @@ class TWinControl : public TControl {
   // Visible and enabled with every parent, on a form that shows.
   bool CanFocus() const;
   bool Focused() const;
-  // Focuses the control; EInvalidOperation when it cannot take the focus.
+  // Focuses the control; EInvalidOperation when it cannot take the focus. Where the
+  // focused control draws its focus mark is FocusMarkRect (platform/vcl/Accessibility.h),
+  // which assistive clients read too.
   virtual void SetFocus();
 
   void DisableAlign() { ++m_alignDisabled; }
