@@ -93,6 +93,9 @@ TNewViewDialog::TNewViewDialog(TComponent* AOwner, presenters::CTraditionalNewTe
   BuildTop();
   SetHelpContext(kHelpContext);
   ApplyHelpButtonRule(*btnHelp);
+  // The buttons come first in the tab order; the dialog opens on the list, so that Return
+  // is OK's and typed letters look for a template.
+  SetActiveControl(lvTemplates);
   OnShow = [this](TObject* s) { OnFormShow(s); };
   aeIdle = new TApplicationEvents(this);
   aeIdle->OnIdle = [this](TObject* s, bool& done) { OnIdle(s, done); };

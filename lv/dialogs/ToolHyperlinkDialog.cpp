@@ -107,6 +107,8 @@ TToolHyperlinkDialog::TToolHyperlinkDialog(TComponent* AOwner) : TForm(AOwner) {
   btnCancel = MakeButton(this, pnlBottom, u"btnCancel", u"Cancel", kClientWidth - 97, 8, mrCancel, EButtonRole::Cancel);
   for (TButton* button : {btnOk, btnCancel}) button->SetAnchors(akRight | akBottom);
   ApplyHelpButtonRule(*btnHelp);
+  // The buttons' panel comes first in the tab order; the dialog opens on the tree.
+  SetActiveControl(tvTools);
 }
 
 TToolHyperlinkDialog::~TToolHyperlinkDialog() { tvTools->Items().Clear(); }

@@ -572,13 +572,17 @@ void TCustomForm::MDIChildActivated(TCustomForm* child) {
   if (child->OnActivate) child->OnActivate(child);
 }
 
+// The child that had the keyboard hands it to the one activated after it, as the frame's
+// own window system does; a focus in the frame's own controls stays there.
 void TCustomForm::MDIChildGone(TCustomForm* child) {
   bool wasActive = ActiveMDIChild() == child;
+  const bool hadKeyboard = wasActive && !m_focusInFrame && Screen->ActiveForm() == this;
   m_mdiChildren.erase(std::remove(m_mdiChildren.begin(), m_mdiChildren.end(), child), m_mdiChildren.end());
   if (wasActive && !m_mdiChildren.empty() && !Destroying()) {
     TCustomForm* next = m_mdiChildren.front();
     m_mdiChildren.erase(m_mdiChildren.begin());
     MDIChildActivated(next);
+    if (hadKeyboard) next->Activate();
   }
 }
 

@@ -788,7 +788,11 @@ void TCustomTreeView::SetBounds(int left, int top, int width, int height) {
   TWinControl::SetBounds(left, top, width, height);
 }
 
-bool TCustomTreeView::WantsKey(WORD key, TShiftState) const { return key == VK_RETURN || key == VK_ESCAPE; }
+// Enter and Escape belong to a label being edited; otherwise, in a dialog, they are the
+// default and cancel buttons' (a tree of choices with OK and Cancel below it).
+bool TCustomTreeView::WantsKey(WORD key, TShiftState) const {
+  return IsEditing() && (key == VK_RETURN || key == VK_ESCAPE);
+}
 
 void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   CancelEdit();

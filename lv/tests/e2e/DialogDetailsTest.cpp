@@ -1,14 +1,18 @@
 // Small things of the dialogs as a user meets them: a template's long description in the
-// New dialog can be read to its end.
+// New dialog can be read to its end, and the New and Browse Tools dialogs open with the
+// keyboard on their list, so that Return is OK's and typed letters look for an entry.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "lv/dialogs/NewViewDialog.h"
+#include "lv/dialogs/ToolHyperlinkDialog.h"
+#include "lv/taskview/TaskPropertyDialog.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
 
@@ -45,6 +49,61 @@ TEST_F(DialogDetails, TheNewDialogsLongDescriptionScrollsToItsEnd) {
   });
   ClickMenuPath(u"File", {u"New", u"Project..."});
   EXPECT_TRUE(seen);
+}
+
+// File > New > Ballot: the keyboard is on the template list, and Return is OK's (not
+// Help's), so the ballot is made.
+TEST_F(DialogDetails, TheNewDialogOpensOnItsListAndReturnIsOk) {
+  Start();
+  const size_t views = ViewCaptions().size();
+  std::string focused = "<the dialog did not open>";
+  vcl::TModalResult result = vcl::mrNone;
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TNewViewDialog&>(form);
+    Pump();
+    vcl::TWinControl* focus = vcltest::QtFocusedControl();
+    focused = focus ? Utf8(focus->Name()) : "<none>";
+    if (focus == dialog.lvTemplates) PressKey(vcl::VK_RETURN);
+    result = form.ModalResult();
+    if (result == vcl::mrNone) vcltest::Click(*dialog.btnCancel);
+  });
+  ClickMenuPath(u"File", {u"New", u"Ballot"});
+  EXPECT_EQ(focused, "lvTemplates");
+  EXPECT_EQ(result, vcl::mrOk) << "Return in the list is OK";
+  EXPECT_EQ(ViewCaptions().size(), views + 1) << "the new ballot opened";
+}
+
+// Browse Tools (here from a new task's tool link): the keyboard is on the tree of tools, so
+// Down goes through the tools there (not through the buttons) and Return is OK's, which links it.
+TEST_F(DialogDetails, BrowseToolsOpensOnItsTreeAndReturnLinksTheTool) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  std::string focused = "<the dialog did not open>", chosen, linked;
+  vcltest::ExpectModal(u"TTaskPropertyDialog", [&](vcl::TCustomForm& form) {
+    auto& task = static_cast<TTaskPropertyDialog&>(form);
+    vcltest::ExpectModal(u"TToolHyperlinkDialog", [&](vcl::TCustomForm& browse) {
+      auto& tools = static_cast<TToolHyperlinkDialog&>(browse);
+      Pump();
+      vcl::TWinControl* focus = vcltest::QtFocusedControl();
+      focused = focus ? Utf8(focus->Name()) : "<none>";
+      if (focus != tools.tvTools) return vcltest::Click(*tools.btnCancel);
+      // Down through the tree to a tool of the road map.
+      for (int i = 0; i < 60 && chosen != "Causes"; ++i) {
+        PressKey(vcl::VK_DOWN);
+        vcl::TTreeNode* selected = tools.tvTools->Selected();
+        chosen = selected ? Utf8(selected->Text()) : "<none>";
+      }
+      PressKey(vcl::VK_RETURN);
+      if (browse.ModalResult() == vcl::mrNone) vcltest::Click(*tools.btnCancel);
+    });
+    vcltest::Click(*task.btnToolLink);
+    linked = Utf8(task.ebToolLink->Text());
+    vcltest::Click(*task.btnCancel);
+  });
+  ClickMenu(u"Actions", u"New Task");
+  EXPECT_EQ(focused, "tvTools");
+  EXPECT_EQ(chosen, "Causes") << "Down goes through the tree";
+  EXPECT_EQ(linked, chosen) << "Return took the tool the keys chose";
 }
 
 }  // namespace

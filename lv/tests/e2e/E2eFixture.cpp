@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -153,9 +154,13 @@ bool RunMenuClicking(TPopupMenu& popup, const std::vector<std::u16string>& path,
   };
   QTimer::singleShot(0, next);
   const TPoint place = popup.PopupPoint();
+  const QPointer<QWidget> active = QApplication::activeWindow();
   TMenuItem* chosen =
       peer::RunPopupMenu(popup, TPoint{TControl::ScaleToPixels(place.X), TControl::ScaleToPixels(place.Y)});
   CloseAllPopups();
+  // A menu takes no keyboard from its window on a desktop; the offscreen platform leaves
+  // no window active once the menu's own has gone, so the window gets it back here.
+  if (active && !QApplication::activeWindow()) active->activateWindow();
   popup.Choose(chosen);
   return chosen != nullptr;
 }
@@ -530,6 +535,12 @@ void E2eTest::ClickPageElement(TCppWebBrowser& browser, std::u16string_view text
   IHTMLElement* element = FindElement(static_cast<IHTMLDocument2*>(browser.Document()), textOrId);
   if (!element)
     throw vcltest::FindError("the page " + Utf8(browser.LocationURL()) + " has no \"" + Utf8(textOrId) + "\"");
+  ClickPageElement(browser, *element, textOrId);
+}
+
+void E2eTest::ClickPageElement(TCppWebBrowser& browser, IHTMLElement& shown, std::u16string_view textOrId) {
+  RequireShowing(browser, "the page");
+  IHTMLElement* element = &shown;
   TBrowserServer* server = browser.ServerWindow();
   if (!server) throw vcltest::FindError("the browser has no server window");
   // Scrolled into view as a user scrolls: the wheel over the page, or over the box that
@@ -630,47 +641,22 @@ void E2eTest::DragAt(TControl& control, TPoint from, TPoint to) {
   Pump();
 }
 
-namespace {
-// One character typed as a key press and release to the widget.
-void SendTypedChar(QWidget* target, char16_t c) {
-  const QString typed = QString(QChar(c));
-  int key = Qt::Key_unknown;
-  if (c >= u'a' && c <= u'z')
-    key = Qt::Key_A + (c - u'a');
-  else if (c >= u'A' && c <= u'Z')
-    key = Qt::Key_A + (c - u'A');
-  else if (c >= u'0' && c <= u'9')
-    key = Qt::Key_0 + (c - u'0');
-  else if (c == u' ')
-    key = Qt::Key_Space;
-  else if (c < 0x80)
-    key = c;  // Qt's keys of the printable ASCII characters are their codes
-  const Qt::KeyboardModifiers shift = (c >= u'A' && c <= u'Z') ? Qt::ShiftModifier : Qt::NoModifier;
-  QKeyEvent press(QEvent::KeyPress, key, shift, typed);
-  QKeyEvent release(QEvent::KeyRelease, key, shift, typed);
-  QApplication::sendEvent(target, &press);
-  QApplication::sendEvent(target, &release);
-}
-}  // namespace
-
+// Each key enters at the window that has the keyboard focus and goes where Qt takes it;
+// the control the program shows focused is the one meant, so a focus Qt lost or an editor
+// that closed under the typing fails the test there.
 void E2eTest::TypeText(std::u16string_view text) {
-  for (char16_t c : text) SendTypedChar(peer::WidgetOf(vcltest::KeyTarget()), c);
+  for (char16_t c : text) vcltest::FocusChar(vcltest::KeyTarget(), c);
   Pump();
 }
 
 void E2eTest::PressKey(WORD key, TShiftState shift) {
-  vcltest::PhysicalKey(vcltest::KeyTarget(), key, shift);
+  vcltest::FocusKey(vcltest::KeyTarget(), key, shift);
   Pump();
 }
 
 void E2eTest::PressControlKey(char letter) {
   if (letter < 'A' || letter > 'Z') throw vcltest::FindError(std::string("no control key ") + letter);
-  QWidget* target = peer::WidgetOf(vcltest::KeyTarget());
-  const QString typed(QChar(char16_t(letter - 'A' + 1)));
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'A'), Qt::ControlModifier, typed);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'A'), Qt::ControlModifier, typed);
-  QApplication::sendEvent(target, &press);
-  QApplication::sendEvent(target, &release);
+  vcltest::FocusKey(vcltest::KeyTarget(), WORD(letter), ssCtrl);
   Pump();
 }
 
@@ -755,11 +741,11 @@ void QueuedInput::Queue(std::function<void()> step) {
 }
 
 void QueuedInput::Type(std::u16string_view text) {
-  for (char16_t c : text) Queue([c] { vcltest::WindowChar(vcltest::KeyTarget(), c); });
+  for (char16_t c : text) Queue([c] { vcltest::FocusChar(vcltest::KeyTarget(), c); });
 }
 
 void QueuedInput::Key(WORD key, TShiftState shift) {
-  Queue([key, shift] { vcltest::WindowKey(vcltest::KeyTarget(), key, shift); });
+  Queue([key, shift] { vcltest::FocusKey(vcltest::KeyTarget(), key, shift); });
 }
 
 void QueuedInput::Click(TControl& control, std::function<TPoint()> at) {

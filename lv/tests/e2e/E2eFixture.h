@@ -9,7 +9,9 @@
 // - toolbar buttons by caption or hint, project-tree nodes by text, task-pane links and
 //   page elements by element id or text, each at its on-screen position (the page's from
 //   its HTML layout), scrolled into view as a user scrolls;
-// - keys and typed text to the control that has the focus.
+// - keys and typed text at the window that has the keyboard focus, which Qt hands to
+//   QApplication::focusWidget(); a key whose widget lies outside the control the program
+//   shows focused fails the test, naming where it went.
 // A target that a user could not reach (hidden, disabled, covered, missing) fails the test
 // with what was looked for. Modal dialogs and message boxes are answered through the test
 // kit's scripts (ExpectModal, ExpectMessageBox, ExpectDialog), queued before the step.
@@ -108,6 +110,8 @@ class E2eTest : public vcltest::VclTest {
   void ClickPaneLink(std::u16string_view textOrId);
   // The same in the page of another browser (a view's page).
   void ClickPageElement(vcl::TCppWebBrowser& browser, std::u16string_view textOrId);
+  // The element itself (one of several with an id, say); `what` names it in a failure.
+  void ClickPageElement(vcl::TCppWebBrowser& browser, IHTMLElement& element, std::u16string_view what);
   // The task pane's Back button, and the wait that lets quick clicks add up.
   void ClickPaneBack();
   // Clicks the task pane's page element by id only.
@@ -125,9 +129,9 @@ class E2eTest : public vcltest::VclTest {
   static vcl::TPoint ShownOnScreen(vcl::TControl& control, vcl::TPoint at);
   // Presses the left button at `from`, moves in steps to `to` and lets go there.
   void DragAt(vcl::TControl& control, vcl::TPoint from, vcl::TPoint to);
-  // Types the text into the focused control, character by character.
+  // Types the text character by character as the window system delivers keys (see above).
   void TypeText(std::u16string_view text);
-  // A key (a virtual key) with the modifiers, to the focused control.
+  // A key (a virtual key) with the modifiers, delivered the same way.
   void PressKey(WORD key, vcl::TShiftState shift = 0);
   // The texts of the project tree's nodes that open a view (the related documents' node
   // only adds a link), the tree fully expanded, each text once, in the tree's order.
@@ -179,8 +183,9 @@ class E2eTest : public vcltest::VclTest {
 // ones before, and none is delivered until the test pumps; then Qt hands them over one
 // after the other in one go, as it hands over what waits from the window system on a busy
 // machine where the user typed on while a row was stored. Each enters at its window as the
-// window system's input does and finds its target when its turn comes: a key goes to the
-// control that has the focus then, a click to what shows at its point then.
+// window system's input does and finds its target when its turn comes: a key goes to Qt's
+// focus widget then (and fails the test when that lies outside the control the program
+// shows focused), a click to what shows at its point then.
 class QueuedInput {
  public:
   QueuedInput();

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "webtext/dom/HtmlAttributes.h"
@@ -125,6 +128,32 @@ class YMetrics : public e2e::E2eTest {
     }
   }
   static std::u16string Value(int row) { return platform::FromUtf8(std::to_string(7 + row) + ".5"); }
+  // The date of a typed measurement, as the user's locale writes it: one a week from May on.
+  static std::u16string Date(int row) {
+    return vcl::ShortDateText(platform::calendar::AutomationDay(2027, 5, 1) + 7.0 * row);
+  }
+  static constexpr int kTyped = 30;
+  // The `count` measurements after the first `from` hold the dates and values typed.
+  void ExpectMeasurements(size_t from, int count) {
+    const std::vector<Row> rows = Rows();
+    ASSERT_GE(rows.size(), from + count);
+    for (int i = 0; i < count; ++i) {
+      EXPECT_EQ(Utf8(Text(rows[from + i].dateId)), Utf8(Date(i))) << "row " << i;
+      EXPECT_EQ(Utf8(Text(rows[from + i].valueId)), Utf8(Value(i))) << "row " << i;
+    }
+  }
+  // What `expect` checks holds in the page, and again once the project is saved and the
+  // program started again on the file.
+  void ExpectInPageAndSaved(const std::function<void()>& expect) {
+    expect();
+    Save();
+    EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+    Stop();
+    Start();
+    DoubleClickTreeNode(u"Y Metrics");
+    expect();
+    EXPECT_TRUE(Exit());
+  }
 };
 
 // Rows added from the task pane are as high as the rows that hold values, so a click
@@ -208,14 +237,68 @@ TEST_F(YMetrics, TabGoesFromValueToValueAndPastTheLastIntoANewMeasurement) {
     EXPECT_EQ(Utf8(Text(now[rows + 1].valueId)).find_first_not_of(" \n"), std::string::npos) << "an empty row";
     for (size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(Utf8(Text(labels[i])), Utf8(names[i]));
   };
-  expectTyped();
-  Save();
-  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
-  Stop();
+  ExpectInPageAndSaved(expectTyped);
+}
+
+// Thirty measurements typed by Tab alone, as a team types a baseline: Tab past the last
+// value adds a measurement and its date takes what is typed next, Tab goes on to its value,
+// and each date and value is there after the program is started again on the saved file.
+TEST_F(YMetrics, ThirtyMeasurementsTypedByTabKeepEachDateAndValue) {
   Start();
   DoubleClickTreeNode(u"Y Metrics");
-  expectTyped();
-  EXPECT_TRUE(Exit());
+  const size_t before = Rows().size();
+  ASSERT_GT(before, 0u);
+  ClickPageElement(Page(), Fields(/*labels=*/false).back());
+  PressKey('A', vcl::ssCtrl);
+  TypeText(u"5580");
+  for (int i = 0; i < kTyped; ++i) {
+    PressKey(vcl::VK_TAB);
+    TypeText(Date(i));
+    PressKey(vcl::VK_TAB);
+    TypeText(Value(i));
+  }
+  PressKey(vcl::VK_RETURN);
+  Screenshot("typed");
+  ExpectInPageAndSaved([&] { ExpectMeasurements(before, kTyped); });
+}
+
+// The same through the X server: thirty at full speed with every core busy, and a few at a
+// typist's pace.
+class YMetricsOnDisplay : public YMetrics {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_REAL_DISPLAY();
+    YMetrics::SetUp();
+  }
+};
+
+TEST_F(YMetricsOnDisplay, MeasurementsTypedByTabKeepEachDateAndValue) {
+  struct Case {
+    const char* what;
+    int delayMs, rows;
+    bool loaded;
+  };
+  for (const Case& c : {Case{"full speed under load", 0, kTyped, true}, Case{"a typist's pace", 40, 6, false}}) {
+    SCOPED_TRACE(c.what);
+    Start();
+    ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+    DoubleClickTreeNode(u"Y Metrics");
+    const size_t before = Rows().size();
+    ClickPageElement(Page(), Fields(/*labels=*/false).back());
+    PressKey('A', vcl::ssCtrl);
+    vcltest::ScreenTypist typist(c.delayMs);
+    typist.Type("5580");
+    for (int i = 0; i < c.rows; ++i) typist.Key("Tab").Type(Utf8(Date(i))).Key("Tab").Type(Utf8(Value(i)));
+    typist.Key("Return");
+    {
+      std::unique_ptr<vcltest::EveryCoreBusy> load;
+      if (c.loaded) load = std::make_unique<vcltest::EveryCoreBusy>();
+      EXPECT_TRUE(vcltest::TypeWhileDelivering(typist, 1500));
+    }
+    Screenshot(c.loaded ? "fast" : "paced");
+    ExpectInPageAndSaved([&] { ExpectMeasurements(before, c.rows); });
+    Stop();
+  }
 }
 
 // A date cell shows its whole date: the calendar button at the field's right end stands

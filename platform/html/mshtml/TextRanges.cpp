@@ -206,6 +206,13 @@ class TextRange final : public ComObject<IHTMLTxtRange, IHTMLTextRangeMetrics> {
     bool object = !e->Children().size() && IsVoidElement(e->Kind());
     size_t s = m.PositionOf(object ? PointBefore(*e) : StartOf(*e));
     size_t t = m.PositionOf(object ? PointAfter(*e) : EndOf(*e));
+    if (!object && s == t) {
+      // An element with no text (an empty field): the text position is shared with its
+      // neighbours, so the range stays inside the element itself, where typing lands.
+      start_.Set(StartOf(*e));
+      end_.Set(StartOf(*e));
+      return S_OK;
+    }
     SetPositions(s, t);
     return S_OK;
   }

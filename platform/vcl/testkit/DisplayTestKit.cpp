@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/VclTestKit.h"
 
 namespace vcltest {
 
@@ -186,6 +188,91 @@ bool WaitDeliveringNothing(const std::function<bool()>& done, int ms) {
     if (clock.elapsed() > ms) return false;
     QThread::msleep(10);
   }
+}
+
+namespace {
+
+// The X name of the key that types a printable ASCII character (xdotool adds Shift where
+// the character needs it); empty for any other.
+std::string KeyNameOf(char c) {
+  static const std::pair<char, const char*> kNamed[] = {
+      {' ', "space"},        {'!', "exclam"},      {'"', "quotedbl"},    {'#', "numbersign"},  {'$', "dollar"},
+      {'%', "percent"},      {'&', "ampersand"},   {'\'', "apostrophe"}, {'(', "parenleft"},   {')', "parenright"},
+      {'*', "asterisk"},     {'+', "plus"},        {',', "comma"},       {'-', "minus"},       {'.', "period"},
+      {'/', "slash"},        {':', "colon"},       {';', "semicolon"},   {'<', "less"},        {'=', "equal"},
+      {'>', "greater"},      {'?', "question"},    {'@', "at"},          {'[', "bracketleft"}, {'\\', "backslash"},
+      {']', "bracketright"}, {'^', "asciicircum"}, {'_', "underscore"},  {'`', "grave"},       {'{', "braceleft"},
+      {'|', "bar"},          {'}', "braceright"},  {'~', "asciitilde"}};
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return std::string(1, c);
+  for (auto [character, name] : kNamed)
+    if (character == c) return name;
+  return {};
+}
+
+}  // namespace
+
+// xdotool's "type" takes the rest of its command line as text, so the text goes as the
+// keys that type it, and the steps chain in one run.
+ScreenTypist& ScreenTypist::Type(std::string_view ascii) {
+  std::string keys;
+  for (char c : ascii) {
+    const std::string name = KeyNameOf(c);
+    if (name.empty()) throw FindError(std::string("no key types the character ") + c);
+    keys += " " + name;
+  }
+  if (!keys.empty()) m_arguments += " key --delay " + m_delay + keys;
+  return *this;
+}
+
+ScreenTypist& ScreenTypist::Key(std::string_view names) {
+  m_arguments += " key --delay " + m_delay + " " + std::string(names);
+  return *this;
+}
+
+ScreenTypist& ScreenTypist::Pause(int ms) {
+  m_arguments += " sleep " + std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100);
+  return *this;
+}
+
+void ScreenTypist::Run() const {
+  if (!m_arguments.empty()) RunQuietly("xdotool" + m_arguments);
+}
+
+bool TypeWhileDelivering(const ScreenTypist& typist, int settleMs) {
+  auto typing = std::async(std::launch::async, [&typist] { typist.Run(); });
+  QElapsedTimer clock;
+  clock.start();
+  qint64 ran = 0, typed = -1;
+  for (;;) {
+    vcl::Application->ProcessMessages();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    vcl::Application->DoIdle();
+    const qint64 now = clock.elapsed();
+    Advance(static_cast<std::uint32_t>(now - ran));
+    ran = now;
+    if (typed < 0 && typing.wait_for(std::chrono::seconds(0)) == std::future_status::ready) typed = now;
+    if (typed >= 0 && now - typed >= settleMs) return true;
+    if (now > kDisplayBoundMs) {
+      typing.wait();
+      return false;
+    }
+    QThread::msleep(5);
+  }
+}
+
+EveryCoreBusy::EveryCoreBusy() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  for (unsigned i = 0; i < cores; ++i)
+    m_threads.emplace_back([this] {
+      volatile unsigned long spin = 0;
+      while (!m_stop.load(std::memory_order_relaxed)) spin = spin + 1;
+    });
+}
+
+EveryCoreBusy::~EveryCoreBusy() {
+  m_stop = true;
+  for (std::thread& t : m_threads) t.join();
 }
 
 }  // namespace vcltest

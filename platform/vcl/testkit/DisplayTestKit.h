@@ -8,8 +8,11 @@
 // through wmctrl, so that it reaches the window manager's
 // frame as a user's pointer does.
 
+#include <atomic>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/vcl/Types.h"
@@ -79,6 +82,43 @@ void MinimiseByWindowManager(vcl::TCustomForm& form);
 // The window manager puts the window into full screen or takes it out, as its own key
 // would, through wmctrl; the program hears of it only once it delivers its events.
 void SetFullScreenByWindowManager(vcl::TCustomForm& form, bool fullScreen);
+// A typist at the keyboard, as the X server's own input (XTEST, through xdotool): text
+// typed key by key and keys pressed by their X names ("Tab", "Return", "ctrl+s"), in order, one key
+// every `delayMs` (0: as fast as the server takes them). Run blocks until all are sent; the
+// program hears them only as it delivers its events, so a test runs it beside its own
+// event loop (TypeWhileDelivering).
+class ScreenTypist {
+ public:
+  explicit ScreenTypist(int delayMs) : m_delay(std::to_string(delayMs)) {}
+  // Printable ASCII only (FindError for any other character).
+  ScreenTypist& Type(std::string_view ascii);
+  ScreenTypist& Key(std::string_view names);
+  // The typist stops for a moment (real time).
+  ScreenTypist& Pause(int ms);
+  void Run() const;
+
+ private:
+  std::string m_delay, m_arguments;
+};
+// Runs the typist while the program delivers its events and idles, its timers' clock
+// moving on with real time; then goes on delivering for `settleMs` more, so that what the
+// last keys started is done. False when the typing took past the bound.
+bool TypeWhileDelivering(const ScreenTypist& typist, int settleMs = 500);
+
+// Every core busy while it lives (one spinning thread per core): the load under which a
+// typist's keys wait in the X server's queue while the program works.
+class EveryCoreBusy {
+ public:
+  EveryCoreBusy();
+  ~EveryCoreBusy();
+  EveryCoreBusy(const EveryCoreBusy&) = delete;
+  EveryCoreBusy& operator=(const EveryCoreBusy&) = delete;
+
+ private:
+  std::atomic<bool> m_stop{false};
+  std::vector<std::thread> m_threads;
+};
+
 // Waits until `done` answers true or `ms` of real time pass, delivering no event meanwhile:
 // what the X server holds then is what the program has not heard of yet.
 bool WaitDeliveringNothing(const std::function<bool()>& done, int ms = kDisplayBoundMs);

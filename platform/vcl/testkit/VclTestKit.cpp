@@ -583,6 +583,66 @@ void WindowClick(TControl& control, TPoint at, TShiftState shift) {
 }
 
 namespace {
+
+// What the window system's focus is, for a key that went astray.
+std::string DescribeQtFocus(QWidget* focus) {
+  if (!focus) {
+    QWidget* active = QApplication::activeWindow();
+    if (!active) return "no widget: no window of the program is active";
+    return std::string("no widget: the active window ") + active->metaObject()->className() + " \"" +
+           active->objectName().toStdString() + "\" has no focus widget";
+  }
+  std::string what = focus->metaObject()->className();
+  if (!focus->objectName().isEmpty()) what += " \"" + focus->objectName().toStdString() + "\"";
+  if (TWinControl* holder = QtFocusedControl()) what += " of " + Describe(*holder);
+  return what;
+}
+
+// The window the keys enter at: the one of the focus widget, when it lies in `meant`.
+QWindow& FocusWindowFor(const TWinControl& meant, std::string_view key) {
+  QWidget* focus = QApplication::focusWidget();
+  QWidget* widget = peer::WidgetOf(meant);
+  const bool inside = focus && widget && (focus == widget || widget->isAncestorOf(focus));
+  QWindow* window = inside ? focus->window()->windowHandle() : nullptr;
+  if (!window)
+    throw FindError("the key " + std::string(key) + " meant for " + Describe(meant) + " would go to " +
+                    DescribeQtFocus(focus));
+  return *window;
+}
+
+std::string KeyName(WORD key) {
+  return platform::IsAsciiUpper(key) || platform::IsAsciiDigit(key) ? std::string(1, char(key))
+                                                                    : "virtual key " + std::to_string(key);
+}
+
+}  // namespace
+
+TWinControl* QtFocusedControl() {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* peer = dynamic_cast<peer::ControlPeer*>(w))
+      if (auto* control = dynamic_cast<TWinControl*>(peer->Control())) return control;
+  return nullptr;
+}
+
+void FocusKey(const TWinControl& meant, WORD key, TShiftState shift) {
+  const int qtKey = peer::QtKeyFromVirtualKey(key);
+  if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));
+  char16_t c = CharOfKey(key, shift);
+  if ((shift & ssCtrl) && !(shift & ssAlt) && platform::IsAsciiUpper(key)) c = char16_t(key - 'A' + 1);
+  if (key == VK_TAB) c = u'\t';
+  WindowKeyEvents(FocusWindowFor(meant, KeyName(key)), qtKey, peer::QtFromShift(shift),
+                  c ? QString(QChar(c)) : QString());
+}
+
+void FocusChar(const TWinControl& meant, char16_t c) {
+  TShiftState shift = 0;
+  const WORD key = KeyOfChar(c, shift);
+  const int qtKey = key ? peer::QtKeyFromVirtualKey(key) : c < 0x80 ? int(c) : int(Qt::Key_unknown);
+  WindowKeyEvents(FocusWindowFor(meant, "\"" + lvtest::Utf8(std::u16string(1, c)) + "\""), qtKey,
+                  peer::QtFromShift(shift), QString(QChar(c)));
+}
+
+namespace {
 bool SendOutsideDrop(TControl& control, TPoint at, QMimeData& data, bool drop) {
   QWidget* w = peer::WidgetOf(control);
   QPointF p = Pixels(at);

@@ -188,6 +188,17 @@ void PhysicalWheel(vcl::TControl& control, vcl::TPoint at, int delta, vcl::TShif
 void WindowKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void WindowChar(vcl::TWinControl& control, char16_t c);
 void WindowClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
+// Keys as the window system hands them over to the program: at the window that has the
+// keyboard focus, where Qt takes each to QApplication::focusWidget() (shortcuts, the
+// application's filters and a focus moved by the key before included). `meant` is the
+// control the test types into: when Qt's focus widget is none, or lies outside the
+// control's widget, the key is not sent and FindError says where it would have gone. With
+// Ctrl a letter carries its control character (Ctrl+S types character 19), as on X.
+void FocusKey(const vcl::TWinControl& meant, WORD key, vcl::TShiftState shift = 0);
+void FocusChar(const vcl::TWinControl& meant, char16_t c);
+// The control that holds Qt's focus widget (the innermost control whose widget contains
+// it), or null when no widget has the keyboard focus or none of the program's holds it.
+vcl::TWinControl* QtFocusedControl();
 // A drag from another program: Qt's drag enter, a move and the drop (or a leave, when
 // `drop` is false) of data with these URLs ("file:///..." for files) over the point.
 // True when the widget took the drop (or accepted the drag).
