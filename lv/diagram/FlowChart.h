@@ -229,6 +229,15 @@ class TFlowChart : public vcl::TCustomControl {
   // charts only scroll and tab.
   void KeyDown(WORD& key, vcl::TShiftState shift) override;
   void KeyPress(char16_t& key) override;
+  // An input method typing over the single selected item opens its editor as a typed key
+  // does, with the whole composition: the editor shows what is being composed and takes
+  // what is committed, while the chart keeps the focus until the composition ends (a focus
+  // change would make the input method commit and forget the part composed so far); then
+  // the editor takes the focus.
+  bool TakesComposition() const override;
+  void Composition(std::u16string_view commit, std::u16string_view preedit) override;
+  TRect CompositionCaret() const override;
+  void DoExit() override;
   bool WantsKey(WORD key, vcl::TShiftState shift) const override;
   void DblClick() override;
   // The wheel scrolls by the major grid, or zooms by 10 with Ctrl; it is always taken.
@@ -604,6 +613,7 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_readOnly = false;
   TEditorReturn m_editorReturn = TEditorReturn::kNewLine;
   bool m_editTextWritten = false;
+  bool m_composing = false;  // the editor takes a composition the chart hears (Composition)
   bool m_showAllSites = false;
   bool m_showDataGraphics = false;
   bool m_showAnnotations = false;

@@ -396,10 +396,45 @@ void TFlowChart::StartEdit() {
   m_editor->SetSelStart(0);
   m_editor->OnSelectionChange = [this](vcl::TObject* sender) { DoEditorSelectionChange(sender); };
   m_editor->Show();
-  // A chart that is not on screen yet edits without the focus.
-  if (m_editor->CanFocus()) m_editor->SetFocus();
+  // A chart that is not on screen yet edits without the focus; so does a composition's
+  // edit until the composition ends.
+  if (!m_composing && m_editor->CanFocus()) m_editor->SetFocus();
   if (!node->GetPlainText().empty()) m_editor->SelectAll();
   m_editor->SetEditorReadOnly(m_readOnly);
+}
+
+bool TFlowChart::TakesComposition() const {
+  return !m_readOnly && (m_composing || (!IsEditing() && m_selection->GetCount() == 1));
+}
+
+void TFlowChart::Composition(std::u16string_view commit, std::u16string_view preedit) {
+  if (!m_composing) {
+    if (IsEditing() || (commit.empty() && preedit.empty())) return;
+    m_composing = true;
+    StartEdit();
+    if (!IsEditing()) {
+      m_composing = false;
+      return;
+    }
+  }
+  m_editor->Composition(commit, preedit);
+  if (!preedit.empty()) return;
+  // The composition ended: the editor goes on with the typing.
+  m_composing = false;
+  if (m_editor->CanFocus()) m_editor->SetFocus();
+}
+
+TRect TFlowChart::CompositionCaret() const {
+  if (!m_composing) return {};
+  const TRect r = m_editor->CompositionCaret();
+  const int dx = m_editor->Left(), dy = m_editor->Top();
+  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+void TFlowChart::DoExit() {
+  // A composition's edit ends with the chart's focus, as an edit ends with the editor's.
+  if (m_composing) EndEdit();
+  vcl::TCustomControl::DoExit();
 }
 
 bool TFlowChart::WriteEditText() {
@@ -417,6 +452,7 @@ void TFlowChart::EndEdit() {
   if (!IsEditing() || !m_editNode) return;
   // Taken first: hiding the editor moves the focus, which ends the edit again.
   TFlowNode* node = std::exchange(m_editNode, nullptr);
+  m_composing = false;
   TRect kept = m_editor->RequestedRect();
   RectPixelsToTwips(kept);
   std::string text = GetRichEditText(m_editor);

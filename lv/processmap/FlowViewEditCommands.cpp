@@ -113,8 +113,10 @@ void TFlowView::UpdateInsertCommandStates(bool editing, bool departments) {
   router.CheckCommand(cmd::kFlowSelectMode, mode == mmSelect);
   router.EnableCommand(cmd::kFlowMultiInsert, true);
   router.CheckCommand(cmd::kFlowMultiInsert, FMultiInsert);
-  for (int id : {cmd::kFlowInsertShape, cmd::kFlowInsertConnector, cmd::kFlowInsertText, cmd::kInsertDepartment})
-    router.EnableCommand(id, !editing);
+  // A tool taken while a text is open ends the edit first (UpdateInsertModeItems).
+  for (int id : {cmd::kFlowInsertShape, cmd::kFlowInsertConnector, cmd::kFlowInsertText})
+    router.EnableCommand(id, true);
+  router.EnableCommand(cmd::kInsertDepartment, !editing);
   router.CheckCommand(cmd::kFlowInsertShape, mode == mmShape);
   router.CheckCommand(cmd::kFlowInsertConnector, mode == mmLink);
   router.CheckCommand(cmd::kFlowInsertText, mode == mmText);

@@ -245,7 +245,7 @@ void TFlowView::UpdateMenuStates() {
 void TFlowView::EnableSubmenuItems(const char16_t* submenu, bool enabled) { EnableSubmenu(m_menus, submenu, enabled); }
 
 void TFlowView::UpdateInsertMenuStates(bool editing, bool departments) {
-  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, editing);
+  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert);
   EnableMenuItems({u"miInsertDept", u"miInsertPicture"}, !editing);
   EnableMenuItems({u"miInsertPhase"}, !editing && departments);
   EnableMenuItems({u"miInsertProcessData", u"miProcessData"}, SingleActivity() != nullptr);

@@ -93,13 +93,15 @@ inline void EnableSubmenu(const CMenuItems& menus, const char16_t* name, bool en
 }
 
 // The Insert menu's head as the chart stands: Select Mode and Multi-Insert Mode checked
-// while on, the shapes, connectors and text box off while a text is being edited.
-inline void UpdateInsertModeItems(const CMenuItems& menus, bool selectMode, bool multiInsert, bool editing) {
+// while on. The shapes, connectors and text box stay on while a text is being edited: a
+// tool taken then ends the edit, keeping its text (an idle pass during a pause would
+// otherwise turn the tools off under the user's next click, and the next shape with them).
+inline void UpdateInsertModeItems(const CMenuItems& menus, bool selectMode, bool multiInsert) {
   menus.Find(u"miInsertSelect")->SetChecked(selectMode);
   menus.Find(u"miInsertLock")->SetChecked(multiInsert);
-  EnableSubmenu(menus, u"miInsertShape", !editing);
-  EnableSubmenu(menus, u"miInsertConnector", !editing);
-  menus.Find(u"miInsertText")->SetEnabled(!editing);
+  EnableSubmenu(menus, u"miInsertShape", true);
+  EnableSubmenu(menus, u"miInsertConnector", true);
+  menus.Find(u"miInsertText")->SetEnabled(true);
 }
 
 // What the shared Format rows allow: the format dialogs (the main menu's and the context

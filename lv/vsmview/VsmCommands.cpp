@@ -170,8 +170,9 @@ void TVsmView::UpdateFormatStates(const TVsmSelectionFacts& facts) {
 void TVsmView::UpdateModeStates(const TVsmSelectionFacts& facts) {
   CEventHandler& router = CEventHandler::Instance();
   const TMouseMode mode = fcFlow->Mode();
+  // A tool taken while a text is open ends the edit first (UpdateInsertModeItems).
   for (int id : {cmd::kVsmInsertShape, cmd::kVsmInsertConnector, cmd::kVsmInsertTextBox})
-    router.EnableCommand(id, !facts.editing);
+    router.EnableCommand(id, true);
   router.CheckCommand(cmd::kVsmInsertShape, mode == mmShape);
   router.CheckCommand(cmd::kVsmInsertConnector, mode == mmLink);
   router.CheckCommand(cmd::kVsmInsertTextBox, mode == mmText);

@@ -171,7 +171,7 @@ void TVsmView::UpdateMenuItems(const TVsmSelectionFacts& facts) {
   check(u"miViewIconsHyperlink", FShowHyperlinkIcons);
   check(u"miViewShapeDataShow", fcFlow->ShowDataGraphics());
   check(u"miShapeSnapToGrid", fcFlow->Grid().Snap());
-  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert, facts.editing);
+  UpdateInsertModeItems(m_menus, fcFlow->Mode() == mmSelect, FMultiInsert);
 
   UpdateFormatItems(m_menus, {.dialogs = s.formatItems,
                               .quickFormat = s.quickFormat,

@@ -392,6 +392,8 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // Clears Terminated, so that a message loop can run again (tests run many).
   void Restart() { m_terminated = false; }
   // Handles one message, or runs an idle pass (and waits for input when it is done).
+  // Posted messages go before input here and at the second delivery point (see
+  // PostMessage).
   void HandleMessage();
   // Handles the input and the posted messages that are waiting now, then returns.
   void ProcessMessages();
@@ -447,12 +449,27 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   // The message queue. Posted messages wait until messages are processed; then each goes
   // to OnMessage and, unless handled there, to its window's Dispatch. A window that is
   // gone by then drops its messages.
+  //
+  // Posted messages come before input, as the system's own loop takes them first: a
+  // message posted while an input is handled (a key, a click, an input method's commit)
+  // comes before every input after it, also input that the window system had already
+  // handed to Qt (a typist's keys behind an Enter). They are delivered at two points:
+  // - HandleMessage and ProcessMessages: the program's loop and the modal loops of this
+  //   library;
+  // - DeliverPostedMessages, which the platform's application filter calls as input enters
+  //   the program: at a window, from the window system, and at the focused widget, from the
+  //   input method's context (its commits and compositions do not pass a window). So a
+  //   posted handler may run inside Qt's delivery of an input event and inside Qt's own
+  //   nested loops (popup menus, file dialogs), and must not assume the program's loop.
+  // At the second point a message that posts itself again is served eight rounds at the
+  // most, so that it cannot hold the input off; the rest waits for the next point. A
+  // window that a delivered message frees takes no more of the input that waited for it.
   bool PostMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT SendMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   int PendingMessages() const { return static_cast<int>(m_queue.size()); }
-  // Delivers the posted messages that wait, and those they post in turn (a few rounds).
-  // The platform calls it before it hands over input from the window system, so that a
-  // message posted while an input was handled comes before every input after it, also
+  // Delivers the posted messages that wait, and those they post in turn (eight rounds at
+  // the most). The platform calls it before it hands over input (see PostMessage), so that
+  // a message posted while an input was handled comes before every input after it, also
   // input that was already waiting.
   void DeliverPostedMessages();
   // The first posted message for `window` (0: any) with a number in [first, last] (both 0:

@@ -347,13 +347,15 @@ class ApplicationWatch : public QObject {
       return false;
     }
     // Only at the window, where the window system's input enters: the widgets it goes on
-    // to are reached within the same input (a focus change on the way may post too).
-    if (!watched->isWindowType() || !e->spontaneous() || !IsWindowSystemInput(e->type()) || !Application ||
-        Application->PendingMessages() == 0)
+    // to are reached within the same input (a focus change on the way may post too). The
+    // input method's commits and compositions enter elsewhere: its context sends them
+    // straight to the focused widget, as events of the program's own.
+    const bool entering = e->type() == QEvent::InputMethod || (watched->isWindowType() && e->spontaneous());
+    if (!entering || !IsWindowSystemInput(e->type()) || !Application || Application->PendingMessages() == 0)
       return false;
     QPointer<QObject> window(watched);
     Application->DeliverPostedMessages();
-    // A window that a message freed takes no more input.
+    // A window (or widget) that a message freed takes no more input.
     return !window;
   }
 };

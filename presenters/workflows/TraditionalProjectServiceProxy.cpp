@@ -306,10 +306,19 @@ bool CTraditionalProjectServiceProxy::WriteDataToFile(const std::string& data, s
   return platform::WriteFileAtomically(groundwork::ToNativePath(path), data);
 }
 
+// The copy and its record change together: the old record goes before the copy is replaced
+// and the new one is written after it, so a run killed in between, or a record that cannot
+// be written, leaves a copy of unknown origin (still offered, only without its names), never
+// one that names another project and its file.
 int CTraditionalProjectServiceProxy::SaveRecoveryFile(const std::u16string& path) {
   CScopedUIHandler handler(m_projectService, m_uiHandler.get());
-  if (m_projectService->DoAutoSave(path.c_str()) != fsSaved) return vmcRecoverySaveFailed;
-  // Without its record the copy is still offered, only without its names.
+  const SRecoveryOrigin previous = CTraditionalRecoveryFileLocator::ReadOrigin(path);
+  CTraditionalRecoveryFileLocator::DropOrigin(path);
+  if (m_projectService->DoAutoSave(path.c_str()) != fsSaved) {
+    // The old copy stands as it was: so does its record.
+    if (!previous.file.empty() || !previous.name.empty()) CTraditionalRecoveryFileLocator::WriteOrigin(path, previous);
+    return vmcRecoverySaveFailed;
+  }
   CProjectDocument* project = m_projectService->GetProjectDoc();
   CTraditionalRecoveryFileLocator::WriteOrigin(
       path, SRecoveryOrigin{GetOriginalFile(), project && project->GetName() ? project->GetName() : u""});

@@ -81,9 +81,13 @@ bool CTraditionalRecoveryFileLocator::WriteOrigin(const std::u16string& recovery
          platform::WriteFileAtomically(OriginRecordOf(recoveryFile), bytes, platform::FileKind::kPrivate);
 }
 
+void CTraditionalRecoveryFileLocator::DropOrigin(const std::u16string& recoveryFile) {
+  if (!recoveryFile.empty()) std::remove(OriginRecordOf(recoveryFile).c_str());
+}
+
 void CTraditionalRecoveryFileLocator::DeleteRecoveryFile(const std::u16string& recoveryFile) {
   groundwork::DeleteFile(recoveryFile);
-  std::remove(OriginRecordOf(recoveryFile).c_str());
+  DropOrigin(recoveryFile);
 }
 
 bool CTraditionalRecoveryFileLocator::MoveRecoveryFile(const std::u16string& from, const std::u16string& to) {

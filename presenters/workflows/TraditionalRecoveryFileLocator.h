@@ -47,6 +47,9 @@ class CTraditionalRecoveryFileLocator {
   static SRecoveryOrigin ReadOrigin(const std::u16string& recoveryFile);
   // Writes the origin beside the recovery file, in one safe step; false when it could not.
   static bool WriteOrigin(const std::u16string& recoveryFile, const SRecoveryOrigin& origin);
+  // Removes the origin beside the recovery file (the file stays): a copy about to be
+  // replaced loses its record first, so that no record outlives the copy it describes.
+  static void DropOrigin(const std::u16string& recoveryFile);
   // The recovery file and its origin go, or move, or are copied together.
   static void DeleteRecoveryFile(const std::u16string& recoveryFile);
   static bool MoveRecoveryFile(const std::u16string& from, const std::u16string& to);

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -24,7 +29,9 @@
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/DiagramVw.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/ToolWin.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
+#include "testkit/TestFiles.h"
 
 namespace {
 
@@ -111,6 +118,51 @@ TEST_F(DiagramEditing, AFishboneCauseIsTypedInFullSightAndEnteredWithReturn) {
   EXPECT_FALSE(chart.IsEditing()) << "Return ends the edit";
   EXPECT_NO_THROW(NodeReading(u"Scanner outages during the morning rush hour"));
   Screenshot("entered");
+}
+
+// What an input method sends to the widget that has the focus, as its context sends it:
+// the text being composed, or the committed text with the composition ended.
+void ComposeInFocus(const QString& preedit, const QString& commit = {}) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) throw vcltest::FindError("no widget has the focus for the input method");
+  QInputMethodEvent event(preedit, {});
+  if (!commit.isEmpty()) event.setCommitString(commit);
+  QApplication::sendEvent(focus, &event);
+}
+
+// Pinyin typed over the selected "Check stock" (r, i, b, e, n, then Space to choose 日本):
+// the shape's editor opens with the composition and the name becomes the whole word, saved
+// as such. A commit that comes right behind a typed key reaches the editor after the key,
+// as the key's posted step comes before any input behind it.
+TEST_F(DiagramEditing, AnInputMethodTypingOverASelectedShapeNamesItWithTheWholeComposition) {
+  Start();
+  DoubleClickTreeNode(u"Current Process");
+  TFlowChart& chart = Chart();
+  ClickAt(chart, Middle(NodeReading(u"Check stock")));
+  ASSERT_FALSE(chart.IsEditing());
+  for (const char* typed : {"r", "ri", "rib", "ribe", "riben"}) ComposeInFocus(QString::fromUtf8(typed));
+  EXPECT_TRUE(chart.IsEditing()) << "the composition opens the editor";
+  ComposeInFocus({}, QString::fromUtf8("日本"));
+  Pump();
+  ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
+  EXPECT_FALSE(chart.IsEditing());
+  EXPECT_NO_THROW(NodeReading(u"\u65e5\u672c")) << "the shape is named with the whole word";
+  EXPECT_THROW(NodeReading(u"r"), vcltest::FindError);
+  Screenshot("composed");
+
+  // A key and a commit waiting in Qt's queue together, handed over in one go.
+  ClickAt(chart, Middle(NodeReading(u"\u65e5\u672c")));
+  const auto queue = [](std::function<void()> step) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
+  };
+  queue([] { vcltest::WindowChar(vcltest::KeyTarget(), u'x'); });
+  queue([] { ComposeInFocus({}, QString::fromUtf8("語")); });
+  Pump();
+  ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
+  EXPECT_NO_THROW(NodeReading(u"x\u8a9e")) << "the key comes first, then the commit behind it";
+  PressKey('S', vcl::ssCtrl);
+  EXPECT_NE(lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(project)).output.find("x語"), std::string::npos)
+      << "the saved file holds the name";
 }
 
 // Connectors dragged from the middle of one shape to the middle of another, below it and
@@ -245,16 +297,22 @@ class DiagramEditingOnDisplay : public DiagramEditing {
     LV_SKIP_OFF_REAL_DISPLAY();
     DiagramEditing::SetUp();
   }
+  // The sample's current process opened and emptied as a user empties it: Select All and
+  // Delete, the steps' variables going too.
+  TFlowChart& BlankCurrentProcess() {
+    DoubleClickTreeNode(u"Current Process");
+    TFlowChart& chart = Chart();
+    ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
+    ClickMenu(u"Edit", u"Select All");
+    vcltest::ExpectModalResult(u"TMessageForm", vcl::mrYes);
+    PressKey(vcl::VK_DELETE);
+    return chart;
+  }
 };
 
 TEST_F(DiagramEditingOnDisplay, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheColumnsApart) {
   Start();
-  DoubleClickTreeNode(u"Current Process");
-  TFlowChart& chart = Chart();
-  ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
-  ClickMenu(u"Edit", u"Select All");
-  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrYes);  // the steps' variables go too
-  PressKey(vcl::VK_DELETE);
+  TFlowChart& chart = BlankCurrentProcess();
   ASSERT_EQ(chart.Nodes().GetCount(), 0) << "the map is blank";
 
   TFlowNode* step[2][4] = {};
@@ -319,6 +377,50 @@ TEST_F(DiagramEditingOnDisplay, SquareConnectorsGoRoundTheStepsAndALaneKeepsTheC
   }
   for (const TFlowLink* link : {back, down}) expectRoundTheSteps(*link, "after the insert");
   Screenshot("department");
+}
+
+// Fifteen steps placed as a user lays out a map and names each: the Process tool, a click on
+// the map, the step's name typed, and a pause of up to three seconds with the name still
+// open before the next tool click. Clicks and keys go in through the X server at full speed;
+// the tool click ends the open name and takes the tool whatever the pause, and the saved
+// file holds every name.
+TEST_F(DiagramEditingOnDisplay, FifteenStepsNamedWithPausesOfUpToThreeSecondsKeepEveryName) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  TFlowChart& chart = BlankCurrentProcess();
+  ASSERT_EQ(chart.Nodes().GetCount(), 0) << "the map is blank";
+  vcl::TMenuItem* tool = FindToolButton(u"Process");
+  ASSERT_TRUE(tool);
+  vcl::TTBXToolbar* bar = vcl::ItemToolbar(*tool);
+  ASSERT_TRUE(bar);
+  const vcl::TRect button = bar->ItemRect(tool);
+  const vcl::TPoint toolOnScreen =
+      ShownOnScreen(*bar, {(button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2});
+  const auto stay = [](int ms) { vcltest::WaitOnDisplay([] { return false; }, ms); };
+  constexpr int kSteps = 15;
+  std::vector<std::string> names;
+  for (int i = 0; i < kSteps; ++i) {
+    const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+    names.push_back("Step " + number);
+    vcltest::ClickOnScreen(toolOnScreen);
+    vcltest::ClickOnScreen(ShownOnScreen(chart, {70 + 130 * (i % 4), 60 + 100 * (i / 4)}));
+    vcltest::PressKeysOnScreen(std::string("S t e p space ") + number[0] + " " + number[1]);
+    stay(i * 3000 / (kSteps - 1));
+  }
+  vcltest::ClickOnScreen(ShownOnScreen(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20}));
+  stay(200);
+  Screenshot("named");
+  EXPECT_EQ(chart.Nodes().GetCount(), kSteps) << "each tool click and click on the map placed a step";
+  vcltest::PressKeysOnScreen("ctrl+s");
+  const auto saved = [&] {
+    const std::string package = lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(project)).output;
+    return std::all_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return package.find(name) != std::string::npos; });
+  };
+  EXPECT_TRUE(vcltest::WaitOnDisplay(saved, "the saved file holding every step's name", 20000));
+  for (const std::string& name : names)
+    EXPECT_TRUE(lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(project)).output.find(name) != std::string::npos)
+        << name << " is not in the saved file";
 }
 
 }  // namespace

@@ -209,8 +209,9 @@ TEST_F(FlowMenusTest, EditingModesAndViewTogglesShowInTheItems) {
                                                          {u"miCopy", E::kDisabled},
                                                          {u"miCut", E::kDisabled},
                                                          {u"miFormatStyle", E::kDisabled},
-                                                         {u"miInsertShapeEnd", E::kDisabled},
-                                                         {u"miInsertConnectorStraight", E::kDisabled},
+                                                         // a tool taken ends the edit, keeping its text
+                                                         {u"miInsertShapeEnd", E::kEnabled},
+                                                         {u"miInsertConnectorStraight", E::kEnabled},
                                                          {u"miInsertPicture", E::kDisabled},
                                                          {u"miShapeRotateText", E::kDisabled}})
     Expect(state, "editing");

@@ -71,8 +71,9 @@ bool WaitUntilHeard(vcl::TCustomForm& form);
 // The middle of the window's title bar on the screen, above its client area.
 vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 
-// Real pointer and key input through the X server: a double click at a screen point, a
-// key combination as xdotool names it ("alt+F10", "Escape").
+// Real pointer and key input through the X server: a click and a double click at a screen
+// point, a key combination as xdotool names it ("alt+F10", "Escape").
+void ClickOnScreen(vcl::TPoint at);
 void DoubleClickOnScreen(vcl::TPoint at);
 void PressKeysOnScreen(const std::string& keys);
 // The window manager's own maximise and minimise of a window (as its title bar's buttons

@@ -554,6 +554,15 @@ void WindowKey(TWinControl& control, WORD key, TShiftState shift) {
   WindowKeyEvents(EntryWindow(control, offset), qtKey, peer::QtFromShift(shift), c ? QString(QChar(c)) : QString());
 }
 
+void WindowKeyPress(TWinControl& control, WORD key, TShiftState shift) {
+  const int qtKey = peer::QtKeyFromVirtualKey(key);
+  if (!qtKey) throw FindError("no Qt key for virtual key " + std::to_string(key));
+  const char16_t c = CharOfKey(key, shift);
+  QPoint offset;
+  qt_handleKeyEvent(&EntryWindow(control, offset), QEvent::KeyPress, qtKey, peer::QtFromShift(shift),
+                    c ? QString(QChar(c)) : QString());
+}
+
 void WindowChar(TWinControl& control, char16_t c) {
   TShiftState shift = 0;
   const WORD key = KeyOfChar(c, shift);

@@ -186,6 +186,9 @@ void PhysicalWheel(vcl::TControl& control, vcl::TPoint at, int delta, vcl::TShif
 // point, after what the program posted before it. A character is a key press and release
 // carrying it; a click moves the pointer there first.
 void WindowKey(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
+// The key's press alone: a key still held when what comes next (the next key, an input
+// method's commit) reaches the program.
+void WindowKeyPress(vcl::TWinControl& control, WORD key, vcl::TShiftState shift = 0);
 void WindowChar(vcl::TWinControl& control, char16_t c);
 void WindowClick(vcl::TControl& control, vcl::TPoint at, vcl::TShiftState shift = 0);
 // Keys as the window system hands them over to the program: at the window that has the

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,6 +14,8 @@
 
 #include "platform/base/Diagnostics.h"
 #include "platform/vcl/LoopWakeUp.h"
+#include "platform/vcl/QtPeer.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "platform/vcl/tests/TestControls.h"
 
@@ -178,6 +182,75 @@ TEST_F(Loop, AMessagePostedWhileInputIsHandledComesBeforeTheInputBehindIt) {
   Application->ProcessMessages();
   EXPECT_EQ(FindControl(handle), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"key a", "message " + std::to_string(CM_RELEASE - WM_USER)}));
+  Application->OnMessage = {};
+}
+
+// A message that posts itself again each time it comes holds the input that waits behind
+// it off for eight rounds at the most: then the input is handed over, and the message goes
+// on at the next delivery.
+TEST_F(Loop, AMessageThatPostsItselfAgainHoldsTheInputOffForEightRoundsAtMost) {
+  std::vector<std::string> log;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* box = new TTestBox(&form, &form, u"edBox");
+  box->OnKeyPress = [&](TObject*, char16_t& c) { log.push_back(std::string("key ") + static_cast<char>(c)); };
+  Application->OnMessage = [&](TMsg& msg, bool& handled) {
+    if (msg.message != WM_USER + 1) return;
+    log.push_back("message");
+    PostMessage(box->Handle(), WM_USER + 1, 0, 0);
+    handled = true;
+  };
+  form.Show();
+  box->SetFocus();
+  PostMessage(box->Handle(), WM_USER + 1, 0, 0);
+  QueueInput([box] { WindowChar(*box, u'a'); });
+  Application->ProcessMessages();
+  // The key's release enters as input too: more rounds follow the key.
+  std::vector<std::string> expected(8, "message");
+  expected.push_back("key a");
+  ASSERT_GT(log.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+  Application->OnMessage = {};
+  while (Application->PendingMessages() > 0) {
+    TMsg msg{};
+    Application->PeekMessage(msg, 0, 0, 0, /*remove=*/true);
+  }
+}
+
+// The input method's context sends its commit straight to the focused widget, not through
+// the window: a commit right behind an Enter still comes after the step the Enter posted.
+TEST_F(Loop, AnInputMethodsCommitRightBehindAnEnterComesAfterTheEntersPostedStep) {
+  std::vector<std::string> log;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(10, 10, 120, 24);
+  edit->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+    if (key != VK_RETURN) return;
+    log.push_back("enter");
+    PostMessage(edit->Handle(), WM_USER + 13, 0, 0);
+  };
+  edit->OnChange = [&](TObject*) { log.push_back("commit"); };
+  Application->OnMessage = [&](TMsg& msg, bool&) {
+    if (msg.message == WM_USER + 13) log.push_back("posted step");
+  };
+  form.Show();
+  edit->SetFocus();
+  // Enter still held when the commit comes, as when the input method commits on the next
+  // key of a typist.
+  QueueInput([edit] { WindowKeyPress(*edit, VK_RETURN); });
+  // Offscreen, the form's window may not be the active one: then the edit's widget stands
+  // for the focused one.
+  QueueInput([edit] {
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("\u65e5\u672c"));
+    QWidget* focus = QApplication::focusWidget();
+    QApplication::sendEvent(focus ? focus : peer::WidgetOf(*edit), &commit);
+  });
+  Application->ProcessMessages();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "posted step", "commit"}));
+  EXPECT_EQ(edit->Text(), u"\u65e5\u672c");
   Application->OnMessage = {};
 }
 

@@ -2,10 +2,16 @@
 // opening projects, tools and recovery files, new projects and tools, every answer of the
 // save dialog, upgraded and read-only files, data definitions and the recovery file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "core/catalog/CustomCatalogItem.h"
 #include "core/globaldata/DataDocument.h"
@@ -15,6 +21,7 @@
 #include "presenters/application/RecentFilesViewModel.h"
 #include "presenters/tests/application/DesktopTestSupport.h"
 #include "presenters/workflows/TraditionalProjectServiceProxy.h"
+#include "presenters/workflows/TraditionalRecoveryFileLocator.h"
 #include "presenters/workflows/ViewModelCodes.h"
 #include "testkit/ScopedEnv.h"
 
@@ -303,6 +310,67 @@ TEST_F(TraditionalProjectServiceProxyTest, NewToolAndTheRecoveryFileTalkToTheOwn
   EXPECT_EQ(service->GetUIHandler(), &ui);
   EXPECT_THROW(proxy.SaveRecoveryFile(recovery), std::runtime_error);
   EXPECT_EQ(service->GetUIHandler(), &ui);
+}
+
+// The project's name in a recovery copy, as its document holds it: "Alpha", "Beta", or
+// empty for a copy that holds neither (or both).
+std::string NameInCopy(const std::u16string& copy) {
+  const std::string xml =
+      lvtest::RunCommand("unzip -p " + lvtest::ShellQuoted(test::U8(copy)) + " Contents.xml").output;
+  const bool alpha = xml.find("Alpha") != std::string::npos, beta = xml.find("Beta") != std::string::npos;
+  return alpha == beta ? "" : alpha ? "Alpha" : "Beta";
+}
+
+// A record of another project beside the recovery file, one the program cannot write over
+// in place: the next copy still never stands beside it.
+TEST_F(TraditionalProjectServiceProxyTest, ARecoveryCopyNeverKeepsTheRecordOfAnotherProject) {
+  ASSERT_EQ(proxy.Open(U(Project("Plan.lvp")).c_str()), vmcSuccess);
+  const std::u16string recovery = U(Fresh("as4343.lvp"));
+  ASSERT_TRUE(CTraditionalRecoveryFileLocator::WriteOrigin(recovery, {u"/elsewhere/Other.lvp", u"Other"}));
+  ASSERT_EQ(::chmod((test::U8(recovery) + ".origin").c_str(), 0444), 0);
+  ASSERT_EQ(proxy.SaveRecoveryFile(recovery), vmcSuccess);
+  const SRecoveryOrigin origin = CTraditionalRecoveryFileLocator::ReadOrigin(recovery);
+  EXPECT_NE(origin.name, u"Other");
+  EXPECT_EQ(origin.name, u"Plan");
+
+  // A copy that could not be written keeps the record of the copy that stays.
+  const std::string notAFolder = Fresh("plain");
+  ASSERT_TRUE(CTraditionalProjectServiceProxy::WriteDataToFile("x", U(notAFolder)));
+  EXPECT_EQ(proxy.SaveRecoveryFile(U(notAFolder + "/as1.lvp")), vmcRecoverySaveFailed);
+  EXPECT_EQ(CTraditionalRecoveryFileLocator::ReadOrigin(recovery).name, u"Plan");
+}
+
+// Thirty runs killed at random moments of their auto-saves, each of which alternates the
+// project's name: whatever the moment, the record beside the copy names the project the
+// copy holds, or there is none (a project of unknown name), never the other one.
+TEST_F(TraditionalProjectServiceProxyTest, KillsDuringAutoSavesLeaveNoRecordThatNamesTheWrongProject) {
+  ASSERT_EQ(proxy.Open(U(Project("Plan.lvp")).c_str()), vmcSuccess);
+  const std::u16string recovery = U(Fresh("as4444.lvp"));
+  std::mt19937 random(20261231);
+  std::uniform_int_distribution<int> moment(2, 60);
+  int unknown = 0;
+  for (int kill = 0; kill < 30; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = kill;; ++i) {
+        service->GetProjectDoc()->SetName(i % 2 ? u"Alpha" : u"Beta");
+        proxy.SaveRecoveryFile(recovery);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (!groundwork::FileExists(recovery)) continue;
+    const SRecoveryOrigin origin = CTraditionalRecoveryFileLocator::ReadOrigin(recovery);
+    if (origin.name.empty()) {
+      ++unknown;
+      continue;
+    }
+    EXPECT_EQ(test::U8(origin.name), NameInCopy(recovery)) << "kill " << kill;
+  }
+  EXPECT_LT(unknown, 30) << "some kill left a named copy";
 }
 
 }  // namespace
