@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "groundwork/FileUtil.h"
@@ -162,54 +164,105 @@ bool IsAscii(std::string_view bytes) {
   return (high & 0x8080808080808080u) == 0;
 }
 
+// Whether a record takes anything of the line: its property is one a card's fields come from,
+// or it opens or ends a card. Any other (a photo, a logo, a key, a sound) is passed over.
+bool IsTakenLine(std::string_view line) {
+  line = line.substr(0, 1024);
+  const std::size_t end = line.find_first_of(";:");
+  if (end == std::string_view::npos) return false;
+  std::string_view name = line.substr(0, end);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  name = Trim(name);
+  for (const std::string_view taken :
+       {"BEGIN", "END", "FN", "N", "TEL", "EMAIL", "TITLE", "ROLE", "ORG", "NOTE", "ADR"})
+    if (EqualsNoCaseAscii(name, taken)) return true;
+  return false;
+}
+
 // Physical lines become logical ones: CR LF and LF end a line, empty lines disappear, a line
 // that starts with a blank or a tab continues the previous one without that character, and a
 // quoted-printable value that ends in "=" goes on in the next line. This runs on the bytes,
 // so that a line folded inside a character comes together before it is decoded. Each
-// logical line goes to `take` once it is whole, in order.
+// logical line goes to `take` once it is whole, in order; a line no record takes, or one that
+// grows past VCardParser::kMaxLineSize, is passed over without being kept. The text may come
+// in pieces, each ending at a line feed but the last.
 template <class Take>
-void UnfoldLines(std::string_view text, Take take) {
-  // The line being built stays a view into the text until a continuation is joined to it.
-  std::string joined;
-  std::string_view last;
-  bool any = false, softBreak = false, owned = false;
-  const auto current = [&] { return owned ? std::string_view(joined) : last; };
-  const auto append = [&](std::string_view more) {
-    if (!owned) joined.assign(last);
-    owned = true;
-    joined.append(more);
-  };
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    if (line.empty()) continue;
-    // A soft break never swallows the line that ends or opens a card.
-    if (softBreak && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak = false;
-    if (any && softBreak) {
-      append(line);
-    } else if (any && (line.front() == ' ' || line.front() == '\t')) {
-      append(line.substr(1));
-    } else {
-      if (any) take(current());
-      last = line;
-      owned = false;
-      any = true;
+class LineUnfolder {
+ public:
+  explicit LineUnfolder(Take take) : take_(std::move(take)) {}
+
+  // The physical lines of the piece. Unless it is the last, the line being built is then
+  // copied out of it, since the piece does not outlive the call.
+  void Feed(std::string_view text, bool last) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      start = end + 1;
+      if (!line.empty()) Physical(line);
     }
-    const std::string_view whole = current();
-    softBreak = !whole.empty() && whole.back() == '=' && IsQuotedPrintableHead(whole);
-    if (softBreak) {
-      if (owned)
-        joined.pop_back();
-      else
-        last.remove_suffix(1);
-    }
+    if (!last && any_ && !owned_ && !dropped_) Own();
+    if (last && any_ && !dropped_) take_(Current());
   }
-  if (any) take(current());
-}
+
+ private:
+  std::string_view Current() const { return owned_ ? std::string_view(joined_) : last_; }
+  void Own() {
+    joined_.assign(last_);
+    owned_ = true;
+  }
+
+  void Physical(std::string_view line) {
+    // A soft break never swallows the line that ends or opens a card.
+    if (softBreak_ && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak_ = false;
+    if (any_ && softBreak_) {
+      Continue(line);
+    } else if (any_ && (line.front() == ' ' || line.front() == '\t')) {
+      Continue(line.substr(1));
+    } else {
+      if (any_ && !dropped_) take_(Current());
+      last_ = line;
+      owned_ = false;
+      any_ = true;
+      dropped_ = !IsTakenLine(line);
+      printableHead_ = dropped_ && IsQuotedPrintableHead(line);
+    }
+    if (dropped_) {
+      softBreak_ = line.back() == '=' && printableHead_;
+      return;
+    }
+    const std::string_view whole = Current();
+    softBreak_ = !whole.empty() && whole.back() == '=' && IsQuotedPrintableHead(whole);
+    if (!softBreak_) return;
+    if (owned_)
+      joined_.pop_back();
+    else
+      last_.remove_suffix(1);
+  }
+
+  void Continue(std::string_view more) {
+    if (dropped_) return;
+    if (Current().size() + more.size() > VCardParser::kMaxLineSize) {
+      printableHead_ = IsQuotedPrintableHead(Current());
+      dropped_ = true;
+      std::string().swap(joined_);
+      owned_ = true;
+      return;
+    }
+    if (!owned_) Own();
+    joined_.append(more);
+  }
+
+  Take take_;
+  // The line being built stays a view into the text until a continuation is joined to it.
+  std::string joined_;
+  std::string_view last_;
+  bool any_ = false, softBreak_ = false, owned_ = false;
+  bool dropped_ = false;        // the line is passed over
+  bool printableHead_ = false;  // a passed-over line is quoted-printable
+};
 
 // One content line taken apart on its bytes: the name without its group, the parameters and
 // the value. Names and parameters are ASCII, and no character set a card names turns other
@@ -408,6 +461,7 @@ class CardReader {
   // Outermost instead. `eightBit` tells whether the lines' own character sets apply.
   CardReader(std::vector<TeamMemberData>& records, bool keepOutermost, bool eightBit)
       : records_(records), keepOutermost_(keepOutermost), eightBit_(eightBit) {}
+  void SetEightBit(bool eightBit) { eightBit_ = eightBit; }
 
   // Opens a card whose BEGIN line was read elsewhere.
   void Open() { open_.emplace_back(); }
@@ -636,7 +690,7 @@ class CardReader {
 
   std::vector<TeamMemberData>& records_;
   const bool keepOutermost_;
-  const bool eightBit_;
+  bool eightBit_;
   std::vector<OpenCard> open_;
   std::size_t skipped_ = 0;  // the cards open inside one nested too deep
   Property property_;
@@ -656,11 +710,103 @@ constexpr std::size_t kBytesPerCardAtLeast = 256;
 
 }  // namespace
 
-void VCardParser::ParseFile(const char16_t* path) {
-  if (!path) return;
+namespace {
+
+// UTF-16 with a byte-order mark, in pieces: each piece's whole units as UTF-8, a byte or a
+// high surrogate cut off at its end kept for the next. The text ends at its first NUL.
+class Utf16Pieces {
+ public:
+  explicit Utf16Pieces(bool bigEndian) : bigEndian_(bigEndian) {}
+  std::string_view Next(std::string_view bytes) {
+    held_.append(bytes);
+    std::size_t whole = held_.size() & ~std::size_t{1};
+    if (whole >= 2) {
+      const auto high = static_cast<unsigned char>(held_[whole - (bigEndian_ ? 2 : 1)]);
+      if (high >= 0xD8 && high <= 0xDB) whole -= 2;
+    }
+    std::u16string units = DecodeUtf16(std::string_view(held_).substr(0, whole), bigEndian_);
+    held_.erase(0, whole);
+    if (const std::size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
+      units.resize(nul);
+      ended_ = true;
+    }
+    out_ = platform::ToUtf8(units);
+    return out_;
+  }
+  bool Ended() const { return ended_; }
+
+ private:
+  const bool bigEndian_;
+  bool ended_ = false;
+  std::string held_, out_;
+};
+
+constexpr std::size_t kPieceSize = 1u << 20;
+
+}  // namespace
+
+VCardRead VCardParser::ParseFile(const char16_t* path) {
+  if (!path) return VCardRead::kUnreadable;
+  const std::string native = ToNativePath(path);
+  const std::size_t before = records_.size();
   std::string bytes;
-  if (platform::ReadFileCapped(ToNativePath(path), kMaxFileSize, bytes) != platform::FileRead::kRead) return;
-  ParseBuffer(bytes);
+  switch (platform::ReadFileCapped(native, kMaxFileSize, bytes)) {
+    case platform::FileRead::kRead: ParseBuffer(bytes); break;
+    case platform::FileRead::kTooLarge: {
+      const VCardRead streamed = ParseStream(native);
+      if (streamed != VCardRead::kRead) return streamed;
+      break;
+    }
+    default: return VCardRead::kUnreadable;
+  }
+  return records_.size() > before ? VCardRead::kRead : VCardRead::kNoCard;
+}
+
+// A file over the whole-file bound, a piece at a time: the pieces end at line feeds, and
+// what follows the last one waits for the next piece.
+VCardRead VCardParser::ParseStream(const std::string& path) {
+  const platform::FileFacts facts = platform::InspectFile(path);
+  if (!facts.regular) return VCardRead::kUnreadable;
+  std::error_code error;
+  if (std::filesystem::file_size(facts.resolvedPath, error) > kMaxStreamedSize) return VCardRead::kTooLarge;
+  std::ifstream file(facts.resolvedPath, std::ios::binary);
+  if (!file) return VCardRead::kUnreadable;
+  std::string piece(kPieceSize, '\0'), pending;
+  std::size_t total = 0;
+  std::optional<Utf16Pieces> utf16;
+  bool first = true, eightBit = true, ended = false;
+  CardReader reader(records_, /*keepOutermost=*/false, eightBit);
+  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); });
+  while (!ended && file.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0) {
+    std::string_view text(piece.data(), static_cast<std::size_t>(file.gcount()));
+    if ((total += text.size()) > kMaxStreamedSize) return VCardRead::kTooLarge;
+    if (first && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
+      utf16.emplace(/*bigEndian=*/text[0] == '\xFE');
+      text.remove_prefix(2);
+      reader.SetEightBit(false);
+    } else if (first && text.starts_with("\xEF\xBB\xBF")) {
+      text.remove_prefix(3);
+    }
+    first = false;
+    if (utf16) {
+      text = utf16->Next(text);
+      ended = utf16->Ended();
+    } else if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+      text = text.substr(0, nul);
+      ended = true;
+    }
+    pending.append(text);
+    const std::size_t lineEnd = pending.rfind('\n');
+    if (lineEnd == std::string::npos && pending.size() <= kMaxLineSize) continue;
+    // A physical line longer than the bound is given in its piece, and passed over.
+    const std::size_t fed = lineEnd == std::string::npos ? pending.size() : lineEnd + 1;
+    unfolder.Feed(std::string_view(pending).substr(0, fed), /*last=*/false);
+    pending.erase(0, fed);
+  }
+  if (file.bad()) return VCardRead::kUnreadable;
+  unfolder.Feed(pending, /*last=*/true);
+  reader.Finish();
+  return VCardRead::kRead;
 }
 
 void VCardParser::ParseBuffer(std::string_view bytes) {
@@ -673,7 +819,8 @@ void VCardParser::ParseBuffer(std::string_view bytes) {
     records_.reserve(std::max(room, 2 * records_.size()));
   // Each line is read as it is unfolded: no line outlives the next.
   CardReader reader(records_, /*keepOutermost=*/false, eightBit);
-  UnfoldLines(text, [&](std::string_view line) { reader.Read(line); });
+  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); });
+  unfolder.Feed(text, /*last=*/true);
   reader.Finish();
 }
 

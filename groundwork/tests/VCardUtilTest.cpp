@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -462,12 +463,23 @@ TEST(VCardParser, ParseFile) {
     EXPECT_EQ(U8(records[0].JobTitle), "\xC3\xA4") << at;
   }
 
-  // A file over the limit gives nothing, even when it starts with a card.
-  const std::string big = lvtest::FreshPath("vcard/big.vcf");
-  lvtest::WriteAll(big, "BEGIN:VCARD\nFN:Big\nEND:VCARD\n" + std::string(VCardParser::kMaxFileSize, '\n'));
-  VCardParser bigParser;
-  bigParser.ParseFile(platform::FromUtf8(big).c_str());
-  EXPECT_TRUE(Records(bigParser).empty());
+  // A file over the whole-file bound is read in pieces of a mebibyte, and a fold, a
+  // character and a soft break across their ends come together as in a short file.
+  for (const std::size_t at : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, (std::size_t{1} << 20) + 2}) {
+    const std::string head = "BEGIN:VCARD\r\nFN:Big\r\nNOTE:";
+    const std::string text = std::string(at - head.size() - 2, 'n');
+    const std::string big = lvtest::FreshPath("vcard/big.vcf");
+    lvtest::WriteAll(big, head + text +
+                              "\r\n \xC3\xA4\r\nTITLE;ENCODING=QUOTED-PRINTABLE:=C3=\r\n=A4\r\nEND:VCARD\r\n" +
+                              std::string(VCardParser::kMaxFileSize, '\n'));
+    VCardParser bigParser;
+    EXPECT_EQ(bigParser.ParseFile(platform::FromUtf8(big).c_str()), groundwork::VCardRead::kRead);
+    records = Records(bigParser);
+    ASSERT_EQ(records.size(), 1u) << at;
+    EXPECT_EQ(U8(records[0].Name), "Big");
+    EXPECT_EQ(U8(records[0].Comments), text + "\xC3\xA4") << at;
+    EXPECT_EQ(U8(records[0].JobTitle), "\xC3\xA4") << at;
+  }
 }
 
 }  // namespace
@@ -476,6 +488,47 @@ namespace {
 
 // Quoted-printable values as python3's quopri writes them: soft breaks every 76 columns,
 // "=" and non-ASCII bytes escaped, the bytes UTF-8 or Windows-1252.
+// A file over the whole-file bound is read as a stream: 500 members with 40 KB photos (an
+// ordinary directory export of 20 MB), in UTF-8 and in UTF-16, give every member, the
+// photos passed over. A file that gives nobody says why.
+TEST(VCardParser, LargeFilesAreStreamedAndAFileOfNoCardSaysWhy) {
+  std::string photo = "PHOTO;ENCODING=b;TYPE=JPEG:";
+  for (int line = 0; line < 540; ++line) photo += std::string(line ? " " : "") + std::string(74, 'Q') + "\r\n";
+  std::string cards;
+  for (int i = 0; i < 500; ++i)
+    cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Member " + std::to_string(i) + "\r\n" + photo +
+             "NOTE;ENCODING=QUOTED-PRINTABLE:K=C3=B6ln=0D=0A=\r\nsecond\r\nEND:VCARD\r\n";
+  ASSERT_GT(cards.size(), VCardParser::kMaxFileSize);
+  const std::string utf8 = lvtest::Scratch("large.vcf"), utf16 = lvtest::Scratch("large16.vcf");
+  lvtest::WriteAll(utf8, cards);
+  lvtest::WriteAll(utf16, Utf16Le(platform::FromUtf8(cards)));
+  for (const std::string& path : {utf8, utf16}) {
+    VCardParser parser;
+    EXPECT_EQ(parser.ParseFile(platform::FromUtf8(path).c_str()), groundwork::VCardRead::kRead) << path;
+    const std::vector<TeamMemberData> records = Records(parser);
+    ASSERT_EQ(records.size(), 500u) << path;
+    EXPECT_EQ(U8(records[499].Name), "Member 499");
+    EXPECT_EQ(U8(records[250].Comments), "K\xC3\xB6ln\r\nsecond");
+  }
+
+  const std::string none = lvtest::Scratch("none.vcf"), huge = lvtest::Scratch("huge.vcf");
+  lvtest::WriteAll(none, "FN:Outside a card\r\n");
+  lvtest::WriteAll(huge, "");
+  std::filesystem::resize_file(huge, VCardParser::kMaxStreamedSize + 1);  // sparse
+  const struct {
+    std::string path;
+    groundwork::VCardRead read;
+  } cases[] = {{none, groundwork::VCardRead::kNoCard},
+               {huge, groundwork::VCardRead::kTooLarge},
+               {lvtest::Scratch("missing.vcf"), groundwork::VCardRead::kUnreadable}};
+  for (const auto& c : cases) {
+    VCardParser parser;
+    EXPECT_EQ(parser.ParseFile(platform::FromUtf8(c.path).c_str()), c.read) << c.path;
+    EXPECT_TRUE(Records(parser).empty());
+  }
+  std::filesystem::remove(huge);
+}
+
 TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {
   const std::string text =
       "Stra\xC3\x9F"
