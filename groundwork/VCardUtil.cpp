@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "groundwork/FileUtil.h"
@@ -37,17 +39,50 @@ std::u16string DecodeBytes(std::string_view bytes) {
   return text;
 }
 
-// Bytes in the character set a property names. Writers that name a Latin set mostly mean
-// Windows-1252; a set that is not known, a Unicode form other than UTF-8 (no 8-bit line is
-// written in one) and UTF-8 that is not valid are read as though no set were named.
-std::u16string DecodeBytesIn(std::string_view bytes, std::string_view charset) {
-  if (charset.empty() || EqualsNoCaseAscii(charset.substr(0, 3), "UTF")) return DecodeBytes(bytes);
+bool IsLatinName(std::string_view charset) {
   for (const std::string_view latin : {"ISO-8859-1", "WINDOWS-1252", "CP1252", "US-ASCII", "LATIN1"}) {
-    if (EqualsNoCaseAscii(charset, latin)) return platform::AnsiToUtf16(bytes);
+    if (EqualsNoCaseAscii(charset, latin)) return true;
   }
-  std::optional<std::u16string> text = platform::CharsetToUtf16(bytes, std::string(charset));
-  return text ? std::move(*text) : DecodeBytes(bytes);
+  return false;
 }
+
+// The character sets that lines name, each looked up once per run of lines naming it.
+// Writers that name a Latin set mostly mean Windows-1252; a set that is not known, one in
+// which ASCII does not read as itself (UTF-16, UCS-2, UCS-4, BOCU-1, EBCDIC: no 8-bit line is
+// written in one) and UTF-8 that is not valid are read as though no set were named.
+class Charsets {
+ public:
+  // The bytes as text in the named set.
+  std::u16string Decode(std::string_view bytes, std::string_view charset) {
+    if (charset.empty() || EqualsNoCaseAscii(charset, "UTF-8") || EqualsNoCaseAscii(charset, "UTF8"))
+      return DecodeBytes(bytes);
+    if (IsLatinName(charset)) return platform::AnsiToUtf16(bytes);
+    if (Reading(charset) == platform::AsciiReading::kUnknown || Reading(charset) == platform::AsciiReading::kNotAscii)
+      return DecodeBytes(bytes);
+    std::optional<std::u16string> text = platform::CharsetToUtf16(bytes, name_);
+    return text ? std::move(*text) : DecodeBytes(bytes);
+  }
+  // Whether bytes that are all ASCII read in the named set as they stand: in any but a set
+  // whose escapes and shifts give ASCII bytes other meanings (ISO-2022-JP, HZ, UTF-7).
+  bool ReadsAsciiAsItIs(std::string_view charset) {
+    if (charset.empty() || IsLatinName(charset)) return true;
+    return Reading(charset) != platform::AsciiReading::kStateful;
+  }
+
+ private:
+  platform::AsciiReading Reading(std::string_view charset) {
+    if (!known_ || charset != name_) {
+      name_.assign(charset);
+      reading_ = platform::CharsetAsciiReading(name_);
+      known_ = true;
+    }
+    return reading_;
+  }
+
+  std::string name_;
+  platform::AsciiReading reading_ = platform::AsciiReading::kUnknown;
+  bool known_ = false;
+};
 
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   std::u16string units;
@@ -129,54 +164,105 @@ bool IsAscii(std::string_view bytes) {
   return (high & 0x8080808080808080u) == 0;
 }
 
+// Whether a record takes anything of the line: its property is one a card's fields come from,
+// or it opens or ends a card. Any other (a photo, a logo, a key, a sound) is passed over.
+bool IsTakenLine(std::string_view line) {
+  line = line.substr(0, 1024);
+  const std::size_t end = line.find_first_of(";:");
+  if (end == std::string_view::npos) return false;
+  std::string_view name = line.substr(0, end);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+  name = Trim(name);
+  for (const std::string_view taken :
+       {"BEGIN", "END", "FN", "N", "TEL", "EMAIL", "TITLE", "ROLE", "ORG", "NOTE", "ADR"})
+    if (EqualsNoCaseAscii(name, taken)) return true;
+  return false;
+}
+
 // Physical lines become logical ones: CR LF and LF end a line, empty lines disappear, a line
 // that starts with a blank or a tab continues the previous one without that character, and a
 // quoted-printable value that ends in "=" goes on in the next line. This runs on the bytes,
 // so that a line folded inside a character comes together before it is decoded. Each
-// logical line goes to `take` once it is whole, in order.
+// logical line goes to `take` once it is whole, in order; a line no record takes, or one that
+// grows past VCardParser::kMaxLineSize, is passed over without being kept. The text may come
+// in pieces, each ending at a line feed but the last.
 template <class Take>
-void UnfoldLines(std::string_view text, Take take) {
-  // The line being built stays a view into the text until a continuation is joined to it.
-  std::string joined;
-  std::string_view last;
-  bool any = false, softBreak = false, owned = false;
-  const auto current = [&] { return owned ? std::string_view(joined) : last; };
-  const auto append = [&](std::string_view more) {
-    if (!owned) joined.assign(last);
-    owned = true;
-    joined.append(more);
-  };
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    if (line.empty()) continue;
-    // A soft break never swallows the line that ends or opens a card.
-    if (softBreak && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak = false;
-    if (any && softBreak) {
-      append(line);
-    } else if (any && (line.front() == ' ' || line.front() == '\t')) {
-      append(line.substr(1));
-    } else {
-      if (any) take(current());
-      last = line;
-      owned = false;
-      any = true;
+class LineUnfolder {
+ public:
+  explicit LineUnfolder(Take take) : take_(std::move(take)) {}
+
+  // The physical lines of the piece. Unless it is the last, the line being built is then
+  // copied out of it, since the piece does not outlive the call.
+  void Feed(std::string_view text, bool last) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view line = text.substr(start, end - start);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      start = end + 1;
+      if (!line.empty()) Physical(line);
     }
-    const std::string_view whole = current();
-    softBreak = !whole.empty() && whole.back() == '=' && IsQuotedPrintableHead(whole);
-    if (softBreak) {
-      if (owned)
-        joined.pop_back();
-      else
-        last.remove_suffix(1);
-    }
+    if (!last && any_ && !owned_ && !dropped_) Own();
+    if (last && any_ && !dropped_) take_(Current());
   }
-  if (any) take(current());
-}
+
+ private:
+  std::string_view Current() const { return owned_ ? std::string_view(joined_) : last_; }
+  void Own() {
+    joined_.assign(last_);
+    owned_ = true;
+  }
+
+  void Physical(std::string_view line) {
+    // A soft break never swallows the line that ends or opens a card.
+    if (softBreak_ && (IsCardLine(line, "END:VCARD") || IsCardLine(line, "BEGIN:VCARD"))) softBreak_ = false;
+    if (any_ && softBreak_) {
+      Continue(line);
+    } else if (any_ && (line.front() == ' ' || line.front() == '\t')) {
+      Continue(line.substr(1));
+    } else {
+      if (any_ && !dropped_) take_(Current());
+      last_ = line;
+      owned_ = false;
+      any_ = true;
+      dropped_ = !IsTakenLine(line);
+      printableHead_ = dropped_ && IsQuotedPrintableHead(line);
+    }
+    if (dropped_) {
+      softBreak_ = line.back() == '=' && printableHead_;
+      return;
+    }
+    const std::string_view whole = Current();
+    softBreak_ = !whole.empty() && whole.back() == '=' && IsQuotedPrintableHead(whole);
+    if (!softBreak_) return;
+    if (owned_)
+      joined_.pop_back();
+    else
+      last_.remove_suffix(1);
+  }
+
+  void Continue(std::string_view more) {
+    if (dropped_) return;
+    if (Current().size() + more.size() > VCardParser::kMaxLineSize) {
+      printableHead_ = IsQuotedPrintableHead(Current());
+      dropped_ = true;
+      std::string().swap(joined_);
+      owned_ = true;
+      return;
+    }
+    if (!owned_) Own();
+    joined_.append(more);
+  }
+
+  Take take_;
+  // The line being built stays a view into the text until a continuation is joined to it.
+  std::string joined_;
+  std::string_view last_;
+  bool any_ = false, softBreak_ = false, owned_ = false;
+  bool dropped_ = false;        // the line is passed over
+  bool printableHead_ = false;  // a passed-over line is quoted-printable
+};
 
 // One content line taken apart on its bytes: the name without its group, the parameters and
 // the value. Names and parameters are ASCII, and no character set a card names turns other
@@ -283,12 +369,12 @@ void AppendUnits(std::u16string& out, std::u16string_view text) { out.append(tex
 // in the property's character set, or as UTF-8 when valid, else as Windows-1252. Characters
 // written as they are stay unchanged. Appended to `out`.
 template <class Char>
-void AppendQuotedPrintable(std::basic_string_view<Char> value, std::string_view charset, std::u16string& out,
-                           std::string& bytes) {
+void AppendQuotedPrintable(std::basic_string_view<Char> value, std::string_view charset, Charsets& charsets,
+                           std::u16string& out, std::string& bytes) {
   bytes.clear();
   const auto flush = [&] {
     if (bytes.empty()) return;
-    out += DecodeBytesIn(bytes, charset);
+    out += charsets.Decode(bytes, charset);
     bytes.clear();
   };
   for (std::size_t i = 0; i < value.size(); ++i) {
@@ -306,6 +392,23 @@ void AppendQuotedPrintable(std::basic_string_view<Char> value, std::string_view 
     out.push_back(static_cast<char16_t>(value[i]));
   }
   flush();
+}
+
+// A quoted-printable value as the bytes it stands for: each "=XX" escape becomes its byte, a
+// trailing "=" is dropped, and every other byte stays as it is.
+void UndoQuotedPrintable(std::string_view value, std::string& bytes) {
+  bytes.clear();
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '=' && i + 1 == value.size()) break;
+    const int high = value[i] == '=' && i + 2 < value.size() ? platform::HexDigitValue(value[i + 1]) : -1;
+    const int low = high >= 0 ? platform::HexDigitValue(value[i + 2]) : -1;
+    if (low >= 0) {
+      bytes.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else {
+      bytes.push_back(value[i]);
+    }
+  }
 }
 
 // The text escapes: "\\", "\,", "\;" and "\:" stand for the character, "\n" and "\N" for CR LF.
@@ -348,16 +451,6 @@ void ForEachPart(std::basic_string_view<Char> value, Take take) {
   }
 }
 
-// A logical line's bytes as text: the value in the character set the line names (when the
-// file is 8-bit text), else as UTF-8 when valid and Windows-1252 when not; a line of ASCII as
-// its bytes widened. Only the value is decoded, and only for a property a record takes.
-void DecodeValue(const Property& property, bool eightBit, std::u16string& out) {
-  if (eightBit)
-    out = DecodeBytesIn(property.value, property.charset);
-  else
-    out = platform::FromUtf8(property.value);
-}
-
 // The cards of a run of logical lines, read line by line: the cards open at the current line,
 // innermost last, each with what its properties have given so far. A card's record is
 // handed out when its END line comes, or when the lines end before it; a nested card's comes
@@ -368,6 +461,7 @@ class CardReader {
   // Outermost instead. `eightBit` tells whether the lines' own character sets apply.
   CardReader(std::vector<TeamMemberData>& records, bool keepOutermost, bool eightBit)
       : records_(records), keepOutermost_(keepOutermost), eightBit_(eightBit) {}
+  void SetEightBit(bool eightBit) { eightBit_ = eightBit; }
 
   // Opens a card whose BEGIN line was read elsewhere.
   void Open() { open_.emplace_back(); }
@@ -413,15 +507,20 @@ class CardReader {
     bool prefEmail = false;
     // A number without a type, or only with others than WORK, CELL, FAX, HOME and PAGER (a
     // labelled or preferred one, as address books write it) is the business phone when the
-    // card gives no WORK number.
-    std::u16string otherPhone;
-    bool workPhone = false;
+    // card gives no WORK number; an address likewise, the first that is not HOME or FAX.
+    std::u16string otherPhone, otherAddress;
+    bool workPhone = false, workAddress = false;
+    // The name N makes, for a card without FN (FN is optional in 2.1, and old phones write N
+    // only).
+    std::u16string structuredName;
   };
 
   bool Close() {
     OpenCard& card = open_.back();
     if (!card.prefEmail) card.record.Email = std::move(card.firstEmail);
     if (!card.workPhone) card.record.BusinessPhone = std::move(card.otherPhone);
+    if (!card.workAddress) card.record.Address = std::move(card.otherAddress);
+    if (card.record.Name.empty()) card.record.Name = std::move(card.structuredName);
     const bool outermost = open_.size() == 1;
     if (outermost && keepOutermost_)
       outermost_ = std::move(card.record);
@@ -436,6 +535,7 @@ class CardReader {
     const Property& property = property_;
     TeamMemberData& record = card.record;
     if (property.Is("FN")) return &record.Name;
+    if (property.Is("N")) return &card.structuredName;
     if (property.Is("TEL")) {
       if (HasType(property, "WORK") && !HasType(property, "FAX")) {
         card.workPhone = true;
@@ -458,7 +558,13 @@ class CardReader {
     if (property.Is("ROLE")) return &record.Role;
     if (property.Is("ORG")) return &record.Department;
     if (property.Is("NOTE")) return &record.Comments;
-    if (property.Is("ADR") && HasType(property, "WORK") && !HasType(property, "FAX")) return &record.Address;
+    if (property.Is("ADR") && !HasType(property, "FAX")) {
+      if (HasType(property, "WORK")) {
+        card.workAddress = true;
+        return &record.Address;
+      }
+      return card.otherAddress.empty() && !HasType(property, "HOME") ? &card.otherAddress : nullptr;
+    }
     return nullptr;
   }
 
@@ -469,16 +575,27 @@ class CardReader {
     // Room for the value, its escapes undone and, in an address, the separators of its
     // seven parts (a hint: a decoded value is seldom longer than its bytes). A department
     // is a part of its value, most often short enough to need no room of its own.
-    if (field != &card.record.Department)
-      field->reserve(property_.value.size() + (field == &card.record.Address ? 16 : 0));
-    // A line of ASCII is read on its bytes, widened as they stand; any other has its value
-    // decoded first.
-    if (IsAscii(property_.line)) {
+    if (field != &card.record.Department) field->reserve(property_.value.size() + (IsAddress(card, *field) ? 16 : 0));
+    const std::string_view charset = eightBit_ ? property_.charset : std::string_view();
+    if (property_.quotedPrintable && !charset.empty()) {
+      // Escaped and literal bytes alike belong to the named set (a printable byte left as it
+      // is may be the second of a double-byte character): the value becomes bytes first and
+      // is then decoded whole.
+      UndoQuotedPrintable(property_.value, bytes_);
+      decoded_ = charsets_.Decode(bytes_, charset);
+      property_.quotedPrintable = false;
+      Fill(card, *field, std::u16string_view(decoded_));
+    } else if (IsAscii(property_.line) && charsets_.ReadsAsciiAsItIs(charset)) {
+      // A line of ASCII is read on its bytes, widened as they stand.
       Fill(card, *field, property_.value);
     } else {
-      DecodeValue(property_, eightBit_, decoded_);
+      decoded_ = eightBit_ ? charsets_.Decode(property_.value, charset) : platform::FromUtf8(property_.value);
       Fill(card, *field, std::u16string_view(decoded_));
     }
+  }
+
+  static bool IsAddress(const OpenCard& card, const std::u16string& field) {
+    return &field == &card.record.Address || &field == &card.otherAddress;
   }
 
   // A text value's escapes, quoted-printable ones first, appended to `out`.
@@ -489,7 +606,7 @@ class CardReader {
       return;
     }
     printable_.clear();
-    AppendQuotedPrintable(raw, property_.charset, printable_, bytes_);
+    AppendQuotedPrintable(raw, property_.charset, charsets_, printable_, bytes_);
     AppendUnescaped(std::u16string_view(printable_), out);
   }
 
@@ -510,8 +627,10 @@ class CardReader {
         AppendText(part, field);
       });
       if (parts == 1) AppendText(first, field);
-    } else if (&field == &record.Address) {
+    } else if (IsAddress(card, field)) {
       AppendAddress(value, field);
+    } else if (&field == &card.structuredName) {
+      AppendStructuredName(value, field);
     } else {
       AppendText(value, field);
       if (&field == &record.BusinessPhone || &field == &record.MobilePhone || &field == &card.otherPhone)
@@ -519,24 +638,46 @@ class CardReader {
     }
   }
 
-  // The seven parts of an address: post-office box, extended address, street, locality,
-  // region, postal code, country. A quoted-printable address (as older exporters write it)
-  // keeps its own separators, and always holds the line break after the postal code.
+  // The parts of a compound value, each with its escapes undone, into `parts_`.
+  template <class Char>
+  void TakeParts(std::basic_string_view<Char> value, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) parts_[i].clear();
+    ForEachPart(value, [&](std::size_t index, std::basic_string_view<Char> part) {
+      if (index < count) AppendText(part, parts_[index]);
+    });
+  }
+
+  // The address in lines: post-office box, extended address and street each on its own,
+  // then locality, region and postal code on one ("Springfield, IL 62704"), then the
+  // country; empty parts and lines are left out. The vCard export takes the lines back
+  // into their fields.
   template <class Char>
   void AppendAddress(std::basic_string_view<Char> value, std::u16string& address) {
-    static const std::array<std::u16string_view, 7> plain = {u"\r\n", u"\r\n", u"\r\n", u" ", u" ", u"\r\n", u""};
-    static const std::array<std::u16string_view, 7> encoded = {u"\r\n", u"\r\n", u"\r\n", u", ", u" ", u"", u""};
-    const bool quotedPrintable = property_.quotedPrintable;
-    std::size_t parts = 0;
-    ForEachPart(value, [&](std::size_t index, std::basic_string_view<Char> part) {
-      if (index >= 7) return;
-      parts = index + 1;
-      const std::size_t before = address.size();
-      AppendText(part, address);
-      if (address.size() != before) address += quotedPrintable ? encoded[index] : plain[index];
-      if (index == 5 && quotedPrintable) address += kCrLf;
-    });
-    if (parts <= 5 && quotedPrintable) address += kCrLf;
+    TakeParts(value, 7);
+    const auto line = [&](std::u16string_view text) {
+      if (text.empty()) return;
+      if (!address.empty()) address += kCrLf;
+      address += text;
+    };
+    for (std::size_t i = 0; i < 3; ++i) line(parts_[i]);
+    std::u16string& place = parts_[3];
+    if (!place.empty() && (!parts_[4].empty() || !parts_[5].empty())) place += u", ";
+    place += parts_[4];
+    if (!parts_[4].empty() && !parts_[5].empty()) place += u' ';
+    place += parts_[5];
+    line(place);
+    line(parts_[6]);
+  }
+
+  // N's given, additional and family names, in that order, joined by blanks.
+  template <class Char>
+  void AppendStructuredName(std::basic_string_view<Char> value, std::u16string& name) {
+    TakeParts(value, 3);
+    for (const std::size_t i : {1, 2, 0}) {
+      if (parts_[i].empty()) continue;
+      if (!name.empty()) name += u' ';
+      name += parts_[i];
+    }
   }
 
   // A number written as a "tel:" URI loses the scheme and its parameters (";ext=" and others).
@@ -549,14 +690,17 @@ class CardReader {
 
   std::vector<TeamMemberData>& records_;
   const bool keepOutermost_;
-  const bool eightBit_;
+  bool eightBit_;
   std::vector<OpenCard> open_;
   std::size_t skipped_ = 0;  // the cards open inside one nested too deep
   Property property_;
   TeamMemberData outermost_;
-  // Reused from line to line: a decoded value, a quoted-printable one and its escaped bytes.
+  Charsets charsets_;
+  // Reused from line to line: a decoded value, a quoted-printable one and its escaped bytes,
+  // and the parts of a compound value.
   std::u16string decoded_, printable_;
   std::string bytes_;
+  std::array<std::u16string, 7> parts_;
 };
 
 // The list is given room at once for a card in so many bytes of the text, fewer than most
@@ -566,11 +710,103 @@ constexpr std::size_t kBytesPerCardAtLeast = 256;
 
 }  // namespace
 
-void VCardParser::ParseFile(const char16_t* path) {
-  if (!path) return;
+namespace {
+
+// UTF-16 with a byte-order mark, in pieces: each piece's whole units as UTF-8, a byte or a
+// high surrogate cut off at its end kept for the next. The text ends at its first NUL.
+class Utf16Pieces {
+ public:
+  explicit Utf16Pieces(bool bigEndian) : bigEndian_(bigEndian) {}
+  std::string_view Next(std::string_view bytes) {
+    held_.append(bytes);
+    std::size_t whole = held_.size() & ~std::size_t{1};
+    if (whole >= 2) {
+      const auto high = static_cast<unsigned char>(held_[whole - (bigEndian_ ? 2 : 1)]);
+      if (high >= 0xD8 && high <= 0xDB) whole -= 2;
+    }
+    std::u16string units = DecodeUtf16(std::string_view(held_).substr(0, whole), bigEndian_);
+    held_.erase(0, whole);
+    if (const std::size_t nul = units.find(u'\0'); nul != std::u16string::npos) {
+      units.resize(nul);
+      ended_ = true;
+    }
+    out_ = platform::ToUtf8(units);
+    return out_;
+  }
+  bool Ended() const { return ended_; }
+
+ private:
+  const bool bigEndian_;
+  bool ended_ = false;
+  std::string held_, out_;
+};
+
+constexpr std::size_t kPieceSize = 1u << 20;
+
+}  // namespace
+
+VCardRead VCardParser::ParseFile(const char16_t* path) {
+  if (!path) return VCardRead::kUnreadable;
+  const std::string native = ToNativePath(path);
+  const std::size_t before = records_.size();
   std::string bytes;
-  if (platform::ReadFileCapped(ToNativePath(path), kMaxFileSize, bytes) != platform::FileRead::kRead) return;
-  ParseBuffer(bytes);
+  switch (platform::ReadFileCapped(native, kMaxFileSize, bytes)) {
+    case platform::FileRead::kRead: ParseBuffer(bytes); break;
+    case platform::FileRead::kTooLarge: {
+      const VCardRead streamed = ParseStream(native);
+      if (streamed != VCardRead::kRead) return streamed;
+      break;
+    }
+    default: return VCardRead::kUnreadable;
+  }
+  return records_.size() > before ? VCardRead::kRead : VCardRead::kNoCard;
+}
+
+// A file over the whole-file bound, a piece at a time: the pieces end at line feeds, and
+// what follows the last one waits for the next piece.
+VCardRead VCardParser::ParseStream(const std::string& path) {
+  const platform::FileFacts facts = platform::InspectFile(path);
+  if (!facts.regular) return VCardRead::kUnreadable;
+  std::error_code error;
+  if (std::filesystem::file_size(facts.resolvedPath, error) > kMaxStreamedSize) return VCardRead::kTooLarge;
+  std::ifstream file(facts.resolvedPath, std::ios::binary);
+  if (!file) return VCardRead::kUnreadable;
+  std::string piece(kPieceSize, '\0'), pending;
+  std::size_t total = 0;
+  std::optional<Utf16Pieces> utf16;
+  bool first = true, eightBit = true, ended = false;
+  CardReader reader(records_, /*keepOutermost=*/false, eightBit);
+  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); });
+  while (!ended && file.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0) {
+    std::string_view text(piece.data(), static_cast<std::size_t>(file.gcount()));
+    if ((total += text.size()) > kMaxStreamedSize) return VCardRead::kTooLarge;
+    if (first && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))) {
+      utf16.emplace(/*bigEndian=*/text[0] == '\xFE');
+      text.remove_prefix(2);
+      reader.SetEightBit(false);
+    } else if (first && text.starts_with("\xEF\xBB\xBF")) {
+      text.remove_prefix(3);
+    }
+    first = false;
+    if (utf16) {
+      text = utf16->Next(text);
+      ended = utf16->Ended();
+    } else if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+      text = text.substr(0, nul);
+      ended = true;
+    }
+    pending.append(text);
+    const std::size_t lineEnd = pending.rfind('\n');
+    if (lineEnd == std::string::npos && pending.size() <= kMaxLineSize) continue;
+    // A physical line longer than the bound is given in its piece, and passed over.
+    const std::size_t fed = lineEnd == std::string::npos ? pending.size() : lineEnd + 1;
+    unfolder.Feed(std::string_view(pending).substr(0, fed), /*last=*/false);
+    pending.erase(0, fed);
+  }
+  if (file.bad()) return VCardRead::kUnreadable;
+  unfolder.Feed(pending, /*last=*/true);
+  reader.Finish();
+  return VCardRead::kRead;
 }
 
 void VCardParser::ParseBuffer(std::string_view bytes) {
@@ -583,7 +819,8 @@ void VCardParser::ParseBuffer(std::string_view bytes) {
     records_.reserve(std::max(room, 2 * records_.size()));
   // Each line is read as it is unfolded: no line outlives the next.
   CardReader reader(records_, /*keepOutermost=*/false, eightBit);
-  UnfoldLines(text, [&](std::string_view line) { reader.Read(line); });
+  LineUnfolder unfolder([&](std::string_view line) { reader.Read(line); });
+  unfolder.Feed(text, /*last=*/true);
   reader.Finish();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Reading a vCard file (".vcf", versions 2.1, 3.0 and 4.0) into team-member records, one
 // record per card, handed out through a cursor. Only the properties a team member holds are
-// read; every other line of a card is skipped. Nothing is reported: an unreadable file, one
-// over the size limit or one without a card yields no records.
+// read; every other line of a card is skipped, a photo's without being kept. A file larger
+// than the whole-file bound is read as a stream in pieces, so that what the reader holds is
+// the records and one logical line. ParseFile says what became of the file: an unreadable
+// file, one over the size limit or one without a card yields no records.
 
 #include <cstddef>
 #include <string>
@@ -25,17 +27,30 @@ struct TeamMemberData {
   std::u16string Comments;       // NOTE, its lines joined by CR LF
 };
 
+// What a vCard file gave.
+enum class VCardRead {
+  kRead,        // at least one card
+  kNoCard,      // the file was read and holds no card
+  kUnreadable,  // no such file, or it cannot be read to its end
+  kTooLarge,    // over VCardParser::kMaxStreamedSize; nothing is read
+};
+
 class VCardParser {
  public:
-  // Files larger than this give no records.
+  // Files up to this size are read whole; larger ones as a stream.
   static constexpr std::size_t kMaxFileSize = 16u << 20;
+  // Files larger than this give no records (a thousand members with 40 KB photos take 40 MB).
+  static constexpr std::size_t kMaxStreamedSize = std::size_t{1} << 30;
+  // A logical line longer than this (a property folded over many lines) is passed over
+  // whole; a line of a property no record takes is passed over at any length.
+  static constexpr std::size_t kMaxLineSize = 1u << 20;
   // Cards nested deeper than this are skipped with their lines.
   static constexpr int kMaxDepth = 8;
 
   VCardParser() = default;
 
-  // Appends one record per card of the file; a null path reads nothing.
-  void ParseFile(const char16_t* path);
+  // Appends one record per card of the file; a null path reads nothing (kUnreadable).
+  VCardRead ParseFile(const char16_t* path);
   // The same on the file's bytes: UTF-16 LE or BE with a byte-order mark, else 8-bit text
   // (a UTF-8 byte-order mark skipped) whose folded lines are joined before each is decoded:
   // its value in the character set the line names, else as UTF-8 when valid and as
@@ -53,6 +68,8 @@ class VCardParser {
   void Next() { ++cursor_; }
 
  private:
+  VCardRead ParseStream(const std::string& path);
+
   std::vector<TeamMemberData> records_;
   std::size_t cursor_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "groundwork/VisioImportInternal.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/Folders.h"
 #include "platform/base/SafeFiles.h"
 
@@ -31,7 +32,8 @@ namespace {
 // program's UTF-8 edge gets it: the tree and the stream so give the project the same text.
 void RepairUtf8(xmlNode* top) {
   const auto repair = [](xmlNode* node) {
-    if (!node->content || xmlCheckUTF8(node->content)) return;
+    // The program's own rule decides, not libxml2's check, which lets overlong forms pass.
+    if (!node->content || platform::IsValidUtf8(reinterpret_cast<const char*>(node->content))) return;
     const std::string fixed = ToUtf8(FromUtf8(reinterpret_cast<const char*>(node->content)));
     xmlNodeSetContent(node, ToXmlChar(fixed.c_str()));
   };

@@ -20,6 +20,7 @@ constexpr char kCarrySuffix[] = ".carry";
 static_assert(groundwork::kMaxRelatedFileNameBytes + 39 + (sizeof kCarrySuffix - 1) <= 255);
 
 bool g_processFolderReady = false;
+CRelatedWorkingCopy::EPreviousPackage g_previousPackage = CRelatedWorkingCopy::EPreviousPackage::kOpened;
 
 std::string Native(const std::u16string& path) { return groundwork::ToUtf8(path); }
 
@@ -42,7 +43,26 @@ bool AddFileAsPart(const char16_t* package, const std::u16string& partName, cons
   return zip.Close() && added;
 }
 
+// What a previous package that does not open holds. A file that is not there, or is no zip
+// at all (a project read from its bare contents), holds no part; one that cannot be read,
+// or a zip that does not open, may hold the copy, and only the old file still has it.
+CRelatedWorkingCopy::EStoredCopy UnopenedPackage(const char16_t* package) {
+  using EStoredCopy = CRelatedWorkingCopy::EStoredCopy;
+  std::string head;
+  switch (platform::ReadFileStart(Native(package), 2, head)) {
+    case platform::FileRead::kMissing: return EStoredCopy::kMissing;
+    case platform::FileRead::kRead: return head == "PK" ? EStoredCopy::kFailed : EStoredCopy::kMissing;
+    default: return EStoredCopy::kFailed;
+  }
+}
+
+bool OpenPreviousPackage(groundwork::CUnZip& zip, const char16_t* package) {
+  return g_previousPackage == CRelatedWorkingCopy::EPreviousPackage::kOpened && zip.Open(package);
+}
+
 }  // namespace
+
+void CRelatedWorkingCopy::SetPreviousPackageForTesting(EPreviousPackage behaviour) { g_previousPackage = behaviour; }
 
 std::u16string CRelatedWorkingCopy::GenerateFileName(const char16_t* source) {
   return groundwork::RelatedDocumentFileName(source);
@@ -145,7 +165,9 @@ CRelatedWorkingCopy::EStoredCopy CRelatedWorkingCopy::SaveToPackage(const GUID& 
   } else if (oldPackage && *oldPackage) {
     // Carried over through a file of the private folder, in bounded memory.
     groundwork::CUnZip old;
-    if (old.Open(oldPackage)) {
+    if (!OpenPreviousPackage(old, oldPackage)) {
+      result = UnopenedPackage(oldPackage);
+    } else {
       const int index = FindPart(old, linkPart, m_partName);
       const std::u16string staging = m_temporaryPath + groundwork::FromUtf8(kCarrySuffix);
       if (index >= 0) {

@@ -48,6 +48,10 @@ class CRelatedWorkingCopy {
   static std::u16string ProcessFolder();
   // Makes the next ProcessFolder() empty the folder again, as in a new process. For tests.
   static void ForgetProcessFolder();
+  // Whether SaveToPackage opens the previous package as it is, or fails to as a file that
+  // is unreadable for a moment does (a share gone, no file handle left). For tests.
+  enum class EPreviousPackage { kOpened, kOpenFails };
+  static void SetPreviousPackageForTesting(EPreviousPackage behaviour);
 
   // The working copy, the part name and the recorded time as last set.
   const std::u16string& GetTemporaryPath() const { return m_temporaryPath; }
@@ -70,9 +74,10 @@ class CRelatedWorkingCopy {
   // What became of a stored copy at a save.
   enum class EStoredCopy {
     kWritten,  // the part is in the new package
-    kMissing,  // there is no working copy and the previous package (none, unreadable,
-               // or without the part) holds none: there is nothing to write
-    kFailed,   // a copy there is could not be written completely
+    kMissing,  // there is no working copy and the previous package (none, no zip at
+               // all, or one that opens without the part) holds none: nothing to write
+    kFailed,   // a copy there is could not be written completely, or the previous
+               // package exists and cannot be read, so it may hold the copy
   };
   // Adds the stored copy to the package being written: the working copy when there is one
   // (one opened under an earlier link is renamed after the current one), else the part

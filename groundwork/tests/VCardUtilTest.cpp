@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -87,10 +88,11 @@ TEST(VCardParser, FieldsOfOneProperty) {
       // Characters written as they are stay, whatever the escaped bytes beside them are.
       {"NOTE;ENCODING=QUOTED-PRINTABLE:Gr\xC3\xBC=DF=E9", &TeamMemberData::Comments, "Gr\xC3\xBC\xC3\x9F\xC3\xA9"},
       {"NOTE:K=C3=B6ln", &TeamMemberData::Comments, "K=C3=B6ln"},
-      {"ADR;WORK:;;Street;Town;Region;Code;Country", &TeamMemberData::Address, "Street\r\nTown Region Code\r\nCountry"},
-      {"ADR;WORK:;;Street;Town", &TeamMemberData::Address, "Street\r\nTown "},
+      {"ADR;WORK:;;Street;Town;Region;Code;Country", &TeamMemberData::Address,
+       "Street\r\nTown, Region Code\r\nCountry"},
+      {"ADR;WORK:;;Street;Town", &TeamMemberData::Address, "Street\r\nTown"},
       {"ADR;TYPE=work:;;12 Main St\\, Unit 4;Springfield;IL;62704;", &TeamMemberData::Address,
-       "12 Main St, Unit 4\r\nSpringfield IL 62704\r\n"},
+       "12 Main St, Unit 4\r\nSpringfield, IL 62704"},
       {"ADR;HOME:;;Street;Town;Region;Code;Country", &TeamMemberData::Address, ""},
       {"ADR;WORK;FAX:;;Street", &TeamMemberData::Address, ""},
       {"NOTE no colon", &TeamMemberData::Comments, ""},
@@ -105,7 +107,7 @@ TEST(VCardParser, FieldsOfOneProperty) {
        "e 1\\, Hof;K\xC3\xB6ln",
        &TeamMemberData::Address,
        "Stra\xC3\x9F"
-       "e 1, Hof\r\nK\xC3\xB6ln "},
+       "e 1, Hof\r\nK\xC3\xB6ln"},
       {"TEL;CELL:tel:+49 221 \xC3\xA4;ext=1", &TeamMemberData::MobilePhone, "+49 221 \xC3\xA4"},
   };
   for (const FieldCase& c : cases) {
@@ -152,7 +154,7 @@ TEST(VCardParser, FieldRulesAcrossLines) {
   EXPECT_EQ(U8(record.Name), "Pat");
   record = Card("ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street=0D=0A=\r\nFloor;Town;Region;Code;Country\r\n");
   EXPECT_EQ(U8(record.Address), "Street\r\nFloor\r\nTown, Region Code\r\nCountry");
-  EXPECT_EQ(U8(Card("ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street\r\n").Address), "Street\r\n\r\n");
+  EXPECT_EQ(U8(Card("ADR;WORK;ENCODING=QUOTED-PRINTABLE:;;Street\r\n").Address), "Street");
 
   // A note that mentions the end of a card does not end it.
   record = Card("NOTE:write END:VCARD at the end\r\nTITLE:Lead\r\n");
@@ -176,7 +178,7 @@ TEST(VCardParser, ACardOfManyProperties) {
       "EMAIL:one@x\r\nEMAIL:two@x\r\nX-EMAIL;PREF:no@x\r\n");
   EXPECT_EQ(U8(record.Name), "Pat");
   EXPECT_EQ(U8(record.Department), "Lab");
-  EXPECT_EQ(U8(record.Address), "2 Lane\r\n");
+  EXPECT_EQ(U8(record.Address), "2 Lane");
   EXPECT_EQ(U8(record.Comments), "last");
   EXPECT_EQ(U8(record.JobTitle), "Lead");
   EXPECT_EQ(U8(record.Role), "");
@@ -288,6 +290,66 @@ TEST(VCardParser, EachLineDecodedAfterUnfolding) {
   }
 }
 
+// A line that names a character set: a quoted-printable value is undone to bytes, escaped and
+// literal alike, and then decoded whole in that set (a printable byte left as it is, "\\" or
+// "{", is the second byte of many double-byte characters); bytes that are all ASCII read as
+// they stand only in a set without escapes or shifts. A set in which ASCII does not read as
+// itself is read as no set named.
+TEST(VCardParser, NamedCharacterSets) {
+  const FieldCase cases[] = {
+      {"FN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=93=FA=96{=20=95\\=8E=A6=20=83\\=83t=83g", &TeamMemberData::Name,
+       "\xE6\x97\xA5\xE6\x9C\xAC \xE8\xA1\xA8\xE7\xA4\xBA \xE3\x82\xBD\xE3\x83\x95\xE3\x83\x88"},
+      {"FN;CHARSET=BIG5;ENCODING=QUOTED-PRINTABLE:=B3\\=A5\\=BB\\", &TeamMemberData::Name,
+       "\xE8\xA8\xB1\xE5\x8A\x9F\xE8\x93\x8B"},
+      {"FN;CHARSET=ISO-2022-JP;ENCODING=QUOTED-PRINTABLE:=1B$BF|K\\=1B(B=20=1B$BI=3D<(=1B(B", &TeamMemberData::Name,
+       "\xE6\x97\xA5\xE6\x9C\xAC \xE8\xA1\xA8\xE7\xA4\xBA"},
+      {"ADR;WORK;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:;;=95\\=8E=A6=92=CA=82=E8;=93=8C=8B=9E;;100-0001;=93=FA="
+       "96{",
+       &TeamMemberData::Address,
+       "\xE8\xA1\xA8\xE7\xA4\xBA\xE9\x80\x9A\xE3\x82\x8A\r\n\xE6\x9D\xB1\xE4\xBA\xAC, "
+       "100-0001\r\n\xE6\x97\xA5\xE6\x9C\xAC"},
+      // Raw values whose bytes are all ASCII, in sets that shift.
+      {"FN;CHARSET=ISO-2022-JP:\x1B$BF|K\\8l\x1B(B", &TeamMemberData::Name, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"},
+      {"FN;CHARSET=UTF-7:Jos+AOk-", &TeamMemberData::Name, "Jos\xC3\xA9"},
+      {"FN;CHARSET=HZ-GB-2312:~{<:Ky2;S{~}", &TeamMemberData::Name, "\xE5\xB7\xB1\xE6\x89\x80\xE4\xB8\x8D\xE6\xAC\xB2"},
+      // A line that names no set reads as before; a stateless set keeps its ASCII.
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:Gr\xC3\xBC=DF", &TeamMemberData::Comments, "Gr\xC3\xBC\xC3\x9F"},
+      {"FN;CHARSET=SHIFT_JIS:Pat \\, Lee", &TeamMemberData::Name, "Pat , Lee"},
+  };
+  for (const FieldCase& c : cases) EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
+
+  for (const char* set : {"UCS-2", "unicode", "csUnicode", "ISO-10646-UCS-2", "UnicodeLittle", "windows-1200", "UCS-4",
+                          "BOCU-1", "ebcdic-cp-us", "IBM037", "UTF-16", "UTF-32"}) {
+    EXPECT_EQ(U8(Card(std::string("FN;CHARSET=") + set + ":J\xFCrgen Doe\r\n").Name), "J\xC3\xBCrgen Doe") << set;
+    EXPECT_EQ(U8(Card(std::string("FN;CHARSET=") + set + ":Jane Doe\r\n").Name), "Jane Doe") << set;
+  }
+}
+
+// Cards of old phones and address books: a name made from N when FN is missing, and the
+// first address that is not HOME when none is WORK, as with the phones.
+TEST(VCardParser, NamesFromNAndAddressesWithoutWork) {
+  const FieldCase cases[] = {
+      {"N:Virtanen;Aino\r\nTEL:1\r\nTEL;CELL:2", &TeamMemberData::Name, "Aino Virtanen"},
+      {"N:van Dyke;Anna;Maria;Dr.;PhD", &TeamMemberData::Name, "Anna Maria van Dyke"},
+      {"N:Cher", &TeamMemberData::Name, "Cher"},
+      {"N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCrgen", &TeamMemberData::Name,
+       "J\xC3\xBCrgen M\xC3\xBCller"},
+      {"N:;;;;", &TeamMemberData::Name, ""},
+      {"N:Doe;Jane\r\nFN:J. Doe", &TeamMemberData::Name, "J. Doe"},
+      {"FN:J. Doe\r\nN:Doe;Jane", &TeamMemberData::Name, "J. Doe"},
+      {"item4.ADR;type=pref:;;1 Infinite Loop;Cupertino;CA;95014;USA\r\nitem4.X-ABLabel:_$!<Work>!$_",
+       &TeamMemberData::Address, "1 Infinite Loop\r\nCupertino, CA 95014\r\nUSA"},
+      {"item1.ADR:;;Main St 1;Oslo;;0150;Norway\r\nitem1.X-ABLabel:Office", &TeamMemberData::Address,
+       "Main St 1\r\nOslo, 0150\r\nNorway"},
+      {"adr:;;Untyped 2;Town", &TeamMemberData::Address, "Untyped 2\r\nTown"},
+      {"ADR;HOME:;;Home 1;Town\r\nADR;TYPE=POSTAL:;;Box 2;Town", &TeamMemberData::Address, "Box 2\r\nTown"},
+      {"ADR;HOME:;;Home 1;Town", &TeamMemberData::Address, ""},
+      {"ADR:;;Other;Town\r\nADR;WORK:;;Work;Town\r\nADR:;;Later;Town", &TeamMemberData::Address, "Work\r\nTown"},
+      {"ADR:;;First;Town\r\nADR:;;Second;Town", &TeamMemberData::Address, "First\r\nTown"},
+  };
+  for (const FieldCase& c : cases) EXPECT_EQ(U8(Card(std::string(c.line) + "\r\n").*c.field), c.expected) << c.line;
+}
+
 // Real-world layouts: the two examples of the 3.0 and 4.0 standards, an Evolution-style and a
 // Thunderbird-style export, and the team view's own export.
 TEST(VCardParser, ExportsOfOtherPrograms) {
@@ -300,7 +362,7 @@ TEST(VCardParser, ExportsOfOtherPrograms) {
   TeamMemberData r = Parse(rfc2426).at(0);
   EXPECT_EQ(U8(r.Name), "Frank Dawson");
   EXPECT_EQ(U8(r.Department), "Lotus Development Corporation");
-  EXPECT_EQ(U8(r.Address), "6544 Battleford Drive\r\nRaleigh NC 27613-3502\r\nU.S.A.");
+  EXPECT_EQ(U8(r.Address), "6544 Battleford Drive\r\nRaleigh, NC 27613-3502\r\nU.S.A.");
   EXPECT_EQ(U8(r.BusinessPhone), "+1-919-676-9515");
   EXPECT_EQ(U8(r.Email), "Frank_Dawson@Lotus.com");
 
@@ -314,7 +376,7 @@ TEST(VCardParser, ExportsOfOtherPrograms) {
   r = Parse(rfc6350).at(0);
   EXPECT_EQ(U8(r.Name), "Simon Perreault");
   EXPECT_EQ(U8(r.Department), "Viagenie");
-  EXPECT_EQ(U8(r.Address), "Suite D2-630\r\n2875 Laurier\r\nQuebec QC G1V 2M2\r\nCanada");
+  EXPECT_EQ(U8(r.Address), "Suite D2-630\r\n2875 Laurier\r\nQuebec, QC G1V 2M2\r\nCanada");
   EXPECT_EQ(U8(r.BusinessPhone), "+1-418-262-6501");  // the later work line wins
   EXPECT_EQ(U8(r.Email), "simon.perreault@viagenie.ca");
 
@@ -352,7 +414,7 @@ TEST(VCardParser, ExportsOfOtherPrograms) {
   EXPECT_EQ(U8(r.Name), "Anna Maria van Dyke");
   EXPECT_EQ(U8(r.Department), "Logistics");
   EXPECT_EQ(U8(r.Role), "Member");
-  EXPECT_EQ(U8(r.Address), "12 Main St\r\nSpringfield IL 62704\r\n");
+  EXPECT_EQ(U8(r.Address), "12 Main St\r\nSpringfield, IL 62704");
   EXPECT_EQ(U8(r.Comments), "Call first\r\nMornings only; 50% ");
   EXPECT_EQ(U8(r.MobilePhone), "200");
 
@@ -401,12 +463,23 @@ TEST(VCardParser, ParseFile) {
     EXPECT_EQ(U8(records[0].JobTitle), "\xC3\xA4") << at;
   }
 
-  // A file over the limit gives nothing, even when it starts with a card.
-  const std::string big = lvtest::FreshPath("vcard/big.vcf");
-  lvtest::WriteAll(big, "BEGIN:VCARD\nFN:Big\nEND:VCARD\n" + std::string(VCardParser::kMaxFileSize, '\n'));
-  VCardParser bigParser;
-  bigParser.ParseFile(platform::FromUtf8(big).c_str());
-  EXPECT_TRUE(Records(bigParser).empty());
+  // A file over the whole-file bound is read in pieces of a mebibyte, and a fold, a
+  // character and a soft break across their ends come together as in a short file.
+  for (const std::size_t at : {std::size_t{1} << 20, (std::size_t{1} << 20) + 1, (std::size_t{1} << 20) + 2}) {
+    const std::string head = "BEGIN:VCARD\r\nFN:Big\r\nNOTE:";
+    const std::string text = std::string(at - head.size() - 2, 'n');
+    const std::string big = lvtest::FreshPath("vcard/big.vcf");
+    lvtest::WriteAll(big, head + text +
+                              "\r\n \xC3\xA4\r\nTITLE;ENCODING=QUOTED-PRINTABLE:=C3=\r\n=A4\r\nEND:VCARD\r\n" +
+                              std::string(VCardParser::kMaxFileSize, '\n'));
+    VCardParser bigParser;
+    EXPECT_EQ(bigParser.ParseFile(platform::FromUtf8(big).c_str()), groundwork::VCardRead::kRead);
+    records = Records(bigParser);
+    ASSERT_EQ(records.size(), 1u) << at;
+    EXPECT_EQ(U8(records[0].Name), "Big");
+    EXPECT_EQ(U8(records[0].Comments), text + "\xC3\xA4") << at;
+    EXPECT_EQ(U8(records[0].JobTitle), "\xC3\xA4") << at;
+  }
 }
 
 }  // namespace
@@ -415,6 +488,47 @@ namespace {
 
 // Quoted-printable values as python3's quopri writes them: soft breaks every 76 columns,
 // "=" and non-ASCII bytes escaped, the bytes UTF-8 or Windows-1252.
+// A file over the whole-file bound is read as a stream: 500 members with 40 KB photos (an
+// ordinary directory export of 20 MB), in UTF-8 and in UTF-16, give every member, the
+// photos passed over. A file that gives nobody says why.
+TEST(VCardParser, LargeFilesAreStreamedAndAFileOfNoCardSaysWhy) {
+  std::string photo = "PHOTO;ENCODING=b;TYPE=JPEG:";
+  for (int line = 0; line < 540; ++line) photo += std::string(line ? " " : "") + std::string(74, 'Q') + "\r\n";
+  std::string cards;
+  for (int i = 0; i < 500; ++i)
+    cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Member " + std::to_string(i) + "\r\n" + photo +
+             "NOTE;ENCODING=QUOTED-PRINTABLE:K=C3=B6ln=0D=0A=\r\nsecond\r\nEND:VCARD\r\n";
+  ASSERT_GT(cards.size(), VCardParser::kMaxFileSize);
+  const std::string utf8 = lvtest::Scratch("large.vcf"), utf16 = lvtest::Scratch("large16.vcf");
+  lvtest::WriteAll(utf8, cards);
+  lvtest::WriteAll(utf16, Utf16Le(platform::FromUtf8(cards)));
+  for (const std::string& path : {utf8, utf16}) {
+    VCardParser parser;
+    EXPECT_EQ(parser.ParseFile(platform::FromUtf8(path).c_str()), groundwork::VCardRead::kRead) << path;
+    const std::vector<TeamMemberData> records = Records(parser);
+    ASSERT_EQ(records.size(), 500u) << path;
+    EXPECT_EQ(U8(records[499].Name), "Member 499");
+    EXPECT_EQ(U8(records[250].Comments), "K\xC3\xB6ln\r\nsecond");
+  }
+
+  const std::string none = lvtest::Scratch("none.vcf"), huge = lvtest::Scratch("huge.vcf");
+  lvtest::WriteAll(none, "FN:Outside a card\r\n");
+  lvtest::WriteAll(huge, "");
+  std::filesystem::resize_file(huge, VCardParser::kMaxStreamedSize + 1);  // sparse
+  const struct {
+    std::string path;
+    groundwork::VCardRead read;
+  } cases[] = {{none, groundwork::VCardRead::kNoCard},
+               {huge, groundwork::VCardRead::kTooLarge},
+               {lvtest::Scratch("missing.vcf"), groundwork::VCardRead::kUnreadable}};
+  for (const auto& c : cases) {
+    VCardParser parser;
+    EXPECT_EQ(parser.ParseFile(platform::FromUtf8(c.path).c_str()), c.read) << c.path;
+    EXPECT_TRUE(Records(parser).empty());
+  }
+  std::filesystem::remove(huge);
+}
+
 TEST(VCardParser, QuotedPrintableAgreesWithQuopri) {
   const std::string text =
       "Stra\xC3\x9F"

@@ -1030,8 +1030,8 @@ TEST(VisioImport, AStreamedChartGivesTheProjectOfTheWholeTree) {
   EXPECT_EQ(MaskGuids(streamed[0]), MaskGuids(whole[0]));
 }
 
-// Bytes that are not UTF-8 in a shape's text, its name or a cell: the streamed project is
-// XML and the one the whole tree gives, each bad byte read as U+FFFD.
+// Bytes that are not UTF-8 in a shape's text, its name or a cell, overlong forms among them:
+// the streamed project is XML and the one the whole tree gives, each bad byte read as U+FFFD.
 TEST(VisioImport, BytesThatAreNotUtf8ReadAsTheTreeReadsThem) {
   const auto shape = [](const std::string& name, const std::string& pin, const std::string& text) {
     return "<Page ID='1'><Shapes><Shape ID='1' Type='Shape' NameU='" + name + "'>" + pin + "<Text>" + text +
@@ -1045,12 +1045,22 @@ TEST(VisioImport, BytesThatAreNotUtf8ReadAsTheTreeReadsThem) {
       {"text, one byte", shape("Process", Pin(1, 1, 1, 1), "St\x9c")},
       {"name", shape(std::string("Pro\xb4") + "cess", Pin(1, 1, 1, 1), "Step")},
       {"cell", shape("Process", "<XForm><PinX>1\x9c</PinX><PinY>1</PinY></XForm>", "Step")},
+      // Overlong forms, which libxml2's own check lets pass.
+      {"text, overlong NUL", shape("Process", Pin(1, 1, 1, 1),
+                                   "St\xC0\x80"
+                                   "ep")},
+      {"text, overlong letter", shape("Process", Pin(1, 1, 1, 1),
+                                      "St\xC1\x85"
+                                      "ep")},
+      {"text, overlong slash", shape("Process", Pin(1, 1, 1, 1),
+                                     "St\xE0\x80\xAF"
+                                     "ep")},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> diagrams = Convert(Drawing(c.page));  // compares with the tree
     ASSERT_EQ(diagrams.size(), 1u) << c.what;
     EXPECT_NE(diagrams[0], "(no data)") << c.what << ": the streamed project is not XML";
-    EXPECT_EQ(diagrams[0].find_first_of("\x9c\xb4\xff"), std::string::npos) << c.what;
+    EXPECT_EQ(diagrams[0].find_first_of("\x9c\xb4\xff\xC0\xC1\xE0"), std::string::npos) << c.what;
   }
   const std::vector<std::string> text = Convert(Drawing(cases[0].page));
   ASSERT_EQ(text.size(), 1u);

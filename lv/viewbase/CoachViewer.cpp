@@ -569,10 +569,29 @@ void TCoachViewer::OnSaveClick(TObject*) {
   FreeFileDialogEvents(*dlgSaveAs);
 }
 
+namespace {
+
+// Unpacks the archive as the page the user saves, and says what the page lacks.
+void SaveUnpacked(const std::u16string& fileName, std::string_view archive) {
+  CMhtDecoder decoder;
+  switch (decoder.Init(fileName.c_str(), archive)) {
+    case CMhtDecoder::EUnpacked::kWhole: return;
+    case CMhtDecoder::EUnpacked::kWithoutParts:
+      ShowMessageBox(FormatStringResource(IDS_COACH_SAVED_WITHOUT_FILES, {decoder.PagePath()}), mtWarning,
+                     MsgDlgSet({mbOK}));
+      return;
+    case CMhtDecoder::EUnpacked::kNotWritten:
+      ShowMessageBox(FormatStringResource(IDS_COACH_PAGE_NOT_WRITTEN, {decoder.PagePath()}), mtError,
+                     MsgDlgSet({mbOK}));
+      return;
+  }
+}
+
+}  // namespace
+
 void TCoachViewer::SaveWebPage(const std::u16string& address, const std::u16string& fileName) {
   if (m_pCoach && m_pCoach->GetInternalStorage()) {
-    CMhtDecoder decoder;
-    decoder.Init(EnsureFileExtension(fileName, u".htm,.html").c_str(), StoredCoachArchive(m_pCoach));
+    SaveUnpacked(EnsureFileExtension(fileName, u".htm,.html"), StoredCoachArchive(m_pCoach));
     return;
   }
   const std::u16string lower = platform::AsciiLower(address);
@@ -599,8 +618,7 @@ bool TCoachViewer::ArchiveWebPage(const std::u16string& address, const std::u16s
   std::string archive;
   if (!ArchiveAddress(address, names ? names->GetProductName() : u"", CMhtCreator::kWriteBaseLocation, archive))
     return false;
-  CMhtDecoder decoder;
-  decoder.Init(fileName.c_str(), archive);
+  SaveUnpacked(fileName, archive);
   return true;
 }
 

@@ -115,7 +115,9 @@ class TCoachViewer : public vcl::TForm, public presenters::IPhaseCoach {
   // keeps one; a web address (http or https) archived with what it refers to, message
   // IDS_COACH_NOT_ARCHIVED and nothing written when that fails; else a page file written
   // for browsers with what it refers to (WritePageForBrowsers), or copied as it is when
-  // it does not read as a page.
+  // it does not read as a page. An archive unpacked without the folder of its files
+  // (every name beside the page taken) says so (IDS_COACH_SAVED_WITHOUT_FILES), as does a
+  // page that could not be written (IDS_COACH_PAGE_NOT_WRITTEN).
   void SaveWebPage(const std::u16string& address, const std::u16string& fileName);
   void SavePicture(ECoachSaveKind kind, const std::u16string& fileName);
   // Print (Ctrl+P): the page at once, on the default printer, cut at its page breaks.

@@ -2,6 +2,7 @@
 
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/base/Utf.h"
@@ -123,6 +124,27 @@ std::optional<std::u16string> CharsetToUtf16(std::string_view bytes, const std::
   // ICU reads an empty name as its default converter's.
   Converter converter = charset.empty() ? nullptr : OpenConverter(charset);
   return converter ? ConvertToUtf16(converter.get(), bytes) : std::nullopt;
+}
+
+AsciiReading CharsetAsciiReading(const std::string& charset) {
+  Converter converter = charset.empty() ? nullptr : OpenConverter(charset);
+  if (!converter) return AsciiReading::kUnknown;
+  // The printable ASCII but the backslash and the tilde (the yen and overline of some
+  // Japanese sets) and the plus (UTF-7's shift), with tab and space.
+  static constexpr std::string_view kProbe =
+      "\t !\"#$%&'()*,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[]^_`abcdefghijklmnopqrstuvwxyz{|}";
+  const std::optional<std::u16string> read = ConvertToUtf16(converter.get(), kProbe);
+  if (!read || !std::equal(read->begin(), read->end(), kProbe.begin(), kProbe.end())) return AsciiReading::kNotAscii;
+  switch (ucnv_getType(converter.get())) {
+    case UCNV_SBCS:
+    case UCNV_DBCS:
+    case UCNV_MBCS:
+    case UCNV_LATIN_1:
+    case UCNV_UTF8:
+    case UCNV_US_ASCII:
+    case UCNV_CESU8: return AsciiReading::kStateless;
+    default: return AsciiReading::kStateful;
+  }
 }
 
 std::u16string AnsiToUtf16(std::string_view bytes) {

@@ -60,4 +60,15 @@ std::u16string CodePageToUtf16(std::string_view bytes, int codePage);
 // when no character set has the name.
 std::optional<std::u16string> CharsetToUtf16(std::string_view bytes, const std::string& charset);
 
+// How a character set of that name reads ASCII bytes.
+enum class AsciiReading {
+  kUnknown,    // no character set has the name
+  kNotAscii,   // ASCII letters, digits and punctuation do not read as themselves (UTF-16,
+               // UTF-32, BOCU-1, EBCDIC ...)
+  kStateful,   // they do, but escape or shift sequences change what the bytes after them
+               // mean (ISO-2022, HZ, UTF-7), so ASCII bytes may stand for other text
+  kStateless,  // every ASCII byte reads as itself wherever it stands
+};
+AsciiReading CharsetAsciiReading(const std::string& charset);
+
 }  // namespace platform

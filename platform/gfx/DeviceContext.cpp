@@ -338,7 +338,8 @@ bool DeviceContext::TextOut(int x, int y, std::u16string_view text) {
   DrawContext context;
   context.clip = m_state.clip;
   context.toDevice = Matrix(std::fabs(m[0]), 0, 0, std::fabs(m[3]), 0, 0);
-  context.toDevice.Rotate(-m_state.font.escapement / 10.0, MatrixOrder::Append);
+  // In floating point: a font read from a file may carry any escapement, INT_MIN included.
+  context.toDevice.Rotate(-static_cast<double>(m_state.font.escapement) / 10.0, MatrixOrder::Append);
   PointD at = toDevice.Map({double(x), double(y)});
   context.toDevice.Translate(at.x, at.y, MatrixOrder::Append);
   if (m_state.bkMode == OPAQUE) {

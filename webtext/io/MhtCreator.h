@@ -162,8 +162,15 @@ class CMhtDecoder {
   CMhtDecoder(const CMhtDecoder&) = delete;
   CMhtDecoder& operator=(const CMhtDecoder&) = delete;
   ~CMhtDecoder() { CloseFolder(); }
+  // What became of an archive unpacked.
+  enum class EUnpacked {
+    kWhole,         // the page and every part that has a usable name
+    kWithoutParts,  // the page, its references to parts as they were: no folder beside it
+                    // is the user's own, so no part is written
+    kNotWritten,    // the page file could not be written
+  };
   // Unpacks the archive for the target path (its extension becomes ".htm").
-  void Init(const char16_t* targetPath, std::string_view archive);
+  EUnpacked Init(const char16_t* targetPath, std::string_view archive);
 
   // The bounds that hostile archives meet.
   static constexpr int kMaxParts = 1000;
@@ -172,6 +179,7 @@ class CMhtDecoder {
   static constexpr int kMaxFolderTries = 100;
 
   const std::u16string& PagePath() const { return m_pagePath; }
+  // The resource folder; empty when no name tried was the user's own.
   const std::u16string& FolderPath() const { return m_folderPath; }
   const std::u16string& FolderName() const { return m_folderName; }
 
@@ -181,6 +189,8 @@ class CMhtDecoder {
  private:
   class TLines;
   void CreateDirectoryA(const char16_t* targetPath);
+  // The page part and then each resource part, each starting at a marker line.
+  void ReadParts(std::string_view archive, const std::string& marker);
   void GetAttributes(TLines& lines, std::string& location, std::string& contentType, std::string& encoding);
   bool WriteHtml(TLines& lines, std::string_view& line, const std::string& marker);
   void UpdateHtmlFile(const std::u16string& relativePath, std::string location);
@@ -194,4 +204,5 @@ class CMhtDecoder {
   std::string m_page;        // the page file's content, written when the archive is read
   std::string m_pageFolder;  // the folder of the page part's location, with its "/"; or ""
   int m_folderFd = -1;       // the resource folder, open while the archive is read
+  bool m_partsLeft = false;  // a part was not written for want of the folder
 };

@@ -78,7 +78,8 @@ bool CMhtDecoder::GetBoundaryName(std::string_view archive, std::string& boundar
 // The folder beside the page is used only when it is the user's own real folder (made here,
 // or there before as such); a symlink, another user's folder or a file of that name is left
 // alone and the folder takes the next free name "<name>_files(n)". The parts are then written
-// relative to the open folder, never through a link.
+// relative to the open folder, never through a link. When every name is taken the page
+// gets no folder, and its references to parts stay as they were.
 void CMhtDecoder::CreateDirectoryA(const char16_t* targetPath) {
   const std::u16string target = targetPath ? targetPath : u"";
   const size_t slash = target.find_last_of(u"/\\");
@@ -104,6 +105,8 @@ void CMhtDecoder::CreateDirectoryA(const char16_t* targetPath) {
     }
     ::close(fd);
   }
+  m_folderName.clear();
+  m_folderPath.clear();
 }
 
 void CMhtDecoder::CloseFolder() {
@@ -204,20 +207,31 @@ bool CMhtDecoder::ReadPart(TLines& lines, std::string_view& line, const std::str
   // The blank lines before the next boundary belong to it.
   if (!base64) body.erase(body.find_last_not_of('\n') + 1);
   const std::u16string name = SafeBaseName(platform::FromUtf8(location));
+  if (name.empty()) return !lines.Ended();
+  if (m_folderFd < 0) {
+    m_partsLeft = true;
+    return !lines.Ended();
+  }
   const std::string path = platform::ToUtf8(m_folderPath + u"/" + name);
   // A part without a usable file name, or whose file would leave the folder, is skipped.
-  if (!name.empty() && IsPathInsideFolder(path, platform::ToUtf8(m_folderPath))) {
+  if (IsPathInsideFolder(path, platform::ToUtf8(m_folderPath))) {
     UpdateHtmlFile(m_folderName + u"/" + name, location);
     WritePartFile(platform::ToUtf8(name), base64 ? Decoded(body) : body);
   }
   return !lines.Ended();
 }
 
-void CMhtDecoder::Init(const char16_t* targetPath, std::string_view archive) {
+CMhtDecoder::EUnpacked CMhtDecoder::Init(const char16_t* targetPath, std::string_view archive) {
+  m_partsLeft = false;
   CreateDirectoryA(targetPath);
   std::string boundary;
-  if (!GetBoundaryName(archive, boundary) || boundary.empty()) return;
-  const std::string marker = "--" + boundary;
+  if (GetBoundaryName(archive, boundary) && !boundary.empty()) ReadParts(archive, "--" + boundary);
+  CloseFolder();
+  if (!platform::WriteFileAtomically(platform::ToUtf8(m_pagePath), m_page)) return EUnpacked::kNotWritten;
+  return m_partsLeft ? EUnpacked::kWithoutParts : EUnpacked::kWhole;
+}
+
+void CMhtDecoder::ReadParts(std::string_view archive, const std::string& marker) {
   TLines lines(archive);
   std::string_view line;
   int parts = 0;
@@ -230,6 +244,4 @@ void CMhtDecoder::Init(const char16_t* targetPath, std::string_view archive) {
     else
       have = ReadPart(lines, line, marker);
   }
-  CloseFolder();
-  platform::WriteFileAtomically(platform::ToUtf8(m_pagePath), m_page);
 }

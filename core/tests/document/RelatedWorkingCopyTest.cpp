@@ -227,7 +227,8 @@ TEST_F(RelatedWorkingCopyTest, SavingWritesTheWorkingCopyOrCarriesThePartOver) {
   EXPECT_EQ(lvtest::ReadAll(reader.GetTemporaryPath()), "new cells");
 }
 
-// Nothing to carry over is no failure to write: the caller can save the rest.
+// Nothing to carry over is no failure to write: the caller can save the rest. A file that is
+// no zip at all (a project read from its bare contents) holds no part either.
 TEST_F(RelatedWorkingCopyTest, AMissingPartIsToldApartAndAddsNothing) {
   const std::u16string previous = MakePackage("without.lvz", {});
   const std::u16string target = MakePackage("target.lvz", {});
@@ -236,6 +237,39 @@ TEST_F(RelatedWorkingCopyTest, AMissingPartIsToldApartAndAddsNothing) {
   for (const char16_t* old : {previous.c_str(), static_cast<const char16_t*>(nullptr), damaged.c_str()})
     EXPECT_EQ(copy.SaveToPackage(kTag, u"Plan.xlsx", target.c_str(), old), CRelatedWorkingCopy::EStoredCopy::kMissing);
   EXPECT_EQ(PartNames(target), std::vector<std::u16string>{u"Contents.xml"});
+}
+
+// A previous package that is there and cannot be read may still hold the copy: the save
+// fails, so that the caller keeps that file, and the new package gets nothing.
+TEST_F(RelatedWorkingCopyTest, APreviousPackageThatCannotBeReadFailsTheSave) {
+  const std::u16string part = u"RelatedDocuments/" + kTagText + u"_Plan.xlsx";
+  const std::u16string previous = MakePackage("unreadable.lvz", {{part, "old cells"}});
+  const std::u16string broken = groundwork::FromUtf8(WriteFile(Scratch("broken.lvz"), "PK\x03\x04 cut short"));
+  const std::u16string folder = groundwork::FromUtf8(Scratch(""));
+  const struct {
+    const char* what;
+    std::u16string old;
+    CRelatedWorkingCopy::EPreviousPackage open;
+  } cases[] = {
+      {"a package whose open fails", previous, CRelatedWorkingCopy::EPreviousPackage::kOpenFails},
+      {"a zip that does not open", broken, CRelatedWorkingCopy::EPreviousPackage::kOpened},
+      {"a folder", folder, CRelatedWorkingCopy::EPreviousPackage::kOpened},
+  };
+  for (const auto& c : cases) {
+    const std::u16string target = MakePackage("target-of-unreadable.lvz", {});
+    CRelatedWorkingCopy::SetPreviousPackageForTesting(c.open);
+    CRelatedWorkingCopy copy;
+    EXPECT_EQ(copy.SaveToPackage(kTag, u"Plan.xlsx", target.c_str(), c.old.c_str()),
+              CRelatedWorkingCopy::EStoredCopy::kFailed)
+        << c.what;
+    CRelatedWorkingCopy::SetPreviousPackageForTesting(CRelatedWorkingCopy::EPreviousPackage::kOpened);
+    EXPECT_EQ(PartNames(target), std::vector<std::u16string>{u"Contents.xml"}) << c.what;
+  }
+  // Once it opens again, the part is carried over.
+  const std::u16string target = MakePackage("target-of-readable.lvz", {});
+  CRelatedWorkingCopy copy;
+  EXPECT_EQ(copy.SaveToPackage(kTag, u"Plan.xlsx", target.c_str(), previous.c_str()),
+            CRelatedWorkingCopy::EStoredCopy::kWritten);
 }
 
 TEST_F(RelatedWorkingCopyTest, AChangedLinkStillFindsThePartLastUsed) {

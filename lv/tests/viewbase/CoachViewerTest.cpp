@@ -29,6 +29,7 @@
 #include "servicehub/ServiceGuids.h"
 #include "testkit/HttpTestServer.h"
 #include "testkit/TestFiles.h"
+#include "webtext/io/MhtCreator.h"
 
 using namespace vcl;
 using namespace vcltest;
@@ -316,6 +317,38 @@ TEST_F(CoachWindow, SaveWritesTheStoredPageOrAPictureUnderTheKindsExtension) {
   EXPECT_NE(lvtest::ReadAll(folder + "notes.htm").find("Stored steps"), std::string::npos)
       << lvtest::ReadAll(folder + "notes.htm");
   EXPECT_EQ(std::system(("pngcheck -q " + folder + "pic.png >/dev/null").c_str()), 0);
+}
+
+// Save of a stored page into a shared folder where every folder name for its files is
+// planted as a link: nothing is written through the links, the page keeps its picture's
+// reference as it was, and the save says so.
+TEST_F(CoachWindow, SavingAStoredPageWhoseFolderNamesAreAllTakenSaysSo) {
+  const std::string archive =
+      "From: <Saved by x>\nContent-Type: multipart/related;boundary=\"b\";type=\"text/html\"\n\n"
+      "--b\nContent-Type: text/html\n\n<HTML><BODY><P>Stored steps</P><IMG src=\"a.png\"></BODY></HTML>\n\n"
+      "--b\nContent-Type: IMAGE/PNG\nContent-Transfer-Encoding: 8bit\nContent-Location: a.png\n\nA\n\n--b--\n";
+  coach.SetTitle(u"Guide");
+  coach.SetLocation(u"http://unreachable.invalid/coach.htm");
+  coach.GetStorage()->SetBinary(reinterpret_cast<const unsigned char*>(archive.data()),
+                                static_cast<int32_t>(archive.size()));
+  const std::string planted = folder + "planted/", shared = folder + "shared/";
+  std::filesystem::create_directories(planted);
+  std::filesystem::create_directories(shared);
+  for (int n = 0; n <= CMhtDecoder::kMaxFolderTries; ++n)
+    std::filesystem::create_directory_symlink(planted,
+                                              shared + "notes_files" + (n ? "(" + std::to_string(n) + ")" : ""));
+  TCoachViewer* viewer = Open();
+  ExpectDialog(u"dlgSaveAs", [&](TComponent& component) {
+    static_cast<TSaveDialog&>(component).FileName = platform::FromUtf8(shared + "notes");
+    return true;
+  });
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(mrOk, shown);
+  viewer->tbiSave->Click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(u"was saved without its pictures"), std::u16string::npos) << lvtest::Utf8(shown[0]);
+  EXPECT_TRUE(std::filesystem::is_empty(planted));
+  EXPECT_NE(lvtest::ReadAll(shared + "notes.htm").find("<IMG src=\"a.png\">"), std::string::npos);
 }
 
 // Copy without a selection: the whole page as "HTML Format", as text and as a picture;

@@ -226,6 +226,19 @@ TEST(RecordingTest, DeviceTextStaysUprightAndFollowsTheEscapement) {
   ASSERT_EQ(surface.Commands().size(), 2u);
   EXPECT_EQ(surface.Commands()[0].kind, CommandKind::Fill);
   ExpectNear(surface.Commands()[1].textDeviceOrigin, {0, 500 - 0.8 * 16});
+
+  // Any escapement a font record carries turns the text by its angle, the least one
+  // included: INT_MIN tenths are -848 tenths once whole turns are taken off.
+  const auto angleOf = [&](int32_t escapement) {
+    surface.Clear();
+    font.escapement = escapement;
+    dc.SelectFont(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(0, 0, u"Hi");
+    return surface.Commands().empty() ? 0.0 : surface.Commands().back().textAngle;
+  };
+  EXPECT_NEAR(angleOf(INT32_MIN), angleOf(-848), 1e-6);
+  EXPECT_NEAR(angleOf(INT32_MAX), angleOf(848 - 1), 1e-6);
 }
 
 TEST(RecordingTest, ShapesPicturesAndClipsOnTheDeviceLevel) {

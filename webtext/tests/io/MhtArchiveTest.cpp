@@ -327,6 +327,32 @@ TEST_F(MhtTest, TheResourceFolderIsNeverALinkOrAFile) {
   EXPECT_EQ(ReadAll(m_folder + "u/coach_files/a.png"), "B");
 }
 
+// With every one of the 101 names planted as a link in a shared folder, no part is written,
+// the page keeps its references as they were, and the reader says so.
+TEST_F(MhtTest, WhenEveryFolderNameIsTakenNoPartIsWrittenAndThePageKeepsItsReferences) {
+  const std::string outside = m_folder + "planted/";
+  std::filesystem::create_directories(outside);
+  std::filesystem::create_directories(m_folder + "shared");
+  for (int n = 0; n <= CMhtDecoder::kMaxFolderTries; ++n)
+    std::filesystem::create_directory_symlink(
+        outside, m_folder + "shared/coach_files" + (n == 0 ? "" : "(" + std::to_string(n) + ")"));
+  const std::string page = "<HTML><BODY><IMG src=\"a.png\"></BODY></HTML>";
+  CMhtDecoder decoder;
+  EXPECT_EQ(decoder.Init(platform::FromUtf8(m_folder + "shared/coach.htm").c_str(),
+                         HandArchive(page, {{"8bit", "a.png", "A"}})),
+            CMhtDecoder::EUnpacked::kWithoutParts);
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_EQ(decoder.FolderPath(), u"");
+  EXPECT_EQ(ReadAll(m_folder + "shared/coach.htm"), page);
+
+  // A page without parts needs no folder; one that cannot be written says so.
+  EXPECT_EQ(CMhtDecoder().Init(platform::FromUtf8(m_folder + "shared/coach.htm").c_str(), HandArchive(page, {})),
+            CMhtDecoder::EUnpacked::kWhole);
+  EXPECT_EQ(
+      CMhtDecoder().Init(platform::FromUtf8(m_folder + "no/such/folder/coach.htm").c_str(), HandArchive(page, {})),
+      CMhtDecoder::EUnpacked::kNotWritten);
+}
+
 TEST_F(MhtTest, NamesFromTheArchiveStayInsideTheFolder) {
   const std::string page =
       "<HTML><BODY><IMG src=\"../../evil.png\"><IMG src=\"a/../../x.png\"><IMG src=\"..\"></BODY></HTML>";
