@@ -74,6 +74,7 @@ vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 // Real pointer and key input through the X server: a double click at a screen point, a
 // key combination as xdotool names it ("alt+F10", "Escape").
 void DoubleClickOnScreen(vcl::TPoint at);
+void ClickOnScreen(vcl::TPoint at);
 void PressKeysOnScreen(const std::string& keys);
 // The window manager's own maximise and minimise of a window (as its title bar's buttons
 // ask it), through wmctrl and xdotool.
