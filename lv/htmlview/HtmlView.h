@@ -222,6 +222,9 @@ class THtmlView : public TBaseView {
   void ScrollTo(int x, int y);
   // Horizontally only: the element comes inside the view with a margin of up to 20 pixels.
   void ScrollElementIntoView(IHTMLElement* element);
+  // The page's focused element comes into view both ways, with the same margin (one taller
+  // than the view shows its top): run after Tab has moved the focus, before the next key.
+  void ScrollFocusIntoView();
   void ExecuteEditCommand(vcl::TObject* sender);
   void FormatSelection(vcl::TObject* sender);
   void ShowFormatDialog(vcl::TObject* sender);
@@ -271,7 +274,7 @@ class THtmlView : public TBaseView {
   // sets the tab-as-escape switch (WPARAM 1: on).
   static constexpr UINT kViewCommandMessage = 4125;
   static constexpr UINT kTabAsEscapeMessage = 4327;
-  enum EViewCommand : WPARAM { kFocusPage = 1, kOpenRotatedText = 2, kCloseRotatedText = 3 };
+  enum EViewCommand : WPARAM { kFocusPage = 1, kOpenRotatedText = 2, kCloseRotatedText = 3, kShowFocus = 4 };
   void WndProc(vcl::TMessage& message) override;
   void PostViewCommand(EViewCommand command);
   // The OnMessage of aeHtml: changes or drops the key and mouse messages bound for the

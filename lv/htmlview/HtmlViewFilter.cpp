@@ -54,6 +54,10 @@ void THtmlView::OnApplicationMessage(TMsg& msg, bool& handled) {
     return;
   }
   if (!m_designMode) FilterEnter(msg, handled);
+  // Tab (or Enter taken as Tab) moves the focus within the page: the field it reaches is
+  // shown before the next key, which waits behind the posted step.
+  if (msg.message == vcl::WM_KEYDOWN && msg.wParam == VK_TAB && msg.hwnd == server && !handled)
+    PostViewCommand(kShowFocus);
   if (msg.message == vcl::WM_KEYUP && msg.wParam == VK_RETURN && m_enterAsTab) {
     msg.wParam = VK_TAB;
     m_enterAsTab = false;

@@ -34,6 +34,7 @@ void THtmlView::RunViewCommand(WPARAM command) {
     case kFocusPage: return OnBrowserFocus(nullptr);
     case kOpenRotatedText: return OpenRotatedTextEditor();
     case kCloseRotatedText: return CloseRotatedTextEditor();
+    case kShowFocus: return ScrollFocusIntoView();
     default: return;
   }
 }

@@ -147,6 +147,24 @@ void THtmlView::ScrollElementIntoView(IHTMLElement* element) {
   ScrollTo(x, at.Y);
 }
 
+void THtmlView::ScrollFocusIntoView() {
+  ComPtr<IHTMLElement> focused;
+  GetActiveElement(ComOut(focused));
+  if (!focused || webtext::TagName(focused.get()) == u"BODY") return;
+  const vcl::TPoint at = GetScrollPosition();
+  gfx::Rect box;
+  GetElementPosition(focused.get(), &box);
+  const int view = GetViewHeight();
+  const int margin = std::max(0, std::min(kScrollIntoViewMargin, view - box.Height()));
+  int y = at.Y;
+  if (box.Height() > view || box.top < at.Y)
+    y = std::max(0, box.top - margin);
+  else if (box.bottom > at.Y + view)
+    y = box.bottom + margin - view;
+  if (y != at.Y) ScrollTo(at.X, y);
+  ScrollElementIntoView(focused.get());
+}
+
 // Drag auto-scroll.
 
 void THtmlView::OnLeftButtonDown() {

@@ -7,14 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "lv/mainwindow/MainFrm.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "lv/viewbase/BalloonHint.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 
 namespace {
 
@@ -338,6 +341,102 @@ TEST_F(GridInputRow, CtrlVInACellEditorPastesOnce) {
     Stop();
   }
   vcl::SetClipboardStore(previous);
+}
+
+// The task rows through the X server: the pointer's click on the input row, then the keys as
+// a typist gives them, at full speed with every core busy and at a typist's pace.
+class GridInputRowOnDisplay : public GridInputRow {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_REAL_DISPLAY();
+    GridInputRow::SetUp();
+  }
+  struct Pace {
+    const char* what;
+    int delayMs;
+    bool loaded;
+  };
+  static constexpr Pace kPaces[] = {{"full speed under load", 0, true}, {"a typist's pace", 40, false}};
+  // The tasks' view with its window framed by the window manager.
+  vcl::TNextGrid& ShownTasks() {
+    Start();
+    EXPECT_TRUE(vcltest::WaitUntilManaged(Main()));
+    DoubleClickTreeNode(u"Tasks");
+    return Grid(u"gvTasks");
+  }
+  // A real click on the input row's cell of that column.
+  void ClickInputCell(vcl::TNextGrid& grid, int column) {
+    const vcl::TPoint at = InputCell(grid, column);
+    Pump();
+    vcltest::ClickOnScreen(ShownOnScreen(grid, at));
+    vcltest::WaitOnDisplay([&] { return grid.Editing(); }, "the input row's editor", 5000);
+  }
+  static void Typed(vcltest::ScreenTypist& typist, const std::vector<std::u16string>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) typist.Key("Tab");
+      typist.Type(Utf8(values[i]));
+    }
+    typist.Key("Return");
+  }
+  static bool TypeAt(const Pace& pace, const vcltest::ScreenTypist& typist) {
+    std::unique_ptr<vcltest::EveryCoreBusy> load;
+    if (pace.loaded) load = std::make_unique<vcltest::EveryCoreBusy>();
+    return vcltest::TypeWhileDelivering(typist, 1500);
+  }
+};
+
+// A click on the Priority part of the input row starts the row there: Tab goes on to the
+// subject and on from it, each value in its own field.
+TEST_F(GridInputRowOnDisplay, TabGoesOnFromAClickOnThePriorityOfTheTaskRow) {
+  for (const Pace& pace : kPaces) {
+    SCOPED_TRACE(pace.what);
+    vcl::TNextGrid& grid = ShownTasks();
+    ClickInputCell(grid, Column(grid, u"Priority"));
+    Screenshot("clicked");
+    vcltest::ScreenTypist typist(pace.delayMs);
+    typist.Key("Tab");
+    const std::vector<std::u16string> row = {u"Order labels " + Utf16(pace.delayMs), u"Ana Ruiz", u"1/4/2027"};
+    Typed(typist, row);
+    EXPECT_TRUE(TypeAt(pace, typist));
+    Screenshot("typed");
+    vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+    ExpectEachRowOnce(
+        Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"), Column(saved, u"Planned Start Date")}),
+        {row});
+    ASSERT_TRUE(Exit());
+    Stop();
+  }
+}
+
+// Forty tasks typed without a pause (subject, owner, start and due with Tab, Enter): every
+// key of every row lands, and each task is saved whole.
+TEST_F(GridInputRowOnDisplay, FortyTasksTypedAtFullSpeedAreEachSavedWhole) {
+  for (const Pace& pace : {kPaces[0]}) {
+    SCOPED_TRACE(pace.what);
+    vcl::TNextGrid& grid = ShownTasks();
+    const int rowsBefore = grid.RowCount();
+    ClickInputCell(grid, Column(grid, u"Subject"));
+    std::vector<std::vector<std::u16string>> typed;
+    // The team's members, as the owner's list offers them while they are typed.
+    const char16_t* owners[] = {u"Ann Lee", u"Ben Ode", u"Carla Diaz", u"Dev Patel"};
+    const std::u16string pane = PaneCaption();
+    vcltest::ScreenTypist typist(pace.delayMs);
+    for (int i = 1; i <= 40; ++i) {
+      typed.push_back({u"T" + Utf16(i) + u" check step " + Utf16(41 - i), owners[i % 3],
+                       u"1/" + Utf16(1 + i % 28) + u"/2027", u"3/" + Utf16(1 + i % 28) + u"/2027"});
+      Typed(typist, typed.back());
+    }
+    EXPECT_TRUE(TypeAt(pace, typist));
+    Screenshot("typed");
+    EXPECT_EQ(Utf8(PaneCaption()), Utf8(pane)) << "the task pane stays";
+    EXPECT_EQ(grid.RowCount(), rowsBefore + 40);
+    vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
+    ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
+                                   Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
+                      typed);
+    ASSERT_TRUE(Exit());
+    Stop();
+  }
 }
 
 }  // namespace

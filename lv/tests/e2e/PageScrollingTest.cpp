@@ -30,6 +30,20 @@ namespace {
 
 using e2e::Utf8;
 
+// The charter's Business case box, and the first member's name in the team table below.
+constexpr char16_t kBusinessCase[] = u"79447000-6133-56B5-A0E7-CD6DABE6713D";
+constexpr char16_t kMemberName[] = u"2CFDC1A8-59A5-55FB-835A-C9527B58AC3D";
+
+bool Inside(const vcl::TRect& inner, const vcl::TRect& outer) {
+  return inner.Top >= outer.Top && inner.Bottom <= outer.Bottom && inner.Left >= outer.Left &&
+         inner.Right <= outer.Right;
+}
+
+std::string Described(const vcl::TRect& r) {
+  return "(" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + ", " +
+         std::to_string(r.Bottom) + ")";
+}
+
 class PageScrolling : public e2e::E2eTest {
  protected:
   THtmlView& Open(std::u16string_view node) {
@@ -49,6 +63,12 @@ class PageScrolling : public e2e::E2eTest {
     if (body2) body2->get_scrollTop(&top);
     return top;
   }
+  // Where the page shows on the screen: the part of the view's panel the browser fills.
+  static vcl::TRect ShownPart(THtmlView& view) {
+    vcl::TPanel& panel = *view.pnlBrowser;
+    const vcl::TPoint topLeft = ShownOnScreen(panel, {0, 0});
+    return vcl::Rect(topLeft.X, topLeft.Y, topLeft.X + panel.ClientWidth(), topLeft.Y + panel.ClientHeight());
+  }
   static vcl::TPoint Middle(vcl::TControl& control) { return {control.ClientWidth() / 2, control.ClientHeight() / 2}; }
   void Wheel(THtmlView& view, int notches) {
     vcl::TPanel& panel = *view.pnlBrowser;
@@ -57,6 +77,24 @@ class PageScrolling : public e2e::E2eTest {
     Pump();
   }
 };
+
+// Three Tabs from the charter's Business case reach the team's first name, below the part
+// of the page in view: the page scrolls it into view before the next key, and what is typed
+// replaces the name there, in sight.
+TEST_F(PageScrolling, TabToAFieldBelowTheViewScrollsItIntoViewBeforeTheNextKey) {
+  Start();
+  THtmlView& view = Open(u"Project Charter");
+  ClickPageElement(*view.wbBrowser, kBusinessCase);
+  const vcl::TRect shown = ShownPart(view);
+  ASSERT_GE(PageElementOnScreen(*view.wbBrowser, kMemberName).Top, shown.Bottom) << "the name starts out of view";
+  for (int i = 0; i < 3; ++i) PressKey(vcl::VK_TAB);
+  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kMemberName);
+  EXPECT_TRUE(Inside(field, shown)) << "the name " << Described(field) << " in the view " << Described(shown);
+  TypeText(u"Zed");
+  Screenshot("typed");
+  EXPECT_EQ(Utf8(PageElementText(*view.wbBrowser, kMemberName)), "Zed");
+  EXPECT_TRUE(Inside(PageElementOnScreen(*view.wbBrowser, kMemberName), shown)) << "the typing stays in view";
+}
 
 // Wheel, bar and keys: each moves the page and the view's bar together.
 TEST_F(PageScrolling, YMetricsScrollsByWheelScrollBarAndKeys) {
@@ -197,6 +235,27 @@ TEST_F(PageScrolling, AnUnbrokenWordOfAHundredThousandLettersKeepsTheBackBufferT
   EXPECT_LT(browser.Left(), -100000);
   EXPECT_LE(browser.BackBufferArea().Width(), today.pnlBrowser->ClientWidth() * scale);
   EXPECT_GE(browser.BackBufferArea().Left, -browser.Left() * scale - scale);
+}
+
+// The same through the X server, at full speed with every core busy: the three Tabs and
+// the name typed behind them without a pause.
+TEST_F(PageScrollingOnDisplay, TabToAFieldBelowTheViewShowsItBeforeTheKeysTypedBehind) {
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  THtmlView& view = Open(u"Project Charter");
+  ClickPageElement(*view.wbBrowser, kBusinessCase);
+  const vcl::TRect shown = ShownPart(view);
+  ASSERT_GE(PageElementOnScreen(*view.wbBrowser, kMemberName).Top, shown.Bottom) << "the name starts out of view";
+  vcltest::ScreenTypist typist(0);
+  typist.Key("Tab Tab Tab").Type("Zed");
+  {
+    vcltest::EveryCoreBusy load;
+    EXPECT_TRUE(vcltest::TypeWhileDelivering(typist));
+  }
+  Screenshot("typed");
+  EXPECT_EQ(Utf8(PageElementText(*view.wbBrowser, kMemberName)), "Zed");
+  const vcl::TRect field = PageElementOnScreen(*view.wbBrowser, kMemberName);
+  EXPECT_TRUE(Inside(field, shown)) << "the name " << Described(field) << " in the view " << Described(shown);
 }
 
 }  // namespace

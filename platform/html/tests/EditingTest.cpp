@@ -234,6 +234,26 @@ TEST(HtmlTextRange, FindTextWithFlagsAndDirections) {
   }
 }
 
+// A range moved to the text of an empty element (a field with nothing in it yet) lies
+// inside that element, not at the text position it shares with its neighbours: selected,
+// its caret is there, and text put in goes into the element.
+TEST(HtmlTextRange, TheTextOfAnEmptyElementIsInsideIt) {
+  Page p("<p>before<span id=f contenteditable=true></span><span id=g>after</span></p>");
+  auto r = p.Body();
+  ASSERT_EQ(r->moveToElementText(ById(p.doc, u"f").get()), S_OK);
+  EXPECT_EQ(Text(r.get()), "");
+  Com<IHTMLElement> parent;
+  r->parentElement(parent.Out());
+  Bstr id;
+  if (parent) parent->get_id(id.Out());
+  EXPECT_EQ(lvtest::Utf8(id.Str()), "f");
+  r->select();
+  Bstr typed(u"typed");
+  r->put_text(typed);
+  EXPECT_EQ(p.BodyHtml(),
+            "<P>before<SPAN id=\"f\" contenteditable=\"true\">typed</SPAN><SPAN id=\"g\">after</SPAN></P>");
+}
+
 TEST(HtmlTextRange, TextHtmlTextAndPasteHtmlEditTheDocument) {
   Page p("<p id=a>one <b>two</b> three</p>");
   auto r = p.Body();

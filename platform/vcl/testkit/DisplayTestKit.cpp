@@ -169,6 +169,10 @@ void DoubleClickOnScreen(vcl::TPoint at) {
              " sleep 0.2 click --repeat 2 --delay 80 1");
 }
 
+void ClickOnScreen(vcl::TPoint at) {
+  RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " sleep 0.1 click 1");
+}
+
 void PressKeysOnScreen(const std::string& keys) { RunQuietly("xdotool key " + keys); }
 
 void MaximiseByWindowManager(vcl::TCustomForm& form) {
