@@ -313,7 +313,7 @@ enum LvStringId : unsigned int {
   IDS_COACH_SAVE_NAME = 9212,
   IDS_COACH_SAVE_FILTER = 9213,
   IDS_COACH_SAVE_TITLE = 9214,
-  IDS_COACH_NOT_ARCHIVED = 9215,  // a linked page could not be archived
+  IDS_COACH_NOT_ARCHIVED = 9215,          // a linked page could not be archived
   IDS_COACH_SAVED_WITHOUT_FILES = 12600,  // %s the page saved
   IDS_COACH_PAGE_NOT_WRITTEN = 12601,     // %s the page
   // The form view's name checks (lv/formview/), by kind: control, chart, data table.

@@ -10,6 +10,7 @@
 #include "core/team/TeamMember.h"
 #include "groundwork/StringUtil.h"
 #include "lv/teamview/TeamView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/NxGrid.h"
@@ -64,7 +65,7 @@ std::vector<std::u16string> AddressLines(const std::u16string& address) {
 }
 
 bool HoldsDigit(std::u16string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return platform::IsAsciiDigit(c); });
 }
 
 // Locality, region and postal code from the place line: the locality before its first comma,
