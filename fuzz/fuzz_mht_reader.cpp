@@ -1,6 +1,6 @@
 // The web-archive reader over hostile archives: nothing crashes, every file it writes lies
 // in the target's folder ("page.htm" and "page_files/"), the page and the number of parts
-// stay within their bounds, and the work stays bounded (seeds of many tiny parts whose
+// stay within their bounds, the archive unpacks whole, and the work stays bounded (seeds of many tiny parts whose
 // locations make the page grow at every rewrite).
 //
 // Input: the archive's bytes.
@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fs::remove_all(root, error);
   fs::create_directories(root / "target", error);
   CMhtDecoder decoder;
-  decoder.Init(platform::FromUtf8((root / "target" / "page.html").string()).c_str(),
-               std::string_view(reinterpret_cast<const char*>(data), size));
+  // Beside a page in a fresh folder of its own the folder of its parts is always made.
+  FUZZ_CHECK(decoder.Init(platform::FromUtf8((root / "target" / "page.html").string()).c_str(),
+                          std::string_view(reinterpret_cast<const char*>(data), size)) ==
+             CMhtDecoder::EUnpacked::kWhole);
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error)) {

@@ -314,7 +314,7 @@ enum LvStringId : unsigned int {
   IDS_COACH_SAVE_NAME = 9212,
   IDS_COACH_SAVE_FILTER = 9213,
   IDS_COACH_SAVE_TITLE = 9214,
-  IDS_COACH_NOT_ARCHIVED = 9215,  // a linked page could not be archived
+  IDS_COACH_NOT_ARCHIVED = 9215,          // a linked page could not be archived
   IDS_COACH_SAVED_WITHOUT_FILES = 12600,  // %s the page saved
   IDS_COACH_PAGE_NOT_WRITTEN = 12601,     // %s the page
   // The form view's name checks (lv/formview/), by kind: control, chart, data table.
@@ -646,6 +646,10 @@ enum LvStringId : unsigned int {
   IDS_TEAM_LABEL_COMMENTS = 10827,
   IDS_TEAM_ADDRESS_BOOK_ERROR = 10828,
   IDS_TEAM_VCARD_FILTER = 10829,
+  IDS_TEAM_VCARD_TOO_LARGE = 12602,   // %s the file
+  IDS_TEAM_VCARD_NO_CARD = 12603,     // %s the file
+  IDS_TEAM_VCARD_UNREADABLE = 12604,  // %s the file
+  IDS_TEAM_VCARD_UNNAMED = 12605,     // %s the number of cards without a name
   IDS_TEAM_ADD_FROM_FILE_FILTER = 10830,
   IDS_METRICS_CAPTION = 10550,
   IDS_METRICS_SAVE_AS_COMMAND = 10551,

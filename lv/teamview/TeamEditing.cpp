@@ -2,6 +2,7 @@
 // cell, each checked against the team catalog, refused in a balloon below the cell and
 // recorded for undo. A shared role taken from its holder is one step with the edit.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -75,11 +76,16 @@ void TTeamView::ShowCellError(const std::u16string& message, int column, int row
   ShowBalloonHintAt(message, bkError, at.X, at.Y);
 }
 
+std::u16string TTeamView::OneLineName(std::u16string name) {
+  std::replace(name.begin(), name.end(), u'\t', u' ');
+  return name;
+}
+
 // ---- The input row ----
 
 bool TTeamView::CheckInputName() {
   TNxCustomColumn* name = gvTeam->Columns()[kNameColumn];
-  name->SetInputValue(groundwork::Trim(name->InputValue().c_str()));
+  name->SetInputValue(groundwork::Trim(OneLineName(name->InputValue()).c_str()));
   TNxCustomColumn* role = gvTeam->Columns()[kRoleColumn];
   role->SetInputValue(groundwork::Trim(role->InputValue().c_str()));
   CCatalogTeamMember* catalog = TeamCatalog();
@@ -223,7 +229,12 @@ std::u16string TTeamView::StoredCustomValue(int column, const std::u16string& ke
 void TTeamView::WriteCell(CTeamMember* member, int column, int row) {
   const std::u16string text = gvTeam->Cells(column, row);
   switch (column) {
-    case kNameColumn: member->SetName(text.c_str()); return;
+    case kNameColumn: {
+      const std::u16string name = OneLineName(text);
+      member->SetName(name.c_str());
+      if (name != text) gvTeam->SetCells(column, row, name);
+      return;
+    }
     case kJobTitleColumn: member->SetJobTitle(text.c_str()); return RefreshJobTitleList();
     case kDepartmentColumn: member->SetDepartment(text.c_str()); return RefreshDepartmentList();
     case kEmailColumn: member->SetEmail(text.c_str()); return;

@@ -9,6 +9,7 @@
 #include "core/model/XmlStorage2.h"
 #include "core/project/ProjectDocument.h"
 #include "core/team/TeamDocument.h"
+#include "groundwork/StringUtil.h"
 #include "groundwork/VCardUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/teamview/TeamClipboard.h"
@@ -133,28 +134,80 @@ void TTeamView::OnActionsImportClick() {
   if (command) command->Execute(nullptr);
 }
 
-// Every card with a name becomes a new member, also one named as a member already there.
+namespace {
+
+// The member a card is of: one of the same name, and of the same e-mail where both give one.
+CTeamMember* MemberOfCard(CTeamMembers& members, const groundwork::TeamMemberData& card) {
+  for (int32_t i = 0; i < members.GetCount(); ++i) {
+    CTeamMember* member = members.GetAt(static_cast<uint32_t>(i));
+    if (!member || member->GetName() != card.Name) continue;
+    const std::u16string email = member->GetEmail();
+    if (email.empty() || card.Email.empty() || groundwork::StringsEqual(email.c_str(), card.Email.c_str(), false))
+      return member;
+  }
+  return nullptr;
+}
+
+// The card's fields into the member; a field the card leaves empty keeps the member's.
+void FillFromCard(CTeamMember& member, const groundwork::TeamMemberData& card) {
+  const auto set = [](const std::u16string& value, auto setter) {
+    if (!value.empty()) setter(value.c_str());
+  };
+  set(card.JobTitle, [&](const char16_t* v) { member.SetJobTitle(v); });
+  set(card.Email, [&](const char16_t* v) { member.SetEmail(v); });
+  set(card.BusinessPhone, [&](const char16_t* v) { member.SetBusinessPhone(v); });
+  set(card.MobilePhone, [&](const char16_t* v) { member.SetMobilePhone(v); });
+  set(card.Role, [&](const char16_t* v) { member.SetRole(v); });
+  set(card.Department, [&](const char16_t* v) { member.SetDepartment(v); });
+  set(card.Address, [&](const char16_t* v) { member.SetAddress(v, /*rich=*/false); });
+  set(card.Comments, [&](const char16_t* v) { member.SetComments(v, /*rich=*/false); });
+}
+
+// What the file gave nobody is said: a file of no cards, or cards without a name.
+void ReportVCards(groundwork::VCardRead read, const std::u16string& path, int unnamed) {
+  const auto show = [](const std::u16string& text, vcl::TMsgDlgType type) {
+    ShowMessageBox(text, type, MsgDlgSet({mbOK}));
+  };
+  switch (read) {
+    case groundwork::VCardRead::kTooLarge: return show(FormatStringResource(IDS_TEAM_VCARD_TOO_LARGE, {path}), mtError);
+    case groundwork::VCardRead::kUnreadable:
+      return show(FormatStringResource(IDS_TEAM_VCARD_UNREADABLE, {path}), mtError);
+    case groundwork::VCardRead::kNoCard:
+      return show(FormatStringResource(IDS_TEAM_VCARD_NO_CARD, {path}), mtInformation);
+    case groundwork::VCardRead::kRead: break;
+  }
+  if (unnamed > 0)
+    show(FormatStringResource(IDS_TEAM_VCARD_UNNAMED, {platform::FromUtf8(std::to_string(unnamed))}), mtInformation);
+}
+
+}  // namespace
+
+// Every card with a name becomes a new member, but a card of a member already in the team
+// updates that member, so that a role only one may hold stays with that one.
 void TTeamView::AddFromVCard(const std::u16string& path) {
   if (!m_document) return;
   groundwork::VCardParser parser;
-  parser.ParseFile(path.c_str());
-  BeginRecording(ERecordChanges::kNo);
+  const groundwork::VCardRead read = parser.ParseFile(path.c_str());
+  int unnamed = 0;
+  BeginRecording(ERecordChanges::kYes);
   for (parser.First(); !parser.IsLast(); parser.Next()) {
-    const groundwork::TeamMemberData card = parser.GetCurrent();
-    if (card.Name.empty()) continue;
+    groundwork::TeamMemberData card = parser.GetCurrent();
+    card.Name = OneLineName(std::move(card.Name));
+    if (card.Name.empty()) {
+      ++unnamed;
+      continue;
+    }
+    if (CTeamMember* member = MemberOfCard(*m_document->GetTeamMembers(), card)) {
+      FillFromCard(*member, card);
+      continue;
+    }
     auto member = std::make_unique<CTeamMember>(m_document);
     member->SetName(card.Name.c_str());
-    member->SetJobTitle(card.JobTitle.c_str());
-    member->SetEmail(card.Email.c_str());
-    member->SetBusinessPhone(card.BusinessPhone.c_str());
-    member->SetMobilePhone(card.MobilePhone.c_str());
-    member->SetRole(card.Role.c_str());
-    member->SetDepartment(card.Department.c_str());
-    member->SetAddress(card.Address.c_str(), /*rich=*/false);
-    member->SetComments(card.Comments.c_str(), /*rich=*/false);
+    FillFromCard(*member, card);
     if (m_document->GetTeamMembers()->Add(member.get())) member.release();
   }
   EndRecording(EKeepRecords::kPush);
+  ReportVCards(read, path, unnamed);
 }
 
 // The project service merges the file's members into the project; whatever it adds or

@@ -166,6 +166,9 @@ class TTeamView : public TBaseView {
 
   // Grid editing (TeamEditing.cpp): the input row's check, writing a changed cell, the
   // check of an edited cell and what follows an added row.
+  // A name is one line: each tab in it (a pasted row brings them) becomes a blank. The
+  // grid, the vCard import and the vCard export name members so.
+  static std::u16string OneLineName(std::u16string name);
   void OnGridInputAccept(bool& accept);
   void OnGridChange(int column, int row);
   void OnGridInputRowAdded();

@@ -1,13 +1,16 @@
 #include "lv/teamview/VCardWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/globaldata/DataStore.h"
 #include "core/project/ProjectSummary.h"
 #include "core/team/TeamMember.h"
-#include "groundwork/RegexUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/teamview/TeamView.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Classes.h"
 #include "platform/vcl/NxGrid.h"
@@ -15,8 +18,6 @@
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
-constexpr char16_t kWordPattern[] = u"[^((\r\n)*\\s)]+";
-constexpr char16_t kNumberPattern[] = u"[0-9]+(\\-[0-9]+)?";
 
 // One text value or component, escaped as vCard 3.0 text; CR LF is one line break.
 std::string Escaped(std::u16string_view text) {
@@ -49,51 +50,91 @@ std::string StructuredName(const std::u16string& name) {
   return Escaped(rest) + ";" + Escaped(given) + ";" + Escaped(additional);
 }
 
-// The words of the text but its last number word, joined by spaces; that number is the
-// postal code ("" without one).
-void SplitWords(const std::u16string& text, std::u16string& words, std::u16string& postalCode) {
-  std::vector<std::u16string> tokens;
-  regex_tokenize(text.c_str(), kWordPattern, tokens);
-  size_t code = tokens.size();
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (regex_match(tokens[i], std::u16string(kNumberPattern))) code = i;
-  postalCode = code < tokens.size() ? tokens[code] : u"";
-  words.clear();
-  for (size_t i = 0; i < tokens.size(); ++i)
-    if (i != code) words += (words.empty() ? u"" : u" ") + tokens[i];
-}
-
-std::string AddressValue(const std::u16string& address) {
-  const size_t lineBreak = address.find(u"\r\n");
-  const std::u16string street = address.substr(0, lineBreak);
-  const std::u16string rest = lineBreak == std::u16string::npos ? u"" : address.substr(lineBreak + 2);
-  std::string value = Escaped(street) + ";";
-  if (rest.empty()) return value;
-  std::u16string words, postalCode;
-  const size_t comma = rest.find(u',');
-  if (comma == std::u16string::npos) {
-    SplitWords(rest, words, postalCode);
-    return value + Escaped(words) + ";;" + Escaped(postalCode) + ";";
+// The address's non-empty lines, as the import built them: street lines, then locality,
+// region and postal code on one line, then the country.
+std::vector<std::u16string> AddressLines(const std::u16string& address) {
+  std::vector<std::u16string> lines;
+  for (std::size_t start = 0; start <= address.size();) {
+    std::size_t end = address.find(u'\n', start);
+    if (end == std::u16string::npos) end = address.size();
+    std::u16string line = groundwork::Trim(address.substr(start, end - start).c_str());
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
   }
-  value += Escaped(rest.substr(0, comma)) + ";";
-  const std::u16string after = rest.substr(comma + 1);
-  if (after.empty()) return value;
-  SplitWords(after, words, postalCode);
-  if (!words.empty()) value += Escaped(words) + ";";
-  return value + Escaped(postalCode) + ";";
+  return lines;
 }
 
+bool HoldsDigit(std::u16string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char16_t c) { return platform::IsAsciiDigit(c); });
+}
+
+// Locality, region and postal code from the place line: the locality before its first comma,
+// the postal code the words at its end that hold a digit ("115 26", "G1V 2M2", "62704"), the
+// region the words between. Without a comma the words before the code are the locality.
+std::array<std::u16string, 3> PlaceParts(const std::u16string& place) {
+  const std::size_t comma = place.find(u',');
+  std::array<std::u16string, 3> parts;
+  std::vector<std::u16string> words;
+  groundwork::Split(place.substr(comma == std::u16string::npos ? 0 : comma + 1).c_str(), words, u" \t",
+                    /*skipEmpty=*/true);
+  std::size_t code = words.size();
+  while (code > 0 && HoldsDigit(words[code - 1])) --code;
+  const auto join = [&](std::size_t from, std::size_t to) {
+    std::u16string text;
+    for (std::size_t i = from; i < to; ++i) text += (text.empty() ? u"" : u" ") + words[i];
+    return text;
+  };
+  parts[0] = comma == std::u16string::npos ? join(0, code) : groundwork::Trim(place.substr(0, comma).c_str());
+  parts[1] = comma == std::u16string::npos ? u"" : join(0, code);
+  parts[2] = join(code, words.size());
+  return parts;
+}
+
+// The value after the empty post-office box: extended address; street; locality; region;
+// postal code; country. With three lines or more the last is the country unless it holds a
+// digit or a comma (a place line typed last); the line before it is the place; of the street
+// lines before that, the first of two or more is the extended address.
+std::string AddressValue(const std::u16string& address) {
+  std::vector<std::u16string> lines = AddressLines(address);
+  std::u16string country, place;
+  if (lines.size() >= 3 && !HoldsDigit(lines.back()) && lines.back().find(u',') == std::u16string::npos) {
+    country = std::move(lines.back());
+    lines.pop_back();
+  }
+  if (lines.size() >= 2) {
+    place = std::move(lines.back());
+    lines.pop_back();
+  }
+  std::u16string extended, street;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::u16string& into = lines.size() >= 2 && i == 0 ? extended : street;
+    into += (into.empty() ? u"" : u"\r\n") + lines[i];
+  }
+  const std::array<std::u16string, 3> parts = PlaceParts(place);
+  return Escaped(extended) + ";" + Escaped(street) + ";" + Escaped(parts[0]) + ";" + Escaped(parts[1]) + ";" +
+         Escaped(parts[2]) + ";" + Escaped(country);
+}
+
+// Lines longer than 75 octets are folded: each continuation starts with a blank, and no
+// UTF-8 character is cut.
 void AddLine(std::string& card, const char* property, const std::string& value) {
-  card += property;
-  card += value;
-  card += kLineEnd;
+  constexpr std::size_t kMaxOctets = 75;
+  const std::string line = property + value;
+  std::size_t at = 0;
+  for (std::size_t room = kMaxOctets; line.size() - at > room; room = kMaxOctets - 1) {
+    std::size_t cut = at + room;
+    while (cut > at + 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    card.append(line, at, cut - at).append(kLineEnd).append(" ");
+    at = cut;
+  }
+  card.append(line, at, std::string::npos).append(kLineEnd);
 }
 
 }  // namespace
 
 std::string WriteVCard(const CTeamMember& member, const std::u16string& organisation) {
   std::string card = std::string("BEGIN:VCARD") + kLineEnd + "VERSION:3.0" + kLineEnd;
-  const std::u16string name = member.GetName();
+  const std::u16string name = TTeamView::OneLineName(member.GetName());
   if (!name.empty()) {
     AddLine(card, "N:", StructuredName(name));
     AddLine(card, "FN:", Escaped(name));
@@ -110,7 +151,7 @@ std::string WriteVCard(const CTeamMember& member, const std::u16string& organisa
   for (const auto& line : plain)
     if (!line.value.empty()) AddLine(card, line.property, Escaped(line.value));
   const std::u16string address = member.GetAddress(/*rich=*/false);
-  if (!address.empty()) AddLine(card, "ADR;TYPE=WORK:;;", AddressValue(address));
+  if (!address.empty()) AddLine(card, "ADR;TYPE=WORK:;", AddressValue(address));
   const std::u16string email = member.GetEmail();
   if (!email.empty()) AddLine(card, "EMAIL;TYPE=INTERNET,PREF:", Escaped(email));
   const std::u16string comments = member.GetComments(/*rich=*/false);

@@ -353,4 +353,48 @@ TEST_F(InteropTest, AddressBookCardsComeInWholeAndGoOutWhole) {
               "the export of the imported cards");
 }
 
+// Cards of old phones and other address books come in with their names and addresses and go
+// out to python3-vobject field by field: a 2.1 card with N only, a quoted-printable Shift_JIS
+// name, Apple's, Google's and an untyped address, and a name holding a tab. Importing the
+// export again updates the same members, and the next export is the same.
+TEST_F(InteropTest, ForeignCardsComeInWithNamesAndAddressesAndGoOutFieldByField) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import vobject'").status != 0)
+    return lvtest::ReportMissingTool("python3 with vobject (python3-vobject)");
+  lvtest::WriteAll(
+      folder + "foreign.vcf",
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Virtanen;Aino\r\nTEL;CELL:+358 40 1\r\nTEL:+358 9 2\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=SHIFT_JIS;ENCODING=QUOTED-PRINTABLE:=93=FA=96{=20=95\\=8E=A6\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Tim Apple\r\n"
+      "item4.ADR;type=pref:;;1 Infinite Loop;Cupertino;CA;95014;USA\r\nitem4.X-ABLabel:_$!<Work>!$_\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eleni Pappa\r\nitem1.ADR:;;Ermou 5;Athens;;115 26;Greece\r\n"
+      "item1.X-ABLabel:Office\r\nEND:VCARD\r\n"
+      "begin:vcard\r\nversion:2.1\r\nfn:Pat\tLee\r\nadr:;Suite 2;5 Main St;Springfield;IL;62704;USA\r\n"
+      "end:vcard\r\n");
+  team->AddFromVCard(U(folder + "foreign.vcf"));
+  ASSERT_EQ(project.GetTeamDoc()->GetTeamMembers()->GetCount(), 6);
+  const auto exported = [&](const std::string& name) {
+    team->SaveAs().SaveVCardFile(U(folder + name).c_str(), satAll);
+    return lvtest::ReadAll(folder + name);
+  };
+  const std::string once = exported("once.vcf");
+  const lvtest::CommandResult read =
+      lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("teamview/read_vcard_fields.py")) +
+                         " " + lvtest::ShellQuoted(folder + "once.vcf"));
+  ASSERT_EQ(read.status, 0) << read.output;
+  ExpectHolds(read.output,
+              {"{\"fn\": \"Aino Virtanen\", \"n\": [\"Aino\", \"Virtanen\"], \"adr\": [], \"note\": \"\"}",
+               "{\"fn\": \"\xE6\x97\xA5\xE6\x9C\xAC \xE8\xA1\xA8\xE7\xA4\xBA\"",
+               "\"adr\": [\"\", \"\", \"1 Infinite Loop\", \"Cupertino\", \"CA\", \"95014\", \"USA\"]",
+               "\"adr\": [\"\", \"\", \"Ermou 5\", \"Athens\", \"\", \"115 26\", \"Greece\"]",
+               "{\"fn\": \"Pat Lee\", \"n\": [\"Pat\", \"Lee\"], "
+               "\"adr\": [\"\", \"Suite 2\", \"5 Main St\", \"Springfield\", \"IL\", \"62704\", \"USA\"]"},
+              "the export of the imported cards");
+
+  team->AddFromVCard(U(folder + "once.vcf"));
+  EXPECT_EQ(project.GetTeamDoc()->GetTeamMembers()->GetCount(), 6);
+  EXPECT_EQ(exported("twice.vcf"), once);
+}
+
 }  // namespace

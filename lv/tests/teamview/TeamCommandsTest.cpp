@@ -10,6 +10,7 @@
 #include "core/catalog/CustomCatalogItem.h"
 #include "lv/teamview/TeamClipboard.h"
 #include "lv/teamview/TeamMemberPropertyDialog.h"
+#include "lv/teamview/VCardWriter.h"
 #include "lv/tests/teamview/TeamViewFixture.h"
 #include "lv/tests/viewbase/MenuDump.h"
 #include "platform/vcl/Clipbrd.h"
@@ -181,6 +182,28 @@ TEST_F(TeamCommandsTest, ACellEditorTakesTheClipboardCommandsAndTheMembersStay) 
   view->OnEditPasteClick();
   EXPECT_EQ(editor->Text(), u"Ann");
   EXPECT_EQ(Team()->GetTeamMembers()->GetCount(), 2);
+}
+
+// A row of another program pasted into a name cell: its tabs become blanks in the name,
+// in the grid and in the vCard's FN; so too on the input row.
+TEST_F(TeamCommandsTest, ARowPastedIntoANameCellKeepsNoTab) {
+  Open();
+  ASSERT_TRUE(Grid().EditCell(1, 0));
+  auto* editor = dynamic_cast<TCustomEdit*>(Grid().InplaceEditor());
+  ASSERT_NE(editor, nullptr);
+  editor->SelectAll();
+  Clipboard().SetAsText(u"Ann\tLee\t555");
+  view->OnEditPasteClick();
+  ASSERT_TRUE(Grid().ApplyEditing());
+  if (Grid().Editing()) Grid().EndEditing();
+  EXPECT_EQ(std::u16string(ann->GetName()), u"Ann Lee 555");
+  EXPECT_EQ(Grid().Cells(1, 0), u"Ann Lee 555");
+  EXPECT_NE(WriteVCard(*ann, u"").find("FN:Ann Lee 555\r\n"), std::string::npos);
+
+  Grid().Columns()[1]->SetInputValue(u"Dee\tCy\t");
+  ASSERT_TRUE(Grid().AcceptInput());
+  ASSERT_EQ(Team()->GetTeamMembers()->GetCount(), 3);
+  EXPECT_EQ(std::u16string(RowMember(2)->GetName()), u"Dee Cy");
 }
 
 TEST_F(TeamCommandsTest, UndoingAFieldDeletionRestoresTheFieldAndTheMembersValues) {

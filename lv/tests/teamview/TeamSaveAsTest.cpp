@@ -136,20 +136,47 @@ TEST_F(TeamSaveAsTest, TheVCardFileHoldsTheChosenRows) {
   EXPECT_EQ(lvtest::ReadAll(path + ".vcf"), WriteVCards({ann}, u""));
 }
 
-TEST_F(TeamSaveAsTest, AVCardImportAddsEveryNamedCardAsOneUndoGroup) {
+// A card of a member already in the team (the same name and e-mail) updates that member,
+// so a role only one may hold stays with that one; other named cards are added, a card
+// without a name is left out and said so, and the whole import is one undo group.
+TEST_F(TeamSaveAsTest, AVCardImportAddsNewCardsAndUpdatesMembersAsOneUndoGroup) {
+  ann->SetRole(u"Project Leader");
   Open();
   const std::string path = lvtest::FreshPath("people.vcf");
   lvtest::WriteAll(path,
-                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTITLE:Second Ann\r\nEMAIL;TYPE=PREF:a2@example.org\r\n"
-                   "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:nobody@example.org\r\nEND:VCARD\r\n"
-                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy\r\nROLE:Lead\r\nEND:VCARD\r\n");
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTITLE:Second Ann\r\nROLE:Project Leader\r\n"
+                   "EMAIL;TYPE=PREF:ann@example.org\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:nobody@example.org\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Cy;Dee\r\nROLE:Lead\r\nEND:VCARD\r\n");
+  std::vector<std::u16string> shown;
+  lvtest::AnswerMessageBox(vcl::mrOk, shown);
   view->AddFromVCard(U(path));
-  EXPECT_EQ(Names(Grid(), *view), (std::vector<std::u16string>{u"Ann", u"Bob", u"Ann", u"Cy"}));
-  EXPECT_EQ(std::u16string(RowMember(2)->GetJobTitle()), u"Second Ann");
-  EXPECT_EQ(std::u16string(RowMember(3)->GetRole()), u"Lead");
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Cards without a name were left out: 1."});
+  EXPECT_EQ(Names(Grid(), *view), (std::vector<std::u16string>{u"Ann", u"Bob", u"Dee Cy"}));
+  EXPECT_EQ(std::u16string(ann->GetJobTitle()), u"Second Ann");
+  EXPECT_EQ(std::u16string(ann->GetRole()), u"Project Leader");
+  EXPECT_EQ(std::u16string(RowMember(2)->GetRole()), u"Lead");
   view->OnEditUndoClick();
   EXPECT_EQ(Names(Grid(), *view), (std::vector<std::u16string>{u"Ann", u"Bob"}));
+  EXPECT_EQ(std::u16string(ann->GetJobTitle()), u"");
   EXPECT_FALSE(view->UndoManager().CanUndo());
+}
+
+// A file that gives nobody says why: no card in it, or none to be read.
+TEST_F(TeamSaveAsTest, AVCardFileThatGivesNobodySaysWhy) {
+  Open();
+  const std::string empty = lvtest::FreshPath("empty.vcf");
+  lvtest::WriteAll(empty, "FN:Outside a card\r\n");
+  const std::string missing = lvtest::FreshPath("missing.vcf");
+  std::vector<std::u16string> shown;
+  for (const std::string& path : {empty, missing}) {
+    lvtest::AnswerMessageBox(vcl::mrOk, shown);
+    view->AddFromVCard(U(path));
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[0].find(u"holds no vCard"), std::u16string::npos);
+  EXPECT_NE(shown[1].find(u"could not be read"), std::u16string::npos);
+  EXPECT_EQ(Grid().RowCount(), 2);
 }
 
 TEST_F(TeamSaveAsTest, AToolFileOfAnotherKindIsRefusedAndNothingIsRecorded) {

@@ -81,7 +81,7 @@ TEST(VCardWriterTest, EachFieldGivesItsLineInTheFixedOrder) {
        {u"Ann Lee", u"Sales", u"Buyer", u"Champion", u"123", u"456", u"1 Main St", u"a@b.c", u"hi"},
        u"Acme",
        "N:Lee;Ann\r\nFN:Ann Lee\r\nORG:Acme;Sales\r\nTITLE:Buyer\r\nROLE:Champion\r\n"
-       "TEL;TYPE=WORK,PREF,VOICE:123\r\nTEL;TYPE=CELL,VOICE:456\r\nADR;TYPE=WORK:;;1 Main St;\r\n"
+       "TEL;TYPE=WORK,PREF,VOICE:123\r\nTEL;TYPE=CELL,VOICE:456\r\nADR;TYPE=WORK:;;1 Main St;;;;\r\n"
        "EMAIL;TYPE=INTERNET,PREF:a@b.c\r\nNOTE:hi\r\n"},
       {"blank comments", {.comments = u"   "}, u"", "NOTE:\r\n"},
   };
@@ -96,13 +96,18 @@ TEST(VCardWriterTest, TheAddressGivesStreetLocalityRegionAndPostalCode) {
   const Case cases[] = {
       {u"12 Main St\r\nSpringfield, IL 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;IL;62704;\r\n"},
       {u"12 Main St\r\nSpringfield 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;;62704;\r\n"},
-      {u"12 Main St", "ADR;TYPE=WORK:;;12 Main St;\r\n"},
-      {u"12 Main St\r\nSpringfield,", "ADR;TYPE=WORK:;;12 Main St;Springfield;\r\n"},
-      {u"12 Main St\r\nSpringfield, 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;62704;\r\n"},
+      {u"12 Main St", "ADR;TYPE=WORK:;;12 Main St;;;;\r\n"},
+      {u"12 Main St\r\nSpringfield,", "ADR;TYPE=WORK:;;12 Main St;Springfield;;;\r\n"},
+      {u"12 Main St\r\nSpringfield, 62704", "ADR;TYPE=WORK:;;12 Main St;Springfield;;62704;\r\n"},
       // Only numbers after the street: an empty locality and region, then the code.
       {u"12 Main St\r\n62704", "ADR;TYPE=WORK:;;12 Main St;;;62704;\r\n"},
-      // A break before the first comma stays in the locality, escaped.
-      {u"12 Main St\r\nNorth\r\nSpringfield, IL 62704", "ADR;TYPE=WORK:;;12 Main St;North\\nSpringfield;IL;62704;\r\n"},
+      // A code of two words, and a country line after the place.
+      {u"Ermou 5\r\nAthens, 115 26\r\nGreece", "ADR;TYPE=WORK:;;Ermou 5;Athens;;115 26;Greece\r\n"},
+      {u"Suite D2-630\r\n2875 Laurier\r\nQuebec, QC G1V 2M2\r\nCanada",
+       "ADR;TYPE=WORK:;Suite D2-630;2875 Laurier;Quebec;QC;G1V 2M2;Canada\r\n"},
+      // A place line typed last is no country.
+      {u"Building 5\r\n12 Main St\r\nSpringfield, IL 62704",
+       "ADR;TYPE=WORK:;Building 5;12 Main St;Springfield;IL;62704;\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Body({.address = c.address}), c.line) << std::string(c.line);
 }
@@ -120,7 +125,7 @@ TEST(VCardWriterTest, ValuesAndComponentsAreEscapedAsVCardText) {
       {"backslash", {.jobTitle = u"R\\D"}, "TITLE:R\\\\D\r\n"},
       {"department", {.department = u"Sales; East, North"}, "ORG:;Sales\\; East\\, North\r\n"},
       {"role break", {.role = u"Lead\r\nCoach"}, "ROLE:Lead\\nCoach\r\n"},
-      {"street", {.address = u"1; Main, St"}, "ADR;TYPE=WORK:;;1\\; Main\\, St;\r\n"},
+      {"street", {.address = u"1; Main, St"}, "ADR;TYPE=WORK:;;1\\; Main\\, St;;;;\r\n"},
       {"plain stays", {.email = u"a.b@c.d"}, "EMAIL;TYPE=INTERNET,PREF:a.b@c.d\r\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Body(c.fields), c.body) << c.what;
@@ -153,6 +158,82 @@ TEST(VCardWriterTest, AnotherProgramsReaderReadsEveryCardAndItsNote) {
             "[[\"Ann Lee\", \"Call first\\nMornings only\"], "
             "[\"Zo\\u00eb \\u00d8deg\\u00e5rd\", \"Gr\\u00fc\\u00dfe, und bis bald; ok\"], "
             "[\"Dev Patel\", \"=41 \\\\ done\"]]\n");
+}
+
+// Cards as other programs write them go through the import and out again: python3-vobject
+// finds each part of the address in its field, and a second round trip changes nothing.
+TEST(VCardWriterTest, AddressesGoOutFieldByFieldAndRoundTripsAreStable) {
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import vobject'").status != 0)
+    return lvtest::ReportMissingTool("python3 with vobject (python3-vobject)");
+  const std::string cards =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eleni Pappa\r\nADR;TYPE=WORK:;;Ermou 5;Athens;;115 26;Greece\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Simon Perreault\r\n"
+      "ADR;TYPE=work:;Suite D2-630;2875 Laurier;Quebec;QC;G1V 2M2;Canada\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Virtanen;Aino\r\nADR;WORK:;;Mannerheimintie 1;Helsinki;;00100;Finland\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Pat\tLee\r\nitem1.ADR;type=pref:;;1 Infinite Loop;Cupertino;CA;95014;USA\r\n"
+      "END:VCARD\r\n";
+  const auto roundTrip = [](const std::string& text, std::vector<std::unique_ptr<CTeamMember>>& members) {
+    groundwork::VCardParser parser;
+    parser.ParseBuffer(text);
+    std::vector<CTeamMember*> pointers;
+    for (parser.First(); !parser.IsLast(); parser.Next()) {
+      const groundwork::TeamMemberData card = parser.GetCurrent();
+      pointers.push_back(
+          members.emplace_back(Make({.name = card.Name.c_str(), .address = card.Address.c_str()})).get());
+    }
+    return WriteVCards(pointers, u"");
+  };
+  std::vector<std::unique_ptr<CTeamMember>> first, second;
+  const std::string once = roundTrip(cards, first);
+  EXPECT_EQ(roundTrip(once, second), once);
+  const std::string path = lvtest::Scratch("addresses.vcf");
+  std::ofstream(path, std::ios::binary) << once;
+  const lvtest::CommandResult read =
+      lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("teamview/read_vcard_fields.py")) +
+                         " " + lvtest::ShellQuoted(path));
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_EQ(
+      read.output,
+      "[{\"fn\": \"Eleni Pappa\", \"n\": [\"Eleni\", \"Pappa\"], "
+      "\"adr\": [\"\", \"\", \"Ermou 5\", \"Athens\", \"\", \"115 26\", \"Greece\"], \"note\": \"\"}, "
+      "{\"fn\": \"Simon Perreault\", \"n\": [\"Simon\", \"Perreault\"], "
+      "\"adr\": [\"\", \"Suite D2-630\", \"2875 Laurier\", \"Quebec\", \"QC\", \"G1V 2M2\", \"Canada\"], "
+      "\"note\": \"\"}, "
+      "{\"fn\": \"Aino Virtanen\", \"n\": [\"Aino\", \"Virtanen\"], "
+      "\"adr\": [\"\", \"\", \"Mannerheimintie 1\", \"Helsinki\", \"\", \"00100\", \"Finland\"], \"note\": \"\"}, "
+      "{\"fn\": \"Pat Lee\", \"n\": [\"Pat\", \"Lee\"], "
+      "\"adr\": [\"\", \"\", \"1 Infinite Loop\", \"Cupertino\", \"CA\", \"95014\", \"USA\"], \"note\": \"\"}]\n");
+}
+
+// Lines over 75 octets are folded, never inside a character, and read back whole by both
+// readers.
+TEST(VCardWriterTest, LongLinesAreFoldedAt75Octets) {
+  std::u16string note;
+  for (int i = 0; i < 30; ++i) note += u"Grüße \u65E5\u672C ";
+  note = note.substr(0, note.size() - 1);
+  const std::string card = WriteVCard(*Make({.name = u"Ann Lee", .comments = note.c_str()}), u"");
+  for (std::size_t at = 0, end; (end = card.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = card.substr(at, end - at);
+    EXPECT_LE(line.size(), 75u) << line;
+    EXPECT_NE(static_cast<unsigned char>(line[line[0] == ' ' ? 1 : 0]) & 0xC0, 0x80u) << line;
+  }
+  EXPECT_NE(card.find("\r\n "), std::string::npos);
+  groundwork::VCardParser parser;
+  parser.ParseBuffer(card);
+  parser.First();
+  ASSERT_FALSE(parser.IsLast());
+  EXPECT_EQ(parser.GetCurrent().Comments, note);
+  if (lvtest::RunCommand("/usr/bin/python3 -c 'import vobject'").status != 0)
+    return lvtest::ReportMissingTool("python3 with vobject (python3-vobject)");
+  const std::string path = lvtest::Scratch("folded.vcf");
+  std::ofstream(path, std::ios::binary) << card;
+  const lvtest::CommandResult read =
+      lvtest::RunCommand("/usr/bin/python3 " + lvtest::ShellQuoted(lvtest::DataFile("teamview/read_vcards.py")) + " " +
+                         lvtest::ShellQuoted(path));
+  ASSERT_EQ(read.status, 0) << read.output;
+  EXPECT_NE(read.output.find("Gr\\u00fc\\u00dfe \\u65e5\\u672c Gr"), std::string::npos) << read.output;
+  EXPECT_EQ(read.output.find("  "), std::string::npos) << read.output;
 }
 
 TEST(VCardWriterTest, CardsReadBackIntoTheSameFields) {
