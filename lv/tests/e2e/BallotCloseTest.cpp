@@ -1,5 +1,6 @@
-// The sample's ballot as a team meets it while closing: a voter's unsaved entry is asked
-// about before the project is closed.
+// The sample's ballot as a team meets it while closing and setting up: a voter's unsaved
+// entry is asked about before the project is closed, and a set-up finished again follows the
+// ballot's coach and closes the chart window that showed the ballot as it was.
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,18 @@
 #include <vector>
 
 #include "core/ballots/ConsensusDocument.h"
+#include "core/document/CustomHelp.h"
 #include "core/survey/ChoiceQuestion.h"
 #include "core/survey/MatrixQuestion.h"
+#include "lv/chartdialogs/GraphViewer.h"
 #include "lv/consensusview/ConsensusView.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/PaneMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/CustomTaskPane.h"
 #include "platform/base/Utf.h"
+#include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -64,6 +70,12 @@ class BallotClose : public e2e::E2eTest {
       form.SetModalResult(answer);
     });
   }
+  static std::vector<vcl::TForm*> ChartWindows() {
+    std::vector<vcl::TForm*> windows;
+    for (int i = 0; i < vcl::Application->ComponentCount(); ++i)
+      if (auto* viewer = dynamic_cast<TGraphViewer*>(vcl::Application->Components(i))) windows.push_back(viewer);
+    return windows;
+  }
 };
 
 constexpr char16_t kEntryLost[] = u"Changes made to the current ballot will be lost.  Continue?";
@@ -100,6 +112,35 @@ TEST_F(BallotClose, OpenAsksTheBallotFirstAndItsNoKeepsTheProjectOpen) {
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(e2e::Utf8(asked[0]), e2e::Utf8(kEntryLost));
   EXPECT_NE(asked[1].find(u"Do you want to save changes"), std::u16string::npos) << e2e::Utf8(asked[1]);
+}
+
+// Finish of the set-up writes the ballot a new coach content: setting a coach afterwards shows
+// its pane, and the chart window opened before the set-up is closed.
+TEST_F(BallotClose, AFinishedSetUpFollowsTheNewCoachAndClosesTheChartWindow) {
+  Start();
+  DoubleClickTreeNode(u"Choose a Solution");
+  DoubleClickAt(Page(), InPage(u"graph:0"));
+  Pump();
+  ASSERT_EQ(ChartWindows().size(), 1u) << "no chart window opened";
+  ClickPaneLink(u"Set Up the Ballot");
+  Click(*Panes().btnClose);  // room for the set-up's buttons
+  Wait(100);
+  auto& finish = vcltest::Find<vcl::TButton>(Ballot(), u"btnFinish");
+  Click(finish);
+  Wait(100);
+  EXPECT_TRUE(ChartWindows().empty()) << "the chart window still shows the ballot as it was";
+  CConsensusDocument* ballot = Ballot().PaneBallot();
+  ASSERT_NE(ballot->GetCustomHelp(), nullptr);
+  ASSERT_EQ(Panes().FindPaneByGuid(kToolCoachPaneGuid), nullptr) << "a coach pane showed before the coach";
+  // The coach as the Add Coach dialog leaves it.
+  ballot->GetCustomHelp()->SetTitle(u"Voting guide");
+  ballot->GetCustomHelp()->SetLocation(u"https://example.org/guide.htm");
+  Pump();
+  EXPECT_NE(Panes().FindPaneByGuid(kToolCoachPaneGuid), nullptr) << "the coach pane did not follow";
+  Screenshot("coach");
+  ballot->GetCustomHelp()->SetTitle(u"");
+  Pump();
+  EXPECT_EQ(Panes().FindPaneByGuid(kToolCoachPaneGuid), nullptr) << "the coach turned off still shows";
 }
 
 }  // namespace
