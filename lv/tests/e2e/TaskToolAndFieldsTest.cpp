@@ -88,4 +88,49 @@ TEST_F(TaskToolAndFields, ALinkedTaskShowsItsToolsPictureInTheToolColumn) {
   EXPECT_GT(differing, 20) << "the linked task's Tool cell shows no picture";
 }
 
+// New Task: on the Custom Data tab "Add..." makes a field, and the value typed into it is the
+// new task's after OK.
+TEST_F(TaskToolAndFields, ANewTaskKeepsTheValueOfAFieldAddedOnItsCustomDataTab) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  CTaskDocument& tasks = TaskDocument();
+  const int before = tasks.GetTasks()->GetCount();
+  std::u16string key;
+  vcltest::ExpectModal(u"TTaskPropertyDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TTaskPropertyDialog&>(form);
+    dialog.ebSubject->SetText(u"Weigh the parcels");
+    ClickAt(*dialog.pcPages, Middle(dialog.pcPages->TabRect(dialog.tsCustomData->PageIndex())));
+    ASSERT_EQ(dialog.pcPages->ActivePage(), dialog.tsCustomData);
+    TCustomDataPanel* panel = dialog.CustomDataPanel;
+    ASSERT_NE(panel, nullptr) << "the dialog has no Custom Data tab";
+    vcl::TLabel* add = nullptr;
+    for (int i = 0; i < form.ComponentCount() && !add; ++i)
+      if (auto* label = dynamic_cast<vcl::TLabel*>(form.Components(i)); label && label->Caption() == u"Add...")
+        add = label;
+    ASSERT_NE(add, nullptr) << "the tab offers no Add...";
+    vcltest::ExpectModal(u"TNewFieldDialog", [&](vcl::TCustomForm& fieldForm) {
+      auto& fields = static_cast<TNewFieldDialog&>(fieldForm);
+      Click(*fields.ebDisplayName);
+      TypeText(u"Weight");
+      key = u"_" + fields.ebCodeName->Text();  // the key the field gets
+      Click(*fields.btnOk);
+    });
+    Click(*add);
+    Pump();
+
+    ASSERT_FALSE(key.empty());
+    auto* editor = dynamic_cast<vcl::TEdit*>(panel->EditorOf(key));
+    ASSERT_NE(editor, nullptr) << "the added field has no editor";
+    Click(*editor);
+    TypeText(u"12 kg");
+    dialog.OnOkClick(nullptr);
+    if (form.ModalResult() == vcl::mrNone) form.SetModalResult(vcl::mrOk);
+  });
+  ClickMenu(u"Actions", u"New Task");
+  ASSERT_EQ(tasks.GetTasks()->GetCount(), before + 1);
+  CTask* task = tasks.GetTasks()->GetAt(before);
+  EXPECT_EQ(e2e::Utf8(task->GetProperty(key.c_str())), "12 kg") << "the typed value is lost";
+  Screenshot("added");
+}
+
 }  // namespace
