@@ -189,12 +189,19 @@ void CGraphManager::ActivateViewer(const std::u16string& id) {
 
 void CGraphManager::CloseAllViewers() {
   while (!m_viewers.empty()) {
-    TGraphViewer* viewer = m_viewers.begin()->second;
-    m_viewers.erase(m_viewers.begin());
-    if (!viewer) continue;
-    viewer->ForgetManager();
-    delete viewer;
+    const std::u16string id = m_viewers.begin()->first;  // the entry goes in CloseViewer
+    CloseViewer(id);
   }
+}
+
+void CGraphManager::CloseViewer(const std::u16string& id) {
+  const auto found = m_viewers.find(id);
+  if (found == m_viewers.end()) return;
+  TGraphViewer* viewer = found->second;
+  m_viewers.erase(found);
+  if (!viewer) return;
+  viewer->ForgetManager();
+  delete viewer;
 }
 
 // ---- TGraphViewer ---------------------------------------------------------------------

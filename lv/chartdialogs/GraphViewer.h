@@ -49,6 +49,8 @@ class CGraphManager : public IGraphViewers {
   TGraphViewer* GetViewer(const std::u16string& id) const;
   // Frees every viewer without its close event, then forgets them.
   void CloseAllViewers();
+  // The same for the one viewer of that id; nothing when there is none.
+  void CloseViewer(const std::u16string& id);
   CDocument* Document() const { return m_document; }
 
   // IGraphViewers; ShowViewer and HideViewer take kAllViewers for every viewer.

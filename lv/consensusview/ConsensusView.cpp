@@ -20,6 +20,7 @@
 #include "groundwork/XmlUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/chartdialogs/GraphViewer.h"
 #include "lv/consensusview/ConsensusSaveAs.h"
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/viewbase/CommandIds.h"
@@ -427,8 +428,11 @@ void TConsensusView::ShowBallotOrResults() {
 
 void TConsensusView::OnBallotActivated() {
   if (!m_document) return;
-  // The set-up may have given the ballot its coach.
+  // The set-up wrote the ballot a new coach content, and the chart in its own window shows
+  // the ballot as it was.
   if (ITaskPaneService* panes = TaskPanes(); panes && IsActive()) m_coachPane->AddTo(*panes, m_document);
+  ObserveCoachContent();
+  if (m_chartWindows) m_chartWindows->CloseViewer(kChartWindowId);
   if (AllVotersFinished()) {
     m_document->SetVotingState(vsComplete);
   } else {

@@ -11,7 +11,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
-#include "lv/formdialogs/NewFieldDialog.h"
+#include "lv/customdata/CustomFieldDialog.h"
 #include "lv/htmlview/AttachEvents.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/htmlview/HtmlViewUtils.h"
@@ -341,20 +341,14 @@ bool TCustomDataView::CommitElement(IHTMLElement* element) {
   return false;
 }
 
-// A field dialog over the shown user-made category: a new field for an empty property. OK
-// records the category as it was before.
+// A field dialog over the shown user-made category: a new field for an empty property.
 void TCustomDataView::RunFieldDialog(const std::u16string& property) {
   CCatalogItem* category = nullptr;
-  FindCategoryAndItem(m_dataItemName.c_str(), Store(), &category, nullptr);
+  CDataItem* item = nullptr;
+  FindCategoryAndItem(m_dataItemName.c_str(), Store(), &category, &item);
   auto* custom = dynamic_cast<CCustomCatalogItem*>(category);
   if (!custom && category) custom = dynamic_cast<CCustomCatalogItem*>(category->GetAttachedCatalogItem());
-  if (!custom) return;
-  CCatalogUndoItem payload(custom);
-  auto snapshot = std::make_unique<CCombinedUndoRedo::Snapshot>(ukChanged, &payload);
-  std::unique_ptr<TNewFieldDialog> dialog(New<TNewFieldDialog>(this));
-  dialog->Setup(custom->GetItemFlag(IF_TYPE).c_str(), u"", property.c_str(), ftmAll);
-  if (dialog->ShowModal() != mrOk) return;
-  m_undo->Add(new CCombinedUndoRedo(nullptr, std::move(snapshot), custom->GetItemFlag(IF_TYPE)));
+  if (custom) RunCustomFieldDialog(this, *m_undo, *custom, custom->GetItemFlag(IF_TYPE), property, item, category);
 }
 
 void TCustomDataView::AddNewField() {

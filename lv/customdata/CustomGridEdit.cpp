@@ -86,16 +86,7 @@ void TCustomGridView::BindGridEvents() {
 
 // Number fields take only what a number may hold (Ctrl+V is the editor's own paste).
 void TCustomGridView::OnGridCellEditorKeyPress(char16_t& key) {
-  const std::u16string field = m_columnFields[gvGrid->EditingColumn()];
-  auto* editor = dynamic_cast<TCustomEdit*>(gvGrid->InplaceEditor());
-  const int format = m_catalogItem && !field.empty() ? FieldFlag(field, PF_DATAFORMAT) : 0;
-  if (editor && (format == DATAFORMAT_INT || format == DATAFORMAT_FLOAT)) {
-    const std::u16string minimum = m_catalogItem->GetPropertyFlag(field.c_str(), PF_MIN, nullptr);
-    const bool noNegatives =
-        !minimum.empty() && groundwork::StrToDouble(minimum.c_str(), groundwork::eRawFormat, 1) == 0;
-    IsNumericKeyAllowed(key, editor->Text(), editor->SelStart(), editor->SelStart() + editor->SelLength(),
-                        /*noDecimals=*/format == DATAFORMAT_INT, noNegatives);
-  }
+  FilterNumericCellKey(*gvGrid, m_catalogItem, m_columnFields[gvGrid->EditingColumn()], key);
 }
 
 void TCustomGridView::UpdateEditCommands() {

@@ -88,12 +88,24 @@ void TCustomDataPanel::Populate(CDataItem* item, CCatalogItem* catalog) {
   if (!m_catalog) m_catalog = catalog;
   if (m_cache && m_cache->GetCopy()) {
     BuildEditors();
+    FollowCustomCatalog();
     return;
   }
-  if (!item->GetAttachedDataItem()) item->CreateAttachedDataItem();
+  // Made from the host's catalog: a record not in a store yet (a new task before OK) has
+  // none to find it in.
+  if (!item->GetAttachedDataItem()) item->CreateAttachedDataItem(m_catalog);
   m_cache = std::make_unique<CCacheItem<CCustomDataItem>>(item->GetAttachedDataItem());
   m_cache->GetCopy();
   BuildEditors();
+}
+
+// A record in a store follows its catalog's changes through the store; one that is not
+// there yet gets the fields added since (by "Add...") here.
+void TCustomDataPanel::FollowCustomCatalog() {
+  if (!m_item || m_item->GetDataStore() || !m_catalog) return;
+  auto* custom = dynamic_cast<CCustomCatalogItem*>(m_catalog->GetAttachedCatalogItem());
+  if (CCustomDataItem* data = m_item->GetAttachedDataItem(); data && custom)
+    data->UpdateDataProperties(custom, nullptr);
 }
 
 void TCustomDataPanel::BuildFrame() {

@@ -78,6 +78,7 @@ class TCustomDataPanel : public vcl::TPanel {
                       std::u16string& message);
   void Refuse(vcl::TWinControl* control, const std::u16string& message, EShowMessage show);
   void BuildFrame();
+  void FollowCustomCatalog();
   void BuildEditors();
   bool BarNeeded() const;
   int EditorWidth() const;

@@ -249,6 +249,16 @@ void TMainForm::CreateCommandTable() {
   router.SetValue(cmd::kExportWord, office::IsWordAvailable() ? 1 : 0);
   router.SetValue(cmd::kExportPowerPoint, office::IsPowerPointAvailable() ? 1 : 0);
   router.ResetActions();
+  aclMain->OnExecute = [this](TBasicAction* action, bool& handled) { OnExecuteAction(action, handled); };
+}
+
+// Inserting a text box keeps the painter armed: the box it draws takes the look.
+void TMainForm::OnExecuteAction(TBasicAction* action, bool&) {
+  TAction* painter = CommandAction(u"actFormatPainter");
+  if (!painter || action == painter || !painter->Enabled() || !painter->Checked()) return;
+  if (action == CommandAction(u"actFlowInsertText")) return;
+  painter->Execute();
+  painter->SetChecked(false);
 }
 
 // The active view serves the command while it has the focus; the project tree its own

@@ -427,6 +427,9 @@ class TMainForm : public vcl::TTntForm,
   void CreateCommandTable();
   void RemoveCommandTable();
   void OnEditCommandExecute(int id, vcl::TObject* sender);
+  // Every action of aclMain runs through here first: another command ends an armed format
+  // painter, so that the next click does not take the painted look unasked.
+  void OnExecuteAction(vcl::TBasicAction* action, bool& handled);
   void OnPropertiesExecute(vcl::TObject* sender);
   bool IsFocusInProjectTree() const;
   void UpdateTreeClipboardCommands();

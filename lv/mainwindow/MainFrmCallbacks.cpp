@@ -217,9 +217,11 @@ void TMainForm::ShowWebpage(const char16_t* address) { OpenWebPage(address); }
 // already see a screen of 96.
 double TMainForm::GetPixelsPerInch() { return 96; }
 
+// In child order; the first view that refuses ends the round, and windows that are no
+// views are not asked.
 bool TMainForm::CanCloseAllViews() {
   for (int i = 0; i < MDIChildCount(); ++i)
-    if (!MDIChildren(i)->CloseQuery()) return false;
+    if (auto* view = dynamic_cast<TBaseView*>(MDIChildren(i)); view && !view->CanCloseView()) return false;
   return true;
 }
 

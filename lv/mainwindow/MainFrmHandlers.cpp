@@ -104,10 +104,16 @@ void TMainForm::ShowFileFormatError(int kind, const char16_t* file) {
 // Asked again after a save that failed, whichever way the save was chosen: a project that
 // could not be saved is neither closed nor checked in. An unchanged project that is not
 // checked out asks nothing and keeps the answer the caller preset. Whatever way the close
-// came (a menu, the window manager, a quit request), an edit still open in a view ends
-// first, keeping what was typed, so that the question knows of it.
+// came (a menu, the window manager, a quit request), the views are asked first: one that
+// refuses (a ballot whose entry the user keeps) keeps the project open, before anything
+// is closed. Then an edit still open in a view ends, keeping what was typed, so that the
+// question knows of it.
 void TMainForm::QuerySaveChanges(const char16_t* name, bool checkedOut, bool* answer) {
   if (!answer) return;
+  if ((m_pProjectService && m_pProjectService->IsBusy()) || !CanCloseAllViews()) {
+    *answer = false;
+    return;
+  }
   CommitAllViews(ECommitEdits::kEndEditing);
   if (presenters::CRelatedDocumentInfo().IsRelatedDocumentOpen() &&
       ShowProductMessageBox(LoadStringResource(IDS_RELATED_DOCUMENTS_OPEN), mikWarning, mbkYesNo) != mrYes) {

@@ -20,6 +20,7 @@
 #include "lv/processdataview/ProcessTaskPanes.h"
 #include "lv/processdataview/ProcessView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/GridCellEditor.h"
 #include "lv/viewbase/UIUtil.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
@@ -452,16 +453,7 @@ void TProcessView::OnGridEditKeyPress(TObject* sender, char16_t& key) {
   TNextGrid* grid = AsGrid(sender);
   if (!grid || !grid->Editing()) return;
   const int column = grid->EditingColumn();
-  CCatalogItem* catalog = GetCatalogOfGrid(grid);
-  const std::u16string property = GetColumnProperty(column, grid);
-  const int format = PropertyFlag(catalog, property, 3);
-  auto* editor = dynamic_cast<TCustomEdit*>(grid->InplaceEditor());
-  if ((format == 1 || format == 2) && editor) {
-    const std::u16string minimum = catalog->GetPropertyFlag(property.c_str(), 5, nullptr);
-    const bool noNegatives = !minimum.empty() && RawNumber(minimum) == 0;
-    const int start = editor->SelStart();
-    IsNumericKeyAllowed(key, editor->Text(), start, start + editor->SelLength(), format == 1, noNegatives);
-  }
+  FilterNumericCellKey(*grid, GetCatalogOfGrid(grid), GetColumnProperty(column, grid), key);
   if (grid == gvInput && column == icStatus) key = 0;
 }
 

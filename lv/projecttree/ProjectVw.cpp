@@ -16,6 +16,7 @@
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
 #include "lv/ViewGuids.h"
+#include "lv/customdata/CustomFieldDialog.h"
 #include "lv/formdialogs/NewFieldDialog.h"
 #include "lv/htmlview/AttachEvents.h"
 #include "lv/htmlview/HtmlEngineEvents.h"
@@ -520,22 +521,8 @@ void TProjectView::EditCustomField(IHTMLElement* label) {
   FindCategoryAndItem(type.c_str(), Store(), &category, &item);
   if (!category || !item) return;
   CCatalogItem* holder = category->GetAttachedCatalogItem() ? category->GetAttachedCatalogItem() : category;
-  auto* custom = dynamic_cast<CCustomCatalogItem*>(holder);
-  if (!custom) return;
-  CCatalogUndoItem payload(custom);
-  auto snapshot = std::make_unique<PROJVW_COMBINED_UNDOREDO::Snapshot>(ukChanged, &payload);
-  std::unique_ptr<TNewFieldDialog> dialog(New<TNewFieldDialog>(this));
-  dialog->Setup(type.c_str(), u"", property.c_str(), ftmAll);
-  const std::u16string before = GetCustomFieldState(property, item, category);
-  if (dialog->ShowModal() != mrOk) return;
-  std::unique_ptr<CSimpleUndoRedo> change;
-  if (GetCustomFieldState(property, item, category) != before) {
-    std::u16string key = u"/" + type + u"/" + property;
-    if (dialog->GetPropertyName() != property) key = u"/" + type + u"/" + dialog->GetPropertyName() + u"|" + key;
-    change = std::make_unique<CSimpleUndoRedo>(CSimpleUndoRedo::urtSnapshot, platform::ToUtf8(key).c_str(),
-                                               platform::ToUtf8(before).c_str());
-  }
-  m_undo->Add(new PROJVW_COMBINED_UNDOREDO(std::move(change), std::move(snapshot), type));
+  if (auto* custom = dynamic_cast<CCustomCatalogItem*>(holder))
+    RunCustomFieldDialog(this, *m_undo, *custom, type, property, item, category);
 }
 
 TBaseView* CreateProjectView(TComponent* owner, presenters::IToolViewModelFactory* factory, CDocument* document) {

@@ -23,7 +23,6 @@
 #include "lv/viewbase/CustomTaskPane.h"
 #include "lv/viewbase/MainWindowHost.h"
 #include "lv/viewbase/TaskPaneService.h"
-#include "lv/viewbase/ToolbarGlyphs.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -86,33 +85,6 @@ ECoachKind CoachKindOf(const CNodeData* data) {
 
 std::u16string CoachKey(const GUID& id) { return groundwork::GUIDToString(id, /*withoutBraces=*/false); }
 
-// The pictures of the item images and of the toolkit images, by their index among them,
-// drawn as the toolbar pictures are; glGlyphCount leaves an unused place clear.
-// clang-format off
-constexpr EToolbarGlyph kItemGlyphs[kItemImageCount] = {
-    glGlyphCount, glOpen, glDate, glDepartment, glGantt, glDataTable,
-    glMetrics, glOpen, glBarChart, glList, glGrid, glDocument,
-};
-constexpr EToolbarGlyph kToolkitGlyphs[] = {
-    glKaizen, glProcess, glFillOut, glGlyphCount, glIdea, glPhase,
-    glDocument, glCheck, glNewSlide, glGlyphCount, glGlyphCount, glFactory,
-};
-// clang-format on
-
-template <std::size_t N>
-void AddGlyphs(TImageList& list, const TImageList& glyphs, const EToolbarGlyph (&table)[N]) {
-  constexpr TColor kMask = clFuchsia;
-  TBitmap picture;
-  picture.SetSize(list.Width(), list.Height());
-  for (EToolbarGlyph glyph : table) {
-    picture.Canvas().Brush().SetStyle(bsSolid);
-    picture.Canvas().Brush().SetColor(kMask);
-    picture.Canvas().FillRect(Rect(0, 0, list.Width(), list.Height()));
-    if (glyph != glGlyphCount) glyphs.Draw(picture.Canvas(), 0, 0, glyph);
-    list.AddMasked(&picture, kMask);
-  }
-}
-
 }  // namespace
 
 CCustomHelp* CoachOfNode(const CNodeData* data) {
@@ -124,11 +96,10 @@ CCustomHelp* CoachOfNode(const CNodeData* data) {
 // ---- Drawing ----------------------------------------------------------------------------
 
 void TProjectManager::FillItemImages() {
-  const TImageList& glyphs = SharedToolbarImages();
   imlItemImages->Clear();
-  AddGlyphs(*imlItemImages, glyphs, kItemGlyphs);
+  AddItemImages(*imlItemImages);
   m_nToolImageBase = imlItemImages->Count();
-  AddGlyphs(*imlItemImages, glyphs, kToolkitGlyphs);
+  AddToolkitImages(*imlItemImages);
 }
 
 void TProjectManager::OnTreeCustomDrawItem(TCustomTreeView* sender, TTreeNode* node, TCustomDrawState, bool&) {

@@ -99,8 +99,6 @@ std::u16string TTaskView::GetCategoryName(const std::u16string& hint) const {
   return CategoryDisplayName(m_project, hint);
 }
 
-int TTaskView::ToolkitCount() const { return UIModule && UIModule->imlToolkit ? UIModule->imlToolkit->Count() : 0; }
-
 void ClearToolLink(CTask* task) {
   task->SetToolGUID(GUID_NULL);
   task->SetToolViewGUID(GUID_NULL);

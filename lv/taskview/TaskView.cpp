@@ -221,9 +221,28 @@ void TTaskView::BuildForm() {
 
 void TTaskView::BuildColumns() {
   for (const CColumnRow& row : kColumns) MakeColumn(gvTasks, row);
+  BuildToolPictures();
   gvTasks->Columns()[tcID]->SetColor(kIdColumnColor);
   gvTasks->Columns()[tcID]->SetVisible(false);
   FitHeaderWidths(EHeaderFit::kAllColumns);
+}
+
+// Index 0 is the picture of a cell without a link; the link pictures follow (ToolLinkLook
+// counts them from ToolkitCount).
+void TTaskView::BuildToolPictures() {
+  imlToolCol = new TImageList(this);
+  imlToolCol->SetName(u"imlToolCol");
+  TBitmap blank;
+  blank.SetSize(imlToolCol->Width(), imlToolCol->Height());
+  blank.Canvas().Brush().SetColor(clFuchsia);
+  blank.Canvas().FillRect(Rect(0, 0, blank.Width(), blank.Height()));
+  imlToolCol->AddMasked(&blank, clFuchsia);
+  if (UIModule && UIModule->imlToolkit) {
+    imlToolCol->AddImagesOf(*UIModule->imlToolkit);
+    m_toolkitCount = UIModule->imlToolkit->Count();
+  }
+  if (UIModule && UIModule->imlItemImages) imlToolCol->AddImagesOf(*UIModule->imlItemImages);
+  if (auto* tool = dynamic_cast<TNxImageColumn*>(gvTasks->Columns()[tcTool])) tool->SetImages(imlToolCol);
 }
 
 // A column never starts narrower than its header caption with the sort mark beside it.

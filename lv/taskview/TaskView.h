@@ -49,6 +49,7 @@ class ITasksViewModel;
 }  // namespace presenters
 namespace vcl {
 class TCell;
+class TImageList;
 class TStream;
 class TMenuItem;
 class TNextGrid;
@@ -276,7 +277,8 @@ class TTaskView : public TBaseView {
   void UpdateEditCommands();
   void FollowToolLink(CTask* task, CDocument* tool);
   CDocument* LinkedDocument(CTask* task) const;
-  int ToolkitCount() const;
+  int ToolkitCount() const { return m_toolkitCount; }
+  void BuildToolPictures();
   bool InGridBody(vcl::TPoint clientPoint) const;
   void WatchToolDocuments();
   void ResetToolCell(int row);
@@ -328,6 +330,9 @@ class TTaskView : public TBaseView {
 
   // The form's parts; owned by the form.
   vcl::TNextGrid* gvTasks = nullptr;
+  // The Tool column's pictures: a blank one, then those of the shared toolkit and item
+  // lists (ToolkitCount is the toolkit's share, noted as the list was made).
+  vcl::TImageList* imlToolCol = nullptr;
   vcl::TPopupMenu* pmTask = nullptr;
   vcl::TPopupMenu* pmHeaderMenu = nullptr;
   vcl::TTBItemContainer* tbiMain = nullptr;
@@ -380,6 +385,7 @@ class TTaskView : public TBaseView {
   int m_sortColumn = tcID;
   int m_headerColumn = 0;
   int m_linkRow = -1;  // the row whose Tool cell was clicked last
+  int m_toolkitCount = 0;
   bool m_columnSync = false;
   bool m_panesShown = false;  // the panes were put on show at an earlier activation
   bool m_fieldChange = false;

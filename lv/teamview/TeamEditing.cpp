@@ -14,6 +14,7 @@
 #include "lv/LvStrings.h"
 #include "lv/teamview/TeamView.h"
 #include "lv/viewbase/BalloonHint.h"
+#include "lv/viewbase/GridCellEditor.h"
 #include "lv/viewbase/GridUtil.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/NxGrid.h"
@@ -42,6 +43,9 @@ void TTeamView::BindGridEvents() {
   gvTeam->OnInputSelectCell = [this](TObject*, int) { UpdateTaskPane(true); };
   gvTeam->OnBeforeSelect = [this](TObject*, int, int row, bool&) { OnGridBeforeSelect(row); };
   gvTeam->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { OnGridKeyDown(key); };
+  gvTeam->OnCellEditorKeyPress = [this](TObject*, char16_t& key) {
+    OnGridCellEditKeyPress(gvTeam->EditingColumn(), key);
+  };
   // What is clicked or typed on the input row's picture cell goes to the name.
   gvTeam->OnMouseUp = [this](TObject*, TMouseButton button, TShiftState, int x, int y) {
     if (button == TMouseButton::mbLeft) StartGridInputAt(*gvTeam, {x, y}, kNameColumn);
@@ -69,6 +73,12 @@ void TTeamView::OnGridKeyDown(WORD& key) {
       return OnEditDeleteClick();
     default: return;
   }
+}
+
+// Number fields take only what a number may hold. Ctrl+V is pasted by the editor as the
+// view's Paste pastes into it (PasteIntoCellEditor).
+void TTeamView::OnGridCellEditKeyPress(int column, char16_t& key) {
+  FilterNumericCellKey(*gvTeam, TeamCatalog(), GetColumnKey(column), key);
 }
 
 void TTeamView::ShowCellError(const std::u16string& message, int column, int row) {

@@ -178,6 +178,7 @@ class TTeamView : public TBaseView {
   void OnGridSortColumn(int column) { m_sortColumn = column; }
   // Enter on the picture column, Escape on the input row, Insert and Delete.
   void OnGridKeyDown(WORD& key);
+  void OnGridCellEditKeyPress(int column, char16_t& key);
 
   // The members' vCards (VCardWriter.h) in the grid's row order, the selected rows only
   // or all, written to the stream in one piece; nothing for no row.

@@ -48,7 +48,7 @@ TBaseView::TBaseView(TComponent* owner, CDocument* document)
   m_document = document;
   if (!document) return;
   if (document->GetName()[0] != u'\0') SetCaption(document->GetName());
-  if (CCustomHelp* help = document->GetCustomHelp()) help->Attach(m_coachObserver.get());
+  ObserveCoachContent();
   if (CPageSetup* pageSetup = document->GetPageSetup()) pageSetup->Attach(m_pageSetupObserver.get());
 }
 
@@ -169,6 +169,10 @@ void TBaseView::DetachDocument() {
   m_document = nullptr;
   m_active = false;
   m_idle = true;
+}
+
+void TBaseView::ObserveCoachContent() {
+  if (CCustomHelp* help = m_document ? m_document->GetCustomHelp() : nullptr) help->Attach(m_coachObserver.get());
 }
 
 bool TBaseView::CanCloseView() {

@@ -72,6 +72,10 @@ class TBaseView : public vcl::TTntForm {
   void RefreshView();
   void ApplyOptions();
   void DetachDocument();
+  // Observes the document's coach content as it is now: a document that replaced its
+  // content (a ballot's set-up writes a new one) is followed again. Attaching twice is
+  // harmless.
+  void ObserveCoachContent();
   bool CanCloseView();
   bool CanLeaveView() { return OnCanLeave(); }
   bool IsEditable() const { return m_editable; }

@@ -115,6 +115,24 @@ double ParseUserNumber(const std::u16string& text) {
   return text.empty() ? 0 : groundwork::StrToDouble(text.c_str(), groundwork::eUserFormat, 0);
 }
 
+namespace {
+
+// A range over the whole text of the element: a text field's own, else one over its text.
+platform::ComPtr<IHTMLTxtRange> ElementTextRange(IHTMLElement* element) {
+  IHTMLTxtRange* range = nullptr;
+  if (auto area = webtext::QueryAs<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement))
+    area->createTextRange(&range);
+  else if (auto input = webtext::QueryAs<IHTMLInputTextElement>(element, IID_IHTMLInputTextElement))
+    input->createTextRange(&range);
+  else
+    CreateTxtRange(element, &range);
+  return platform::ComPtr<IHTMLTxtRange>::Adopt(range);
+}
+
+}  // namespace
+
+// Select All makes the page's selection, the one that Cut, Copy and Delete and the menus'
+// states read: a text field's selection of its own would be seen by none of them.
 void RunPaneTextCommand(IHTMLDocument2* page, IHTMLElement* element, int item) {
   const char16_t* command = nullptr;
   switch (item) {
@@ -125,29 +143,20 @@ void RunPaneTextCommand(IHTMLDocument2* page, IHTMLElement* element, int item) {
     case peSelectAll: command = u"SelectAll"; break;
     default: return;
   }
-  // A text field selects its own text; another element through a range over it.
+  platform::ComPtr<IHTMLTxtRange> range;
   if (item == peSelectAll) {
-    if (auto area = webtext::QueryAs<IHTMLTextAreaElement>(element, IID_IHTMLTextAreaElement)) {
-      area->select();
-      return;
-    }
-    if (auto input = webtext::QueryAs<IHTMLInputElement>(element, IID_IHTMLInputElement)) {
-      input->select();
-      return;
-    }
+    range = ElementTextRange(element);
+  } else {
+    IHTMLTxtRange* selected = nullptr;
+    CreateTxtRangeFromSelection(page, &selected);
+    range = platform::ComPtr<IHTMLTxtRange>::Adopt(selected);
   }
-  IHTMLTxtRange* range = nullptr;
-  if (item == peSelectAll)
-    CreateTxtRange(element, &range);
-  else
-    CreateTxtRangeFromSelection(page, &range);
   if (!range) return;
-  auto held = platform::ComPtr<IHTMLTxtRange>::Adopt(range);
-  if (item == peSelectAll) held->select();
+  if (item == peSelectAll) range->select();
   VARIANT none;
   platform::VariantInit(&none);
   VARIANT_BOOL done = VARIANT_FALSE;
-  held->execCommand(ATL::CComBSTR(command), VARIANT_FALSE, none, &done);
+  range->execCommand(ATL::CComBSTR(command), VARIANT_FALSE, none, &done);
 }
 
 std::u16string PageSelectionText(IHTMLDocument2* page) {

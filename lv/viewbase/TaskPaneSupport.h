@@ -43,8 +43,9 @@ void RunPaneHelp(presenters::IHelpTaskPane* help);
 // The edit items of the list panes' context menus, numbered alike in each menu.
 enum EPaneEditItem : int { peCut = 0, peCopy = 1, pePaste = 2, peDelete = 4, peSelectAll = 5 };
 // An edit item on a text being edited in a pane's page: Cut, Copy, Paste and Delete run on
-// the page's selection, Select All selects the whole text of the element. Other items do
-// nothing.
+// the page's selection, Select All makes the whole text of the element (a text field's
+// too) that selection, so that the next Cut, Copy or Delete and PageSelectionText see it.
+// Other items do nothing.
 void RunPaneTextCommand(IHTMLDocument2* page, IHTMLElement* element, int item);
 // The text of the page's selection; empty without one.
 std::u16string PageSelectionText(IHTMLDocument2* page);

@@ -1,7 +1,9 @@
 #include "lv/viewbase/UIModule.h"
 
+#include <cstddef>
 #include <memory>
 
+#include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/ToolbarGlyphs.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/Menus.h"
@@ -182,13 +184,43 @@ void FillMarkerImages(TImageList& markers) {
   }
 }
 
+// The project items' and the tools' pictures by their index; glGlyphCount leaves an unused
+// place clear.
+// clang-format off
+constexpr EToolbarGlyph kItemGlyphs[kItemImageCount] = {
+    glGlyphCount, glOpen, glDate, glDepartment, glGantt, glDataTable,
+    glMetrics, glOpen, glBarChart, glList, glGrid, glDocument,
+};
+constexpr EToolbarGlyph kToolkitGlyphs[] = {
+    glKaizen, glProcess, glFillOut, glGlyphCount, glIdea, glPhase,
+    glDocument, glCheck, glNewSlide, glGlyphCount, glGlyphCount, glFactory,
+};
+// clang-format on
+
+template <std::size_t N>
+void AddGlyphs(TImageList& list, const EToolbarGlyph (&table)[N]) {
+  const TImageList& glyphs = SharedToolbarImages();
+  TBitmap picture;
+  picture.SetSize(list.Width(), list.Height());
+  for (EToolbarGlyph glyph : table) {
+    ClearImage(picture);
+    if (glyph != glGlyphCount) glyphs.Draw(picture.Canvas(), 0, 0, glyph);
+    list.AddMasked(&picture, kImageMask);
+  }
+}
+
 }  // namespace
+
+void AddItemImages(TImageList& list) { AddGlyphs(list, kItemGlyphs); }
+void AddToolkitImages(TImageList& list) { AddGlyphs(list, kToolkitGlyphs); }
 
 TUIModule::TUIModule(TComponent* owner) : TDataModule(owner) {
   SetName(u"UIModule");
   MakeLists(*this, kImageLists, kImageListNames);
   FillStandardImages(*imlStandard);
   FillMarkerImages(*imlInsert);
+  AddItemImages(*imlItemImages);
+  AddToolkitImages(*imlToolkit);
   tbxColorSet = new TTBXColorSet(this);
   tbxColorSet->SetName(u"tbxColorSet");
   tbxColorSet->SetColCount(kColorColumns);

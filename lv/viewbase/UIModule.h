@@ -42,6 +42,8 @@ class TUIModule : public vcl::TDataModule {
   vcl::TImageList* imlFlowSpace = nullptr;
   vcl::TImageList* imlFlowSize = nullptr;
   vcl::TImageList* imlFormatting = nullptr;
+  // The tools' pictures (EToolkitImage order) and the project items' (EItemImage order,
+  // lv/viewbase/NodeData.h), as the project tree shows them.
   vcl::TImageList* imlToolkit = nullptr;
   vcl::TImageList* imlItemImages = nullptr;
   vcl::TImageList* imlStandard = nullptr;
@@ -66,6 +68,12 @@ class TUIModule : public vcl::TDataModule {
 
 // The module while it exists; null otherwise.
 extern TUIModule* UIModule;
+
+// Appends the project items' pictures (EItemImage order) and the tools' pictures
+// (EToolkitImage order), drawn as the toolbar pictures are: the module's lists and the
+// project tree's own hold them.
+void AddItemImages(vcl::TImageList& list);
+void AddToolkitImages(vcl::TImageList& list);
 
 namespace Corvanta {
 

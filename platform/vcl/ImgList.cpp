@@ -64,6 +64,21 @@ int TCustomImageList::AddIcon(const TIcon* icon) {
   return AddImages(pixels, [](int, int) { return false; });
 }
 
+int TCustomImageList::AddImagesOf(const TCustomImageList& source) {
+  if (source.m_images.empty()) return -1;
+  const int first = Count();
+  // Copied first: the source may be this list.
+  const std::vector<gfx::Bitmap> pictures = source.m_images;
+  for (const gfx::Bitmap& picture : pictures) {
+    gfx::Bitmap cell(m_width, m_height, gfx::Color(0, 0, 0, 0));
+    for (int y = 0; y < m_height && y < picture.Height(); ++y)
+      for (int x = 0; x < m_width && x < picture.Width(); ++x) cell.SetPixel(x, y, picture.GetPixel(x, y));
+    m_images.push_back(std::move(cell));
+  }
+  Changed();
+  return first;
+}
+
 void TCustomImageList::Delete(int index) {
   if (index < 0 || index >= Count()) throw EListError(u"Image list index out of bounds");
   m_images.erase(m_images.begin() + index);

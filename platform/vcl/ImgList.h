@@ -27,6 +27,9 @@ class TCustomImageList : public TComponent {
   int AddMasked(const TBitmap* image, TColor maskColor);
   // Adds an icon with its transparency.
   int AddIcon(const TIcon* icon);
+  // Appends a copy of every picture of `source`, in its order, each cut to this list's size
+  // or padded with transparent pixels. Returns the first new index, or -1 for an empty source.
+  int AddImagesOf(const TCustomImageList& source);
   void Delete(int index);
   void Clear();
   void Replace(int index, const TBitmap* image, const TBitmap* mask);

@@ -36,21 +36,28 @@ class SlideListTitles : public e2e::E2eTest {
     ADD_FAILURE() << "the menu has no " << e2e::Utf8(caption);
     return false;
   }
+  // The first slide's title edited in the pane after a double click on it, the caret at its
+  // end; `area` is the edited text area's id.
+  CSlide& EditFirstTitle(std::u16string& area) {
+    Start();
+    DoubleClickTreeNode(u"Findings");
+    ClickPaneLink(u"Slide List");
+    CSlide* slide = Slides().SlideAt(0);
+    if (!slide) throw vcltest::FindError("the presentation has no slide");
+    area = u"textarea:" + SlideGuidText(slide->GetPersistID());
+    DoubleClickAt(PaneBrowser(), InPane(slide->GetTitle()));
+    Pump();
+    PressKey(vcl::VK_END);
+    return *slide;
+  }
 };
 
 TEST_F(SlideListTitles, TheMenuOfAnEditedTitleCutsFromItsTextAndTheSlideTakesItAtOnce) {
-  Start();
-  DoubleClickTreeNode(u"Findings");
-  ClickPaneLink(u"Slide List");
-  CSlide* slide = Slides().SlideAt(0);
-  ASSERT_NE(slide, nullptr);
+  std::u16string area;
+  CSlide* slide = &EditFirstTitle(area);
   const std::u16string title = slide->GetTitle();
   ASSERT_GT(title.size(), 4u);
-  const std::u16string area = u"textarea:" + SlideGuidText(slide->GetPersistID());
-  // A double click on the row's title edits it; the last four letters are selected.
-  DoubleClickAt(PaneBrowser(), InPane(title));
-  Pump();
-  PressKey(vcl::VK_END);
+  // The last four letters are selected.
   for (int i = 0; i < 4; ++i) PressKey(vcl::VK_LEFT, vcl::ssShift);
   vcl::TPoint at{};
   bool opened = false;
@@ -84,6 +91,33 @@ TEST_F(SlideListTitles, TheMenuOfAnEditedTitleCutsFromItsTextAndTheSlideTakesItA
   Pump();
   EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "");
   Screenshot("deleted");
+}
+
+// Select All in the menu of an edited title selects the whole title for the menu's own
+// commands: Cut, Copy and Delete are offered, and Cut takes the title.
+TEST_F(SlideListTitles, SelectAllInTheMenuOfAnEditedTitleIsWhatItsCutTakes) {
+  std::u16string area;
+  CSlide* slide = &EditFirstTitle(area);  // nothing selected
+  const std::u16string title = slide->GetTitle();
+  ASSERT_FALSE(title.empty());
+  vcl::TPoint at{};
+  bool opened = false;
+  ExpectMenu(u"pmPaneContext", {u"Select All"}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  ASSERT_TRUE(opened) << "no menu on the edited title";
+  ExpectMenu(u"pmPaneContext", {}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  for (const char16_t* item : {u"Cut", u"Copy", u"Delete"})
+    EXPECT_TRUE(PaneMenuItemEnabled(item)) << e2e::Utf8(item) << " after Select All";
+  vcl::Clipboard().Clear();
+  ExpectMenu(u"pmPaneContext", {u"Cut"}, at, opened);
+  RightClickAt(PaneBrowser(), InPane(area));
+  Pump();
+  EXPECT_EQ(e2e::Utf8(vcl::Clipboard().AsText()), e2e::Utf8(title));
+  EXPECT_EQ(e2e::Utf8(slide->GetTitle()), "");
+  Screenshot("cut-all");
 }
 
 }  // namespace
