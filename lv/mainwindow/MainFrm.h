@@ -380,6 +380,7 @@ class TMainForm : public vcl::TTntForm,
   void UpdateViewCommands();
   bool IsModalFormOpen() const;
   void ServeAutoSave();
+  void WriteRecoveryCopy();
   void SyncWorkgroupTemplates();
 
   // Settings (MainFrmSettings.cpp).
