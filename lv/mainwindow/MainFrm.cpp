@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/VersionData.h"
 #include "lv/dialogs/OptionsDialog.h"
@@ -443,6 +444,14 @@ void TMainForm::WriteRecoveryCopy() {
   CommitAllViews(ECommitEdits::kKeepEditing);
   if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand()) m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);
   if (m_pViewService) m_pViewService->SetStatusText(u"", 0);
+}
+
+void TMainForm::WriteRecoveryCopyOfChanges() {
+  if (!m_pProjectService || !m_pProjectService->GetProjectDoc()) return;
+  // The typing not yet noted by an idle pass counts: the request may come between two keys.
+  if (m_pActiveView) m_pActiveView->NoteTypedEdit();
+  const CRuntimeManager* runtime = CRuntimeManager::Existing();
+  if (runtime && runtime->IsDirty()) WriteRecoveryCopy();
 }
 
 // The view model goes before the services it uses, and the configuration service goes

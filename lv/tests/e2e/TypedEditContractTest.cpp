@@ -10,8 +10,12 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -24,6 +28,7 @@
 #include "lv/formview/FormView.h"
 #include "lv/htmlview/HtmlView.h"
 #include "lv/mainwindow/MainFrm.h"
+#include "lv/mainwindow/ProgramEntry.h"
 #include "lv/processdataview/ProcessView.h"
 #include "lv/processmap/FlowView.h"
 #include "lv/slideview/SlideView.h"
@@ -36,7 +41,9 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/NxGrid.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/QuitRequests.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
 #include "servicehub/AutoSaveWatch.h"
@@ -202,5 +209,194 @@ void PrintTo(const EditorRow& row, std::ostream* out) { *out << row.name; }
 
 INSTANTIATE_TEST_SUITE_P(Views, TypedEditContract, testing::ValuesIn(kRows),
                          [](const testing::TestParamInfo<EditorRow>& info) { return std::string(info.param.name); });
+
+// ---- Ends that do not wait ----
+
+// A logout while typing in a slide: SIGTERM, the question left unanswered, then SIGKILL. The
+// recovery copy holds the typing when the question comes, and the next start offers it.
+class LogoutWhileTyping : public TypedEditTest {
+ protected:
+  void TearDown() override {
+    vcl::RemoveQuitRequestHandler();
+    TypedEditTest::TearDown();
+  }
+  // SIGTERM while the question is asked in `ask`; true when it came.
+  bool SigtermAsking(const std::function<void(vcl::TCustomForm&)>& ask) {
+    bool asked = false;
+    vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& box) {
+      asked = true;
+      ask(box);
+      box.SetModalResult(vcl::mrCancel);  // the logout's kill comes before an answer
+    });
+    std::raise(SIGTERM);
+    Pump();
+    return asked;
+  }
+  // The kill: the program goes with its recovery copy left as it is; its hold on the
+  // project's file has gone stale by the next start.
+  void KillHere() {
+    const std::string copy = lvtest::ReadAll(RecoveryPath());
+    const std::string origin = lvtest::ReadAll(RecoveryPath() + ".origin");
+    CRuntimeManager::Instance().SetDirty(false);
+    Stop();
+    lvtest::WriteAll(RecoveryPath(), copy);
+    lvtest::WriteAll(RecoveryPath() + ".origin", origin);
+    const std::filesystem::path file(project);
+    std::filesystem::remove(file.parent_path() / ("~" + file.filename().string()));
+  }
+  // The next start, Open chosen at its question; the slide text of the recovered project.
+  std::u16string StartAgainOnTheRecoveryCopy() {
+    bool offered = false;
+    vcltest::ExpectModal(u"TMessageForm", [&](vcl::TCustomForm& box) {
+      offered = true;
+      box.SetModalResult(vcl::mrYes);
+    });
+    StartWith({u"-nosplash"});
+    EXPECT_TRUE(offered) << "the next start offers the recovery copy";
+    DoubleClickTreeNode(u"Findings");
+    std::u16string texts;
+    TFlowChart& chart = Chart();
+    for (int i = 0; i < chart.Nodes().GetCount(); ++i)
+      if (auto* node = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(i))) texts += node->GetPlainText() + u"|";
+    return texts;
+  }
+};
+
+TEST_F(LogoutWhileTyping, SigtermWritesTheRecoveryCopyWithTheTypingBeforeItAsks) {
+  if (!lvtest::RequireTool("unzip")) return;
+  Start();
+  ASSERT_TRUE(InstallProgramQuitHandler());
+  DoubleClickTreeNode(u"Findings");
+  EnterShape();
+  TypeText(u" Harbour");
+  std::string copied;
+  ASSERT_TRUE(SigtermAsking([&](vcl::TCustomForm&) {
+    if (std::filesystem::exists(RecoveryPath())) copied = PackageText(RecoveryPath());
+  }));
+  EXPECT_NE(copied.find("Harbour"), std::string::npos)
+      << "the copy was written, with the open edit, before the question";
+  KillHere();
+  const std::u16string recovered = StartAgainOnTheRecoveryCopy();
+  EXPECT_NE(recovered.find(u" Harbour"), std::u16string::npos) << Utf8(recovered);
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);  // the recovered work is not saved here
+  EXPECT_TRUE(Exit());
+}
+
+// ---- Typed through the X server ----
+
+// Text typed by the window system's keyboard as a typist types it (xdotool, 25 ms a key),
+// while the program runs its event loop.
+class TypedEditOnDisplay : public LogoutWhileTyping {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_REAL_DISPLAY();
+    LogoutWhileTyping::SetUp();
+  }
+  // Types `text` through the X server; `shows` tells whether a part of it has arrived.
+  // `midway` runs once the first word has, while the rest still comes.
+  void TypeOnScreen(const std::string& text, const std::function<bool(const std::string&)>& shows,
+                    const std::function<void()>& midway = nullptr) {
+    std::future<int> typing = StartTypingOnScreen(text);
+    if (midway) {
+      const std::string first = text.substr(0, text.find(' ', 1));
+      EXPECT_TRUE(vcltest::WaitOnDisplay([&] { return shows(first); }, "the first word of \"" + text + "\""));
+      midway();
+    }
+    EXPECT_TRUE(vcltest::WaitOnDisplay(
+        [&] { return typing.wait_for(std::chrono::seconds(0)) == std::future_status::ready && shows(text); },
+        "the typed text \"" + text + "\""));
+    EXPECT_EQ(typing.get(), 0);
+  }
+  static std::future<int> StartTypingOnScreen(const std::string& text) {
+    const std::string command = "xdotool type --delay 25 -- " + lvtest::ShellQuoted(text);
+    return std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+  }
+  std::function<bool(const std::string&)> FieldShows(const char16_t* id) {
+    return [this, id](const std::string& part) {
+      auto* view = dynamic_cast<THtmlView*>(ActiveView());
+      return view && PageElementText(*view->wbBrowser, id).find(platform::FromUtf8(part)) != std::u16string::npos;
+    };
+  }
+  std::function<bool(const std::string&)> EditorShows() {
+    return [this](const std::string& part) {
+      return Chart().IsEditing() &&
+             Chart().Editor().Editor().PlainText().find(platform::FromUtf8(part)) != std::u16string::npos;
+    };
+  }
+  // The watch's minute passes; the program serves the auto-save it asks for.
+  void AutoSaveNow() {
+    clock->Advance(61 * 1000);
+    EXPECT_TRUE(vcltest::WaitOnDisplay([this] { return !Main().IsAutoSaveRequested(); }, "the auto-save", 20000));
+  }
+};
+
+// Typing in the charter's In scope box past two one-minute auto-saves, Tab into the box below
+// and Ctrl+S: each copy holds what was typed before it, and the file every word.
+TEST_F(TypedEditOnDisplay, ACharterTypedPastTwoAutoSavesKeepsEveryWord) {
+  if (!lvtest::RequireTool("unzip")) return;
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  AutoSaveEveryMinute();
+  DoubleClickTreeNode(u"Project Charter");
+  EnterPageField(kInScope);
+  const std::string parts[] = {" alpha bravo charlie delta", " echo foxtrot golf hotel", " india juliett"};
+  for (int i = 0; i < 3; ++i) {
+    TypeOnScreen(parts[i], FieldShows(kInScope), i < 2 ? std::function<void()>([this] { AutoSaveNow(); }) : nullptr);
+    const std::string firstWord = parts[i].substr(1, parts[i].find(' ', 1) - 1);
+    if (i < 2)
+      EXPECT_NE(PackageText(RecoveryPath()).find(firstWord), std::string::npos) << "the copy holds " << firstWord;
+  }
+  Screenshot("typed");
+  vcltest::PressKeysOnScreen("Tab ctrl+s");
+  EXPECT_TRUE(vcltest::WaitOnDisplay([] { return !CRuntimeManager::Instance().IsDirty(); }, "the save", 20000));
+  const std::string saved = PackageText(project);
+  for (const std::string& part : parts) EXPECT_NE(saved.find(part.substr(1)), std::string::npos) << part;
+  EXPECT_TRUE(Exit());
+}
+
+// Typing in a slide's text past a one-minute auto-saves, then a kill: the recovery copy holds
+// what was typed before it, and the next start offers it.
+TEST_F(TypedEditOnDisplay, ASlideTypedPastAnAutoSaveThenKilledLeavesItsTypingForTheNextStart) {
+  if (!lvtest::RequireTool("unzip")) return;
+  Start();
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  AutoSaveEveryMinute();
+  DoubleClickTreeNode(u"Findings");
+  EnterShape();
+  TypeOnScreen(" kilo lima mike november", EditorShows(), [this] { AutoSaveNow(); });
+  ASSERT_TRUE(std::filesystem::exists(RecoveryPath())) << "a minute of typing in a slide is worth a copy";
+  EXPECT_NE(PackageText(RecoveryPath()).find("kilo"), std::string::npos);
+  KillHere();
+  const std::u16string recovered = StartAgainOnTheRecoveryCopy();
+  EXPECT_NE(recovered.find(u"kilo"), std::u16string::npos) << Utf8(recovered);
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);
+  EXPECT_TRUE(Exit());
+}
+
+// SIGTERM while the keys still come, the question left unanswered, then the kill: what the
+// slide showed when the question came is in the recovery copy.
+TEST_F(TypedEditOnDisplay, SigtermThenAKillWhileTypingLeaveTheTypingForTheNextStart) {
+  if (!lvtest::RequireTool("unzip")) return;
+  Start();
+  ASSERT_TRUE(InstallProgramQuitHandler());
+  ASSERT_TRUE(vcltest::WaitUntilManaged(Main()));
+  DoubleClickTreeNode(u"Findings");
+  EnterShape();
+  std::future<int> typing = StartTypingOnScreen(" oscar papa quebec romeo");
+  EXPECT_TRUE(vcltest::WaitOnDisplay([&] { return EditorShows()("oscar"); }, "the first word"));
+  std::string copied;
+  EXPECT_TRUE(SigtermAsking([&](vcl::TCustomForm&) {
+    if (std::filesystem::exists(RecoveryPath())) copied = PackageText(RecoveryPath());
+  }));
+  // The keys after the question go where they go; the kill comes once the last is in.
+  EXPECT_TRUE(vcltest::WaitOnDisplay(
+      [&] { return typing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, "the typing"));
+  EXPECT_NE(copied.find("oscar"), std::string::npos) << "the copy holds what was typed before the question";
+  KillHere();
+  const std::u16string recovered = StartAgainOnTheRecoveryCopy();
+  EXPECT_NE(recovered.find(u"oscar"), std::u16string::npos) << Utf8(recovered);
+  vcltest::ExpectModalResult(u"TMessageForm", vcl::mrNo);
+  EXPECT_TRUE(Exit());
+}
 
 }  // namespace typed_edit_contract
