@@ -22,6 +22,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UIUtil.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -343,6 +344,8 @@ void TCustomGridView::SetInputCaption() {
     return;
   }
 }
+
+bool TCustomGridView::OnHasTypedEdit() { return gvGrid && HasTypedCellEdit(*gvGrid); }
 
 void TCustomGridView::OnCommitEdits(ECommitEdits commit) {
   CommitCellEdit(gvGrid, commit, [this](int row) { return gvGrid->Cell(0, row).ObjectReference(); });

@@ -127,6 +127,7 @@ class TCustomGridView : public TBaseView {
   void OnDeactivate() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
+  bool OnHasTypedEdit() override;
   void RegisterCommands() override;
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void GetViewTypeId(GUID& viewType) override;

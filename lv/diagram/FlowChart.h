@@ -180,6 +180,9 @@ class TFlowChart : public vcl::TCustomControl {
   bool WriteEditText();
   // Whether the open (or the last) edit's text was written into its node before it ended.
   bool EditTextWritten() const { return m_editTextWritten; }
+  // Whether the open editor's text (formats included) is no longer what it opened with. An
+  // edit that ends unchanged leaves its node's text as it was stored.
+  bool EditTextChanged() const;
   TEditorReturn EditorReturn() const { return m_editorReturn; }
   void SetEditorReturn(TEditorReturn value) { m_editorReturn = value; }
   // The node's rich text into the edit, and the edit's content as the node's text; each
@@ -614,6 +617,7 @@ class TFlowChart : public vcl::TCustomControl {
   TEditorReturn m_editorReturn = TEditorReturn::kNewLine;
   bool m_editTextWritten = false;
   bool m_composing = false;  // the editor takes a composition the chart hears (Composition)
+  std::string m_editOpenedWith;  // the editor's text as the edit opened it
   bool m_showAllSites = false;
   bool m_showDataGraphics = false;
   bool m_showAnnotations = false;

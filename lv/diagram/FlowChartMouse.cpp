@@ -206,10 +206,14 @@ void TFlowChart::DoTrack(TPoint& p, bool constrain, bool threshold) {
 void TFlowChart::EndTrack(TPoint p, bool constrain) {
   const THandleFlag h = m_trackedHandle;
   if (h == hfNone || h == hfHit) return;
-  ForTracked([&](TFlowItem* item) {
-    if (OnItemResizeEnd) OnItemResizeEnd(this, item, h);
-    item->Track(h, p, tmEnd, constrain);
-  });
+  // A press and release that moved nothing only selected: no item changed, none is told (a
+  // shape placed by a click of a drawing tool is made by its end).
+  if (m_moved || m_dragMode == TDragMode::kCreated) {
+    ForTracked([&](TFlowItem* item) {
+      if (OnItemResizeEnd) OnItemResizeEnd(this, item, h);
+      item->Track(h, p, tmEnd, constrain);
+    });
+  }
   m_dragMode = TDragMode::kNone;
   m_tracked = nullptr;
   m_trackedHandle = hfNone;

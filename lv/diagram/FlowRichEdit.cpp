@@ -390,6 +390,7 @@ void TFlowChart::StartEdit() {
   m_editor->SetEditBounds(node->GetAttributes().GetVerticalAlign(), link != nullptr, EditorRect(*node));
   m_editor->Font().Assign(node->GetAttributes().GetFont());
   NodeToRich(node, m_editor);
+  m_editOpenedWith = GetRichEditText(m_editor);
   // The editor grows with what was loaded, as with what is typed, and shows it from its
   // first line: loading put the caret at the end while the editor was still one line high.
   m_editor->RequestSize();
@@ -437,8 +438,12 @@ void TFlowChart::DoExit() {
   vcl::TCustomControl::DoExit();
 }
 
+bool TFlowChart::EditTextChanged() const {
+  return IsEditing() && m_editNode && GetRichEditText(m_editor) != m_editOpenedWith;
+}
+
 bool TFlowChart::WriteEditText() {
-  if (!IsEditing() || !m_editNode) return false;
+  if (!IsEditing() || !m_editNode || (!m_editTextWritten && !EditTextChanged())) return false;
   const std::string before = m_editNode->Text();
   // While the node is edited its text is read from the editor, which is left as it is.
   m_editNode->SetText(GetRichEditText(m_editor));
@@ -456,6 +461,7 @@ void TFlowChart::EndEdit() {
   TRect kept = m_editor->RequestedRect();
   RectPixelsToTwips(kept);
   std::string text = GetRichEditText(m_editor);
+  if (text == m_editOpenedWith && !m_editTextWritten) text = node->Text();
   std::u16string plain = m_editor->Editor().PlainText();
   node->SetIsEditing(false);
   m_editor->OnSelectionChange = nullptr;

@@ -96,7 +96,8 @@ class TFormView : public THtmlView,
   void OnCommitEdits(ECommitEdits commit) override;
   bool OnCanClose() override { return OnCanLeave(); }
   bool OnCanLeave() override;
-  // The focused control shows other text than when it took the focus or was last stored.
+  // The focused control shows other text than when it took the focus or was last stored
+  // (the form's own rule of TypedEdit.h).
   bool OnHasTypedEdit() override;
   void GetViewTypeId(GUID& viewType) override;
   // The page as it is shown, drawn into the picture's bitmap; false without a picture.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/model/RuntimeManager.h"
 #include "lv/LvStrings.h"
 #include "lv/diagram/VersionData.h"
 #include "lv/dialogs/OptionsDialog.h"
@@ -426,19 +427,31 @@ bool TMainForm::IsModalFormOpen() const {
   return false;
 }
 
-// The recovery file is written with the views' edits committed, the window disabled while
-// the views commit. An edit in progress goes on: the auto-save comes at an idle moment,
-// which may fall between two keys the user types.
+// The recovery file is written with the views' edits committed. An edit in progress goes
+// on: the auto-save comes at an idle moment, which may fall between two keys the user types,
+// so the open edit's text is copied and its control keeps the keyboard focus, the caret and
+// the selection. The window stays enabled meanwhile: disabling it would take the focus from
+// the control being typed in, which ends its edit (a page's field loses its caret, a shape's
+// editor its keys), and nothing the commit and the write run delivers input, so no key can
+// come in between.
 void TMainForm::ServeAutoSave() {
-  if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
-  TCustomForm* active = Screen->ActiveForm();
-  const bool disable = m_pActiveView && active && (active == m_pActiveView->GetHostForm() || active == this);
-  if (disable) SetEnabled(false);
-  CommitAllViews(ECommitEdits::kKeepEditing);
-  if (disable) SetEnabled(true);
   m_bAutoSaveRequested = false;
+  WriteRecoveryCopy();
+}
+
+void TMainForm::WriteRecoveryCopy() {
+  if (m_pViewService) m_pViewService->SetStatusText(LoadStringResource(IDS_SAVING_RECOVERY_FILE), 0);
+  CommitAllViews(ECommitEdits::kKeepEditing);
   if (m_pAppViewModel && m_pAppViewModel->GetAutoSaveCommand()) m_pAppViewModel->GetAutoSaveCommand()->Execute(nullptr);
   if (m_pViewService) m_pViewService->SetStatusText(u"", 0);
+}
+
+void TMainForm::WriteRecoveryCopyOfChanges() {
+  if (!m_pProjectService || !m_pProjectService->GetProjectDoc()) return;
+  // The typing not yet noted by an idle pass counts: the request may come between two keys.
+  if (m_pActiveView) m_pActiveView->NoteTypedEdit();
+  const CRuntimeManager* runtime = CRuntimeManager::Existing();
+  if (runtime && runtime->IsDirty()) WriteRecoveryCopy();
 }
 
 // The view model goes before the services it uses, and the configuration service goes

@@ -167,6 +167,10 @@ class TMainForm : public vcl::TTntForm,
 
   // Whether an auto-save has been asked for and waits for an idle moment without a dialog.
   bool IsAutoSaveRequested() const { return m_bAutoSaveRequested; }
+  // A quit request from outside (SIGTERM, the session's end) may be followed by a kill: the
+  // recovery copy of a changed project is written at once, with the edits in progress (and
+  // left open), before anything is asked. Nothing for a project without changes.
+  void WriteRecoveryCopyOfChanges();
   // Whether the workgroup templates wait for the next idle pass to be synchronised.
   bool IsWorkgroupSyncRequested() const { return m_bWorkgroupSyncRequested; }
 
@@ -380,6 +384,7 @@ class TMainForm : public vcl::TTntForm,
   void UpdateViewCommands();
   bool IsModalFormOpen() const;
   void ServeAutoSave();
+  void WriteRecoveryCopy();
   void SyncWorkgroupTemplates();
 
   // Settings (MainFrmSettings.cpp).

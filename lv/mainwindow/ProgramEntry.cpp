@@ -37,8 +37,13 @@ std::optional<std::uint64_t> g_programStart;
 
 bool IsSwitchStart(char16_t c) { return c == u'-' || c == u'/'; }
 
+// A quit request may be the first step of a logout that kills the program a few seconds
+// later, whatever its question is still waiting for: the changes go into the recovery copy
+// first, then the window closes as File > Exit closes it.
 void CloseMainForm() {
-  if (vcl::Application && vcl::Application->MainForm()) vcl::Application->MainForm()->Close();
+  if (!vcl::Application || !vcl::Application->MainForm()) return;
+  if (auto* main = dynamic_cast<TMainForm*>(vcl::Application->MainForm())) main->WriteRecoveryCopyOfChanges();
+  vcl::Application->MainForm()->Close();
 }
 
 struct ServerRow {

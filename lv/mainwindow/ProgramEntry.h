@@ -2,7 +2,8 @@
 // The entry of the program: copies started together start one after another (the start-up
 // mutex, released by the main window once it has started), then the user-interface class
 // library, the main window and the message loop. SIGTERM, SIGINT and the desktop session's
-// quit close the main window as File > Exit does.
+// quit write the recovery copy of a changed project, then close the main window as File >
+// Exit does.
 
 #include <cstdint>
 #include <optional>
@@ -52,7 +53,8 @@ void BindInprocServers();
 void UnbindInprocServers();
 
 // Catches the quit requests (SIGTERM, SIGINT, the session's end) as the program does: the
-// open dialogs end as cancelled, then the main window closes as File > Exit closes it.
+// open dialogs end as cancelled, a changed project's recovery copy is written (with the edits
+// in progress), then the main window closes as File > Exit closes it.
 // False when the signals could not be caught. RemoveQuitRequestHandler undoes it.
 bool InstallProgramQuitHandler();
 

@@ -23,6 +23,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -732,6 +733,11 @@ void TProcessView::OnDeactivate() {
     panes->RemovePane(m_tasksPane.get());
     panes->RemovePane(m_commentsPane.get());
   }
+}
+
+bool TProcessView::OnHasTypedEdit() {
+  const TNextGrid* grid = GetActiveGrid();
+  return grid && HasTypedCellEdit(*grid);
 }
 
 void TProcessView::OnCommitEdits(ECommitEdits commit) {

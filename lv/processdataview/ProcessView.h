@@ -331,6 +331,7 @@ class TProcessView : public TBaseView, public presenters::IDependencyResolver {
   void OnDeactivate() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
+  bool OnHasTypedEdit() override;
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;

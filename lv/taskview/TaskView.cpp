@@ -24,6 +24,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UIModule.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
@@ -417,6 +418,8 @@ void TTaskView::OnFocusLost() {
   if (gvTasks->Editing()) gvTasks->EndEditing();
   gvTasks->Invalidate();
 }
+
+bool TTaskView::OnHasTypedEdit() { return gvTasks && HasTypedCellEdit(*gvTasks); }
 
 void TTaskView::OnCommitEdits(ECommitEdits commit) {
   CommitCellEdit(gvTasks, commit, [this](int row) { return RowTask(row); });

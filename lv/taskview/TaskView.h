@@ -230,6 +230,7 @@ class TTaskView : public TBaseView {
   void OnFocusLost() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
+  bool OnHasTypedEdit() override;
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;

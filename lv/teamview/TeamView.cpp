@@ -14,6 +14,7 @@
 #include "lv/viewbase/MenuTable.h"
 #include "lv/viewbase/StandardCommands.h"
 #include "lv/viewbase/TaskPaneService.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/ViewServices.h"
 #include "platform/base/Ascii.h"
 #include "platform/vcl/Clipbrd.h"
@@ -227,6 +228,8 @@ void TTeamView::UpdateMenuChecks() {
     if (i < miShowColumns->Count()) miShowColumns->Items(i)->SetChecked(checked);
   }
 }
+
+bool TTeamView::OnHasTypedEdit() { return gvTeam && HasTypedCellEdit(*gvTeam); }
 
 void TTeamView::OnCommitEdits(ECommitEdits commit) {
   CommitCellEdit(gvTeam, commit, [this](int row) { return RowMember(row); });

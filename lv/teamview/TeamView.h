@@ -223,6 +223,7 @@ class TTeamView : public TBaseView {
   void OnFocusLost() override;
   void OnUpdateCommands() override;
   void OnCommitEdits(ECommitEdits commit) override;
+  bool OnHasTypedEdit() override;
   vcl::TComponent* GetMenuContainer(const std::u16string& name) override;
   void RegisterCommands() override;
   void GetViewTypeId(GUID& viewType) override;

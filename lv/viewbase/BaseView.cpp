@@ -13,7 +13,6 @@
 #include "lv/viewbase/ViewToolbars.h"
 #include "platform/base/AutoReset.h"
 #include "platform/vcl/ComCtrls.h"
-#include "platform/vcl/NxGrid.h"
 #include "platform/vcl/StdCtrls.h"
 #include "servicehub/RegistryService.h"
 #include "servicehub/ServiceGuids.h"
@@ -141,12 +140,6 @@ void TBaseView::NoteTypedEdit() {
   if (m_destroying || !m_document) return;
   CRuntimeManager& runtime = CRuntimeManager::Instance();
   if (!runtime.IsDirty() && OnHasTypedEdit()) runtime.SetDirty(true);
-}
-
-bool TBaseView::OnHasTypedEdit() {
-  auto* editor = dynamic_cast<TCustomEdit*>(Screen->ActiveControl());
-  auto* grid = editor ? dynamic_cast<TNextGrid*>(editor->Parent()) : nullptr;
-  return grid && editor->Modified() && grid->InplaceEditor() == editor && ContainsControl(grid);
 }
 
 void TBaseView::RefreshView() {

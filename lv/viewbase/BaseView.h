@@ -65,9 +65,8 @@ class TBaseView : public vcl::TTntForm {
   void LoseFocus();
   void UpdateCommandState();
   void CommitEdits(ECommitEdits commit);
-  // Typing not yet stored makes the project changed from its first key, as text typed into
-  // a shape does: the auto-save counts its seconds and a close asks about it. The main
-  // window's idle pass calls this for the active view.
+  // Typing not yet stored makes the project changed from its first key (TypedEdit.h). The
+  // main window's idle pass calls this for the active view.
   void NoteTypedEdit();
   void RefreshView();
   void ApplyOptions();
@@ -98,9 +97,8 @@ class TBaseView : public vcl::TTntForm {
   virtual void OnUpdateCommands() {}
   virtual void OnCommitEdits(ECommitEdits commit) {}
   // Whether an editor of the view holds text the user typed that the document does not
-  // hold yet. By default: the focused cell editor of one of the view's grids, changed by
-  // the user.
-  virtual bool OnHasTypedEdit();
+  // hold yet (TypedEdit.h); a view without an editor has none.
+  virtual bool OnHasTypedEdit() { return false; }
   virtual void OnRefresh() {}
   virtual void OnApplyOptions() {}
   virtual bool OnCanClose() { return true; }

@@ -11,6 +11,7 @@
 #include "lv/diagram/FlowRuler.h"
 #include "lv/viewbase/BirdsEyeView.h"
 #include "lv/viewbase/DiagramSearchPrint.h"
+#include "lv/viewbase/TypedEdit.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Utf.h"
@@ -206,6 +207,8 @@ void TDiagramView::OnActivate() {
   if (fcFlow->CanFocus()) fcFlow->SetFocus();
   if (m_panWindow) m_panWindow->Show();
 }
+
+bool TDiagramView::OnHasTypedEdit() { return fcFlow && HasTypedShapeEdit(*fcFlow); }
 
 void TDiagramView::OnDeactivate() {
   fcFlow->EndEdit();

@@ -94,6 +94,8 @@ class TDiagramView : public TBaseView {
   void OnInitialize() override;
   void OnActivate() override;
   void OnDeactivate() override;
+  // Text typed into a shape and not yet stored (TypedEdit.h).
+  bool OnHasTypedEdit() override;
   void GetViewTypeId(GUID& viewType) override { viewType = kViewTypeId; }
   void OnPageSetupNotify(CPageSetup* subject, int hint, std::intptr_t data) override { UpdatePageBreaks(); }
   // Every diagram view finds through the chart's word walk.

@@ -167,17 +167,15 @@ TEST_F(ChartMouse, ADragMovesOnlyPastTheThresholdAndEveryTrackedItemHearsIt) {
   Press({350, 150}, vcl::ssShift);
   Release({350, 150}, vcl::ssShift);
   ASSERT_EQ(Selected(), (std::vector<TFlowItem*>{a, b}));
-  events.clear();  // each click tracked its items without moving them
+  EXPECT_TRUE(events.empty()) << "a click that only selects tells no item of a change";
 
-  // Four pixels: nothing moves and nothing is told but the end.
+  // Four pixels: nothing moves and nothing is told, not even an end.
   Press({150, 150});
   Move({154, 153});
   EXPECT_EQ(a->GetBoundsRect().Left, 1500);
   EXPECT_TRUE(events.empty());
   Release({154, 153});
-  EXPECT_EQ(events,
-            (std::vector<std::string>{"end" + std::to_string(a->UniqueID()), "end" + std::to_string(b->UniqueID())}));
-  events.clear();
+  EXPECT_TRUE(events.empty());
 
   Press({150, 150});
   Move({170, 160});

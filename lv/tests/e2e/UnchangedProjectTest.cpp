@@ -1,16 +1,24 @@
 // A project is changed only by what the user changed: a dialog left by Cancel or Escape,
-// and a new project nobody touched yet, leave nothing to ask about when the program ends.
+// a new project nobody touched yet (also on the program's very first start), and a click
+// that only selects a shape of a map leave nothing to ask about when the program ends.
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/model/RuntimeManager.h"
+#include "lv/diagram/FlowChart.h"
+#include "lv/diagram/FlowNode.h"
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "lv/viewbase/DiagramVw.h"
+#include "lv/viewbase/FileDialogs.h"
+#include "platform/base/Utf.h"
 #include "platform/vcl/QuitRequests.h"
 #include "platform/vcl/StdCtrls.h"
 #include "testkit/TestFiles.h"
@@ -104,6 +112,57 @@ TEST_F(UnchangedProject, FileNewOnAnUntouchedBlankProjectAsksNothing) {
   EXPECT_TRUE(vcltest::MessageBoxes().empty()) << "an untouched 'Untitled' is not worth a question";
   EXPECT_EQ(main->Caption().rfind(u"Untitled", 0), 0u) << "the new project came: " << Utf8(main->Caption());
   End(false);  // nor is the new project nobody touched
+}
+
+// The program's very first start (no settings yet) on its blank project: File > New asks
+// nothing about the untouched "Untitled".
+TEST_F(UnchangedProject, TheVeryFirstStartsUntitledIsNoChangeForFileNew) {
+  std::filesystem::remove(platform::ToUtf8(GetAppDataPath(u"Corvanta/Lumivane")) + "settings.xml");
+  askName = true;
+  const auto answerName = [](vcl::TCustomForm& dialog) {
+    vcltest::TypeText(vcltest::Find<vcl::TEdit>(dialog, u"ebName"), u"Ann Lee");
+    dialog.SetModalResult(vcl::mrOk);
+  };
+  vcltest::ExpectModal(u"TUserInfoDialog", answerName);  // the blank project's user
+  StartWith({u"-nosplash"});
+  EXPECT_EQ(vcltest::PendingScripts(), 0) << "the first start asks for the user's name";
+  ASSERT_EQ(main->Caption().rfind(u"Untitled", 0), 0u) << Utf8(main->Caption());
+  EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+  vcltest::ExpectModal(u"TNewViewDialog", [&](vcl::TCustomForm& form) {
+    Pump();  // the dialog selects the first template when it is idle
+    vcltest::Click(vcltest::Find<vcl::TButton>(form, u"btnOk"));
+  });
+  vcltest::ExpectModal(u"TUserInfoDialog", answerName);  // the new project's
+  ClickMenuPath(u"File", {u"New", u"Project..."});
+  Pump();
+  EXPECT_TRUE(vcltest::MessageBoxes().empty()) << "an untouched 'Untitled' is not worth a question";
+  End(false);
+}
+
+// A click on a shape of the process map or the value stream map selects it and changes
+// nothing, nor does a click on the empty canvas.
+TEST_F(UnchangedProject, AClickThatOnlySelectsAShapeOfAMapIsNoChange) {
+  for (const char16_t* map : {u"Current Process", u"Order Value Stream"}) {
+    SCOPED_TRACE(Utf8(map));
+    Start();
+    DoubleClickTreeNode(map);
+    auto* view = dynamic_cast<TDiagramView*>(ActiveView());
+    ASSERT_NE(view, nullptr);
+    TFlowChart& chart = *view->Flow();
+    ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});
+    Wait(600);
+    auto* node = dynamic_cast<TFlowNode*>(chart.Nodes().GetItem(0));
+    ASSERT_NE(node, nullptr);
+    const vcl::TRect r = node->GetBoundsRect();
+    vcl::TPoint at{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+    chart.PageToClient(at);
+    ClickAt(chart, at);
+    Wait(600);
+    EXPECT_EQ(chart.SelectedItem(), node) << "the click selected the shape";
+    EXPECT_FALSE(CRuntimeManager::Instance().IsDirty());
+    End(false);
+    Stop();
+  }
 }
 
 }  // namespace

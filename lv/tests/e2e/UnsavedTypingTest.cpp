@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QWidget>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -100,8 +101,10 @@ TEST_F(UnsavedTyping, AMinuteOfTypingInAFieldIsInTheRecoveryCopyAndTheTypingGoes
   projects->SetAutoSave(60);
 
   TypeIntoInScope(u"Orders of the north depot");
+  QWidget* typingInto = QApplication::focusWidget();
   clock->Advance(61 * 1000);
   Pump();
+  EXPECT_EQ(QApplication::focusWidget(), typingInto) << "the field keeps the keyboard focus and its caret";
   Screenshot("after-auto-save");
   ASSERT_TRUE(std::filesystem::exists(RecoveryPath())) << "a minute of typing is worth a recovery copy";
   EXPECT_NE(PackageText(RecoveryPath()).find("Orders of the north depot"), std::string::npos)
