@@ -1,6 +1,6 @@
 // What a page's field repaints while a user types into it: a key repaints the field it
 // changed (the widget is asked for that area, the page's buffer paints that area and the
-// rest of the page is not laid out again), a blinking caret repaints its own bar, and keys
+// rest of the page is not laid out again; a blinking caret is AtRestTest's), and keys
 // that come faster than the program handles them still show as they go, not all at once
 // when the last one is handled. Typed as Qt delivers keys, to the widget with the focus.
 
@@ -21,7 +21,6 @@
 #include "lv/htmlview/HtmlView.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/html/dom/Node.h"
-#include "platform/html/layout/PagePainter.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/QtPeer.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -95,19 +94,6 @@ TEST_F(PagePainting, AKeyTypedIntoAOneLineFieldRepaintsThatFieldAlone) {
   EXPECT_EQ(Layout(view).Layout().LayoutCount(), layouts) << "a key laid out the whole page";
   EXPECT_EQ(Utf8(PageElementText(*view.wbBrowser, kSponsor)), "Dana F");
   Screenshot("typed");
-}
-
-// Left alone, the caret blinks: each blink repaints the caret's bar, nothing more.
-TEST_F(PagePainting, ABlinkingCaretRepaintsItsBarAlone) {
-  THtmlView& view = TypingInTheSponsorField();
-  Wait(1100);  // what the typing left to paint is shown
-  PaintLog log(Widget(view));
-  for (int blink = 0; blink < 4; ++blink) Wait(html::layout::kCaretBlinkMs);
-  ASSERT_GE(log.areas.size(), 2u) << "the caret does not blink";
-  for (const QRect& area : log.areas) {
-    EXPECT_LE(area.width(), 3) << "a blink painted " << area.width() << "x" << area.height();
-    EXPECT_LE(area.height(), 40) << "a blink painted " << area.width() << "x" << area.height();
-  }
 }
 
 // 2,000 keys queued at once (an auto-typer, a barcode reader) are shown as they are
