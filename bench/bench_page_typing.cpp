@@ -11,15 +11,22 @@
 // and the edit context's text map (a unit and an offset a character); what the run makes
 // once (caches, the layout's index reaching a new size) weighs most in the shorter runs.
 // The aim: a figure within a few times the text that stays flat as the run grows. The time
-// is the run's (divided by the count: the time a key).
+// is the run's (divided by the count: the time a key); "cpu_ms_per_key" is the process's
+// processor time a key, paints included.
+// The outside floor: a Qt line edit of the field's width in a window of its own, typed the
+// same keys, each followed by the events it makes (its repaint among them); aim: a key of
+// the page's field within 2 times the line edit's.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -59,6 +66,13 @@ std::size_t HeapInUse() {
   return info.uordblks + info.hblkhd;
 }
 
+// The processor time of the whole process, in milliseconds.
+double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
 void Pass(TMainForm& main) {
   vcl::Application->ProcessMessages();
   main.Perform(kIdlePassMessage, 0, 0);
@@ -71,11 +85,16 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
   QApplication::sendEvent(target, &release);
 }
 
-// A typist's key: its events, the program's timers due in the pause after it, the idle pass.
-void TypeLetter(TMainForm& main, QWidget* target, int i, bool words) {
+// The key of the typed run's i-th character.
+void SendLetter(QWidget* target, int i, bool words) {
   static const char16_t kText[] = u"the quick brown fox jumps over a lazy dog and runs far away ";
   const char16_t c = words ? kText[i % (std::size(kText) - 1)] : char16_t(u'a' + i % 26);
   SendKey(target, c == u' ' ? Qt::Key_Space : Qt::Key_A + (c - u'a'), Qt::NoModifier, QString(QChar(c)));
+}
+
+// A typist's key: its events, the program's timers due in the pause after it, the idle pass.
+void TypeLetter(TMainForm& main, QWidget* target, int i, bool words) {
+  SendLetter(target, i, words);
   vcltest::Advance(kKeyPauseMs);
   Pass(main);
 }
@@ -101,7 +120,7 @@ void BM_TypeIntoPageField(benchmark::State& state) {
   bench::EnsureProgramEnvironment();
   const int count = static_cast<int>(state.range(0));
   const bool words = state.range(1) != 0;
-  double kept = 0, afterUndo = 0;
+  double kept = 0, afterUndo = 0, cpuPerKey = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const std::string project = CopyOfSample();
@@ -125,7 +144,9 @@ void BM_TypeIntoPageField(benchmark::State& state) {
     malloc_trim(0);
     const std::size_t before = HeapInUse();
     state.ResumeTiming();
+    const double cpu = CpuMs();
     for (int i = 0; i < count; ++i) TypeLetter(*main, target, i, words);
+    cpuPerKey += (CpuMs() - cpu) / count;
     state.PauseTiming();
     malloc_trim(0);
     kept += (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / count;
@@ -142,8 +163,48 @@ void BM_TypeIntoPageField(benchmark::State& state) {
   }
   state.counters["kept_per_char"] = kept / static_cast<double>(state.iterations());
   state.counters["after_undo_per_char"] = afterUndo / static_cast<double>(state.iterations());
+  state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TypeIntoPageField)
+    ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: the same keys typed into a Qt line edit as wide as the field, each followed by
+// the events it makes, its repaint among them.
+void BM_TypeIntoLineEditFloor(benchmark::State& state) {
+  bench::EnsureProgramEnvironment();
+  const int count = static_cast<int>(state.range(0));
+  const bool words = state.range(1) != 0;
+  double cpuPerKey = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    edit->setMaxLength(1 << 24);
+    edit->setFixedWidth(240);
+    layout->addWidget(edit);
+    window.resize(400, 100);
+    window.show();
+    window.activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    for (int i = 0; i < kWarmUp; ++i) {
+      SendLetter(edit, i, words);
+      QApplication::processEvents();
+    }
+    state.ResumeTiming();
+    const double cpu = CpuMs();
+    for (int i = 0; i < count; ++i) {
+      SendLetter(edit, i, words);
+      QApplication::processEvents();
+    }
+    cpuPerKey += (CpuMs() - cpu) / count;
+  }
+  state.counters["cpu_ms_per_key"] = cpuPerKey / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TypeIntoLineEditFloor)
     ->ArgsProduct({{1000, 4000, 16000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

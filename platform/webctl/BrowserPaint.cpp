@@ -1,9 +1,11 @@
 // The browser control on screen: its back buffer with the dirty areas painted again, the
 // caret's blink on the timer clock and the cursor under the mouse.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "platform/base/AutoReset.h"
 #include "platform/base/Diagnostics.h"
 #include "platform/base/TextMetrics.h"
 #include "platform/gfx/QtSurface.h"
@@ -27,7 +29,9 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   }
   ~PaintState() { Watch(nullptr); }
 
-  // Follows the document the browser shows: its changes repaint the whole view.
+  // Follows the document the browser shows: its changes repaint the whole view, but for a
+  // change of a text inside a field that it cannot reach out of (a key typed into a form's
+  // text box), which repaints that field.
   void Watch(html::Document* d) {
     if (d == doc.get()) return;
     if (doc) {
@@ -40,26 +44,42 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     doc->AddObserver(this);
     html::SetPaintInvalidation(*doc, [this](html::Element& e, const RECT* r) { Invalidated(e, r); });
   }
-  void OnMutation(const html::Mutation&) override {
+  void OnMutation(const html::Mutation& m) override {
+    if (!allDirty && m.kind == html::Mutation::CharacterData && AddField(m)) return;
+    SetAllDirty();
+  }
+  void SetAllDirty() {
     allDirty = true;
+    NoteUnshown();
     owner.Invalidate();
+  }
+  void NoteUnshown() {
+    if (!painting && !unshownSince) unshownSince = std::chrono::steady_clock::now();
+  }
+  // The field of a changed text, with room for the painters that draw round it (a field's
+  // outline); false when the change may move more than its field.
+  bool AddField(const html::Mutation& m) {
+    PageLayout* page = PageLayout::Of(*doc);
+    html::Text* text = html::As<html::Text>(m.target);
+    html::Element* field = nullptr;
+    html::LayoutRect box;
+    if (!page || !text || !page->Layout().FixedFieldOf(*text, field, box)) return false;
+    const double z = page->Layout().Zoom();
+    Add({box.left * z - kPainterRoom, box.top * z - kPainterRoom, (box.left + box.width) * z + kPainterRoom,
+         (box.top + box.height) * z + kPainterRoom});
+    return true;
   }
   void Invalidated(html::Element& e, const RECT* r) {
     PageLayout* page = PageLayout::Of(*doc);
     html::LayoutRect box;
-    if (!page || !page->Layout().BoundingBox(e, box)) {
-      allDirty = true;
-    } else {
-      double z = page->Layout().Zoom();
-      // The painter's part, else the element with room for painters' expansions.
-      constexpr int kRoom = 32;
-      if (r)
-        AddPainterPart(e, box.left * z, box.top * z, *r);
-      else
-        Add({box.left * z - kRoom, box.top * z - kRoom, (box.left + box.width) * z + kRoom,
-             (box.top + box.height) * z + kRoom});
-    }
-    owner.Invalidate();
+    if (!page || !page->Layout().BoundingBox(e, box)) return SetAllDirty();
+    double z = page->Layout().Zoom();
+    // The painter's part, else the element with room for painters' expansions.
+    if (r)
+      AddPainterPart(e, box.left * z, box.top * z, *r);
+    else
+      Add({box.left * z - kPainterRoom, box.top * z - kPainterRoom, (box.left + box.width) * z + kPainterRoom,
+           (box.top + box.height) * z + kPainterRoom});
   }
   // A painter's rectangle is in its own coordinates, which start where its area does: the
   // element's corner less what the painter expands by. The part is marked for each painter
@@ -74,11 +94,19 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
       Add({x + r.left, y + r.top, x + r.right, y + r.bottom});
     }
   }
+  // Marks an area for the next paint of the buffer and asks the widget to show that area
+  // again (outside a paint: a paint shows what it painted itself).
   void Add(const gfx::RectD& area) {
     if (area.IsEmpty()) return;
     dirty = dirty ? gfx::RectD{std::min(dirty->left, area.left), std::min(dirty->top, area.top),
                                std::max(dirty->right, area.right), std::max(dirty->bottom, area.bottom)}
                   : area;
+    if (painting) return;
+    NoteUnshown();
+    owner.InvalidateRect(OutwardRect(area));
+  }
+  static TRect OutwardRect(const gfx::RectD& r) {
+    return Rect(int(std::floor(r.left)), int(std::floor(r.top)), int(std::ceil(r.right)), int(std::ceil(r.bottom)));
   }
   // The caret's bar shows and hides in turn while the page has a caret to show.
   void Blink() {
@@ -89,7 +117,6 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
       return;
     }
     Add({double(bar->left), double(bar->top), double(bar->right), double(bar->bottom)});
-    owner.Invalidate();
   }
 
   // A caret that moved, and a text selection that changed, are painted away from where
@@ -114,6 +141,9 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
     return true;
   }
 
+  // The room painters may draw round an element's box (its outline), in view pixels.
+  static constexpr int kPainterRoom = 32;
+
   TCppWebBrowser& owner;
   html::Ref<html::Document> doc;
   std::optional<RECT> caretShown;      // the caret's bar as last painted
@@ -129,6 +159,11 @@ struct TCppWebBrowser::PaintState final : html::MutationObserver {
   bool allDirty = true;
   std::optional<gfx::RectD> dirty;  // view pixels
   TRect lastPainted;
+  bool painting = false;  // within PaintTo
+  // Since when a change waits for the widget's paint (real time: what it measures is how
+  // long the program takes to handle what comes in).
+  std::optional<std::chrono::steady_clock::time_point> unshownSince;
+  int layoutsPainted = 0;  // the page's layouts when the buffer was last painted
 };
 
 void TCppWebBrowser::PaintStateDeleter::operator()(PaintState* state) const { delete state; }
@@ -181,11 +216,14 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
       std::clamp(int(std::ceil(part.Right * scale)), 0, w), std::clamp(int(std::ceil(part.Bottom * scaleY)), 0, h)};
   if (shown.Width() <= 0 || shown.Height() <= 0) shown = Rect(0, 0, 1, 1);
   PageLayout* page = s.doc ? PageLayout::Of(*s.doc) : nullptr;
+  if (page) page->Layout().ensureLayout();
   const POINT scrolled = page ? page->Layout().ScrollPosition() : POINT{0, 0};
   const double zoom = page ? page->Layout().Zoom() : 1;
-  // Whatever moved the page (its own scrolling, the view's bars, a zoom) or the part on
-  // show, the buffer no longer holds what shows there: it is painted again whole.
-  if (!s.back || s.shown != shown || s.scrolled.x != scrolled.x || s.scrolled.y != scrolled.y || s.zoom != zoom) {
+  // Whatever moved the page (its own scrolling, the view's bars, a zoom, a layout of the
+  // page where a field's alone was expected) or the part on show, the buffer no longer
+  // holds what shows there: it is painted again whole.
+  if (!s.back || s.shown != shown || s.scrolled.x != scrolled.x || s.scrolled.y != scrolled.y || s.zoom != zoom ||
+      (page && page->Layout().LayoutCount() != s.layoutsPainted)) {
     if (!s.back || s.back->Info().width != shown.Width() || s.back->Info().height != shown.Height())
       s.back = std::make_unique<gfx::ImageSurface>(shown.Width(), shown.Height());
     s.shown = shown;
@@ -193,7 +231,21 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
     s.zoom = zoom;
     s.allDirty = true;
   }
-  const gfx::RectD buffer{double(shown.Left), double(shown.Top), double(shown.Right), double(shown.Bottom)};
+  if (page) s.layoutsPainted = page->Layout().LayoutCount();
+  const platform::AutoReset painting(s.painting, true);
+  s.unshownSince.reset();
+  PaintBackBuffer(page, scale, scaleY);
+  // Keep the caret blinking while there is one.
+  if (page && page->Painter().CaretRect() && !s.caret->Enabled()) s.caret->SetEnabled(true);
+  ShowBackBuffer(surface, scale, scaleY);
+  PaintPreedit(surface);
+  PaintPageBars(surface);
+}
+
+// Paints again what is dirty of the back buffer.
+void TCppWebBrowser::PaintBackBuffer(PageLayout* page, double scale, double scaleY) {
+  PaintState& s = Painting();
+  const gfx::RectD buffer{double(s.shown.Left), double(s.shown.Top), double(s.shown.Right), double(s.shown.Bottom)};
   // View pixels to the buffer's pixels: the device's scale, less the buffer's corner.
   gfx::Matrix viewToDevice(scale, 0, 0, scaleY, 0, 0);
   gfx::Matrix viewToBuffer(scale, 0, 0, scaleY, -buffer.left, -buffer.top);
@@ -206,30 +258,60 @@ void TCppWebBrowser::PaintTo(gfx::Surface& surface) {
   s.allDirty = false;
   s.dirty.reset();
   s.lastPainted = TRect();
-  if (area && !area->IsEmpty()) {
-    gfx::RectD a{std::floor(area->left), std::floor(area->top), std::ceil(area->right), std::ceil(area->bottom)};
-    s.lastPainted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
-    const gfx::RectD inBuffer{a.left - buffer.left, a.top - buffer.top, a.right - buffer.left, a.bottom - buffer.top};
-    html::layout::PaintRequest request;
-    request.viewToDevice = viewToBuffer;
-    request.viewWidth = ClientWidth();
-    request.viewHeight = ClientHeight();
-    request.update = inBuffer;
-    request.now = std::uint32_t(TimerClock().Now());
-    if (page) {
-      page->Painter().Paint(*s.back, request);
-    } else {
-      html::layout::PaintCanvas(*s.back, gfx::Matrix(), inBuffer).FillRect(inBuffer, gfx::Color(0xFF, 0xFF, 0xFF));
-    }
-  }
-  // Keep the caret blinking while there is one.
-  if (page && page->Painter().CaretRect() && !s.caret->Enabled()) s.caret->SetEnabled(true);
+  if (!area || area->IsEmpty()) return;
+  gfx::RectD a{std::floor(area->left), std::floor(area->top), std::ceil(area->right), std::ceil(area->bottom)};
+  s.lastPainted = Rect(int(a.left), int(a.top), int(a.right), int(a.bottom));
+  const gfx::RectD inBuffer{a.left - buffer.left, a.top - buffer.top, a.right - buffer.left, a.bottom - buffer.top};
+  html::layout::PaintRequest request;
+  request.viewToDevice = viewToBuffer;
+  request.viewWidth = ClientWidth();
+  request.viewHeight = ClientHeight();
+  request.update = inBuffer;
+  request.now = std::uint32_t(TimerClock().Now());
+  if (page)
+    page->Painter().Paint(*s.back, request);
+  else
+    html::layout::PaintCanvas(*s.back, gfx::Matrix(), inBuffer).FillRect(inBuffer, gfx::Color(0xFF, 0xFF, 0xFF));
+}
+
+// The back buffer to the widget: the part the widget's paint shows, drawn from the buffer
+// as it stands where the surface can (the widget's painter), without a copy. What the
+// buffer painted beyond that part is shown by a paint of its own.
+void TCppWebBrowser::ShowBackBuffer(gfx::Surface& surface, double scale, double scaleY) {
+  PaintState& s = Painting();
+  const TRect units = PaintArea();
+  const TRect shows = Rect(int(std::floor(units.Left * scale)), int(std::floor(units.Top * scaleY)),
+                           int(std::ceil(units.Right * scale)), int(std::ceil(units.Bottom * scaleY)));
+  const TRect blit = Rect(std::max(shows.Left, s.shown.Left), std::max(shows.Top, s.shown.Top),
+                          std::min(shows.Right, s.shown.Right), std::min(shows.Bottom, s.shown.Bottom));
+  const TRect& painted = s.lastPainted;
+  if (painted.Width() > 0 && !(painted.Left >= blit.Left && painted.Top >= blit.Top && painted.Right <= blit.Right &&
+                               painted.Bottom <= blit.Bottom))
+    InvalidateRect(Rect(int(std::floor(painted.Left / scale)), int(std::floor(painted.Top / scaleY)),
+                        int(std::ceil(painted.Right / scale)), int(std::ceil(painted.Bottom / scaleY))));
+  if (blit.Width() <= 0 || blit.Height() <= 0) return;
   gfx::ImageDraw draw;
-  draw.source = gfx::RectD{0, 0, buffer.right - buffer.left, buffer.bottom - buffer.top};
-  draw.destination = buffer;
-  surface.Image(s.back->ToBitmap(), draw, gfx::DrawContext{});
-  PaintPreedit(surface);
-  PaintPageBars(surface);
+  draw.source = gfx::RectD{double(blit.Left - s.shown.Left), double(blit.Top - s.shown.Top),
+                           double(blit.Right - s.shown.Left), double(blit.Bottom - s.shown.Top)};
+  draw.destination = gfx::RectD{double(blit.Left), double(blit.Top), double(blit.Right), double(blit.Bottom)};
+  if (auto* widget = dynamic_cast<gfx::QtSurface*>(&surface))
+    widget->Image(*s.back, draw, gfx::DrawContext{});
+  else
+    surface.Image(s.back->ToBitmap(), draw, gfx::DrawContext{});
+}
+
+void TCppWebBrowser::FollowEditing() {
+  PaintState& s = Painting();
+  html::Document* doc = ShownDocument(*m_browser);
+  PageLayout* page = doc ? PageLayout::Of(*doc) : nullptr;
+  if (!page || doc != s.doc.get()) return Invalidate();  // another page: its first paint shows it whole
+  s.FollowCaret(page);
+}
+
+void TCppWebBrowser::RepaintIfOverdue() {
+  if (!m_paint || !m_paint->unshownSince) return;
+  if (std::chrono::steady_clock::now() - *m_paint->unshownSince < std::chrono::milliseconds(kLongestUnshownMs)) return;
+  Repaint();
 }
 
 void TCppWebBrowser::SetPagePreedit(std::u16string_view preedit) {

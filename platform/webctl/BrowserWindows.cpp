@@ -163,6 +163,7 @@ bool TBrowserServer::WantsKey(WORD key, TShiftState shift) const {
 void TBrowserServer::KeyDown(WORD& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyDown(Key, Modifiers(Shift))) Key = 0;
+  m_browser.RepaintIfOverdue();
   FollowFocusMark();
 }
 
@@ -177,6 +178,7 @@ void TBrowserServer::FollowFocusMark() {
 void TBrowserServer::KeyPress(char16_t& Key) {
   TWinControl::KeyPress(Key);
   if (Key && m_browser.Browser().Document() && m_browser.Browser().Input().KeyPress(Key, 0)) Key = 0;
+  m_browser.RepaintIfOverdue();
 }
 
 void TBrowserServer::KeyUp(WORD& Key, TShiftState Shift) {

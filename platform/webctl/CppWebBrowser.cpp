@@ -77,7 +77,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
       ReleaseCaptureFromIE(Handle());
   };
   input.changed = [this] {
-    Invalidate();
+    FollowEditing();
     m_server->CompositionChanged();
   };
   input.painterHit = [this](int x, int y) { return PainterElementAt(x, y); };

@@ -33,6 +33,7 @@ namespace vcl {
 class TTimer;
 class TBrowserDocView;
 class TBrowserServer;
+class PageLayout;
 
 using TWebBrowserBeforeNavigate2 = std::function<void(
     TObject* Sender, IDispatch* pDisp, const VARIANT* URL, const VARIANT* Flags, const VARIANT* TargetFrameName,
@@ -121,6 +122,12 @@ class TCppWebBrowser : public TWinControl {
   void PaintTo(gfx::Surface& surface) override;
   // Marks an area of the client (96-dpi units) for the next paint.
   void InvalidateArea(const TRect& area);
+  // Keys that come faster than they are handled (an auto-typer, a barcode reader, a held
+  // key) hold the widget's paint back until the last of them is handled. The browser's
+  // input calls this after each key: a change of the page not shown for kLongestUnshownMs
+  // is painted at once.
+  static constexpr int kLongestUnshownMs = 50;
+  void RepaintIfOverdue();
   // The part of the back buffer the last paint painted again (device pixels; empty when
   // nothing was dirty).
   TRect LastPaintedArea() const;
@@ -166,6 +173,11 @@ class TCppWebBrowser : public TWinControl {
   // Scrolls the page by WM_VSCROLL's and WM_HSCROLL's codes.
   void ScrollPage(TMessage& Message);
   void PaintPageBars(gfx::Surface& surface);
+  void PaintBackBuffer(PageLayout* page, double scale, double scaleY);
+  // After an edit of the page's input: the caret's and the selection's old and new places
+  // are painted again (what the edit changed of the page, its changes mark).
+  void FollowEditing();
+  void ShowBackBuffer(gfx::Surface& surface, double scale, double scaleY);
   void PaintPreedit(gfx::Surface& surface);
   // The element of the painter that hits the point (view pixels), or null.
   html::Element* PainterElementAt(int X, int Y);

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTimer>
 #include <cstdint>
 #include <ctime>
@@ -16,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "lv/htmlview/HtmlView.h"
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/base/Utf.h"
+#include "platform/html/layout/PagePainter.h"
 #include "platform/html/script/ScriptEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
@@ -30,14 +34,16 @@ namespace {
 
 using e2e::Utf8;
 
-// Counts the paints the window system delivers to any widget.
+// Counts the paints the window system delivers to any widget, and the pixels they cover.
 class PaintCounter : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() != QEvent::Paint) return false;
+    ++paints;
+    for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += uint64_t(r.width()) * r.height();
     return false;
   }
-  uint64_t paints = 0;
+  uint64_t paints = 0, pixels = 0;
 };
 
 // A clipboard of the process that counts what it is asked.
@@ -136,6 +142,24 @@ TEST_F(AtRest, EveryViewOnceOpenedAndLeftAloneDoesNothing) {
     DoubleClickTreeNode(text);
     ExpectQuiet("in " + Utf8(text));
   }
+}
+
+// A caret left blinking in a page's field is the only work at rest: no script runs, and each
+// blink repaints the caret's bar (a few pixels wide), never the page around it.
+TEST_F(AtRest, ACaretBlinkingInAPageFieldRepaintsItsBarAlone) {
+  Start();
+  THtmlView& charter = OpenPageView(u"Project Charter");
+  ClickPageElement(*charter.wbBrowser, u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B");  // Sponsor
+  Wait(1100);
+  const uint64_t scripts = html::script::ScriptEngine::HostCallsForTesting();
+  const uint64_t paints = counter.paints, pixels = counter.pixels;
+  constexpr int kBlinks = 8;
+  for (int blink = 0; blink < kBlinks; ++blink) Wait(html::layout::kCaretBlinkMs);
+  EXPECT_EQ(html::script::ScriptEngine::HostCallsForTesting() - scripts, 0u) << "page scripts run at rest";
+  const uint64_t blinks = counter.paints - paints;
+  EXPECT_GE(blinks, kBlinks / 2u) << "the caret does not blink";
+  constexpr uint64_t kBarPixels = 3 * 40;  // a bar of a line of text, with a pixel either side
+  EXPECT_LE(counter.pixels - pixels, blinks * kBarPixels) << "pixels painted by " << blinks << " blinks";
 }
 
 // The states in which the program was seen to spin, and their neighbours: a row selected

@@ -98,6 +98,9 @@ class Container final : public lh::document_container {
   const Element* creating = nullptr;
   // While a cell of a table with collapsed borders draws its borders.
   bool collapsedBorders = false;
+  // Counts the layouts of the page's boxes (the page, or its view's size; not a field laid
+  // out in its own box).
+  int layoutSerial = 0;
   // While the page paints: the canvas of the page's coordinates, one more for each clip.
   std::vector<layout::PaintCanvas> canvases;
   LitehtmlLayout::PictureSource pictures;
@@ -674,10 +677,24 @@ class VmlBox final : public lh::html_tag {
 };
 
 // A table cell that tells the container, while it draws its borders, whether its table
-// collapses them.
+// collapses them, and draws nothing of its content for a paint that does not reach it: a
+// table of thousands of cells is not walked through for the repaint of one field.
 class CellBox final : public lh::el_td {
  public:
   explicit CellBox(const std::shared_ptr<lh::document>& doc) : el_td(doc) {}
+
+  void draw_children(lh::uint_ptr hdc, int x, int y, const lh::position* clip, lh::draw_flag flag,
+                     int zindex) override {
+    if (clip && ContentInside()) {
+      lh::position box = BorderBox();
+      box.x += x - kInkRoom;
+      box.y += y - kInkRoom;
+      box.width += 2 * kInkRoom;
+      box.height += 2 * kInkRoom;
+      if (!box.does_intersect(clip)) return;
+    }
+    el_td::draw_children(hdc, x, y, clip, flag, zindex);
+  }
 
   void draw_background(lh::uint_ptr hdc, int x, int y, const lh::position* clip) override {
     auto* container = static_cast<Container*>(get_document()->container());
@@ -686,6 +703,66 @@ class CellBox final : public lh::el_td {
     el_td::draw_background(hdc, x, y, clip);
     container->collapsedBorders = false;
   }
+
+ private:
+  // How far a glyph's ink may reach past its text's box.
+  static constexpr int kInkRoom = 4;
+
+  // The border box, from the origin the parent draws the cell at.
+  lh::position BorderBox() const {
+    return lh::position(m_pos.x - m_padding.left - m_borders.left, m_pos.y - m_padding.top - m_borders.top,
+                        m_pos.width + m_padding.width() + m_borders.width(),
+                        m_pos.height + m_padding.height() + m_borders.height());
+  }
+
+  // Whether all the cell holds lies inside its box as last laid out, nothing of it
+  // positioned: what lies inside elements that clip their content counts as their box (a
+  // field's scrolled text). Found once for each layout of the page.
+  bool ContentInside() {
+    const int serial = static_cast<Container*>(get_document()->container())->layoutSerial;
+    if (checkedLayout_ == serial) return inside_;
+    checkedLayout_ = serial;
+    inside_ = AllInside();
+    return inside_;
+  }
+  bool AllInside() const {
+    // In the coordinates of the cell's content box.
+    const lh::position own(-m_padding.left - m_borders.left - kInkRoom, -m_padding.top - m_borders.top - kInkRoom,
+                           m_pos.width + m_padding.width() + m_borders.width() + 2 * kInkRoom,
+                           m_pos.height + m_padding.height() + m_borders.height() + 2 * kInkRoom);
+    struct Item {
+      lh::element* el;
+      int x, y;  // the origin its parent lays it out from
+    };
+    std::vector<Item> stack;
+    for (size_t i = 0; i < get_children_count(); ++i) stack.push_back({get_child(int(i)).get(), 0, 0});
+    while (!stack.empty()) {
+      const Item item = stack.back();
+      stack.pop_back();
+      lh::element* el = item.el;
+      if (!el || el->get_display() == lh::display_none) continue;
+      if (el->is_positioned()) return false;
+      const bool inlineParts = el->get_display() == lh::display_inline && !el->is_replaced();
+      const lh::position p = el->get_position();
+      if (!inlineParts) {
+        const lh::position box(
+            item.x + p.x - el->padding_left() - el->border_left(), item.y + p.y - el->padding_top() - el->border_top(),
+            p.width + el->padding_left() + el->padding_right() + el->border_left() + el->border_right(),
+            p.height + el->padding_top() + el->padding_bottom() + el->border_top() + el->border_bottom());
+        if (box.left() < own.left() || box.top() < own.top() || box.right() > own.right() ||
+            box.bottom() > own.bottom())
+          return false;
+        if (el->get_overflow() != lh::overflow_visible) continue;
+      }
+      // An inline element's parts are laid out by the lines its block makes.
+      const int x = inlineParts ? item.x : item.x + p.x, y = inlineParts ? item.y : item.y + p.y;
+      for (size_t i = 0; i < el->get_children_count(); ++i) stack.push_back({el->get_child(int(i)).get(), x, y});
+    }
+    return true;
+  }
+
+  int checkedLayout_ = -1;
+  bool inside_ = false;
 };
 
 std::shared_ptr<lh::element> Container::create_element(const lh::tchar_t* tag, const lh::string_map& attributes,
@@ -1056,6 +1133,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
       page->render(container.viewWidth);
     }
     ++layouts;
+    ++container.layoutSerial;
     dirty = false;
     resized = false;
     changedTexts.clear();
@@ -1079,6 +1157,7 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     }
     page->render(container.viewWidth);
     ++layouts;
+    ++container.layoutSerial;
     resized = false;
     ClampScroll();
     ScrollElements();
@@ -1161,12 +1240,51 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
     deadPieces = 0;
   }
 
+  // The box a change of the text's data cannot reach out of: the nearest element around it
+  // that clips its content and whose CSS fixes its width and height in lengths (a one-line
+  // field of a form), or null.
+  lh::element* FixedFieldOf(const Text& text) const {
+    auto it = piecesOfText.find(&text);
+    if (it == piecesOfText.end() || it->second.empty()) return nullptr;
+    const Element* body = doc->Body();
+    const lh::element* bodyBox = body ? BoxOf(*body) : nullptr;
+    for (lh::element::ptr p = pieces[it->second.front()].el->parent(); p && p.get() != bodyBox; p = p->parent()) {
+      if (p->get_display() == lh::display_inline) continue;
+      if (!Clips(p.get())) return nullptr;
+      auto fixed = [](const lh::css_length& l) { return !l.is_predefined() && l.units() != lh::css_units_percentage; };
+      return fixed(p->get_css_width()) && fixed(p->get_css_height()) ? p.get() : nullptr;
+    }
+    return nullptr;
+  }
+
+  // Lays out again the fields whose texts alone changed, each in its own box, where that
+  // gives what a layout of the page would: the field keeps its size and the baseline its
+  // line is placed by, so nothing around it moves. False when one does not, and the page
+  // is then laid out again.
+  bool ReflowFields(const std::vector<Text*>& texts) {
+    for (Text* t : texts) {
+      lh::element* field = FixedFieldOf(*t);
+      lh::element::ptr parent = field ? field->parent() : nullptr;
+      if (!parent) return false;
+      const lh::position before = field->get_position();
+      const int baseline = field->get_base_line();
+      field->render(0, 0, parent->get_position().width);
+      lh::position& now = field->get_position();
+      if (now.width != before.width || now.height != before.height || field->get_base_line() != baseline) return false;
+      now.x = before.x;
+      now.y = before.y;
+      if (auto it = elementOf.find(field); it != elementOf.end()) Rescroll(it->second);
+    }
+    return true;
+  }
+
   void Ensure() {
     if (!dirty && !changedTexts.empty()) {
       std::vector<Text*> texts;
       texts.swap(changedTexts);
       for (Text* t : texts)
         if (!Reword(*t)) dirty = true;
+      if (!dirty && page && !resized && ReflowFields(texts)) return;
       if (!dirty && page) {
         Reflow();
         return;
@@ -1339,19 +1457,30 @@ struct LitehtmlLayout::Impl final : public MutationObserver {
         it = scrolled.erase(it);
         continue;
       }
-      const POINT want = it->second;
-      it->second = POINT{0, 0};
-      LayoutRect extent = ScrollExtent(el);
-      LayoutRect client{};
-      const lh::position at = el->get_placement();
-      client.width = at.width + el->padding_left() + el->padding_right();
-      client.height = at.height + el->padding_top() + el->padding_bottom();
-      const POINT now{std::clamp<LONG>(want.x, 0, std::max<LONG>(0, extent.width - client.width)),
-                      std::clamp<LONG>(want.y, 0, std::max<LONG>(0, extent.height - client.height))};
-      MoveContent(el, -int(now.x), -int(now.y));
-      it->second = now;
+      ScrollFreshContent(el, it->second);
       ++it;
     }
+  }
+
+  // The element's freshly laid-out content given its scroll position (`kept`, its entry of
+  // `scrolled`) again, as far as its extent lets it go.
+  void ScrollFreshContent(lh::element* el, POINT& kept) {
+    const POINT want = kept;
+    kept = POINT{0, 0};  // the extent is measured from the content as laid out
+    const LayoutRect extent = ScrollExtent(el);
+    const lh::position at = el->get_placement();
+    const LONG clientW = at.width + el->padding_left() + el->padding_right();
+    const LONG clientH = at.height + el->padding_top() + el->padding_bottom();
+    const POINT now{std::clamp<LONG>(want.x, 0, std::max<LONG>(0, extent.width - clientW)),
+                    std::clamp<LONG>(want.y, 0, std::max<LONG>(0, extent.height - clientH))};
+    MoveContent(el, -int(now.x), -int(now.y));
+    kept = now;
+  }
+
+  // A scrolled element whose content alone was laid out again.
+  void Rescroll(Element* e) {
+    auto it = scrolled.find(e);
+    if (it != scrolled.end()) ScrollFreshContent(BoxOf(*e), it->second);
   }
 
   bool ScrollElement(Element& e, LONG left, LONG top) {
@@ -1554,6 +1683,17 @@ bool LitehtmlLayout::OffsetBox(Element& e, LayoutRect& box, Element*& offsetPare
     }
   }
   box = LayoutRect{r.x - originX, r.y - originY, r.w, r.h};
+  return true;
+}
+
+bool LitehtmlLayout::FixedFieldOf(Text& text, Element*& field, LayoutRect& box) {
+  Impl& m = *impl_;
+  lh::element* el = m.dirty || !m.page || m.resized ? nullptr : m.FixedFieldOf(text);
+  auto it = el ? m.elementOf.find(el) : m.elementOf.end();
+  if (it == m.elementOf.end()) return false;
+  field = it->second;
+  const Rect r = m.BorderBox(el);
+  box = LayoutRect{r.x - m.scrollLeft, r.y - m.scrollTop, r.w, r.h};
   return true;
 }
 

@@ -67,6 +67,14 @@ class LitehtmlLayout final : public ILayoutProvider {
   // The caret's bar before a text position: its client top and the height of its line.
   bool CaretBar(Node& node, int offset, LayoutRect& bar) override;
 
+  // The element around `text` that a change of the text's data alone leaves the rest of the
+  // page as it is (a field whose CSS fixes its size and which clips its text), and its box
+  // in client coordinates, both as last laid out: answered without laying out again, so an
+  // observer may ask while the change is reported. False when there is none, or the page
+  // changed otherwise since its last layout. A field whose text then changes its size or its
+  // baseline lays the page out again after all (LayoutCount tells).
+  bool FixedFieldOf(Text& text, Element*& field, LayoutRect& box);
+
   // The view's size in pixels; the page is laid out at its width divided by the zoom.
   void SetViewSize(int width, int height);
   // The zoom the body's runtime style gives ("150%" is 1.5); 1 without one.

@@ -11,6 +11,7 @@
 #include "platform/gfx/RecordingSurface.h"
 #include "platform/html/dom/Parser.h"
 #include "platform/html/layout/LitehtmlLayout.h"
+#include "platform/html/layout/PaintCanvas.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/html/mshtml/MsHtmlEdit.h"
 
@@ -756,6 +757,95 @@ TEST(Layout, AOneLineFieldLaysOutTypedTextAsAWideBlockDoes) {
     ASSERT_TRUE(reference.layout.RenderedText(reference.Id(u"f"), expected));
     EXPECT_EQ(shown, expected);
   }
+}
+
+// A field whose CSS fixes its size and which clips its text (the forms' text boxes) lays out
+// only itself when its text alone changes: no layout of the page, yet every caret place,
+// scroll, neighbour and the page's height are those of the page laid out afresh with the
+// same text. A field that would change size (no fixed height) lays the page out again.
+TEST(Layout, TypingIntoAFixedFieldLaysOutTheFieldAlone) {
+  const char* markup =
+      "<body><table><tr><td id=label>Sponsor</td><td><span id=f style='display:inline-block;width:96px;"
+      "height:17px;overflow:hidden;white-space:nowrap;border:1px solid;padding:1px'>x</span></td></tr>"
+      "<tr><td id=below>next</td><td><span id=g style='display:inline-block;width:96px'>y</span></td></tr>"
+      "</table><p id=after>after</p></body>";
+  Page typed(markup);
+  html::Text* field = html::As<html::Text>(typed.Id(u"f").FirstChild());
+  ASSERT_NE(field, nullptr);
+  LayoutRect bar;
+  ASSERT_TRUE(typed.layout.CaretBar(*field, 1, bar));
+  const int layouts = typed.layout.LayoutCount();
+  std::u16string text = u"x";
+  for (int key = 0; key < 60; ++key) {
+    text.push_back(key % 6 == 5 ? u' ' : char16_t(u'a' + key % 26));
+    field->ReplaceData(text.size() - 1, 0, text.substr(text.size() - 1));
+    ASSERT_TRUE(typed.layout.CaretBar(*field, int(text.size()), bar)) << key;
+    if (key == 30) ASSERT_TRUE(typed.layout.SetScroll(typed.Id(u"f"), 200, 0));  // scrolled as the caret goes on
+  }
+  EXPECT_EQ(typed.layout.LayoutCount(), layouts) << "a key laid out the page";
+
+  LayoutRect scrolled;
+  ASSERT_TRUE(typed.layout.ScrollBox(typed.Id(u"f"), scrolled));
+  EXPECT_GT(scrolled.left, 0);
+  Page fresh(markup);
+  html::As<html::Text>(fresh.Id(u"f").FirstChild())->SetData(text);
+  ASSERT_TRUE(fresh.layout.SetScroll(fresh.Id(u"f"), scrolled.left, 0));
+  html::Text* freshField = html::As<html::Text>(fresh.Id(u"f").FirstChild());
+  for (int offset = 0; offset <= int(text.size()); offset += 5) {
+    LayoutRect mine, theirs;
+    ASSERT_TRUE(typed.layout.CaretBar(*field, offset, mine));
+    ASSERT_TRUE(fresh.layout.CaretBar(*freshField, offset, theirs));
+    ExpectRect(mine, theirs.left, theirs.top, theirs.width, theirs.height);
+  }
+  for (const char16_t* id : {u"label", u"f", u"below", u"g", u"after"}) {
+    SCOPED_TRACE(platform::ToUtf8(id));
+    const LayoutRect a = typed.Offset(id), b = fresh.Offset(id);
+    ExpectRect(a, b.left, b.top, b.width, b.height);
+  }
+  LayoutRect freshScrolled;
+  ASSERT_TRUE(fresh.layout.ScrollBox(fresh.Id(u"f"), freshScrolled));
+  ExpectRect(scrolled, freshScrolled.left, freshScrolled.top, freshScrolled.width, freshScrolled.height);
+  EXPECT_EQ(typed.layout.PageHeight(), fresh.layout.PageHeight());
+
+  // Without a fixed height the field grows with a line of taller text: the page follows.
+  html::Text* other = html::As<html::Text>(typed.Id(u"g").FirstChild());
+  typed.Id(u"g").SetAttribute(u"style", u"display:inline-block;width:96px;overflow:hidden");
+  typed.Offset(u"g");
+  const int before = typed.layout.LayoutCount();
+  other->ReplaceData(other->Data().size(), 0, u" more words that wrap to a second line");
+  EXPECT_GT(typed.Offset(u"g").height, 16);
+  EXPECT_GT(typed.layout.LayoutCount(), before);
+}
+
+// A paint of part of a long table draws what reaches that part and nothing else: the
+// cells it does not reach are left out whole, yet text that runs out of its cell and a
+// cell's positioned content still draw where they show.
+TEST(Layout, APaintOfPartOfATableDrawsWhatReachesThatPart) {
+  std::string markup = "<body style='margin:0'><table cellspacing=0 cellpadding=0>";
+  for (int row = 0; row < 60; ++row)
+    markup += "<tr><td style='width:40px;height:20px'>a" + std::to_string(row) + "</td><td style='width:80px'>b" +
+              std::to_string(row) + "</td></tr>";
+  markup +=
+      "<tr><td style='width:40px;height:20px'><div style='width:40px;height:16px;white-space:nowrap'>"
+      "runs-out</div></td><td style='width:80px'></td></tr>"
+      "<tr><td style='width:40px;height:20px'><span style='position:relative;left:60px'>moved</span></td>"
+      "<td style='width:80px'></td></tr></table></body>";
+  Page p(markup);
+  p.layout.ensureLayout();
+  auto textsIn = [&](const gfx::RectD& area) {
+    gfx::RecordingSurface target(gfx::DeviceInfo::Plain(800, 2000));
+    p.layout.PaintContent(html::layout::PaintCanvas(target, gfx::Matrix(), area), area);
+    std::vector<std::string> texts;
+    for (const gfx::RecordedCommand& c : target.Commands())
+      if (c.kind == gfx::CommandKind::Text && !c.text.text.empty()) texts.push_back(platform::ToUtf8(c.text.text));
+    return texts;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(textsIn({50, 30 * 20 + 2, 90, 30 * 20 + 18}), Texts{"b30"});
+  EXPECT_EQ(textsIn({0, 40 * 20 + 2, 30, 40 * 20 + 18}), Texts{"a40"});
+  EXPECT_EQ(textsIn({50, 60 * 20 + 2, 110, 60 * 20 + 18}), Texts{"runs-out"}) << "the text beyond its cell";
+  EXPECT_EQ(textsIn({70, 61 * 20 + 2, 110, 61 * 20 + 18}), Texts{"moved"}) << "the positioned text in the next cell";
+  EXPECT_EQ(textsIn({0, 0, 120, 62 * 20}).size(), 2u * 60 + 2);
 }
 
 // A page nested 20,000 elements deep lays out without exhausting the stack: content below
