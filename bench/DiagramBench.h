@@ -1,7 +1,7 @@
 #pragma once
 // The diagram the chart benchmarks draw, point at and edit: shapes of mixed types in rows
 // of 100 (two-line texts, fills, hatches, every other one shadowed), each joined to the
-// next by an orthogonal connector with a head and a caption.
+// next by an orthogonal connector (or one of another type) with a head and a caption.
 
 #include <memory>
 #include <string>
@@ -24,8 +24,9 @@ inline TRect DiagramBox(int i, int origin = 0) {
 
 enum class TDiagramLinks { kJoined, kNone };
 
-// Replaces the chart's items by `count` shapes (and their connectors).
-inline void FillDiagram(TFlowChart& chart, int count, TDiagramLinks links = TDiagramLinks::kJoined, int origin = 0) {
+// Replaces the chart's items by `count` shapes (and their connectors of that type).
+inline void FillDiagram(TFlowChart& chart, int count, TDiagramLinks links = TDiagramLinks::kJoined, int origin = 0,
+                        TLinkType type = ltOrthogonal) {
   static constexpr TNodeType kTypes[] = {ntRectangle, ntEllipse, ntDiamond, ntRoundRect, ntHexagon, ntDocument};
   static constexpr vcl::TBrushStyle kStyles[] = {vcl::bsSolid, vcl::bsSolid, vcl::bsCross, vcl::bsFDiagonal};
   TFlowItems& items = chart.Items();
@@ -46,7 +47,7 @@ inline void FillDiagram(TFlowChart& chart, int count, TDiagramLinks links = TDia
       shapes.push_back(shape);
     }
     for (int i = 0; links == TDiagramLinks::kJoined && i + 1 < count; ++i) {
-      auto* link = new TFlowLink(&chart, ltOrthogonal, shapes[static_cast<size_t>(i)], hfRight,
+      auto* link = new TFlowLink(&chart, type, shapes[static_cast<size_t>(i)], hfRight,
                                  shapes[static_cast<size_t>(i + 1)], hfLeft, true);
       link->EndArrow().SetType(atFilledArrow);
       items.Add(link);

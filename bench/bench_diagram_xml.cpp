@@ -2,6 +2,10 @@
 // connectors (hit tests at 10,000 and 20,000 items): SaveToXml, LoadFromXml, and the bare
 // parse against libxml2's parse of the same text, the outside baseline. The load's time over libxml2's is the figure
 // that matters, with the growth per doubling. The hit tests' baseline is a plain walk over the same boxes.
+// A map read as a view reads it (bench/DiagramBench.h: each shape joined to the next) at
+// 2,000 to 8,000 shapes with square connectors against the same map with straight ones,
+// whose ratio should stay within 1.2, and the 20,000 shapes of a hostile map, each with
+// its own square connector; libxml2's parse of the same text is their outside floor.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -9,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DiagramBench.h"
 #include "bench/OffscreenApp.h"
 #include "lv/diagram/DiagramXml.h"
 #include "lv/diagram/FlowChart.h"
@@ -83,8 +88,7 @@ void BM_ParseDiagramXml(benchmark::State& state) {
 }
 
 // The baseline: libxml2 builds its tree of the same text.
-void BM_Libxml2Parse(benchmark::State& state) {
-  const std::string text = Document(static_cast<int>(state.range(0)));
+void Libxml2Parse(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, XML_PARSE_NONET);
     benchmark::DoNotOptimize(doc);
@@ -92,6 +96,33 @@ void BM_Libxml2Parse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
+
+void BM_Libxml2Parse(benchmark::State& state) { Libxml2Parse(state, Document(static_cast<int>(state.range(0)))); }
+
+// The map of bench/DiagramBench.h, as a saved map holds it: range(0) shapes, joined by
+// square connectors when range(1) is 1, by straight ones when it is 0.
+std::string Map(const benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  bench::FillDiagram(Chart(), count, bench::TDiagramLinks::kJoined, 0, state.range(1) ? ltOrthogonal : ltLine);
+  std::string text;
+  Chart().Items().SaveToXml(text, true);
+  Chart().Items().Clear();
+  return text;
+}
+
+void BM_LoadMap(benchmark::State& state) {
+  const std::string text = Map(state);
+  uint64_t routes = 0;
+  for (auto _ : state) {
+    const uint64_t before = Chart().RoutesFound();
+    benchmark::DoNotOptimize(Chart().Items().LoadFromXml(text, false));
+    routes = Chart().RoutesFound() - before;
+  }
+  state.counters["routes"] = static_cast<double>(routes);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Libxml2ParseMap(benchmark::State& state) { Libxml2Parse(state, Map(state)); }
 
 // The i-th probe point: spread over the whole grid of shapes.
 TPoint Probe(int i) { return {static_cast<int>((i * 7919LL) % 150000), static_cast<int>((i * 104729LL) % 200000)}; }
@@ -143,6 +174,13 @@ BENCHMARK(BM_SaveToXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadFromXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDiagramXml)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Parse)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMap)->ArgsProduct({{2000, 4000, 8000}, {0, 1}})->Args({20000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Libxml2ParseMap)
+    ->Args({2000, 1})
+    ->Args({4000, 1})
+    ->Args({8000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetItemAtPoint)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GetItemAtPointWithConnectors)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainBoxWalk)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowLanes.h"
@@ -217,9 +218,7 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
   if (m_items->IsLoading() || m_terminating || !m_items->Holds(*item)) return;
   // A shape moved onto a square route sends it round; batches and drags do so at their end.
   if (m_updateCount == 0 && m_trackedHandle == hfNone && TFlowLink::RoutesRound(item))
-    for (int i = 0; i < m_links->GetCount(); ++i)
-      if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i)))
-        link->RerouteAround(static_cast<TFlowNode*>(item));
+    RerouteLinksAcross(*static_cast<TFlowNode*>(item));
   if (OnItemChanged) OnItemChanged(this, item, kind);
   // An emptied auto-delete node goes once the current message is done; a batch's changes
   // are told in one notice at its end.
@@ -228,6 +227,27 @@ void TFlowChart::DoItemChanged(TFlowItem* item, TChangeType kind) {
     m_changedInBatches.push_back(item->UniqueID());
   else
     vcl::PostMessage(Handle(), kFlowEditEndedMessage, 0, item->UniqueID());
+}
+
+void TFlowChart::RerouteLinksAcross(TFlowNode& node) {
+  // Only a connector whose extent meets the shape's box can run through it; the index
+  // names those, in the connectors' order while the kinds' lists follow the stacking.
+  std::vector<TFlowItem*> near;
+  TRect box = node.GetBoundsRect();
+  NormalizeRect(box);
+  if (m_items->KindsInOrder() && ItemsNear(box, near)) {
+    for (TFlowItem* item : near)
+      if (item->ItemClass() == TFlowItem::TItemClass::Link) {
+        ++m_routeChecks;
+        static_cast<TFlowLink*>(item)->RerouteAround(&node);
+      }
+    return;
+  }
+  for (int i = 0; i < m_links->GetCount(); ++i)
+    if (auto* link = dynamic_cast<TFlowLink*>(m_links->GetItem(i))) {
+      ++m_routeChecks;
+      link->RerouteAround(&node);
+    }
 }
 
 void TFlowChart::RerouteSquareLinks() {
@@ -239,6 +259,35 @@ void TFlowChart::RerouteSquareLinks() {
     if (!link || (DiagramShortcuts() && link->RouteListing() != 0 && link->RouteListing() == ObstacleListing()))
       continue;
     link->RerouteAround(nullptr);
+  }
+}
+
+TFlowChart::TRouteHold::TRouteHold(TFlowChart* chart) : m_chart(chart) {
+  if (m_chart) ++m_chart->m_routeHolds;
+}
+
+TFlowChart::TRouteHold::~TRouteHold() {
+  if (m_chart && --m_chart->m_routeHolds == 0) m_chart->RouteDeferred();
+}
+
+bool TFlowChart::DefersRoute(TFlowLink& link) {
+  if (m_routeHolds == 0 || !DiagramShortcuts()) return false;
+  if (m_deferredRouteSet.insert(&link).second) m_deferredRoutes.push_back(&link);
+  return true;
+}
+
+void TFlowChart::ForgetDeferredRoute(TFlowLink& link) {
+  if (!m_deferredRouteSet.empty()) m_deferredRouteSet.erase(&link);
+}
+
+void TFlowChart::RouteDeferred() {
+  // The shapes stand still now: one listing serves every route.
+  const TObstacleHold hold(this);
+  const std::vector<TFlowLink*> links = std::exchange(m_deferredRoutes, {});
+  for (TFlowLink* link : links) {
+    if (m_deferredRouteSet.erase(link) == 0) continue;  // gone meanwhile
+    link->UpdatePoints();
+    link->Repaint(ctBounds);
   }
 }
 
@@ -262,9 +311,20 @@ void TFlowChart::RouteObstaclesNear(const TRect& area, const TFlowNode* begin, c
     }
   };
   if (m_obstacleHolds == 0) {
-    walk([&](const TFlowItem* item, const TRect& r) {
+    const auto take = [&](const TFlowItem* item, const TRect& r) {
       if (item != begin && item != end && BoxesMeet(r, area)) out.push_back(r);
-    });
+    };
+    // Only the shapes the index finds near the area can meet it; in the shapes' order.
+    std::vector<TFlowItem*> near;
+    if (!IndexedNear(area, near)) return walk(take);
+    std::sort(near.begin(), near.end(),
+              [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });
+    for (const TFlowItem* item : near) {
+      if (!TFlowLink::RoutesRound(item)) continue;
+      TRect r = item->GetBoundsRect();
+      NormalizeRect(r);
+      if (RoutableBox(r)) take(item, r);
+    }
     return;
   }
   if (!m_obstaclesListed) {

@@ -335,6 +335,31 @@ class TFlowChart : public vcl::TCustomControl {
    private:
     TFlowChart* m_chart;
   };
+  // While a route hold lasts (a read or a paste of a diagram) square connectors are not
+  // routed as their ends, their nodes and the other shapes come one by one: a connector
+  // asked for its points is noted, and the end of the outermost hold routes each noted one
+  // once, round the shapes as they then lie, among one listing of them. Holds nest; null
+  // holds nothing.
+  class TRouteHold {
+   public:
+    explicit TRouteHold(TFlowChart* chart);
+    ~TRouteHold();
+    TRouteHold(const TRouteHold&) = delete;
+    TRouteHold& operator=(const TRouteHold&) = delete;
+
+   private:
+    TFlowChart* m_chart;
+  };
+  // True while a route hold lasts: the connector is noted and its route waits for the
+  // hold's end.
+  bool DefersRoute(TFlowLink& link);
+  // A noted connector going away is routed by no hold's end.
+  void ForgetDeferredRoute(TFlowLink& link);
+  // How many square routes have been found, and how many connectors a shape put down or
+  // moved has looked at, for tests that count the work of a read or an edit.
+  uint64_t RoutesFound() const { return m_routesFound; }
+  uint64_t RouteChecks() const { return m_routeChecks; }
+  void CountRoute() { ++m_routesFound; }
   // Appends the boxes of the shapes a square route from `begin` to `end` goes round that
   // meet `area` (edges included), in the shapes' order.
   void RouteObstaclesNear(const TRect& area, const TFlowNode* begin, const TFlowNode* end, std::vector<TRect>& out);
@@ -488,6 +513,14 @@ class TFlowChart : public vcl::TCustomControl {
 
  private:
   void ForgetObstacles(const TFlowItem& item);
+  // The square connectors running through the shape's box go round it.
+  void RerouteLinksAcross(TFlowNode& node);
+  // The end of the outermost route hold: each noted connector is routed once.
+  void RouteDeferred();
+  // The shapes and connectors whose index extent may meet `area`, with the items of the
+  // kinds the index does not keep, in no order; false when the index is not to be asked
+  // (shortcuts off, or a load under way).
+  bool IndexedNear(const TRect& area, std::vector<TFlowItem*>& out);
   // The timeline and the data box, while shown, take their places (and extents) without
   // being drawn anywhere, as a copy made before any paint needs them.
   void PlaceTimelineAndDataBox();
@@ -600,6 +633,11 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_obstaclesListed = false;
   uint64_t m_obstacleListing = 0;
   std::unique_ptr<TRouteObstacles> m_obstacles;
+  int m_routeHolds = 0;
+  std::vector<TFlowLink*> m_deferredRoutes;           // noted in this order, once each
+  std::unordered_set<TFlowLink*> m_deferredRouteSet;  // those of them still to be routed
+  uint64_t m_routesFound = 0;
+  uint64_t m_routeChecks = 0;
   int m_zoomLevel = 100;
   mutable int m_effectiveZoom = 100;
   int m_scrollX = 0;

@@ -245,13 +245,21 @@ int64_t TFlowChart::IndexScale() const {
   return (int64_t{GetZoom()} << 32) | (int64_t{TwipsPerPixelX() & 0xFFFF} << 16) | (TwipsPerPixelY() & 0xFFFF);
 }
 
-bool TFlowChart::ItemsNear(const TRect& area, std::vector<TFlowItem*>& out) {
-  // While a load or a bulk add renumbers at its end, the stacking order is the list's.
-  if (!DiagramShortcuts() || m_items->IsLoading() || m_items->IsBulkAdding()) return false;
+bool TFlowChart::IndexedNear(const TRect& area, std::vector<TFlowItem*>& out) {
+  // A load sets what it reads without telling the index, and has it measure every item
+  // at its end.
+  if (!DiagramShortcuts() || m_items->IsLoading()) return false;
   TItemIndex& index = m_items->Index();
   index.Mark(area, &IndexExtent, IndexScale());
-  const auto first = static_cast<std::ptrdiff_t>(out.size());
   index.AppendCandidates(out);
+  return true;
+}
+
+bool TFlowChart::ItemsNear(const TRect& area, std::vector<TFlowItem*>& out) {
+  // While a load or a bulk add renumbers at its end, the stacking order is the list's.
+  if (m_items->IsBulkAdding()) return false;
+  const auto first = static_cast<std::ptrdiff_t>(out.size());
+  if (!IndexedNear(area, out)) return false;
   // The list's order, which its stacking order numbers.
   std::sort(out.begin() + first, out.end(),
             [](const TFlowItem* a, const TFlowItem* b) { return a->ZOrder() < b->ZOrder(); });

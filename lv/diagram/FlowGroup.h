@@ -78,6 +78,7 @@ class TFlowGroup : public TFlowNode {
   ~TFlowGroup() override;
 
   bool IsGroup() const override { return true; }
+  bool BlocksRoutes() const override { return false; }
   TFlowItem* Clone() override;
   int HitTest(TPoint point) override;
   THandleFlag HandleTest(TPoint point) override;

@@ -126,6 +126,10 @@ class TFlowItem : public vcl::TPersistent {
   virtual TItemClass ItemClass() const { return TItemClass::Other; }
   // True only for a group of items; lanes and layouts treat a group as one placed item.
   virtual bool IsGroup() const { return false; }
+  // Whether square connectors go round the item while it shows: a shape, not a lane, a
+  // group or a connector's caption. Every route asks it of the shapes near it, so the
+  // class tells rather than a cast.
+  virtual bool BlocksRoutes() const { return false; }
 
   virtual void SetUniqueID(int value);
   int UniqueID() const { return m_uniqueID; }
@@ -370,6 +374,9 @@ class TFlowItems : public vcl::TPersistent {
   bool IsLoading() const { return m_loading; }
   void SetLoading(bool value) { m_loading = value; }
   bool IsSorting() const { return m_sorting; }
+  // False while an item put in below the top waits at the end of the kinds' lists for
+  // the next sort: their order then differs from the stacking order.
+  bool KindsInOrder() const { return !m_kindsUnsorted; }
   // True while Clear takes every item away.
   bool IsClearing() const { return m_clearing; }
   int NextID = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -218,6 +219,9 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     PasteDepartments(root.Children, laneShifts, laneMembers);
     PastePhases(root.Children, laneShifts);
   }
+  // Square connectors are routed once every item is read and joined, each once.
+  std::optional<TFlowChart::TRouteHold> routes;
+  routes.emplace(lanes ? m_chart : nullptr);
   {
     // One renumbering for the whole document; the connector ends below see it done.
     const TBulkAdd bulk(*this);
@@ -254,6 +258,7 @@ bool TFlowItems::LoadFromXml(std::string_view text, bool paste) {
     else
       link->AttachEndNode(node, link->EndSite(), nullptr, /*before=*/true);
   }
+  routes.reset();
   const std::vector<TFlowItem*> read = state.ItemsRead();
   g_readState = nullptr;
   m_loading = false;

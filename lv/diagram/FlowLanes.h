@@ -20,6 +20,7 @@ class TFlowPhase;
 class TFlowLane : public TFlowNode {
  public:
   ~TFlowLane() override;
+  bool BlocksRoutes() const override { return false; }
 
   TFlowCrossFunction* Manager() const { return m_manager; }
   int Length() const { return m_length; }

@@ -42,10 +42,7 @@ bool SpansOverlap(int a0, int a1, int b0, int b1) { return a0 < b1 && b0 < a1; }
 
 }  // namespace
 
-bool TFlowLink::RoutesRound(const TFlowItem* item) {
-  return item && item->GetVisible() && !item->IsGroup() && dynamic_cast<const TFlowNode*>(item) &&
-         !dynamic_cast<const TFlowLane*>(item) && !dynamic_cast<const TFlowLinkText*>(item);
-}
+bool TFlowLink::RoutesRound(const TFlowItem* item) { return item && item->BlocksRoutes() && item->GetVisible(); }
 
 namespace {
 
@@ -242,7 +239,8 @@ void TArrowSettings::Assign(const vcl::TPersistent& source) {
 void TArrowSettings::SetType(TFlowArrowType value) {
   if (value == m_type) return;
   m_type = value;
-  if (m_link) {
+  // A connector being read builds its points once it is whole.
+  if (m_link && !(m_link->Loading() && DiagramShortcuts())) {
     m_link->UpdatePoints();
     m_link->Repaint(ctContent);
   }
@@ -251,7 +249,7 @@ void TArrowSettings::SetType(TFlowArrowType value) {
 void TArrowSettings::SetSize(int value) {
   if (value < 0 || value > 5 || value == m_size) return;
   m_size = value;
-  if (m_link) {
+  if (m_link && !(m_link->Loading() && DiagramShortcuts())) {
     m_link->UpdatePoints();
     m_link->Repaint(ctContent);
   }
@@ -276,7 +274,12 @@ TFlowLink::TFlowLink(TFlowChart* chart, TLinkType type, TFlowNode* beginNode, TH
     : TFlowItem(chart), m_type(type) {
   Init(withCaption);
   if (!beginNode) throw std::invalid_argument("Invalid begin node");
-  Attach(/*begin=*/true, beginNode, beginSite, nullptr, /*before=*/true);
+  {
+    // The begin alone would be routed to the page's corner, round every shape on the way:
+    // the points are built once, when the end holds too.
+    const TBusyFlag joining(m_joining, DiagramShortcuts());
+    Attach(/*begin=*/true, beginNode, beginSite, nullptr, /*before=*/true);
+  }
   if (!endNode) {
     // The destructor does not run for a constructor that throws: leave the begin node now.
     Detach(true);
@@ -297,6 +300,7 @@ void TFlowLink::Init(bool withCaption) {
 }
 
 TFlowLink::~TFlowLink() {
+  if (TFlowChart* chart = Chart()) chart->ForgetDeferredRoute(*this);
   m_pen.OnChange = nullptr;
   m_textNode.reset();
   TFlowNode* const beginNode = m_beginNode;
@@ -437,6 +441,7 @@ void TFlowLink::Attach(bool begin, TFlowNode* node, THandleFlag site, TFlowNode*
     links.Add(this);
   (begin ? m_beginHandle : m_endHandle) = site;
   (begin ? m_begin : m_end) = Centre(node->GetHandleRect(site));
+  if (m_joining) return;
   UpdatePoints();
   Repaint(ctBounds);
   RespreadAround(m_beginNode, m_endNode);
@@ -568,6 +573,12 @@ void TFlowLink::RespreadAround(TFlowNode* node, TFlowNode* other) {
 // Interior points
 
 void TFlowLink::UpdatePoints() {
+  // Inside a route hold a square route waits for the hold's end, which finds it once;
+  // meanwhile the connector covers its ends only, not the points a file stored.
+  if (m_type == ltOrthogonal && Chart() && Chart()->DefersRoute(*this)) {
+    m_points.Clear();
+    return;
+  }
   NoteGeometry();
   m_routeListing = 0;
   UpdateSpread();
@@ -593,6 +604,9 @@ void TFlowLink::UpdatePoints() {
   }
   UpdateEndCapPolygons();
   if (m_textNode) m_textNode->UpdatePosition();
+  // Told again now the points stand: the index may have measured the connector while the
+  // route looked for the shapes near it.
+  NoteGeometry();
 }
 
 void TFlowLink::RouteOrthogonally() {
@@ -643,6 +657,7 @@ void TFlowLink::RouteOrthogonally() {
   std::vector<TPoint> route;
   // The boxes it goes round: the chart's shapes other than its own ends.
   TFlowChart* chart = Chart();
+  if (chart) chart->CountRoute();
   RouteOrthogonalAround(
       from, to,
       [&](const TRect& area, std::vector<TRect>& boxes) {

@@ -77,6 +77,7 @@ class TFlowLinkText : public TFlowNode {
   ~TFlowLinkText() override;
 
   bool CanLink() override { return false; }
+  bool BlocksRoutes() const override { return false; }
   void SaveToXml(TDiagramElement& element) override;
   void LoadFromXml(const TDiagramElement& element) override;
   void SetText(const std::string& rtf) override;
@@ -254,6 +255,7 @@ class TFlowLink : public TFlowItem {
   bool m_trackVisible = false;
   bool m_pointsHeld = false;
   bool m_pointsPending = false;
+  bool m_joining = false;       // the constructor attaches the begin before the end
   uint64_t m_routeListing = 0;  // the chart's obstacle listing the square route was found among
   std::unique_ptr<TFlowLinkText> m_textNode;
   TPoint m_lastMouse;

@@ -96,6 +96,7 @@ class TFlowNode : public TFlowItem {
   TFlowNode& operator=(const TFlowNode&) = delete;
 
   TItemClass ItemClass() const override { return TItemClass::Node; }
+  bool BlocksRoutes() const override { return true; }
 
   // TFlowItem
   TPoint GetDefaultSize() const override;
