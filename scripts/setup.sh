@@ -35,6 +35,9 @@ packages=(
   # a real X server for the program's smoke test on the xcb platform, and for the tests of
   # placement and window-manager hints a window manager, real input and the window reader
   xvfb xauth openbox xdotool wmctrl x11-utils
+  # the screen reader's side of the tests (scripts/on_bus.sh): a private session bus, the
+  # desktop's accessibility bus and registry it starts, and pyatspi, the reader's library
+  dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   # the desktop installation's checks: its entry is validated, and a desktop's MIME
   # database with GLib's reader names its files
   desktop-file-utils shared-mime-info libglib2.0-bin

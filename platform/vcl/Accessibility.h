@@ -13,6 +13,7 @@
 // of the label whose FocusControl it is, else the label just before it (to its left on
 // the same line, or just above it) in its parent, else its hint.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,13 +105,44 @@ struct TAccessibleInfo {
   TRect bounds;
 };
 
+// The text of an editable control or part as a reader reads it: the text, the caret and the
+// other end of the selection (the caret itself when nothing is selected), in UTF-16 units.
+struct TAccessibleText {
+  std::u16string text;
+  int caret = 0;
+  int anchor = 0;
+  bool operator==(const TAccessibleText&) const = default;
+};
+
+// What a part stands for (a node, an element, an item), the same across the changes of its
+// control while the thing lasts: a client's hold on a part follows it, not its place.
+using TPartKey = const void*;
+
 // The parts a control draws itself, in reading order. Indexes are valid until the control
-// changes; every call asks afresh.
+// changes; a part's key stays its own while it lasts.
 class IAccessibleParts {
  public:
   virtual ~IAccessibleParts() = default;
   virtual int PartCount() const = 0;
   virtual TAccessibleInfo Part(int index) const = 0;
+  // The key of the part at `index` (null: none), and the index of the part with that key
+  // now (-1: it is gone). Parts without keys of their own are known by their index.
+  virtual TPartKey PartKey(int index) const {
+    return index >= 0 && index < PartCount() ? reinterpret_cast<TPartKey>(static_cast<std::intptr_t>(index) + 1)
+                                             : nullptr;
+  }
+  virtual int PartIndex(TPartKey key) const {
+    const int index = static_cast<int>(reinterpret_cast<std::intptr_t>(key)) - 1;
+    return key && index < PartCount() ? index : -1;
+  }
+  // The text of an editable part (a field), its caret where the caret is; nothing for a
+  // part that holds no text of its own.
+  virtual std::optional<TAccessibleText> PartText(int /*index*/) const { return std::nullopt; }
+  // Replaces units [start, end) of the part's text with `text`, as typing over that
+  // selection does; false when the part takes no typing.
+  virtual bool EditPartText(int /*index*/, int /*start*/, int /*end*/, std::u16string_view /*text*/) { return false; }
+  // Gives the part the focus and selects from `anchor` to `caret` in its text.
+  virtual bool SelectPartText(int /*index*/, int /*anchor*/, int /*caret*/) { return false; }
   // Does one of the part's actions; false when the part has no such action (any more).
   virtual bool DoPartAction(int index, TAccessibleAction action) = 0;
   // The part that has the keyboard focus while the control has it (-1: none).
@@ -134,8 +166,28 @@ class IAccessibleControl {
   virtual IAccessibleParts* AccessibleParts() { return nullptr; }
 };
 
+// A control whose text a reader reads and edits (an edit, a rich edit, a grid's cell editor).
+class IAccessibleEditable {
+ public:
+  virtual ~IAccessibleEditable() = default;
+  virtual TAccessibleText AccessibleText() const = 0;
+  // As the user's typing over the selection [start, end) would; false when read-only.
+  virtual bool EditAccessibleText(int start, int end, std::u16string_view text) = 0;
+  virtual bool SelectAccessibleText(int anchor, int caret) = 0;
+};
+
 // Events told to an assistive client.
-enum class TAccessibleEvent { aeFocus, aeValueChanged, aeStateChanged, aeNameChanged, aeChildrenChanged };
+// The text events are told by TAccessibleTextFollower, which knows what changed.
+enum class TAccessibleEvent {
+  aeFocus,
+  aeValueChanged,
+  aeStateChanged,
+  aeNameChanged,
+  aeChildrenChanged,
+  aeTextRemoved,
+  aeTextInserted,
+  aeTextCaretMoved,
+};
 using enum TAccessibleEvent;
 
 // The description of a control (its class by class rules, then what the control says of
@@ -168,6 +220,21 @@ bool AccessibilityActive();
 // without one. The focus told for a control that has the focus and a focused part
 // (FocusedPart) is told for that part.
 void NotifyAccessible(TControl& control, TAccessibleEvent event, int part = -1);
+
+// Tells a connected client how the text of an editable control (`part` -1) or part changed
+// since it last heard of it: what was removed and inserted, and where the caret went. The
+// first text told for a control or part (`key`: the part's, or the control's own) is only
+// remembered; so is one told while no client listens.
+class TAccessibleTextFollower {
+ public:
+  void Follow(TControl& control, int part, TPartKey key, const TAccessibleText& now);
+  void Forget() { m_known = false; }
+
+ private:
+  bool m_known = false;
+  TPartKey m_key = nullptr;
+  TAccessibleText m_last;
+};
 
 // Tests hear every event told (with the part it was told for) without a client; set, it
 // also makes AccessibilityActive true. An empty sink ends that.

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/vcl/Accessibility.h"
@@ -115,12 +116,70 @@ QRect OnScreen(const ControlPeer& peer, const TRect& units) {
 
 class ControlAccessible;
 
-// One part of a control.
-class PartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// The text interfaces over a text as a reader reads it and edits it; `Now` gives the text,
+// `Edit` and `Select` change it as the user would.
+class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
  public:
-  PartAccessible(ControlPeer& peer, int index) : m_peer(&peer), m_index(index) {}
+  // Selected text.
+  void selection(int index, int* start, int* end) const override {
+    const TAccessibleText now = Now();
+    *start = *end = 0;
+    if (index != 0 || now.caret == now.anchor) return;
+    *start = std::min(now.caret, now.anchor);
+    *end = std::max(now.caret, now.anchor);
+  }
+  int selectionCount() const override {
+    const TAccessibleText now = Now();
+    return now.caret == now.anchor ? 0 : 1;
+  }
+  void addSelection(int start, int end) override { Select(start, end); }
+  void removeSelection(int index) override {
+    if (index == 0) Select(Now().caret, Now().caret);
+  }
+  void setSelection(int index, int start, int end) override {
+    if (index == 0) Select(start, end);
+  }
+  int cursorPosition() const override { return Now().caret; }
+  void setCursorPosition(int position) override { Select(position, position); }
+  QString text(int start, int end) const override {
+    const QString all = ToQt(Now().text);
+    if (end < 0 || end > all.size()) end = all.size();
+    start = std::clamp(start, 0, static_cast<int>(all.size()));
+    return start < end ? all.mid(start, end - start) : QString();
+  }
+  int characterCount() const override { return static_cast<int>(Now().text.size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int offset, int* start, int* end) const override {
+    *start = *end = offset;
+    return {};
+  }
+  // Edited text.
+  void deleteText(int start, int end) override { Edit(start, end, {}); }
+  void insertText(int offset, const QString& text) override { Edit(offset, offset, text.toStdU16String()); }
+  void replaceText(int start, int end, const QString& text) override { Edit(start, end, text.toStdU16String()); }
 
-  bool isValid() const override { return Parts() && m_index < Parts()->PartCount(); }
+ protected:
+  virtual TAccessibleText Now() const = 0;
+  virtual void Edit(int start, int end, const std::u16string& text) = 0;
+  virtual void Select(int anchor, int caret) = 0;
+  // A client's offsets inside the text, the end (-1) counted as the text's length.
+  static std::pair<int, int> Clamped(int start, int end, int length) {
+    if (end < 0 || end > length) end = length;
+    start = std::clamp(start, 0, end);
+    return {start, end};
+  }
+};
+
+// One part of a control, held by its key: it follows what it stands for (a node, an
+// element) while the parts before it come and go, and is no longer valid once that is gone.
+class PartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface, public TextAccess {
+ public:
+  PartAccessible(ControlPeer& peer, TPartKey key) : m_peer(&peer), m_key(key) {}
+
+  TPartKey Key() const { return m_key; }
+  bool isValid() const override { return Index() >= 0; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return m_peer ? m_peer->window()->windowHandle() : nullptr; }
   QAccessibleInterface* parent() const override {
@@ -156,22 +215,53 @@ class PartAccessible final : public QAccessibleInterface, public QAccessibleActi
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType t) override {
-    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    if (t == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    if (t == QAccessible::TextInterface || t == QAccessible::EditableTextInterface) {
+      IAccessibleParts* parts = Parts();
+      const int index = Index();
+      if (!parts || index < 0 || !parts->PartText(index)) return nullptr;
+      if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+      return static_cast<QAccessibleEditableTextInterface*>(this);
+    }
+    return nullptr;
   }
   QStringList actionNames() const override {
     const TAccessibleInfo info = Info();
     return ActionNames(info.actions, info.states);
   }
-  void doAction(const QString& name) override {
-    if (IAccessibleParts* parts = Parts()) parts->DoPartAction(m_index, ActionByName(name));
-  }
+  void doAction(const QString& name) override;
   QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+  using TextAccess::text;
 
  private:
   IAccessibleParts* Parts() const;
+  int Index() const {
+    IAccessibleParts* parts = Parts();
+    return parts ? parts->PartIndex(m_key) : -1;
+  }
   TAccessibleInfo Info() const {
     IAccessibleParts* parts = Parts();
-    return parts && m_index < parts->PartCount() ? parts->Part(m_index) : TAccessibleInfo{};
+    const int index = parts ? parts->PartIndex(m_key) : -1;
+    return index >= 0 ? parts->Part(index) : TAccessibleInfo{};
+  }
+  TAccessibleText Now() const override {
+    IAccessibleParts* parts = Parts();
+    const int index = parts ? parts->PartIndex(m_key) : -1;
+    return index >= 0 ? parts->PartText(index).value_or(TAccessibleText{}) : TAccessibleText{};
+  }
+  void Edit(int start, int end, const std::u16string& text) override {
+    IAccessibleParts* parts = Parts();
+    const int index = parts ? parts->PartIndex(m_key) : -1;
+    if (index < 0) return;
+    const auto [from, to] = Clamped(start, end, static_cast<int>(Now().text.size()));
+    parts->EditPartText(index, from, to, text);
+  }
+  void Select(int anchor, int caret) override {
+    IAccessibleParts* parts = Parts();
+    const int index = parts ? parts->PartIndex(m_key) : -1;
+    const int length = static_cast<int>(Now().text.size());
+    if (index >= 0) parts->SelectPartText(index, std::clamp(anchor, 0, length), std::clamp(caret, 0, length));
   }
   // The menu a bar item opened is named after the item (QtMenus.cpp).
   QWidget* OpenMenu() const {
@@ -186,17 +276,16 @@ class PartAccessible final : public QAccessibleInterface, public QAccessibleActi
     return nullptr;
   }
   QPointer<ControlPeer> m_peer;
-  int m_index;
+  TPartKey m_key;
 };
 
 // A control's widget: the control's description, its child widgets in reading order and
 // then its parts.
-class ControlAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class ControlAccessible final : public QAccessibleWidget, public TextAccess {
  public:
   explicit ControlAccessible(ControlPeer& peer) : QAccessibleWidget(&peer), m_peer(&peer) {}
   ~ControlAccessible() override {
-    for (QAccessible::Id id : m_partIds)
-      if (id) QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [key, id] : m_partIds) QAccessible::deleteAccessibleInterface(id);
   }
 
   bool isValid() const override { return QAccessibleWidget::isValid() && Control(); }
@@ -233,9 +322,12 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
       auto at = std::find(widgets.begin(), widgets.end(), object);
       return at == widgets.end() ? -1 : static_cast<int>(at - widgets.begin());
     }
-    const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-    auto at = std::find(m_partIds.begin(), m_partIds.end(), id);
-    return at == m_partIds.end() ? -1 : static_cast<int>(widgets.size() + (at - m_partIds.begin()));
+    const auto* part = dynamic_cast<const PartAccessible*>(child);
+    IAccessibleParts* parts = Parts();
+    auto known = part ? m_partIds.find(part->Key()) : m_partIds.end();
+    if (!parts || known == m_partIds.end() || QAccessible::accessibleInterface(known->second) != child) return -1;
+    const int index = parts->PartIndex(part->Key());
+    return index < 0 ? -1 : static_cast<int>(widgets.size()) + index;
   }
   QAccessibleInterface* focusChild() const override {
     IAccessibleParts* parts = Parts();
@@ -252,9 +344,12 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
     return nullptr;
   }
 
+  // An edit's text; an editable control's (IAccessibleEditable) also edited.
   void* interface_cast(QAccessible::InterfaceType t) override {
     if (t == QAccessible::TextInterface && Control() && DescribeControl(*Control()).role == arEdit)
       return static_cast<QAccessibleTextInterface*>(this);
+    if (t == QAccessible::EditableTextInterface && Editable())
+      return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }
   QStringList actionNames() const override {
@@ -266,34 +361,32 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
     if (TControl* control = Control()) DoControlAction(*control, ActionByName(name));
   }
 
-  // The text of an edit: what it holds and its caret, read only.
-  void selection(int, int* start, int* end) const override { *start = *end = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override {
-    auto* edit = dynamic_cast<TCustomEdit*>(Control());
-    return edit ? edit->SelStart() : 0;
-  }
-  void setCursorPosition(int) override {}
-  QString text(int start, int end) const override { return Value().mid(start, end - start); }
-  int characterCount() const override { return static_cast<int>(Value().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
-  void scrollToSubstring(int, int) override {}
-  QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
-    return {};
-  }
+  using TextAccess::text;
 
   // The interface of a part, made the first time it is asked for.
+  // The interface of a part, made the first time it is asked for and kept by the part's
+  // key, so that it follows the part.
   QAccessibleInterface* Part(int index) const {
-    if (index < 0 || index >= PartCount() || !m_peer) return nullptr;
-    if (static_cast<int>(m_partIds.size()) <= index) m_partIds.resize(index + 1, 0);
-    if (!m_partIds[index])
-      m_partIds[index] = QAccessible::registerAccessibleInterface(new PartAccessible(*m_peer, index));
-    return QAccessible::accessibleInterface(m_partIds[index]);
+    IAccessibleParts* parts = Parts();
+    if (!parts || index < 0 || index >= parts->PartCount() || !m_peer) return nullptr;
+    const TPartKey key = parts->PartKey(index);
+    if (!key) return nullptr;
+    auto [at, made] = m_partIds.try_emplace(key, 0);
+    if (made) at->second = QAccessible::registerAccessibleInterface(new PartAccessible(*m_peer, key));
+    return QAccessible::accessibleInterface(at->second);
+  }
+  // The parts changed: the interfaces of parts that are gone go too (a client holding one
+  // finds it invalid); the others stay with their parts.
+  void DropGoneParts() {
+    IAccessibleParts* parts = Parts();
+    for (auto at = m_partIds.begin(); at != m_partIds.end();) {
+      if (parts && parts->PartIndex(at->first) >= 0) {
+        ++at;
+        continue;
+      }
+      QAccessible::deleteAccessibleInterface(at->second);
+      at = m_partIds.erase(at);
+    }
   }
   int WidgetCount() const { return static_cast<int>(Widgets().size()); }
   IAccessibleParts* Parts() const {
@@ -311,7 +404,25 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
     IAccessibleParts* parts = Parts();
     return parts ? parts->PartCount() : 0;
   }
-  QString Value() const { return Control() ? ToQt(DescribeControl(*Control()).value) : QString(); }
+  IAccessibleEditable* Editable() const { return dynamic_cast<IAccessibleEditable*>(Control()); }
+  TAccessibleText Now() const override {
+    if (IAccessibleEditable* editable = Editable()) return editable->AccessibleText();
+    TAccessibleText now;
+    if (Control()) now.text = DescribeControl(*Control()).value;
+    return now;
+  }
+  void Edit(int start, int end, const std::u16string& text) override {
+    if (IAccessibleEditable* editable = Editable()) {
+      const auto [from, to] = Clamped(start, end, static_cast<int>(editable->AccessibleText().text.size()));
+      editable->EditAccessibleText(from, to, text);
+    }
+  }
+  void Select(int anchor, int caret) override {
+    if (IAccessibleEditable* editable = Editable()) {
+      const int length = static_cast<int>(editable->AccessibleText().text.size());
+      editable->SelectAccessibleText(std::clamp(anchor, 0, length), std::clamp(caret, 0, length));
+    }
+  }
   // The shown child widgets (windows aside), in reading order: by lines from the top, each
   // line from the left; a widget starts a new line when it begins below the bottom of the
   // first widget of the line.
@@ -336,9 +447,13 @@ class ControlAccessible final : public QAccessibleWidget, public QAccessibleText
   }
 
   QPointer<ControlPeer> m_peer;
-  mutable std::vector<QAccessible::Id> m_partIds;
+  mutable std::unordered_map<TPartKey, QAccessible::Id> m_partIds;
   mutable std::unique_ptr<IAccessibleParts> m_libraryParts;
 };
+
+void PartAccessible::doAction(const QString& name) {
+  if (IAccessibleParts* parts = Parts(); parts && Index() >= 0) parts->DoPartAction(Index(), ActionByName(name));
+}
 
 IAccessibleParts* PartAccessible::Parts() const {
   if (!m_peer) return nullptr;
@@ -410,10 +525,47 @@ void NotifyAccessible(TControl& control, TAccessibleEvent event, int part) {
       break;
     }
     case aeChildrenChanged: {
+      owner->DropGoneParts();
       QAccessibleEvent e(target, QAccessible::ObjectReorder);
       QAccessible::updateAccessibility(&e);
       break;
     }
+    case aeTextRemoved:
+    case aeTextInserted:
+    case aeTextCaretMoved: break;  // told with their text (TAccessibleTextFollower)
+  }
+}
+
+void TAccessibleTextFollower::Follow(TControl& control, int part, TPartKey key, const TAccessibleText& now) {
+  const bool same = m_known && m_key == key;
+  const TAccessibleText last = std::move(m_last);
+  m_known = true;
+  m_key = key;
+  m_last = now;
+  if (!same || !AccessibilityActive() || !control.Peer() || last == now) return;
+  auto* owner = dynamic_cast<peer::ControlAccessible*>(QAccessible::queryAccessibleInterface(control.Peer()));
+  QAccessibleInterface* target = !owner ? nullptr : part >= 0 ? owner->Part(part) : owner;
+  if (!target || !target->textInterface()) return;
+  // What changed: the units between the common start and the common end.
+  size_t from = 0;
+  while (from < last.text.size() && from < now.text.size() && last.text[from] == now.text[from]) ++from;
+  size_t lastEnd = last.text.size(), nowEnd = now.text.size();
+  while (lastEnd > from && nowEnd > from && last.text[lastEnd - 1] == now.text[nowEnd - 1]) --lastEnd, --nowEnd;
+  const int position = static_cast<int>(from);
+  if (lastEnd > from) {
+    if (EventSink()) EventSink()(control, aeTextRemoved, part);
+    QAccessibleTextRemoveEvent e(target, position, QString::fromStdU16String(last.text.substr(from, lastEnd - from)));
+    QAccessible::updateAccessibility(&e);
+  }
+  if (nowEnd > from) {
+    if (EventSink()) EventSink()(control, aeTextInserted, part);
+    QAccessibleTextInsertEvent e(target, position, QString::fromStdU16String(now.text.substr(from, nowEnd - from)));
+    QAccessible::updateAccessibility(&e);
+  }
+  if (now.caret != last.caret || last.text != now.text) {
+    if (EventSink()) EventSink()(control, aeTextCaretMoved, part);
+    QAccessibleTextCursorEvent e(target, now.caret);
+    QAccessible::updateAccessibility(&e);
   }
 }
 

@@ -544,6 +544,27 @@ void TCustomRichEdit::KeyDown(WORD& Key, TShiftState Shift) {
   const int start = SelStart(), length = SelLength();
   EditorKeyDown(Key, Shift);
   if (SelStart() != start || SelLength() != length) OfferSelection(SelText());
+  FollowAccessibleText();
+}
+
+TAccessibleText TCustomRichEdit::AccessibleText() const {
+  return {m_editor.Text().Text(), m_editor.Caret(), m_editor.Anchor()};
+}
+
+bool TCustomRichEdit::EditAccessibleText(int start, int end, std::u16string_view text) {
+  if (ReadOnly() || !Enabled()) return false;
+  m_editor.readOnly = false;
+  m_editor.SetSel(start, end);
+  m_editor.ReplaceSel(text);
+  FollowAccessibleText();
+  return true;
+}
+
+bool TCustomRichEdit::SelectAccessibleText(int anchor, int caret) {
+  m_editor.SetSel(anchor, caret);
+  Invalidate();
+  FollowAccessibleText();
+  return true;
 }
 
 void TCustomRichEdit::EditorKeyDown(WORD& Key, TShiftState Shift) {
@@ -599,6 +620,7 @@ void TCustomRichEdit::KeyPress(char16_t& Key) {
   } else if (Key >= 0x20 || Key == u'\t') {
     m_editor.Type(std::u16string_view(&Key, 1));
   }
+  FollowAccessibleText();
 }
 
 void TCustomRichEdit::Composition(std::u16string_view commit, std::u16string_view preedit) {
@@ -606,6 +628,7 @@ void TCustomRichEdit::Composition(std::u16string_view commit, std::u16string_vie
   if (!commit.empty() && !ReadOnly()) m_editor.Type(commit);
   m_preedit = preedit;
   Invalidate();
+  FollowAccessibleText();
 }
 
 TRect TCustomRichEdit::CompositionCaret() const {
@@ -660,6 +683,7 @@ void TCustomRichEdit::MouseMove(TShiftState Shift, int X, int Y) {
 void TCustomRichEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomEdit::MouseUp(Button, Shift, X, Y);
   if (Button == TMouseButton::mbLeft) m_dragging = false;
+  FollowAccessibleText();
 }
 
 void TCustomRichEdit::Paint() {

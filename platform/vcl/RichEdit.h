@@ -192,6 +192,10 @@ class TCustomRichEdit : public TCustomEdit {
 
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
+  // A reader reads and edits the editor's text (a CR between paragraphs).
+  TAccessibleText AccessibleText() const override;
+  bool EditAccessibleText(int start, int end, std::u16string_view text) override;
+  bool SelectAccessibleText(int anchor, int caret) override;
   // A press puts the caret (Shift: extends the selection); dragging selects.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

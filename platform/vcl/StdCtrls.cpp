@@ -289,7 +289,36 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner) {
 
 void TCustomEdit::Change() {
   NotifyAccessible(*this, aeValueChanged);
+  FollowAccessibleText();
   if (OnChange) OnChange(this);
+}
+
+TAccessibleText TCustomEdit::AccessibleText() const {
+  if (m_passwordChar) return {};
+  const int caret = m_selStart + (m_anchor == m_selStart ? m_selLength : 0);
+  return {Text(), caret, caret == m_selStart ? m_selStart + m_selLength : m_selStart};
+}
+
+bool TCustomEdit::EditAccessibleText(int start, int end, std::u16string_view text) {
+  if (m_readOnly || !Enabled()) return false;
+  SelectAccessibleText(start, end);
+  if (text.empty())
+    SetSelText(u"");
+  else
+    UserInsert(text);
+  return true;
+}
+
+bool TCustomEdit::SelectAccessibleText(int anchor, int caret) {
+  const int size = static_cast<int>(Text().size());
+  anchor = std::clamp(anchor, 0, size);
+  caret = std::clamp(caret, 0, size);
+  m_anchor = anchor;
+  m_selStart = std::min(anchor, caret);
+  m_selLength = std::abs(caret - anchor);
+  Invalidate();
+  FollowAccessibleText();
+  return true;
 }
 
 void TCustomEdit::TextChanged() {
@@ -306,6 +335,7 @@ void TCustomEdit::SetSelStart(int start) {
   m_selLength = 0;
   m_anchor = m_selStart;
   Invalidate();
+  FollowAccessibleText();
 }
 
 void TCustomEdit::SetSelLength(int length) {
@@ -403,6 +433,7 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift) {
   const int start = m_selStart, length = m_selLength;
   EditorKeyDown(Key, Shift);
   if (m_selStart != start || m_selLength != length) OfferSelection(SelText());
+  FollowAccessibleText();
 }
 
 void TCustomEdit::EditorKeyDown(WORD& Key, TShiftState Shift) {

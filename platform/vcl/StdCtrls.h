@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Graphics.h"
 
 namespace vcl {
@@ -175,7 +176,7 @@ using enum TScrollStyle;
 enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 using enum TEditCharCase;
 
-class TCustomEdit : public TWinControl {
+class TCustomEdit : public TWinControl, public IAccessibleEditable {
  public:
   explicit TCustomEdit(TComponent* AOwner);
   std::u16string WindowClassName() const override { return u"EDIT"; }
@@ -248,6 +249,12 @@ class TCustomEdit : public TWinControl {
   // The text being composed by the input method ("" when none).
   const std::u16string& Preedit() const { return m_preedit; }
 
+  // A reader reads the text (never a password's) and its caret, and edits it as typing
+  // over a selection does.
+  TAccessibleText AccessibleText() const override;
+  bool EditAccessibleText(int start, int end, std::u16string_view text) override;
+  bool SelectAccessibleText(int anchor, int caret) override;
+
  protected:
   virtual void Change();
   void TextChanged() override;
@@ -259,6 +266,13 @@ class TCustomEdit : public TWinControl {
   virtual bool IsMultiLine() const { return false; }
   // Applies the user's edit of the whole text.
   void UserSetText(std::u16string text, int caret);
+  // Tells a listening client what changed of the text and the caret since it last heard.
+  void FollowAccessibleText() {
+    if (AccessibilityActive())
+      m_accessibleText.Follow(*this, -1, this, AccessibleText());
+    else
+      m_accessibleText.Forget();
+  }
 
  private:
   void EditorKeyDown(WORD& Key, TShiftState Shift);
@@ -275,6 +289,7 @@ class TCustomEdit : public TWinControl {
   int m_anchor = 0;
   bool m_userEdit = false;
   std::u16string m_preedit;
+  TAccessibleTextFollower m_accessibleText;
 };
 
 class TEdit : public TCustomEdit {

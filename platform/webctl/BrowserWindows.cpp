@@ -18,6 +18,9 @@ namespace {
 
 // Posted to the server itself: a drag of the program's windows left it without a drop.
 constexpr UINT kLeaveMessage = WM_USER + 0x0E12;
+// Posted to the server itself: it took the keyboard focus, and a client hears of its focused
+// element after it hears of the window.
+constexpr UINT kFollowAccessibleMessage = WM_USER + 0x0E13;
 
 unsigned Modifiers(TShiftState shift) {
   return ((shift & ssShift) ? html::browser::kShiftKey : 0u) | ((shift & ssCtrl) ? html::browser::kCtrlKey : 0u) |
@@ -148,6 +151,7 @@ TBrowserServer::TBrowserServer(TCppWebBrowser& browser, TBrowserDocView& view)
   // A window going (this one or the control, whose browser goes first) loses the focus
   // too: nothing of the page is left to tell then.
   WatchKeyboardFocusLoss(*this, [this] {
+    m_toldFocus = nullptr;
     if (Destroying() || m_browser.Destroying()) return;
     if (m_browser.Browser().Document()) m_browser.Browser().Input().PageLostFocus();
   });
@@ -304,7 +308,37 @@ void TBrowserServer::DragDrop(TObject* Source, int X, int Y) {
   m_browser.Browser().Input().Drop(X, Y);
 }
 
+void TBrowserServer::DoEnter() {
+  TWinControl::DoEnter();
+  m_toldFocus = nullptr;
+  if (AccessibilityActive()) PostMessage(Handle(), kFollowAccessibleMessage, 0, 0);
+}
+
+// A client hears the focus move to the page's element that has it, and each change of the
+// focused field's text and caret.
+void TBrowserServer::FollowAccessible() {
+  if (!AccessibilityActive() || !m_browser.Browser().Document() || Destroying()) {
+    m_toldFocus = nullptr;
+    m_textFollower.Forget();
+    return;
+  }
+  IAccessibleParts& parts = *AccessibleParts();
+  const int focused = Focused() ? parts.FocusedPart() : -1;
+  const TPartKey key = focused >= 0 ? parts.PartKey(focused) : nullptr;
+  if (key != m_toldFocus) {
+    m_toldFocus = key;
+    m_textFollower.Forget();
+    if (key) NotifyAccessible(*this, aeFocus, focused);
+  }
+  if (focused < 0) return;
+  if (std::optional<TAccessibleText> text = parts.PartText(focused)) m_textFollower.Follow(*this, focused, key, *text);
+}
+
 void TBrowserServer::WndProc(TMessage& Message) {
+  if (Message.Msg == kFollowAccessibleMessage) {
+    FollowAccessible();
+    return;
+  }
   if (Message.Msg == kLeaveMessage) {
     if (m_leavePending) m_browser.Browser().Input().DragLeave();
     m_leavePending = false;

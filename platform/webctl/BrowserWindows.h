@@ -58,6 +58,11 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   void KeyDown(WORD& Key, TShiftState Shift) override;
   void KeyPress(char16_t& Key) override;
   void KeyUp(WORD& Key, TShiftState Shift) override;
+  void DoEnter() override;
+  // While an assistive client listens: tells it of a move of the focus between the page's
+  // elements and of the focused field's text and caret changing (the page's input calls
+  // this after each change it makes).
+  void FollowAccessible();
   // A page with a caret takes composition: the committed text is typed into the page as
   // its characters are (one edit of the page's typing); the composed text shows over the
   // page at the caret, not yet part of it. The browser tells the input method when the
@@ -94,6 +99,8 @@ class TBrowserServer : public TWinControl, public IAccessibleControl {
   void FollowFocusMark();
   std::unique_ptr<IAccessibleParts> m_pageParts;  // made when first asked for
   std::optional<TRect> m_focusMark;               // where the mark was last asked for
+  TPartKey m_toldFocus = nullptr;                 // the element a client was told has the focus
+  TAccessibleTextFollower m_textFollower;         // the focused field's text as a client knows it
 };
 
 // Calls `lost` each time the control's window loses the keyboard focus to another window

@@ -79,6 +79,7 @@ TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
   input.changed = [this] {
     FollowEditing();
     m_server->CompositionChanged();
+    m_server->FollowAccessible();
   };
   input.painterHit = [this](int x, int y) { return PainterElementAt(x, y); };
   m_scriptTimer = new TTimer(this);

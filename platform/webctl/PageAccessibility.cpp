@@ -10,6 +10,8 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/ComPtr.h"
+#include "platform/html/browser/EditController.h"
+#include "platform/html/browser/HtmlBrowser.h"
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/webctl/CppWebBrowser.h"
 
@@ -77,17 +79,45 @@ bool Skipped(const html::Element& element) {
 
 TPageParts::TPageParts(TCppWebBrowser& browser) : m_browser(browser) {}
 
-html::Element* TPageParts::Body() const {
-  auto* document = static_cast<IHTMLDocument2*>(m_browser.Document());
-  html::Node* node = document ? html::NodeFromInterface(document) : nullptr;
-  auto* doc = html::As<html::Document>(node);
-  return doc ? doc->Body() : nullptr;
+TPageParts::~TPageParts() {
+  if (m_document) m_document->RemoveObserver(this);
 }
 
-std::vector<TPageParts::Entry> TPageParts::Entries() const {
-  std::vector<Entry> entries;
-  if (html::Element* body = Body()) Collect(*body, entries);
-  return entries;
+html::Element* TPageParts::Body() const {
+  Entries();
+  return m_document ? m_document->Body() : nullptr;
+}
+
+const std::vector<TPageParts::Entry>& TPageParts::Entries() const {
+  auto* shown = static_cast<IHTMLDocument2*>(m_browser.Document());
+  html::Node* node = shown ? html::NodeFromInterface(shown) : nullptr;
+  auto* document = html::As<html::Document>(node);
+  if (document != m_document.get()) {
+    if (m_document) m_document->RemoveObserver(const_cast<TPageParts*>(this));
+    m_document = html::Ref<html::Document>(document);
+    if (m_document) m_document->AddObserver(const_cast<TPageParts*>(this));
+    m_stale = true;
+  }
+  if (m_stale) Rebuild();
+  return m_entries;
+}
+
+// The entries, their keys and the names the page's labels give, in one walk each.
+void TPageParts::Rebuild() const {
+  m_stale = false;
+  m_entries.clear();
+  m_indexOf.clear();
+  m_labels.clear();
+  html::Element* body = m_document ? m_document->Body() : nullptr;
+  if (!body) return;
+  Collect(*body, m_entries);
+  for (size_t i = 0; i < m_entries.size(); ++i) m_indexOf.emplace(m_entries[i].key, static_cast<int>(i));
+  html::ForEachDescendant(*body, [this](const html::Node& node) {
+    const auto* label = html::As<html::Element>(const_cast<html::Node*>(&node));
+    if (!label || !label->Is(html::Tag::Label)) return;
+    const std::u16string target = Attribute(*label, u"for");
+    if (!target.empty() && !m_labels.count(target)) m_labels.emplace(target, Trimmed(label->TextContent()));
+  });
 }
 
 // Walks the element's children in document order: text outside the fields and links
@@ -97,17 +127,17 @@ void TPageParts::Collect(html::Element& element, std::vector<Entry>& entries) co
     if (entries.size() >= kMaxPageParts) return;
     if (auto* text = html::As<html::Text>(child.get())) {
       std::u16string shown = Trimmed(text->Data());
-      if (!shown.empty()) entries.push_back({&element, arStaticText, std::move(shown)});
+      if (!shown.empty()) entries.push_back({&element, text, arStaticText, std::move(shown)});
       continue;
     }
     auto* sub = html::As<html::Element>(child.get());
     if (!sub || Skipped(*sub)) continue;
     if (std::optional<TAccessibleRole> role = FieldRole(*sub)) {
-      entries.push_back({sub, *role, {}});
+      entries.push_back({sub, sub, *role, {}});
       continue;
     }
     if ((sub->Is(html::Tag::A) && sub->HasAttribute(u"href")) || Clickable(*sub)) {
-      entries.push_back({sub, arLink, Trimmed(sub->TextContent())});
+      entries.push_back({sub, sub, arLink, Trimmed(sub->TextContent())});
       continue;
     }
     Collect(*sub, entries);
@@ -134,7 +164,7 @@ std::optional<TAccessibleRole> TPageParts::FieldRole(const html::Element& elemen
 int TPageParts::PartCount() const { return static_cast<int>(Entries().size()); }
 
 TAccessibleInfo TPageParts::Part(int index) const {
-  const auto entries = Entries();
+  const auto& entries = Entries();
   TAccessibleInfo info;
   if (index < 0 || index >= static_cast<int>(entries.size())) return info;
   const Entry& entry = entries[index];
@@ -154,14 +184,13 @@ TAccessibleInfo TPageParts::Part(int index) const {
     info.actions = aaPress | aaFocus;
     info.states |= asFocusable;
   } else {
-    DescribeField(element, entries, index, info);
+    DescribeField(element, index, info);
   }
   if (IsFocused(element)) info.states |= asFocused;
   return info;
 }
 
-void TPageParts::DescribeField(html::Element& element, const std::vector<Entry>& entries, int index,
-                               TAccessibleInfo& info) const {
+void TPageParts::DescribeField(html::Element& element, int index, TAccessibleInfo& info) const {
   info.states |= asFocusable;
   info.actions = aaFocus;
   if (element.HasAttribute(u"disabled")) info.states |= asDisabled;
@@ -205,25 +234,84 @@ void TPageParts::DescribeField(html::Element& element, const std::vector<Entry>&
     info.states |= asEditable | asMultiLine;
   }
   if (element.HasAttribute(u"readonly")) info.states |= asReadOnly;
-  if (info.role != arPushButton) info.name = FieldName(element, entries, index);
+  if (info.role != arPushButton) info.name = FieldName(element, index);
 }
 
-// The label for the field, else its title, else the text just before it.
-std::u16string TPageParts::FieldName(html::Element& element, const std::vector<Entry>& entries, int index) const {
-  const std::u16string id = Attribute(element, u"id");
-  if (html::Element* body = Body(); body && !id.empty()) {
-    std::u16string label;
-    std::vector<html::Element*> stack{body};
-    while (!stack.empty() && label.empty()) {
-      html::Element* at = stack.back();
-      stack.pop_back();
-      if (at->Is(html::Tag::Label) && Attribute(*at, u"for") == id) label = Trimmed(at->TextContent());
-      for (const auto& child : at->Children())
-        if (auto* sub = html::As<html::Element>(child.get())) stack.push_back(sub);
-    }
-    if (!label.empty()) return label;
+namespace {
+
+html::Element* Enclosing(html::Element& element, html::Tag tag) {
+  for (html::Element* e = element.ParentElement(); e; e = e->ParentElement())
+    if (e->Is(tag)) return e;
+  return nullptr;
+}
+
+// The table's first row (in its head, its body or itself).
+html::Element* FirstRow(html::Element& table) {
+  for (const auto& child : table.Children()) {
+    auto* sub = html::As<html::Element>(child.get());
+    if (!sub) continue;
+    if (sub->Is(html::Tag::Tr)) return sub;
+    if (sub->Is(html::Tag::THead) || sub->Is(html::Tag::TBody) || sub->Is(html::Tag::TFoot))
+      for (const auto& row : sub->Children())
+        if (auto* tr = html::As<html::Element>(row.get()); tr && tr->Is(html::Tag::Tr)) return tr;
   }
+  return nullptr;
+}
+
+int ColumnSpan(const html::Element& cell) {
+  const std::u16string span = Attribute(cell, u"colspan");
+  int n = 0;
+  for (char16_t c : span) {
+    if (c < u'0' || c > u'9' || n > 1000) break;
+    n = n * 10 + (c - u'0');
+  }
+  return std::max(n, 1);
+}
+
+bool IsCell(const html::Element& e) { return e.Is(html::Tag::Td) || e.Is(html::Tag::Th); }
+
+}  // namespace
+
+// The header of the table column that holds the field: the text of the cell of the table's
+// first row above it, when the field lies in a later row and the first row holds no field
+// (a row of headers, not a row of label and field).
+std::u16string TPageParts::ColumnHeader(html::Element& field) const {
+  html::Element* cell = field.Is(html::Tag::Td) ? &field : Enclosing(field, html::Tag::Td);
+  html::Element* row = cell ? cell->ParentElement() : nullptr;
+  html::Element* table = row && row->Is(html::Tag::Tr) ? Enclosing(*row, html::Tag::Table) : nullptr;
+  html::Element* first = table ? FirstRow(*table) : nullptr;
+  if (!first || first == row) return {};
+  bool fieldInFirst = false;
+  html::ForEachDescendant(*first, [&](const html::Node& node) {
+    const auto* e = html::As<html::Element>(const_cast<html::Node*>(&node));
+    if (e && FieldRole(*e)) fieldInFirst = true;
+    return !fieldInFirst;
+  });
+  if (fieldInFirst) return {};
+  int column = 0;
+  for (const auto& child : row->Children()) {
+    auto* sub = html::As<html::Element>(child.get());
+    if (sub == cell) break;
+    if (sub && IsCell(*sub)) column += ColumnSpan(*sub);
+  }
+  int at = 0;
+  for (const auto& child : first->Children()) {
+    auto* header = html::As<html::Element>(child.get());
+    if (!header || !IsCell(*header)) continue;
+    at += ColumnSpan(*header);
+    if (column < at) return Trimmed(header->TextContent());
+  }
+  return {};
+}
+
+// The label for the field, else its title, else its column's header, else the text just
+// before it.
+std::u16string TPageParts::FieldName(html::Element& element, int index) const {
+  const std::vector<Entry>& entries = Entries();
+  if (const std::u16string id = Attribute(element, u"id"); !id.empty())
+    if (auto label = m_labels.find(id); label != m_labels.end() && !label->second.empty()) return label->second;
   if (std::u16string title = Attribute(element, u"title"); !title.empty()) return title;
+  if (std::u16string header = ColumnHeader(element); !header.empty()) return header;
   for (int i = index - 1; i >= 0; --i) {
     if (entries[i].role != arStaticText) break;
     std::u16string text = entries[i].text;
@@ -273,7 +361,7 @@ std::optional<TRect> TPageParts::FocusedBounds() const {
 }
 
 bool TPageParts::DoPartAction(int index, TAccessibleAction action) {
-  const auto entries = Entries();
+  const auto& entries = Entries();
   if (index < 0 || index >= static_cast<int>(entries.size())) return false;
   const TAccessibleInfo info = Part(index);
   if (!(info.actions & action) || (info.states & asDisabled)) return false;
@@ -288,11 +376,63 @@ bool TPageParts::DoPartAction(int index, TAccessibleAction action) {
 
 int TPageParts::FocusedPart() const {
   html::Element* active = ActiveElement();
-  if (!active) return -1;
-  const auto entries = Entries();
-  for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].role != arStaticText && entries[i].element == active) return static_cast<int>(i);
-  return -1;
+  return active ? PartIndex(active) : -1;
+}
+
+TPartKey TPageParts::PartKey(int index) const {
+  const auto& entries = Entries();
+  return index >= 0 && index < static_cast<int>(entries.size()) ? entries[index].key : nullptr;
+}
+
+int TPageParts::PartIndex(TPartKey key) const {
+  Entries();
+  auto at = m_indexOf.find(key);
+  return at == m_indexOf.end() ? -1 : at->second;
+}
+
+html::Element* TPageParts::TypedField(int index) const {
+  const auto& entries = Entries();
+  if (index < 0 || index >= static_cast<int>(entries.size()) || entries[index].role != arEdit) return nullptr;
+  html::Element& element = *entries[index].element;
+  if (element.HasAttribute(u"disabled") || platform::EqualsNoCaseAscii(Attribute(element, u"type"), u"password"))
+    return nullptr;
+  return &element;
+}
+
+std::optional<TAccessibleText> TPageParts::PartText(int index) const {
+  html::Element* field = TypedField(index);
+  if (!field || !m_browser.Browser().Document()) return std::nullopt;
+  html::browser::EditController& input = m_browser.Browser().Input();
+  TAccessibleText now;
+  if (!input.FieldText(*field, now.text)) now.text = Part(index).value;
+  std::u16string around;
+  int caret = 0, anchor = 0;
+  if (IsFocused(*field) && input.CaretSurroundings(around, caret, anchor) && around == now.text) {
+    now.caret = caret;
+    now.anchor = anchor;
+  }
+  return now;
+}
+
+bool TPageParts::SelectPartText(int index, int anchor, int caret) {
+  html::Element* field = TypedField(index);
+  return field && m_browser.Browser().Document() && m_browser.Browser().Input().SelectInField(*field, anchor, caret);
+}
+
+// The selection typed over, as the keys of a user would: Delete for a removal alone.
+bool TPageParts::EditPartText(int index, int start, int end, std::u16string_view text) {
+  html::Element* field = TypedField(index);
+  if (!field || field->HasAttribute(u"readonly") || !SelectPartText(index, start, end)) return false;
+  html::browser::EditController& input = m_browser.Browser().Input();
+  if (text.empty() && start != end) {
+    input.KeyDown(0x2E);  // VK_DELETE
+    input.KeyUp(0x2E);
+  }
+  for (char16_t c : text) {
+    if (!m_browser.Browser().Document()) return false;
+    input.KeyPress(c, 0);
+  }
+  return true;
 }
 
 }  // namespace vcl

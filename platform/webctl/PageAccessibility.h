@@ -1,13 +1,17 @@
 #pragma once
 // The elements of the page a browser control shows, as the parts assistive technologies
 // see (platform/vcl/Accessibility.h): text, links and clickable elements, form fields with
-// their names, values and states, in document order. Asked afresh at every call, from the
-// document as it stands; nothing is kept between calls.
+// their names, values and states, in document order. The entries and the labels' names are
+// found once for each change of the page (a change of its tree, an attribute or a text) and
+// each part is answered from them; a part is keyed by its node, so that it stays itself
+// while parts before it come and go.
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/html/dom/Node.h"
 #include "platform/html/mshtml/MsHtml.h"
 #include "platform/vcl/Accessibility.h"
 
@@ -23,11 +27,21 @@ class TCppWebBrowser;
 // window's client units); empty for none.
 TRect ElementClientBox(IHTMLElement* element);
 
-class TPageParts final : public IAccessibleParts {
+class TPageParts final : public IAccessibleParts, private html::MutationObserver {
  public:
   explicit TPageParts(TCppWebBrowser& browser);
+  ~TPageParts();
+  TPageParts(const TPageParts&) = delete;
+  TPageParts& operator=(const TPageParts&) = delete;
   int PartCount() const override;
   TAccessibleInfo Part(int index) const override;
+  TPartKey PartKey(int index) const override;
+  int PartIndex(TPartKey key) const override;
+  // A text field's text as the caret counts it; typed into and selected in as the user
+  // types and selects (the page's handlers hear the keys).
+  std::optional<TAccessibleText> PartText(int index) const override;
+  bool EditPartText(int index, int start, int end, std::u16string_view text) override;
+  bool SelectPartText(int index, int anchor, int caret) override;
   // Press clicks the element as a click of the user would; focus focuses it.
   bool DoPartAction(int index, TAccessibleAction action) override;
   // The entry of the page's active element.
@@ -39,20 +53,33 @@ class TPageParts final : public IAccessibleParts {
  private:
   struct Entry {
     html::Element* element;  // text entries: the element that holds the text
+    const html::Node* key;   // the element, or the text node of a text entry
     TAccessibleRole role;
     std::u16string text;
   };
   html::Element* Body() const;
-  std::vector<Entry> Entries() const;
+  // The entries of the page as it stands, found again after a change.
+  const std::vector<Entry>& Entries() const;
+  void Rebuild() const;
+  void OnMutation(const html::Mutation&) override { m_stale = true; }
   void Collect(html::Element& element, std::vector<Entry>& entries) const;
   static std::optional<TAccessibleRole> FieldRole(const html::Element& element);
-  void DescribeField(html::Element& element, const std::vector<Entry>& entries, int index, TAccessibleInfo& info) const;
-  std::u16string FieldName(html::Element& element, const std::vector<Entry>& entries, int index) const;
+  void DescribeField(html::Element& element, int index, TAccessibleInfo& info) const;
+  std::u16string FieldName(html::Element& element, int index) const;
+  std::u16string ColumnHeader(html::Element& field) const;
+  // An edit entry that takes typing (not disabled, read-only or a password).
+  html::Element* TypedField(int index) const;
   static TRect BoxOf(html::Element& element);
   bool IsFocused(html::Element& element) const;
   html::Element* ActiveElement() const;
 
   TCppWebBrowser& m_browser;
+  // What the entries were found from, and what was found.
+  mutable html::Ref<html::Document> m_document;
+  mutable bool m_stale = true;
+  mutable std::vector<Entry> m_entries;
+  mutable std::unordered_map<TPartKey, int> m_indexOf;
+  mutable std::unordered_map<std::u16string, std::u16string> m_labels;  // a LABEL's "for" to its text
 };
 
 }  // namespace vcl

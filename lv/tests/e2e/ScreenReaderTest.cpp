@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "lv/htmlview/HtmlView.h"
 #include "lv/tests/e2e/E2eFixture.h"
 #include "platform/vcl/testkit/AccessibleWalk.h"
+#include "platform/vcl/testkit/ScreenReaderBus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
 namespace {
@@ -100,6 +102,119 @@ TEST_F(ScreenReader, FindsTheNamedControlsOfTheWindowTheFileMenuTheOptionsAndAFo
           {QAccessible::EditableText, u"Goal statement", u"", "form field"},
       },
       "the charter in fill-out mode");
+}
+
+}  // namespace
+
+namespace {
+
+using vcltest::BusEvent;
+using vcltest::BusObject;
+using vcltest::DescribeBus;
+
+// The same program read over the desktop's accessibility bus by a pyatspi client, as a
+// screen reader reads it: what Qt's bridge exports of our interfaces, and the events a
+// listener hears.
+class ScreenReaderOnBus : public e2e::E2eTest {
+ protected:
+  void SetUp() override {
+    LV_SKIP_OFF_ACCESSIBILITY_BUS();
+    E2eTest::SetUp();
+  }
+  // The page's form fields and links in reading order, as the reader finds them in the
+  // document of that name.
+  std::vector<BusObject> PageParts(vcltest::ScreenReaderBus& bus, const std::string& document) {
+    std::vector<BusObject> parts;
+    for (BusObject& o : bus.Walk("document frame", document))
+      if (o.Has("focusable") && o.role != "document frame") parts.push_back(std::move(o));
+    return parts;
+  }
+};
+
+TEST_F(ScreenReaderOnBus, ReadsEveryFieldOfTheCharterByLabelAndValueAndHearsEachTab) {
+  Start();
+  THtmlView& charter = OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  ASSERT_FALSE(page.empty()) << bus.Error();
+  std::vector<const BusObject*> fields;
+  for (const BusObject& o : page)
+    if (o.Has("editable")) fields.push_back(&o);
+  ASSERT_GE(fields.size(), 10u) << DescribeBus(page);
+  for (const BusObject* field : fields) {
+    EXPECT_FALSE(field->name.empty()) << "a field without a name:\n" << DescribeBus(page);
+    EXPECT_TRUE(field->hasText && field->editable) << field->name << ": no Text or EditableText";
+  }
+  const BusObject* name = vcltest::FindOnBus(page, fields.front()->role, "Project name");
+  const BusObject* sponsor = vcltest::FindOnBus(page, fields.front()->role, "Sponsor");
+  ASSERT_TRUE(name && sponsor) << DescribeBus(page);
+  EXPECT_EQ(e2e::Utf8(name->text), "Shorten order cycle time");
+  EXPECT_EQ(e2e::Utf8(sponsor->text), "Maria Gomez");
+
+  // Each Tab from the first field is a focus event on the next field of the page.
+  bus.Listen();
+  ClickPageElement(*charter.wbBrowser, u"F31279CC-2EDD-52AE-87A2-18AB2637C55F");  // Project name
+  std::vector<BusEvent> heard;
+  auto focusOn = [](const std::string& field) {
+    return [field](const BusEvent& e) {
+      return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.name == field;
+    };
+  };
+  EXPECT_TRUE(bus.WaitForEvent(focusOn("Project name"), heard)) << DescribeBus(heard);
+  for (size_t i = 1; i < 6 && i < fields.size(); ++i) {
+    PressKey(vcl::VK_TAB);
+    EXPECT_TRUE(bus.WaitForEvent(focusOn(fields[i]->name), heard))
+        << "Tab " << i << " to \"" << fields[i]->name << "\"; heard:\n"
+        << DescribeBus(heard);
+  }
+}
+
+// Typing in a field is heard as the reader echoes it, each character inserted where the
+// caret was; a reader's own edit (EditableText) types into the field as the user would.
+TEST_F(ScreenReaderOnBus, TypingInAFieldIsHeardAndTheReaderEditsAField) {
+  Start();
+  THtmlView& charter = OpenPageView(u"Project Charter");
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  bus.Listen();
+  ClickPageElement(*charter.wbBrowser, u"A4E210E2-6C78-5EE7-A43D-5F3E561722C6");  // Project leader
+  const std::u16string before = PageElementText(*charter.wbBrowser, u"A4E210E2-6C78-5EE7-A43D-5F3E561722C6");
+  std::vector<BusEvent> heard;
+  auto caretAt = [](int offset) {
+    return [offset](const BusEvent& e) { return e.type == "object:text-caret-moved" && e.detail1 == offset; };
+  };
+  PressKey(vcl::VK_HOME);
+  EXPECT_TRUE(bus.WaitForEvent(caretAt(0), heard)) << "Home moves the caret:\n" << DescribeBus(heard);
+  PressKey(vcl::VK_END);
+  EXPECT_TRUE(bus.WaitForEvent(caretAt(static_cast<int>(before.size())), heard)) << "End moves the caret:\n"
+                                                                                 << DescribeBus(heard);
+  TypeText(u" now");
+  heard.clear();
+  std::u16string echoed;
+  bus.WaitForEvent(
+      [&](const BusEvent& e) {
+        if (e.type == "object:text-changed:insert" && e.name == "Project leader") {
+          EXPECT_EQ(e.detail1, static_cast<int>(before.size() + echoed.size())) << "inserted at the caret";
+          echoed += e.data;
+        }
+        return echoed == u" now";
+      },
+      heard);
+  EXPECT_EQ(e2e::Utf8(echoed), " now") << DescribeBus(heard);
+
+  std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
+  const BusObject* sponsor = vcltest::FindOnBus(page, "text", "Sponsor");
+  ASSERT_NE(sponsor, nullptr) << DescribeBus(page);
+  EXPECT_TRUE(bus.InsertText(sponsor->path, 0, u"Dr ")) << bus.Error();
+  EXPECT_TRUE(bus.DeleteText(sponsor->path, 3, 9)) << bus.Error();  // "Maria "
+  Pump();
+  EXPECT_EQ(e2e::Utf8(PageElementText(*charter.wbBrowser, u"AD5780DD-A7B6-5920-A6B7-07E3ED09290B")), "Dr Gomez");
+  page = bus.Walk("document frame", "Project Charter");
+  sponsor = vcltest::FindOnBus(page, "text", "Sponsor");
+  ASSERT_NE(sponsor, nullptr);
+  EXPECT_EQ(e2e::Utf8(sponsor->text), "Dr Gomez");
+  EXPECT_EQ(sponsor->caret, 3) << "the caret stays where the removal was";
 }
 
 }  // namespace

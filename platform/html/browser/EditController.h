@@ -167,6 +167,12 @@ class EditController {
   // The text of the editable field or text control that holds the caret, with the caret
   // and the other end of the selection as positions in it; false when the caret is in none.
   bool CaretSurroundings(std::u16string& text, int& cursor, int& anchor);
+  // The text of an editable field or text control as CaretSurroundings counts it, wherever
+  // the caret is; false for an element that takes no typing.
+  bool FieldText(Element& field, std::u16string& text);
+  // Focuses the field (unless it has the focus) and selects from `anchor` to `caret`,
+  // positions in its text (FieldText), as a click and a Shift+click there would.
+  bool SelectInField(Element& field, int anchor, int caret);
   // The browser shows another page (or none): the gestures of the old one end.
   void PageChanged() { Doc(); }
 
@@ -189,6 +195,8 @@ class EditController {
   bool PositionAt(int x, int y, Point& p);
   Node& KeyTarget();
   bool EditingHere();
+  // The text map that holds the field's text, and where the field lies in it.
+  const TextMap* FieldMap(Element& field, size_t& low, size_t& high);
 
   // The editor's defaults.
   bool EditableAt(Node* node);

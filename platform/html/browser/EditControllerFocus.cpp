@@ -137,4 +137,49 @@ bool EditController::CaretSurroundings(std::u16string& text, int& cursor, int& a
   return true;
 }
 
+const TextMap* EditController::FieldMap(Element& field, size_t& low, size_t& high) {
+  if (!Doc() || !m_doc->Contains(&field) || (!EditableAt(&field) && !TextControlOf(&field))) return nullptr;
+  Node* scope = ScopeFor(&field);
+  if (!scope) return nullptr;
+  const TextMap& map = EditOf(*m_doc).MapOf(*scope);
+  low = 0;
+  high = map.Size();
+  if (Element* outer = FieldOf(m_doc.get(), &field)) {
+    low = std::min(map.PositionOf(StartOf(*outer)), high);
+    high = std::min(map.PositionOf(EndOf(*outer)), high);
+  }
+  return &map;
+}
+
+bool EditController::FieldText(Element& field, std::u16string& text) {
+  size_t low = 0, high = 0;
+  const TextMap* map = FieldMap(field, low, high);
+  if (!map) return false;
+  text = map->Units().substr(low, high - low);
+  return true;
+}
+
+bool EditController::SelectInField(Element& field, int anchor, int caret) {
+  if (anchor < 0 || caret < 0 || !Doc()) return false;
+  Ref<Document> keep(m_doc);
+  Ref<Element> held(&field);
+  if (FocusedElement() != &field) SetFocus(&field);
+  size_t low = 0, high = 0;
+  const TextMap* map = FieldMap(field, low, high);  // the focus handlers may have changed the page
+  if (!map) return false;
+  // A point inside the field: the end of the unit before, or the field's start.
+  auto at = [&](int position) {
+    const size_t p = std::min(low + size_t(position), high);
+    return p == low ? StartOf(field) : map->EndPointAt(p);
+  };
+  const Point from = at(std::min(anchor, caret)), to = at(std::max(anchor, caret));
+  EndTypingRun();
+  EditContext& ctx = EditOf(*m_doc);
+  ctx.SelectText(from, to);
+  ctx.Caret().Set(caret < anchor ? from : to);
+  ctx.caretVisible = true;
+  Changed();
+  return true;
+}
+
 }  // namespace html::browser
