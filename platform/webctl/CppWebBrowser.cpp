@@ -12,6 +12,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/vcl/ScrollBars.h"
 #include "platform/vcl/SystemFacts.h"
 #include "platform/vcl/Timers.h"
@@ -60,6 +61,9 @@ VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
 TCppWebBrowser::TCppWebBrowser(TComponent* AOwner)
     : TWinControl(AOwner), m_browser(std::make_unique<html::browser::HtmlBrowser>()) {
   SetTabStop(true);
+  // The control paints all it shows (its colour, then the page's buffer over it): what lies
+  // beneath it is not painted first for a repaint of a part of the page.
+  peer::WidgetOf(*this)->setAttribute(Qt::WA_OpaquePaintEvent);
   InstallEngineClipboard();
   m_browser->SetViewSize(ClientWidth(), ClientHeight());
   m_browser->SetLayoutFactory([](html::Document& doc, int width, int height, html::browser::PictureReader pictures) {
