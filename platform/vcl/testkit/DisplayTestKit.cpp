@@ -160,10 +160,6 @@ vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form) {
   return vcl::TPoint{(frame.Left + frame.Right) / 2, (frame.Top + client.y()) / 2};
 }
 
-void ClickOnScreen(vcl::TPoint at) {
-  RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) + " click 1");
-}
-
 void DoubleClickOnScreen(vcl::TPoint at) {
   RunQuietly("xdotool mousemove " + std::to_string(at.X) + " " + std::to_string(at.Y) +
              " sleep 0.2 click --repeat 2 --delay 80 1");

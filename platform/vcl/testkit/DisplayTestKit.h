@@ -75,7 +75,6 @@ vcl::TPoint TitleBarOnScreen(vcl::TCustomForm& form);
 // point, a key combination as xdotool names it ("alt+F10", "Escape").
 void ClickOnScreen(vcl::TPoint at);
 void DoubleClickOnScreen(vcl::TPoint at);
-void ClickOnScreen(vcl::TPoint at);
 void PressKeysOnScreen(const std::string& keys);
 // The window manager's own maximise and minimise of a window (as its title bar's buttons
 // ask it), through wmctrl and xdotool.
