@@ -191,6 +191,7 @@ CONTRACTS = {
     "lv/viewbase/GridEditing.h": "lv/tests/viewbase/GridEditingContractTest.cpp",
     "lv/viewbase/OpenTextEdit.h": "lv/tests/viewbase/DiagramBindingContractTest.cpp",
     "lv/viewbase/TypedEdit.h": "lv/tests/e2e/TypedEditContractTest.cpp",
+    "lv/viewbase/DiagramSaveAs.h": "lv/tests/viewbase/DiagramSaveAsContractTest.cpp",
 }
 # The homes' own folder, whose files are the home and its helpers, not its hosts.
 CONTRACT_HOMES_FOLDER = "lv/viewbase/"

@@ -82,5 +82,31 @@ class ContractRows(unittest.TestCase):
         self.assertEqual(got, 0, output)
 
 
+DIAGRAM_HOME = "lv/viewbase/DiagramSaveAs.h"
+DIAGRAM_CONTRACT = "lv/tests/viewbase/DiagramSaveAsContractTest.cpp"
+
+
+class DiagramSaveAsRows(unittest.TestCase):
+    """The diagram save-as is a home with hooks: each folder that fills them in is a row."""
+
+    def test_cases(self):
+        tree = {DIAGRAM_HOME: "", "lv/processmap/FlowView.h": include(DIAGRAM_HOME),
+                DIAGRAM_CONTRACT: include("lv/processmap/FlowView.h")}
+        cases = [
+            ("every user a row", {}, 0, None),
+            ("a diagram view reached by no host", {"lv/vsmview/VsmView.h": include(DIAGRAM_HOME)}, 1,
+             "lv/vsmview/VsmView.h: includes lv/viewbase/DiagramSaveAs.h, whose hooks lv/vsmview/ fills in"),
+            ("a user without the contract test", {DIAGRAM_CONTRACT: None}, 1,
+             "its contract test " + DIAGRAM_CONTRACT + " is missing"),
+        ]
+        for name, change, code, said in cases:
+            with self.subTest(name):
+                files = {path: text for path, text in {**tree, **change}.items() if text is not None}
+                got, output = run_check(files)
+                self.assertEqual(got, code, output)
+                if said:
+                    self.assertIn(said, output)
+
+
 if __name__ == "__main__":
     unittest.main()

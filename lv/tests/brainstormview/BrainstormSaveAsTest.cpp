@@ -1,15 +1,13 @@
-// The brainstorm view saved as another file: the kinds with their extensions, the tool
-// file through the project service, a save that fails beyond repair, the web page and
-// archive judged by outside parsers, the save dialog's choices and the text listing.
+// The brainstorm view saved as another file (the extensions of the diagram formats and a
+// save that fails beyond repair are the diagram save-as contract's): the listing's
+// extension, the tool file through the project service, the web page and archive judged
+// by outside parsers, the save dialog's choices and the text listing.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <iomanip>
-#include <map>
 #include <memory>
-#include <optional>
-#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,6 +22,7 @@
 #include "lv/tests/services/ServiceTestSupport.h"
 #include "lv/tests/viewbase/PictureMargins.h"
 #include "lv/tests/viewbase/ServerWindowDouble.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/viewbase/SaveDlgOptionsWrapper.h"
 #include "platform/base/SafeFiles.h"
 #include "platform/vcl/Dialogs.h"
@@ -54,19 +53,6 @@ using presenters::satSelection;
 using presenters::scExclude;
 using presenters::scInclude;
 
-// The real project service, whose tool-file saves can be made to fail with a status.
-class CFailingToolSaves : public CProjectService {
- public:
-  int SaveDocAndCustomDataDefToFile(CDocument* document, const char16_t* path, const char16_t* itemType,
-                                    std::map<std::u16string, std::set<std::u16string>>* selection) override {
-    scopes.push_back(itemType ? itemType : u"");
-    if (failWith) return *failWith;
-    return CProjectService::SaveDocAndCustomDataDefToFile(document, path, itemType, selection);
-  }
-  std::optional<int> failWith;
-  std::vector<std::u16string> scopes;
-};
-
 // The web export's one picture, as the export pictures draw it.
 class TWebBrainstormView : public TBrainstormView {
  public:
@@ -85,7 +71,7 @@ class BrainstormSaveAsTest : public BrainstormOutputTest {
  protected:
   void SetUp() override {
     BrainstormOutputTest::SetUp();
-    service = new CServiceObject<CFailingToolSaves>();
+    service = new CServiceObject<lvtest::CProjectServiceFailingOnDemand>();
     GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
     CDocument* document = nullptr;
@@ -137,32 +123,21 @@ class BrainstormSaveAsTest : public BrainstormOutputTest {
     return lvtest::RunTool("/usr/bin/python3 -c " + Q(kReader) + " " + Q(page));
   }
 
-  CServiceObject<CFailingToolSaves>* service = nullptr;
+  CServiceObject<lvtest::CProjectServiceFailingOnDemand>* service = nullptr;
   CFollowingViews views;
   CProjectDocument* project = nullptr;
   TBrainstormView* view = nullptr;
   std::string folder;
 };
 
-TEST_F(BrainstormSaveAsTest, EachKindGetsItsExtensionUnlessTheNameHasOne) {
-  CBrainstormSaveAs& saveAs = view->SaveAs();
-  struct Case {
-    std::function<void(const char16_t*)> save;
-    const char *given, *written;
-  } cases[] = {
-      {[&](const char16_t* p) { saveAs.SaveToolFile(p, satAll); }, "alone", "alone.lvf"},
-      {[&](const char16_t* p) { saveAs.SaveTemplateFile(p); }, "pattern", "pattern.lvt"},
-      {[&](const char16_t* p) { saveAs.SaveWebPage(p, satAll, scExclude); }, "typed.html", "typed.html"},
-      {[&](const char16_t* p) { saveAs.SaveWebPage(p, satAll, scExclude); }, "page", "page.htm"},
-      {[&](const char16_t* p) { saveAs.SaveTextFile(p, satAll); }, "ideas", "ideas.txt"},
-      {[&](const char16_t* p) { saveAs.SavePngPicture(p, satAll); }, "picture", "picture.png"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.written);
-    c.save(At(c.given).c_str());
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder + c.written));
-  }
-  EXPECT_FALSE(std::filesystem::exists(folder + "typed.html.htm"));
+// The extensions of the diagram formats are the diagram save-as contract's; the text
+// listing's is the brainstorm's own, and so is what the packages hold: its ideas, under
+// the "tool" scope.
+TEST_F(BrainstormSaveAsTest, TheListingGetsItsExtensionAndThePackagesHoldTheIdeas) {
+  view->SaveAs().SaveTextFile(At("ideas").c_str(), satAll);
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder + "ideas.txt"));
+  view->SaveAs().SaveToolFile(At("alone").c_str(), satAll);
+  view->SaveAs().SaveTemplateFile(At("pattern").c_str());
   for (const char* package : {"alone.lvf", "pattern.lvt"}) {
     EXPECT_EQ(Run("unzip -tq " + Q(folder + package)), 0) << package;
     EXPECT_NE(lvtest::RunTool("unzip -p " + Q(folder + package) + " Contents.xml").find("No checklist"),
@@ -173,21 +148,6 @@ TEST_F(BrainstormSaveAsTest, EachKindGetsItsExtensionUnlessTheNameHasOne) {
   EXPECT_NE(std::find(views.statusTexts.begin(), views.statusTexts.end(), u"Saving File 'R&D <Team>'"),
             views.statusTexts.end());
   EXPECT_EQ(views.statusTexts.back(), u"");
-}
-
-// A failed copy must not end the program with the open project's unsaved work: the
-// user is told the path, and the target stays as it was.
-TEST_F(BrainstormSaveAsTest, AnUnrecoverableToolFileSaveIsReportedWithItsPathAndTheProgramGoesOn) {
-  ASSERT_TRUE(platform::WriteFileAtomically(folder + "kept.lvf", "earlier"));
-  service->failWith = fsWriteFailed;
-  std::vector<std::u16string> messages;
-  lvtest::AnswerMessageBox(vcl::mrOk, messages);
-  view->SaveAs().SaveToolFile(At("kept").c_str(), satAll);
-  EXPECT_FALSE(vcl::Application->Terminated());
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find(At("kept.lvf")), std::u16string::npos) << platform::ToUtf8(messages[0]);
-  EXPECT_EQ(lvtest::ReadAll(folder + "kept.lvf"), "earlier");
-  EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
 // The names typed by the user stay text in the page, the picture is found beside it

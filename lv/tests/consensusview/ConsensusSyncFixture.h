@@ -3,6 +3,7 @@
 // the ballot, registry and view services the consensus view asks, and the ballot filled
 // as a finished rating vote of two voters on asking.
 
+#include <memory>
 #include <string>
 
 #include "core/ballots/ConsensusDocument.h"
@@ -16,9 +17,8 @@
 #include "lv/consensusview/ConsensusVwUtil.h"
 #include "lv/tests/consensusview/BallotServiceDoubles.h"
 #include "lv/tests/htmlview/HtmlViewFixture.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceBroker.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
@@ -28,16 +28,11 @@ class ConsensusSyncTest : public HtmlViewTest {
   void SetUp() override {
     HtmlViewTest::SetUp();
     ballots.changes = true;
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("consensus-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("consensus-settings.xml"));
     GetServiceBroker()->RegisterService(servicehub::kBallotServiceGuid, &ballots);
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    CProjectDocument* project = service->GetProjectDoc();
+    CProjectDocument* project = services->Project();
+    ASSERT_NE(project, nullptr);
     form = new CFormDocument();
     form->SetName(u"Options");
     project->GetDocs()->Add(form);
@@ -52,10 +47,7 @@ class ConsensusSyncTest : public HtmlViewTest {
     view = nullptr;
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
     GetServiceBroker()->UnregisterService(servicehub::kBallotServiceGuid);
-    service->SetViewer(true);
-    service->CloseProject();
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
+    services.reset();
     HtmlViewTest::TearDown();
   }
   // A rating ballot whose two voters have both cast: every answer is stored.
@@ -103,8 +95,7 @@ class ConsensusSyncTest : public HtmlViewTest {
                            lvtest::ShellQuoted(xpath) + " -");
   }
 
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   lvtest::CBallotCalls ballots;
   lvtest::CRecordingViews views;
   CFormDocument* form = nullptr;

@@ -3,6 +3,7 @@
 // python's email package the archive.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,10 @@
 #include "lv/services/PrinterPaper.h"
 #include "lv/tests/formview/FormViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/StdCtrls.h"
 #include "presenters/application/InterfaceIds.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
@@ -28,38 +28,21 @@ using presenters::satAll;
 constexpr char16_t kShown[] = u"{6B29FC40-CA47-1067-B31D-00DD010662DA}";
 constexpr char16_t kDropped[] = u"{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 
-// Counted, never deleting itself: it lives in the fixture.
-class CStatusViews : public CViewServiceStub {
- public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  void SetStatusText(const std::u16string& text, int) override { statusTexts.push_back(text); }
-  std::vector<std::u16string> statusTexts;
-};
-
 class FormSaveAsTest : public FormViewTest {
  protected:
   void SetUp() override {
     FormViewTest::SetUp();
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("formview/saveas-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("formview/saveas-settings.xml"));
+    service = services->Service();
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    linked = dynamic_cast<CProjectDocument*>(document);
+    linked = services->Project();
     ASSERT_NE(linked, nullptr);
     folder = lvtest::FreshFolder("formview/saveas/");
   }
   void TearDown() override {
     FormViewTest::TearDown();  // the views go before the documents they show
-    service->SetViewer(true);
-    service->CloseProject();
+    services.reset();
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
   // A form of the open project with two picture storages, one of them shown on the page.
   TFormView* OpenSaved(const char16_t* mode) {
@@ -90,8 +73,8 @@ class FormSaveAsTest : public FormViewTest {
   }
   std::u16string At(const std::string& name) const { return platform::FromUtf8(folder + name); }
 
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
+  CServiceObject<lvtest::CProjectServiceFailingOnDemand>* service = nullptr;  // the broker's
   CStatusViews views;
   CProjectDocument* linked = nullptr;
   std::string folder;

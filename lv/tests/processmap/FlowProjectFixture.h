@@ -3,6 +3,7 @@
 // holding a second tool, "Charter", that links point at, shown in the main window's
 // project tree; a view service that records the links it is asked to follow.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,39 +11,28 @@
 #include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/processmap/FlowViewFixture.h"
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "platform/base/Utf.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
-// Counted, never deleting itself: it lives in the fixture.
-class CFollowingViews : public CViewServiceStub {
+// The status views, which also keep the links they are asked to follow.
+class CFollowingViews : public CStatusViews {
  public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
   bool FollowHyperlink(const CHyperlink& link) override {
     followed.push_back(link.GetLink());
     return true;
   }
-  void SetStatusText(const std::u16string& text, int) override { statusTexts.push_back(text); }
   std::vector<std::u16string> followed;
-  std::vector<std::u16string> statusTexts;
 };
 
 class FlowProjectTest : public FlowViewTest {
  protected:
   void SetUp() override {
     FlowViewTest::SetUp();
-    service = new CServiceObject<CProjectService>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("processmap/project-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("processmap/project-settings.xml"));
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    linked = dynamic_cast<CProjectDocument*>(document);
+    linked = services->Project();
     ASSERT_NE(linked, nullptr);
     flow = new CFlowDocument();
     flow->SetName(u"Flow");
@@ -59,15 +49,11 @@ class FlowProjectTest : public FlowViewTest {
   void TearDown() override {
     tree->SetProject(nullptr);
     FlowViewTest::TearDown();  // the views go before the documents they show
-    service->SetViewer(true);
-    service->CloseProject();
+    services.reset();
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
 
-  CServiceObject<CProjectService>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CFollowingViews views;
   TProjectManager* tree = nullptr;  // owned by the main window
   CProjectDocument* linked = nullptr;

@@ -1,6 +1,6 @@
-// The presentation saved as a file: the tool file with its extension and the drawing of
-// the shown slide, a tool file whose target cannot be written (reported with its path,
-// the program goes on), the web archive read back by python's email package, a picture
+// The presentation saved as a file (the extensions are the diagram save-as contract's):
+// the tool file with the drawing of the shown slide, a tool file whose target cannot be
+// written (reported with its path, the program goes on), the web archive read back by python's email package, a picture
 // of the current slide, and Save Tool As through the real view model and its dialog.
 #include <gtest/gtest.h>
 
@@ -101,21 +101,14 @@ TEST_F(SlideSaveAsTest, TheToolFileHoldsEverySlideWithThePendingDrawingOfTheShow
   auto* shape = new TFlowShape(view->fcFlow, ntRectangle, TRect(5000, 3000, 6440, 4440));
   view->fcFlow->Items().Add(shape);
   shape->SetText("Added just now");
-  struct Case {
-    const char *given, *written;
-  } cases[] = {{"talk", "talk.lvf"}, {"KEPT.LVF", "KEPT.LVF"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.written);
-    view->SaveAs().SaveToolFile(At(c.given).c_str(), satAll);
-    const std::string path = folder + c.written;
-    ASSERT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(Run("unzip -tq " + Q(path)), 0);
-    const std::string contents = lvtest::RunTool("unzip -p " + Q(path) + " Contents.xml");
-    EXPECT_EQ(Run("unzip -p " + Q(path) + " Contents.xml | xmllint --noout -"), 0);
-    for (const char* text : {"Next Steps", "Slide 3", "Added just now"})
-      EXPECT_NE(contents.find(text), std::string::npos) << text;
-  }
-  EXPECT_FALSE(std::filesystem::exists(folder + "KEPT.LVF.lvf"));
+  view->SaveAs().SaveToolFile(At("talk").c_str(), satAll);
+  const std::string path = folder + "talk.lvf";
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(Run("unzip -tq " + Q(path)), 0);
+  const std::string contents = lvtest::RunTool("unzip -p " + Q(path) + " Contents.xml");
+  EXPECT_EQ(Run("unzip -p " + Q(path) + " Contents.xml | xmllint --noout -"), 0);
+  for (const char* text : {"Next Steps", "Slide 3", "Added just now"})
+    EXPECT_NE(contents.find(text), std::string::npos) << text;
   // The template is the same package under its own extension.
   auto& templates = static_cast<presenters::ISaveAsTemplateCallback&>(view->SaveAs());
   EXPECT_TRUE(templates.SaveAsTemplate(At("pattern").c_str()));

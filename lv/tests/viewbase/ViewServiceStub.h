@@ -3,6 +3,7 @@
 // few operations they watch.
 
 #include <string>
+#include <vector>
 
 #include "servicehub/ViewService.h"
 
@@ -24,4 +25,14 @@ class CViewServiceStub : public IViewService {
   void RequestIdleUpdate() override {}
   void RunPendingUpdates() override {}
   bool IsViewClassOf(const GUID&, CDocument*) override { return false; }
+};
+
+// A view service that lives in its fixture (counted, never deleting itself) and keeps the
+// status texts it is given, in order.
+class CStatusViews : public CViewServiceStub {
+ public:
+  int AddRef() override { return 1; }
+  int Release() override { return 1; }
+  void SetStatusText(const std::u16string& text, int) override { statusTexts.push_back(text); }
+  std::vector<std::u16string> statusTexts;
 };

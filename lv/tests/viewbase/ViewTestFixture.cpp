@@ -7,7 +7,8 @@ namespace lvtest {
 
 void ClearRouter() { CEventHandler::Instance().ClearForTesting(); }
 
-CServicesProject::CServicesProject(const std::string& settingsFile) : m_service(new CServiceObject<CProjectService>()) {
+CServicesProject::CServicesProject(const std::string& settingsFile)
+    : m_service(new CServiceObject<CProjectServiceFailingOnDemand>()) {
   GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, m_service);
   auto* settings = new CServiceObject<CRegistryService>();
   settings->OpenSettings(platform::FromUtf8(settingsFile).c_str());
@@ -24,10 +25,6 @@ CServicesProject::~CServicesProject() {
 }
 
 CProjectDocument* CServicesProject::Project() const { return m_service->GetProjectDoc(); }
-
-CTestClipboard::CTestClipboard() : m_previous(vcl::SetClipboardStore(this)) {}
-
-CTestClipboard::~CTestClipboard() { vcl::SetClipboardStore(m_previous); }
 
 void SelectItems(TFlowChart& chart, std::initializer_list<TFlowItem*> items) {
   chart.Selection().Clear();

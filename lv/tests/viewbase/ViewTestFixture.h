@@ -16,7 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/document/DataStorage.h"
 #include "core/document/PropertyMap.h"
@@ -26,7 +30,7 @@
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/EventHandler.h"
 #include "lv/viewbase/UndoRedoManager.h"
-#include "platform/vcl/Clipbrd.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 #include "servicehub/ProjectService.h"
 #include "servicehub/RegistryStore.h"
@@ -36,6 +40,20 @@ namespace lvtest {
 
 // Clears the command router of every view and handler.
 void ClearRouter();
+
+// The real project service, whose tool-file saves fail with the status given, while one
+// is given; it keeps the scope of every such save it is asked for.
+class CProjectServiceFailingOnDemand : public CProjectService {
+ public:
+  int SaveDocAndCustomDataDefToFile(CDocument* document, const char16_t* path, const char16_t* itemType,
+                                    std::map<std::u16string, std::set<std::u16string>>* selection) override {
+    scopes.push_back(itemType ? itemType : u"");
+    if (failWith) return *failWith;
+    return CProjectService::SaveDocAndCustomDataDefToFile(document, path, itemType, selection);
+  }
+  std::optional<int> failWith;
+  std::vector<std::u16string> scopes;
+};
 
 // A new blank project of the project service, the open project while the object lives, with
 // the settings store beside it; both are registered with the service broker until then. A
@@ -48,23 +66,15 @@ class CServicesProject {
   CServicesProject& operator=(const CServicesProject&) = delete;
 
   CProjectDocument* Project() const;
-  CServiceObject<CProjectService>* Service() const { return m_service; }
+  // The service, whose saves fail on demand.
+  CServiceObject<CProjectServiceFailingOnDemand>* Service() const { return m_service; }
 
  private:
-  CServiceObject<CProjectService>* m_service;  // the broker's
+  CServiceObject<CProjectServiceFailingOnDemand>* m_service;  // the broker's
 };
 
 // A clipboard in memory in place of the system's while it lives.
-class CTestClipboard : public vcl::TMemoryClipboardStore {
- public:
-  CTestClipboard();
-  ~CTestClipboard() override;
-  CTestClipboard(const CTestClipboard&) = delete;
-  CTestClipboard& operator=(const CTestClipboard&) = delete;
-
- private:
-  vcl::IClipboardStore* m_previous = nullptr;
-};
+using CTestClipboard = vcltest::TClipboardInPlace;
 
 // The router cleared around each test.
 template <class Base = vcltest::VclTest>

@@ -1,20 +1,18 @@
-// The value stream map saved as another file: every writer with its extensions, judged by
-// outside programs; the tool file and template; a save that fails beyond repair; the
-// resolver; and the two commands through the router. The save dialog and the selection
-// are the shared piece's, shown through the process map.
+// The value stream map saved as another file: every writer, judged by outside programs
+// (the extensions and a save that fails beyond repair are the diagram save-as contract's);
+// the tool file and template; the resolver; and the two commands through the router. The
+// save dialog and the selection are the shared piece's, shown through the process map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
-#include <optional>
-#include <set>
+#include <memory>
 #include <string>
 
 #include "lv/tests/viewbase/ViewServiceStub.h"
+#include "lv/tests/viewbase/ViewTestFixture.h"
 #include "lv/tests/vsmview/VsmViewFixture.h"
 #include "lv/viewbase/CommandIds.h"
-#include "platform/base/SafeFiles.h"
 #include "platform/base/Utf.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
@@ -22,8 +20,6 @@
 #include "presenters/commands/Command.h"
 #include "presenters/tools/ToolViewModel.h"
 #include "presenters/tools/ToolViewModelFactory.h"
-#include "servicehub/ProjectService.h"
-#include "servicehub/RegistryStore.h"
 #include "servicehub/ServiceGuids.h"
 #include "testkit/TestFiles.h"
 
@@ -32,39 +28,13 @@ namespace {
 using presenters::satAll;
 using presenters::scNone;
 
-// Counted, never deleting itself: it lives in the fixture.
-class CStatusViews : public CViewServiceStub {
- public:
-  int AddRef() override { return 1; }
-  int Release() override { return 1; }
-  void SetStatusText(const std::u16string& text, int) override { statusTexts.push_back(text); }
-  std::vector<std::u16string> statusTexts;
-};
-
-// The real project service, whose tool-file saves can be made to fail with a status.
-class CFailingSaves : public CProjectService {
- public:
-  int SaveDocAndCustomDataDefToFile(CDocument* document, const char16_t* path, const char16_t* itemType,
-                                    std::map<std::u16string, std::set<std::u16string>>* selection) override {
-    if (failWith) return *failWith;
-    return CProjectService::SaveDocAndCustomDataDefToFile(document, path, itemType, selection);
-  }
-  std::optional<int> failWith;
-};
-
 class VsmSaveAsTest : public VsmViewTest {
  protected:
   void SetUp() override {
     VsmViewTest::SetUp();
-    service = new CServiceObject<CFailingSaves>();
-    GetServiceBroker()->RegisterService(servicehub::kProjectServiceGuid, service);
-    settings = new CServiceObject<CRegistryService>();
-    settings->OpenSettings(platform::FromUtf8(lvtest::FreshPath("vsmview/saveas-settings.xml")).c_str());
-    GetServiceBroker()->RegisterService(servicehub::kRegistryServiceGuid, settings);
+    services = std::make_unique<lvtest::CServicesProject>(lvtest::FreshPath("vsmview/saveas-settings.xml"));
     GetServiceBroker()->RegisterService(servicehub::kViewServiceGuid, &views);
-    CDocument* document = nullptr;
-    ASSERT_EQ(service->NewProject(u"Plan", u"Missing", &document), ocRead);
-    linked = dynamic_cast<CProjectDocument*>(document);
+    linked = services->Project();
     ASSERT_NE(linked, nullptr);
     saved = new CVsmDocument();
     saved->SetName(u"Line 4");
@@ -76,18 +46,14 @@ class VsmSaveAsTest : public VsmViewTest {
   }
   void TearDown() override {
     VsmViewTest::TearDown();  // the views go before the documents they show
-    service->SetViewer(true);
-    service->CloseProject();
+    services.reset();
     GetServiceBroker()->UnregisterService(servicehub::kViewServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kRegistryServiceGuid);
-    GetServiceBroker()->UnregisterService(servicehub::kProjectServiceGuid);
   }
   static int Run(const std::string& command) { return lvtest::RunCommand(command).status; }
   static std::string Q(const std::string& path) { return lvtest::ShellQuoted(path); }
   std::u16string At(const std::string& name) const { return platform::FromUtf8(folder + name); }
 
-  CServiceObject<CFailingSaves>* service = nullptr;
-  CServiceObject<CRegistryService>* settings = nullptr;
+  std::unique_ptr<lvtest::CServicesProject> services;
   CStatusViews views;
   CProjectDocument* linked = nullptr;
   CVsmDocument* saved = nullptr;  // owned by the project
@@ -222,28 +188,6 @@ TEST_F(VsmSaveAsTest, TheToolFileAndTheTemplateArePackagesWithTheShapesActivitie
   EXPECT_NE(std::find(views.statusTexts.begin(), views.statusTexts.end(), u"Saving File 'Line 4'"),
             views.statusTexts.end());
   EXPECT_EQ(views.statusTexts.back(), u"") << "the status text is taken off again";
-}
-
-// A save that only writes a copy must not end the program with the open project's
-// unsaved work: the user is told the path and the target stays as it was.
-TEST_F(VsmSaveAsTest, AnUnrecoverableToolFileSaveIsReportedWithItsPathAndTheProgramGoesOn) {
-  ASSERT_TRUE(platform::WriteFileAtomically(folder + "kept.lvf", "earlier"));
-  for (const int status : {fsInvalidXml, fsWriteFailed, fsFileVersionFailed}) {
-    SCOPED_TRACE(status);
-    service->failWith = status;
-    std::u16string message;
-    vcltest::ExpectModal(u"TMessageForm", [&message](vcl::TCustomForm& form) {
-      for (int i = 0; i < form.ControlCount(); ++i)
-        if (auto* label = dynamic_cast<vcl::TLabel*>(form.Controls(i))) message += label->Caption();
-      form.SetModalResult(vcl::mrOk);
-    });
-    view->SaveAs().SaveToolFile(At("kept").c_str(), satAll);
-    EXPECT_FALSE(vcl::Application->Terminated());
-    EXPECT_NE(message.find(At("kept.lvf")), std::u16string::npos) << platform::ToUtf8(message);
-    EXPECT_EQ(lvtest::ReadAll(folder + "kept.lvf"), "earlier");
-    EXPECT_EQ(saved->GetActivities()->GetCount(), 2) << "the open map is untouched";
-  }
-  EXPECT_EQ(vcltest::PendingScripts(), 0);
 }
 
 TEST_F(VsmSaveAsTest, TheResolverAnswersTheCallbacksAndTheDocumentsNameAndNothingElse) {
