@@ -208,6 +208,55 @@ TLines Lines(const std::vector<TRect>& boxes, const std::vector<TRect>& blocks, 
   return lines;
 }
 
+// The index of the first line at or past the value, and of the first line past it.
+int FirstFrom(const std::vector<int>& lines, int value) {
+  return static_cast<int>(std::lower_bound(lines.begin(), lines.end(), value) - lines.begin());
+}
+int FirstAfter(const std::vector<int>& lines, int value) {
+  return static_cast<int>(std::upper_bound(lines.begin(), lines.end(), value) - lines.begin());
+}
+
+// The crossings of the lines that lie inside a block, and the steps between neighbouring
+// crossings that run through one: a route may neither stop at the one nor take the other.
+class TBlockedCrossings {
+ public:
+  TBlockedCrossings(const std::vector<int>& xs, const std::vector<int>& ys, const std::vector<TRect>& blocks)
+      : m_nx(static_cast<int>(xs.size())),
+        m_open(xs.size() * ys.size(), 1),
+        m_rightShut(m_open.size(), 0),
+        m_downShut(m_open.size(), 0) {
+    const int nx = m_nx, ny = static_cast<int>(ys.size());
+    // Each block marks the lines it covers: the crossings strictly inside it, and the
+    // steps right and down that enter or cross it.
+    for (const TRect& r : blocks) {
+      const int i0 = FirstAfter(xs, r.Left), i1 = FirstFrom(xs, r.Right), j0 = FirstAfter(ys, r.Top),
+                j1 = FirstFrom(ys, r.Bottom);
+      for (int j = j0; j < j1; ++j) {
+        for (int i = i0; i < i1; ++i) m_open[j * nx + i] = 0;
+        for (int i = std::max(i0 - 1, 0); i < i1 && i + 1 < nx; ++i) m_rightShut[j * nx + i] = 1;
+      }
+      for (int i = i0; i < i1; ++i)
+        for (int j = std::max(j0 - 1, 0); j < j1 && j + 1 < ny; ++j) m_downShut[j * nx + i] = 1;
+    }
+  }
+  // Whether a route may pass the crossing of column i and row j.
+  bool Open(int i, int j) const { return m_open[j * m_nx + i] != 0; }
+  // Whether the step from the crossing in the direction `move` (a side) runs through a
+  // block; the step's far crossing is on the lines.
+  bool Shut(int i, int j, int move) const {
+    switch (move) {
+      case 0: return m_downShut[(j - 1) * m_nx + i] != 0;
+      case 1: return m_rightShut[j * m_nx + i] != 0;
+      case 2: return m_downShut[j * m_nx + i] != 0;
+      default: return m_rightShut[j * m_nx + i - 1] != 0;
+    }
+  }
+
+ private:
+  int m_nx;
+  std::vector<char> m_open, m_rightShut, m_downShut;
+};
+
 // The cheapest path on the lines from `s` leaving towards `firstMove` to `t` arriving
 // towards `lastMove`, its corners in order (both leads included); empty where none is.
 std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, const std::vector<TRect>& boxes,
@@ -219,38 +268,13 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
   const auto at = [&](int i, int j) { return TPoint{xs[i], ys[j]}; };
   const auto index = [&](int i, int j, int d) { return (j * nx + i) * 4 + d; };
-  const auto find = [](const std::vector<int>& v, int value) {
-    return static_cast<int>(std::lower_bound(v.begin(), v.end(), value) - v.begin());
-  };
-  // The crossings inside a block, and the steps right and down from a crossing that run
-  // through one: each block marks the lines it covers.
-  const size_t cells = static_cast<size_t>(nx) * ny;
-  std::vector<char> open(cells, 1), rightShut(cells, 0), downShut(cells, 0);
-  const auto after = [](const std::vector<int>& v, int value) {
-    return static_cast<int>(std::upper_bound(v.begin(), v.end(), value) - v.begin());
-  };
-  for (const TRect& r : blocks) {
-    const int i0 = after(xs, r.Left), i1 = find(xs, r.Right), j0 = after(ys, r.Top), j1 = find(ys, r.Bottom);
-    for (int j = j0; j < j1; ++j) {
-      for (int i = i0; i < i1; ++i) open[j * nx + i] = 0;
-      for (int i = std::max(i0 - 1, 0); i < i1 && i + 1 < nx; ++i) rightShut[j * nx + i] = 1;
-    }
-    for (int i = i0; i < i1; ++i)
-      for (int j = std::max(j0 - 1, 0); j < j1 && j + 1 < ny; ++j) downShut[j * nx + i] = 1;
-  }
-  const auto shut = [&](int i, int j, int move) {
-    switch (move) {
-      case 0: return downShut[(j - 1) * nx + i] != 0;
-      case 1: return rightShut[j * nx + i] != 0;
-      case 2: return downShut[j * nx + i] != 0;
-      default: return rightShut[j * nx + i - 1] != 0;
-    }
-  };
-  const int si = find(xs, s.X), sj = find(ys, s.Y), ti = find(xs, t.X), tj = find(ys, t.Y);
-  if (!open[sj * nx + si] || !open[tj * nx + ti]) return {};
+  const TBlockedCrossings blocked(xs, ys, blocks);
+  const int si = FirstFrom(xs, s.X), sj = FirstFrom(ys, s.Y), ti = FirstFrom(xs, t.X), tj = FirstFrom(ys, t.Y);
+  if (!blocked.Open(si, sj) || !blocked.Open(ti, tj)) return {};
 
-  std::vector<long long> cost(open.size() * 4, LLONG_MAX);
-  std::vector<int> from(open.size() * 4, -1);
+  const size_t cells = static_cast<size_t>(nx) * ny;
+  std::vector<long long> cost(cells * 4, LLONG_MAX);
+  std::vector<int> from(cells * 4, -1);
   using Entry = std::pair<long long, int>;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
   // Searched best first by the cost so far and the distance still to go, which no route
@@ -277,7 +301,7 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
       if (nd == (d + 2) % 4) continue;
       const TPoint step = Outward(nd);
       const int ni = i + step.X, nj = j + step.Y;
-      if (ni < 0 || nj < 0 || ni >= nx || nj >= ny || !open[nj * nx + ni] || shut(i, j, nd)) continue;
+      if (ni < 0 || nj < 0 || ni >= nx || nj >= ny || !blocked.Open(ni, nj) || blocked.Shut(i, j, nd)) continue;
       const TPoint a = at(i, j), b = at(ni, nj);
       const long long length =
           std::abs(static_cast<long long>(b.X) - a.X) + std::abs(static_cast<long long>(b.Y) - a.Y);
