@@ -337,6 +337,15 @@ void E2eTest::Wait(unsigned ms) {
   Pump();
 }
 
+bool E2eTest::WaitFor(const std::function<bool()>& done, unsigned atMostMs) {
+  constexpr unsigned kStep = 10;
+  for (unsigned waited = 0; !done(); waited += kStep) {
+    if (waited >= atMostMs) return false;
+    Wait(kStep);
+  }
+  return true;
+}
+
 // ---- Input -------------------------------------------------------------------------------
 
 void E2eTest::ClickMenu(std::u16string_view menu, std::u16string_view item) {

@@ -74,6 +74,9 @@ class E2eTest : public vcltest::VclTest {
   void Pump();
   // Runs the timers of the virtual clock `ms` further, then pumps.
   void Wait(unsigned ms);
+  // Runs the virtual clock on a step at a time, pumping after each, until `done` holds or
+  // `atMostMs` have passed; whether it holds.
+  bool WaitFor(const std::function<bool()>& done, unsigned atMostMs = 5000);
 
   // ---- Input at a place on the screen ----
   // Clicks the menu bar item of caption `menu` (the "&" may be left out) and then the

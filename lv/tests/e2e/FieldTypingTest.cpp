@@ -27,6 +27,7 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -287,9 +288,8 @@ TEST_F(ScrolledField, ItsFrameAndTextStayInItsBoxAndShiftHomeOrEndSelectsTheWhol
 // keys becomes the primary selection (what a middle click pastes in other programs) while
 // the clipboard keeps its text; the pasted text is what the project keeps.
 TEST_F(FieldTyping, ShiftInsertPastesAndASelectionIsOfferedAsThePrimarySelection) {
-  vcl::TMemoryClipboardStore clipboard, selection;  // the process's own, not the desktop's
-  vcl::IClipboardStore* previousClipboard = vcl::SetClipboardStore(&clipboard);
-  vcl::IClipboardStore* previousSelection = vcl::SetPrimarySelectionStore(&selection);
+  // The process's own, not the desktop's.
+  vcltest::TClipboardInPlace clipboard, selection(vcltest::EClipboardKind::kPrimarySelection);
   Start();
   THtmlView& view = Charter();
   ClickPageElement(*view.wbBrowser, kSponsor);
@@ -305,8 +305,6 @@ TEST_F(FieldTyping, ShiftInsertPastesAndASelectionIsOfferedAsThePrimarySelection
   PressKey('S', vcl::ssCtrl);
   EXPECT_EQ(SavedField(kSponsor), "Dana Fox, operations");
   EXPECT_TRUE(Exit());
-  vcl::SetPrimarySelectionStore(previousSelection);
-  vcl::SetClipboardStore(previousClipboard);
 }
 
 // What the input method last learned from the widget when Qt asked whether it takes

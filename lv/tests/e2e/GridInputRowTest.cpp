@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/NxGrid.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 
 namespace {
@@ -173,66 +175,67 @@ TEST_F(GridInputRow, TheBlankNameBalloonPointsAtTheInputRow) {
   Screenshot("balloon");
 }
 
-// Thirty tasks typed at speed: subject, owner, start and due date with Tab between them,
-// Enter, and 0.4 s later the click on the input row for the next one, while the program is
-// slow to take its turn. What comes while a row is stored belongs to the next row, and
-// every row is in the saved file.
-TEST_F(GridInputRow, TasksTypedAtSpeedAreEachKeptWhole) {
-  Start();
-  DoubleClickTreeNode(u"Tasks");
-  vcl::TNextGrid& grid = Grid(u"gvTasks");
-  const int rowsBefore = grid.RowCount();
-  std::vector<std::vector<std::u16string>> typed;
-  const char16_t* owners[] = {u"Ana Ruiz", u"Ben Cho", u"Dana Fox"};
-  for (int i = 1; i <= 30; ++i)
-    typed.push_back({u"Task " + Utf16(i) + u": step " + Utf16(31 - i), owners[i % 3], u"1/" + Utf16(i) + u"/2027",
-                     u"3/" + Utf16(i) + u"/2027"});
-  TypeRowsFast(grid, Column(grid, u"Subject"), typed);
-  Screenshot("typed");
-  EXPECT_EQ(grid.RowCount(), rowsBefore + 30);
-  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Tasks", u"gvTasks");
-  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Subject"), Column(saved, u"Assigned To"),
-                                 Column(saved, u"Planned Start Date"), Column(saved, u"Due Date")}),
-                    typed);
-  EXPECT_EQ(saved.RowCount(), rowsBefore + 30);
-}
-
-// Five members typed the same way: the name and the three fields Tab goes to from it.
-TEST_F(GridInputRow, MembersTypedAtSpeedAreEachKeptWhole) {
-  Start();
-  DoubleClickTreeNode(u"Team Members");
-  vcl::TNextGrid& grid = Grid(u"gvTeam");
-  const int rowsBefore = grid.RowCount();
-  // The fields Tab goes through from the name, as the grid shows them.
-  const std::vector<int> fields = TabOrder(grid, Column(grid, u"Name"), 4);
-  std::vector<std::vector<std::u16string>> typed;
-  for (int i = 1; i <= 5; ++i)
-    typed.push_back(
-        {u"Member " + Utf16(i), u"m" + Utf16(i) + u"@example.com", u"555-010" + Utf16(i), u"555-020" + Utf16(i)});
-  TypeRowsFast(grid, fields[0], typed);
-  Screenshot("typed");
-  EXPECT_EQ(grid.RowCount(), rowsBefore + 5);
-  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Team Members", u"gvTeam");
-  ExpectEachRowOnce(Rows(saved, fields), typed);
-  EXPECT_EQ(saved.RowCount(), rowsBefore + 5);
-}
-
-// Eight inputs of the process data typed the same way by name (the grid sorts by it): the
-// row after Enter is made ready by a step the view leaves for after the Enter, and what was
-// typed on meanwhile waits for it.
-TEST_F(GridInputRow, ProcessInputsTypedAtSpeedAreEachKeptWhole) {
-  Start();
-  DoubleClickTreeNode(u"Process Map Data");
-  vcl::TNextGrid& grid = Grid(u"gvInput");
-  const int rowsBefore = grid.RowCount();
-  std::vector<std::vector<std::u16string>> typed;
-  for (int i = 1; i <= 8; ++i) typed.push_back({u"Scan rate " + Utf16(i)});
-  TypeRowsFast(grid, Column(grid, u"Name"), typed);
-  Screenshot("typed");
-  EXPECT_EQ(grid.RowCount(), rowsBefore + 8);
-  vcl::TNextGrid& saved = SavedAndOpenedAgain(u"Process Map Data", u"gvInput");
-  ExpectEachRowOnce(Rows(saved, {Column(saved, u"Name")}), typed);
-  EXPECT_EQ(saved.RowCount(), rowsBefore + 8);
+// Rows typed at speed while the program is slow to take its turn: the fields with Tab
+// between them, Enter, and 0.4 s later the click on the input row for the next one. What
+// comes while a row is stored belongs to the next row, and every row is in the saved file.
+// Thirty tasks (subject, owner, start and due date); five members (the name and the three
+// fields Tab goes to from it, as the grid shows them); eight inputs of the process data by
+// name (the grid sorts by it), whose row after Enter is made ready by a step the view leaves
+// for after the Enter, what was typed on meanwhile waiting for it.
+TEST_F(GridInputRow, RowsTypedAtSpeedAreEachKeptWhole) {
+  using TRows = std::vector<std::vector<std::u16string>>;
+  struct Case {
+    const char16_t* node;
+    const char16_t* grid;
+    // The columns typed into, in their order.
+    std::function<std::vector<int>(vcl::TNextGrid&)> fields;
+    std::function<TRows()> rows;
+  };
+  const Case cases[] = {
+      {u"Tasks", u"gvTasks",
+       [](vcl::TNextGrid& grid) {
+         return std::vector<int>{Column(grid, u"Subject"), Column(grid, u"Assigned To"),
+                                 Column(grid, u"Planned Start Date"), Column(grid, u"Due Date")};
+       },
+       [] {
+         TRows typed;
+         const char16_t* owners[] = {u"Ana Ruiz", u"Ben Cho", u"Dana Fox"};
+         for (int i = 1; i <= 30; ++i)
+           typed.push_back({u"Task " + Utf16(i) + u": step " + Utf16(31 - i), owners[i % 3],
+                            u"1/" + Utf16(i) + u"/2027", u"3/" + Utf16(i) + u"/2027"});
+         return typed;
+       }},
+      {u"Team Members", u"gvTeam", [](vcl::TNextGrid& grid) { return TabOrder(grid, Column(grid, u"Name"), 4); },
+       [] {
+         TRows typed;
+         for (int i = 1; i <= 5; ++i)
+           typed.push_back({u"Member " + Utf16(i), u"m" + Utf16(i) + u"@example.com", u"555-010" + Utf16(i),
+                            u"555-020" + Utf16(i)});
+         return typed;
+       }},
+      {u"Process Map Data", u"gvInput", [](vcl::TNextGrid& grid) { return std::vector<int>{Column(grid, u"Name")}; },
+       [] {
+         TRows typed;
+         for (int i = 1; i <= 8; ++i) typed.push_back({u"Scan rate " + Utf16(i)});
+         return typed;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.node));
+    Start();
+    DoubleClickTreeNode(c.node);
+    vcl::TNextGrid& grid = Grid(c.grid);
+    const int rowsBefore = grid.RowCount();
+    const TRows typed = c.rows();
+    TypeRowsFast(grid, c.fields(grid)[0], typed);
+    Screenshot("typed");
+    EXPECT_EQ(grid.RowCount(), rowsBefore + int(typed.size()));
+    vcl::TNextGrid& saved = SavedAndOpenedAgain(c.node, c.grid);
+    ExpectEachRowOnce(Rows(saved, c.fields(saved)), typed);
+    EXPECT_EQ(saved.RowCount(), rowsBefore + int(typed.size()));
+    ASSERT_TRUE(Exit()) << "the project is closed before the next case opens it";
+    Stop();
+  }
 }
 
 // A row started by a click on the Priority part of the input row: Tab goes on from there,
@@ -303,8 +306,7 @@ TEST_F(GridInputRow, OneEscapeClearsTheInputRow) {
 // task grid (whose key filter also watches Ctrl+V) as in the team grid; a copied table
 // gives its first line.
 TEST_F(GridInputRow, CtrlVInACellEditorPastesOnce) {
-  vcl::TMemoryClipboardStore clipboard;  // the process's own, not the desktop's
-  vcl::IClipboardStore* previous = vcl::SetClipboardStore(&clipboard);
+  vcltest::TClipboardInPlace clipboard;  // the process's own, not the desktop's
   struct Case {
     const char16_t* node;
     const char16_t* grid;
@@ -340,7 +342,6 @@ TEST_F(GridInputRow, CtrlVInACellEditorPastesOnce) {
     ASSERT_TRUE(Exit());
     Stop();
   }
-  vcl::SetClipboardStore(previous);
 }
 
 // The task rows through the X server: the pointer's click on the input row, then the keys as

@@ -36,8 +36,11 @@ TEST_F(HelpWindow, F1ShowsTheContextPanelWithoutAnEmptyBox) {
   Start();
   DoubleClickTreeNode(u"Project Today");
   PressKey(vcl::VK_F1);
-  Wait(300);
-  THelpViewer* viewer = ShownViewer();
+  THelpViewer* viewer = nullptr;
+  WaitFor([&] {
+    viewer = ShownViewer();
+    return viewer && viewer->wbBrowser && HeightOf(*viewer->wbBrowser, u"help_concept_text") > 0;
+  });
   ASSERT_TRUE(viewer && viewer->wbBrowser) << "F1 shows the help window";
   EXPECT_GT(HeightOf(*viewer->wbBrowser, u"help_concept_text"), 0) << "the panel explains the view";
   EXPECT_EQ(HeightOf(*viewer->wbBrowser, u"help_topic_list"), 0) << "an empty frame takes room in the panel";

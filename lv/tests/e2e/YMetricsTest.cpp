@@ -23,6 +23,7 @@
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/testkit/ClipboardInPlace.h"
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -376,8 +377,7 @@ TEST_F(YMetrics, TheKeysTypedAfterAnInvalidDateBalloonAllReachTheCell) {
 // the first measurement's date: every row is pasted, the percentage as the number it
 // stands for, and no balloon refuses the block.
 TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsPastedWhole) {
-  vcl::TMemoryClipboardStore clipboard;  // the process's own, not the desktop's
-  vcl::IClipboardStore* previous = vcl::SetClipboardStore(&clipboard);
+  vcltest::TClipboardInPlace clipboard;  // the process's own, not the desktop's
   Start();
   DoubleClickTreeNode(u"Y Metrics");
   std::vector<Row> rows = Rows();
@@ -403,7 +403,6 @@ TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsPastedWhole) {
   }
   Save();
   EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
-  vcl::SetClipboardStore(previous);
 }
 
 }  // namespace

@@ -243,8 +243,9 @@ TEST_F(Accessibility, FocusAndValueChangesAreTold) {
   EXPECT_TRUE(told(edit, aeValueChanged, -1)) << "the edit's new text";
   Check(*check, false);
   EXPECT_TRUE(told(check, aeStateChanged, -1)) << "the check box's state";
+  // The grid has not the focus, so the move of its chosen cell is told for the grid.
   grid->SelectCell(1, 0);
-  EXPECT_TRUE(told(grid, aeFocus, -1) || told(grid, aeFocus, 3)) << "the grid's chosen cell";
+  EXPECT_TRUE(told(grid, aeFocus, -1)) << "the grid's chosen cell";
 }
 
 }  // namespace
