@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <queue>
+#include <functional>
 #include <utility>
 
 #include "lv/diagram/FlowItem.h"
@@ -208,6 +209,23 @@ TLines Lines(const std::vector<TRect>& boxes, const std::vector<TRect>& blocks, 
   return lines;
 }
 
+// What a search works in, kept from one search to the next: a route found at each shape
+// put down would otherwise take fresh pages for its grid every time. The costs are told
+// apart by the search that set them, so that none is cleared.
+struct TSearchScratch {
+  std::vector<char> open, rightShut, downShut;
+  std::vector<long long> cost;
+  std::vector<int> from;
+  std::vector<uint32_t> setBy;
+  uint32_t search = 0;
+  std::vector<std::pair<long long, int>> queue;
+};
+
+TSearchScratch& Scratch() {
+  static thread_local TSearchScratch scratch;
+  return scratch;
+}
+
 // The cheapest path on the lines from `s` leaving towards `firstMove` to `t` arriving
 // towards `lastMove`, its corners in order (both leads included); empty where none is.
 std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, const std::vector<TRect>& boxes,
@@ -225,7 +243,13 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   // The crossings inside a block, and the steps right and down from a crossing that run
   // through one: each block marks the lines it covers.
   const size_t cells = static_cast<size_t>(nx) * ny;
-  std::vector<char> open(cells, 1), rightShut(cells, 0), downShut(cells, 0);
+  TSearchScratch& scratch = Scratch();
+  std::vector<char>& open = scratch.open;
+  std::vector<char>& rightShut = scratch.rightShut;
+  std::vector<char>& downShut = scratch.downShut;
+  open.assign(cells, 1);
+  rightShut.assign(cells, 0);
+  downShut.assign(cells, 0);
   const auto after = [](const std::vector<int>& v, int value) {
     return static_cast<int>(std::upper_bound(v.begin(), v.end(), value) - v.begin());
   };
@@ -249,25 +273,47 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   const int si = find(xs, s.X), sj = find(ys, s.Y), ti = find(xs, t.X), tj = find(ys, t.Y);
   if (!open[sj * nx + si] || !open[tj * nx + ti]) return {};
 
-  std::vector<long long> cost(open.size() * 4, LLONG_MAX);
-  std::vector<int> from(open.size() * 4, -1);
+  const size_t states = cells * 4;
+  if (scratch.setBy.size() < states) scratch.setBy.resize(states, 0);
+  if (scratch.cost.size() < states) scratch.cost.resize(states), scratch.from.resize(states);
+  if (++scratch.search == 0) {
+    std::fill(scratch.setBy.begin(), scratch.setBy.end(), 0);
+    scratch.search = 1;
+  }
+  const uint32_t search = scratch.search;
+  const auto costOf = [&](int state) {
+    const auto i = static_cast<size_t>(state);
+    return scratch.setBy[i] == search ? scratch.cost[i] : LLONG_MAX;
+  };
+  const auto setCost = [&](int state, long long value, int previous) {
+    const auto i = static_cast<size_t>(state);
+    scratch.setBy[i] = search;
+    scratch.cost[i] = value;
+    scratch.from[i] = previous;
+  };
   using Entry = std::pair<long long, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  std::vector<Entry>& queue = scratch.queue;
+  queue.clear();
+  const auto push = [&](Entry e) {
+    queue.push_back(e);
+    std::push_heap(queue.begin(), queue.end(), std::greater<>());
+  };
   // Searched best first by the cost so far and the distance still to go, which no route
   // can undercut.
   const auto toGo = [&](int i, int j) {
     return std::abs(static_cast<long long>(xs[i]) - t.X) + std::abs(static_cast<long long>(ys[j]) - t.Y);
   };
-  cost[index(si, sj, firstMove)] = 0;
-  queue.push({toGo(si, sj), index(si, sj, firstMove)});
+  setCost(index(si, sj, firstMove), 0, -1);
+  push({toGo(si, sj), index(si, sj, firstMove)});
   int goal = -1;
   long long best = LLONG_MAX;
   while (!queue.empty()) {
-    const auto [bound, state] = queue.top();
-    queue.pop();
+    std::pop_heap(queue.begin(), queue.end(), std::greater<>());
+    const auto [bound, state] = queue.back();
+    queue.pop_back();
     if (bound >= best) break;
     const int d = state % 4, cell = state / 4, i = cell % nx, j = cell / nx;
-    const long long c = cost[state];
+    const long long c = costOf(state);
     if (bound != c + toGo(i, j)) continue;
     if (i == ti && j == tj && d != (lastMove + 2) % 4) {
       const long long total = c + (d == lastMove ? 0 : kBendCost);
@@ -284,16 +330,15 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
       const bool hugging = nd % 2 == 0 ? columns.hugging[i] : rows.hugging[j];
       const long long next = c + length + (hugging ? length / 4 : 0) + (nd == d ? 0 : kBendCost);
       const int to = index(ni, nj, nd);
-      if (next < cost[to]) {
-        cost[to] = next;
-        from[to] = state;
-        queue.push({next + toGo(ni, nj), to});
+      if (next < costOf(to)) {
+        setCost(to, next, state);
+        push({next + toGo(ni, nj), to});
       }
     }
   }
   if (goal < 0) return {};
   std::vector<TPoint> corners;
-  for (int state = goal; state >= 0; state = from[state]) {
+  for (int state = goal; state >= 0; state = scratch.from[static_cast<size_t>(state)]) {
     const TPoint p = at(state / 4 % nx, state / 4 / nx);
     if (corners.empty() || corners.back() != p) corners.push_back(p);
   }
