@@ -12,6 +12,7 @@
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/WinTypes.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool IsPlainNumber(const std::u16string& text) {
   std::size_t digits = 0;
   bool point = false;
   for (; i < text.size(); ++i) {
-    if (text[i] >= u'0' && text[i] <= u'9') {
+    if (platform::IsAsciiDigit(text[i])) {
       ++digits;
     } else if (text[i] == u'.' && !point) {
       point = true;
@@ -49,7 +50,7 @@ bool IsPlainNumber(const std::u16string& text) {
     ++i;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
     const std::size_t exponent = i;
-    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') ++i;
+    while (i < text.size() && platform::IsAsciiDigit(text[i])) ++i;
     if (i == exponent) return false;
   }
   return i == text.size();
