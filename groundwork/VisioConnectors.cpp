@@ -77,23 +77,39 @@ xmlNode* WriteEnd(xmlNode* connector, xmlNode* shape, const VisioIndex& index, c
   return end;
 }
 
-// The caption's text background: a literal colour, else the colour-table entry one below
-// the cell's number, else that number.
+// The caption's text colour: a literal colour, else the colour-table entry one below the
+// cell's number, else that number; white without the cell.
+int CaptionTextBackground(xmlNode* cell, const VisioIndex& index) {
+  if (!cell) return kVisioWhite;
+  const std::string value = GetNodeValue(cell);
+  if (!value.empty() && value[0] == '#') return VisioColorValue(value);
+  const long long n = static_cast<long long>(BaseStrToInt(FromUtf8(value).c_str(), 0)) - 1;
+  xmlNode* entry = index.Color(std::to_string(n));
+  return entry ? VisioColorValue(VisioAttribute(entry, "RGB")) : static_cast<int>(std::max<long long>(n, INT_MIN));
+}
+
+// Whether the caption's text has no background: the cell's 0, or a transparent colour.
+bool IsClearTextBackground(xmlNode* textBlock, const VisioIndex& index) {
+  xmlNode* cell = index.Child(textBlock, "TextBkgnd");
+  const std::string value = cell ? GetNodeValue(cell) : std::string();
+  return (cell && value.rfind('#', 0) != 0 && BaseStrToInt(FromUtf8(value).c_str(), 0) == 0) ||
+         IsTransparentVisioColor(index, textBlock, "TextBkgnd");
+}
+
+// The caption's background, solid in the text background colour; no fill where the text has
+// none, so the label hides nothing beneath it.
 xmlNode* WriteCaptionBackground(xmlNode* caption, xmlNode* textBlock, const VisioIndex& index) {
-  int color = kVisioWhite;
-  if (xmlNode* cell = index.Child(textBlock, "TextBkgnd")) {
-    const std::string value = GetNodeValue(cell);
-    if (!value.empty() && value[0] == '#') {
-      color = VisioColorValue(value);
-    } else {
-      const long long n = static_cast<long long>(BaseStrToInt(FromUtf8(value).c_str(), 0)) - 1;
-      xmlNode* entry = index.Color(std::to_string(n));
-      color = entry ? VisioColorValue(VisioAttribute(entry, "RGB")) : static_cast<int>(std::max<long long>(n, INT_MIN));
-    }
-  }
+  xmlNode* cell = index.Child(textBlock, "TextBkgnd");
   xmlNode* background = CreateNode(caption, "Background", nullptr);
   if (!background) return nullptr;
-  SetAttributes(background, {{"Color", std::to_string(color)}, {"PatternColor", "0"}, {"PatternStyle", "0"}});
+  if (IsClearTextBackground(textBlock, index))
+    SetAttributes(background, {{"Color", std::to_string(kVisioNoColor)},
+                               {"PatternColor", std::to_string(kVisioWhite)},
+                               {"PatternStyle", "1"}});
+  else
+    SetAttributes(
+        background,
+        {{"Color", std::to_string(CaptionTextBackground(cell, index))}, {"PatternColor", "0"}, {"PatternStyle", "0"}});
   CreateNode(background, "Image", nullptr);
   return background;
 }
@@ -195,8 +211,10 @@ _xmlNode* WriteLinkCaption(_xmlNode* connector, _xmlNode* shape, const VisioInde
                  {"FlipVertical", "0"},
                  {"FlipHorizontal", "0"},
                  {"TextPosition", "0"}});
-  AddVisioLineFormat(caption, shape, index, true);
+  xmlNode* pen = AddVisioLineFormat(caption, shape, index, true);
   if (xmlNode* block = index.Child(shape, "TextBlock")) {
+    // A clear label has no white outline either: it would cut the lines it stands on.
+    if (pen && IsClearTextBackground(block, index)) SetNodeAttrib(pen, "Style", "5");
     WriteCaptionBackground(caption, block, index);
     WriteCaptionShadow(caption);
   }

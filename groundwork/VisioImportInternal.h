@@ -135,7 +135,11 @@ int ResolveVisioColor(const VisioIndex& index, _xmlNode* cell, int missing, int 
 // null, with nothing written, when there is none. The white-line option writes a white,
 // solid, zero-width pen.
 _xmlNode* AddVisioLineFormat(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool whiteLine);
-// Appends the item's "Background" (with its empty "Image") from the fill section.
+// Whether the colour cell's transparency ("<cell>Trans", 0 to 1) is more than half: the map
+// cannot blend a colour, and an opaque box would hide the shapes beneath, so it is no fill.
+bool IsTransparentVisioColor(const VisioIndex& index, _xmlNode* section, const char* colorCell);
+// Appends the item's "Background" (with its empty "Image") from the fill section; a
+// transparent solid fill, or a pattern on two transparent colours, is no fill.
 _xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);
 // Appends the item's "Shadow" from the shadow cells of the fill section.
 _xmlNode* AddVisioShadowFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, const VisioIndex& index);

@@ -292,6 +292,10 @@ void SetIntAttribute(xmlNode* node, const char* name, int value) {
 
 }  // namespace
 
+bool IsTransparentVisioColor(const VisioIndex& index, _xmlNode* section, const char* colorCell) {
+  return section && CellValue(index, section, (std::string(colorCell) + "Trans").c_str()) >= 0.5;
+}
+
 _xmlNode* AddVisioLineFormat(_xmlNode* item, _xmlNode* shape, const VisioIndex& index, bool whiteLine) {
   if (!item || !shape) return nullptr;
   xmlNode* line = ResolveSection(shape, index, VisioSection::Line);
@@ -316,8 +320,10 @@ _xmlNode* AddVisioFillFormat(_xmlNode* item, _xmlNode* fill, _xmlNode* shape, co
   const int background = ResolveVisioColor(index, index.Child(fill, "FillBkgnd"), kVisioWhite, 0, true);
   const int foreground = ResolveVisioColor(index, index.Child(fill, "FillForegnd"), 0, 0, true);
   const int pattern = IntegerCell(index, fill, "FillPattern", 0);
-  int color = background, patternColor = foreground, patternStyle = 7;
-  if (pattern <= 0) {
+  const bool clearForeground = IsTransparentVisioColor(index, fill, "FillForegnd");
+  const bool clearBackground = IsTransparentVisioColor(index, fill, "FillBkgnd");
+  int color = clearBackground ? kVisioNoColor : background, patternColor = foreground, patternStyle = 7;
+  if (pattern <= 0 || (pattern == 1 && clearForeground) || (pattern > 1 && clearForeground && clearBackground)) {
     color = kVisioNoColor;
     patternColor = kVisioWhite;
     patternStyle = 1;

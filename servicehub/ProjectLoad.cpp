@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/document/RelatedWorkingCopy.h"
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/globaldata/DataStore.h"
 #include "core/globaldata/GlobalDataMonitor.h"
 #include "core/model/PersistError.h"
@@ -98,6 +99,9 @@ CDocument* CProjectService::LoadDocFromStorage(CPersistStorage* storage, const c
   }
   const std::u16string path = pathText;
   if (m_viewer) LoadNewProject(path.c_str());
+  // The tool's data items come into the project's store one by one: each formula runs
+  // once, over all of them, when the tool is in.
+  const CCustomFormulaFieldExecutor::CUpdate formulas;
   const GUID type = ReadGuidFromStorage(storage);
   std::unique_ptr<CDocLoadHelper> loader(CreateDocLoadHelper(type, m_uiHandler, &m_lastCustomDataOpened));
   if (!loader) return nullptr;

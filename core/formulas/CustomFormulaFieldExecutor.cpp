@@ -174,6 +174,7 @@ void CCustomFormulaFieldExecutor::MarkCircular(const std::u16string& formula, co
 void CCustomFormulaFieldExecutor::RunFormula(const std::u16string& formula, const std::u16string& target) {
   if (!m_pEngine) m_pEngine = platform::ComPtr<IFormulaEngine>::Adopt(CreateFormulaEngine());
   if (!m_pEngine) return;
+  ++m_formulaRuns;
   CGlobalDataFormulaHost host(m_pDataStore, target.c_str());
   // The engine takes a leading name for the formula's output: give it one of its own.
   const std::u16string text = u"dummy_output_var_name = " + formula;

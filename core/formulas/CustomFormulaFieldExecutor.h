@@ -59,6 +59,18 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
   // without its BeginUpdate leaves the count at 0 and runs nothing.
   void EndUpdate();
   int GetUpdateCount() const { return m_iUpdateCount; }
+  // One update of the executor for as long as it lives: what comes into the project
+  // meanwhile (the pages of an import, a tool read from its file) runs each formula once
+  // at its end, not once per data item over every item.
+  class CUpdate {
+   public:
+    CUpdate() { Instance().BeginUpdate(); }
+    ~CUpdate() { Instance().EndUpdate(); }
+    CUpdate(const CUpdate&) = delete;
+    CUpdate& operator=(const CUpdate&) = delete;
+  };
+  // How many times a formula has been run over its items, for tests that count the work.
+  std::uint64_t GetFormulaRuns() const { return m_formulaRuns; }
 
   // A value of a data item changed (kind 0, the key as data).
   void OnNotify(CDataItem* item, int hint, std::intptr_t data) override;
@@ -118,6 +130,7 @@ class CCustomFormulaFieldExecutor : public CObserver<CDataItem>,
   std::set<std::u16string> m_setChangedTypes;
   platform::ComPtr<IFormulaEngine> m_pEngine;
   int m_iUpdateCount = 0;
+  std::uint64_t m_formulaRuns = 0;
   // The data items observed, kept in a hash set so that following a large store costs
   // constant time per item.
   std::unordered_set<CSubject<CDataItem>*> m_observedItems;

@@ -8,9 +8,11 @@
 #include "core/forms/FormCtrlDataValidation.h"
 #include "core/metrics/MetricXml.h"
 #include "groundwork/DateUtil.h"
+#include "groundwork/NumberUtil.h"
 #include "groundwork/StringUtil.h"
 #include "groundwork/XPathUtil.h"
 #include "groundwork/XmlUtil.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/WinTypes.h"
 
 namespace {
@@ -26,6 +28,39 @@ Nodes Select(const char* expression, xmlNode* node) {
   Nodes nodes;
   SimpleDoXPath(expression, node, nodes);
   return nodes;
+}
+
+// Whether an accepted number is written as the chart and the project read it: an optional
+// leading minus, digits with at most one point, an optional exponent.
+bool IsPlainNumber(const std::u16string& text) {
+  std::size_t i = text.starts_with(u'-') ? 1 : 0;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (platform::IsAsciiDigit(text[i])) {
+      ++digits;
+    } else if (text[i] == u'.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    const std::size_t exponent = i;
+    while (i < text.size() && platform::IsAsciiDigit(text[i])) ++i;
+    if (i == exponent) return false;
+  }
+  return i == text.size();
+}
+
+// An accepted number in another form (accounting "(3.25)", a trailing sign, blanks) as the
+// number it stands for.
+std::string PlainNumber(const std::u16string& accepted) {
+  using namespace groundwork;
+  return ToUtf8(DoubleToStr(StrToDouble(accepted.c_str(), eRawFormat, 0.0), eRawFormat));
 }
 
 // The n-th (from 1) of the nodes, or null.
@@ -220,7 +255,11 @@ bool ValidateMetricXMLData(std::string& xml, std::u16string& message) {
     for (xmlNode* item : Items(measurement)) {
       const std::u16string value = groundwork::FromUtf8(GetNodeAttrib(item, "value"));
       std::u16string hint;
-      if (value.empty() || decimal.Validate(value.c_str(), hint, /*userForm=*/false)) continue;
+      if (value.empty()) continue;
+      if (decimal.Validate(value.c_str(), hint, /*userForm=*/false)) {
+        if (!IsPlainNumber(value)) SetNodeAttrib(item, "value", PlainNumber(value).c_str());
+        continue;
+      }
       SetNodeAttrib(item, "value", "");
       message = CoreStringWith(IDS_INVALID_FORMAT, value, hint);
       valid = false;

@@ -672,8 +672,10 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
             "ID= PageID=0 ZOrder=9999 Visible=-1 Selectable=0 Moveable=0 SizeableX=0 SizeableY=0 Preview=0 "
             "LayoutHint=0 Style=Connector Tag=0 Type=1 Left=1440 Top=0 Width=1440 Height=720 Linkable=-1 "
             "IsExpanded=-1 ShapeAngle=0 FlipVertical=0 FlipHorizontal=0 TextPosition=0 ");
-  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Pen"), "Color=16777215 Style=0 Width=0 ");
-  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Background"), "Color=-1 PatternColor=0 PatternStyle=0 ");
+  // Its text has no background (0): the label is drawn clear, without a white box or outline.
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Pen"), "Color=16777215 Style=5 Width=0 ");
+  EXPECT_EQ(attributes("//Connector[@PageID='4']/Caption/Background"),
+            "Color=536870911 PatternColor=16777215 PatternStyle=1 ");
   EXPECT_EQ(count("//Connector[@PageID='4']/Caption/Text"), 1u);
   EXPECT_EQ(count("//Connector[@PageID='3']/Caption/@*"), 0u);
   // Connector 6 has text but no text transform: its text is kept, in a box of its own at
@@ -698,6 +700,38 @@ TEST(VisioImport, ConnectorsWithTheirEndsRouteAndCaption) {
   }
   EXPECT_EQ(links, "1: 3/1 4/1;2: 5/1 3/2 4/2;");
   ::FreeXMLDoc(doc);
+}
+
+// A label's text background decides its box: a colour is a solid box, no background (0) or a
+// transparent colour is clear, with no white outline to cut what the label stands on.
+TEST(VisioImport, ConnectorLabelBackgrounds) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"<TextBkgnd>#FF0000</TextBkgnd>", "255 0 0 / 0"},
+      {"", "16777215 0 0 / 0"},
+      {"<TextBkgnd>0</TextBkgnd>", "536870911 16777215 1 / 5"},
+      {"<TextBkgnd>#FFFFFF</TextBkgnd><TextBkgndTrans>1</TextBkgndTrans>", "536870911 16777215 1 / 5"},
+      {"<TextBkgnd>#FFFFFF</TextBkgnd><TextBkgndTrans>0.1</TextBkgndTrans>", "16777215 0 0 / 0"},
+  };
+  for (const auto& [cells, expected] : cases) {
+    const std::string drawing =
+        std::string("<?xml version='1.0'?><VisioDocument xmlns='") + kNs +
+        "'><Pages><Page ID='1'><PageSheet><PageProps><PageHeight>8.5</PageHeight></PageProps></PageSheet><Shapes>" +
+        Connector("3", 1, 8, 3, 8, "<LineTo><X>2</X><Y>0</Y></LineTo>",
+                  "<Line/><TextXForm><TxtWidth>1</TxtWidth><TxtHeight>0.5</TxtHeight></TextXForm><TextBlock>" + cells +
+                      "</TextBlock><Text>yes</Text>") +
+        "</Shapes></Page></Pages></VisioDocument>";
+    const std::vector<std::string> diagrams = Convert(drawing);
+    ASSERT_EQ(diagrams.size(), 1u) << cells;
+    xmlDoc* doc = ::ParseXML(diagrams[0].c_str(), -1);
+    ASSERT_NE(doc, nullptr);
+    xmlNode* background = ::DoXPath("//Connector/Caption/Background", doc);
+    xmlNode* pen = ::DoXPath("//Connector/Caption/Pen", doc);
+    EXPECT_EQ(::GetNodeAttrib(background, "Color") + " " + ::GetNodeAttrib(background, "PatternColor") + " " +
+                  ::GetNodeAttrib(background, "PatternStyle") + " / " + ::GetNodeAttrib(pen, "Style"),
+              expected)
+        << cells;
+    ::FreeXMLDoc(doc);
+  }
 }
 
 // What each converted page's project says: its map's name, the first shape's top and the

@@ -195,6 +195,17 @@ TEST(VisioFormat, BackgroundsAndShadows) {
       {"<FillPattern>2</FillPattern><FillBkgnd>9</FillBkgnd>", "Color=9 PatternColor=0 PatternStyle=5 "},
       {"<FillPattern>6</FillPattern>", "Color=16777215 PatternColor=0 PatternStyle=2 "},
       {"<FillPattern>7</FillPattern>", "Color=16777215 PatternColor=0 PatternStyle=3 "},
+      // Transparent colours: a clear solid fill, or a pattern on two clear colours, is none.
+      {"<FillPattern>1</FillPattern><FillForegnd>#ffffff</FillForegnd><FillForegndTrans>1</FillForegndTrans>",
+       "Color=536870911 PatternColor=16777215 PatternStyle=1 "},
+      {"<FillPattern>1</FillPattern><FillForegnd>#FF0000</FillForegnd><FillForegndTrans>0.2</FillForegndTrans>",
+       "Color=255 PatternColor=16777215 PatternStyle=0 "},
+      {"<FillPattern>1</FillPattern><FillForegnd>#FF0000</FillForegnd><FillBkgndTrans>1</FillBkgndTrans>",
+       "Color=255 PatternColor=16777215 PatternStyle=0 "},
+      {"<FillPattern>2</FillPattern><FillBkgnd>9</FillBkgnd><FillBkgndTrans>1</FillBkgndTrans>",
+       "Color=536870911 PatternColor=0 PatternStyle=5 "},
+      {"<FillPattern>2</FillPattern><FillBkgndTrans>0.75</FillBkgndTrans><FillForegndTrans>1</FillForegndTrans>",
+       "Color=536870911 PatternColor=16777215 PatternStyle=1 "},
   };
   for (const auto& [cells, expected] : fills) {
     const OneShape shape("<Fill>" + cells + "</Fill>");

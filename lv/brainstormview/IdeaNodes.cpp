@@ -1,6 +1,8 @@
 // Idea nodes: building, removing and moving the nodes of ideas, the type rule with its
 // default captions, the item events of the diagram and the diagram's storage.
 
+#include <optional>
+
 #include "core/document/DataStorage.h"
 #include "core/document/Hyperlink.h"
 #include "lv/brainstormview/BrainstormView.h"
@@ -96,6 +98,10 @@ void TBrainstormView::ChangeType(CIdea* idea, TFlowShape* node, CIdea::EIdeaType
 TFlowShape* TBrainstormView::AddIdeaNode(TFlowShape* parent, CIdea* idea, EPlace place, TFlowNode* reference) {
   if (!idea) return nullptr;
   EndAutoPan();
+  // The idea's shape is put down at the page's corner, and its sub-ideas' after it: the
+  // connectors it lands across are routed once, when the whole branch is in, while the
+  // item events are still off.
+  std::optional<TFlowChart::TRouteHold> routes(std::in_place, fcFlow);
   ToggleItemChangedEvents();
   TFlowShape* node = MakeIdeaShape(idea);
   fcFlow->Items().Add(node);
@@ -119,6 +125,7 @@ TFlowShape* TBrainstormView::AddIdeaNode(TFlowShape* parent, CIdea* idea, EPlace
   for (int i = 0; i < subIdeas->GetCount(); ++i) AddIdeaNode(node, subIdeas->GetAt(i), EPlace::kAfter, nullptr);
   fcFlow->SetSelected(node);
   node->EndUpdate();
+  routes.reset();
   if (fcFlow->UpdateCount() == 0) node->MakeVisible();
   ToggleItemChangedEvents();
   return node;

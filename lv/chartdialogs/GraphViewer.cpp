@@ -12,6 +12,7 @@
 #include "groundwork/ResourceUtil.h"
 #include "groundwork/StringUtil.h"
 #include "lv/LvStrings.h"
+#include "lv/htmlview/ChartPictures.h"
 #include "lv/htmlview/Charts.h"
 #include "lv/htmlview/HtmlFunctionObject.h"
 #include "lv/htmlview/HtmlViewUtils.h"
@@ -394,7 +395,7 @@ bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
   if (kind == kSaveGraphPage) {
     const std::u16string name = EnsureFileExtension(fileName, u".htm,.html");
     dlgSaveAs->FileName = name;
-    return platform::WriteFileAtomically(platform::ToUtf8(name), page);
+    return WriteWebPage(page, name);
   }
   if (kind == kSaveGraphArchive) {
     const std::u16string name = EnsureFileExtension(fileName, u".mht");
@@ -413,9 +414,18 @@ bool TGraphViewer::SaveAs(EGraphSaveKind kind, const std::u16string& fileName) {
   return SaveBitmapAsPicture(*picture, name, pictureKind);
 }
 
+// Browsers draw no VML: the saved page carries each chart as a picture in its parts folder,
+// drawn at the width the window shows it.
+bool TGraphViewer::WriteWebPage(const std::string& page, const std::u16string& fileName) {
+  const std::string saved = PageWithChartPicturesBeside(page, u"", wbGraph->Width(), fileName);
+  return platform::WriteFileAtomically(platform::ToUtf8(fileName), saved);
+}
+
 // The page's own folder is its base, so that the charts it refers to are found.
 bool TGraphViewer::SaveArchive(const std::string& page, const std::u16string& fileName) {
-  return WriteWebArchive(fileName, page, CMhtCreator::kWriteBaseLocation);
+  return WriteWebArchive(
+      fileName, [&](const std::u16string& pagePath) { return WriteWebPage(page, pagePath); },
+      CMhtCreator::kWriteBaseLocation);
 }
 
 std::unique_ptr<TBitmap> TGraphViewer::PagePicture() { return HtmlToBitmap(wbGraph, -1); }

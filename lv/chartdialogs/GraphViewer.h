@@ -136,6 +136,7 @@ class TGraphViewer : public vcl::TForm {
   // The tab becomes the current one: its chart shows, the other tabs' charts hide.
   void ShowTab(IHTMLElement* tab);
   void StretchCharts();
+  bool WriteWebPage(const std::string& page, const std::u16string& fileName);
   bool SaveArchive(const std::string& page, const std::u16string& fileName);
   std::unique_ptr<vcl::TBitmap> PagePicture();
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
-#include <queue>
+#include <functional>
 #include <utility>
 
 #include "lv/diagram/FlowItem.h"
@@ -208,6 +209,23 @@ TLines Lines(const std::vector<TRect>& boxes, const std::vector<TRect>& blocks, 
   return lines;
 }
 
+// What a search works in, kept from one search to the next: a route found at each shape
+// put down would otherwise take fresh pages for its grid every time. The costs are told
+// apart by the search that set them, so that none is cleared.
+struct TSearchScratch {
+  std::vector<char> open, rightShut, downShut;
+  std::vector<long long> cost;
+  std::vector<int> from;
+  std::vector<uint32_t> setBy;
+  uint32_t search = 0;
+  std::vector<std::pair<long long, int>> queue;
+};
+
+TSearchScratch& Scratch() {
+  static thread_local TSearchScratch scratch;
+  return scratch;
+}
+
 // The index of the first line at or past the value, and of the first line past it.
 int FirstFrom(const std::vector<int>& lines, int value) {
   return static_cast<int>(std::lower_bound(lines.begin(), lines.end(), value) - lines.begin());
@@ -218,25 +236,28 @@ int FirstAfter(const std::vector<int>& lines, int value) {
 
 // The crossings of the lines that lie inside a block, and the steps between neighbouring
 // crossings that run through one: a route may neither stop at the one nor take the other.
+// The marks are written into the vectors given (a search's scratch), which it borrows.
 class TBlockedCrossings {
  public:
-  TBlockedCrossings(const std::vector<int>& xs, const std::vector<int>& ys, const std::vector<TRect>& blocks)
-      : m_nx(static_cast<int>(xs.size())),
-        m_open(xs.size() * ys.size(), 1),
-        m_rightShut(m_open.size(), 0),
-        m_downShut(m_open.size(), 0) {
+  TBlockedCrossings(const std::vector<int>& xs, const std::vector<int>& ys, const std::vector<TRect>& blocks,
+                    std::vector<char>& open, std::vector<char>& rightShut, std::vector<char>& downShut)
+      : m_nx(static_cast<int>(xs.size())), m_open(open), m_rightShut(rightShut), m_downShut(downShut) {
     const int nx = m_nx, ny = static_cast<int>(ys.size());
+    const size_t cells = static_cast<size_t>(nx) * ny;
+    open.assign(cells, 1);
+    rightShut.assign(cells, 0);
+    downShut.assign(cells, 0);
     // Each block marks the lines it covers: the crossings strictly inside it, and the
     // steps right and down that enter or cross it.
     for (const TRect& r : blocks) {
       const int i0 = FirstAfter(xs, r.Left), i1 = FirstFrom(xs, r.Right), j0 = FirstAfter(ys, r.Top),
                 j1 = FirstFrom(ys, r.Bottom);
       for (int j = j0; j < j1; ++j) {
-        for (int i = i0; i < i1; ++i) m_open[j * nx + i] = 0;
-        for (int i = std::max(i0 - 1, 0); i < i1 && i + 1 < nx; ++i) m_rightShut[j * nx + i] = 1;
+        for (int i = i0; i < i1; ++i) open[j * nx + i] = 0;
+        for (int i = std::max(i0 - 1, 0); i < i1 && i + 1 < nx; ++i) rightShut[j * nx + i] = 1;
       }
       for (int i = i0; i < i1; ++i)
-        for (int j = std::max(j0 - 1, 0); j < j1 && j + 1 < ny; ++j) m_downShut[j * nx + i] = 1;
+        for (int j = std::max(j0 - 1, 0); j < j1 && j + 1 < ny; ++j) downShut[j * nx + i] = 1;
     }
   }
   // Whether a route may pass the crossing of column i and row j.
@@ -254,7 +275,9 @@ class TBlockedCrossings {
 
  private:
   int m_nx;
-  std::vector<char> m_open, m_rightShut, m_downShut;
+  const std::vector<char>& m_open;
+  const std::vector<char>& m_rightShut;
+  const std::vector<char>& m_downShut;
 };
 
 // The cheapest path on the lines from `s` leaving towards `firstMove` to `t` arriving
@@ -268,30 +291,53 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
   const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
   const auto at = [&](int i, int j) { return TPoint{xs[i], ys[j]}; };
   const auto index = [&](int i, int j, int d) { return (j * nx + i) * 4 + d; };
-  const TBlockedCrossings blocked(xs, ys, blocks);
+  TSearchScratch& scratch = Scratch();
+  const TBlockedCrossings blocked(xs, ys, blocks, scratch.open, scratch.rightShut, scratch.downShut);
   const int si = FirstFrom(xs, s.X), sj = FirstFrom(ys, s.Y), ti = FirstFrom(xs, t.X), tj = FirstFrom(ys, t.Y);
   if (!blocked.Open(si, sj) || !blocked.Open(ti, tj)) return {};
 
   const size_t cells = static_cast<size_t>(nx) * ny;
-  std::vector<long long> cost(cells * 4, LLONG_MAX);
-  std::vector<int> from(cells * 4, -1);
+  const size_t states = cells * 4;
+  if (scratch.setBy.size() < states) scratch.setBy.resize(states, 0);
+  if (scratch.cost.size() < states) scratch.cost.resize(states), scratch.from.resize(states);
+  if (++scratch.search == 0) {
+    std::fill(scratch.setBy.begin(), scratch.setBy.end(), 0);
+    scratch.search = 1;
+  }
+  const uint32_t search = scratch.search;
+  const auto costOf = [&](int state) {
+    const auto i = static_cast<size_t>(state);
+    return scratch.setBy[i] == search ? scratch.cost[i] : LLONG_MAX;
+  };
+  const auto setCost = [&](int state, long long value, int previous) {
+    const auto i = static_cast<size_t>(state);
+    scratch.setBy[i] = search;
+    scratch.cost[i] = value;
+    scratch.from[i] = previous;
+  };
   using Entry = std::pair<long long, int>;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
+  std::vector<Entry>& queue = scratch.queue;
+  queue.clear();
+  const auto push = [&](Entry e) {
+    queue.push_back(e);
+    std::push_heap(queue.begin(), queue.end(), std::greater<>());
+  };
   // Searched best first by the cost so far and the distance still to go, which no route
   // can undercut.
   const auto toGo = [&](int i, int j) {
     return std::abs(static_cast<long long>(xs[i]) - t.X) + std::abs(static_cast<long long>(ys[j]) - t.Y);
   };
-  cost[index(si, sj, firstMove)] = 0;
-  queue.push({toGo(si, sj), index(si, sj, firstMove)});
+  setCost(index(si, sj, firstMove), 0, -1);
+  push({toGo(si, sj), index(si, sj, firstMove)});
   int goal = -1;
   long long best = LLONG_MAX;
   while (!queue.empty()) {
-    const auto [bound, state] = queue.top();
-    queue.pop();
+    std::pop_heap(queue.begin(), queue.end(), std::greater<>());
+    const auto [bound, state] = queue.back();
+    queue.pop_back();
     if (bound >= best) break;
     const int d = state % 4, cell = state / 4, i = cell % nx, j = cell / nx;
-    const long long c = cost[state];
+    const long long c = costOf(state);
     if (bound != c + toGo(i, j)) continue;
     if (i == ti && j == tj && d != (lastMove + 2) % 4) {
       const long long total = c + (d == lastMove ? 0 : kBendCost);
@@ -308,16 +354,15 @@ std::vector<TPoint> Search(TPoint s, int firstMove, TPoint t, int lastMove, cons
       const bool hugging = nd % 2 == 0 ? columns.hugging[i] : rows.hugging[j];
       const long long next = c + length + (hugging ? length / 4 : 0) + (nd == d ? 0 : kBendCost);
       const int to = index(ni, nj, nd);
-      if (next < cost[to]) {
-        cost[to] = next;
-        from[to] = state;
-        queue.push({next + toGo(ni, nj), to});
+      if (next < costOf(to)) {
+        setCost(to, next, state);
+        push({next + toGo(ni, nj), to});
       }
     }
   }
   if (goal < 0) return {};
   std::vector<TPoint> corners;
-  for (int state = goal; state >= 0; state = from[state]) {
+  for (int state = goal; state >= 0; state = scratch.from[static_cast<size_t>(state)]) {
     const TPoint p = at(state / 4 % nx, state / 4 / nx);
     if (corners.empty() || corners.back() != p) corners.push_back(p);
   }

@@ -64,6 +64,10 @@ enum class ECommitEdits;  // lv/viewbase/BaseView.h
 class TPaneManager;
 class TProjectManager;
 class TSplash;
+class TImportProgressDialog;
+namespace groundwork {
+struct VisioImportResult;
+}
 
 // The zoom modes beside percentages (the tags of the page-width and whole-page actions).
 inline constexpr int kZoomPageWidth = -2, kZoomWholePage = -3;
@@ -453,6 +457,8 @@ class TMainForm : public vcl::TTntForm,
   void CreateWindowActions();
   void ShowChildWindow(int position);
   bool OpenImportedPage(const std::u16string& path, bool showView);
+  void AttachImportedPages(const groundwork::VisioImportResult& imported, TImportProgressDialog& progress,
+                           std::vector<std::size_t>& leftOut);
 
   // Menu commands (MainMenu.cpp).
   friend struct CMenuBarRows;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "core/model/Persist.h"
 #include "core/model/RuntimeManager.h"
 #include "groundwork/FileUtil.h"
@@ -143,14 +144,11 @@ void TMainForm::OnFileImportExecute(TObject*) {
     return;
   }
   const std::u16string drawing = dlgOpen->FileName;
-  groundwork::VisioImportResult imported;
-  {
-    // A long import shows how far it has come and can be cancelled.
-    std::unique_ptr<TImportProgressDialog> progress(New<TImportProgressDialog>(this));
-    imported = groundwork::ImportVisioDrawing(drawing, templatePath, [&progress](std::size_t page, std::size_t pages) {
-      return progress->Step(page, pages);
-    });
-  }
+  // A long import shows how far it has come and can be cancelled, to the last page attached.
+  std::unique_ptr<TImportProgressDialog> progress(New<TImportProgressDialog>(this));
+  const groundwork::VisioImportResult imported = groundwork::ImportVisioDrawing(
+      drawing, templatePath, [&progress](std::size_t page, std::size_t pages) { return progress->Step(page, pages); });
+  if (imported.outcome != groundwork::EVisioImport::kConverted) progress.reset();
   switch (imported.outcome) {
     case groundwork::EVisioImport::kCancelled: return;  // nothing of it came in
     case groundwork::EVisioImport::kTooManyPages: {
@@ -167,23 +165,33 @@ void TMainForm::OnFileImportExecute(TObject*) {
       return;
     case groundwork::EVisioImport::kConverted: break;
   }
-  // Every page becomes a map of the project; the first opens in its view, the others wait
-  // in the project tree.
   std::vector<std::size_t> leftOut = imported.unwritten;
-  bool shown = false;
-  for (std::size_t i = 0; i < imported.files.size(); ++i) {
-    const std::u16string& page = imported.files[i];
-    const bool opened = groundwork::FileExists(page) && OpenImportedPage(page, /*showView=*/!shown);
-    if (opened) shown = true;
-    if (!opened && i < imported.filePages.size()) leftOut.push_back(imported.filePages[i]);
-    groundwork::DeleteFile(page);
-  }
+  AttachImportedPages(imported, *progress, leftOut);
+  progress.reset();
   if (!leftOut.empty()) {
     std::sort(leftOut.begin(), leftOut.end());
     std::u16string numbers;
     for (std::size_t number : leftOut)
       numbers += (numbers.empty() ? u"" : u", ") + groundwork::BaseIntToStr(static_cast<int>(number), 10);
     ShowMessageBox(FormatStringResource(IDS_IMPORT_PAGES_LEFT_OUT, {numbers}), mtWarning, MsgDlgSet({mbOK}));
+  }
+}
+
+// Every page becomes a map of the project; the first opens in its view, the others wait in
+// the project tree. The formulas over the project's data run once, when every page is in,
+// not once per activity over all the others; a Cancel stops before the next page, and the
+// pages not attached are left out.
+void TMainForm::AttachImportedPages(const groundwork::VisioImportResult& imported, TImportProgressDialog& progress,
+                                    std::vector<std::size_t>& leftOut) {
+  const CCustomFormulaFieldExecutor::CUpdate formulas;
+  bool shown = false, cancelled = false;
+  for (std::size_t i = 0; i < imported.files.size(); ++i) {
+    const std::u16string& page = imported.files[i];
+    cancelled = cancelled || !progress.Step(i + 1, imported.files.size());
+    const bool opened = !cancelled && groundwork::FileExists(page) && OpenImportedPage(page, /*showView=*/!shown);
+    if (opened) shown = true;
+    if (!opened && !cancelled && i < imported.filePages.size()) leftOut.push_back(imported.filePages[i]);
+    groundwork::DeleteFile(page);
   }
 }
 

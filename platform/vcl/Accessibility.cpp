@@ -242,11 +242,12 @@ class BarParts final : public IAccessibleParts {
   bool m_menuBar;
 };
 
-// The nodes a tree shows (those whose parents are all expanded), top to bottom.
+// The nodes a tree shows (those whose parents are all expanded), top to bottom, as the tree
+// keeps them from one change to the next; each part is keyed by its node.
 class TreeParts final : public IAccessibleParts {
  public:
   explicit TreeParts(TCustomTreeView& tree) : m_tree(tree) {}
-  int PartCount() const override { return static_cast<int>(Nodes().size()); }
+  int PartCount() const override { return static_cast<int>(m_tree.ShownNodes().size()); }
   TAccessibleInfo Part(int index) const override {
     TAccessibleInfo info;
     TTreeNode* node = NodeAt(index);
@@ -254,6 +255,7 @@ class TreeParts final : public IAccessibleParts {
     info.role = arTreeItem;
     info.name = node->Text();
     info.bounds = node->DisplayRect(/*textOnly=*/true);
+    info.level = node->Level() + 1;
     info.states = asSelectable | asFocusable;
     if (m_tree.IsSelected(node)) info.states |= asSelected;
     if (m_tree.Selected() == node && m_tree.Focused()) info.states |= asFocused;
@@ -261,6 +263,9 @@ class TreeParts final : public IAccessibleParts {
     info.actions = aaPress | (node->HasChildren() ? aaExpand : aaNone);
     return info;
   }
+  TPartKey PartKey(int index) const override { return NodeAt(index); }
+  int PartIndex(TPartKey key) const override { return m_tree.ShownIndexOf(static_cast<const TTreeNode*>(key)); }
+  // Press selects the node and gives the tree the keyboard focus, as a click does.
   bool DoPartAction(int index, TAccessibleAction action) override {
     TTreeNode* node = NodeAt(index);
     if (!node) return false;
@@ -269,23 +274,15 @@ class TreeParts final : public IAccessibleParts {
       return true;
     }
     if (action != aaPress) return false;
+    if (m_tree.CanFocus()) m_tree.SetFocus();
     m_tree.SetSelected(node);
     return true;
   }
-  int FocusedPart() const override {
-    const auto nodes = Nodes();
-    auto at = std::find(nodes.begin(), nodes.end(), m_tree.Selected());
-    return at == nodes.end() ? -1 : static_cast<int>(at - nodes.begin());
-  }
+  int FocusedPart() const override { return m_tree.Selected() ? m_tree.ShownIndexOf(m_tree.Selected()) : -1; }
 
  private:
-  std::vector<TTreeNode*> Nodes() const {
-    std::vector<TTreeNode*> nodes;
-    for (TTreeNode* node = m_tree.Items().GetFirstNode(); node; node = node->GetNextVisible()) nodes.push_back(node);
-    return nodes;
-  }
   TTreeNode* NodeAt(int index) const {
-    const auto nodes = Nodes();
+    const auto& nodes = m_tree.ShownNodes();
     return index >= 0 && index < static_cast<int>(nodes.size()) ? nodes[index] : nullptr;
   }
   TCustomTreeView& m_tree;
@@ -326,7 +323,8 @@ class RowParts final : public IAccessibleParts {
   std::function<int()> m_current;
 };
 
-// A grid's column headers, then its cells row by row; a cell is named by its column.
+// A grid's column headers, then its cells row by row: a table whose cells give their text
+// (and their name) and know their column's header.
 class GridParts final : public IAccessibleParts {
  public:
   struct Shape {
@@ -351,13 +349,41 @@ class GridParts final : public IAccessibleParts {
     const bool header = row < s.headerRows;
     info.role = header ? arColumnHeader : arCell;
     info.value = m_text(col, row);
-    info.name = header || s.headerRows == 0 ? info.value : m_text(col, 0);
+    info.name = info.value;
     info.bounds = m_rect(col, row);
     if (!header) {
-      info.states = asSelectable | (m_current() == TPoint{col, row} ? asSelected | asFocused : asNone);
+      info.states = asSelectable | asFocusable | (m_current() == TPoint{col, row} ? asSelected | asFocused : asNone);
       info.actions = aaPress;
     }
     return info;
+  }
+  std::optional<TAccessibleText> PartText(int index) const override {
+    if (index < 0 || index >= PartCount()) return std::nullopt;
+    const Shape s = m_shape();
+    return TAccessibleText{m_text(index % s.columns, index / s.columns)};
+  }
+  bool TableSize(int& rows, int& columns) const override {
+    const Shape s = m_shape();
+    if (s.columns <= 0) return false;
+    columns = s.columns;
+    rows = std::max(0, std::min(s.rows, kMaxGridParts / s.columns) - s.headerRows);
+    return true;
+  }
+  int CellPart(int row, int column) const override {
+    const Shape s = m_shape();
+    const int index = (row + s.headerRows) * s.columns + column;
+    return row >= 0 && column >= 0 && column < s.columns && index < PartCount() ? index : -1;
+  }
+  int HeaderPart(int column) const override {
+    const Shape s = m_shape();
+    return s.headerRows > 0 && column >= 0 && column < s.columns ? column : -1;
+  }
+  bool CellOf(int index, int& row, int& column) const override {
+    const Shape s = m_shape();
+    if (s.columns <= 0 || index < s.headerRows * s.columns || index >= PartCount()) return false;
+    row = index / s.columns - s.headerRows;
+    column = index % s.columns;
+    return true;
   }
   bool DoPartAction(int index, TAccessibleAction action) override {
     const Shape s = m_shape();

@@ -56,6 +56,8 @@ enum class TAccessibleRole {
   arScrollBar,
   arSplitter,
   arGraphic,
+  arHeading,
+  arAlert,
 };
 using enum TAccessibleRole;
 
@@ -103,6 +105,8 @@ struct TAccessibleInfo {
   unsigned states = asNone;
   unsigned actions = aaNone;
   TRect bounds;
+  // A heading's level, a tree node's depth (1 for the top); 0 for none.
+  int level = 0;
 };
 
 // The text of an editable control or part as a reader reads it: the text, the caret and the
@@ -143,6 +147,13 @@ class IAccessibleParts {
   virtual bool EditPartText(int /*index*/, int /*start*/, int /*end*/, std::u16string_view /*text*/) { return false; }
   // Gives the part the focus and selects from `anchor` to `caret` in its text.
   virtual bool SelectPartText(int /*index*/, int /*anchor*/, int /*caret*/) { return false; }
+  // Parts that are a table's cells (a grid's): the rows and columns of cells (false: the
+  // parts are no table), the part of a cell and of a column's header (-1: none), and the
+  // cell a part is (false for a header or another part).
+  virtual bool TableSize(int& /*rows*/, int& /*columns*/) const { return false; }
+  virtual int CellPart(int /*row*/, int /*column*/) const { return -1; }
+  virtual int HeaderPart(int /*column*/) const { return -1; }
+  virtual bool CellOf(int /*index*/, int& /*row*/, int& /*column*/) const { return false; }
   // Does one of the part's actions; false when the part has no such action (any more).
   virtual bool DoPartAction(int index, TAccessibleAction action) = 0;
   // The part that has the keyboard focus while the control has it (-1: none).

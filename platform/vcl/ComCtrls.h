@@ -615,6 +615,12 @@ class TCustomTreeView : public TWinControl {
   void Paint() override;
   void SetBounds(int left, int top, int width, int height) override;
 
+  // The nodes shown (their parents all expanded), top to bottom, found once after each
+  // change of the tree; a node's place among them (-1: not shown, or no node of the tree:
+  // the pointer is only compared).
+  const std::vector<TTreeNode*>& ShownNodes() const { return Rows(); }
+  int ShownIndexOf(const TTreeNode* node) const { return RowOf(node); }
+
  protected:
   virtual bool CanChange(TTreeNode* node);
   virtual void Change(TTreeNode* node);

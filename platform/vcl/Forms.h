@@ -460,7 +460,8 @@ class TApplication : public TComponent, public TApplicationEventHandlers {
   //   the program: at a window, from the window system, and at the focused widget, from the
   //   input method's context (its commits and compositions do not pass a window). So a
   //   posted handler may run inside Qt's delivery of an input event and inside Qt's own
-  //   nested loops (popup menus, file dialogs), and must not assume the program's loop.
+  //   nested loops (file dialogs), and must not assume the program's loop. While a popup
+  //   menu is open nothing is delivered there: the messages wait until it has closed.
   // At the second point a message that posts itself again is served eight rounds at the
   // most, so that it cannot hold the input off; the rest waits for the next point. A
   // window that a delivered message frees takes no more of the input that waited for it.

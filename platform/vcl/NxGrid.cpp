@@ -831,6 +831,7 @@ bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
   if (OnBeforeSelect) OnBeforeSelect(this, col, row, accept);
   if (!accept) return false;
   if (m_editor && (m_editCol != col || m_editRow != row) && !ApplyEditing()) return false;
+  const int columnBefore = m_selectedColumn, rowBefore = m_selectedRow;
   m_selectedColumn = col;
   if (toInput) {
     SetInputSelected(true);
@@ -852,6 +853,8 @@ bool TNextGrid::SelectCell(int col, int row, TShiftState shift) {
     SetSelectedRow(row);
     multi = false;
   }
+  // A move along the row moves the focus too (SetSelectedRow tells of a new row).
+  if (col != columnBefore && m_selectedRow == rowBefore) NotifyAccessible(*this, aeFocus);
   ScrollToRow(row);
   if (OnSelectCell) OnSelectCell(this, col, row);
   if (multi) Redraw();

@@ -7,6 +7,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -57,6 +58,8 @@ QAccessible::Role QtRole(TAccessibleRole role) {
     case arScrollBar: return QAccessible::ScrollBar;
     case arSplitter: return QAccessible::Splitter;
     case arGraphic: return QAccessible::Graphic;
+    case arHeading: return QAccessible::Heading;
+    case arAlert: return QAccessible::AlertMessage;
       // clang-format on
   }
   return QAccessible::Pane;
@@ -174,7 +177,10 @@ class TextAccess : public QAccessibleTextInterface, public QAccessibleEditableTe
 
 // One part of a control, held by its key: it follows what it stands for (a node, an
 // element) while the parts before it come and go, and is no longer valid once that is gone.
-class PartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface, public TextAccess {
+class PartAccessible final : public QAccessibleInterface,
+                             public QAccessibleActionInterface,
+                             public QAccessibleTableCellInterface,
+                             public TextAccess {
  public:
   PartAccessible(ControlPeer& peer, TPartKey key) : m_peer(&peer), m_key(key) {}
 
@@ -221,10 +227,32 @@ class PartAccessible final : public QAccessibleInterface, public QAccessibleActi
       const int index = Index();
       if (!parts || index < 0 || !parts->PartText(index)) return nullptr;
       if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-      return static_cast<QAccessibleEditableTextInterface*>(this);
+      return (parts->Part(index).states & asEditable) ? static_cast<QAccessibleEditableTextInterface*>(this) : nullptr;
+    }
+    if (t == QAccessible::TableCellInterface) {
+      int row = 0, column = 0;
+      IAccessibleParts* parts = Parts();
+      return parts && parts->CellOf(Index(), row, column) ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
     }
     return nullptr;
   }
+  // A table's cell.
+  bool isSelected() const override { return Info().states & asSelected; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override;
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override {
+    int row = -1, column = -1;
+    if (IAccessibleParts* parts = Parts()) parts->CellOf(Index(), row, column);
+    return column;
+  }
+  int rowIndex() const override {
+    int row = -1, column = -1;
+    if (IAccessibleParts* parts = Parts()) parts->CellOf(Index(), row, column);
+    return row;
+  }
+  QAccessibleInterface* table() const override { return parent(); }
   QStringList actionNames() const override {
     const TAccessibleInfo info = Info();
     return ActionNames(info.actions, info.states);
@@ -281,7 +309,7 @@ class PartAccessible final : public QAccessibleInterface, public QAccessibleActi
 
 // A control's widget: the control's description, its child widgets in reading order and
 // then its parts.
-class ControlAccessible final : public QAccessibleWidget, public TextAccess {
+class ControlAccessible final : public QAccessibleWidget, public TextAccess, public QAccessibleTableInterface {
  public:
   explicit ControlAccessible(ControlPeer& peer) : QAccessibleWidget(&peer), m_peer(&peer) {}
   ~ControlAccessible() override {
@@ -350,8 +378,60 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess {
       return static_cast<QAccessibleTextInterface*>(this);
     if (t == QAccessible::EditableTextInterface && Editable())
       return static_cast<QAccessibleEditableTextInterface*>(this);
+    int rows = 0, columns = 0;
+    if (t == QAccessible::TableInterface && Parts() && Parts()->TableSize(rows, columns))
+      return static_cast<QAccessibleTableInterface*>(this);
     return QAccessibleWidget::interface_cast(t);
   }
+
+  // A grid's parts as a table.
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    IAccessibleParts* parts = Parts();
+    return parts ? Part(parts->CellPart(row, column)) : nullptr;
+  }
+  QAccessibleInterface* HeaderAt(int column) const {
+    IAccessibleParts* parts = Parts();
+    return parts ? Part(parts->HeaderPart(column)) : nullptr;
+  }
+  int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
+  QList<QAccessibleInterface*> selectedCells() const override {
+    QList<QAccessibleInterface*> cells;
+    IAccessibleParts* parts = Parts();
+    const int focused = parts ? parts->FocusedPart() : -1;
+    if (QAccessibleInterface* cell = focused >= 0 ? Part(focused) : nullptr) cells << cell;
+    return cells;
+  }
+  QString columnDescription(int column) const override {
+    QAccessibleInterface* header = HeaderAt(column);
+    return header ? header->text(QAccessible::Name) : QString();
+  }
+  QString rowDescription(int) const override { return {}; }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+  int columnCount() const override {
+    int rows = 0, columns = 0;
+    return Parts() && Parts()->TableSize(rows, columns) ? columns : 0;
+  }
+  int rowCount() const override {
+    int rows = 0, columns = 0;
+    return Parts() && Parts()->TableSize(rows, columns) ? rows : 0;
+  }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override {
+    QList<int> rows;
+    for (QAccessibleInterface* cell : selectedCells())
+      if (QAccessibleTableCellInterface* at = cell->tableCellInterface()) rows << at->rowIndex();
+    return rows;
+  }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int row) const override { return selectedRows().contains(row); }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
   QStringList actionNames() const override {
     if (!Control()) return {};
     const TAccessibleInfo info = DescribeControl(*Control());
@@ -368,7 +448,7 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess {
   // key, so that it follows the part.
   QAccessibleInterface* Part(int index) const {
     IAccessibleParts* parts = Parts();
-    if (!parts || index < 0 || index >= parts->PartCount() || !m_peer) return nullptr;
+    if (!parts || index < 0 || !m_peer || index >= parts->PartCount()) return nullptr;
     const TPartKey key = parts->PartKey(index);
     if (!key) return nullptr;
     auto [at, made] = m_partIds.try_emplace(key, 0);
@@ -451,8 +531,28 @@ class ControlAccessible final : public QAccessibleWidget, public TextAccess {
   mutable std::unique_ptr<IAccessibleParts> m_libraryParts;
 };
 
+QList<QAccessibleInterface*> PartAccessible::columnHeaderCells() const {
+  auto* owner =
+      m_peer ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(m_peer.data())) : nullptr;
+  QAccessibleInterface* header = owner ? owner->HeaderAt(columnIndex()) : nullptr;
+  return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+}
+
+// An action that opens a menu (a bar item's) answers at once and opens it after: the menu's
+// own loop would hold the client's call until it closes.
 void PartAccessible::doAction(const QString& name) {
-  if (IAccessibleParts* parts = Parts(); parts && Index() >= 0) parts->DoPartAction(Index(), ActionByName(name));
+  const TAccessibleAction action = ActionByName(name);
+  if (!(Info().states & asHasPopup)) {
+    if (IAccessibleParts* parts = Parts(); parts && Index() >= 0) parts->DoPartAction(Index(), action);
+    return;
+  }
+  QPointer<ControlPeer> peer = m_peer;
+  const TPartKey key = m_key;
+  QTimer::singleShot(0, qApp, [peer, key, action] {
+    auto* owner = peer ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(peer.data())) : nullptr;
+    IAccessibleParts* parts = owner ? owner->Parts() : nullptr;
+    if (const int index = parts ? parts->PartIndex(key) : -1; index >= 0) parts->DoPartAction(index, action);
+  });
 }
 
 IAccessibleParts* PartAccessible::Parts() const {

@@ -353,6 +353,10 @@ class ApplicationWatch : public QObject {
     const bool entering = e->type() == QEvent::InputMethod || (watched->isWindowType() && e->spontaneous());
     if (!entering || !IsWindowSystemInput(e->type()) || !Application || Application->PendingMessages() == 0)
       return false;
+    // A popup menu runs Qt's own loop, into which the program's messages are not taken:
+    // they wait until it has closed, as Qt keeps a deletion asked for outside a nested
+    // loop until that loop has ended (a menu's choice runs once the menu has gone).
+    if (QApplication::activePopupWidget()) return false;
     QPointer<QObject> window(watched);
     Application->DeliverPostedMessages();
     // A window (or widget) that a message freed takes no more input.

@@ -1504,8 +1504,10 @@ void TCustomGroupBox::Paint() {
 // ---------------------------------------------------------------------------------------
 // Scroll bars
 
+// A scroll bar is worked with the mouse, and the keys of what it scrolls move it: it takes no
+// Tab, so that the focus never rests on it unseen.
 TScrollBar::TScrollBar(TComponent* AOwner) : TWinControl(AOwner) {
-  SetTabStop(true);
+  SetTabStop(false);
   SetBounds(0, 0, 121, kScrollBarSize);
 }
 

@@ -1,5 +1,6 @@
 #include "presenters/application/TraditionalApplicationViewModel.h"
 
+#include "core/model/RuntimeManager.h"
 #include "groundwork/FileUtil.h"
 #include "groundwork/ProcessChecker.h"
 #include "groundwork/ResourceUtil.h"
@@ -217,6 +218,12 @@ void CTraditionalApplicationViewModel::Save(ICommandArg* arg) {
   if (!args) return;
   const bool saved = m_projectServiceProxy->Save(args->GetSaveAs());
   if (saved) NotifyProjectInfo(m_projectServiceProxy->GetProjectFile(), false);
+  // A recovery copy holds work that is not saved: once the project's file holds all of it,
+  // the copy (a recovered one this process took over, too) goes, so that a run ended by a
+  // kill later offers nothing older than the file. A save that left changes (a template
+  // written) keeps it.
+  if (saved && !CRuntimeManager::Instance().IsDirty())
+    CTraditionalRecoveryFileLocator::DeleteRecoveryFile(CTraditionalRecoveryFileLocator(this).GetRecoveryFileName());
   args->SetSaved(saved);
 }
 

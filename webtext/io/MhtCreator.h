@@ -35,6 +35,7 @@
 //
 // User-interface thread only.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,4 +206,8 @@ class CMhtDecoder {
   std::string m_pageFolder;  // the folder of the page part's location, with its "/"; or ""
   int m_folderFd = -1;       // the resource folder, open while the archive is read
   bool m_partsLeft = false;  // a part was not written for want of the folder
+  // The locations whose references are rewritten already: a part of the same location
+  // again writes its file again but leaves the page, whose rewritten references hold the
+  // location once more.
+  std::set<std::string> m_rewritten;
 };

@@ -215,7 +215,7 @@ bool CMhtDecoder::ReadPart(TLines& lines, std::string_view& line, const std::str
   const std::string path = platform::ToUtf8(m_folderPath + u"/" + name);
   // A part without a usable file name, or whose file would leave the folder, is skipped.
   if (IsPathInsideFolder(path, platform::ToUtf8(m_folderPath))) {
-    UpdateHtmlFile(m_folderName + u"/" + name, location);
+    if (m_rewritten.insert(location).second) UpdateHtmlFile(m_folderName + u"/" + name, location);
     WritePartFile(platform::ToUtf8(name), base64 ? Decoded(body) : body);
   }
   return !lines.Ended();
@@ -223,6 +223,7 @@ bool CMhtDecoder::ReadPart(TLines& lines, std::string_view& line, const std::str
 
 CMhtDecoder::EUnpacked CMhtDecoder::Init(const char16_t* targetPath, std::string_view archive) {
   m_partsLeft = false;
+  m_rewritten.clear();
   CreateDirectoryA(targetPath);
   std::string boundary;
   if (GetBoundaryName(archive, boundary) && !boundary.empty()) ReadParts(archive, "--" + boundary);

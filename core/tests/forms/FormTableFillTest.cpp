@@ -133,6 +133,9 @@ TEST_F(PopulateDataTableTest, ValuesAreStoredInStorageFormAndLiterally) {
   EXPECT_EQ(GetNodeValue(Find(doc.get(), "//Row[1]/Field[@id='B1']")), "<b>&amp;");
   EXPECT_EQ(Count(doc.get(), "//Row[1]/Field[@id='B1']/*"), 0);
   EXPECT_EQ(Column("B2"), "1234.5|0.25|3.5");
+  // A spreadsheet's accounting negative is stored as the number it stands for.
+  EXPECT_TRUE(Paste(1, -1, u"B1", {{u"y", u"(3.25)"}}));
+  EXPECT_EQ(Column("B2"), "-3.25|0.25|3.5");
 
   // A pasted value that its field refuses is cleared again by the validation.
   EXPECT_FALSE(Paste(1, 1, u"BC", {{u"12.5"}}));

@@ -198,16 +198,23 @@ TEST_F(MetricPaste, InvalidTextIsClearedAndNamed) {
     std::u16string text;
     bool valid;
     std::u16string message;
+    std::string stored;  // what the project keeps of an accepted value
   };
   const Case cases[] = {
-      {1, u"1.5", true, u""},
-      {1, u"1,5", false, u"1,5 is an invalid format.  Enter a numeric value."},
-      {1, u"abc", false, u"abc is an invalid format.  Enter a numeric value."},
+      {1, u"1.5", true, u"", "1.5"},
+      {1, u"-0.250", true, u"", "-0.250"},
+      {1, u"2e3", true, u"", "2e3"},
+      // Other forms of a number are kept as the number accepted, so the chart reads it.
+      {1, u"(3.25)", true, u"", "-3.25"},
+      {1, u"3.25-", true, u"", "-3.25"},
+      {1, u" +7 ", true, u"", "7"},
+      {1, u"1,5", false, u"1,5 is an invalid format.  Enter a numeric value.", ""},
+      {1, u"abc", false, u"abc is an invalid format.  Enter a numeric value.", ""},
       // A spreadsheet's percentage stands for another number than the column's own: refused
       // and named, never stored as its fraction.
-      {1, u"12.5%", false, u"12.5% is an invalid format.  Enter a numeric value."},
-      {0, u"3/14/2026", true, u""},
-      {0, u"not a date", false, u"not a date is an invalid date format, use format: 3/14/2026."},
+      {1, u"12.5%", false, u"12.5% is an invalid format.  Enter a numeric value.", ""},
+      {0, u"3/14/2026", true, u"", "3/14/2026"},
+      {0, u"not a date", false, u"not a date is an invalid date format, use format: 3/14/2026.", ""},
   };
   for (const Case& c : cases) {
     std::string xml = Starter();
@@ -217,7 +224,7 @@ TEST_F(MetricPaste, InvalidTextIsClearedAndNamed) {
     EXPECT_EQ(message, c.message);
     const std::string stored = c.column == 0 ? Attribs(xml, metricxml::DynamicMeasurement(2), "date").at(0)
                                              : Attribs(xml, metricxml::DynamicMeasurement(2) + "/item", "value").at(0);
-    EXPECT_EQ(stored, c.valid ? groundwork::ToUtf8(c.text) : "");
+    EXPECT_EQ(stored, c.stored) << groundwork::ToUtf8(c.text);
   }
 }
 

@@ -246,7 +246,10 @@ TEST_F(GraphViewerTest, SaveWritesEachKindUnderItsExtension) {
     EXPECT_EQ(title, u"Save Graph As");
     EXPECT_TRUE(std::filesystem::exists(folder + c.written)) << c.written;
   }
-  EXPECT_NE(lvtest::ReadAll(folder + "page.htm").find("Units by region"), std::string::npos);
+  // The chart is in the page as its picture, for browsers draw no VML.
+  EXPECT_NE(lvtest::ReadAll(folder + "page.htm").find("src=\"page_files/Chart1.png\""), std::string::npos)
+      << lvtest::ReadAll(folder + "page.htm");
+  EXPECT_EQ(lvtest::RunCommand("pngcheck -q " + folder + "page_files/Chart1.png").status, 0);
   const std::string script =
       "import email,sys\n"
       "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"

@@ -150,12 +150,13 @@ TEST_F(DiagramEditing, AnInputMethodTypingOverASelectedShapeNamesItWithTheWholeC
   EXPECT_THROW(NodeReading(u"r"), vcltest::FindError);
   Screenshot("composed");
 
-  // A key and a commit waiting in Qt's queue together, handed over in one go.
+  // A key and a commit waiting in Qt's queue together, handed over in one go: the key is
+  // still held when the input method commits.
   ClickAt(chart, Middle(NodeReading(u"\u65e5\u672c")));
   const auto queue = [](std::function<void()> step) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step), Qt::QueuedConnection);
   };
-  queue([] { vcltest::WindowChar(vcltest::KeyTarget(), u'x'); });
+  queue([] { vcltest::WindowKeyPress(vcltest::KeyTarget(), 'X'); });
   queue([] { ComposeInFocus({}, QString::fromUtf8("語")); });
   Pump();
   ClickAt(chart, {chart.ClientWidth() - 20, chart.ClientHeight() - 20});

@@ -153,7 +153,7 @@ TEST_F(ProjectJobs, ARecoveredProjectIsNamedAtStartAndSavesBackToItsOwnFile) {
     form.SetModalResult(vcl::mrYes);  // Open
   });
   StartWith({u"-nosplash"});  // a plain start, no file named
-  EXPECT_NE(question.find(u"\" (" + platform::FromUtf8(project) + u"), copied "), std::u16string::npos)
+  EXPECT_NE(question.find(u"\" (\u2068" + platform::FromUtf8(project) + u"\u2069), copied "), std::u16string::npos)
       << Utf8(question);
   Screenshot("recovered");
   EXPECT_NO_THROW(TreeNode(u"Root causes"));

@@ -6,13 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
+#include <QJsonObject>
 #include <QString>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "lv/htmlview/HtmlView.h"
+#include "lv/projecttree/ProjectMgr.h"
 #include "lv/tests/e2e/E2eFixture.h"
+#include "platform/vcl/Accessibility.h"
+#include "platform/vcl/NxGrid.h"
+#include "platform/vcl/QtPeer.h"
 #include "platform/vcl/testkit/AccessibleWalk.h"
+#include "platform/vcl/testkit/DisplayTestKit.h"
+#include "platform/vcl/testkit/GridTestKit.h"
 #include "platform/vcl/testkit/ScreenReaderBus.h"
 #include "platform/vcl/testkit/VclTestKit.h"
 
@@ -136,6 +145,9 @@ TEST_F(ScreenReaderOnBus, ReadsEveryFieldOfTheCharterByLabelAndValueAndHearsEach
   THtmlView& charter = OpenPageView(u"Project Charter");
   vcltest::ScreenReaderBus bus;
   ASSERT_EQ(bus.Error(), "");
+  // The view that opened has the focus on its page, never on one of its scroll bars.
+  for (const BusObject& o : bus.Walk())
+    if (o.Has("focused")) EXPECT_NE(o.role, "scroll bar") << "the focus rests on a scroll bar";
   const std::vector<BusObject> page = bus.Walk("document frame", "Project Charter");
   ASSERT_FALSE(page.empty()) << bus.Error();
   std::vector<const BusObject*> fields;
@@ -215,6 +227,89 @@ TEST_F(ScreenReaderOnBus, TypingInAFieldIsHeardAndTheReaderEditsAField) {
   ASSERT_NE(sponsor, nullptr);
   EXPECT_EQ(e2e::Utf8(sponsor->text), "Dr Gomez");
   EXPECT_EQ(sponsor->caret, 3) << "the caret stays where the removal was";
+}
+
+// The Tasks grid is a table: its rows, columns and column headers, each cell's text; the
+// arrow keys move the focus from cell to cell, each move heard, and the current cell is
+// drawn where the focus is.
+TEST_F(ScreenReaderOnBus, TheTasksGridIsATableWhoseArrowKeysAreHeard) {
+  Start();
+  DoubleClickTreeNode(u"Tasks");
+  vcl::TNextGrid& grid = vcltest::Find<vcl::TNextGrid>(*ActiveView(), u"gvTasks");
+  ASSERT_GT(grid.RowCount(), 1);
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> window = bus.Walk();
+  const BusObject* table = nullptr;
+  for (const BusObject& o : window)
+    if (o.role == "table" && o.rows >= 0) table = &o;
+  ASSERT_NE(table, nullptr) << "no table with the Table interface:\n" << DescribeBus(window);
+  EXPECT_EQ(table->rows, grid.RowCount());
+  int shown = 0;
+  for (int i = 0; i < grid.Columns().Count(); ++i) shown += grid.Columns()[i]->Visible() ? 1 : 0;
+  EXPECT_EQ(table->columns, shown);
+  const QJsonObject cell = bus.Cell(table->path, 0, 0);
+  EXPECT_EQ(cell.value("header").toString().toStdU16String(), vcl::PlainCaption(grid.Columns()[0]->Header().Caption()))
+      << bus.Error();
+  EXPECT_EQ(cell.value("text").toString().toStdU16String(), grid.Columns()[0]->DisplayText(grid.Cell(0, 0)))
+      << "the first cell's text";
+
+  bus.Listen();
+  vcltest::ClickCell(grid, 0, 0);
+  Pump();
+  std::vector<BusEvent> heard;
+  auto focusOnCell = [](const BusEvent& e) {
+    return e.type == "object:state-changed:focused" && e.detail1 == 1 && e.role == "table cell";
+  };
+  EXPECT_TRUE(bus.WaitForEvent(focusOnCell, heard)) << "the click:\n" << DescribeBus(heard);
+  for (WORD key : {vcl::VK_DOWN, vcl::VK_RIGHT, vcl::VK_UP}) {
+    heard.clear();
+    PressKey(key);
+    EXPECT_TRUE(bus.WaitForEvent(focusOnCell, heard)) << "key " << key << ":\n" << DescribeBus(heard);
+  }
+  const std::optional<vcl::TRect> mark = vcl::FocusMarkRect(grid);
+  ASSERT_TRUE(mark.has_value());
+  EXPECT_EQ(*mark, grid.GetCellRect(grid.SelectedColumn(), grid.SelectedRow())) << "the current cell is drawn";
+}
+
+// A reader's press on a tree node selects it and gives the tree the keyboard focus, as a
+// click does: Return then goes to the tree, not to the task pane's link that had the keys.
+TEST_F(ScreenReaderOnBus, PressingATreeNodeGivesTheTreeTheKeys) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> window = bus.Walk();
+  const BusObject* node = vcltest::FindOnBus(window, "table cell", "Project Charter");
+  if (!node) node = vcltest::FindOnBus(window, "tree item", "Project Charter");
+  ASSERT_NE(node, nullptr) << DescribeBus(window);
+  EXPECT_TRUE(bus.DoAction(node->path, "Press")) << bus.Error();
+  Pump();
+  EXPECT_EQ(QApplication::focusWidget(), vcl::peer::WidgetOf(*Tree().NodeTree())) << "the keys go to the tree";
+  PressKey(vcl::VK_RETURN);
+  Wait(500);
+  EXPECT_EQ(e2e::Utf8(Main().Caption()), "Demo.lvp - Lumivane") << "Return went to the task pane's link";
+}
+
+// A reader's action on a menu-bar item answers at once; the menu opens after, and stays
+// open while the user reads it.
+TEST_F(ScreenReaderOnBus, AMenuBarItemsActionAnswersBeforeItsMenuCloses) {
+  Start();
+  vcltest::ScreenReaderBus bus;
+  ASSERT_EQ(bus.Error(), "");
+  const std::vector<BusObject> window = bus.Walk();
+  const BusObject* file = vcltest::FindOnBus(window, "menu item", "File");
+  ASSERT_NE(file, nullptr) << DescribeBus(window);
+  bool opened = false;
+  vcltest::ExpectDialog(u"miFile", [&](vcl::TComponent&) {
+    opened = true;
+    vcltest::WaitOnDisplay([] { return false; }, 3000);  // the user reads the menu
+    return false;
+  });
+  double seconds = -1;
+  EXPECT_TRUE(bus.DoAction(file->path, "Press", &seconds)) << bus.Error();
+  EXPECT_TRUE(vcltest::WaitOnDisplay([&] { return opened; }, 10000)) << "the menu opens";
+  EXPECT_GE(seconds, 0);
+  EXPECT_LT(seconds, 2) << "the action's call waited for the menu to close";
 }
 
 }  // namespace

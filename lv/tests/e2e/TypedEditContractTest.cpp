@@ -100,12 +100,16 @@ class TypedEditTest : public e2e::E2eTest {
 
   // ---- Grid cells: a click on the first row's cell, F2 and End ----
   vcl::TNextGrid& Grid(const char16_t* name) { return vcltest::Find<vcl::TNextGrid>(*ActiveView(), name); }
+  // In the column, or (-1) in the first column whose cell opens an editor.
   void EnterCell(const char16_t* grid, int column) {
     vcl::TNextGrid& g = Grid(grid);
-    const vcl::TRect r = g.GetCellRect(column, 0);
-    ClickAt(g, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
-    Pump();
-    if (!g.InplaceEditor()) PressKey(vcl::VK_F2);
+    for (int c = column < 0 ? 0 : column; c < g.Columns().Count() && !g.Editing(); ++c) {
+      const vcl::TRect r = g.GetCellRect(c, 0);
+      ClickAt(g, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+      Pump();
+      if (!g.InplaceEditor()) PressKey(vcl::VK_F2);
+      if (column >= 0) break;
+    }
     ASSERT_TRUE(g.Editing());
     PressKey(vcl::VK_END);
   }
@@ -203,6 +207,7 @@ const EditorRow kRows[] = {
      CellEditor(u"gvTeam")},
     {"ProcessDataCell", u"Process Map Data", [](TypedEditTest& t) { t.EnterCell(u"gvInput", icName); },
      CellEditor(u"gvInput")},
+    {"CustomDataCell", u"Late Orders", [](TypedEditTest& t) { t.EnterCell(u"gvGrid", -1); }, CellEditor(u"gvGrid")},
 };
 
 void PrintTo(const EditorRow& row, std::ostream* out) { *out << row.name; }

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "core/formulas/CustomFormulaFieldExecutor.h"
 #include "groundwork/VisioImport.h"
 #include "lv/diagram/FlowChart.h"
 #include "lv/diagram/FlowItem.h"
@@ -128,11 +130,19 @@ TEST_F(VisioImport, AGroupsTitleAndTheShapesOutlinesComeIn) {
 // is as it was.
 class VisioImportOfManyPages : public VisioImport {
  protected:
-  std::string DrawingOfPages(const char* name, std::size_t count) {
+  // `count` pages, each of `shapes` process shapes in a column.
+  std::string DrawingOfPages(const char* name, std::size_t count, std::size_t shapes = 0) {
     std::string text =
-        "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'><Pages>";
-    for (std::size_t i = 1; i <= count; ++i)
-      text += "<Page ID='" + std::to_string(i) + "' Name='Sheet " + std::to_string(i) + "'/>";
+        "<?xml version='1.0'?><VisioDocument xmlns='http://schemas.microsoft.com/visio/2003/core'>"
+        "<Masters><Master ID='1' NameU='Process'/></Masters><Pages>";
+    for (std::size_t i = 1; i <= count; ++i) {
+      text += "<Page ID='" + std::to_string(i) + "' Name='Sheet " + std::to_string(i) + "'><Shapes>";
+      for (std::size_t k = 1; k <= shapes; ++k)
+        text += "<Shape ID='" + std::to_string(k) + "' Type='Shape' Master='1'><XForm><PinX>2</PinX><PinY>" +
+                std::to_string(k) + "</PinY><Width>1.5</Width><Height>0.75</Height></XForm><Text>Step " +
+                std::to_string(k) + "</Text></Shape>";
+      text += "</Shapes></Page>";
+    }
     const std::string path = lvtest::FreshPath(name);
     lvtest::WriteAll(path, text + "</Pages></VisioDocument>");
     return path;
@@ -186,6 +196,25 @@ TEST_F(VisioImportOfManyPages, ADrawingOfOnlyABackgroundPageSaysItHasNoPageToImp
   EXPECT_EQ(said.find(u"damaged"), std::u16string::npos) << Utf8(said);
   EXPECT_ANY_THROW(TreeNode(u"Border"));
   EXPECT_EQ(ViewCaptions(), views);
+}
+
+// Each page's shapes bring their activities into the project. The activities' formulas
+// run when every page is in, not once for each activity over all the others before it:
+// twenty pages cost the formulas what one page costs.
+TEST_F(VisioImportOfManyPages, TheFormulasRunOnceWhenEveryPageIsIn) {
+  Start();
+  const CCustomFormulaFieldExecutor& formulas = CCustomFormulaFieldExecutor::Instance();
+  const auto runs = [&](const char* name, std::size_t pages) {
+    const std::uint64_t before = formulas.GetFormulaRuns();
+    Import(DrawingOfPages(name, pages, 10));
+    return formulas.GetFormulaRuns() - before;
+  };
+  const std::uint64_t one = runs("one.vdx", 1);
+  const std::uint64_t twenty = runs("twenty.vdx", 20);
+  Screenshot("twenty-pages-of-shapes");
+  EXPECT_NO_THROW(TreeNode(u"Sheet 20"));
+  EXPECT_GT(one, 0u) << "the activities have formulas";
+  EXPECT_LE(twenty, 2 * one);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "lv/LvStrings.h"
+#include "lv/chartdialogs/GraphViewer.h"
 #include "lv/tests/htmlview/ChartsInBrowser.h"
 #include "lv/tests/metricsview/MetricsViewFixture.h"
 #include "lv/viewbase/FileDialogs.h"
@@ -15,6 +16,8 @@
 #include "platform/base/Utf.h"
 #include "platform/vcl/Graphics.h"
 #include "testkit/TestFiles.h"
+#include "webtext/dom/HtmlQuery.h"
+#include "webtext/io/HtmlUtil.h"
 
 namespace {
 
@@ -92,6 +95,34 @@ TEST_F(MetricsViewTest, TheSavedPageAndArchiveShowTheChartAsAPictureInABrowser) 
   EXPECT_NE(shown.find("v:group"), std::string::npos) << "the program's own page keeps its VML";
   lvtest::ExpectBrowserDrawsChart("file://" + folder + "Plant.htm", chart);
   lvtest::ExpectBrowserDrawsChart("file://" + folder + "Plant.mht", chart);
+  delete view;
+}
+
+// The chart's own window saves its page and archive for browsers as the view does: the chart
+// as a picture that Chromium draws.
+TEST_F(MetricsViewTest, TheChartWindowsSavedPageAndArchiveShowTheChartInABrowser) {
+  Fill(metricstest::MetricXml(3));
+  TMetricsView* view = OpenView();
+  IHTMLElement* raw = nullptr;
+  ASSERT_TRUE(FindElementByID(u"MetricGraph", view->wbBrowser, &raw));
+  const auto chartElement = platform::ComPtr<IHTMLElement>::Adopt(raw);
+  ATL::CComBSTR outer;
+  chartElement->get_outerHTML(&outer.m_str);
+  auto* viewer = new TGraphViewer(view);
+  ASSERT_TRUE(viewer->SetGraphManager(&view->ChartWindows(), u"MetricGraph"));
+  viewer->SetGraphHtml(webtext::BstrText(outer));
+  viewer->Show();
+  vcl::Application->ProcessMessages();
+  const std::string folder = lvtest::FreshFolder("chart-window");
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphPage, platform::FromUtf8(folder + "Chart.htm")));
+  ASSERT_TRUE(viewer->SaveAs(kSaveGraphArchive, platform::FromUtf8(folder + "Chart.mht")));
+  const std::string chart = folder + "Chart_files/Chart1.png";
+  ASSERT_TRUE(std::filesystem::exists(chart));
+  EXPECT_NE(lvtest::ReadAll(folder + "Chart.htm").find("src=\"Chart_files/Chart1.png\""), std::string::npos);
+  lvtest::ExpectBrowserDrawsChart("file://" + folder + "Chart.htm", chart);
+  lvtest::ExpectBrowserDrawsChart("file://" + folder + "Chart.mht", chart);
+  viewer->Close();
+  vcl::Application->ProcessMessages();
   delete view;
 }
 

@@ -161,7 +161,7 @@ TEST_F(Accessibility, EveryControlAndPartIsFoundByItsRoleAndName) {
       {QAccessible::TreeItem, u"Roadmap", u"*", "x", "a collapsed node with children"},
       {QAccessible::Table, u"", u"*", "", "the grid"},
       {QAccessible::ColumnHeader, u"Owner", u"Owner", "", "a column header"},
-      {QAccessible::Cell, u"Owner", u"Ann", "", "a cell, named by its column, with its text"},
+      {QAccessible::Cell, u"Ann", u"Ann", "", "a cell, named by its text"},
       {QAccessible::ToolBar, u"Format", u"*", "", "a toolbar"},
       {QAccessible::CheckBox, u"Bold", u"*", "", "a toolbar button that checks"},
       {QAccessible::PageTabList, u"", u"*", "", "the page control"},
@@ -246,6 +246,42 @@ TEST_F(Accessibility, FocusAndValueChangesAreTold) {
   // The grid has not the focus, so the move of its chosen cell is told for the grid.
   grid->SelectCell(1, 0);
   EXPECT_TRUE(told(grid, aeFocus, -1)) << "the grid's chosen cell";
+}
+
+// A client's hold on a part follows what it stands for: a node expanded above a held node
+// leaves the hold on its node (not on the node that now has its place), and a node that
+// goes leaves the hold invalid.
+TEST_F(Accessibility, AHeldPartStaysOnItsNodeWhileNodesAboveComeAndGo) {
+  TTreeNode* budget = tree->Items().Add(nullptr, u"Budget");
+  QAccessibleInterface* held = Find(QAccessible::TreeItem, u"Budget");
+  ASSERT_NE(held, nullptr);
+  roadmap->SetExpanded(true);  // "Phase 1" now shows where "Budget" was
+  EXPECT_TRUE(held->isValid());
+  EXPECT_EQ(held->text(QAccessible::Name).toStdU16String(), u"Budget");
+  QAccessibleInterface* treeFace = held->parent();
+  ASSERT_NE(treeFace, nullptr);
+  EXPECT_EQ(treeFace->child(treeFace->indexOfChild(held)), held) << "the tree finds the held part at its new place";
+  EXPECT_EQ(Find(QAccessible::TreeItem, u"Phase 1") == held, false);
+  EXPECT_EQ(Find(QAccessible::TreeItem, u"Budget"), held) << "one interface per node";
+  budget->Delete();
+  EXPECT_FALSE(held->isValid()) << "the node is gone";
+}
+
+// A grid is a table: its rows and columns of cells, each cell's place and column header.
+TEST_F(Accessibility, AGridIsATableOfCellsWithTheirHeaders) {
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(peer::WidgetOf(*grid));
+  ASSERT_TRUE(table && table->tableInterface());
+  EXPECT_EQ(table->tableInterface()->rowCount(), 1);
+  EXPECT_EQ(table->tableInterface()->columnCount(), 2);
+  QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+  ASSERT_TRUE(cell && cell->tableCellInterface() && cell->textInterface());
+  EXPECT_EQ(cell->textInterface()->text(0, -1).toStdU16String(), u"Ann");
+  EXPECT_EQ(cell->editableTextInterface(), nullptr) << "a cell is edited in its editor";
+  EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 0);
+  EXPECT_EQ(cell->tableCellInterface()->columnIndex(), 1);
+  const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+  ASSERT_EQ(headers.size(), 1);
+  EXPECT_EQ(headers[0]->text(QAccessible::Name).toStdU16String(), u"Owner");
 }
 
 }  // namespace

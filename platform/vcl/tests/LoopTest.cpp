@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QTest>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -251,6 +253,33 @@ TEST_F(Loop, AnInputMethodsCommitRightBehindAnEnterComesAfterTheEntersPostedStep
   Application->ProcessMessages();
   EXPECT_EQ(log, (std::vector<std::string>{"enter", "posted step", "commit"}));
   EXPECT_EQ(edit->Text(), u"\u65e5\u672c");
+  Application->OnMessage = {};
+}
+
+// A popup menu runs Qt's own loop: a message posted while it is open is not taken along by
+// the input the menu gets (a key moving its highlight), and comes once the menu has closed.
+TEST_F(Loop, AMessagePostedWhileAPopupMenuIsOpenWaitsUntilItHasClosed) {
+  std::vector<std::string> log;
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 300, 200);
+  auto* box = new TTestBox(&form, &form, u"edBox");
+  Application->OnMessage = [&](TMsg& msg, bool&) {
+    if (msg.message == WM_USER + 7) log.push_back("message");
+  };
+  form.Show();
+  QMenu menu;
+  menu.addAction(QStringLiteral("First"));
+  menu.addAction(QStringLiteral("Second"));
+  menu.popup(QPoint(20, 20));
+  ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+  ASSERT_TRUE(menu.windowHandle());
+  PostMessage(box->Handle(), WM_USER + 7, 0, 0);
+  QTest::keyClick(menu.windowHandle(), Qt::Key_Down);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(log.empty()) << "delivered inside the menu's loop";
+  menu.hide();
+  Application->ProcessMessages();
+  EXPECT_EQ(log, std::vector<std::string>{"message"});
   Application->OnMessage = {};
 }
 

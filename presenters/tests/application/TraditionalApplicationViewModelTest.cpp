@@ -1,8 +1,10 @@
 // The desktop application view model over the real project service on temporary folders
 // and the fake main window: construction and its collaborators, the resolver, the project
 // commands and their messages.
+#include <filesystem>
 #include <stdexcept>
 
+#include "core/model/RuntimeManager.h"
 #include "presenters/application/ApplicationSettings.h"
 #include "presenters/application/ProjectManagerViewModel.h"
 #include "presenters/application/RecentFilesViewModel.h"
@@ -186,6 +188,24 @@ TEST_F(TraditionalApplicationViewModelTest, SavingTellsTheWindowAndTheArgument) 
   EXPECT_EQ(window.Calls().size(), 1u);
   ViewModel().GetSaveCommand()->Execute(nullptr);  // no argument: nothing
   window.ExpectScriptDone();
+}
+
+// A saved project needs no recovery copy: Save drops this process's copy (also one it took
+// over from a dead run when it opened its copy), so that a kill afterwards leaves nothing
+// older than the file to offer at the next start; other runs' copies stay.
+TEST_F(TraditionalApplicationViewModelTest, ASaveThatKeepsEveryChangeDropsThisProcessesRecoveryCopy) {
+  ASSERT_EQ(ViewModel().OpenFile(U(Project("Plan.lvp"))), vmcSuccess);
+  CRuntimeManager::Instance().SetDirty(true);
+  ViewModel().GetAutoSaveCommand()->Execute(nullptr);
+  const std::u16string own = RecoveryFolder() + u"as4242.lvp";
+  ASSERT_TRUE(groundwork::FileExists(own));
+  RecoveryFile(u"as100.lvp");
+  CSaveCommandArgs save(ESaveKind::kSave);
+  ViewModel().GetSaveCommand()->Execute(&save);
+  ASSERT_TRUE(save.GetSaved());
+  EXPECT_FALSE(groundwork::FileExists(own)) << "the saved work is offered no more";
+  EXPECT_FALSE(std::filesystem::exists(test::U8(own) + ".origin"));
+  EXPECT_TRUE(groundwork::FileExists(RecoveryFolder() + u"as100.lvp"));
 }
 
 // A recovery copy that cannot be written is said once; the program goes on and the next

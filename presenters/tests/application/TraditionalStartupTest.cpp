@@ -213,8 +213,9 @@ TEST_F(TraditionalStartupTest, TheQuestionNamesEachProjectAndTheCopySavesBackToI
   ViewModel().GetAutoSaveCommand()->Execute(nullptr);  // as4242.lvp, then the program dies
   const std::u16string recovery = RecoveryFolder() + u"as4242.lvp";
   service->CloseProject();
+  // A name holding an unclosed right-to-left override turns none of the words after it.
   const std::u16string draft = RecoveryFile(u"as5000.lvp");
-  ASSERT_TRUE(CTraditionalRecoveryFileLocator::WriteOrigin(draft, SRecoveryOrigin{u"", u"Draft"}));
+  ASSERT_TRUE(CTraditionalRecoveryFileLocator::WriteOrigin(draft, SRecoveryOrigin{u"", u"Draft\u202e"}));
   groundwork::FileSetTime(recovery, 45000.5);  // 3/15/2023 noon
   groundwork::FileSetTime(draft, 45001.25);
   const std::string before = lvtest::ReadAll(U8(plan));
@@ -228,11 +229,14 @@ TEST_F(TraditionalStartupTest, TheQuestionNamesEachProjectAndTheCopySavesBackToI
   const bool german = locale && std::string(locale) == "de-DE";
   const std::string noon = german ? "15.03.2023 12:00:00" : "3/15/2023 12:00:00 PM";
   const std::string morning = german ? "16.03.2023 06:00:00" : "3/16/2023 6:00:00 AM";
+  // Each name and path is isolated: first strong isolate (E2 81 A8) to pop directional
+  // isolate (E2 81 A9).
+  const std::string fsi = "\xE2\x81\xA8", pdi = "\xE2\x81\xA9";
   EXPECT_EQ(window.Calls()[0],
             "ShowRecoverFileMessage(Lumivane|Lumivane was not shut down properly, would you like to open the "
-            "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.\n\n\"Warehouse "
-            "Plan\" (" +
-                U8(plan) + "), copied " + noon + "\n\"Draft\" (never saved), copied " + morning + ")");
+            "recovery file(s)?  \n\rIf you click \"Delete\", the recovery file(s) will be deleted.\n\n\"" +
+                fsi + "Warehouse Plan" + pdi + "\" (" + fsi + U8(plan) + pdi + "), copied " + noon + "\n\"" + fsi +
+                "Draft\xE2\x80\xAE" + pdi + "\" (never saved), copied " + morning + ")");
   EXPECT_EQ(window.Calls()[1], "NotifyProjectInfoChanged(Plan.lvp|read-only)");
   EXPECT_EQ(std::u16string(service->GetProjectFile()), Temporary(u"as4242.lvp"));
   EXPECT_EQ(lvtest::ReadAll(U8(plan)), before) << "nothing is written over the file before the user saves";

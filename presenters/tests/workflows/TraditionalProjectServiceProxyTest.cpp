@@ -342,22 +342,30 @@ TEST_F(TraditionalProjectServiceProxyTest, ARecoveryCopyNeverKeepsTheRecordOfAno
 
 // Thirty runs killed at random moments of their auto-saves, each of which alternates the
 // project's name: whatever the moment, the record beside the copy names the project the
-// copy holds, or there is none (a project of unknown name), never the other one.
+// copy holds, or there is none (a project of unknown name), never the other one. Each run
+// is killed only after its first copy is written, however loaded the machine.
 TEST_F(TraditionalProjectServiceProxyTest, KillsDuringAutoSavesLeaveNoRecordThatNamesTheWrongProject) {
   ASSERT_EQ(proxy.Open(U(Project("Plan.lvp")).c_str()), vmcSuccess);
   const std::u16string recovery = U(Fresh("as4444.lvp"));
   std::mt19937 random(20261231);
-  std::uniform_int_distribution<int> moment(2, 60);
+  std::uniform_int_distribution<int> moment(0, 30);
   int unknown = 0;
   for (int kill = 0; kill < 30; ++kill) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       for (int i = kill;; ++i) {
         service->GetProjectDoc()->SetName(i % 2 ? u"Alpha" : u"Beta");
         proxy.SaveRecoveryFile(recovery);
+        if (i == kill) (void)!::write(started[1], "s", 1);
       }
     }
+    ::close(started[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(started[0], &byte, 1), 1) << "the run wrote its first copy";
+    ::close(started[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -353,6 +353,20 @@ TEST_F(MhtTest, WhenEveryFolderNameIsTakenNoPartIsWrittenAndThePageKeepsItsRefer
       CMhtDecoder::EUnpacked::kNotWritten);
 }
 
+// A location that comes again is rewritten once: the page's references, which hold the
+// location inside the folder's path, are not rewritten into the folder twice, and the part
+// written last is the file.
+TEST_F(MhtTest, ALocationThatComesAgainIsRewrittenOnce) {
+  const std::string page = "<HTML><BODY><IMG src=\"a.png\"><IMG src=\"a.png\"></BODY></HTML>";
+  CMhtDecoder decoder;
+  EXPECT_EQ(decoder.Init(platform::FromUtf8(m_folder + "again.htm").c_str(),
+                         HandArchive(page, {{"8bit", "a.png", "first"}, {"8bit", "a.png", "second"}})),
+            CMhtDecoder::EUnpacked::kWhole);
+  EXPECT_EQ(ReadAll(m_folder + "again.htm"),
+            "<HTML><BODY><IMG src=\"again_files/a.png\"><IMG src=\"again_files/a.png\"></BODY></HTML>");
+  EXPECT_EQ(ReadAll(m_folder + "again_files/a.png"), "second");
+}
+
 TEST_F(MhtTest, NamesFromTheArchiveStayInsideTheFolder) {
   const std::string page =
       "<HTML><BODY><IMG src=\"../../evil.png\"><IMG src=\"a/../../x.png\"><IMG src=\"..\"></BODY></HTML>";
