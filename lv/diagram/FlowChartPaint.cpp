@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -350,14 +351,30 @@ void TFlowChart::DrawPageBreaks(vcl::TCanvas& canvas) {
   graphics.SetPageUnit(gfx::Unit::Pixel);
   const gfx::Pen pen = ItemPen(m_pageBreaks->Pen());
   const float viewW = static_cast<float>(ViewWidth()), viewH = static_cast<float>(ViewHeight());
-  for (long long x = w; x <= ViewWidth() / z + m_scrollX; x += w) {
-    const float at = static_cast<float>(std::trunc(z * (x - m_scrollX)));
+  // Breaks that follow the print settings stand where the printout ends its pages (a page
+  // ends before a shape it would cut), then on at the printed page's length; a size of the
+  // user's own stands at each of its multiples.
+  const double scale = PrintScale();
+  const TPoint area = m_printSettings->GetPrintAreaSize();
+  const auto lines = [&](bool across, double step, double viewEnd, const std::function<void(float)>& draw) {
+    double last = 0;
+    if (breaks.UsePrintSettings()) {
+      const std::vector<double> starts = PageStarts(across, scale);
+      for (std::size_t i = 1; i < starts.size() && starts[i] <= viewEnd; ++i) draw(float(starts[i]));
+      last = starts.back();
+      step = std::max(1, across ? area.X : area.Y) / scale;
+      if (kLeastScreenPixels * (across ? TwipsPerPixelX() : TwipsPerPixelY()) >= step * z) return;
+    }
+    for (double at = last + step; at <= viewEnd; at += step) draw(float(at));
+  };
+  lines(/*across=*/true, w, ViewWidth() / z + m_scrollX, [&](float x) {
+    const float at = std::trunc(float(z) * (x - float(m_scrollX)));
     if (at >= 0) graphics.DrawLine(pen, at, 0, at, viewH);
-  }
-  for (long long y = h; y <= ViewHeight() / z + m_scrollY; y += h) {
-    const float at = static_cast<float>(std::trunc(z * (y - m_scrollY)));
+  });
+  lines(/*across=*/false, h, ViewHeight() / z + m_scrollY, [&](float y) {
+    const float at = std::trunc(float(z) * (y - float(m_scrollY)));
     if (at >= 0) graphics.DrawLine(pen, 0, at, viewW, at);
-  }
+  });
 }
 
 void TFlowChart::DrawSelection(vcl::TCanvas& canvas) {

@@ -3,8 +3,10 @@
 // against the plain path; the steps that must never loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lv/diagram/FlowGroup.h"
 #include "lv/diagram/FlowInk.h"
@@ -188,6 +190,43 @@ TEST_F(ChartPaint, GridDotsAndPageBreaksStandOnTheirSteps) {
   EXPECT_EQ(pageBreak, "(0, 0, 255)");
   EXPECT_EQ(mark, "(0, 0, 0)");
   EXPECT_EQ(between, "(255, 255, 255)");
+}
+
+// Breaks that follow the print settings stand where the printout ends its pages: the first
+// page ends before the shape it would cut, and the next breaks follow at the printed page's
+// length from there; no line stands on the even steps of the paper or of the print area.
+TEST_F(ChartPaint, PageBreaksOfThePrintSettingsStandWhereThePrintedPagesEnd) {
+  chart->PageBreaks().SetVisible(true);
+  chart->PageBreaks().SetUsePrintSettings(true);
+  chart->SetZoom(50);
+  const TPoint area = chart->PrintSettings().GetPrintAreaSize();
+  ASSERT_GT(area.X, 2880);
+  Shape(ntRectangle, {area.X - 1440, 1440, area.X + 1440, 2880});  // across the print area's edge
+  Shape(ntRectangle, {2 * area.X + 2880, 1440, 2 * area.X + 4320, 2880});
+  // The pages the printout makes: the columns' left edges.
+  std::vector<int> columns;
+  for (int page = 1; page <= chart->PreviewPageCount(); ++page) {
+    const int left = chart->PreviewPageRect(page).Left;
+    if (left > 0 && std::find(columns.begin(), columns.end(), left) == columns.end()) columns.push_back(left);
+  }
+  std::sort(columns.begin(), columns.end());
+  ASSERT_GE(columns.size(), 2u);
+  ASSERT_EQ(columns[0], area.X - 1440) << "the first page ends before the shape it would cut";
+  const std::string png = Save(Render(), "print_breaks_z50");
+  const auto pixelAt = [](int twips) { return twips / 2 / 15; };  // zoom 50, 15 twips a pixel
+  std::ostringstream body;
+  for (const int x : {columns[0], columns[1], area.X, chart->PrintSettings().GetPaperSize().X})
+    body << "print(im.getpixel((" << pixelAt(x) << ", 400)))\n";
+  std::istringstream out(Pil(png, body.str()));
+  std::string first, second, evenArea, paper;
+  std::getline(out, first);
+  std::getline(out, second);
+  std::getline(out, evenArea);
+  std::getline(out, paper);
+  EXPECT_EQ(first, "(0, 0, 255)");
+  EXPECT_EQ(second, "(0, 0, 255)");
+  EXPECT_EQ(evenArea, "(255, 255, 255)");
+  EXPECT_EQ(paper, "(255, 255, 255)");
 }
 
 TEST_F(ChartPaint, TextPixelsLieInsideTheTextRectangle) {
