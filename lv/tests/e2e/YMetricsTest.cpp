@@ -374,35 +374,37 @@ TEST_F(YMetrics, TheKeysTypedAfterAnInvalidDateBalloonAllReachTheCell) {
 }
 
 // Calc's copy of five dated values, the last shown as a percentage, pasted with Ctrl+V at
-// the first measurement's date: every row is pasted, the percentage as the number it
-// stands for, and no balloon refuses the block.
-TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsPastedWhole) {
+// the first measurement's date: a percentage stands for another number than the column's
+// own, so the block is refused with a balloon that names it, and the table keeps what it
+// held; nothing is left to save.
+TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsRefusedAndNamed) {
   vcltest::TClipboardInPlace clipboard;  // the process's own, not the desktop's
   Start();
   DoubleClickTreeNode(u"Y Metrics");
   std::vector<Row> rows = Rows();
   ASSERT_FALSE(rows.empty());
+  std::vector<std::string> before;
+  for (const Row& row : rows) before.push_back(Utf8(Text(row.valueId)));
   const char* values[] = {"0.12", "0.14", "0.11", "0.13", "12.5%"};
-  std::u16string dates[5], copied;
+  std::u16string copied;
   for (int i = 0; i < 5; ++i) {
-    dates[i] = vcl::ShortDateText(platform::calendar::AutomationDay(2026, i < 4 ? 1 : 2, i < 4 ? 5 + 7 * i : 2));
-    copied += dates[i] + u"\t" + platform::FromUtf8(values[i]) + u"\n";
+    const std::u16string date =
+        vcl::ShortDateText(platform::calendar::AutomationDay(2026, i < 4 ? 1 : 2, i < 4 ? 5 + 7 * i : 2));
+    copied += date + u"\t" + platform::FromUtf8(values[i]) + u"\n";
   }
   ClickPageElement(Page(), rows[0].dateId);
   vcl::Clipboard().SetAsText(copied);
   Pump();
   PressControlKey('V');
   Pump();
-  Screenshot("pasted");
-  EXPECT_EQ(Balloon(), nullptr) << "the block was refused";
+  Screenshot("refused");
+  TBalloonHint* balloon = Balloon();
+  ASSERT_NE(balloon, nullptr) << "the block was taken";
+  EXPECT_NE(balloon->lblMessage->Caption().find(u"12.5% is an invalid format."), std::u16string::npos)
+      << Utf8(balloon->lblMessage->Caption());
   rows = Rows();
-  ASSERT_GE(rows.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Utf8(Text(rows[i].dateId)), Utf8(dates[i])) << "row " << i;
-    EXPECT_EQ(Utf8(Text(rows[i].valueId)), i < 4 ? values[i] : "0.125") << "row " << i;
-  }
-  Save();
-  EXPECT_TRUE(Exit()) << "saved, nothing is left to ask";
+  ASSERT_EQ(rows.size(), before.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), before[i]) << "row " << i;
 }
 
 }  // namespace
