@@ -89,7 +89,9 @@ std::u16string NameOf(const TControl& control) {
   return control.Hint();
 }
 
-// The role, value, states and actions by the control's class.
+// The role, value, states and actions by the control's class. The first cast that matches
+// decides, so a class is asked before every class it derives from: a new row goes above the
+// rows of its bases.
 void DescribeClass(const TControl& c, TAccessibleInfo& info) {
   if (const auto* form = dynamic_cast<const TCustomForm*>(&c)) {
     info.role = form->BorderStyle() == bsDialog ? arDialog : arWindow;
