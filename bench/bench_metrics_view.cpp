@@ -9,6 +9,10 @@
 //   doubling at most 2.2). The rewrite's parse of the new elements is the engine's.
 // - The same commit of a value that moves the chart's plot area each time, against the
 //   same baseline.
+// - What the user waits for when a changed value is left with Tab: the commit and the
+//   chart's redraw the cell's blur makes, the next cell scrolled into view and its text
+//   selected as its focus does, then the page painted, laid out again first. The
+//   "layouts" counter gives the page's layouts per commit (one is all a commit needs).
 // Each iteration commits a value that differs from the stored one, so every commit
 // stores and every redraw writes a new chart. A first commit before the timed ones sets
 // the chart's scale, so that every timed commit of a row does the same kind of work.
@@ -31,8 +35,14 @@
 #include "lv/metricsview/MetricsView.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Process.h"
+#include "platform/gfx/QtSurface.h"
+#include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Forms.h"
+#include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
 #include "webtext/dom/HtmlQuery.h"
+#include "webtext/dom/HtmlSelection.h"
 
 namespace {
 
@@ -80,25 +90,40 @@ void SettleLayout(IHTMLElement* cell) {
   cell->get_innerText(&text.m_str);
 }
 
+// A metrics view over a metric of n measurements, laid out at 1000 x 800.
+struct ShownMetric {
+  explicit ShownMetric(int n) {
+    bench::BindHtmlViewClasses();
+    metrics.GetMetricsXSLT()->SetUTF8(ReadStylesheet().c_str());
+    metrics.GetMetricsXML()->SetUTF8(MetricXml(n).c_str());
+    view = static_cast<TMetricsView*>(CreateMetricsView(vcl::Application, nullptr, &metrics));
+    view->SetBounds(0, 0, 1000, 800);
+    view->Show();
+    view->OnInitialize();
+  }
+  ~ShownMetric() { delete view; }
+  ShownMetric(const ShownMetric&) = delete;
+  ShownMetric& operator=(const ShownMetric&) = delete;
+  platform::ComPtr<IHTMLElement> Cell(const char16_t* id) const {
+    auto document3 = webtext::QueryAs<IHTMLDocument3>(view->Document().get(), IID_IHTMLDocument3);
+    platform::ComPtr<IHTMLElement> cell;
+    if (document3) document3->getElementById(ATL::CComBSTR(id), ComOut(cell));
+    return cell;
+  }
+  CProjectDocument project;
+  CMetricDocument metrics{&project};
+  TMetricsView* view = nullptr;
+};
+
 // Commits the values `next` gives, one per iteration, into cell M2|V1 of a view over a
 // metric of n measurements.
 template <typename NextValue>
 void CommitCells(benchmark::State& state, int warmUpValue, NextValue next) {
-  bench::BindHtmlViewClasses();
-  CProjectDocument project;
-  CMetricDocument metrics(&project);
-  metrics.GetMetricsXSLT()->SetUTF8(ReadStylesheet().c_str());
-  metrics.GetMetricsXML()->SetUTF8(MetricXml(static_cast<int>(state.range(0))).c_str());
-  auto* view = static_cast<TMetricsView*>(CreateMetricsView(vcl::Application, nullptr, &metrics));
-  view->SetBounds(0, 0, 1000, 800);
-  view->Show();
-  view->OnInitialize();
-  auto document3 = webtext::QueryAs<IHTMLDocument3>(view->Document().get(), IID_IHTMLDocument3);
-  platform::ComPtr<IHTMLElement> cell;
-  if (document3) document3->getElementById(ATL::CComBSTR(u"M2|V1"), ComOut(cell));
+  ShownMetric shown(static_cast<int>(state.range(0)));
+  TMetricsView* view = shown.view;
+  platform::ComPtr<IHTMLElement> cell = shown.Cell(u"M2|V1");
   if (!cell) {
     state.SkipWithError("the page has no cell M2|V1");
-    delete view;
     return;
   }
   const auto commit = [&](int value) {
@@ -119,7 +144,6 @@ void CommitCells(benchmark::State& state, int warmUpValue, NextValue next) {
     benchmark::DoNotOptimize(stored);
   }
   state.SetComplexityN(state.range(0));
-  delete view;
 }
 
 // A value near the last one: the chart keeps its scale and its plot area.
@@ -136,6 +160,50 @@ void BM_CommitRescalingCell(benchmark::State& state) {
   CommitCells(state, 3, [&high] { return (high = !high) ? 1000 : 3; });
 }
 BENCHMARK(BM_CommitRescalingCell)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// A new value typed into cell M2|V1, then the focus moved to M2|V2 and the page painted.
+void BM_CommitOneCellShown(benchmark::State& state) {
+  ShownMetric shown(static_cast<int>(state.range(0)));
+  TMetricsView* view = shown.view;
+  platform::ComPtr<IHTMLElement> cell = shown.Cell(u"M2|V1"), next = shown.Cell(u"M2|V2");
+  if (!cell || !next) {
+    state.SkipWithError("the page has no cells M2|V1 and M2|V2");
+    return;
+  }
+  html::LitehtmlLayout& layout =
+      vcl::PageLayout::Of(html::NodeFromInterface(view->Document().get())->OwnerDocument())->Layout();
+  gfx::ImageSurface screen(1000, 800);
+  int value = 1000;
+  int layouts = 0;
+  const auto typeAndLeave = [&](bool timed) {
+    cell->put_innerText(ATL::CComBSTR(groundwork::FromUtf8(std::to_string(++value)).c_str()));
+    view->wbBrowser->PaintTo(screen);
+    const int before = layout.LayoutCount();
+    if (timed) state.ResumeTiming();
+    // What the cell's blur and the next cell's focus do, then the paint.
+    if (view->ValidateCell(cell.get()) && view->CommitCell(cell.get())) view->UpdateGraph();
+    view->ScrollElementIntoView(next.get());
+    SelectControlText(next.get());
+    view->wbBrowser->PaintTo(screen);
+    if (timed) layouts += layout.LayoutCount() - before;
+  };
+  // The first value sets the chart's scale for the ones that follow.
+  typeAndLeave(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    typeAndLeave(true);
+  }
+  state.counters["layouts"] = benchmark::Counter(layouts, benchmark::Counter::kAvgIterations);
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_CommitOneCellShown)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Iterations(4)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // The same chart written by the scatterplot model alone: one series and three reference
 // lines per variable, the x axis by date, at the page's chart size.

@@ -19,6 +19,8 @@
 #include "platform/base/CalendarMath.h"
 #include "platform/base/ComBSTR.h"
 #include "platform/base/Utf.h"
+#include "platform/html/dom/Node.h"
+#include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Clipbrd.h"
 #include "platform/vcl/ComCtrls.h"
 #include "platform/vcl/Forms.h"
@@ -27,6 +29,7 @@
 #include "platform/vcl/testkit/DisplayTestKit.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
+#include "platform/webctl/PageLayout.h"
 #include "webtext/dom/HtmlAttributes.h"
 #include "webtext/dom/HtmlQuery.h"
 
@@ -405,6 +408,37 @@ TEST_F(YMetrics, ABlockCopiedFromASpreadsheetWithAPercentageIsRefusedAndNamed) {
   rows = Rows();
   ASSERT_EQ(rows.size(), before.size());
   for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Utf8(Text(rows[i].valueId)), before[i]) << "row " << i;
+}
+
+// A changed value left with Tab lays the page out once: the chart and the cell change once,
+// and the next field's scroll into view, its caret and the repaint all read that layout.
+// Leaving an unchanged value with Tab changes nothing and lays nothing out.
+TEST_F(YMetrics, AValueLeftWithTabLaysThePageOutOnceAtMost) {
+  Start();
+  DoubleClickTreeNode(u"Y Metrics");
+  const std::vector<std::u16string> fields = Fields(/*labels=*/false);
+  ASSERT_GE(fields.size(), 3u);
+  ClickPageElement(Page(), fields[0]);
+  Pump();
+  html::LitehtmlLayout& layout =
+      vcl::PageLayout::Of(html::NodeFromInterface(Page().Document())->OwnerDocument())->Layout();
+  struct Case {
+    const char16_t* typed;
+    int layouts;
+  };
+  for (const Case& c : {Case{u"3000", 1}, Case{u"3000", 0}}) {
+    SCOPED_TRACE(Utf8(c.typed));
+    PressKey('A', vcl::ssCtrl);
+    TypeText(c.typed);
+    Pump();
+    const int before = layout.LayoutCount();
+    PressKey(vcl::VK_TAB);
+    Wait(100);
+    EXPECT_LE(layout.LayoutCount() - before, c.layouts) << "layouts of the page for one Tab";
+    PressKey(vcl::VK_TAB, vcl::ssShift);
+    Pump();
+  }
+  EXPECT_EQ(Utf8(Text(fields[0])), "3000");
 }
 
 }  // namespace
