@@ -654,7 +654,7 @@ class TFlowChart : public vcl::TCustomControl {
   bool m_readOnly = false;
   TEditorReturn m_editorReturn = TEditorReturn::kNewLine;
   bool m_editTextWritten = false;
-  bool m_composing = false;  // the editor takes a composition the chart hears (Composition)
+  bool m_composing = false;      // the editor takes a composition the chart hears (Composition)
   std::string m_editOpenedWith;  // the editor's text as the edit opened it
   bool m_showAllSites = false;
   bool m_showDataGraphics = false;

@@ -16,7 +16,9 @@ namespace vcltest {
 
 namespace {
 
-constexpr int kAnswerBoundMs = 30000;
+// A walk of the program's whole tree over the bus takes tens of seconds on a machine loaded
+// on every core; the wait ends as soon as the answer is there.
+constexpr int kAnswerBoundMs = 3 * kDisplayBoundMs;
 // The bridge hears of a new listener from the registry in its own time; events told before
 // are not sent.
 constexpr int kListenerHeardMs = 1500;
