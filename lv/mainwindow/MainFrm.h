@@ -200,6 +200,10 @@ class TMainForm : public vcl::TTntForm,
   void OnAppMessage(vcl::TMsg& message, bool& handled);
   // Runs the enabled, shown action of aclMain that has the key; false when none has.
   bool RunEnabledShortCutAction(vcl::TShortCut key);
+  // F6 and Shift+F6: the keys go to the next (the previous) shown region of the window, in
+  // the order project tree, active view, task pane, round again. True when they moved.
+  enum class ERegionStep { kNext, kPrevious };
+  bool FocusNextRegion(ERegionStep step);
 
   // ---- IDependencyResolver ----
   bool Resolve(const GUID& iid, void** out) override;

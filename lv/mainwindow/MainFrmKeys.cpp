@@ -1,8 +1,8 @@
-// The main window's keys: the application's key hook (the active view's own MDI keys, the
-// help key and the slide show's full-screen key) and the window's shortcut test, which
-// leaves the edit keys to the control outside the view that has the focus (a pane field,
-// the tree's rename box), the clipboard keys and Select All to an edit box, and never takes
-// keys typed into another top-level window.
+// The main window's keys: the application's key hook (F6 round the window's regions, the
+// active view's own MDI keys, the help key and the slide show's full-screen key) and the
+// window's shortcut test, which leaves the edit keys to the control outside the view that
+// has the focus (a pane field, the tree's rename box), the clipboard keys and Select All to
+// an edit box, and never takes keys typed into another top-level window.
 
 #include "lv/mainwindow/MainFrm.h"
 #include "lv/viewbase/BaseView.h"
@@ -35,10 +35,29 @@ bool IsEditKey(TShortCut key) {
          key == ShortCut(u'Y', ssCtrl);
 }
 
+// The first control inside `region` in tab order that takes the keys, or null.
+TWinControl* FirstTabStop(const TWinControl& region) {
+  std::vector<TWinControl*> list;
+  region.GetTabOrderList(list);
+  for (TWinControl* c : list)
+    if (c->TabStop() && c->CanFocus()) return c;
+  return nullptr;
+}
+
+bool IsInside(const TWinControl* control, const TWinControl* region) {
+  for (; control && region; control = control->Parent())
+    if (control == region) return true;
+  return false;
+}
+
 }  // namespace
 
 void TMainForm::OnAppMessage(TMsg& message, bool& handled) {
   if (message.message != WM_KEYDOWN) return;
+  if (static_cast<WORD>(message.wParam) == VK_F6 && !(message.lParam & (ssCtrl | ssAlt))) {
+    handled = FocusNextRegion((message.lParam & ssShift) ? ERegionStep::kPrevious : ERegionStep::kNext);
+    return;
+  }
   auto* view = dynamic_cast<TBaseView*>(ActiveMDIChild());
   if (!view || view->WindowState() == wsMinimized) return;
   const TShortCut key = MessageShortCut(message);
@@ -93,6 +112,30 @@ bool TMainForm::RunEnabledShortCutAction(TShortCut key) {
     if (!action || !action->HasShortCut(key)) continue;
     action->Update();
     if (action->Enabled() && action->Visible()) return action->Execute();
+  }
+  return false;
+}
+
+bool TMainForm::FocusNextRegion(ERegionStep step) {
+  enum ERegion { kTree, kView, kTaskPane, kRegionCount };
+  const TWinControl* focused = Screen->ActiveControl();
+  int at = kView;
+  if (IsFocusInProjectTree())
+    at = kTree;
+  else if (IsInside(focused, pnlDockRight))
+    at = kTaskPane;
+  const int delta = step == ERegionStep::kNext ? 1 : kRegionCount - 1;
+  for (int i = (at + delta) % kRegionCount; i != at; i = (i + delta) % kRegionCount) {
+    if (i == kView && m_pActiveView && m_pActiveView->WindowState() != wsMinimized) {
+      m_pActiveView->SetFocus();
+      return true;
+    }
+    const TWinControl* region = i == kTree ? pnlDockLeft : pnlDockRight;
+    if (!region || !region->Visible()) continue;
+    if (TWinControl* first = FirstTabStop(*region)) {
+      first->SetFocus();
+      return true;
+    }
   }
   return false;
 }

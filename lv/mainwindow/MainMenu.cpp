@@ -584,8 +584,12 @@ void TMainForm::OnViewGoToExecute(TObject* sender) {
 void TMainForm::OnViewRoadmapExecute(TObject*) {
   pnlDockLeft->SetVisible(!pnlDockLeft->Visible());
   actViewProject->SetChecked(pnlDockLeft->Visible());
-  // The keys typed into the tree go on to the view once the tree is hidden.
-  if (!pnlDockLeft->Visible() && m_pActiveView && IsFocusInProjectTree()) m_pActiveView->SetFocus();
+  // A shown tree takes the keys; those typed into it go on to the view once it is hidden.
+  if (pnlDockLeft->Visible()) {
+    if (m_pProjectManager && m_pProjectManager->NodeTree()->CanFocus()) m_pProjectManager->NodeTree()->SetFocus();
+  } else if (m_pActiveView && IsFocusInProjectTree()) {
+    m_pActiveView->SetFocus();
+  }
 }
 
 void TMainForm::OnViewPaneExecute(TObject*) {

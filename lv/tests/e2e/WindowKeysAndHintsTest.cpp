@@ -1,7 +1,8 @@
 // The main window as a user works it with keys and the pointer: the menu keys from inside a
-// view, Ctrl+F6 to the next view, tooltips and status-bar hints, the task pane's sizing
-// border, a stored placement off the screen, and printing on a machine without a printer
-// (the preview on the Page Setup's paper, a PDF file as the destination).
+// view, Ctrl+F6 to the next view, F6 round the window's regions, tooltips and status-bar
+// hints, the task pane's sizing border, a stored placement off the screen, and printing on
+// a machine without a printer (the preview on the Page Setup's paper, a PDF file as the
+// destination).
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,46 @@ TEST_F(WindowKeysAndHints, CtrlF6GoesToTheNextView) {
   ExpectFocusInView();
   PressKey(VK_F6, ssCtrl | ssShift);
   EXPECT_EQ(ActiveView(), process);
+}
+
+// F6 goes round the window's regions (the project tree, the active view, the task pane),
+// Shift+F6 back; a hidden region is passed over. Ctrl+J that shows the Project Manager puts
+// the keys in it.
+TEST_F(WindowKeysAndHints, F6GoesRoundTheTreeTheViewAndTheTaskPane) {
+  Start();
+  DoubleClickTreeNode(u"Project Charter");
+  ExpectFocusInView();
+  auto inRegion = [&](TWinControl& region) {
+    for (TWinControl* c = Screen->ActiveControl(); c; c = c->Parent())
+      if (c == &region) return true;
+    return false;
+  };
+  TWinControl& tree = *Tree().NodeTree();
+  TWinControl& pane = *Main().pnlDockRight;
+  PressKey(VK_F6);
+  EXPECT_TRUE(inRegion(pane)) << "F6 from the view goes to the task pane";
+  PressKey(VK_F6);
+  EXPECT_TRUE(inRegion(tree)) << "F6 from the task pane goes to the tree";
+  PressKey(VK_F6);
+  ExpectFocusInView();
+  PressKey(VK_F6, ssShift);
+  EXPECT_TRUE(inRegion(tree)) << "Shift+F6 from the view goes back to the tree";
+  PressKey(VK_F6, ssShift);
+  EXPECT_TRUE(inRegion(pane)) << "Shift+F6 from the tree goes back to the task pane";
+
+  PressControlKey('J');  // hides the Project Manager
+  ASSERT_FALSE(Main().pnlDockLeft->Visible());
+  PressKey(VK_F6);
+  ExpectFocusInView();
+  PressKey(VK_F6);
+  EXPECT_TRUE(inRegion(pane)) << "the hidden tree is passed over";
+  PressControlKey('J');
+  ASSERT_TRUE(Main().pnlDockLeft->Visible());
+  EXPECT_TRUE(inRegion(tree)) << "Ctrl+J that shows the Project Manager focuses it";
+
+  // A view that opens from the tree's keys has them on its content.
+  DoubleClickTreeNode(u"Tasks");
+  ExpectFocusInView();
 }
 
 TEST_F(WindowKeysAndHints, ToolbarButtonsShowTheirHintAsATooltipAndInTheStatusBar) {
