@@ -12,12 +12,13 @@ usage: desktop_install.py <build folder> <sample project>
    reads the file types, which name .lvp, .lvt, .lvf and .lvd, and the lock file "~*.lvp";
    every scalable icon is well-formed SVG and the program's icon comes as PNG in every size
    of the icon theme's list, each checked by pngcheck. With the file types in a desktop's
-   database (update-mime-database, read by GLib's gio), a project is a project and its lock
-   file is not.
+   database (update-mime-database, read by GLib's gio), a project is a project in any
+   letter case and its lock file is not.
 3. The installed program starts offscreen with a copy of the installed sample, opens it and
    ends on SIGTERM with exit code 0 (the smoke test's run, against the installed program),
    and it finds each of its libraries in the prefix.
 """
+import itertools
 import os
 import shutil
 import subprocess
@@ -53,7 +54,9 @@ def check_file_types(prefix):
     types = os.path.join(prefix, "share", "mime", "packages", "lumivane.xml")
     run("xmllint", "--noout", types)
     globs = {g.get("pattern") for g in ElementTree.parse(types).getroot().iter(MIME + "glob")}
-    if globs != {"*.lvp", "*.LVP", "*.lvt", "*.lvf", "*.lvd", "~*.lvp"}:
+    # The project's extension and its lock's in every letter case.
+    project_globs = {"*." + "".join(c) for c in itertools.product("lL", "vV", "pP")}
+    if globs != project_globs | {"*.lvt", "*.lvf", "*.lvd"} | {"~" + g for g in project_globs}:
         raise AssertionError("file types: %r" % globs)
     icons = os.path.join(prefix, "share", "icons", "hicolor", "scalable")
     names = {os.path.splitext(n)[0] for d in ("apps", "mimetypes") for n in os.listdir(os.path.join(icons, d))}
@@ -76,12 +79,17 @@ def check_lock_type(prefix, sample, root):
     os.makedirs(files)
     project = os.path.join(files, "Demo.lvp")
     shutil.copyfile(sample, project)
+    mixed = os.path.join(files, "Demo.Lvp")
+    shutil.copyfile(sample, mixed)
     lock = os.path.join(files, "~Demo.lvp")
-    with open(lock, "w", encoding="utf-8") as f:
-        f.write("Ann Lee\n")
+    mixed_lock = os.path.join(files, "~Demo.Lvp")
+    for held in (lock, mixed_lock):
+        with open(held, "w", encoding="utf-8") as f:
+            f.write("Ann Lee\n")
     env = dict(os.environ, XDG_DATA_DIRS=os.path.join(prefix, "share") + ":/usr/share",
                XDG_DATA_HOME=os.path.join(root, "no-data"))
-    for path, wanted in ((project, "application/x-lumivane-project"), (lock, "application/x-lumivane-lock")):
+    for path, wanted in ((project, "application/x-lumivane-project"), (mixed, "application/x-lumivane-project"),
+                         (lock, "application/x-lumivane-lock"), (mixed_lock, "application/x-lumivane-lock")):
         result = subprocess.run(["gio", "info", "-a", "standard::content-type", path], capture_output=True,
                                 text=True, timeout=60, env=env)
         if "standard::content-type: " + wanted not in result.stdout:
