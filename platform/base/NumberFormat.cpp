@@ -319,6 +319,15 @@ int64_t LeadingExponent(std::string_view number, int64_t exponent) {
   return exponent + (first < point ? static_cast<int64_t>(point - first) - 1 : -static_cast<int64_t>(first - point));
 }
 
+// The length of the thousands separator at text[i], 0 for none. Where the locale's separator
+// is a no-break space (fr_FR's), the plain space a user types stands for it.
+size_t ThousandSepAt(std::u16string_view text, size_t i, std::u16string_view thousandSep) {
+  if (thousandSep.empty() || i >= text.size()) return 0;
+  if (text.substr(i, thousandSep.size()) == thousandSep) return thousandSep.size();
+  const bool noBreak = thousandSep == u"\u00A0" || thousandSep == u"\u202F";
+  return noBreak && text[i] == u' ' ? 1 : 0;
+}
+
 HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u16string_view thousandSep,
                 double* out) {
   const size_t n = text.size();
@@ -368,9 +377,10 @@ HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u
   while (i < n) {
     if (IsAsciiDigit(text[i])) {
       takeDigit(text[i++]);
-    } else if (length > firstDigit && startsWith(thousandSep) && !startsWith(decimalSep) &&
-               i + thousandSep.size() < n && IsAsciiDigit(text[i + thousandSep.size()])) {
-      i += thousandSep.size();
+    } else if (const size_t sep =
+                   length > firstDigit && !startsWith(decimalSep) ? ThousandSepAt(text, i, thousandSep) : 0;
+               sep && i + sep < n && IsAsciiDigit(text[i + sep])) {
+      i += sep;
     } else {
       break;
     }

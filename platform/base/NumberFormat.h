@@ -74,11 +74,12 @@ HRESULT VarBstrFromR8(double value, LCID lcid, DWORD flags, std::u16string& out)
 // The number reader of VarR8FromStr with the separators given. Accepted: ASCII white space
 // around the number; a sign ("+" or "-") before or after it, or parentheses around it for
 // a negative value (white space may separate them from the number); digits with thousands
-// separators between digits of the integer part; one decimal separator; an exponent ("E"
-// or "e", optional sign, digits). At least one mantissa digit. The value is correctly
-// rounded; a magnitude beyond the range of a double gives DISP_E_OVERFLOW, one below the
-// smallest subnormal reads as zero. Anything else ("nan", "inf", "0x1p3", "&H10", "1e",
-// currency symbols) gives DISP_E_TYPEMISMATCH. Out is written only on S_OK.
+// separators between digits of the integer part (a plain space for a separator that is a
+// no-break space); one decimal separator; an exponent ("E" or "e", optional sign, digits).
+// At least one mantissa digit. The value is correctly rounded; a magnitude beyond the range
+// of a double gives DISP_E_OVERFLOW, one below the smallest subnormal reads as zero.
+// Anything else ("nan", "inf", "0x1p3", "&H10", "1e", currency symbols) gives
+// DISP_E_TYPEMISMATCH. Out is written only on S_OK.
 HRESULT ParseR8(std::u16string_view text, std::u16string_view decimalSep, std::u16string_view thousandSep, double* out);
 
 // The writer of VarBstrFromR8 with the decimal separator given.

@@ -165,6 +165,27 @@ TEST(ParseR8, AcceptsTheListedForms) {
   }
 }
 
+// Where the group separator is a no-break space, a plain space typed between digits is one
+// too; elsewhere a space ends the number.
+TEST(ParseR8, TakesAPlainSpaceForANoBreakSpaceSeparator) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* thousandSep;
+    HRESULT result;
+  } const cases[] = {
+      {u"1 234,5", u"\u00A0", S_OK},
+      {u"1 234,5", u"\u202F", S_OK},
+      {u"1\u00A0234,5", u"\u00A0", S_OK},
+      {u"1 234,5", u".", DISP_E_TYPEMISMATCH},
+      {u"1  234,5", u"\u00A0", DISP_E_TYPEMISMATCH},
+  };
+  for (const Case& c : cases) {
+    double value = -42;
+    EXPECT_EQ(platform::ParseR8(c.text, u",", c.thousandSep, &value), c.result) << lvtest::Utf8(c.text);
+    if (c.result == S_OK) EXPECT_EQ(value, 1234.5) << lvtest::Utf8(c.text);
+  }
+}
+
 TEST(ParseR8, RejectsEverythingElse) {
   for (const char16_t* text :
        {u"",      u"   ",  u"-",    u".",    u"e3", u"1e", u"1e+",  u"1.5.5",   u"1..5", u",1",    u"1,",  u"1,,2",
