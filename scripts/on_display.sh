@@ -30,16 +30,28 @@ for _ in $(seq 1200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "on_display: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
 export DISPLAY=":$(head -1 "$work/display")"
 
+# The server takes connections once a client can read its root window.
+for _ in $(seq 1200); do xprop -root >/dev/null 2>&1 && break; sleep 0.05; done
+
+# The window manager is running once it names itself on the root window. Under a full machine
+# it can lose its first connection to a server that has only just started: it is started again
+# then, up to three times.
 mkdir -p "$work/config/openbox"
-HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-# The window manager is running once it names itself on the root window.
 managed=0
-for _ in $(seq 1200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { managed=1; break; }
-  sleep 0.05
+for _try in 1 2 3; do
+  HOME="$work" XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm=$!
+  for _ in $(seq 1200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && { managed=1; break; }
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ "$managed" = 1 ] && break
+  kill "$wm" 2>/dev/null
+  wait "$wm" 2>/dev/null
+  wm=""
 done
-[ "$managed" = 1 ] || { echo "on_display: openbox did not name itself on the root window within a minute" >&2; cat "$work/openbox.log" >&2; exit 2; }
+[ "$managed" = 1 ] || { echo "on_display: openbox did not name itself on the root window" >&2; cat "$work/openbox.log" >&2; exit 2; }
 
 export QT_QPA_PLATFORM=xcb LV_TEST_PLATFORM=xcb
 "$@"
