@@ -456,19 +456,24 @@ class QtPainterBackend {
   // is not drawn, and one that hides some has them made white (the paper's) and goes in
   // without loss.
   void DrawImageOnPage(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
+    // Read where it stands (a picture's own format shares its pixels), copied only to be
+    // changed.
     QImage cleared = image.convertToFormat(QImage::Format_ARGB32);
     bool shows = false, hides = false;
-    for (int y = 0; y < cleared.height(); ++y) {
-      QRgb* row = reinterpret_cast<QRgb*>(cleared.scanLine(y));
+    for (int y = 0; y < cleared.height() && !(shows && hides); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(cleared.constScanLine(y));
       for (int x = 0; x < cleared.width(); ++x) {
-        const int alpha = qAlpha(row[x]);
-        if (alpha == 0) row[x] = 0x00FFFFFF;
-        shows = shows || alpha != 0;
-        hides = hides || alpha != 255;
+        shows = shows || qAlpha(row[x]) != 0;
+        hides = hides || qAlpha(row[x]) != 255;
       }
     }
     if (!shows) return;
     if (!hides) return PutImage(image, draw, context);
+    for (int y = 0; y < cleared.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(cleared.scanLine(y));
+      for (int x = 0; x < cleared.width(); ++x)
+        if (qAlpha(row[x]) == 0) row[x] = 0x00FFFFFF;
+    }
     const RenderHintScope lossless(m_painter, QPainter::LosslessImageRendering);
     PutImage(cleared, draw, context);
   }
