@@ -20,7 +20,8 @@ bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
 
 // For Qt's PDF writers, which open a path themselves (hand them file.ReopenPath()) and do
 // not report a failed write: once they are done, the new file takes its target's place
-// only when it ends with the trailer ("%%EOF") that they write last.
+// only when it ends with the trailer ("%%EOF") that they write last, its text maps giving
+// the characters typed (WithTypedCharactersInTextMaps).
 bool CommitPdf(platform::AtomicFileWriter& file);
 
 }  // namespace gfx

@@ -140,6 +140,23 @@ QImage HatchTexture(const FillStyle& style) {
   return texture;
 }
 
+// A render hint of a painter on for the scope's life, as it was after.
+class RenderHintScope {
+ public:
+  RenderHintScope(QPainter& painter, QPainter::RenderHint hint)
+      : m_painter(painter), m_hint(hint), m_was(painter.testRenderHint(hint)) {
+    m_painter.setRenderHint(m_hint, true);
+  }
+  ~RenderHintScope() { m_painter.setRenderHint(m_hint, m_was); }
+  RenderHintScope(const RenderHintScope&) = delete;
+  RenderHintScope& operator=(const RenderHintScope&) = delete;
+
+ private:
+  QPainter& m_painter;
+  QPainter::RenderHint m_hint;
+  bool m_was;
+};
+
 // A number for a new back end, never one given before in the process.
 uint64_t NextBackendId() {
   static uint64_t last = 0;
@@ -418,6 +435,11 @@ class QtPainterBackend {
   }
 
   void DrawImage(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
+    if (!m_raster && image.hasAlphaChannel()) return DrawImageOnPage(image, draw, context);
+    PutImage(image, draw, context);
+  }
+
+  void PutImage(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
     Begin(context);
     SetHints(context.antialias, context.antialiasText, draw.interpolation != Interpolation::NearestNeighbor);
     const RectD& d = draw.destination;
@@ -425,6 +447,35 @@ class QtPainterBackend {
     m_painter.drawImage(QRectF(d.left, d.top, d.Width(), d.Height()), image,
                         QRectF(s.left, s.top, s.Width(), s.Height()));
     End();
+  }
+
+  // On a page (a PDF file, a printer) a picture goes into the file as its pixels and a
+  // mask of those it hides. The hidden pixels still held what they held, often a picture's
+  // key colour: compressed with loss they bled it into the visible edges, and a reader
+  // that leaves masks out showed them as a square of it. So a picture that shows no pixel
+  // is not drawn, and one that hides some has them made white (the paper's) and goes in
+  // without loss.
+  void DrawImageOnPage(const QImage& image, const ImageDraw& draw, const DrawContext& context) {
+    // Read where it stands (a picture's own format shares its pixels), copied only to be
+    // changed.
+    QImage cleared = image.convertToFormat(QImage::Format_ARGB32);
+    bool shows = false, hides = false;
+    for (int y = 0; y < cleared.height() && !(shows && hides); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(cleared.constScanLine(y));
+      for (int x = 0; x < cleared.width(); ++x) {
+        shows = shows || qAlpha(row[x]) != 0;
+        hides = hides || qAlpha(row[x]) != 255;
+      }
+    }
+    if (!shows) return;
+    if (!hides) return PutImage(image, draw, context);
+    for (int y = 0; y < cleared.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(cleared.scanLine(y));
+      for (int x = 0; x < cleared.width(); ++x)
+        if (qAlpha(row[x]) == 0) row[x] = 0x00FFFFFF;
+    }
+    const RenderHintScope lossless(m_painter, QPainter::LosslessImageRendering);
+    PutImage(cleared, draw, context);
   }
 
   // The cosmetic pen of a stroke of that style and device width, the last one's when they

@@ -21,6 +21,7 @@
 #include "lv/mainwindow/PaneMgr.h"
 #include "lv/mainwindow/ProgramEntry.h"
 #include "lv/projecttree/ProjectMgr.h"
+#include "lv/services/PrintDialog.h"
 #include "lv/viewbase/NodeData.h"
 #include "lv/viewbase/UIModule.h"
 #include "platform/base/ComBSTR.h"
@@ -29,9 +30,12 @@
 #include "platform/html/mshtml/HtmlEngine.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ComCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/Printers.h"
 #include "platform/vcl/QtPeer.h"
+#include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/ToolWin.h"
 #include "platform/webctl/BrowserWindows.h"
 #include "platform/webctl/CppWebBrowser.h"
@@ -347,6 +351,20 @@ bool E2eTest::WaitFor(const std::function<bool()>& done, unsigned atMostMs) {
 }
 
 // ---- Input -------------------------------------------------------------------------------
+
+void E2eTest::PrintIntoPdfFile(const std::string& pdf) {
+  vcltest::ExpectModal(u"TCustomPrintDialog", [&](vcl::TCustomForm& form) {
+    auto& dialog = static_cast<TCustomPrintDialog&>(form);
+    vcltest::Choose(*dialog.cbPrinters, vcl::kPdfFileDestination);
+    vcltest::Click(*dialog.btnOk);
+  });
+  vcltest::ExpectDialog(u"dlgPrintToFile", [&](vcl::TComponent& dialog) {
+    static_cast<vcl::TSaveDialog&>(dialog).FileName = platform::FromUtf8(pdf);
+    return true;
+  });
+  ClickMenu(u"File", u"Print...");
+  Pump();
+}
 
 void E2eTest::ClickMenu(std::u16string_view menu, std::u16string_view item) {
   ClickMenuPath(menu, {std::u16string(item)});

@@ -83,6 +83,9 @@ class E2eTest : public vcltest::VclTest {
   // items of `path` in the menus that open, each by caption.
   void ClickMenu(std::u16string_view menu, std::u16string_view item);
   void ClickMenuPath(std::u16string_view menu, std::vector<std::u16string> path);
+  // File > Print... on the active view into the PDF file destination: chosen in the Print
+  // dialog, OK, and the file named where the program asks for it.
+  void PrintIntoPdfFile(const std::string& pdf);
   // Whether the item of that caption shows enabled in the menu the menu bar item opens
   // (the menu is opened by a click and closed with Escape).
   bool MenuItemEnabled(std::u16string_view menu, std::u16string_view item);

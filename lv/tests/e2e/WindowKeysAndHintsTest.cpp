@@ -438,16 +438,7 @@ TEST_F(WindowKeysAndHints, EachViewPrintedIntoAPdfFileHoldsItsTextAsText) {
     const std::string shown = view.text();
     ASSERT_GE(shown.size(), 3u) << "the view shows a text";
     const std::string pdf = folder + Utf8(view.node) + ".pdf";
-    vcltest::ExpectModal(u"TCustomPrintDialog", [&](TCustomForm& form) {
-      auto& dialog = static_cast<TCustomPrintDialog&>(form);
-      vcltest::Choose(*dialog.cbPrinters, kPdfFileDestination);
-      vcltest::Click(*dialog.btnOk);
-    });
-    vcltest::ExpectDialog(u"dlgPrintToFile", [&](TComponent& dialog) {
-      static_cast<TSaveDialog&>(dialog).FileName = platform::FromUtf8(pdf);
-      return true;
-    });
-    ClickMenu(u"File", u"Print...");
+    PrintIntoPdfFile(pdf);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     const std::string printed = lvtest::RunTool("pdftotext -enc UTF-8 " + lvtest::ShellQuoted(pdf) + " -");
     EXPECT_NE(printed.find(shown), std::string::npos) << "\"" << shown << "\" is not text of the file:\n" << printed;

@@ -1,0 +1,348 @@
+#include "platform/gfx/QtPdfTextMaps.h"
+
+#include <QString>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+constexpr std::string_view kToUnicode = "/ToUnicode ";
+
+bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0'; }
+
+// Reads a whole number at `at` (after blanks), leaving `at` past it; nothing for none.
+std::optional<long long> ReadNumber(std::string_view text, size_t& at) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  const size_t start = at;
+  long long value = 0;
+  while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 18)
+    value = value * 10 + (text[at++] - '0');
+  if (at == start) return std::nullopt;
+  return value;
+}
+
+bool ReadWord(std::string_view text, size_t& at, std::string_view word) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  if (text.substr(at, word.size()) != word) return false;
+  at += word.size();
+  return true;
+}
+
+bool IsPresentationForm(char16_t c) { return (c >= 0xFB00 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE); }
+
+// The characters a presentation form stands for; the form itself where it stands for no
+// others. Readers put a glyph's characters where the page draws the glyph, and a line of
+// right-to-left letters, drawn right to left, they turn round as a whole: the letters of
+// a ligature of such letters ("\u0644\u0627" of lam-alef) are written in the order they are
+// drawn, so that they come out as typed.
+std::u16string TypedCharacters(char16_t form) {
+  const QString decomposed = QString(QChar(form)).normalized(QString::NormalizationForm_KC);
+  std::u16string typed;
+  bool rightToLeft = true;
+  for (QChar c : decomposed) {
+    if (c == u' ') continue;
+    typed += static_cast<char16_t>(c.unicode());
+    rightToLeft = rightToLeft && (c.direction() == QChar::DirAL || c.direction() == QChar::DirR);
+  }
+  if (rightToLeft) std::reverse(typed.begin(), typed.end());
+  return typed.empty() ? std::u16string(1, form) : typed;
+}
+
+// One text map: the code of each glyph and the characters it stands for, in the map's
+// order, and where its entries stand in the map's text.
+struct TextMap {
+  std::vector<std::pair<uint32_t, std::u16string>> entries;
+  size_t codeDigits = 4;
+  size_t entriesStart = 0, entriesEnd = 0;
+};
+
+// The digits of a hexadecimal string "<...>" at `at` (after blanks).
+std::optional<std::string> ReadHex(std::string_view text, size_t& at) {
+  while (at < text.size() && IsSpace(text[at])) ++at;
+  if (at >= text.size() || text[at] != '<') return std::nullopt;
+  const size_t end = text.find('>', at);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string digits;
+  for (size_t i = at + 1; i < end; ++i) {
+    if (IsSpace(text[i])) continue;
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    digits += text[i];
+  }
+  at = end + 1;
+  return digits;
+}
+
+std::optional<uint32_t> HexCode(const std::string& digits) {
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  return static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
+}
+
+std::optional<std::u16string> HexCharacters(const std::string& digits) {
+  if (digits.size() % 4) return std::nullopt;
+  std::u16string units;
+  for (size_t i = 0; i < digits.size(); i += 4)
+    units += static_cast<char16_t>(std::stoul(digits.substr(i, 4), nullptr, 16));
+  return units;
+}
+
+// The entries of the map's "beginbfchar" and "beginbfrange" sections; nothing for a map
+// that does not read as one.
+std::optional<TextMap> ReadTextMap(std::string_view text) {
+  TextMap map;
+  size_t at = 0;
+  bool first = true;
+  for (;;) {
+    const size_t chars = text.find("beginbfchar", at), ranges = text.find("beginbfrange", at);
+    const size_t section = std::min(chars, ranges);
+    if (section == std::string_view::npos) break;
+    const bool isRange = section == ranges;
+    if (first) {
+      // From the line of the first section's count.
+      map.entriesStart = text.rfind('\n', section) == std::string_view::npos ? 0 : text.rfind('\n', section) + 1;
+      first = false;
+    }
+    at = section + (isRange ? 12 : 11);
+    const std::string_view end = isRange ? "endbfrange" : "endbfchar";
+    for (;;) {
+      size_t probe = at;
+      if (ReadWord(text, probe, end)) {
+        at = probe;
+        break;
+      }
+      const auto source = ReadHex(text, at);
+      if (!source) return std::nullopt;
+      const auto from = HexCode(*source);
+      if (!from) return std::nullopt;
+      map.codeDigits = source->size();
+      uint32_t to = *from;
+      if (isRange) {
+        const auto last = ReadHex(text, at);
+        const auto lastCode = last ? HexCode(*last) : std::nullopt;
+        if (!lastCode || *lastCode < *from) return std::nullopt;
+        to = *lastCode;
+        if (to - *from > 0xFFFF) return std::nullopt;
+      }
+      while (at < text.size() && IsSpace(text[at])) ++at;
+      if (isRange && at < text.size() && text[at] == '[') {
+        ++at;
+        for (uint32_t code = *from; code <= to; ++code) {
+          const auto value = ReadHex(text, at);
+          const auto characters = value ? HexCharacters(*value) : std::nullopt;
+          if (!characters) return std::nullopt;
+          map.entries.emplace_back(code, *characters);
+        }
+        if (!ReadWord(text, at, "]")) return std::nullopt;
+        continue;
+      }
+      const auto value = ReadHex(text, at);
+      auto characters = value ? HexCharacters(*value) : std::nullopt;
+      if (!characters || characters->empty()) return std::nullopt;
+      for (uint32_t code = *from; code <= to; ++code) {
+        map.entries.emplace_back(code, *characters);
+        ++characters->back();
+      }
+    }
+    map.entriesEnd = at;
+  }
+  if (first) return std::nullopt;
+  return map;
+}
+
+std::string Hex(uint32_t value, size_t digits) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*X", static_cast<int>(digits), value);
+  return buffer;
+}
+
+// The map's text with its presentation forms replaced, its entries written as single
+// codes; nothing when it holds none.
+std::optional<std::string> MendedTextMap(std::string_view text) {
+  std::optional<TextMap> map = ReadTextMap(text);
+  if (!map) return std::nullopt;
+  bool mended = false;
+  for (auto& [code, characters] : map->entries) {
+    if (std::none_of(characters.begin(), characters.end(), IsPresentationForm)) continue;
+    std::u16string typed;
+    for (char16_t c : characters) typed += IsPresentationForm(c) ? TypedCharacters(c) : std::u16string(1, c);
+    mended = mended || typed != characters;
+    characters = std::move(typed);
+  }
+  if (!mended) return std::nullopt;
+  std::string entries;
+  // At most a hundred entries a section.
+  for (size_t start = 0; start < map->entries.size(); start += 100) {
+    const size_t count = std::min<size_t>(100, map->entries.size() - start);
+    entries += std::to_string(count) + " beginbfchar\n";
+    for (size_t i = start; i < start + count; ++i) {
+      entries += "<" + Hex(map->entries[i].first, map->codeDigits) + "> <";
+      for (char16_t c : map->entries[i].second) entries += Hex(c, 4);
+      entries += ">\n";
+    }
+    entries += "endbfchar\n";
+  }
+  size_t rest = map->entriesEnd;
+  if (rest < text.size() && text[rest] == '\n') ++rest;
+  return std::string(text.substr(0, map->entriesStart)) + entries + std::string(text.substr(rest));
+}
+
+struct XrefEntry {
+  long long offset = 0;
+  int generation = 0;
+  bool used = false;
+};
+
+// The file's one cross-reference table: its entries by object number, where it starts and
+// where its trailer starts; nothing for another layout.
+struct Xref {
+  std::vector<std::pair<int, XrefEntry>> entries;
+  size_t start = 0, trailer = 0, trailerEnd = 0;
+};
+
+std::optional<Xref> ReadXref(std::string_view pdf) {
+  const size_t keyword = pdf.rfind("startxref");
+  if (keyword == std::string_view::npos) return std::nullopt;
+  size_t at = keyword + 9;
+  const auto start = ReadNumber(pdf, at);
+  if (!start || *start <= 0 || static_cast<size_t>(*start) >= keyword) return std::nullopt;
+  Xref xref;
+  xref.start = static_cast<size_t>(*start);
+  xref.trailerEnd = keyword;
+  at = xref.start;
+  if (!ReadWord(pdf, at, "xref")) return std::nullopt;
+  for (;;) {
+    size_t probe = at;
+    if (ReadWord(pdf, probe, "trailer")) {
+      xref.trailer = probe - 7;
+      break;
+    }
+    const auto first = ReadNumber(pdf, at), count = ReadNumber(pdf, at);
+    if (!first || !count || *count > 10000000) return std::nullopt;
+    for (long long i = 0; i < *count; ++i) {
+      XrefEntry entry;
+      const auto offset = ReadNumber(pdf, at), generation = ReadNumber(pdf, at);
+      while (at < pdf.size() && IsSpace(pdf[at])) ++at;
+      if (!offset || !generation || at >= pdf.size() || (pdf[at] != 'n' && pdf[at] != 'f')) return std::nullopt;
+      entry.offset = *offset;
+      entry.generation = static_cast<int>(*generation);
+      entry.used = pdf[at++] == 'n';
+      xref.entries.emplace_back(static_cast<int>(*first + i), entry);
+    }
+  }
+  // A file updated since has a table before this one.
+  if (pdf.substr(xref.trailer, keyword - xref.trailer).find("/Prev") != std::string_view::npos) return std::nullopt;
+  return xref;
+}
+
+// The objects the fonts name as their text maps.
+std::set<int> TextMapObjects(std::string_view pdf) {
+  std::set<int> objects;
+  for (size_t at = pdf.find(kToUnicode); at != std::string_view::npos; at = pdf.find(kToUnicode, at)) {
+    at += kToUnicode.size();
+    size_t probe = at;
+    if (const auto number = ReadNumber(pdf, probe); number && *number < 10000000) objects.insert(int(*number));
+  }
+  return objects;
+}
+
+// A part of the file in place of another.
+struct Replacement {
+  size_t start = 0, end = 0;
+  std::string text;
+};
+
+// The object at `offset` written again with its map mended; nothing when its map holds no
+// presentation form or it is not an uncompressed stream of a direct length.
+std::optional<Replacement> MendedMapObject(std::string_view pdf, int number, const XrefEntry& entry) {
+  size_t at = static_cast<size_t>(entry.offset);
+  if (at >= pdf.size()) return std::nullopt;
+  const auto read = ReadNumber(pdf, at), generation = ReadNumber(pdf, at);
+  if (read != number || generation != entry.generation || !ReadWord(pdf, at, "obj") || !ReadWord(pdf, at, "<<"))
+    return std::nullopt;
+  const size_t close = pdf.find(">>", at);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view dictionary = pdf.substr(at, close - at);
+  size_t length = dictionary.find("/Length");
+  if (length == std::string_view::npos || dictionary.find("/Filter") != std::string_view::npos ||
+      dictionary.find('R') != std::string_view::npos)
+    return std::nullopt;
+  length += 7;
+  const auto size = ReadNumber(dictionary, length);
+  at = close + 2;
+  if (!size || !ReadWord(pdf, at, "stream")) return std::nullopt;
+  if (at < pdf.size() && pdf[at] == '\r') ++at;
+  if (at >= pdf.size() || pdf[at] != '\n') return std::nullopt;
+  const size_t content = at + 1;
+  if (content + static_cast<size_t>(*size) > pdf.size()) return std::nullopt;
+  const size_t end = pdf.find("endobj", content + static_cast<size_t>(*size));
+  if (end == std::string_view::npos) return std::nullopt;
+  const std::optional<std::string> mended = MendedTextMap(pdf.substr(content, static_cast<size_t>(*size)));
+  if (!mended) return std::nullopt;
+  Replacement replacement;
+  replacement.start = static_cast<size_t>(entry.offset);
+  replacement.end = end + 6;
+  replacement.text = std::to_string(number) + " " + std::to_string(entry.generation) + " obj\n<< /Length " +
+                     std::to_string(mended->size()) + " >>\nstream\n" + *mended + "\nendstream\nendobj";
+  return replacement;
+}
+
+}  // namespace
+
+std::optional<std::string> WithTypedCharactersInTextMaps(std::string_view pdf) {
+  const std::set<int> maps = TextMapObjects(pdf);
+  if (maps.empty()) return std::nullopt;
+  const std::optional<Xref> xref = ReadXref(pdf);
+  if (!xref) return std::nullopt;
+  std::vector<Replacement> replacements;
+  for (const auto& [number, entry] : xref->entries)
+    if (entry.used && maps.count(number))
+      if (std::optional<Replacement> replacement = MendedMapObject(pdf, number, entry))
+        replacements.push_back(std::move(*replacement));
+  if (replacements.empty()) return std::nullopt;
+  std::sort(replacements.begin(), replacements.end(),
+            [](const Replacement& a, const Replacement& b) { return a.start < b.start; });
+  for (size_t i = 1; i < replacements.size(); ++i)
+    if (replacements[i].start < replacements[i - 1].end) return std::nullopt;
+  if (replacements.back().end > xref->start) return std::nullopt;
+  // Where a place of the old file lies in the new one.
+  auto moved = [&](size_t offset) {
+    long long shift = 0;
+    for (const Replacement& r : replacements)
+      if (r.start < offset) shift += static_cast<long long>(r.text.size()) - static_cast<long long>(r.end - r.start);
+    return static_cast<long long>(offset) + shift;
+  };
+  std::string out;
+  out.reserve(pdf.size() + 4096);
+  size_t copied = 0;
+  for (const Replacement& r : replacements) {
+    out.append(pdf.substr(copied, r.start - copied));
+    out += r.text;
+    copied = r.end;
+  }
+  out.append(pdf.substr(copied, xref->start - copied));
+  const size_t table = out.size();
+  out += "xref\n";
+  // Written again as one section per run of numbers, as they stood.
+  for (size_t i = 0; i < xref->entries.size();) {
+    size_t j = i + 1;
+    while (j < xref->entries.size() && xref->entries[j].first == xref->entries[j - 1].first + 1) ++j;
+    out += std::to_string(xref->entries[i].first) + " " + std::to_string(j - i) + "\n";
+    for (; i < j; ++i) {
+      const XrefEntry& e = xref->entries[i].second;
+      char line[32];
+      std::snprintf(line, sizeof line, "%010lld %05d %c \n", e.used ? moved(static_cast<size_t>(e.offset)) : e.offset,
+                    e.generation, e.used ? 'n' : 'f');
+      out += line;
+    }
+  }
+  out.append(pdf.substr(xref->trailer, xref->trailerEnd - xref->trailer));
+  out += "startxref\n" + std::to_string(table) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace gfx
